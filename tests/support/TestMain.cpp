@@ -1,0 +1,31 @@
+// Shared test entry: every test program runs against the repository's data/ folder and a fresh,
+// private user folder, so no test can touch a real player's saves.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#if __has_include("sdk/storage/Paths.h")
+#include "sdk/storage/Paths.h"
+#define BW_HAVE_PATHS 1
+#endif
+
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+
+  std::string tmpl = (std::filesystem::temp_directory_path() / "bw-test-XXXXXX").string();
+  char* dir = mkdtemp(&tmpl[0]);
+#ifdef BW_HAVE_PATHS
+  lw::SetDataRoot(BW_TEST_DATA_DIR);
+  if (dir) lw::SetUserRoot(dir);
+#endif
+  int rc = RUN_ALL_TESTS();
+  if (dir) {
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+  }
+  return rc;
+}
