@@ -1,0 +1,72 @@
+#ifndef ENGINE_CORE_HX2DOBJECT_H
+#define ENGINE_CORE_HX2DOBJECT_H
+
+#include <cstdint>
+
+#include "engine/core/HX2DErrorCodes.h"
+#include "engine/core/HX2DTypes.h"
+#include "sdk/core/Types.h"
+
+class HX2DFile;
+class TLuaTable;
+
+// The polymorphic root of everything held and deleted through a base pointer.
+class HX2DBase {
+ public:
+  virtual ~HX2DBase() = default;
+};
+
+class HX2DIEmitter {
+ public:
+  virtual ~HX2DIEmitter() = default;
+};
+
+// What a Lua table says about an object, before the object exists. One record class per object class.
+class HX2DObjectDesc : public HX2DBase {
+ public:
+  str m_sName;
+  ObjectID m_ObjectID = INVALID_OBJECT_ID;
+};
+
+class HX2DObject : public HX2DBase, public HX2DIEmitter {
+ public:
+  HX2DObject() = default;
+  ~HX2DObject() override = default;
+
+  virtual ErrorCodeID Create(const HX2DObjectDesc* pDesc);
+  // Called once after a whole level or save has been loaded, to resolve links to other objects.
+  virtual ErrorCodeID PostCreate() { return 0; }
+  virtual ErrorCodeID Description(HX2DObjectDesc* pDesc);
+  // fDt in milliseconds.
+  virtual ErrorCodeID Update(float fDt) { return 0; }
+  virtual ErrorCodeID Simulate(float fDt) { return 0; }
+  virtual ErrorCodeID Save(HX2DFile* pFile);
+  virtual bool HasName(str sName) { return m_sName == sName; }
+
+  str GetName() const { return m_sName; }
+  ObjectID GetID() const { return m_ObjectID; }
+
+  // Reads "name" and "id"; missing keys take the defaults. Never fails.
+  static ErrorCodeID LoadFromLua(TLuaTable* pTable, HX2DObjectDesc* pDesc, str sDefaultName,
+                                 const ObjectID& defaultID);
+
+ protected:
+  str m_sName;
+  ObjectID m_ObjectID = INVALID_OBJECT_ID;
+};
+
+str BoolToString(const bool& b);
+
+// Save-file lines: key, " = ", the value, ",\n". Strings are written as Lua literals, so a name or a
+// text holding quotes, backslashes or line breaks reads back as itself instead of breaking the file.
+str HX2DSaveLine(const char* key, const str& value);
+str HX2DSaveLine(const char* key, const char* value);
+str HX2DSaveLine(const char* key, float value);
+str HX2DSaveLine(const char* key, int value);
+str HX2DSaveLine(const char* key, int64_t value);
+str HX2DSaveLine(const char* key, bool value);
+
+// Writes one save line with one write; a short write is error 16, reported, and gives 1.
+ErrorCodeID HX2DWriteSaveLine(HX2DFile* pFile, const str& sSave);
+
+#endif // ENGINE_CORE_HX2DOBJECT_H

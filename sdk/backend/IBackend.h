@@ -1,0 +1,52 @@
+#ifndef SDK_BACKEND_IBACKEND_H
+#define SDK_BACKEND_IBACKEND_H
+
+#include <cstdint>
+#include <memory>
+
+#include "sdk/core/TEvent.h"
+#include "sdk/core/Types.h"
+
+namespace lw {
+
+struct BackendOptions {
+  int width = 1024;
+  int height = 768;
+  bool fullscreen = false;
+  str title = "Bramblewick";
+};
+
+// The seam between the platform layer and what it runs on: a real SDL window, or nothing at all
+// (a manual clock and injected events, for tests and scripted runs). The choice is made once at start.
+class IBackend {
+ public:
+  virtual ~IBackend() = default;
+
+  virtual const char* GetName() const = 0;
+  // False with a reason when the backend cannot start; the caller must not fall back silently.
+  virtual bool Init(const BackendOptions& options, str& error) = 0;
+  virtual void Shutdown() = 0;
+
+  // Milliseconds since an arbitrary origin.
+  virtual uint32_t NowMs() = 0;
+  // Blocks (or, headless, advances the clock) until the given time.
+  virtual void WaitUntil(uint32_t ms) = 0;
+  virtual bool PollEvent(TEvent& out) = 0;
+
+  virtual void BeginFrame() = 0;
+  virtual void EndFrame() = 0;
+
+  virtual void SetWindowTitle(const str& title) = 0;
+  virtual str GetWindowTitle() const = 0;
+  virtual bool IsForeground() = 0;
+  virtual bool IsFullscreen() = 0;
+  virtual bool SetFullscreen(bool bFullscreen) = 0;
+  virtual bool SetDisplay(int width, int height, bool bFullscreen) = 0;
+};
+
+std::unique_ptr<IBackend> CreateSdlBackend();
+std::unique_ptr<IBackend> CreateHeadlessBackend();
+
+} // namespace lw
+
+#endif // SDK_BACKEND_IBACKEND_H

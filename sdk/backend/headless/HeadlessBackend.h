@@ -1,0 +1,52 @@
+#ifndef SDK_BACKEND_HEADLESS_HEADLESSBACKEND_H
+#define SDK_BACKEND_HEADLESS_HEADLESSBACKEND_H
+
+#include <deque>
+
+#include "sdk/backend/IBackend.h"
+
+namespace lw {
+
+// No window, no sound device: time moves only when the platform waits for the next frame (or a test
+// calls Advance), and input comes only from InjectEvent. Runs are therefore repeatable.
+class HeadlessBackend : public IBackend {
+ public:
+  const char* GetName() const override { return "headless"; }
+  bool Init(const BackendOptions& options, str& error) override;
+  void Shutdown() override {}
+
+  uint32_t NowMs() override { return m_uNow; }
+  void WaitUntil(uint32_t ms) override;
+  bool PollEvent(TEvent& out) override;
+
+  void BeginFrame() override {}
+  void EndFrame() override { ++m_iPresented; }
+
+  void SetWindowTitle(const str& title) override { m_sTitle = title; }
+  str GetWindowTitle() const override { return m_sTitle; }
+  bool IsForeground() override { return m_bForeground; }
+  bool IsFullscreen() override { return m_bFullscreen; }
+  bool SetFullscreen(bool bFullscreen) override;
+  bool SetDisplay(int width, int height, bool bFullscreen) override;
+
+  void InjectEvent(const TEvent& ev) { m_qEvents.push_back(ev); }
+  void Advance(uint32_t ms) { m_uNow += ms; }
+  void SetForeground(bool b) { m_bForeground = b; }
+  int GetPresentedFrames() const { return m_iPresented; }
+  int GetWidth() const { return m_iWidth; }
+  int GetHeight() const { return m_iHeight; }
+
+ private:
+  uint32_t m_uNow = 0;
+  std::deque<TEvent> m_qEvents;
+  str m_sTitle;
+  bool m_bForeground = true;
+  bool m_bFullscreen = false;
+  int m_iWidth = 1024;
+  int m_iHeight = 768;
+  int m_iPresented = 0;
+};
+
+} // namespace lw
+
+#endif // SDK_BACKEND_HEADLESS_HEADLESSBACKEND_H

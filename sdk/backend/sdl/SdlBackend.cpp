@@ -1,0 +1,211 @@
+#include "sdk/backend/sdl/SdlBackend.h"
+
+#include <SDL2/SDL.h>
+
+namespace lw {
+
+namespace {
+
+int TranslateKey(SDL_Keycode k) {
+  switch (k) {
+    case SDLK_ESCAPE: return TEvent::kEscape;
+    case SDLK_BACKSPACE: return TEvent::kBackspace;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return TEvent::kEnter;
+    case SDLK_TAB: return TEvent::kTab;
+    case SDLK_DELETE: return TEvent::kDelete;
+    case SDLK_LEFT: return TEvent::kLeft;
+    case SDLK_RIGHT: return TEvent::kRight;
+    case SDLK_UP: return TEvent::kUp;
+    case SDLK_DOWN: return TEvent::kDown;
+    default: break;
+  }
+  if (k >= 'a' && k <= 'z') return static_cast<int>(k - 'a' + 'A');
+  if (k >= 32 && k < 127) return static_cast<int>(k);
+  return 0;
+}
+
+int TranslateModifiers(Uint16 mod) {
+  int m = 0;
+  if (mod & KMOD_SHIFT) m |= TEvent::kModShift;
+  if (mod & KMOD_CTRL) m |= TEvent::kModCtrl;
+  if (mod & KMOD_ALT) m |= TEvent::kModAlt;
+  return m;
+}
+
+// Decodes one UTF-8 sequence; invalid bytes are skipped rather than passed on.
+bool NextCodePoint(const unsigned char*& p, uint32_t& cp) {
+  while (*p) {
+    unsigned c = *p++;
+    int extra = 0;
+    if (c < 0x80) { cp = c; return true; }
+    if ((c & 0xE0) == 0xC0) { cp = c & 0x1F; extra = 1; }
+    else if ((c & 0xF0) == 0xE0) { cp = c & 0x0F; extra = 2; }
+    else if ((c & 0xF8) == 0xF0) { cp = c & 0x07; extra = 3; }
+    else continue;
+    bool ok = true;
+    for (int i = 0; i < extra; ++i) {
+      if ((*p & 0xC0) != 0x80) { ok = false; break; }
+      cp = (cp << 6) | (*p++ & 0x3F);
+    }
+    if (ok) return true;
+  }
+  return false;
+}
+
+} // namespace
+
+SdlBackend::~SdlBackend() { Shutdown(); }
+
+bool SdlBackend::Init(const BackendOptions& options, str& error) {
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+    error = str("SDL could not start: ") + SDL_GetError();
+    return false;
+  }
+  m_bInitialised = true;
+  Uint32 flags = SDL_WINDOW_RESIZABLE | (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  m_pWindow = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                               options.height, flags);
+  if (!m_pWindow) {
+    error = str("The game window could not be opened: ") + SDL_GetError();
+    Shutdown();
+    return false;
+  }
+  m_pRenderer = SDL_CreateRenderer(m_pWindow, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  if (!m_pRenderer) m_pRenderer = SDL_CreateRenderer(m_pWindow, -1, SDL_RENDERER_SOFTWARE);
+  if (!m_pRenderer) {
+    error = str("No renderer is available: ") + SDL_GetError();
+    Shutdown();
+    return false;
+  }
+  SDL_SetRenderDrawBlendMode(m_pRenderer, SDL_BLENDMODE_BLEND);
+  SDL_RenderSetLogicalSize(m_pRenderer, options.width, options.height);
+  return true;
+}
+
+void SdlBackend::Shutdown() {
+  if (m_pRenderer) SDL_DestroyRenderer(m_pRenderer);
+  if (m_pWindow) SDL_DestroyWindow(m_pWindow);
+  m_pRenderer = nullptr;
+  m_pWindow = nullptr;
+  if (m_bInitialised) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
+  m_bInitialised = false;
+}
+
+uint32_t SdlBackend::NowMs() { return SDL_GetTicks(); }
+
+void SdlBackend::WaitUntil(uint32_t ms) {
+  uint32_t now = SDL_GetTicks();
+  if (ms > now) SDL_Delay(ms - now);
+}
+
+void SdlBackend::Translate(const SDL_Event& ev) {
+  TEvent out;
+  switch (ev.type) {
+    case SDL_QUIT:
+      out.type = TEvent::kCloseRequest;
+      break;
+    case SDL_WINDOWEVENT:
+      switch (ev.window.event) {
+        case SDL_WINDOWEVENT_CLOSE: out.type = TEvent::kCloseRequest; break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: out.type = TEvent::kFocusGained; break;
+        case SDL_WINDOWEVENT_FOCUS_LOST: out.type = TEvent::kFocusLost; break;
+        case SDL_WINDOWEVENT_DISPLAY_CHANGED: out.type = TEvent::kDisplayChange; break;
+        default: return;
+      }
+      break;
+    case SDL_MOUSEMOTION:
+      out.type = TEvent::kMouseMove;
+      out.point = TPoint(ev.motion.x, ev.motion.y);
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      bool down = ev.type == SDL_MOUSEBUTTONDOWN;
+      out.point = TPoint(ev.button.x, ev.button.y);
+      if (ev.button.button == SDL_BUTTON_LEFT) {
+        out.type = down ? TEvent::kMouseDown : TEvent::kMouseUp;
+      } else if (ev.button.button == SDL_BUTTON_RIGHT) {
+        out.type = TEvent::kExtendedMouse;
+        out.extendedCode = down ? TEvent::kRightDown : TEvent::kRightUp;
+      } else {
+        return;
+      }
+      break;
+    }
+    case SDL_MOUSEWHEEL: {
+      if (ev.wheel.y == 0) return;
+      int x = 0, y = 0;
+      SDL_GetMouseState(&x, &y);
+      out.type = TEvent::kExtendedMouse;
+      out.point = TPoint(x, y);
+      out.extendedCode = ev.wheel.y > 0 ? TEvent::kWheelUp : TEvent::kWheelDown;
+      break;
+    }
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+      out.type = ev.type == SDL_KEYDOWN ? TEvent::kKeyDown : TEvent::kKeyUp;
+      out.key = TranslateKey(ev.key.keysym.sym);
+      out.modifiers = TranslateModifiers(ev.key.keysym.mod);
+      if (out.key == 0) return;
+      break;
+    case SDL_TEXTINPUT: {
+      const unsigned char* p = reinterpret_cast<const unsigned char*>(ev.text.text);
+      uint32_t cp = 0;
+      while (NextCodePoint(p, cp)) {
+        TEvent ch(TEvent::kChar);
+        ch.character = cp;
+        m_qPending.push_back(ch);
+      }
+      return;
+    }
+    default:
+      return;
+  }
+  m_qPending.push_back(out);
+}
+
+bool SdlBackend::PollEvent(TEvent& out) {
+  SDL_Event ev;
+  while (m_qPending.empty() && SDL_PollEvent(&ev)) Translate(ev);
+  if (m_qPending.empty()) return false;
+  out = m_qPending.front();
+  m_qPending.pop_front();
+  return true;
+}
+
+void SdlBackend::BeginFrame() {
+  SDL_SetRenderDrawColor(m_pRenderer, 0, 0, 0, 255);
+  SDL_RenderClear(m_pRenderer);
+}
+
+void SdlBackend::EndFrame() { SDL_RenderPresent(m_pRenderer); }
+
+void SdlBackend::SetWindowTitle(const str& title) {
+  if (m_pWindow) SDL_SetWindowTitle(m_pWindow, title.c_str());
+}
+
+str SdlBackend::GetWindowTitle() const { return m_pWindow ? SDL_GetWindowTitle(m_pWindow) : ""; }
+
+bool SdlBackend::IsForeground() {
+  return m_pWindow && (SDL_GetWindowFlags(m_pWindow) & SDL_WINDOW_INPUT_FOCUS) != 0;
+}
+
+bool SdlBackend::IsFullscreen() {
+  return m_pWindow && (SDL_GetWindowFlags(m_pWindow) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+bool SdlBackend::SetFullscreen(bool bFullscreen) {
+  if (!m_pWindow) return false;
+  return SDL_SetWindowFullscreen(m_pWindow, bFullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0;
+}
+
+bool SdlBackend::SetDisplay(int width, int height, bool bFullscreen) {
+  if (!m_pWindow) return false;
+  if (!SetFullscreen(bFullscreen)) return false;
+  if (!bFullscreen) SDL_SetWindowSize(m_pWindow, width, height);
+  return SDL_RenderSetLogicalSize(m_pRenderer, width, height) == 0;
+}
+
+std::unique_ptr<IBackend> CreateSdlBackend() { return std::make_unique<SdlBackend>(); }
+
+} // namespace lw

@@ -1,0 +1,52 @@
+#ifndef SDK_BACKEND_SDL_SDLBACKEND_H
+#define SDK_BACKEND_SDL_SDLBACKEND_H
+
+#include <deque>
+
+#include "sdk/backend/IBackend.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+union SDL_Event;
+
+namespace lw {
+
+// A real window with an SDL renderer; the game draws in logical 1024 x 768 (or 1360 x 768) pixels and
+// SDL scales that to whatever the window really is.
+class SdlBackend : public IBackend {
+ public:
+  ~SdlBackend() override;
+
+  const char* GetName() const override { return "sdl"; }
+  bool Init(const BackendOptions& options, str& error) override;
+  void Shutdown() override;
+
+  uint32_t NowMs() override;
+  void WaitUntil(uint32_t ms) override;
+  bool PollEvent(TEvent& out) override;
+
+  void BeginFrame() override;
+  void EndFrame() override;
+
+  void SetWindowTitle(const str& title) override;
+  str GetWindowTitle() const override;
+  bool IsForeground() override;
+  bool IsFullscreen() override;
+  bool SetFullscreen(bool bFullscreen) override;
+  bool SetDisplay(int width, int height, bool bFullscreen) override;
+
+  SDL_Window* GetWindow() const { return m_pWindow; }
+  SDL_Renderer* GetRenderer() const { return m_pRenderer; }
+
+ private:
+  void Translate(const SDL_Event& ev);
+
+  SDL_Window* m_pWindow = nullptr;
+  SDL_Renderer* m_pRenderer = nullptr;
+  std::deque<TEvent> m_qPending;
+  bool m_bInitialised = false;
+};
+
+} // namespace lw
+
+#endif // SDK_BACKEND_SDL_SDLBACKEND_H

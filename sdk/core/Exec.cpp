@@ -1,0 +1,132 @@
+#include "sdk/core/Exec.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include "sdk/backend/IBackend.h"
+#include "sdk/core/TPlatform.h"
+#include "sdk/storage/Paths.h"
+#include "sdk/ui/TWindowManager.h"
+
+namespace lw {
+
+namespace fs = std::filesystem;
+
+CommandLine ParseCommandLine(int argc, char** argv) {
+  CommandLine cl;
+  for (int i = 1; i < argc; ++i) {
+    str arg = argv[i];
+    if (!cl.sRaw.empty()) cl.sRaw += ' ';
+    cl.sRaw += arg;
+    auto takeValue = [&](str& out) {
+      if (i + 1 >= argc) {
+        cl.sError = arg + " needs a value";
+        return false;
+      }
+      out = argv[++i];
+      cl.sRaw += ' ';
+      cl.sRaw += out;
+      return true;
+    };
+    if (arg == "--help" || arg == "-h") {
+      cl.bHelp = true;
+    } else if (arg == "--headless") {
+      cl.bHeadless = true;
+    } else if (arg == "--data") {
+      if (!takeValue(cl.sDataDir)) return cl;
+    } else if (arg == "--user-dir") {
+      if (!takeValue(cl.sUserDir)) return cl;
+    } else if (arg == "--frames") {
+      str value;
+      if (!takeValue(value)) return cl;
+      char* end = nullptr;
+      long n = std::strtol(value.c_str(), &end, 10);
+      if (end == value.c_str() || *end != '\0' || n <= 0 || n > 100000000) {
+        cl.sError = "--frames needs a positive whole number, not \"" + value + "\"";
+        return cl;
+      }
+      cl.iFrames = static_cast<int>(n);
+    } else {
+      cl.sError = "unknown option \"" + arg + "\"";
+      return cl;
+    }
+  }
+  return cl;
+}
+
+str UsageText(const char* pProgram) {
+  return Format(
+      "Usage: %s [options]\n"
+      "  --help          show this text and exit\n"
+      "  --headless      run without a window or sound (for tests and scripted runs)\n"
+      "  --data DIR      read the game data from DIR\n"
+      "  --user-dir DIR  keep saves, settings and the error log in DIR\n"
+      "  --frames N      quit cleanly after N frames\n",
+      pProgram);
+}
+
+namespace {
+
+str FindDataDir(const CommandLine& cl, const str& sDefault) {
+  if (!cl.sDataDir.empty()) return cl.sDataDir;
+  if (const char* env = std::getenv("BRAMBLEWICK_DATA")) return env;
+  std::error_code ec;
+  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (!ec) {
+    fs::path installed = exe.parent_path() / ".." / "share" / "bramblewick" / "data";
+    if (fs::is_directory(installed, ec)) return installed.lexically_normal().string();
+  }
+  return sDefault;
+}
+
+} // namespace
+
+int Exec(int argc, char** argv, MainCallback fnMain, const str& sDefaultDataDir) {
+  CommandLine cl = ParseCommandLine(argc, argv);
+  const char* program = argc > 0 ? argv[0] : "bramblewick";
+  if (!cl.sError.empty()) {
+    std::fprintf(stderr, "%s: %s\n%s", program, cl.sError.c_str(), UsageText(program).c_str());
+    return 2;
+  }
+  if (cl.bHelp) {
+    std::fputs(UsageText(program).c_str(), stdout);
+    return 0;
+  }
+
+  str dataDir = FindDataDir(cl, sDefaultDataDir);
+  std::error_code ec;
+  if (!fs::is_directory(dataDir, ec)) {
+    std::fprintf(stderr, "%s: the game data folder \"%s\" does not exist (use --data DIR)\n", program,
+                 dataDir.c_str());
+    return 1;
+  }
+  SetDataRoot(fs::absolute(dataDir, ec).lexically_normal().string());
+  SetUserRoot(cl.sUserDir.empty() ? DefaultUserRoot() : fs::absolute(cl.sUserDir, ec).string());
+
+  std::unique_ptr<IBackend> backend = cl.bHeadless ? CreateHeadlessBackend() : CreateSdlBackend();
+  BackendOptions options;
+  options.title = TPlatform::GetConfig("kGameName", "Bramblewick");
+  str error;
+  if (!backend->Init(options, error)) {
+    std::fprintf(stderr, "%s: %s\n(--headless runs without a window)\n", program, error.c_str());
+    return 1;
+  }
+
+  int exitCode = 0;
+  {
+    TPlatform platform(std::move(backend), cl.iFrames);
+    {
+      TWindowManager windowManager;
+      fnMain(&platform, cl.sRaw.c_str());
+    }
+    exitCode = platform.GetExitCode();
+    platform.GetBackend()->Shutdown();
+  }
+  return exitCode;
+}
+
+} // namespace lw

@@ -1,0 +1,31 @@
+#ifndef SDK_CORE_EXEC_H
+#define SDK_CORE_EXEC_H
+
+#include "sdk/core/Types.h"
+
+class TPlatform;
+
+namespace lw {
+
+using MainCallback = void (*)(TPlatform* pPlatform, const char* pCommandLine);
+
+struct CommandLine {
+  bool bHelp = false;
+  bool bHeadless = false;
+  str sDataDir;
+  str sUserDir;
+  int iFrames = 0;  // 0: run until the player quits
+  str sError;       // set when the arguments could not be read
+  str sRaw;         // the arguments as one text, handed to the main callback
+};
+
+CommandLine ParseCommandLine(int argc, char** argv);
+str UsageText(const char* pProgram);
+
+// Starts the platform (the backend the command line chose; no silent fallback), runs the main callback
+// once with the platform object and returns the program's exit status.
+int Exec(int argc, char** argv, MainCallback fnMain, const str& sDefaultDataDir);
+
+} // namespace lw
+
+#endif // SDK_CORE_EXEC_H

@@ -1,0 +1,108 @@
+#include "sdk/core/TPlatform.h"
+
+#include <algorithm>
+
+#include "sdk/script/TLuaTable.h"
+#include "sdk/storage/TStringTable.h"
+
+TPlatform* TPlatform::s_pInstance = nullptr;
+
+std::map<str, str>& TPlatform::Config() {
+  static std::map<str, str> s_mConfig;
+  return s_mConfig;
+}
+
+void TPlatform::SetConfig(const str& key, const str& value) { Config()[key] = value; }
+
+str TPlatform::GetConfig(const str& key, const str& def) {
+  auto it = Config().find(key);
+  return it == Config().end() ? def : it->second;
+}
+
+void TPlatform::ClearConfig() { Config().clear(); }
+
+TPlatform::TPlatform(std::unique_ptr<lw::IBackend> backend, int iMaxFrames)
+    : m_pBackend(std::move(backend)), m_pStringTable(std::make_unique<TStringTable>()), m_iMaxFrames(iMaxFrames) {
+  m_uStart = m_pBackend->NowMs();
+  m_uNextFrame = m_uStart;
+  s_pInstance = this;
+}
+
+TPlatform::~TPlatform() {
+  if (s_pInstance == this) s_pInstance = nullptr;
+}
+
+uint32_t TPlatform::Timer() { return m_pBackend->NowMs() - m_uStart; }
+
+void TPlatform::PostQuit() {
+  if (m_bQuitPosted) return;
+  m_bQuitPosted = true;
+  m_qPosted.push_back(TEvent(TEvent::kQuit));
+}
+
+void TPlatform::PostEvent(const TEvent& ev) {
+  if (ev.type == TEvent::kQuit) {
+    PostQuit();
+    return;
+  }
+  m_qPosted.push_back(ev);
+}
+
+bool TPlatform::GetEvent(TEvent* ev) {
+  for (;;) {
+    if (!m_qPosted.empty()) {
+      *ev = m_qPosted.front();
+      m_qPosted.pop_front();
+      return true;
+    }
+    // Once the quit is queued, input is no longer read: nothing may sneak in behind it.
+    if (!m_bQuitPosted && m_pBackend->PollEvent(*ev)) return true;
+    RunFrame();
+  }
+}
+
+void TPlatform::RunFrame() {
+  m_pBackend->WaitUntil(m_uNextFrame);
+  uint32_t now = Timer();
+  // Callbacks may add or remove callbacks; run over a copy so neither invalidates the walk.
+  auto callbacks = m_vFrameCallbacks;
+  for (auto& entry : callbacks) {
+    bool stillThere = std::any_of(m_vFrameCallbacks.begin(), m_vFrameCallbacks.end(),
+                                  [&](const std::pair<int, FrameCallback>& e) { return e.first == entry.first; });
+    if (stillThere) entry.second(now);
+  }
+  // Tables handed to Lua during the frame are released once control is back here.
+  TLuaTable::FlushDeferred();
+
+  m_pBackend->BeginFrame();
+  if (m_fnDraw) m_fnDraw();
+  m_pBackend->EndFrame();
+
+  ++m_iFrames;
+  uint32_t absNow = m_pBackend->NowMs();
+  m_uNextFrame += m_uFramePeriod;
+  // After a stall, pace from now instead of rushing through the missed frames.
+  if (static_cast<int32_t>(absNow - m_uNextFrame) > static_cast<int32_t>(m_uFramePeriod)) m_uNextFrame = absNow;
+  if (m_iMaxFrames > 0 && m_iFrames >= m_iMaxFrames) PostQuit();
+}
+
+bool TPlatform::IsForeground() { return m_pBackend->IsForeground(); }
+bool TPlatform::IsFullscreen() { return m_pBackend->IsFullscreen(); }
+bool TPlatform::SetFullscreen(bool bFullscreen) { return m_pBackend->SetFullscreen(bFullscreen); }
+bool TPlatform::SetDisplay(int width, int height, bool bFullscreen) {
+  return m_pBackend->SetDisplay(width, height, bFullscreen);
+}
+void TPlatform::SetWindowTitle(const str& title) { m_pBackend->SetWindowTitle(title); }
+str TPlatform::GetWindowTitle() const { return m_pBackend->GetWindowTitle(); }
+
+int TPlatform::AddFrameCallback(FrameCallback cb) {
+  int id = m_iNextCallbackId++;
+  m_vFrameCallbacks.emplace_back(id, std::move(cb));
+  return id;
+}
+
+void TPlatform::RemoveFrameCallback(int id) {
+  m_vFrameCallbacks.erase(std::remove_if(m_vFrameCallbacks.begin(), m_vFrameCallbacks.end(),
+                                         [id](const std::pair<int, FrameCallback>& e) { return e.first == id; }),
+                          m_vFrameCallbacks.end());
+}

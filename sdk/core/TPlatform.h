@@ -1,0 +1,89 @@
+#ifndef SDK_CORE_TPLATFORM_H
+#define SDK_CORE_TPLATFORM_H
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "sdk/backend/IBackend.h"
+#include "sdk/core/TEvent.h"
+#include "sdk/core/Types.h"
+
+class TStringTable;
+
+// The one platform object handed to the game's main callback. GetEvent is also the frame pump: while no
+// input waits it runs the frame (the registered frame callbacks, drawing, presenting) and paces it.
+class TPlatform {
+ public:
+  // Something run once per frame by the pump, before drawing (tasks, window animation, deferred work).
+  using FrameCallback = std::function<void(uint32_t uNowMs)>;
+  // Draws one frame between the backend's BeginFrame and EndFrame.
+  using DrawCallback = std::function<void()>;
+
+  static TPlatform* GetInstance() { return s_pInstance; }
+
+  // The SDK configuration store: set before start, read during and after the run.
+  static void SetConfig(const str& key, const str& value);
+  static str GetConfig(const str& key, const str& def = "");
+  static void ClearConfig();
+
+  TPlatform(std::unique_ptr<lw::IBackend> backend, int iMaxFrames);
+  ~TPlatform();
+  TPlatform(const TPlatform&) = delete;
+  TPlatform& operator=(const TPlatform&) = delete;
+
+  // Fills ev with the next event, running frames until there is one. Always returns true.
+  bool GetEvent(TEvent* ev);
+  // Queues the quit event: GetEvent returns it once the events before it are taken.
+  void PostQuit();
+  void PostEvent(const TEvent& ev);
+
+  // Milliseconds since the platform started.
+  uint32_t Timer();
+
+  bool IsForeground();
+  bool IsFullscreen();
+  bool SetFullscreen(bool bFullscreen);
+  bool SetDisplay(int width, int height, bool bFullscreen);
+  void SetWindowTitle(const str& title);
+  str GetWindowTitle() const;
+
+  TStringTable* GetStringTable() { return m_pStringTable.get(); }
+
+  int AddFrameCallback(FrameCallback cb);
+  void RemoveFrameCallback(int id);
+  void SetDrawCallback(DrawCallback cb) { m_fnDraw = std::move(cb); }
+
+  lw::IBackend* GetBackend() { return m_pBackend.get(); }
+  int GetFrameCount() const { return m_iFrames; }
+  uint32_t GetFramePeriodMs() const { return m_uFramePeriod; }
+
+  // What the program returns to the shell when the main callback ends.
+  void SetExitCode(int code) { m_iExitCode = code; }
+  int GetExitCode() const { return m_iExitCode; }
+
+ private:
+  void RunFrame();
+
+  static TPlatform* s_pInstance;
+  static std::map<str, str>& Config();
+
+  std::unique_ptr<lw::IBackend> m_pBackend;
+  std::unique_ptr<TStringTable> m_pStringTable;
+  std::deque<TEvent> m_qPosted;
+  std::vector<std::pair<int, FrameCallback>> m_vFrameCallbacks;
+  DrawCallback m_fnDraw;
+  int m_iNextCallbackId = 1;
+  int m_iMaxFrames = 0;
+  int m_iFrames = 0;
+  bool m_bQuitPosted = false;
+  uint32_t m_uStart = 0;
+  uint32_t m_uNextFrame = 0;
+  uint32_t m_uFramePeriod = 16;
+  int m_iExitCode = 0;
+};
+
+#endif // SDK_CORE_TPLATFORM_H

@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/core/HX2DError.h"
+#include "engine/core/HX2DFile.h"
+#include "engine/core/HX2DObject.h"
+#include "engine/core/HX2DSingleton.h"
+#include "sdk/script/TLuaTable.h"
+#include "support/EngineFixture.h"
+
+class ObjectTest : public EngineTest {
+ protected:
+  std::unique_ptr<TLuaTable> Table(const str& luaConstructor) {
+    Script()->DoLuaString("gT = " + luaConstructor);
+    return std::unique_ptr<TLuaTable>(Script()->GetGlobalTable("gT"));
+  }
+
+  str SaveToText(HX2DObject& o, long writeLimit = -1) {
+    HX2DFile f("user:object.sav");
+    EXPECT_TRUE(f.Open(TFile::kWrite));
+    TFile::SetWriteLimitForTests(writeLimit);
+    lastSave = o.Save(&f);
+    TFile::SetWriteLimitForTests(-1);
+    f.Close();
+    str s;
+    TFile::ReadAll("user:object.sav", s);
+    return s;
+  }
+
+  ErrorCodeID lastSave = 0;
+};
+
+TEST_F(ObjectTest, LoadFromLuaTruncatesIdsAndTakesDefaults) {
+  struct Case {
+    const char* table;
+    const char* name;
+    ObjectID id;
+  } cases[] = {
+      {"{ name = 'oak', id = 300.7 }", "oak", 300},
+      {"{ id = -1 }", "Thing_3", 0xFFFF},
+      {"{ id = 65536 }", "Thing_3", 0},
+      {"{ id = 1e300 }", "Thing_3", 0xFFFF},  // clamps to INT_MAX, whose low bits are all ones
+      {"{ id = 0/0 }", "Thing_3", 0},
+      {"{ name = 'x' }", "x", 0x0503},
+      {"{ id = 'not a number' }", "Thing_3", 0x0503},
+  };
+  for (const Case& c : cases) {
+    auto t = Table(c.table);
+    ASSERT_TRUE(t) << c.table;
+    HX2DObjectDesc desc;
+    EXPECT_EQ(HX2DObject::LoadFromLua(t.get(), &desc, "Thing_3", 0x0503), 0);
+    EXPECT_EQ(desc.m_sName, c.name) << c.table;
+    EXPECT_EQ(desc.m_ObjectID, c.id) << c.table;
+  }
+}
+
+TEST_F(ObjectTest, CreateRefusesAnEmptyNameOrAnInvalidId) {
+  HX2DObject o;
+  HX2DObjectDesc desc;
+  EXPECT_EQ(o.Create(&desc), 1);
+  EXPECT_NE(ReadLog().find("ERROR ( ID : 19 ) : Object initialization failed.\n\"pDesc->m_sName != \"\"\""),
+            str::npos);
+
+  desc.m_sName = "Bramble";
+  EXPECT_EQ(o.Create(&desc), 1);
+  EXPECT_EQ(o.GetName(), "Bramble");  // the name stays copied
+  EXPECT_NE(ReadLog().find("\"pDesc->m_ObjectID != INVALID_OBJECT_ID\""), str::npos);
+
+  desc.m_ObjectID = 0x0502;
+  EXPECT_EQ(o.Create(&desc), 0);
+  EXPECT_EQ(o.GetID(), 0x0502);
+  HX2DObjectDesc out;
+  EXPECT_EQ(o.Description(&out), 0);
+  EXPECT_EQ(out.m_sName, "Bramble");
+  EXPECT_EQ(out.m_ObjectID, 0x0502);
+  EXPECT_TRUE(o.HasName("Bramble"));
+  EXPECT_FALSE(o.HasName("bramble"));
+  EXPECT_FALSE(o.HasName("Bramble "));
+}
+
+TEST_F(ObjectTest, SaveWritesTheNameLine) {
+  HX2DObject o;
+  HX2DObjectDesc desc;
+  desc.m_sName = "Great Oak";
+  desc.m_ObjectID = 7;
+  ASSERT_EQ(o.Create(&desc), 0);
+  EXPECT_EQ(SaveToText(o), "name = \"Great Oak\",\n");
+  EXPECT_EQ(lastSave, 0);
+}
+
+TEST_F(ObjectTest, SavedNamesWithQuotesReadBackAsThemselves) {
+  HX2DObject o;
+  HX2DObjectDesc desc;
+  desc.m_sName = "say \"hi\" \\ then\nbreak";
+  desc.m_ObjectID = 7;
+  ASSERT_EQ(o.Create(&desc), 0);
+  str text = SaveToText(o);
+  ASSERT_TRUE(Script()->DoLuaString("gSaved = {" + text + "}"));
+  auto t = std::unique_ptr<TLuaTable>(Script()->GetGlobalTable("gSaved"));
+  ASSERT_TRUE(t);
+  EXPECT_EQ(t->GetString("name", ""), desc.m_sName);
+}
+
+TEST_F(ObjectTest, ShortWriteIsErrorSixteen) {
+  HX2DObject o;
+  HX2DObjectDesc desc;
+  desc.m_sName = "Mill";
+  desc.m_ObjectID = 9;
+  ASSERT_EQ(o.Create(&desc), 0);
+  SaveToText(o, 4);
+  EXPECT_EQ(lastSave, 1);
+  EXPECT_NE(ReadLog().find("ERROR ( ID : 16 ) : the informations to write in a file haven't been written correctly.\n"
+                           "\"pFile->Write( sSave.c_str(), sSave.length() ) == static_cast< long >( sSave.length() )\""),
+            str::npos);
+}
+
+TEST(SaveTextTest, LinesAndBooleans) {
+  EXPECT_EQ(BoolToString(true), "true");
+  EXPECT_EQ(BoolToString(false), "false");
+  EXPECT_EQ(HX2DSaveLine("speed", 1.5f), "speed = 1.500000,\n");
+  EXPECT_EQ(HX2DSaveLine("count", 3), "count = 3,\n");
+  EXPECT_EQ(HX2DSaveLine("anim", static_cast<int64_t>(1) << 40), "anim = 1099511627776,\n");
+  EXPECT_EQ(HX2DSaveLine("visible", true), "visible = true,\n");
+  EXPECT_EQ(HX2DSaveLine("file", str("sounds/music1.ogg")), "file = \"sounds/music1.ogg\",\n");
+}
+
+namespace {
+struct Counter : HX2DSingleton<Counter> {
+  int m_iValue = 0;
+};
+} // namespace
+
+TEST(SingletonTest, CreateGetDestroy) {
+  EXPECT_EQ(Counter::GetInstance(), nullptr);
+  Counter* p = Counter::CreateInstance();
+  EXPECT_EQ(Counter::GetInstance(), p);
+  EXPECT_TRUE(Counter::IsCreated());
+  Counter::DestroyInstance();
+  EXPECT_EQ(Counter::GetInstance(), nullptr);
+}

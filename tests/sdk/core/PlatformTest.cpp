@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL.h>
+
+#include <memory>
+#include <vector>
+
+#include "sdk/backend/headless/HeadlessBackend.h"
+#include "sdk/core/Exec.h"
+#include "sdk/core/TPlatform.h"
+
+namespace {
+
+std::unique_ptr<TPlatform> MakeHeadless(int maxFrames, lw::HeadlessBackend** ppBackend = nullptr) {
+  auto backend = std::make_unique<lw::HeadlessBackend>();
+  str error;
+  EXPECT_TRUE(backend->Init(lw::BackendOptions(), error));
+  if (ppBackend) *ppBackend = backend.get();
+  return std::make_unique<TPlatform>(std::move(backend), maxFrames);
+}
+
+} // namespace
+
+TEST(PlatformTest, FramesRunUntilTheFrameLimitThenQuit) {
+  auto platform = MakeHeadless(5);
+  std::vector<uint32_t> ticks;
+  platform->AddFrameCallback([&](uint32_t now) { ticks.push_back(now); });
+  TEvent ev;
+  ASSERT_TRUE(platform->GetEvent(&ev));
+  EXPECT_EQ(ev.type, TEvent::kQuit);
+  EXPECT_EQ(platform->GetFrameCount(), 5);
+  // The manual clock moves one frame period per frame.
+  ASSERT_EQ(ticks.size(), 5u);
+  for (size_t i = 0; i < ticks.size(); ++i) EXPECT_EQ(ticks[i], 16u * i);
+}
+
+TEST(PlatformTest, InjectedEventsComeFirstAndInOrder) {
+  lw::HeadlessBackend* backend = nullptr;
+  auto platform = MakeHeadless(0, &backend);
+  TEvent down(TEvent::kMouseDown);
+  down.point = TPoint(10, 20);
+  backend->InjectEvent(down);
+  backend->InjectEvent(TEvent(TEvent::kCloseRequest));
+  TEvent ev;
+  platform->GetEvent(&ev);
+  EXPECT_EQ(ev.type, TEvent::kMouseDown);
+  EXPECT_EQ(ev.point, TPoint(10, 20));
+  platform->GetEvent(&ev);
+  EXPECT_EQ(ev.type, 3);
+  EXPECT_EQ(platform->GetFrameCount(), 0);
+
+  // Input that arrives after the quit is posted is never handed out.
+  platform->PostQuit();
+  backend->InjectEvent(TEvent(TEvent::kKeyDown));
+  platform->GetEvent(&ev);
+  EXPECT_EQ(ev.type, 4);
+}
+
+TEST(PlatformTest, CallbacksMayRemoveThemselvesDuringTheFrame) {
+  auto platform = MakeHeadless(3);
+  int a = 0, b = 0;
+  int idA = 0;
+  idA = platform->AddFrameCallback([&](uint32_t) {
+    ++a;
+    platform->RemoveFrameCallback(idA);
+  });
+  platform->AddFrameCallback([&](uint32_t) { ++b; });
+  TEvent ev;
+  platform->GetEvent(&ev);
+  EXPECT_EQ(a, 1);
+  EXPECT_EQ(b, 3);
+}
+
+TEST(PlatformTest, ConfigStoreAndTitle) {
+  TPlatform::SetConfig("kGameName", "Bramblewick");
+  EXPECT_EQ(TPlatform::GetConfig("kGameName"), "Bramblewick");
+  EXPECT_EQ(TPlatform::GetConfig("absent", "fr"), "fr");
+  auto platform = MakeHeadless(1);
+  platform->SetWindowTitle("Bramblewick - test");
+  EXPECT_EQ(platform->GetWindowTitle(), "Bramblewick - test");
+  EXPECT_EQ(TPlatform::GetInstance(), platform.get());
+}
+
+TEST(CommandLineTest, OptionsAndErrors) {
+  struct Case {
+    std::vector<const char*> args;
+    bool ok;
+    bool headless;
+    int frames;
+  } cases[] = {
+      {{"bw"}, true, false, 0},
+      {{"bw", "--headless", "--frames", "12"}, true, true, 12},
+      {{"bw", "--frames"}, false, false, 0},
+      {{"bw", "--frames", "-3"}, false, false, 0},
+      {{"bw", "--frames", "7x"}, false, false, 0},
+      {{"bw", "--bogus"}, false, false, 0},
+  };
+  for (auto& c : cases) {
+    lw::CommandLine cl = lw::ParseCommandLine(static_cast<int>(c.args.size()), const_cast<char**>(c.args.data()));
+    EXPECT_EQ(cl.sError.empty(), c.ok) << c.args.size();
+    if (c.ok) {
+      EXPECT_EQ(cl.bHeadless, c.headless);
+      EXPECT_EQ(cl.iFrames, c.frames);
+    }
+  }
+  const char* args[] = {"bw", "--data", "/d", "--user-dir", "/u", "--help"};
+  lw::CommandLine cl = lw::ParseCommandLine(6, const_cast<char**>(args));
+  EXPECT_EQ(cl.sDataDir, "/d");
+  EXPECT_EQ(cl.sUserDir, "/u");
+  EXPECT_TRUE(cl.bHelp);
+}
+
+// The real SDL backend, on SDL's offscreen video driver: a window opens, frames present, the close
+// request arrives as the game's close event, and the platform quits.
+TEST(SdlBackendSmokeTest, OpensPumpsReportsCloseAndQuits) {
+  auto backend = lw::CreateSdlBackend();
+  str error;
+  ASSERT_TRUE(backend->Init(lw::BackendOptions(), error)) << error;
+  lw::IBackend* raw = backend.get();
+  {
+    TPlatform platform(std::move(backend), 0);
+    platform.SetWindowTitle("Bramblewick smoke");
+    EXPECT_EQ(platform.GetWindowTitle(), "Bramblewick smoke");
+    int frames = 0;
+    platform.AddFrameCallback([&](uint32_t) {
+      if (++frames == 3) {
+        SDL_Event quit{};
+        quit.type = SDL_QUIT;
+        SDL_PushEvent(&quit);
+      }
+    });
+    TEvent ev;
+    do {
+      platform.GetEvent(&ev);
+    } while (ev.type != TEvent::kCloseRequest);
+    EXPECT_GE(platform.GetFrameCount(), 3);
+    platform.PostQuit();
+    platform.GetEvent(&ev);
+    EXPECT_EQ(ev.type, TEvent::kQuit);
+    raw->Shutdown();
+  }
+}
