@@ -1,0 +1,110 @@
+#include "sdk/storage/Paths.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <pwd.h>
+#include <system_error>
+#include <unistd.h>
+
+namespace lw {
+
+namespace {
+
+const char kUserPrefix[] = "user:";
+const size_t kUserPrefixLen = sizeof(kUserPrefix) - 1;
+
+str EnvOr(const char* name, const str& fallback) {
+  const char* v = std::getenv(name);
+  return (v && *v) ? str(v) : fallback;
+}
+
+str& DataRootRef() {
+  static str s_sRoot = EnvOr("LW_DATA_DIR", "data");
+  return s_sRoot;
+}
+
+str& UserRootRef() {
+  static str s_sRoot = EnvOr("LW_USER_DIR", DefaultUserRoot());
+  return s_sRoot;
+}
+
+// Roots are joined with a single '/', so a root given with a trailing slash is trimmed once here. An empty root is
+// the working folder, never "/".
+str TrimTrailingSlashes(const str& dir) {
+  str out = dir.empty() ? str(".") : dir;
+  while (out.size() > 1 && out.back() == '/') out.pop_back();
+  return out;
+}
+
+} // namespace
+
+void SetDataRoot(const str& dir) { DataRootRef() = TrimTrailingSlashes(dir); }
+const str& GetDataRoot() { return DataRootRef(); }
+
+void SetUserRoot(const str& dir) { UserRootRef() = TrimTrailingSlashes(dir); }
+const str& GetUserRoot() { return UserRootRef(); }
+
+str DefaultUserRoot() {
+  const char kSub[] = "/Orvane/Bramblewick";
+  // The XDG rules ignore a relative XDG_DATA_HOME.
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  if (xdg && xdg[0] == '/') return TrimTrailingSlashes(xdg) + kSub;
+  str home = EnvOr("HOME", "");
+  if (home.empty()) {
+    if (const passwd* pw = getpwuid(getuid())) {
+      if (pw->pw_dir) home = pw->pw_dir;
+    }
+  }
+  if (home.empty()) home = ".";
+  return TrimTrailingSlashes(home) + "/.local/share" + kSub;
+}
+
+bool EnsureUserRoot() {
+  std::error_code ec;
+  const std::filesystem::path root(GetUserRoot());
+  if (std::filesystem::is_directory(root, ec)) return true;
+  std::filesystem::create_directories(root, ec);
+  return std::filesystem::is_directory(root, ec);
+}
+
+bool NormalizePath(const str& path, str& outRelative, bool* pIsUser) {
+  bool bUser = path.compare(0, kUserPrefixLen, kUserPrefix) == 0;
+  str rest = bUser ? path.substr(kUserPrefixLen) : path;
+  for (char& c : rest) {
+    if (c == '\\') c = '/';
+  }
+  if (rest.empty() || rest[0] == '/') return false;
+
+  str clean;
+  size_t pos = 0;
+  bool bFirst = true;
+  while (pos <= rest.size()) {
+    size_t end = rest.find('/', pos);
+    if (end == str::npos) end = rest.size();
+    str seg = rest.substr(pos, end - pos);
+    pos = end + 1;
+    if (seg.empty() || seg == ".") continue;
+    if (seg == "..") return false;
+    // "c:/x" or "other:x" would name another volume or scheme; nothing in the game is written that way.
+    if (bFirst && seg.find(':') != str::npos) return false;
+    bFirst = false;
+    if (!clean.empty()) clean += '/';
+    clean += seg;
+  }
+  if (clean.empty()) return false;
+
+  outRelative = clean;
+  if (pIsUser) *pIsUser = bUser;
+  return true;
+}
+
+bool ResolvePath(const str& path, str& outNative, bool* pIsUser) {
+  str rel;
+  bool bUser = false;
+  if (!NormalizePath(path, rel, &bUser)) return false;
+  outNative = (bUser ? GetUserRoot() : GetDataRoot()) + "/" + rel;
+  if (pIsUser) *pIsUser = bUser;
+  return true;
+}
+
+} // namespace lw

@@ -1,0 +1,228 @@
+#include "sdk/storage/TFile.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <sys/stat.h>
+#include <system_error>
+#include <unistd.h>
+
+#include "sdk/storage/Paths.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+long s_lWriteLimit = -1;
+long s_lWrittenSinceLimit = 0;
+
+bool IsRegularFile(const str& native) {
+  struct stat st;
+  return ::stat(native.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// A target that exists but is not a regular file (a folder) can be neither replaced nor appended to.
+bool CanWriteTarget(const str& native) {
+  struct stat st;
+  if (::stat(native.c_str(), &st) != 0) return true;
+  return S_ISREG(st.st_mode);
+}
+
+bool MakeParentFolders(const str& native) {
+  if (!lw::EnsureUserRoot()) return false;
+  std::error_code ec;
+  fs::path parent = fs::path(native).parent_path();
+  if (parent.empty() || fs::is_directory(parent, ec)) return true;
+  fs::create_directories(parent, ec);
+  return fs::is_directory(parent, ec);
+}
+
+// Depth-first, name-sorted order is exactly byte order with the separator ranked below every other byte:
+// "b/x.lua" (inside folder "b") comes before "b.lua" just as "b" sorts before "b.lua".
+bool WalkOrderLess(const str& a, const str& b) {
+  return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char ca, char cb) {
+    unsigned ka = ca == '/' ? 0u : static_cast<unsigned char>(ca) + 1u;
+    unsigned kb = cb == '/' ? 0u : static_cast<unsigned char>(cb) + 1u;
+    return ka < kb;
+  });
+}
+
+void CollectFiles(const fs::path& dir, const str& prefix, bool recursive, std::vector<str>& out) {
+  std::error_code ec;
+  fs::directory_iterator it(dir, ec);
+  if (ec) return;
+  for (fs::directory_iterator end; it != end; it.increment(ec)) {
+    if (ec) break;
+    fs::file_status st = it->symlink_status(ec);
+    if (ec) {
+      ec.clear();
+      continue;
+    }
+    str name = prefix + it->path().filename().string();
+    if (fs::is_regular_file(st)) {
+      out.push_back(name);
+    } else if (recursive && fs::is_directory(st)) {
+      CollectFiles(it->path(), name + "/", recursive, out);
+    }
+  }
+}
+
+// The folder as the caller wrote it, without trailing separators, so results read "folder/name".
+str FolderPrefix(const str& folder) {
+  str prefix = folder;
+  while (!prefix.empty() && (prefix.back() == '/' || prefix.back() == '\\')) prefix.pop_back();
+  return prefix + "/";
+}
+
+} // namespace
+
+TFile::TFile() : m_pFile(nullptr), m_iMode(kRead), m_bWriteFailed(false) {}
+
+TFile::~TFile() { Close(); }
+
+bool TFile::Open(const str& path, int mode) {
+  if (m_pFile) Close();
+
+  str native;
+  bool bUser = false;
+  if (!lw::ResolvePath(path, native, &bUser)) return false;
+
+  FILE* pFile = nullptr;
+  str temp;
+  switch (mode) {
+    case kRead:
+      if (!IsRegularFile(native)) return false;
+      pFile = std::fopen(native.c_str(), "rb");
+      break;
+    case kWrite:
+    case kWriteText:
+      if (!bUser || !CanWriteTarget(native) || !MakeParentFolders(native)) return false;
+      temp = native + ".tmp";
+      pFile = std::fopen(temp.c_str(), "wb");
+      break;
+    case kAppend:
+      if (!bUser || !CanWriteTarget(native) || !MakeParentFolders(native)) return false;
+      pFile = std::fopen(native.c_str(), "ab");
+      break;
+    default:
+      return false;
+  }
+  if (!pFile) return false;
+
+  m_pFile = pFile;
+  m_iMode = mode;
+  m_bWriteFailed = false;
+  m_sNative = native;
+  m_sTemp = temp;
+  return true;
+}
+
+long TFile::Read(void* buf, long n) {
+  if (!m_pFile || m_iMode != kRead || !buf || n <= 0) return 0;
+  return static_cast<long>(std::fread(buf, 1, static_cast<size_t>(n), m_pFile));
+}
+
+long TFile::Write(const void* buf, long n) {
+  if (!m_pFile || m_iMode == kRead || n <= 0) return 0;
+  if (!buf) {
+    m_bWriteFailed = true;
+    return 0;
+  }
+  long allowed = n;
+  if (s_lWriteLimit >= 0) allowed = std::min(n, std::max(0L, s_lWriteLimit - s_lWrittenSinceLimit));
+  long written = allowed > 0 ? static_cast<long>(std::fwrite(buf, 1, static_cast<size_t>(allowed), m_pFile)) : 0;
+  if (s_lWriteLimit >= 0) s_lWrittenSinceLimit += written;
+  if (written < n) m_bWriteFailed = true;
+  return written;
+}
+
+long TFile::Size() {
+  if (!m_pFile) return 0;
+  if (m_iMode != kRead && std::fflush(m_pFile) != 0) m_bWriteFailed = true;
+  struct stat st;
+  if (::fstat(fileno(m_pFile), &st) != 0) return 0;
+  return static_cast<long>(st.st_size);
+}
+
+bool TFile::Close() {
+  if (!m_pFile) return false;
+  FILE* pFile = m_pFile;
+  m_pFile = nullptr;
+
+  bool ok = true;
+  if (m_iMode != kRead) {
+    // Buffered bytes can still fail to reach the disk here (a full disk shows up at flush time).
+    ok = !m_bWriteFailed && std::fflush(pFile) == 0;
+    // A replaced save must be on disk before the rename makes it the only copy.
+    if (ok && !m_sTemp.empty()) ok = ::fsync(fileno(pFile)) == 0;
+  }
+  if (std::fclose(pFile) != 0) ok = false;
+
+  if (!m_sTemp.empty()) {
+    if (ok) ok = std::rename(m_sTemp.c_str(), m_sNative.c_str()) == 0;
+    if (!ok) ::unlink(m_sTemp.c_str());
+  }
+  m_sTemp.clear();
+  m_sNative.clear();
+  m_bWriteFailed = false;
+  m_iMode = kRead;
+  return ok;
+}
+
+bool TFile::Exists(const str& path) {
+  str native;
+  return lw::ResolvePath(path, native) && IsRegularFile(native);
+}
+
+bool TFile::DeleteFile(const str& path) {
+  str native;
+  bool bUser = false;
+  if (!lw::ResolvePath(path, native, &bUser) || !bUser) return false;
+  struct stat st;
+  if (::lstat(native.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
+  return ::unlink(native.c_str()) == 0;
+}
+
+std::vector<str> TFile::ListFiles(const str& folder, bool recursive) {
+  std::vector<str> files;
+  str native;
+  if (!lw::ResolvePath(folder, native)) return files;
+  CollectFiles(fs::path(native), FolderPrefix(folder), recursive, files);
+  std::sort(files.begin(), files.end(), WalkOrderLess);
+  return files;
+}
+
+bool TFile::GetNextFile(const str& folder, str& cursor, bool recursive) {
+  std::vector<str> files = ListFiles(folder, recursive);
+  if (files.empty()) return false;
+  if (cursor.empty()) {
+    cursor = files.front();
+    return true;
+  }
+  const str prefix = FolderPrefix(folder);
+  if (cursor.compare(0, prefix.size(), prefix) != 0) return false;
+  auto it = std::upper_bound(files.begin(), files.end(), cursor, WalkOrderLess);
+  if (it == files.end()) return false;
+  cursor = *it;
+  return true;
+}
+
+bool TFile::ReadAll(const str& path, str& out) {
+  TFile file;
+  if (!file.Open(path, kRead)) return false;
+  str data;
+  data.reserve(static_cast<size_t>(std::max(0L, file.Size())));
+  char chunk[16384];
+  for (;;) {
+    long n = file.Read(chunk, sizeof(chunk));
+    if (n <= 0) break;
+    data.append(chunk, static_cast<size_t>(n));
+  }
+  if (std::ferror(file.m_pFile)) return false;
+  out.swap(data);
+  return true;
+}
+
+void TFile::SetWriteLimitForTests(long bytes) {
+  s_lWriteLimit = bytes < 0 ? -1 : bytes;
+  s_lWrittenSinceLimit = 0;
+}

@@ -1,0 +1,63 @@
+#ifndef SDK_STORAGE_TFILE_H
+#define SDK_STORAGE_TFILE_H
+
+#include <cstdio>
+#include <vector>
+
+#include "sdk/core/Types.h"
+
+// A file of the game's data folder (read only) or of the player's folder ("user:" paths, read and write).
+// Nothing here throws; failures come back as false or short counts.
+//
+// A write (kWrite, kWriteText) goes to "<name>.tmp" and only replaces the real file when Close finds that every
+// write went through, so a crash or a full disk in the middle of a save leaves the previous file whole.
+// kAppend writes straight into the file (the error log must keep what it already holds).
+class TFile {
+public:
+  enum { kRead = 0, kWrite = 2, kWriteText = 3, kAppend = 4 };
+
+  TFile();
+  virtual ~TFile();
+  TFile(const TFile&) = delete;
+  TFile& operator=(const TFile&) = delete;
+
+  // Closes any file already open first. Write modes only accept "user:" paths.
+  bool Open(const str& path, int mode);
+  // Bytes read, 0 at the end, on error or when the file is not open for reading.
+  long Read(void* buf, long n);
+  // Bytes written; fewer than n means the write failed, and a kWrite/kWriteText file will then not be committed.
+  long Write(const void* buf, long n);
+  // Current size in bytes of the open file (what was written so far for a write); 0 when nothing is open.
+  long Size();
+  // For a write: commits the temp file over the target, or drops it when a write failed. False when nothing was
+  // open or the new contents could not be put in place.
+  bool Close();
+  bool IsValid() const { return m_pFile != nullptr; }
+
+  // A regular file at that path, in the data folder or the user folder.
+  static bool Exists(const str& path);
+  // Removes a "user:" file; false for data paths, folders and missing files.
+  static bool DeleteFile(const str& path);
+  // Walks the regular files of a folder one call at a time. An empty cursor starts the walk; each call replaces it
+  // with the next file as "folder/name.ext" (sub-folders as "folder/sub/name.ext"). False when no file is left.
+  // A cursor whose file has vanished meanwhile still continues with the file that would have followed it.
+  static bool GetNextFile(const str& folder, str& cursor, bool recursive);
+  // The files GetNextFile walks, in the same order: names compared byte by byte, each sub-folder's files where the
+  // sub-folder's name falls (depth first). Symbolic links are not followed.
+  static std::vector<str> ListFiles(const str& folder, bool recursive);
+  // Whole file into out; false (out untouched) when it cannot be read.
+  static bool ReadAll(const str& path, str& out);
+
+  // Simulates a full disk: once that many bytes have been written in total from now on, writes come up short.
+  // -1 turns it off.
+  static void SetWriteLimitForTests(long bytes);
+
+private:
+  FILE* m_pFile;
+  int m_iMode;
+  bool m_bWriteFailed;
+  str m_sNative;
+  str m_sTemp;
+};
+
+#endif // SDK_STORAGE_TFILE_H

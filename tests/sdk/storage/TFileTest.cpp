@@ -1,0 +1,273 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "StorageFixture.h"
+#include "sdk/storage/TFile.h"
+
+namespace {
+
+class TFileTest : public StorageFixture {
+protected:
+  static bool WriteText(TFile& f, const std::string& s) {
+    return f.Write(s.data(), static_cast<long>(s.size())) == static_cast<long>(s.size());
+  }
+  // Every file under the user folder, to prove no temp file was left behind.
+  std::vector<std::string> UserFiles() const {
+    std::vector<std::string> out;
+    std::error_code ec;
+    if (!std::filesystem::exists(m_User)) return out;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(m_User, ec)) {
+      if (e.is_regular_file()) out.push_back(std::filesystem::relative(e.path(), m_User).string());
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+  }
+};
+
+TEST_F(TFileTest, WriteModesTruncateOrAppend) {
+  struct Case {
+    int mode;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {TFile::kWrite, "new"},
+      {TFile::kWriteText, "new"},
+      {TFile::kAppend, "oldnew"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode);
+    Put(m_User / "f.txt", "old");
+    TFile f;
+    ASSERT_TRUE(f.Open("user:f.txt", c.mode));
+    EXPECT_TRUE(f.IsValid());
+    EXPECT_TRUE(WriteText(f, "new"));
+    EXPECT_EQ(f.Read(nullptr, 0), 0);
+    EXPECT_TRUE(f.Close());
+    EXPECT_FALSE(f.IsValid());
+    EXPECT_EQ(Slurp(m_User / "f.txt"), c.expected);
+
+    ASSERT_TRUE(f.Open("user:f.txt", TFile::kRead));
+    EXPECT_EQ(f.Size(), static_cast<long>(std::strlen(c.expected)));
+    char buf[16] = {};
+    EXPECT_EQ(f.Read(buf, sizeof(buf)), static_cast<long>(std::strlen(c.expected)));
+    EXPECT_STREQ(buf, c.expected);
+    EXPECT_EQ(f.Write("x", 1), 0) << "a file opened for reading must not take writes";
+    EXPECT_TRUE(f.Close());
+    EXPECT_EQ(UserFiles(), std::vector<std::string>{"f.txt"});
+  }
+}
+
+TEST_F(TFileTest, NewFilesCreateTheUserFolderAndSubFolders) {
+  for (int mode : {TFile::kWrite, TFile::kAppend}) {
+    std::filesystem::remove_all(m_User);
+    TFile f;
+    ASSERT_TRUE(f.Open("user:saves/deep/tribe.mgsav", mode)) << mode;
+    EXPECT_TRUE(WriteText(f, "x"));
+    EXPECT_TRUE(f.Close());
+    EXPECT_EQ(Slurp(m_User / "saves/deep/tribe.mgsav"), "x");
+  }
+}
+
+TEST_F(TFileTest, DataFolderIsReadOnlyAndPathsCannotEscape) {
+  Put(m_Data / "config/a.cfg", "data");
+  for (int mode : {TFile::kWrite, TFile::kWriteText, TFile::kAppend}) {
+    TFile f;
+    EXPECT_FALSE(f.Open("config/a.cfg", mode)) << mode;
+    EXPECT_FALSE(f.Open("config/new.cfg", mode)) << mode;
+    EXPECT_FALSE(f.IsValid());
+  }
+  EXPECT_FALSE(TFile::DeleteFile("config/a.cfg"));
+  EXPECT_EQ(Slurp(m_Data / "config/a.cfg"), "data");
+  EXPECT_FALSE(std::filesystem::exists(m_Data / "config/new.cfg"));
+  EXPECT_FALSE(std::filesystem::exists(m_Data / "config/new.cfg.tmp"));
+
+  // A file just outside the user folder that a crafted path would reach.
+  Put(m_Base / "outside.txt", "secret");
+  const std::vector<std::string> escapes = {"user:../outside.txt", "../outside.txt", "user:sub/../../outside.txt",
+                                            (m_Base / "outside.txt").string()};
+  for (const std::string& p : escapes) {
+    SCOPED_TRACE(p);
+    TFile f;
+    for (int mode : {TFile::kRead, TFile::kWrite, TFile::kAppend}) EXPECT_FALSE(f.Open(p, mode));
+    EXPECT_FALSE(TFile::Exists(p));
+    EXPECT_FALSE(TFile::DeleteFile(p));
+  }
+  EXPECT_EQ(Slurp(m_Base / "outside.txt"), "secret");
+
+  TFile f;
+  EXPECT_FALSE(f.Open("user:x.txt", 1)) << "unknown mode";
+  EXPECT_FALSE(f.Open("user:x.txt", 5)) << "unknown mode";
+}
+
+TEST_F(TFileTest, ExistsAndDeleteCoverBothRootsButOnlyFiles) {
+  Put(m_Data / "scripts/a.lua", "1");
+  Put(m_User / "tribe0000.mgsav", "2");
+  std::filesystem::create_directories(m_User / "folder");
+
+  EXPECT_TRUE(TFile::Exists("scripts/a.lua"));
+  EXPECT_TRUE(TFile::Exists("scripts\\a.lua"));
+  EXPECT_TRUE(TFile::Exists("user:tribe0000.mgsav"));
+  EXPECT_FALSE(TFile::Exists("user:scripts/a.lua"));
+  EXPECT_FALSE(TFile::Exists("scripts"));
+  EXPECT_FALSE(TFile::Exists("user:folder"));
+
+  TFile f;
+  EXPECT_FALSE(f.Open("scripts", TFile::kRead)) << "a folder is not a file";
+  EXPECT_FALSE(f.Open("user:folder", TFile::kWrite)) << "a write must not replace a folder";
+
+  EXPECT_FALSE(TFile::DeleteFile("user:folder"));
+  EXPECT_TRUE(std::filesystem::is_directory(m_User / "folder"));
+  EXPECT_TRUE(TFile::DeleteFile("user:tribe0000.mgsav"));
+  EXPECT_FALSE(TFile::Exists("user:tribe0000.mgsav"));
+  EXPECT_FALSE(TFile::DeleteFile("user:tribe0000.mgsav"));
+}
+
+TEST_F(TFileTest, AShortWriteKeepsTheOldFileAndLeavesNoTemp) {
+  struct Case {
+    const char* name;
+    long limit;         // bytes the "disk" takes before it is full
+    bool bHadOldFile;
+  };
+  const Case cases[] = {
+      {"full at once, old file", 0, true},
+      {"full in the second write, old file", 4, true},
+      {"full in the first write, no old file", 2, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(m_User);
+    if (c.bHadOldFile) Put(m_User / "save.mgsav", "previous save");
+
+    TFile::SetWriteLimitForTests(c.limit);
+    TFile f;
+    ASSERT_TRUE(f.Open("user:save.mgsav", TFile::kWrite));
+    long first = f.Write("abcd", 4);
+    long second = f.Write("efgh", 4);
+    EXPECT_LT(first + second, 8);
+    EXPECT_EQ(first + second, c.limit);
+    EXPECT_FALSE(f.Close()) << "a save that did not reach the disk whole must not report success";
+    TFile::SetWriteLimitForTests(-1);
+
+    if (c.bHadOldFile) {
+      EXPECT_EQ(Slurp(m_User / "save.mgsav"), "previous save");
+      EXPECT_EQ(UserFiles(), std::vector<std::string>{"save.mgsav"});
+    } else {
+      EXPECT_EQ(UserFiles(), std::vector<std::string>{});
+    }
+  }
+}
+
+TEST_F(TFileTest, AWriteReplacesTheFileOnlyWhenClosed) {
+  Put(m_User / "save.mgsav", "old");
+  {
+    TFile f;
+    ASSERT_TRUE(f.Open("user:save.mgsav", TFile::kWrite));
+    EXPECT_TRUE(WriteText(f, "brand new"));
+    EXPECT_EQ(f.Size(), 9);
+    EXPECT_EQ(Slurp(m_User / "save.mgsav"), "old") << "readers see the old save until the new one is whole";
+    // Opening another file on the same object finishes the first one.
+    ASSERT_TRUE(f.Open("user:other.txt", TFile::kWrite));
+    EXPECT_EQ(Slurp(m_User / "save.mgsav"), "brand new");
+    EXPECT_TRUE(WriteText(f, "o"));
+  } // the destructor commits too
+  EXPECT_EQ(Slurp(m_User / "other.txt"), "o");
+}
+
+TEST_F(TFileTest, AppendKeepsWhatWasWrittenBeforeTheDiskFilledUp) {
+  TFile::SetWriteLimitForTests(6);
+  TFile f;
+  ASSERT_TRUE(f.Open("user:MG_Errors.log", TFile::kAppend));
+  EXPECT_EQ(f.Write("line1\n", 6), 6);
+  EXPECT_EQ(f.Write("line2\n", 6), 0);
+  f.Close();
+  TFile::SetWriteLimitForTests(-1);
+  EXPECT_EQ(Slurp(m_User / "MG_Errors.log"), "line1\n");
+}
+
+TEST_F(TFileTest, ReadAllReadsWholeFilesFromEitherRoot) {
+  std::string big(100000, 'x');
+  big[12345] = '\0';
+  Put(m_Data / "big.bin", big);
+  Put(m_User / "u.txt", "user text");
+  str out = "keep";
+  ASSERT_TRUE(TFile::ReadAll("big.bin", out));
+  EXPECT_EQ(out, big);
+  ASSERT_TRUE(TFile::ReadAll("user:u.txt", out));
+  EXPECT_EQ(out, "user text");
+  out = "keep";
+  EXPECT_FALSE(TFile::ReadAll("missing.txt", out));
+  EXPECT_EQ(out, "keep");
+}
+
+class GetNextFileTest : public StorageFixture {
+protected:
+  void SetUp() override {
+    StorageFixture::SetUp();
+    for (const char* f : {"pkg/b.lua", "pkg/a.lua", "pkg/B.lua", "pkg/sub.lua", "pkg/sub/z.lua",
+                          "pkg/sub/deeper/y.lua", "pkg/a/inner.lua"}) {
+      Put(m_Data / f, f);
+    }
+    std::filesystem::create_directories(m_Data / "pkg/empty");
+    std::filesystem::create_directories(m_Base / "elsewhere");
+    Put(m_Base / "elsewhere/outside.lua", "x");
+    std::filesystem::create_directory_symlink(m_Base / "elsewhere", m_Data / "pkg/link");
+  }
+
+  static std::vector<str> Walk(const str& folder, bool recursive) {
+    std::vector<str> out;
+    str cursor;
+    while (TFile::GetNextFile(folder, cursor, recursive)) {
+      out.push_back(cursor);
+      if (out.size() > 100) break; // a cursor that never advances must fail the test, not hang it
+    }
+    return out;
+  }
+};
+
+TEST_F(GetNextFileTest, WalksSortedFilesDepthFirst) {
+  struct Case {
+    const char* folder;
+    bool recursive;
+    std::vector<str> expected;
+  };
+  const std::vector<Case> cases = {
+      {"pkg", false, {"pkg/B.lua", "pkg/a.lua", "pkg/b.lua", "pkg/sub.lua"}},
+      {"pkg/", false, {"pkg/B.lua", "pkg/a.lua", "pkg/b.lua", "pkg/sub.lua"}},
+      {"pkg", true,
+       {"pkg/B.lua", "pkg/a/inner.lua", "pkg/a.lua", "pkg/b.lua", "pkg/sub/deeper/y.lua", "pkg/sub/z.lua",
+        "pkg/sub.lua"}},
+      {"pkg/sub", true, {"pkg/sub/deeper/y.lua", "pkg/sub/z.lua"}},
+      {"pkg/empty", true, {}},
+      {"missing", true, {}},
+      {"../data/pkg", false, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.folder) + (c.recursive ? " recursive" : ""));
+    EXPECT_EQ(Walk(c.folder, c.recursive), c.expected);
+    EXPECT_EQ(TFile::ListFiles(c.folder, c.recursive), c.expected);
+  }
+}
+
+TEST_F(GetNextFileTest, ContinuesAfterACursorWhoseFileWasRemoved) {
+  str cursor = "pkg/a.lua";
+  std::filesystem::remove(m_Data / "pkg/a.lua");
+  ASSERT_TRUE(TFile::GetNextFile("pkg", cursor, false));
+  EXPECT_EQ(cursor, "pkg/b.lua");
+
+  cursor = "pkg/sub.lua";
+  EXPECT_FALSE(TFile::GetNextFile("pkg", cursor, false)) << "the walk ends after the last file";
+  cursor = "other/a.lua";
+  EXPECT_FALSE(TFile::GetNextFile("pkg", cursor, false)) << "a cursor from another folder";
+}
+
+TEST_F(GetNextFileTest, ListsUserFolders) {
+  Put(m_User / "saves/t1.mgsav", "1");
+  Put(m_User / "saves/t0.mgsav", "0");
+  EXPECT_EQ(Walk("user:saves", false), (std::vector<str>{"user:saves/t0.mgsav", "user:saves/t1.mgsav"}));
+}
+
+} // namespace
