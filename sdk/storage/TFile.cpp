@@ -192,17 +192,31 @@ std::vector<str> TFile::ListFiles(const str& folder, bool recursive) {
 }
 
 bool TFile::GetNextFile(const str& folder, str& cursor, bool recursive) {
-  std::vector<str> files = ListFiles(folder, recursive);
-  if (files.empty()) return false;
-  if (cursor.empty()) {
-    cursor = files.front();
-    return true;
+  // A walk lists its folder once, when it starts, and steps through that snapshot; listing again on every call
+  // would make a walk quadratic in the number of files.
+  static struct {
+    str sFolder;
+    bool bRecursive = false;
+    std::vector<str> vFiles;
+    size_t iNext = 0; // index of the entry after the last one handed out
+  } s_walk;
+
+  if (cursor.empty() || s_walk.sFolder != folder || s_walk.bRecursive != recursive || s_walk.iNext == 0 ||
+      s_walk.vFiles[s_walk.iNext - 1] != cursor) {
+    s_walk.sFolder = folder;
+    s_walk.bRecursive = recursive;
+    s_walk.vFiles = ListFiles(folder, recursive);
+    s_walk.iNext = 0;
+    if (!cursor.empty()) {
+      const str prefix = FolderPrefix(folder);
+      if (cursor.compare(0, prefix.size(), prefix) != 0) return false;
+      s_walk.iNext = static_cast<size_t>(
+          std::upper_bound(s_walk.vFiles.begin(), s_walk.vFiles.end(), cursor, WalkOrderLess) -
+          s_walk.vFiles.begin());
+    }
   }
-  const str prefix = FolderPrefix(folder);
-  if (cursor.compare(0, prefix.size(), prefix) != 0) return false;
-  auto it = std::upper_bound(files.begin(), files.end(), cursor, WalkOrderLess);
-  if (it == files.end()) return false;
-  cursor = *it;
+  if (s_walk.iNext >= s_walk.vFiles.size()) return false;
+  cursor = s_walk.vFiles[s_walk.iNext++];
   return true;
 }
 

@@ -40,7 +40,8 @@ public:
   static bool DeleteFile(const str& path);
   // Walks the regular files of a folder one call at a time. An empty cursor starts the walk; each call replaces it
   // with the next file as "folder/name.ext" (sub-folders as "folder/sub/name.ext"). False when no file is left.
-  // A cursor whose file has vanished meanwhile still continues with the file that would have followed it.
+  // The folder is listed when a walk starts (empty cursor, or a cursor this walk did not hand out); files added
+  // during the walk are not seen. A cursor whose file has vanished continues with the file that followed it.
   static bool GetNextFile(const str& folder, str& cursor, bool recursive);
   // The files GetNextFile walks, in the same order: names compared byte by byte, each sub-folder's files where the
   // sub-folder's name falls (depth first). Symbolic links are not followed.

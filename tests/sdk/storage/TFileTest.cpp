@@ -264,6 +264,28 @@ TEST_F(GetNextFileTest, ContinuesAfterACursorWhoseFileWasRemoved) {
   EXPECT_FALSE(TFile::GetNextFile("pkg", cursor, false)) << "a cursor from another folder";
 }
 
+TEST_F(GetNextFileTest, InterleavedWalksAndRestartsKeepTheirPlace) {
+  std::vector<str> top, sub;
+  str cTop, cSub;
+  bool bTop = true, bSub = true;
+  while (bTop || bSub) {
+    if (bTop && (bTop = TFile::GetNextFile("pkg", cTop, false))) top.push_back(cTop);
+    if (bSub && (bSub = TFile::GetNextFile("pkg/sub", cSub, true))) sub.push_back(cSub);
+    ASSERT_LT(top.size() + sub.size(), 100u);
+  }
+  EXPECT_EQ(top, TFile::ListFiles("pkg", false));
+  EXPECT_EQ(sub, TFile::ListFiles("pkg/sub", true));
+
+  str cursor;
+  ASSERT_TRUE(TFile::GetNextFile("pkg", cursor, false));
+  ASSERT_TRUE(TFile::GetNextFile("pkg", cursor, false));
+  cursor.clear();
+  ASSERT_TRUE(TFile::GetNextFile("pkg", cursor, false));
+  EXPECT_EQ(cursor, "pkg/B.lua") << "an empty cursor starts the walk again";
+  ASSERT_TRUE(TFile::GetNextFile("pkg", cursor, true));
+  EXPECT_EQ(cursor, "pkg/a/inner.lua") << "the same cursor in a recursive walk goes into sub-folders";
+}
+
 TEST_F(GetNextFileTest, ListsUserFolders) {
   Put(m_User / "saves/t1.mgsav", "1");
   Put(m_User / "saves/t0.mgsav", "0");
