@@ -73,7 +73,8 @@ bool NormalizePath(const str& path, str& outRelative, bool* pIsUser) {
   for (char& c : rest) {
     if (c == '\\') c = '/';
   }
-  if (rest.empty() || rest[0] == '/') return false;
+  // An embedded NUL would cut the native path short of what was checked.
+  if (rest.empty() || rest[0] == '/' || rest.find('\0') != str::npos) return false;
 
   str clean;
   size_t pos = 0;

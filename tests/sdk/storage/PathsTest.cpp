@@ -12,7 +12,7 @@ namespace {
 class PathsTest : public StorageFixture {};
 
 struct PathCase {
-  const char* path;
+  std::string path;
   bool bOk;
   bool bUser;
   const char* relative;
@@ -38,6 +38,7 @@ TEST_F(PathsTest, ResolvesGamePathsAndRefusesEscapes) {
       {"user:saves/..", false, false, ""},
       {"c:/windows/win.ini", false, false, ""},
       {"other:prefs.xml", false, false, ""},
+      {std::string("user:ok\0/../../x", 16), false, false, ""},
   };
   for (const PathCase& c : cases) {
     SCOPED_TRACE(c.path);
