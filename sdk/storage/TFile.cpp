@@ -14,6 +14,7 @@ namespace {
 
 long s_lWriteLimit = -1;
 long s_lWrittenSinceLimit = 0;
+str s_sWriteLimitNative;  // empty: the limit applies to every file
 
 bool IsRegularFile(const str& native) {
   struct stat st;
@@ -128,9 +129,10 @@ long TFile::Write(const void* buf, long n) {
     return 0;
   }
   long allowed = n;
-  if (s_lWriteLimit >= 0) allowed = std::min(n, std::max(0L, s_lWriteLimit - s_lWrittenSinceLimit));
+  bool limited = s_lWriteLimit >= 0 && (s_sWriteLimitNative.empty() || s_sWriteLimitNative == m_sNative);
+  if (limited) allowed = std::min(n, std::max(0L, s_lWriteLimit - s_lWrittenSinceLimit));
   long written = allowed > 0 ? static_cast<long>(std::fwrite(buf, 1, static_cast<size_t>(allowed), m_pFile)) : 0;
-  if (s_lWriteLimit >= 0) s_lWrittenSinceLimit += written;
+  if (limited) s_lWrittenSinceLimit += written;
   if (written < n) m_bWriteFailed = true;
   return written;
 }
@@ -236,7 +238,9 @@ bool TFile::ReadAll(const str& path, str& out) {
   return true;
 }
 
-void TFile::SetWriteLimitForTests(long bytes) {
+void TFile::SetWriteLimitForTests(long bytes, const str& onlyPath) {
   s_lWriteLimit = bytes < 0 ? -1 : bytes;
   s_lWrittenSinceLimit = 0;
+  s_sWriteLimitNative.clear();
+  if (!onlyPath.empty()) lw::ResolvePath(onlyPath, s_sWriteLimitNative);
 }

@@ -50,8 +50,8 @@ public:
   static bool ReadAll(const str& path, str& out);
 
   // Simulates a full disk: once that many bytes have been written in total from now on, writes come up short.
-  // -1 turns it off.
-  static void SetWriteLimitForTests(long bytes);
+  // -1 turns it off. With onlyPath, only writes to that file are limited (the error log keeps working).
+  static void SetWriteLimitForTests(long bytes, const str& onlyPath = "");
 
 private:
   FILE* m_pFile;

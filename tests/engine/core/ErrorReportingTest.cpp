@@ -86,7 +86,7 @@ TEST_F(ErrorReportingTest, NestedFailuresGiveOneErrorTwoStackLinesAndOneBox) {
   ASSERT_NE(s1, str::npos);
   ASSERT_NE(s2, str::npos);
   EXPECT_LT(s1, s2);
-  EXPECT_EQ(body.find("ERROR ( ID", err + 1), str::npos);
+  EXPECT_EQ(body.find("ERROR ( ID", err + 4), str::npos);
   EXPECT_EQ(QueuedBoxes(), 1);
   EXPECT_TRUE(HX2DErrorCodeManager::GetInstance()->IsErrorReported());
 }
@@ -160,7 +160,7 @@ TEST_F(MoveFileTest, FailuresAreReportedAndLeaveTheOldBackupIntact) {
   f.Close();
 
   // The disk fills up in the middle of the copy.
-  TFile::SetWriteLimitForTests(3);
+  TFile::SetWriteLimitForTests(3, "user:good.bak");
   EXPECT_EQ(HX2DFile::MoveFile("user:good.sav", "user:good.bak"), 1);
   TFile::SetWriteLimitForTests(-1);
   str b;

@@ -19,7 +19,7 @@ class ObjectTest : public EngineTest {
   str SaveToText(HX2DObject& o, long writeLimit = -1) {
     HX2DFile f("user:object.sav");
     EXPECT_TRUE(f.Open(TFile::kWrite));
-    TFile::SetWriteLimitForTests(writeLimit);
+    TFile::SetWriteLimitForTests(writeLimit, "user:object.sav");
     lastSave = o.Save(&f);
     TFile::SetWriteLimitForTests(-1);
     f.Close();
