@@ -1,0 +1,21 @@
+#ifndef SDK_SCRIPT_LUAQUOTE_H
+#define SDK_SCRIPT_LUAQUOTE_H
+
+#include "sdk/core/Types.h"
+
+namespace lw {
+
+// A Lua double-quoted string literal holding exactly the bytes of s. Every piece of text that goes into a
+// chunk we build (error boxes, dialog commands, save files) must pass through here, so that no quote,
+// backslash or line break in the data can end the literal early and change the code that runs.
+// Backslash, double quote, CR and LF get their short escapes; every other control byte, NUL and DEL are
+// written as three-digit decimal escapes (three digits so a following digit can never join the escape).
+// Bytes 128-255 stay as they are, which keeps UTF-8 text readable in save files.
+str LuaQuote(const str& s);
+
+// Same, appended to out (saves a temporary when building a long chunk).
+void AppendLuaQuoted(str& out, const str& s);
+
+} // namespace lw
+
+#endif // SDK_SCRIPT_LUAQUOTE_H

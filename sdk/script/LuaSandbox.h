@@ -1,0 +1,18 @@
+#ifndef SDK_SCRIPT_LUASANDBOX_H
+#define SDK_SCRIPT_LUASANDBOX_H
+
+#include <lua5.1/lua.hpp>
+
+namespace lw {
+
+// Opens what game scripts may use: base, table, string, math and an os reduced to time, clock and date.
+// Nothing that reaches the file system or the process (io, package/require, loadlib, dofile, loadfile,
+// os.execute/remove/rename/exit/getenv...), because save files are player-writable Lua. loadstring and load
+// refuse precompiled chunks; string.dump is gone since nothing could load its output. Adds the globals
+// RunScript(path) -> bool (a data or "user:" script through the game's path rules) and DebugOut(...).
+// Also records L as the main thread of its universe. False (reported) only when Lua runs out of memory.
+bool OpenSandboxLibs(lua_State* L);
+
+} // namespace lw
+
+#endif // SDK_SCRIPT_LUASANDBOX_H

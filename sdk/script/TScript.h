@@ -1,0 +1,78 @@
+#ifndef SDK_SCRIPT_TSCRIPT_H
+#define SDK_SCRIPT_TSCRIPT_H
+
+#include <lua5.1/lua.hpp>
+
+#include "sdk/core/Types.h"
+#include "sdk/script/LuaCall.h"
+#include "sdk/script/TLuaTable.h"
+
+// A Lua state and the operations the program runs on it. Every run goes through lua_pcall with a traceback
+// and reports failures to lw::SetScriptErrorSink; no Lua error ever reaches the caller as an exception or an
+// abort. Every operation leaves the stack as it found it, except RunFunction (its results) and PopNumber.
+class TScript {
+public:
+  // Owns a new state with the sandboxed libraries (see lw::OpenSandboxLibs).
+  TScript();
+  // Works on a state owned elsewhere (a binding handed a lua_State*): nothing is opened, and the destructor
+  // neither closes the state nor flushes deferred tables.
+  explicit TScript(lua_State* L);
+  // An owning script flushes the deferred tables, empties every wrapper still on its state, then closes it.
+  virtual ~TScript();
+  TScript(const TScript&) = delete;
+  TScript& operator=(const TScript&) = delete;
+
+  lua_State* GetState() const { return m_pState; }
+
+  // Runs a script file found by the game's path rules (data folder or "user:"). False when it is missing,
+  // precompiled, does not compile or fails while running.
+  bool RunScript(const str& path);
+  // Runs text as a chunk at once: the first iLen bytes (-1: all of it). False on a compile or run error.
+  // With iResults > 0 the chunk's first iResults results stay on the stack on success (the caller pops them).
+  bool DoLuaString(const str& text, int iLen = -1, int iResults = 0);
+  // Calls the function pushed below its nArgs arguments. 0 on success, with nResults results left on the stack;
+  // non-zero on failure (a nil function included), with the function and its arguments popped and nothing left.
+  int RunFunction(int nArgs, int nResults);
+
+  // A global's value; the default when it is missing or of another type (a numeric string reads as a number,
+  // a number as its text).
+  double GetGlobalNumber(const str& name, double def = 0);
+  str GetGlobalString(const str& name, const str& def = "");
+  // A new table on the global, owned by the caller; null when the global is not a table.
+  TLuaTable* GetGlobalTable(const str& name);
+  void SetGlobalNumber(const str& name, double value);
+  void SetGlobalString(const str& name, const str& value);
+  bool IsGlobalFunction(const str& name);
+  // Reads the value on top as a number (0 when it is not one) and pops it; 0 on an empty stack.
+  double PopNumber();
+
+private:
+  // Pushes the global's value (nil on a metamethod error).
+  void PushGlobal(const str& name);
+  void SetGlobalFromTop(const str& name);
+
+  lua_State* m_pState = nullptr;
+  bool m_bOwned = false;
+};
+
+// A script file compiled but not run, to find syntax errors before anything starts.
+class TScriptCode {
+public:
+  // Reads path (when it does not start with folder + "/", it is taken as a name inside folder) and compiles it.
+  // Null on failure, with *pErrorText (when given) set to the reason: Lua's message for a syntax error, or why the
+  // file could not be read. *pErrorText is emptied on success. Nothing is reported to the error sink: the caller
+  // logs the text. The result is released with Release() or delete.
+  static TScriptCode* Get(const str& path, const str& folder, str* pErrorText);
+  ~TScriptCode() = default;
+  void Release() { delete this; }
+
+  const str& GetPath() const { return m_sPath; }
+  const str& GetText() const { return m_sText; }
+
+private:
+  TScriptCode() = default;
+  str m_sPath;
+  str m_sText;
+};
+
+#endif // SDK_SCRIPT_TSCRIPT_H

@@ -1,0 +1,66 @@
+#include "sdk/script/LuaQuote.h"
+
+#include "tests/sdk/script/ScriptTestSupport.h"
+
+namespace {
+
+str AllBytes() {
+  str s;
+  for (int b = 0; b < 256; ++b) s += static_cast<char>(b);
+  return s;
+}
+
+str Range(int from, int to) {
+  str s;
+  for (int b = from; b <= to; ++b) s += static_cast<char>(b);
+  return s;
+}
+
+class LuaQuoteTest : public ScriptTest {};
+
+// Whatever the bytes, running `return <quoted>` gives them back unchanged, and the literal is one line, so it can
+// sit in an error box chunk or a save file line without changing the code around it.
+TEST_F(LuaQuoteTest, RoundTripsNastyText) {
+  const std::vector<str> cases = {
+      "",
+      "plain text",
+      "say \"hi\"",
+      "back\\slash\\",
+      "trailing backslash \\",
+      "line\nbreak\r\ncrlf\r",
+      "]] and [[ and ]=]",
+      str("nul\0inside", 10),
+      str("\0" "123", 4), // a NUL followed by digits must not merge into one escape
+      str("\x01" "9", 2),
+      Range(1, 31),
+      Range(127, 255),
+      "\xC3\xA9t\xC3\xA9 \xD0\xBF\xD1\x80\xD0\xB8",
+      "\"); os.exit(); (\"",
+      "\\\"; x = 1; --",
+      AllBytes(),
+  };
+  for (const str& s : cases) {
+    str quoted = lw::LuaQuote(s);
+    EXPECT_EQ(quoted.find('\n'), str::npos);
+    EXPECT_EQ(quoted.find('\r'), str::npos);
+    ASSERT_TRUE(m_pScript->DoLuaString("return " + quoted, -1, 1)) << LastError();
+    size_t len = 0;
+    const char* p = lua_tolstring(L, -1, &len);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(str(p, len), s) << "quoted as " << quoted;
+    lua_pop(L, 1);
+  }
+  EXPECT_EQ(lua_gettop(L), 0);
+}
+
+// Text spliced into a chunk the way the error box does it can only ever be data.
+TEST_F(LuaQuoteTest, SplicedTextCannotRunCode) {
+  const str hostile = "\" ; Injected = 1 ; x = \"";
+  str chunk = "Message = " + lw::LuaQuote(hostile) + "; Done = 1";
+  Run(chunk);
+  EXPECT_EQ(m_pScript->GetGlobalString("Message"), hostile);
+  EXPECT_EQ(m_pScript->GetGlobalNumber("Done"), 1);
+  EXPECT_EQ(m_pScript->GetGlobalNumber("Injected", -1), -1);
+}
+
+} // namespace
