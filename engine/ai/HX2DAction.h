@@ -1,0 +1,103 @@
+#ifndef ENGINE_AI_HX2DACTION_H
+#define ENGINE_AI_HX2DACTION_H
+
+#include <cstdint>
+
+#include "engine/core/HX2DObject.h"
+
+// Where an action stands in its owner's queue. Saved as a number.
+enum class ActionState : uint16_t {
+  NONE = 0,         // not scheduled yet: the default of loaded actions
+  IN_PROGRESS = 1,  // being performed
+  DONE = 2,
+  HIDDEN = 3,       // queued behind the action in progress
+};
+
+// The kinds of action the game builds on this base.
+enum class ActionType : uint16_t {
+  GATHER = 0,
+  MOVE = 1,
+  DEPOSIT = 2,
+  FIX = 3,
+  IMPOSSIBLE_ACTION = 4,
+  FOLLOW = 5,
+  DANCE = 6,
+  EAT = 7,
+  DISCUSS = 8,
+  ANIM = 9,
+  ATTACK = 10,
+  INSPECT = 11,
+  DEPOSIT_OBJECT = 12,
+  MUSIC = 13,
+  SOW = 14,
+  CLEAN = 15,
+  SWEEP = 16,
+  FLEE = 17,
+  FIGHT = 18,
+};
+
+class HX2DActionDesc : public HX2DObjectDesc {
+ public:
+  virtual ActionType GetType() const = 0;
+
+  ActionState m_eState = ActionState::NONE;
+  str m_sCallbackInProgress;
+  str m_sCallbackDone;
+  str m_sCallbackHidden;
+  str m_sCallbackUpdate;
+  str m_sCallbackCancel;
+  str m_sCallbackRetrieveInProgressStatus;
+};
+
+// Something a creature does, as a small state machine whose transitions call the global Lua functions named
+// in its description, so that level scripts can follow it. An empty name means no call. Every callback but
+// the hidden one receives the owner's name and must return a boolean: a callback that is missing or fails is
+// error 5, a non-boolean result error 3, false error 2; the operation then gives 1, its state change made.
+// Actions are registered without updates; their owner's brain drives, saves and unregisters them.
+class HX2DAction : public HX2DObject {
+ public:
+  HX2DAction() = default;
+
+  ErrorCodeID Create(const HX2DObjectDesc* pDesc) override;
+  ErrorCodeID Description(HX2DObjectDesc* pDesc) override;
+  // callback_update with the frame time in milliseconds, then the owner's name.
+  ErrorCodeID Update(float fDt) override;
+  // The state and the six callback names; no name line (the owner's block names the action).
+  ErrorCodeID Save(HX2DFile* pFile) override;
+
+  // State IN_PROGRESS, then callback_inprogress (owner's name).
+  virtual ErrorCodeID SetInProgress();
+  // State DONE, then callback_done (owner's name).
+  virtual ErrorCodeID SetDone();
+  // State HIDDEN, then callback_hidden (no argument, result ignored).
+  virtual ErrorCodeID SetHidden();
+  virtual ActionType GetType() const = 0;
+  virtual bool IsFinished() = 0;
+  // Error 12 when the action has no owner.
+  virtual ErrorCodeID ValidateDatas();
+  // callback_cancel (owner's name); the state stays.
+  virtual ErrorCodeID Cancel();
+  // After loading: callback_retrieve_inprogress (owner's name), only for an action in progress.
+  virtual ErrorCodeID RetrieveInProgressStatus();
+  // Where the owner should go next; moving actions override it, the others leave vOut as it is.
+  virtual void GetNextPosition(TVec2& vOut) {}
+
+  ActionState GetState() const { return m_eState; }
+  HX2DObject* GetOwner() const { return m_pOwner; }
+  void SetOwner(HX2DObject* pOwner) { m_pOwner = pOwner; }
+
+  // Reads "state" (number, defaultState) and the six callback names (default "").
+  static ErrorCodeID LoadFromLua(TLuaTable* pTable, HX2DActionDesc* pDesc, const ActionState& defaultState);
+
+ protected:
+  ActionState m_eState = ActionState::NONE;
+  HX2DObject* m_pOwner = nullptr;
+  str m_sCallbackInProgress;
+  str m_sCallbackDone;
+  str m_sCallbackHidden;
+  str m_sCallbackUpdate;
+  str m_sCallbackCancel;
+  str m_sCallbackRetrieveInProgressStatus;
+};
+
+#endif // ENGINE_AI_HX2DACTION_H

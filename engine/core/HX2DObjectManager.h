@@ -1,0 +1,102 @@
+#ifndef ENGINE_CORE_HX2DOBJECTMANAGER_H
+#define ENGINE_CORE_HX2DOBJECTMANAGER_H
+
+#include <map>
+#include <vector>
+
+#include "engine/core/HX2DClass.h"
+#include "engine/core/HX2DObject.h"
+#include "engine/core/HX2DSingleton.h"
+
+// The registry of every live object: classes by id and name, objects by id and by name within their class,
+// the objects updated every frame, free ids and names. A registered object belongs to the manager, which
+// deletes it when it is unregistered (or, for updated objects, in DeleteAll).
+//
+// Objects may unregister objects (themselves included) while the manager walks them in Update or
+// PostCreate: such an object leaves every map at once, so nothing finds, updates or saves it any more, but
+// it is deleted only when the walk is over, never under the code that is running.
+class HX2DObjectManager : public HX2DObject, public HX2DSingleton<HX2DObjectManager> {
+ public:
+  typedef std::map<ObjectID, HX2DObject*> IDMap;
+  typedef std::map<str, HX2DObject*> NameMap;
+  // Told about an object as it leaves the registry, before it is deleted (the quadtree forgets it there).
+  typedef void (*UnregisterHook)(HX2DObject* pObject);
+
+  HX2DObjectManager();
+  // Forgets every registration without deleting anything: the game calls DeleteAll first.
+  ~HX2DObjectManager() override;
+
+  static ClassID GetClassFromID(const ObjectID& objectID) { return static_cast<ClassID>(objectID >> 8); }
+
+  static ErrorCodeID RegisterClass(const ClassID& classID, str sClassName);
+  static bool IsClassRegistered(const ClassID& classID);
+  // The display name of a registered class; empty when the class is not registered.
+  static str GetClassName(const ClassID& classID);
+
+  // The first free id of the class, searched upward from its object count; INVALID_OBJECT_ID (reported)
+  // when the class is unknown or holds 255 objects.
+  static ObjectID GetAvailableID(const ClassID& classID);
+  // The first of "<class name>_0", "<class name>_1"... that no object of the class has; empty when unknown.
+  static str GetAvailableName(const ClassID& classID);
+
+  // Registers the object under the class of its id, by id, by name and, unless bNoUpdate, for the per-frame
+  // update. On failure the object is left wholly unregistered (whatever was added is taken back) and still
+  // belongs to the caller, which deletes it.
+  static ErrorCodeID RegisterObjectWithID(HX2DObject* pObject, bool bNoUpdate = false);
+  // Takes the object out of every map, tells the unregister hook and deletes it (after the running walk,
+  // if any). An unknown id is error 8 and deletes nothing.
+  static ErrorCodeID UnRegisterObject(const ObjectID& objectID);
+  // Deletes every object of the update map and forgets every class and registration. Objects registered
+  // without updates are their owners' to unregister, which their destructors may do meanwhile.
+  static void DeleteAll();
+
+  // Every registered object, by class id then id.
+  ErrorCodeID PostCreate() override;
+  // Every updated object, by class id then id; stops at the first failure, for this frame.
+  ErrorCodeID Update(float fDt) override;
+
+  // The object of that class with that name; null and error 8 when there is none.
+  static HX2DObject* GetObject(const ClassID& classID, const str& sName);
+  // The first object with that name, searching the classes by ascending id; null, silently, when none.
+  static HX2DObject* GetObjectByName(const str& sName);
+  // The object with that id; null, silently, when none.
+  static HX2DObject* GetObjectByID(const ObjectID& objectID);
+
+  // Walking a class; an unregistered class gives nothing.
+  static IDMap GetIDMap(const ClassID& classID);
+  static NameMap GetNameMap(const ClassID& classID);
+  static void GetObjectList(const ClassID& classID, std::vector<HX2DObject*>& vOut);
+  // Adds the class's pairs to out; ids out already holds keep their objects.
+  static void GetIDMapInto(const ClassID& classID, IDMap& mOut);
+  static size_t GetObjectCount(const ClassID& classID);
+
+  static ErrorCodeID AddToIDMap(const ClassID& classID, const ObjectID& uObjectID, HX2DObject* pObject);
+  static ErrorCodeID AddToUpdateMap(const ClassID& classID, const ObjectID& uObjectID, HX2DObject* pObject);
+  static ErrorCodeID AddToNameMap(const ClassID& classID, const str& sObjectName, HX2DObject* pObject);
+  static ErrorCodeID RemoveFromIDMap(const ClassID& classID, const ObjectID& objectID);
+  static ErrorCodeID RemoveFromUpdateMap(const ClassID& classID, const ObjectID& objectID);
+  static ErrorCodeID RemoveFromNameMap(const ClassID& classID, const str& sName);
+
+  static void SetUnregisterHook(UnregisterHook pHook) { s_pUnregisterHook = pHook; }
+
+  static std::map<ClassID, str> m_mClassMap;
+  static std::map<ClassID, IDMap> m_mIDMap;
+  static std::map<ClassID, NameMap> m_mNameMap;
+  // During a walk an entry may hold null: its object was unregistered and the entry goes once the walk ends.
+  static std::map<ClassID, IDMap> m_mUpdateMap;
+
+ private:
+  struct WalkScope;
+
+  static void FinishWalk();
+
+  static UnregisterHook s_pUnregisterHook;
+  // Nesting depth of the walks under way; while it is not 0, deletions wait in s_vPendingDelete.
+  static int s_iWalkDepth;
+  // Changes whenever DeleteAll empties the maps, which ends any walk under way.
+  static unsigned s_uGeneration;
+  static std::vector<HX2DObject*> s_vPendingDelete;
+  static std::vector<ObjectID> s_vVacatedUpdateEntries;
+};
+
+#endif // ENGINE_CORE_HX2DOBJECTMANAGER_H

@@ -1,0 +1,58 @@
+#include "engine/lua/HX2DLuaBind.h"
+
+#include <cfloat>
+#include <cmath>
+
+#include "sdk/script/LuaCall.h"
+#include "sdk/script/LuaStackGuard.h"
+#include "sdk/script/TLuaTable.h"
+
+str LuaToStr(lua_State* L, int idx) {
+  size_t uLength = 0;
+  const char* pText = lua_tolstring(L, idx, &uLength);
+  return pText ? str(pText, uLength) : str();
+}
+
+int LuaToInt(lua_State* L, int idx) { return lw::ClampToInt(lua_tonumber(L, idx)); }
+
+float LuaNumberToFloat(double d) {
+  // A finite double beyond the float range has no float value to convert to.
+  if (d > FLT_MAX && std::isfinite(d)) return FLT_MAX;
+  if (d < -FLT_MAX && std::isfinite(d)) return -FLT_MAX;
+  return static_cast<float>(d);
+}
+
+TLuaTable* LuaArgToTable(lua_State* L, int idx) {
+  lua_pushvalue(L, idx);
+  TLuaTable* pTable = new TLuaTable(L);
+  TLuaTable::DeferDelete(pTable);
+  return pTable;
+}
+
+void LuaPushTable(lua_State* L, TLuaTable* pTable) {
+  if (!pTable) {
+    lua_newtable(L);
+    return;
+  }
+  pTable->Push(L);
+  TLuaTable::DeferDelete(pTable);
+}
+
+bool LuaRegisterClosure(lua_State* L, const char* sName, lua_CFunction pfnTrampoline, const void* pRecord,
+                        size_t uSize) {
+  if (!L || !sName || !lua_checkstack(L, 3)) return false;
+  lw::LuaStackGuard guard(L);
+  lua_pushstring(L, sName);
+  void* pUserData = lua_newuserdata(L, uSize);
+  std::memcpy(pUserData, pRecord, uSize);
+  lua_pushcclosure(L, pfnTrampoline, 1);
+  return lw::LuaSafeSetTable(L, LUA_GLOBALSINDEX);
+}
+
+bool LuaUnbind(lua_State* L, const char* sName) {
+  if (!L || !sName || !lua_checkstack(L, 2)) return false;
+  lw::LuaStackGuard guard(L);
+  lua_pushstring(L, sName);
+  lua_pushnil(L);
+  return lw::LuaSafeSetTable(L, LUA_GLOBALSINDEX);
+}

@@ -1,0 +1,24 @@
+#ifndef ENGINE_LUA_HX2DLUACALLER_H
+#define ENGINE_LUA_HX2DLUACALLER_H
+
+#include "engine/core/HX2DErrorCodes.h"
+#include "sdk/core/Types.h"
+
+class TScript;
+
+// Calls a global Lua function by name, in the few shapes the engine and the game need. Every call leaves
+// the Lua stack exactly as it found it, whatever happens. Failures are reported here and give 1:
+// a function that is missing or raises an error is error 5, a result of the wrong type error 3 (the result
+// variable then keeps its value). A boolean result of false is not a failure here: callers decide.
+class HX2DLuaCaller {
+ public:
+  static ErrorCodeID Call(TScript* pScript, const str& sFunction);
+  static ErrorCodeID Call(TScript* pScript, const str& sFunction, bool& bResult);
+  static ErrorCodeID Call(TScript* pScript, const str& sFunction, bool& bResult, const str& sArgument);
+  static ErrorCodeID Call(TScript* pScript, const str& sFunction, bool& bResult, const float& fArgument,
+                          const str& sArgument);
+  // A numeric string counts as a number.
+  static ErrorCodeID Call(TScript* pScript, const str& sFunction, float& fResult);
+};
+
+#endif // ENGINE_LUA_HX2DLUACALLER_H

@@ -1,0 +1,54 @@
+#ifndef ENGINE_TOOLS_HX2DTIMER_H
+#define ENGINE_TOOLS_HX2DTIMER_H
+
+#include "engine/core/HX2DObject.h"
+
+class HX2DTimerDesc : public HX2DObjectDesc {
+ public:
+  bool m_bPaused = false;
+  float m_fLength = 0.f;    // seconds
+  float m_fTimeLeft = 0.f;  // seconds
+  str m_sEndCallback;       // global Lua function called once when the time left reaches 0
+};
+
+// A countdown in seconds that calls a named Lua function once when it reaches zero. Registered timers
+// (class Class::HX2D_TIMER) are updated first in every frame; owned timers are updated by their owner.
+class HX2DTimer : public HX2DObject {
+ public:
+  HX2DTimer() = default;
+
+  ErrorCodeID Create(const HX2DObjectDesc* pDesc) override;
+  ErrorCodeID Description(HX2DObjectDesc* pDesc) override;
+  // Counts fDt milliseconds down; in the frame the time left reaches 0, calls the end callback (no argument,
+  // boolean result: false is error 2). A paused or finished timer does nothing.
+  ErrorCodeID Update(float fDt) override;
+  // Away-time step: counts down like Update but never calls anything; a timer that runs out stops at 0.001
+  // so that the first real frame ends it and calls the callback.
+  ErrorCodeID Simulate(float fDt) override;
+  ErrorCodeID Save(HX2DFile* pFile) override;
+
+  // Starts counting fSeconds again, unpaused, with a new end callback.
+  void Restart(const float& fSeconds, str sEndCallback);
+  bool HasEnded() const { return m_fTimeLeft == 0.f; }
+
+  bool IsPaused() const { return m_bPaused; }
+  void SetPaused(bool bPaused) { m_bPaused = bPaused; }
+  float GetLength() const { return m_fLength; }
+  float GetTimeLeft() const { return m_fTimeLeft; }
+  const str& GetEndCallback() const { return m_sEndCallback; }
+
+  // Reads "paused" (default true), "length" (0), "timeleft" (the length) and "callback_end" (""). Never fails;
+  // "name" and "id" are HX2DObject::LoadFromLua's.
+  static ErrorCodeID LoadFromLua(TLuaTable* pTable, HX2DTimerDesc* pDesc);
+
+ private:
+  // Subtracts fDt milliseconds; true when the timer was running.
+  bool CountDown(float fDt);
+
+  bool m_bPaused = false;
+  float m_fLength = 0.f;
+  float m_fTimeLeft = 0.f;
+  str m_sEndCallback;
+};
+
+#endif // ENGINE_TOOLS_HX2DTIMER_H

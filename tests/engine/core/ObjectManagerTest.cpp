@@ -1,0 +1,321 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "engine/core/HX2DError.h"
+#include "engine/core/HX2DObjectManager.h"
+#include "engine/tools/HX2DTimer.h"
+#include "tests/engine/core/RegistryFixture.h"
+
+namespace {
+
+typedef HX2DObjectManager OM;
+
+ObjectID MakeID(ClassID classID, unsigned index) { return static_cast<ObjectID>((classID << 8) | index); }
+
+} // namespace
+
+class ObjectManagerTest : public RegistryTest {
+ protected:
+  // What the Timer{...} constructor of the scripts does with a table.
+  HX2DTimer* BuildTimer(const str& sTable) {
+    auto pTable = Table(sTable);
+    HX2DTimerDesc desc;
+    HX2DObject::LoadFromLua(pTable.get(), &desc, OM::GetAvailableName(Class::HX2D_TIMER),
+                            OM::GetAvailableID(Class::HX2D_TIMER));
+    HX2DTimer::LoadFromLua(pTable.get(), &desc);
+    HX2DTimer* pTimer = new HX2DTimer;
+    if (pTimer->Create(&desc) != 0 || OM::RegisterObjectWithID(pTimer) != 0) {
+      delete pTimer;
+      return nullptr;
+    }
+    return pTimer;
+  }
+};
+
+TEST_F(ObjectManagerTest, TimersWithoutIdsGetTheNextIdsAndNames) {
+  for (int i = 0; i < 3; ++i) {
+    HX2DTimer* pTimer = BuildTimer("{ length = 1 }");
+    ASSERT_NE(pTimer, nullptr);
+    EXPECT_EQ(pTimer->GetID(), MakeID(Class::HX2D_TIMER, i));
+    EXPECT_EQ(pTimer->GetName(), "Timer_" + std::to_string(i));
+  }
+  // A name taken by hand is skipped by the generated ones.
+  Add("Character_0", MakeID(Class::MG_CHARACTER, 7));
+  EXPECT_EQ(OM::GetAvailableName(Class::MG_CHARACTER), "Character_1");
+  EXPECT_EQ(OM::GetAvailableName(Class::MG_BACKGROUND_TILE), "Background Tile_0");
+}
+
+TEST_F(ObjectManagerTest, FreeIdSearchStartsAtTheCountAndWrapsToFreedIndices) {
+  struct Case {
+    std::vector<unsigned> vTaken;
+    unsigned uExpected;
+  };
+  std::vector<unsigned> vHighHalf = {0};
+  for (unsigned i = 128; i <= 254; ++i) vHighHalf.push_back(i);
+  std::vector<unsigned> vAllButFive;
+  for (unsigned i = 0; i <= 254; ++i)
+    if (i != 5) vAllButFive.push_back(i);
+  const Case cases[] = {
+      {{}, 0},
+      {{0, 1, 2}, 3},
+      {{0, 2}, 3},          // index 2 is tried first and is taken
+      {{1}, 2},             // the freed index 0 waits until the count is back down to it
+      {{3, 4}, 2},
+      {vHighHalf, 1},       // 128 objects, all indices from 128 up taken: the search goes on from 0
+      {vAllButFive, 5},     // the last free index of a class, wherever it is
+  };
+  for (const Case& c : cases) {
+    OM::DeleteAll();
+    ASSERT_EQ(OM::RegisterClass(Class::MG_ZONE, "Zone"), 0);
+    for (unsigned i : c.vTaken) Add("z" + std::to_string(i), MakeID(Class::MG_ZONE, i));
+    EXPECT_EQ(OM::GetAvailableID(Class::MG_ZONE), MakeID(Class::MG_ZONE, c.uExpected)) << c.vTaken.size();
+  }
+  EXPECT_EQ(ErrorCount(25), 0);
+}
+
+TEST_F(ObjectManagerTest, AFullClassRefusesMoreWithoutDamage) {
+  std::vector<HX2DObject*> vAll;
+  for (int i = 0; i < 255; ++i) {
+    ObjectID id = OM::GetAvailableID(Class::MG_EVENT);
+    ASSERT_EQ(id, MakeID(Class::MG_EVENT, i));
+    vAll.push_back(Add(OM::GetAvailableName(Class::MG_EVENT), id));
+  }
+  EXPECT_EQ(vAll.back()->GetID(), MakeID(Class::MG_EVENT, 254));
+
+  EXPECT_EQ(OM::GetAvailableID(Class::MG_EVENT), INVALID_OBJECT_ID);
+  EXPECT_EQ(ErrorCount(25), 1);
+  EXPECT_NE(ReadLog().find("Too many elements in a container..\n\"static_cast< ObjectID >( itSearchClass->second.size() )"
+                           " < ( 1<<( sizeof( ObjectID ) * 8 / 2 ) ) - 1\""),
+            str::npos);
+  // The refused id reaches Create, which refuses the object; the class is as it was.
+  HX2DTimerDesc desc;
+  desc.m_sName = "one too many";
+  desc.m_ObjectID = OM::GetAvailableID(Class::MG_EVENT);
+  HX2DTimer extra;
+  EXPECT_EQ(extra.Create(&desc), 1);
+  EXPECT_EQ(OM::GetObjectCount(Class::MG_EVENT), 255u);
+  for (HX2DObject* p : vAll) EXPECT_EQ(OM::GetObjectByID(p->GetID()), p);
+
+  // Freeing one index makes exactly that one available again.
+  ASSERT_EQ(OM::UnRegisterObject(MakeID(Class::MG_EVENT, 17)), 0);
+  EXPECT_EQ(OM::GetAvailableID(Class::MG_EVENT), MakeID(Class::MG_EVENT, 17));
+}
+
+TEST_F(ObjectManagerTest, AFailedRegistrationLeavesNothingBehind) {
+  Probe* pFirst = Add("Bramble", MakeID(Class::MG_CHARACTER, 0));
+  struct Case {
+    const char* sName;
+    unsigned uIndex;
+    const char* sExpression;
+  } cases[] = {
+      // The name is taken: the id entry made just before must be taken back.
+      {"Bramble", 1, "itSearchClass->second.find( sObjectName ) == itSearchClass->second.end()"},
+      // The id is taken: the entry that stays is the first object's.
+      {"Thistle", 0, "itSearchClass->second.find( uObjectID ) == itSearchClass->second.end()"},
+  };
+  for (const Case& c : cases) {
+    Probe* pSecond = new Probe(c.sName, MakeID(Class::MG_CHARACTER, c.uIndex), &m_vJournal);
+    EXPECT_EQ(OM::RegisterObjectWithID(pSecond), 1) << c.sName;
+    EXPECT_NE(ReadLog().find(c.sExpression), str::npos) << c.sName;
+
+    EXPECT_EQ(OM::GetObjectByID(MakeID(Class::MG_CHARACTER, 0)), pFirst);
+    EXPECT_EQ(OM::GetObject(Class::MG_CHARACTER, "Bramble"), pFirst);
+    EXPECT_EQ(OM::GetObjectCount(Class::MG_CHARACTER), 1u);
+    if (c.uIndex != 0) {
+      EXPECT_EQ(OM::GetObjectByID(pSecond->GetID()), nullptr);
+    }
+    if (str(c.sName) != "Bramble") {
+      EXPECT_EQ(OM::GetObjectByName(c.sName), nullptr);
+    }
+
+    // Neither post-created, nor updated, nor saved (saves walk the id maps), nor freed by the registry.
+    m_vJournal.clear();
+    EXPECT_EQ(OM::GetInstance()->PostCreate(), 0);
+    EXPECT_EQ(OM::GetInstance()->Update(10.f), 0);
+    EXPECT_EQ(m_vJournal, (std::vector<str>{"post Bramble", "Bramble"}));
+    OM::IDMap mIDs = OM::GetIDMap(Class::MG_CHARACTER);
+    EXPECT_EQ(mIDs.size(), 1u);
+    EXPECT_TRUE(Probe::IsAlive(pSecond));
+    delete pSecond;  // still the caller's
+  }
+  EXPECT_EQ(OM::GetAvailableID(Class::MG_CHARACTER), MakeID(Class::MG_CHARACTER, 1));
+}
+
+TEST_F(ObjectManagerTest, EmptyNamesAndDuplicateClasses) {
+  Add("", MakeID(Class::MG_TIP, 0));
+  Probe* pSecond = new Probe("", MakeID(Class::MG_TIP, 1));
+  EXPECT_EQ(OM::RegisterObjectWithID(pSecond), 1);
+  EXPECT_EQ(ErrorCount(9), 1);
+  delete pSecond;
+
+  EXPECT_EQ(OM::RegisterClass(Class::MG_TIP, "Tip"), 1);
+  EXPECT_NE(ReadLog().find("\"m_mClassMap.find( classID ) == m_mClassMap.end()\""), str::npos);
+  EXPECT_EQ(OM::RegisterObjectWithID(nullptr), 1);
+  EXPECT_EQ(ErrorCount(12), 1);
+}
+
+TEST_F(ObjectManagerTest, UpdateRunsByClassThenIdAndSkipsObjectsWithoutUpdates) {
+  // Registered out of order on purpose.
+  Add("quest 3", MakeID(Class::MG_QUEST, 3));
+  Add("char 9", MakeID(Class::MG_CHARACTER, 9));
+  Add("brain", MakeID(Class::MG_CHARACTER_BRAIN, 0), /*bNoUpdate=*/true);
+  Add("fading", MakeID(Class::MG_FADING_OBJECT, 0));
+  Add("quest 1", MakeID(Class::MG_QUEST, 1));
+  Add("timer 2", MakeID(Class::HX2D_TIMER, 2));
+  Add("char 0", MakeID(Class::MG_CHARACTER, 0));
+  Add("timer 0", MakeID(Class::HX2D_TIMER, 0));
+
+  ASSERT_EQ(OM::GetInstance()->Update(16.f), 0);
+  const std::vector<str> vExpected = {"timer 0", "timer 2", "char 0", "char 9", "quest 1", "quest 3", "fading"};
+  EXPECT_EQ(m_vJournal, vExpected);
+  // Not updated, but found like any other.
+  EXPECT_NE(OM::GetObjectByID(MakeID(Class::MG_CHARACTER_BRAIN, 0)), nullptr);
+  EXPECT_NE(OM::GetObjectByName("brain"), nullptr);
+
+  m_vJournal.clear();
+  ASSERT_EQ(OM::GetInstance()->PostCreate(), 0);
+  EXPECT_EQ(m_vJournal, (std::vector<str>{"post timer 0", "post timer 2", "post char 0", "post char 9", "post quest 1",
+                                          "post quest 3", "post brain", "post fading"}));
+}
+
+TEST_F(ObjectManagerTest, AFailingUpdateEndsTheFrameThere) {
+  Add("a", MakeID(Class::HX2D_TIMER, 0));
+  Probe* pFailing = Add("b", MakeID(Class::MG_CHARACTER, 0));
+  Add("c", MakeID(Class::MG_CHARACTER, 1));
+  pFailing->m_fnOnUpdate = [] { return ERROR_UPDATE_FAILED; };
+
+  EXPECT_EQ(OM::GetInstance()->Update(16.f), 1);
+  EXPECT_EQ(m_vJournal, (std::vector<str>{"a", "b"}));
+  EXPECT_NE(ReadLog().find("ERROR ( ID : 20 ) : Object update failed.\n\"itEachObject->second->Update( fDt )\""),
+            str::npos);
+}
+
+TEST_F(ObjectManagerTest, ObjectsUnregisteredDuringTheUpdateDieAfterIt) {
+  Probe* pSelf = Add("self", MakeID(Class::HX2D_TIMER, 0));
+  Probe* pKiller = Add("killer", MakeID(Class::MG_CHARACTER, 0));
+  Probe* pVictim = Add("victim", MakeID(Class::MG_CHARACTER, 1));
+  Probe* pWatcher = Add("watcher", MakeID(Class::MG_QUEST, 0));
+  Probe* pOwned = Add("owned", MakeID(Class::MG_CHARACTER_BRAIN, 0), /*bNoUpdate=*/true);
+
+  bool bSelfAliveAfterUnregister = false;
+  pSelf->m_fnOnUpdate = [&] {
+    ErrorCodeID r = OM::UnRegisterObject(MakeID(Class::HX2D_TIMER, 0));
+    bSelfAliveAfterUnregister = Probe::IsAlive(pSelf);
+    return r;
+  };
+  // Unregisters the object after it in the same class, and one that is never updated; once.
+  bool bKilled = false;
+  pKiller->m_fnOnUpdate = [&] {
+    if (bKilled) return 0;
+    bKilled = true;
+    if (OM::UnRegisterObject(MakeID(Class::MG_CHARACTER, 1)) != 0) return 1;
+    return OM::UnRegisterObject(MakeID(Class::MG_CHARACTER_BRAIN, 0));
+  };
+  // By now the others are gone from every lookup but still alive, and a newcomer may take a freed id.
+  bool bLookupsEmpty = false, bStillAlive = false;
+  Probe* pNewcomer = nullptr;
+  pWatcher->m_fnOnUpdate = [&] {
+    bLookupsEmpty = OM::GetObjectByID(MakeID(Class::MG_CHARACTER, 1)) == nullptr &&
+                    OM::GetObjectByName("victim") == nullptr && OM::GetObjectByName("owned") == nullptr &&
+                    OM::GetObjectByName("self") == nullptr;
+    bStillAlive = Probe::IsAlive(pVictim) && Probe::IsAlive(pOwned) && Probe::IsAlive(pSelf);
+    if (!pNewcomer) pNewcomer = Add("newcomer", MakeID(Class::MG_CHARACTER, 1));
+    return 0;
+  };
+
+  ASSERT_EQ(OM::GetInstance()->Update(16.f), 0);
+  EXPECT_TRUE(bSelfAliveAfterUnregister);
+  EXPECT_TRUE(bLookupsEmpty);
+  EXPECT_TRUE(bStillAlive);
+  EXPECT_EQ(m_vJournal, (std::vector<str>{"self", "killer", "watcher"}));
+  EXPECT_FALSE(Probe::IsAlive(pSelf));
+  EXPECT_FALSE(Probe::IsAlive(pVictim));
+  EXPECT_FALSE(Probe::IsAlive(pOwned));
+
+  // The newcomer took the vacated id and is updated from the next frame on.
+  m_vJournal.clear();
+  ASSERT_EQ(OM::GetInstance()->Update(16.f), 0);
+  EXPECT_EQ(m_vJournal, (std::vector<str>{"killer", "newcomer", "watcher"}));
+  EXPECT_EQ(OM::GetObjectByID(MakeID(Class::MG_CHARACTER, 1)), pNewcomer);
+  EXPECT_EQ(ErrorCount(8), 0);
+}
+
+TEST_F(ObjectManagerTest, UnregisteringDuringPostCreateWaitsToo) {
+  Probe* pFirst = Add("first", MakeID(Class::MG_ZONE, 0));
+  Probe* pSecond = Add("second", MakeID(Class::MG_ZONE, 1), /*bNoUpdate=*/true);
+  Probe* pThird = Add("third", MakeID(Class::MG_ZONE, 2));
+  pFirst->m_fnOnPostCreate = [&] { return OM::UnRegisterObject(MakeID(Class::MG_ZONE, 1)); };
+  bool bSecondAlive = false;
+  pThird->m_fnOnPostCreate = [&] {
+    bSecondAlive = Probe::IsAlive(pSecond);
+    return 0;
+  };
+  ASSERT_EQ(OM::GetInstance()->PostCreate(), 0);
+  EXPECT_EQ(m_vJournal, (std::vector<str>{"post first", "post third"}));
+  EXPECT_TRUE(bSecondAlive);
+  EXPECT_FALSE(Probe::IsAlive(pSecond));
+}
+
+TEST_F(ObjectManagerTest, LookupsAndUnregisteringUnknownIds) {
+  Probe* pInFive = Add("Oak", MakeID(Class::MG_CHARACTER, 0));
+  Add("Oak", MakeID(Class::MG_QUEST_ELEMENT, 0));
+  Add("Elm", MakeID(Class::MG_QUEST_ELEMENT, 4));
+  str sLogBefore = ReadLog();
+
+  EXPECT_EQ(OM::GetObjectByName("Oak"), pInFive);
+  EXPECT_EQ(OM::GetObjectByName("Ash"), nullptr);
+  EXPECT_EQ(OM::GetObjectByID(MakeID(Class::MG_QUEST_ELEMENT, 3)), nullptr);
+  EXPECT_EQ(ReadLog(), sLogBefore);  // silent
+
+  EXPECT_EQ(OM::GetObject(Class::MG_QUEST_ELEMENT, "Ash"), nullptr);
+  EXPECT_NE(ReadLog().find("\"itFindObject != itFindClass->second.end()\""), str::npos);
+
+  EXPECT_EQ(OM::UnRegisterObject(MakeID(Class::MG_QUEST_ELEMENT, 3)), 1);
+  EXPECT_NE(ReadLog().find("\"itSearchObject != itSearchClass->second.end()\""), str::npos);
+  EXPECT_EQ(OM::UnRegisterObject(MakeID(200, 0)), 1);  // a class nobody registered
+  EXPECT_NE(ReadLog().find("\"itSearchClass != m_mIDMap.end()\""), str::npos);
+  EXPECT_EQ(OM::GetObjectCount(Class::MG_QUEST_ELEMENT), 2u);
+
+  std::vector<HX2DObject*> vList = {nullptr, nullptr, nullptr, nullptr, nullptr};
+  OM::GetObjectList(Class::MG_QUEST_ELEMENT, vList);
+  ASSERT_EQ(vList.size(), 2u);
+  EXPECT_EQ(vList[1]->GetName(), "Elm");
+  OM::IDMap mInto = {{MakeID(Class::MG_QUEST_ELEMENT, 4), pInFive}};
+  OM::GetIDMapInto(Class::MG_QUEST_ELEMENT, mInto);
+  EXPECT_EQ(mInto.size(), 2u);
+  EXPECT_EQ(mInto[MakeID(Class::MG_QUEST_ELEMENT, 4)], pInFive);  // kept as it was
+  EXPECT_TRUE(OM::GetNameMap(200).empty());
+}
+
+TEST_F(ObjectManagerTest, DeleteAllFreesUpdatedObjectsAndLetsOwnersFreeTheirs) {
+  Probe* pOwner = Add("owner", MakeID(Class::MG_CHARACTER, 0));
+  Probe* pBrain = Add("brain", MakeID(Class::MG_CHARACTER_BRAIN, 0), /*bNoUpdate=*/true);
+  Probe* pOrphan = new Probe("orphan", MakeID(Class::MG_CHARACTER_BRAIN, 1));
+  ASSERT_EQ(OM::RegisterObjectWithID(pOrphan, /*bNoUpdate=*/true), 0);
+  pOwner->m_fnOnDelete = [&] { OM::UnRegisterObject(MakeID(Class::MG_CHARACTER_BRAIN, 0)); };
+
+  OM::DeleteAll();
+  EXPECT_FALSE(Probe::IsAlive(pOwner));
+  EXPECT_FALSE(Probe::IsAlive(pBrain));
+  EXPECT_TRUE(Probe::IsAlive(pOrphan));  // registered without updates and owned by nobody: not the registry's
+  EXPECT_FALSE(OM::IsClassRegistered(Class::MG_CHARACTER));
+  EXPECT_EQ(ErrorCount(8), 0);
+  delete pOrphan;
+}
+
+TEST_F(ObjectManagerTest, DeleteAllFromInsideTheUpdateEndsTheWalkSafely) {
+  Probe* pQuitter = Add("quitter", MakeID(Class::HX2D_TIMER, 0));
+  Probe* pLater = Add("later", MakeID(Class::MG_CHARACTER, 0));
+  bool bQuitterAlive = false;
+  pQuitter->m_fnOnUpdate = [&] {
+    OM::DeleteAll();
+    bQuitterAlive = Probe::IsAlive(pQuitter);
+    return 0;
+  };
+  EXPECT_EQ(OM::GetInstance()->Update(16.f), 0);
+  EXPECT_TRUE(bQuitterAlive);
+  EXPECT_EQ(m_vJournal, (std::vector<str>{"quitter"}));
+  EXPECT_FALSE(Probe::IsAlive(pQuitter));
+  EXPECT_FALSE(Probe::IsAlive(pLater));
+}

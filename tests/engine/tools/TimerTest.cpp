@@ -1,0 +1,205 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/HX2DError.h"
+#include "engine/core/HX2DFile.h"
+#include "engine/tools/HX2DTimer.h"
+#include "tests/engine/core/RegistryFixture.h"
+
+class TimerTest : public RegistryTest {
+ protected:
+  void SetUp() override {
+    RegistryTest::SetUp();
+    // The callbacks count their calls; "cb_result" is what the end callback returns.
+    Script()->DoLuaString("gCalls = 0; function cb_true() gCalls = gCalls + 1; return true end "
+                          "function cb_false() gCalls = gCalls + 1; return false end "
+                          "function cb_nil() gCalls = gCalls + 1 end "
+                          "function cb_raise() gCalls = gCalls + 1; error('boom') end");
+  }
+
+  HX2DTimerDesc Load(const str& sTable) {
+    HX2DTimerDesc desc;
+    auto pTable = Table(sTable);
+    EXPECT_EQ(HX2DObject::LoadFromLua(pTable.get(), &desc, "Timer_0", 0), 0);
+    EXPECT_EQ(HX2DTimer::LoadFromLua(pTable.get(), &desc), 0);
+    return desc;
+  }
+
+  void Make(HX2DTimer& timer, float fLength, const str& sCallback, bool bPaused = false) {
+    HX2DTimerDesc desc;
+    desc.m_sName = "T";
+    desc.m_ObjectID = 0;
+    desc.m_bPaused = bPaused;
+    desc.m_fLength = desc.m_fTimeLeft = fLength;
+    desc.m_sEndCallback = sCallback;
+    ASSERT_EQ(timer.Create(&desc), 0);
+  }
+
+  int Calls() { return static_cast<int>(Script()->GetGlobalNumber("gCalls", -1)); }
+
+  str SaveToText(HX2DObject& o, long writeLimit = -1) {
+    HX2DFile f("user:timer.sav");
+    EXPECT_TRUE(f.Open(TFile::kWrite));
+    TFile::SetWriteLimitForTests(writeLimit, "user:timer.sav");
+    m_lastSave = o.Save(&f);
+    TFile::SetWriteLimitForTests(-1);
+    f.Close();
+    str s;
+    TFile::ReadAll("user:timer.sav", s);
+    return s;
+  }
+
+  ErrorCodeID m_lastSave = 0;
+};
+
+TEST_F(TimerTest, LoaderDefaults) {
+  struct Case {
+    const char* sTable;
+    bool bPaused;
+    float fLength, fTimeLeft;
+    const char* sCallback;
+  } cases[] = {
+      {"{}", true, 0.f, 0.f, ""},  // paused unless the table says otherwise
+      {"{ length = 5 }", true, 5.f, 5.f, ""},
+      {"{ paused = false, length = 2, timeleft = 0.5, callback_end = 'cb' }", false, 2.f, 0.5f, "cb"},
+      {"{ paused = 0, length = 1e300 }", true, 3.40282347e38f, 3.40282347e38f, ""},
+  };
+  for (const Case& c : cases) {
+    HX2DTimerDesc desc = Load(c.sTable);
+    EXPECT_EQ(desc.m_bPaused, c.bPaused) << c.sTable;
+    EXPECT_FLOAT_EQ(desc.m_fLength, c.fLength) << c.sTable;
+    EXPECT_FLOAT_EQ(desc.m_fTimeLeft, c.fTimeLeft) << c.sTable;
+    EXPECT_EQ(desc.m_sEndCallback, c.sCallback) << c.sTable;
+  }
+}
+
+TEST_F(TimerTest, CountsDownThroughZeroAndCallsOnce) {
+  HX2DTimer timer;
+  Make(timer, 1.f, "cb_true");
+  const float fExpected[] = {0.6f, 0.2f, 0.f, 0.f, 0.f};
+  const int iCalls[] = {0, 0, 1, 1, 1};
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_EQ(timer.Update(400.f), 0) << i;
+    EXPECT_NEAR(timer.GetTimeLeft(), fExpected[i], 1e-6f) << i;
+    EXPECT_EQ(Calls(), iCalls[i]) << i;
+  }
+  EXPECT_TRUE(timer.HasEnded());
+
+  timer.Restart(0.5f, "cb_true");
+  EXPECT_FALSE(timer.HasEnded());
+  EXPECT_EQ(timer.Update(499.f), 0);
+  EXPECT_EQ(Calls(), 1);
+  EXPECT_EQ(timer.Update(1.5f), 0);
+  EXPECT_EQ(Calls(), 2);
+}
+
+TEST_F(TimerTest, PausedTimersNeitherCountNorCall) {
+  HX2DTimer timer;
+  Make(timer, 0.1f, "cb_true", /*bPaused=*/true);
+  EXPECT_EQ(timer.Update(1000.f), 0);
+  EXPECT_EQ(timer.Simulate(1000.f), 0);
+  EXPECT_FLOAT_EQ(timer.GetTimeLeft(), 0.1f);
+  EXPECT_EQ(Calls(), 0);
+  timer.SetPaused(false);
+  EXPECT_EQ(timer.Update(1000.f), 0);
+  EXPECT_EQ(Calls(), 1);
+}
+
+TEST_F(TimerTest, SimulationStopsShortOfZeroAndTheNextFrameEnds) {
+  HX2DTimer timer;
+  Make(timer, 3.f, "cb_true");
+  EXPECT_EQ(timer.Simulate(600000.f), 0);
+  EXPECT_FLOAT_EQ(timer.GetTimeLeft(), 0.001f);
+  EXPECT_EQ(Calls(), 0);
+  EXPECT_EQ(timer.Update(16.f), 0);
+  EXPECT_TRUE(timer.HasEnded());
+  EXPECT_EQ(Calls(), 1);
+}
+
+TEST_F(TimerTest, BadCallbacksAreReportedOnceAndTheGameGoesOn) {
+  struct Case {
+    const char* sCallback;
+    int iError;
+    const char* sExpression;
+  } cases[] = {
+      {"cb_false", 2, "\"bNoError\""},
+      {"cb_nil", 3, "\"lua_isboolean( pScript->GetState(), -1 )\""},
+      {"cb_raise", 5, "\"pScript->RunFunction(0,1) == 0\""},
+      {"cb_missing", 5, "\"pScript->RunFunction(0,1) == 0\""},
+  };
+  for (const Case& c : cases) {
+    const size_t uLogStart = ReadLog().size();
+    Script()->DoLuaString("gCalls = 0");
+    HX2DTimer timer;
+    Make(timer, 0.01f, c.sCallback);
+    EXPECT_EQ(timer.Update(20.f), 1) << c.sCallback;
+    str sLog = ReadLog().substr(uLogStart);
+    EXPECT_NE(sLog.find("ERROR ( ID : " + std::to_string(c.iError) + " )"), str::npos) << c.sCallback;
+    EXPECT_NE(sLog.find(c.sExpression), str::npos) << c.sCallback;
+    // Over: later frames neither call again nor fail again.
+    EXPECT_EQ(timer.Update(20.f), 0) << c.sCallback;
+    EXPECT_EQ(Calls(), str(c.sCallback) == "cb_missing" ? 0 : 1) << c.sCallback;
+  }
+  EXPECT_EQ(lua_gettop(Script()->GetState()), 0);
+}
+
+TEST_F(TimerTest, TimerDeletedByItsOwnCallback) {
+  // What a script does when its timer's end callback drops the timer: the registry holds on to it until
+  // the frame's update is over.
+  HX2DTimer* pTimer = new HX2DTimer;
+  Make(*pTimer, 0.1f, "drop_me");
+  ASSERT_EQ(HX2DObjectManager::RegisterObjectWithID(pTimer), 0);
+  Probe* pWatcher = Add("watcher", 0x0500);
+  lua_pushcfunction(Script()->GetState(), [](lua_State*) -> int {
+    HX2DObjectManager::UnRegisterObject(0x0000);
+    return 0;
+  });
+  lua_setglobal(Script()->GetState(), "UnRegisterFirstTimer");
+  Script()->DoLuaString("function drop_me() UnRegisterFirstTimer(); return true end");
+
+  EXPECT_EQ(HX2DObjectManager::GetInstance()->Update(200.f), 0);
+  EXPECT_EQ(m_vJournal, std::vector<str>{"watcher"});
+  EXPECT_EQ(HX2DObjectManager::GetObjectByID(0x0000), nullptr);
+  EXPECT_EQ(HX2DObjectManager::GetObjectCount(Class::HX2D_TIMER), 0u);
+  EXPECT_TRUE(Probe::IsAlive(pWatcher));
+  EXPECT_EQ(ReadLog(), "");
+}
+
+TEST_F(TimerTest, SaveWritesItsLinesAndReadsBack) {
+  HX2DTimer timer;
+  Make(timer, 2.5f, "say \"done\"", /*bPaused=*/true);
+  str sText = SaveToText(timer);
+  EXPECT_EQ(sText,
+            "name = \"T\",\n"
+            "paused=true,\n"
+            "length = 2.500000,\n"
+            "timeleft = 2.500000,\n"
+            "callback_end = \"say \\\"done\\\"\",\n");
+  EXPECT_EQ(m_lastSave, 0);
+
+  HX2DTimerDesc desc = Load("{" + sText + "}");
+  EXPECT_EQ(desc.m_sName, "T");
+  EXPECT_TRUE(desc.m_bPaused);
+  EXPECT_FLOAT_EQ(desc.m_fTimeLeft, 2.5f);
+  EXPECT_EQ(desc.m_sEndCallback, "say \"done\"");
+
+  // A write that stops inside the second line fails the save there.
+  SaveToText(timer, 15);
+  EXPECT_EQ(m_lastSave, 1);
+  EXPECT_NE(ReadLog().find("ERROR ( ID : 16 )"), str::npos);
+}
+
+TEST_F(TimerTest, DescriptionRoundTrip) {
+  HX2DTimer timer;
+  Make(timer, 4.f, "cb_true");
+  timer.Update(1000.f);
+  HX2DTimerDesc out;
+  ASSERT_EQ(timer.Description(&out), 0);
+  EXPECT_EQ(out.m_sName, "T");
+  EXPECT_FLOAT_EQ(out.m_fLength, 4.f);
+  EXPECT_FLOAT_EQ(out.m_fTimeLeft, 3.f);
+  EXPECT_EQ(out.m_sEndCallback, "cb_true");
+
+  HX2DObjectDesc plain;
+  EXPECT_EQ(timer.Description(&plain), 1);  // not a timer's record
+  EXPECT_NE(ReadLog().find("ERROR ( ID : 17 )"), str::npos);
+}
