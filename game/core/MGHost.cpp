@@ -1,0 +1,33 @@
+#include "game/core/MGHost.h"
+
+namespace {
+
+MGHost* g_pHost = nullptr;
+
+int GroupSlot(int iGroup) {
+  switch (iGroup) {
+    case 0: return 0;
+    case 1000: return 1;
+    case 1001: return 2;
+    default: return -1;
+  }
+}
+
+} // namespace
+
+MGHost* MGHost::Get() {
+  static MGHost s_Plain;
+  return g_pHost ? g_pHost : &s_Plain;
+}
+
+void MGHost::Set(MGHost* pHost) { g_pHost = pHost; }
+
+void MGHost::SetTypeVolume(int iGroup, float fVolume) {
+  int slot = GroupSlot(iGroup);
+  if (slot >= 0) m_fTypeVolumes[slot] = fVolume;
+}
+
+float MGHost::GetTypeVolume(int iGroup) const {
+  int slot = GroupSlot(iGroup);
+  return slot >= 0 ? m_fTypeVolumes[slot] : -1.f;
+}

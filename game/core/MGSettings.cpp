@@ -1,0 +1,333 @@
+#include "game/core/MGSettings.h"
+
+#include "engine/core/HX2DError.h"
+#include "game/core/MGDigest.h"
+#include "game/core/MGHost.h"
+#include "sdk/core/TLwHiscores.h"
+#include "sdk/core/TPlatform.h"
+#include "sdk/script/TScript.h"
+#include "sdk/storage/TFile.h"
+#include "sdk/storage/TPrefs.h"
+#include "sdk/storage/TStringTable.h"
+#include "sdk/ui/TWindowManager.h"
+
+bool g_bContinue = true;
+bool g_bRestart = false;
+
+namespace {
+
+const int kGlobal = -1;
+const int kHiscoreNameProperty = 1;
+const int kMaxBackups = 9;
+
+} // namespace
+
+MGSettings::MGSettings() : m_pPrefs(std::make_unique<TPrefs>(true)), m_pHiscores(std::make_unique<TLwHiscores>(true)) {
+  if (TWindowManager* pManager = TWindowManager::GetInstance()) {
+    if (TScript* pScript = pManager->GetScript()) BindLuaGlobals(pScript->GetState());
+  }
+  SetCurrentTribe(m_pPrefs->GetInt("curuser", -1, kGlobal));
+}
+
+MGSettings::~MGSettings() = default;
+
+// ---- Profiles ----
+
+int MGSettings::GetNumTribes() { return m_pPrefs->GetNumUsers(); }
+
+int MGSettings::CurrentUserOr(int iDefault) { return m_pPrefs->GetInt("curuser", iDefault, kGlobal); }
+
+void MGSettings::GiveNameToHiscores() { m_pHiscores->SetProperty(kHiscoreNameProperty, GetCurrentTribeName()); }
+
+void MGSettings::SetCurrentTribe(int iIndex) {
+  if (iIndex >= GetNumTribes()) return;
+  m_pPrefs->SetInt("curuser", iIndex, kGlobal, true);
+  if (iIndex >= 0) GiveNameToHiscores();
+}
+
+int MGSettings::GetCurrentTribe() { return CurrentUserOr(-1); }
+
+str MGSettings::GetTribeName(int iIndex) { return m_pPrefs->GetStr("name", "", iIndex); }
+
+str MGSettings::GetCurrentTribeName() { return GetTribeName(CurrentUserOr(0)); }
+
+void MGSettings::NormalizeSpaces(str& s) {
+  str out;
+  out.reserve(s.size());
+  bool bPendingSpace = false;
+  for (char c : s) {
+    if (c == ' ') {
+      bPendingSpace = !out.empty();
+      continue;
+    }
+    if (bPendingSpace) out += ' ';
+    bPendingSpace = false;
+    out += c;
+  }
+  s.swap(out);
+}
+
+bool MGSettings::IsFileNameInUse(const char* pKey, const str& sName) {
+  int n = GetNumTribes();
+  for (int i = 0; i < n; ++i) {
+    if (m_pPrefs->GetStr(pKey, "", i) == sName) return true;
+  }
+  return false;
+}
+
+bool MGSettings::IsSaveFileNameInUse(const str& sName) { return IsFileNameInUse("savefilename", sName); }
+
+bool MGSettings::IsScoringFileNameInUse(const str& sName) { return IsFileNameInUse("scoring", sName); }
+
+str MGSettings::FirstFreeFileName(const char* pStem, bool (MGSettings::*pInUse)(const str&)) {
+  // Every profile holds one name, so at most GetNumTribes() candidates are taken and the walk always ends.
+  for (int k = 0;; ++k) {
+    str sName = k == 0 ? lw::Format("user:%s0000.mgsav", pStem) : lw::Format("user:%s000%d.mgsav", pStem, k);
+    if (!(this->*pInUse)(sName)) return sName;
+  }
+}
+
+void MGSettings::CreateNewTribe(str sName) {
+  int i = GetNumTribes();
+  NormalizeSpaces(sName);
+  m_pPrefs->SetStr("name", sName, i, true);
+  str sSaveFile = FirstFreeFileName("tribe", &MGSettings::IsSaveFileNameInUse);
+  str sScoringFile = FirstFreeFileName("score", &MGSettings::IsScoringFileNameInUse);
+  m_pPrefs->SetStr("savefilename", sSaveFile, i, true);
+  m_pPrefs->SetInt("time_factor", m_iDefaultSpeedIndex, i, true);
+  m_pPrefs->SetInt("tutoon", 1, i, true);
+  m_pPrefs->SetStr("scoring", sScoringFile, i, true);
+  SetCurrentTribe(i);
+}
+
+void MGSettings::ChangeCurrentTribeName(str sName) {
+  NormalizeSpaces(sName);
+  m_pPrefs->SetStr("name", sName, CurrentUserOr(0), true);
+}
+
+void MGSettings::ChangeTribeName(int iIndex, const str& sName) { m_pPrefs->SetStr("name", sName, iIndex, true); }
+
+bool MGSettings::IsNameInUse(str sName) {
+  NormalizeSpaces(sName);
+  int n = GetNumTribes();
+  for (int i = 0; i < n; ++i) {
+    if (GetTribeName(i) == sName) return true;
+  }
+  return false;
+}
+
+str MGSettings::GetSaveFileNameOf(int iIndex) { return m_pPrefs->GetStr("savefilename", "", iIndex); }
+str MGSettings::GetScoringFileNameOf(int iIndex) { return m_pPrefs->GetStr("scoring", "", iIndex); }
+str MGSettings::GetSaveFileName() { return GetSaveFileNameOf(CurrentUserOr(0)); }
+str MGSettings::GetScoringFileName() { return GetScoringFileNameOf(CurrentUserOr(0)); }
+
+bool MGSettings::IsCurrentSaveFileExist() { return TFile::Exists(GetSaveFileName()); }
+
+bool MGSettings::DeleteTribeFile(const str& sFile, const char* pExpression) {
+  if (sFile.empty() || !TFile::Exists(sFile) || TFile::DeleteFile(sFile)) return true;
+  HX2DReport(ERROR_FILE_PROTECTED, pExpression, __LINE__, __FILE__);
+  MGHost* pHost = MGHost::Get();
+  if (pHost->HasGameWindow()) pHost->SetGameWindowError();
+  return false;
+}
+
+void MGSettings::DeleteTribe(int iIndex) {
+  // A script's index outside the profiles would otherwise name no profile, yet still move the current one.
+  if (iIndex < 0 || iIndex >= GetNumTribes()) return;
+  str sSaveFile = GetSaveFileNameOf(iIndex);
+  if (!DeleteTribeFile(sSaveFile, "TFile::DeleteFile( sSaveFile )")) return;
+  for (int k = 1; k <= kMaxBackups; ++k) {
+    str sFile = lw::Format("%s%d", (sSaveFile + "0").c_str(), k);
+    if (!DeleteTribeFile(sFile, "TFile::DeleteFile( sFile )")) return;
+  }
+  if (!DeleteTribeFile(GetScoringFileNameOf(iIndex), "TFile::DeleteFile( sScoringFile )")) return;
+  m_pPrefs->DeleteUser(iIndex);
+  int iCurrent = iIndex - 1;
+  if (iCurrent < 0) iCurrent = GetNumTribes() - 1;
+  SetCurrentTribe(iCurrent);
+}
+
+void MGSettings::CycleCurrentTribe(bool bPrevious) {
+  int n = GetNumTribes();
+  if (n <= 1) return;
+  int c = CurrentUserOr(-1);
+  if (bPrevious) {
+    c = c - 1;
+    if (c == -1) c = n - 1;
+  } else {
+    c = c + 1;
+    if (c == n) c = 0;
+  }
+  SetCurrentTribe(c);
+}
+
+void MGSettings::QuitToMainMenu() {
+  MGHost* pHost = MGHost::Get();
+  if (pHost->HasGameWindow()) pHost->CloseGameWindow();
+}
+
+// ---- Tutorial switch ----
+
+bool MGSettings::GetTutoOn() {
+  int iCurrent = CurrentUserOr(-1);
+  if (iCurrent == -1) return false;
+  return m_pPrefs->GetInt("tutoon", 1, iCurrent) != 0;
+}
+
+void MGSettings::ToggleTuto() {
+  int iCurrent = CurrentUserOr(-1);
+  int iOn = m_pPrefs->GetInt("tutoon", 1, iCurrent);
+  m_pPrefs->SetInt("tutoon", iOn != 0 ? 0 : 1, iCurrent, true);
+}
+
+// ---- Sound ----
+
+namespace {
+const int kGroupInterface = 0;
+const int kGroupSfx = 1000;
+const int kGroupMusic = 1001;
+const int kDefaultLevel = 750;
+
+// Whole thousandths as stored, truncated toward zero like the old preference values; out-of-range levels are
+// brought back to 0..1 so the mixer never gets a negative or amplifying volume.
+int LevelToPref(float fLevel) {
+  if (!(fLevel > 0.f)) return 0;
+  if (fLevel > 1.f) return 1000;
+  return static_cast<int>(fLevel * 1000.f);
+}
+
+float PrefToLevel(int iValue) {
+  if (iValue < 0) return 0.f;
+  if (iValue > 1000) return 1.f;
+  return static_cast<float>(iValue) / 1000.f;
+}
+} // namespace
+
+void MGSettings::ApplySoundLevels() {
+  float s = PrefToLevel(m_pPrefs->GetInt("soundlevel", kDefaultLevel, kGlobal));
+  float m = PrefToLevel(m_pPrefs->GetInt("musiclevel", kDefaultLevel, kGlobal));
+  MGHost* pHost = MGHost::Get();
+  pHost->SetTypeVolume(kGroupInterface, s);
+  pHost->SetTypeVolume(kGroupSfx, s);
+  pHost->SetTypeVolume(kGroupMusic, m);
+  bool bOff = m_pPrefs->GetInt("soundoff", 0, kGlobal) != 0;
+  pHost->SetMuteState(bOff);
+  pHost->SetMasterVolume(bOff ? 0.f : 1.f);
+}
+
+void MGSettings::SetSoundLevel(float fLevel) {
+  int iValue = LevelToPref(fLevel);
+  m_pPrefs->SetInt("soundlevel", iValue, kGlobal, true);
+  MGHost::Get()->SetTypeVolume(kGroupSfx, PrefToLevel(iValue));
+}
+
+float MGSettings::GetSoundLevel() { return PrefToLevel(m_pPrefs->GetInt("soundlevel", kDefaultLevel, kGlobal)); }
+
+void MGSettings::SetMusicLevel(float fLevel) {
+  int iValue = LevelToPref(fLevel);
+  m_pPrefs->SetInt("musiclevel", iValue, kGlobal, true);
+  MGHost::Get()->SetTypeVolume(kGroupMusic, PrefToLevel(iValue));
+}
+
+float MGSettings::GetMusicLevel() { return PrefToLevel(m_pPrefs->GetInt("musiclevel", kDefaultLevel, kGlobal)); }
+
+void MGSettings::ToggleSoundMute() {
+  int iOff = (m_pPrefs->GetInt("soundoff", 0, kGlobal) + 1) % 2;
+  // A hand-edited negative value would otherwise stay negative and never switch the sound back on.
+  if (iOff < 0) iOff = 0;
+  MGHost* pHost = MGHost::Get();
+  pHost->SetMuteState(iOff != 0);
+  m_pPrefs->SetInt("soundoff", iOff, kGlobal, true);
+  pHost->SetMasterVolume(pHost->IsGameMuted() ? 0.f : 1.f);
+}
+
+// ---- Game speed ----
+
+void MGSettings::SetTimeFactor(int iIndex) { m_pPrefs->SetInt("time_factor", iIndex, CurrentUserOr(-1), true); }
+
+float MGSettings::GetTimeSpeedAt(int iIndex) const {
+  if (iIndex >= 0 && iIndex < kNumTimeSpeeds) return m_fTimeSpeed[iIndex];
+  // A stored index outside the speeds (an edited or older preference) reads as the default speed.
+  if (m_iDefaultSpeedIndex >= 0 && m_iDefaultSpeedIndex < kNumTimeSpeeds) return m_fTimeSpeed[m_iDefaultSpeedIndex];
+  return 1.f;
+}
+
+float MGSettings::GetTimeSpeed() {
+  return GetTimeSpeedAt(m_pPrefs->GetInt("time_factor", m_iDefaultSpeedIndex, CurrentUserOr(-1)));
+}
+
+// ---- Configuration scripts ----
+
+namespace {
+ErrorCodeID RunConfigScript(TScript* s, const str& sPath) {
+  if (s->RunScript(sPath)) return 0;
+  HX2DReport(ERROR_SCRIPT, "s->RunScript( ( sDirectoryConfigPath + sConfigFileName ).c_str() )", __LINE__, __FILE__);
+  return 1;
+}
+} // namespace
+
+ErrorCodeID MGSettings::InitConfig() {
+  const str sDirectoryConfigPath = "config/";
+  TWindowManager* pManager = TWindowManager::GetInstance();
+  TScript* s = pManager ? pManager->GetScript() : nullptr;
+  HX2D_CHECK(s != nullptr, ERROR_NULL_POINTER);
+
+  str sConfigFileName = "config.cfg";
+  if (RunConfigScript(s, sDirectoryConfigPath + sConfigFileName) != 0) return 1;
+  for (int k = 0; k < kNumTimeSpeeds; ++k) {
+    m_fTimeSpeed[k] = static_cast<float>(s->GetGlobalNumber(lw::Format("timespeed%d", k)));
+  }
+  m_iDefaultSpeedIndex = lw::ClampToInt(s->GetGlobalNumber("defaultspeedindex"));
+
+  const char* const kScripts[] = {"sounds.cfg", "tooltips.cfg", "characters.cfg", "emoticons.cfg", "bestiary.cfg"};
+  for (const char* pName : kScripts) {
+    sConfigFileName = pName;
+    if (RunConfigScript(s, sDirectoryConfigPath + sConfigFileName) != 0) return 1;
+  }
+  return 0;
+}
+
+// ---- Language ----
+
+bool MGSettings::SetLanguage(const str& sLanguage) {
+  str sOld = m_sLanguage;
+  m_sLanguage = sLanguage;
+  if (!LoadLanguage()) {
+    m_sLanguage = sOld;
+    return false;
+  }
+  m_pPrefs->SetStr("language", m_sLanguage, kGlobal, true);
+  return true;
+}
+
+str MGSettings::GetStartLanguage() {
+  str sChosen = m_pPrefs->GetStr("language", "", kGlobal);
+  if (sChosen == "en" || sChosen == "fr") return sChosen;
+  return TPlatform::GetConfig("locale", "fr");
+}
+
+bool MGSettings::LoadLanguage() {
+  HX2D_CHECK_OR(m_sLanguage == "en" || m_sLanguage == "fr", ERROR_LANGUAGE_NOT_SUPPORTED, false);
+  str sStringTableFileName = "strings_" + m_sLanguage + ".xml";
+  // A changed data file ends the program: the check has logged why and asked the platform to quit.
+  if (!CheckStringsFileDigest()) return false;
+  TPlatform* pPlatform = TPlatform::GetInstance();
+  HX2D_CHECK_OR(pPlatform != nullptr, ERROR_NULL_POINTER, false);
+  if (!pPlatform->GetStringTable()->LoadStringTable(sStringTableFileName)) {
+    HX2DReport(ERROR_TASK_FAILED, "TPlatform::GetInstance()->GetStringTable()->LoadStringTable( sStringTableFileName )",
+               __LINE__, __FILE__);
+    return false;
+  }
+  PopAllModalWindows();
+  return true;
+}
+
+bool MGSettings::PopAllModalWindows() {
+  MGHost::Get()->PopAllModalWindows();
+  return true;
+}
+
+void MGSettings::Restart() {
+  g_bContinue = false;
+  g_bRestart = true;
+}

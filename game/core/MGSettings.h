@@ -1,0 +1,149 @@
+#ifndef GAME_CORE_MGSETTINGS_H
+#define GAME_CORE_MGSETTINGS_H
+
+#include <map>
+#include <memory>
+
+#include "engine/core/HX2DErrorCodes.h"
+#include "engine/core/HX2DSingleton.h"
+#include "sdk/core/Types.h"
+
+class TPrefs;
+class TLwHiscores;
+struct lua_State;
+namespace lw {
+class IBackend;
+}
+
+// The program's settings: the preferences store with its player profiles ("tribes"), the sound levels and the
+// mute switch, the tutorial switch, the game speeds, the language and its string table, the configuration scripts
+// of a game, and the display mode (MGDisplay.cpp).
+//
+// Preference entries (user -1: global): "curuser", "fullscreen", "resolution", "soundlevel", "musiclevel",
+// "soundoff"; per profile: "name", "savefilename", "scoring", "time_factor", "tutoon".
+class MGSettings : public HX2DSingleton<MGSettings> {
+ public:
+  static constexpr int kNumTimeSpeeds = 5;
+
+  MGSettings();
+  virtual ~MGSettings();
+  MGSettings(const MGSettings&) = delete;
+  MGSettings& operator=(const MGSettings&) = delete;
+
+  // Registers the settings' Lua globals in the window manager's script (the constructor does it when the
+  // window manager exists; call it again for a script made later).
+  void BindLuaGlobals(lua_State* L);
+
+  // Profiles.
+  int GetNumTribes();
+  void CreateNewTribe(str sName);
+  void SetCurrentTribe(int iIndex);
+  int GetCurrentTribe();
+  str GetCurrentTribeName();
+  str GetTribeName(int iIndex);
+  void ChangeCurrentTribeName(str sName);
+  void ChangeTribeName(int iIndex, const str& sName);
+  void DeleteTribe(int iIndex);
+  bool IsNameInUse(str sName);
+  bool IsCurrentSaveFileExist();
+  void CycleCurrentTribe(bool bPrevious);
+  void QuitToMainMenu();
+
+  str GetSaveFileName();
+  str GetScoringFileName();
+  str GetSaveFileNameOf(int iIndex);
+  str GetScoringFileNameOf(int iIndex);
+  bool IsSaveFileNameInUse(const str& sName);
+  bool IsScoringFileNameInUse(const str& sName);
+
+  // Tutorial switch of the current profile.
+  bool GetTutoOn();
+  void ToggleTuto();
+
+  // Sound: levels 0..1, kept in the preferences as whole numbers 0..1000.
+  void ApplySoundLevels();
+  void SetSoundLevel(float fLevel);
+  float GetSoundLevel();
+  void SetMusicLevel(float fLevel);
+  float GetMusicLevel();
+  void ToggleSoundMute();
+
+  // Game speed.
+  void SetTimeFactor(int iIndex);
+  float GetTimeSpeed();
+  float GetTimeSpeedAt(int iIndex) const;
+  int GetDefaultSpeedIndex() const { return m_iDefaultSpeedIndex; }
+
+  // Runs "config/config.cfg" (game speeds) and the other configuration scripts of a game.
+  ErrorCodeID InitConfig();
+
+  // Language ("en" or "fr"). SetLanguage keeps the previous language when the new one cannot be loaded; a language
+  // loaded is remembered in the global preference "language" for the next run.
+  bool SetLanguage(const str& sLanguage);
+  // The language to load at start: the one the player chose last, else the "locale" configuration value ("fr").
+  str GetStartLanguage();
+  bool LoadLanguage();
+  bool PopAllModalWindows();
+  const str& GetLanguage() const { return m_sLanguage; }
+
+  // The start menu's "Restart": the next game window starts a new game with the restart callback.
+  static void Restart();
+
+  TPrefs* GetPrefs() { return m_pPrefs.get(); }
+  TLwHiscores* GetHiscores() { return m_pHiscores.get(); }
+
+  // Runs of spaces become one space; leading and trailing spaces go.
+  static void NormalizeSpaces(str& s);
+
+  // ---- Display (MGDisplay.cpp) ----
+  // Screen sizes by "resolution" index: 0 = 1024 x 768, 1 = 1360 x 768.
+  static constexpr int kScreenHeight = 768;
+  static int ResolutionWidth(int iResolution) { return iResolution == 1 ? 1360 : 1024; }
+
+  // Fills the exact and at-least maps from the modes the backend reports. Runs once, before InitDisplay.
+  static void ProbeDisplayModes(lw::IBackend* pBackend);
+  // Desktop width / height of the primary display, -1 when unknown.
+  static float GetScreenRatio();
+  // The resolution index the display prefers and offers exactly, -1 when neither size is offered exactly.
+  static int ChooseFullscreenResolution();
+
+  void InitDisplay();
+  void OnDisplayChanged();
+  bool ToggleFullScreen(bool bFullscreen);
+  void ToggleResolution(int iResolution, bool bSave);
+
+  static bool IsWideScreen() { return m_iWide == 1; }
+  static int GetScreenWidth() { return m_iScreenWidth; }
+  static int GetScreenHeight() { return m_iScreenHeight; }
+  static const std::map<int, bool>& GetExactModes() { return m_mExactModes; }
+  static const std::map<int, bool>& GetAtLeastModes() { return m_mAtLeastModes; }
+  // Back to the state before any probe or mode choice (tests).
+  static void ResetDisplayForTests();
+
+ private:
+  int CurrentUserOr(int iDefault);
+  void GiveNameToHiscores();
+  bool DeleteTribeFile(const str& sFile, const char* pExpression);
+  // The first "user:<stem>0000.mgsav", "user:<stem>0001.mgsav"... for which bInUse is false.
+  str FirstFreeFileName(const char* pStem, bool (MGSettings::*pInUse)(const str&));
+  bool IsFileNameInUse(const char* pKey, const str& sName);
+
+  std::unique_ptr<TPrefs> m_pPrefs;
+  std::unique_ptr<TLwHiscores> m_pHiscores;
+  str m_sLanguage;
+  float m_fTimeSpeed[kNumTimeSpeeds] = {1.f, 1.f, 1.f, 1.f, 1.f};
+  int m_iDefaultSpeedIndex = 0;
+
+  static int m_iScreenWidth;
+  static int m_iScreenHeight;
+  static int m_iWide;
+  static std::map<int, bool> m_mExactModes;
+  static std::map<int, bool> m_mAtLeastModes;
+};
+
+// Set by the start menu's Start, Continue and Restart: a new game window loads the profile's save file
+// (g_bContinue) and, for a new game, runs the restart callback (g_bRestart).
+extern bool g_bContinue;
+extern bool g_bRestart;
+
+#endif // GAME_CORE_MGSETTINGS_H
