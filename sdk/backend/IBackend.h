@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "sdk/core/TEvent.h"
 #include "sdk/core/Types.h"
@@ -14,6 +15,12 @@ struct BackendOptions {
   int height = 768;
   bool fullscreen = false;
   str title = "Bramblewick";
+};
+
+// One mode a display can be set to, in pixels.
+struct DisplayMode {
+  int width = 0;
+  int height = 0;
 };
 
 // The seam between the platform layer and what it runs on: a real SDL window, or nothing at all
@@ -42,6 +49,11 @@ class IBackend {
   virtual bool IsFullscreen() = 0;
   virtual bool SetFullscreen(bool bFullscreen) = 0;
   virtual bool SetDisplay(int width, int height, bool bFullscreen) = 0;
+
+  // Display probe, usable before Init. Every mode every display offers (repeats allowed); empty when unknown.
+  virtual std::vector<DisplayMode> ListDisplayModes() { return {}; }
+  // The desktop mode of the primary display; false when it cannot be read.
+  virtual bool GetDesktopMode(DisplayMode& out) { return false; }
 };
 
 std::unique_ptr<IBackend> CreateSdlBackend();

@@ -33,6 +33,12 @@ bool HeadlessBackend::SetDisplay(int width, int height, bool bFullscreen) {
   return true;
 }
 
+bool HeadlessBackend::GetDesktopMode(DisplayMode& out) {
+  if (m_Desktop.width <= 0 || m_Desktop.height <= 0) return false;
+  out = m_Desktop;
+  return true;
+}
+
 std::unique_ptr<IBackend> CreateHeadlessBackend() { return std::make_unique<HeadlessBackend>(); }
 
 } // namespace lw

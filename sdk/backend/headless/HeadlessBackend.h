@@ -29,12 +29,19 @@ class HeadlessBackend : public IBackend {
   bool SetFullscreen(bool bFullscreen) override;
   bool SetDisplay(int width, int height, bool bFullscreen) override;
 
+  std::vector<DisplayMode> ListDisplayModes() override { return m_vModes; }
+  bool GetDesktopMode(DisplayMode& out) override;
+
   void InjectEvent(const TEvent& ev) { m_qEvents.push_back(ev); }
   void Advance(uint32_t ms) { m_uNow += ms; }
   void SetForeground(bool b) { m_bForeground = b; }
   int GetPresentedFrames() const { return m_iPresented; }
   int GetWidth() const { return m_iWidth; }
   int GetHeight() const { return m_iHeight; }
+  // What the display probe answers: by default one display offering both game sizes and more, on a 16:9 desktop.
+  void SetDisplayModes(std::vector<DisplayMode> vModes) { m_vModes = std::move(vModes); }
+  // A desktop of 0 x 0 makes GetDesktopMode fail, as a display that cannot be read.
+  void SetDesktopMode(int width, int height) { m_Desktop = DisplayMode{width, height}; }
 
  private:
   uint32_t m_uNow = 0;
@@ -45,6 +52,8 @@ class HeadlessBackend : public IBackend {
   int m_iWidth = 1024;
   int m_iHeight = 768;
   int m_iPresented = 0;
+  std::vector<DisplayMode> m_vModes = {{800, 600}, {1024, 768}, {1360, 768}, {1920, 1080}};
+  DisplayMode m_Desktop{1920, 1080};
 };
 
 } // namespace lw

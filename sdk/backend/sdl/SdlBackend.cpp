@@ -206,6 +206,49 @@ bool SdlBackend::SetDisplay(int width, int height, bool bFullscreen) {
   return SDL_RenderSetLogicalSize(m_pRenderer, width, height) == 0;
 }
 
+namespace {
+
+// The probe may run before the window exists: the video subsystem is then started for the query only.
+class VideoQuery {
+ public:
+  VideoQuery()
+      : m_bStarted(SDL_WasInit(SDL_INIT_VIDEO) == 0),
+        m_bOk(!m_bStarted || SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {}
+  ~VideoQuery() {
+    if (m_bStarted && m_bOk) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+  bool IsOk() const { return m_bOk; }
+
+ private:
+  bool m_bStarted;
+  bool m_bOk;
+};
+
+} // namespace
+
+std::vector<DisplayMode> SdlBackend::ListDisplayModes() {
+  std::vector<DisplayMode> modes;
+  VideoQuery query;
+  if (!query.IsOk()) return modes;
+  int displays = SDL_GetNumVideoDisplays();
+  for (int d = 0; d < displays; ++d) {
+    int count = SDL_GetNumDisplayModes(d);
+    for (int m = 0; m < count; ++m) {
+      SDL_DisplayMode mode;
+      if (SDL_GetDisplayMode(d, m, &mode) == 0) modes.push_back(DisplayMode{mode.w, mode.h});
+    }
+  }
+  return modes;
+}
+
+bool SdlBackend::GetDesktopMode(DisplayMode& out) {
+  VideoQuery query;
+  SDL_DisplayMode mode;
+  if (!query.IsOk() || SDL_GetDesktopDisplayMode(0, &mode) != 0 || mode.w <= 0 || mode.h <= 0) return false;
+  out = DisplayMode{mode.w, mode.h};
+  return true;
+}
+
 std::unique_ptr<IBackend> CreateSdlBackend() { return std::make_unique<SdlBackend>(); }
 
 } // namespace lw

@@ -34,6 +34,8 @@ class SdlBackend : public IBackend {
   bool IsFullscreen() override;
   bool SetFullscreen(bool bFullscreen) override;
   bool SetDisplay(int width, int height, bool bFullscreen) override;
+  std::vector<DisplayMode> ListDisplayModes() override;
+  bool GetDesktopMode(DisplayMode& out) override;
 
   SDL_Window* GetWindow() const { return m_pWindow; }
   SDL_Renderer* GetRenderer() const { return m_pRenderer; }
