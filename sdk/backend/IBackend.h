@@ -10,6 +10,9 @@
 
 namespace lw {
 
+class IAudioDevice;
+class IRenderDevice;
+
 struct BackendOptions {
   int width = 1024;
   int height = 768;
@@ -42,6 +45,11 @@ class IBackend {
 
   virtual void BeginFrame() = 0;
   virtual void EndFrame() = 0;
+
+  // What the platform draws on and plays sounds on; owned by the backend, valid until it is destroyed (after
+  // Shutdown they accept calls and do nothing). Null when the backend has none.
+  virtual IRenderDevice* GetRenderDevice() { return nullptr; }
+  virtual IAudioDevice* GetAudioDevice() { return nullptr; }
 
   virtual void SetWindowTitle(const str& title) = 0;
   virtual str GetWindowTitle() const = 0;

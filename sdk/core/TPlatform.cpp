@@ -2,7 +2,11 @@
 
 #include <algorithm>
 
+#include "sdk/core/TAnimTask.h"
+#include "sdk/gfx/TAnimatedSprite.h"
+#include "sdk/gfx/TRenderer.h"
 #include "sdk/script/TLuaTable.h"
+#include "sdk/sound/TSoundManager.h"
 #include "sdk/storage/TStringTable.h"
 
 TPlatform* TPlatform::s_pInstance = nullptr;
@@ -25,11 +29,48 @@ TPlatform::TPlatform(std::unique_ptr<lw::IBackend> backend, int iMaxFrames)
     : m_pBackend(std::move(backend)), m_pStringTable(std::make_unique<TStringTable>()), m_iMaxFrames(iMaxFrames) {
   m_uStart = m_pBackend->NowMs();
   m_uNextFrame = m_uStart;
+  m_pRenderer = std::make_unique<TRenderer>(m_pBackend->GetRenderDevice());
+  m_pSoundManager = std::make_unique<TSoundManager>(m_pBackend->GetAudioDevice());
   s_pInstance = this;
 }
 
 TPlatform::~TPlatform() {
+  for (TAnimTask* pTask : m_vTasks)
+    if (pTask) pTask->m_pPlatform = nullptr;
   if (s_pInstance == this) s_pInstance = nullptr;
+}
+
+void TPlatform::AdoptTask(TAnimTask* pTask) {
+  if (!pTask || pTask->m_pPlatform == this) return;
+  if (pTask->m_pPlatform) pTask->m_pPlatform->OrphanTask(pTask);
+  pTask->m_pPlatform = this;
+  pTask->m_uNextRun = Timer() + (pTask->m_bStartNow ? 0 : pTask->m_uDelay);
+  m_vTasks.push_back(pTask);
+}
+
+bool TPlatform::OrphanTask(TAnimTask* pTask) {
+  auto it = std::find(m_vTasks.begin(), m_vTasks.end(), pTask);
+  if (!pTask || it == m_vTasks.end()) return false;
+  // The list may be walked right now: leave a hole that RunTasks sweeps.
+  *it = nullptr;
+  pTask->m_pPlatform = nullptr;
+  return true;
+}
+
+void TPlatform::RunTasks(uint32_t uNow) {
+  // Tasks adopted by a running task wait for the next frame.
+  size_t count = m_vTasks.size();
+  for (size_t i = 0; i < count; ++i) {
+    TAnimTask* pTask = m_vTasks[i];
+    if (!pTask || pTask->m_bPaused || static_cast<int32_t>(uNow - pTask->m_uNextRun) < 0) continue;
+    // At most once a frame: a late task does not run again for the periods it missed.
+    pTask->m_uNextRun = uNow + std::max<uint32_t>(pTask->m_uDelay, 1);
+    bool bGoOn = pTask->Animate();
+    // The step may have orphaned or even deleted the task: only a task still listed is touched again.
+    if (m_vTasks[i] != pTask) continue;
+    if (!bGoOn || !pTask->m_bRepeat) OrphanTask(pTask);
+  }
+  m_vTasks.erase(std::remove(m_vTasks.begin(), m_vTasks.end(), nullptr), m_vTasks.end());
 }
 
 uint32_t TPlatform::Timer() { return m_pBackend->NowMs() - m_uStart; }
@@ -64,6 +105,11 @@ bool TPlatform::GetEvent(TEvent* ev) {
 void TPlatform::RunFrame() {
   m_pBackend->WaitUntil(m_uNextFrame);
   uint32_t now = Timer();
+  // Sounds that ended on the audio thread are told to their callbacks here, on the game thread.
+  m_pSoundManager->DeliverCompletions();
+  RunTasks(now);
+  TAnimatedSprite::AdvanceAll(m_iFrames == 0 ? 0 : now - m_uLastFrame);
+  m_uLastFrame = now;
   // Callbacks may add or remove callbacks; run over a copy so neither invalidates the walk.
   auto callbacks = m_vFrameCallbacks;
   for (auto& entry : callbacks) {

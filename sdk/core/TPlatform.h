@@ -12,6 +12,9 @@
 #include "sdk/core/TEvent.h"
 #include "sdk/core/Types.h"
 
+class TAnimTask;
+class TRenderer;
+class TSoundManager;
 class TStringTable;
 
 // The one platform object handed to the game's main callback. GetEvent is also the frame pump: while no
@@ -52,6 +55,14 @@ class TPlatform {
   str GetWindowTitle() const;
 
   TStringTable* GetStringTable() { return m_pStringTable.get(); }
+  // Drawing and sound over the backend's devices; they exist as long as the platform.
+  TRenderer* GetRenderer() { return m_pRenderer.get(); }
+  TSoundManager* GetSoundManager() { return m_pSoundManager.get(); }
+
+  // Runs the task at its period from the next frame on; the task stays its maker's (see TAnimTask).
+  void AdoptTask(TAnimTask* pTask);
+  // Stops running the task; false when the platform was not running it.
+  bool OrphanTask(TAnimTask* pTask);
 
   int AddFrameCallback(FrameCallback cb);
   void RemoveFrameCallback(int id);
@@ -67,12 +78,16 @@ class TPlatform {
 
  private:
   void RunFrame();
+  void RunTasks(uint32_t uNow);
 
   static TPlatform* s_pInstance;
   static std::map<str, str>& Config();
 
   std::unique_ptr<lw::IBackend> m_pBackend;
   std::unique_ptr<TStringTable> m_pStringTable;
+  std::unique_ptr<TRenderer> m_pRenderer;
+  std::unique_ptr<TSoundManager> m_pSoundManager;
+  std::vector<TAnimTask*> m_vTasks;
   std::deque<TEvent> m_qPosted;
   std::vector<std::pair<int, FrameCallback>> m_vFrameCallbacks;
   DrawCallback m_fnDraw;
@@ -82,6 +97,7 @@ class TPlatform {
   bool m_bQuitPosted = false;
   uint32_t m_uStart = 0;
   uint32_t m_uNextFrame = 0;
+  uint32_t m_uLastFrame = 0;
   uint32_t m_uFramePeriod = 16;
   int m_iExitCode = 0;
 };

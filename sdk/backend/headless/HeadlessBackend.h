@@ -2,13 +2,17 @@
 #define SDK_BACKEND_HEADLESS_HEADLESSBACKEND_H
 
 #include <deque>
+#include <memory>
 
 #include "sdk/backend/IBackend.h"
+#include "sdk/backend/headless/HeadlessAudioDevice.h"
+#include "sdk/backend/headless/RecordingRenderDevice.h"
 
 namespace lw {
 
 // No window, no sound device: time moves only when the platform waits for the next frame (or a test
-// calls Advance), and input comes only from InjectEvent. Runs are therefore repeatable.
+// calls Advance), and input comes only from InjectEvent. Runs are therefore repeatable. Drawing goes to a
+// recorder that keeps the calls of the last frame; sounds keep time on the same clock without playing.
 class HeadlessBackend : public IBackend {
  public:
   const char* GetName() const override { return "headless"; }
@@ -19,8 +23,13 @@ class HeadlessBackend : public IBackend {
   void WaitUntil(uint32_t ms) override;
   bool PollEvent(TEvent& out) override;
 
-  void BeginFrame() override {}
+  // Each frame's draws replace the last frame's.
+  void BeginFrame() override { m_pRender->Clear(); }
   void EndFrame() override { ++m_iPresented; }
+  IRenderDevice* GetRenderDevice() override { return m_pRender.get(); }
+  IAudioDevice* GetAudioDevice() override { return m_pAudio.get(); }
+  RecordingRenderDevice* GetRecorder() { return m_pRender.get(); }
+  HeadlessAudioDevice* GetHeadlessAudio() { return m_pAudio.get(); }
 
   void SetWindowTitle(const str& title) override { m_sTitle = title; }
   str GetWindowTitle() const override { return m_sTitle; }
@@ -54,6 +63,8 @@ class HeadlessBackend : public IBackend {
   int m_iPresented = 0;
   std::vector<DisplayMode> m_vModes = {{800, 600}, {1024, 768}, {1360, 768}, {1920, 1080}};
   DisplayMode m_Desktop{1920, 1080};
+  std::unique_ptr<RecordingRenderDevice> m_pRender = std::make_unique<RecordingRenderDevice>();
+  std::unique_ptr<HeadlessAudioDevice> m_pAudio = std::make_unique<HeadlessAudioDevice>([this] { return m_uNow; });
 };
 
 } // namespace lw

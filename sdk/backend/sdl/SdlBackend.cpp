@@ -2,6 +2,8 @@
 
 #include <SDL2/SDL.h>
 
+#include "sdk/gfx/AssetLog.h"
+
 namespace lw {
 
 namespace {
@@ -80,10 +82,17 @@ bool SdlBackend::Init(const BackendOptions& options, str& error) {
   }
   SDL_SetRenderDrawBlendMode(m_pRenderer, SDL_BLENDMODE_BLEND);
   SDL_RenderSetLogicalSize(m_pRenderer, options.width, options.height);
+  m_pRenderDevice = std::make_unique<SdlRenderDevice>(m_pRenderer);
+  // A machine without sound still runs the game; the reason is logged and every sound ends at once.
+  str audioError;
+  if (!m_Audio.Open(audioError)) lw::LogAssetProblem("Sound is off: " + audioError);
   return true;
 }
 
 void SdlBackend::Shutdown() {
+  // The devices stay (the platform may still hold them) but let go of what belongs to SDL.
+  m_Audio.Close();
+  if (m_pRenderDevice) m_pRenderDevice->Close();
   if (m_pRenderer) SDL_DestroyRenderer(m_pRenderer);
   if (m_pWindow) SDL_DestroyWindow(m_pWindow);
   m_pRenderer = nullptr;

@@ -2,8 +2,11 @@
 #define SDK_BACKEND_SDL_SDLBACKEND_H
 
 #include <deque>
+#include <memory>
 
 #include "sdk/backend/IBackend.h"
+#include "sdk/backend/sdl/SdlAudioDevice.h"
+#include "sdk/backend/sdl/SdlRenderDevice.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -27,6 +30,8 @@ class SdlBackend : public IBackend {
 
   void BeginFrame() override;
   void EndFrame() override;
+  IRenderDevice* GetRenderDevice() override { return m_pRenderDevice.get(); }
+  IAudioDevice* GetAudioDevice() override { return &m_Audio; }
 
   void SetWindowTitle(const str& title) override;
   str GetWindowTitle() const override;
@@ -47,6 +52,8 @@ class SdlBackend : public IBackend {
   SDL_Renderer* m_pRenderer = nullptr;
   std::deque<TEvent> m_qPending;
   bool m_bInitialised = false;
+  std::unique_ptr<SdlRenderDevice> m_pRenderDevice;
+  SdlAudioDevice m_Audio;
 };
 
 } // namespace lw

@@ -1,0 +1,56 @@
+#ifndef SDK_BACKEND_HEADLESS_HEADLESSAUDIODEVICE_H
+#define SDK_BACKEND_HEADLESS_HEADLESSAUDIODEVICE_H
+
+#include <functional>
+#include <map>
+#include <vector>
+
+#include "sdk/sound/IAudioDevice.h"
+
+namespace lw {
+
+// Plays nothing but keeps time like a real device: a voice ends when the clock has run for the length of its
+// sound (read from the WAV or OGG headers), pauses included; a sound whose length is unknown ends only when a
+// test finishes it. Runs are therefore repeatable.
+class HeadlessAudioDevice : public IAudioDevice {
+ public:
+  struct Voice {
+    str m_sSample;
+    bool m_bLoop = false;
+    bool m_bPaused = false;
+    float m_fVolume = 1.f;
+    uint32_t m_uPlayedMs = 0;  // time played, pauses excluded
+    uint32_t m_uLengthMs = 0;  // 0: unknown
+  };
+
+  explicit HeadlessAudioDevice(std::function<uint32_t()> fnClock);
+
+  SampleHandle LoadSample(const str& bytes, const str& sName, str* pError) override;
+  void FreeSample(SampleHandle hSample) override;
+  VoiceHandle Play(SampleHandle hSample, bool bLoop, float fVolume) override;
+  void Stop(VoiceHandle hVoice) override;
+  void Pause(VoiceHandle hVoice, bool bPause) override;
+  void SetVolume(VoiceHandle hVoice, float fVolume) override;
+  void PollFinished(std::vector<VoiceHandle>& out) override;
+
+  // Ends a voice as if its sound had played out.
+  void Finish(VoiceHandle hVoice);
+  const std::map<VoiceHandle, Voice>& GetVoices() const { return m_mVoices; }
+  // Length of a sound from its WAV or OGG headers; 0 when it cannot be told.
+  static uint32_t SoundLengthMs(const str& bytes);
+
+ private:
+  void Tick();
+
+  std::function<uint32_t()> m_fnClock;
+  uint32_t m_uLastTick = 0;
+  std::map<SampleHandle, std::pair<str, uint32_t>> m_mSamples;  // name, length
+  std::map<VoiceHandle, Voice> m_mVoices;
+  std::vector<VoiceHandle> m_vFinished;
+  SampleHandle m_hNextSample = 1;
+  VoiceHandle m_hNextVoice = 1;
+};
+
+} // namespace lw
+
+#endif // SDK_BACKEND_HEADLESS_HEADLESSAUDIODEVICE_H

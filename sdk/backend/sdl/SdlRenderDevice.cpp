@@ -1,0 +1,119 @@
+#include "sdk/backend/sdl/SdlRenderDevice.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace lw {
+
+namespace {
+
+Uint8 ToByte(float f) { return static_cast<Uint8>(std::lround(std::clamp(f, 0.f, 1.f) * 255.f)); }
+
+} // namespace
+
+SdlRenderDevice::SdlRenderDevice(SDL_Renderer* pRenderer) : m_pRenderer(pRenderer) {}
+
+SdlRenderDevice::~SdlRenderDevice() { Close(); }
+
+void SdlRenderDevice::Close() {
+  for (Slot& slot : m_vSlots) {
+    if (slot.m_pTexture) SDL_DestroyTexture(slot.m_pTexture);
+    slot.m_pTexture = nullptr;
+  }
+  m_vSlots.clear();
+  m_vFree.clear();
+  m_pRenderer = nullptr;
+}
+
+TexHandle SdlRenderDevice::CreateTexture(const TImageData& image, const str& sName) {
+  if (!m_pRenderer || image.IsEmpty()) return 0;
+  SDL_Texture* tex =
+      SDL_CreateTexture(m_pRenderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, image.m_iWidth, image.m_iHeight);
+  if (!tex) return 0;
+  SDL_UpdateTexture(tex, nullptr, image.m_vPixels.data(), image.m_iWidth * 4);
+  SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+  TexHandle h;
+  if (!m_vFree.empty()) {
+    h = m_vFree.back();
+    m_vFree.pop_back();
+  } else {
+    m_vSlots.emplace_back();
+    h = static_cast<TexHandle>(m_vSlots.size());
+  }
+  m_vSlots[h - 1].m_pTexture = tex;
+  m_vSlots[h - 1].m_iScaleMode = -1;
+  return h;
+}
+
+void SdlRenderDevice::DestroyTexture(TexHandle hTexture) {
+  if (hTexture == 0 || hTexture > m_vSlots.size() || !m_vSlots[hTexture - 1].m_pTexture) return;
+  SDL_DestroyTexture(m_vSlots[hTexture - 1].m_pTexture);
+  m_vSlots[hTexture - 1].m_pTexture = nullptr;
+  m_vFree.push_back(hTexture);
+}
+
+void SdlRenderDevice::DrawQuad(const TQuad& quad) {
+  if (!m_pRenderer || quad.m_hTexture == 0 || quad.m_hTexture > m_vSlots.size()) return;
+  Slot& slot = m_vSlots[quad.m_hTexture - 1];
+  SDL_Texture* tex = slot.m_pTexture;
+  if (!tex) return;
+  if (slot.m_iScaleMode != m_iFiltering) {
+    SDL_SetTextureScaleMode(tex, m_iFiltering == 0 ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    slot.m_iScaleMode = m_iFiltering;
+  }
+  SDL_SetTextureBlendMode(tex, quad.m_eBlend == EBlend::kAdd ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+  const TVec2* c = quad.m_vCorners;
+  bool upright = c[0].y == c[1].y && c[3].y == c[2].y && c[0].x == c[3].x && c[1].x == c[2].x;
+  if (upright) {
+    SDL_SetTextureColorMod(tex, ToByte(quad.m_Color.r), ToByte(quad.m_Color.g), ToByte(quad.m_Color.b));
+    SDL_SetTextureAlphaMod(tex, ToByte(quad.m_Color.a));
+    SDL_Rect src = {static_cast<int>(quad.m_Source.x), static_cast<int>(quad.m_Source.y),
+                    static_cast<int>(quad.m_Source.w), static_cast<int>(quad.m_Source.h)};
+    SDL_FRect dst = {std::min(c[0].x, c[1].x), std::min(c[0].y, c[3].y), std::fabs(c[1].x - c[0].x),
+                     std::fabs(c[3].y - c[0].y)};
+    int flip = (c[1].x < c[0].x ? SDL_FLIP_HORIZONTAL : 0) | (c[3].y < c[0].y ? SDL_FLIP_VERTICAL : 0);
+    if (flip == 0)
+      SDL_RenderCopyF(m_pRenderer, tex, &src, &dst);
+    else
+      SDL_RenderCopyExF(m_pRenderer, tex, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    return;
+  }
+  int w = 0, h = 0;
+  SDL_QueryTexture(tex, nullptr, nullptr, &w, &h);
+  if (w <= 0 || h <= 0) return;
+  SDL_SetTextureColorMod(tex, 255, 255, 255);
+  SDL_SetTextureAlphaMod(tex, 255);
+  SDL_Color color = {ToByte(quad.m_Color.r), ToByte(quad.m_Color.g), ToByte(quad.m_Color.b), ToByte(quad.m_Color.a)};
+  float u0 = quad.m_Source.x / w, v0 = quad.m_Source.y / h;
+  float u1 = (quad.m_Source.x + quad.m_Source.w) / w, v1 = (quad.m_Source.y + quad.m_Source.h) / h;
+  SDL_Vertex v[4] = {{{c[0].x, c[0].y}, color, {u0, v0}},
+                     {{c[1].x, c[1].y}, color, {u1, v0}},
+                     {{c[2].x, c[2].y}, color, {u1, v1}},
+                     {{c[3].x, c[3].y}, color, {u0, v1}}};
+  const int indices[6] = {0, 1, 2, 0, 2, 3};
+  SDL_RenderGeometry(m_pRenderer, tex, v, 4, indices, 6);
+}
+
+void SdlRenderDevice::FillRect(const TRectF& rect, const TColor& color) {
+  if (!m_pRenderer) return;
+  SDL_SetRenderDrawBlendMode(m_pRenderer, SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawColor(m_pRenderer, ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a));
+  SDL_FRect r = {rect.x, rect.y, rect.w, rect.h};
+  SDL_RenderFillRectF(m_pRenderer, &r);
+}
+
+void SdlRenderDevice::SetClip(const TRect* pClip) {
+  if (!m_pRenderer) return;
+  if (!pClip) {
+    SDL_RenderSetClipRect(m_pRenderer, nullptr);
+    return;
+  }
+  SDL_Rect r = {pClip->left, pClip->top, pClip->GetWidth(), pClip->GetHeight()};
+  SDL_RenderSetClipRect(m_pRenderer, &r);
+}
+
+void SdlRenderDevice::SetFilteringMode(int iMode) { m_iFiltering = iMode == 0 ? 0 : 1; }
+
+} // namespace lw

@@ -1,0 +1,61 @@
+#ifndef SDK_GFX_IRENDERDEVICE_H
+#define SDK_GFX_IRENDERDEVICE_H
+
+#include <cstdint>
+
+#include "sdk/core/Types.h"
+#include "sdk/gfx/TImageData.h"
+
+namespace lw {
+
+using TexHandle = uint32_t;  // 0: no texture
+
+enum class EBlend { kAlpha = 0, kAdd = 1 };
+
+struct TRectF {
+  float x = 0.f, y = 0.f, w = 0.f, h = 0.f;
+  TRectF() = default;
+  TRectF(float fx, float fy, float fw, float fh) : x(fx), y(fy), w(fw), h(fh) {}
+};
+
+// One textured quad: the source rectangle in texels and where each of its corners lands on the screen, in the
+// order top-left, top-right, bottom-right, bottom-left of the source. Flips and rotations are in the corners.
+struct TQuad {
+  TexHandle m_hTexture = 0;
+  TRectF m_Source;
+  TVec2 m_vCorners[4];
+  TColor m_Color;  // multiplies the texels; its alpha is the draw's alpha
+  EBlend m_eBlend = EBlend::kAlpha;
+};
+
+// What the platform draws on: an SDL renderer, or a recorder for tests. Only the game thread calls it.
+class IRenderDevice {
+ public:
+  IRenderDevice();
+  virtual ~IRenderDevice();
+  IRenderDevice(const IRenderDevice&) = delete;
+  IRenderDevice& operator=(const IRenderDevice&) = delete;
+
+  // A device copy of the pixels; 0 when it could not be made. The name is only for diagnostics.
+  virtual TexHandle CreateTexture(const TImageData& image, const str& sName) = 0;
+  virtual void DestroyTexture(TexHandle hTexture) = 0;
+  virtual void DrawQuad(const TQuad& quad) = 0;
+  virtual void FillRect(const TRectF& rect, const TColor& color) = 0;
+  // Limits drawing to a rectangle of the screen; null lifts the limit.
+  virtual void SetClip(const TRect* pClip) = 0;
+  // 0: nearest texel, 1: smooth.
+  virtual void SetFilteringMode(int iMode) {}
+
+  // Unique for the life of the program, so that a texture can tell whether the device it was uploaded to still
+  // exists before it asks that device to free its copy.
+  uint64_t GetSerial() const { return m_uSerial; }
+  // The device with that serial, or null once it is gone.
+  static IRenderDevice* FindLive(uint64_t uSerial);
+
+ private:
+  uint64_t m_uSerial;
+};
+
+} // namespace lw
+
+#endif // SDK_GFX_IRENDERDEVICE_H

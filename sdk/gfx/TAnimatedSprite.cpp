@@ -1,0 +1,204 @@
+#include "sdk/gfx/TAnimatedSprite.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "sdk/gfx/TTexture.h"
+#include "sdk/script/LuaCall.h"
+#include "sdk/script/LuaStackGuard.h"
+#include "sdk/script/TScript.h"
+
+const TTypeMarker TAnimatedSprite::kType = {"TAnimatedSprite", &TSprite::kType};
+
+namespace {
+
+// Every live animated sprite, for the frame pump. A sprite that dies while the pump walks the list leaves a
+// hole that is swept afterwards.
+struct Registry {
+  std::vector<TAnimatedSprite*> m_vSprites;
+  int m_iWalking = 0;
+  bool m_bHoles = false;
+};
+
+Registry& Sprites() {
+  static Registry s_Registry;
+  return s_Registry;
+}
+
+// A script that never waits would otherwise hold the game in one call.
+const int kMaxResumesPerAdvance = 10000;
+
+} // namespace
+
+std::shared_ptr<TAnimatedSprite> TAnimatedSprite::Create(int iLayer) { return std::make_shared<TAnimatedSprite>(iLayer); }
+
+TAnimatedSprite::TAnimatedSprite(int iLayer) : TSprite(iLayer, nullptr), m_pScript(std::make_unique<TScript>()) {
+  RegisterFunctions();
+  Sprites().m_vSprites.push_back(this);
+}
+
+TAnimatedSprite::~TAnimatedSprite() {
+  Stop();
+  Registry& reg = Sprites();
+  auto it = std::find(reg.m_vSprites.begin(), reg.m_vSprites.end(), this);
+  if (it != reg.m_vSprites.end()) {
+    if (reg.m_iWalking > 0) {
+      *it = nullptr;
+      reg.m_bHoles = true;
+    } else {
+      reg.m_vSprites.erase(it);
+    }
+  }
+}
+
+void TAnimatedSprite::AdvanceAll(uint32_t uMs) {
+  Registry& reg = Sprites();
+  ++reg.m_iWalking;
+  // Sprites made while walking are appended and get their first advance next time.
+  size_t count = reg.m_vSprites.size();
+  for (size_t i = 0; i < count; ++i) {
+    if (TAnimatedSprite* p = reg.m_vSprites[i]) p->Advance(uMs);
+  }
+  if (--reg.m_iWalking == 0 && reg.m_bHoles) {
+    reg.m_vSprites.erase(std::remove(reg.m_vSprites.begin(), reg.m_vSprites.end(), nullptr), reg.m_vSprites.end());
+    reg.m_bHoles = false;
+  }
+}
+
+TAnimatedSprite* TAnimatedSprite::Self(lua_State* L) {
+  return static_cast<TAnimatedSprite*>(lua_touserdata(L, lua_upvalueindex(1)));
+}
+
+int TAnimatedSprite::LuaSetFrame(lua_State* L) {
+  if (TAnimatedSprite* self = Self(L)) self->SetCurrentFrame(lw::ClampToInt(lw::LuaNumberAt(L, 1, 0)));
+  return 0;
+}
+
+int TAnimatedSprite::LuaGetFrame(lua_State* L) {
+  TAnimatedSprite* self = Self(L);
+  lua_pushnumber(L, self ? self->m_iFrame : 0);
+  return 1;
+}
+
+int TAnimatedSprite::LuaGetNumFrames(lua_State* L) {
+  TAnimatedSprite* self = Self(L);
+  lua_pushnumber(L, self ? self->GetNumFrames() : 0);
+  return 1;
+}
+
+int TAnimatedSprite::LuaWait(lua_State* L) {
+  TAnimatedSprite* self = Self(L);
+  if (!self || L != self->m_pThread) {
+    lua_pushstring(L, "Wait may only be called by a playing animation");
+    return lua_error(L);
+  }
+  double ms = lw::LuaNumberAt(L, 1, 0);
+  uint64_t step = ms >= 1.0 ? static_cast<uint64_t>(std::min(ms, 1e9)) : 1u;
+  // From the planned wake time, not from now, so frame times do not drift with the frame rate.
+  self->m_uWakeAt += step;
+  return lua_yield(L, 0);
+}
+
+void TAnimatedSprite::RegisterFunctions() {
+  lua_State* L = m_pScript->GetState();
+  if (!L) return;
+  lw::LuaStackGuard guard(L);
+  const struct {
+    const char* name;
+    lua_CFunction fn;
+  } functions[] = {{"SetFrame", LuaSetFrame}, {"GetFrame", LuaGetFrame}, {"GetNumFrames", LuaGetNumFrames},
+                   {"Wait", LuaWait}};
+  for (const auto& f : functions) {
+    lua_pushstring(L, f.name);
+    lua_pushlightuserdata(L, this);
+    lua_pushcclosure(L, f.fn, 1);
+    lua_settable(L, LUA_GLOBALSINDEX);
+  }
+  m_pScript->SetGlobalNumber("gNbFrames", 0);
+}
+
+void TAnimatedSprite::SetTexture(std::shared_ptr<TAnimatedTexture> pTexture) {
+  Stop();
+  m_pAnimTexture = std::move(pTexture);
+  m_iFrame = 0;
+  m_pScript->SetGlobalNumber("gNbFrames", GetNumFrames());
+}
+
+bool TAnimatedSprite::NewScript() {
+  Stop();
+  if (!m_pAnimTexture) return false;
+  return m_pScript->RunScript(m_pAnimTexture->GetScriptName());
+}
+
+void TAnimatedSprite::SetCurrentFrame(int iFrame) {
+  int last = GetNumFrames() - 1;
+  m_iFrame = last < 0 ? 0 : std::clamp(iFrame, 0, last);
+}
+
+bool TAnimatedSprite::Play(const str& sFunction) {
+  Stop();
+  lua_State* L = m_pScript->GetState();
+  if (!L) return false;
+  lw::LuaStackGuard guard(L);
+  lua_getfield(L, LUA_GLOBALSINDEX, sFunction.c_str());
+  if (!lua_isfunction(L, -1)) {
+    lw::ReportScriptError("animation function \"" + sFunction + "\" does not exist" +
+                          (m_pAnimTexture ? " (" + m_pAnimTexture->GetName() + ")" : str()));
+    return false;
+  }
+  lua_State* co = lua_newthread(L);
+  lua_pushvalue(L, -2);
+  lua_xmove(L, co, 1);
+  // The registry keeps the coroutine alive while the sprite plays it.
+  m_iThreadRef = luaL_ref(L, LUA_REGISTRYINDEX);
+  m_pThread = co;
+  m_uWakeAt = m_uClock;
+  m_bPaused = false;
+  m_bFailed = false;
+  Resume();
+  return !m_bFailed;
+}
+
+void TAnimatedSprite::Resume() {
+  if (!m_pThread) return;
+  // The function is still on the coroutine's stack before its first resume; afterwards nothing is.
+  int status = lua_resume(m_pThread, 0);
+  if (status == LUA_YIELD) return;
+  if (status != 0) {
+    m_bFailed = true;
+    lw::ReportScriptError("animation script error" +
+                          (m_pAnimTexture ? " (" + m_pAnimTexture->GetName() + ")" : str()) + ": " +
+                          lw::LuaStringAt(m_pThread, -1, "(no message)"));
+  }
+  Stop();
+}
+
+void TAnimatedSprite::Pause(bool bPause, int) {
+  if (IsPlaying()) m_bPaused = bPause;
+}
+
+void TAnimatedSprite::Stop(int) {
+  if (m_iThreadRef != kNoThread) {
+    if (lua_State* L = m_pScript->GetState()) luaL_unref(L, LUA_REGISTRYINDEX, m_iThreadRef);
+  }
+  m_iThreadRef = kNoThread;
+  m_pThread = nullptr;
+  m_bPaused = false;
+}
+
+void TAnimatedSprite::Advance(uint32_t uMs) {
+  if (!IsPlaying() || m_bPaused) return;
+  m_uClock += uMs;
+  for (int i = 0; i < kMaxResumesPerAdvance && IsPlaying() && m_uClock >= m_uWakeAt; ++i) Resume();
+  // Far behind (a long stall, or a script waiting 1 ms at a time): catch up instead of replaying the past.
+  if (IsPlaying() && m_uWakeAt < m_uClock) m_uWakeAt = m_uClock;
+}
+
+bool TAnimatedSprite::GetPicture(const TTexture*& pTexture, lw::TRectF& source, TVec2& anchor) const {
+  if (!m_pAnimTexture) return TSprite::GetPicture(pTexture, source, anchor);
+  const TAnimatedTexture::Frame& frame = m_pAnimTexture->GetFrame(m_iFrame);
+  pTexture = frame.m_pTexture.get();
+  source = frame.m_Source;
+  anchor = GetSpec().HasRefPoint() ? GetSpec().m_vRefPoint : frame.m_vOrigin;
+  return pTexture != nullptr;
+}

@@ -1,0 +1,91 @@
+#ifndef SDK_GFX_TANIMATEDSPRITE_H
+#define SDK_GFX_TANIMATEDSPRITE_H
+
+#include <cstdint>
+#include <memory>
+
+#include "sdk/gfx/TAnimatedTexture.h"
+#include "sdk/gfx/TSprite.h"
+
+class TScript;
+struct lua_State;
+
+// A sprite that shows one frame of an animated texture at a time, chosen by an animation script running in the
+// sprite's own Lua state. The state gives the script:
+//   SetFrame(i)      show frame i (0-based; clamped to the texture's frames)
+//   GetFrame()       the frame shown
+//   GetNumFrames()   the texture's frame count
+//   Wait(ms)         suspend the script for ms milliseconds of the sprite's clock (at least 1)
+// and the global "gNbFrames" (the texture's frame count unless the owner sets another). Play(name) runs the
+// global function name as a coroutine; the sprite's clock advances only while it plays and is not paused.
+// Every sprite is advanced by the platform's frame pump with the time that passed (AdvanceAll).
+class TAnimatedSprite : public TSprite {
+ public:
+  static const TTypeMarker kType;
+
+  static std::shared_ptr<TAnimatedSprite> Create(int iLayer = 0);
+
+  explicit TAnimatedSprite(int iLayer);
+  ~TAnimatedSprite() override;
+
+  const char* GetTypeName() const override { return "TAnimatedSprite"; }
+  bool IsKindOf(const TTypeMarker* pMarker) const override {
+    return pMarker == &kType || TSprite::IsKindOf(pMarker);
+  }
+
+  using TSprite::SetTexture;
+  // Shows the texture from its first frame; playback stops. "gNbFrames" becomes its frame count.
+  void SetTexture(std::shared_ptr<TAnimatedTexture> pTexture);
+  const std::shared_ptr<TAnimatedTexture>& GetAnimatedTexture() const { return m_pAnimTexture; }
+
+  TScript* GetScript() { return m_pScript.get(); }
+  // Stops playback and runs the texture's own animation script in the sprite's state (it sets "gDelay" and
+  // defines "DoAnim"). Globals the owner put there stay. False when there is no texture or the script failed.
+  bool NewScript();
+
+  // Starts the script function as a new coroutine, at once (the first frame is shown by this call). False when
+  // the function does not exist or fails before its first Wait.
+  bool Play(const str& sFunction);
+  void Pause(bool bPause, int iChannel = -1);
+  void Stop(int iChannel = -1);
+  bool IsPlaying(int iChannel = -1) const { return m_iThreadRef != kNoThread; }
+  bool IsPaused() const { return m_bPaused; }
+
+  int GetNumFrames() const { return m_pAnimTexture ? m_pAnimTexture->GetNumFrames() : 0; }
+  int GetCurrentFrame() const { return m_iFrame; }
+  void SetCurrentFrame(int iFrame);
+
+  // Moves the sprite's clock on and lets the script run up to it.
+  void Advance(uint32_t uMs);
+  static void AdvanceAll(uint32_t uMs);
+
+ protected:
+  bool GetPicture(const TTexture*& pTexture, lw::TRectF& source, TVec2& anchor) const override;
+
+ private:
+  static constexpr int kNoThread = -2;
+
+  static int LuaSetFrame(lua_State* L);
+  static int LuaGetFrame(lua_State* L);
+  static int LuaGetNumFrames(lua_State* L);
+  static int LuaWait(lua_State* L);
+  static TAnimatedSprite* Self(lua_State* L);
+
+  void RegisterFunctions();
+  // Runs the coroutine until it waits or ends.
+  void Resume();
+
+  std::unique_ptr<TScript> m_pScript;
+  std::shared_ptr<TAnimatedTexture> m_pAnimTexture;
+  int m_iFrame = 0;
+  int m_iThreadRef = kNoThread;
+  lua_State* m_pThread = nullptr;
+  bool m_bPaused = false;
+  bool m_bFailed = false;
+  uint64_t m_uClock = 0;
+  uint64_t m_uWakeAt = 0;
+};
+
+using TAnimatedSpriteRef = std::shared_ptr<TAnimatedSprite>;
+
+#endif // SDK_GFX_TANIMATEDSPRITE_H

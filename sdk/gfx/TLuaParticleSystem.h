@@ -1,0 +1,91 @@
+#ifndef SDK_GFX_TLUAPARTICLESYSTEM_H
+#define SDK_GFX_TLUAPARTICLESYSTEM_H
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "sdk/core/Types.h"
+#include "sdk/gfx/IRenderDevice.h"
+#include "sdk/gfx/TTypeMarker.h"
+
+class TScript;
+class TTexture;
+struct lua_State;
+
+// A value the program hands to particle scripts (where to emit, which way is up, how big). The system asks
+// each source for its value once per update, before emitting.
+class TParticleFunction {
+ public:
+  static const TTypeMarker kType;
+
+  virtual const char* GetTypeName() const { return "TParticleFunction"; }
+  virtual bool IsKindOf(const TTypeMarker* pMarker) const { return pMarker == &kType; }
+  virtual ~TParticleFunction() = default;
+  virtual void InitFrame() {}
+  // How many floats Evaluate may write (callers always give room for two).
+  virtual int GetNumOutputs() const = 0;
+  // Writes the value (one or two floats); false when there is none.
+  virtual bool Evaluate(float* pOut) = 0;
+};
+
+// A particle effect run by a Lua script in the system's own state. The script (format in docs/particle-scripts.md)
+// declares its emitters with Emitter{...} when it is loaded and may define OnStart(), called right after loading.
+// Positions are whatever the data sources give (world coordinates for the game's effects); Draw adds an origin.
+class TLuaParticleSystem {
+ public:
+  TLuaParticleSystem();
+  virtual ~TLuaParticleSystem();
+  TLuaParticleSystem(const TLuaParticleSystem&) = delete;
+  TLuaParticleSystem& operator=(const TLuaParticleSystem&) = delete;
+
+  TScript* GetScript() { return m_pScript.get(); }
+  lua_State* GetState() const;
+
+  // Drops the emitters and particles of the script loaded before; globals set by the program stay.
+  void NewScript();
+  // The source is not owned and must outlive the system (or be registered again).
+  void RegisterDataSource(const str& sName, TParticleFunction* pFunction);
+  // Runs the script file and its OnStart. False, with a log line, when the file is missing, fails, or an
+  // Emitter{} is wrong; emitters declared before the failure are dropped, so a broken script shows nothing.
+  virtual bool Load(const str& sPath);
+  // Moves the effect on by whole milliseconds.
+  virtual void Update(int iMs);
+  void Draw(const TVec3& origin);
+  // Every emitter has finished and no particle is left (an emitter of duration -1 never finishes).
+  bool IsDone() const;
+  size_t GetParticleCount() const { return m_vParticles.size(); }
+  const str& GetScriptPath() const { return m_sPath; }
+
+  // Each system draws its randomness from its own generator, seeded from a sequence shared by all systems, so
+  // the game's own random sequence is untouched. Tests restart the sequence to get repeatable effects.
+  static void ResetSeedSequence(uint32_t uSeed);
+
+ private:
+  struct Emitter;
+  struct Particle {
+    TVec2 m_vPos;
+    TVec2 m_vVel;
+    float m_fAge = 0.f;
+    float m_fLife = 1.f;
+    float m_fSize = 1.f;
+    float m_fScale = 1.f;
+    int m_iEmitter = 0;
+  };
+
+  static int LuaEmitter(lua_State* L);
+  float Random();
+  float RandomIn(float lo, float hi) { return lo + (hi - lo) * Random(); }
+  bool Source(const str& sName, float* pOut);
+  void Emit(Emitter& e, int iIndex, int iCount);
+
+  std::unique_ptr<TScript> m_pScript;
+  std::map<str, TParticleFunction*> m_mSources;
+  std::vector<std::unique_ptr<Emitter>> m_vEmitters;
+  std::vector<Particle> m_vParticles;
+  str m_sPath;
+  uint32_t m_uRandom;
+};
+
+#endif // SDK_GFX_TLUAPARTICLESYSTEM_H

@@ -1,0 +1,93 @@
+#include "sdk/gfx/TRenderer.h"
+
+#include "sdk/gfx/TTexture.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+// Renderers in the order they were made; the last one draws.
+std::vector<TRenderer*>& Stack() {
+  static std::vector<TRenderer*> s_Stack;
+  return s_Stack;
+}
+} // namespace
+
+TRenderer* TRenderer::GetInstance() {
+  if (!Stack().empty()) return Stack().back();
+  static TRenderer s_Null(nullptr, 0);
+  return &s_Null;
+}
+
+TRenderer::TRenderer(lw::IRenderDevice* pDevice) : m_pDevice(pDevice) { Stack().push_back(this); }
+
+TRenderer::TRenderer(lw::IRenderDevice* pDevice, int) : m_pDevice(pDevice) {}
+
+TRenderer::~TRenderer() {
+  auto& stack = Stack();
+  stack.erase(std::remove(stack.begin(), stack.end(), this), stack.end());
+}
+
+bool TRenderer::Begin2d() {
+  if (m_b2d) return false;
+  m_b2d = true;
+  return true;
+}
+
+void TRenderer::End2d() { m_b2d = false; }
+
+void TRenderer::SetFilteringMode(int iMode) {
+  m_iFiltering = iMode;
+  if (m_pDevice) m_pDevice->SetFilteringMode(iMode);
+}
+
+str TRenderer::GetOption(const str& sName) const {
+  auto it = m_mOptions.find(sName);
+  return it == m_mOptions.end() ? "" : it->second;
+}
+
+void TRenderer::FillRect(const TRect& rect, const TColor& color, const std::shared_ptr<TTexture>& pTexture) {
+  if (!m_pDevice) return;
+  if (!pTexture) {
+    m_pDevice->FillRect(lw::TRectF(static_cast<float>(rect.left), static_cast<float>(rect.top),
+                                   static_cast<float>(rect.GetWidth()), static_cast<float>(rect.GetHeight())),
+                        color);
+    return;
+  }
+  TDrawSpec spec;
+  float sx = pTexture->GetWidth() > 0 ? static_cast<float>(rect.GetWidth()) / pTexture->GetWidth() : 0.f;
+  float sy = pTexture->GetHeight() > 0 ? static_cast<float>(rect.GetHeight()) / pTexture->GetHeight() : 0.f;
+  spec.m_Matrix.Scale(sx, sy);
+  spec.m_Matrix.SetTranslation(static_cast<float>(rect.left), static_cast<float>(rect.top));
+  DrawTexture(*pTexture,
+              lw::TRectF(0.f, 0.f, static_cast<float>(pTexture->GetWidth()), static_cast<float>(pTexture->GetHeight())),
+              TVec2(), spec, color);
+}
+
+void TRenderer::QuadCorners(const lw::TRectF& source, const TVec2& anchor, const TDrawSpec& spec, TVec2 out[4]) {
+  float l = -anchor.x, t = -anchor.y, r = source.w - anchor.x, b = source.h - anchor.y;
+  // Mirroring keeps the rectangle where it is and swaps the picture inside it.
+  if (spec.m_uFlags & TDrawSpec::kFlipH) std::swap(l, r);
+  if (spec.m_uFlags & TDrawSpec::kFlipV) std::swap(t, b);
+  out[0] = spec.m_Matrix.Transform(TVec2(l, t));
+  out[1] = spec.m_Matrix.Transform(TVec2(r, t));
+  out[2] = spec.m_Matrix.Transform(TVec2(r, b));
+  out[3] = spec.m_Matrix.Transform(TVec2(l, b));
+}
+
+void TRenderer::DrawTexture(const TTexture& texture, const lw::TRectF& source, const TVec2& anchor,
+                            const TDrawSpec& spec, const TColor& tint, lw::EBlend eBlend) {
+  if (!m_pDevice || spec.m_fAlpha * tint.a <= 0.f) return;
+  lw::TQuad quad;
+  quad.m_hTexture = texture.GetHandle(m_pDevice);
+  if (quad.m_hTexture == 0) return;
+  quad.m_Source = source;
+  QuadCorners(source, anchor, spec, quad.m_vCorners);
+  quad.m_Color = TColor(tint.r, tint.g, tint.b, tint.a * spec.m_fAlpha);
+  quad.m_eBlend = eBlend;
+  m_pDevice->DrawQuad(quad);
+}
+
+void TRenderer::SetClip(const TRect* pClip) {
+  if (m_pDevice) m_pDevice->SetClip(pClip);
+}

@@ -1,0 +1,62 @@
+#ifndef SDK_GFX_TRENDERER_H
+#define SDK_GFX_TRENDERER_H
+
+#include <map>
+#include <memory>
+
+#include "sdk/core/Types.h"
+#include "sdk/gfx/IRenderDevice.h"
+#include "sdk/gfx/TDrawSpec.h"
+
+class TTexture;
+
+// The drawing front of the platform. The platform makes one over its backend's device; a renderer made later
+// (a test's, over a recording device) takes over until it is destroyed. Without any, GetInstance answers a
+// renderer that draws nothing, so code that draws can run where nothing is shown.
+class TRenderer {
+ public:
+  static TRenderer* GetInstance();
+
+  explicit TRenderer(lw::IRenderDevice* pDevice);
+  ~TRenderer();
+  TRenderer(const TRenderer&) = delete;
+  TRenderer& operator=(const TRenderer&) = delete;
+
+  lw::IRenderDevice* GetDevice() const { return m_pDevice; }
+
+  // True only when this call entered 2D mode; the caller then ends it with End2d.
+  bool Begin2d();
+  void End2d();
+  bool In2d() const { return m_b2d; }
+
+  void SetFilteringMode(int iMode);
+  int GetFilteringMode() const { return m_iFiltering; }
+  // Renderer options are remembered; the ones our devices do not need have no effect.
+  void SetOption(const str& sName, const str& sValue) { m_mOptions[sName] = sValue; }
+  str GetOption(const str& sName) const;
+
+  // A plain rectangle, or the texture stretched over it, tinted by colour.
+  void FillRect(const TRect& rect, const TColor& color, const std::shared_ptr<TTexture>& pTexture = nullptr);
+
+  // Draws part of a texture (source in texels). anchor is the point of the source rectangle, relative to its
+  // top-left corner, that the spec's transform places; the spec's flip bits mirror the picture in place.
+  void DrawTexture(const TTexture& texture, const lw::TRectF& source, const TVec2& anchor, const TDrawSpec& spec,
+                   const TColor& tint = TColor(), lw::EBlend eBlend = lw::EBlend::kAlpha);
+
+  // Where such a draw would land: the corners in the order top-left, top-right, bottom-right, bottom-left of
+  // the source, flips applied. Used by drawing, hit tests and bounds alike so they always agree.
+  static void QuadCorners(const lw::TRectF& source, const TVec2& anchor, const TDrawSpec& spec, TVec2 out[4]);
+
+  void SetClip(const TRect* pClip);
+
+ private:
+  // The stand-in that draws nothing; never current.
+  TRenderer(lw::IRenderDevice* pDevice, int);
+
+  lw::IRenderDevice* m_pDevice;
+  bool m_b2d = false;
+  int m_iFiltering = 1;
+  std::map<str, str> m_mOptions;
+};
+
+#endif // SDK_GFX_TRENDERER_H

@@ -1,0 +1,183 @@
+#include "sdk/gfx/TSprite.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "sdk/gfx/TRenderer.h"
+#include "sdk/gfx/TTexture.h"
+
+const TTypeMarker TSprite::kType = {"TSprite", nullptr};
+
+std::shared_ptr<TSprite> TSprite::Create(int iLayer, std::shared_ptr<TTexture> pTexture) {
+  return std::make_shared<TSprite>(iLayer, std::move(pTexture));
+}
+
+TSprite::TSprite(int iLayer, std::shared_ptr<TTexture> pTexture) : m_iLayer(iLayer), m_pTexture(std::move(pTexture)) {}
+
+TSprite::~TSprite() {
+  for (auto& child : m_vChildren) child->m_pParent = nullptr;
+}
+
+void TSprite::InsertChild(const std::shared_ptr<TSprite>& pChild) {
+  auto pos = std::upper_bound(m_vChildren.begin(), m_vChildren.end(), pChild->m_iLayer,
+                              [](int layer, const std::shared_ptr<TSprite>& s) { return layer < s->m_iLayer; });
+  m_vChildren.insert(pos, pChild);
+  pChild->m_pParent = this;
+}
+
+bool TSprite::AddChild(const std::shared_ptr<TSprite>& pChild) {
+  if (!pChild) return false;
+  for (const TSprite* p = this; p; p = p->m_pParent) {
+    if (p == pChild.get()) return false;
+  }
+  // Hold the child while it moves: its old parent may hold the only other reference.
+  std::shared_ptr<TSprite> keep = pChild;
+  if (pChild->m_pParent) pChild->m_pParent->RemoveChild(pChild.get());
+  InsertChild(keep);
+  return true;
+}
+
+bool TSprite::RemoveChild(TSprite* pChild) {
+  auto it = std::find_if(m_vChildren.begin(), m_vChildren.end(),
+                         [pChild](const std::shared_ptr<TSprite>& s) { return s.get() == pChild; });
+  if (it == m_vChildren.end()) return false;
+  (*it)->m_pParent = nullptr;
+  m_vChildren.erase(it);
+  return true;
+}
+
+void TSprite::RemoveChildren() {
+  for (auto& child : m_vChildren) child->m_pParent = nullptr;
+  m_vChildren.clear();
+}
+
+void TSprite::SetLayer(int iLayer) {
+  if (iLayer == m_iLayer) return;
+  m_iLayer = iLayer;
+  if (TSprite* pParent = m_pParent) {
+    std::shared_ptr<TSprite> self = shared_from_this();
+    pParent->RemoveChild(this);
+    pParent->InsertChild(self);
+  }
+}
+
+bool TSprite::GetPicture(const TTexture*& pTexture, lw::TRectF& source, TVec2& anchor) const {
+  if (!m_pTexture) return false;
+  pTexture = m_pTexture.get();
+  source = lw::TRectF(0.f, 0.f, static_cast<float>(m_pTexture->GetWidth()), static_cast<float>(m_pTexture->GetHeight()));
+  anchor = m_Spec.HasRefPoint() ? m_Spec.m_vRefPoint : TVec2(source.w * 0.5f, source.h * 0.5f);
+  return true;
+}
+
+void TSprite::DrawSelf(const TDrawSpec& combined) {
+  const TTexture* pTexture = nullptr;
+  lw::TRectF source;
+  TVec2 anchor;
+  if (!GetPicture(pTexture, source, anchor)) return;
+  TRenderer::GetInstance()->DrawTexture(*pTexture, source, anchor, combined, TColor(), m_eBlend);
+}
+
+void TSprite::DrawChildren(const TDrawSpec& combined, int iDepth, bool bUnder) {
+  if (iDepth == 0 || m_vChildren.empty()) return;
+  // A child may take itself or a sibling out of the tree while it draws.
+  std::vector<std::shared_ptr<TSprite>> children = m_vChildren;
+  for (auto& child : children) {
+    if ((child->m_iLayer < 0) != bUnder) continue;
+    child->Draw(combined, iDepth - 1);
+  }
+}
+
+void TSprite::Draw(const TDrawSpec& spec, int iDepth) {
+  if (!m_bVisible) return;
+  TDrawSpec combined = TDrawSpec::Combine(m_Spec, spec);
+  DrawChildren(combined, iDepth, true);
+  DrawSelf(combined);
+  DrawChildren(combined, iDepth, false);
+}
+
+TRect TSprite::GetRect(const TDrawSpec& spec, int iDepth) const {
+  TDrawSpec combined = TDrawSpec::Combine(m_Spec, spec);
+  float l = std::numeric_limits<float>::max(), t = l, r = -l, b = -l;
+  bool any = false;
+  const TTexture* pTexture = nullptr;
+  lw::TRectF source;
+  TVec2 anchor;
+  if (GetPicture(pTexture, source, anchor)) {
+    TVec2 corners[4];
+    TRenderer::QuadCorners(source, anchor, combined, corners);
+    for (const TVec2& c : corners) {
+      l = std::min(l, c.x);
+      t = std::min(t, c.y);
+      r = std::max(r, c.x);
+      b = std::max(b, c.y);
+    }
+    any = true;
+  }
+  TRect rect;
+  if (any) {
+    rect = TRect(static_cast<int>(std::floor(l)), static_cast<int>(std::floor(t)), static_cast<int>(std::ceil(r)),
+                 static_cast<int>(std::ceil(b)));
+  } else {
+    TVec2 at = combined.m_Matrix.GetTranslation();
+    int x = static_cast<int>(std::floor(at.x)), y = static_cast<int>(std::floor(at.y));
+    rect = TRect(x, y, x, y);
+  }
+  if (iDepth != 0) {
+    for (const auto& child : m_vChildren) {
+      TRect c = child->GetRect(combined, iDepth - 1);
+      if (c.GetWidth() <= 0 && c.GetHeight() <= 0) continue;
+      if (!any) {
+        rect = c;
+        any = true;
+        continue;
+      }
+      rect.left = std::min(rect.left, c.left);
+      rect.top = std::min(rect.top, c.top);
+      rect.right = std::max(rect.right, c.right);
+      rect.bottom = std::max(rect.bottom, c.bottom);
+    }
+  }
+  return rect;
+}
+
+bool TSprite::HitTest(const TPoint& point, const TDrawSpec& spec, int iAlphaTest, int iDepth) const {
+  if (!m_bVisible) return false;
+  TDrawSpec combined = TDrawSpec::Combine(m_Spec, spec);
+  if (iDepth != 0) {
+    // The front-most first: children over the picture, then the picture, then those under it.
+    for (auto it = m_vChildren.rbegin(); it != m_vChildren.rend(); ++it) {
+      if ((*it)->m_iLayer >= 0 && (*it)->HitTest(point, combined, iAlphaTest, iDepth - 1)) return true;
+    }
+  }
+  const TTexture* pTexture = nullptr;
+  lw::TRectF source;
+  TVec2 anchor;
+  if (GetPicture(pTexture, source, anchor)) {
+    // Back into the picture's own coordinates, where flips and the anchor are undone by hand.
+    TMat3 inverse;
+    if (combined.m_Matrix.Invert(inverse)) {
+      TVec2 local = inverse.Transform(TVec2(static_cast<float>(point.x), static_cast<float>(point.y)));
+      float u = local.x + anchor.x, v = local.y + anchor.y;
+      if (combined.m_uFlags & TDrawSpec::kFlipH) u = source.w - u;
+      if (combined.m_uFlags & TDrawSpec::kFlipV) v = source.h - v;
+      if (u >= 0.f && v >= 0.f && u < source.w && v < source.h) {
+        if (iAlphaTest < 0) return true;
+        uint8_t alpha = pTexture->GetAlphaAt(static_cast<int>(source.x + u), static_cast<int>(source.y + v));
+        if (alpha != 0 && alpha >= iAlphaTest) return true;
+      }
+    }
+  }
+  if (iDepth != 0) {
+    for (auto it = m_vChildren.rbegin(); it != m_vChildren.rend(); ++it) {
+      if ((*it)->m_iLayer < 0 && (*it)->HitTest(point, combined, iAlphaTest, iDepth - 1)) return true;
+    }
+  }
+  return false;
+}
+
+TDrawSpec TSprite::GetParentChainSpec() const {
+  TDrawSpec spec;
+  for (const TSprite* p = m_pParent; p; p = p->m_pParent) spec = TDrawSpec::Combine(spec, p->m_Spec);
+  return spec;
+}

@@ -1,0 +1,368 @@
+#include "sdk/gfx/TTextGraphic.h"
+
+#include <SDL2/SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <vector>
+
+#include "sdk/gfx/AssetLog.h"
+#include "sdk/gfx/TRenderer.h"
+#include "sdk/gfx/TTexture.h"
+#include "sdk/storage/TFile.h"
+
+namespace {
+
+// An open font keeps the bytes it was opened from: SDL_ttf reads them for as long as the font lives.
+struct OpenFont {
+  str m_sBytes;
+  TTF_Font* m_pFont = nullptr;
+  ~OpenFont() {
+    if (m_pFont) TTF_CloseFont(m_pFont);
+  }
+};
+
+const char* const kSystemFontDir = "/usr/share/fonts/truetype/dejavu/";
+
+bool ReadFontFile(const str& name, str& bytes) {
+  const str candidates[] = {name, name + ".ttf", "fonts/" + name, "fonts/" + name + ".ttf"};
+  for (const str& c : candidates) {
+    if (TFile::Exists(c) && TFile::ReadAll(c, bytes)) return true;
+  }
+  // Only a plain file name is looked for outside the data folder.
+  str base = name.substr(name.find_last_of('/') + 1);
+  if (base.empty() || base.find("..") != str::npos) return false;
+  for (const str& c : {base, base + ".ttf"}) {
+    SDL_RWops* rw = SDL_RWFromFile((kSystemFontDir + c).c_str(), "rb");
+    if (!rw) continue;
+    Sint64 size = SDL_RWsize(rw);
+    bytes.assign(static_cast<size_t>(size > 0 ? size : 0), '\0');
+    size_t got = size > 0 ? SDL_RWread(rw, &bytes[0], 1, bytes.size()) : 0;
+    SDL_RWclose(rw);
+    if (size > 0 && got == bytes.size()) return true;
+  }
+  return false;
+}
+
+TTF_Font* GetFont(const str& name, int size) {
+  static std::map<std::pair<str, int>, std::unique_ptr<OpenFont>> s_Fonts;
+  auto key = std::make_pair(name, size);
+  auto it = s_Fonts.find(key);
+  if (it != s_Fonts.end()) return it->second ? it->second->m_pFont : nullptr;
+  std::unique_ptr<OpenFont>& slot = s_Fonts[key];
+  if (!TTF_WasInit() && TTF_Init() != 0) {
+    lw::LogAssetProblem(str("The font renderer could not start: ") + TTF_GetError());
+    return nullptr;
+  }
+  auto font = std::make_unique<OpenFont>();
+  if (!ReadFontFile(name, font->m_sBytes)) {
+    lw::LogAssetProblem("Font not found: \"" + name + "\"");
+    return nullptr;
+  }
+  SDL_RWops* rw = SDL_RWFromConstMem(font->m_sBytes.data(), static_cast<int>(font->m_sBytes.size()));
+  font->m_pFont = rw ? TTF_OpenFontRW(rw, 1, std::max(size, 1)) : nullptr;
+  if (!font->m_pFont) {
+    lw::LogAssetProblem("Font could not be opened: \"" + name + "\" (" + TTF_GetError() + ")");
+    return nullptr;
+  }
+  slot = std::move(font);
+  return slot->m_pFont;
+}
+
+struct Run {
+  str m_sText;
+  bool m_bItalic = false;
+  TColor m_Color;
+  bool m_bBreak = false;  // a line break, no text
+};
+
+bool ParseColor(str hex, TColor& out) {
+  if (!hex.empty() && hex[0] == '#') hex.erase(0, 1);
+  if (hex.size() != 6 && hex.size() != 8) return false;
+  unsigned v[4] = {0, 0, 0, 255};
+  for (size_t i = 0; i < hex.size() / 2; ++i) {
+    char* end = nullptr;
+    str byte = hex.substr(i * 2, 2);
+    v[i] = static_cast<unsigned>(std::strtoul(byte.c_str(), &end, 16));
+    if (*end != '\0') return false;
+  }
+  out = TColor(v[0] / 255.f, v[1] / 255.f, v[2] / 255.f, v[3] / 255.f);
+  return true;
+}
+
+// Splits markup into runs of one style; unknown tags stay as text.
+std::vector<Run> ParseMarkup(const str& text, const TColor& base) {
+  std::vector<Run> runs;
+  std::vector<TColor> colors{base};
+  int italic = 0;
+  Run current;
+  current.m_Color = base;
+  auto flush = [&]() {
+    if (!current.m_sText.empty()) runs.push_back(current);
+    current.m_sText.clear();
+    current.m_bItalic = italic > 0;
+    current.m_Color = colors.back();
+  };
+  size_t i = 0;
+  while (i < text.size()) {
+    char c = text[i];
+    if (c == '\n') {
+      flush();
+      Run br;
+      br.m_bBreak = true;
+      runs.push_back(br);
+      ++i;
+      continue;
+    }
+    if (c == '<') {
+      size_t close = text.find('>', i);
+      if (close != str::npos) {
+        str tag = text.substr(i + 1, close - i - 1);
+        bool known = true;
+        if (tag == "i") {
+          flush();
+          ++italic;
+        } else if (tag == "/i") {
+          flush();
+          italic = std::max(0, italic - 1);
+        } else if (tag.compare(0, 11, "font color=") == 0) {
+          str value = tag.substr(11);
+          if (value.size() >= 2 && (value[0] == '\'' || value[0] == '"')) value = value.substr(1, value.size() - 2);
+          TColor color;
+          if (ParseColor(value, color)) {
+            flush();
+            colors.push_back(color);
+          } else {
+            known = false;
+          }
+        } else if (tag == "/font") {
+          flush();
+          if (colors.size() > 1) colors.pop_back();
+        } else {
+          known = false;
+        }
+        if (known) {
+          flush();
+          i = close + 1;
+          continue;
+        }
+      }
+    }
+    current.m_sText += c;
+    ++i;
+  }
+  flush();
+  return runs;
+}
+
+struct Piece {
+  str m_sText;
+  bool m_bItalic;
+  TColor m_Color;
+  int m_iX;
+  int m_iWidth;
+};
+
+int Measure(TTF_Font* font, const str& text, bool italic) {
+  TTF_SetFontStyle(font, italic ? TTF_STYLE_ITALIC : TTF_STYLE_NORMAL);
+  int w = 0, h = 0;
+  if (TTF_SizeUTF8(font, text.c_str(), &w, &h) != 0) return 0;
+  return w;
+}
+
+// Cuts a run into words, each keeping the blanks that follow it, so wrapping can break after any blank.
+std::vector<str> Words(const str& text) {
+  std::vector<str> words;
+  str word;
+  for (size_t i = 0; i < text.size(); ++i) {
+    word += text[i];
+    if (text[i] == ' ' && (i + 1 == text.size() || text[i + 1] != ' ')) {
+      words.push_back(word);
+      word.clear();
+    }
+  }
+  if (!word.empty()) words.push_back(word);
+  return words;
+}
+
+// Copies a rendered piece into the target, keeping whichever pixel is more opaque where pieces overlap (italic
+// overhangs), so that edges do not darken as they would blending onto a transparent picture.
+void Stamp(SDL_Surface* piece, lw::TImageData& target, int x0, int y0) {
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(piece, SDL_PIXELFORMAT_RGBA32, 0);
+  if (!rgba) return;
+  SDL_LockSurface(rgba);
+  for (int y = 0; y < rgba->h; ++y) {
+    int ty = y0 + y;
+    if (ty < 0 || ty >= target.m_iHeight) continue;
+    const uint8_t* src = static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch;
+    for (int x = 0; x < rgba->w; ++x) {
+      int tx = x0 + x;
+      if (tx < 0 || tx >= target.m_iWidth) continue;
+      uint8_t* dst = &target.m_vPixels[(static_cast<size_t>(ty) * target.m_iWidth + tx) * 4];
+      if (src[x * 4 + 3] > dst[3]) std::copy(src + x * 4, src + x * 4 + 4, dst);
+    }
+  }
+  SDL_UnlockSurface(rgba);
+  SDL_FreeSurface(rgba);
+}
+
+uint8_t ToByte(float f) { return static_cast<uint8_t>(std::lround(std::clamp(f, 0.f, 1.f) * 255.f)); }
+
+} // namespace
+
+std::shared_ptr<TTextGraphic> TTextGraphic::Create(const str& text, const str& font, int iSize, const TColor& color,
+                                                   int iWidth, int iHeight, int iAlign, int iMaxLines) {
+  auto graphic = std::make_shared<TTextGraphic>(font, iSize, color, iWidth, iHeight, iAlign, iMaxLines);
+  graphic->SetText(text);
+  return graphic;
+}
+
+TTextGraphic::TTextGraphic(const str& font, int iSize, const TColor& color, int iWidth, int iHeight, int iAlign,
+                           int iMaxLines)
+    : m_sFont(font), m_iSize(iSize), m_Color(color), m_iWidth(iWidth), m_iHeight(iHeight), m_iAlign(iAlign),
+      m_iMaxLines(iMaxLines) {}
+
+TTextGraphic::~TTextGraphic() = default;
+
+void TTextGraphic::SetText(const str& text) {
+  if (text == m_sText) return;
+  m_sText = text;
+  m_bDirty = true;
+}
+
+void TTextGraphic::SetColor(const TColor& color) {
+  m_Color = color;
+  m_bDirty = true;
+}
+
+bool TTextGraphic::HasFont() { return GetFont(m_sFont, m_iSize) != nullptr; }
+
+TRect TTextGraphic::GetTextBounds() {
+  Render();
+  return TRect(0, 0, m_iTextWidth, m_iTextHeight);
+}
+
+void TTextGraphic::Render() {
+  if (!m_bDirty) return;
+  m_bDirty = false;
+  m_pTexture.reset();
+  m_iTextWidth = m_iTextHeight = 0;
+  TTF_Font* font = m_sText.empty() ? nullptr : GetFont(m_sFont, m_iSize);
+  if (!font) return;
+
+  // Lay the runs out in lines of pieces.
+  std::vector<std::vector<Piece>> lines(1);
+  int x = 0;
+  bool wrap = m_iWidth > 0 && m_iMaxLines != 1;
+  for (const Run& run : ParseMarkup(m_sText, m_Color)) {
+    if (run.m_bBreak) {
+      if (m_iMaxLines == 1) continue;
+      lines.emplace_back();
+      x = 0;
+      continue;
+    }
+    for (const str& word : wrap ? Words(run.m_sText) : std::vector<str>{run.m_sText}) {
+      int w = Measure(font, word, run.m_bItalic);
+      if (wrap && x > 0 && x + w > m_iWidth) {
+        lines.emplace_back();
+        x = 0;
+      }
+      auto& line = lines.back();
+      // Words of the same style side by side render as one piece.
+      if (!line.empty() && line.back().m_bItalic == run.m_bItalic && line.back().m_iX + line.back().m_iWidth == x &&
+          line.back().m_Color.r == run.m_Color.r && line.back().m_Color.g == run.m_Color.g &&
+          line.back().m_Color.b == run.m_Color.b && line.back().m_Color.a == run.m_Color.a) {
+        line.back().m_sText += word;
+        line.back().m_iWidth = Measure(font, line.back().m_sText, run.m_bItalic);
+        x = line.back().m_iX + line.back().m_iWidth;
+        continue;
+      }
+      line.push_back(Piece{word, run.m_bItalic, run.m_Color, x, w});
+      x += w;
+    }
+  }
+  if (m_iMaxLines > 0 && static_cast<int>(lines.size()) > m_iMaxLines) lines.resize(static_cast<size_t>(m_iMaxLines));
+
+  int lineHeight = TTF_FontLineSkip(font);
+  for (const auto& line : lines) {
+    int w = 0;
+    for (const Piece& p : line) w = std::max(w, p.m_iX + p.m_iWidth);
+    m_iTextWidth = std::max(m_iTextWidth, w);
+  }
+  m_iTextHeight = lineHeight * static_cast<int>(lines.size());
+  int canvasWidth = m_iWidth > 0 ? m_iWidth : m_iTextWidth;
+  if (canvasWidth <= 0 || m_iTextHeight <= 0) return;
+
+  lw::TImageData image(canvasWidth, m_iTextHeight);
+  int y = 0;
+  for (const auto& line : lines) {
+    int w = 0;
+    for (const Piece& p : line) w = std::max(w, p.m_iX + p.m_iWidth);
+    int shift = 0;
+    if ((m_iAlign & 3) == kCenter) shift = (canvasWidth - w) / 2;
+    if ((m_iAlign & 3) == kRight) shift = canvasWidth - w;
+    for (const Piece& p : line) {
+      TTF_SetFontStyle(font, p.m_bItalic ? TTF_STYLE_ITALIC : TTF_STYLE_NORMAL);
+      SDL_Color c = {ToByte(p.m_Color.r), ToByte(p.m_Color.g), ToByte(p.m_Color.b), ToByte(p.m_Color.a)};
+      SDL_Surface* s = TTF_RenderUTF8_Blended(font, p.m_sText.c_str(), c);
+      if (!s) continue;
+      Stamp(s, image, shift + p.m_iX, y);
+      SDL_FreeSurface(s);
+    }
+    y += lineHeight;
+  }
+  TTF_SetFontStyle(font, TTF_STYLE_NORMAL);
+  m_pTexture = TTexture::FromImage(std::move(image), "text:" + m_sText.substr(0, 32));
+}
+
+bool TTextGraphic::GetVisiblePart(const TTexture*& pTexture, lw::TRectF& source, TVec2& offset) {
+  Render();
+  if (!m_pTexture) return false;
+  float texW = static_cast<float>(m_pTexture->GetWidth()), texH = static_cast<float>(m_pTexture->GetHeight());
+  float boxW = m_iWidth > 0 ? static_cast<float>(m_iWidth) : texW;
+  float boxH = m_iHeight > 0 ? static_cast<float>(m_iHeight) : texH;
+  float top = std::clamp(std::floor(m_fScroll * texH), 0.f, texH);
+  source = lw::TRectF(0.f, top, std::min(texW, boxW), std::min(texH - top, boxH));
+  if (source.w <= 0.f || source.h <= 0.f) return false;
+  offset = TVec2();
+  if (source.h < boxH) {
+    if (m_iAlign & kMiddle) offset.y = std::floor((boxH - source.h) * 0.5f);
+    if (m_iAlign & kBottom) offset.y = boxH - source.h;
+  }
+  pTexture = m_pTexture.get();
+  return true;
+}
+
+void TTextGraphic::Draw(const TDrawSpec& spec) {
+  const TTexture* pTexture = nullptr;
+  lw::TRectF source;
+  TVec2 offset;
+  if (!GetVisiblePart(pTexture, source, offset)) return;
+  TRenderer::GetInstance()->DrawTexture(*pTexture, source, TVec2(-offset.x, -offset.y), spec);
+}
+
+void TTextGraphic::Draw(const TRect& rect, float fAlpha) {
+  TRenderer* renderer = TRenderer::GetInstance();
+  renderer->SetClip(&rect);
+  Draw(TDrawSpec(TVec2(static_cast<float>(rect.left), static_cast<float>(rect.top)), fAlpha));
+  renderer->SetClip(nullptr);
+}
+
+const TTypeMarker TTextSprite::kType = {"TTextSprite", &TSprite::kType};
+
+std::shared_ptr<TTextSprite> TTextSprite::Create(int iWidth, int iHeight, int iAlign, const str& font, int iSize,
+                                                 const TColor& color, int iMaxLines) {
+  return std::make_shared<TTextSprite>(iWidth, iHeight, iAlign, font, iSize, color, iMaxLines);
+}
+
+TTextSprite::TTextSprite(int iWidth, int iHeight, int iAlign, const str& font, int iSize, const TColor& color,
+                         int iMaxLines)
+    : TSprite(0, nullptr), m_Graphic(font, iSize, color, iWidth, iHeight, iAlign, iMaxLines) {}
+
+bool TTextSprite::GetPicture(const TTexture*& pTexture, lw::TRectF& source, TVec2& anchor) const {
+  TVec2 offset;
+  if (!m_Graphic.GetVisiblePart(pTexture, source, offset)) return false;
+  anchor = GetSpec().HasRefPoint() ? GetSpec().m_vRefPoint : TVec2(-offset.x, -offset.y);
+  return true;
+}

@@ -1,0 +1,45 @@
+#ifndef SDK_SOUND_IAUDIODEVICE_H
+#define SDK_SOUND_IAUDIODEVICE_H
+
+#include <cstdint>
+#include <vector>
+
+#include "sdk/core/Types.h"
+
+namespace lw {
+
+using SampleHandle = uint32_t;  // 0: none
+using VoiceHandle = uint64_t;   // 0: none; never reused within a run
+
+// What the platform plays sounds on: SDL_mixer, or a silent device for tests. Only the game thread calls it;
+// a device whose sounds end on another thread queues the ends and hands them over in PollFinished.
+class IAudioDevice {
+ public:
+  IAudioDevice();
+  virtual ~IAudioDevice();
+  IAudioDevice(const IAudioDevice&) = delete;
+  IAudioDevice& operator=(const IAudioDevice&) = delete;
+
+  // Decodes a WAV or OGG file held in memory; 0 with a reason when it cannot.
+  virtual SampleHandle LoadSample(const str& bytes, const str& sName, str* pError) = 0;
+  virtual void FreeSample(SampleHandle hSample) = 0;
+  // Starts a voice at a volume from 0 to 1; 0 when no voice is free or the sample is unknown.
+  virtual VoiceHandle Play(SampleHandle hSample, bool bLoop, float fVolume) = 0;
+  // Stopping a voice never reports it as finished.
+  virtual void Stop(VoiceHandle hVoice) = 0;
+  virtual void Pause(VoiceHandle hVoice, bool bPause) = 0;
+  virtual void SetVolume(VoiceHandle hVoice, float fVolume) = 0;
+  // Appends the voices that reached their end since the last call (never a stopped one).
+  virtual void PollFinished(std::vector<VoiceHandle>& out) = 0;
+
+  uint64_t GetSerial() const { return m_uSerial; }
+  // The device with that serial, or null once it is gone.
+  static IAudioDevice* FindLive(uint64_t uSerial);
+
+ private:
+  uint64_t m_uSerial;
+};
+
+} // namespace lw
+
+#endif // SDK_SOUND_IAUDIODEVICE_H

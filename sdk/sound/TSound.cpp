@@ -1,0 +1,141 @@
+#include "sdk/sound/TSound.h"
+
+#include <algorithm>
+#include <map>
+
+#include "sdk/gfx/AssetLog.h"
+#include "sdk/sound/TSoundManager.h"
+#include "sdk/storage/TFile.h"
+
+namespace {
+
+std::map<str, std::weak_ptr<TSound>>& Cache() {
+  static std::map<str, std::weak_ptr<TSound>> s_Cache;
+  return s_Cache;
+}
+
+const char* const kGroupQuery = "?group=";
+
+} // namespace
+
+bool TSound::SplitName(const str& sAssetName, str& sPath, int& iGroup) {
+  size_t q = sAssetName.find('?');
+  if (q == str::npos) {
+    sPath = sAssetName;
+    iGroup = 0;
+    return true;
+  }
+  str query = sAssetName.substr(q);
+  if (query.compare(0, 7, kGroupQuery) != 0 || query.size() == 7) return false;
+  str digits = query.substr(7);
+  size_t start = digits[0] == '-' ? 1 : 0;
+  if (start == digits.size() || digits.find_first_not_of("0123456789", start) != str::npos || digits.size() > 10)
+    return false;
+  sPath = sAssetName.substr(0, q);
+  iGroup = lw::StrToInt(digits);
+  return true;
+}
+
+str TSound::ResolvePath(const str& sPath) {
+  if (sPath.empty()) return "";
+  if (TFile::Exists(sPath)) return sPath;
+  static const char* const kExtensions[] = {".ogg", ".wav"};
+  size_t slash = sPath.find_last_of('/');
+  size_t dot = sPath.find_last_of('.');
+  str stem = (dot != str::npos && (slash == str::npos || dot > slash)) ? sPath.substr(0, dot) : sPath;
+  for (const char* ext : kExtensions) {
+    if (stem + ext != sPath && TFile::Exists(stem + ext)) return stem + ext;
+  }
+  return "";
+}
+
+std::shared_ptr<TSound> TSound::Get(const str& sAssetName) {
+  str path;
+  int group = 0;
+  if (!SplitName(sAssetName, path, group)) {
+    lw::LogAssetProblem("Sound name not understood: \"" + sAssetName + "\" (expected path?group=N)");
+    return nullptr;
+  }
+  str key = path + kGroupQuery + std::to_string(group);
+  auto it = Cache().find(key);
+  if (it != Cache().end()) {
+    if (auto existing = it->second.lock()) return existing;
+  }
+  str file = ResolvePath(path);
+  str bytes;
+  if (file.empty() || !TFile::ReadAll(file, bytes)) {
+    lw::LogAssetProblem("Sound not found: \"" + path + "\"");
+    return nullptr;
+  }
+  for (auto i = Cache().begin(); i != Cache().end();) i = i->second.expired() ? Cache().erase(i) : std::next(i);
+  auto sound = std::make_shared<TSound>(path, group, std::move(bytes));
+  Cache()[key] = sound;
+  return sound;
+}
+
+TSound::TSound(const str& sName, int iGroup, str sBytes) : m_sName(sName), m_iGroup(iGroup), m_sBytes(std::move(sBytes)) {}
+
+TSound::~TSound() {
+  if (m_hSample == 0) return;
+  if (lw::IAudioDevice* pDevice = lw::IAudioDevice::FindLive(m_uDeviceSerial)) pDevice->FreeSample(m_hSample);
+}
+
+lw::SampleHandle TSound::GetSample(lw::IAudioDevice* pDevice) {
+  if (!pDevice) return 0;
+  if (m_hSample != 0 && m_uDeviceSerial == pDevice->GetSerial()) return m_hSample;
+  if (m_hSample != 0) {
+    if (lw::IAudioDevice* pOld = lw::IAudioDevice::FindLive(m_uDeviceSerial)) pOld->FreeSample(m_hSample);
+  }
+  str error;
+  m_hSample = pDevice->LoadSample(m_sBytes, m_sName, &error);
+  m_uDeviceSerial = pDevice->GetSerial();
+  if (m_hSample == 0 && !m_bFailureLogged) {
+    m_bFailureLogged = true;
+    lw::LogAssetProblem("Sound could not be decoded: \"" + m_sName + "\" (" + error + ")");
+  }
+  return m_hSample;
+}
+
+std::shared_ptr<TSoundInstance> TSound::Play(bool bLoop) {
+  auto instance = std::make_shared<TSoundInstance>(shared_from_this(), bLoop);
+  TSoundManager::GetInstance()->Start(instance);
+  return instance;
+}
+
+TSoundInstance::TSoundInstance(std::shared_ptr<TSound> pSound, bool bLoop) : m_pSound(std::move(pSound)), m_bLoop(bLoop) {}
+
+int TSoundInstance::GetGroupId() const { return m_pSound ? m_pSound->GetGroupId() : 0; }
+
+float TSoundInstance::GetEffectiveVolume() const {
+  TSoundManager* pManager = TSoundManager::GetInstance();
+  float v = m_bOwnVolume ? m_fVolume : pManager->GetVolume(GetGroupId());
+  return std::clamp(v * pManager->GetMasterVolume(), 0.f, 1.f);
+}
+
+void TSoundInstance::Kill() {
+  if (m_bKilled) return;
+  m_bKilled = true;
+  if (m_hVoice != 0) {
+    if (lw::IAudioDevice* pDevice = lw::IAudioDevice::FindLive(m_uDeviceSerial)) pDevice->Stop(m_hVoice);
+  }
+  TSoundManager::GetInstance()->Forget(this);
+}
+
+void TSoundInstance::Pause(bool bPause) {
+  if (!IsPlaying()) return;
+  m_bPaused = bPause;
+  if (m_hVoice != 0) {
+    if (lw::IAudioDevice* pDevice = lw::IAudioDevice::FindLive(m_uDeviceSerial)) pDevice->Pause(m_hVoice, bPause);
+  }
+}
+
+void TSoundInstance::SetVolume(float fVolume) {
+  m_bOwnVolume = true;
+  m_fVolume = std::clamp(fVolume, 0.f, 1.f);
+  if (IsPlaying()) TSoundManager::GetInstance()->ApplyVolume(*this);
+}
+
+void TSoundInstance::SetCompleteAction(TSoundCallBack* pCallBack, std::shared_ptr<TSound> pSound) {
+  m_pCallBack = pCallBack;
+  m_pCallBackSound = std::move(pSound);
+}

@@ -1,0 +1,98 @@
+#include "sdk/sound/TSoundManager.h"
+
+#include <algorithm>
+
+#include "sdk/gfx/AssetLog.h"
+
+namespace {
+std::vector<TSoundManager*>& Stack() {
+  static std::vector<TSoundManager*> s_Stack;
+  return s_Stack;
+}
+} // namespace
+
+TSoundManager* TSoundManager::GetInstance() {
+  if (!Stack().empty()) return Stack().back();
+  static TSoundManager s_Silent(nullptr, 0);
+  return &s_Silent;
+}
+
+TSoundManager::TSoundManager(lw::IAudioDevice* pDevice) : m_pDevice(pDevice) { Stack().push_back(this); }
+
+TSoundManager::TSoundManager(lw::IAudioDevice* pDevice, int) : m_pDevice(pDevice) {}
+
+TSoundManager::~TSoundManager() {
+  auto& stack = Stack();
+  stack.erase(std::remove(stack.begin(), stack.end(), this), stack.end());
+  // What still plays stops with the manager; nobody is told (the program is going away).
+  for (auto& entry : m_mPlaying) {
+    entry.second->m_bKilled = true;
+    if (m_pDevice) m_pDevice->Stop(entry.first);
+  }
+}
+
+void TSoundManager::SetVolume(float fVolume) {
+  m_fMaster = std::clamp(fVolume, 0.f, 1.f);
+  for (auto& entry : m_mPlaying) ApplyVolume(*entry.second);
+}
+
+void TSoundManager::SetTypeVolume(int iGroup, float fVolume) {
+  m_mGroupVolumes[iGroup] = std::clamp(fVolume, 0.f, 1.f);
+  for (auto& entry : m_mPlaying) {
+    if (entry.second->GetGroupId() == iGroup) ApplyVolume(*entry.second);
+  }
+}
+
+float TSoundManager::GetVolume(int iGroup) const {
+  auto it = m_mGroupVolumes.find(iGroup);
+  return it == m_mGroupVolumes.end() ? 1.f : it->second;
+}
+
+void TSoundManager::ApplyVolume(TSoundInstance& instance) {
+  if (m_pDevice && instance.m_hVoice != 0 && instance.m_uDeviceSerial == m_pDevice->GetSerial())
+    m_pDevice->SetVolume(instance.m_hVoice, instance.GetEffectiveVolume());
+}
+
+void TSoundManager::Start(const std::shared_ptr<TSoundInstance>& pInstance) {
+  lw::SampleHandle sample = pInstance->m_pSound->GetSample(m_pDevice);
+  lw::VoiceHandle voice = sample ? m_pDevice->Play(sample, pInstance->m_bLoop, pInstance->GetEffectiveVolume()) : 0;
+  if (voice == 0) {
+    if (m_pDevice && sample) lw::LogAssetProblem("No free voice for \"" + pInstance->m_pSound->GetName() + "\"");
+    pInstance->m_bFinished = !pInstance->m_bLoop;
+    // A loop that cannot sound still "plays" silently until it is killed, as the game expects of loops.
+    if (!pInstance->m_bLoop) m_vEndedAtOnce.push_back(pInstance);
+    return;
+  }
+  pInstance->m_hVoice = voice;
+  pInstance->m_uDeviceSerial = m_pDevice->GetSerial();
+  m_mPlaying[voice] = pInstance;
+}
+
+void TSoundManager::Forget(TSoundInstance* pInstance) {
+  if (pInstance->m_hVoice != 0) m_mPlaying.erase(pInstance->m_hVoice);
+  m_vEndedAtOnce.erase(std::remove_if(m_vEndedAtOnce.begin(), m_vEndedAtOnce.end(),
+                                      [pInstance](const std::shared_ptr<TSoundInstance>& p) { return p.get() == pInstance; }),
+                       m_vEndedAtOnce.end());
+}
+
+void TSoundManager::DeliverCompletions() {
+  std::vector<std::shared_ptr<TSoundInstance>> ended;
+  ended.swap(m_vEndedAtOnce);
+  if (m_pDevice) {
+    std::vector<lw::VoiceHandle> voices;
+    m_pDevice->PollFinished(voices);
+    for (lw::VoiceHandle v : voices) {
+      auto it = m_mPlaying.find(v);
+      // A voice that was killed in the meantime is no longer listed.
+      if (it == m_mPlaying.end()) continue;
+      ended.push_back(it->second);
+      m_mPlaying.erase(it);
+    }
+  }
+  for (auto& instance : ended) {
+    if (instance->m_bKilled) continue;
+    instance->m_bFinished = true;
+    // A callback may kill or start sounds, even drop the last other reference to this instance.
+    if (TSoundCallBack* pCallBack = instance->m_pCallBack) pCallBack->OnComplete(instance, instance->m_pCallBackSound);
+  }
+}
