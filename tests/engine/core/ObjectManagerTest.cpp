@@ -177,6 +177,8 @@ TEST_F(ObjectManagerTest, UpdateRunsByClassThenIdAndSkipsObjectsWithoutUpdates) 
   ASSERT_EQ(OM::GetInstance()->PostCreate(), 0);
   EXPECT_EQ(m_vJournal, (std::vector<str>{"post timer 0", "post timer 2", "post char 0", "post char 9", "post quest 1",
                                           "post quest 3", "post brain", "post fading"}));
+  // Its owner would unregister it; DeleteAll leaves it alone.
+  EXPECT_EQ(OM::UnRegisterObject(MakeID(Class::MG_CHARACTER_BRAIN, 0)), 0);
 }
 
 TEST_F(ObjectManagerTest, AFailingUpdateEndsTheFrameThere) {

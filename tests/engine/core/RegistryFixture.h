@@ -35,7 +35,7 @@ class Probe : public HX2DObject {
     return m_fnOnPostCreate ? m_fnOnPostCreate() : 0;
   }
 
-  static bool IsAlive(const HX2DObject* p) { return Live().count(static_cast<const Probe*>(p)) != 0; }
+  static bool IsAlive(const HX2DObject* p) { return Live().count(p) != 0; }
   static size_t LiveCount() { return Live().size(); }
 
   std::function<ErrorCodeID()> m_fnOnUpdate;
@@ -43,8 +43,8 @@ class Probe : public HX2DObject {
   std::function<void()> m_fnOnDelete;
 
  private:
-  static std::set<const Probe*>& Live() {
-    static std::set<const Probe*> s_live;
+  static std::set<const HX2DObject*>& Live() {
+    static std::set<const HX2DObject*> s_live;
     return s_live;
   }
   std::vector<str>* m_pJournal;
