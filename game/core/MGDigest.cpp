@@ -38,37 +38,36 @@ str Lower(str s) {
   return s;
 }
 
-// Ends the run: the log line for the player's log, the short message of old on stderr for a packager, the status.
+// How each failure is told and ended: the short message of old on stderr for a packager, the error id of the log
+// line, the exit status.
+struct Failure {
+  MGDigestResult m_eResult;
+  const char* m_pShort;
+  const char* m_pWhy;
+  int m_iExit;
+  ErrorCodeID m_iId;
+};
+
+const Failure kFailures[] = {
+    {MGDigestResult::MISSING, "File error", "cannot be opened", DIGEST_EXIT_FILE_ERROR, ERROR_FILE_MISSING},
+    {MGDigestResult::UNREADABLE, "Reading error", "cannot be read", DIGEST_EXIT_READING_ERROR, ERROR_FILE_PROTECTED},
+    {MGDigestResult::MISMATCH, "Digest error", "has been changed or damaged", DIGEST_EXIT_MISMATCH, ERROR_WRONG_VALUE},
+};
+
+// Ends the run: a line in the player's log, the message on stderr, the exit status and the quit event.
 bool Fail(const str& sPath, MGDigestResult result, const str& sFound, const str& sExpected) {
-  const char* pShort = "";
-  str sWhy;
-  int iExit = DIGEST_EXIT_MISMATCH;
-  ErrorCodeID id = ERROR_WRONG_VALUE;
-  switch (result) {
-    case MGDigestResult::MISSING:
-      pShort = "File error";
-      sWhy = "the data file \"" + sPath + "\" cannot be opened";
-      iExit = DIGEST_EXIT_FILE_ERROR;
-      id = ERROR_FILE_MISSING;
-      break;
-    case MGDigestResult::UNREADABLE:
-      pShort = "Reading error";
-      sWhy = "the data file \"" + sPath + "\" cannot be read";
-      iExit = DIGEST_EXIT_READING_ERROR;
-      id = ERROR_FILE_PROTECTED;
-      break;
-    default:
-      pShort = "Digest error";
-      sWhy = "the data file \"" + sPath + "\" has been changed or damaged (MD5 " + sFound + ", expected " +
-             sExpected + ")";
-      break;
+  const Failure* pFailure = &kFailures[2];
+  for (const Failure& f : kFailures) {
+    if (f.m_eResult == result) pFailure = &f;
   }
+  str sLine = "the data file \"" + sPath + "\" " + pFailure->m_pWhy;
+  if (result == MGDigestResult::MISMATCH) sLine += " (MD5 " + sFound + ", expected " + sExpected + ")";
+  sLine += "; the game stops";
   State().m_bFailed = true;
-  str sLine = sWhy + "; the game stops";
-  LogError(id, sLine.c_str(), __LINE__, __FILE__);
-  std::fprintf(stderr, "%s: %s\n", pShort, sLine.c_str());
+  LogError(pFailure->m_iId, sLine.c_str(), __LINE__, __FILE__);
+  std::fprintf(stderr, "%s: %s\n", pFailure->m_pShort, sLine.c_str());
   if (TPlatform* pPlatform = TPlatform::GetInstance()) {
-    pPlatform->SetExitCode(iExit);
+    pPlatform->SetExitCode(pFailure->m_iExit);
     pPlatform->PostQuit();
   }
   return false;

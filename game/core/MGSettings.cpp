@@ -41,6 +41,8 @@ void MGSettings::GiveNameToHiscores() { m_pHiscores->SetProperty(kHiscoreNamePro
 
 void MGSettings::SetCurrentTribe(int iIndex) {
   if (iIndex >= GetNumTribes()) return;
+  // Every negative index means "no profile"; one spelling keeps every reader of "curuser" agreeing on it.
+  if (iIndex < 0) iIndex = -1;
   m_pPrefs->SetInt("curuser", iIndex, kGlobal, true);
   if (iIndex >= 0) GiveNameToHiscores();
 }

@@ -28,17 +28,26 @@ int PushStr(lua_State* L, const str& s) {
   return 1;
 }
 
+// The commands: no result; nothing happens once the settings are gone.
+template <void (MGSettings::*Fn)()>
+int Command(lua_State*) {
+  if (MGSettings* p = Settings()) (p->*Fn)();
+  return 0;
+}
+template <void (MGSettings::*Fn)(int)>
+int CommandInt(lua_State* L) {
+  if (MGSettings* p = Settings()) (p->*Fn)(IntArg(L, 1));
+  return 0;
+}
+template <void (MGSettings::*Fn)(str)>
+int CommandStr(lua_State* L) {
+  if (MGSettings* p = Settings()) (p->*Fn)(StrArg(L, 1));
+  return 0;
+}
+
 int ToggleFullScreen(lua_State* L) {
   MGSettings* p = Settings();
   return PushBool(L, p && p->ToggleFullScreen(BoolArg(L, 1)));
-}
-int ToggleSoundMute(lua_State*) {
-  if (MGSettings* p = Settings()) p->ToggleSoundMute();
-  return 0;
-}
-int ToggleTuto(lua_State*) {
-  if (MGSettings* p = Settings()) p->ToggleTuto();
-  return 0;
 }
 int GetTutoOn(lua_State* L) {
   MGSettings* p = Settings();
@@ -47,14 +56,6 @@ int GetTutoOn(lua_State* L) {
 int GetNumTribes(lua_State* L) {
   MGSettings* p = Settings();
   return PushInt(L, p ? p->GetNumTribes() : 0);
-}
-int CreateNewTribe(lua_State* L) {
-  if (MGSettings* p = Settings()) p->CreateNewTribe(StrArg(L, 1));
-  return 0;
-}
-int SetCurrentTribe(lua_State* L) {
-  if (MGSettings* p = Settings()) p->SetCurrentTribe(IntArg(L, 1));
-  return 0;
 }
 int GetCurrentTribe(lua_State* L) {
   MGSettings* p = Settings();
@@ -68,16 +69,8 @@ int GetTribeName(lua_State* L) {
   MGSettings* p = Settings();
   return PushStr(L, p ? p->GetTribeName(IntArg(L, 1)) : str());
 }
-int ChangeCurrentTribeName(lua_State* L) {
-  if (MGSettings* p = Settings()) p->ChangeCurrentTribeName(StrArg(L, 1));
-  return 0;
-}
 int ChangeTribeName(lua_State* L) {
   if (MGSettings* p = Settings()) p->ChangeTribeName(IntArg(L, 1), StrArg(L, 2));
-  return 0;
-}
-int DeleteTribe(lua_State* L) {
-  if (MGSettings* p = Settings()) p->DeleteTribe(IntArg(L, 1));
   return 0;
 }
 int IsNameInUse(lua_State* L) {
@@ -91,16 +84,8 @@ int IsCurrentSaveFileExist(lua_State* L) {
 int IsWideScreen(lua_State* L) { return PushBool(L, MGSettings::IsWideScreen()); }
 int GetScreenWidth(lua_State* L) { return PushInt(L, MGSettings::GetScreenWidth()); }
 int GetScreenHeight(lua_State* L) { return PushInt(L, MGSettings::GetScreenHeight()); }
-int QuitToMainMenu(lua_State*) {
-  if (MGSettings* p = Settings()) p->QuitToMainMenu();
-  return 0;
-}
 int ToggleResolution(lua_State* L) {
   if (MGSettings* p = Settings()) p->ToggleResolution(IntArg(L, 1), BoolArg(L, 2));
-  return 0;
-}
-int SetTimeFactor(lua_State* L) {
-  if (MGSettings* p = Settings()) p->SetTimeFactor(IntArg(L, 1));
   return 0;
 }
 int SetLanguage(lua_State* L) {
@@ -115,26 +100,26 @@ struct Global {
 
 const Global kGlobals[] = {
     {"ToggleFullScreen", ToggleFullScreen},
-    {"ToggleSoundMute", ToggleSoundMute},
-    {"ToggleTuto", ToggleTuto},
+    {"ToggleSoundMute", Command<&MGSettings::ToggleSoundMute>},
+    {"ToggleTuto", Command<&MGSettings::ToggleTuto>},
     {"GetTutoOn", GetTutoOn},
     {"GetNumTribes", GetNumTribes},
-    {"CreateNewTribe", CreateNewTribe},
-    {"SetCurrentTribe", SetCurrentTribe},
+    {"CreateNewTribe", CommandStr<&MGSettings::CreateNewTribe>},
+    {"SetCurrentTribe", CommandInt<&MGSettings::SetCurrentTribe>},
     {"GetCurrentTribe", GetCurrentTribe},
     {"GetCurrentTribeName", GetCurrentTribeName},
     {"GetTribeName", GetTribeName},
-    {"ChangeCurrentTribeName", ChangeCurrentTribeName},
+    {"ChangeCurrentTribeName", CommandStr<&MGSettings::ChangeCurrentTribeName>},
     {"ChangeTribeName", ChangeTribeName},
-    {"DeleteTribe", DeleteTribe},
+    {"DeleteTribe", CommandInt<&MGSettings::DeleteTribe>},
     {"IsNameInUse", IsNameInUse},
     {"IsCurrentSaveFileExist", IsCurrentSaveFileExist},
     {"IsWideScreen", IsWideScreen},
     {"GetScreenWidth", GetScreenWidth},
     {"GetScreenHeight", GetScreenHeight},
-    {"QuitToMainMenu", QuitToMainMenu},
+    {"QuitToMainMenu", Command<&MGSettings::QuitToMainMenu>},
     {"ToggleResolution", ToggleResolution},
-    {"SetTimeFactor", SetTimeFactor},
+    {"SetTimeFactor", CommandInt<&MGSettings::SetTimeFactor>},
     {"SetLanguage", SetLanguage},
 };
 

@@ -129,8 +129,9 @@ TEST_F(SettingsProfilesTest, CyclingWrapsAroundBothWays) {
 
   s->SetCurrentTribe(3);  // no such profile: nothing changes
   EXPECT_EQ(s->GetCurrentTribe(), 1);
-  s->SetCurrentTribe(-1);  // "no profile" is allowed
+  s->SetCurrentTribe(-7);  // "no profile" is allowed, and always written -1
   EXPECT_EQ(s->GetCurrentTribe(), -1);
+  EXPECT_FALSE(s->GetTutoOn());
 }
 
 TEST_F(SettingsProfilesTest, TutorialSwitchFollowsTheCurrentProfile) {
