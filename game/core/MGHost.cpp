@@ -1,5 +1,7 @@
 #include "game/core/MGHost.h"
 
+#include "sdk/sound/TSoundManager.h"
+
 namespace {
 
 MGHost* g_pHost = nullptr;
@@ -25,6 +27,12 @@ void MGHost::Set(MGHost* pHost) { g_pHost = pHost; }
 void MGHost::SetTypeVolume(int iGroup, float fVolume) {
   int slot = GroupSlot(iGroup);
   if (slot >= 0) m_fTypeVolumes[slot] = fVolume;
+  if (TSoundManager* pSound = TSoundManager::GetInstance()) pSound->SetTypeVolume(iGroup, fVolume);
+}
+
+void MGHost::SetMasterVolume(float fVolume) {
+  m_fMasterVolume = fVolume;
+  if (TSoundManager* pSound = TSoundManager::GetInstance()) pSound->SetVolume(fVolume);
 }
 
 float MGHost::GetTypeVolume(int iGroup) const {

@@ -7,8 +7,9 @@
 // and the windows around it, the sound mixer and the mouse pointer. They reach it only through this class, so they
 // work (and are tested) before those parts exist, and a run without a game window simply has nothing to resize.
 //
-// The base class is the host of a run with no game window: window requests do nothing, volumes and the mute flag
-// are only remembered, and every cursor image counts as shown. The program installs a fuller host with Set.
+// The base class is the host of a run with no game window: window requests do nothing, volumes go to the
+// platform's sound manager (and are remembered), the mute flag is only remembered, and every cursor image counts as
+// shown (the platform has no pointer pictures yet). The program installs a fuller host with Set.
 class MGHost {
  public:
   virtual ~MGHost() = default;
@@ -38,14 +39,14 @@ class MGHost {
 
   // Sound: volumes 0..1 by sound group, the master volume, and the game's mute state.
   virtual void SetTypeVolume(int iGroup, float fVolume);
-  virtual void SetMasterVolume(float fVolume) { m_fMasterVolume = fVolume; }
+  virtual void SetMasterVolume(float fVolume);
   virtual void SetMuteState(bool bMuted) { m_bMuted = bMuted; }
   virtual bool IsGameMuted() { return m_bMuted; }
 
   // Mouse pointer: shows the picture sFile with its hot spot. False when the picture cannot be had.
   virtual bool SetCursorImage(const str& sFile, int iHotSpotX, int iHotSpotY) { return true; }
 
-  // What the plain host remembers (-1 for a group never set).
+  // What was last asked (-1 for a group never set).
   float GetTypeVolume(int iGroup) const;
   float GetMasterVolume() const { return m_fMasterVolume; }
 

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "sdk/script/TScript.h"
+#include "sdk/sound/TSoundManager.h"
 #include "sdk/storage/Paths.h"
 #include "sdk/storage/TStringTable.h"
 #include "sdk/storage/TXmlNode.h"
@@ -93,6 +94,10 @@ TEST_F(SettingsConfigTest, SoundLevelsReachTheMixerAndStayInRange) {
   EXPECT_FLOAT_EQ(m_Host.GetTypeVolume(1000), 0.4f);
   EXPECT_FLOAT_EQ(m_Host.GetTypeVolume(1001), 1.f);
   EXPECT_FLOAT_EQ(m_Host.GetMasterVolume(), 1.f);
+  // The platform's mixer hears the same.
+  ASSERT_NE(TSoundManager::GetInstance(), nullptr);
+  EXPECT_FLOAT_EQ(TSoundManager::GetInstance()->GetVolume(1000), 0.4f);
+  EXPECT_FLOAT_EQ(TSoundManager::GetInstance()->GetVolume(1001), 1.f);
 
   s->SetSoundLevel(0.25f);
   EXPECT_EQ(s->GetPrefs()->GetInt("soundlevel", -1, -1), 250);
@@ -111,6 +116,7 @@ TEST_F(SettingsConfigTest, MuteTogglesBackAndSurvivesARestart) {
   EXPECT_EQ(s->GetPrefs()->GetInt("soundoff", -1, -1), 1);
   EXPECT_TRUE(m_Host.IsGameMuted());
   EXPECT_FLOAT_EQ(m_Host.GetMasterVolume(), 0.f);
+  EXPECT_FLOAT_EQ(TSoundManager::GetInstance()->GetMasterVolume(), 0.f);
 
   s = Restart();
   s->ApplySoundLevels();
