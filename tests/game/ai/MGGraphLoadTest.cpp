@@ -1,0 +1,267 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+#include "game/ai/GraphTestSupport.h"
+
+namespace {
+
+int CountOf(const std::vector<HX2DZone*>& v, const HX2DZone* p) {
+  return static_cast<int>(std::count(v.begin(), v.end(), p));
+}
+
+} // namespace
+
+TEST(MGGraphIdTest, TileBaseIDsCountNegativeIndicesFromOneHundred) {
+  struct Case {
+    TPoint tile;
+    int iBase;
+  } cases[] = {{{0, 0}, 0},
+               {{1, 3}, 1 * 1000000 + 3 * 1000},
+               {{-2, 0}, 102 * 1000000},
+               {{-1, -1}, 101 * 1000000 + 101 * 1000},
+               {{-1, 0}, 101 * 1000000}};
+  for (const Case& c : cases) EXPECT_EQ(MGGraph::GetTileBaseID(c.tile), c.iBase) << c.tile.x << "," << c.tile.y;
+}
+
+class MGGraphLoadTest : public GraphTest {};
+
+TEST_F(MGGraphLoadTest, ZonesTakeTheTileBaseIdAndGraphCoordinates) {
+  ASSERT_EQ(LoadTile(XmlRect(7, 100, 100, 300, 200), TPoint(-1, 0)), ERROR_NONE);
+  HX2DZone* pZone = m_pGraph->GetZone(101000007);
+  ASSERT_NE(pZone, nullptr);
+  EXPECT_EQ(pZone->m_iAreaID, 101000007);
+  EXPECT_EQ(pZone->m_lLines[0].m_vStart, TVec2(-700, 100));
+  EXPECT_EQ(pZone->m_Waypoint, TVec2(-600, 150));
+  EXPECT_EQ(pZone->m_BoundingRect, TRect(-700, 100, -500, 200));
+  // The map point over the waypoint finds the zone through the grid.
+  HX2DZone* pFound = nullptr;
+  EXPECT_TRUE(m_pGraph->IsPositionInThePath(TVec2(-1000, -150), &pFound));
+  EXPECT_EQ(pFound, pZone);
+  EXPECT_FALSE(ErrorReported());
+}
+
+TEST_F(MGGraphLoadTest, SeamShiftMovesOnlyLinesLyingAlongATileBorder) {
+  // Unmatched "outborder" lines wait in the pending list exactly where the graph placed them.
+  struct Case {
+    TPoint tile;
+    TVec2 a, b;
+    TVec2 placedA, placedB;
+  } cases[] = {
+      {{0, 0}, {799, 0}, {799, 599}, {799.5f, 0}, {799.5f, 599}},
+      {{1, 0}, {0, 0}, {0, 599}, {799.5f, 0}, {799.5f, 599}},
+      {{0, 0}, {799, 0}, {400, 599}, {799, 0}, {400, 599}},
+      {{0, 0}, {0, 0}, {0, 300}, {-0.5f, 0}, {-0.5f, 300}},
+      {{0, 1}, {10, 599}, {700, 599}, {10, 1199.5f}, {700, 1199.5f}},
+      {{0, 2}, {10, 0}, {700, 0}, {10, 1199.5f}, {700, 1199.5f}},
+      {{-1, 0}, {799, 10}, {799, 20}, {-0.5f, 10}, {-0.5f, 20}},
+  };
+  for (const Case& c : cases) {
+    MGGraph::DestroyInstance();
+    m_pGraph = MGGraph::CreateInstance();
+    ASSERT_EQ(LoadTile(XmlOutBorder(1, c.a, c.b), c.tile), ERROR_NONE);
+    ASSERT_EQ(m_pGraph->GetPendingOutBorders().size(), 1u);
+    const HX2DLine& line = m_pGraph->GetPendingOutBorders().front().first;
+    EXPECT_EQ(line.m_vStart, c.placedA) << c.a.x << "," << c.a.y;
+    EXPECT_EQ(line.m_vEnd, c.placedB) << c.b.x << "," << c.b.y;
+  }
+  EXPECT_FALSE(ErrorReported());
+}
+
+TEST_F(MGGraphLoadTest, SeamZonesLinkInEitherLoadOrderAndLineDirection) {
+  // A zone on each side of the seam between tiles (0, 0) and (1, 0). The seam edge and the
+  // other edges meeting it are half a pixel apart once shifted; the zone is still accepted.
+  const str left = XmlZone(1, {{500, 0}, {799, 0}, {799, 599}, {500, 599}});
+  const str right = XmlZone(2, {{0, 0}, {300, 0}, {300, 599}, {0, 599}});
+  for (int iCase = 0; iCase < 4; ++iCase) {
+    MGGraph::DestroyInstance();
+    m_pGraph = MGGraph::CreateInstance();
+    const bool bRightFirst = (iCase & 1) != 0;
+    const bool bReversed = (iCase & 2) != 0;
+    const str leftTile = left + XmlOutBorder(1, {799, 0}, {799, 599});
+    const str rightTile = right + (bReversed ? XmlOutBorder(2, {0, 599}, {0, 0}) : XmlOutBorder(2, {0, 0}, {0, 599}));
+    ASSERT_EQ(LoadTile(bRightFirst ? rightTile : leftTile, bRightFirst ? TPoint(1, 0) : TPoint(0, 0)), ERROR_NONE);
+    EXPECT_EQ(m_pGraph->GetPendingOutBorders().size(), 1u);
+    ASSERT_EQ(LoadTile(bRightFirst ? leftTile : rightTile, bRightFirst ? TPoint(0, 0) : TPoint(1, 0)), ERROR_NONE);
+    EXPECT_TRUE(m_pGraph->GetPendingOutBorders().empty()) << iCase;
+
+    HX2DZone* pLeft = m_pGraph->GetZone(1);
+    HX2DZone* pRight = m_pGraph->GetZone(1000000 + 2);
+    ASSERT_TRUE(pLeft && pRight);
+    ASSERT_EQ(pLeft->m_lNeighbours, std::vector<HX2DZone*>{pRight}) << iCase;
+    ASSERT_EQ(pRight->m_lNeighbours, std::vector<HX2DZone*>{pLeft}) << iCase;
+    // Only the seam edges became passages, and both lie on graph x 799.5.
+    for (const HX2DZone* pZone : {pLeft, pRight}) {
+      int iLinked = 0;
+      for (const HX2DLine& line : pZone->m_lLines) {
+        if (!line.m_bLinked) continue;
+        ++iLinked;
+        EXPECT_EQ(line.m_vStart.x, 799.5f);
+        EXPECT_EQ(line.m_vEnd.x, 799.5f);
+      }
+      EXPECT_EQ(iLinked, 1);
+    }
+    // And the walk across the seam is free.
+    EXPECT_TRUE(m_pGraph->IsDirectPath(TVec2(200, 0), TVec2(600, 0))) << iCase;
+  }
+  EXPECT_FALSE(ErrorReported());
+}
+
+TEST_F(MGGraphLoadTest, BadGraphElementsAreReportedAndKeepTheTileOutOfTheGrid) {
+  const str good = XmlRect(1, 100, 100, 300, 300) + XmlRect(2, 300, 100, 500, 300) + XmlBorder(1, 2);
+  struct Case {
+    const char* name;
+    str body;
+    ErrorCodeID result;
+    bool bReported;
+    std::vector<const char*> log;  // in this order
+  } cases[] = {
+      {"unknown element", good + "<path/>", ERROR_INIT_FAILED, false, {"<path>"}},
+      {"waypoint outside",
+       good + XmlZone(3, {{0, 0}, {50, 80}, {100, 0}, {50, 100}}),
+       1,
+       true,
+       {"ERROR ( ID : 19 )", "\"IsInside( m_Waypoint )\"", "ERROR ( Stack ): \"pZone->BuildWaypoint()\""}},
+      {"gap between edges",
+       good + "<sommet id=\"3\">" + XmlLine("e", {0, 0}, {50, 0}) + XmlLine("e", {50, 1}, {50, 50}) +
+           XmlLine("e", {50, 50}, {0, 0}) + "</sommet>",
+       1,
+       true,
+       {"ERROR ( ID : 19 )", "\"pZone->IsValid()\""}},
+      {"zone without edges", good + "<sommet id=\"3\"/>", 1, true, {"ERROR ( ID : 19 )", "\"pZone->IsValid()\""}},
+      {"border naming a later zone",
+       good + XmlBorder(2, 3) + XmlRect(3, 500, 100, 700, 300),
+       1,
+       true,
+       {"ERROR ( ID : 19 )", "\"itFindSecond != m_mNodes.end()\"", "ERROR ( Stack ): \"CreateLink( iFirstID, iSecondID )\""}},
+      {"border naming an unknown first zone",
+       good + XmlBorder(9, 1),
+       1,
+       true,
+       {"\"itFindFirst != m_mNodes.end()\"", "\"CreateLink( iFirstID, iSecondID )\""}},
+      {"border between zones that share no edge",
+       good + XmlRect(3, 600, 100, 700, 300) + XmlBorder(1, 3),
+       1,
+       true,
+       {"ERROR ( ID : 22 )", "\"bOk\"", "\"CreateLink( iFirstID, iSecondID )\""}},
+      {"zone linked to itself", good + XmlBorder(2, 2), 1, true, {"ERROR ( ID : 19 )", "\"iFirstID != iSecondID\""}},
+      {"missing coordinate",
+       good + "<sommet id=\"3\"><e firstPointX=\"0\" firstPointY=\"0\" secondPointX=\"9\"/></sommet>",
+       1,
+       true,
+       {"\"secondPointY\"", "is missing", "ERROR ( ID : 19 )"}},
+      {"coordinate not a number",
+       good + "<sommet id=\"3\"><e firstPointX=\"0\" firstPointY=\"12abc\" secondPointX=\"9\" secondPointY=\"0\"/>"
+              "</sommet>",
+       1,
+       true,
+       {"\"firstPointY\"", "12abc", "ERROR ( ID : 19 )"}},
+      {"coordinate not finite",
+       good + "<sommet id=\"3\"><e firstPointX=\"nan\" firstPointY=\"0\" secondPointX=\"9\" secondPointY=\"0\"/>"
+              "</sommet>",
+       1,
+       true,
+       {"\"firstPointX\"", "ERROR ( ID : 19 )"}},
+      {"id not a number", good + "<sommet id=\"three\"/>", 1, true, {"\"id\"", "ERROR ( ID : 19 )"}},
+      {"border without second area", good + "<border firstArea=\"1\"/>", 1, true, {"\"secondArea\"", "is missing"}},
+      {"outborder without linked area",
+       good + XmlLine("outborder", {799, 0}, {799, 599}),
+       1,
+       true,
+       {"\"linkedArea\"", "is missing"}},
+  };
+  for (const Case& c : cases) {
+    TearDown();
+    SetUp();
+    // A good tile before and after the bad one: the rest of the map loads and works.
+    ASSERT_EQ(LoadTile(good, TPoint(0, 0)), ERROR_NONE);
+    EXPECT_EQ(LoadTile(c.body, TPoint(1, 0)), c.result) << c.name;
+    ASSERT_EQ(LoadTile(good, TPoint(0, 1)), ERROR_NONE) << c.name;
+    EXPECT_EQ(ErrorReported(), c.bReported) << c.name;
+    const str log = ReadLog();
+    size_t pos = 0;
+    for (const char* text : c.log) {
+      pos = log.find(text, pos);
+      EXPECT_NE(pos, str::npos) << c.name << ": " << text << "\n" << log;
+      if (pos == str::npos) break;
+    }
+    // No zone of the failed tile is walkable; the good tiles are.
+    EXPECT_FALSE(m_pGraph->IsPositionInThePath(TVec2(1000 - 400, 200 - 300))) << c.name;
+    EXPECT_TRUE(m_pGraph->IsPositionInThePath(TVec2(200 - 400, 200 - 300))) << c.name;
+    EXPECT_TRUE(m_pGraph->IsPositionInThePath(TVec2(200 - 400, 800 - 300))) << c.name;
+    EXPECT_TRUE(m_pGraph->IsDirectPath(TVec2(150 - 400, 800 - 300), TVec2(450 - 400, 800 - 300))) << c.name;
+    // A link that failed made no neighbours.
+    for (const auto& node : m_pGraph->GetNodes()) {
+      for (const HX2DZone* pNeighbour : node.second->m_lNeighbours) {
+        HX2DLine shared;
+        EXPECT_TRUE(node.second->FindCommonLine(*pNeighbour, shared)) << c.name;
+      }
+    }
+  }
+}
+
+TEST_F(MGGraphLoadTest, TileWithoutGraphElementIsRefusedForTheCallerToReport) {
+  EXPECT_EQ(LoadDocument("<root><other/></root>", TPoint(0, 0)), ERROR_INIT_FAILED);
+  EXPECT_EQ(m_pGraph->AddPaths(nullptr, TPoint(0, 0)), ERROR_INIT_FAILED);
+  EXPECT_TRUE(m_pGraph->GetNodes().empty());
+  EXPECT_FALSE(ErrorReported());
+  // A tile index too far off for zone ids is a reported error.
+  EXPECT_EQ(LoadTile(XmlRect(1, 0, 0, 10, 10), TPoint(1000, 0)), 1);
+  EXPECT_TRUE(ErrorReported());
+}
+
+TEST_F(MGGraphLoadTest, RepeatedLinksAndIdsKeepTheirDocumentedEffects) {
+  ASSERT_EQ(LoadTile(XmlRect(1, 100, 100, 300, 300) + XmlRect(2, 300, 100, 500, 300) + XmlBorder(1, 2) +
+                         XmlBorder(2, 1) + XmlRect(1, 100, 400, 300, 500),
+                     TPoint(0, 0)),
+            ERROR_NONE);
+  HX2DZone* p1 = m_pGraph->GetZone(1);
+  HX2DZone* p2 = m_pGraph->GetZone(2);
+  EXPECT_EQ(CountOf(p1->m_lNeighbours, p2), 2);
+  EXPECT_EQ(CountOf(p2->m_lNeighbours, p1), 2);
+  // The second zone with id 1 cannot be named but is walkable.
+  EXPECT_EQ(p1->m_Waypoint, TVec2(200, 200));
+  EXPECT_EQ(m_pGraph->GetZoneCount(), 3u);
+  HX2DZone* pFound = nullptr;
+  ASSERT_TRUE(m_pGraph->IsPositionInThePath(TVec2(200 - 400, 450 - 300), &pFound));
+  EXPECT_NE(pFound, p1);
+  EXPECT_EQ(pFound->m_iAreaID, 1);
+  EXPECT_FALSE(ErrorReported());
+}
+
+TEST_F(MGGraphLoadTest, PendingSeamLineLinksWhenItsPartnerArrivesAndStaysWhenTheLinkFails) {
+  ASSERT_EQ(LoadTile(XmlRect(1, 500, 100, 799, 300) + XmlOutBorder(1, {799, 100}, {799, 300}), TPoint(0, 0)),
+            ERROR_NONE);
+  ASSERT_EQ(m_pGraph->GetPendingOutBorders().size(), 1u);
+  // The partner line names a zone that does not exist: reported, and the line keeps waiting.
+  EXPECT_EQ(LoadTile(XmlRect(1, 0, 100, 200, 300) + XmlOutBorder(5, {0, 300}, {0, 100}), TPoint(1, 0)), 1);
+  EXPECT_NE(ReadLog().find("ERROR ( Stack ): \"CreateLink( itEachLine->second, iAreaID )\""), str::npos) << ReadLog();
+  EXPECT_EQ(m_pGraph->GetPendingOutBorders().size(), 1u);
+  EXPECT_TRUE(m_pGraph->GetZone(1)->m_lNeighbours.empty());
+}
+
+TEST_F(MGGraphLoadTest, GridListsEachZoneOnceAndOnlyInsideItsBounds) {
+  const str tile = XmlRect(1, 100, 100, 300, 300) + XmlRect(2, 300, 100, 500, 300) + XmlBorder(1, 2);
+  ASSERT_EQ(LoadTile(tile, TPoint(0, 0)), ERROR_NONE);
+  ASSERT_EQ(LoadTile(tile, TPoint(0, 0)), ERROR_NONE);  // the same tile again
+  // A tile that runs past the grid's right end (graph x 2496): clipped, nothing wraps.
+  ASSERT_EQ(LoadTile(XmlRect(1, 0, 0, 799, 599), TPoint(3, 0)), ERROR_NONE);
+  const HX2DZoneGrid& grid = m_pGraph->GetGrid();
+  ASSERT_EQ(grid.size(), 2560u);
+  for (size_t i = 0; i < grid.size(); ++i) {
+    const std::set<HX2DZone*> unique(grid[i].begin(), grid[i].end());
+    EXPECT_EQ(unique.size(), grid[i].size()) << "cell " << i;
+  }
+  HX2DZone* pFar = m_pGraph->GetZone(3000001);
+  ASSERT_NE(pFar, nullptr);
+  for (int row = 0; row < 40; ++row) {
+    for (int column = 0; column < 64; ++column) {
+      const bool bListed = CountOf(grid[static_cast<size_t>(row * 64 + column)], pFar) > 0;
+      // Graph x 2400 is column 62; rows 0 to 9 hold y 0 to 640.
+      EXPECT_EQ(bListed, column >= 62 && row <= 9) << column << "," << row;
+    }
+  }
+  EXPECT_TRUE(m_pGraph->IsPositionInThePath(TVec2(2450 - 400, 100 - 300)));
+  EXPECT_FALSE(m_pGraph->IsPositionInThePath(TVec2(2600 - 400, 100 - 300)));
+}
