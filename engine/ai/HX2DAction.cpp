@@ -19,17 +19,30 @@
     return 0;                                                                                                  \
   } while (0)
 
+namespace {
+
+// The callbacks' keys in Lua tables and save files, in the order they are written.
+struct CallbackKey {
+  const char* sKey;
+  str HX2DActionCallbacks::*pName;
+};
+const CallbackKey kCallbackKeys[] = {
+    {"callback_inprogress", &HX2DActionCallbacks::m_sCallbackInProgress},
+    {"callback_done", &HX2DActionCallbacks::m_sCallbackDone},
+    {"callback_hidden", &HX2DActionCallbacks::m_sCallbackHidden},
+    {"callback_update", &HX2DActionCallbacks::m_sCallbackUpdate},
+    {"callback_cancel", &HX2DActionCallbacks::m_sCallbackCancel},
+    {"callback_retrieve_inprogress", &HX2DActionCallbacks::m_sCallbackRetrieveInProgressStatus},
+};
+
+} // namespace
+
 ErrorCodeID HX2DAction::Create(const HX2DObjectDesc* pDesc) {
   HX2D_CALL(HX2DObject::Create( pDesc ));
   const HX2DActionDesc* pActionDesc = dynamic_cast<const HX2DActionDesc*>(pDesc);
   HX2D_CHECK(pActionDesc != NULL, ERROR_WRONG_TYPE);
   m_eState = pActionDesc->m_eState;
-  m_sCallbackInProgress = pActionDesc->m_sCallbackInProgress;
-  m_sCallbackDone = pActionDesc->m_sCallbackDone;
-  m_sCallbackHidden = pActionDesc->m_sCallbackHidden;
-  m_sCallbackUpdate = pActionDesc->m_sCallbackUpdate;
-  m_sCallbackCancel = pActionDesc->m_sCallbackCancel;
-  m_sCallbackRetrieveInProgressStatus = pActionDesc->m_sCallbackRetrieveInProgressStatus;
+  static_cast<HX2DActionCallbacks&>(*this) = *pActionDesc;
   return 0;
 }
 
@@ -38,12 +51,7 @@ ErrorCodeID HX2DAction::Description(HX2DObjectDesc* pDesc) {
   HX2D_CHECK(pActionDesc != NULL, ERROR_WRONG_TYPE);
   HX2D_CALL(HX2DObject::Description( pDesc ));
   pActionDesc->m_eState = m_eState;
-  pActionDesc->m_sCallbackInProgress = m_sCallbackInProgress;
-  pActionDesc->m_sCallbackDone = m_sCallbackDone;
-  pActionDesc->m_sCallbackHidden = m_sCallbackHidden;
-  pActionDesc->m_sCallbackUpdate = m_sCallbackUpdate;
-  pActionDesc->m_sCallbackCancel = m_sCallbackCancel;
-  pActionDesc->m_sCallbackRetrieveInProgressStatus = m_sCallbackRetrieveInProgressStatus;
+  static_cast<HX2DActionCallbacks&>(*pActionDesc) = *this;
   return 0;
 }
 
@@ -87,12 +95,8 @@ ErrorCodeID HX2DAction::RetrieveInProgressStatus() {
 
 ErrorCodeID HX2DAction::Save(HX2DFile* pFile) {
   HX2D_CALL(HX2DWriteSaveLine( pFile, HX2DSaveLine( "state", static_cast< int >( m_eState ) ) ));
-  HX2D_CALL(HX2DWriteSaveLine( pFile, HX2DSaveLine( "callback_inprogress", m_sCallbackInProgress ) ));
-  HX2D_CALL(HX2DWriteSaveLine( pFile, HX2DSaveLine( "callback_done", m_sCallbackDone ) ));
-  HX2D_CALL(HX2DWriteSaveLine( pFile, HX2DSaveLine( "callback_hidden", m_sCallbackHidden ) ));
-  HX2D_CALL(HX2DWriteSaveLine( pFile, HX2DSaveLine( "callback_update", m_sCallbackUpdate ) ));
-  HX2D_CALL(HX2DWriteSaveLine( pFile, HX2DSaveLine( "callback_cancel", m_sCallbackCancel ) ));
-  HX2D_CALL(HX2DWriteSaveLine( pFile, HX2DSaveLine( "callback_retrieve_inprogress", m_sCallbackRetrieveInProgressStatus ) ));
+  for (const CallbackKey& key : kCallbackKeys)
+    HX2D_CALL(HX2DWriteSaveLine( pFile, HX2DSaveLine( key.sKey, this->*key.pName ) ));
   return 0;
 }
 
@@ -100,11 +104,6 @@ ErrorCodeID HX2DAction::LoadFromLua(TLuaTable* pTable, HX2DActionDesc* pDesc, co
   // Truncated into the int range, then its low 16 bits.
   int iState = lw::ClampToInt(pTable->GetNumber("state", static_cast<double>(static_cast<int>(defaultState))));
   pDesc->m_eState = static_cast<ActionState>(static_cast<uint32_t>(iState) & 0xFFFFu);
-  pDesc->m_sCallbackInProgress = pTable->GetString("callback_inprogress", "");
-  pDesc->m_sCallbackDone = pTable->GetString("callback_done", "");
-  pDesc->m_sCallbackHidden = pTable->GetString("callback_hidden", "");
-  pDesc->m_sCallbackUpdate = pTable->GetString("callback_update", "");
-  pDesc->m_sCallbackCancel = pTable->GetString("callback_cancel", "");
-  pDesc->m_sCallbackRetrieveInProgressStatus = pTable->GetString("callback_retrieve_inprogress", "");
+  for (const CallbackKey& key : kCallbackKeys) pDesc->*key.pName = pTable->GetString(key.sKey, "");
   return 0;
 }

@@ -36,11 +36,8 @@ enum class ActionType : uint16_t {
   FIGHT = 18,
 };
 
-class HX2DActionDesc : public HX2DObjectDesc {
- public:
-  virtual ActionType GetType() const = 0;
-
-  ActionState m_eState = ActionState::NONE;
+// The global Lua functions an action calls on its transitions; an empty name means no call.
+struct HX2DActionCallbacks {
   str m_sCallbackInProgress;
   str m_sCallbackDone;
   str m_sCallbackHidden;
@@ -49,12 +46,19 @@ class HX2DActionDesc : public HX2DObjectDesc {
   str m_sCallbackRetrieveInProgressStatus;
 };
 
+class HX2DActionDesc : public HX2DObjectDesc, public HX2DActionCallbacks {
+ public:
+  virtual ActionType GetType() const = 0;
+
+  ActionState m_eState = ActionState::NONE;
+};
+
 // Something a creature does, as a small state machine whose transitions call the global Lua functions named
-// in its description, so that level scripts can follow it. An empty name means no call. Every callback but
+// in its description, so that level scripts can follow it. Every callback but
 // the hidden one receives the owner's name and must return a boolean: a callback that is missing or fails is
 // error 5, a non-boolean result error 3, false error 2; the operation then gives 1, its state change made.
 // Actions are registered without updates; their owner's brain drives, saves and unregisters them.
-class HX2DAction : public HX2DObject {
+class HX2DAction : public HX2DObject, protected HX2DActionCallbacks {
  public:
   HX2DAction() = default;
 
@@ -92,12 +96,6 @@ class HX2DAction : public HX2DObject {
  protected:
   ActionState m_eState = ActionState::NONE;
   HX2DObject* m_pOwner = nullptr;
-  str m_sCallbackInProgress;
-  str m_sCallbackDone;
-  str m_sCallbackHidden;
-  str m_sCallbackUpdate;
-  str m_sCallbackCancel;
-  str m_sCallbackRetrieveInProgressStatus;
 };
 
 #endif // ENGINE_AI_HX2DACTION_H

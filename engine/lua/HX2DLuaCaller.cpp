@@ -11,10 +11,17 @@ namespace {
 // Room for the function, its arguments and its result, on top of whatever the caller has on the stack.
 const int kCallSlots = 4;
 
+lua_State* StateOf(TScript* pScript) { return pScript ? pScript->GetState() : nullptr; }
+
 // Pushes the global named sFunction (nil when there is none: running it then fails as a missing function).
-void PushGlobalFunction(lua_State* L, const str& sFunction) {
+// The caller's guard, made before, puts the stack back.
+ErrorCodeID PushFunction(TScript* pScript, const str& sFunction) {
+  HX2D_CHECK(pScript != NULL && pScript->GetState() != NULL, ERROR_NULL_POINTER);
+  lua_State* L = pScript->GetState();
+  HX2D_CHECK(lua_checkstack( L, kCallSlots ), ERROR_BAD_FUNCTION_NAME);
   lua_pushlstring(L, sFunction.data(), sFunction.size());
   lw::LuaSafeGetTable(L, LUA_GLOBALSINDEX);
+  return 0;
 }
 
 // The boolean on top of the stack; error 3 for any other type, bResult untouched.
@@ -27,58 +34,43 @@ ErrorCodeID ReadBoolean(TScript* pScript, bool& bResult) {
 } // namespace
 
 // Each overload keeps its own guard, so that the stack is put back after the result is read and on every
-// early return of the checks.
+// early return.
 
 ErrorCodeID HX2DLuaCaller::Call(TScript* pScript, const str& sFunction) {
-  HX2D_CHECK(pScript != NULL && pScript->GetState() != NULL, ERROR_NULL_POINTER);
-  lua_State* L = pScript->GetState();
-  HX2D_CHECK(lua_checkstack( L, kCallSlots ), ERROR_BAD_FUNCTION_NAME);
-  lw::LuaStackGuard guard(L);
-  PushGlobalFunction(L, sFunction);
+  lw::LuaStackGuard guard(StateOf(pScript));
+  HX2D_CALL(PushFunction( pScript, sFunction ));
   HX2D_CHECK(pScript->RunFunction(0,0) == 0, ERROR_BAD_FUNCTION_NAME);
   return 0;
 }
 
 ErrorCodeID HX2DLuaCaller::Call(TScript* pScript, const str& sFunction, bool& bResult) {
-  HX2D_CHECK(pScript != NULL && pScript->GetState() != NULL, ERROR_NULL_POINTER);
-  lua_State* L = pScript->GetState();
-  HX2D_CHECK(lua_checkstack( L, kCallSlots ), ERROR_BAD_FUNCTION_NAME);
-  lw::LuaStackGuard guard(L);
-  PushGlobalFunction(L, sFunction);
+  lw::LuaStackGuard guard(StateOf(pScript));
+  HX2D_CALL(PushFunction( pScript, sFunction ));
   HX2D_CHECK(pScript->RunFunction(0,1) == 0, ERROR_BAD_FUNCTION_NAME);
   return ReadBoolean(pScript, bResult);
 }
 
 ErrorCodeID HX2DLuaCaller::Call(TScript* pScript, const str& sFunction, bool& bResult, const str& sArgument) {
-  HX2D_CHECK(pScript != NULL && pScript->GetState() != NULL, ERROR_NULL_POINTER);
-  lua_State* L = pScript->GetState();
-  HX2D_CHECK(lua_checkstack( L, kCallSlots ), ERROR_BAD_FUNCTION_NAME);
-  lw::LuaStackGuard guard(L);
-  PushGlobalFunction(L, sFunction);
-  LuaPushStr(L, sArgument);
+  lw::LuaStackGuard guard(StateOf(pScript));
+  HX2D_CALL(PushFunction( pScript, sFunction ));
+  LuaPushStr(pScript->GetState(), sArgument);
   HX2D_CHECK(pScript->RunFunction(1,1) == 0, ERROR_BAD_FUNCTION_NAME);
   return ReadBoolean(pScript, bResult);
 }
 
 ErrorCodeID HX2DLuaCaller::Call(TScript* pScript, const str& sFunction, bool& bResult, const float& fArgument,
                                 const str& sArgument) {
-  HX2D_CHECK(pScript != NULL && pScript->GetState() != NULL, ERROR_NULL_POINTER);
-  lua_State* L = pScript->GetState();
-  HX2D_CHECK(lua_checkstack( L, kCallSlots ), ERROR_BAD_FUNCTION_NAME);
-  lw::LuaStackGuard guard(L);
-  PushGlobalFunction(L, sFunction);
-  LuaPushFloat(L, fArgument);
-  LuaPushStr(L, sArgument);
+  lw::LuaStackGuard guard(StateOf(pScript));
+  HX2D_CALL(PushFunction( pScript, sFunction ));
+  LuaPushFloat(pScript->GetState(), fArgument);
+  LuaPushStr(pScript->GetState(), sArgument);
   HX2D_CHECK(pScript->RunFunction(2,1) == 0, ERROR_BAD_FUNCTION_NAME);
   return ReadBoolean(pScript, bResult);
 }
 
 ErrorCodeID HX2DLuaCaller::Call(TScript* pScript, const str& sFunction, float& fResult) {
-  HX2D_CHECK(pScript != NULL && pScript->GetState() != NULL, ERROR_NULL_POINTER);
-  lua_State* L = pScript->GetState();
-  HX2D_CHECK(lua_checkstack( L, kCallSlots ), ERROR_BAD_FUNCTION_NAME);
-  lw::LuaStackGuard guard(L);
-  PushGlobalFunction(L, sFunction);
+  lw::LuaStackGuard guard(StateOf(pScript));
+  HX2D_CALL(PushFunction( pScript, sFunction ));
   HX2D_CHECK(pScript->RunFunction(0,1) == 0, ERROR_BAD_FUNCTION_NAME);
   HX2D_CHECK(lua_isnumber( pScript->GetState(), -1 ), ERROR_UNEXPECTED_TYPE);
   fResult = LuaNumberToFloat(pScript->PopNumber());

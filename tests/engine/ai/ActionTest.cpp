@@ -4,10 +4,9 @@
 
 #include "engine/ai/HX2DAction.h"
 #include "engine/core/HX2DError.h"
-#include "engine/core/HX2DFile.h"
 #include "sdk/script/LuaCall.h"
 #include "sdk/script/TLuaTable.h"
-#include "support/EngineFixture.h"
+#include "tests/engine/core/RegistryFixture.h"
 
 namespace {
 
@@ -187,12 +186,9 @@ TEST_F(ActionTest, LoadCreateDescribeAndSave) {
   EXPECT_EQ(out.m_sCallbackCancel, "a\"b");
   EXPECT_EQ(out.m_ObjectID, 0x1500);
 
-  HX2DFile file("user:action.sav");
-  ASSERT_TRUE(file.Open(TFile::kWrite));
-  ASSERT_EQ(action.Save(&file), 0);
-  file.Close();
-  str sText;
-  TFile::ReadAll("user:action.sav", sText);
+  ErrorCodeID saved = 1;
+  str sText = SaveToText(action, &saved);
+  EXPECT_EQ(saved, 0);
   EXPECT_EQ(sText,
             "state = 1,\n"
             "callback_inprogress = \"\",\n"
@@ -201,6 +197,10 @@ TEST_F(ActionTest, LoadCreateDescribeAndSave) {
             "callback_update = \"\",\n"
             "callback_cancel = \"a\\\"b\",\n"
             "callback_retrieve_inprogress = \"\",\n");
+
+  SaveToText(action, &saved, 20);  // the disk fills up inside the second line
+  EXPECT_EQ(saved, 1);
+  EXPECT_NE(ReadLog().find("ERROR ( ID : 16 )"), str::npos);
 
   // The lines read back into the same action.
   FixAction reloaded;

@@ -6,6 +6,7 @@
 #include <set>
 #include <vector>
 
+#include "engine/core/HX2DFile.h"
 #include "engine/core/HX2DObjectManager.h"
 #include "sdk/script/LuaCall.h"
 #include "sdk/script/TLuaTable.h"
@@ -49,6 +50,21 @@ class Probe : public HX2DObject {
   }
   std::vector<str>* m_pJournal;
 };
+
+// Saves the object into a file of its own and reads the text back; *pResult gets Save's result. With a
+// write limit, that file's writes come up short after that many bytes (the error log still works).
+inline str SaveToText(HX2DObject& object, ErrorCodeID* pResult, long writeLimit = -1) {
+  const str sPath = "user:object-save.txt";
+  HX2DFile file(sPath);
+  EXPECT_TRUE(file.Open(TFile::kWrite));
+  TFile::SetWriteLimitForTests(writeLimit, sPath);
+  *pResult = object.Save(&file);
+  TFile::SetWriteLimitForTests(-1);
+  file.Close();
+  str sText;
+  TFile::ReadAll(sPath, sText);
+  return sText;
+}
 
 // A game's registry: every class registered as the game does it, the script's errors kept for the test.
 class RegistryTest : public EngineTest {

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/HX2DError.h"
-#include "engine/core/HX2DFile.h"
 #include "engine/tools/HX2DTimer.h"
 #include "tests/engine/core/RegistryFixture.h"
 
@@ -35,18 +34,6 @@ class TimerTest : public RegistryTest {
   }
 
   int Calls() { return static_cast<int>(Script()->GetGlobalNumber("gCalls", -1)); }
-
-  str SaveToText(HX2DObject& o, long writeLimit = -1) {
-    HX2DFile f("user:timer.sav");
-    EXPECT_TRUE(f.Open(TFile::kWrite));
-    TFile::SetWriteLimitForTests(writeLimit, "user:timer.sav");
-    m_lastSave = o.Save(&f);
-    TFile::SetWriteLimitForTests(-1);
-    f.Close();
-    str s;
-    TFile::ReadAll("user:timer.sav", s);
-    return s;
-  }
 
   ErrorCodeID m_lastSave = 0;
 };
@@ -167,7 +154,7 @@ TEST_F(TimerTest, TimerDeletedByItsOwnCallback) {
 TEST_F(TimerTest, SaveWritesItsLinesAndReadsBack) {
   HX2DTimer timer;
   Make(timer, 2.5f, "say \"done\"", /*bPaused=*/true);
-  str sText = SaveToText(timer);
+  str sText = SaveToText(timer, &m_lastSave);
   EXPECT_EQ(sText,
             "name = \"T\",\n"
             "paused=true,\n"
@@ -183,7 +170,7 @@ TEST_F(TimerTest, SaveWritesItsLinesAndReadsBack) {
   EXPECT_EQ(desc.m_sEndCallback, "say \"done\"");
 
   // A write that stops inside the second line fails the save there.
-  SaveToText(timer, 15);
+  SaveToText(timer, &m_lastSave, 15);
   EXPECT_EQ(m_lastSave, 1);
   EXPECT_NE(ReadLog().find("ERROR ( ID : 16 )"), str::npos);
 }
