@@ -244,7 +244,10 @@ std::vector<DisplayMode> SdlBackend::ListDisplayModes() {
     int count = SDL_GetNumDisplayModes(d);
     for (int m = 0; m < count; ++m) {
       SDL_DisplayMode mode;
-      if (SDL_GetDisplayMode(d, m, &mode) == 0) modes.push_back(DisplayMode{mode.w, mode.h});
+      // Some drivers (the offscreen one) answer an empty mode: it offers nothing the game could use.
+      if (SDL_GetDisplayMode(d, m, &mode) == 0 && mode.w > 0 && mode.h > 0) {
+        modes.push_back(DisplayMode{mode.w, mode.h});
+      }
     }
   }
   return modes;
