@@ -1,13 +1,604 @@
 #include "sdk/ui/TWindowManager.h"
 
+#include <algorithm>
+
+#include "sdk/core/TPlatform.h"
+#include "sdk/gfx/TRenderer.h"
+#include "sdk/script/LuaCall.h"
+#include "sdk/script/LuaStackGuard.h"
+#include "sdk/script/TLuaTable.h"
 #include "sdk/script/TScript.h"
+#include "sdk/storage/TStringTable.h"
+#include "sdk/ui/TButton.h"
+#include "sdk/ui/TImage.h"
+#include "sdk/ui/TSlider.h"
+#include "sdk/ui/TText.h"
+#include "sdk/ui/TTextEdit.h"
 
 TWindowManager* TWindowManager::s_pInstance = nullptr;
 
-TWindowManager::TWindowManager() : m_pScript(std::make_unique<TScript>()) { s_pInstance = this; }
+namespace {
+
+template <class T>
+bool Contains(const std::vector<T*>& v, const T* p) {
+  return std::find(v.begin(), v.end(), p) != v.end();
+}
+
+template <class T>
+void Erase(std::vector<T*>& v, const T* p) {
+  v.erase(std::remove(v.begin(), v.end(), p), v.end());
+}
+
+TWindow* NewPlainWindow() { return new TWindow(); }
+
+str Utf8(uint32_t cp) {
+  str out;
+  if (cp < 0x80) {
+    out += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    out += static_cast<char>(0xC0 | (cp >> 6));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    out += static_cast<char>(0xE0 | (cp >> 12));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else if (cp < 0x110000) {
+    out += static_cast<char>(0xF0 | (cp >> 18));
+    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+  return out;
+}
+
+// Calls fn on w and every window below it, parents first.
+template <class Fn>
+bool WalkTree(TWindow* w, Fn fn) {
+  if (fn(w)) return true;
+  std::vector<TWindow*> children = w->GetChildren();
+  for (TWindow* c : children) {
+    if (WalkTree(c, fn)) return true;
+  }
+  return false;
+}
+
+void DrawTree(TWindow* w) {
+  if (!w->IsEnabled()) return;
+  w->Draw();
+  std::vector<TWindow*> children = w->GetChildren();
+  for (TWindow* c : children) DrawTree(c);
+  w->PostDraw();
+}
+
+TWindowManager* ManagerOf(lua_State* L) {
+  return static_cast<TWindowManager*>(lua_touserdata(L, lua_upvalueindex(1)));
+}
+
+// Lua: DoModal(path [, args]) / SwapToModal(path [, args]) -> opened.
+int LuaOpenLayout(lua_State* L, bool bSwap) {
+  TWindowManager* pManager = ManagerOf(L);
+  if (lua_type(L, 1) != LUA_TSTRING) {
+    lw::ReportScriptError(bSwap ? "SwapToModal: the layout path must be a string"
+                                : "DoModal: the layout path must be a string");
+    lua_pushboolean(L, 0);
+    return 1;
+  }
+  str path = lw::LuaStringAt(L, 1, "");
+  std::unique_ptr<TLuaTable> pArgs;
+  if (lua_type(L, 2) == LUA_TTABLE) {
+    TLuaObjectWrapper wrapper(L, 2);
+    pArgs = std::make_unique<TLuaTable>(wrapper);
+  }
+  TModalWindow* pLayer = bSwap ? pManager->SwapToModal(path, pArgs.get()) : pManager->DoModal(path, pArgs.get());
+  lua_pushboolean(L, pLayer != nullptr);
+  return 1;
+}
+
+int LuaDoModal(lua_State* L) { return LuaOpenLayout(L, false); }
+int LuaSwapToModal(lua_State* L) { return LuaOpenLayout(L, true); }
+
+int LuaCloseWindow(lua_State* L) {
+  TWindowManager* pManager = ManagerOf(L);
+  pManager->CloseWindow(pManager->GetLuaContext());
+  return 0;
+}
+
+int LuaSendMessage(lua_State* L) {
+  TWindowManager* pManager = ManagerOf(L);
+  TMessage msg(lw::ClampToInt(lw::LuaNumberAt(L, 2, TMessage::kUser)), lw::LuaStringAt(L, 1, ""));
+  lua_pushboolean(L, pManager->SendMessage(msg));
+  return 1;
+}
+
+int LuaQuitGame(lua_State* L) {
+  if (TPlatform* pPlatform = TPlatform::GetInstance()) pPlatform->PostQuit();
+  return 0;
+}
+
+} // namespace
+
+// A copy of a window list that stays safe to walk while the handlers it calls delete windows.
+class TWindowManager::WatchedList {
+public:
+  WatchedList(TWindowManager& manager, std::vector<TWindow*> v) : m_Manager(manager), m_v(std::move(v)) {
+    m_Manager.m_vWatched.push_back(&m_v);
+  }
+  ~WatchedList() { Erase(m_Manager.m_vWatched, &m_v); }
+  WatchedList(const WatchedList&) = delete;
+  WatchedList& operator=(const WatchedList&) = delete;
+  const std::vector<TWindow*>& Get() const { return m_v; }
+
+private:
+  TWindowManager& m_Manager;
+  std::vector<TWindow*> m_v;
+};
+
+TWindowManager::TWindowManager() : m_pScript(std::make_unique<TScript>()) {
+  s_pInstance = this;
+  m_pRoot = new TWindow();
+  m_pRoot->SetName("root");
+  m_pRoot->SetWindowRect(TRect(0, 0, m_iScreenWidth, m_iScreenHeight));
+  PushLayer("");
+
+  AddWindowType("Window", NewPlainWindow);
+  AddWindowType("Image", TImage::Factory);
+  AddWindowType("Text", TText::Factory);
+  AddWindowType("Button", TButton::Factory);
+  AddWindowType("Slider", TSlider::Factory);
+  AddWindowType("TextEdit", TTextEdit::Factory);
+  RegisterLuaApi();
+
+  if (TPlatform* pPlatform = TPlatform::GetInstance()) {
+    m_iFrameCallback = pPlatform->AddFrameCallback([this](uint32_t uNow) { RunFrame(uNow); });
+    pPlatform->SetDrawCallback([this]() { DrawScreen(); });
+  }
+}
 
 TWindowManager::~TWindowManager() {
+  if (TPlatform* pPlatform = TPlatform::GetInstance()) {
+    if (m_iFrameCallback) pPlatform->RemoveFrameCallback(m_iFrameCallback);
+    pPlatform->SetDrawCallback(nullptr);
+  }
+  m_bDestroying = true;
+  // The hover handler goes first: it may own windows that it lent to the tree, and takes them back while the
+  // tree still stands.
+  m_pHoverHandler.reset();
+  FlushDestroyed();
+  delete m_pRoot;
+  m_pRoot = nullptr;
+  m_vLayers.clear();
+  FlushDestroyed();
+  // Window destructors may still have touched the script; it goes last.
+  m_pScript.reset();
   if (s_pInstance == this) s_pInstance = nullptr;
 }
 
-bool TWindowManager::HandleEvent(const TEvent& ev) { return false; }
+void TWindowManager::RegisterLuaApi() {
+  lua_State* L = m_pScript->GetState();
+  lw::LuaStackGuard guard(L);
+  struct Entry {
+    const char* pName;
+    lua_CFunction fn;
+  };
+  const Entry entries[] = {{"DoModal", LuaDoModal},
+                           {"SwapToModal", LuaSwapToModal},
+                           {"CloseWindow", LuaCloseWindow},
+                           {"SendMessage", LuaSendMessage},
+                           {"QuitGame", LuaQuitGame}};
+  for (const Entry& e : entries) {
+    lua_pushlightuserdata(L, this);
+    lua_pushcclosure(L, e.fn, 1);
+    lua_setfield(L, LUA_GLOBALSINDEX, e.pName);
+  }
+}
+
+void TWindowManager::AddWindowType(const str& name, Factory fnFactory) {
+  if (fnFactory) m_mFactories[name] = fnFactory;
+  else m_mFactories.erase(name);
+}
+
+TWindowManager::Factory TWindowManager::GetWindowFactory(const str& name) const {
+  auto it = m_mFactories.find(name);
+  return it == m_mFactories.end() ? nullptr : it->second;
+}
+
+// ---- layers -------------------------------------------------------------------------------------------------
+
+TModalWindow* TWindowManager::PushLayer(const str& path) {
+  TModalWindow* pLayer = new TModalWindow();
+  pLayer->SetName(m_vLayers.empty() ? "base" : "modal");
+  pLayer->m_sLayoutPath = path;
+  pLayer->SetWindowRect(TRect(0, 0, m_iScreenWidth, m_iScreenHeight));
+  m_pRoot->AdoptChild(pLayer, true);
+  m_vLayers.push_back(pLayer);
+  m_bHoverDirty = true;
+  InvalidateScreen();
+  return pLayer;
+}
+
+bool TWindowManager::RemoveLayer(TModalWindow* pLayer) {
+  if (!pLayer || pLayer == GetBaseModalWindow()) return false;
+  auto it = std::find(m_vLayers.begin(), m_vLayers.end(), pLayer);
+  if (it == m_vLayers.end()) return false;
+  m_vLayers.erase(it);
+  if (pLayer->m_pParent) {
+    Erase(pLayer->m_pParent->m_vChildren, static_cast<TWindow*>(pLayer));
+    pLayer->m_pParent = nullptr;
+  }
+  m_bHoverDirty = true;
+  InvalidateScreen();
+  return true;
+}
+
+bool TWindowManager::IsOpenLayer(const TWindow* pWindow) const {
+  return pWindow && pWindow->IsModal() && Contains(m_vLayers, static_cast<const TModalWindow*>(pWindow));
+}
+
+bool TWindowManager::IsInTopLayer(const TWindow* pWindow) const {
+  return pWindow && pWindow->FindParentModal() == GetTopModalWindow();
+}
+
+TModalWindow* TWindowManager::DoModal(const str& path, const TLuaTable* pArgs) {
+  return OpenLayout(path, pArgs, false);
+}
+
+TModalWindow* TWindowManager::SwapToModal(const str& path, const TLuaTable* pArgs) {
+  return OpenLayout(path, pArgs, true);
+}
+
+TModalWindow* TWindowManager::DoModalWindow(TWindow* pWindow) {
+  if (!pWindow || m_bDestroying) return nullptr;
+  TModalWindow* pLayer = PushLayer("");
+  pLayer->AdoptChild(pWindow, true);
+  return pLayer;
+}
+
+bool TWindowManager::PopModal(TModalWindow* pModal) {
+  DispatchScope scope(*this);
+  TModalWindow* pLayer = pModal ? pModal : GetTopModalWindow();
+  bool bWasTop = pLayer == GetTopModalWindow();
+  if (!RemoveLayer(pLayer)) return false;
+  if (bWasTop) m_vUncovered.push_back(GetTopModalWindow());
+  DestroyWindowLater(pLayer);
+  return true;
+}
+
+bool TWindowManager::CloseWindow(TWindow* pContext) {
+  DispatchScope scope(*this);
+  TModalWindow* pLayer = pContext ? pContext->FindParentModal() : nullptr;
+  if (!IsOpenLayer(pLayer)) pLayer = GetTopModalWindow();
+  if (pLayer == GetBaseModalWindow()) {
+    lw::ReportScriptError("CloseWindow: no window is open to close");
+    return false;
+  }
+  return PopModal(pLayer);
+}
+
+void TWindowManager::DestroyWindowLater(TWindow* pWindow) {
+  if (!pWindow || pWindow == m_pRoot) return;
+  if (IsOpenLayer(pWindow)) {
+    if (pWindow == GetBaseModalWindow()) return;
+    RemoveLayer(static_cast<TModalWindow*>(pWindow));
+  } else if (pWindow->m_pParent) {
+    Erase(pWindow->m_pParent->m_vChildren, pWindow);
+    pWindow->m_pParent = nullptr;
+    InvalidateScreen();
+  }
+  m_bHoverDirty = true;
+  if (!Contains(m_vDoomed, pWindow)) m_vDoomed.push_back(pWindow);
+  if (m_iDispatchDepth == 0) FlushDestroyed();
+}
+
+void TWindowManager::FlushDestroyed() {
+  if (m_bFlushing) return;
+  m_bFlushing = true;
+  // One at a time from the front: a destructor may delete or doom other windows, which updates the list.
+  while (!m_vDoomed.empty()) {
+    TWindow* pWindow = m_vDoomed.front();
+    m_vDoomed.erase(m_vDoomed.begin());
+    delete pWindow;
+  }
+  m_bFlushing = false;
+}
+
+void TWindowManager::FinishDispatch() {
+  std::vector<TModalWindow*> uncovered;
+  uncovered.swap(m_vUncovered);
+  for (TModalWindow* pLayer : uncovered) {
+    if (pLayer != GetTopModalWindow()) continue;
+    WalkTree(pLayer, [](TWindow* w) {
+      w->OnParentModalPopped();
+      return false;
+    });
+  }
+  if (m_bHoverDirty) {
+    m_bHoverDirty = false;
+    if (m_bMouseKnown) UpdateHover(ChainAt(m_MousePos));
+  }
+}
+
+void TWindowManager::OnWindowDestroyed(TWindow* pWindow) {
+  Erase(m_vDoomed, pWindow);
+  Erase(m_vAnimated, pWindow);
+  Erase(m_vListeners, pWindow);
+  Erase(m_vHoverChain, pWindow);
+  for (TWindow*& pContext : m_vContext) {
+    if (pContext == pWindow) pContext = nullptr;
+  }
+  for (std::vector<TWindow*>* pList : m_vWatched) {
+    for (TWindow*& p : *pList) {
+      if (p == pWindow) p = nullptr;
+    }
+  }
+  if (pWindow->IsModal()) {
+    Erase(m_vLayers, static_cast<TModalWindow*>(pWindow));
+    Erase(m_vUncovered, static_cast<TModalWindow*>(pWindow));
+  }
+  for (TModalWindow* pLayer : m_vLayers) {
+    if (pLayer->m_pFocus == pWindow) pLayer->m_pFocus = nullptr;
+    if (pLayer->m_pDefaultFocus == pWindow) pLayer->m_pDefaultFocus = nullptr;
+  }
+  if (pWindow == m_pRoot) m_pRoot = nullptr;
+}
+
+void TWindowManager::OnAnimationChanged(TWindow* pWindow) {
+  bool bListed = Contains(m_vAnimated, pWindow);
+  if (pWindow->IsAnimated() && !bListed) m_vAnimated.push_back(pWindow);
+  else if (!pWindow->IsAnimated() && bListed) Erase(m_vAnimated, pWindow);
+}
+
+// ---- Lua ----------------------------------------------------------------------------------------------------
+
+bool TWindowManager::DoLuaString(TWindow* pContext, const str& text) {
+  DispatchScope scope(*this);
+  m_vContext.push_back(pContext);
+  bool bOk = m_pScript->DoLuaString(text);
+  m_vContext.pop_back();
+  return bOk;
+}
+
+bool TWindowManager::CallLuaFunction(TWindow* pContext, TLuaFunction& fn, int nArgs) {
+  DispatchScope scope(*this);
+  m_vContext.push_back(pContext);
+  bool bOk = fn.Call(nArgs);
+  m_vContext.pop_back();
+  return bOk;
+}
+
+bool TWindowManager::SendMessage(const TMessage& msg) {
+  DispatchScope scope(*this);
+  std::vector<TModalWindow*> layers = m_vLayers;
+  for (auto it = layers.rbegin(); it != layers.rend(); ++it) {
+    if (!IsOpenLayer(*it)) continue;
+    if (WalkTree(*it, [&](TWindow* w) { return w->OnMessage(msg); })) return true;
+  }
+  return false;
+}
+
+str TWindowManager::TranslateLayoutText(const str& text) const {
+  if (!m_bStringTable || text.empty()) return text;
+  TPlatform* pPlatform = TPlatform::GetInstance();
+  TStringTable* pTable = pPlatform ? pPlatform->GetStringTable() : nullptr;
+  if (pTable && pTable->HasString(text)) return pTable->GetString(text);
+  return text;
+}
+
+void TWindowManager::SetScreenSize(int width, int height) {
+  if (width <= 0 || height <= 0) return;
+  m_iScreenWidth = width;
+  m_iScreenHeight = height;
+  if (m_pRoot) m_pRoot->SetWindowSize(width, height);
+  for (TModalWindow* pLayer : m_vLayers) pLayer->SetWindowSize(width, height);
+}
+
+// ---- focus, listeners, hover --------------------------------------------------------------------------------
+
+void TWindowManager::SetFocus(TWindow* pWindow) {
+  TModalWindow* pLayer = pWindow ? pWindow->FindParentModal() : nullptr;
+  if (!IsOpenLayer(pLayer)) pLayer = GetTopModalWindow();
+  if (!pLayer) return;
+  TWindow* pOld = pLayer->m_pFocus;
+  if (pOld == pWindow) return;
+  pLayer->m_pFocus = pWindow;
+  DispatchScope scope(*this);
+  if (pOld) pOld->OnKillFocus(pWindow);
+  if (pWindow && pLayer->m_pFocus == pWindow) pWindow->OnSetFocus(pOld);
+}
+
+TWindow* TWindowManager::GetFocus() const {
+  TModalWindow* pTop = GetTopModalWindow();
+  if (!pTop) return nullptr;
+  TWindow* pFocus = pTop->GetFocus();
+  // A focus window that has left the layer no longer takes its keys.
+  return IsInTopLayer(pFocus) ? pFocus : pTop;
+}
+
+void TWindowManager::AddMouseListener(TWindow* pWindow) {
+  if (pWindow && !Contains(m_vListeners, pWindow)) m_vListeners.push_back(pWindow);
+}
+
+void TWindowManager::RemoveMouseListener(TWindow* pWindow) { Erase(m_vListeners, pWindow); }
+
+bool TWindowManager::IsMouseListener(const TWindow* pWindow) const { return Contains(m_vListeners, pWindow); }
+
+void TWindowManager::AdoptHoverHandler(TWindowHoverHandler* pHandler) {
+  if (pHandler == m_pHoverHandler.get()) return;
+  m_pHoverHandler.reset(pHandler);
+}
+
+std::vector<TWindow*> TWindowManager::ChainAt(const TPoint& screen) const {
+  std::vector<TWindow*> chain;
+  TModalWindow* pTop = GetTopModalWindow();
+  if (!pTop) return chain;
+  TWindow* pTarget = pTop->ChildWindowFromPoint(pTop->ScreenToClient(screen));
+  for (TWindow* w = pTarget ? pTarget : pTop; w && w != m_pRoot; w = w->GetParent()) chain.push_back(w);
+  return chain;
+}
+
+void TWindowManager::UpdateHover(const std::vector<TWindow*>& vNewChain) {
+  const std::vector<TWindow*> oldChain = m_vHoverChain;
+  m_vHoverChain = vNewChain;
+  WatchedList leaving(*this, oldChain);
+  WatchedList entering(*this, vNewChain);
+  for (TWindow* w : leaving.Get()) {
+    // Windows already closed are not bothered.
+    if (w && !Contains(vNewChain, w) && IsOpenLayer(w->FindParentModal())) w->OnMouseLeave();
+  }
+  // Outermost first, as the pointer crosses the borders.
+  const std::vector<TWindow*>& vEntering = entering.Get();
+  for (auto it = vEntering.rbegin(); it != vEntering.rend(); ++it) {
+    if (*it && !Contains(oldChain, *it)) (*it)->OnMouseHover((*it)->ScreenToClient(m_MousePos));
+  }
+}
+
+template <class Fn>
+bool TWindowManager::Bubble(TWindow* pTarget, const std::vector<TWindow*>& vSkip, Fn fnDeliver) {
+  for (TWindow* w = pTarget; w && w != m_pRoot; w = w->GetParent()) {
+    if (Contains(vSkip, w)) continue;
+    if (fnDeliver(w)) return true;
+  }
+  return false;
+}
+
+// ---- events -------------------------------------------------------------------------------------------------
+
+bool TWindowManager::HandleEvent(const TEvent& ev) {
+  if (m_bDestroying) return false;
+  DispatchScope scope(*this);
+  switch (ev.type) {
+    case TEvent::kMouseMove:
+    case TEvent::kMouseDown:
+    case TEvent::kMouseUp:
+    case TEvent::kExtendedMouse:
+      return RouteMouse(ev);
+    case TEvent::kKeyDown:
+    case TEvent::kKeyUp:
+    case TEvent::kChar:
+      return RouteKey(ev);
+    default:
+      return false;
+  }
+}
+
+bool TWindowManager::RouteMouse(const TEvent& ev) {
+  m_MousePos = ev.point;
+  m_bMouseKnown = true;
+  std::vector<TWindow*> chain = ChainAt(ev.point);
+  if (chain.empty()) return false;
+  const TPoint pt = ev.point;
+  TWindow* pTarget = chain.front();
+
+  if (ev.type == TEvent::kMouseMove) {
+    m_bHoverDirty = false;
+    UpdateHover(chain);
+  }
+
+  bool bConsumed = false;
+  std::vector<TWindow*> offered;
+  if (ev.type == TEvent::kMouseMove || ev.type == TEvent::kMouseUp) {
+    WatchedList listeners(*this, m_vListeners);
+    for (TWindow* w : listeners.Get()) {
+      if (!w || !Contains(m_vListeners, w)) continue;
+      offered.push_back(w);
+      TPoint local = w->ScreenToClient(pt);
+      bConsumed = ev.type == TEvent::kMouseMove ? w->OnMouseMove(local) : w->OnMouseUp(local);
+      if (bConsumed) break;
+    }
+  }
+
+  if (!bConsumed) {
+    switch (ev.type) {
+      case TEvent::kMouseMove:
+        bConsumed = Bubble(pTarget, offered, [&](TWindow* w) { return w->OnMouseMove(w->ScreenToClient(pt)); });
+        break;
+      case TEvent::kMouseUp:
+        bConsumed = Bubble(pTarget, offered, [&](TWindow* w) { return w->OnMouseUp(w->ScreenToClient(pt)); });
+        break;
+      case TEvent::kMouseDown:
+        for (TWindow* w : chain) {
+          if (w->CanAcceptFocus()) {
+            SetFocus(w);
+            break;
+          }
+        }
+        bConsumed = Bubble(pTarget, offered, [&](TWindow* w) { return w->OnMouseDown(w->ScreenToClient(pt)); });
+        break;
+      default:
+        bConsumed = Bubble(pTarget, offered, [&](TWindow* w) {
+          return w->OnExtendedMouseEvent(w->ScreenToClient(pt), ev.extendedCode);
+        });
+        break;
+    }
+  }
+
+  if (ev.type == TEvent::kMouseMove && m_pHoverHandler && !m_vHoverChain.empty() && m_vHoverChain.front()) {
+    TWindow* pHovered = m_vHoverChain.front();
+    m_pHoverHandler->OnHover(pHovered, pHovered->ScreenToClient(pt));
+  }
+  return bConsumed;
+}
+
+bool TWindowManager::RouteKey(const TEvent& ev) {
+  TWindow* pTarget = GetFocus();
+  if (!pTarget) return false;
+  switch (ev.type) {
+    case TEvent::kKeyDown:
+      // Ctrl+V reaches text entries as the paste character.
+      if (ev.key == 'V' && (ev.modifiers & TEvent::kModCtrl) != 0) {
+        if (Bubble(pTarget, {}, [](TWindow* w) { return w->OnChar(22); })) return true;
+      }
+      return Bubble(pTarget, {}, [&](TWindow* w) { return w->OnKeyDown(ev.key, ev.modifiers); });
+    case TEvent::kKeyUp:
+      return Bubble(pTarget, {}, [&](TWindow* w) { return w->OnKeyUp(ev.key, ev.modifiers); });
+    default: {
+      if (ev.character == 0) return false;
+      if (ev.character < 0x80) {
+        char c = static_cast<char>(ev.character);
+        return Bubble(pTarget, {}, [c](TWindow* w) { return w->OnChar(c); });
+      }
+      str text = Utf8(ev.character);
+      if (text.empty()) return false;
+      return Bubble(pTarget, {}, [&](TWindow* w) { return w->OnUTF8Char(text.c_str()); });
+    }
+  }
+}
+
+// ---- frames -------------------------------------------------------------------------------------------------
+
+void TWindowManager::RunFrame(uint32_t uNowMs) {
+  if (m_bDestroying) return;
+  DispatchScope scope(*this);
+  WatchedList animated(*this, m_vAnimated);
+  for (TWindow* w : animated.Get()) {
+    if (!w || !Contains(m_vAnimated, w) || !w->IsAnimated()) continue;
+    TModalWindow* pLayer = w->FindParentModal();
+    if (!IsOpenLayer(pLayer)) continue;
+    // Windows under the top layer wait: the window that covers them ticks what must keep running.
+    if (!w->m_bPlatformTask && pLayer != GetTopModalWindow()) continue;
+    if (w->m_bAnimStarted && static_cast<int32_t>(uNowMs - w->m_uNextAnim) < 0) continue;
+    uint32_t uPeriod = static_cast<uint32_t>(w->m_iAnimPeriod);
+    w->m_uNextAnim = (w->m_bAnimStarted ? w->m_uNextAnim : uNowMs) + uPeriod;
+    // After a stall or a time under another layer, resume the rhythm from now rather than catching up.
+    if (static_cast<int32_t>(uNowMs - w->m_uNextAnim) >= 0) w->m_uNextAnim = uNowMs + uPeriod;
+    w->m_bAnimStarted = true;
+    w->OnTaskAnimate();
+  }
+
+  if (m_pScript->IsGlobalFunction("OnIdle")) {
+    lua_State* L = m_pScript->GetState();
+    lua_getfield(L, LUA_GLOBALSINDEX, "OnIdle");
+    m_vContext.push_back(nullptr);
+    m_pScript->RunFunction(0, 0);
+    m_vContext.pop_back();
+  }
+}
+
+void TWindowManager::DrawScreen() {
+  if (!m_pRoot || m_bDestroying) return;
+  DispatchScope scope(*this);
+  TRenderer* pRenderer = TRenderer::GetInstance();
+  bool bBegan = pRenderer->Begin2d();
+  DrawTree(m_pRoot);
+  if (bBegan) pRenderer->End2d();
+  m_bScreenInvalid = false;
+}
