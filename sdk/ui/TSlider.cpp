@@ -42,7 +42,7 @@ void TSlider::SetValue(float fValue, bool bNotify) {
   if (bNotify) OnValueChanged();
 }
 
-void TSlider::OnValueChanged() { m_Command.Run(this); }
+void TSlider::OnValueChanged() { m_Command.Run(this, {static_cast<double>(m_fValue)}); }
 
 TPoint TSlider::ThumbSize() const {
   if (m_pThumb) return TPoint(m_pThumb->GetWidth(), m_pThumb->GetHeight());

@@ -10,8 +10,8 @@ class TTexture;
 
 // A value in [0, 1] set by dragging a thumb along a rail. Style keys: "rail" and "thumb" (pictures; the rail is
 // stretched over the window, the thumb keeps its size, or is as tall and as wide as the window is high without a
-// picture), "vertical" (bool; the value then grows upward), "value" (the start value), "command" (a Lua function
-// or text run when the player changes the value).
+// picture), "vertical" (bool; the value then grows upward), "value" (the start value), "command" (a Lua function,
+// called with the new value, or a text, run when the player changes the value).
 class TSlider : public TWindow {
 public:
   static TypeId ClassId();
@@ -31,7 +31,7 @@ public:
   float GetValue() const { return m_fValue; }
   // Clamps to [0, 1] (NaN gives 0); with bNotify a change runs OnValueChanged.
   void SetValue(float fValue, bool bNotify = false);
-  // Runs the command.
+  // Runs the command with the new value.
   virtual void OnValueChanged();
   bool IsDragging() const { return m_bDragging; }
   bool IsVertical() const { return m_bVertical; }

@@ -25,9 +25,15 @@ void TWindowCommand::Set(const str& luaText) {
 
 bool TWindowCommand::IsSet() const { return m_pFunction || !m_sText.empty(); }
 
-bool TWindowCommand::Run(TWindow* pContext) {
+bool TWindowCommand::Run(TWindow* pContext, std::initializer_list<double> args) {
   TWindowManager* pManager = TWindowManager::GetInstance();
-  if (m_pFunction) return pManager ? pManager->CallLuaFunction(pContext, *m_pFunction) : m_pFunction->Call();
+  if (m_pFunction) {
+    lua_State* L = m_pFunction->GetState();
+    if (!L || !lua_checkstack(L, static_cast<int>(args.size()) + 1)) return false;
+    for (double arg : args) lua_pushnumber(L, arg);
+    int nArgs = static_cast<int>(args.size());
+    return pManager ? pManager->CallLuaFunction(pContext, *m_pFunction, nArgs) : m_pFunction->Call(nArgs);
+  }
   if (!m_sText.empty() && pManager) return pManager->DoLuaString(pContext, m_sText);
   return true;
 }

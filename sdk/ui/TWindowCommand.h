@@ -1,6 +1,7 @@
 #ifndef SDK_UI_TWINDOWCOMMAND_H
 #define SDK_UI_TWINDOWCOMMAND_H
 
+#include <initializer_list>
 #include <memory>
 
 #include "sdk/core/Types.h"
@@ -24,8 +25,9 @@ public:
   void Set(const TLuaFunction* pFunction);
   void Set(const str& luaText);
   bool IsSet() const;
-  // True when there is nothing to run or it ran without error.
-  bool Run(TWindow* pContext);
+  // True when there is nothing to run or it ran without error. A function gets the numbers as its arguments
+  // (a slider passes its value); a text has none.
+  bool Run(TWindow* pContext, std::initializer_list<double> args = {});
 
 private:
   std::unique_ptr<TLuaFunction> m_pFunction;

@@ -1,0 +1,110 @@
+#include "game/ui/MGWindowTypes.h"
+
+#include "game/ui/MGMainMenu.h"
+#include "game/ui/MGWindow.h"
+#include "sdk/ui/TButton.h"
+#include "sdk/ui/TImage.h"
+#include "sdk/ui/TSlider.h"
+#include "sdk/ui/TText.h"
+#include "sdk/ui/TTextEdit.h"
+#include "sdk/ui/TWindowManager.h"
+
+// Stand-ins, kept in their own namespace so the real classes can take the names in their own files.
+namespace mg_standin {
+
+#define MG_STANDIN(Class, Base)    \
+  class Class : public Base {      \
+    MG_WINDOW_CLASS(Class, Base)   \
+  };
+
+MG_STANDIN(MGChooseLanguage, TWindow)
+MG_STANDIN(MGChooseTribe, TWindow)
+MG_STANDIN(MGOptions, TWindow)
+MG_STANDIN(MGDialog, TWindow)
+MG_STANDIN(MGQuitVerifyWindow, MGDialog)
+MG_STANDIN(MGCreditsWindow, TWindow)
+MG_STANDIN(MGLoadingWindow, TWindow)
+MG_STANDIN(MGScoreWindow, TWindow)
+MG_STANDIN(MGAwayReportWindow, TWindow)
+MG_STANDIN(MGGameWindow, TWindow)
+MG_STANDIN(MGBottomHUD, TWindow)
+MG_STANDIN(MGMapWindow, TWindow)
+MG_STANDIN(MGSpeed, TWindow)
+MG_STANDIN(MGKnowledgeTomeWindow, TWindow)
+MG_STANDIN(MGShopWindow, TWindow)
+MG_STANDIN(MGErrorDialog, MGDialog)
+MG_STANDIN(MGEventDialog, MGDialog)
+MG_STANDIN(MGTutoDialog, MGDialog)
+MG_STANDIN(MGTipDialog, MGDialog)
+MG_STANDIN(MGShopDialog, MGDialog)
+MG_STANDIN(MGQuestContainer, TWindow)
+MG_STANDIN(MGInformationWindow, TWindow)
+MG_STANDIN(MGBanquetAndEndQuestWindow, TText)
+MG_STANDIN(MGTaskList, TImage)
+MG_STANDIN(MGPseudoTooltip, TImage)
+MG_STANDIN(MGKnowledgeTreeImage, TImage)
+MG_STANDIN(MGFaeryWindow, TWindow)
+MG_STANDIN(MGCinematicWindow, TWindow)
+MG_STANDIN(MGAnimatedButton, TButton)
+MG_STANDIN(MGHighlightButton, MGAnimatedButton)
+MG_STANDIN(MGBestiaryButton, MGHighlightButton)
+MG_STANDIN(MGButtonSlider, TWindow)
+MG_STANDIN(MGInternalButton, TButton)
+MG_STANDIN(MGFillSlider, TSlider)
+MG_STANDIN(MGTextEdit, TTextEdit)
+MG_STANDIN(MGClickableImage, TImage)
+MG_STANDIN(MGHighlightText, TText)
+
+#undef MG_STANDIN
+
+} // namespace mg_standin
+
+void MGRegisterWindowTypes(TWindowManager* pManager) {
+  using namespace mg_standin;
+  struct Entry {
+    const char* name;
+    TWindowManager::Factory factory;
+  };
+  const Entry entries[] = {
+      {"MainMenu", ::MGMainMenu::Factory},
+      {"ChooseLanguage", MGChooseLanguage::Factory},
+      {"ChooseTribeWindow", MGChooseTribe::Factory},
+      {"Options", MGOptions::Factory},
+      {"QuitVerifyWindow", MGQuitVerifyWindow::Factory},
+      {"CreditsWindow", MGCreditsWindow::Factory},
+      {"LoadingWindow", MGLoadingWindow::Factory},
+      {"ScoreWindow", MGScoreWindow::Factory},
+      {"AwayReportWindow", MGAwayReportWindow::Factory},
+      {"GameWindow", MGGameWindow::Factory},
+      {"BottomHUD", MGBottomHUD::Factory},
+      {"MapWindow", MGMapWindow::Factory},
+      {"SpeedWindow", MGSpeed::Factory},
+      {"KnowledgeTomeWindow", MGKnowledgeTomeWindow::Factory},
+      {"Dialog", MGDialog::Factory},
+      {"ShopWindow", MGShopWindow::Factory},
+      {"ErrorDialog", MGErrorDialog::Factory},
+      {"EventDialog", MGEventDialog::Factory},
+      {"TutoDialog", MGTutoDialog::Factory},
+      {"TipDialog", MGTipDialog::Factory},
+      {"ShopDialog", MGShopDialog::Factory},
+      {"QuestContainer", MGQuestContainer::Factory},
+      {"InformationWindow", MGInformationWindow::Factory},
+      {"BanquetAndEndQuestWindow", MGBanquetAndEndQuestWindow::Factory},
+      {"TaskListWindow", MGTaskList::Factory},
+      {"PseudoTooltipWindow", MGPseudoTooltip::Factory},
+      {"KnowledgeTreeImage", MGKnowledgeTreeImage::Factory},
+      {"FaeryWindow", MGFaeryWindow::Factory},
+      {"CinematicWindow", MGCinematicWindow::Factory},
+      {"BestiaryButton", MGBestiaryButton::Factory},
+      {"ButtonSlider", MGButtonSlider::Factory},
+      {"InternalButton", MGInternalButton::Factory},
+      {"AnimatedButton", MGAnimatedButton::Factory},
+      {"HighlightedButton", MGHighlightButton::Factory},
+      {"OurSlider", MGFillSlider::Factory},
+      {"TextEdit", MGTextEdit::Factory},
+      {"ClickableImage", MGClickableImage::Factory},
+      {"HighlightedText", MGHighlightText::Factory},
+  };
+  static_assert(sizeof(entries) / sizeof(entries[0]) == 38, "the game has 38 window types");
+  for (const Entry& e : entries) pManager->AddWindowType(e.name, e.factory);
+}
