@@ -21,6 +21,11 @@ class MGHost {
 
   // Game window.
   virtual bool HasGameWindow() { return false; }
+  // A game object exists and has finished loading: the close request then goes to the game's own script.
+  virtual bool IsGamePlaying() { return false; }
+  // The game object's end-of-game cinematic flag; nothing without a game.
+  virtual bool IsGameFinishedCinematic() { return false; }
+  virtual void SetGameFinishedCinematic(bool bFinished) {}
   // Stops the game window's work for the rest of the game (its error flag).
   virtual void SetGameWindowError() {}
   // Closes the game window by emptying the window it is attached to.

@@ -1,41 +1,181 @@
 #include "game/core/MGMain.h"
 
+#include <ctime>
+#include <memory>
+
 #include "engine/core/HX2DError.h"
 #include "engine/core/HX2DErrorCodeManager.h"
+#include "engine/lua/HX2DLuaBind.h"
+#include "engine/lua/HX2DLuaCaller.h"
 #include "engine/tools/HX2DFileLogger.h"
+#include "engine/tools/HX2DSignalManager.h"
+#include "engine/tools/HX2DTimeManager.h"
+#include "game/core/MGDigest.h"
+#include "game/core/MGHost.h"
+#include "game/core/MGSettings.h"
+#include "game/ui/MGWindowTypes.h"
+#include "game/world/MGAnimatedCursor.h"
 #include "sdk/core/TPlatform.h"
+#include "sdk/core/TRandom.h"
+#include "sdk/gfx/TRenderer.h"
 #include "sdk/script/TScript.h"
+#include "sdk/sound/TAssetMap.h"
+#include "sdk/storage/TFile.h"
+#include "sdk/storage/TStringTable.h"
 #include "sdk/ui/TWindowManager.h"
+
+namespace {
+
+std::unique_ptr<TRandom> g_pRandom;
+
+const char* const kScriptFolders[] = {"scripts", "package/leveldesign", "package/quests"};
+
+const char* const kPreloadedSounds[] = {
+    "sounds/gui/validation/gui_validation_short.ogg?group=0",
+    "sounds/gui/retour/gui_retour.ogg?group=0",
+    "sounds/gui/validation/menu_page.ogg?group=0",
+    "sounds/music1.ogg?group=1001",
+};
+
+// The end-of-game cinematic flags belong to the game object; with no game running the getter answers false and
+// the setter does nothing.
+bool IsGameFinishedCinematic() { return MGHost::Get()->IsGameFinishedCinematic(); }
+void SetGameFinishedCinematic(bool bFinished) { MGHost::Get()->SetGameFinishedCinematic(bFinished); }
+
+ErrorCodeID DeleteInstances() {
+  MGAnimatedCursor::DestroyInstance();
+  MGSettings::DestroyInstance();
+  HX2DSignalManager::DestroyInstance();
+  HX2DFileLogger::DestroyInstance();
+  HX2DTimeManager::DestroyInstance();
+  HX2DErrorCodeManager::DestroyInstance();
+  return 0;
+}
+
+// What the close request does: a running game asks the player through its own script; otherwise the quit
+// confirmation opens. False when the game's quit script failed: the program then ends at once.
+bool OnCloseRequest(TScript* pScript) {
+  MGHost* pHost = MGHost::Get();
+  if (pHost->IsGamePlaying()) {
+    ErrorCodeID r = HX2D_REPORT(HX2DLuaCaller::Call(pScript, "F_quit_ig"));
+    if (r != 0) {
+      pHost->SetGameWindowError();
+      return false;
+    }
+    return true;
+  }
+  pScript->DoLuaString("DoModal( \"scripts/quitverify.lua\");", -1, 0);
+  return true;
+}
+
+} // namespace
+
+TRandom* MGGetRandom() {
+  if (!g_pRandom) InitRandomGenerator();
+  return g_pRandom.get();
+}
+
+void InitRandomGenerator() {
+  g_pRandom = std::make_unique<TRandom>();
+  g_pRandom->Seed(static_cast<uint32_t>(std::time(nullptr)));
+}
 
 void MGSetPlatformConfig() {
   TPlatform::SetConfig("kGameName", "Bramblewick");
   TPlatform::SetConfig("kPublisherName", "Orvane");
   TPlatform::SetConfig("kEncryptionKey", BW_ENCRYPTION_KEY);
   TPlatform::SetConfig("kLWGameHandle", "Mossglen");
-  TPlatform::SetConfig("kLWGameModeName1", "glimmerdeck_gamemode1");
-  TPlatform::SetConfig("kLWGameModeName2", "glimmerdeck_gamemode2");
-  TPlatform::SetConfig("kLWGameMedalName1", "glimmerdeck_medal1");
-  TPlatform::SetConfig("kLWGameMedalName2", "glimmerdeck_medal2");
+  for (int n = 1; n <= 2; ++n) {
+    TPlatform::SetConfig(lw::Format("%s%d", "kLWGameModeName", n), lw::Format("glimmerdeck_gamemode%d", n));
+  }
+  for (int n = 1; n <= 2; ++n) {
+    TPlatform::SetConfig(lw::Format("%s%d", "kLWGameMedalName", n), lw::Format("glimmerdeck_medal%d", n));
+  }
+}
+
+ErrorCodeID ValidScriptFiles() {
+  ErrorCodeID result = 0;
+  for (const char* folder : kScriptFolders) {
+    str name;
+    while (TFile::GetNextFile(folder, name, false)) {
+      if (name.size() < 4 || name.compare(name.size() - 4, 4, ".lua") != 0) continue;
+      str errorText;
+      TScriptCode* pCode = TScriptCode::Get(name, folder, &errorText);
+      if (!errorText.empty()) {
+        HX2DFileLogger::GetInstance()->Write(0, "\r\n" + errorText, true);
+        result = ERROR_SCRIPT;
+      }
+      if (pCode) pCode->Release();
+    }
+  }
+  return result;
 }
 
 void GameMain(TPlatform* pPlatform, const char* pCommandLine) {
+  TWindowManager* pWindowManager = TWindowManager::GetInstance();
+  TScript* pScript = pWindowManager->GetScript();
+
+  TPlatform::SetConfig("texturememorymax", "1000000000");
+
+  MGSettings::ProbeDisplayModes(pPlatform->GetBackend());
+  MGSettings::CreateInstance();
   HX2DErrorCodeManager::CreateInstance();
+  HX2DTimeManager::CreateInstance();
   HX2DFileLogger::CreateInstance();
+  HX2DSignalManager::CreateInstance();
+  InitRandomGenerator();
   // Lua's own messages (syntax errors, runtime errors in data scripts) go to the error log too.
   lw::SetScriptErrorSink([](const str& sMessage) { LogWarning(sMessage.c_str(), __LINE__, __FILE__); });
 
-  pPlatform->SetWindowTitle(TPlatform::GetConfig("kGameName", "Bramblewick"));
-
-  TEvent event;
-  while (pPlatform->GetEvent(&event) && event.type != TEvent::kQuit) {
-    if (event.type == TEvent::kCloseRequest) {
-      pPlatform->PostQuit();
-      continue;
-    }
-    TWindowManager::GetInstance()->HandleEvent(event);
+  if (TRenderer* pRenderer = pPlatform->GetRenderer()) {
+    pRenderer->SetOption("new_subtractive", "1");
+    pRenderer->SetOption("new_render_blend", "1");
   }
 
+  pScript->RunScript("config/score_tweak.cfg");
+  pScript->RunScript("config/game_tweak.cfg");
+
+  MGSettings* pSettings = MGSettings::GetInstance();
+  pSettings->InitDisplay();
+  pSettings->SetLanguage(pSettings->GetStartLanguage());
+
+  TAssetMap preloaded;
+  bool bRun = !MGIsDataFileCheckFailed() && CheckSettingsFileDigest();
+  if (bRun) {
+    pPlatform->SetWindowTitle(pPlatform->GetStringTable()->GetString("windowtitle", "", "", "", "", ""));
+    pWindowManager->EnableStringTable(true);
+    MGRegisterWindowTypes(pWindowManager);
+
+    if (ValidScriptFiles() != 0) {
+      LogError(ERROR_SCRIPT, "ValidScriptFiles()", __LINE__, "Sources\\main");
+      // Without its scripts the game cannot show anything: say so to whoever started it.
+      pPlatform->SetExitCode(3);
+      bRun = false;
+    }
+  }
+
+  if (bRun) {
+    for (const char* sound : kPreloadedSounds) preloaded.AddAsset(sound, nullptr, false);
+    pScript->RunScript("scripts/mainloop.lua");
+    lua_State* L = pScript->GetState();
+    LuaBindFunction(L, "IsGameFinishedCinematic", &IsGameFinishedCinematic);
+    LuaBindFunction(L, "SetGameFinishedCinematic", &SetGameFinishedCinematic);
+
+    TEvent event;
+    pPlatform->GetEvent(&event);
+    while (event.type != TEvent::kQuit) {
+      if (event.type == TEvent::kCloseRequest && !OnCloseRequest(pScript)) {
+        bRun = false;
+        break;
+      }
+      if (event.type == TEvent::kDisplayChange) pSettings->OnDisplayChanged();
+      pWindowManager->HandleEvent(event);
+      pPlatform->GetEvent(&event);
+    }
+  }
+
+  preloaded.Release();
+  HX2D_REPORT(DeleteInstances());
   lw::SetScriptErrorSink(nullptr);
-  HX2DFileLogger::DestroyInstance();
-  HX2DErrorCodeManager::DestroyInstance();
+  MGHost::Set(nullptr);
 }

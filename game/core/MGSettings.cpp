@@ -329,7 +329,3 @@ bool MGSettings::PopAllModalWindows() {
   return true;
 }
 
-void MGSettings::Restart() {
-  g_bContinue = false;
-  g_bRestart = true;
-}

@@ -86,8 +86,6 @@ class MGSettings : public HX2DSingleton<MGSettings> {
   bool PopAllModalWindows();
   const str& GetLanguage() const { return m_sLanguage; }
 
-  // The start menu's "Restart": the next game window starts a new game with the restart callback.
-  static void Restart();
 
   TPrefs* GetPrefs() { return m_pPrefs.get(); }
   TLwHiscores* GetHiscores() { return m_pHiscores.get(); }
