@@ -22,7 +22,7 @@ return function(args)
   if args.image then
     table.insert(box, { type = "Image", name = "picture", x = 20, y = 72, w = 64, h = 64, texture = args.image })
   end
-  -- The whole screen is the dialog: the shade keeps the player's clicks off what lies under the box.
+  -- The whole screen is the dialog; its shade dims what lies under the box.
   return {
     type = "Window", name = "errorbox",
     { type = "Image", name = "shade", color = { 0, 0, 0, 0.5 } },
