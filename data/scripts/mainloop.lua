@@ -27,5 +27,5 @@ function OnIdle()
   if #failures > 0 then error(table.concat(failures, "\n"), 0) end
 end
 
--- The first screen. Until the main menu exists, nothing else is opened.
-if gFirstScreen then SwapToModal(gFirstScreen) end
+-- The first screen.
+SwapToModal("scripts/mainmenu.lua")

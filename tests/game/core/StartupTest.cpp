@@ -1,0 +1,184 @@
+// The program from its main callback: start-up order, the first screen, the close request and the quit, a
+// tampered data file, and the compile check of the game's scripts.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <memory>
+
+#include "engine/core/HX2DErrorCodeManager.h"
+#include "engine/tools/HX2DFileLogger.h"
+#include "game/core/MGDigest.h"
+#include "game/core/MGMain.h"
+#include "game/core/MGSettings.h"
+#include "game/ui/MGMainMenu.h"
+#include "sdk/backend/headless/HeadlessBackend.h"
+#include "sdk/core/TPlatform.h"
+#include "sdk/script/TScript.h"
+#include "sdk/storage/Paths.h"
+#include "sdk/storage/TFile.h"
+#include "sdk/storage/TPrefs.h"
+#include "sdk/ui/TWindowManager.h"
+
+namespace {
+
+// A whole run on the headless backend: the scenario's steps run at the frames they name.
+class StartupTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    TFile::DeleteFile("user:MG_Errors.log");
+    TFile::DeleteFile("user:prefs.xml");
+    TPrefs::ResetForTests();
+    MGSettings::ResetDisplayForTests();
+    MGResetDigestChecks();
+  }
+
+  void TearDown() override {
+    MGResetDigestChecks();
+    TPrefs::ResetForTests();
+  }
+
+  int Run(int maxFrames = 600) {
+    auto backend = std::make_unique<lw::HeadlessBackend>();
+    m_pBackend = backend.get();
+    str error;
+    EXPECT_TRUE(backend->Init(lw::BackendOptions(), error));
+    TPlatform platform(std::move(backend), maxFrames);
+    TWindowManager windowManager;
+    platform.AddFrameCallback([&](uint32_t) {
+      int frame = platform.GetFrameCount();
+      auto it = m_mSteps.find(frame);
+      if (it != m_mSteps.end()) it->second();
+    });
+    GameMain(&platform, "");
+    m_iFramesRun = platform.GetFrameCount();
+    m_sTitle = platform.GetWindowTitle();
+    return platform.GetExitCode();
+  }
+
+  void At(int frame, std::function<void()> step) { m_mSteps[frame] = std::move(step); }
+
+  static TWindow* Top() {
+    TModalWindow* p = TWindowManager::GetInstance()->GetTopModalWindow();
+    return p;
+  }
+
+  static bool TopHas(const str& name) { return Top() && Top()->GetChildWindow(name, -1) != nullptr; }
+
+  void Click(TPoint p) {
+    TEvent down(TEvent::kMouseDown);
+    down.point = p;
+    TEvent up(TEvent::kMouseUp);
+    up.point = p;
+    m_pBackend->InjectEvent(down);
+    m_pBackend->InjectEvent(up);
+  }
+
+  static str ReadLog() {
+    str s;
+    TFile::ReadAll("user:MG_Errors.log", s);
+    return s;
+  }
+
+  lw::HeadlessBackend* m_pBackend = nullptr;
+  std::map<int, std::function<void()>> m_mSteps;
+  int m_iFramesRun = 0;
+  str m_sTitle;
+};
+
+} // namespace
+
+TEST_F(StartupTest, OpensTheMainMenuAsksBeforeQuittingAndExitsCleanly) {
+  bool menuShown = false, askedOnClose = false, stillThereAfterNo = false;
+  At(5, [&] {
+    menuShown = TopHas("mainmenu") && MGMainMenu::GetInstance() != nullptr;
+    m_pBackend->InjectEvent(TEvent(TEvent::kCloseRequest));
+  });
+  At(10, [&] {
+    askedOnClose = TopHas("quitverify");
+    Click(TPoint(532 + 90, 420 + 25));  // "no"
+  });
+  At(15, [&] {
+    stillThereAfterNo = TopHas("mainmenu") && !TopHas("quitverify");
+    m_pBackend->InjectEvent(TEvent(TEvent::kCloseRequest));
+  });
+  At(20, [&] { Click(TPoint(312 + 90, 420 + 25)); });  // "yes"
+
+  EXPECT_EQ(Run(), 0);
+  EXPECT_TRUE(menuShown);
+  EXPECT_TRUE(askedOnClose);
+  EXPECT_TRUE(stillThereAfterNo);
+  EXPECT_LT(m_iFramesRun, 600) << "the quit did not end the loop";
+  EXPECT_EQ(m_sTitle, "Bramblewick");
+  EXPECT_EQ(ReadLog().find("ERROR"), str::npos) << ReadLog();
+  // Everything the run created is gone again.
+  EXPECT_EQ(MGSettings::GetInstance(), nullptr);
+  EXPECT_EQ(HX2DFileLogger::GetInstance(), nullptr);
+  EXPECT_EQ(HX2DErrorCodeManager::GetInstance(), nullptr);
+}
+
+TEST_F(StartupTest, TheChosenLanguageIsKeptForTheNextRun) {
+  At(5, [&] {
+    TWindowManager::GetInstance()->GetScript()->DoLuaString("SetLanguage('en') CreateNewTribe('Fernhollow')");
+    TWindowManager::GetInstance()->GetScript()->DoLuaString("QuitGame()");
+  });
+  EXPECT_EQ(Run(), 0);
+
+  TPrefs::ResetForTests();  // a new run reads the preferences from disk
+  m_mSteps.clear();
+  str language, tribe;
+  At(5, [&] {
+    language = MGSettings::GetInstance()->GetLanguage();
+    tribe = MGSettings::GetInstance()->GetCurrentTribeName();
+    TWindowManager::GetInstance()->GetScript()->DoLuaString("QuitGame()");
+  });
+  EXPECT_EQ(Run(), 0);
+  EXPECT_EQ(language, "en");
+  EXPECT_EQ(tribe, "Fernhollow");
+}
+
+TEST_F(StartupTest, ATamperedSettingsFileEndsTheRunWithAReason) {
+  MGSetExpectedDigests("00000000000000000000000000000000", MGGetExpectedStringsDigest());
+  int code = Run();
+  EXPECT_NE(code, 0);
+  EXPECT_EQ(m_iFramesRun, 0) << "no window may open";
+  EXPECT_NE(ReadLog().find("settings.xml"), str::npos) << ReadLog();
+}
+
+TEST(ValidScriptFilesTest, EveryFaultyScriptIsLoggedAndTheScanGoesOn) {
+  namespace fs = std::filesystem;
+  fs::path root = fs::temp_directory_path() / "bw-scripts-check";
+  fs::remove_all(root);
+  auto write = [&](const str& rel, const str& text) {
+    fs::create_directories((root / rel).parent_path());
+    std::ofstream(root / rel) << text;
+  };
+  write("scripts/a_good.lua", "x = 1");
+  write("scripts/b_bad.lua", "x = = 1");
+  write("scripts/notes.txt", "this is = = not lua");
+  write("package/top_bad.lua", "not compiled here (");
+  write("package/leveldesign/c_bad.lua", "function f(");
+  write("package/quests/d_good.lua", "Quest = Quest");
+
+  str savedData = lw::GetDataRoot();
+  lw::SetDataRoot(root.string());
+  TWindowManager windowManager;
+  HX2DErrorCodeManager::CreateInstance();
+  HX2DFileLogger::CreateInstance();
+  TFile::DeleteFile("user:MG_Errors.log");
+
+  EXPECT_EQ(ValidScriptFiles(), ERROR_SCRIPT);
+  str log;
+  TFile::ReadAll("user:MG_Errors.log", log);
+  EXPECT_NE(log.find("b_bad.lua"), str::npos) << log;
+  EXPECT_NE(log.find("c_bad.lua"), str::npos) << log;
+  EXPECT_EQ(log.find("notes.txt"), str::npos);
+  EXPECT_EQ(log.find("top_bad.lua"), str::npos);
+
+  HX2DFileLogger::DestroyInstance();
+  HX2DErrorCodeManager::DestroyInstance();
+  lw::SetDataRoot(savedData);
+  fs::remove_all(root);
+}
