@@ -133,17 +133,11 @@ private:
 bool BoostIsAtteignable(const MGGraph& graph, const BoostZoneGraph& b, const TVec2& vFrom, const TVec2& vTo,
                         std::list<TVec2>& lWaypoints, std::vector<BoostVertex>& vPredecessors,
                         std::vector<float>& vDistances) {
-  lWaypoints.clear();
-  if (vFrom == vTo) return true;
-  const TVec2 gFrom = MGGraph::ConvertToGraphPosition(vFrom);
-  const TVec2 gTo = MGGraph::ConvertToGraphPosition(vTo);
   HX2DZone* pStart = nullptr;
   HX2DZone* pGoal = nullptr;
-  if (!graph.GetZoneFromGraphPosition(gFrom, &pStart) || !graph.GetZoneFromGraphPosition(gTo, &pGoal)) return false;
-  if (pStart == pGoal || graph.IsSegmentFree(gFrom, gTo)) {
-    lWaypoints.push_back(vTo);
-    return true;
-  }
+  const MGGraph::PlanStart plan = graph.StartPlanning(vFrom, vTo, lWaypoints, pStart, pGoal);
+  if (plan != MGGraph::PLAN_SEARCH) return plan == MGGraph::PLAN_REACHED;
+  const TVec2 gTo = MGGraph::ConvertToGraphPosition(vTo);
   const BoostVertex start = static_cast<BoostVertex>(pStart->m_iOrder);
   const BoostVertex goal = static_cast<BoostVertex>(pGoal->m_iOrder);
   bool bFound = false;

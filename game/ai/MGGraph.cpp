@@ -109,6 +109,21 @@ bool IsTileInRange(TPoint tile) {
   return std::abs(tile.x) <= kMaxTileIndex && std::abs(tile.y) <= kMaxTileIndex;
 }
 
+// One axis of a walk across the cells: the step, the segment parameter at which the walk crosses
+// the first cell line, and the parameter span of one cell. A still axis never steps.
+void SetUpCellWalkAxis(float fFromGridOrigin, float fDelta, int& iStep, float& tMax, float& tDelta) {
+  const float fCell = static_cast<float>(MGGraph::CELL_SIZE);
+  if (fDelta > 0.f) {
+    iStep = 1;
+    tMax = (fCell - std::fmod(fFromGridOrigin, fCell)) / fDelta;
+    tDelta = fCell / fDelta;
+  } else if (fDelta < 0.f) {
+    iStep = -1;
+    tMax = -std::fmod(fFromGridOrigin, fCell) / fDelta;
+    tDelta = -fCell / fDelta;
+  }
+}
+
 void AddZonesOf(const std::vector<HX2DZone*>& cell, MGGraph::ZoneSet& zones) {
   zones.insert(zones.end(), cell.begin(), cell.end());
 }
@@ -329,27 +344,10 @@ bool MGGraph::WalkSegmentCells(const TVec2& p0, const TVec2& p1, Visit visit) co
   TVec2 d = p1 - p0;
   if (std::fabs(d.x) < 0.001f) d.x = 0.f;
   if (std::fabs(d.y) < 0.001f) d.y = 0.f;
-  const float fCell = static_cast<float>(CELL_SIZE);
   int iStepX = 0, iStepY = 0;
   float tMaxX = FLT_MAX, tMaxY = FLT_MAX, tDeltaX = 0.f, tDeltaY = 0.f;
-  if (d.x > 0.f) {
-    iStepX = 1;
-    tMaxX = (fCell - std::fmod(p0.x - kGridOrigin.x, fCell)) / d.x;
-    tDeltaX = fCell / d.x;
-  } else if (d.x < 0.f) {
-    iStepX = -1;
-    tMaxX = -std::fmod(p0.x - kGridOrigin.x, fCell) / d.x;
-    tDeltaX = -fCell / d.x;
-  }
-  if (d.y > 0.f) {
-    iStepY = 1;
-    tMaxY = (fCell - std::fmod(p0.y - kGridOrigin.y, fCell)) / d.y;
-    tDeltaY = fCell / d.y;
-  } else if (d.y < 0.f) {
-    iStepY = -1;
-    tMaxY = -std::fmod(p0.y - kGridOrigin.y, fCell) / d.y;
-    tDeltaY = -fCell / d.y;
-  }
+  SetUpCellWalkAxis(p0.x - kGridOrigin.x, d.x, iStepX, tMaxX, tDeltaX);
+  SetUpCellWalkAxis(p0.y - kGridOrigin.y, d.y, iStepY, tMaxY, tDeltaY);
   // Each turn moves one cell, so leaving the grid ends even the longest walk.
   while (tMaxX < 1.f || tMaxY < 1.f) {
     if (tMaxY > tMaxX) {
@@ -453,19 +451,35 @@ bool MGGraph::IsDirectPath(const TVec2& vFrom, const TVec2& vTo) const {
   return IsSegmentFree(vGraphFrom, vGraphTo);
 }
 
-bool MGGraph::IsAtteignable(const TVec2& vFrom, const TVec2& vTo, std::list<TVec2>& lWaypoints) const {
+MGGraph::PlanStart MGGraph::StartPlanning(const TVec2& vFrom, const TVec2& vTo, std::list<TVec2>& lWaypoints,
+                                          HX2DZone*& pStart, HX2DZone*& pGoal) const {
   lWaypoints.clear();
-  if (vFrom == vTo) return true;
+  pStart = pGoal = nullptr;
+  if (vFrom == vTo) return PLAN_REACHED;
   const TVec2 vGraphFrom = ConvertToGraphPosition(vFrom);
   const TVec2 vGraphTo = ConvertToGraphPosition(vTo);
-  HX2DZone* pStart = nullptr;
-  HX2DZone* pGoal = nullptr;
-  if (!GetZoneFromGraphPosition(vGraphFrom, &pStart) || !GetZoneFromGraphPosition(vGraphTo, &pGoal)) return false;
+  if (!GetZoneFromGraphPosition(vGraphFrom, &pStart) || !GetZoneFromGraphPosition(vGraphTo, &pGoal)) {
+    return PLAN_UNREACHABLE;
+  }
   if (pStart == pGoal || IsSegmentFree(vGraphFrom, vGraphTo)) {
     lWaypoints.push_back(vTo);
-    return true;
+    return PLAN_REACHED;
   }
-  return SearchPath(pStart, pGoal, vGraphFrom, vGraphTo, vTo, lWaypoints);
+  return PLAN_SEARCH;
+}
+
+bool MGGraph::IsAtteignable(const TVec2& vFrom, const TVec2& vTo, std::list<TVec2>& lWaypoints) const {
+  HX2DZone* pStart = nullptr;
+  HX2DZone* pGoal = nullptr;
+  switch (StartPlanning(vFrom, vTo, lWaypoints, pStart, pGoal)) {
+    case PLAN_REACHED:
+      return true;
+    case PLAN_UNREACHABLE:
+      return false;
+    case PLAN_SEARCH:
+      break;
+  }
+  return SearchPath(pStart, pGoal, ConvertToGraphPosition(vFrom), ConvertToGraphPosition(vTo), vTo, lWaypoints);
 }
 
 // The search keeps its open entries in the order of an ordered list in which a new entry goes

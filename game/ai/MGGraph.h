@@ -78,6 +78,12 @@ public:
   bool IsSegmentFree(const TVec2& vGraph0, const TVec2& vGraph1) const;
   // Both points walkable and the straight walk between them stays walkable.
   bool IsDirectPath(const TVec2& vFrom, const TVec2& vTo) const;
+  // What every planner does before searching: the walk needs no search (already there, same zone,
+  // or a free straight line; lWaypoints then holds the answer), cannot be planned (an end off the
+  // walkable area), or needs a search between pStart and pGoal.
+  enum PlanStart { PLAN_REACHED, PLAN_UNREACHABLE, PLAN_SEARCH };
+  PlanStart StartPlanning(const TVec2& vFrom, const TVec2& vTo, std::list<TVec2>& lWaypoints, HX2DZone*& pStart,
+                          HX2DZone*& pGoal) const;
   // Plans a walk: true when vTo can be reached, with the points to walk through (the passages
   // between zones, then vTo). Empty list when vFrom equals vTo.
   bool IsAtteignable(const TVec2& vFrom, const TVec2& vTo, std::list<TVec2>& lWaypoints) const;

@@ -10,17 +10,13 @@
 // insertion and update rules and a closed list searched from the front. Slow on purpose; the
 // graph's own search must give the same answer, waypoint for waypoint.
 inline bool LiteralIsAtteignable(const MGGraph& graph, const TVec2& vFrom, const TVec2& vTo, std::list<TVec2>& lOut) {
-  lOut.clear();
-  if (vFrom == vTo) return true;
-  const TVec2 gFrom = MGGraph::ConvertToGraphPosition(vFrom);
-  const TVec2 gTo = MGGraph::ConvertToGraphPosition(vTo);
+  // The trivial answers are the graph's own, shared by every planner.
   HX2DZone* pStart = nullptr;
   HX2DZone* pGoal = nullptr;
-  if (!graph.GetZoneFromGraphPosition(gFrom, &pStart) || !graph.GetZoneFromGraphPosition(gTo, &pGoal)) return false;
-  if (pStart == pGoal || graph.IsSegmentFree(gFrom, gTo)) {
-    lOut.push_back(vTo);
-    return true;
-  }
+  const MGGraph::PlanStart start = graph.StartPlanning(vFrom, vTo, lOut, pStart, pGoal);
+  if (start != MGGraph::PLAN_SEARCH) return start == MGGraph::PLAN_REACHED;
+  const TVec2 gFrom = MGGraph::ConvertToGraphPosition(vFrom);
+  const TVec2 gTo = MGGraph::ConvertToGraphPosition(vTo);
 
   struct Open {
     float g, h;

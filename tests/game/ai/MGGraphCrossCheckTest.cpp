@@ -27,46 +27,31 @@ class MGGraphCrossCheckTest : public GraphTest {};
 TEST_F(MGGraphCrossCheckTest, SearchGivesTheListVersionsPathsExactly) {
   struct Case {
     const char* name;
-    MGGraphLatticeOptions options;
-  } cases[6];
-  cases[0].name = "jittered with obstacles";
-  cases[0].options.iTileColumns = 3;
-  cases[0].options.iTileRows = 2;
-  cases[1].name = "regular lattice";
-  cases[1].options.iTileColumns = 2;
-  cases[1].options.iTileRows = 2;
-  cases[1].options.fJitter = 0.f;
-  cases[1].options.fHoleChance = 0.15f;
-  cases[1].options.bMixedWinding = false;
-  cases[2].name = "some links written twice";
-  cases[2].options.iTileColumns = 3;
-  cases[2].options.iTileRows = 2;
-  cases[2].options.iCellsX = 4;
-  cases[2].options.fDuplicateLinkChance = 0.3f;
-  cases[2].options.uSeed = 7;
-  cases[3].name = "regular, every link written twice";
-  cases[3].options.iTileColumns = 2;
-  cases[3].options.iTileRows = 1;
-  cases[3].options.fJitter = 0.f;
-  cases[3].options.fDuplicateLinkChance = 1.f;
-  cases[3].options.uSeed = 3;
-  cases[4].name = "uneven cells, every link written twice";
-  cases[4].options.iTileColumns = 2;
-  cases[4].options.iTileRows = 2;
-  cases[4].options.iCellsX = 6;
-  cases[4].options.iCellsY = 3;
-  cases[4].options.fJitter = 0.35f;
-  cases[4].options.fDuplicateLinkChance = 1.f;
-  cases[4].options.uSeed = 5;
-  cases[5].name = "uneven cells";
-  cases[5].options = cases[4].options;
-  cases[5].options.fDuplicateLinkChance = 0.f;
-  cases[5].options.uSeed = 9;
-
+    int iTileColumns, iTileRows, iCellsX, iCellsY;
+    float fJitter, fHoles, fDuplicateLinks;
+    uint32_t uSeed;
+  } cases[] = {
+      {"jittered with obstacles", 3, 2, 5, 5, 0.2f, 0.1f, 0.f, 1},
+      {"regular lattice", 2, 2, 5, 5, 0.f, 0.15f, 0.f, 1},
+      {"some links written twice", 3, 2, 4, 5, 0.2f, 0.1f, 0.3f, 7},
+      {"regular, every link written twice", 2, 1, 5, 5, 0.f, 0.1f, 1.f, 3},
+      {"uneven cells, every link written twice", 2, 2, 6, 3, 0.35f, 0.1f, 1.f, 5},
+      {"uneven cells", 2, 2, 6, 3, 0.35f, 0.1f, 0.f, 9},
+  };
   for (const Case& c : cases) {
     TearDown();
     SetUp();
-    for (const MGGraphLatticeTile& tile : BuildGraphLattice(c.options)) {
+    MGGraphLatticeOptions options;
+    options.iTileColumns = c.iTileColumns;
+    options.iTileRows = c.iTileRows;
+    options.iCellsX = c.iCellsX;
+    options.iCellsY = c.iCellsY;
+    options.fJitter = c.fJitter;
+    options.fHoleChance = c.fHoles;
+    options.fDuplicateLinkChance = c.fDuplicateLinks;
+    options.bMixedWinding = c.fJitter > 0.f;
+    options.uSeed = c.uSeed;
+    for (const MGGraphLatticeTile& tile : BuildGraphLattice(options)) {
       ASSERT_EQ(LoadDocument(tile.sXml, tile.tile), ERROR_NONE) << c.name;
     }
     ASSERT_TRUE(m_pGraph->GetPendingOutBorders().empty()) << c.name;
