@@ -570,7 +570,8 @@ void TWindowManager::RunFrame(uint32_t uNowMs) {
   DispatchScope scope(*this);
   WatchedList animated(*this, m_vAnimated);
   for (TWindow* w : animated.Get()) {
-    if (!w || !Contains(m_vAnimated, w) || !w->IsAnimated()) continue;
+    // Destroyed windows are nulled in the walked copy; stopped ones are no longer animated.
+    if (!w || !w->IsAnimated()) continue;
     TModalWindow* pLayer = w->FindParentModal();
     if (!IsOpenLayer(pLayer)) continue;
     // Windows under the top layer wait: the window that covers them ticks what must keep running.
