@@ -194,7 +194,7 @@ void BM_PathQueries(benchmark::State& state) {
   std::vector<float> vDistances(graph.GetZoneCount());
 
   std::vector<double> vOurs, vBoost;
-  double fOurs = 0.0, fBoost = 0.0;
+  double fOurs = 0.0, fBoost = 0.0, fShared = 0.0;
   int iSearched = 0, iBoostSearched = 0;
   for (auto _ : state) {
     const double fPass = TimeQueries(
@@ -207,6 +207,17 @@ void BM_PathQueries(benchmark::State& state) {
           BoostIsAtteignable(graph, b, a, z, l, vPredecessors, vDistances);
         },
         vBoost, iBoostSearched);
+    // The part both share (zone lookups and the straight-line test), to compare the searches alone.
+    std::vector<double> vIgnored;
+    int iIgnored = 0;
+    fShared += TimeQueries(
+        m,
+        [&graph](const TVec2& a, const TVec2& z, std::list<TVec2>& l) {
+          HX2DZone* pStart = nullptr;
+          HX2DZone* pGoal = nullptr;
+          graph.StartPlanning(a, z, l, pStart, pGoal);
+        },
+        vIgnored, iIgnored);
     state.SetIterationTime(fPass);
   }
   const double fQueries = static_cast<double>(state.iterations()) * kPairs;
@@ -219,7 +230,8 @@ void BM_PathQueries(benchmark::State& state) {
   state.counters["boost_qps"] = fQueries / fBoost;
   state.counters["boost_p50_us"] = Percentile(vBoost, 0.50);
   state.counters["boost_p99_us"] = Percentile(vBoost, 0.99);
-  state.counters["x_boost"] = fBoost / fOurs;  // how many times faster than the Boost search
+  state.counters["x_boost"] = fBoost / fOurs;  // how many times faster than through Boost
+  state.counters["search_x_boost"] = (fBoost - fShared) / (fOurs - fShared);  // the searches alone
 }
 BENCHMARK(BM_PathQueries)->Arg(0)->Arg(1)->Arg(2)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
