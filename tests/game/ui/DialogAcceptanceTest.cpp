@@ -44,8 +44,12 @@ protected:
     m_pPlatform = std::make_unique<TPlatform>(std::move(backend), 0);
     ASSERT_TRUE(m_pPlatform->GetStringTable()->LoadStringTable("assets/strings_en.xml"));
     Wm().EnableStringTable(true);
-    // The real main loop script, in place of the fixture's recorder.
+    // The real main loop script, in place of the fixture's recorder; the first screen it opens (or fails to open,
+    // without the game's windows) is closed again.
     ASSERT_TRUE(Script()->RunScript("scripts/mainloop.lua"));
+    while (Wm().PopModal()) {
+    }
+    m_vErrors.clear();
     CopyLayout("screen.lua");
     CopyLayout("dialog.lua");
   }

@@ -16,6 +16,7 @@
 #include "sdk/backend/sdl/SdlBackend.h"
 #include "sdk/core/TPlatform.h"
 #include "sdk/gfx/TImageData.h"
+#include "sdk/script/LuaCall.h"
 #include "sdk/script/TScript.h"
 #include "sdk/storage/TFile.h"
 #include "sdk/storage/TStringTable.h"
@@ -63,11 +64,19 @@ TEST(ScreenshotTest, AnErrorBoxOverADialogOverTheFirstScreenLooksAsItsReference)
   TWindowManager manager;
   ASSERT_TRUE(platform.GetStringTable()->LoadStringTable("assets/strings_en.xml"));
   manager.EnableStringTable(true);
+  // The main loop script for its command queue; the first screen it opens (or fails to open, without the game's
+  // windows) is closed again.
+  std::vector<str> errors;
+  lw::SetScriptErrorSink([&errors](const str& s) { errors.push_back(s); });
+  bool bRan = manager.GetScript()->RunScript("scripts/mainloop.lua");
+  lw::SetScriptErrorSink(nullptr);
+  ASSERT_TRUE(bRan);
+  while (manager.PopModal()) {
+  }
   CopyLayout("screen.lua");
   CopyLayout("dialog.lua");
   ASSERT_NE(manager.SwapToModal("user:ui/screen.lua"), nullptr);
   ASSERT_NE(manager.DoModal("user:ui/dialog.lua"), nullptr);
-  ASSERT_TRUE(manager.GetScript()->RunScript("scripts/mainloop.lua"));
   ASSERT_TRUE(manager.GetScript()->DoLuaString(
       "table.insert(gCommandQueue, function() DisplayDialog{ 'scripts/errorbox.lua', title = 'error', "
       "error_desc = 'ERROR ( ID : 14 ) : File missing.\\nTFile::Exists( \"meadow.xml\" ) at line 42 in file "

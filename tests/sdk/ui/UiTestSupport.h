@@ -133,6 +133,15 @@ protected:
   }
 
   TWindowManager& Wm() { return *m_pManager; }
+
+  // Runs the game's main loop script for what it defines (the command queue, DisplayDialog); the first screen it
+  // opens (or fails to open, with no game here) is closed again.
+  void RunMainLoopScript() {
+    ASSERT_TRUE(Script().RunScript("scripts/mainloop.lua"));
+    while (Wm().PopModal()) {
+    }
+    m_vErrors.clear();
+  }
   TScript& Script() { return *m_pManager->GetScript(); }
 
   // Writes a layout script into the player's folder; returns its game path.

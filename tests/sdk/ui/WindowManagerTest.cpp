@@ -304,7 +304,7 @@ TEST_F(WindowManagerTest, ABrokenLayoutIsReportedAndOpensNothing) {
 }
 
 TEST_F(WindowManagerTest, DisplayDialogHandsItsFieldsToTheDialogsTopWindow) {
-  ASSERT_TRUE(Script().RunScript("scripts/mainloop.lua"));
+  RunMainLoopScript();
   WriteLayout("dlg.lua", R"(
     return { type = "Probe", name = "dlg", label = "from the layout",
       { type = "Probe", name = "part", label = "own" } } )");
@@ -320,7 +320,7 @@ TEST_F(WindowManagerTest, DisplayDialogHandsItsFieldsToTheDialogsTopWindow) {
 }
 
 TEST_F(WindowManagerTest, TheCommandQueueRunsOncePerFrameAndOneFailureDoesNotBlockTheRest) {
-  ASSERT_TRUE(Script().RunScript("scripts/mainloop.lua"));
+  RunMainLoopScript();
   Script().DoLuaString(R"(
     gRan = ""
     table.insert(gCommandQueue, function() gRan = gRan .. "a" end)
@@ -333,7 +333,7 @@ TEST_F(WindowManagerTest, TheCommandQueueRunsOncePerFrameAndOneFailureDoesNotBlo
   EXPECT_EQ(Script().GetGlobalString("gRan"), "");
   Wm().RunFrame(0);
   EXPECT_EQ(Script().GetGlobalString("gRan"), "ac");
-  EXPECT_EQ(m_vErrors.size(), 1u);
+  EXPECT_EQ(m_vErrors.size(), 1u) << ::testing::PrintToString(m_vErrors);
   EXPECT_TRUE(ErrorMentions("queued boom"));
   // What a command queues waits for the next frame.
   Wm().RunFrame(16);
