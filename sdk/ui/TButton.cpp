@@ -9,8 +9,6 @@
 #include "sdk/ui/TWindowStyle.h"
 
 namespace {
-char g_cTButtonId;
-
 const char* const kStateNames[4] = {"image0", "image1", "image2", "image3"};
 
 // Turns off the other radio buttons of a group.
@@ -30,9 +28,6 @@ private:
   str m_sGroup;
 };
 } // namespace
-
-TWindow::TypeId TButton::ClassId() { return reinterpret_cast<TypeId>(&g_cTButtonId); }
-TWindow* TButton::Factory() { return new TButton(); }
 
 TButton::TButton() = default;
 

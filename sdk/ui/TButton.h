@@ -20,17 +20,14 @@ class TTexture;
 // the button: "CloseWindow()" there closes the button's layer), "clickmask" (a picture whose transparent pixels
 // do not take clicks).
 class TButton : public TWindow {
+  T_WINDOW_CLASS(TButton, TWindow)
+
 public:
   enum EMouseState { kMouseNormal = 0, kMouseDown = 1, kMouseHover = 2 };
   enum EKind { kPush = 0, kToggle = 1, kRadio = 2 };
 
-  static TypeId ClassId();
-  static TWindow* Factory();
-
   TButton();
   ~TButton() override;
-  const char* GetTypeName() const override { return "TButton"; }
-  bool IsKindOf(TypeId id) const override { return id == ClassId() || TWindow::IsKindOf(id); }
 
   void Init(TWindowStyle& style) override;
   bool OnMouseDown(const TPoint& point) override;

@@ -5,13 +5,6 @@
 #include "sdk/ui/TWindowManager.h"
 #include "sdk/ui/TWindowStyle.h"
 
-namespace {
-char g_cTImageId;
-} // namespace
-
-TWindow::TypeId TImage::ClassId() { return reinterpret_cast<TypeId>(&g_cTImageId); }
-TWindow* TImage::Factory() { return new TImage(); }
-
 TImage::TImage() = default;
 TImage::~TImage() = default;
 

@@ -11,14 +11,11 @@ class TTexture;
 // takes the picture's size), "alpha" (0..1, default 1) and "color" (multiplies the picture; without a picture,
 // the window is filled with it).
 class TImage : public TWindow {
-public:
-  static TypeId ClassId();
-  static TWindow* Factory();
+  T_WINDOW_CLASS(TImage, TWindow)
 
+public:
   TImage();
   ~TImage() override;
-  const char* GetTypeName() const override { return "TImage"; }
-  bool IsKindOf(TypeId id) const override { return id == ClassId() || TWindow::IsKindOf(id); }
 
   void Init(TWindowStyle& style) override;
   void Draw() override;

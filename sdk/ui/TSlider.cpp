@@ -8,13 +8,6 @@
 #include "sdk/ui/TWindowManager.h"
 #include "sdk/ui/TWindowStyle.h"
 
-namespace {
-char g_cTSliderId;
-} // namespace
-
-TWindow::TypeId TSlider::ClassId() { return reinterpret_cast<TypeId>(&g_cTSliderId); }
-TWindow* TSlider::Factory() { return new TSlider(); }
-
 TSlider::TSlider() = default;
 
 TSlider::~TSlider() {

@@ -13,14 +13,11 @@ class TTexture;
 // picture), "vertical" (bool; the value then grows upward), "value" (the start value), "command" (a Lua function,
 // called with the new value, or a text, run when the player changes the value).
 class TSlider : public TWindow {
-public:
-  static TypeId ClassId();
-  static TWindow* Factory();
+  T_WINDOW_CLASS(TSlider, TWindow)
 
+public:
   TSlider();
   ~TSlider() override;
-  const char* GetTypeName() const override { return "TSlider"; }
-  bool IsKindOf(TypeId id) const override { return id == ClassId() || TWindow::IsKindOf(id); }
 
   void Init(TWindowStyle& style) override;
   void Draw() override;

@@ -5,15 +5,10 @@
 #include "sdk/ui/TWindowStyle.h"
 
 namespace {
-char g_cTTextId;
-
 void Invalidate() {
   if (TWindowManager* pManager = TWindowManager::GetInstance()) pManager->InvalidateScreen();
 }
 } // namespace
-
-TWindow::TypeId TText::ClassId() { return reinterpret_cast<TypeId>(&g_cTTextId); }
-TWindow* TText::Factory() { return new TText(); }
 
 TText* TText::Create(const str& text, int width, int height, int flags, const str& font, int size,
                      const TColor& color) {

@@ -12,6 +12,8 @@ class TTextGraphic;
 // enabled and holds it, else the text itself; with "translate" = false always the text itself), "font" (default
 // "DejaVuSans"), "size" (default 16), "flags" (alignment, below), "color" and "alpha".
 class TText : public TWindow {
+  T_WINDOW_CLASS(TText, TWindow)
+
 public:
   // Alignment flags: horizontal kLeft / kCenter / kRight, plus kMiddle or kBottom; the game's centred text is
   // 5 (kCenter | kMiddle).
@@ -19,16 +21,12 @@ public:
   static constexpr const char* kDefaultFont = "DejaVuSans";
   static constexpr int kDefaultSize = 16;
 
-  static TypeId ClassId();
-  static TWindow* Factory();
   // A text window of that size at (0, 0), owned by the caller until adopted.
   static TText* Create(const str& text, int width, int height, int flags, const str& font, int size,
                        const TColor& color);
 
   TText();
   ~TText() override;
-  const char* GetTypeName() const override { return "TText"; }
-  bool IsKindOf(TypeId id) const override { return id == ClassId() || TWindow::IsKindOf(id); }
 
   void Init(TWindowStyle& style) override;
   void Draw() override;

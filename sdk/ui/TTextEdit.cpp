@@ -7,8 +7,6 @@
 #include "sdk/ui/TWindowStyle.h"
 
 namespace {
-char g_cTTextEditId;
-
 str SystemClipboard() {
   if (!SDL_WasInit(SDL_INIT_VIDEO) || !SDL_HasClipboardText()) return "";
   char* p = SDL_GetClipboardText();
@@ -39,9 +37,6 @@ size_t SequenceLength(unsigned char c) {
   return 1;
 }
 } // namespace
-
-TWindow::TypeId TTextEdit::ClassId() { return reinterpret_cast<TypeId>(&g_cTTextEditId); }
-TWindow* TTextEdit::Factory() { return new TTextEdit(); }
 
 void TTextEdit::SetClipboardSource(std::function<str()> fnSource) {
   ClipboardSource() = fnSource ? std::move(fnSource) : std::function<str()>(SystemClipboard);

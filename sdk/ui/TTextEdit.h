@@ -10,20 +10,18 @@
 // KeyHitUTF8), which may refuse it; an accepted key is applied to the text after KeyHit returns, so KeyHit still
 // sees the text as it was. Style keys: those of a text, and "maxlength" (characters, default 32).
 class TTextEdit : public TText {
+  T_WINDOW_CLASS(TTextEdit, TText)
+
 public:
   // Kinds of key KeyHit is asked about.
   enum EKeyKind { kKeyChar = 0, kKeyEdit = 1, kKeyValidate = 2 };
   enum { kPaste = 22 };
 
-  static TypeId ClassId();
-  static TWindow* Factory();
   // Where a paste takes its text; by default the system clipboard when a display is open.
   static void SetClipboardSource(std::function<str()> fnSource);
 
   TTextEdit();
   ~TTextEdit() override;
-  const char* GetTypeName() const override { return "TTextEdit"; }
-  bool IsKindOf(TypeId id) const override { return id == ClassId() || TText::IsKindOf(id); }
 
   void Init(TWindowStyle& style) override;
   void Draw() override;

@@ -187,6 +187,18 @@ private:
   bool m_bPlatformTask = false;
 };
 
+// What every window class of the SDK declares: its type id, a factory the window manager can register, its name
+// and its place in the class tree.
+#define T_WINDOW_CLASS(Class, Base)                                                                          \
+ public:                                                                                                     \
+  static TypeId ClassId() {                                                                                  \
+    static const char s_cId = 0;                                                                             \
+    return reinterpret_cast<TypeId>(&s_cId);                                                                 \
+  }                                                                                                          \
+  static TWindow* Factory() { return new Class(); }                                                          \
+  const char* GetTypeName() const override { return #Class; }                                                \
+  bool IsKindOf(TypeId id) const override { return id == ClassId() || Base::IsKindOf(id); }
+
 // The root of one modal layer. The window manager keeps a stack of them: input and animation go to the top one,
 // all are drawn bottom to top.
 class TModalWindow : public TWindow {

@@ -2,9 +2,6 @@
 // the main loop script, layouts opened from Lua, clicks through the window manager, one frame at a time.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
 #include "engine/core/HX2DError.h"
 #include "sdk/backend/IBackend.h"
 #include "sdk/core/TPlatform.h"
@@ -14,24 +11,8 @@
 #include "sdk/ui/TImage.h"
 #include "sdk/ui/TSlider.h"
 #include "sdk/ui/TText.h"
+#include "sdk/ui/UiTestSupport.h"
 #include "support/EngineFixture.h"
-
-namespace {
-
-// Copies a layout of tests/data/ui into the player's folder, where the tests open it.
-void CopyLayout(const str& name) {
-  std::ifstream in(str(BW_SOURCE_DIR) + "/tests/data/ui/" + name, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  str content = text.str();
-  ASSERT_FALSE(content.empty()) << name;
-  TFile file;
-  ASSERT_TRUE(file.Open("user:ui/" + name, TFile::kWrite));
-  file.Write(content.data(), static_cast<long>(content.size()));
-  ASSERT_TRUE(file.Close());
-}
-
-} // namespace
 
 class DialogAcceptanceTest : public EngineTest {
 protected:
@@ -50,8 +31,8 @@ protected:
     while (Wm().PopModal()) {
     }
     m_vErrors.clear();
-    CopyLayout("screen.lua");
-    CopyLayout("dialog.lua");
+    CopyTestLayout("screen.lua");
+    CopyTestLayout("dialog.lua");
   }
   void TearDown() override {
     m_pPlatform.reset();

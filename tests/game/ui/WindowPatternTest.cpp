@@ -6,6 +6,7 @@
 #include "sdk/ui/TImage.h"
 #include "sdk/ui/TSlider.h"
 #include "sdk/ui/TText.h"
+#include "sdk/ui/UiTestSupport.h"
 #include "support/EngineFixture.h"
 
 namespace {
@@ -66,15 +67,6 @@ public:
   }
 };
 
-str WriteLayout(const str& name, const str& lua) {
-  str path = "user:" + name;
-  TFile file;
-  EXPECT_TRUE(file.Open(path, TFile::kWrite));
-  file.Write(lua.data(), static_cast<long>(lua.size()));
-  EXPECT_TRUE(file.Close());
-  return path;
-}
-
 } // namespace
 
 class WindowPatternTest : public EngineTest {
@@ -89,7 +81,8 @@ protected:
   }
   TWindowManager& Wm() { return *TWindowManager::GetInstance(); }
   TWindow* Open(const str& name, const str& lua) {
-    TModalWindow* pLayer = Wm().DoModal(WriteLayout(name, lua));
+    WriteUserFile("user:" + name, lua);
+    TModalWindow* pLayer = Wm().DoModal("user:" + name);
     return pLayer && !pLayer->GetChildren().empty() ? pLayer->GetChildren().front() : nullptr;
   }
 };

@@ -21,6 +21,7 @@
 #include "sdk/storage/TFile.h"
 #include "sdk/storage/TStringTable.h"
 #include "sdk/ui/TWindowManager.h"
+#include "sdk/ui/UiTestSupport.h"
 
 namespace {
 
@@ -32,15 +33,6 @@ str ReadSourceFile(const str& relative) {
   std::stringstream text;
   text << in.rdbuf();
   return text.str();
-}
-
-void CopyLayout(const str& name) {
-  str content = ReadSourceFile("tests/data/ui/" + name);
-  ASSERT_FALSE(content.empty()) << name;
-  TFile file;
-  ASSERT_TRUE(file.Open("user:ui/" + name, TFile::kWrite));
-  file.Write(content.data(), static_cast<long>(content.size()));
-  ASSERT_TRUE(file.Close());
 }
 
 bool SavePng(const lw::TImageData& image, const str& path) {
@@ -73,8 +65,8 @@ TEST(ScreenshotTest, AnErrorBoxOverADialogOverTheFirstScreenLooksAsItsReference)
   ASSERT_TRUE(bRan);
   while (manager.PopModal()) {
   }
-  CopyLayout("screen.lua");
-  CopyLayout("dialog.lua");
+  CopyTestLayout("screen.lua");
+  CopyTestLayout("dialog.lua");
   ASSERT_NE(manager.SwapToModal("user:ui/screen.lua"), nullptr);
   ASSERT_NE(manager.DoModal("user:ui/dialog.lua"), nullptr);
   ASSERT_TRUE(manager.GetScript()->DoLuaString(

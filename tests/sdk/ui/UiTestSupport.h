@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
 #include <memory>
+#include <sstream>
 #include <vector>
 
 #include "sdk/core/TEvent.h"
@@ -14,6 +16,23 @@
 #include "sdk/ui/TWindow.h"
 #include "sdk/ui/TWindowManager.h"
 #include "sdk/ui/TWindowStyle.h"
+
+// Writes a file into the test's player folder ("user:" path).
+inline void WriteUserFile(const str& path, const str& content) {
+  TFile file;
+  ASSERT_TRUE(file.Open(path, TFile::kWrite)) << path;
+  file.Write(content.data(), static_cast<long>(content.size()));
+  ASSERT_TRUE(file.Close()) << path;
+}
+
+// Copies a layout of tests/data/ui to "user:ui/<name>", where the tests open it.
+inline void CopyTestLayout(const str& name) {
+  std::ifstream in(str(BW_SOURCE_DIR) + "/tests/data/ui/" + name, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  ASSERT_FALSE(text.str().empty()) << name;
+  WriteUserFile("user:ui/" + name, text.str());
+}
 
 // A window that records what the manager asks of it (into the test's log). Each handler answers what the test
 // set; a window may also be given something to do when it gets a mouse release.
@@ -146,12 +165,8 @@ protected:
 
   // Writes a layout script into the player's folder; returns its game path.
   static str WriteLayout(const str& name, const str& lua) {
-    str path = "user:" + name;
-    TFile file;
-    EXPECT_TRUE(file.Open(path, TFile::kWrite));
-    file.Write(lua.data(), static_cast<long>(lua.size()));
-    EXPECT_TRUE(file.Close());
-    return path;
+    WriteUserFile("user:" + name, lua);
+    return "user:" + name;
   }
 
   bool Send(int type, const TPoint& p, int code = 0) {
