@@ -28,6 +28,16 @@ Registry& Sprites() {
 // A script that never waits would otherwise hold the game in one call.
 const int kMaxResumesPerAdvance = 10000;
 
+// One step of an animation script (from one Wait to the next) may run this many Lua instructions; a script
+// stuck in a loop without Wait is stopped with an error instead of freezing the game.
+const int kHookPeriod = 100000;
+const int kMaxHooksPerStep = 10;
+int g_iHooksThisStep = 0;
+
+void StepLimitHook(lua_State* L, lua_Debug*) {
+  if (++g_iHooksThisStep > kMaxHooksPerStep) luaL_error(L, "the animation ran too long without calling Wait");
+}
+
 } // namespace
 
 std::shared_ptr<TAnimatedSprite> TAnimatedSprite::Create(int iLayer) { return std::make_shared<TAnimatedSprite>(iLayer); }
@@ -162,6 +172,8 @@ bool TAnimatedSprite::Play(const str& sFunction) {
 void TAnimatedSprite::Resume() {
   if (!m_pThread) return;
   // The function is still on the coroutine's stack before its first resume; afterwards nothing is.
+  g_iHooksThisStep = 0;
+  lua_sethook(m_pThread, StepLimitHook, LUA_MASKCOUNT, kHookPeriod);
   int status = lua_resume(m_pThread, 0);
   if (status == LUA_YIELD) return;
   if (status != 0) {

@@ -181,3 +181,10 @@ TDrawSpec TSprite::GetParentChainSpec() const {
   for (const TSprite* p = m_pParent; p; p = p->m_pParent) spec = TDrawSpec::Combine(spec, p->m_Spec);
   return spec;
 }
+
+const TTexture* TSprite::GetCurrentTexture() const {
+  const TTexture* pTexture = nullptr;
+  lw::TRectF source;
+  TVec2 anchor;
+  return GetPicture(pTexture, source, anchor) ? pTexture : nullptr;
+}

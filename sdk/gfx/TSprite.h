@@ -64,6 +64,9 @@ class TSprite : public std::enable_shared_from_this<TSprite> {
   // children. With iAlphaTest >= 0 only texels whose alpha is at least iAlphaTest (and not 0) count.
   bool HitTest(const TPoint& point, const TDrawSpec& spec, int iAlphaTest, int iDepth) const;
 
+  // The texture of the picture shown now (for an animated sprite, the current frame's); null when none.
+  const TTexture* GetCurrentTexture() const;
+
   // The spec of the chain of parents above this sprite, combined up to the root (the identity at a root).
   TDrawSpec GetParentChainSpec() const;
 

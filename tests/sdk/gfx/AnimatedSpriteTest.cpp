@@ -1,0 +1,170 @@
+#include <gtest/gtest.h>
+
+#include "sdk/gfx/TAnimatedSprite.h"
+#include "sdk/script/TScript.h"
+#include "sdk/storage/TFile.h"
+#include "tests/sdk/gfx/GfxFixture.h"
+
+namespace {
+
+class AnimatedSpriteTest : public GfxTest {
+ protected:
+  std::shared_ptr<TAnimatedSprite> Playing(const str& script, int delayMs) {
+    auto s = TAnimatedSprite::Create(0);
+    s->SetTexture(TAnimatedTexture::Get("anim/test/pack.xml"));
+    EXPECT_TRUE(s->GetScript()->RunScript(script));
+    s->GetScript()->SetGlobalNumber("gDelay", delayMs);
+    EXPECT_TRUE(s->Play("DoAnim"));
+    return s;
+  }
+
+  // The frame shown after each step of the sprite's clock.
+  static std::vector<int> Steps(TAnimatedSprite& s, int count, uint32_t stepMs) {
+    std::vector<int> frames;
+    for (int i = 0; i < count; ++i) {
+      s.Advance(stepMs);
+      frames.push_back(s.GetCurrentFrame());
+    }
+    return frames;
+  }
+};
+
+} // namespace
+
+TEST_F(AnimatedSpriteTest, ShippedScriptsPlayTheirFramesInOrder) {
+  struct Case {
+    const char* script;
+    int first;
+    std::vector<int> after;  // one step of 100 ms each
+    bool playingAtEnd;
+  };
+  const Case cases[] = {
+      {"anim/anim_loop.lua", 0, {1, 2, 3, 0, 1, 2}, true},
+      {"anim/anim_single.lua", 0, {1, 2, 3, 3, 3, 3}, false},
+      {"anim/anim_inverted_single.lua", 3, {2, 1, 0, 0, 0, 0}, false},
+  };
+  for (const Case& c : cases) {
+    auto s = Playing(c.script, 100);
+    EXPECT_EQ(s->GetCurrentFrame(), c.first) << c.script;
+    EXPECT_EQ(Steps(*s, 6, 100), c.after) << c.script;
+    EXPECT_EQ(s->IsPlaying(), c.playingAtEnd) << c.script;
+  }
+  EXPECT_EQ(m_sScriptErrors, "");
+}
+
+TEST_F(AnimatedSpriteTest, ClockOnlyRunsWhilePlayingAndNotPaused) {
+  auto s = Playing("anim/anim_loop.lua", 100);
+  // Short steps add up: 99 ms is still frame 0, one more is frame 1.
+  s->Advance(99);
+  EXPECT_EQ(s->GetCurrentFrame(), 0);
+  s->Advance(1);
+  EXPECT_EQ(s->GetCurrentFrame(), 1);
+  s->Pause(true);
+  s->Advance(1000);
+  EXPECT_EQ(s->GetCurrentFrame(), 1);
+  s->Pause(false);
+  s->Advance(100);
+  EXPECT_EQ(s->GetCurrentFrame(), 2);
+
+  // A new delay applies from the next frame on: the loop reads gDelay each time.
+  s->GetScript()->SetGlobalNumber("gDelay", 300);
+  s->Advance(100);
+  EXPECT_EQ(s->GetCurrentFrame(), 3);
+  s->Advance(200);
+  EXPECT_EQ(s->GetCurrentFrame(), 3);
+  s->Advance(100);
+  EXPECT_EQ(s->GetCurrentFrame(), 0);
+
+  s->Stop();
+  EXPECT_FALSE(s->IsPlaying());
+  s->Advance(10000);
+  EXPECT_EQ(s->GetCurrentFrame(), 0);
+
+  // The frame pump advances every sprite.
+  auto t = Playing("anim/anim_loop.lua", 50);
+  TAnimatedSprite::AdvanceAll(50);
+  EXPECT_EQ(t->GetCurrentFrame(), 1);
+}
+
+TEST_F(AnimatedSpriteTest, BrokenAnimationScriptsStopCleanly) {
+  struct Case {
+    const char* name;
+    const char* script;
+    bool playResult;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"no DoAnim", "gDelay = 10", false, "\"DoAnim\" does not exist"},
+      {"error before waiting", "function DoAnim() error('boom') end", false, "boom"},
+      {"error later", "function DoAnim() SetFrame(1) Wait(10) error('late') end", true, "late"},
+      {"ends without waiting", "function DoAnim() SetFrame(2) end", true, ""},
+      {"never waits", "function DoAnim() while true do SetFrame(1) end end", false, "too long without calling Wait"},
+  };
+  for (const Case& c : cases) {
+    m_sScriptErrors.clear();
+    auto s = TAnimatedSprite::Create(0);
+    s->SetTexture(TAnimatedTexture::Get("anim/test/pack.xml"));
+    ASSERT_TRUE(s->GetScript()->DoLuaString(c.script)) << c.name;
+    EXPECT_EQ(s->Play("DoAnim"), c.playResult) << c.name;
+    s->Advance(100);
+    EXPECT_FALSE(s->IsPlaying()) << c.name;
+    if (*c.error)
+      EXPECT_NE(m_sScriptErrors.find(c.error), str::npos) << c.name << ": " << m_sScriptErrors;
+    else
+      EXPECT_EQ(m_sScriptErrors, "") << c.name;
+  }
+  // Wait belongs to a playing animation: called from the script's main chunk it fails instead of yielding.
+  EXPECT_FALSE(TAnimatedSprite::Create(0)->GetScript()->DoLuaString("Wait(10)"));
+}
+
+TEST_F(AnimatedSpriteTest, FramesAreClampedAndDrawnAtTheirOrigin) {
+  auto s = TAnimatedSprite::Create(0);
+  EXPECT_EQ(s->GetNumFrames(), 0);
+  s->SetCurrentFrame(5);
+  EXPECT_EQ(s->GetCurrentFrame(), 0);
+  s->SetTexture(TAnimatedTexture::Get("anim/test/sprout.xml"));
+  EXPECT_EQ(s->GetScript()->GetGlobalNumber("gNbFrames"), 4);
+  s->SetCurrentFrame(9);
+  EXPECT_EQ(s->GetCurrentFrame(), 3);
+  s->SetCurrentFrame(-2);
+  EXPECT_EQ(s->GetCurrentFrame(), 0);
+
+  // The frame's origin (32, 60) lands on the sprite's position.
+  s->SetPosition(200, 300);
+  s->SetCurrentFrame(2);
+  s->Draw(TDrawSpec(), -1);
+  auto quads = Quads();
+  ASSERT_EQ(quads.size(), 1u);
+  EXPECT_EQ(quads[0].TopLeft(), TVec2(168, 240));
+  EXPECT_FLOAT_EQ(quads[0].m_Quad.m_Source.x, 128.f);
+  EXPECT_EQ(s->GetRect(TDrawSpec(), -1), TRect(168, 240, 232, 304));
+
+  // NewScript runs the texture's own script (anim_loop: gDelay 67) and keeps what the owner set.
+  s->GetScript()->SetGlobalNumber("gOwner", 5);
+  ASSERT_TRUE(s->NewScript());
+  EXPECT_EQ(s->GetScript()->GetGlobalNumber("gDelay"), 67);
+  EXPECT_EQ(s->GetScript()->GetGlobalNumber("gOwner"), 5);
+  EXPECT_TRUE(s->GetScript()->IsGlobalFunction("DoAnim"));
+}
+
+TEST_F(AnimatedSpriteTest, SpritesMayDieWhileThePumpWalksThem) {
+  WriteUserFile("user:anim_dies.lua", "function DoAnim() while true do SetFrame(1) Wait(10) end end");
+  // b walks first and, at its first wake-up, drops a, which the walk reaches next.
+  auto b = Playing("user:anim_dies.lua", 10);
+  auto a = Playing("user:anim_dies.lua", 10);
+  lua_State* L = b->GetScript()->GetState();
+  static std::shared_ptr<TAnimatedSprite>* s_pVictim = nullptr;
+  s_pVictim = &a;
+  lua_pushcfunction(L, [](lua_State*) -> int {
+    s_pVictim->reset();
+    return 0;
+  });
+  lua_setglobal(L, "KillOther");
+  ASSERT_TRUE(b->GetScript()->DoLuaString("function DoAnim() while true do Wait(10) KillOther() end end"));
+  ASSERT_TRUE(b->Play("DoAnim"));
+  ASSERT_TRUE(a);
+  TAnimatedSprite::AdvanceAll(10);
+  EXPECT_FALSE(a);
+  TAnimatedSprite::AdvanceAll(10);
+  EXPECT_TRUE(b->IsPlaying());
+}

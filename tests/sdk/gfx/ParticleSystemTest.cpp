@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+
+#include "sdk/gfx/TLuaParticleSystem.h"
+#include "sdk/script/TScript.h"
+#include "tests/sdk/gfx/GfxFixture.h"
+
+namespace {
+
+class FixedSource : public TParticleFunction {
+ public:
+  FixedSource(float a, float b) : m_a(a), m_b(b) {}
+  int GetNumOutputs() const override { return 2; }
+  bool Evaluate(float* pOut) override {
+    pOut[0] = m_a;
+    pOut[1] = m_b;
+    return true;
+  }
+  float m_a, m_b;
+};
+
+class ParticleSystemTest : public GfxTest {
+ protected:
+  void SetUp() override {
+    GfxTest::SetUp();
+    TLuaParticleSystem::ResetSeedSequence(1234);
+  }
+};
+
+} // namespace
+
+TEST_F(ParticleSystemTest, ABurstEmitsOnceAndEndsWhenItsParticlesDie) {
+  TLuaParticleSystem ps;
+  FixedSource locus(100, 200), up(0, -1), scale(1, 0);
+  ps.RegisterDataSource("dLocus", &locus);
+  ps.RegisterDataSource("dUp", &up);
+  ps.RegisterDataSource("pScaleFactor", &scale);
+  ASSERT_TRUE(ps.Load("fx/test_burst.lua"));
+  EXPECT_FALSE(ps.IsDone());
+  ps.Update(16);
+  EXPECT_EQ(ps.GetParticleCount(), 8u);
+  // Drawn around the locus, moved by the origin; 100 px/s for 16 ms is at most 1.6 px away.
+  ps.Draw(TVec3(-100, -200, 1));
+  auto quads = Quads();
+  ASSERT_EQ(quads.size(), 8u);
+  for (const auto& q : quads) {
+    lw::TRectF b = q.Bounds();
+    EXPECT_NEAR(b.x + b.w / 2, 0.f, 1.7f);
+    EXPECT_NEAR(b.y + b.h / 2, 0.f, 1.7f);
+    EXPECT_EQ(q.m_sTexture, "fx/particles/spark.png");
+  }
+  ps.Update(400);
+  EXPECT_EQ(ps.GetParticleCount(), 8u);
+  ps.Update(100);
+  EXPECT_EQ(ps.GetParticleCount(), 0u);
+  EXPECT_TRUE(ps.IsDone());
+}
+
+TEST_F(ParticleSystemTest, TheScaleSourceSizesAndSpeedsParticles) {
+  struct Case {
+    float scale;
+    float size;  // a 16-pixel spark at size 1
+  };
+  for (const Case& c : {Case{1.f, 16.f}, Case{2.f, 32.f}, Case{0.5f, 8.f}}) {
+    m_Device.Clear();
+    TLuaParticleSystem ps;
+    FixedSource scale(c.scale, 0);
+    ps.RegisterDataSource("pScaleFactor", &scale);
+    ASSERT_TRUE(ps.Load("fx/test_burst.lua"));
+    ps.Update(1);
+    ps.Draw(TVec3(0, 0, 1));
+    ASSERT_FALSE(Quads().empty());
+    EXPECT_FLOAT_EQ(Quads()[0].Bounds().w, c.size) << c.scale;
+  }
+}
+
+TEST_F(ParticleSystemTest, RatesSpreadOverTimeAndEndlessEmittersNeverFinish) {
+  TLuaParticleSystem ps;
+  ASSERT_TRUE(ps.Load("fx/test_sparkle.lua"));  // 30 a second, forever, living 600-900 ms
+  for (int i = 0; i < 3; ++i) ps.Update(100);
+  EXPECT_EQ(ps.GetParticleCount(), 9u);
+  for (int i = 0; i < 500; ++i) ps.Update(20);
+  EXPECT_FALSE(ps.IsDone());
+  EXPECT_GT(ps.GetParticleCount(), 15u);
+  EXPECT_LT(ps.GetParticleCount(), 30u);
+}
+
+TEST_F(ParticleSystemTest, BrokenScriptsLoadNothingAndSayWhy) {
+  struct Case {
+    const char* name;
+    const char* script;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"no texture", "fx/test_broken.lua", "needs a texture"},
+      {"missing file", "fx/absent.lua", ""},
+      {"bad texture", "user:fx_bad_texture.lua", "cannot be loaded"},
+      {"bad blend", "user:fx_bad_blend.lua", "unknown blend"},
+      {"failing OnStart", "user:fx_bad_start.lua", "late failure"},
+  };
+  WriteUserFile("user:fx_bad_texture.lua", "Emitter{ texture = 'fx/particles/none.png', rate = 5 }");
+  WriteUserFile("user:fx_bad_blend.lua", "Emitter{ texture = 'fx/particles/spark.png', blend = 'glow' }");
+  WriteUserFile("user:fx_bad_start.lua",
+        "Emitter{ texture = 'fx/particles/spark.png', duration = -1, rate = 50 }\n"
+        "function OnStart() error('late failure') end");
+  for (const Case& c : cases) {
+    m_sScriptErrors.clear();
+    m_vAssetLog.clear();
+    TLuaParticleSystem ps;
+    EXPECT_FALSE(ps.Load(c.script)) << c.name;
+    EXPECT_TRUE(AssetLogMentions(str("Particle script \"") + c.script + "\" failed")) << c.name;
+    if (*c.error) {
+      EXPECT_NE(m_sScriptErrors.find(c.error), str::npos) << c.name << ": " << m_sScriptErrors;
+    }
+    // Whatever the script declared before failing is dropped: the effect is done at once.
+    ps.Update(100);
+    EXPECT_EQ(ps.GetParticleCount(), 0u) << c.name;
+    EXPECT_TRUE(ps.IsDone()) << c.name;
+  }
+}
+
+TEST_F(ParticleSystemTest, SameSeedSameEffect) {
+  auto positions = []() {
+    TLuaParticleSystem::ResetSeedSequence(77);
+    lw::RecordingRenderDevice device;
+    TRenderer renderer(&device);
+    TLuaParticleSystem ps;
+    EXPECT_TRUE(ps.Load("fx/test_sparkle.lua"));
+    for (int i = 0; i < 20; ++i) ps.Update(16);
+    ps.Draw(TVec3(0, 0, 1));
+    std::vector<float> xs;
+    for (const auto& q : device.GetQuads()) xs.push_back(q.m_Quad.m_vCorners[0].x);
+    return xs;
+  };
+  auto a = positions();
+  EXPECT_FALSE(a.empty());
+  EXPECT_EQ(a, positions());
+}

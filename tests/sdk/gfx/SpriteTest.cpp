@@ -1,0 +1,169 @@
+#include <gtest/gtest.h>
+
+#include "sdk/gfx/TSprite.h"
+#include "sdk/gfx/TTexture.h"
+#include "tests/sdk/gfx/GfxFixture.h"
+
+namespace {
+
+// A w x h picture, opaque except for a transparent left column.
+std::shared_ptr<TTexture> Picture(const str& name, int w, int h) {
+  lw::TImageData img(w, h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) img.m_vPixels[(static_cast<size_t>(y) * w + x) * 4 + 3] = x == 0 ? 0 : 255;
+  return TTexture::FromImage(img, name);
+}
+
+std::vector<str> Names(const std::vector<lw::RecordingRenderDevice::Record>& quads) {
+  std::vector<str> names;
+  for (const auto& q : quads) names.push_back(q.m_sTexture);
+  return names;
+}
+
+class SpriteTest : public GfxTest {};
+
+} // namespace
+
+TEST_F(SpriteTest, ChildrenUnderNegativeLayersDrawFirstAndLayersKeepInsertionOrder) {
+  auto root = TSprite::Create(0, Picture("root", 4, 4));
+  auto over2 = TSprite::Create(2, Picture("over2", 4, 4));
+  auto over1a = TSprite::Create(1, Picture("over1a", 4, 4));
+  auto under = TSprite::Create(-1, Picture("under", 4, 4));
+  auto over1b = TSprite::Create(1, Picture("over1b", 4, 4));
+  for (auto& child : {over2, over1a, under, over1b}) ASSERT_TRUE(root->AddChild(child));
+
+  root->Draw(TDrawSpec(), -1);
+  EXPECT_EQ(Names(Quads()), (std::vector<str>{"under", "root", "over1a", "over1b", "over2"}));
+
+  // A layer change moves the child to its new place; depth 0 draws the sprite alone.
+  m_Device.Clear();
+  over2->SetLayer(-5);
+  root->Draw(TDrawSpec(), -1);
+  EXPECT_EQ(Names(Quads()), (std::vector<str>{"over2", "under", "root", "over1a", "over1b"}));
+  m_Device.Clear();
+  root->Draw(TDrawSpec(), 0);
+  EXPECT_EQ(Names(Quads()), (std::vector<str>{"root"}));
+
+  // Hidden: neither the sprite nor its children.
+  m_Device.Clear();
+  root->SetVisible(false);
+  root->Draw(TDrawSpec(), -1);
+  EXPECT_TRUE(Quads().empty());
+}
+
+TEST_F(SpriteTest, DepthLimitsHowManyLevelsAreDrawn) {
+  auto a = TSprite::Create(0, Picture("a", 2, 2));
+  auto b = TSprite::Create(0, Picture("b", 2, 2));
+  auto c = TSprite::Create(0, Picture("c", 2, 2));
+  a->AddChild(b);
+  b->AddChild(c);
+  a->Draw(TDrawSpec(), 1);
+  EXPECT_EQ(Names(Quads()), (std::vector<str>{"a", "b"}));
+}
+
+TEST_F(SpriteTest, PicturesLandWhereTheirTransformAnchorAndFlipsSay) {
+  struct Case {
+    const char* name;
+    TDrawSpec own;
+    TDrawSpec parent;
+    TVec2 corners[4];  // where the source's top-left, top-right, bottom-right, bottom-left land
+    float alpha;
+  };
+  TDrawSpec at(TVec2(100, 50));
+  TDrawSpec ref(TVec2(100, 50));
+  ref.SetRefPoint(TVec2(0, 0));
+  TDrawSpec mirrored(TVec2(100, 50));
+  mirrored.m_Matrix.Scale(-1.f, 1.f);
+  TDrawSpec flipped(TVec2(100, 50));
+  flipped.m_uFlags = TDrawSpec::kFlipH;
+  TDrawSpec faded(TVec2(0, 0), 0.5f);
+  const Case cases[] = {
+      // A 20 x 10 picture is centred on its position unless a reference point is set.
+      {"centred", at, TDrawSpec(), {{90, 45}, {110, 45}, {110, 55}, {90, 55}}, 1.f},
+      {"reference point", ref, TDrawSpec(), {{100, 50}, {120, 50}, {120, 60}, {100, 60}}, 1.f},
+      {"under a parent", at, TDrawSpec(TVec2(-100, 0), 0.5f), {{-10, 45}, {10, 45}, {10, 55}, {-10, 55}}, 0.5f},
+      // Mirroring by the matrix and by the flip bit both swap left and right in place.
+      {"mirrored", mirrored, TDrawSpec(), {{110, 45}, {90, 45}, {90, 55}, {110, 55}}, 1.f},
+      {"flip bit", flipped, TDrawSpec(), {{110, 45}, {90, 45}, {90, 55}, {110, 55}}, 1.f},
+      {"parent flip", at, flipped, {{210, 95}, {190, 95}, {190, 105}, {210, 105}}, 1.f},
+      {"alpha", faded, faded, {{-10, -5}, {10, -5}, {10, 5}, {-10, 5}}, 0.25f},
+  };
+  auto picture = Picture("p", 20, 10);
+  for (const Case& c : cases) {
+    m_Device.Clear();
+    auto s = TSprite::Create(0, picture);
+    s->GetSpec() = c.own;
+    s->Draw(c.parent, -1);
+    auto quads = Quads();
+    ASSERT_EQ(quads.size(), 1u) << c.name;
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(quads[0].m_Quad.m_vCorners[i], c.corners[i]) << c.name << " corner " << i;
+    EXPECT_FLOAT_EQ(quads[0].m_Quad.m_Color.a, c.alpha) << c.name;
+  }
+}
+
+TEST_F(SpriteTest, RectCoversChildrenAndHitTestsHonourAlphaAndVisibility) {
+  auto root = TSprite::Create(0, Picture("root", 20, 10));
+  root->SetPosition(100, 50);
+  auto child = TSprite::Create(1, Picture("child", 4, 4));
+  child->SetPosition(30, 0);  // relative to the root: centred on (130, 50)
+  root->AddChild(child);
+
+  EXPECT_EQ(root->GetRect(TDrawSpec(), 0), TRect(90, 45, 110, 55));
+  EXPECT_EQ(root->GetRect(TDrawSpec(), -1), TRect(90, 45, 132, 55));
+  EXPECT_EQ(TSprite::Create(0)->GetRect(TDrawSpec(TVec2(7, 8)), -1), TRect(7, 8, 7, 8));
+
+  struct Case {
+    TPoint point;
+    int alphaTest;
+    bool hit;
+  };
+  const Case cases[] = {
+      {{100, 50}, -1, true},   // inside
+      {{90, 50}, -1, true},    // the transparent column counts without an alpha test
+      {{90, 50}, 1, false},    // but not with one
+      {{91, 50}, 1, true},
+      {{110, 50}, -1, false},  // right edge is outside
+      {{130, 50}, 1, true},    // the child, through the root
+      {{120, 50}, -1, false},  // between them
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(root->HitTest(c.point, TDrawSpec(), c.alphaTest, -1), c.hit) << c.point.x << "," << c.point.y;
+  EXPECT_FALSE(root->HitTest(TPoint(130, 50), TDrawSpec(), -1, 0));
+  child->SetVisible(false);
+  EXPECT_FALSE(root->HitTest(TPoint(130, 50), TDrawSpec(), -1, -1));
+
+  // Hit tests undo mirroring: the transparent column is now the right edge, and the left edge is outside.
+  root->GetMatrix().Scale(-1.f, 1.f);
+  EXPECT_TRUE(root->HitTest(TPoint(110, 50), TDrawSpec(), -1, 0));
+  EXPECT_FALSE(root->HitTest(TPoint(110, 50), TDrawSpec(), 1, 0));
+  EXPECT_TRUE(root->HitTest(TPoint(91, 50), TDrawSpec(), 1, 0));
+  EXPECT_FALSE(root->HitTest(TPoint(90, 50), TDrawSpec(), -1, 0));
+}
+
+TEST_F(SpriteTest, TreeLinksStayConsistent) {
+  auto a = TSprite::Create();
+  auto b = TSprite::Create();
+  auto c = TSprite::Create();
+  ASSERT_TRUE(a->AddChild(b));
+  ASSERT_TRUE(b->AddChild(c));
+  // A sprite cannot hang under itself or its own child.
+  EXPECT_FALSE(c->AddChild(a));
+  EXPECT_FALSE(b->AddChild(b));
+  // Moving a child takes it from its old parent.
+  ASSERT_TRUE(a->AddChild(c));
+  EXPECT_EQ(c->GetParent(), a.get());
+  EXPECT_TRUE(b->GetChildren().empty());
+  EXPECT_EQ(a->GetChildren().size(), 2u);
+
+  TDrawSpec moved(TVec2(5, 6));
+  a->GetSpec() = moved;
+  b->SetPosition(1, 1);
+  EXPECT_EQ(c->GetParentChainSpec().m_Matrix.GetTranslation(), TVec2(5, 6));
+  EXPECT_EQ(TSprite::Create()->GetParentChainSpec().m_Matrix, TMat3::Identity());
+
+  // A parent that goes first leaves its children without a dangling link.
+  TSprite* pC = c.get();
+  a.reset();
+  EXPECT_EQ(pC->GetParent(), nullptr);
+  EXPECT_EQ(b->GetParent(), nullptr);
+}
