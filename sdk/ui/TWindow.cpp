@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "sdk/core/TAnimTask.h"
 #include "sdk/ui/TWindowManager.h"
 #include "sdk/ui/TWindowStyle.h"
 
@@ -12,6 +13,22 @@ char g_cTWindowId;
 char g_cTModalWindowId;
 
 void Unlink(std::vector<TWindow*>& v, TWindow* p) { v.erase(std::remove(v.begin(), v.end(), p), v.end()); }
+
+// A window's animation. The window manager runs it for the windows of the top layer; once a layer has given it
+// away (TModalWindow::OrphanTask), the platform runs it, through here.
+class TWindowAnimTask : public TAnimTask {
+public:
+  explicit TWindowAnimTask(TWindow* pWindow) : m_pWindow(pWindow) {}
+  bool Animate() override {
+    TWindowManager* pManager = TWindowManager::GetInstance();
+    if (pManager) return pManager->RunAdoptedAnimation(m_pWindow);
+    m_pWindow->OnTaskAnimate();
+    return true;
+  }
+
+private:
+  TWindow* m_pWindow;
+};
 
 } // namespace
 
@@ -147,15 +164,21 @@ TWindow* TWindow::ChildWindowFromPoint(const TPoint& point) const {
   return nullptr;
 }
 
-void TWindow::StartWindowAnimation(int periodMs, bool bRepeat, bool bStart, bool bFlag) {
+void TWindow::StartWindowAnimation(int periodMs, bool bRepeat, bool bStartNow, bool bPaused) {
   m_iAnimPeriod = periodMs > 0 ? periodMs : 1;
-  m_bAnimStarted = false;
+  m_bAnimScheduled = false;
+  m_bAnimRepeat = bRepeat;
+  m_bAnimStartNow = bStartNow;
+  if (!m_pAnimTask) m_pAnimTask = std::make_unique<TWindowAnimTask>(this);
+  m_pAnimTask->SetDelay(static_cast<uint32_t>(m_iAnimPeriod), bRepeat, bStartNow, bPaused);
   if (TWindowManager* pManager = TWindowManager::GetInstance()) pManager->OnAnimationChanged(this);
 }
 
 void TWindow::StopWindowAnimation() {
+  // The task leaves the platform, if it was there, as it goes.
+  m_pAnimTask.reset();
   m_iAnimPeriod = 0;
-  m_bAnimStarted = false;
+  m_bAnimScheduled = false;
   m_bPlatformTask = false;
   if (TWindowManager* pManager = TWindowManager::GetInstance()) pManager->OnAnimationChanged(this);
 }
@@ -211,8 +234,8 @@ TWindow* TModalWindow::GetFocus() {
   return this;
 }
 
-bool TModalWindow::OrphanTask(TWindow* pWindow) {
-  if (!pWindow || !pWindow->IsAnimated()) return false;
+TAnimTask* TModalWindow::OrphanTask(TWindow* pWindow) {
+  if (!pWindow || !pWindow->IsAnimated()) return nullptr;
   pWindow->m_bPlatformTask = true;
-  return true;
+  return pWindow->m_pAnimTask.get();
 }

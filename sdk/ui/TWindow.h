@@ -2,10 +2,12 @@
 #define SDK_UI_TWINDOW_H
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "sdk/core/Types.h"
 
+class TAnimTask;
 class TWindow;
 class TModalWindow;
 class TWindowStyle;
@@ -86,7 +88,8 @@ public:
   // A scroll offset the window keeps for its own drawing.
   virtual void SetScroll(int x, int y) { m_ScrollOffset = TPoint(x, y); }
   virtual bool OnMessage(const TMessage& msg) { return false; }
-  // Called once per animation period once StartWindowAnimation ran, while the window is in the top modal layer.
+  // Called once per animation period once StartWindowAnimation ran, while the window is in the top modal layer
+  // (or, once its layer gave its task away and the platform adopted it, whatever layer is on top).
   virtual bool OnTaskAnimate() { return true; }
 
   // Pointer handlers take the point in the window's own coordinates and return true when they consume the
@@ -151,12 +154,15 @@ public:
   // the point is on no child.
   TWindow* ChildWindowFromPoint(const TPoint& point) const;
 
-  // Starts OnTaskAnimate calls every periodMs (at most once per frame) while the window is in the top modal layer.
-  // The flags are kept for compatibility and have no effect.
-  void StartWindowAnimation(int periodMs, bool bRepeat = true, bool bStart = true, bool bFlag = false);
+  // Starts OnTaskAnimate calls every periodMs (at most once a frame, never catching up on missed periods) while
+  // the window is in the top modal layer: bRepeat false calls it once, bStartNow false waits one period before
+  // the first call, bPaused holds the calls until the task is resumed (GetAnimationTask()->SetPaused(false)).
+  void StartWindowAnimation(int periodMs, bool bRepeat = true, bool bStartNow = true, bool bPaused = false);
   void StopWindowAnimation();
-  bool IsAnimated() const { return m_iAnimPeriod > 0; }
+  bool IsAnimated() const { return m_pAnimTask != nullptr; }
   int GetAnimationPeriod() const { return m_iAnimPeriod; }
+  // The task that calls OnTaskAnimate (owned by the window); null when the window is not animated.
+  TAnimTask* GetAnimationTask() const { return m_pAnimTask.get(); }
 
   // Calls pSpider->Process on each child in order until one returns false; bRecursive visits each child's
   // descendants right after it. False when the walk was stopped.
@@ -181,9 +187,12 @@ private:
   TRect m_Rect;
   unsigned m_uFlags = kFlagEnabled;
   TPoint m_ScrollOffset;
+  std::unique_ptr<TAnimTask> m_pAnimTask;
   int m_iAnimPeriod = 0;
   uint32_t m_uNextAnim = 0;
-  bool m_bAnimStarted = false;
+  bool m_bAnimScheduled = false;
+  bool m_bAnimRepeat = true;
+  bool m_bAnimStartNow = true;
   bool m_bPlatformTask = false;
 };
 
@@ -215,9 +224,10 @@ public:
   // The window of this layer that has the keyboard focus: the one given by TWindowManager::SetFocus, else the
   // default focus, else the layer's first window (a layout's top window), else the layer itself.
   TWindow* GetFocus();
-  // Takes pWindow's animation from this layer: from now on it runs every period whatever layer is on top, until
-  // the window stops it or is destroyed. False when pWindow is not animated.
-  bool OrphanTask(TWindow* pWindow);
+  // Takes pWindow's animation task from this layer: the layer no longer runs it, and whoever took it hands it to
+  // the platform (TPlatform::AdoptTask), which then runs it whatever layer is on top. The task stays the
+  // window's: it goes when the window stops its animation or is destroyed. Null when pWindow is not animated.
+  TAnimTask* OrphanTask(TWindow* pWindow);
   // The path of the layout this layer shows ("" for the base layer).
   const str& GetLayoutPath() const { return m_sLayoutPath; }
 

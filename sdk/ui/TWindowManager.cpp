@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "sdk/core/TAnimTask.h"
 #include "sdk/core/TPlatform.h"
 #include "sdk/gfx/TRenderer.h"
 #include "sdk/script/LuaCall.h"
@@ -569,20 +570,25 @@ void TWindowManager::RunFrame(uint32_t uNowMs) {
   if (m_bDestroying) return;
   DispatchScope scope(*this);
   WatchedList animated(*this, m_vAnimated);
-  for (TWindow* w : animated.Get()) {
-    // Destroyed windows are nulled in the walked copy; stopped ones are no longer animated.
-    if (!w || !w->IsAnimated()) continue;
-    TModalWindow* pLayer = w->FindParentModal();
-    if (!IsOpenLayer(pLayer)) continue;
+  const std::vector<TWindow*>& vAnimated = animated.Get();
+  for (size_t i = 0; i < vAnimated.size(); ++i) {
+    TWindow* w = vAnimated[i];
+    // Destroyed windows are nulled in the walked copy; stopped ones are no longer animated; the platform runs the
+    // tasks that were given away.
+    if (!w || !w->IsAnimated() || w->m_bPlatformTask || w->m_pAnimTask->IsPaused()) continue;
     // Windows under the top layer wait: the window that covers them ticks what must keep running.
-    if (!w->m_bPlatformTask && pLayer != GetTopModalWindow()) continue;
-    if (w->m_bAnimStarted && static_cast<int32_t>(uNowMs - w->m_uNextAnim) < 0) continue;
+    if (w->FindParentModal() != GetTopModalWindow()) continue;
     uint32_t uPeriod = static_cast<uint32_t>(w->m_iAnimPeriod);
-    w->m_uNextAnim = (w->m_bAnimStarted ? w->m_uNextAnim : uNowMs) + uPeriod;
-    // After a stall or a time under another layer, resume the rhythm from now rather than catching up.
+    if (!w->m_bAnimScheduled) {
+      w->m_bAnimScheduled = true;
+      w->m_uNextAnim = w->m_bAnimStartNow ? uNowMs : uNowMs + uPeriod;
+    }
+    if (static_cast<int32_t>(uNowMs - w->m_uNextAnim) < 0) continue;
+    w->m_uNextAnim += uPeriod;
+    // After a stall, or a time under another layer, resume the rhythm from now rather than catching up.
     if (static_cast<int32_t>(uNowMs - w->m_uNextAnim) >= 0) w->m_uNextAnim = uNowMs + uPeriod;
-    w->m_bAnimStarted = true;
     w->OnTaskAnimate();
+    if (vAnimated[i] && w->IsAnimated() && !w->m_bAnimRepeat) w->StopWindowAnimation();
   }
 
   if (m_pScript->IsGlobalFunction("OnIdle")) {
@@ -592,6 +598,13 @@ void TWindowManager::RunFrame(uint32_t uNowMs) {
     m_pScript->RunFunction(0, 0);
     m_vContext.pop_back();
   }
+}
+
+bool TWindowManager::RunAdoptedAnimation(TWindow* pWindow) {
+  if (m_bDestroying || !pWindow) return true;
+  DispatchScope scope(*this);
+  if (IsOpenLayer(pWindow->FindParentModal())) pWindow->OnTaskAnimate();
+  return true;
 }
 
 void TWindowManager::DrawScreen() {

@@ -124,6 +124,9 @@ public:
   void DestroyWindowLater(TWindow* pWindow);
   // Whether a handler, a frame or Lua code started by the manager is running.
   bool IsDispatching() const { return m_iDispatchDepth > 0; }
+  // One step of a window animation the platform runs (a task a layer gave away): OnTaskAnimate while the
+  // window's layer is open. What it closes goes once it has returned. False when the task should end.
+  bool RunAdoptedAnimation(TWindow* pWindow);
 
 private:
   friend class TWindow;

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "sdk/backend/IBackend.h"
+#include "sdk/core/TAnimTask.h"
+#include "sdk/core/TPlatform.h"
 #include "sdk/ui/TTextEdit.h"
 #include "sdk/ui/UiTestSupport.h"
 
@@ -207,44 +210,80 @@ TEST_F(WindowManagerTest, CloseWindowClosesTheLayerOfTheWindowItRunsFor) {
   EXPECT_EQ(m_vErrors.size(), 1u);
 }
 
-TEST_F(WindowManagerTest, OnlyTheTopLayerIsAnimatedUnlessAWindowsTaskWasOrphaned) {
+TEST_F(WindowManagerTest, OnlyTheTopLayerIsAnimatedUnlessAWindowsTaskWasGivenToThePlatform) {
+  // The platform's frame pump drives the manager, as in the game: a manager made after the platform ticks from it.
+  m_pManager.reset();
+  std::unique_ptr<lw::IBackend> backend = lw::CreateHeadlessBackend();
+  str error;
+  ASSERT_TRUE(backend->Init(lw::BackendOptions(), error)) << error;
+  TPlatform platform(std::move(backend), 0);
+  m_pManager = std::make_unique<TWindowManager>();
+  m_pManager->AddWindowType("Probe", ProbeWindow::Factory);
+
+  // Runs n frames of the pump (16 ms each on the headless clock), noting when the watched window ticked.
+  ProbeWindow* pWatched = nullptr;
+  std::vector<uint32_t> tickTimes;
+  int framesLeft = 0;
+  platform.AddFrameCallback([&](uint32_t now) {
+    if (pWatched && pWatched->m_iTicks != static_cast<int>(tickTimes.size())) tickTimes.push_back(now);
+    if (--framesLeft == 0) platform.PostEvent(TEvent(TEvent::kNone));
+  });
+  auto runFrames = [&](int n) {
+    framesLeft = n;
+    TEvent ev;
+    platform.GetEvent(&ev);
+  };
+
   TModalWindow* pLayerA = OpenAnimated("a");
   ASSERT_NE(pLayerA, nullptr);
   ASSERT_NE(OpenAnimated("b"), nullptr);
   ProbeWindow* a = Probe("a");
   ProbeWindow* b = Probe("b");
 
-  // Frames every 16 ms, a 33 ms period: at most one tick a frame, on the 33 ms rhythm, without bursts.
-  std::vector<uint32_t> tickFrames;
-  uint32_t now = 0;
-  for (; now <= 320; now += 16) {
-    int before = b->m_iTicks;
-    Wm().RunFrame(now);
-    if (b->m_iTicks != before) tickFrames.push_back(now);
-  }
-  EXPECT_EQ(tickFrames, (std::vector<uint32_t>{0, 48, 80, 112, 144, 176, 208, 240, 272, 304}));
+  // A 33 ms period over 16 ms frames: at most one tick a frame, on the 33 ms rhythm, without bursts.
+  pWatched = b;
+  runFrames(21);
+  EXPECT_EQ(tickTimes, (std::vector<uint32_t>{0, 48, 80, 112, 144, 176, 208, 240, 272, 304}));
   EXPECT_EQ(a->m_iTicks, 0);
 
-  // Once on top again it ticks, at once and without catching up on the time it spent covered.
+  // Once on top again it ticks at once, without catching up on the time it spent covered.
+  pWatched = nullptr;
   Wm().PopModal();
-  Wm().RunFrame(now);
+  runFrames(1);
   EXPECT_EQ(a->m_iTicks, 1);
-  Wm().RunFrame(now + 16);
+  runFrames(1);
   EXPECT_EQ(a->m_iTicks, 1);
 
-  // A window whose task its layer gave away ticks whatever layer is on top.
+  // A task its layer gave to the platform runs whatever layer is on top, once a period - not twice.
   ASSERT_NE(OpenAnimated("c"), nullptr);
-  ASSERT_TRUE(pLayerA->OrphanTask(a));
+  TAnimTask* pTask = pLayerA->OrphanTask(a);
+  ASSERT_NE(pTask, nullptr);
+  platform.AdoptTask(pTask);
   int before = a->m_iTicks;
-  for (uint32_t t = now + 400; t < now + 500; t += 16) Wm().RunFrame(t);
-  EXPECT_EQ(a->m_iTicks - before, Probe("c")->m_iTicks);
-  EXPECT_GT(Probe("c")->m_iTicks, 0);
+  runFrames(7);
+  EXPECT_EQ(Probe("c")->m_iTicks, 3);
+  EXPECT_GE(a->m_iTicks - before, 2);
+  EXPECT_LE(a->m_iTicks - before, 4);
 
-  // A stopped animation stops.
-  int ticks = a->m_iTicks;
+  // Stopping the animation takes the task off the platform.
   a->StopWindowAnimation();
-  for (uint32_t t = now + 600; t < now + 700; t += 16) Wm().RunFrame(t);
-  EXPECT_EQ(a->m_iTicks, ticks);
+  before = a->m_iTicks;
+  runFrames(7);
+  EXPECT_EQ(a->m_iTicks, before);
+
+  // A one-shot animation ticks once; one that waits starts a period later.
+  ProbeWindow* c = Probe("c");
+  before = c->m_iTicks;
+  c->StartWindowAnimation(33, false, true, false);
+  runFrames(7);
+  EXPECT_EQ(c->m_iTicks, before + 1);
+  EXPECT_FALSE(c->IsAnimated());
+  c->StartWindowAnimation(90, true, false, false);
+  before = c->m_iTicks;
+  runFrames(6);
+  EXPECT_EQ(c->m_iTicks, before);
+  runFrames(1);
+  EXPECT_EQ(c->m_iTicks, before + 1);
 }
 
 TEST_F(WindowManagerTest, SwapToModalReplacesTheTopLayerAndKeepsItWhenTheNewLayoutFails) {
