@@ -155,7 +155,8 @@ private:
   // Layout loading (TWindowManagerLayout.cpp).
   TModalWindow* OpenLayout(const str& path, const TLuaTable* pArgs, bool bSwap);
   bool LoadLayoutTable(const str& path, const TLuaTable* pArgs, std::unique_ptr<TLuaTable>& out);
-  TWindow* BuildWindow(const TLuaTable& table, TWindow* pParent, const TLuaTable* pOverlay, const str& path);
+  TWindow* BuildWindow(const TLuaTable& table, TWindow* pParent, const TLuaTable* pOverlay, const str& path,
+                       int depth);
 
   TModalWindow* PushLayer(const str& path);
   // Takes a layer out of the stack (it stays alive); false when it is not there or is the base.
@@ -193,6 +194,7 @@ private:
   std::unique_ptr<TWindowHoverHandler> m_pHoverHandler;
   TPoint m_MousePos;
   int m_iDispatchDepth = 0;
+  int m_iOpening = 0;
   bool m_bFlushing = false;
   bool m_bHoverDirty = false;
   bool m_bScreenInvalid = true;

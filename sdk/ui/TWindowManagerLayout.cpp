@@ -16,6 +16,11 @@ void ReportLayout(const str& path, const str& what) {
   lw::ReportScriptError("layout \"" + path + "\": " + what);
 }
 
+// Deeper than any screen needs; a window table that holds itself would otherwise recurse until the stack ends.
+const int kMaxLayoutDepth = 64;
+// Layouts opened while another is being built (a window opening a dialog from its Init).
+const int kMaxNestedOpens = 16;
+
 } // namespace
 
 bool TWindowManager::LoadLayoutTable(const str& path, const TLuaTable* pArgs, std::unique_ptr<TLuaTable>& out) {
@@ -44,7 +49,12 @@ bool TWindowManager::LoadLayoutTable(const str& path, const TLuaTable* pArgs, st
 }
 
 TWindow* TWindowManager::BuildWindow(const TLuaTable& table, TWindow* pParent, const TLuaTable* pOverlay,
-                                     const str& path) {
+                                     const str& path, int depth) {
+  if (depth > kMaxLayoutDepth) {
+    ReportLayout(path, lw::Format("windows are nested more than %d deep (does a window table hold itself?)",
+                                  kMaxLayoutDepth));
+    return nullptr;
+  }
   TWindowStyle style(&table, pOverlay);
   str type = style.GetString("type", "");
   str name = style.GetString("name", "");
@@ -87,7 +97,7 @@ TWindow* TWindowManager::BuildWindow(const TLuaTable& table, TWindow* pParent, c
       ReportLayout(path, lw::Format("entry %d of %s is not a window table", i, where.c_str()));
       return nullptr;
     }
-    if (!BuildWindow(*pChild, pWindow, nullptr, path)) return nullptr;
+    if (!BuildWindow(*pChild, pWindow, nullptr, path, depth + 1)) return nullptr;
   }
   pWindow->PostChildrenInit(style);
   return pWindow;
@@ -95,8 +105,17 @@ TWindow* TWindowManager::BuildWindow(const TLuaTable& table, TWindow* pParent, c
 
 TModalWindow* TWindowManager::OpenLayout(const str& path, const TLuaTable* pArgs, bool bSwap) {
   if (m_bDestroying) return nullptr;
+  if (m_iOpening >= kMaxNestedOpens) {
+    ReportLayout(path, "too many layouts opened from inside one another (does a window open its own layout?)");
+    return nullptr;
+  }
   // Window code runs while the layout is built; what it closes waits until the build is over.
   DispatchScope scope(*this);
+  struct OpeningCount {
+    int& m_iCount;
+    explicit OpeningCount(int& count) : m_iCount(count) { ++m_iCount; }
+    ~OpeningCount() { --m_iCount; }
+  } opening(m_iOpening);
   std::unique_ptr<TLuaTable> pTable;
   if (!LoadLayoutTable(path, pArgs, pTable)) return nullptr;
 
@@ -108,7 +127,7 @@ TModalWindow* TWindowManager::OpenLayout(const str& path, const TLuaTable* pArgs
     RemoveLayer(pOld);
   }
   TModalWindow* pLayer = PushLayer(path);
-  TWindow* pBuilt = BuildWindow(*pTable, pLayer, pArgs, path);
+  TWindow* pBuilt = BuildWindow(*pTable, pLayer, pArgs, path, 0);
   if (!pBuilt || !IsOpenLayer(pLayer)) {
     if (IsOpenLayer(pLayer)) RemoveLayer(pLayer);
     DestroyWindowLater(pLayer);

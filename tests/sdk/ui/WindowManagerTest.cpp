@@ -186,6 +186,25 @@ TEST_F(WindowManagerTest, AWindowClosedFromItsOwnHandlerLivesUntilTheHandlerRetu
   EXPECT_EQ(LogOf("leaf:up"), (std::vector<str>{"leaf:up"}));
 }
 
+TEST_F(WindowManagerTest, AFailingCommandIsReportedAndTheInterfaceGoesOn) {
+  ASSERT_NE(Wm().DoModal(WriteLayout("commands.lua", R"(
+    gOk = 0
+    return { type = "Window", name = "panel",
+      { type = "Button", name = "throws", x = 0, y = 0, w = 50, h = 50,
+        command = function() error("command exploded") CloseWindow() end },
+      { type = "Button", name = "garbled", x = 100, y = 0, w = 50, h = 50, command = "this is not Lua" },
+      { type = "Button", name = "fine", x = 200, y = 0, w = 50, h = 50, command = "gOk = gOk + 1" } } )")),
+            nullptr);
+  Click(TPoint(10, 10));
+  Click(TPoint(110, 10));
+  ASSERT_EQ(m_vErrors.size(), 2u);
+  EXPECT_TRUE(ErrorMentions("command exploded"));
+  EXPECT_EQ(Wm().GetModalCount(), 2);
+  Click(TPoint(210, 10));
+  EXPECT_EQ(EvalNumber("gOk"), 1);
+  EXPECT_EQ(m_vErrors.size(), 2u);
+}
+
 TEST_F(WindowManagerTest, CloseWindowClosesTheLayerOfTheWindowItRunsFor) {
   ASSERT_NE(Wm().DoModal(WriteLayout("nested.lua", kNested)), nullptr);
   TModalWindow* pLower = Wm().GetTopModalWindow();
@@ -329,6 +348,7 @@ TEST_F(WindowManagerTest, ABrokenLayoutIsReportedAndOpensNothing) {
       {"notatable.lua", "return { type = 'Window', 'just a string' }", "entry 1"},
       {"throws.lua", "return function(args) error('layout exploded') end", "layout exploded"},
       {"badchild.lua", "return { type = 'Window', { type = 'Window', { name = 'deep' } } }", "has no type"},
+      {"loop.lua", "local t = { type = 'Window' } t[1] = t return t", "nested more than"},
   };
   for (const Case& c : cases) {
     m_vErrors.clear();
@@ -337,6 +357,14 @@ TEST_F(WindowManagerTest, ABrokenLayoutIsReportedAndOpensNothing) {
     EXPECT_EQ(Wm().GetModalCount(), 1) << c.name;
     EXPECT_TRUE(ErrorMentions(c.mention)) << c.name << ": " << (m_vErrors.empty() ? "" : m_vErrors[0]);
   }
+  // A layout that opens itself while it loads stops at a bounded depth instead of exhausting the stack.
+  m_vErrors.clear();
+  Wm().DoModal(WriteLayout("opensitself.lua", "DoModal('user:opensitself.lua') return { type = 'Window' }"));
+  EXPECT_TRUE(ErrorMentions("too many layouts"));
+  EXPECT_LE(Wm().GetModalCount(), 17);
+  while (Wm().PopModal()) {
+  }
+
   // Lua sees the failure as false and goes on.
   EXPECT_EQ(EvalString("tostring(DoModal('user:unknown.lua'))"), "false");
   EXPECT_EQ(EvalString("tostring(DoModal(42))"), "false");
