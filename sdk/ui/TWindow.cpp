@@ -32,6 +32,14 @@ private:
 
 } // namespace
 
+void TWindow::LayoutChanged() {
+  if (TWindowManager* pManager = TWindowManager::GetInstance()) {
+    pManager->InvalidateScreen();
+    // What lies under the pointer may have changed: the manager looks again once the running handler is done.
+    pManager->m_bHoverDirty = true;
+  }
+}
+
 TWindow::TypeId TWindow::ClassId() { return reinterpret_cast<TypeId>(&g_cTWindowId); }
 
 TWindow::TWindow() = default;
@@ -65,7 +73,7 @@ void TWindow::AdoptChild(TWindow* pChild, bool bFront) {
   if (bFront) m_vChildren.push_back(pChild);
   else m_vChildren.insert(m_vChildren.begin(), pChild);
   pChild->OnNewParent();
-  if (TWindowManager* pManager = TWindowManager::GetInstance()) pManager->InvalidateScreen();
+  LayoutChanged();
 }
 
 bool TWindow::OrphanChild(TWindow* pChild) {
@@ -73,7 +81,7 @@ bool TWindow::OrphanChild(TWindow* pChild) {
   if (it == m_vChildren.end()) return false;
   m_vChildren.erase(it);
   pChild->m_pParent = nullptr;
-  if (TWindowManager* pManager = TWindowManager::GetInstance()) pManager->InvalidateScreen();
+  LayoutChanged();
   return true;
 }
 
@@ -95,7 +103,7 @@ TWindow* TWindow::GetChildWindow(const str& name, int depth) const {
 void TWindow::SetFlags(unsigned flags) {
   if (flags == m_uFlags) return;
   m_uFlags = flags;
-  if (TWindowManager* pManager = TWindowManager::GetInstance()) pManager->InvalidateScreen();
+  LayoutChanged();
 }
 
 void TWindow::SetEnabled(bool bEnabled) {
@@ -111,7 +119,7 @@ bool TWindow::IsShownOnScreen() const {
 
 void TWindow::SetWindowRect(const TRect& rect) {
   m_Rect = rect;
-  if (TWindowManager* pManager = TWindowManager::GetInstance()) pManager->InvalidateScreen();
+  LayoutChanged();
 }
 
 void TWindow::SetWindowPos(int x, int y) {
@@ -128,7 +136,7 @@ void TWindow::SetWindowDepth(EDepth depth) {
   Unlink(siblings, this);
   if (depth == kDepthFront) siblings.push_back(this);
   else siblings.insert(siblings.begin(), this);
-  if (TWindowManager* pManager = TWindowManager::GetInstance()) pManager->InvalidateScreen();
+  LayoutChanged();
 }
 
 TRect TWindow::GetScreenRect() const {

@@ -180,6 +180,8 @@ protected:
 private:
   friend class TWindowManager;
   friend class TModalWindow;
+  // The window moved, was shown or hidden, or the tree changed shape.
+  static void LayoutChanged();
 
   str m_sName;
   TWindow* m_pParent = nullptr;

@@ -464,6 +464,14 @@ TEST_F(WindowManagerTest, ThePointerEntersAndLeavesWholeBranchesAndTheHoverHandl
   Send(TEvent::kMouseMove, TPoint(31, 30));
   EXPECT_TRUE(LogOf("hover").empty());
   EXPECT_TRUE(LogOf("leave").empty());
+  // A window hidden or shown under a still pointer is left or entered at the next frame.
+  Probe("leaf")->SetEnabled(false);
+  Wm().RunFrame(0);
+  EXPECT_EQ(LogOf("leave"), (std::vector<str>{"leaf:leave"}));
+  Probe("leaf")->SetEnabled(true);
+  Wm().RunFrame(16);
+  EXPECT_EQ(LogOf("hover"), (std::vector<str>{"leaf:hover"}));
+  m_vLog.clear();
   Send(TEvent::kMouseMove, TPoint(100, 100));
   EXPECT_EQ(LogOf("leave"), (std::vector<str>{"leaf:leave"}));
   m_vLog.clear();
