@@ -1,0 +1,41 @@
+#ifndef ENGINE_FX_HX2DFXMANAGER_H
+#define ENGINE_FX_HX2DFXMANAGER_H
+
+#include <list>
+#include <memory>
+
+#include "engine/core/HX2DObject.h"
+#include "engine/core/HX2DSingleton.h"
+#include "engine/fx/HX2DFx.h"
+
+// The world's running effects: advanced once a frame with the frame time, dropped when done, drawn layer by
+// layer. Made by the game object and deleted with it; not a registered object.
+class HX2DFxManager : public HX2DSingleton<HX2DFxManager>, public HX2DObject {
+ public:
+  HX2DFxManager();
+  // Takes every effect out of the scene and ends the effects' animation task.
+  ~HX2DFxManager() override;
+
+  // A new world effect (see HX2DFx::Create), hung under pParent when given, scaled by the manager's factor.
+  std::shared_ptr<HX2DFx> AddFx(int iLayer, str sScript, int x, int y, std::shared_ptr<TSprite> pParent);
+  // Advances every running effect; the finished ones leave the list and their parent sprite.
+  ErrorCodeID Update(float fDt) override;
+  // Draws the effects of one sprite layer, except those that follow an object out of view.
+  void Draw(int iLayer);
+  // Stops an effect now; error 11 when the manager does not run it (it still leaves its parent sprite).
+  ErrorCodeID Release(std::shared_ptr<HX2DFx> pFx);
+  void SetFactor(const float& fFactor);
+  float GetFactor() const { return m_fFactor; }
+  const std::list<std::shared_ptr<HX2DFx>>& GetEffects() const { return m_lFx; }
+
+  // (-x, -y, 1) for the view point (x, y); set by the game every frame before Update.
+  TVec3 m_vCamera{0.f, 0.f, 1.f};
+
+ private:
+  static void Detach(const std::shared_ptr<HX2DFx>& pFx);
+
+  std::list<std::shared_ptr<HX2DFx>> m_lFx;
+  float m_fFactor = 1.f;
+};
+
+#endif // ENGINE_FX_HX2DFXMANAGER_H

@@ -1,0 +1,39 @@
+#include "engine/render/HX2DAnimationFrames.h"
+
+#include <vector>
+
+#include "engine/core/HX2DError.h"
+#include "sdk/storage/TFile.h"
+
+namespace {
+
+ErrorCodeID CountFileFrames(const str& sName, unsigned int& uiNbFrames) {
+  str xmlPath = sName.size() >= 4 && sName.compare(sName.size() - 4, 4, ".xml") == 0 ? sName : sName + ".xml";
+  HX2D_CHECK(TFile::Exists( xmlPath ), ERROR_FILE_MISSING);
+  TFile file;
+  HX2D_CHECK(file.Open( xmlPath, TFile::kRead ), ERROR_FILE_PROTECTED);
+  long size = file.Size();
+  std::vector<char> buffer(static_cast<size_t>(size > 0 ? size : 0));
+  long got = size > 0 ? file.Read(buffer.data(), size) : 0;
+  file.Close();
+  str text(buffer.data(), static_cast<size_t>(got > 0 ? got : 0));
+  size_t start = 0;
+  for (size_t end = text.find('\n'); end != str::npos; start = end + 1, end = text.find('\n', start)) {
+    if (text.substr(start, end - start).find("</frame>") != str::npos) ++uiNbFrames;
+  }
+  return 0;
+}
+
+} // namespace
+
+ErrorCodeID HX2DCountAnimationFrames(const std::list<str>& lAnimNames, unsigned int& uiNbFrames) {
+  uiNbFrames = 0;
+  for (const str& sName : lAnimNames) {
+    if (CountFileFrames(sName, uiNbFrames) != 0) {
+      uiNbFrames = 0;
+      return 1;
+    }
+  }
+  HX2D_CHECK(uiNbFrames > 0, ERROR_NO_ANIMATION_FRAMES);
+  return 0;
+}

@@ -1,0 +1,64 @@
+#ifndef ENGINE_RENDER_HX2DQUADTREE_H
+#define ENGINE_RENDER_HX2DQUADTREE_H
+
+#include <map>
+
+#include "engine/core/HX2DTypes.h"
+#include "sdk/core/Types.h"
+
+// The spatial index of the world: integer rectangles split lazily into four quadrants, each object stored in
+// the smallest node whose rectangle holds its whole rectangle. T provides GetRect(), GetID() and
+// SetQuadTreeNode(HX2DQuadTree<T>*). Built for HX2DRenderableObject (HX2DQuadTree.cpp); other T include
+// HX2DQuadTree.inl.
+template <class T>
+class HX2DQuadTree {
+ public:
+  typedef std::map<ObjectID, T*> ObjectMap;
+
+  // The root. A negative depth counts as 0 (the root never splits).
+  HX2DQuadTree(int iDepth, const TPoint& topLeft, const TPoint& bottomRight);
+  // A child over one quadrant of its parent, one level less deep.
+  HX2DQuadTree(const TRect& quadrant, HX2DQuadTree* pParent);
+  // Deletes the children, not the objects; objects still stored here forget this node.
+  virtual ~HX2DQuadTree();
+  HX2DQuadTree(const HX2DQuadTree&) = delete;
+  HX2DQuadTree& operator=(const HX2DQuadTree&) = delete;
+
+  // False (nothing stored) when the object does not fit this node.
+  bool Insert(T* pObject);
+  // Like Insert, climbing toward the root while the object does not fit. An object that does not fit the root
+  // stays out of the tree, as after a failed Insert.
+  void Reinsert(T* pObject);
+  // Takes the object out of this node; error 8 (false) when this node does not hold it.
+  bool Remove(T* pObject);
+  // Adds every object of every node that meets rect (edges included), keyed by id.
+  void Query(const TRect& rect, ObjectMap& mOut) const;
+
+  const TRect& GetRect() const { return m_Rect; }
+  int GetDepth() const { return m_iDepth; }
+  HX2DQuadTree* GetParent() const { return m_pParent; }
+  HX2DQuadTree* GetChild(int i) const { return m_pChildren[i]; }
+  const ObjectMap& GetObjects() const { return m_mObjects; }
+  const TRect& GetQuadrant(int i) const;
+
+ private:
+  void ComputeQuadrants();
+  bool FitsQuadrant(const TRect& objectRect, const TRect& quadrant) const;
+  bool Fits(const TRect& objectRect) const;
+  // Steps 2 and 3 of an insertion into a node the object fits.
+  void Store(T* pObject, const TRect& objectRect);
+
+  int m_iDepth;
+  TPoint m_TopLeft;
+  TPoint m_BottomRight;
+  TRect m_Rect;
+  TRect m_TopLeftQuadrant;
+  TRect m_BottomLeftQuadrant;
+  TRect m_TopRightQuadrant;
+  TRect m_BottomRightQuadrant;
+  HX2DQuadTree* m_pParent = nullptr;
+  HX2DQuadTree* m_pChildren[4] = {nullptr, nullptr, nullptr, nullptr};  // TL, TR, BL, BR
+  ObjectMap m_mObjects;
+};
+
+#endif // ENGINE_RENDER_HX2DQUADTREE_H

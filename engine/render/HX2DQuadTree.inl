@@ -1,0 +1,115 @@
+#ifndef ENGINE_RENDER_HX2DQUADTREE_INL
+#define ENGINE_RENDER_HX2DQUADTREE_INL
+
+#include "engine/core/HX2DError.h"
+#include "engine/render/HX2DQuadTree.h"
+
+template <class T>
+HX2DQuadTree<T>::HX2DQuadTree(int iDepth, const TPoint& topLeft, const TPoint& bottomRight)
+    : m_iDepth(iDepth < 0 ? 0 : iDepth), m_TopLeft(topLeft), m_BottomRight(bottomRight),
+      m_Rect(topLeft.x, topLeft.y, bottomRight.x, bottomRight.y) {
+  ComputeQuadrants();
+}
+
+template <class T>
+HX2DQuadTree<T>::HX2DQuadTree(const TRect& quadrant, HX2DQuadTree* pParent)
+    : m_iDepth(pParent->m_iDepth - 1), m_TopLeft(quadrant.left, quadrant.top),
+      m_BottomRight(quadrant.right, quadrant.bottom), m_Rect(quadrant), m_pParent(pParent) {
+  ComputeQuadrants();
+}
+
+template <class T>
+HX2DQuadTree<T>::~HX2DQuadTree() {
+  for (HX2DQuadTree* pChild : m_pChildren) delete pChild;
+  // An object outliving its tree must not keep a link to freed memory.
+  for (auto& entry : m_mObjects) entry.second->SetQuadTreeNode(nullptr);
+}
+
+template <class T>
+void HX2DQuadTree<T>::ComputeQuadrants() {
+  // Integer division truncates toward zero, as the split rule wants.
+  int L = m_TopLeft.x, T_ = m_TopLeft.y, R = m_BottomRight.x, B = m_BottomRight.y;
+  TPoint centre((L + R) / 2, (T_ + B) / 2);
+  m_TopLeftQuadrant = TRect(L, T_, centre.x, centre.y);
+  m_TopRightQuadrant = TRect(L + (R - L) / 2, T_, R, B + (T_ - B) / 2);
+  m_BottomLeftQuadrant = TRect(L, T_ + (B - T_) / 2, R + (L - R) / 2, B);
+  m_BottomRightQuadrant = TRect(centre.x, centre.y, R, B);
+}
+
+template <class T>
+const TRect& HX2DQuadTree<T>::GetQuadrant(int i) const {
+  switch (i) {
+    case 0: return m_TopLeftQuadrant;
+    case 1: return m_TopRightQuadrant;
+    case 2: return m_BottomLeftQuadrant;
+    default: return m_BottomRightQuadrant;
+  }
+}
+
+template <class T>
+bool HX2DQuadTree<T>::Fits(const TRect& r) const {
+  return m_Rect.Contains(TPoint(r.left, r.top)) && m_Rect.Contains(TPoint(r.right, r.bottom));
+}
+
+template <class T>
+bool HX2DQuadTree<T>::FitsQuadrant(const TRect& r, const TRect& q) const {
+  return q.left <= r.left && r.left < q.right && q.top <= r.top && r.top < q.bottom && q.left <= r.right &&
+         r.right < q.right && q.top <= r.bottom && r.bottom < q.bottom;
+}
+
+template <class T>
+void HX2DQuadTree<T>::Store(T* pObject, const TRect& objectRect) {
+  if (m_iDepth != 0) {
+    for (int i = 0; i < 4; ++i) {
+      if (!FitsQuadrant(objectRect, GetQuadrant(i))) continue;
+      if (!m_pChildren[i]) m_pChildren[i] = new HX2DQuadTree(GetQuadrant(i), this);
+      m_pChildren[i]->Insert(pObject);
+      return;
+    }
+  }
+  m_mObjects.insert(std::make_pair(pObject->GetID(), pObject));
+  pObject->SetQuadTreeNode(this);
+}
+
+template <class T>
+bool HX2DQuadTree<T>::Insert(T* pObject) {
+  TRect r = pObject->GetRect();
+  if (!Fits(r)) return false;
+  Store(pObject, r);
+  return true;
+}
+
+template <class T>
+void HX2DQuadTree<T>::Reinsert(T* pObject) {
+  TRect r = pObject->GetRect();
+  HX2DQuadTree* pNode = this;
+  while (!pNode->Fits(r)) {
+    if (!pNode->m_pParent) {
+      HX2D_WARNING("An object left the quadtree's root rectangle; it is no longer indexed");
+      return;
+    }
+    pNode = pNode->m_pParent;
+  }
+  pNode->Store(pObject, r);
+}
+
+template <class T>
+bool HX2DQuadTree<T>::Remove(T* pObject) {
+  auto itSearch = m_mObjects.find(pObject->GetID());
+  HX2D_CHECK_OR(itSearch != m_mObjects.end(), ERROR_KEY_MISSING, false);
+  m_mObjects.erase(itSearch);
+  pObject->SetQuadTreeNode(nullptr);
+  return true;
+}
+
+template <class T>
+void HX2DQuadTree<T>::Query(const TRect& rect, ObjectMap& mOut) const {
+  if (!(rect.right >= m_Rect.left && rect.bottom >= m_Rect.top && m_Rect.right >= rect.left &&
+        m_Rect.bottom >= rect.top))
+    return;
+  mOut.insert(m_mObjects.begin(), m_mObjects.end());
+  for (const HX2DQuadTree* pChild : m_pChildren)
+    if (pChild) pChild->Query(rect, mOut);
+}
+
+#endif // ENGINE_RENDER_HX2DQUADTREE_INL

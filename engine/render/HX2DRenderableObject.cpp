@@ -1,0 +1,140 @@
+#include "engine/render/HX2DRenderableObject.h"
+
+#include <ctime>
+
+#include "engine/core/HX2DError.h"
+#include "engine/core/HX2DFile.h"
+#include "sdk/core/TRandom.h"
+#include "sdk/gfx/TSprite.h"
+#include "sdk/script/TLuaTable.h"
+
+HX2DRenderableObject::DestroyHook HX2DRenderableObject::s_pDestroyHook = nullptr;
+
+HX2DRenderableObject::HX2DRenderableObject() = default;
+
+HX2DRenderableObject::~HX2DRenderableObject() {
+  if (s_pDestroyHook) s_pDestroyHook(this);
+  // A node that still listed the object would hand a freed pointer to the next query.
+  if (m_pQuadTreeNode) m_pQuadTreeNode->Remove(this);
+  delete m_pImageInterface;
+  m_pImageInterface = nullptr;
+  m_AssetMap.Release();
+}
+
+void HX2DRenderableObject::OnUnregistered(HX2DObject* pObject) {
+  auto* pRenderable = dynamic_cast<HX2DRenderableObject*>(pObject);
+  if (pRenderable && pRenderable->m_pQuadTreeNode) pRenderable->m_pQuadTreeNode->Remove(pRenderable);
+}
+
+ErrorCodeID HX2DRenderableObject::LoadFromLua(TLuaTable* pTable, HX2DRenderableObjectDesc* pDesc) {
+  pDesc->m_vPosition.x = static_cast<float>(pTable->GetNumber("positionX", pDesc->m_vPosition.x));
+  pDesc->m_vPosition.y = static_cast<float>(pTable->GetNumber("positionY", pDesc->m_vPosition.y));
+  pDesc->m_bVisible = pTable->GetBoolean("visible", pDesc->m_bVisible);
+  return 0;
+}
+
+ErrorCodeID HX2DRenderableObject::Create(const HX2DObjectDesc* pDesc) {
+  HX2D_CALL(HX2DObject::Create( pDesc ));
+  const HX2DRenderableObjectDesc* pRenderableDesc = dynamic_cast<const HX2DRenderableObjectDesc*>(pDesc);
+  HX2D_CHECK(pRenderableDesc != NULL, ERROR_WRONG_TYPE);
+  SetVisible(pRenderableDesc->m_bVisible);
+  SetPosition(pRenderableDesc->m_vPosition, false);
+  return 0;
+}
+
+ErrorCodeID HX2DRenderableObject::Update(float fDt) {
+  m_bInRenderingList = false;
+  return 0;
+}
+
+ErrorCodeID HX2DRenderableObject::Save(HX2DFile* pFile) {
+  HX2D_CALL(HX2DObject::Save( pFile ));
+  HX2D_CALL(HX2DWriteSaveLine( pFile, HX2DSaveLine( "positionX", m_vPosition.x ) ));
+  HX2D_CALL(HX2DWriteSaveLine( pFile, HX2DSaveLine( "positionY", m_vPosition.y ) ));
+  HX2D_CALL(HX2DWriteSaveLine( pFile, HX2DSaveLine( "visible", m_bVisible ) ));
+  return 0;
+}
+
+void HX2DRenderableObject::Draw(int iDepth, bool bParentSpec) {
+  if (!m_pImageInterface) return;
+  m_pImageInterface->Draw(bParentSpec ? GetParentDrawSpec() : TDrawSpec(), iDepth);
+}
+
+void HX2DRenderableObject::SetPosition(const TVec2& position, const bool& bUpdateQuadTree) {
+  m_vPosition = position;
+  if (m_pImageInterface) m_pImageInterface->SetPosition(position);
+  if (bUpdateQuadTree) MoveInQuadTree();
+}
+
+void HX2DRenderableObject::MoveInQuadTree() {
+  // An object that is not in a tree (hidden, or it never fitted) has nothing to move; it is indexed again when
+  // it is inserted.
+  if (!m_pQuadTreeNode) return;
+  QuadTree* pNode = m_pQuadTreeNode;
+  pNode->Remove(this);
+  pNode->Reinsert(this);
+}
+
+int HX2DRenderableObject::GetWidth() { return m_pImageInterface ? m_pImageInterface->GetWidth() : 0; }
+int HX2DRenderableObject::GetHeight() { return m_pImageInterface ? m_pImageInterface->GetHeight() : 0; }
+TRect HX2DRenderableObject::GetRect() { return m_pImageInterface ? m_pImageInterface->GetRect() : TRect(); }
+
+void HX2DRenderableObject::SetVisible(const bool& bVisible) {
+  m_bVisible = bVisible;
+  if (m_pImageInterface) m_pImageInterface->SetVisible(bVisible);
+}
+
+void HX2DRenderableObject::AddChild(HX2DRenderableObject* pChild) {
+  if (pChild && pChild->m_pImageInterface && m_pImageInterface)
+    pChild->m_pImageInterface->AttachTo(m_pImageInterface->GetSprite());
+}
+
+TDrawSpec HX2DRenderableObject::GetParentDrawSpec() {
+  if (!m_pImageInterface || !m_pImageInterface->GetSprite()) return TDrawSpec();
+  return m_pImageInterface->GetSprite()->GetParentChainSpec();
+}
+
+bool HX2DRenderableObject::HitTest(const TPoint& point, const TDrawSpec& spec) {
+  return m_pImageInterface && m_pImageInterface->HitTest(point, spec, m_bPrecisePick ? 1 : -1);
+}
+
+void HX2DRenderableObject::Scale(float fX, float fY) {
+  if (!(fX != 0.f && fY != 0.f)) HX2D_WARNING("fX != 0.f && fY != 0.f");
+  if (m_pImageInterface && m_pImageInterface->GetSprite()) m_pImageInterface->GetSprite()->GetMatrix().Scale(fX, fY);
+}
+
+void HX2DRenderableObject::SetQuadTreeNode(QuadTree* pNode) {
+  bool bAlreadyLinked = m_pQuadTreeNode != nullptr && pNode != nullptr;
+  m_pQuadTreeNode = pNode;
+  if (bAlreadyLinked) HX2DReport(ERROR_NOT_NULL_POINTER, "false", __LINE__, __FILE__);
+}
+
+bool HX2DRenderableObject::IsObjectAtPosition(TVec2 point, HX2DRenderableObject* pObject) {
+  return pObject && pObject->m_vPosition == point;
+}
+
+HX2DIPickable::HX2DIPickable() : m_pSelectionSprite(TSprite::Create(0, nullptr)) {}
+
+HX2DIPickable::~HX2DIPickable() {
+  if (m_pSelectionSprite && m_pSelectionSprite->GetParent())
+    m_pSelectionSprite->GetParent()->RemoveChild(m_pSelectionSprite.get());
+}
+
+ErrorCodeID HX2DIPickable::OnPick(const TVec2& vWorldPoint) {
+  m_bPicked = true;
+  m_pSelectionSprite->SetVisible(true);
+  return 0;
+}
+
+TRandom* g_pRandom = nullptr;
+
+void InitRandomGenerator() {
+  delete g_pRandom;
+  g_pRandom = new TRandom();
+  g_pRandom->Seed(static_cast<uint32_t>(std::time(nullptr)));
+}
+
+void ReleaseRandomGenerator() {
+  delete g_pRandom;
+  g_pRandom = nullptr;
+}

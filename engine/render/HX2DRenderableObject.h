@@ -1,0 +1,116 @@
+#ifndef ENGINE_RENDER_HX2DRENDERABLEOBJECT_H
+#define ENGINE_RENDER_HX2DRENDERABLEOBJECT_H
+
+#include <memory>
+
+#include "engine/core/HX2DObject.h"
+#include "engine/render/HX2DImageInterface.h"
+#include "engine/render/HX2DQuadTree.h"
+#include "sdk/gfx/TDrawSpec.h"
+#include "sdk/sound/TAssetMap.h"
+
+class TRandom;
+class TSprite;
+class TTexture;
+
+class HX2DRenderableObjectDesc : public HX2DObjectDesc {
+ public:
+  bool m_bVisible = true;
+  TVec2 m_vPosition;
+};
+
+// Everything the player sees in the world: an object that owns one image, has a world position and a visible
+// flag, and knows the quadtree node that holds it. Subclasses make the image, hang its sprite in the scene and
+// insert the object in the quadtree.
+class HX2DRenderableObject : public HX2DObject {
+ public:
+  typedef HX2DQuadTree<HX2DRenderableObject> QuadTree;
+
+  HX2DRenderableObject();
+  // Leaves the quadtree and the scene, and tells the effects that follow it.
+  ~HX2DRenderableObject() override;
+
+  ErrorCodeID Create(const HX2DObjectDesc* pDesc) override;
+  // Clears the in-rendering-list flag; the rendering list sets it again while the object is in view.
+  ErrorCodeID Update(float fDt) override;
+  ErrorCodeID Save(HX2DFile* pFile) override;
+
+  virtual void Draw(int iDepth, bool bParentSpec);
+  // With bUpdateQuadTree the object moves to the node that fits its new rectangle (only when it is in a tree).
+  virtual void SetPosition(const TVec2& position, const bool& bUpdateQuadTree);
+  virtual int GetWidth();
+  virtual int GetHeight();
+  virtual void SetVisible(const bool& bVisible);
+  virtual TRect GetRect();
+  virtual void AddChild(HX2DRenderableObject* pChild);
+  virtual bool OnMouseOver(const TPoint& point) { return false; }
+  // Kept for the subclasses that export positions; they do nothing here.
+  virtual void ExportPosition() {}
+  virtual void ExportPositions() {}
+
+  // Reads "positionX", "positionY" and "visible"; missing keys keep the description's values.
+  static ErrorCodeID LoadFromLua(TLuaTable* pTable, HX2DRenderableObjectDesc* pDesc);
+
+  // The transform of every sprite above the image's own, combined: what the image's own spec is drawn under.
+  TDrawSpec GetParentDrawSpec();
+  bool HitTest(const TPoint& point, const TDrawSpec& spec);
+  // Scales the image's own axes (a zero factor is warned about and still applied).
+  void Scale(float fX, float fY);
+  // Only the quadtree calls it. Storing a node over another is error 13 (the new node is kept).
+  void SetQuadTreeNode(QuadTree* pNode);
+  static bool IsObjectAtPosition(TVec2 point, HX2DRenderableObject* pObject);
+
+  HX2DImageInterface* GetImage() const { return m_pImageInterface; }
+  QuadTree* GetQuadTreeNode() const { return m_pQuadTreeNode; }
+  const TVec2& GetPosition() const { return m_vPosition; }
+  bool IsVisible() const { return m_bVisible; }
+  bool IsInRenderingList() const { return m_bInRenderingList; }
+  void SetInRenderingList(bool b) { m_bInRenderingList = b; }
+  bool IsPrecisePick() const { return m_bPrecisePick; }
+  void SetPrecisePick(bool b) { m_bPrecisePick = b; }
+  TAssetMap& GetAssetMap() { return m_AssetMap; }
+
+  // Told when any renderable object is destroyed (the effects use it to stop following it).
+  typedef void (*DestroyHook)(HX2DRenderableObject* pObject);
+  static void SetDestroyHook(DestroyHook pHook) { s_pDestroyHook = pHook; }
+  // For HX2DObjectManager::SetUnregisterHook: a renderable object leaves its quadtree as it is unregistered.
+  static void OnUnregistered(HX2DObject* pObject);
+
+ protected:
+  // After a move: out of the node, back in where the new rectangle fits.
+  void MoveInQuadTree();
+
+  HX2DImageInterface* m_pImageInterface = nullptr;
+  TAssetMap m_AssetMap;
+  bool m_bVisible = true;
+  bool m_bPrecisePick = false;
+  bool m_bInRenderingList = false;
+  TVec2 m_vPosition;
+  QuadTree* m_pQuadTreeNode = nullptr;
+
+ private:
+  static DestroyHook s_pDestroyHook;
+};
+
+// A second base of the objects the player can click.
+class HX2DIPickable {
+ public:
+  HX2DIPickable();
+  virtual ~HX2DIPickable();
+  // Marks the object picked and shows its selection marker.
+  virtual ErrorCodeID OnPick(const TVec2& vWorldPoint);
+
+  void SetPortrait(std::shared_ptr<TTexture> pPortrait) { m_pPortrait = std::move(pPortrait); }
+  std::shared_ptr<TTexture> GetPortrait() const { return m_pPortrait; }
+
+  bool m_bPicked = false;
+  std::shared_ptr<TSprite> m_pSelectionSprite;
+  std::shared_ptr<TTexture> m_pPortrait;
+};
+
+// The program's one random generator, seeded from the clock by InitRandomGenerator at start-up.
+extern TRandom* g_pRandom;
+void InitRandomGenerator();
+void ReleaseRandomGenerator();
+
+#endif // ENGINE_RENDER_HX2DRENDERABLEOBJECT_H

@@ -1,0 +1,56 @@
+#include <gtest/gtest.h>
+
+#include "engine/render/HX2DAnimationFrames.h"
+#include "tests/engine/render/RenderFixture.h"
+
+namespace {
+
+class AnimationFramesTest : public RenderTest {
+ protected:
+  static void Write(const str& path, const str& text) {
+    TFile f;
+    ASSERT_TRUE(f.Open(path, TFile::kWrite));
+    f.Write(text.data(), static_cast<long>(text.size()));
+    ASSERT_TRUE(f.Close());
+  }
+};
+
+} // namespace
+
+TEST_F(AnimationFramesTest, FramesAreCountedByTheirLines) {
+  Write("user:four.xml", "<animation>\n<frame></frame>\n<frame></frame>\n<frame></frame>\n<frame></frame>\n</animation>\n");
+  str six = "<animation>\n";
+  for (int i = 0; i < 6; ++i) six += "<frame x=\"" + std::to_string(i * 8) + "\"></frame>\n";
+  Write("user:six.xml", six + "</animation>\n");
+  Write("user:twice.xml", "<frame></frame><frame></frame>\n");
+  Write("user:unended.xml", "<animation>\n<frame></frame>");
+  struct Case {
+    const char* name;
+    std::list<str> files;
+    ErrorCodeID result;
+    unsigned frames;
+    int error;
+  };
+  const Case cases[] = {
+      {"two files", {"user:four.xml", "user:six.xml"}, 0, 10, 0},
+      {"extension added", {"user:four"}, 0, 4, 0},
+      {"two on one line count once", {"user:twice.xml"}, 0, 1, 0},
+      {"a last line without a line feed is not read", {"user:unended.xml"}, 1, 0, 26},
+      {"missing file", {"user:four.xml", "user:absent.xml"}, 1, 0, 14},
+      {"the shipped sprout", {"anim/test/sprout.xml"}, 0, 4, 0},
+      {"a file with no frames", {"anim/test/no_frames.xml"}, 1, 0, 26},
+  };
+  for (const Case& c : cases) {
+    NewLog();
+    unsigned frames = 99;
+    EXPECT_EQ(HX2DCountAnimationFrames(c.files, frames), c.result) << c.name;
+    EXPECT_EQ(frames, c.frames) << c.name;
+    str log = NewLog();
+    if (c.error) {
+      EXPECT_NE(log.find("ERROR ( ID : " + std::to_string(c.error) + " )"), str::npos) << c.name;
+    } else {
+      EXPECT_EQ(log, "") << c.name;
+    }
+  }
+  EXPECT_NE(ReadLog().find("\"uiNbFrames > 0\""), str::npos);
+}

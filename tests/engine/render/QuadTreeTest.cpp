@@ -1,0 +1,146 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "tests/engine/render/RenderFixture.h"
+
+namespace {
+
+typedef HX2DRenderableObject::QuadTree QuadTree;
+
+class QuadTreeTest : public RenderTest {
+ protected:
+  TestRenderable* Box(ObjectID id, const TRect& r) {
+    m_vBoxes.push_back(std::make_unique<TestRenderable>("box", id));
+    m_vBoxes.back()->SetFixedRect(r);
+    return m_vBoxes.back().get();
+  }
+  static int NodeCount(const QuadTree& node) {
+    int n = 1;
+    for (int i = 0; i < 4; ++i)
+      if (node.GetChild(i)) n += NodeCount(*node.GetChild(i));
+    return n;
+  }
+  static int DepthOf(const QuadTree* node) {
+    int d = 0;
+    for (; node && node->GetParent(); node = node->GetParent()) ++d;
+    return d;
+  }
+
+  std::vector<std::unique_ptr<TestRenderable>> m_vBoxes;
+};
+
+} // namespace
+
+TEST_F(QuadTreeTest, QuadrantsSplitTheRectangleAsTheSplitRuleSays) {
+  QuadTree tree(1, TPoint(-5, -5), TPoint(4, 4));
+  // Centre (0, 0) by truncation; halves by truncation toward zero.
+  EXPECT_EQ(tree.GetQuadrant(0), TRect(-5, -5, 0, 0));
+  EXPECT_EQ(tree.GetQuadrant(1), TRect(-1, -5, 4, 0));
+  EXPECT_EQ(tree.GetQuadrant(2), TRect(-5, -1, 0, 4));
+  EXPECT_EQ(tree.GetQuadrant(3), TRect(0, 0, 4, 4));
+}
+
+TEST_F(QuadTreeTest, ObjectsGoToTheSmallestNodeThatHoldsThemWhole) {
+  struct Case {
+    const char* name;
+    int depth;
+    TRect rect;
+    int expectedDepth;  // of the node that stores it; -1: not stored
+  };
+  const Case cases[] = {
+      {"straddles the centre", 4, TRect(-10, -10, 10, 10), 0},
+      {"depth 0 never splits", 0, TRect(10, 10, 20, 20), 0},
+      {"small in a corner", 2, TRect(10, 10, 20, 20), 2},
+      {"right edge on the quadrant's right edge", 2, TRect(100, 10, 256, 20), 1},
+      {"bottom-right corner on the root's edge", 2, TRect(10, 10, 512, 20), -1},
+      {"outside", 3, TRect(600, 0, 610, 10), -1},
+  };
+  for (const Case& c : cases) {
+    QuadTree tree(c.depth, TPoint(-512, -512), TPoint(512, 512));
+    TestRenderable* box = Box(0x0900, c.rect);
+    bool stored = tree.Insert(box);
+    EXPECT_EQ(stored, c.expectedDepth >= 0) << c.name;
+    if (!stored) {
+      EXPECT_EQ(box->GetQuadTreeNode(), nullptr) << c.name;
+      continue;
+    }
+    ASSERT_NE(box->GetQuadTreeNode(), nullptr) << c.name;
+    EXPECT_EQ(DepthOf(box->GetQuadTreeNode()), c.expectedDepth) << c.name;
+    EXPECT_EQ(box->GetQuadTreeNode()->GetObjects().count(0x0900), 1u) << c.name;
+    // Only the nodes on its path were made.
+    EXPECT_EQ(NodeCount(tree), c.expectedDepth + 1) << c.name;
+    m_vBoxes.clear();
+  }
+}
+
+TEST_F(QuadTreeTest, NodesAreMadeOnceAndQueriesIncludeTouchingEdges) {
+  QuadTree tree(2, TPoint(-512, -512), TPoint(512, 512));
+  ASSERT_TRUE(tree.Insert(Box(0x0903, TRect(10, 10, 20, 20))));
+  ASSERT_TRUE(tree.Insert(Box(0x0901, TRect(30, 30, 40, 40))));
+  ASSERT_TRUE(tree.Insert(Box(0x0902, TRect(-300, -300, -290, -290))));
+  ASSERT_TRUE(tree.Insert(Box(0x0904, TRect(-1, -1, 1, 1))));  // at the root
+  EXPECT_EQ(NodeCount(tree), 5);
+
+  struct Case {
+    const char* name;
+    TRect query;
+    std::vector<ObjectID> ids;
+  };
+  const Case cases[] = {
+      {"whole world", TRect(-512, -512, 512, 512), {0x0901, 0x0902, 0x0903, 0x0904}},
+      {"top-left quarter only", TRect(-400, -400, -200, -200), {0x0902, 0x0904}},
+      // The bottom-right quarter starts at (0, 0): a query whose right and bottom edges are 0 still meets it.
+      {"touching the bottom-right quarter's edge", TRect(-100, -100, 0, 0), {0x0901, 0x0903, 0x0904}},
+      {"outside the root", TRect(600, 600, 700, 700), {}},
+  };
+  for (const Case& c : cases) {
+    QuadTree::ObjectMap found;
+    tree.Query(c.query, found);
+    std::vector<ObjectID> ids;
+    for (auto& entry : found) ids.push_back(entry.first);
+    EXPECT_EQ(ids, c.ids) << c.name;
+  }
+}
+
+TEST_F(QuadTreeTest, RemovalAndReinsertionKeepTheTreeSound) {
+  QuadTree tree(3, TPoint(-512, -512), TPoint(512, 512));
+  TestRenderable* box = Box(0x0900, TRect(10, 10, 20, 20));
+  ASSERT_TRUE(tree.Insert(box));
+  QuadTree* pNode = box->GetQuadTreeNode();
+
+  // Removing from a node that does not hold it: error 8, nothing changes.
+  EXPECT_FALSE(tree.Remove(box));
+  EXPECT_EQ(ErrorCount(8), 1);
+  EXPECT_EQ(box->GetQuadTreeNode(), pNode);
+
+  // A move climbs as far as needed, then goes down again.
+  box->SetFixedRect(TRect(-300, 200, -290, 210));
+  ASSERT_TRUE(pNode->Remove(box));
+  EXPECT_EQ(box->GetQuadTreeNode(), nullptr);
+  pNode->Reinsert(box);
+  ASSERT_NE(box->GetQuadTreeNode(), nullptr);
+  EXPECT_EQ(DepthOf(box->GetQuadTreeNode()), 3);
+  EXPECT_NE(box->GetQuadTreeNode(), pNode);
+
+  // Moved out of the root: no node to go to. The object is simply no longer indexed.
+  pNode = box->GetQuadTreeNode();
+  box->SetFixedRect(TRect(2000, 0, 2010, 10));
+  ASSERT_TRUE(pNode->Remove(box));
+  pNode->Reinsert(box);
+  EXPECT_EQ(box->GetQuadTreeNode(), nullptr);
+  QuadTree::ObjectMap found;
+  tree.Query(TRect(-5000, -5000, 5000, 5000), found);
+  EXPECT_TRUE(found.empty());
+  EXPECT_NE(ReadLog().find("left the quadtree"), str::npos);
+}
+
+TEST_F(QuadTreeTest, ATreeThatGoesFirstLeavesNoLinkBehind) {
+  TestRenderable* box = Box(0x0900, TRect(10, 10, 20, 20));
+  {
+    QuadTree tree(3, TPoint(-512, -512), TPoint(512, 512));
+    ASSERT_TRUE(tree.Insert(box));
+  }
+  EXPECT_EQ(box->GetQuadTreeNode(), nullptr);
+}

@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+
+#include "engine/render/HX2DRenderableObject.h"
+#include "sdk/core/TRandom.h"
+#include "sdk/gfx/TSprite.h"
+#include "tests/engine/render/RenderFixture.h"
+
+namespace {
+
+class RenderableObjectTest : public RenderTest {
+ protected:
+  // 16 x 16 picture, centred on the object's position.
+  std::unique_ptr<TestRenderable> Spark(ObjectID id = 0x0900) {
+    return std::make_unique<TestRenderable>("spark", id, "fx/particles/spark");
+  }
+};
+
+} // namespace
+
+TEST_F(RenderableObjectTest, DescriptionsComeFromLuaAndObjectsSaveWhatChanges) {
+  HX2DRenderableObjectDesc desc;
+  desc.m_vPosition = TVec2(5, 6);
+  auto table = Table("{ positionY = -12.5, visible = false }");
+  ASSERT_EQ(HX2DRenderableObject::LoadFromLua(table.get(), &desc), 0);
+  EXPECT_EQ(desc.m_vPosition, TVec2(5, -12.5f));
+  EXPECT_FALSE(desc.m_bVisible);
+
+  desc.m_sName = "rock";
+  desc.m_ObjectID = 0x0901;
+  auto rock = Spark();
+  ASSERT_EQ(rock->Create(&desc), 0);
+  EXPECT_FALSE(rock->IsVisible());
+  EXPECT_FALSE(rock->GetImage()->IsVisible());
+  EXPECT_EQ(rock->GetImage()->GetPosition(), TVec2(5, -12.5f));
+
+  ErrorCodeID result = 1;
+  EXPECT_EQ(SaveToText(*rock, &result),
+            "name = \"rock\",\npositionX = 5.000000,\npositionY = -12.500000,\nvisible = false,\n");
+  EXPECT_EQ(result, 0);
+  // A short write fails the save with error 16.
+  SaveToText(*rock, &result, 30);
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(ErrorCount(16), 1);
+}
+
+TEST_F(RenderableObjectTest, ObjectsDrawUnderTheirParentSpritesAndHitTestThere) {
+  auto camera = TSprite::Create();
+  camera->SetPosition(-100, -50);
+  auto root = TSprite::Create();
+  camera->AddChild(root);
+  auto obj = Spark();
+  obj->SetPosition(TVec2(130, 60), false);
+  obj->GetImage()->AttachTo(root);
+
+  EXPECT_EQ(obj->GetParentDrawSpec().m_Matrix.GetTranslation(), TVec2(-100, -50));
+  obj->Draw(-1, true);
+  obj->Draw(-1, false);
+  auto quads = Quads();
+  ASSERT_EQ(quads.size(), 2u);
+  EXPECT_EQ(quads[0].TopLeft(), TVec2(22, 2));
+  EXPECT_EQ(quads[1].TopLeft(), TVec2(122, 52));
+  // The rectangle is in the parent's coordinates (the world), whatever the camera.
+  EXPECT_EQ(obj->GetRect(), TRect(122, 52, 138, 68));
+
+  // The spark's corners are transparent: only a precise pick tells them apart.
+  TDrawSpec parent = obj->GetParentDrawSpec();
+  EXPECT_TRUE(obj->HitTest(TPoint(23, 3), parent));
+  obj->SetPrecisePick(true);
+  EXPECT_FALSE(obj->HitTest(TPoint(23, 3), parent));
+  EXPECT_TRUE(obj->HitTest(TPoint(30, 10), parent));
+}
+
+TEST_F(RenderableObjectTest, ScalingByZeroWarnsAndStillScales) {
+  auto obj = Spark();
+  obj->Scale(0.f, 1.f);
+  EXPECT_NE(ReadLog().find("fX != 0.f && fY != 0.f"), str::npos);
+  EXPECT_EQ(obj->GetImage()->GetSprite()->GetMatrix().m[0][0], 0.f);
+  obj->Scale(-2.f, 3.f);
+  EXPECT_EQ(obj->GetImage()->GetSprite()->GetMatrix().m[1][1], 3.f);
+}
+
+TEST_F(RenderableObjectTest, QuadTreeLinksFollowTheObject) {
+  HX2DRenderableObject::QuadTree tree(3, TPoint(-512, -512), TPoint(512, 512));
+  auto obj = Spark();
+  obj->SetPosition(TVec2(100, 100), false);
+  ASSERT_TRUE(tree.Insert(obj.get()));
+  auto* pFirstNode = obj->GetQuadTreeNode();
+  ASSERT_NE(pFirstNode, nullptr);
+  EXPECT_NE(pFirstNode, &tree);
+
+  // Storing a node over another is error 13, and the new node is kept.
+  obj->SetQuadTreeNode(&tree);
+  EXPECT_EQ(ErrorCount(13), 1);
+  EXPECT_EQ(obj->GetQuadTreeNode(), &tree);
+  obj->SetQuadTreeNode(nullptr);
+  obj->SetQuadTreeNode(pFirstNode);
+  EXPECT_EQ(ErrorCount(13), 1);
+
+  // Moving with the update goes to the node that fits; without it the object stays where it was.
+  obj->SetPosition(TVec2(-100, 100), true);
+  EXPECT_NE(obj->GetQuadTreeNode(), pFirstNode);
+  EXPECT_TRUE(obj->GetQuadTreeNode()->GetObjects().count(obj->GetID()));
+  auto* pSecondNode = obj->GetQuadTreeNode();
+  obj->SetPosition(TVec2(300, 300), false);
+  EXPECT_EQ(obj->GetQuadTreeNode(), pSecondNode);
+
+  // An object outside any tree (hidden, or it never fitted) may be moved with the update: nothing happens.
+  auto loose = Spark(0x0902);
+  loose->SetPosition(TVec2(1, 1), true);
+  EXPECT_EQ(loose->GetQuadTreeNode(), nullptr);
+  EXPECT_EQ(ErrorCount(8), 0);
+
+  // A destroyed object leaves its node: later queries never see it.
+  ObjectID id = obj->GetID();
+  obj.reset();
+  HX2DRenderableObject::QuadTree::ObjectMap found;
+  tree.Query(TRect(-512, -512, 512, 512), found);
+  EXPECT_EQ(found.count(id), 0u);
+}
+
+TEST_F(RenderableObjectTest, ADestroyedObjectLeavesTheSceneAndAnUnregisteredOneLeavesTheTree) {
+  auto root = TSprite::Create();
+  auto obj = Spark();
+  obj->GetImage()->AttachTo(root);
+  ASSERT_EQ(root->GetChildren().size(), 1u);
+  obj.reset();
+  EXPECT_TRUE(root->GetChildren().empty());
+
+  HX2DRenderableObject::QuadTree tree(2, TPoint(-512, -512), TPoint(512, 512));
+  auto* pRegistered = new TestRenderable("reg", 0x0903, "fx/particles/spark");
+  ASSERT_EQ(HX2DObjectManager::RegisterObjectWithID(pRegistered), 0);
+  ASSERT_TRUE(tree.Insert(pRegistered));
+  HX2DObjectManager::SetUnregisterHook(HX2DRenderableObject::OnUnregistered);
+  ASSERT_EQ(HX2DObjectManager::UnRegisterObject(0x0903), 0);
+  HX2DObjectManager::SetUnregisterHook(nullptr);
+  HX2DRenderableObject::QuadTree::ObjectMap found;
+  tree.Query(TRect(-512, -512, 512, 512), found);
+  EXPECT_TRUE(found.empty());
+}
+
+TEST_F(RenderableObjectTest, PickingShowsTheSelectionMarker) {
+  HX2DIPickable pickable;
+  pickable.m_pSelectionSprite->SetVisible(false);
+  EXPECT_EQ(pickable.OnPick(TVec2(1, 2)), 0);
+  EXPECT_TRUE(pickable.m_bPicked);
+  EXPECT_TRUE(pickable.m_pSelectionSprite->IsVisible());
+  EXPECT_EQ(pickable.GetPortrait(), nullptr);
+
+  InitRandomGenerator();
+  ASSERT_NE(g_pRandom, nullptr);
+  float f = g_pRandom->RandFloat();
+  EXPECT_GE(f, 0.f);
+  EXPECT_LT(f, 1.f);
+  ReleaseRandomGenerator();
+  EXPECT_EQ(g_pRandom, nullptr);
+}
