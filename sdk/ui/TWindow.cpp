@@ -230,7 +230,9 @@ TWindow::TypeId TModalWindow::ClassId() { return reinterpret_cast<TypeId>(&g_cTM
 
 TModalWindow::TModalWindow() { m_bModal = true; }
 
-TModalWindow::~TModalWindow() = default;
+TModalWindow::~TModalWindow() {
+  if (TWindowManager* pManager = TWindowManager::GetInstance()) pManager->OnLayerDestroyed(this);
+}
 
 void TModalWindow::SetDefaultFocus(TWindow* pWindow) { m_pDefaultFocus = pWindow; }
 

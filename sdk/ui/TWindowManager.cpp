@@ -331,15 +331,17 @@ void TWindowManager::OnWindowDestroyed(TWindow* pWindow) {
       if (p == pWindow) p = nullptr;
     }
   }
-  if (pWindow->IsModal()) {
-    Erase(m_vLayers, static_cast<TModalWindow*>(pWindow));
-    Erase(m_vUncovered, static_cast<TModalWindow*>(pWindow));
-  }
+  // (A layer has already left the layer lists, from its own destructor.)
   for (TModalWindow* pLayer : m_vLayers) {
     if (pLayer->m_pFocus == pWindow) pLayer->m_pFocus = nullptr;
     if (pLayer->m_pDefaultFocus == pWindow) pLayer->m_pDefaultFocus = nullptr;
   }
   if (pWindow == m_pRoot) m_pRoot = nullptr;
+}
+
+void TWindowManager::OnLayerDestroyed(TModalWindow* pLayer) {
+  Erase(m_vLayers, pLayer);
+  Erase(m_vUncovered, pLayer);
 }
 
 void TWindowManager::OnAnimationChanged(TWindow* pWindow) {

@@ -177,6 +177,8 @@ private:
 
   // Told by the window tree.
   void OnWindowDestroyed(TWindow* pWindow);
+  // Told by a layer's own destructor, while it is still a layer.
+  void OnLayerDestroyed(TModalWindow* pLayer);
   void OnAnimationChanged(TWindow* pWindow);
 
   std::unique_ptr<TScript> m_pScript;
