@@ -16,8 +16,8 @@ typedef std::vector<std::vector<HX2DZone*>> HX2DZoneGrid;
 // ComputeOrientation; after that its edges never change except for their m_bLinked flag.
 class HX2DZone {
 public:
-  static const int GRID_COLUMNS = 64;
-  static const int GRID_CELL_SIZE = 64;
+  static constexpr int GRID_COLUMNS = 64;
+  static constexpr int GRID_CELL_SIZE = 64;
 
   HX2DZone() = default;
   virtual ~HX2DZone() = default;

@@ -27,11 +27,11 @@ class TXmlNode;
 // load order), never by address.
 class MGGraph : public HX2DObject, public HX2DSingleton<MGGraph> {
 public:
-  static const int GRID_COLUMNS = 64;
-  static const int GRID_ROWS = 40;
-  static const int CELL_SIZE = 64;
-  static const int TILE_WIDTH = 800;
-  static const int TILE_HEIGHT = 600;
+  static constexpr int GRID_COLUMNS = 64;
+  static constexpr int GRID_ROWS = 40;
+  static constexpr int CELL_SIZE = 64;
+  static constexpr int TILE_WIDTH = 800;
+  static constexpr int TILE_HEIGHT = 600;
 
   // Zones without duplicates, ordered by ZoneOrderLess.
   typedef std::vector<HX2DZone*> ZoneSet;
