@@ -1,0 +1,189 @@
+#include <gtest/gtest.h>
+
+#include "engine/fx/HX2DFx.h"
+#include "engine/fx/HX2DFxAnimTask.h"
+#include "engine/fx/HX2DFxManager.h"
+#include "sdk/backend/headless/HeadlessBackend.h"
+#include "sdk/core/TPlatform.h"
+#include "tests/engine/render/RenderFixture.h"
+
+namespace {
+
+class FxTest : public RenderTest {
+ protected:
+  void SetUp() override {
+    RenderTest::SetUp();
+    TLuaParticleSystem::ResetSeedSequence(99);
+    m_pManager = HX2DFxManager::CreateInstance();
+    m_pRoot = TSprite::Create();
+  }
+  void TearDown() override {
+    HX2DFxManager::DestroyInstance();
+    RenderTest::TearDown();
+  }
+
+  // The centre of every quad drawn.
+  std::vector<TVec2> Centres() const {
+    std::vector<TVec2> out;
+    for (const auto& q : Quads()) {
+      lw::TRectF b = q.Bounds();
+      out.push_back(TVec2(b.x + b.w / 2, b.y + b.h / 2));
+    }
+    return out;
+  }
+
+  HX2DFxManager* m_pManager = nullptr;
+  std::shared_ptr<TSprite> m_pRoot;
+};
+
+} // namespace
+
+TEST_F(FxTest, TheScriptSeesWhereToEmitInWorldCoordinatesScaledByTheFactor) {
+  m_pManager->SetFactor(2.f);
+  auto fx = m_pManager->AddFx(2, "fx/test_burst.lua", 10, 0, m_pRoot);
+  ASSERT_EQ(fx->GetParent(), m_pRoot.get());
+  EXPECT_FLOAT_EQ(fx->m_fFactor, 2.f);
+  ASSERT_EQ(m_pManager->Update(16), 0);
+  EXPECT_EQ(fx->GetLocus(), TVec2(20, 0));
+  EXPECT_EQ(fx->GetUp(), TVec2(0, -1));
+  EXPECT_FLOAT_EQ(fx->GetScaleValue(), 2.f);
+
+  // Following an object under a moved camera: the root hangs under the camera sprite, as the background's does.
+  auto camera = TSprite::Create();
+  camera->SetPosition(-30, -40);
+  camera->AddChild(m_pRoot);
+  m_pManager->m_vCamera = TVec3(-30, -40, 1);
+  TestRenderable dog("dog", 0x0900, "fx/particles/spark");
+  dog.SetPosition(TVec2(100, 50), false);
+  dog.SetInRenderingList(true);
+  m_pManager->SetFactor(1.f);
+  auto follow = m_pManager->AddFx(2, "fx/test_burst.lua", 0, 0, m_pRoot);
+  follow->SetFollowedObject(&dog);
+  ASSERT_EQ(m_pManager->Update(1), 0);
+  EXPECT_EQ(follow->GetLocus(), TVec2(100, 50));
+  // Particles live in the world and are drawn at world - view.
+  m_pManager->Draw(1);
+  EXPECT_TRUE(Quads().empty());
+  m_pManager->Draw(2);
+  ASSERT_FALSE(Quads().empty());
+  bool sawFollower = false;
+  for (const TVec2& c : Centres())
+    if (std::abs(c.x - 70.f) < 0.5f && std::abs(c.y - 10.f) < 0.5f) sawFollower = true;
+  EXPECT_TRUE(sawFollower);
+}
+
+TEST_F(FxTest, EffectsFollowingObjectsOutOfViewRunButAreNotDrawn) {
+  TestRenderable dog("dog", 0x0900, "fx/particles/spark");
+  auto fx = m_pManager->AddFx(2, "fx/test_sparkle.lua", 0, 0, m_pRoot);
+  fx->SetFollowedObject(&dog);
+  dog.SetInRenderingList(false);
+  for (int i = 0; i < 10; ++i) m_pManager->Update(50);
+  EXPECT_GT(fx->GetParticleSystem().GetParticleCount(), 0u);
+  m_pManager->Draw(2);
+  EXPECT_TRUE(Quads().empty());
+  dog.SetInRenderingList(true);
+  m_pManager->Draw(2);
+  EXPECT_EQ(Quads().size(), fx->GetParticleSystem().GetParticleCount());
+}
+
+TEST_F(FxTest, ScriptsStartChildEffectsThatLiveWithTheirParent) {
+  auto fx = m_pManager->AddFx(2, "fx/test_spawn.lua", 0, 0, m_pRoot);
+  ASSERT_EQ(fx->GetChildren().size(), 1u);
+  auto child = HX2DFx::FromSprite(fx->GetChildren()[0]);
+  ASSERT_TRUE(child);
+  EXPECT_EQ(child->GetPosition(), TVec2(5, -3));
+  EXPECT_EQ(child->GetLayer(), 2);
+  EXPECT_EQ(child->GetScriptName(), "fx/test_burst.lua");
+  EXPECT_EQ(m_pManager->GetEffects().size(), 1u);
+  EXPECT_EQ(HX2DFx::FromSprite(m_pRoot), nullptr);
+
+  // The parent's update moves the child on; the child emits at its place under the parent.
+  m_pManager->Update(16);
+  EXPECT_EQ(child->GetParticleSystem().GetParticleCount(), 8u);
+  EXPECT_EQ(child->GetLocus(), TVec2(5, -3));
+  m_pManager->Draw(2);
+  EXPECT_EQ(Quads().size(), fx->GetParticleSystem().GetParticleCount() + 8u);
+}
+
+TEST_F(FxTest, FinishedAndReleasedEffectsLeaveTheSceneAndTheList) {
+  auto burst = m_pManager->AddFx(2, "fx/test_burst.lua", 0, 0, m_pRoot);
+  auto endless = m_pManager->AddFx(3, "fx/test_sparkle.lua", 0, 0, m_pRoot);
+  for (int i = 0; i < 20; ++i) m_pManager->Update(50);
+  EXPECT_TRUE(burst->IsDone());
+  EXPECT_EQ(burst->GetParent(), nullptr);
+  EXPECT_EQ(m_pManager->GetEffects().size(), 1u);
+
+  EXPECT_EQ(m_pManager->Release(endless), 0);
+  EXPECT_TRUE(m_pManager->GetEffects().empty());
+  EXPECT_TRUE(m_pRoot->GetChildren().empty());
+
+  // An effect the manager does not run: it still leaves its parent, and error 11 says it was not listed.
+  auto stray = HX2DFx::Create(2, "fx/test_sparkle.lua", 0, 0, 0);
+  m_pRoot->AddChild(stray);
+  EXPECT_EQ(m_pManager->Release(stray), 1);
+  EXPECT_EQ(stray->GetParent(), nullptr);
+  EXPECT_EQ(ErrorCount(11), 1);
+  EXPECT_NE(ReadLog().find("\"bFound\""), str::npos);
+}
+
+TEST_F(FxTest, BrokenScriptsGiveAWarningAndAnEffectThatEndsAtOnce) {
+  auto fx = m_pManager->AddFx(2, "fx/test_broken.lua", 0, 0, m_pRoot);
+  ASSERT_TRUE(fx);
+  EXPECT_NE(ReadLog().find("pFxRef->Init( particleSystem, task )"), str::npos);
+  EXPECT_EQ(fx->GetScriptName(), "");
+  m_pManager->Update(16);
+  EXPECT_TRUE(m_pManager->GetEffects().empty());
+  EXPECT_EQ(ErrorCount(11), 0);
+
+  // A script that starts itself again and again is cut off instead of overflowing the stack.
+  ASSERT_TRUE([&] {
+    TFile f;
+    str text = "Emitter{ texture = 'fx/particles/spark.png', duration = -1, rate = 1 }\n"
+               "function OnStart() CreateFx{ spec = 'user:fx_forever.lua' } end\n";
+    if (!f.Open("user:fx_forever.lua", TFile::kWrite)) return false;
+    f.Write(text.data(), static_cast<long>(text.size()));
+    return f.Close();
+  }());
+  auto forever = m_pManager->AddFx(2, "user:fx_forever.lua", 0, 0, m_pRoot);
+  int depth = 0;
+  for (std::shared_ptr<TSprite> s = forever; !s->GetChildren().empty(); s = s->GetChildren()[0]) ++depth;
+  EXPECT_EQ(depth, 8);
+  EXPECT_NE(ReadLog().find("nested too deep"), str::npos);
+}
+
+TEST_F(FxTest, AnEffectOutlivingItsObjectStaysWhereTheObjectWas) {
+  auto fx = m_pManager->AddFx(2, "fx/test_sparkle.lua", 0, 0, m_pRoot);
+  {
+    TestRenderable dog("dog", 0x0900, "fx/particles/spark");
+    dog.SetPosition(TVec2(300, 200), false);
+    fx->SetFollowedObject(&dog);
+    m_pManager->Update(16);
+  }
+  EXPECT_EQ(fx->GetFollowedObject(), nullptr);
+  for (int i = 0; i < 10; ++i) m_pManager->Update(50);
+  EXPECT_EQ(fx->GetLocus(), TVec2(300, 200));
+  m_pManager->Draw(2);
+  EXPECT_FALSE(Quads().empty());
+}
+
+TEST_F(FxTest, TheAnimationTaskRunsOnThePlatformUntilTheManagerGoes) {
+  HX2DFxManager::DestroyInstance();
+  auto backend = std::make_unique<lw::HeadlessBackend>();
+  str error;
+  backend->Init(lw::BackendOptions(), error);
+  TPlatform platform(std::move(backend), 3);
+  m_pManager = HX2DFxManager::CreateInstance();
+  m_pManager->AddFx(2, "fx/test_sparkle.lua", 0, 0, m_pRoot);
+  ASSERT_TRUE(HX2DFxAnimTask::IsCreated());
+  HX2DFxAnimTask* pTask = HX2DFxAnimTask::GetInstance();
+  EXPECT_TRUE(pTask->IsAdopted());
+  TEvent ev;
+  while (platform.GetEvent(&ev) && ev.type != TEvent::kQuit) {
+  }
+  EXPECT_EQ(pTask->GetLastTime(), 32u);
+  HX2DFxManager::DestroyInstance();
+  EXPECT_FALSE(HX2DFxAnimTask::IsCreated());
+  EXPECT_TRUE(m_pRoot->GetChildren().empty());
+  EXPECT_FALSE(platform.OrphanTask(pTask));
+  m_pManager = HX2DFxManager::CreateInstance();
+}
