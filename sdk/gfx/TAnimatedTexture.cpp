@@ -1,8 +1,7 @@
 #include "sdk/gfx/TAnimatedTexture.h"
 
 #include <algorithm>
-#include <map>
-
+#include "sdk/gfx/AssetCache.h"
 #include "sdk/gfx/AssetLog.h"
 #include "sdk/gfx/TTexture.h"
 #include "sdk/storage/TFile.h"
@@ -10,8 +9,8 @@
 
 namespace {
 
-std::map<str, std::weak_ptr<TAnimatedTexture>>& Cache() {
-  static std::map<str, std::weak_ptr<TAnimatedTexture>> s_Cache;
+lw::AssetCache<TAnimatedTexture>& Cache() {
+  static lw::AssetCache<TAnimatedTexture> s_Cache;
   return s_Cache;
 }
 
@@ -22,17 +21,14 @@ float Attr(const TXmlNode& node, const char* name, float def) {
 } // namespace
 
 std::shared_ptr<TAnimatedTexture> TAnimatedTexture::Get(const str& path, const str&, const str&) {
-  auto it = Cache().find(path);
-  if (it != Cache().end()) {
-    if (auto existing = it->second.lock()) return existing;
-  }
+  if (auto existing = Cache().Find(path)) return existing;
   str text;
   if (!TFile::ReadAll(path, text)) {
     lw::LogAssetProblem("Animation frame file not found: \"" + path + "\"");
     return nullptr;
   }
   auto texture = FromText(text, path);
-  if (texture) Cache()[path] = texture;
+  if (texture) Cache().Put(path, texture);
   return texture;
 }
 

@@ -2,31 +2,19 @@
 
 #include "sdk/gfx/TTexture.h"
 
-#include <algorithm>
-#include <vector>
-
-namespace {
-// Renderers in the order they were made; the last one draws.
-std::vector<TRenderer*>& Stack() {
-  static std::vector<TRenderer*> s_Stack;
-  return s_Stack;
-}
-} // namespace
+#include "sdk/gfx/AssetCache.h"
 
 TRenderer* TRenderer::GetInstance() {
-  if (!Stack().empty()) return Stack().back();
+  if (TRenderer* pCurrent = lw::CurrentStack<TRenderer>::Top()) return pCurrent;
   static TRenderer s_Null(nullptr, 0);
   return &s_Null;
 }
 
-TRenderer::TRenderer(lw::IRenderDevice* pDevice) : m_pDevice(pDevice) { Stack().push_back(this); }
+TRenderer::TRenderer(lw::IRenderDevice* pDevice) : m_pDevice(pDevice) { lw::CurrentStack<TRenderer>::Push(this); }
 
 TRenderer::TRenderer(lw::IRenderDevice* pDevice, int) : m_pDevice(pDevice) {}
 
-TRenderer::~TRenderer() {
-  auto& stack = Stack();
-  stack.erase(std::remove(stack.begin(), stack.end(), this), stack.end());
-}
+TRenderer::~TRenderer() { lw::CurrentStack<TRenderer>::Remove(this); }
 
 bool TRenderer::Begin2d() {
   if (m_b2d) return false;

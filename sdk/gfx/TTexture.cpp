@@ -1,25 +1,14 @@
 #include "sdk/gfx/TTexture.h"
 
-#include <map>
-
+#include "sdk/gfx/AssetCache.h"
 #include "sdk/gfx/AssetLog.h"
 #include "sdk/storage/TFile.h"
 
 namespace {
 
-std::map<str, std::weak_ptr<TTexture>>& Cache() {
-  static std::map<str, std::weak_ptr<TTexture>> s_Cache;
+lw::AssetCache<TTexture>& Cache() {
+  static lw::AssetCache<TTexture> s_Cache;
   return s_Cache;
-}
-
-void DropExpired() {
-  auto& cache = Cache();
-  for (auto it = cache.begin(); it != cache.end();) {
-    if (it->second.expired())
-      it = cache.erase(it);
-    else
-      ++it;
-  }
 }
 
 } // namespace
@@ -40,10 +29,7 @@ std::shared_ptr<TTexture> TTexture::Get(const str& path, int iFlags) {
     lw::LogAssetProblem("Picture not found: \"" + path + "\"");
     return nullptr;
   }
-  auto it = Cache().find(file);
-  if (it != Cache().end()) {
-    if (auto existing = it->second.lock()) return existing;
-  }
+  if (auto existing = Cache().Find(file)) return existing;
   str bytes;
   if (!TFile::ReadAll(file, bytes)) {
     lw::LogAssetProblem("Picture could not be read: \"" + file + "\"");
@@ -55,9 +41,8 @@ std::shared_ptr<TTexture> TTexture::Get(const str& path, int iFlags) {
     lw::LogAssetProblem("Picture could not be decoded: \"" + file + "\" (" + error + ")");
     return nullptr;
   }
-  DropExpired();
   auto texture = std::make_shared<TTexture>(std::move(image), file);
-  Cache()[file] = texture;
+  Cache().Put(file, texture);
   return texture;
 }
 

@@ -1,16 +1,16 @@
 #include "sdk/sound/TSound.h"
 
 #include <algorithm>
-#include <map>
 
+#include "sdk/gfx/AssetCache.h"
 #include "sdk/gfx/AssetLog.h"
 #include "sdk/sound/TSoundManager.h"
 #include "sdk/storage/TFile.h"
 
 namespace {
 
-std::map<str, std::weak_ptr<TSound>>& Cache() {
-  static std::map<str, std::weak_ptr<TSound>> s_Cache;
+lw::AssetCache<TSound>& Cache() {
+  static lw::AssetCache<TSound> s_Cache;
   return s_Cache;
 }
 
@@ -57,19 +57,15 @@ std::shared_ptr<TSound> TSound::Get(const str& sAssetName) {
     return nullptr;
   }
   str key = path + kGroupQuery + std::to_string(group);
-  auto it = Cache().find(key);
-  if (it != Cache().end()) {
-    if (auto existing = it->second.lock()) return existing;
-  }
+  if (auto existing = Cache().Find(key)) return existing;
   str file = ResolvePath(path);
   str bytes;
   if (file.empty() || !TFile::ReadAll(file, bytes)) {
     lw::LogAssetProblem("Sound not found: \"" + path + "\"");
     return nullptr;
   }
-  for (auto i = Cache().begin(); i != Cache().end();) i = i->second.expired() ? Cache().erase(i) : std::next(i);
   auto sound = std::make_shared<TSound>(path, group, std::move(bytes));
-  Cache()[key] = sound;
+  Cache().Put(key, sound);
   return sound;
 }
 

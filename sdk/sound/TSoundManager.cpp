@@ -2,28 +2,23 @@
 
 #include <algorithm>
 
+#include "sdk/gfx/AssetCache.h"
 #include "sdk/gfx/AssetLog.h"
 
-namespace {
-std::vector<TSoundManager*>& Stack() {
-  static std::vector<TSoundManager*> s_Stack;
-  return s_Stack;
-}
-} // namespace
-
 TSoundManager* TSoundManager::GetInstance() {
-  if (!Stack().empty()) return Stack().back();
+  if (TSoundManager* pCurrent = lw::CurrentStack<TSoundManager>::Top()) return pCurrent;
   static TSoundManager s_Silent(nullptr, 0);
   return &s_Silent;
 }
 
-TSoundManager::TSoundManager(lw::IAudioDevice* pDevice) : m_pDevice(pDevice) { Stack().push_back(this); }
+TSoundManager::TSoundManager(lw::IAudioDevice* pDevice) : m_pDevice(pDevice) {
+  lw::CurrentStack<TSoundManager>::Push(this);
+}
 
 TSoundManager::TSoundManager(lw::IAudioDevice* pDevice, int) : m_pDevice(pDevice) {}
 
 TSoundManager::~TSoundManager() {
-  auto& stack = Stack();
-  stack.erase(std::remove(stack.begin(), stack.end(), this), stack.end());
+  lw::CurrentStack<TSoundManager>::Remove(this);
   // What still plays stops with the manager; nobody is told (the program is going away).
   for (auto& entry : m_mPlaying) {
     entry.second->m_bKilled = true;
