@@ -12,6 +12,7 @@ namespace lw {
 
 class IAudioDevice;
 class IRenderDevice;
+struct TImageData;
 
 struct BackendOptions {
   int width = 1024;
@@ -50,6 +51,9 @@ class IBackend {
   // Shutdown they accept calls and do nothing). Null when the backend has none.
   virtual IRenderDevice* GetRenderDevice() { return nullptr; }
   virtual IAudioDevice* GetAudioDevice() { return nullptr; }
+  // The mouse pointer's picture, hot spot in its pixels; null brings back the system's arrow. False when the
+  // picture cannot be made a pointer.
+  virtual bool SetCursorImage(const TImageData* pImage, const TPoint& hotSpot) { return true; }
 
   virtual void SetWindowTitle(const str& title) = 0;
   virtual str GetWindowTitle() const = 0;

@@ -5,6 +5,7 @@
 #include "sdk/core/TAnimTask.h"
 #include "sdk/gfx/TAnimatedSprite.h"
 #include "sdk/gfx/TRenderer.h"
+#include "sdk/gfx/TTexture.h"
 #include "sdk/script/TLuaTable.h"
 #include "sdk/sound/TSoundManager.h"
 #include "sdk/storage/TStringTable.h"
@@ -140,6 +141,10 @@ bool TPlatform::SetDisplay(int width, int height, bool bFullscreen) {
 }
 void TPlatform::SetWindowTitle(const str& title) { m_pBackend->SetWindowTitle(title); }
 str TPlatform::GetWindowTitle() const { return m_pBackend->GetWindowTitle(); }
+
+bool TPlatform::SetCursor(const std::shared_ptr<TTexture>& pTexture, const TPoint& hotSpot, bool) {
+  return m_pBackend->SetCursorImage(pTexture ? &pTexture->GetImage() : nullptr, hotSpot);
+}
 
 int TPlatform::AddFrameCallback(FrameCallback cb) {
   int id = m_iNextCallbackId++;

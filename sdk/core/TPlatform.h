@@ -16,6 +16,7 @@ class TAnimTask;
 class TRenderer;
 class TSoundManager;
 class TStringTable;
+class TTexture;
 
 // The one platform object handed to the game's main callback. GetEvent is also the frame pump: while no
 // input waits it runs the frame (the registered frame callbacks, drawing, presenting) and paces it.
@@ -53,6 +54,9 @@ class TPlatform {
   bool SetDisplay(int width, int height, bool bFullscreen);
   void SetWindowTitle(const str& title);
   str GetWindowTitle() const;
+  // Shows the picture as the mouse pointer, with its hot spot in the picture's pixels; null brings back the
+  // system's arrow. The last argument is accepted for the callers that pass it. False when it cannot be shown.
+  bool SetCursor(const std::shared_ptr<TTexture>& pTexture, const TPoint& hotSpot, bool bFlag = false);
 
   TStringTable* GetStringTable() { return m_pStringTable.get(); }
   // Drawing and sound over the backend's devices; they exist as long as the platform.

@@ -28,6 +28,14 @@ class HeadlessBackend : public IBackend {
   void EndFrame() override { ++m_iPresented; }
   IRenderDevice* GetRenderDevice() override { return m_pRender.get(); }
   IAudioDevice* GetAudioDevice() override { return m_pAudio.get(); }
+  bool SetCursorImage(const TImageData* pImage, const TPoint& hotSpot) override {
+    m_CursorSize = pImage ? TPoint(pImage->m_iWidth, pImage->m_iHeight) : TPoint();
+    m_CursorHotSpot = hotSpot;
+    return true;
+  }
+  // The pointer last set: its picture's size (0 x 0 for the system arrow) and hot spot.
+  TPoint GetCursorSize() const { return m_CursorSize; }
+  TPoint GetCursorHotSpot() const { return m_CursorHotSpot; }
   RecordingRenderDevice* GetRecorder() { return m_pRender.get(); }
   HeadlessAudioDevice* GetHeadlessAudio() { return m_pAudio.get(); }
 
@@ -63,6 +71,8 @@ class HeadlessBackend : public IBackend {
   int m_iPresented = 0;
   std::vector<DisplayMode> m_vModes = {{800, 600}, {1024, 768}, {1360, 768}, {1920, 1080}};
   DisplayMode m_Desktop{1920, 1080};
+  TPoint m_CursorSize;
+  TPoint m_CursorHotSpot;
   std::unique_ptr<RecordingRenderDevice> m_pRender = std::make_unique<RecordingRenderDevice>();
   std::unique_ptr<HeadlessAudioDevice> m_pAudio = std::make_unique<HeadlessAudioDevice>([this] { return m_uNow; });
 };

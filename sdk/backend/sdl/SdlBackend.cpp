@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include "sdk/gfx/AssetLog.h"
+#include "sdk/gfx/TImageData.h"
 
 namespace lw {
 
@@ -93,6 +94,11 @@ void SdlBackend::Shutdown() {
   // The devices stay (the platform may still hold them) but let go of what belongs to SDL.
   m_Audio.Close();
   if (m_pRenderDevice) m_pRenderDevice->Close();
+  if (m_pCursor) {
+    SDL_SetCursor(SDL_GetDefaultCursor());
+    SDL_FreeCursor(m_pCursor);
+    m_pCursor = nullptr;
+  }
   if (m_pRenderer) SDL_DestroyRenderer(m_pRenderer);
   if (m_pWindow) SDL_DestroyWindow(m_pWindow);
   m_pRenderer = nullptr;
@@ -258,6 +264,25 @@ bool SdlBackend::GetDesktopMode(DisplayMode& out) {
   SDL_DisplayMode mode;
   if (!query.IsOk() || SDL_GetDesktopDisplayMode(0, &mode) != 0 || mode.w <= 0 || mode.h <= 0) return false;
   out = DisplayMode{mode.w, mode.h};
+  return true;
+}
+
+bool SdlBackend::SetCursorImage(const TImageData* pImage, const TPoint& hotSpot) {
+  if (!m_bInitialised) return false;
+  SDL_Cursor* pCursor = nullptr;
+  if (pImage && !pImage->IsEmpty()) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<uint8_t*>(pImage->m_vPixels.data()), pImage->m_iWidth, pImage->m_iHeight, 32, pImage->m_iWidth * 4,
+        SDL_PIXELFORMAT_RGBA32);
+    if (!surface) return false;
+    pCursor = SDL_CreateColorCursor(surface, hotSpot.x, hotSpot.y);
+    SDL_FreeSurface(surface);
+    if (!pCursor) return false;
+  }
+  SDL_SetCursor(pCursor ? pCursor : SDL_GetDefaultCursor());
+  // The old pointer is freed only once another is shown.
+  if (m_pCursor) SDL_FreeCursor(m_pCursor);
+  m_pCursor = pCursor;
   return true;
 }
 

@@ -10,6 +10,7 @@
 
 struct SDL_Window;
 struct SDL_Renderer;
+struct SDL_Cursor;
 union SDL_Event;
 
 namespace lw {
@@ -32,6 +33,7 @@ class SdlBackend : public IBackend {
   void EndFrame() override;
   IRenderDevice* GetRenderDevice() override { return m_pRenderDevice.get(); }
   IAudioDevice* GetAudioDevice() override { return &m_Audio; }
+  bool SetCursorImage(const TImageData* pImage, const TPoint& hotSpot) override;
 
   void SetWindowTitle(const str& title) override;
   str GetWindowTitle() const override;
@@ -54,6 +56,7 @@ class SdlBackend : public IBackend {
   bool m_bInitialised = false;
   std::unique_ptr<SdlRenderDevice> m_pRenderDevice;
   SdlAudioDevice m_Audio;
+  SDL_Cursor* m_pCursor = nullptr;
 };
 
 } // namespace lw
