@@ -10,7 +10,8 @@ namespace {
 
 const float kDefaultDelay = 67.f;
 
-// The upvalue of "GetTimeFactor": the image and the function that answers for it.
+// The upvalue of "GetTimeFactor": the image and the function that answers for it. The image is cleared when it
+// goes, so a script that kept the function somewhere gets 0 rather than a call into freed memory.
 struct TimeFactorUpvalue {
   HX2DAnimatedImage* m_pImage;
   float (*m_pfnFactor)(HX2DAnimatedImage*);
@@ -35,6 +36,10 @@ HX2DAnimatedImage::HX2DAnimatedImage() : HX2DSpriteImage(TAnimatedSprite::Create
   auto* up = static_cast<TimeFactorUpvalue*>(lua_newuserdata(L, sizeof(TimeFactorUpvalue)));
   up->m_pImage = this;
   up->m_pfnFactor = TimeFactor;
+  // The registry keeps the upvalue alive for as long as the image may still write to it.
+  lua_pushvalue(L, -1);
+  m_iUpvalueRef = luaL_ref(L, LUA_REGISTRYINDEX);
+  m_pUpvalue = up;
   lua_pushcclosure(L, LuaGetTimeFactor, 1);
   lua_settable(L, LUA_GLOBALSINDEX);
 }
@@ -43,6 +48,8 @@ HX2DAnimatedImage::~HX2DAnimatedImage() {
   // The sprite may outlive the image (others can hold it); its script must not call back into freed memory.
   m_pSprite->Stop();
   if (lua_State* L = m_pSprite->GetScript()->GetState()) {
+    if (m_pUpvalue) static_cast<TimeFactorUpvalue*>(m_pUpvalue)->m_pImage = nullptr;
+    luaL_unref(L, LUA_REGISTRYINDEX, m_iUpvalueRef);
     lw::LuaStackGuard guard(L);
     lua_pushstring(L, "GetTimeFactor");
     lua_pushnil(L);

@@ -50,6 +50,8 @@ class HX2DAnimatedImage : public HX2DSpriteImage {
   std::shared_ptr<TAnimatedSprite> m_pSprite;
   float m_fSpeed = 1.f;
   int m_iNbFrames = 1;
+  void* m_pUpvalue = nullptr;
+  int m_iUpvalueRef = -2;  // LUA_NOREF
 };
 
 #endif // ENGINE_RENDER_HX2DANIMATEDIMAGE_H

@@ -142,8 +142,12 @@ TEST_F(AnimatedImageTest, ADeletedImageLeavesNothingBehindThatCallsBack) {
     image.AttachTo(root);
     sprite = image.GetAnimatedSprite();
     ASSERT_TRUE(sprite->GetScript()->IsGlobalFunction("GetTimeFactor"));
+    // A script may keep the function elsewhere.
+    ASSERT_TRUE(sprite->GetScript()->DoLuaString("gKept = GetTimeFactor"));
   }
   EXPECT_TRUE(root->GetChildren().empty());
   EXPECT_FALSE(sprite->GetScript()->IsGlobalFunction("GetTimeFactor"));
   EXPECT_FALSE(sprite->GetScript()->DoLuaString("return GetTimeFactor()"));
+  ASSERT_TRUE(sprite->GetScript()->DoLuaString("collectgarbage() gAfter = gKept()"));
+  EXPECT_EQ(sprite->GetScript()->GetGlobalNumber("gAfter", -1), 0);
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/render/HX2DRenderHooks.h"
 #include "engine/render/HX2DRenderableObject.h"
 #include "sdk/core/TRandom.h"
 #include "sdk/gfx/TSprite.h"
@@ -130,12 +131,15 @@ TEST_F(RenderableObjectTest, ADestroyedObjectLeavesTheSceneAndAnUnregisteredOneL
   auto* pRegistered = new TestRenderable("reg", 0x0903, "fx/particles/spark");
   ASSERT_EQ(HX2DObjectManager::RegisterObjectWithID(pRegistered), 0);
   ASSERT_TRUE(tree.Insert(pRegistered));
-  HX2DObjectManager::SetUnregisterHook(HX2DRenderableObject::OnUnregistered);
+  HX2DInstallRenderHooks();
   ASSERT_EQ(HX2DObjectManager::UnRegisterObject(0x0903), 0);
-  HX2DObjectManager::SetUnregisterHook(nullptr);
   HX2DRenderableObject::QuadTree::ObjectMap found;
   tree.Query(TRect(-512, -512, 512, 512), found);
   EXPECT_TRUE(found.empty());
+  // The same hooks send the platform's asset lines to the error log.
+  EXPECT_EQ(TTexture::Get("backgrounds/never"), nullptr);
+  HX2DUninstallRenderHooks();
+  EXPECT_NE(ReadLog().find("Picture not found: \"backgrounds/never\""), str::npos);
 }
 
 TEST_F(RenderableObjectTest, PickingShowsTheSelectionMarker) {
