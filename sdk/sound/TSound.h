@@ -9,6 +9,12 @@
 class TSound;
 class TSoundInstance;
 
+// The sound groups, each with a volume of its own: the interface's, the effects' and the music's. A sound's
+// group is part of its asset name ("sounds/a.ogg?group=1000").
+namespace SoundGroup {
+enum : int { INTERFACE = 0, SFX = 1000, MUSIC = 1001 };
+} // namespace SoundGroup
+
 // Told when a sound instance reaches its end by itself (never when it is killed). Called on the game thread,
 // from the platform's frame pump; it may start other sounds.
 class TSoundCallBack {

@@ -146,8 +146,8 @@ TEST_F(SoundTest, ACallbackMayStartTheNextTrackAndFireAndForgetSoundsPlayOut) {
 TEST_F(SoundTest, VolumesCombineGroupOwnAndMaster) {
   auto sfx = TSound::Get("sounds/test/beep.ogg?group=1000");
   auto music = TSound::Get("sounds/test/loop.ogg?group=1001");
-  m_Manager.SetTypeVolume(1000, 0.5f);
-  m_Manager.SetTypeVolume(1001, 0.8f);
+  m_Manager.SetTypeVolume(SoundGroup::SFX, 0.5f);
+  m_Manager.SetTypeVolume(SoundGroup::MUSIC, 0.8f);
   auto a = sfx->Play(true);
   auto b = music->Play(true);
   auto c = sfx->Play(true);
@@ -163,7 +163,7 @@ TEST_F(SoundTest, VolumesCombineGroupOwnAndMaster) {
   EXPECT_FLOAT_EQ(VoiceOf(1)->m_fVolume, 0.4f);
   EXPECT_FLOAT_EQ(VoiceOf(2)->m_fVolume, 0.125f);
   EXPECT_FLOAT_EQ(m_Manager.GetVolume(1001), 0.8f);
-  EXPECT_FLOAT_EQ(m_Manager.GetVolume(0), 1.f);
+  EXPECT_FLOAT_EQ(m_Manager.GetVolume(SoundGroup::INTERFACE), 1.f);
   EXPECT_EQ(a->GetGroupId(), 1000);
   EXPECT_EQ(b->GetGroupId(), 1001);
 }
