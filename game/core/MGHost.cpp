@@ -1,5 +1,7 @@
 #include "game/core/MGHost.h"
 
+#include "sdk/core/TPlatform.h"
+#include "sdk/gfx/TTexture.h"
 #include "sdk/sound/TSoundManager.h"
 
 namespace {
@@ -38,4 +40,12 @@ void MGHost::SetMasterVolume(float fVolume) {
 float MGHost::GetTypeVolume(int iGroup) const {
   int slot = GroupSlot(iGroup);
   return slot >= 0 ? m_fTypeVolumes[slot] : -1.f;
+}
+
+bool MGHost::SetCursorImage(const str& sFile, int iHotSpotX, int iHotSpotY) {
+  TPlatform* pPlatform = TPlatform::GetInstance();
+  if (!pPlatform) return true;
+  std::shared_ptr<TTexture> pTexture = TTexture::Get(sFile);
+  if (!pTexture) return false;
+  return pPlatform->SetCursor(pTexture, TPoint(iHotSpotX, iHotSpotY), false);
 }

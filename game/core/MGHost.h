@@ -8,8 +8,8 @@
 // work (and are tested) before those parts exist, and a run without a game window simply has nothing to resize.
 //
 // The base class is the host of a run with no game window: window requests do nothing, volumes go to the
-// platform's sound manager (and are remembered), the mute flag is only remembered, and every cursor image counts as
-// shown (the platform has no pointer pictures yet). The program installs a fuller host with Set.
+// platform's sound manager (and are remembered), the mute flag is only remembered, and cursor pictures go to
+// the platform's pointer. The program installs a fuller host with Set.
 class MGHost {
  public:
   virtual ~MGHost() = default;
@@ -49,7 +49,7 @@ class MGHost {
   virtual bool IsGameMuted() { return m_bMuted; }
 
   // Mouse pointer: shows the picture sFile with its hot spot. False when the picture cannot be had.
-  virtual bool SetCursorImage(const str& sFile, int iHotSpotX, int iHotSpotY) { return true; }
+  virtual bool SetCursorImage(const str& sFile, int iHotSpotX, int iHotSpotY);
 
   // What was last asked (-1 for a group never set).
   float GetTypeVolume(int iGroup) const;

@@ -7,6 +7,8 @@
 #include "engine/core/HX2DErrorCodeManager.h"
 #include "engine/lua/HX2DLuaBind.h"
 #include "engine/lua/HX2DLuaCaller.h"
+#include "engine/render/HX2DRenderHooks.h"
+#include "engine/render/HX2DRenderableObject.h"
 #include "engine/tools/HX2DFileLogger.h"
 #include "engine/tools/HX2DSignalManager.h"
 #include "engine/tools/HX2DTimeManager.h"
@@ -16,7 +18,6 @@
 #include "game/ui/MGWindowTypes.h"
 #include "game/world/MGAnimatedCursor.h"
 #include "sdk/core/TPlatform.h"
-#include "sdk/core/TRandom.h"
 #include "sdk/gfx/TRenderer.h"
 #include "sdk/script/TScript.h"
 #include "sdk/sound/TAssetMap.h"
@@ -25,8 +26,6 @@
 #include "sdk/ui/TWindowManager.h"
 
 namespace {
-
-std::unique_ptr<TRandom> g_pRandom;
 
 const char* const kScriptFolders[] = {"scripts", "package/leveldesign", "package/quests"};
 
@@ -69,16 +68,6 @@ bool OnCloseRequest(TScript* pScript) {
 }
 
 } // namespace
-
-TRandom* MGGetRandom() {
-  if (!g_pRandom) InitRandomGenerator();
-  return g_pRandom.get();
-}
-
-void InitRandomGenerator() {
-  g_pRandom = std::make_unique<TRandom>();
-  g_pRandom->Seed(static_cast<uint32_t>(std::time(nullptr)));
-}
 
 void MGSetPlatformConfig() {
   TPlatform::SetConfig("kGameName", "Bramblewick");
@@ -124,6 +113,7 @@ void GameMain(TPlatform* pPlatform, const char* pCommandLine) {
   HX2DFileLogger::CreateInstance();
   HX2DSignalManager::CreateInstance();
   InitRandomGenerator();
+  HX2DInstallRenderHooks();
   // Lua's own messages (syntax errors, runtime errors in data scripts) go to the error log too.
   lw::SetScriptErrorSink([](const str& sMessage) { LogWarning(sMessage.c_str(), __LINE__, __FILE__); });
 
@@ -176,6 +166,7 @@ void GameMain(TPlatform* pPlatform, const char* pCommandLine) {
 
   preloaded.Release();
   HX2D_REPORT(DeleteInstances());
+  HX2DUninstallRenderHooks();
   lw::SetScriptErrorSink(nullptr);
   MGHost::Set(nullptr);
 }

@@ -4,7 +4,6 @@
 #include "engine/core/HX2DErrorCodes.h"
 
 class TPlatform;
-class TRandom;
 
 // The SDK configuration the game sets before the platform starts.
 void MGSetPlatformConfig();
@@ -15,9 +14,5 @@ void GameMain(TPlatform* pPlatform, const char* pCommandLine);
 // Compiles every script of "scripts", "package/leveldesign" and "package/quests" once; each syntax error goes
 // to the error log. 0 when all compile, ERROR_SCRIPT otherwise.
 ErrorCodeID ValidScriptFiles();
-
-// The program's one random generator, seeded from the clock at start-up.
-TRandom* MGGetRandom();
-void InitRandomGenerator();
 
 #endif // GAME_CORE_MGMAIN_H

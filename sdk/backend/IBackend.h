@@ -46,6 +46,8 @@ class IBackend {
 
   virtual void BeginFrame() = 0;
   virtual void EndFrame() = 0;
+  // Saves the frame drawn since BeginFrame as a PNG, before it is presented; false when there are no pixels.
+  virtual bool CaptureFrame(const str& path) { return false; }
 
   // What the platform draws on and plays sounds on; owned by the backend, valid until it is destroyed (after
   // Shutdown they accept calls and do nothing). Null when the backend has none.

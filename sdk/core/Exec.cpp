@@ -40,6 +40,8 @@ CommandLine ParseCommandLine(int argc, char** argv) {
       if (!takeValue(cl.sDataDir)) return cl;
     } else if (arg == "--user-dir") {
       if (!takeValue(cl.sUserDir)) return cl;
+    } else if (arg == "--screenshot") {
+      if (!takeValue(cl.sScreenshot)) return cl;
     } else if (arg == "--frames") {
       str value;
       if (!takeValue(value)) return cl;
@@ -65,7 +67,8 @@ str UsageText(const char* pProgram) {
       "  --headless      run without a window or sound (for tests and scripted runs)\n"
       "  --data DIR      read the game data from DIR\n"
       "  --user-dir DIR  keep saves, settings and the error log in DIR\n"
-      "  --frames N      quit cleanly after N frames\n",
+      "  --frames N      quit cleanly after N frames\n"
+      "  --screenshot F  with --frames, save the last frame drawn to the PNG file F\n",
       pProgram);
 }
 
@@ -119,6 +122,7 @@ int Exec(int argc, char** argv, MainCallback fnMain, const str& sDefaultDataDir)
   int exitCode = 0;
   {
     TPlatform platform(std::move(backend), cl.iFrames);
+    platform.SetScreenshotPath(cl.sScreenshot);
     {
       TWindowManager windowManager;
       fnMain(&platform, cl.sRaw.c_str());

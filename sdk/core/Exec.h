@@ -15,6 +15,7 @@ struct CommandLine {
   str sDataDir;
   str sUserDir;
   int iFrames = 0;  // 0: run until the player quits
+  str sScreenshot;  // where the last frame of a --frames run is saved
   str sError;       // set when the arguments could not be read
   str sRaw;         // the arguments as one text, handed to the main callback
 };

@@ -1,6 +1,7 @@
 #include "sdk/core/TPlatform.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "sdk/core/TAnimTask.h"
 #include "sdk/gfx/TAnimatedSprite.h"
@@ -123,6 +124,10 @@ void TPlatform::RunFrame() {
 
   m_pBackend->BeginFrame();
   if (m_fnDraw) m_fnDraw();
+  bool bLastFrame = m_iMaxFrames > 0 && m_iFrames + 1 >= m_iMaxFrames;
+  if (bLastFrame && !m_sScreenshotPath.empty() && !m_pBackend->CaptureFrame(m_sScreenshotPath)) {
+    std::fprintf(stderr, "The screenshot \"%s\" could not be saved\n", m_sScreenshotPath.c_str());
+  }
   m_pBackend->EndFrame();
 
   ++m_iFrames;

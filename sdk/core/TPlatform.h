@@ -76,6 +76,9 @@ class TPlatform {
   int GetFrameCount() const { return m_iFrames; }
   uint32_t GetFramePeriodMs() const { return m_uFramePeriod; }
 
+  // The last frame before a --frames limit is saved there as a PNG (a window backend only).
+  void SetScreenshotPath(const str& path) { m_sScreenshotPath = path; }
+
   // What the program returns to the shell when the main callback ends.
   void SetExitCode(int code) { m_iExitCode = code; }
   int GetExitCode() const { return m_iExitCode; }
@@ -104,6 +107,7 @@ class TPlatform {
   uint32_t m_uLastFrame = 0;
   uint32_t m_uFramePeriod = 16;
   int m_iExitCode = 0;
+  str m_sScreenshotPath;
 };
 
 #endif // SDK_CORE_TPLATFORM_H

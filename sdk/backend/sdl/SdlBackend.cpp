@@ -1,6 +1,7 @@
 #include "sdk/backend/sdl/SdlBackend.h"
 
 #include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
 
 #include "sdk/gfx/AssetLog.h"
 #include "sdk/gfx/TImageData.h"
@@ -195,6 +196,18 @@ void SdlBackend::BeginFrame() {
 
 void SdlBackend::EndFrame() { SDL_RenderPresent(m_pRenderer); }
 
+bool SdlBackend::CaptureFrame(const str& path) {
+  if (!m_pRenderer) return false;
+  int w = 0, h = 0;
+  if (SDL_GetRendererOutputSize(m_pRenderer, &w, &h) != 0 || w <= 0 || h <= 0) return false;
+  SDL_Surface* pShot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+  if (!pShot) return false;
+  bool bOk = SDL_RenderReadPixels(m_pRenderer, nullptr, SDL_PIXELFORMAT_RGBA32, pShot->pixels, pShot->pitch) == 0 &&
+             IMG_SavePNG(pShot, path.c_str()) == 0;
+  SDL_FreeSurface(pShot);
+  return bOk;
+}
+
 void SdlBackend::SetWindowTitle(const str& title) {
   if (m_pWindow) SDL_SetWindowTitle(m_pWindow, title.c_str());
 }
@@ -277,7 +290,9 @@ bool SdlBackend::SetCursorImage(const TImageData* pImage, const TPoint& hotSpot)
     if (!surface) return false;
     pCursor = SDL_CreateColorCursor(surface, hotSpot.x, hotSpot.y);
     SDL_FreeSurface(surface);
-    if (!pCursor) return false;
+    // A video driver without pointer pictures (offscreen, some remote desktops) keeps the system pointer:
+    // the picture itself was fine, so this is not the game's failure.
+    if (!pCursor) return true;
   }
   SDL_SetCursor(pCursor ? pCursor : SDL_GetDefaultCursor());
   // The old pointer is freed only once another is shown.

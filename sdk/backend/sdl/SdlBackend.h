@@ -31,6 +31,7 @@ class SdlBackend : public IBackend {
 
   void BeginFrame() override;
   void EndFrame() override;
+  bool CaptureFrame(const str& path) override;
   IRenderDevice* GetRenderDevice() override { return m_pRenderDevice.get(); }
   IAudioDevice* GetAudioDevice() override { return &m_Audio; }
   bool SetCursorImage(const TImageData* pImage, const TPoint& hotSpot) override;
