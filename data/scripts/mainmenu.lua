@@ -16,8 +16,8 @@ end
 return function(args)
   local menu = {
     type = "MainMenu", name = "mainmenu", x = 0, y = 0, w = 1024, h = 768,
-    { type = "Image", name = "sky", x = 0, y = 0, w = 1024, h = 768, color = { 0.12, 0.2, 0.16, 1 } },
-    { type = "Image", name = "meadow", x = 0, y = 470, w = 1024, h = 298, color = { 0.2, 0.33, 0.16, 1 } },
+    { type = "Image", name = "background", x = 0, y = 0, w = 1024, h = 768,
+      texture = "backgrounds/menu/menu_background" },
     { type = "Text", name = "title", x = 0, y = 90, w = 1024, h = 80, text = "windowtitle", size = 64, flags = 5,
       color = { 0.98, 0.9, 0.62, 1 } },
     { type = "Text", name = "current_tribe_name", x = 0, y = 180, w = 1024, h = 36, size = 22, flags = 5,
