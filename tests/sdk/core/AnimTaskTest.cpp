@@ -63,9 +63,11 @@ TEST(AnimTaskTest, TasksMayEndOrphanOrDeleteThemselves) {
     return true;
   };
   auto* selfDeleting = new Task();
-  selfDeleting->m_fnStep = [&] {
-    delete selfDeleting;
+  // Nothing of the closure may be touched once the task (which owns it) is gone.
+  selfDeleting->m_fnStep = [&selfDeleting] {
+    Task* p = selfDeleting;
     selfDeleting = nullptr;
+    delete p;
     return true;
   };
   Task survivor;
