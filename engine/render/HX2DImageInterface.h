@@ -5,7 +5,7 @@
 
 #include "engine/core/HX2DErrorCodes.h"
 #include "sdk/core/Types.h"
-#include "sdk/gfx/TDrawSpec.h"
+#include "sdk/gfx/DrawMath.h"
 
 class HX2DFile;
 class TSprite;

@@ -6,7 +6,7 @@
 #include "engine/core/HX2DObject.h"
 #include "engine/render/HX2DImageInterface.h"
 #include "engine/render/HX2DQuadTree.h"
-#include "sdk/gfx/TDrawSpec.h"
+#include "sdk/gfx/DrawMath.h"
 #include "sdk/sound/TAssetMap.h"
 
 class TRandom;

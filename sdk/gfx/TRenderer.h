@@ -6,7 +6,7 @@
 
 #include "sdk/core/Types.h"
 #include "sdk/gfx/IRenderDevice.h"
-#include "sdk/gfx/TDrawSpec.h"
+#include "sdk/gfx/DrawMath.h"
 
 class TTexture;
 

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "sdk/core/Types.h"
-#include "sdk/gfx/TDrawSpec.h"
+#include "sdk/gfx/DrawMath.h"
 #include "sdk/gfx/TSprite.h"
 
 class TTexture;

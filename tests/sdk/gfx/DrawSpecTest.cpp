@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "sdk/gfx/TDrawSpec.h"
+#include "sdk/gfx/DrawMath.h"
 
 namespace {
 

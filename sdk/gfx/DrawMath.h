@@ -1,5 +1,5 @@
-#ifndef SDK_GFX_TDRAWSPEC_H
-#define SDK_GFX_TDRAWSPEC_H
+#ifndef SDK_GFX_DRAWMATH_H
+#define SDK_GFX_DRAWMATH_H
 
 #include <cstdint>
 
@@ -77,4 +77,4 @@ struct TDrawSpec {
   bool HasRefPoint() const { return (m_uFlags & kRefPointSet) != 0; }
 };
 
-#endif // SDK_GFX_TDRAWSPEC_H
+#endif // SDK_GFX_DRAWMATH_H

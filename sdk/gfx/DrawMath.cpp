@@ -1,4 +1,4 @@
-#include "sdk/gfx/TDrawSpec.h"
+#include "sdk/gfx/DrawMath.h"
 
 bool TMat3::Invert(TMat3& out) const {
   // Affine only: the third column is (0, 0, 1) for every matrix we build.
