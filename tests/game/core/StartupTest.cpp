@@ -182,3 +182,22 @@ TEST(ValidScriptFilesTest, EveryFaultyScriptIsLoggedAndTheScanGoesOn) {
   lw::SetDataRoot(savedData);
   fs::remove_all(root);
 }
+
+TEST_F(StartupTest, NewGameOpensTheGameScreenAndBackReturnsToTheMenu) {
+  bool gameShown = false, menuAgain = false;
+  At(5, [&] { Click(TPoint(362 + 150, 250 + 28)); });  // "New game": no save yet, so it is the first button
+  At(10, [&] {
+    gameShown = TopHas("gamewindow") && !TopHas("mainmenu");
+    Click(TPoint(412 + 100, 660 + 25));  // "Back"
+  });
+  At(15, [&] {
+    menuAgain = TopHas("mainmenu");
+    TWindowManager::GetInstance()->GetScript()->DoLuaString("QuitGame()");
+  });
+  EXPECT_EQ(Run(), 0);
+  EXPECT_TRUE(gameShown);
+  EXPECT_TRUE(menuAgain);
+  EXPECT_FALSE(g_bContinue);
+  EXPECT_FALSE(g_bRestart);
+  EXPECT_EQ(ReadLog().find("ERROR"), str::npos) << ReadLog();
+}
