@@ -4,9 +4,9 @@
 
 #include "engine/core/HX2DError.h"
 
-HX2DFile::~HX2DFile() {
-  if (!m_sPath.empty() && IsValid()) Close();
-}
+// The platform file closes itself; a replacement left unclosed is dropped there, so a save abandoned at its
+// first failure never takes the place of the good one.
+HX2DFile::~HX2DFile() = default;
 
 bool HX2DFile::Open(int iMode) { return TFile::Open(m_sPath, iMode); }
 

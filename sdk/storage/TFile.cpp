@@ -78,7 +78,11 @@ str FolderPrefix(const str& folder) {
 
 TFile::TFile() : m_pFile(nullptr), m_iMode(kRead), m_bWriteFailed(false) {}
 
-TFile::~TFile() { Close(); }
+TFile::~TFile() {
+  // A replacement that was never closed was abandoned (its writer stopped at a failure): the old file stays.
+  if (m_pFile && !m_sTemp.empty()) m_bWriteFailed = true;
+  Close();
+}
 
 bool TFile::Open(const str& path, int mode) {
   if (m_pFile) Close();

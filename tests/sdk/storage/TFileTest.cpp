@@ -173,8 +173,18 @@ TEST_F(TFileTest, AWriteReplacesTheFileOnlyWhenClosed) {
     ASSERT_TRUE(f.Open("user:other.txt", TFile::kWrite));
     EXPECT_EQ(Slurp(m_User / "save.mgsav"), "brand new");
     EXPECT_TRUE(WriteText(f, "o"));
-  } // the destructor commits too
-  EXPECT_EQ(Slurp(m_User / "other.txt"), "o");
+  }
+  // A replacement never closed was abandoned halfway (its writer stopped at a failure): nothing replaces
+  // anything and no temporary file is left.
+  EXPECT_FALSE(fs::exists(m_User / "other.txt"));
+  EXPECT_FALSE(fs::exists(m_User / "other.txt.tmp"));
+  Put(m_User / "save.mgsav", "GOOD SAVE WHOLE");
+  {
+    TFile f;
+    ASSERT_TRUE(f.Open("user:save.mgsav", TFile::kWrite));
+    EXPECT_TRUE(WriteText(f, "HALF"));
+  }
+  EXPECT_EQ(Slurp(m_User / "save.mgsav"), "GOOD SAVE WHOLE");
 }
 
 TEST_F(TFileTest, AppendKeepsWhatWasWrittenBeforeTheDiskFilledUp) {
