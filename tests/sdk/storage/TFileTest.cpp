@@ -176,8 +176,8 @@ TEST_F(TFileTest, AWriteReplacesTheFileOnlyWhenClosed) {
   }
   // A replacement never closed was abandoned halfway (its writer stopped at a failure): nothing replaces
   // anything and no temporary file is left.
-  EXPECT_FALSE(fs::exists(m_User / "other.txt"));
-  EXPECT_FALSE(fs::exists(m_User / "other.txt.tmp"));
+  EXPECT_FALSE(std::filesystem::exists(m_User / "other.txt"));
+  EXPECT_FALSE(std::filesystem::exists(m_User / "other.txt.tmp"));
   Put(m_User / "save.mgsav", "GOOD SAVE WHOLE");
   {
     TFile f;
