@@ -41,7 +41,9 @@ str ShortFileName(const char* file) {
 void QueueBox(const str& sText) {
   TWindowManager* pManager = TWindowManager::GetInstance();
   if (!pManager || !pManager->GetScript()) return;
-  str sChunk = "gTempFunction = function() DisplayDialog{ \"scripts/errorbox.lua\", error_desc = ";
+  // The queue may not exist yet when start-up itself reports; the main loop keeps what is already queued.
+  str sChunk = "gCommandQueue = gCommandQueue or {}; ";
+  sChunk += "gTempFunction = function() DisplayDialog{ \"scripts/errorbox.lua\", error_desc = ";
   sChunk += lw::LuaQuote(sText);
   sChunk += " ";
   sChunk += ", title = \"error\", image = \"backgrounds/objects/test_red\",}; end;";

@@ -40,13 +40,15 @@ bool HX2DFileLogger::RemoveFile(const int& iID) {
   if (it->second->IsValid()) it->second->Close();
   delete it->second;
   m_mFiles.erase(it);
+  m_mStarted.erase(iID);
   return true;
 }
 
 bool HX2DFileLogger::SelectFile(const int& iID) {
   auto itFile = m_mFiles.find(iID);
   if (itFile == m_mFiles.end()) {
-    HX2DReport(ERROR_KEY_MISSING, "itFile != m_mFiles.end()", __LINE__, __FILE__);
+    // The report itself goes to the error log; without it, reporting would come straight back here.
+    if (m_mFiles.count(0)) HX2DReport(ERROR_KEY_MISSING, "itFile != m_mFiles.end()", __LINE__, __FILE__);
     return false;
   }
   m_pSelectedFile = itFile->second;
@@ -69,9 +71,13 @@ bool HX2DFileLogger::CloseSelectedFile() {
 
 bool HX2DFileLogger::WriteToSelectedFile(const str& sText) {
   if (!m_pSelectedFile) return false;
-  if (!m_pSelectedFile->IsValid()) {
+  if (!m_pSelectedFile->IsValid() && m_mStarted[m_iSelectedFileID]) {
+    // Started this run but not open (a reopen failed): append, never start the run's log anew.
+    if (!m_pSelectedFile->Open(TFile::kAppend)) return false;
+  } else if (!m_pSelectedFile->IsValid()) {
     // First line of the run: the log starts anew under its banner.
     if (!m_pSelectedFile->Open(TFile::kWrite)) return false;
+    m_mStarted[m_iSelectedFileID] = true;
     const str banner[] = {
         "###############################################\n",
         "##     Generated on ",

@@ -25,6 +25,8 @@ class HX2DFileLogger : public HX2DObject, public HX2DSingleton<HX2DFileLogger> {
   static std::map<int, HX2DFile*> m_mFiles;
   HX2DFile* m_pSelectedFile = nullptr;
   int m_iSelectedFileID = -1;
+  // Files whose run has begun (banner written): later openings append.
+  std::map<int, bool> m_mStarted;
 
  private:
   void Deselect();

@@ -126,6 +126,28 @@ TEST_F(ErrorReportingTest, LaterLinesAppendToTheSameRun) {
   EXPECT_EQ(log.find(kBanner1, log.find(kBanner1) + 1), str::npos);
 }
 
+TEST_F(ErrorReportingTest, AFailedReopenNeverStartsTheRunsLogAnew) {
+  LogWarning("one", 1, "f");
+  // The file was closed behind the logger's back, as when reopening it for appending failed.
+  HX2DFileLogger::m_mFiles[0]->Close();
+  LogWarning("two", 2, "f");
+  str log = ReadLog();
+  EXPECT_EQ(Body(log), "\r\nWARNING : \"one\" at line 1 in file \"f\"\r\nWARNING : \"two\" at line 2 in file \"f\"");
+}
+
+TEST_F(ErrorReportingTest, ReportingWithoutTheErrorLogDoesNotLoop) {
+  HX2DFileLogger::GetInstance()->RemoveFile(0);
+  EXPECT_EQ(HX2DReport(ERROR_WRONG_VALUE, "x == 1", 5, "f.cpp"), 1);
+  EXPECT_TRUE(HX2DErrorCodeManager::GetInstance()->IsErrorReported());
+}
+
+TEST_F(ErrorReportingTest, BoxesReportedBeforeTheMainLoopAreKept) {
+  Script()->DoLuaString("gCommandQueue = nil");
+  HX2DReport(ERROR_WRONG_VALUE, "early", 5, "f.cpp");
+  EXPECT_EQ(QueuedBoxes(), 1);
+  EXPECT_EQ(RunQueueAndGetBoxText(1), "ERROR ( ID : 18 ) : wrong value.\nearly at line 5 in file f.cpp");
+}
+
 class MoveFileTest : public EngineTest {};
 
 TEST_F(MoveFileTest, MissingSourceDoesNothing) {
