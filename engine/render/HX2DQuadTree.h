@@ -2,13 +2,14 @@
 #define ENGINE_RENDER_HX2DQUADTREE_H
 
 #include <map>
+#include <set>
 
 #include "engine/core/HX2DTypes.h"
 #include "sdk/core/Types.h"
 
 // The spatial index of the world: integer rectangles split lazily into four quadrants, each object stored in
-// the smallest node whose rectangle holds its whole rectangle. T provides GetRect(), GetID() and
-// SetQuadTreeNode(HX2DQuadTree<T>*). Built for HX2DRenderableObject (HX2DQuadTree.cpp); other T include
+// the smallest node whose rectangle holds its whole rectangle. T provides GetRect(), GetID(),
+// Get/SetQuadTreeNode(HX2DQuadTree<T>*) and Get/SetOutsideRoot(HX2DQuadTree<T>*). Built for HX2DRenderableObject (HX2DQuadTree.cpp); other T include
 // HX2DQuadTree.inl.
 template <class T>
 class HX2DQuadTree {
@@ -19,18 +20,22 @@ class HX2DQuadTree {
   HX2DQuadTree(int iDepth, const TPoint& topLeft, const TPoint& bottomRight);
   // A child over one quadrant of its parent, one level less deep.
   HX2DQuadTree(const TRect& quadrant, HX2DQuadTree* pParent);
-  // Deletes the children, not the objects; objects still stored here forget this node.
+  // Deletes the children, not the objects; objects still stored here, or left outside the root, forget it.
   virtual ~HX2DQuadTree();
   HX2DQuadTree(const HX2DQuadTree&) = delete;
   HX2DQuadTree& operator=(const HX2DQuadTree&) = delete;
 
-  // False (nothing stored) when the object does not fit this node.
+  // An object already in a tree leaves it first. False (nothing stored) when the object does not fit this node,
+  // or when the node it fits already holds another object under the same id.
   bool Insert(T* pObject);
   // Like Insert, climbing toward the root while the object does not fit. An object that does not fit the root
-  // stays out of the tree, as after a failed Insert.
+  // stays out of the tree, but the root keeps it as outside (see GetOutsideRoot) so that it can come back.
   void Reinsert(T* pObject);
-  // Takes the object out of this node; error 8 (false) when this node does not hold it.
+  // Takes the object out of this node; error 8 (false) when this node does not hold it (another object under
+  // the same id does not count).
   bool Remove(T* pObject);
+  // Takes the object out of whichever node or outside list of any tree holds it; nothing when none does.
+  static void Detach(T* pObject);
   // Adds every object of every node that meets rect (edges included), keyed by id.
   void Query(const TRect& rect, ObjectMap& mOut) const;
 
@@ -45,8 +50,8 @@ class HX2DQuadTree {
   void ComputeQuadrants();
   bool FitsQuadrant(const TRect& objectRect, const TRect& quadrant) const;
   bool Fits(const TRect& objectRect) const;
-  // Steps 2 and 3 of an insertion into a node the object fits.
-  void Store(T* pObject, const TRect& objectRect);
+  // Steps 2 and 3 of an insertion into a node the object fits; false when the id is taken there.
+  bool Store(T* pObject, const TRect& objectRect);
 
   int m_iDepth;
   TPoint m_TopLeft;
@@ -59,6 +64,7 @@ class HX2DQuadTree {
   HX2DQuadTree* m_pParent = nullptr;
   HX2DQuadTree* m_pChildren[4] = {nullptr, nullptr, nullptr, nullptr};  // TL, TR, BL, BR
   ObjectMap m_mObjects;
+  std::set<T*> m_sOutside;  // root only: the objects that moved out of its rectangle
 };
 
 #endif // ENGINE_RENDER_HX2DQUADTREE_H

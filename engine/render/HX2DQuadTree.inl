@@ -23,6 +23,7 @@ HX2DQuadTree<T>::~HX2DQuadTree() {
   for (HX2DQuadTree* pChild : m_pChildren) delete pChild;
   // An object outliving its tree must not keep a link to freed memory.
   for (auto& entry : m_mObjects) entry.second->SetQuadTreeNode(nullptr);
+  for (T* pObject : m_sOutside) pObject->SetOutsideRoot(nullptr);
 }
 
 template <class T>
@@ -58,34 +59,49 @@ bool HX2DQuadTree<T>::FitsQuadrant(const TRect& r, const TRect& q) const {
 }
 
 template <class T>
-void HX2DQuadTree<T>::Store(T* pObject, const TRect& objectRect) {
+bool HX2DQuadTree<T>::Store(T* pObject, const TRect& objectRect) {
   if (m_iDepth != 0) {
     for (int i = 0; i < 4; ++i) {
       if (!FitsQuadrant(objectRect, GetQuadrant(i))) continue;
       if (!m_pChildren[i]) m_pChildren[i] = new HX2DQuadTree(GetQuadrant(i), this);
-      m_pChildren[i]->Insert(pObject);
-      return;
+      return m_pChildren[i]->Insert(pObject);
     }
   }
-  m_mObjects.insert(std::make_pair(pObject->GetID(), pObject));
+  // A link to a node that does not list the object would let its destruction remove the other object.
+  if (!m_mObjects.insert(std::make_pair(pObject->GetID(), pObject)).second) return false;
   pObject->SetQuadTreeNode(this);
-}
-
-template <class T>
-bool HX2DQuadTree<T>::Insert(T* pObject) {
-  TRect r = pObject->GetRect();
-  if (!Fits(r)) return false;
-  Store(pObject, r);
   return true;
 }
 
 template <class T>
+void HX2DQuadTree<T>::Detach(T* pObject) {
+  // A node still listing an object that went elsewhere would outlive it with a freed pointer.
+  if (HX2DQuadTree* pNode = pObject->GetQuadTreeNode()) pNode->Remove(pObject);
+  if (HX2DQuadTree* pRoot = pObject->GetOutsideRoot()) {
+    pRoot->m_sOutside.erase(pObject);
+    pObject->SetOutsideRoot(nullptr);
+  }
+}
+
+template <class T>
+bool HX2DQuadTree<T>::Insert(T* pObject) {
+  Detach(pObject);
+  TRect r = pObject->GetRect();
+  if (!Fits(r)) return false;
+  return Store(pObject, r);
+}
+
+template <class T>
 void HX2DQuadTree<T>::Reinsert(T* pObject) {
+  bool bWasOutside = pObject->GetOutsideRoot() != nullptr;
+  Detach(pObject);
   TRect r = pObject->GetRect();
   HX2DQuadTree* pNode = this;
   while (!pNode->Fits(r)) {
     if (!pNode->m_pParent) {
-      HX2D_WARNING("An object left the quadtree's root rectangle; it is no longer indexed");
+      if (!bWasOutside) HX2D_WARNING("An object left the quadtree's root rectangle; it is no longer indexed");
+      pNode->m_sOutside.insert(pObject);
+      pObject->SetOutsideRoot(pNode);
       return;
     }
     pNode = pNode->m_pParent;
@@ -96,7 +112,7 @@ void HX2DQuadTree<T>::Reinsert(T* pObject) {
 template <class T>
 bool HX2DQuadTree<T>::Remove(T* pObject) {
   auto itSearch = m_mObjects.find(pObject->GetID());
-  HX2D_CHECK_OR(itSearch != m_mObjects.end(), ERROR_KEY_MISSING, false);
+  HX2D_CHECK_OR(itSearch != m_mObjects.end() && itSearch->second == pObject, ERROR_KEY_MISSING, false);
   m_mObjects.erase(itSearch);
   pObject->SetQuadTreeNode(nullptr);
   return true;

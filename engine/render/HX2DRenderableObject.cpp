@@ -15,7 +15,7 @@ HX2DRenderableObject::HX2DRenderableObject() = default;
 HX2DRenderableObject::~HX2DRenderableObject() {
   if (s_pDestroyHook) s_pDestroyHook(this);
   // A node that still listed the object would hand a freed pointer to the next query.
-  if (m_pQuadTreeNode) m_pQuadTreeNode->Remove(this);
+  QuadTree::Detach(this);
   delete m_pImageInterface;
   m_pImageInterface = nullptr;
   m_AssetMap.Release();
@@ -23,7 +23,7 @@ HX2DRenderableObject::~HX2DRenderableObject() {
 
 void HX2DRenderableObject::OnUnregistered(HX2DObject* pObject) {
   auto* pRenderable = dynamic_cast<HX2DRenderableObject*>(pObject);
-  if (pRenderable && pRenderable->m_pQuadTreeNode) pRenderable->m_pQuadTreeNode->Remove(pRenderable);
+  if (pRenderable) QuadTree::Detach(pRenderable);
 }
 
 ErrorCodeID HX2DRenderableObject::LoadFromLua(TLuaTable* pTable, HX2DRenderableObjectDesc* pDesc) {
@@ -67,9 +67,12 @@ void HX2DRenderableObject::SetPosition(const TVec2& position, const bool& bUpdat
 }
 
 void HX2DRenderableObject::MoveInQuadTree() {
-  // An object that is not in a tree (hidden, or it never fitted) has nothing to move; it is indexed again when
-  // it is inserted.
-  if (!m_pQuadTreeNode) return;
+  // An object that moved out of the world comes back from the root once it fits again; one that is not in a
+  // tree otherwise (hidden, or it never fitted) has nothing to move, and is indexed again when it is inserted.
+  if (!m_pQuadTreeNode) {
+    if (m_pOutsideRoot && m_bVisible) m_pOutsideRoot->Reinsert(this);
+    return;
+  }
   QuadTree* pNode = m_pQuadTreeNode;
   pNode->Remove(this);
   pNode->Reinsert(this);

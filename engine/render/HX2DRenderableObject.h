@@ -36,7 +36,8 @@ class HX2DRenderableObject : public HX2DObject {
   ErrorCodeID Save(HX2DFile* pFile) override;
 
   virtual void Draw(int iDepth, bool bParentSpec);
-  // With bUpdateQuadTree the object moves to the node that fits its new rectangle (only when it is in a tree).
+  // With bUpdateQuadTree the object moves to the node that fits its new rectangle (only when it is in a tree, or
+  // visible and outside the root of the tree it left).
   virtual void SetPosition(const TVec2& position, const bool& bUpdateQuadTree);
   virtual int GetWidth();
   virtual int GetHeight();
@@ -62,6 +63,9 @@ class HX2DRenderableObject : public HX2DObject {
 
   HX2DImageInterface* GetImage() const { return m_pImageInterface; }
   QuadTree* GetQuadTreeNode() const { return m_pQuadTreeNode; }
+  // Only the quadtree sets it: the root the object moved out of, while it is outside.
+  void SetOutsideRoot(QuadTree* pRoot) { m_pOutsideRoot = pRoot; }
+  QuadTree* GetOutsideRoot() const { return m_pOutsideRoot; }
   const TVec2& GetPosition() const { return m_vPosition; }
   bool IsVisible() const { return m_bVisible; }
   bool IsInRenderingList() const { return m_bInRenderingList; }
@@ -87,6 +91,7 @@ class HX2DRenderableObject : public HX2DObject {
   bool m_bInRenderingList = false;
   TVec2 m_vPosition;
   QuadTree* m_pQuadTreeNode = nullptr;
+  QuadTree* m_pOutsideRoot = nullptr;
 
  private:
   static DestroyHook s_pDestroyHook;

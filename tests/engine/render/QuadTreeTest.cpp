@@ -144,3 +144,37 @@ TEST_F(QuadTreeTest, ATreeThatGoesFirstLeavesNoLinkBehind) {
   }
   EXPECT_EQ(box->GetQuadTreeNode(), nullptr);
 }
+
+TEST_F(QuadTreeTest, AnObjectIsHeldByOneNodeAtMostWhateverItsId) {
+  QuadTree tree(3, TPoint(-512, -512), TPoint(512, 512));
+  // Inserted again after its rectangle changed behind the tree's back: the first node lets it go, so that its
+  // destruction leaves nothing behind.
+  TestRenderable* moved = Box(0x0900, TRect(10, 10, 20, 20));
+  ASSERT_TRUE(tree.Insert(moved));
+  QuadTree* pFirstNode = moved->GetQuadTreeNode();
+  moved->SetFixedRect(TRect(-300, -300, -290, -290));
+  ASSERT_TRUE(tree.Insert(moved));
+  EXPECT_NE(moved->GetQuadTreeNode(), pFirstNode);
+  EXPECT_EQ(pFirstNode->GetObjects().count(0x0900), 0u);
+  EXPECT_EQ(ErrorCount(13), 0);
+  m_vBoxes.clear();
+  QuadTree::ObjectMap found;
+  tree.Query(TRect(-512, -512, 512, 512), found);
+  EXPECT_TRUE(found.empty());
+
+  // A second object under an id already stored there is refused and never linked; neither taking it out nor
+  // destroying it touches the first one.
+  TestRenderable* first = Box(0x0901, TRect(10, 10, 20, 20));
+  TestRenderable* twin = Box(0x0901, TRect(10, 10, 20, 20));
+  ASSERT_TRUE(tree.Insert(first));
+  EXPECT_FALSE(tree.Insert(twin));
+  EXPECT_EQ(twin->GetQuadTreeNode(), nullptr);
+  EXPECT_FALSE(first->GetQuadTreeNode()->Remove(twin));
+  EXPECT_EQ(ErrorCount(8), 1);
+  m_vBoxes.pop_back();
+  found.clear();
+  tree.Query(TRect(-512, -512, 512, 512), found);
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_EQ(found.begin()->second, first);
+  EXPECT_EQ(first->GetQuadTreeNode()->GetObjects().count(0x0901), 1u);
+}

@@ -158,3 +158,41 @@ TEST_F(RenderableObjectTest, PickingShowsTheSelectionMarker) {
   ReleaseRandomGenerator();
   EXPECT_EQ(g_pRandom, nullptr);
 }
+
+TEST_F(RenderableObjectTest, AnObjectThatLeftTheWorldComesBackWhenItMovesInsideAgain) {
+  HX2DRenderableObject::QuadTree::ObjectMap found;
+  auto tree = std::make_unique<HX2DRenderableObject::QuadTree>(3, TPoint(-512, -512), TPoint(512, 512));
+  auto obj = Spark();
+  obj->SetPosition(TVec2(100, 100), false);
+  ASSERT_TRUE(tree->Insert(obj.get()));
+
+  obj->SetPosition(TVec2(2000, 0), true);
+  EXPECT_EQ(obj->GetQuadTreeNode(), nullptr);
+  obj->SetPosition(TVec2(3000, 0), true);
+  EXPECT_EQ(obj->GetQuadTreeNode(), nullptr);
+  obj->SetPosition(TVec2(-100, 100), true);
+  ASSERT_NE(obj->GetQuadTreeNode(), nullptr);
+  tree->Query(TRect(-512, -512, 512, 512), found);
+  EXPECT_EQ(found.count(obj->GetID()), 1u);
+
+  // Hidden, it stays out until it is visible again and moves.
+  obj->SetPosition(TVec2(2000, 0), true);
+  obj->SetVisible(false);
+  obj->SetPosition(TVec2(100, 100), true);
+  EXPECT_EQ(obj->GetQuadTreeNode(), nullptr);
+  obj->SetVisible(true);
+  obj->SetPosition(TVec2(100, 100), true);
+  EXPECT_NE(obj->GetQuadTreeNode(), nullptr);
+  EXPECT_EQ(ErrorCount(8) + ErrorCount(13), 0);
+
+  // Whichever goes first, the object outside the world or its tree, nothing is left pointing at it.
+  obj->SetPosition(TVec2(2000, 0), true);
+  obj.reset();
+  auto other = Spark(0x0901);
+  other->SetPosition(TVec2(100, 100), false);
+  ASSERT_TRUE(tree->Insert(other.get()));
+  other->SetPosition(TVec2(2000, 0), true);
+  tree.reset();
+  other->SetPosition(TVec2(100, 100), true);
+  EXPECT_EQ(other->GetQuadTreeNode(), nullptr);
+}
