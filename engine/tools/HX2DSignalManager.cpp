@@ -14,7 +14,9 @@ HX2DSignalManager::~HX2DSignalManager() {
 }
 
 void HX2DSignalManager::Connect(const str& sSignal, const str& sName, Receiver fnReceiver) {
-  m_mSignals[sSignal][sName].push_back(std::move(fnReceiver));
+  auto pConnection = std::make_shared<Connection>();
+  pConnection->m_fnReceiver = std::move(fnReceiver);
+  m_mSignals[sSignal][sName].push_back(std::move(pConnection));
 }
 
 size_t HX2DSignalManager::Disconnect(const str& sSignal, const str& sName) {
@@ -23,6 +25,7 @@ size_t HX2DSignalManager::Disconnect(const str& sSignal, const str& sName) {
   auto itName = itSignal->second.find(sName);
   if (itName == itSignal->second.end()) return 0;
   size_t uRemoved = itName->second.size();
+  for (auto& pConnection : itName->second) pConnection->m_bConnected = false;
   itSignal->second.erase(itName);
   if (itSignal->second.empty()) m_mSignals.erase(itSignal);
   return uRemoved;
@@ -31,10 +34,12 @@ size_t HX2DSignalManager::Disconnect(const str& sSignal, const str& sName) {
 ErrorCodeID HX2DSignalManager::Emit(const str& sSignal) {
   auto itSignal = m_mSignals.find(sSignal);
   if (itSignal == m_mSignals.end()) return 0;
-  // A copy, so that receivers may connect or disconnect while the signal is delivered.
-  std::vector<Receiver> vReceivers;
+  // A copy, so that receivers may connect or disconnect while the signal is delivered; one disconnected meanwhile
+  // is not called, as what it captured may be gone.
+  std::vector<std::shared_ptr<Connection>> vConnections;
   for (auto& names : itSignal->second)
-    for (auto& fnReceiver : names.second) vReceivers.push_back(fnReceiver);
-  for (auto& fnReceiver : vReceivers) HX2D_CALL(fnReceiver());
+    for (auto& pConnection : names.second) vConnections.push_back(pConnection);
+  for (auto& pConnection : vConnections)
+    if (pConnection->m_bConnected) HX2D_CALL(pConnection->m_fnReceiver());
   return 0;
 }

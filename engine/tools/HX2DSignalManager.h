@@ -4,6 +4,7 @@
 #include <functional>
 #include <list>
 #include <map>
+#include <memory>
 
 #include "engine/core/HX2DObject.h"
 #include "engine/core/HX2DSingleton.h"
@@ -22,12 +23,17 @@ class HX2DSignalManager : public HX2DObject, public HX2DSingleton<HX2DSignalMana
   void Connect(const str& sSignal, const str& sName, Receiver fnReceiver);
   // Removes every receiver sName has for sSignal; the number removed.
   size_t Disconnect(const str& sSignal, const str& sName);
-  // Calls every receiver of sSignal, by name then in connection order; stops at the first failure.
+  // Calls every receiver of sSignal, by name then in connection order; stops at the first failure. A receiver
+  // disconnected by an earlier one during the same call is skipped.
   ErrorCodeID Emit(const str& sSignal);
   bool IsEmpty() const { return m_mSignals.empty(); }
 
  private:
-  std::map<str, std::map<str, std::list<Receiver>>> m_mSignals;
+  struct Connection {
+    Receiver m_fnReceiver;
+    bool m_bConnected = true;
+  };
+  std::map<str, std::map<str, std::list<std::shared_ptr<Connection>>>> m_mSignals;
 };
 
 #endif // ENGINE_TOOLS_HX2DSIGNALMANAGER_H

@@ -13,13 +13,13 @@ TEST_F(SignalManagerTest, DeliversToConnectedReceiversAndWarnsAboutLeftovers) {
   pSignals->Connect("level_loaded", "hud", [&] { sHeard += "hud;"; return 0; });
   pSignals->Connect("level_loaded", "fog", [&] { sHeard += "fog;"; return 0; });
   pSignals->Connect("level_loaded", "fog", [&] {
-    // Disconnecting while the signal is delivered is safe.
+    // Disconnecting while the signal is delivered is safe, and the receiver let go is not called after.
     HX2DSignalManager::GetInstance()->Disconnect("level_loaded", "hud");
     sHeard += "fog2;";
     return 0;
   });
   EXPECT_EQ(pSignals->Emit("level_loaded"), 0);
-  EXPECT_EQ(sHeard, "fog;fog2;hud;");
+  EXPECT_EQ(sHeard, "fog;fog2;");
   EXPECT_EQ(pSignals->Emit("nobody_listens"), 0);
 
   pSignals->Connect("saved", "broken", [] { return ERROR_FILE_WRITE; });
