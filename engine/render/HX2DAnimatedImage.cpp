@@ -1,6 +1,7 @@
 #include "engine/render/HX2DAnimatedImage.h"
 
 #include "engine/core/HX2DError.h"
+#include "engine/lua/HX2DLuaBind.h"
 #include "sdk/gfx/TAnimatedSprite.h"
 #include "sdk/gfx/TRenderer.h"
 #include "sdk/script/LuaStackGuard.h"
@@ -82,7 +83,7 @@ ErrorCodeID HX2DAnimatedImage::SetTexture(std::shared_ptr<TAnimatedTexture> pTex
   HX2D_CHECK(pTexture != NULL, ERROR_NULL_POINTER);
   m_pSprite->SetTexture(pTexture);
   m_pSprite->NewScript();
-  m_fDelay = static_cast<float>(m_pSprite->GetScript()->GetGlobalNumber("gDelay", 0));
+  m_fDelay = LuaNumberToFloat(m_pSprite->GetScript()->GetGlobalNumber("gDelay", 0));
   return 0;
 }
 
@@ -96,7 +97,7 @@ ErrorCodeID HX2DAnimatedImage::SetTextureWithScript(std::shared_ptr<TAnimatedTex
 float HX2DAnimatedImage::GetScriptDelay(str sScriptName) {
   TScript* s = m_pSprite->GetScript();
   HX2D_CHECK_OR(s->RunScript( sScriptName ), ERROR_SCRIPT, 1.f);
-  float fDelay = static_cast<float>(s->GetGlobalNumber("gDelay", 0));
+  float fDelay = LuaNumberToFloat(s->GetGlobalNumber("gDelay", 0));
   return fDelay == 0.f ? kDefaultDelay : fDelay;
 }
 

@@ -4,6 +4,7 @@
 
 #include "engine/core/HX2DError.h"
 #include "engine/core/HX2DFile.h"
+#include "engine/lua/HX2DLuaBind.h"
 #include "sdk/core/TRandom.h"
 #include "sdk/gfx/TSprite.h"
 #include "sdk/script/TLuaTable.h"
@@ -27,8 +28,8 @@ void HX2DRenderableObject::OnUnregistered(HX2DObject* pObject) {
 }
 
 ErrorCodeID HX2DRenderableObject::LoadFromLua(TLuaTable* pTable, HX2DRenderableObjectDesc* pDesc) {
-  pDesc->m_vPosition.x = static_cast<float>(pTable->GetNumber("positionX", pDesc->m_vPosition.x));
-  pDesc->m_vPosition.y = static_cast<float>(pTable->GetNumber("positionY", pDesc->m_vPosition.y));
+  pDesc->m_vPosition.x = LuaNumberToFloat(pTable->GetNumber("positionX", pDesc->m_vPosition.x));
+  pDesc->m_vPosition.y = LuaNumberToFloat(pTable->GetNumber("positionY", pDesc->m_vPosition.y));
   pDesc->m_bVisible = pTable->GetBoolean("visible", pDesc->m_bVisible);
   return 0;
 }

@@ -1,6 +1,7 @@
 #include "game/core/MGSettings.h"
 
 #include "engine/core/HX2DError.h"
+#include "engine/lua/HX2DLuaBind.h"
 #include "game/core/MGDigest.h"
 #include "game/core/MGHost.h"
 #include "sdk/core/TLwHiscores.h"
@@ -277,7 +278,7 @@ ErrorCodeID MGSettings::InitConfig() {
   str sConfigFileName = "config.cfg";
   if (RunConfigScript(s, sDirectoryConfigPath + sConfigFileName) != 0) return 1;
   for (int k = 0; k < kNumTimeSpeeds; ++k) {
-    m_fTimeSpeed[k] = static_cast<float>(s->GetGlobalNumber(lw::Format("timespeed%d", k)));
+    m_fTimeSpeed[k] = LuaNumberToFloat(s->GetGlobalNumber(lw::Format("timespeed%d", k)));
   }
   m_iDefaultSpeedIndex = lw::ClampToInt(s->GetGlobalNumber("defaultspeedindex"));
 

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "engine/core/HX2DError.h"
+#include "engine/lua/HX2DLuaBind.h"
 #include "game/core/MGHost.h"
 #include "sdk/script/TLuaTable.h"
 #include "sdk/script/TScript.h"
@@ -119,7 +120,7 @@ ErrorCodeID MGAnimatedCursor::LoadAnimationFromLua(TLuaTable* pTable) {
 
   pAnimation->m_iHotSpotX = lw::ClampToInt(pTable->GetNumber("hot_spot_x", 0));
   pAnimation->m_iHotSpotY = lw::ClampToInt(pTable->GetNumber("hot_spot_y", 0));
-  pAnimation->m_fDelay = static_cast<float>(pTable->GetNumber("delay", 0));
+  pAnimation->m_fDelay = LuaNumberToFloat(pTable->GetNumber("delay", 0));
 
   MGAnimatedCursor* pCursor = MGAnimatedCursor::GetInstance();
   HX2D_CHECK(pCursor != nullptr, ERROR_NULL_POINTER);

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cfloat>
+#include <cmath>
+
 #include "engine/render/HX2DRenderHooks.h"
 #include "engine/render/HX2DRenderableObject.h"
 #include "sdk/core/TRandom.h"
@@ -42,6 +45,27 @@ TEST_F(RenderableObjectTest, DescriptionsComeFromLuaAndObjectsSaveWhatChanges) {
   SaveToText(*rock, &result, 30);
   EXPECT_EQ(result, 1);
   EXPECT_EQ(ErrorCount(16), 1);
+}
+
+TEST_F(RenderableObjectTest, PositionsBeyondTheFloatRangeLoadClamped) {
+  struct Case {
+    const char* lua;
+    float expectedX;  // NaN: stays NaN
+  };
+  const Case cases[] = {
+      {"{ positionX = 1e300 }", FLT_MAX},
+      {"{ positionX = -1e300 }", -FLT_MAX},
+      {"{ positionX = 0/0 }", NAN},
+  };
+  for (const Case& c : cases) {
+    HX2DRenderableObjectDesc desc;
+    auto table = Table(c.lua);
+    ASSERT_EQ(HX2DRenderableObject::LoadFromLua(table.get(), &desc), 0) << c.lua;
+    if (std::isnan(c.expectedX))
+      EXPECT_TRUE(std::isnan(desc.m_vPosition.x)) << c.lua;
+    else
+      EXPECT_EQ(desc.m_vPosition.x, c.expectedX) << c.lua;
+  }
 }
 
 TEST_F(RenderableObjectTest, ObjectsDrawUnderTheirParentSpritesAndHitTestThere) {
