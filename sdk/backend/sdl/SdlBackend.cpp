@@ -24,8 +24,10 @@ int TranslateKey(SDL_Keycode k) {
     case SDLK_DOWN: return TEvent::kDown;
     default: break;
   }
+  // Other printable keys would collide with the arrow and delete codes ('%' is kLeft, '.' kDelete, ...); what they
+  // type still arrives as text.
   if (k >= 'a' && k <= 'z') return static_cast<int>(k - 'a' + 'A');
-  if (k >= 32 && k < 127) return static_cast<int>(k);
+  if ((k >= '0' && k <= '9') || k == ' ') return static_cast<int>(k);
   return 0;
 }
 

@@ -140,3 +140,34 @@ TEST(SdlBackendSmokeTest, OpensPumpsReportsCloseAndQuits) {
     raw->Shutdown();
   }
 }
+
+TEST(SdlBackendSmokeTest, KeyEventsCarryLettersDigitsAndSpaceButNoPunctuation) {
+  auto backend = lw::CreateSdlBackend();
+  str error;
+  ASSERT_TRUE(backend->Init(lw::BackendOptions(), error)) << error;
+  // Punctuation shares its codes with the arrows and Delete ('%' is kLeft, '.' kDelete): it must not move anything.
+  struct Case {
+    SDL_Keycode sym;
+    int key;  // 0: no key event
+  };
+  const Case cases[] = {
+      {SDLK_a, 'A'},         {SDLK_z, 'Z'},       {SDLK_1, '1'},         {SDLK_SPACE, ' '},
+      {SDLK_LEFT, TEvent::kLeft}, {SDLK_DELETE, TEvent::kDelete},
+      {SDLK_QUOTE, 0},       {SDLK_AMPERSAND, 0}, {SDLK_LEFTPAREN, 0},   {SDLK_PERCENT, 0},
+      {SDLK_PERIOD, 0},      {SDLK_COMMA, 0},     {SDLK_SLASH, 0},
+  };
+  TEvent ev;
+  while (backend->PollEvent(ev)) {
+  }
+  for (const Case& c : cases) {
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.sym = c.sym;
+    ASSERT_EQ(SDL_PushEvent(&key), 1);
+    std::vector<int> keys;
+    while (backend->PollEvent(ev))
+      if (ev.type == TEvent::kKeyDown) keys.push_back(ev.key);
+    EXPECT_EQ(keys, c.key ? std::vector<int>{c.key} : std::vector<int>{}) << "SDL key " << c.sym;
+  }
+  backend->Shutdown();
+}
