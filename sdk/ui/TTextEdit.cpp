@@ -73,20 +73,20 @@ void TTextEdit::Append(const str& text) { SetText(GetText() + text); }
 
 void TTextEdit::Paste() {
   str text = ClipboardSource()();
-  // Only what a player could type: printable characters, up to the maximum length.
-  str kept;
-  int n = GetLength();
-  for (size_t i = 0; i < text.size() && n < m_iMaxLength;) {
+  // Only what a player could type, one character at a time through KeyHit as if typed, so a subclass may
+  // refuse a character (or react to it) exactly as it does for the keyboard.
+  for (size_t i = 0; i < text.size() && GetLength() < m_iMaxLength;) {
     unsigned char c = static_cast<unsigned char>(text[i]);
     size_t len = SequenceLength(c);
     if (i + len > text.size()) break;
-    if (c >= 0x80 || (c >= 32 && c < 127)) {
-      kept.append(text, i, len);
-      ++n;
+    if (c >= 32 && c < 127) {
+      if (KeyHit(kKeyChar, c)) Append(str(1, static_cast<char>(c)));
+    } else if (c >= 0xC0) {
+      str seq = text.substr(i, len);
+      if (KeyHitUTF8(seq.c_str())) Append(seq);
     }
     i += len;
   }
-  if (!kept.empty()) Append(kept);
 }
 
 bool TTextEdit::OnMouseDown(const TPoint& point) {

@@ -26,7 +26,21 @@ public:
     m_vSeen.push_back(lw::Format("%d:%s", kind, GetText().c_str()));
     return TTextEdit::KeyHit(kind, character);
   }
+  bool KeyHitUTF8(const char* pUtf8) override {
+    m_vSeen.push_back("u:" + GetText());
+    return TTextEdit::KeyHitUTF8(pUtf8);
+  }
   std::vector<str> m_vSeen;
+};
+
+// Refuses digits, as a name entry might.
+class NoDigitEdit : public RecordingEdit {
+public:
+  static TWindow* Factory() { return new NoDigitEdit(); }
+  bool KeyHit(int kind, int character) override {
+    bool bTake = RecordingEdit::KeyHit(kind, character);
+    return bTake && !(kind == kKeyChar && character >= '0' && character <= '9');
+  }
 };
 
 } // namespace
@@ -204,6 +218,21 @@ TEST_F(WidgetTest, ATextEntryAsksBeforeEachKeyAndAppliesItAfterwards) {
   // on nothing) changed nothing.
   EXPECT_EQ(e->m_vSeen, (std::vector<str>{"0:", "0:a", "0:ab", "0:ab", "0:abc", "1:abc", "2:ab", "1:ab", "1:a",
                                           "1:"}));
+}
+
+TEST_F(WidgetTest, APasteIsTypedOneCharacterAtATime) {
+  Wm().AddWindowType("NoDigitEdit", NoDigitEdit::Factory);
+  ASSERT_NE(Wm().DoModal(WriteLayout("edit.lua", R"(
+    return { type = "NoDigitEdit", name = "e", w = 200, h = 30, maxlength = 4 } )")),
+            nullptr);
+  NoDigitEdit* e = static_cast<NoDigitEdit*>(Wm().GetRootWindow()->GetChildWindow("e"));
+  Wm().SetFocus(e);
+  TTextEdit::SetClipboardSource([] { return str("a1\xC3\xA9\tbcd"); });
+  Key('V', TEvent::kModCtrl);
+  TTextEdit::SetClipboardSource(nullptr);
+  // The digit the entry refuses is left out; every kept character was asked about with the text before it.
+  EXPECT_EQ(e->GetText(), "a\xC3\xA9" "bc");
+  EXPECT_EQ(e->m_vSeen, (std::vector<str>{"0:", "0:a", "u:a", "0:a\xC3\xA9", "0:a\xC3\xA9" "b"}));
 }
 
 TEST_F(WidgetTest, StyleGettersAnswerTheirDefaultUnlessTheValueHasTheirType) {
