@@ -27,6 +27,10 @@ using Section = std::map<str, Entry>;
 struct Store {
   bool bLoaded = false;
   bool bDirty = false;
+  // The file is there but could not be read (not the same as corrupt): saving would replace the player's profiles
+  // with whatever this run holds, so saves are refused until a restart reads it.
+  bool bUnreadable = false;
+  bool bRefusalLogged = false;
   Section global;
   std::vector<Section> users;
 };
@@ -80,21 +84,37 @@ bool ParsePrefs(const str& text, Store& out) {
   return true;
 }
 
+// Moves a corrupt file to the first free "prefs.xml.bad", "prefs.xml.bad1", ... so an older one is never lost.
+void SetCorruptFileAside() {
+  str from;
+  if (!lw::ResolvePath(kPrefsPath, from)) return;
+  for (int i = 0; i < 1000; ++i) {
+    str bad = i == 0 ? str(kBadPrefsPath) : kBadPrefsPath + std::to_string(i);
+    if (TFile::Exists(bad)) continue;
+    str to;
+    if (lw::ResolvePath(bad, to)) std::rename(from.c_str(), to.c_str());
+    return;
+  }
+}
+
 void LoadStore(Store& store) {
   store = Store();
   store.bLoaded = true;
   if (!TFile::Exists(kPrefsPath)) return;
   str text;
+  if (!TFile::ReadAll(kPrefsPath, text)) {
+    store.bUnreadable = true;
+    return;
+  }
   Store loaded;
   loaded.bLoaded = true;
-  if (TFile::ReadAll(kPrefsPath, text) && ParsePrefs(text, loaded)) {
+  if (ParsePrefs(text, loaded)) {
     store = std::move(loaded);
     return;
   }
-  // Keep the unreadable file for inspection, out of the way of the next save. If it cannot be moved, the next save
+  // Keep the corrupt file for inspection, out of the way of the next save. If it cannot be moved, the next save
   // replaces it, which is still better than refusing to start.
-  str from, to;
-  if (lw::ResolvePath(kPrefsPath, from) && lw::ResolvePath(kBadPrefsPath, to)) std::rename(from.c_str(), to.c_str());
+  SetCorruptFileAside();
 }
 
 Store& LoadedStore(bool bLoad) {
@@ -144,7 +164,8 @@ str TPrefs::GetStr(const str& key, const str& def, int user) {
 namespace {
 
 void SetEntry(const str& key, bool bInt, const str& value, int user, bool bSave, TPrefs& prefs) {
-  Store& store = TheStore();
+  // A change always lands on what the file holds, so that saving it cannot wipe the profiles never read.
+  Store& store = LoadedStore(true);
   if (user == static_cast<int>(store.users.size())) {
     store.users.emplace_back();
     store.bDirty = true;
@@ -172,7 +193,7 @@ void TPrefs::SetStr(const str& key, const str& v, int user, bool bSave) {
 int TPrefs::GetNumUsers() { return static_cast<int>(TheStore().users.size()); }
 
 bool TPrefs::DeleteUser(int user) {
-  Store& store = TheStore();
+  Store& store = LoadedStore(true);
   if (user < 0 || user >= static_cast<int>(store.users.size())) return false;
   store.users.erase(store.users.begin() + user);
   store.bDirty = true;
@@ -181,7 +202,15 @@ bool TPrefs::DeleteUser(int user) {
 }
 
 bool TPrefs::Save() {
-  Store& store = TheStore();
+  Store& store = LoadedStore(true);
+  if (store.bUnreadable) {
+    if (!store.bRefusalLogged) {
+      store.bRefusalLogged = true;
+      std::fprintf(stderr, "prefs: \"%s\" could not be read; preferences are not saved this run so as not to "
+                           "overwrite it\n", kPrefsPath);
+    }
+    return false;
+  }
   pugi::xml_document doc;
   pugi::xml_node root = doc.append_child("prefs");
   WriteSection(root.append_child("global"), store.global);

@@ -9,7 +9,10 @@
 //   <prefs><global><int k="soundlevel" v="750"/>...</global><user><str k="name" v="Moss"/>...</user>...</prefs>
 class TPrefs {
 public:
-  // bLoad reads the file the first time any instance asks for it; false gives access to the store as it is.
+  // bLoad reads the file the first time any instance asks for it; false gives access to the store as it is for
+  // reading. Any change or save reads the file first. A corrupt file is set aside (to the first free
+  // "prefs.xml.bad", "prefs.xml.bad1", ...) and the store starts empty; a file that exists but cannot be read
+  // leaves the store empty and Save refuses (false) for the rest of the run, so the file is not overwritten.
   explicit TPrefs(bool bLoad = true);
 
   // The default is returned for a missing key and for a user that does not exist. An int entry read as a string

@@ -160,6 +160,45 @@ TEST_F(TPrefsTest, ACorruptFileIsSetAsideAndTheStoreStartsEmpty) {
   }
 }
 
+TEST_F(TPrefsTest, AnEarlierSetAsideFileIsNeverOverwritten) {
+  Put(m_User / "prefs.xml.bad", "oldest");
+  for (const char* text : {"junk one", "junk two"}) {
+    Restart();
+    Put(m_User / "prefs.xml", text);
+    EXPECT_EQ(TPrefs().GetNumUsers(), 0);
+  }
+  EXPECT_EQ(Slurp(m_User / "prefs.xml.bad"), "oldest");
+  EXPECT_EQ(Slurp(m_User / "prefs.xml.bad1"), "junk one");
+  EXPECT_EQ(Slurp(m_User / "prefs.xml.bad2"), "junk two");
+}
+
+TEST_F(TPrefsTest, AFileThatCannotBeReadIsNeitherSetAsideNorOverwritten) {
+  // A regular file whose every read fails, even for root.
+  std::filesystem::create_directories(m_User);
+  std::filesystem::create_symlink("/proc/self/mem", m_User / "prefs.xml");
+  TPrefs prefs;
+  EXPECT_EQ(prefs.GetNumUsers(), 0);
+  prefs.SetInt("soundlevel", 5);
+  EXPECT_EQ(prefs.GetInt("soundlevel", 0), 5) << "the run goes on with what it sets";
+  EXPECT_FALSE(prefs.Save());
+  EXPECT_TRUE(std::filesystem::is_symlink(m_User / "prefs.xml"));
+  EXPECT_FALSE(std::filesystem::exists(m_User / "prefs.xml.bad"));
+}
+
+TEST_F(TPrefsTest, AChangeThroughAnUnloadedStoreKeepsTheProfilesOnDisk) {
+  {
+    TPrefs prefs;
+    AddProfiles(prefs, {"Moss", "Fern"});
+  }
+  Restart();
+  TPrefs(false).SetInt("soundlevel", 5);
+  Restart();
+  TPrefs after;
+  ASSERT_EQ(after.GetNumUsers(), 2);
+  EXPECT_EQ(after.GetStr("name", "", 1), "Fern");
+  EXPECT_EQ(after.GetInt("soundlevel", 0), 5);
+}
+
 TEST_F(TPrefsTest, UnreadableEntriesAreSkippedNotTheWholeFile) {
   Put(m_User / "prefs.xml",
       "<prefs><global><int k=\"a\" v=\"x1\"/><int v=\"2\"/><float k=\"f\" v=\"1\"/><int k=\"b\" v=\"3\"/></global>"
