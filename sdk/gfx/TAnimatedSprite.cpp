@@ -150,7 +150,9 @@ bool TAnimatedSprite::Play(const str& sFunction) {
   lua_State* L = m_pScript->GetState();
   if (!L) return false;
   lw::LuaStackGuard guard(L);
-  lua_getfield(L, LUA_GLOBALSINDEX, sFunction.c_str());
+  // Fetched under protection: a strict-globals __index may raise for a missing name.
+  lua_pushlstring(L, sFunction.data(), sFunction.size());
+  lw::LuaSafeGetTable(L, LUA_GLOBALSINDEX);
   if (!lua_isfunction(L, -1)) {
     lw::ReportScriptError("animation function \"" + sFunction + "\" does not exist" +
                           (m_pAnimTexture ? " (" + m_pAnimTexture->GetName() + ")" : str()));

@@ -18,6 +18,11 @@ uint32_t g_uSeedSequence = 0x9E3779B9u;
 
 const float kPi = 3.14159265358979f;
 
+// A script asking for millions of particles would exhaust memory; past this many live ones a system emits nothing.
+const int kMaxParticles = 10000;
+// Bounds what a rate owes between updates so that it fits an int; far more than the cap either way.
+const float kMaxPending = 1e9f;
+
 struct Range {
   float lo = 0.f, hi = 0.f;
 };
@@ -118,6 +123,7 @@ lua_State* TLuaParticleSystem::GetState() const { return m_pScript->GetState(); 
 void TLuaParticleSystem::ResetSeedSequence(uint32_t uSeed) { g_uSeedSequence = uSeed; }
 
 void TLuaParticleSystem::NewScript() {
+  m_bCapLogged = false;
   m_vEmitters.clear();
   m_vParticles.clear();
   m_sPath.clear();
@@ -202,8 +208,9 @@ bool TLuaParticleSystem::Load(const str& sPath) {
   bool ok = L && m_pScript->RunScript(sPath);
   if (ok && m_pScript->IsGlobalFunction("OnStart")) {
     lw::LuaStackGuard guard(L);
-    lua_getfield(L, LUA_GLOBALSINDEX, "OnStart");
-    ok = m_pScript->RunFunction(0, 0) == 0;
+    // Fetched under protection: a strict-globals __index may raise.
+    lua_pushstring(L, "OnStart");
+    ok = lw::LuaSafeGetTable(L, LUA_GLOBALSINDEX) && m_pScript->RunFunction(0, 0) == 0;
   }
   if (!ok) {
     lw::LogAssetProblem("Particle script \"" + sPath + "\" failed; the effect shows nothing");
@@ -220,7 +227,14 @@ bool TLuaParticleSystem::Source(const str& sName, float* pOut) {
   return it->second->Evaluate(pOut);
 }
 
-void TLuaParticleSystem::Emit(Emitter& e, int iIndex, int iCount) {
+void TLuaParticleSystem::Emit(Emitter& e, int iIndex, long long iWanted) {
+  int room = kMaxParticles - static_cast<int>(std::min(m_vParticles.size(), static_cast<size_t>(kMaxParticles)));
+  int iCount = static_cast<int>(std::min<long long>(iWanted, room));
+  if (iWanted > room && !m_bCapLogged) {
+    m_bCapLogged = true;
+    lw::LogAssetProblem("Particle script \"" + m_sPath + "\" asks for more than " + std::to_string(kMaxParticles) +
+                        " particles; the extra ones are not emitted");
+  }
   if (iCount <= 0) return;
   float locus[2] = {0.f, 0.f}, up[2] = {0.f, -1.f}, scale[2] = {1.f, 1.f};
   Source(e.m_sLocus, locus);
@@ -266,7 +280,7 @@ void TLuaParticleSystem::Update(int iMs) {
     float before = e.m_fTime;
     e.m_fTime += ms;
     if (e.m_fTime < e.m_fDelay) continue;
-    int count = 0;
+    long long count = 0;
     if (!e.m_bBurstDone) {
       count += e.m_iBurst;
       e.m_bBurstDone = true;
@@ -274,7 +288,8 @@ void TLuaParticleSystem::Update(int iMs) {
     float end = e.m_fDuration < 0.f ? e.m_fTime : e.m_fDelay + e.m_fDuration;
     float active = std::min(e.m_fTime, end) - std::max(before, e.m_fDelay);
     if (active > 0.f) {
-      e.m_fPending += e.m_fRate * active * 0.001f;
+      // Clamped before the cast: a huge rate would not fit an int.
+      e.m_fPending = std::min(e.m_fPending + e.m_fRate * active * 0.001f, kMaxPending);
       int n = static_cast<int>(e.m_fPending);
       e.m_fPending -= static_cast<float>(n);
       count += n;

@@ -50,7 +50,7 @@ class TLuaParticleSystem {
   // Runs the script file and its OnStart. False, with a log line, when the file is missing, fails, or an
   // Emitter{} is wrong; emitters declared before the failure are dropped, so a broken script shows nothing.
   virtual bool Load(const str& sPath);
-  // Moves the effect on by whole milliseconds.
+  // Moves the effect on by whole milliseconds. A system never holds more than 10,000 live particles (logged once).
   virtual void Update(int iMs);
   void Draw(const TVec3& origin);
   // Every emitter has finished and no particle is left (an emitter of duration -1 never finishes).
@@ -78,7 +78,8 @@ class TLuaParticleSystem {
   float Random();
   float RandomIn(float lo, float hi) { return lo + (hi - lo) * Random(); }
   bool Source(const str& sName, float* pOut);
-  void Emit(Emitter& e, int iIndex, int iCount);
+  // Emits what there is room for under the cap.
+  void Emit(Emitter& e, int iIndex, long long iWanted);
 
   std::unique_ptr<TScript> m_pScript;
   std::map<str, TParticleFunction*> m_mSources;
@@ -86,6 +87,7 @@ class TLuaParticleSystem {
   std::vector<Particle> m_vParticles;
   str m_sPath;
   uint32_t m_uRandom;
+  bool m_bCapLogged = false;
 };
 
 #endif // SDK_GFX_TLUAPARTICLESYSTEM_H

@@ -595,10 +595,15 @@ void TWindowManager::RunFrame(uint32_t uNowMs) {
 
   if (m_pScript->IsGlobalFunction("OnIdle")) {
     lua_State* L = m_pScript->GetState();
-    lua_getfield(L, LUA_GLOBALSINDEX, "OnIdle");
-    m_vContext.push_back(nullptr);
-    m_pScript->RunFunction(0, 0);
-    m_vContext.pop_back();
+    // Fetched again under protection: a strict-globals __index may raise, and Lua would abort outside a pcall.
+    lua_pushstring(L, "OnIdle");
+    if (lw::LuaSafeGetTable(L, LUA_GLOBALSINDEX) && lua_isfunction(L, -1)) {
+      m_vContext.push_back(nullptr);
+      m_pScript->RunFunction(0, 0);
+      m_vContext.pop_back();
+    } else {
+      lua_pop(L, 1);
+    }
   }
 }
 

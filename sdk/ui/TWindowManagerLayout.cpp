@@ -20,6 +20,8 @@ void ReportLayout(const str& path, const str& what) {
 const int kMaxLayoutDepth = 64;
 // Layouts opened while another is being built (a window opening a dialog from its Init).
 const int kMaxNestedOpens = 16;
+// Window coordinates and sizes are kept within this, far beyond any screen.
+const int kMaxCoord = 1000000;
 
 } // namespace
 
@@ -74,11 +76,13 @@ TWindow* TWindowManager::BuildWindow(const TLuaTable& table, TWindow* pParent, c
     return nullptr;
   }
   pWindow->SetName(name);
-  int x = style.GetInt("x", 0);
-  int y = style.GetInt("y", 0);
+  // Kept well inside int range so that x + w and y + h cannot overflow, whatever the layout says.
+  auto coord = [&style](const char* key, int def) { return std::clamp(style.GetInt(key, def), -kMaxCoord, kMaxCoord); };
+  int x = coord("x", 0);
+  int y = coord("y", 0);
   // Without a size a window fills the rest of its parent.
-  int w = style.GetInt("w", std::max(0, pParent->GetWindowWidth() - x));
-  int h = style.GetInt("h", std::max(0, pParent->GetWindowHeight() - y));
+  int w = coord("w", std::max(0, pParent->GetWindowWidth() - x));
+  int h = coord("h", std::max(0, pParent->GetWindowHeight() - y));
   pWindow->SetWindowRect(TRect(x, y, x + w, y + h));
   pWindow->SetEnabled(style.GetBool("visible", true));
   // The window hangs in the tree before its Init runs: Init may look at its parents and its layer.

@@ -95,6 +95,8 @@ TEST_F(AnimatedSpriteTest, BrokenAnimationScriptsStopCleanly) {
   };
   const Case cases[] = {
       {"no DoAnim", "gDelay = 10", false, "\"DoAnim\" does not exist"},
+      {"strict globals", "setmetatable(_G, { __index = function(_, k) error('undeclared ' .. k) end })", false,
+       "\"DoAnim\" does not exist"},
       {"error before waiting", "function DoAnim() error('boom') end", false, "boom"},
       {"error later", "function DoAnim() SetFrame(1) Wait(10) error('late') end", true, "late"},
       {"ends without waiting", "function DoAnim() SetFrame(2) end", true, ""},

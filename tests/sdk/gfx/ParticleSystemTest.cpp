@@ -135,3 +135,41 @@ TEST_F(ParticleSystemTest, SameSeedSameEffect) {
   EXPECT_FALSE(a.empty());
   EXPECT_EQ(a, positions());
 }
+
+TEST_F(ParticleSystemTest, HugeBurstsAndRatesStopAtTheParticleCap) {
+  struct Case {
+    const char* name;
+    const char* script;
+  };
+  const Case cases[] = {
+      {"burst", "Emitter{ texture = 'fx/particles/spark.png', burst = 3e8, life = 100000 }"},
+      {"rate", "Emitter{ texture = 'fx/particles/spark.png', rate = 1e11, duration = -1, life = 100000 }"},
+      {"float-sized rate", "Emitter{ texture = 'fx/particles/spark.png', rate = 1e38, duration = -1, life = 100000 }"},
+  };
+  for (const Case& c : cases) {
+    m_vAssetLog.clear();
+    WriteUserFile("user:fx_huge.lua", c.script);
+    TLuaParticleSystem ps;
+    ASSERT_TRUE(ps.Load("user:fx_huge.lua")) << c.name;
+    for (int i = 0; i < 3; ++i) ps.Update(1000);
+    EXPECT_EQ(ps.GetParticleCount(), 10000u) << c.name;
+    EXPECT_EQ(m_vAssetLog.size(), 1u) << c.name;
+    EXPECT_TRUE(AssetLogMentions("more than 10000 particles")) << c.name;
+  }
+}
+
+TEST_F(ParticleSystemTest, StrictGlobalsNeverRaiseOutsideProtection) {
+  // The first look-up of OnStart answers a function, any later one raises, as a strict-globals guard would.
+  WriteUserFile("user:fx_strict.lua",
+                "Emitter{ texture = 'fx/particles/spark.png', burst = 2 }\n"
+                "local asked = false\n"
+                "setmetatable(_G, { __index = function(_, k)\n"
+                "  if k == 'OnStart' and not asked then asked = true return function() end end\n"
+                "  error('undeclared ' .. k)\n"
+                "end })\n");
+  TLuaParticleSystem ps;
+  EXPECT_FALSE(ps.Load("user:fx_strict.lua"));
+  EXPECT_NE(m_sScriptErrors.find("undeclared OnStart"), str::npos) << m_sScriptErrors;
+  ps.Update(16);
+  EXPECT_EQ(ps.GetParticleCount(), 0u);
+}

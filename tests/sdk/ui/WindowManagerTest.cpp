@@ -78,6 +78,14 @@ TEST_F(WindowManagerTest, ALayoutBuildsItsTreeInOrderOverTheBaseLayer) {
   EXPECT_TRUE(m_vErrors.empty());
 }
 
+TEST_F(WindowManagerTest, OutlandishLayoutCoordinatesAreClampedSoEdgesStayInOrder) {
+  ASSERT_NE(Wm().DoModal(WriteLayout("far.lua", R"(
+    return { type = "Window", name = "far", x = 3e9, y = -3e9, w = 10, h = 1e12 } )")),
+            nullptr);
+  EXPECT_EQ(Wm().GetRootWindow()->GetChildWindow("far", -1)->GetWindowRect(),
+            TRect(1000000, -1000000, 1000010, 0));
+}
+
 TEST_F(WindowManagerTest, EventsBubbleFromTheWindowUnderThePointerUntilOneConsumesThem) {
   ASSERT_NE(Wm().DoModal(WriteLayout("nested.lua", kNested)), nullptr);
   struct EventCase {
@@ -408,6 +416,18 @@ TEST_F(WindowManagerTest, TheCommandQueueRunsOncePerFrameAndOneFailureDoesNotBlo
   Wm().RunFrame(32);
   EXPECT_EQ(Script().GetGlobalString("gRan"), "acd");
   EXPECT_EQ(EvalNumber("#gCommandQueue"), 0);
+
+  // A strict-globals guard that answers OnIdle once and raises afterwards is reported, not fatal.
+  m_vErrors.clear();
+  Script().DoLuaString(R"(
+    OnIdle = nil
+    local asked = false
+    setmetatable(_G, { __index = function(_, k)
+      if k == 'OnIdle' and not asked then asked = true return function() end end
+      error('undeclared ' .. k)
+    end }) )");
+  Wm().RunFrame(48);
+  EXPECT_TRUE(ErrorMentions("undeclared OnIdle")) << ::testing::PrintToString(m_vErrors);
 }
 
 TEST_F(WindowManagerTest, KeysGoToTheFocusOfTheTopLayerAndComeBackToItWhenADialogCloses) {
