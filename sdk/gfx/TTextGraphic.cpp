@@ -72,7 +72,7 @@ TTF_Font* GetFont(const str& name, int size) {
 
 struct Run {
   str m_sText;
-  bool m_bItalic = false;
+  int m_iStyle = TTF_STYLE_NORMAL;  // TTF_STYLE_* bits
   TColor m_Color;
   bool m_bBreak = false;  // a line break, no text
 };
@@ -95,13 +95,15 @@ bool ParseColor(str hex, TColor& out) {
 std::vector<Run> ParseMarkup(const str& text, const TColor& base) {
   std::vector<Run> runs;
   std::vector<TColor> colors{base};
-  int italic = 0;
+  // Open tags of each style: nested or repeated tags close one at a time.
+  int italic = 0, bold = 0, underline = 0;
   Run current;
   current.m_Color = base;
   auto flush = [&]() {
     if (!current.m_sText.empty()) runs.push_back(current);
     current.m_sText.clear();
-    current.m_bItalic = italic > 0;
+    current.m_iStyle = (italic > 0 ? TTF_STYLE_ITALIC : 0) | (bold > 0 ? TTF_STYLE_BOLD : 0) |
+                       (underline > 0 ? TTF_STYLE_UNDERLINE : 0);
     current.m_Color = colors.back();
   };
   size_t i = 0;
@@ -126,6 +128,18 @@ std::vector<Run> ParseMarkup(const str& text, const TColor& base) {
         } else if (tag == "/i") {
           flush();
           italic = std::max(0, italic - 1);
+        } else if (tag == "b") {
+          flush();
+          ++bold;
+        } else if (tag == "/b") {
+          flush();
+          bold = std::max(0, bold - 1);
+        } else if (tag == "u") {
+          flush();
+          ++underline;
+        } else if (tag == "/u") {
+          flush();
+          underline = std::max(0, underline - 1);
         } else if (tag.compare(0, 11, "font color=") == 0) {
           str value = tag.substr(11);
           if (value.size() >= 2 && (value[0] == '\'' || value[0] == '"')) value = value.substr(1, value.size() - 2);
@@ -158,14 +172,14 @@ std::vector<Run> ParseMarkup(const str& text, const TColor& base) {
 
 struct Piece {
   str m_sText;
-  bool m_bItalic;
+  int m_iStyle;
   TColor m_Color;
   int m_iX;
   int m_iWidth;
 };
 
-int Measure(TTF_Font* font, const str& text, bool italic) {
-  TTF_SetFontStyle(font, italic ? TTF_STYLE_ITALIC : TTF_STYLE_NORMAL);
+int Measure(TTF_Font* font, const str& text, int style) {
+  TTF_SetFontStyle(font, style);
   int w = 0, h = 0;
   if (TTF_SizeUTF8(font, text.c_str(), &w, &h) != 0) return 0;
   return w;
@@ -263,22 +277,22 @@ void TTextGraphic::Render() {
       continue;
     }
     for (const str& word : wrap ? Words(run.m_sText) : std::vector<str>{run.m_sText}) {
-      int w = Measure(font, word, run.m_bItalic);
+      int w = Measure(font, word, run.m_iStyle);
       if (wrap && x > 0 && x + w > m_iWidth) {
         lines.emplace_back();
         x = 0;
       }
       auto& line = lines.back();
       // Words of the same style side by side render as one piece.
-      if (!line.empty() && line.back().m_bItalic == run.m_bItalic && line.back().m_iX + line.back().m_iWidth == x &&
+      if (!line.empty() && line.back().m_iStyle == run.m_iStyle && line.back().m_iX + line.back().m_iWidth == x &&
           line.back().m_Color.r == run.m_Color.r && line.back().m_Color.g == run.m_Color.g &&
           line.back().m_Color.b == run.m_Color.b && line.back().m_Color.a == run.m_Color.a) {
         line.back().m_sText += word;
-        line.back().m_iWidth = Measure(font, line.back().m_sText, run.m_bItalic);
+        line.back().m_iWidth = Measure(font, line.back().m_sText, run.m_iStyle);
         x = line.back().m_iX + line.back().m_iWidth;
         continue;
       }
-      line.push_back(Piece{word, run.m_bItalic, run.m_Color, x, w});
+      line.push_back(Piece{word, run.m_iStyle, run.m_Color, x, w});
       x += w;
     }
   }
@@ -303,7 +317,7 @@ void TTextGraphic::Render() {
     if ((m_iAlign & 3) == kCenter) shift = (canvasWidth - w) / 2;
     if ((m_iAlign & 3) == kRight) shift = canvasWidth - w;
     for (const Piece& p : line) {
-      TTF_SetFontStyle(font, p.m_bItalic ? TTF_STYLE_ITALIC : TTF_STYLE_NORMAL);
+      TTF_SetFontStyle(font, p.m_iStyle);
       SDL_Color c = {ToByte(p.m_Color.r), ToByte(p.m_Color.g), ToByte(p.m_Color.b), ToByte(p.m_Color.a)};
       SDL_Surface* s = TTF_RenderUTF8_Blended(font, p.m_sText.c_str(), c);
       if (!s) continue;

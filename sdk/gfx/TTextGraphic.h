@@ -11,6 +11,8 @@ class TTexture;
 
 // Text laid out in a box and rendered with SDL_ttf. The text may hold two kinds of markup:
 //   <i>...</i>                          italic
+//   <b>...</b>                          bold
+//   <u>...</u>                          underlined
 //   <font color='rrggbb'>...</font>     another colour (also 'rrggbbaa', with or without '#')
 // and "\n" line breaks. Words wrap at the box width (a width of 0 or less never wraps). Fonts are files of the
 // data folder ("fonts/DejaVuSans.ttf"; the ".ttf" and the "fonts/" folder may be left out) or, failing that,

@@ -80,8 +80,21 @@ TEST_F(TextTest, MarkupColoursAndStylesItsSpans) {
   // Italic changes the shapes; an unknown tag stays as text.
   auto italic = TTextGraphic::Create("<i>WWWW</i>", kFont, 20, TColor(), 0, 0);
   EXPECT_NE(Rendered(*italic)->GetImage().m_vPixels, Rendered(*TTextGraphic::Create("WWWW", kFont, 20, TColor(), 0, 0))->GetImage().m_vPixels);
-  auto unknown = TTextGraphic::Create("<b>W", kFont, 20, TColor(), 0, 0);
+  auto unknown = TTextGraphic::Create("<q>W", kFont, 20, TColor(), 0, 0);
   EXPECT_GT(unknown->GetTextBounds().GetWidth(), TTextGraphic::Create("W", kFont, 20, TColor(), 0, 0)->GetTextBounds().GetWidth());
+}
+
+TEST_F(TextTest, BoldAndUnderlinedHeadingsAreStylesNotText) {
+  auto plain = TTextGraphic::Create("Moral", kFont, 20, TColor(), 0, 0);
+  auto bold = TTextGraphic::Create("<b>Moral</b>", kFont, 20, TColor(), 0, 0);
+  auto heading = TTextGraphic::Create("<u><b>Moral</b></u>", kFont, 20, TColor(), 0, 0);
+  int w = plain->GetTextBounds().GetWidth();
+  // The tags are not text: they add nothing like their own width; bold changes the letters' ink.
+  EXPECT_LT(bold->GetTextBounds().GetWidth(), w + w / 3);
+  EXPECT_NE(Rendered(*bold)->GetImage().m_vPixels, Rendered(*plain)->GetImage().m_vPixels);
+  EXPECT_EQ(heading->GetTextBounds().GetWidth(), bold->GetTextBounds().GetWidth());
+  // The underline adds ink under the letters.
+  EXPECT_NE(Rendered(*heading)->GetImage().m_vPixels, Rendered(*bold)->GetImage().m_vPixels);
 }
 
 TEST_F(TextTest, TextSpritesDrawTheirBoxFromItsTopLeftCorner) {
