@@ -10,6 +10,7 @@
 #include "sdk/script/TLuaTable.h"
 #include "sdk/sound/TSoundManager.h"
 #include "sdk/storage/TStringTable.h"
+#include "sdk/ui/TWindowManager.h"
 
 TPlatform* TPlatform::s_pInstance = nullptr;
 
@@ -142,7 +143,10 @@ bool TPlatform::IsForeground() { return m_pBackend->IsForeground(); }
 bool TPlatform::IsFullscreen() { return m_pBackend->IsFullscreen(); }
 bool TPlatform::SetFullscreen(bool bFullscreen) { return m_pBackend->SetFullscreen(bFullscreen); }
 bool TPlatform::SetDisplay(int width, int height, bool bFullscreen) {
-  return m_pBackend->SetDisplay(width, height, bFullscreen);
+  if (!m_pBackend->SetDisplay(width, height, bFullscreen)) return false;
+  // The windows cover the logical screen: a wide mode widens the root and its layers.
+  if (TWindowManager* pManager = TWindowManager::GetInstance()) pManager->SetScreenSize(width, height);
+  return true;
 }
 void TPlatform::SetWindowTitle(const str& title) { m_pBackend->SetWindowTitle(title); }
 str TPlatform::GetWindowTitle() const { return m_pBackend->GetWindowTitle(); }

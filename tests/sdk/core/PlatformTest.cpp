@@ -8,6 +8,7 @@
 #include "sdk/backend/headless/HeadlessBackend.h"
 #include "sdk/core/Exec.h"
 #include "sdk/core/TPlatform.h"
+#include "sdk/ui/TWindowManager.h"
 
 namespace {
 
@@ -79,6 +80,19 @@ TEST(PlatformTest, ConfigStoreAndTitle) {
   platform->SetWindowTitle("Bramblewick - test");
   EXPECT_EQ(platform->GetWindowTitle(), "Bramblewick - test");
   EXPECT_EQ(TPlatform::GetInstance(), platform.get());
+}
+
+TEST(PlatformTest, ADisplayModeSizesTheWindowsScreen) {
+  lw::HeadlessBackend* backend = nullptr;
+  auto platform = MakeHeadless(1, &backend);
+  TWindowManager manager;
+  ASSERT_TRUE(platform->SetDisplay(1360, 768, false));
+  EXPECT_EQ(backend->GetWidth(), 1360);
+  EXPECT_EQ(manager.GetScreenWidth(), 1360);
+  EXPECT_EQ(manager.GetScreenHeight(), 768);
+  ASSERT_TRUE(platform->SetDisplay(1024, 768, true));
+  EXPECT_EQ(manager.GetScreenWidth(), 1024);
+  EXPECT_TRUE(platform->IsFullscreen());
 }
 
 TEST(CommandLineTest, OptionsAndErrors) {
