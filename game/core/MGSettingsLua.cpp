@@ -1,135 +1,101 @@
 // The settings' Lua globals, used by the menus, the options window and the profile windows.
 //
 // Each global looks the settings object up when it is called instead of keeping a pointer to it, so a script that
-// runs after the settings are gone gets the neutral answer (false, 0, "") rather than touching freed memory.
-#include <lua5.1/lua.hpp>
-
+// runs after the settings are gone gets the neutral answer (false, 0, -1, "") rather than touching freed memory.
+#include "engine/lua/HX2DLuaBind.h"
 #include "game/core/MGSettings.h"
-#include "sdk/script/LuaCall.h"
 
 namespace {
 
 MGSettings* Settings() { return MGSettings::GetInstance(); }
 
-int IntArg(lua_State* L, int i) { return lw::ClampToInt(lw::LuaNumberAt(L, i, 0)); }
-str StrArg(lua_State* L, int i) { return lw::LuaStringAt(L, i, ""); }
-bool BoolArg(lua_State* L, int i) { return lua_toboolean(L, i) != 0; }
-
-int PushBool(lua_State* L, bool b) {
-  lua_pushboolean(L, b ? 1 : 0);
-  return 1;
-}
-int PushInt(lua_State* L, int i) {
-  lua_pushnumber(L, static_cast<lua_Number>(i));
-  return 1;
-}
-int PushStr(lua_State* L, const str& s) {
-  lua_pushlstring(L, s.data(), s.size());
-  return 1;
-}
-
 // The commands: no result; nothing happens once the settings are gone.
 template <void (MGSettings::*Fn)()>
-int Command(lua_State*) {
+void Command() {
   if (MGSettings* p = Settings()) (p->*Fn)();
-  return 0;
 }
 template <void (MGSettings::*Fn)(int)>
-int CommandInt(lua_State* L) {
-  if (MGSettings* p = Settings()) (p->*Fn)(IntArg(L, 1));
-  return 0;
+void CommandInt(int i) {
+  if (MGSettings* p = Settings()) (p->*Fn)(i);
 }
 template <void (MGSettings::*Fn)(str)>
-int CommandStr(lua_State* L) {
-  if (MGSettings* p = Settings()) (p->*Fn)(StrArg(L, 1));
-  return 0;
+void CommandStr(str s) {
+  if (MGSettings* p = Settings()) (p->*Fn)(s);
 }
 
-int ToggleFullScreen(lua_State* L) {
+bool ToggleFullScreen(bool b) {
   MGSettings* p = Settings();
-  return PushBool(L, p && p->ToggleFullScreen(BoolArg(L, 1)));
+  return p && p->ToggleFullScreen(b);
 }
-int GetTutoOn(lua_State* L) {
+bool GetTutoOn() {
   MGSettings* p = Settings();
-  return PushBool(L, p && p->GetTutoOn());
+  return p && p->GetTutoOn();
 }
-int GetNumTribes(lua_State* L) {
+int GetNumTribes() {
   MGSettings* p = Settings();
-  return PushInt(L, p ? p->GetNumTribes() : 0);
+  return p ? p->GetNumTribes() : 0;
 }
-int GetCurrentTribe(lua_State* L) {
+int GetCurrentTribe() {
   MGSettings* p = Settings();
-  return PushInt(L, p ? p->GetCurrentTribe() : -1);
+  return p ? p->GetCurrentTribe() : -1;
 }
-int GetCurrentTribeName(lua_State* L) {
+str GetCurrentTribeName() {
   MGSettings* p = Settings();
-  return PushStr(L, p ? p->GetCurrentTribeName() : str());
+  return p ? p->GetCurrentTribeName() : str();
 }
-int GetTribeName(lua_State* L) {
+str GetTribeName(int i) {
   MGSettings* p = Settings();
-  return PushStr(L, p ? p->GetTribeName(IntArg(L, 1)) : str());
+  return p ? p->GetTribeName(i) : str();
 }
-int ChangeTribeName(lua_State* L) {
-  if (MGSettings* p = Settings()) p->ChangeTribeName(IntArg(L, 1), StrArg(L, 2));
-  return 0;
+void ChangeTribeName(int i, str sName) {
+  if (MGSettings* p = Settings()) p->ChangeTribeName(i, sName);
 }
-int IsNameInUse(lua_State* L) {
+bool IsNameInUse(str sName) {
   MGSettings* p = Settings();
-  return PushBool(L, p && p->IsNameInUse(StrArg(L, 1)));
+  return p && p->IsNameInUse(sName);
 }
-int IsCurrentSaveFileExist(lua_State* L) {
+bool IsCurrentSaveFileExist() {
   MGSettings* p = Settings();
-  return PushBool(L, p && p->IsCurrentSaveFileExist());
+  return p && p->IsCurrentSaveFileExist();
 }
-int IsWideScreen(lua_State* L) { return PushBool(L, MGSettings::IsWideScreen()); }
-int GetScreenWidth(lua_State* L) { return PushInt(L, MGSettings::GetScreenWidth()); }
-int GetScreenHeight(lua_State* L) { return PushInt(L, MGSettings::GetScreenHeight()); }
-int ToggleResolution(lua_State* L) {
-  if (MGSettings* p = Settings()) p->ToggleResolution(IntArg(L, 1), BoolArg(L, 2));
-  return 0;
+bool IsWideScreen() { return MGSettings::IsWideScreen(); }
+int GetScreenWidth() { return MGSettings::GetScreenWidth(); }
+int GetScreenHeight() { return MGSettings::GetScreenHeight(); }
+void ToggleResolution(int iResolution, bool bSave) {
+  if (MGSettings* p = Settings()) p->ToggleResolution(iResolution, bSave);
 }
-int SetLanguage(lua_State* L) {
+bool SetLanguage(str sLanguage) {
   MGSettings* p = Settings();
-  return PushBool(L, p && p->SetLanguage(StrArg(L, 1)));
+  return p && p->SetLanguage(sLanguage);
 }
 
-struct Global {
-  const char* m_pName;
-  lua_CFunction m_fn;
-};
-
-const Global kGlobals[] = {
-    {"ToggleFullScreen", ToggleFullScreen},
-    {"ToggleSoundMute", Command<&MGSettings::ToggleSoundMute>},
-    {"ToggleTuto", Command<&MGSettings::ToggleTuto>},
-    {"GetTutoOn", GetTutoOn},
-    {"GetNumTribes", GetNumTribes},
-    {"CreateNewTribe", CommandStr<&MGSettings::CreateNewTribe>},
-    {"SetCurrentTribe", CommandInt<&MGSettings::SetCurrentTribe>},
-    {"GetCurrentTribe", GetCurrentTribe},
-    {"GetCurrentTribeName", GetCurrentTribeName},
-    {"GetTribeName", GetTribeName},
-    {"ChangeCurrentTribeName", CommandStr<&MGSettings::ChangeCurrentTribeName>},
-    {"ChangeTribeName", ChangeTribeName},
-    {"DeleteTribe", CommandInt<&MGSettings::DeleteTribe>},
-    {"IsNameInUse", IsNameInUse},
-    {"IsCurrentSaveFileExist", IsCurrentSaveFileExist},
-    {"IsWideScreen", IsWideScreen},
-    {"GetScreenWidth", GetScreenWidth},
-    {"GetScreenHeight", GetScreenHeight},
-    {"QuitToMainMenu", Command<&MGSettings::QuitToMainMenu>},
-    {"ToggleResolution", ToggleResolution},
-    {"SetTimeFactor", CommandInt<&MGSettings::SetTimeFactor>},
-    {"SetLanguage", SetLanguage},
-};
+void BindSettingsGlobals(lua_State* L) {
+  LuaBindFunction(L, "ToggleFullScreen", &ToggleFullScreen);
+  LuaBindFunction(L, "ToggleSoundMute", &Command<&MGSettings::ToggleSoundMute>);
+  LuaBindFunction(L, "ToggleTuto", &Command<&MGSettings::ToggleTuto>);
+  LuaBindFunction(L, "GetTutoOn", &GetTutoOn);
+  LuaBindFunction(L, "GetNumTribes", &GetNumTribes);
+  LuaBindFunction(L, "CreateNewTribe", &CommandStr<&MGSettings::CreateNewTribe>);
+  LuaBindFunction(L, "SetCurrentTribe", &CommandInt<&MGSettings::SetCurrentTribe>);
+  LuaBindFunction(L, "GetCurrentTribe", &GetCurrentTribe);
+  LuaBindFunction(L, "GetCurrentTribeName", &GetCurrentTribeName);
+  LuaBindFunction(L, "GetTribeName", &GetTribeName);
+  LuaBindFunction(L, "ChangeCurrentTribeName", &CommandStr<&MGSettings::ChangeCurrentTribeName>);
+  LuaBindFunction(L, "ChangeTribeName", &ChangeTribeName);
+  LuaBindFunction(L, "DeleteTribe", &CommandInt<&MGSettings::DeleteTribe>);
+  LuaBindFunction(L, "IsNameInUse", &IsNameInUse);
+  LuaBindFunction(L, "IsCurrentSaveFileExist", &IsCurrentSaveFileExist);
+  LuaBindFunction(L, "IsWideScreen", &IsWideScreen);
+  LuaBindFunction(L, "GetScreenWidth", &GetScreenWidth);
+  LuaBindFunction(L, "GetScreenHeight", &GetScreenHeight);
+  LuaBindFunction(L, "QuitToMainMenu", &Command<&MGSettings::QuitToMainMenu>);
+  LuaBindFunction(L, "ToggleResolution", &ToggleResolution);
+  LuaBindFunction(L, "SetTimeFactor", &CommandInt<&MGSettings::SetTimeFactor>);
+  LuaBindFunction(L, "SetLanguage", &SetLanguage);
+}
 
 } // namespace
 
 void MGSettings::BindLuaGlobals(lua_State* L) {
-  if (!L) return;
-  for (const Global& g : kGlobals) {
-    lua_pushstring(L, g.m_pName);
-    lua_pushcclosure(L, g.m_fn, 0);
-    lua_settable(L, LUA_GLOBALSINDEX);
-  }
+  if (L) BindSettingsGlobals(L);
 }
