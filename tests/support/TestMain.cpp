@@ -6,10 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#if __has_include("sdk/storage/Paths.h")
 #include "sdk/storage/Paths.h"
-#define BW_HAVE_PATHS 1
-#endif
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
@@ -18,10 +15,8 @@ int main(int argc, char** argv) {
 
   std::string tmpl = (std::filesystem::temp_directory_path() / "bw-test-XXXXXX").string();
   char* dir = mkdtemp(&tmpl[0]);
-#ifdef BW_HAVE_PATHS
   lw::SetDataRoot(BW_TEST_DATA_DIR);
   if (dir) lw::SetUserRoot(dir);
-#endif
   int rc = RUN_ALL_TESTS();
   if (dir) {
     std::error_code ec;
