@@ -95,16 +95,34 @@ bool ParseColor(str hex, TColor& out) {
 std::vector<Run> ParseMarkup(const str& text, const TColor& base) {
   std::vector<Run> runs;
   std::vector<TColor> colors{base};
-  // Open tags of each style: nested or repeated tags close one at a time.
-  int italic = 0, bold = 0, underline = 0;
+  // The style tags and how many of each are open: nested or repeated tags close one at a time.
+  struct StyleTag {
+    const char* m_pName;
+    int m_iStyle;
+    int m_iOpen;
+  } styles[] = {{"i", TTF_STYLE_ITALIC, 0}, {"b", TTF_STYLE_BOLD, 0}, {"u", TTF_STYLE_UNDERLINE, 0}};
   Run current;
   current.m_Color = base;
   auto flush = [&]() {
     if (!current.m_sText.empty()) runs.push_back(current);
     current.m_sText.clear();
-    current.m_iStyle = (italic > 0 ? TTF_STYLE_ITALIC : 0) | (bold > 0 ? TTF_STYLE_BOLD : 0) |
-                       (underline > 0 ? TTF_STYLE_UNDERLINE : 0);
+    current.m_iStyle = TTF_STYLE_NORMAL;
+    for (const StyleTag& st : styles) {
+      if (st.m_iOpen > 0) current.m_iStyle |= st.m_iStyle;
+    }
     current.m_Color = colors.back();
+  };
+  // Opens or closes a style tag ("b", "/b"); false when the tag is not one.
+  auto styleTag = [&](const str& tag) {
+    bool bClosing = !tag.empty() && tag[0] == '/';
+    str name = bClosing ? tag.substr(1) : tag;
+    for (StyleTag& st : styles) {
+      if (name != st.m_pName) continue;
+      flush();
+      st.m_iOpen = bClosing ? std::max(0, st.m_iOpen - 1) : st.m_iOpen + 1;
+      return true;
+    }
+    return false;
   };
   size_t i = 0;
   while (i < text.size()) {
@@ -122,24 +140,8 @@ std::vector<Run> ParseMarkup(const str& text, const TColor& base) {
       if (close != str::npos) {
         str tag = text.substr(i + 1, close - i - 1);
         bool known = true;
-        if (tag == "i") {
-          flush();
-          ++italic;
-        } else if (tag == "/i") {
-          flush();
-          italic = std::max(0, italic - 1);
-        } else if (tag == "b") {
-          flush();
-          ++bold;
-        } else if (tag == "/b") {
-          flush();
-          bold = std::max(0, bold - 1);
-        } else if (tag == "u") {
-          flush();
-          ++underline;
-        } else if (tag == "/u") {
-          flush();
-          underline = std::max(0, underline - 1);
+        if (styleTag(tag)) {
+          // opened or closed a style
         } else if (tag.compare(0, 11, "font color=") == 0) {
           str value = tag.substr(11);
           if (value.size() >= 2 && (value[0] == '\'' || value[0] == '"')) value = value.substr(1, value.size() - 2);
