@@ -1,7 +1,5 @@
 #include "game/core/MGMain.h"
 
-#include <ctime>
-#include <memory>
 
 #include "engine/core/HX2DError.h"
 #include "engine/core/HX2DErrorCodeManager.h"
