@@ -1,6 +1,5 @@
 #include "game/core/MGMain.h"
 
-
 #include "engine/core/HX2DError.h"
 #include "engine/core/HX2DErrorCodeManager.h"
 #include "engine/lua/HX2DLuaBind.h"
