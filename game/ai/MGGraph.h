@@ -1,6 +1,7 @@
 #ifndef GAME_AI_MGGRAPH_H
 #define GAME_AI_MGGRAPH_H
 
+#include <cmath>
 #include <cstdint>
 #include <list>
 #include <map>
@@ -32,6 +33,9 @@ public:
   static constexpr int CELL_SIZE = 64;
   static constexpr int TILE_WIDTH = 800;
   static constexpr int TILE_HEIGHT = 600;
+  // Graph point of the grid's top-left corner.
+  static constexpr int GRID_LEFT = -1600;
+  static constexpr int GRID_TOP = 0;
 
   // Zones without duplicates, ordered by ZoneOrderLess.
   typedef std::vector<HX2DZone*> ZoneSet;
@@ -61,6 +65,7 @@ public:
   static TVec2 GetPassagePoint(const HX2DLine& sharedEdge) {
     return ConvertToMapPosition((sharedEdge.m_vStart + sharedEdge.m_vEnd) * 0.5f);
   }
+  static TVec2 GetGridOrigin() { return TVec2(static_cast<float>(GRID_LEFT), static_cast<float>(GRID_TOP)); }
   // Cell of a graph point; false for a point off the grid or not finite.
   static bool GetCell(const TVec2& vGraph, int& iColumn, int& iRow);
 
@@ -115,6 +120,11 @@ private:
     int zone, parent;
     bool bLive;
   };
+
+  static bool IsFinite(const TVec2& v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+  // A point a walker could be asked to reach: not finite becomes the map origin, and coordinates are
+  // kept within a million pixels so that squared distances stay finite.
+  static TVec2 BringIntoRange(const TVec2& v);
 
   ErrorCodeID LoadZone(const TXmlNode& xZone, TPoint tile, int iBaseID, const TVec2& vOffset);
   ErrorCodeID LoadBorder(const TXmlNode& xBorder, TPoint tile, int iBaseID);
