@@ -58,14 +58,14 @@ bool ReadZoneID(const TXmlNode& node, const char* name, TPoint tile, int iBaseID
 }
 
 // The two sides of a seam are written 0 and 799 (or 0 and 599): moving both half a pixel outward
-// puts the two tiles' border lines on the same graph line. Only lines lying along a border move.
+// puts the two tiles' border lines on the same graph line.
+float ShiftOntoSeam(float f, float fLast) { return f == fLast ? f + 0.5f : f == 0.f ? f - 0.5f : f; }
+
+// An "outborder" line moves only when it lies along a border.
 void ShiftAlongSeam(float& a, float& b, float fLast) {
-  if (a == fLast && b == fLast) {
-    a += 0.5f;
-    b += 0.5f;
-  } else if (a == 0.f && b == 0.f) {
-    a -= 0.5f;
-    b -= 0.5f;
+  if ((a == fLast && b == fLast) || (a == 0.f && b == 0.f)) {
+    a = ShiftOntoSeam(a, fLast);
+    b = ShiftOntoSeam(b, fLast);
   }
 }
 
@@ -81,7 +81,17 @@ bool ReadLocalLine(const TXmlNode& node, TPoint tile, HX2DLine& line) {
   return true;
 }
 
-// Moves a line read from a tile into graph coordinates: seam shift, then the tile offset.
+// A zone corner into graph coordinates. Every corner written on a border moves with the border, so
+// the edges meeting a moved border edge keep their ends on it and the zone stays closed: a zone
+// with a corner left behind would leave a half-pixel slot in its wall beside the seam. The move
+// depends on the corner alone, so zones sharing an edge still share it once placed.
+TVec2 PlaceCorner(const TVec2& v, const TVec2& vOffset) {
+  return TVec2(ShiftOntoSeam(v.x, static_cast<float>(MGGraph::TILE_WIDTH - 1)),
+               ShiftOntoSeam(v.y, static_cast<float>(MGGraph::TILE_HEIGHT - 1))) +
+         vOffset;
+}
+
+// Moves an "outborder" line read from a tile into graph coordinates: seam shift, then the tile offset.
 void PlaceLine(HX2DLine& line, const TVec2& vOffset) {
   ShiftAlongSeam(line.m_vStart.x, line.m_vEnd.x, static_cast<float>(MGGraph::TILE_WIDTH - 1));
   ShiftAlongSeam(line.m_vStart.y, line.m_vEnd.y, static_cast<float>(MGGraph::TILE_HEIGHT - 1));
@@ -136,20 +146,13 @@ ErrorCodeID MGGraph::LoadZone(const TXmlNode& xZone, TPoint tile, int iBaseID, c
   for (const TXmlNode& xEdge : xZone.GetChildren()) {
     HX2DLine line;
     HX2D_CHECK(ReadLocalLine( xEdge, tile, line ), ERROR_INIT_FAILED);
+    line.m_vStart = PlaceCorner(line.m_vStart, vOffset);
+    line.m_vEnd = PlaceCorner(line.m_vEnd, vOffset);
+    line.ComputeNormal();
     pZone->AddLine(line);
   }
-  // The polygon is judged as written. The seam shift moves only the edges lying along a tile
-  // border, so at the ends of such an edge the zone is left with a half-pixel gap: judged after
-  // the shift, no zone that reaches a seam could ever be valid. Validity also comes before the
-  // waypoint, which would divide by zero for a zone without edges.
+  // Validity comes before the waypoint, which would divide by zero for a zone without edges.
   HX2D_CHECK(pZone->IsValid(), ERROR_INIT_FAILED);
-  std::vector<HX2DLine> lines;
-  lines.swap(pZone->m_lLines);
-  pZone->m_BoundingRect = TRect();
-  for (HX2DLine& line : lines) {
-    PlaceLine(line, vOffset);
-    pZone->AddLine(line);
-  }
   HX2D_CALL(pZone->BuildWaypoint());
   pZone->ComputeOrientation();
 

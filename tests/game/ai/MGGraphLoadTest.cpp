@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <list>
 #include <set>
 
 #include "game/ai/GraphTestSupport.h"
@@ -70,8 +71,8 @@ TEST_F(MGGraphLoadTest, SeamShiftMovesOnlyLinesLyingAlongATileBorder) {
 }
 
 TEST_F(MGGraphLoadTest, SeamZonesLinkInEitherLoadOrderAndLineDirection) {
-  // A zone on each side of the seam between tiles (0, 0) and (1, 0). The seam edge and the
-  // other edges meeting it are half a pixel apart once shifted; the zone is still accepted.
+  // A zone on each side of the seam between tiles (0, 0) and (1, 0), each with corners on three
+  // borders: once placed, both seam edges run from graph (799.5, -0.5) to (799.5, 599.5).
   const str left = XmlZone(1, {{500, 0}, {799, 0}, {799, 599}, {500, 599}});
   const str right = XmlZone(2, {{0, 0}, {300, 0}, {300, 599}, {0, 599}});
   for (int iCase = 0; iCase < 4; ++iCase) {
@@ -91,20 +92,48 @@ TEST_F(MGGraphLoadTest, SeamZonesLinkInEitherLoadOrderAndLineDirection) {
     ASSERT_TRUE(pLeft && pRight);
     ASSERT_EQ(pLeft->m_lNeighbours, std::vector<HX2DZone*>{pRight}) << iCase;
     ASSERT_EQ(pRight->m_lNeighbours, std::vector<HX2DZone*>{pLeft}) << iCase;
-    // Only the seam edges became passages, and both lie on graph x 799.5.
+    // Only the seam edges became passages.
+    const HX2DLine seam(TVec2(799.5f, -0.5f), TVec2(799.5f, 599.5f));
     for (const HX2DZone* pZone : {pLeft, pRight}) {
       int iLinked = 0;
       for (const HX2DLine& line : pZone->m_lLines) {
         if (!line.m_bLinked) continue;
         ++iLinked;
-        EXPECT_EQ(line.m_vStart.x, 799.5f);
-        EXPECT_EQ(line.m_vEnd.x, 799.5f);
+        EXPECT_TRUE(line.HasSameEnds(seam));
       }
       EXPECT_EQ(iLinked, 1);
     }
     // And the walk across the seam is free.
     EXPECT_TRUE(m_pGraph->IsDirectPath(TVec2(200, 0), TVec2(600, 0))) << iCase;
   }
+  EXPECT_FALSE(ErrorReported());
+}
+
+TEST_F(MGGraphLoadTest, SeamShiftCarriesTheCornersSoZonesStayClosed) {
+  // Two zones stacked against the right border of tile (0, 0), not linked: the wall between them
+  // must reach the moved border edges, or a walk slips through beside the seam.
+  ASSERT_EQ(LoadTile(XmlRect(1, 500, 100, 799, 300) + XmlRect(2, 500, 300, 799, 500), TPoint(0, 0)), ERROR_NONE);
+  const TVec2 vAbove = MGGraph::ConvertToMapPosition(TVec2(799.2f, 250.f));
+  const TVec2 vBelow = MGGraph::ConvertToMapPosition(TVec2(799.2f, 350.f));
+  ASSERT_TRUE(m_pGraph->IsPositionInThePath(vAbove));
+  ASSERT_TRUE(m_pGraph->IsPositionInThePath(vBelow));
+  EXPECT_FALSE(m_pGraph->IsDirectPath(vAbove, vBelow));
+  std::list<TVec2> path;
+  EXPECT_FALSE(m_pGraph->IsAtteignable(vAbove, vBelow, path));
+  for (int id : {1, 2}) {
+    const HX2DZone* pZone = m_pGraph->GetZone(id);
+    ASSERT_NE(pZone, nullptr);
+    EXPECT_TRUE(pZone->IsValid()) << id;
+    EXPECT_EQ(pZone->m_lLines[1].m_vStart.x, 799.5f) << id;
+  }
+
+  // Every corner written on a border moves with it, both ways at a tile corner; corners inside stay.
+  ASSERT_EQ(LoadTile(XmlZone(1, {{500, 0}, {799, 0}, {799, 599}, {400, 599}, {300, 300}}), TPoint(0, 1)), ERROR_NONE);
+  const HX2DZone* pCorner = m_pGraph->GetZone(1001);
+  ASSERT_NE(pCorner, nullptr);
+  EXPECT_TRUE(pCorner->IsValid());
+  const std::vector<TVec2> placed = {{500, 599.5f}, {799.5f, 599.5f}, {799.5f, 1199.5f}, {400, 1199.5f}, {300, 900}};
+  for (size_t i = 0; i < placed.size(); ++i) EXPECT_EQ(pCorner->m_lLines[i].m_vStart, placed[i]) << i;
   EXPECT_FALSE(ErrorReported());
 }
 

@@ -21,9 +21,9 @@ bool IsFinite(const TVec2& v) { return std::isfinite(v.x) && std::isfinite(v.y);
 
 } // namespace
 
-// Tile (0, 0), so tile-local numbers are graph coordinates. A (1) and B (2) share the edge x = 100,
-// B and C (3) the edge y = 200 from x 200 to 300; B's bottom edge from x 100 to 200 is a wall
-// between A's corner and C. D (4) stands alone.
+// Tile (0, 0), so tile-local numbers are graph coordinates (but for the top border, y 0, which lies
+// at -0.5). A (1) and B (2) share the edge x = 100, B and C (3) the edge y = 200 from x 200 to 300;
+// B's bottom edge from x 100 to 200 is a wall between A's corner and C. D (4) stands alone.
 class MGGraphPathTest : public GraphTest {
 protected:
   void SetUp() override {
@@ -57,12 +57,13 @@ protected:
 
 TEST_F(MGGraphPathTest, PlansWalksThroughTheMiddlesOfSharedEdges) {
   std::vector<TVec2> path;
-  // Around the wall: the passages A-B and B-C, then the destination.
+  // Around the wall: the passages A-B and B-C, then the destination. The A-B edge starts on the
+  // tile's top border, which lies half a pixel higher in the graph.
   ASSERT_TRUE(Plan(Map(60, 150), Map(250, 350), path));
-  EXPECT_EQ(path, (std::vector<TVec2>{{-300, -200}, {-150, -100}, Map(250, 350)}));
+  EXPECT_EQ(path, (std::vector<TVec2>{{-300, -200.25f}, {-150, -100}, Map(250, 350)}));
   // The same walk backwards.
   ASSERT_TRUE(Plan(Map(250, 350), Map(60, 150), path));
-  EXPECT_EQ(path, (std::vector<TVec2>{{-150, -100}, {-300, -200}, Map(60, 150)}));
+  EXPECT_EQ(path, (std::vector<TVec2>{{-150, -100}, {-300, -200.25f}, Map(60, 150)}));
 
   struct Case {
     const char* name;
