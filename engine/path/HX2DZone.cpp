@@ -38,6 +38,20 @@ bool HX2DZone::IsValid() const {
   return true;
 }
 
+float HX2DZone::GetArea() const {
+  if (m_lLines.empty()) return 0.f;
+  // Relative to one corner and in double precision: graph coordinates run to thousands, and float
+  // products of that size would give a flat zone an area of a fraction of a pixel.
+  const TVec2& o = m_lLines.front().m_vStart;
+  double fTwiceArea = 0.0;
+  for (const HX2DLine& line : m_lLines) {
+    const double ax = static_cast<double>(line.m_vStart.x) - o.x, ay = static_cast<double>(line.m_vStart.y) - o.y;
+    const double bx = static_cast<double>(line.m_vEnd.x) - o.x, by = static_cast<double>(line.m_vEnd.y) - o.y;
+    fTwiceArea += ax * by - ay * bx;
+  }
+  return static_cast<float>(std::fabs(fTwiceArea) * 0.5);
+}
+
 void HX2DZone::ComputeOrientation() {
   if (m_lLines.empty()) return;
   const TVec2& vLast = m_lLines.back().m_vDirection;

@@ -32,6 +32,9 @@ public:
   // closing onto the first.
   bool IsValid() const;
 
+  // Area enclosed by the edges, whichever way they run round (for a valid zone).
+  float GetArea() const;
+
   // Finds whether the vertices run clockwise on screen and turns every edge normal outward, so that
   // inner points have dot(point, normal) < distance for every edge.
   void ComputeOrientation();

@@ -12,6 +12,10 @@ namespace {
 
 // Tile indices whose zone ids still fit in an int.
 const int kMaxTileIndex = 999;
+// Local ids keep the tiles' zone ids apart only from 0 to 999: -1 on tile (0, 1) is 999 on tile (0, 0).
+const int kMaxLocalID = 999;
+// Below this (square pixels) a zone is flat: every point along its line would count as inside it.
+const float kMinZoneArea = 0.001f;
 
 // Whole-text numbers only: "12abc" or "" are data mistakes, not 12 and 0.
 template <class T>
@@ -48,13 +52,30 @@ bool ReadZoneID(const TXmlNode& node, const char* name, TPoint tile, int iBaseID
     WarnAttribute(node, name, tile, node.HasAttribute(name) ? "is not a whole number" : "is missing");
     return false;
   }
-  const int64_t iID = static_cast<int64_t>(iBaseID) + iLocal;
-  if (iID < INT32_MIN || iID > INT32_MAX) {
-    WarnAttribute(node, name, tile, "is out of range");
+  if (iLocal < 0 || iLocal > kMaxLocalID) {
+    WarnAttribute(node, name, tile, "is not a local id from 0 to 999");
     return false;
   }
-  out = static_cast<int>(iID);
+  out = iBaseID + iLocal;
   return true;
+}
+
+// One tile-local coordinate, which must fall on the lookup grid once the tile offset is added: a zone
+// beyond it could never be stood on, and a line beyond it never meets one.
+bool ReadCoordinate(const TXmlNode& node, const char* name, TPoint tile, float fOffset, int iGridStart, int iGridSize,
+                    float& out) {
+  if (!ReadFloat(node, name, tile, out)) return false;
+  const float fGraph = out + fOffset;
+  if (fGraph >= static_cast<float>(iGridStart) && fGraph <= static_cast<float>(iGridStart + iGridSize)) return true;
+  WarnAttribute(node, name, tile, "lies beyond the lookup grid");
+  return false;
+}
+
+// A zone must enclose some ground.
+bool HasArea(const HX2DZone& zone, const TXmlNode& node, TPoint tile) {
+  if (zone.GetArea() >= kMinZoneArea) return true;
+  WarnAttribute(node, "id", tile, "names a zone that encloses no area");
+  return false;
 }
 
 // The two sides of a seam are written 0 and 799 (or 0 and 599): moving both half a pixel outward
@@ -71,9 +92,14 @@ void ShiftAlongSeam(float& a, float& b, float fLast) {
 
 // An edge or "outborder" line as written: tile-local end points.
 bool ReadLocalLine(const TXmlNode& node, TPoint tile, HX2DLine& line) {
+  const TVec2 vOffset = MGGraph::GetTileOffset(tile);
+  const int iWidth = MGGraph::GRID_COLUMNS * MGGraph::CELL_SIZE;
+  const int iHeight = MGGraph::GRID_ROWS * MGGraph::CELL_SIZE;
   float x1, y1, x2, y2;
-  if (!ReadFloat(node, "firstPointX", tile, x1) || !ReadFloat(node, "firstPointY", tile, y1) ||
-      !ReadFloat(node, "secondPointX", tile, x2) || !ReadFloat(node, "secondPointY", tile, y2)) {
+  if (!ReadCoordinate(node, "firstPointX", tile, vOffset.x, MGGraph::GRID_LEFT, iWidth, x1) ||
+      !ReadCoordinate(node, "firstPointY", tile, vOffset.y, MGGraph::GRID_TOP, iHeight, y1) ||
+      !ReadCoordinate(node, "secondPointX", tile, vOffset.x, MGGraph::GRID_LEFT, iWidth, x2) ||
+      !ReadCoordinate(node, "secondPointY", tile, vOffset.y, MGGraph::GRID_TOP, iHeight, y2)) {
     return false;
   }
   line = HX2DLine(TVec2(x1, y1), TVec2(x2, y2));
@@ -153,6 +179,7 @@ ErrorCodeID MGGraph::LoadZone(const TXmlNode& xZone, TPoint tile, int iBaseID, c
   }
   // Validity comes before the waypoint, which would divide by zero for a zone without edges.
   HX2D_CHECK(pZone->IsValid(), ERROR_INIT_FAILED);
+  HX2D_CHECK(HasArea( *pZone, xZone, tile ), ERROR_INIT_FAILED);
   HX2D_CALL(pZone->BuildWaypoint());
   pZone->ComputeOrientation();
 

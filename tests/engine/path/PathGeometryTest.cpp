@@ -99,6 +99,28 @@ TEST(PathZoneTest, IsValidNeedsAClosedChainOfAtLeastThreeRealEdges) {
   }
 }
 
+TEST(PathZoneTest, AreaIsTheSameEitherWayRoundAndZeroForAFlatZoneFarOut) {
+  struct Case {
+    const char* name;
+    std::vector<TVec2> corners;
+    float fArea;
+  } cases[] = {
+      {"square", kSquare, 100.f},
+      {"square the other way", kSquareOtherWay, 100.f},
+      {"triangle", {{0, 0}, {4, 0}, {0, 3}}, 6.f},
+      {"flat", {{0, 0}, {5, 5}, {10, 10}}, 0.f},
+      // Graph coordinates of the far tiles: float products would not cancel out.
+      {"flat far out", {{2301.25f, 2001.5f}, {2351.25f, 2201.5f}, {2401.25f, 2401.5f}}, 0.f},
+      {"sliver far out", {{2300, 2000}, {2400, 2000}, {2400, 2000.01f}}, 0.5f},
+  };
+  for (const Case& c : cases) {
+    HX2DZone zone;
+    FillZone(zone, c.corners);
+    EXPECT_NEAR(zone.GetArea(), c.fArea, 0.01f) << c.name;
+  }
+  EXPECT_EQ(HX2DZone().GetArea(), 0.f);
+}
+
 TEST(PathLineTest, IntersectIncludesEndPointsAndRejectsDegenerateCases) {
   const HX2DLine edge = MakeLine({0, 0}, {10, 0});
   struct Case {

@@ -199,6 +199,46 @@ TEST_F(MGGraphLoadTest, BadGraphElementsAreReportedAndKeepTheTileOutOfTheGrid) {
        1,
        true,
        {"\"linkedArea\"", "is missing"}},
+      // Flat zones would take in every point along their line.
+      {"zone of no area",
+       good + XmlZone(3, {{600, 100}, {650, 150}, {700, 200}}),
+       1,
+       true,
+       {"\"id\"", "encloses no area", "ERROR ( ID : 19 )", "HasArea"}},
+      {"zone of no area, corners repeated",
+       good + XmlZone(3, {{600, 100}, {700, 100}, {600, 100}, {700, 100}}),
+       1,
+       true,
+       {"encloses no area", "ERROR ( ID : 19 )"}},
+      // Local ids outside 0 to 999 are other tiles' ids: -1 here is 999 on tile (0, 0).
+      {"negative zone id", good + XmlRect(-1, 600, 100, 700, 300), 1, true, {"\"id\"", "0 to 999", "ERROR ( ID : 19 )"}},
+      {"zone id of 1000", good + XmlRect(1000, 600, 100, 700, 300), 1, true, {"\"id\"", "0 to 999"}},
+      {"border naming a negative id",
+       good + XmlBorder(1, -1),
+       1,
+       true,
+       {"\"secondArea\"", "0 to 999", "ERROR ( ID : 19 )"}},
+      {"outborder naming a negative id",
+       good + XmlOutBorder(-1, {0, 100}, {0, 300}),
+       1,
+       true,
+       {"\"linkedArea\"", "0 to 999"}},
+      // The lookup grid covers graph x -1600 to 2496 and y 0 to 2560; tile (1, 0) starts at x 800.
+      {"corner above the grid",
+       good + XmlZone(3, {{600, 100}, {700, -10}, {700, 200}}),
+       1,
+       true,
+       {"\"secondPointY\"", "beyond the lookup grid: -10", "ERROR ( ID : 19 )"}},
+      {"corner right of the grid",
+       good + XmlRect(3, 600, 100, 1700, 200),
+       1,
+       true,
+       {"\"secondPointX\"", "beyond the lookup grid: 1700", "ERROR ( ID : 19 )"}},
+      {"outborder below the grid",
+       good + XmlOutBorder(1, {799, 100}, {799, 2600}),
+       1,
+       true,
+       {"\"secondPointY\"", "beyond the lookup grid"}},
   };
   for (const Case& c : cases) {
     TearDown();
@@ -274,8 +314,9 @@ TEST_F(MGGraphLoadTest, GridListsEachZoneOnceAndOnlyInsideItsBounds) {
   const str tile = XmlRect(1, 100, 100, 300, 300) + XmlRect(2, 300, 100, 500, 300) + XmlBorder(1, 2);
   ASSERT_EQ(LoadTile(tile, TPoint(0, 0)), ERROR_NONE);
   ASSERT_EQ(LoadTile(tile, TPoint(0, 0)), ERROR_NONE);  // the same tile again
-  // A tile that runs past the grid's right end (graph x 2496): clipped, nothing wraps.
-  ASSERT_EQ(LoadTile(XmlRect(1, 0, 0, 799, 599), TPoint(3, 0)), ERROR_NONE);
+  // A zone reaching the grid's right end (graph x 2496, the start of a 65th column): clipped,
+  // nothing wraps.
+  ASSERT_EQ(LoadTile(XmlRect(1, 0, 0, 96, 599), TPoint(3, 0)), ERROR_NONE);
   const HX2DZoneGrid& grid = m_pGraph->GetGrid();
   ASSERT_EQ(grid.size(), 2560u);
   for (size_t i = 0; i < grid.size(); ++i) {

@@ -56,6 +56,7 @@ TEST_F(SampleVillageGraphTest, TilesLoadInAnyOrderWithEverySeamJoined) {
     LoadVillage(bReversed);
     EXPECT_TRUE(m_pGraph->GetPendingOutBorders().empty());
     EXPECT_FALSE(ErrorReported()) << ReadLog();
+    EXPECT_EQ(ReadLog(), "");  // not even a warning
     for (const TPoint& tile : kTiles) ASSERT_NE(m_pGraph->GetTileZones(tile), nullptr);
     if (uZones) {
       EXPECT_EQ(m_pGraph->GetZoneCount(), uZones);
