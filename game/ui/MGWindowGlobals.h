@@ -1,6 +1,7 @@
 #ifndef GAME_UI_MGWINDOWGLOBALS_H
 #define GAME_UI_MGWINDOWGLOBALS_H
 
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -37,10 +38,12 @@ public:
 
 private:
   lua_State* GetState() const;
-  // Notes which closure now holds the name, so that Clear can tell it from a later one.
+  // Gives the closure that now holds the name a serial number of its own, so that Clear can tell it from a
+  // later one.
   bool Remember(const char* sName);
 
-  std::vector<std::pair<str, const void*>> m_vBound;
+  // Each name bound, with the serial number of this object's latest binding of it.
+  std::vector<std::pair<str, uint64_t>> m_vBound;
 };
 
 #endif // GAME_UI_MGWINDOWGLOBALS_H
