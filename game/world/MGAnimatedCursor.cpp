@@ -7,6 +7,7 @@
 #include "engine/core/HX2DError.h"
 #include "engine/lua/HX2DLuaBind.h"
 #include "game/core/MGHost.h"
+#include "sdk/gfx/TTexture.h"
 #include "sdk/script/TLuaTable.h"
 #include "sdk/script/TScript.h"
 #include "sdk/ui/TWindowManager.h"
@@ -40,10 +41,21 @@ const MGCursorAnimation* MGAnimatedCursor::GetAnimation(const str& sName) const 
   return it == m_lAnimations.end() ? nullptr : it->second;
 }
 
+// The platform takes pointer pictures by name from the pictures shared while someone holds them: held here, a
+// picture is decoded at its first showing only, not again at every change of frame. A missing one is left for
+// the host to report.
+void MGAnimatedCursor::HoldPicture(const str& sFile) {
+  if (m_mPictures.find(sFile) != m_mPictures.end() || TTexture::ResolvePath(sFile).empty()) return;
+  if (std::shared_ptr<TTexture> pPicture = TTexture::Get(sFile)) m_mPictures.emplace(sFile, std::move(pPicture));
+}
+
 ErrorCodeID MGAnimatedCursor::ShowFrame(int iFrame) {
   const MGCursorAnimation& a = *m_pCurrentAnimation;
-  bool bShown = iFrame >= 0 && iFrame < static_cast<int>(a.m_vFrames.size()) &&
-                MGHost::Get()->SetCursorImage(a.m_vFrames[iFrame], a.m_iHotSpotX, a.m_iHotSpotY);
+  bool bShown = false;
+  if (iFrame >= 0 && iFrame < static_cast<int>(a.m_vFrames.size())) {
+    HoldPicture(a.m_vFrames[iFrame]);
+    bShown = MGHost::Get()->SetCursorImage(a.m_vFrames[iFrame], a.m_iHotSpotX, a.m_iHotSpotY);
+  }
   if (bShown) return 0;
   // The frame's picture could not be had.
   HX2DReport(ERROR_NULL_POINTER, "ref != NULL", __LINE__, __FILE__);

@@ -2,12 +2,14 @@
 #define GAME_WORLD_MGANIMATEDCURSOR_H
 
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "engine/core/HX2DObject.h"
 #include "engine/core/HX2DSingleton.h"
 
 class TLuaTable;
+class TTexture;
 struct lua_State;
 
 // One named cursor animation: its frame pictures, the hot spot they share and how long each frame shows.
@@ -21,7 +23,7 @@ struct MGCursorAnimation {
 
 // The mouse pointer, animated and changed by what it is over ("default", "hand_open", "hand_close", "hand_map",
 // "hand", "balai", and the quest elements' own). The pointer picture is handed to the platform (through MGHost)
-// only when the animation or its frame changes. Not registered with the object manager: the game's frame update
+// only when the animation or its frame changes; each picture is loaded once and kept as long as the cursor. Not registered with the object manager: the game's frame update
 // calls Update, so the frames only advance during a game.
 class MGAnimatedCursor : public HX2DObject, public HX2DSingleton<MGAnimatedCursor> {
  public:
@@ -56,7 +58,10 @@ class MGAnimatedCursor : public HX2DObject, public HX2DSingleton<MGAnimatedCurso
 
  private:
   ErrorCodeID ShowFrame(int iFrame);
+  void HoldPicture(const str& sFile);
 
+  // The frame pictures shown so far, by file.
+  std::map<str, std::shared_ptr<TTexture>> m_mPictures;
   MGCursorAnimation* m_pCurrentAnimation = nullptr;
   float m_fElapsedTime = 0.f;
   int m_iCurrentFrame = 0;

@@ -1,8 +1,10 @@
 // The animated mouse pointer: frame timing, when the platform is asked to change the picture, the
 // CursorAnimation{} constructor and the shipped cursors.
 #include <filesystem>
+#include <memory>
 
 #include "game/world/MGAnimatedCursor.h"
+#include "sdk/gfx/TTexture.h"
 #include "sdk/script/TScript.h"
 #include "tests/game/core/SettingsFixture.h"
 
@@ -73,6 +75,26 @@ TEST_F(AnimatedCursorTest, PictureChangesOnlyWhenTheFrameDoes) {
   EXPECT_EQ(m_Host.m_vCursors, std::vector<str>({"s0"}));
   EXPECT_EQ(m_pCursor->GetAnimationName(), "still");
   EXPECT_TRUE(m_pCursor->IsNotDefaultAnimation());
+}
+
+TEST_F(AnimatedCursorTest, EachPictureIsLoadedOnceAndKeptWhileTheCursorLives) {
+  MGHost::Set(nullptr);  // the plain host: the pictures go to the platform's pointer
+  ASSERT_EQ(m_pCursor->AddAnimation("open", MakeAnimation("open", {"cursors/hand_open_0", "cursors/hand_open_1"}, 100.f)),
+            0);
+  ASSERT_EQ(m_pCursor->SetAnimation("open"), 0);
+  for (int i = 0; i < 40; ++i) ASSERT_EQ(m_pCursor->Update(16.f), 0);  // six changes of frame
+  EXPECT_GT(m_pBackend->GetCursorSize().x, 0);
+  EXPECT_EQ(m_pBackend->GetCursorHotSpot(), TPoint(3, 5));
+
+  // Looking a picture up finds the one the cursor keeps, not a copy decoded anew and dropped.
+  const std::weak_ptr<TTexture> first = TTexture::Get("cursors/hand_open_0");
+  const std::weak_ptr<TTexture> second = TTexture::Get("cursors/hand_open_1");
+  EXPECT_FALSE(first.expired());
+  EXPECT_FALSE(second.expired());
+  MGAnimatedCursor::DestroyInstance();
+  m_pCursor = MGAnimatedCursor::CreateInstance();
+  EXPECT_TRUE(first.expired());
+  EXPECT_TRUE(second.expired());
 }
 
 TEST_F(AnimatedCursorTest, NamesMustBeNewToAddAndKnownToSelect) {
