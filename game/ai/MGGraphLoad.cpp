@@ -90,7 +90,7 @@ void ShiftAlongSeam(float& a, float& b, float fLast) {
   }
 }
 
-// An edge or "outborder" line as written: tile-local end points.
+// An edge or "outborder" line as written: tile-local end points, each on the lookup grid once placed.
 bool ReadLocalLine(const TXmlNode& node, TPoint tile, HX2DLine& line) {
   const TVec2 vOffset = MGGraph::GetTileOffset(tile);
   const int iWidth = MGGraph::GRID_COLUMNS * MGGraph::CELL_SIZE;
@@ -129,6 +129,7 @@ void PlaceLine(HX2DLine& line, const TVec2& vOffset) {
 bool IsTileInRange(TPoint tile) {
   return std::abs(tile.x) <= kMaxTileIndex && std::abs(tile.y) <= kMaxTileIndex;
 }
+
 } // namespace
 
 ErrorCodeID MGGraph::AddPaths(TXmlNode* pGraph, TPoint tile) {
