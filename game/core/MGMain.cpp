@@ -2,7 +2,6 @@
 
 #include "engine/core/HX2DError.h"
 #include "engine/core/HX2DErrorCodeManager.h"
-#include "engine/lua/HX2DLuaBind.h"
 #include "engine/lua/HX2DLuaCaller.h"
 #include "engine/render/HX2DRenderHooks.h"
 #include "engine/render/HX2DRenderableObject.h"
@@ -12,6 +11,7 @@
 #include "game/core/MGDigest.h"
 #include "game/core/MGHost.h"
 #include "game/core/MGSettings.h"
+#include "game/script/MGScriptRegistry.h"
 #include "game/ui/MGWindowTypes.h"
 #include "game/world/MGAnimatedCursor.h"
 #include "sdk/core/TPlatform.h"
@@ -32,11 +32,6 @@ const char* const kPreloadedSounds[] = {
     "sounds/gui/validation/menu_page.ogg?group=0",
     "sounds/music1.ogg?group=1001",
 };
-
-// The end-of-game cinematic flags belong to the game object; with no game running the getter answers false and
-// the setter does nothing.
-bool IsGameFinishedCinematic() { return MGHost::Get()->IsGameFinishedCinematic(); }
-void SetGameFinishedCinematic(bool bFinished) { MGHost::Get()->SetGameFinishedCinematic(bFinished); }
 
 ErrorCodeID DeleteInstances() {
   MGAnimatedCursor::DestroyInstance();
@@ -110,6 +105,8 @@ void GameMain(TPlatform* pPlatform, const char* pCommandLine) {
   HX2DFileLogger::CreateInstance();
   HX2DSignalManager::CreateInstance();
   InitRandomGenerator();
+  // Every global the game gives its scripts, before the first script runs.
+  HX2D_REPORT(MGRegisterLuaGlobals(pScript->GetState()));
   HX2DInstallRenderHooks();
   // Lua's own messages (syntax errors, runtime errors in data scripts) go to the error log too.
   lw::SetScriptErrorSink([](const str& sMessage) { LogWarning(sMessage.c_str(), __LINE__, __FILE__); });
@@ -144,9 +141,6 @@ void GameMain(TPlatform* pPlatform, const char* pCommandLine) {
   if (bRun) {
     for (const char* sound : kPreloadedSounds) preloaded.AddAsset(sound, nullptr, false);
     pScript->RunScript("scripts/mainloop.lua");
-    lua_State* L = pScript->GetState();
-    LuaBindFunction(L, "IsGameFinishedCinematic", &IsGameFinishedCinematic);
-    LuaBindFunction(L, "SetGameFinishedCinematic", &SetGameFinishedCinematic);
 
     TEvent event;
     pPlatform->GetEvent(&event);

@@ -24,9 +24,6 @@ const int kMaxBackups = 9;
 } // namespace
 
 MGSettings::MGSettings() : m_pPrefs(std::make_unique<TPrefs>(true)), m_pHiscores(std::make_unique<TLwHiscores>(true)) {
-  if (TWindowManager* pManager = TWindowManager::GetInstance()) {
-    if (TScript* pScript = pManager->GetScript()) BindLuaGlobals(pScript->GetState());
-  }
   SetCurrentTribe(m_pPrefs->GetInt("curuser", -1, kGlobal));
 }
 

@@ -10,7 +10,6 @@
 
 class TPrefs;
 class TLwHiscores;
-struct lua_State;
 namespace lw {
 class IBackend;
 }
@@ -29,10 +28,6 @@ class MGSettings : public HX2DSingleton<MGSettings> {
   virtual ~MGSettings();
   MGSettings(const MGSettings&) = delete;
   MGSettings& operator=(const MGSettings&) = delete;
-
-  // Registers the settings' Lua globals in the window manager's script (the constructor does it when the
-  // window manager exists; call it again for a script made later).
-  void BindLuaGlobals(lua_State* L);
 
   // Profiles.
   int GetNumTribes();

@@ -1,31 +1,26 @@
 #include "game/ui/MGMainMenu.h"
 
-#include "engine/lua/HX2DLuaBind.h"
+#include "engine/core/HX2DError.h"
 #include "game/core/MGSettings.h"
 #include "game/world/MGAnimatedCursor.h"
-#include "sdk/script/TScript.h"
 #include "sdk/ui/TWindowManager.h"
 
 MGMainMenu* MGMainMenu::s_pInstance = nullptr;
 
-namespace {
-
-void Start() {
+void MGMainMenu::Start() {
   g_bContinue = false;
   g_bRestart = false;
 }
 
-void Continue() {
+void MGMainMenu::Continue() {
   g_bContinue = true;
   g_bRestart = false;
 }
 
-void Restart() {
+void MGMainMenu::Restart() {
   g_bContinue = false;
   g_bRestart = true;
 }
-
-} // namespace
 
 MGMainMenu::MGMainMenu() { s_pInstance = this; }
 
@@ -37,14 +32,8 @@ void MGMainMenu::Init(TWindowStyle& style) {
   TWindow::Init(style);
   StartWindowAnimation(33, true, true, false);
 
-  lua_State* L = TWindowManager::GetInstance()->GetScript()->GetState();
-  LuaBindFunction(L, "Restart", &Restart);
-  LuaBindFunction(L, "Start", &Start);
-  LuaBindFunction(L, "Continue", &Continue);
-
   if (!MGAnimatedCursor::GetInstance()) {
     MGAnimatedCursor* pCursor = MGAnimatedCursor::CreateInstance();
-    MGAnimatedCursor::BindLuaConstructor(L);
     HX2D_REPORT(pCursor->LoadCursors());
     HX2D_REPORT(pCursor->SetAnimation("default"));
   }

@@ -1,7 +1,6 @@
 #include "game/world/MGAnimatedCursor.h"
 
 #include <cmath>
-#include <lua5.1/lua.hpp>
 #include <memory>
 
 #include "engine/core/HX2DError.h"
@@ -140,30 +139,4 @@ ErrorCodeID MGAnimatedCursor::LoadAnimationFromLua(TLuaTable* pTable) {
   HX2D_CALL(pCursor->AddAnimation(sName, pAnimation.get()));
   pAnimation.release();
   return 0;
-}
-
-namespace {
-
-int CursorAnimationConstructor(lua_State* L) {
-  if (!lua_istable(L, 1)) {
-    HX2DReport(ERROR_WRONG_LUA_PARAMETERS, "lua_istable( L, 1 )", __LINE__, __FILE__);
-    MGHost::Get()->SetGameWindowError();
-    return 0;
-  }
-  lua_pushvalue(L, 1);
-  TLuaTable table(L);  // takes the copy off the stack
-  if (MGAnimatedCursor::LoadAnimationFromLua(&table) != 0) {
-    LogErrorStack("MGAnimatedCursor::LoadAnimationFromLua( pTable )", __LINE__, __FILE__);
-    MGHost::Get()->SetGameWindowError();
-  }
-  return 0;
-}
-
-} // namespace
-
-void MGAnimatedCursor::BindLuaConstructor(lua_State* L) {
-  if (!L) return;
-  lua_pushstring(L, "CursorAnimation");
-  lua_pushcclosure(L, CursorAnimationConstructor, 0);
-  lua_settable(L, LUA_GLOBALSINDEX);
 }

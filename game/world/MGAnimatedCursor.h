@@ -10,7 +10,6 @@
 
 class TLuaTable;
 class TTexture;
-struct lua_State;
 
 // One named cursor animation: its frame pictures, the hot spot they share and how long each frame shows.
 struct MGCursorAnimation {
@@ -48,10 +47,9 @@ class MGAnimatedCursor : public HX2DObject, public HX2DSingleton<MGAnimatedCurso
   // The frame shown fElapsed milliseconds after the animation was selected.
   static int FrameAt(const MGCursorAnimation& animation, float fElapsed);
 
-  // The CursorAnimation{...} Lua constructor: reads one record from the table and adds it to the cursor.
+  // What the CursorAnimation{...} Lua constructor does (game/script/MGBindCursor.cpp): reads one record from the
+  // table and adds it to the cursor.
   static ErrorCodeID LoadAnimationFromLua(TLuaTable* pTable);
-  // Registers CursorAnimation as a Lua global (the start menu does it before LoadCursors).
-  static void BindLuaConstructor(lua_State* L);
 
   // The animations by name; owns the records.
   std::map<str, MGCursorAnimation*> m_lAnimations;

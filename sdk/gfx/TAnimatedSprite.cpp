@@ -5,6 +5,7 @@
 
 #include "sdk/gfx/TTexture.h"
 #include "sdk/script/LuaCall.h"
+#include "sdk/script/LuaRegister.h"
 #include "sdk/script/LuaStackGuard.h"
 #include "sdk/script/TScript.h"
 
@@ -110,20 +111,9 @@ int TAnimatedSprite::LuaWait(lua_State* L) {
 }
 
 void TAnimatedSprite::RegisterFunctions() {
-  lua_State* L = m_pScript->GetState();
-  if (!L) return;
-  lw::LuaStackGuard guard(L);
-  const struct {
-    const char* name;
-    lua_CFunction fn;
-  } functions[] = {{"SetFrame", LuaSetFrame}, {"GetFrame", LuaGetFrame}, {"GetNumFrames", LuaGetNumFrames},
-                   {"Wait", LuaWait}};
-  for (const auto& f : functions) {
-    lua_pushstring(L, f.name);
-    lua_pushlightuserdata(L, this);
-    lua_pushcclosure(L, f.fn, 1);
-    lua_settable(L, LUA_GLOBALSINDEX);
-  }
+  const lw::LuaGlobalFunction kGlobals[] = {
+      {"SetFrame", LuaSetFrame}, {"GetFrame", LuaGetFrame}, {"GetNumFrames", LuaGetNumFrames}, {"Wait", LuaWait}};
+  if (!lw::LuaRegisterFunctions(m_pScript->GetState(), kGlobals, this)) return;
   m_pScript->SetGlobalNumber("gNbFrames", 0);
 }
 

@@ -7,6 +7,7 @@
 #include "sdk/gfx/TRenderer.h"
 #include "sdk/gfx/TTexture.h"
 #include "sdk/script/LuaCall.h"
+#include "sdk/script/LuaRegister.h"
 #include "sdk/script/LuaStackGuard.h"
 #include "sdk/script/TScript.h"
 
@@ -107,13 +108,8 @@ struct TLuaParticleSystem::Emitter {
 TLuaParticleSystem::TLuaParticleSystem() : m_pScript(std::make_unique<TScript>()), m_uRandom(g_uSeedSequence) {
   g_uSeedSequence = g_uSeedSequence * 1664525u + 1013904223u;
   if (m_uRandom == 0) m_uRandom = 1;
-  if (lua_State* L = m_pScript->GetState()) {
-    lw::LuaStackGuard guard(L);
-    lua_pushstring(L, "Emitter");
-    lua_pushlightuserdata(L, this);
-    lua_pushcclosure(L, LuaEmitter, 1);
-    lua_settable(L, LUA_GLOBALSINDEX);
-  }
+  const lw::LuaGlobalFunction kGlobals[] = {{"Emitter", LuaEmitter}};
+  lw::LuaRegisterFunctions(m_pScript->GetState(), kGlobals, this);
 }
 
 TLuaParticleSystem::~TLuaParticleSystem() = default;

@@ -2,6 +2,7 @@
 
 #include "sdk/core/Types.h"
 #include "sdk/script/LuaCall.h"
+#include "sdk/script/LuaRegister.h"
 
 namespace lw {
 
@@ -108,8 +109,8 @@ int OpenAll(lua_State* L) {
   lua_setfield(L, LUA_GLOBALSINDEX, LUA_OSLIBNAME);
   lua_pop(L, 1);
 
-  lua_register(L, "RunScript", LuaRunScriptGlobal);
-  lua_register(L, "DebugOut", LuaDebugOut);
+  const LuaGlobalFunction kGlobals[] = {{"RunScript", LuaRunScriptGlobal}, {"DebugOut", LuaDebugOut}};
+  if (!LuaRegisterFunctions(L, kGlobals)) return luaL_error(L, "cannot register RunScript and DebugOut");
   return 0;
 }
 

@@ -6,7 +6,7 @@
 #include "sdk/core/TPlatform.h"
 #include "sdk/gfx/TRenderer.h"
 #include "sdk/script/LuaCall.h"
-#include "sdk/script/LuaStackGuard.h"
+#include "sdk/script/LuaRegister.h"
 #include "sdk/script/TLuaTable.h"
 #include "sdk/script/TScript.h"
 #include "sdk/storage/TStringTable.h"
@@ -175,22 +175,12 @@ TWindowManager::~TWindowManager() {
 }
 
 void TWindowManager::RegisterLuaApi() {
-  lua_State* L = m_pScript->GetState();
-  lw::LuaStackGuard guard(L);
-  struct Entry {
-    const char* pName;
-    lua_CFunction fn;
-  };
-  const Entry entries[] = {{"DoModal", LuaDoModal},
-                           {"SwapToModal", LuaSwapToModal},
-                           {"CloseWindow", LuaCloseWindow},
-                           {"SendMessage", LuaSendMessage},
-                           {"QuitGame", LuaQuitGame}};
-  for (const Entry& e : entries) {
-    lua_pushlightuserdata(L, this);
-    lua_pushcclosure(L, e.fn, 1);
-    lua_setfield(L, LUA_GLOBALSINDEX, e.pName);
-  }
+  const lw::LuaGlobalFunction kGlobals[] = {{"DoModal", LuaDoModal},
+                                            {"SwapToModal", LuaSwapToModal},
+                                            {"CloseWindow", LuaCloseWindow},
+                                            {"SendMessage", LuaSendMessage},
+                                            {"QuitGame", LuaQuitGame}};
+  lw::LuaRegisterFunctions(m_pScript->GetState(), kGlobals, this);
 }
 
 void TWindowManager::AddWindowType(const str& name, Factory fnFactory) {

@@ -9,6 +9,7 @@
 #include "game/core/MGDigest.h"
 #include "game/core/MGHost.h"
 #include "game/core/MGSettings.h"
+#include "game/script/MGScriptRegistry.h"
 #include "sdk/backend/headless/HeadlessBackend.h"
 #include "sdk/core/TPlatform.h"
 #include "sdk/storage/TFile.h"
@@ -43,7 +44,7 @@ class RecordingHost : public MGHost {
 };
 
 // A run with the engine singletons, a headless platform whose display the test sets up, fresh preferences in the
-// test's user folder, and a recording host.
+// test's user folder, a recording host, and the game's Lua globals registered as at start-up.
 class SettingsTest : public EngineTest {
  protected:
   void SetUp() override {
@@ -55,6 +56,7 @@ class SettingsTest : public EngineTest {
     MGSettings::ResetDisplayForTests();
     TPlatform::ClearConfig();
     NewPlatform();
+    ASSERT_EQ(MGRegisterLuaGlobals(Script()->GetState()), 0);
   }
 
   void NewPlatform() {

@@ -41,7 +41,6 @@ class AnimatedCursorTest : public SettingsTest {
   void SetUp() override {
     SettingsTest::SetUp();
     m_pCursor = MGAnimatedCursor::CreateInstance();
-    MGAnimatedCursor::BindLuaConstructor(Script()->GetState());
   }
   void TearDown() override {
     MGAnimatedCursor::DestroyInstance();
@@ -149,7 +148,7 @@ TEST_F(AnimatedCursorTest, LuaConstructorChecksItsTable) {
       {"CursorAnimation{ name = 'e', nb_frames = 2, frames = { 'x', 7 } }", false, "value->IsString()"},
       {"CursorAnimation{ name = 'f', nb_frames = 1e12, frames = { 'x' } }", false, "iNbFrames <= kMaxFrames"},
       {"CursorAnimation{ name = 'a', nb_frames = 1, frames = { 'again' } }", false, "itFind == m_lAnimations.end()"},
-      {"CursorAnimation('not a table')", false, "lua_istable( L, 1 )"},
+      {"CursorAnimation('not a table')", false, "pTable->IsTable()"},
   };
   int iErrors = 0;
   for (const Case& c : cases) {

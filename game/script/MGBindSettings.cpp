@@ -2,8 +2,10 @@
 //
 // Each global looks the settings object up when it is called instead of keeping a pointer to it, so a script that
 // runs after the settings are gone gets the neutral answer (false, 0, -1, "") rather than touching freed memory.
-#include "engine/lua/HX2DLuaBind.h"
+#include "game/script/MGBindSettings.h"
+
 #include "game/core/MGSettings.h"
+#include "game/script/MGLuaGlobals.h"
 
 namespace {
 
@@ -69,33 +71,31 @@ bool SetLanguage(str sLanguage) {
   return p && p->SetLanguage(sLanguage);
 }
 
-void BindSettingsGlobals(lua_State* L) {
-  LuaBindFunction(L, "ToggleFullScreen", &ToggleFullScreen);
-  LuaBindFunction(L, "ToggleSoundMute", &Command<&MGSettings::ToggleSoundMute>);
-  LuaBindFunction(L, "ToggleTuto", &Command<&MGSettings::ToggleTuto>);
-  LuaBindFunction(L, "GetTutoOn", &GetTutoOn);
-  LuaBindFunction(L, "GetNumTribes", &GetNumTribes);
-  LuaBindFunction(L, "CreateNewTribe", &CommandStr<&MGSettings::CreateNewTribe>);
-  LuaBindFunction(L, "SetCurrentTribe", &CommandInt<&MGSettings::SetCurrentTribe>);
-  LuaBindFunction(L, "GetCurrentTribe", &GetCurrentTribe);
-  LuaBindFunction(L, "GetCurrentTribeName", &GetCurrentTribeName);
-  LuaBindFunction(L, "GetTribeName", &GetTribeName);
-  LuaBindFunction(L, "ChangeCurrentTribeName", &CommandStr<&MGSettings::ChangeCurrentTribeName>);
-  LuaBindFunction(L, "ChangeTribeName", &ChangeTribeName);
-  LuaBindFunction(L, "DeleteTribe", &CommandInt<&MGSettings::DeleteTribe>);
-  LuaBindFunction(L, "IsNameInUse", &IsNameInUse);
-  LuaBindFunction(L, "IsCurrentSaveFileExist", &IsCurrentSaveFileExist);
-  LuaBindFunction(L, "IsWideScreen", &IsWideScreen);
-  LuaBindFunction(L, "GetScreenWidth", &GetScreenWidth);
-  LuaBindFunction(L, "GetScreenHeight", &GetScreenHeight);
-  LuaBindFunction(L, "QuitToMainMenu", &Command<&MGSettings::QuitToMainMenu>);
-  LuaBindFunction(L, "ToggleResolution", &ToggleResolution);
-  LuaBindFunction(L, "SetTimeFactor", &CommandInt<&MGSettings::SetTimeFactor>);
-  LuaBindFunction(L, "SetLanguage", &SetLanguage);
-}
+const MGLuaGlobal<> kGlobals[] = {
+    {"ToggleFullScreen", MGLuaFunction<&ToggleFullScreen>},
+    {"ToggleSoundMute", MGLuaFunction<&Command<&MGSettings::ToggleSoundMute>>},
+    {"ToggleTuto", MGLuaFunction<&Command<&MGSettings::ToggleTuto>>},
+    {"GetTutoOn", MGLuaFunction<&GetTutoOn>},
+    {"GetNumTribes", MGLuaFunction<&GetNumTribes>},
+    {"CreateNewTribe", MGLuaFunction<&CommandStr<&MGSettings::CreateNewTribe>>},
+    {"SetCurrentTribe", MGLuaFunction<&CommandInt<&MGSettings::SetCurrentTribe>>},
+    {"GetCurrentTribe", MGLuaFunction<&GetCurrentTribe>},
+    {"GetCurrentTribeName", MGLuaFunction<&GetCurrentTribeName>},
+    {"GetTribeName", MGLuaFunction<&GetTribeName>},
+    {"ChangeCurrentTribeName", MGLuaFunction<&CommandStr<&MGSettings::ChangeCurrentTribeName>>},
+    {"ChangeTribeName", MGLuaFunction<&ChangeTribeName>},
+    {"DeleteTribe", MGLuaFunction<&CommandInt<&MGSettings::DeleteTribe>>},
+    {"IsNameInUse", MGLuaFunction<&IsNameInUse>},
+    {"IsCurrentSaveFileExist", MGLuaFunction<&IsCurrentSaveFileExist>},
+    {"IsWideScreen", MGLuaFunction<&IsWideScreen>},
+    {"GetScreenWidth", MGLuaFunction<&GetScreenWidth>},
+    {"GetScreenHeight", MGLuaFunction<&GetScreenHeight>},
+    {"QuitToMainMenu", MGLuaFunction<&Command<&MGSettings::QuitToMainMenu>>},
+    {"ToggleResolution", MGLuaFunction<&ToggleResolution>},
+    {"SetTimeFactor", MGLuaFunction<&CommandInt<&MGSettings::SetTimeFactor>>},
+    {"SetLanguage", MGLuaFunction<&SetLanguage>},
+};
 
 } // namespace
 
-void MGSettings::BindLuaGlobals(lua_State* L) {
-  if (L) BindSettingsGlobals(L);
-}
+ErrorCodeID MGRegisterSettingsGlobals(lua_State* L) { return MGRegisterGlobals(L, kGlobals); }
