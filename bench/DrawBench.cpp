@@ -1,7 +1,8 @@
-// Drawing costs: sprites drawn through our sprite tree against the plain SDL calls they come down to (SDL's
-// software renderer, so the numbers do not depend on a graphics driver), and quadtree queries over a world of
-// 10,000 objects. Sprites come large (64 x 64) and small (16 x 16, where the per-sprite cost shows rather than
-// the pixels), upright or rotated.
+// Drawing costs: sprites drawn through our sprite tree against the plain SDL calls a hand-written loop would make
+// (SDL's software renderer, so the numbers do not depend on a graphics driver), and quadtree queries over a world
+// of 10,000 objects. Sprites come large (64 x 64) and small (16 x 16, where the per-sprite cost shows rather than
+// the pixels), upright or rotated; the tree draws turned pictures as textured triangles, the raw loop with
+// SDL_RenderCopyEx.
 #include <benchmark/benchmark.h>
 
 #include <SDL2/SDL.h>
@@ -48,11 +49,13 @@ struct Canvas {
         img.m_vPixels[i + 3] = static_cast<uint8_t>(x < iSize / 8 ? 0 : 255);  // a transparent band
       }
       m_vTextures.push_back(TTexture::FromImage(img, "bench"));
-      // The raw loop gets the very same pixels, as its own SDL textures.
+      // The raw loop gets the very same pixels, as its own SDL textures, with the scale mode the device gives its
+      // own (smooth by default): a turned copy costs SDL's software renderer several times more smoothed.
       SDL_Texture* raw =
           SDL_CreateTexture(m_pRenderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, iSize, iSize);
       SDL_UpdateTexture(raw, nullptr, img.m_vPixels.data(), iSize * 4);
       SDL_SetTextureBlendMode(raw, SDL_BLENDMODE_BLEND);
+      SDL_SetTextureScaleMode(raw, SDL_ScaleModeLinear);
       m_vRaw.push_back(raw);
     }
   }
