@@ -1,11 +1,14 @@
-// Drawing costs: sprites drawn through our sprite tree against the plain SDL_RenderCopy loop they come down to
-// (SDL's software renderer, so the numbers do not depend on a graphics driver), and quadtree queries over a
-// world of 10,000 objects.
+// Drawing costs: sprites drawn through our sprite tree against the plain SDL calls a hand-written loop would make
+// (SDL's software renderer, so the numbers do not depend on a graphics driver), and quadtree queries over a world
+// of 10,000 objects. Sprites come large (64 x 64) and small (16 x 16, where the per-sprite cost shows rather than
+// the pixels), upright or rotated; the tree draws turned pictures as textured triangles, the raw loop with
+// SDL_RenderCopyEx.
 #include <benchmark/benchmark.h>
 
 #include <SDL2/SDL.h>
 
 #include <chrono>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -20,7 +23,7 @@ namespace {
 const int kScreenW = 1024;
 const int kScreenH = 768;
 
-// A software renderer drawing into memory, with a handful of 64 x 64 pictures to draw.
+// A software renderer drawing into memory, with a handful of square pictures of one size to draw.
 struct Canvas {
   SDL_Surface* m_pSurface = nullptr;
   SDL_Renderer* m_pRenderer = nullptr;
@@ -28,26 +31,31 @@ struct Canvas {
   std::unique_ptr<TRenderer> m_pFront;
   std::vector<std::shared_ptr<TTexture>> m_vTextures;
   std::vector<SDL_Texture*> m_vRaw;
+  int m_iSize;
 
-  Canvas() {
+  explicit Canvas(int iSize) : m_iSize(iSize) {
     m_pSurface = SDL_CreateRGBSurfaceWithFormat(0, kScreenW, kScreenH, 32, SDL_PIXELFORMAT_RGBA32);
     m_pRenderer = SDL_CreateSoftwareRenderer(m_pSurface);
     SDL_SetRenderDrawBlendMode(m_pRenderer, SDL_BLENDMODE_BLEND);
     m_pDevice = std::make_unique<lw::SdlRenderDevice>(m_pRenderer);
     m_pFront = std::make_unique<TRenderer>(m_pDevice.get());
     for (int t = 0; t < 8; ++t) {
-      lw::TImageData img(64, 64);
+      lw::TImageData img(iSize, iSize);
       for (size_t i = 0; i < img.m_vPixels.size(); i += 4) {
+        const int x = static_cast<int>(i / 4) % iSize, y = static_cast<int>(i / 4) / iSize;
         img.m_vPixels[i] = static_cast<uint8_t>(40 * t);
-        img.m_vPixels[i + 1] = static_cast<uint8_t>(i / 64);
+        img.m_vPixels[i + 1] = static_cast<uint8_t>(y * 255 / iSize);
         img.m_vPixels[i + 2] = 128;
-        img.m_vPixels[i + 3] = static_cast<uint8_t>((i / 4) % 64 < 8 ? 0 : 255);  // a transparent band
+        img.m_vPixels[i + 3] = static_cast<uint8_t>(x < iSize / 8 ? 0 : 255);  // a transparent band
       }
       m_vTextures.push_back(TTexture::FromImage(img, "bench"));
-      // The raw loop gets the very same pixels, as its own SDL textures.
-      SDL_Texture* raw = SDL_CreateTexture(m_pRenderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, 64, 64);
-      SDL_UpdateTexture(raw, nullptr, img.m_vPixels.data(), 64 * 4);
+      // The raw loop gets the very same pixels, as its own SDL textures, with the scale mode the device gives its
+      // own (smooth by default): a turned copy costs SDL's software renderer several times more smoothed.
+      SDL_Texture* raw =
+          SDL_CreateTexture(m_pRenderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, iSize, iSize);
+      SDL_UpdateTexture(raw, nullptr, img.m_vPixels.data(), iSize * 4);
       SDL_SetTextureBlendMode(raw, SDL_BLENDMODE_BLEND);
+      SDL_SetTextureScaleMode(raw, SDL_ScaleModeLinear);
       m_vRaw.push_back(raw);
     }
   }
@@ -63,13 +71,24 @@ struct Canvas {
 
 TVec2 SpritePlace(int i) { return TVec2(static_cast<float>((i * 97) % (kScreenW - 64) + 32), static_cast<float>((i * 61) % (kScreenH - 64) + 32)); }
 
+// Degrees clockwise; never a multiple of 90, which would leave the picture upright.
+double SpriteAngle(int i) { return 10.0 + (i * 37) % 70 + 90 * (i % 4); }
+
 // The scene as the game builds it: a camera sprite, a root under it, every picture under the root.
-std::shared_ptr<TSprite> BuildTree(Canvas& canvas, int count) {
+std::shared_ptr<TSprite> BuildTree(Canvas& canvas, int count, bool bRotated) {
   auto camera = TSprite::Create();
   auto root = TSprite::Create();
   camera->AddChild(root);
   for (int i = 0; i < count; ++i) {
     auto s = TSprite::Create(i % 3, canvas.m_vTextures[static_cast<size_t>(i) % canvas.m_vTextures.size()]);
+    if (bRotated) {
+      const float a = static_cast<float>(SpriteAngle(i) * 3.14159265358979323846 / 180.0);
+      TMat3& m = s->GetMatrix();
+      m.m[0][0] = std::cos(a);
+      m.m[0][1] = std::sin(a);
+      m.m[1][0] = -std::sin(a);
+      m.m[1][1] = std::cos(a);
+    }
     TVec2 p = SpritePlace(i);
     s->SetPosition(p.x, p.y);
     root->AddChild(s);
@@ -82,51 +101,74 @@ void DrawTree(Canvas& canvas, TSprite& camera) {
   SDL_RenderFlush(canvas.m_pRenderer);
 }
 
-void DrawRaw(Canvas& canvas, int count) {
+// The same pictures at the same places, turned about their centres as the tree turns them.
+void DrawRaw(Canvas& canvas, int count, bool bRotated) {
+  const int size = canvas.m_iSize;
   for (int i = 0; i < count; ++i) {
     TVec2 p = SpritePlace(i);
-    SDL_Rect dst = {static_cast<int>(p.x) - 32, static_cast<int>(p.y) - 32, 64, 64};
-    SDL_RenderCopy(canvas.m_pRenderer, canvas.m_vRaw[static_cast<size_t>(i) % canvas.m_vRaw.size()], nullptr, &dst);
+    SDL_Rect dst = {static_cast<int>(p.x) - size / 2, static_cast<int>(p.y) - size / 2, size, size};
+    SDL_Texture* raw = canvas.m_vRaw[static_cast<size_t>(i) % canvas.m_vRaw.size()];
+    if (bRotated)
+      SDL_RenderCopyEx(canvas.m_pRenderer, raw, nullptr, &dst, SpriteAngle(i), nullptr, SDL_FLIP_NONE);
+    else
+      SDL_RenderCopy(canvas.m_pRenderer, raw, nullptr, &dst);
   }
   SDL_RenderFlush(canvas.m_pRenderer);
 }
 
+// Arguments: sprite count, picture size, rotated (0 or 1).
+void SpriteArgs(benchmark::internal::Benchmark* b) {
+  b->ArgNames({"sprites", "size", "rotated"});
+  for (int size : {64, 16})
+    for (int rotated : {0, 1}) {
+      b->Args({200, size, rotated});
+      b->Args({1000, size, rotated});
+    }
+}
+
 void BM_SpriteTreeFrame(benchmark::State& state) {
-  Canvas canvas;
+  Canvas canvas(static_cast<int>(state.range(1)));
   int count = static_cast<int>(state.range(0));
-  auto camera = BuildTree(canvas, count);
+  auto camera = BuildTree(canvas, count, state.range(2) != 0);
   for (auto _ : state) DrawTree(canvas, *camera);
   state.SetItemsProcessed(state.iterations() * count);
 }
-BENCHMARK(BM_SpriteTreeFrame)->Arg(200)->Arg(1000);
+BENCHMARK(BM_SpriteTreeFrame)->Apply(SpriteArgs);
 
 void BM_RawRenderCopyFrame(benchmark::State& state) {
-  Canvas canvas;
+  Canvas canvas(static_cast<int>(state.range(1)));
   int count = static_cast<int>(state.range(0));
-  for (auto _ : state) DrawRaw(canvas, count);
+  const bool bRotated = state.range(2) != 0;
+  for (auto _ : state) DrawRaw(canvas, count, bRotated);
   state.SetItemsProcessed(state.iterations() * count);
 }
-BENCHMARK(BM_RawRenderCopyFrame)->Arg(200)->Arg(1000);
+BENCHMARK(BM_RawRenderCopyFrame)->Apply(SpriteArgs);
 
 // Both loops in turn, frame after frame, so that they share the same machine state; the counter is the cost
 // of a frame through the tree divided by the same frame drawn raw (goal: 1.3 or less).
 void BM_SpriteTreeOverRaw(benchmark::State& state) {
-  Canvas canvas;
+  Canvas canvas(static_cast<int>(state.range(1)));
   int count = static_cast<int>(state.range(0));
-  auto camera = BuildTree(canvas, count);
+  const bool bRotated = state.range(2) != 0;
+  auto camera = BuildTree(canvas, count, bRotated);
   double tree = 0, raw = 0;
   for (auto _ : state) {
     auto t0 = std::chrono::steady_clock::now();
     DrawTree(canvas, *camera);
     auto t1 = std::chrono::steady_clock::now();
-    DrawRaw(canvas, count);
+    DrawRaw(canvas, count, bRotated);
     auto t2 = std::chrono::steady_clock::now();
     tree += std::chrono::duration<double>(t1 - t0).count();
     raw += std::chrono::duration<double>(t2 - t1).count();
   }
   state.counters["tree_over_raw"] = raw > 0 ? tree / raw : 0;
 }
-BENCHMARK(BM_SpriteTreeOverRaw)->Arg(1000);
+BENCHMARK(BM_SpriteTreeOverRaw)
+    ->ArgNames({"sprites", "size", "rotated"})
+    ->Args({1000, 64, 0})
+    ->Args({1000, 64, 1})
+    ->Args({1000, 16, 0})
+    ->Args({1000, 16, 1});
 
 // A renderable with a fixed rectangle, as a world object would have.
 class Box : public HX2DRenderableObject {

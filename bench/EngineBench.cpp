@@ -15,19 +15,22 @@ namespace {
 
 // ---- Bound call against a raw C function -------------------------------------------------------------------
 
+// Each raw function is what one would write by hand without the binder: it reads the same arguments and pushes
+// the same result with the bare Lua API, and calls the same target, so the difference is the binder's cost.
+
 int Add(int a, int b) { return a + b; }
 
 int RawAdd(lua_State* L) {
-  LuaPushInt(L, LuaToInt(L, 1) + LuaToInt(L, 2));
+  lua_pushnumber(L, Add(static_cast<int>(lua_tointeger(L, 1)), static_cast<int>(lua_tointeger(L, 2))));
   return 1;
 }
 
 bool NameMatches(str sName, float fLimit) { return fLimit > 0.5f && sName.size() == 7; }
 
 int RawNameMatches(lua_State* L) {
-  str sName = LuaToStr(L, 1);
-  float fLimit = LuaToFloat(L, 2);
-  LuaPushBool(L, fLimit > 0.5f && sName.size() == 7);
+  size_t uLength = 0;
+  const char* pName = lua_tolstring(L, 1, &uLength);
+  lua_pushboolean(L, NameMatches(pName ? str(pName, uLength) : str(), static_cast<float>(lua_tonumber(L, 2))));
   return 1;
 }
 
@@ -35,6 +38,13 @@ struct Counter {
   int m_iTotal = 0;
   int AddTo(int i) { return m_iTotal += i; }
 };
+
+// The object rides in the closure's upvalue, as the bound method's record holds it.
+int RawAddTo(lua_State* L) {
+  Counter* pCounter = static_cast<Counter*>(lua_touserdata(L, lua_upvalueindex(1)));
+  lua_pushnumber(L, pCounter->AddTo(static_cast<int>(lua_tointeger(L, 1))));
+  return 1;
+}
 
 const int kCallsPerRun = 1000;
 
@@ -49,6 +59,9 @@ std::unique_ptr<TScript> MakeCallScript(Counter* pCounter) {
   lua_State* L = pScript->GetState();
   lua_register(L, "RawAdd", &RawAdd);
   lua_register(L, "RawNameMatches", &RawNameMatches);
+  lua_pushlightuserdata(L, pCounter);
+  lua_pushcclosure(L, &RawAddTo, 1);
+  lua_setglobal(L, "RawAddTo");
   LuaBindFunction(L, "Add", &Add);
   LuaBindFunction(L, "NameMatches", &NameMatches);
   LuaBindMethod(L, "AddTo", pCounter, &Counter::AddTo);
@@ -56,6 +69,7 @@ std::unique_ptr<TScript> MakeCallScript(Counter* pCounter) {
       "local N = %d "
       "function LoopRawAdd() local f, s = RawAdd, 0 for i = 1, N do s = f(i, 2) end end "
       "function LoopAdd() local f, s = Add, 0 for i = 1, N do s = f(i, 2) end end "
+      "function LoopRawAddTo() local f, s = RawAddTo, 0 for i = 1, N do s = f(1) end end "
       "function LoopAddTo() local f, s = AddTo, 0 for i = 1, N do s = f(1) end end "
       "function LoopRawNameMatches() local f, s = RawNameMatches for i = 1, N do s = f('Bramble', 0.75) end end "
       "function LoopNameMatches() local f, s = NameMatches for i = 1, N do s = f('Bramble', 0.75) end end",
@@ -74,6 +88,7 @@ void BM_LuaCall(benchmark::State& state, const char* sLoop) {
 }
 BENCHMARK_CAPTURE(BM_LuaCall, raw_int_int, "LoopRawAdd");
 BENCHMARK_CAPTURE(BM_LuaCall, bound_function_int_int, "LoopAdd");
+BENCHMARK_CAPTURE(BM_LuaCall, raw_method_int, "LoopRawAddTo");
 BENCHMARK_CAPTURE(BM_LuaCall, bound_method_int, "LoopAddTo");
 BENCHMARK_CAPTURE(BM_LuaCall, raw_str_float, "LoopRawNameMatches");
 BENCHMARK_CAPTURE(BM_LuaCall, bound_function_str_float, "LoopNameMatches");
@@ -97,7 +112,7 @@ void BM_LuaCallBoundOverRaw(benchmark::State& state, const char* sBoundLoop, con
   state.counters["ratio"] = static_cast<double>(bound.count()) / static_cast<double>(raw.count());
 }
 BENCHMARK_CAPTURE(BM_LuaCallBoundOverRaw, function_int_int, "LoopAdd", "LoopRawAdd");
-BENCHMARK_CAPTURE(BM_LuaCallBoundOverRaw, method_int, "LoopAddTo", "LoopRawAdd");
+BENCHMARK_CAPTURE(BM_LuaCallBoundOverRaw, method_int, "LoopAddTo", "LoopRawAddTo");
 BENCHMARK_CAPTURE(BM_LuaCallBoundOverRaw, function_str_float, "LoopNameMatches", "LoopRawNameMatches");
 
 // ---- Registry ----------------------------------------------------------------------------------------------

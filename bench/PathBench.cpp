@@ -1,9 +1,11 @@
 // Path queries on generated maps of 5 x 4 tiles (about 200, 500 and 1300 zones): the graph's own
-// search against the same queries answered through boost::astar_search on the same zone graph.
+// search against the same queries answered through Boost's A* on the same zone graph.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
+#include <limits>
 #include <list>
 #include <map>
 #include <memory>
@@ -80,32 +82,20 @@ const PathMap& GetMap(int iSize) {
 }
 
 // ---- The same query through Boost: the zone graph as an adjacency list, A* with the same squared
-// costs and heuristic, stopped at the goal, then the same passage points.
+// costs and heuristic, stopped at the goal, then the same passage points. Like our graph, it builds its
+// search state once (colours, costs, distances, parents, the heap and its index) and between queries resets
+// only the zones the last one reached.
 
 typedef boost::adjacency_list<boost::vecS, boost::vecS, boost::directedS, boost::no_property,
                               boost::property<boost::edge_weight_t, float>>
     BoostGraph;
 typedef boost::graph_traits<BoostGraph>::vertex_descriptor BoostVertex;
-
-struct BoostZoneGraph {
-  BoostGraph graph;
-  std::vector<TVec2> vWaypoints;
-};
-
-BoostZoneGraph BuildBoostGraph(const MGGraph& graph) {
-  BoostZoneGraph b;
-  const size_t n = graph.GetZoneCount();
-  b.graph = BoostGraph(n);
-  for (size_t i = 0; i < n; ++i) {
-    const HX2DZone* pZone = graph.GetZoneByOrder(i);
-    b.vWaypoints.push_back(pZone->m_Waypoint);
-    for (const HX2DZone* pNeighbour : pZone->m_lNeighbours) {
-      boost::add_edge(i, static_cast<size_t>(pNeighbour->m_iOrder),
-                      (pNeighbour->m_Waypoint - pZone->m_Waypoint).LengthSquared(), b.graph);
-    }
-  }
-  return b;
-}
+typedef boost::property_map<BoostGraph, boost::vertex_index_t>::const_type BoostIndexMap;
+template <class T>
+using BoostVertexMap = boost::iterator_property_map<T*, BoostIndexMap>;
+typedef BoostVertexMap<float> BoostFloatMap;
+typedef boost::d_ary_heap_indirect<BoostVertex, 4, BoostVertexMap<size_t>, BoostFloatMap, std::less<float>>
+    BoostQueue;
 
 class SquaredDistanceHeuristic : public boost::astar_heuristic<BoostGraph, float> {
 public:
@@ -117,45 +107,110 @@ private:
   TVec2 m_vGoal;
 };
 
-struct FoundGoal {};
+struct BoostZoneGraph {
+  explicit BoostZoneGraph(const MGGraph& zones);
+  BoostZoneGraph(const BoostZoneGraph&) = delete;
+  BoostZoneGraph& operator=(const BoostZoneGraph&) = delete;
+  // Searches from start until the goal is done; false when the goal cannot be reached.
+  bool Search(BoostVertex start, BoostVertex goal, const TVec2& vGraphTo);
 
+  template <class T>
+  BoostVertexMap<T> Map(std::vector<T>& v) const {
+    return BoostVertexMap<T>(v.data(), boost::get(boost::vertex_index, graph));
+  }
+
+  BoostGraph graph;
+  std::vector<TVec2> vWaypoints;
+  std::vector<boost::default_color_type> vColors;
+  std::vector<float> vCosts, vDistances;
+  std::vector<BoostVertex> vPredecessors;
+  std::vector<size_t> vIndexInHeap;
+  std::vector<BoostVertex> vReached;  // discovered by the last search, reset by the next
+  bool bFound = false;  // the last search reached its goal
+  BoostQueue queue;
+  const BoostQueue emptyQueue;  // assigned to the queue to empty it and keep its room
+};
+
+BoostZoneGraph::BoostZoneGraph(const MGGraph& zones)
+    : graph(zones.GetZoneCount()),
+      vColors(zones.GetZoneCount(), boost::white_color),
+      vCosts(zones.GetZoneCount(), std::numeric_limits<float>::max()),
+      vDistances(zones.GetZoneCount(), std::numeric_limits<float>::max()),
+      vPredecessors(zones.GetZoneCount()),
+      vIndexInHeap(zones.GetZoneCount(), static_cast<size_t>(-1)),
+      queue(Map(vCosts), Map(vIndexInHeap)),
+      emptyQueue(Map(vCosts), Map(vIndexInHeap)) {
+  const size_t n = zones.GetZoneCount();
+  for (size_t i = 0; i < n; ++i) {
+    const HX2DZone* pZone = zones.GetZoneByOrder(i);
+    vWaypoints.push_back(pZone->m_Waypoint);
+    vPredecessors[i] = i;
+    for (const HX2DZone* pNeighbour : pZone->m_lNeighbours) {
+      boost::add_edge(i, static_cast<size_t>(pNeighbour->m_iOrder),
+                      (pNeighbour->m_Waypoint - pZone->m_Waypoint).LengthSquared(), graph);
+    }
+  }
+}
+
+// Notes every zone the search reaches, and ends the search once the goal is done by emptying the queue (a
+// thrown exception, the usual way out of a Boost search, costs more than a whole short search).
 class StopAtGoal : public boost::default_astar_visitor {
 public:
-  explicit StopAtGoal(BoostVertex goal) : m_Goal(goal) {}
-  void examine_vertex(BoostVertex u, const BoostGraph&) const {
-    if (u == m_Goal) throw FoundGoal();
+  StopAtGoal(BoostVertex goal, BoostZoneGraph* pOwner) : m_Goal(goal), m_pOwner(pOwner) {}
+  void discover_vertex(BoostVertex u, const BoostGraph&) const { m_pOwner->vReached.push_back(u); }
+  void finish_vertex(BoostVertex u, const BoostGraph&) const {
+    if (u == m_Goal) {
+      m_pOwner->bFound = true;
+      m_pOwner->queue = m_pOwner->emptyQueue;
+    }
   }
 
 private:
   BoostVertex m_Goal;
+  BoostZoneGraph* m_pOwner;
 };
 
-bool BoostIsAtteignable(const MGGraph& graph, const BoostZoneGraph& b, const TVec2& vFrom, const TVec2& vTo,
-                        std::list<TVec2>& lWaypoints, std::vector<BoostVertex>& vPredecessors,
-                        std::vector<float>& vDistances) {
+bool BoostZoneGraph::Search(BoostVertex start, BoostVertex goal, const TVec2& vGraphTo) {
+  const float fInfinity = std::numeric_limits<float>::max();
+  for (BoostVertex v : vReached) {
+    vColors[v] = boost::white_color;
+    vDistances[v] = fInfinity;
+    vCosts[v] = fInfinity;
+    vPredecessors[v] = v;
+  }
+  vReached.clear();
+  queue = emptyQueue;
+  const SquaredDistanceHeuristic heuristic(&vWaypoints, vGraphTo);
+  vDistances[start] = 0.f;
+  vCosts[start] = heuristic(start);
+  // astar_search_no_init's own body, with the heap and its index kept here instead of made anew.
+  typedef boost::detail::astar_bfs_visitor<SquaredDistanceHeuristic, StopAtGoal, BoostQueue,
+                                           BoostVertexMap<BoostVertex>, BoostFloatMap, BoostFloatMap,
+                                           boost::property_map<BoostGraph, boost::edge_weight_t>::type,
+                                           BoostVertexMap<boost::default_color_type>, boost::closed_plus<float>,
+                                           std::less<float>>
+      SearchVisitor;
+  bFound = false;
+  SearchVisitor visitor(heuristic, StopAtGoal(goal, this), queue, Map(vPredecessors), Map(vCosts),
+                        Map(vDistances), boost::get(boost::edge_weight, graph), Map(vColors),
+                        boost::closed_plus<float>(fInfinity), std::less<float>(), 0.f);
+  boost::breadth_first_visit(graph, start, queue, visitor, Map(vColors));
+  return bFound;
+}
+
+bool BoostIsAtteignable(const MGGraph& graph, BoostZoneGraph& b, const TVec2& vFrom, const TVec2& vTo,
+                        std::list<TVec2>& lWaypoints) {
   HX2DZone* pStart = nullptr;
   HX2DZone* pGoal = nullptr;
   const MGGraph::PlanStart plan = graph.StartPlanning(vFrom, vTo, lWaypoints, pStart, pGoal);
   if (plan != MGGraph::PLAN_SEARCH) return plan == MGGraph::PLAN_REACHED;
-  const TVec2 gTo = MGGraph::ConvertToGraphPosition(vTo);
   const BoostVertex start = static_cast<BoostVertex>(pStart->m_iOrder);
   const BoostVertex goal = static_cast<BoostVertex>(pGoal->m_iOrder);
-  bool bFound = false;
-  try {
-    boost::astar_search(b.graph, start, SquaredDistanceHeuristic(&b.vWaypoints, gTo),
-                        boost::predecessor_map(boost::make_iterator_property_map(
-                                                   vPredecessors.begin(), boost::get(boost::vertex_index, b.graph)))
-                            .distance_map(boost::make_iterator_property_map(vDistances.begin(),
-                                                                            boost::get(boost::vertex_index, b.graph)))
-                            .visitor(StopAtGoal(goal)));
-  } catch (const FoundGoal&) {
-    bFound = true;
-  }
-  if (!bFound) return false;
+  if (!b.Search(start, goal, MGGraph::ConvertToGraphPosition(vTo))) return false;
   lWaypoints.push_back(vTo);
-  for (BoostVertex v = goal; v != start; v = vPredecessors[v]) {
+  for (BoostVertex v = goal; v != start; v = b.vPredecessors[v]) {
     HX2DLine shared;
-    graph.GetZoneByOrder(vPredecessors[v])->FindCommonLine(*graph.GetZoneByOrder(v), shared);
+    graph.GetZoneByOrder(b.vPredecessors[v])->FindCommonLine(*graph.GetZoneByOrder(v), shared);
     lWaypoints.push_front(MGGraph::GetPassagePoint(shared));
   }
   return true;
@@ -189,9 +244,7 @@ double TimeQueries(const PathMap& m, Query query, std::vector<double>& vMicros, 
 void BM_PathQueries(benchmark::State& state) {
   const PathMap& m = GetMap(static_cast<int>(state.range(0)));
   const MGGraph& graph = *m.pGraph;
-  const BoostZoneGraph b = BuildBoostGraph(graph);
-  std::vector<BoostVertex> vPredecessors(graph.GetZoneCount());
-  std::vector<float> vDistances(graph.GetZoneCount());
+  BoostZoneGraph b(graph);
 
   std::vector<double> vOurs, vBoost;
   double fOurs = 0.0, fBoost = 0.0, fShared = 0.0;
@@ -204,9 +257,13 @@ void BM_PathQueries(benchmark::State& state) {
     fBoost += TimeQueries(
         m,
         [&](const TVec2& a, const TVec2& z, std::list<TVec2>& l) {
-          BoostIsAtteignable(graph, b, a, z, l, vPredecessors, vDistances);
+          BoostIsAtteignable(graph, b, a, z, l);
         },
         vBoost, iBoostSearched);
+    if (iBoostSearched != iSearched) {
+      state.SkipWithError("Boost found paths for other queries than ours");
+      break;
+    }
     // The part both share (zone lookups and the straight-line test), to compare the searches alone.
     std::vector<double> vIgnored;
     int iIgnored = 0;

@@ -3,7 +3,6 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 
-#include <cmath>
 #include <cstdlib>
 
 #include "engine/fx/HX2DFxManager.h"
@@ -15,6 +14,7 @@
 #include "sdk/gfx/TAnimatedTexture.h"
 #include "sdk/gfx/TTextGraphic.h"
 #include "tests/engine/render/RenderFixture.h"
+#include "tests/support/PictureDifference.h"
 
 namespace {
 
@@ -155,24 +155,11 @@ TEST_F(TestSceneTest, TheSceneRendersLikeTheReferencePicture) {
   // Font rasterisers and blenders differ a little between library versions: small differences are allowed,
   // a misplaced or missing element is not (the sprout left unmirrored alone changes 330 pixels by far more
   // than 48).
-  double total = 0;
-  int far = 0;
-  for (int y = 0; y < kHeight; ++y) {
-    const uint8_t* a = static_cast<const uint8_t*>(shot->pixels) + y * shot->pitch;
-    const uint8_t* b = static_cast<const uint8_t*>(reference->pixels) + y * reference->pitch;
-    for (int x = 0; x < kWidth * 4; x += 4) {
-      int worst = 0;
-      for (int c = 0; c < 3; ++c) {
-        int d = std::abs(int(a[x + c]) - int(b[x + c]));
-        total += d;
-        worst = std::max(worst, d);
-      }
-      if (worst > 48) ++far;
-    }
-  }
-  double mean = total / (kWidth * kHeight * 3);
-  EXPECT_LT(mean, 0.25) << "mean difference per channel";
-  EXPECT_LT(far, 64) << "pixels far from the reference";
+  const PictureDifference diff =
+      MeasurePictureDifference(static_cast<const uint8_t*>(shot->pixels), shot->pitch,
+                               static_cast<const uint8_t*>(reference->pixels), reference->pitch, kWidth, kHeight, 48);
+  EXPECT_LT(diff.m_fMeanPerChannel, 0.25) << "mean difference per channel";
+  EXPECT_LT(diff.m_iFarPixels, 64) << "pixels far from the reference";
   SDL_FreeSurface(reference);
   SDL_FreeSurface(shot);
   platform.GetBackend()->Shutdown();

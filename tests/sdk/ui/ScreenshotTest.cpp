@@ -22,6 +22,7 @@
 #include "sdk/storage/TStringTable.h"
 #include "sdk/ui/TWindowManager.h"
 #include "sdk/ui/UiTestSupport.h"
+#include "tests/support/PictureDifference.h"
 
 namespace {
 
@@ -99,20 +100,11 @@ TEST(ScreenshotTest, AnErrorBoxOverADialogOverTheFirstScreenLooksAsItsReference)
   ASSERT_EQ(reference.m_iHeight, kHeight);
 
   // Nearly every pixel within a few levels; the few others (glyph edges) anywhere.
-  int64_t differing = 0;
-  int64_t total = 0;
-  for (size_t i = 0; i < shot.m_vPixels.size(); i += 4) {
-    int worst = 0;
-    for (size_t c = 0; c < 3; ++c) {
-      int d = std::abs(static_cast<int>(shot.m_vPixels[i + c]) - static_cast<int>(reference.m_vPixels[i + c]));
-      worst = std::max(worst, d);
-      total += d;
-    }
-    if (worst > 24) ++differing;
-  }
+  const PictureDifference diff = MeasurePictureDifference(shot.m_vPixels.data(), kWidth * 4, reference.m_vPixels.data(),
+                                                          kWidth * 4, kWidth, kHeight, 24);
   const int64_t pixels = static_cast<int64_t>(kWidth) * kHeight;
-  EXPECT_LT(differing, pixels / 200) << "pixels far from the reference";
-  EXPECT_LT(total / pixels, 2) << "mean difference per pixel";
+  EXPECT_LT(diff.m_iFarPixels, pixels / 200) << "pixels far from the reference";
+  EXPECT_LT(diff.m_fMeanPerChannel * 3, 2.0) << "mean difference per pixel";
   if (HasFailure()) SavePng(shot, testing::TempDir() + "screen_actual.png");
 
   // The picture shows the layouts: the error box's paper inside it, the dialog's paper and the screen's backdrop
