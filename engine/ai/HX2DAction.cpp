@@ -1,9 +1,8 @@
 #include "engine/ai/HX2DAction.h"
 
 #include "engine/core/HX2DError.h"
-#include "engine/core/HX2DFile.h"
+#include "engine/core/HX2DField.h"
 #include "engine/lua/HX2DLuaCaller.h"
-#include "sdk/script/TLuaTable.h"
 #include "sdk/ui/TWindowManager.h"
 
 // Runs the callback named by the member with the owner's name and a boolean result. Written out as a macro
@@ -21,18 +20,15 @@
 
 namespace {
 
-// The callbacks' keys in Lua tables and save files, in the order they are written.
-struct CallbackKey {
-  const char* sKey;
-  str HX2DActionCallbacks::*pName;
-};
-const CallbackKey kCallbackKeys[] = {
-    {"callback_inprogress", &HX2DActionCallbacks::m_sCallbackInProgress},
-    {"callback_done", &HX2DActionCallbacks::m_sCallbackDone},
-    {"callback_hidden", &HX2DActionCallbacks::m_sCallbackHidden},
-    {"callback_update", &HX2DActionCallbacks::m_sCallbackUpdate},
-    {"callback_cancel", &HX2DActionCallbacks::m_sCallbackCancel},
-    {"callback_retrieve_inprogress", &HX2DActionCallbacks::m_sCallbackRetrieveInProgressStatus},
+// In the order they are read and saved. The state defaults to the loader's argument.
+const HX2DField<HX2DActionData> kActionFields[] = {
+    {"state", &HX2DActionData::m_eState},
+    {"callback_inprogress", &HX2DActionData::m_sCallbackInProgress, ""},
+    {"callback_done", &HX2DActionData::m_sCallbackDone, ""},
+    {"callback_hidden", &HX2DActionData::m_sCallbackHidden, ""},
+    {"callback_update", &HX2DActionData::m_sCallbackUpdate, ""},
+    {"callback_cancel", &HX2DActionData::m_sCallbackCancel, ""},
+    {"callback_retrieve_inprogress", &HX2DActionData::m_sCallbackRetrieveInProgressStatus, ""},
 };
 
 } // namespace
@@ -41,8 +37,7 @@ ErrorCodeID HX2DAction::Create(const HX2DObjectDesc* pDesc) {
   HX2D_CALL(HX2DObject::Create( pDesc ));
   const HX2DActionDesc* pActionDesc = dynamic_cast<const HX2DActionDesc*>(pDesc);
   HX2D_CHECK(pActionDesc != NULL, ERROR_WRONG_TYPE);
-  m_eState = pActionDesc->m_eState;
-  static_cast<HX2DActionCallbacks&>(*this) = *pActionDesc;
+  static_cast<HX2DActionData&>(*this) = *pActionDesc;
   return 0;
 }
 
@@ -50,8 +45,7 @@ ErrorCodeID HX2DAction::Description(HX2DObjectDesc* pDesc) {
   HX2DActionDesc* pActionDesc = dynamic_cast<HX2DActionDesc*>(pDesc);
   HX2D_CHECK(pActionDesc != NULL, ERROR_WRONG_TYPE);
   HX2D_CALL(HX2DObject::Description( pDesc ));
-  pActionDesc->m_eState = m_eState;
-  static_cast<HX2DActionCallbacks&>(*pActionDesc) = *this;
+  static_cast<HX2DActionData&>(*pActionDesc) = *this;
   return 0;
 }
 
@@ -93,17 +87,10 @@ ErrorCodeID HX2DAction::RetrieveInProgressStatus() {
   HX2D_RUN_OWNER_CALLBACK(m_sCallbackRetrieveInProgressStatus);
 }
 
-ErrorCodeID HX2DAction::Save(HX2DFile* pFile) {
-  HX2D_CALL(HX2DWriteSaveLine( pFile, HX2DSaveLine( "state", static_cast< int >( m_eState ) ) ));
-  for (const CallbackKey& key : kCallbackKeys)
-    HX2D_CALL(HX2DWriteSaveLine( pFile, HX2DSaveLine( key.sKey, this->*key.pName ) ));
-  return 0;
-}
+ErrorCodeID HX2DAction::Save(HX2DFile* pFile) { return HX2DSaveFields(pFile, *this, kActionFields); }
 
 ErrorCodeID HX2DAction::LoadFromLua(TLuaTable* pTable, HX2DActionDesc* pDesc, const ActionState& defaultState) {
-  // Truncated into the int range, then its low 16 bits.
-  int iState = lw::ClampToInt(pTable->GetNumber("state", static_cast<double>(static_cast<int>(defaultState))));
-  pDesc->m_eState = static_cast<ActionState>(static_cast<uint32_t>(iState) & 0xFFFFu);
-  for (const CallbackKey& key : kCallbackKeys) pDesc->*key.pName = pTable->GetString(key.sKey, "");
+  pDesc->m_eState = defaultState;
+  HX2DLoadFields(pTable, *pDesc, kActionFields);
   return 0;
 }

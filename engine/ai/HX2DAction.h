@@ -36,8 +36,10 @@ enum class ActionType : uint16_t {
   FIGHT = 18,
 };
 
-// The global Lua functions an action calls on its transitions; an empty name means no call.
-struct HX2DActionCallbacks {
+// An action's loaded and saved fields: its state and the global Lua functions it calls on its transitions (an
+// empty name means no call).
+struct HX2DActionData {
+  ActionState m_eState = ActionState::NONE;
   str m_sCallbackInProgress;
   str m_sCallbackDone;
   str m_sCallbackHidden;
@@ -46,11 +48,9 @@ struct HX2DActionCallbacks {
   str m_sCallbackRetrieveInProgressStatus;
 };
 
-class HX2DActionDesc : public HX2DObjectDesc, public HX2DActionCallbacks {
+class HX2DActionDesc : public HX2DObjectDesc, public HX2DActionData {
  public:
   virtual ActionType GetType() const = 0;
-
-  ActionState m_eState = ActionState::NONE;
 };
 
 // Something a creature does, as a small state machine whose transitions call the global Lua functions named
@@ -58,7 +58,7 @@ class HX2DActionDesc : public HX2DObjectDesc, public HX2DActionCallbacks {
 // the hidden one receives the owner's name and must return a boolean: a callback that is missing or fails is
 // error 5, a non-boolean result error 3, false error 2; the operation then gives 1, its state change made.
 // Actions are registered without updates; their owner's brain drives, saves and unregisters them.
-class HX2DAction : public HX2DObject, protected HX2DActionCallbacks {
+class HX2DAction : public HX2DObject, protected HX2DActionData {
  public:
   HX2DAction() = default;
 
@@ -94,7 +94,6 @@ class HX2DAction : public HX2DObject, protected HX2DActionCallbacks {
   static ErrorCodeID LoadFromLua(TLuaTable* pTable, HX2DActionDesc* pDesc, const ActionState& defaultState);
 
  protected:
-  ActionState m_eState = ActionState::NONE;
   HX2DObject* m_pOwner = nullptr;
 };
 

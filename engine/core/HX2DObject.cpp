@@ -1,11 +1,24 @@
 #include "engine/core/HX2DObject.h"
 
+#include <cfloat>
 #include <cinttypes>
+#include <cmath>
 
 #include "engine/core/HX2DError.h"
+#include "engine/core/HX2DField.h"
 #include "engine/core/HX2DFile.h"
 #include "sdk/script/LuaQuote.h"
 #include "sdk/script/TLuaTable.h"
+
+namespace {
+
+// The id is read but never saved: a loaded object takes whatever id its block's constructor hands out.
+const HX2DField<HX2DObjectData> kObjectFields[] = {
+    {"name", &HX2DObjectData::m_sName},
+    {"id", &HX2DObjectData::m_ObjectID, HX2DFieldFlags::LOAD_ONLY},
+};
+
+} // namespace
 
 ErrorCodeID HX2DObject::Create(const HX2DObjectDesc* pDesc) {
   HX2D_CHECK(pDesc->m_sName != "", ERROR_INIT_FAILED);
@@ -16,32 +29,40 @@ ErrorCodeID HX2DObject::Create(const HX2DObjectDesc* pDesc) {
 }
 
 ErrorCodeID HX2DObject::Description(HX2DObjectDesc* pDesc) {
-  pDesc->m_ObjectID = m_ObjectID;
-  pDesc->m_sName = m_sName;
+  static_cast<HX2DObjectData&>(*pDesc) = *this;
   return 0;
 }
 
-ErrorCodeID HX2DObject::Save(HX2DFile* pFile) { return HX2DWriteSaveLine(pFile, HX2DSaveLine("name", m_sName)); }
+ErrorCodeID HX2DObject::Save(HX2DFile* pFile) { return HX2DSaveFields(pFile, *this, kObjectFields); }
 
 ErrorCodeID HX2DObject::LoadFromLua(TLuaTable* pTable, HX2DObjectDesc* pDesc, str sDefaultName,
                                     const ObjectID& defaultID) {
-  pDesc->m_sName = pTable->GetString("name", sDefaultName);
-  // Truncated toward zero, then the low 16 bits: -1 gives 0xFFFF, 65536 gives 0.
-  int iID = lw::ClampToInt(pTable->GetNumber("id", static_cast<double>(defaultID)));
-  pDesc->m_ObjectID = static_cast<ObjectID>(static_cast<uint32_t>(iID) & 0xFFFFu);
+  pDesc->m_sName = sDefaultName;
+  pDesc->m_ObjectID = defaultID;
+  HX2DLoadFields(pTable, *pDesc, kObjectFields);
   return 0;
 }
 
 str BoolToString(const bool& b) { return b ? "true" : "false"; }
 
-str HX2DSaveLine(const char* key, const str& value) { return str(key) + " = " + lw::LuaQuote(value) + ",\n"; }
-str HX2DSaveLine(const char* key, const char* value) { return HX2DSaveLine(key, str(value ? value : "")); }
-str HX2DSaveLine(const char* key, float value) { return lw::Format("%s = %f,\n", key, static_cast<double>(value)); }
-str HX2DSaveLine(const char* key, int value) { return lw::Format("%s = %d,\n", key, value); }
-str HX2DSaveLine(const char* key, int64_t value) {
-  return lw::Format("%s = %lld,\n", key, static_cast<long long>(value));
+str HX2DSaveValue(float value) {
+  // "-nan" or "inf" in a save would make the whole file fail to run.
+  if (std::isnan(value)) value = 0.f;
+  else if (std::isinf(value)) value = value > 0.f ? FLT_MAX : -FLT_MAX;
+  return lw::Format("%f", static_cast<double>(value));
 }
-str HX2DSaveLine(const char* key, bool value) { return str(key) + " = " + BoolToString(value) + ",\n"; }
+str HX2DSaveValue(int value) { return lw::Format("%d", value); }
+str HX2DSaveValue(int64_t value) { return lw::Format("%lld", static_cast<long long>(value)); }
+str HX2DSaveValue(bool value) { return BoolToString(value); }
+str HX2DSaveValue(const str& value) { return lw::LuaQuote(value); }
+str HX2DSaveValue(const char* value) { return lw::LuaQuote(value ? value : ""); }
+
+str HX2DSaveLine(const char* key, const str& value) { return str(key) + " = " + HX2DSaveValue(value) + ",\n"; }
+str HX2DSaveLine(const char* key, const char* value) { return str(key) + " = " + HX2DSaveValue(value) + ",\n"; }
+str HX2DSaveLine(const char* key, float value) { return str(key) + " = " + HX2DSaveValue(value) + ",\n"; }
+str HX2DSaveLine(const char* key, int value) { return str(key) + " = " + HX2DSaveValue(value) + ",\n"; }
+str HX2DSaveLine(const char* key, int64_t value) { return str(key) + " = " + HX2DSaveValue(value) + ",\n"; }
+str HX2DSaveLine(const char* key, bool value) { return str(key) + " = " + HX2DSaveValue(value) + ",\n"; }
 
 ErrorCodeID HX2DWriteSaveLine(HX2DFile* pFile, const str& sSave) {
   HX2D_CHECK(pFile->Write( sSave.c_str(), sSave.length() ) == static_cast< long >( sSave.length() ), ERROR_FILE_WRITE);

@@ -21,14 +21,16 @@ class HX2DIEmitter {
   virtual ~HX2DIEmitter() = default;
 };
 
-// What a Lua table says about an object, before the object exists. One record class per object class.
-class HX2DObjectDesc : public HX2DBase {
- public:
+// The fields every object loads and saves (see HX2DField.h): the object and its description both hold them.
+struct HX2DObjectData {
   str m_sName;
   ObjectID m_ObjectID = INVALID_OBJECT_ID;
 };
 
-class HX2DObject : public HX2DBase, public HX2DIEmitter {
+// What a Lua table says about an object, before the object exists. One record class per object class.
+class HX2DObjectDesc : public HX2DBase, public HX2DObjectData {};
+
+class HX2DObject : public HX2DBase, public HX2DIEmitter, protected HX2DObjectData {
  public:
   HX2DObject() = default;
   ~HX2DObject() override = default;
@@ -49,13 +51,18 @@ class HX2DObject : public HX2DBase, public HX2DIEmitter {
   // Reads "name" and "id"; missing keys take the defaults. Never fails.
   static ErrorCodeID LoadFromLua(TLuaTable* pTable, HX2DObjectDesc* pDesc, str sDefaultName,
                                  const ObjectID& defaultID);
-
- protected:
-  str m_sName;
-  ObjectID m_ObjectID = INVALID_OBJECT_ID;
 };
 
 str BoolToString(const bool& b);
+
+// Save-file values: floats with "%f" (a NaN is written 0 and an infinity as the largest float, so the line always
+// reads back), integers with "%d" and "%lld", booleans as true/false, strings as Lua literals.
+str HX2DSaveValue(float value);
+str HX2DSaveValue(int value);
+str HX2DSaveValue(int64_t value);
+str HX2DSaveValue(bool value);
+str HX2DSaveValue(const str& value);
+str HX2DSaveValue(const char* value);
 
 // Save-file lines: key, " = ", the value, ",\n". Strings are written as Lua literals, so a name or a
 // text holding quotes, backslashes or line breaks reads back as itself instead of breaking the file.

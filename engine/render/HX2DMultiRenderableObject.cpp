@@ -3,7 +3,36 @@
 #include <memory>
 
 #include "engine/core/HX2DError.h"
+#include "engine/core/HX2DField.h"
 #include "engine/render/HX2DImage.h"
+
+namespace {
+
+// The entries built by the Lua constructors Image{} and Position{}: read, never saved (their owner's block
+// rebuilds them from its level script).
+const HX2DField<HX2DImageMultipleDesc> kImageFields[] = {
+    {"file", &HX2DImageMultipleDesc::m_sFilePath, "", HX2DFieldFlags::LOAD_ONLY},
+    {"frame_number", &HX2DImageMultipleDesc::m_iTextureFrame, -1, HX2DFieldFlags::LOAD_ONLY},
+    {"minimum_percent", &HX2DImageMultipleDesc::m_fMinimumPercent, 0.f, HX2DFieldFlags::LOAD_ONLY},
+};
+
+const HX2DField<HX2DPositionMultipleDesc> kPositionFields[] = {
+    {"positionX", &HX2DPositionMultipleDesc::m_vPosition, HX2DAxis::X, HX2DFieldFlags::LOAD_ONLY},
+    {"positionY", &HX2DPositionMultipleDesc::m_vPosition, HX2DAxis::Y, HX2DFieldFlags::LOAD_ONLY},
+    {"minimum_percent", &HX2DPositionMultipleDesc::m_fKey, 0.f, HX2DFieldFlags::LOAD_ONLY},
+};
+
+} // namespace
+
+ErrorCodeID HX2DImageMultipleDesc::LoadFromLua(TLuaTable* pTable, HX2DImageMultipleDesc* pDesc) {
+  HX2DLoadFields(pTable, *pDesc, kImageFields);
+  return 0;
+}
+
+ErrorCodeID HX2DPositionMultipleDesc::LoadFromLua(TLuaTable* pTable, HX2DPositionMultipleDesc* pDesc) {
+  HX2DLoadFields(pTable, *pDesc, kPositionFields);
+  return 0;
+}
 
 HX2DMultiRenderableObjectDesc::~HX2DMultiRenderableObjectDesc() {
   for (HX2DImageMultipleDesc* pDesc : m_lImageDescs) delete pDesc;

@@ -9,6 +9,9 @@
 // One image of a multi-renderable description (the Lua constructor Image{}).
 class HX2DImageMultipleDesc : public HX2DBase {
  public:
+  // Reads "file", "frame_number" and "minimum_percent". Never fails.
+  static ErrorCodeID LoadFromLua(TLuaTable* pTable, HX2DImageMultipleDesc* pDesc);
+
   str m_sFilePath;
   int m_iTextureFrame = -1;  // -1: a plain texture; else a frame of the texture database named m_sFilePath
   float m_fMinimumPercent = 0.f;
@@ -17,6 +20,9 @@ class HX2DImageMultipleDesc : public HX2DBase {
 // One position of a multi-renderable description (the Lua constructor Position{}).
 class HX2DPositionMultipleDesc : public HX2DBase {
  public:
+  // Reads "positionX", "positionY" and "minimum_percent". Never fails.
+  static ErrorCodeID LoadFromLua(TLuaTable* pTable, HX2DPositionMultipleDesc* pDesc);
+
   TVec2 m_vPosition;
   float m_fKey = 0.f;
 };

@@ -3,11 +3,20 @@
 #include <ctime>
 
 #include "engine/core/HX2DError.h"
-#include "engine/core/HX2DFile.h"
-#include "engine/lua/HX2DLuaBind.h"
+#include "engine/core/HX2DField.h"
 #include "sdk/core/TRandom.h"
 #include "sdk/gfx/TSprite.h"
-#include "sdk/script/TLuaTable.h"
+
+namespace {
+
+// Missing keys keep the description's values.
+const HX2DField<HX2DRenderableObjectData> kRenderableObjectFields[] = {
+    {"positionX", &HX2DRenderableObjectData::m_vPosition, HX2DAxis::X},
+    {"positionY", &HX2DRenderableObjectData::m_vPosition, HX2DAxis::Y},
+    {"visible", &HX2DRenderableObjectData::m_bVisible},
+};
+
+} // namespace
 
 HX2DRenderableObject::DestroyHook HX2DRenderableObject::s_pDestroyHook = nullptr;
 
@@ -28,9 +37,7 @@ void HX2DRenderableObject::OnUnregistered(HX2DObject* pObject) {
 }
 
 ErrorCodeID HX2DRenderableObject::LoadFromLua(TLuaTable* pTable, HX2DRenderableObjectDesc* pDesc) {
-  pDesc->m_vPosition.x = LuaNumberToFloat(pTable->GetNumber("positionX", pDesc->m_vPosition.x));
-  pDesc->m_vPosition.y = LuaNumberToFloat(pTable->GetNumber("positionY", pDesc->m_vPosition.y));
-  pDesc->m_bVisible = pTable->GetBoolean("visible", pDesc->m_bVisible);
+  HX2DLoadFields(pTable, *pDesc, kRenderableObjectFields);
   return 0;
 }
 
@@ -38,8 +45,17 @@ ErrorCodeID HX2DRenderableObject::Create(const HX2DObjectDesc* pDesc) {
   HX2D_CALL(HX2DObject::Create( pDesc ));
   const HX2DRenderableObjectDesc* pRenderableDesc = dynamic_cast<const HX2DRenderableObjectDesc*>(pDesc);
   HX2D_CHECK(pRenderableDesc != NULL, ERROR_WRONG_TYPE);
+  // Through the virtual slots, so that the image and the subclasses follow.
   SetVisible(pRenderableDesc->m_bVisible);
   SetPosition(pRenderableDesc->m_vPosition, false);
+  return 0;
+}
+
+ErrorCodeID HX2DRenderableObject::Description(HX2DObjectDesc* pDesc) {
+  HX2DRenderableObjectDesc* pRenderableDesc = dynamic_cast<HX2DRenderableObjectDesc*>(pDesc);
+  HX2D_CHECK(pRenderableDesc != NULL, ERROR_WRONG_TYPE);
+  HX2D_CALL(HX2DObject::Description( pDesc ));
+  static_cast<HX2DRenderableObjectData&>(*pRenderableDesc) = *this;
   return 0;
 }
 
@@ -50,10 +66,7 @@ ErrorCodeID HX2DRenderableObject::Update(float fDt) {
 
 ErrorCodeID HX2DRenderableObject::Save(HX2DFile* pFile) {
   HX2D_CALL(HX2DObject::Save( pFile ));
-  HX2D_CALL(HX2DWriteSaveLine( pFile, HX2DSaveLine( "positionX", m_vPosition.x ) ));
-  HX2D_CALL(HX2DWriteSaveLine( pFile, HX2DSaveLine( "positionY", m_vPosition.y ) ));
-  HX2D_CALL(HX2DWriteSaveLine( pFile, HX2DSaveLine( "visible", m_bVisible ) ));
-  return 0;
+  return HX2DSaveFields(pFile, *this, kRenderableObjectFields);
 }
 
 void HX2DRenderableObject::Draw(int iDepth, bool bParentSpec) {

@@ -13,16 +13,18 @@ class TRandom;
 class TSprite;
 class TTexture;
 
-class HX2DRenderableObjectDesc : public HX2DObjectDesc {
- public:
-  bool m_bVisible = true;
+// A renderable object's loaded and saved fields.
+struct HX2DRenderableObjectData {
   TVec2 m_vPosition;
+  bool m_bVisible = true;
 };
+
+class HX2DRenderableObjectDesc : public HX2DObjectDesc, public HX2DRenderableObjectData {};
 
 // Everything the player sees in the world: an object that owns one image, has a world position and a visible
 // flag, and knows the quadtree node that holds it. Subclasses make the image, hang its sprite in the scene and
 // insert the object in the quadtree.
-class HX2DRenderableObject : public HX2DObject {
+class HX2DRenderableObject : public HX2DObject, protected HX2DRenderableObjectData {
  public:
   typedef HX2DQuadTree<HX2DRenderableObject> QuadTree;
 
@@ -31,6 +33,7 @@ class HX2DRenderableObject : public HX2DObject {
   ~HX2DRenderableObject() override;
 
   ErrorCodeID Create(const HX2DObjectDesc* pDesc) override;
+  ErrorCodeID Description(HX2DObjectDesc* pDesc) override;
   // Clears the in-rendering-list flag; the rendering list sets it again while the object is in view.
   ErrorCodeID Update(float fDt) override;
   ErrorCodeID Save(HX2DFile* pFile) override;
@@ -86,10 +89,8 @@ class HX2DRenderableObject : public HX2DObject {
 
   HX2DImageInterface* m_pImageInterface = nullptr;
   TAssetMap m_AssetMap;
-  bool m_bVisible = true;
   bool m_bPrecisePick = false;
   bool m_bInRenderingList = false;
-  TVec2 m_vPosition;
   QuadTree* m_pQuadTreeNode = nullptr;
   QuadTree* m_pOutsideRoot = nullptr;
 

@@ -2,18 +2,28 @@
 
 #include "engine/core/HX2DClass.h"
 #include "engine/core/HX2DError.h"
+#include "engine/core/HX2DField.h"
 #include "engine/core/HX2DObjectManager.h"
 #include "sdk/gfx/TAnimatedSprite.h"
 #include "sdk/gfx/TAnimatedTexture.h"
-#include "sdk/script/TLuaTable.h"
+
+namespace {
+
+const HX2DField<HX2DTextureDatabaseData> kTextureDatabaseFields[] = {
+    {"texture_pack", &HX2DTextureDatabaseData::m_sTexturePack, "", HX2DFieldFlags::LOAD_ONLY},
+    {"layer", &HX2DTextureDatabaseData::m_iLayer, 0, HX2DFieldFlags::LOAD_ONLY},
+};
+
+} // namespace
 
 HX2DTextureDatabase::HX2DTextureDatabase() : m_pSprite(TAnimatedSprite::Create(0)) {}
 
 ErrorCodeID HX2DTextureDatabase::LoadFromLua(TLuaTable* pTable, HX2DTextureDatabaseDesc* pDesc) {
-  str sPack = pTable->GetString("texture_pack", "");
-  HX2DObject::LoadFromLua(pTable, pDesc, sPack, HX2DObjectManager::GetAvailableID(Class::HX2D_TEXTURE_DATABASE));
-  pDesc->m_sTexturePack = sPack;
-  pDesc->m_iLayer = lw::ClampToInt(pTable->GetNumber("layer", 0));
+  // The pack's path is the default name, so the name and id are read between the two fields.
+  HX2DLoadFields(pTable, *pDesc, kTextureDatabaseFields, {"texture_pack"});
+  HX2DObject::LoadFromLua(pTable, pDesc, pDesc->m_sTexturePack,
+                          HX2DObjectManager::GetAvailableID(Class::HX2D_TEXTURE_DATABASE));
+  HX2DLoadFields(pTable, *pDesc, kTextureDatabaseFields, {"layer"});
   return 0;
 }
 

@@ -7,11 +7,13 @@
 
 class TAnimatedSprite;
 
-class HX2DTextureDatabaseDesc : public HX2DObjectDesc {
- public:
+// What a texture database reads from its description; it saves nothing of its own.
+struct HX2DTextureDatabaseData {
   str m_sTexturePack;
   int m_iLayer = 0;
 };
+
+class HX2DTextureDatabaseDesc : public HX2DObjectDesc, public HX2DTextureDatabaseData {};
 
 // A texture pack: one animated texture of many frames, registered under the pack's path so that any HX2DImage
 // can show one of its frames (HX2DImage::SetTexture (path, frame)).

@@ -19,8 +19,17 @@ str HX2DTimeManager::GetDate(const str& sFormat) {
 std::tm HX2DTimeManager::ParseDate(str sFormattedDate) {
   std::tm tmDate;
   const bool bWellFormed = HX2DParseStoredDate(sFormattedDate, tmDate);
-  if (!bWellFormed && HX2D_REPORT_IF(sFormattedDate.length() == 17, ERROR_WRONG_LUA_VALUE) == 0)
-    HX2D_REPORT_IF(bWellFormed, ERROR_WRONG_LUA_VALUE);
+  if (bWellFormed || HX2D_REPORT_IF(sFormattedDate.length() == 17, ERROR_WRONG_LUA_VALUE) != 0) return tmDate;
+  // The separators in the order the fields are read: a missing one, or one at the very start, is reported as
+  // such; any other fault (a letter, a value out of range) as a malformed date.
+  size_t uFrom = 0;
+  for (char cSeparator : {'/', '/', '|', ':', ':'}) {
+    const size_t uFound = sFormattedDate.find(cSeparator, uFrom);
+    const long iNextSeparator = uFound == str::npos ? -1 : static_cast<long>(uFound);
+    if (HX2D_REPORT_IF(iNextSeparator > 0, ERROR_WRONG_LUA_VALUE) != 0) return tmDate;
+    uFrom = uFound + 1;
+  }
+  HX2D_REPORT_IF(bWellFormed, ERROR_WRONG_LUA_VALUE);
   return tmDate;
 }
 

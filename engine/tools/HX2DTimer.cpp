@@ -1,20 +1,28 @@
 #include "engine/tools/HX2DTimer.h"
 
 #include "engine/core/HX2DError.h"
-#include "engine/core/HX2DFile.h"
-#include "engine/lua/HX2DLuaBind.h"
+#include "engine/core/HX2DField.h"
 #include "engine/lua/HX2DLuaCaller.h"
-#include "sdk/script/TLuaTable.h"
 #include "sdk/ui/TWindowManager.h"
+
+namespace {
+
+// A timer table without "paused" builds a paused timer, although a new description is not paused.
+const HX2DField<HX2DTimerData> kTimerFields[] = {
+    // This one line has no blanks around its equals sign; the loader reads either.
+    {"paused", &HX2DTimerData::m_bPaused, true, HX2DFieldFlags::NO_BLANKS},
+    {"length", &HX2DTimerData::m_fLength, 0.f},
+    {"timeleft", &HX2DTimerData::m_fTimeLeft, &HX2DTimerData::m_fLength},
+    {"callback_end", &HX2DTimerData::m_sEndCallback, ""},
+};
+
+} // namespace
 
 ErrorCodeID HX2DTimer::Create(const HX2DObjectDesc* pDesc) {
   HX2D_CALL(HX2DObject::Create( pDesc ));
   const HX2DTimerDesc* pTimerDesc = dynamic_cast<const HX2DTimerDesc*>(pDesc);
   HX2D_CHECK(pTimerDesc != NULL, ERROR_WRONG_TYPE);
-  m_bPaused = pTimerDesc->m_bPaused;
-  m_fLength = pTimerDesc->m_fLength;
-  m_fTimeLeft = pTimerDesc->m_fTimeLeft;
-  m_sEndCallback = pTimerDesc->m_sEndCallback;
+  static_cast<HX2DTimerData&>(*this) = *pTimerDesc;
   return 0;
 }
 
@@ -22,10 +30,7 @@ ErrorCodeID HX2DTimer::Description(HX2DObjectDesc* pDesc) {
   HX2DTimerDesc* pTimerDesc = dynamic_cast<HX2DTimerDesc*>(pDesc);
   HX2D_CHECK(pTimerDesc != NULL, ERROR_WRONG_TYPE);
   HX2D_CALL(HX2DObject::Description( pDesc ));
-  pTimerDesc->m_bPaused = m_bPaused;
-  pTimerDesc->m_fLength = m_fLength;
-  pTimerDesc->m_fTimeLeft = m_fTimeLeft;
-  pTimerDesc->m_sEndCallback = m_sEndCallback;
+  static_cast<HX2DTimerData&>(*pTimerDesc) = *this;
   return 0;
 }
 
@@ -54,12 +59,7 @@ ErrorCodeID HX2DTimer::Simulate(float fDt) {
 
 ErrorCodeID HX2DTimer::Save(HX2DFile* pFile) {
   HX2D_CALL(HX2DObject::Save( pFile ));
-  // This one line has no blanks around its equals sign; the loader reads either.
-  HX2D_CALL(HX2DWriteSaveLine( pFile, "paused=" + BoolToString( m_bPaused ) + ",\n" ));
-  HX2D_CALL(HX2DWriteSaveLine( pFile, HX2DSaveLine( "length", m_fLength ) ));
-  HX2D_CALL(HX2DWriteSaveLine( pFile, HX2DSaveLine( "timeleft", m_fTimeLeft ) ));
-  HX2D_CALL(HX2DWriteSaveLine( pFile, HX2DSaveLine( "callback_end", m_sEndCallback ) ));
-  return 0;
+  return HX2DSaveFields(pFile, *this, kTimerFields);
 }
 
 void HX2DTimer::Restart(const float& fSeconds, str sEndCallback) {
@@ -70,9 +70,6 @@ void HX2DTimer::Restart(const float& fSeconds, str sEndCallback) {
 }
 
 ErrorCodeID HX2DTimer::LoadFromLua(TLuaTable* pTable, HX2DTimerDesc* pDesc) {
-  pDesc->m_bPaused = pTable->GetBoolean("paused", true);
-  pDesc->m_fLength = LuaNumberToFloat(pTable->GetNumber("length", 0.0));
-  pDesc->m_fTimeLeft = LuaNumberToFloat(pTable->GetNumber("timeleft", pDesc->m_fLength));
-  pDesc->m_sEndCallback = pTable->GetString("callback_end", "");
+  HX2DLoadFields(pTable, *pDesc, kTimerFields);
   return 0;
 }

@@ -3,17 +3,19 @@
 
 #include "engine/core/HX2DObject.h"
 
-class HX2DTimerDesc : public HX2DObjectDesc {
- public:
+// A timer's loaded and saved fields.
+struct HX2DTimerData {
   bool m_bPaused = false;
   float m_fLength = 0.f;    // seconds
   float m_fTimeLeft = 0.f;  // seconds
   str m_sEndCallback;       // global Lua function called once when the time left reaches 0
 };
 
+class HX2DTimerDesc : public HX2DObjectDesc, public HX2DTimerData {};
+
 // A countdown in seconds that calls a named Lua function once when it reaches zero. Registered timers
 // (class Class::HX2D_TIMER) are updated first in every frame; owned timers are updated by their owner.
-class HX2DTimer : public HX2DObject {
+class HX2DTimer : public HX2DObject, protected HX2DTimerData {
  public:
   HX2DTimer() = default;
 
@@ -44,11 +46,6 @@ class HX2DTimer : public HX2DObject {
  private:
   // Subtracts fDt milliseconds; true when the timer was running.
   bool CountDown(float fDt);
-
-  bool m_bPaused = false;
-  float m_fLength = 0.f;
-  float m_fTimeLeft = 0.f;
-  str m_sEndCallback;
 };
 
 #endif // ENGINE_TOOLS_HX2DTIMER_H

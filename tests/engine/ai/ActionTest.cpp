@@ -201,6 +201,7 @@ TEST_F(ActionTest, LoadCreateDescribeAndSave) {
   SaveToText(action, &saved, 20);  // the disk fills up inside the second line
   EXPECT_EQ(saved, 1);
   EXPECT_NE(ReadLog().find("ERROR ( ID : 16 )"), str::npos);
+  EXPECT_EQ(ReadLog().find("ERROR ( Stack )"), str::npos) << ReadLog();
 
   // The lines read back into the same action.
   FixAction reloaded;
@@ -215,10 +216,35 @@ TEST_F(ActionTest, LoadCreateDescribeAndSave) {
     const char* sTable;
     ActionState eState;
   } cases[] = {{"{ state = 1e300 }", static_cast<ActionState>(0xFFFF)}, {"{ state = 0/0 }", ActionState::NONE},
-               {"{ state = -2.5 }", static_cast<ActionState>(0xFFFE)}, {"{ state = 3 }", ActionState::HIDDEN}};
+               {"{ state = -2.5 }", static_cast<ActionState>(0xFFFE)}, {"{ state = 3 }", ActionState::HIDDEN},
+               {"{ state = 1/0 }", ActionState::NONE}};
   for (const Case& c : cases) {
     FixAction a;
     Make(a, c.sTable);
     EXPECT_EQ(a.GetState(), c.eState) << c.sTable;
   }
+}
+
+TEST_F(ActionTest, SavedLinesRunBackIntoTheSameAction) {
+  auto LoadAndSave = [this](const str& sTable) {
+    FixAction action;
+    Make(action, sTable);
+    ErrorCodeID saved = 1;
+    str sText = SaveToText(action, &saved);
+    EXPECT_EQ(saved, 0);
+    return sText;
+  };
+  const char* tables[] = {
+      "{ state = 2, callback_inprogress = 'a', callback_done = 'b \\\\ c', callback_hidden = 'd\\ne', "
+      "callback_update = 'f\"g', callback_cancel = '', callback_retrieve_inprogress = 'h\\0i' }",
+      "{ state = 65535.9 }",
+      "{}",
+  };
+  for (const char* sTable : tables) {
+    str sSaved = LoadAndSave(sTable);
+    EXPECT_EQ(LoadAndSave("{" + sSaved + "}"), sSaved) << sTable;
+  }
+  EXPECT_EQ(LoadAndSave(tables[1]),
+            "state = 65535,\ncallback_inprogress = \"\",\ncallback_done = \"\",\ncallback_hidden = \"\",\n"
+            "callback_update = \"\",\ncallback_cancel = \"\",\ncallback_retrieve_inprogress = \"\",\n");
 }

@@ -41,7 +41,8 @@ TEST_F(ObjectTest, LoadFromLuaTruncatesIdsAndTakesDefaults) {
       {"{ id = -1 }", "Thing_3", 0xFFFF},
       {"{ id = 65536 }", "Thing_3", 0},
       {"{ id = 1e300 }", "Thing_3", 0xFFFF},  // clamps to INT_MAX, whose low bits are all ones
-      {"{ id = 0/0 }", "Thing_3", 0},
+      {"{ id = 0/0 }", "Thing_3", 0x0503},  // not a number: absent
+      {"{ id = -1/0 }", "Thing_3", 0x0503},
       {"{ name = 'x' }", "x", 0x0503},
       {"{ id = 'not a number' }", "Thing_3", 0x0503},
   };

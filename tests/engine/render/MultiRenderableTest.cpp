@@ -124,3 +124,30 @@ TEST_F(MultiRenderableTest, CreateMakesOneImagePerDescriptionOrStopsAtTheFirstTh
               str::npos);
   }
 }
+
+TEST_F(MultiRenderableTest, ImageAndPositionEntriesComeFromTheirLuaTables) {
+  struct Case {
+    const char* sTable;
+    str sFile;
+    int iFrame;
+    float fKey;
+    TVec2 vPosition;
+  } cases[] = {
+      {"{ file = 'p', frame_number = 5.9, minimum_percent = 33.5, positionX = -2, positionY = 7.25 }", "p", 5,
+       33.5f, TVec2(-2.f, 7.25f)},
+      {"{}", "", -1, 0.f, TVec2()},
+      {"{ frame_number = 0/0, minimum_percent = 1/0, positionX = -1/0 }", "", -1, 0.f, TVec2()},
+  };
+  for (const Case& c : cases) {
+    auto table = Table(c.sTable);
+    HX2DImageMultipleDesc image;
+    HX2DPositionMultipleDesc position;
+    ASSERT_EQ(HX2DImageMultipleDesc::LoadFromLua(table.get(), &image), 0);
+    ASSERT_EQ(HX2DPositionMultipleDesc::LoadFromLua(table.get(), &position), 0);
+    EXPECT_EQ(image.m_sFilePath, c.sFile) << c.sTable;
+    EXPECT_EQ(image.m_iTextureFrame, c.iFrame) << c.sTable;
+    EXPECT_EQ(image.m_fMinimumPercent, c.fKey) << c.sTable;
+    EXPECT_EQ(position.m_vPosition, c.vPosition) << c.sTable;
+    EXPECT_EQ(position.m_fKey, c.fKey) << c.sTable;
+  }
+}

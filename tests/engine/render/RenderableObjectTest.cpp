@@ -41,31 +41,81 @@ TEST_F(RenderableObjectTest, DescriptionsComeFromLuaAndObjectsSaveWhatChanges) {
   EXPECT_EQ(SaveToText(*rock, &result),
             "name = \"rock\",\npositionX = 5.000000,\npositionY = -12.500000,\nvisible = false,\n");
   EXPECT_EQ(result, 0);
-  // A short write fails the save with error 16.
+  // A short write fails the save with error 16, and that line is all the log gains.
   SaveToText(*rock, &result, 30);
   EXPECT_EQ(result, 1);
   EXPECT_EQ(ErrorCount(16), 1);
+  EXPECT_EQ(ReadLog().find("ERROR ( Stack )"), str::npos) << ReadLog();
 }
 
-TEST_F(RenderableObjectTest, PositionsBeyondTheFloatRangeLoadClamped) {
+TEST_F(RenderableObjectTest, PositionsBeyondTheFloatRangeLoadClampedAndNonFiniteOnesLoadAsAbsent) {
   struct Case {
     const char* lua;
-    float expectedX;  // NaN: stays NaN
+    float expectedX;
   };
   const Case cases[] = {
       {"{ positionX = 1e300 }", FLT_MAX},
       {"{ positionX = -1e300 }", -FLT_MAX},
-      {"{ positionX = 0/0 }", NAN},
+      // A NaN or an infinity would go on into the save as "-nan" or "inf", which no longer runs.
+      {"{ positionX = 0/0 }", 7.f},
+      {"{ positionX = 1/0 }", 7.f},
+      {"{ positionX = -1/0 }", 7.f},
   };
   for (const Case& c : cases) {
     HX2DRenderableObjectDesc desc;
+    desc.m_vPosition.x = 7.f;
     auto table = Table(c.lua);
     ASSERT_EQ(HX2DRenderableObject::LoadFromLua(table.get(), &desc), 0) << c.lua;
-    if (std::isnan(c.expectedX))
-      EXPECT_TRUE(std::isnan(desc.m_vPosition.x)) << c.lua;
-    else
-      EXPECT_EQ(desc.m_vPosition.x, c.expectedX) << c.lua;
+    EXPECT_EQ(desc.m_vPosition.x, c.expectedX) << c.lua;
   }
+}
+
+TEST_F(RenderableObjectTest, SavedLinesRunBackIntoTheSameObject) {
+  // Loads a renderable the way its Lua constructor does, creates it and saves it.
+  auto LoadAndSave = [this](const str& sTable, HX2DRenderableObjectDesc& desc) {
+    auto table = Table(sTable);
+    EXPECT_EQ(HX2DObject::LoadFromLua(table.get(), &desc, "Thing_0", 0x0910), 0);
+    EXPECT_EQ(HX2DRenderableObject::LoadFromLua(table.get(), &desc), 0);
+    TestRenderable object("", INVALID_OBJECT_ID, "fx/particles/spark");
+    EXPECT_EQ(object.Create(&desc), 0);
+    ErrorCodeID result = 1;
+    str sText = SaveToText(object, &result);
+    EXPECT_EQ(result, 0);
+    return sText;
+  };
+  const char* tables[] = {
+      "{ name = 'old \\\\ \"mill\"\\nby the river', positionX = 0.1234567, positionY = -1e300, visible = false }",
+      "{ positionX = 12345678.9, positionY = 1/0 }",
+      "{}",
+  };
+  for (const char* sTable : tables) {
+    HX2DRenderableObjectDesc first, second;
+    str sSaved = LoadAndSave(sTable, first);
+    str sAgain = LoadAndSave("{" + sSaved + "}", second);
+    EXPECT_EQ(sAgain, sSaved) << sTable;
+    EXPECT_EQ(second.m_sName, first.m_sName) << sTable;
+    EXPECT_EQ(second.m_bVisible, first.m_bVisible) << sTable;
+  }
+  HX2DRenderableObjectDesc third;
+  EXPECT_EQ(LoadAndSave("{ name = 'w', positionX = 0.1234567, positionY = 1/0 }", third),
+            "name = \"w\",\npositionX = 0.123457,\npositionY = 0.000000,\nvisible = true,\n");
+
+  // What an object describes is what it was created from.
+  HX2DRenderableObjectDesc desc, out;
+  desc.m_sName = "rock";
+  desc.m_ObjectID = 0x0911;
+  desc.m_vPosition = TVec2(3.5f, -2.f);
+  desc.m_bVisible = false;
+  auto rock = Spark(0x0911);
+  ASSERT_EQ(rock->Create(&desc), 0);
+  ASSERT_EQ(rock->Description(&out), 0);
+  EXPECT_EQ(out.m_sName, "rock");
+  EXPECT_EQ(out.m_ObjectID, 0x0911);
+  EXPECT_EQ(out.m_vPosition, TVec2(3.5f, -2.f));
+  EXPECT_FALSE(out.m_bVisible);
+  HX2DObjectDesc plain;
+  EXPECT_EQ(rock->Description(&plain), 1);  // not a renderable's record
+  EXPECT_EQ(ErrorCount(17), 1);
 }
 
 TEST_F(RenderableObjectTest, ObjectsDrawUnderTheirParentSpritesAndHitTestThere) {

@@ -88,12 +88,16 @@ TEST_F(DateTest, MalformedDatesAreReportedAndReadAsNothing) {
       {"12/31/09|23:59:5", "\"sFormattedDate.length() == 17\""},
       {"", "\"sFormattedDate.length() == 17\""},
       {"12/31/2009|23:59:58", "\"sFormattedDate.length() == 17\""},
-      {"12-31-09|23:59:58", "\"bWellFormed\""},
+      // A separator that is missing, or that starts the text, is reported as such.
+      {"12-31-09|23:59:58", "\"iNextSeparator > 0\""},
+      {"12/31/09 23:59:58", "\"iNextSeparator > 0\""},
+      {"12/31/09|23:59-58", "\"iNextSeparator > 0\""},
+      {"/2/31/09|23:59:58", "\"iNextSeparator > 0\""},
+      {"12/31/09|23:5958:", "\"bWellFormed\""},
       {"1a/31/09|23:59:58", "\"bWellFormed\""},
       {"13/31/09|23:59:58", "\"bWellFormed\""},
       {"00/10/09|23:59:58", "\"bWellFormed\""},
       {"12/31/09|24:00:00", "\"bWellFormed\""},
-      {"12/31/09 23:59:58", "\"bWellFormed\""},
       {" 1/ 2/09|23:59:58", "\"bWellFormed\""},
   };
   for (const Case& c : cases) {

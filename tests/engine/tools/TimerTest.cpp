@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cfloat>
+#include <cmath>
+
 #include "engine/core/HX2DError.h"
 #include "engine/tools/HX2DTimer.h"
 #include "tests/engine/core/RegistryFixture.h"
@@ -49,6 +52,10 @@ TEST_F(TimerTest, LoaderDefaults) {
       {"{ length = 5 }", true, 5.f, 5.f, ""},
       {"{ paused = false, length = 2, timeleft = 0.5, callback_end = 'cb' }", false, 2.f, 0.5f, "cb"},
       {"{ paused = 0, length = 1e300 }", true, 3.40282347e38f, 3.40282347e38f, ""},
+      // A length or a time left that is not a finite number would never end and could not be saved: absent.
+      {"{ length = 0/0, timeleft = 1/0 }", true, 0.f, 0.f, ""},
+      {"{ length = 4, timeleft = -1/0 }", true, 4.f, 4.f, ""},
+      {"{ length = 1/0 }", true, 0.f, 0.f, ""},
   };
   for (const Case& c : cases) {
     HX2DTimerDesc desc = Load(c.sTable);
@@ -169,10 +176,55 @@ TEST_F(TimerTest, SaveWritesItsLinesAndReadsBack) {
   EXPECT_FLOAT_EQ(desc.m_fTimeLeft, 2.5f);
   EXPECT_EQ(desc.m_sEndCallback, "say \"done\"");
 
-  // A write that stops inside the second line fails the save there.
+  // A write that stops inside the second line fails the save there, with the error line alone in the log.
   SaveToText(timer, &m_lastSave, 15);
   EXPECT_EQ(m_lastSave, 1);
-  EXPECT_NE(ReadLog().find("ERROR ( ID : 16 )"), str::npos);
+  EXPECT_EQ(ErrorCount(16), 1);
+  EXPECT_EQ(ReadLog().find("ERROR ( Stack )"), str::npos) << ReadLog();
+  // Inside the name line, the base class's save is named too.
+  SaveToText(timer, &m_lastSave, 4);
+  EXPECT_EQ(m_lastSave, 1);
+  EXPECT_EQ(ErrorCount(16), 2);
+  EXPECT_NE(ReadLog().find("ERROR ( Stack ): \"HX2DObject::Save( pFile )\""), str::npos) << ReadLog();
+}
+
+TEST_F(TimerTest, SavedLinesRunBackIntoTheSameTimer) {
+  // Builds the timer the way its Lua constructor does and saves it.
+  auto LoadAndSave = [this](const str& sTable) {
+    HX2DTimerDesc desc = Load(sTable);
+    HX2DTimer timer;
+    EXPECT_EQ(timer.Create(&desc), 0);
+    str sText = SaveToText(timer, &m_lastSave);
+    EXPECT_EQ(m_lastSave, 0);
+    return sText;
+  };
+  const char* tables[] = {
+      "{ name = 'harvest', paused = false, length = 0.1, timeleft = 0.0333333, callback_end = 'on \"end\"\\n' }",
+      "{ paused = true, length = 1e300, timeleft = 0/0 }",
+      "{ length = 7 }",
+      "{}",
+  };
+  for (const char* sTable : tables) {
+    str sSaved = LoadAndSave(sTable);
+    EXPECT_EQ(LoadAndSave("{" + sSaved + "}"), sSaved) << sTable;
+  }
+  EXPECT_EQ(LoadAndSave(tables[0]),
+            "name = \"harvest\",\npaused=false,\nlength = 0.100000,\ntimeleft = 0.033333,\n"
+            "callback_end = \"on \\\"end\\\"\\n\",\n");
+}
+
+TEST_F(TimerTest, ATimeLeftThatIsNotANumberStillSavesALineThatRuns) {
+  HX2DTimer timer;
+  Make(timer, 1.f, "cb_true");
+  timer.Restart(NAN, "cb_true");
+  str sText = SaveToText(timer, &m_lastSave);
+  EXPECT_EQ(m_lastSave, 0);
+  EXPECT_NE(sText.find("timeleft = 0.000000,\n"), str::npos) << sText;
+  EXPECT_EQ(Load("{" + sText + "}").m_fTimeLeft, 0.f);
+  timer.Restart(-INFINITY, "cb_true");
+  sText = SaveToText(timer, &m_lastSave);
+  EXPECT_NE(sText.find("length = -340282346638528859811704183484516925440.000000,\n"), str::npos) << sText;
+  EXPECT_EQ(Load("{" + sText + "}").m_fLength, -FLT_MAX);
 }
 
 TEST_F(TimerTest, DescriptionRoundTrip) {
