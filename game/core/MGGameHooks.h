@@ -1,0 +1,60 @@
+#ifndef GAME_CORE_MGGAMEHOOKS_H
+#define GAME_CORE_MGGAMEHOOKS_H
+
+// What the game object asks of the parts of the program that sit above it (the interface windows, the save writer)
+// or that plug into it (the tutorial, the event scheduler). Each is a small interface that the part implements and
+// hands to MGGame when it comes into being (a window when it opens, and takes back when it closes). Until then the
+// game's pointer is null and the call is skipped: a query answers "nothing there" (no HUD has no height, no
+// tutorial shows no step), and nothing pretends that work was done.
+
+#include "engine/core/HX2DErrorCodes.h"
+#include "sdk/core/Types.h"
+
+// The linear tutorial and its steps.
+class MGITutorial {
+ public:
+  virtual ~MGITutorial() = default;
+  virtual ErrorCodeID Update(float fDt) = 0;
+  // Asks for the step sName (the tutorial decides whether it runs); sObject names the object it is about, or "".
+  virtual ErrorCodeID DisplayTutorialCallback(const str& sName, const str& sObject) = 0;
+};
+
+// The scheduler of random events.
+class MGIEventManager {
+ public:
+  virtual ~MGIEventManager() = default;
+  virtual ErrorCodeID Update(float fDt) = 0;
+};
+
+// The bottom HUD window.
+class MGIBottomHUD {
+ public:
+  virtual ~MGIBottomHUD() = default;
+  // One tick of the window's own animation, outside the window manager's (the end of loading forces one).
+  virtual void ForceTick() = 0;
+  // Advances the interface effects of the HUD by fDt game milliseconds.
+  virtual void UpdateInterfaceFX(float fDt) = 0;
+  // Its height on screen in pixels (its bottom minus its top).
+  virtual int GetHeight() = 0;
+  virtual ErrorCodeID HighlightButton(const str& sButton, bool bOn) = 0;
+  virtual ErrorCodeID AddInterfaceFX(const str& sScriptFile, int iX, int iY) = 0;
+};
+
+// The faery window: the guide that flies over the screen.
+class MGIFaeryWindow {
+ public:
+  virtual ~MGIFaeryWindow() = default;
+  virtual void Update(float fDt) = 0;
+  // Its window name: what the script alias "id_fee" stands for.
+  virtual str GetName() const = 0;
+};
+
+// The writer of the save game and its backups.
+class MGISaveWriter {
+ public:
+  virtual ~MGISaveWriter() = default;
+  virtual ErrorCodeID Save() = 0;
+  virtual ErrorCodeID BackupSaveFiles() = 0;
+};
+
+#endif // GAME_CORE_MGGAMEHOOKS_H

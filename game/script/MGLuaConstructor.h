@@ -1,0 +1,71 @@
+#ifndef GAME_SCRIPT_MGLUACONSTRUCTOR_H
+#define GAME_SCRIPT_MGLUACONSTRUCTOR_H
+
+// How the Lua constructors are written. A constructor is a Lua global taking one table and answering a handle
+// (always 0, whatever happens): level, quest and save scripts call it once per object, and a failure never stops
+// the script. Each constructor is two functions: a builder that returns an ErrorCodeID and reports every failing
+// step with HX2D_CALL / HX2D_CHECK (the failing expression, its line and file), and the bound function, which
+// runs the builder through MGFinishConstructor: a failure then stops the game window's work (its error flag), as
+// every constructor failure does. An object the builder allocated is held by a std::unique_ptr until it is
+// registered, so a failed step deletes it.
+//
+//   ErrorCodeID BuildStaticObject(TLuaTable* pTable) {
+//     return MGBuildNamedObject<MGStaticObject, MGStaticObjectDesc>(pTable, Class::MG_STATIC_OBJECT, true,
+//                                                                   &MGStaticObject::LoadFromLua);
+//   }
+//   int StaticObject(TLuaTable* pTable) { return MGFinishConstructor(BuildStaticObject(pTable)); }
+
+#include <memory>
+#include <new>
+
+#include "engine/core/HX2DClass.h"
+#include "engine/core/HX2DError.h"
+#include "engine/core/HX2DObjectManager.h"
+#include "engine/render/HX2DRenderableObject.h"
+
+class TLuaTable;
+
+// The handle every constructor answers; sets the game window's error flag when the builder failed.
+int MGFinishConstructor(ErrorCodeID result);
+
+// Claims nothing from the pending-object list.
+struct MGNoClaim {
+  template <class TDesc>
+  ErrorCodeID operator()(TDesc*) const { return 0; }
+};
+
+// An object named and numbered by the engine (the class's first free name and id as defaults of "name" and "id"):
+// allocate, description with its defaults, "name" and "id", for world objects "positionX", "positionY" and
+// "visible", the class's own keys (loadOwn), the pending entries it takes (claim), Create, registration for the
+// per-frame update.
+template <class TObject, class TDesc, class LoadOwn, class Claim = MGNoClaim>
+ErrorCodeID MGBuildNamedObject(TLuaTable* pTable, ClassID classID, bool bWorldObject, LoadOwn loadOwn,
+                               Claim claim = Claim()) {
+  std::unique_ptr<TObject> pObject(new (std::nothrow) TObject());
+  HX2D_CHECK(pObject != nullptr, ERROR_NULL_POINTER);
+  TDesc desc;
+  HX2D_CALL(HX2DObject::LoadFromLua( pTable, &desc, HX2DObjectManager::GetAvailableName( classID ), HX2DObjectManager::GetAvailableID( classID ) ));
+  if (bWorldObject) HX2D_CALL(HX2DRenderableObject::LoadFromLua( pTable, &desc ));
+  HX2D_CALL(loadOwn( pTable, &desc ));
+  HX2D_CALL(claim( &desc ));
+  HX2D_CALL(pObject->Create( &desc ));
+  HX2D_CALL(HX2DObjectManager::RegisterObjectWithID( pObject.get() ));
+  pObject.release();
+  return 0;
+}
+
+// An object whose class reads its own name and id (Fog, Zone): allocate, description, the class's LoadFromLua,
+// Create, registration.
+template <class TObject, class TDesc, class Load>
+ErrorCodeID MGBuildClassNamedObject(TLuaTable* pTable, Load load) {
+  std::unique_ptr<TObject> pObject(new (std::nothrow) TObject());
+  HX2D_CHECK(pObject != nullptr, ERROR_NULL_POINTER);
+  TDesc desc;
+  HX2D_CALL(load( pTable, &desc ));
+  HX2D_CALL(pObject->Create( &desc ));
+  HX2D_CALL(HX2DObjectManager::RegisterObjectWithID( pObject.get() ));
+  pObject.release();
+  return 0;
+}
+
+#endif // GAME_SCRIPT_MGLUACONSTRUCTOR_H
