@@ -80,6 +80,23 @@ class MGGame : public HX2DObject, public HX2DSingleton<MGGame> {
   void DisableMapNavigation(bool bDisable) { m_bMapNavigationEnabled = !bDisable; }
   bool IsMapNavigationEnabled() const { return m_bMapNavigationEnabled; }
 
+  // ---- Rendering list and drawing (MGGameRender.cpp) ------------------------------------------------------------
+  ErrorCodeID ComputeRenderingList();
+  void Draw();
+  static bool CompareDepth(const HX2DRenderableObject* pA, const HX2DRenderableObject* pB);
+
+  // ---- Sounds, music and effects (MGGameSound.cpp) --------------------------------------------------------------
+  // Made by the constructor and released by the destructor: the completion callbacks and the tables.
+  static void InitSoundBookkeeping();
+  static void ReleaseSoundBookkeeping();
+  // "" chooses one of the level's musics at random.
+  static ErrorCodeID PlayMusic(str sMusic, bool bLoop);
+  static void KillCurrentMusic();
+  static void UpdateSoundAttenuation();
+  static ErrorCodeID UpdateFX();
+
+  // ---- Tuning factors, flags and names (MGGameTuning.cpp) -------------------------------------------------------
+
   // ---- State -------------------------------------------------------------------------------------------------
   GameState GetGameState() const { return m_eGameState; }
   GameState GetPreviousGameState() const { return m_ePreviousGameState; }
