@@ -5,9 +5,9 @@
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
+#include <time.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +17,7 @@
 #include "sdk/backend/headless/RecordingRenderDevice.h"
 #include "sdk/backend/sdl/SdlRenderDevice.h"
 #include "sdk/gfx/TImageData.h"
+#include "sdk/gfx/TRenderer.h"
 #include "sdk/gfx/TTexture.h"
 #include "sdk/storage/Paths.h"
 
@@ -97,7 +98,7 @@ void LibraryDecode(const str& bytes) {
 }
 
 // Loads the picture file into a texture and makes its device copy, then lets it go (so that the next load
-// decodes again rather than finding it shared).
+// decodes again rather than finding it shared). The device is the current renderer's, as in the game.
 void LoadToDevice(const str& path, lw::IRenderDevice* pDevice) {
   auto texture = TTexture::Get(path);
   benchmark::DoNotOptimize(texture ? texture->GetHandle(pDevice) : 0);
@@ -143,6 +144,7 @@ BENCHMARK(BM_ImageDecode)->Arg(kOpaque)->Arg(kAlpha)->Unit(benchmark::kMilliseco
 void BM_ImageToHeadlessTexture(benchmark::State& state) {
   str path = UsePicture(state.range(0));
   lw::RecordingRenderDevice device;
+  TRenderer renderer(&device);
   for (auto _ : state) LoadToDevice(path, &device);
   SetPictureLabel(state);
 }
@@ -151,10 +153,19 @@ BENCHMARK(BM_ImageToHeadlessTexture)->Arg(kOpaque)->Arg(kAlpha)->Unit(benchmark:
 void BM_ImageToSoftwareTexture(benchmark::State& state) {
   str path = UsePicture(state.range(0));
   SoftwareCanvas canvas;
+  TRenderer renderer(canvas.m_pDevice.get());
   for (auto _ : state) LoadToDevice(path, canvas.m_pDevice.get());
   SetPictureLabel(state);
 }
 BENCHMARK(BM_ImageToSoftwareTexture)->Arg(kOpaque)->Arg(kAlpha)->Unit(benchmark::kMillisecond);
+
+// The time this thread ran, first touches of fresh memory included: on a busy machine it varies far less than
+// the clock on the wall.
+double ThreadSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
 // The library call and our whole path to the device in turn, so that both see the same machine state. The
 // counters are milliseconds per picture and our path over the library call (goal: close to 1).
@@ -164,15 +175,16 @@ void BM_ImageLoadOverLibrary(benchmark::State& state) {
   lw::RecordingRenderDevice headless;
   SoftwareCanvas canvas;
   lw::IRenderDevice* pDevice = state.range(1) == 0 ? static_cast<lw::IRenderDevice*>(&headless) : canvas.m_pDevice.get();
+  TRenderer renderer(pDevice);
   double ours = 0, library = 0;
   for (auto _ : state) {
-    auto t0 = std::chrono::steady_clock::now();
+    double t0 = ThreadSeconds();
     LibraryDecode(bytes);
-    auto t1 = std::chrono::steady_clock::now();
+    double t1 = ThreadSeconds();
     LoadToDevice(path, pDevice);
-    auto t2 = std::chrono::steady_clock::now();
-    library += std::chrono::duration<double>(t1 - t0).count();
-    ours += std::chrono::duration<double>(t2 - t1).count();
+    double t2 = ThreadSeconds();
+    library += t1 - t0;
+    ours += t2 - t1;
   }
   double n = static_cast<double>(state.iterations());
   state.counters["library_ms"] = n > 0 ? library * 1000.0 / n : 0;
