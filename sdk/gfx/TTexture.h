@@ -37,6 +37,8 @@ class TTexture {
   // has no pixels if that fails).
   const lw::TImageData& GetImage() const;
   uint8_t GetAlphaAt(int x, int y) const { return m_Image.AlphaAt(x, y); }
+  // Whether the pixels are in memory at this moment.
+  bool HasPixels() const { return m_Image.HasPixels(); }
 
   // The copy of this texture on that device, made on first use; 0 when the device refused it.
   lw::TexHandle GetHandle(lw::IRenderDevice* pDevice) const;
