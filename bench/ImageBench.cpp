@@ -91,9 +91,12 @@ str UsePicture(int64_t kind) {
   return str("user:") + PictureName(kind);
 }
 
-void LibraryDecode(const str& bytes) {
+// The library alone: the decoder's call, and with a renderer the texture SDL makes from its surface (what
+// getting a picture onto a renderer costs at the least).
+void LibraryDecode(const str& bytes, SDL_Renderer* pRenderer = nullptr) {
   SDL_Surface* s = IMG_Load_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
   benchmark::DoNotOptimize(s);
+  if (pRenderer && s) SDL_DestroyTexture(SDL_CreateTextureFromSurface(pRenderer, s));
   SDL_FreeSurface(s);
 }
 
@@ -126,6 +129,7 @@ void SetPictureLabel(benchmark::State& state) { state.SetLabel(state.range(0) ==
 void BM_ImageLibraryCall(benchmark::State& state) {
   const str& bytes = GetPictures().m_sBytes[state.range(0)];
   for (auto _ : state) LibraryDecode(bytes);
+  state.counters["file_kb"] = static_cast<double>(bytes.size()) / 1024.0;
   SetPictureLabel(state);
 }
 BENCHMARK(BM_ImageLibraryCall)->Arg(kOpaque)->Arg(kAlpha)->Unit(benchmark::kMillisecond);
@@ -150,6 +154,14 @@ void BM_ImageToHeadlessTexture(benchmark::State& state) {
 }
 BENCHMARK(BM_ImageToHeadlessTexture)->Arg(kOpaque)->Arg(kAlpha)->Unit(benchmark::kMillisecond);
 
+void BM_ImageLibraryToSoftwareTexture(benchmark::State& state) {
+  const str& bytes = GetPictures().m_sBytes[state.range(0)];
+  SoftwareCanvas canvas;
+  for (auto _ : state) LibraryDecode(bytes, canvas.m_pRenderer);
+  SetPictureLabel(state);
+}
+BENCHMARK(BM_ImageLibraryToSoftwareTexture)->Arg(kOpaque)->Arg(kAlpha)->Unit(benchmark::kMillisecond);
+
 void BM_ImageToSoftwareTexture(benchmark::State& state) {
   str path = UsePicture(state.range(0));
   SoftwareCanvas canvas;
@@ -167,30 +179,40 @@ double ThreadSeconds() {
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-// The library call and our whole path to the device in turn, so that both see the same machine state. The
-// counters are milliseconds per picture and our path over the library call (goal: close to 1).
+// The library and our whole path to the device in turn, so that all see the same machine state. The counters are
+// milliseconds per picture: the decoder's call alone (library_ms), with SDL's own texture made from its surface
+// on the software renderer (library_texture_ms), and ours; then ours over each (goal: close to 1).
 void BM_ImageLoadOverLibrary(benchmark::State& state) {
   str path = UsePicture(state.range(0));
   const str& bytes = GetPictures().m_sBytes[state.range(0)];
+  bool bSoftware = state.range(1) != 0;
   lw::RecordingRenderDevice headless;
   SoftwareCanvas canvas;
-  lw::IRenderDevice* pDevice = state.range(1) == 0 ? static_cast<lw::IRenderDevice*>(&headless) : canvas.m_pDevice.get();
+  lw::IRenderDevice* pDevice = bSoftware ? static_cast<lw::IRenderDevice*>(canvas.m_pDevice.get()) : &headless;
   TRenderer renderer(pDevice);
-  double ours = 0, library = 0;
+  double ours = 0, library = 0, libraryTexture = 0;
   for (auto _ : state) {
     double t0 = ThreadSeconds();
     LibraryDecode(bytes);
     double t1 = ThreadSeconds();
-    LoadToDevice(path, pDevice);
+    if (bSoftware) LibraryDecode(bytes, canvas.m_pRenderer);
     double t2 = ThreadSeconds();
+    LoadToDevice(path, pDevice);
+    double t3 = ThreadSeconds();
     library += t1 - t0;
-    ours += t2 - t1;
+    libraryTexture += t2 - t1;
+    ours += t3 - t2;
   }
   double n = static_cast<double>(state.iterations());
-  state.counters["library_ms"] = n > 0 ? library * 1000.0 / n : 0;
-  state.counters["ours_ms"] = n > 0 ? ours * 1000.0 / n : 0;
-  state.counters["ours_over_library"] = library > 0 ? ours / library : 0;
-  state.SetLabel(str(state.range(0) == kOpaque ? "opaque" : "alpha") + (state.range(1) == 0 ? " headless" : " software"));
+  if (n <= 0 || library <= 0) return;
+  state.counters["library_ms"] = library * 1000.0 / n;
+  state.counters["ours_ms"] = ours * 1000.0 / n;
+  state.counters["ours_over_library"] = ours / library;
+  if (bSoftware && libraryTexture > 0) {
+    state.counters["library_texture_ms"] = libraryTexture * 1000.0 / n;
+    state.counters["ours_over_library_texture"] = ours / libraryTexture;
+  }
+  state.SetLabel(str(state.range(0) == kOpaque ? "opaque" : "alpha") + (bSoftware ? " software" : " headless"));
 }
 BENCHMARK(BM_ImageLoadOverLibrary)
     ->Args({kOpaque, 0})
