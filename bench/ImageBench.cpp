@@ -34,8 +34,8 @@ const char* PictureName(int64_t kind) { return kind == kOpaque ? "opaque.png" : 
 // than as a flat colour or as noise. The picture with alpha holds an ellipse with a soft edge on a clear ground.
 SDL_Surface* MakePicture(int64_t kind) {
   bool bAlpha = kind == kAlpha;
-  SDL_Surface* s =
-      SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, bAlpha ? 32 : 24, bAlpha ? SDL_PIXELFORMAT_RGBA32 : SDL_PIXELFORMAT_RGB24);
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, bAlpha ? 32 : 24,
+                                                  bAlpha ? SDL_PIXELFORMAT_RGBA32 : SDL_PIXELFORMAT_RGB24);
   uint32_t seed = 2024;
   for (int y = 0; y < kHeight; ++y) {
     auto* row = static_cast<uint8_t*>(s->pixels) + static_cast<size_t>(y) * s->pitch;

@@ -63,7 +63,8 @@ bool TImageData::Decode(const str& bytes, TImageData& out, str* pError, bool bOp
   out.m_iWidth = pSurface->w;
   out.m_iHeight = pSurface->h;
   auto* pPixels = static_cast<uint8_t*>(pSurface->pixels);
-  out.m_vPixels = TPixelBuffer::Adopt(pPixels, static_cast<size_t>(pSurface->w) * pSurface->h * 4, &FreeSurface, pSurface);
+  size_t size = static_cast<size_t>(pSurface->w) * pSurface->h * 4;
+  out.m_vPixels = TPixelBuffer::Adopt(pPixels, size, &FreeSurface, pSurface);
   out.m_bOpaque = bOpaque || EveryPixelOpaque(pPixels, out.m_iWidth, out.m_iHeight);
   if (out.m_bOpaque && !bOpaquePixels) out.m_vPixels.clear();
   return true;
