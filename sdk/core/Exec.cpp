@@ -166,6 +166,12 @@ int Exec(int argc, char** argv, MainCallback fnMain, const str& sDefaultDataDir)
       fnMain(&platform, cl.sRaw.c_str());
     }
     exitCode = platform.GetExitCode();
+    if (platform.GetBackend()->IsDisplayLost()) {
+      const str reason = "the connection to the display was lost; the game has ended";
+      std::fprintf(stderr, "%s: %s\n", program, reason.c_str());
+      AppendToErrorLog(reason);
+      if (exitCode == 0) exitCode = 1;
+    }
     platform.GetBackend()->Shutdown();
   }
   return exitCode;

@@ -100,7 +100,12 @@ bool TPlatform::GetEvent(TEvent* ev) {
       return true;
     }
     // Once the quit is queued, input is no longer read: nothing may sneak in behind it.
-    if (!m_bQuitPosted && m_pBackend->PollEvent(*ev)) return true;
+    if (!m_bQuitPosted && m_pBackend->PollEvent(*ev)) {
+      if (ev->type != TEvent::kQuit) return true;
+      // The backend's quit takes the same road as the program's own: once, after what was posted before it.
+      PostQuit();
+      continue;
+    }
     RunFrame();
   }
 }

@@ -57,6 +57,19 @@ TEST(PlatformTest, InjectedEventsComeFirstAndInOrder) {
   EXPECT_EQ(ev.type, 4);
 }
 
+TEST(PlatformTest, AQuitFromTheBackendEndsTheRunAfterWhatCameBefore) {
+  lw::HeadlessBackend* backend = nullptr;
+  auto platform = MakeHeadless(0, &backend);
+  backend->InjectEvent(TEvent(TEvent::kMouseMove));
+  backend->InjectEvent(TEvent(TEvent::kQuit));
+  TEvent ev;
+  platform->GetEvent(&ev);
+  EXPECT_EQ(ev.type, TEvent::kMouseMove);
+  platform->GetEvent(&ev);
+  EXPECT_EQ(ev.type, TEvent::kQuit);
+  EXPECT_EQ(platform->GetFrameCount(), 0);
+}
+
 TEST(PlatformTest, CallbacksMayRemoveThemselvesDuringTheFrame) {
   auto platform = MakeHeadless(3);
   int a = 0, b = 0;
@@ -124,8 +137,8 @@ TEST(CommandLineTest, OptionsAndErrors) {
   EXPECT_TRUE(cl.bHelp);
 }
 
-// The real SDL backend, on SDL's offscreen video driver: a window opens, frames present, the close
-// request arrives as the game's close event, and the platform quits.
+// The real SDL backend, on SDL's offscreen video driver: a window opens, frames present, the window's close
+// arrives as the game's close event, and the platform quits.
 TEST(SdlBackendSmokeTest, OpensPumpsReportsCloseAndQuits) {
   auto backend = lw::CreateSdlBackend();
   str error;
@@ -138,9 +151,10 @@ TEST(SdlBackendSmokeTest, OpensPumpsReportsCloseAndQuits) {
     int frames = 0;
     platform.AddFrameCallback([&](uint32_t) {
       if (++frames == 3) {
-        SDL_Event quit{};
-        quit.type = SDL_QUIT;
-        SDL_PushEvent(&quit);
+        SDL_Event close{};
+        close.type = SDL_WINDOWEVENT;
+        close.window.event = SDL_WINDOWEVENT_CLOSE;
+        SDL_PushEvent(&close);
       }
     });
     TEvent ev;
