@@ -235,6 +235,13 @@ class DataCopy {
   fs::path m_Root;
 };
 
+// Sets LANG for one test (the test program starts with no locale variables set).
+class SystemLanguage {
+ public:
+  explicit SystemLanguage(const char* pLang) { setenv("LANG", pLang, 1); }
+  ~SystemLanguage() { unsetenv("LANG"); }
+};
+
 // Notes, when it is deleted, whether the program's singletons still existed.
 class SingletonWitness : public TWindow {
  public:
@@ -306,4 +313,23 @@ TEST_F(StartupTest, ALanguageChangeClosesEveryDialogAboveTheBase) {
   EXPECT_EQ(Run(), 0);
   EXPECT_EQ(open, 4);
   EXPECT_EQ(left, 1) << "only the base layer stays";
+}
+
+TEST_F(StartupTest, TheFirstStartSpeaksTheSystemsLanguageAndAChosenOneWins) {
+  SystemLanguage english("en_GB.UTF-8");
+  str language;
+  At(5, [&] {
+    language = MGSettings::GetInstance()->GetLanguage();
+    TWindowManager::GetInstance()->GetScript()->DoLuaString("SetLanguage('fr') QuitGame()");
+  });
+  EXPECT_EQ(Run(), 0);
+  EXPECT_EQ(language, "en");
+
+  TPrefs::ResetForTests();  // the next run reads the preferences from disk
+  At(5, [&] {
+    language = MGSettings::GetInstance()->GetLanguage();
+    TWindowManager::GetInstance()->GetScript()->DoLuaString("QuitGame()");
+  });
+  EXPECT_EQ(Run(), 0);
+  EXPECT_EQ(language, "fr") << "the player's choice in the menu";
 }
