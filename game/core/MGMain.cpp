@@ -59,6 +59,14 @@ bool OnCloseRequest(TScript* pScript) {
   return true;
 }
 
+// The main loop script opens the first screen. When it opened nothing (the script cut short, the first screen's
+// layout missing or empty) the player would face an empty window with nothing to click: that is reported like a
+// script that does not compile, and the program ends.
+bool HasFirstWindow(TWindowManager* pWindowManager) {
+  TModalWindow* pBase = pWindowManager->GetBaseModalWindow();
+  return pWindowManager->GetModalCount() > 1 || (pBase && !pBase->GetChildren().empty());
+}
+
 } // namespace
 
 void MGSetPlatformConfig() {
@@ -141,7 +149,14 @@ void GameMain(TPlatform* pPlatform, const char* pCommandLine) {
   if (bRun) {
     for (const char* sound : kPreloadedSounds) preloaded.AddAsset(sound, nullptr, false);
     pScript->RunScript("scripts/mainloop.lua");
+    if (!HasFirstWindow(pWindowManager)) {
+      LogError(ERROR_SCRIPT, "RunScript( \"scripts/mainloop.lua\" ) opened no window", __LINE__, "Sources\\main");
+      pPlatform->SetExitCode(3);
+      bRun = false;
+    }
+  }
 
+  if (bRun) {
     TEvent event;
     pPlatform->GetEvent(&event);
     while (event.type != TEvent::kQuit) {
@@ -155,6 +170,9 @@ void GameMain(TPlatform* pPlatform, const char* pCommandLine) {
     }
   }
 
+  // Windows go before the singletons: their destructors (the game window's first) still report errors, stop timers
+  // and write the settings.
+  pWindowManager->DestroyAllWindows();
   preloaded.Release();
   HX2D_REPORT(DeleteInstances());
   HX2DUninstallRenderHooks();

@@ -10,6 +10,8 @@
 #include "sdk/backend/IBackend.h"
 #include "sdk/core/TPlatform.h"
 #include "sdk/storage/Paths.h"
+#include "sdk/storage/TFile.h"
+#include "sdk/storage/TUserFolderLock.h"
 #include "sdk/ui/TWindowManager.h"
 
 namespace lw {
@@ -86,6 +88,40 @@ str FindDataDir(const CommandLine& cl, const str& sDefault) {
   return sDefault;
 }
 
+// The exit status of a copy that found its user folder taken by another copy.
+const int kExitUserFolderInUse = 5;
+
+// What ends the run before or after the game's own log is open still goes to the error log, appended: the log
+// may belong to a copy that is running right now.
+void AppendToErrorLog(const str& sText) {
+  TFile log;
+  if (!log.Open("user:MG_Errors.log", TFile::kAppend)) return;
+  const str line = "\r\nERROR : " + sText + ".\n";
+  log.Write(line.data(), static_cast<long>(line.size()));
+  log.Close();
+}
+
+// Takes the user folder for this run. A copy that finds it taken says so on stderr and in the error log, and
+// the caller stops.
+bool TakeUserFolder(TUserFolderLock& lock, const char* program) {
+  str error;
+  switch (lock.Acquire(error)) {
+    case TUserFolderLock::kLocked:
+      // Nobody else writes here now: temporary files still lying around are what a killed run left.
+      TFile::RemoveStaleTempFiles();
+      return true;
+    case TUserFolderLock::kInUse:
+      std::fprintf(stderr, "%s: %s\n", program, error.c_str());
+      AppendToErrorLog("this copy did not start: " + error);
+      return false;
+    case TUserFolderLock::kUnavailable:
+      // Without locks (a read-only or network folder) the game still plays; only a second copy goes unnoticed.
+      std::fprintf(stderr, "%s: warning: %s\n", program, error.c_str());
+      return true;
+  }
+  return true;
+}
+
 } // namespace
 
 int Exec(int argc, char** argv, MainCallback fnMain, const str& sDefaultDataDir) {
@@ -109,6 +145,8 @@ int Exec(int argc, char** argv, MainCallback fnMain, const str& sDefaultDataDir)
   }
   SetDataRoot(fs::absolute(dataDir, ec).lexically_normal().string());
   SetUserRoot(cl.sUserDir.empty() ? DefaultUserRoot() : fs::absolute(cl.sUserDir, ec).string());
+  TUserFolderLock userFolderLock;
+  if (!TakeUserFolder(userFolderLock, program)) return kExitUserFolderInUse;
 
   std::unique_ptr<IBackend> backend = cl.bHeadless ? CreateHeadlessBackend() : CreateSdlBackend();
   BackendOptions options;
@@ -128,6 +166,12 @@ int Exec(int argc, char** argv, MainCallback fnMain, const str& sDefaultDataDir)
       fnMain(&platform, cl.sRaw.c_str());
     }
     exitCode = platform.GetExitCode();
+    if (platform.GetBackend()->IsDisplayLost()) {
+      const str reason = "the connection to the display was lost; the game has ended";
+      std::fprintf(stderr, "%s: %s\n", program, reason.c_str());
+      AppendToErrorLog(reason);
+      if (exitCode == 0) exitCode = 1;
+    }
     platform.GetBackend()->Shutdown();
   }
   return exitCode;

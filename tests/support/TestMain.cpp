@@ -12,6 +12,9 @@ int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
+  // The game follows the player's system language: tests start from a system that names none, whatever the machine
+  // running them says, and set the variables themselves when they are about them.
+  for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) unsetenv(name);
 
   std::string tmpl = (std::filesystem::temp_directory_path() / "bw-test-XXXXXX").string();
   char* dir = mkdtemp(&tmpl[0]);

@@ -5,11 +5,14 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
+#include <unistd.h>
 
 #include "engine/core/HX2DErrorCodeManager.h"
 #include "engine/tools/HX2DFileLogger.h"
+#include "engine/tools/HX2DTimeManager.h"
 #include "game/core/MGDigest.h"
 #include "game/core/MGMain.h"
 #include "game/core/MGSettings.h"
@@ -200,4 +203,133 @@ TEST_F(StartupTest, NewGameOpensTheGameScreenAndBackReturnsToTheMenu) {
   EXPECT_FALSE(g_bContinue);
   EXPECT_FALSE(g_bRestart);
   EXPECT_EQ(ReadLog().find("ERROR"), str::npos) << ReadLog();
+}
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A copy of the game's data folder that a test may change; the real one is put back afterwards.
+class DataCopy {
+ public:
+  DataCopy() : m_sOldData(lw::GetDataRoot()) {
+    m_Root = fs::temp_directory_path() / lw::Format("bw-data-copy-%d", static_cast<int>(getpid()));
+    fs::remove_all(m_Root);
+    fs::copy(m_sOldData, m_Root, fs::copy_options::recursive);
+    lw::SetDataRoot(m_Root.string());
+  }
+  ~DataCopy() {
+    lw::SetDataRoot(m_sOldData);
+    std::error_code ec;
+    fs::remove_all(m_Root, ec);
+  }
+  void Write(const str& rel, const str& text) const { std::ofstream(m_Root / rel, std::ios::binary) << text; }
+  void Remove(const str& rel) const { fs::remove(m_Root / rel); }
+  str Read(const str& rel) const {
+    std::ifstream in(m_Root / rel, std::ios::binary);
+    return str(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+
+ private:
+  str m_sOldData;
+  fs::path m_Root;
+};
+
+// Sets LANG for one test (the test program starts with no locale variables set).
+class SystemLanguage {
+ public:
+  explicit SystemLanguage(const char* pLang) { setenv("LANG", pLang, 1); }
+  ~SystemLanguage() { unsetenv("LANG"); }
+};
+
+// Notes, when it is deleted, whether the program's singletons still existed.
+class SingletonWitness : public TWindow {
+ public:
+  explicit SingletonWitness(int* pSeen) : m_pSeen(pSeen) {}
+  ~SingletonWitness() override {
+    *m_pSeen = MGSettings::GetInstance() && HX2DFileLogger::GetInstance() && HX2DErrorCodeManager::GetInstance() &&
+                       HX2DTimeManager::GetInstance()
+                   ? 1
+                   : 0;
+  }
+
+ private:
+  int* m_pSeen;
+};
+
+} // namespace
+
+TEST_F(StartupTest, AMainLoopThatOpensNoWindowEndsTheRunLikeABrokenScript) {
+  struct Case {
+    const char* name;
+    std::function<void(const DataCopy&)> damage;
+  };
+  const Case cases[] = {
+      {"empty main loop", [](const DataCopy& d) { d.Write("scripts/mainloop.lua", ""); }},
+      {"main loop cut short",
+       [](const DataCopy& d) {
+         str text = d.Read("scripts/mainloop.lua");
+         size_t cut = text.find("-- The first screen.");
+         ASSERT_NE(cut, str::npos);
+         d.Write("scripts/mainloop.lua", text.substr(0, cut));
+       }},
+      {"first screen missing", [](const DataCopy& d) { d.Remove("scripts/mainmenu.lua"); }},
+      {"first screen empty", [](const DataCopy& d) { d.Write("scripts/mainmenu.lua", ""); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DataCopy data;
+    c.damage(data);
+    TFile::DeleteFile("user:MG_Errors.log");
+    EXPECT_EQ(Run(), 3) << "the status of a script that does not compile";
+    EXPECT_EQ(m_iFramesRun, 0) << "no blank window may stay open";
+    str log = ReadLog();
+    EXPECT_NE(log.find("ERROR"), str::npos) << log;
+    EXPECT_NE(log.find("scripts/mainloop.lua"), str::npos) << log;
+    EXPECT_EQ(MGSettings::GetInstance(), nullptr);
+  }
+}
+
+TEST_F(StartupTest, WindowsAreGoneBeforeTheSingletonsTheirDestructorsUse) {
+  int seen = -1;
+  At(5, [&] {
+    TWindowManager::GetInstance()->DoModalWindow(new SingletonWitness(&seen));
+    TWindowManager::GetInstance()->GetScript()->DoLuaString("QuitGame()");
+  });
+  EXPECT_EQ(Run(), 0);
+  EXPECT_EQ(seen, 1) << (seen < 0 ? "the window was not deleted by the program's shutdown" : "singletons were gone");
+}
+
+TEST_F(StartupTest, ALanguageChangeClosesEveryDialogAboveTheBase) {
+  int open = -1, left = -1;
+  At(5, [&] {
+    TWindowManager* pManager = TWindowManager::GetInstance();
+    pManager->GetScript()->DoLuaString("DoModal('scripts/quitverify.lua') DoModal('scripts/errorbox.lua')");
+    open = pManager->GetModalCount();
+    pManager->GetScript()->DoLuaString("SetLanguage('en')");
+    left = pManager->GetModalCount();
+    pManager->GetScript()->DoLuaString("QuitGame()");
+  });
+  EXPECT_EQ(Run(), 0);
+  EXPECT_EQ(open, 4);
+  EXPECT_EQ(left, 1) << "only the base layer stays";
+}
+
+TEST_F(StartupTest, TheFirstStartSpeaksTheSystemsLanguageAndAChosenOneWins) {
+  SystemLanguage english("en_GB.UTF-8");
+  str language;
+  At(5, [&] {
+    language = MGSettings::GetInstance()->GetLanguage();
+    TWindowManager::GetInstance()->GetScript()->DoLuaString("SetLanguage('fr') QuitGame()");
+  });
+  EXPECT_EQ(Run(), 0);
+  EXPECT_EQ(language, "en");
+
+  TPrefs::ResetForTests();  // the next run reads the preferences from disk
+  At(5, [&] {
+    language = MGSettings::GetInstance()->GetLanguage();
+    TWindowManager::GetInstance()->GetScript()->DoLuaString("QuitGame()");
+  });
+  EXPECT_EQ(Run(), 0);
+  EXPECT_EQ(language, "fr") << "the player's choice in the menu";
 }

@@ -187,6 +187,58 @@ TEST_F(TFileTest, AWriteReplacesTheFileOnlyWhenClosed) {
   EXPECT_EQ(Slurp(m_User / "save.mgsav"), "GOOD SAVE WHOLE");
 }
 
+TEST_F(TFileTest, TwoWritersOfOneFileEachCommitAWholeFile) {
+  // Two saves of the same file under way at once (two copies of the game, or two objects of this one) used to
+  // share one temporary file: the second truncated what the first was writing and the first committed a torn mix.
+  const std::string first(50000, 'A');
+  const std::string second = "second writer, short";
+  TFile a, b;
+  ASSERT_TRUE(a.Open("user:saves/tribe0000.mgsav", TFile::kWrite));
+  EXPECT_TRUE(WriteText(a, first.substr(0, 20000)));
+  ASSERT_TRUE(b.Open("user:saves/tribe0000.mgsav", TFile::kWrite));
+  EXPECT_TRUE(WriteText(b, second));
+  EXPECT_TRUE(WriteText(a, first.substr(20000)));
+
+  // Each writer has a temporary file of its own beside the target.
+  std::vector<std::string> temps = UserFiles();
+  ASSERT_EQ(temps.size(), 2u);
+  for (const std::string& t : temps) {
+    EXPECT_EQ(t.rfind("saves/tribe0000.mgsav.", 0), 0u) << t;
+    EXPECT_EQ(t.substr(t.size() - 4), ".tmp") << t;
+  }
+
+  EXPECT_TRUE(a.Close());
+  EXPECT_EQ(Slurp(m_User / "saves/tribe0000.mgsav"), first);
+  EXPECT_TRUE(b.Close()) << "the second save must land too";
+  EXPECT_EQ(Slurp(m_User / "saves/tribe0000.mgsav"), second);
+  EXPECT_EQ(UserFiles(), std::vector<std::string>{"saves/tribe0000.mgsav"});
+}
+
+TEST_F(TFileTest, StaleTempFilesOfKilledWritesAreRemovedAndNothingElse) {
+  const std::vector<std::string> stale = {"prefs.xml.4242.3.tmp", "saves/tribe0001.mgsav.17.1.tmp"};
+  const std::vector<std::string> kept = {"prefs.xml", "notes.tmp", "prefs.xml.tmp", "a.1.tmp", "x.12.y.3.tmp",
+                                         ".1.2.tmp", "saves/tribe0001.mgsav", "saves/shot.1.2.png"};
+  for (const std::string& f : stale) Put(m_User / f, "half a file");
+  for (const std::string& f : kept) Put(m_User / f, "keep");
+  // Links are not followed: a link named like a temp file is not ours to judge, nor is what it points at.
+  Put(m_Base / "elsewhere/own.9.9.tmp", "not in the user folder");
+  std::filesystem::create_directory_symlink(m_Base / "elsewhere", m_User / "link");
+
+  EXPECT_EQ(TFile::RemoveStaleTempFiles(), static_cast<int>(stale.size()));
+  std::vector<std::string> expected = kept;
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(UserFiles(), expected);
+  EXPECT_TRUE(std::filesystem::exists(m_Base / "elsewhere/own.9.9.tmp"));
+
+  // A write's own temporary file has the same shape: a finished write leaves nothing for the next start to find.
+  TFile f;
+  ASSERT_TRUE(f.Open("user:prefs.xml", TFile::kWrite));
+  EXPECT_TRUE(WriteText(f, "new"));
+  EXPECT_EQ(TFile::RemoveStaleTempFiles(), 1) << "an unfinished write's file matches the pattern";
+  EXPECT_FALSE(f.Close()) << "its temporary file is gone, so the write cannot be committed";
+  EXPECT_EQ(Slurp(m_User / "prefs.xml"), "keep");
+}
+
 TEST_F(TFileTest, AppendKeepsWhatWasWrittenBeforeTheDiskFilledUp) {
   TFile::SetWriteLimitForTests(6);
   TFile f;
