@@ -68,6 +68,40 @@ FILE* CreateTemp(const str& temp) {
   return pFile;
 }
 
+// A "user:" path may only reach a regular file inside the user folder. A symbolic link there, as the file or as
+// a folder on the way, could lead reads (a script compiled and run) or writes anywhere on the machine, so none is
+// followed. Folders not made yet are fine (a write makes them); the file itself must exist when bMustExist.
+bool IsPlainUserPath(const str& path, bool bMustExist) {
+  str rel;
+  if (!lw::NormalizePath(path, rel)) return false;
+  str native = lw::GetUserRoot();
+  size_t pos = 0;
+  for (;;) {
+    size_t end = rel.find('/', pos);
+    bool bLast = end == str::npos;
+    native += "/" + rel.substr(pos, bLast ? str::npos : end - pos);
+    struct stat st;
+    if (::lstat(native.c_str(), &st) != 0) return !bMustExist && errno == ENOENT;
+    if (bLast) return S_ISREG(st.st_mode);
+    if (!S_ISDIR(st.st_mode)) return false;
+    pos = end + 1;
+  }
+}
+
+// fopen that refuses a symbolic link as the last part of the path (the folders are checked by IsPlainUserPath).
+FILE* OpenNoFollow(const str& native, int flags, const char* sMode) {
+  int fd = ::open(native.c_str(), flags | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (fd < 0) return nullptr;
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return nullptr;
+  }
+  FILE* pFile = ::fdopen(fd, sMode);
+  if (!pFile) ::close(fd);
+  return pFile;
+}
+
 // After a rename the new name lives in the folder's entries: until the folder itself is synced, a power loss can
 // bring the old file back although the save was reported done. False only when the disk refused the sync; a folder
 // that cannot be opened for it, or a file system that does not sync folders, leaves nothing more to do.
@@ -161,13 +195,14 @@ bool TFile::Open(const str& path, int mode) {
   str native;
   bool bUser = false;
   if (!lw::ResolvePath(path, native, &bUser)) return false;
+  if (bUser && !IsPlainUserPath(path, mode == kRead)) return false;
 
   FILE* pFile = nullptr;
   str temp;
   switch (mode) {
     case kRead:
       if (!IsRegularFile(native)) return false;
-      pFile = std::fopen(native.c_str(), "rb");
+      pFile = bUser ? OpenNoFollow(native, O_RDONLY, "rb") : std::fopen(native.c_str(), "rb");
       break;
     case kWrite:
     case kWriteText:
@@ -177,7 +212,7 @@ bool TFile::Open(const str& path, int mode) {
       break;
     case kAppend:
       if (!bUser || !CanWriteTarget(native) || !MakeParentFolders(native)) return false;
-      pFile = std::fopen(native.c_str(), "ab");
+      pFile = OpenNoFollow(native, O_WRONLY | O_APPEND | O_CREAT, "ab");
       break;
     default:
       return false;
@@ -249,7 +284,8 @@ bool TFile::Close() {
 
 bool TFile::Exists(const str& path) {
   str native;
-  return lw::ResolvePath(path, native) && IsRegularFile(native);
+  bool bUser = false;
+  return lw::ResolvePath(path, native, &bUser) && IsRegularFile(native) && (!bUser || IsPlainUserPath(path, true));
 }
 
 bool TFile::DeleteFile(const str& path) {

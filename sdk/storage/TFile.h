@@ -7,6 +7,8 @@
 #include "sdk/core/Types.h"
 
 // A file of the game's data folder (read only) or of the player's folder ("user:" paths, read and write).
+// A "user:" path only ever reaches a regular file inside the player's folder: symbolic links there (the file or a
+// folder on the way) are not followed, and the path is refused.
 // Nothing here throws; failures come back as false or short counts.
 //
 // A write (kWrite, kWriteText) goes to a temporary file of its own beside the target ("<name>.<pid>.<n>.tmp") and

@@ -265,6 +265,42 @@ TEST_F(TFileTest, ReadAllReadsWholeFilesFromEitherRoot) {
   EXPECT_EQ(out, "keep");
 }
 
+// A link placed in the player's folder must not lead a read (a script compiled and run) or a write outside it,
+// whether the link is the file itself or a folder on the way.
+TEST_F(TFileTest, UserPathsNeverFollowSymbolicLinks) {
+  Put(m_Base / "system/passwd", "root:x:0:0");
+  Put(m_User / "real/ok.lua", "fine");
+  std::filesystem::create_symlink(m_Base / "system/passwd", m_User / "save.lua");
+  std::filesystem::create_symlink(m_Base / "system/gone", m_User / "dangling.log");
+  std::filesystem::create_directory_symlink(m_Base / "system", m_User / "linked");
+  std::filesystem::create_symlink(m_User / "real/ok.lua", m_User / "inside.lua"); // even one pointing inside
+
+  for (const char* path : {"user:save.lua", "user:linked/passwd", "user:inside.lua", "user:dangling.log"}) {
+    SCOPED_TRACE(path);
+    TFile f;
+    for (int mode : {TFile::kRead, TFile::kWrite, TFile::kWriteText, TFile::kAppend}) {
+      EXPECT_FALSE(f.Open(path, mode)) << mode;
+      EXPECT_FALSE(f.IsValid());
+    }
+    str out = "keep";
+    EXPECT_FALSE(TFile::ReadAll(path, out));
+    EXPECT_EQ(out, "keep");
+    EXPECT_FALSE(TFile::Exists(path));
+  }
+  EXPECT_EQ(Slurp(m_Base / "system/passwd"), "root:x:0:0");
+  EXPECT_FALSE(std::filesystem::exists(m_Base / "system/gone"));
+  EXPECT_FALSE(std::filesystem::exists(m_Base / "system/passwd.tmp"));
+
+  // Regular files and real folders are untouched by the check.
+  str out;
+  EXPECT_TRUE(TFile::ReadAll("user:real/ok.lua", out));
+  EXPECT_EQ(out, "fine");
+  EXPECT_TRUE(TFile::Exists("user:real/ok.lua"));
+  TFile f;
+  ASSERT_TRUE(f.Open("user:real/new/more.txt", TFile::kAppend));
+  EXPECT_TRUE(f.Close());
+}
+
 class GetNextFileTest : public StorageFixture {
 protected:
   void SetUp() override {
