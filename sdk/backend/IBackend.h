@@ -60,6 +60,8 @@ class IBackend {
   // The mouse pointer's picture, hot spot in its pixels; null brings back the system's arrow. False when the
   // picture cannot be made a pointer.
   virtual bool SetCursorImage(const TImageData* pImage, const TPoint& hotSpot) { return true; }
+  // The text on the system clipboard (UTF-8); empty when there is none or the backend has no clipboard.
+  virtual str GetClipboardText() { return ""; }
 
   virtual void SetWindowTitle(const str& title) = 0;
   virtual str GetWindowTitle() const = 0;

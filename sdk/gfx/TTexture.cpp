@@ -1,7 +1,7 @@
 #include "sdk/gfx/TTexture.h"
 
-#include "sdk/gfx/AssetCache.h"
-#include "sdk/gfx/AssetLog.h"
+#include "sdk/assets/AssetCache.h"
+#include "sdk/assets/AssetLog.h"
 #include "sdk/gfx/TRenderer.h"
 #include "sdk/storage/TFile.h"
 

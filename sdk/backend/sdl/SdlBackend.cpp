@@ -3,8 +3,8 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 
+#include "sdk/assets/AssetLog.h"
 #include "sdk/backend/sdl/SdlDisplayWatch.h"
-#include "sdk/gfx/AssetLog.h"
 #include "sdk/gfx/TImageData.h"
 
 namespace lw {
@@ -330,6 +330,15 @@ bool SdlBackend::SetCursorImage(const TImageData* pImage, const TPoint& hotSpot)
   if (m_pCursor) SDL_FreeCursor(m_pCursor);
   m_pCursor = pCursor;
   return true;
+}
+
+str SdlBackend::GetClipboardText() {
+  if (!m_bInitialised || !SDL_HasClipboardText()) return "";
+  char* p = SDL_GetClipboardText();
+  if (!p) return "";
+  str text = p;
+  SDL_free(p);
+  return text;
 }
 
 std::unique_ptr<IBackend> CreateSdlBackend() { return std::make_unique<SdlBackend>(); }

@@ -36,6 +36,7 @@ class SdlBackend : public IBackend {
   IRenderDevice* GetRenderDevice() override { return m_pRenderDevice.get(); }
   IAudioDevice* GetAudioDevice() override { return &m_Audio; }
   bool SetCursorImage(const TImageData* pImage, const TPoint& hotSpot) override;
+  str GetClipboardText() override;
 
   void SetWindowTitle(const str& title) override;
   str GetWindowTitle() const override;

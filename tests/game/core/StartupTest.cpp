@@ -11,7 +11,7 @@
 #include <unistd.h>
 
 #include "engine/core/HX2DErrorCodeManager.h"
-#include "engine/tools/HX2DFileLogger.h"
+#include "engine/core/HX2DFileLogger.h"
 #include "engine/tools/HX2DTimeManager.h"
 #include "game/core/MGDigest.h"
 #include "game/core/MGMain.h"

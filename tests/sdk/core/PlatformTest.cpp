@@ -211,6 +211,9 @@ TEST(SdlBackendSmokeTest, OpensPumpsReportsCloseAndQuits) {
     TPlatform platform(std::move(backend), 0);
     platform.SetWindowTitle("Bramblewick smoke");
     EXPECT_EQ(platform.GetWindowTitle(), "Bramblewick smoke");
+    // What a text entry pastes comes from here.
+    ASSERT_EQ(SDL_SetClipboardText("moss \xC3\xA9"), 0) << SDL_GetError();
+    EXPECT_EQ(raw->GetClipboardText(), "moss \xC3\xA9");
     int frames = 0;
     platform.AddFrameCallback([&](uint32_t) {
       if (++frames == 3) {

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "sdk/assets/TAssetMap.h"
 #include "sdk/backend/sdl/SdlRenderDevice.h"
 #include "sdk/gfx/TAnimatedTexture.h"
 #include "sdk/gfx/TSprite.h"
 #include "sdk/gfx/TTexture.h"
-#include "sdk/sound/TAssetMap.h"
 #include "tests/sdk/gfx/GfxFixture.h"
 #include "tests/sdk/gfx/TestPictures.h"
 

@@ -1,4 +1,4 @@
-#include "engine/tools/HX2DFileLogger.h"
+#include "engine/core/HX2DFileLogger.h"
 
 #include <ctime>
 

@@ -1,4 +1,4 @@
-#include "sdk/gfx/AssetLog.h"
+#include "sdk/assets/AssetLog.h"
 
 #include <cstdio>
 

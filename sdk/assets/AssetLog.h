@@ -1,5 +1,5 @@
-#ifndef SDK_GFX_ASSETLOG_H
-#define SDK_GFX_ASSETLOG_H
+#ifndef SDK_ASSETS_ASSETLOG_H
+#define SDK_ASSETS_ASSETLOG_H
 
 #include <functional>
 
@@ -14,4 +14,4 @@ void LogAssetProblem(const str& text);
 
 } // namespace lw
 
-#endif // SDK_GFX_ASSETLOG_H
+#endif // SDK_ASSETS_ASSETLOG_H

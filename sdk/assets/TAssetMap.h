@@ -1,5 +1,5 @@
-#ifndef SDK_SOUND_TASSETMAP_H
-#define SDK_SOUND_TASSETMAP_H
+#ifndef SDK_ASSETS_TASSETMAP_H
+#define SDK_ASSETS_TASSETMAP_H
 
 #include <map>
 #include <memory>
@@ -42,4 +42,4 @@ class TAssetMap {
   bool m_bOption = false;
 };
 
-#endif // SDK_SOUND_TASSETMAP_H
+#endif // SDK_ASSETS_TASSETMAP_H

@@ -1,4 +1,4 @@
-#include "sdk/sound/TAssetMap.h"
+#include "sdk/assets/TAssetMap.h"
 
 #include "sdk/gfx/TAnimatedTexture.h"
 #include "sdk/gfx/TTexture.h"

@@ -1,5 +1,5 @@
-#ifndef ENGINE_TOOLS_HX2DFILELOGGER_H
-#define ENGINE_TOOLS_HX2DFILELOGGER_H
+#ifndef ENGINE_CORE_HX2DFILELOGGER_H
+#define ENGINE_CORE_HX2DFILELOGGER_H
 
 #include <map>
 
@@ -32,4 +32,4 @@ class HX2DFileLogger : public HX2DObject, public HX2DSingleton<HX2DFileLogger> {
   void Deselect();
 };
 
-#endif // ENGINE_TOOLS_HX2DFILELOGGER_H
+#endif // ENGINE_CORE_HX2DFILELOGGER_H

@@ -1,4 +1,4 @@
-#include "game/world/MGAnimatedCursor.h"
+#include "game/ui/MGAnimatedCursor.h"
 
 #include <cmath>
 #include <memory>
