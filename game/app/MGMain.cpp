@@ -1,4 +1,4 @@
-#include "game/core/MGMain.h"
+#include "game/app/MGMain.h"
 
 #include "engine/core/HX2DError.h"
 #include "engine/core/HX2DErrorCodeManager.h"

@@ -1,5 +1,5 @@
-#ifndef GAME_CORE_MGMAIN_H
-#define GAME_CORE_MGMAIN_H
+#ifndef GAME_APP_MGMAIN_H
+#define GAME_APP_MGMAIN_H
 
 #include "engine/core/HX2DErrorCodes.h"
 
@@ -15,4 +15,4 @@ void GameMain(TPlatform* pPlatform, const char* pCommandLine);
 // to the error log. 0 when all compile, ERROR_SCRIPT otherwise.
 ErrorCodeID ValidScriptFiles();
 
-#endif // GAME_CORE_MGMAIN_H
+#endif // GAME_APP_MGMAIN_H

@@ -1,4 +1,4 @@
-#include "game/core/MGMain.h"
+#include "game/app/MGMain.h"
 #include "sdk/core/Exec.h"
 
 int main(int argc, char** argv) {

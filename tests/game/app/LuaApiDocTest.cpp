@@ -11,8 +11,8 @@
 
 #include "engine/fx/HX2DFxManager.h"
 #include "engine/render/HX2DAnimatedImage.h"
+#include "game/app/MGMain.h"
 #include "game/core/MGDigest.h"
-#include "game/core/MGMain.h"
 #include "game/core/MGSettings.h"
 #include "sdk/backend/headless/HeadlessBackend.h"
 #include "sdk/core/TPlatform.h"
