@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "sdk/backend/IBackend.h"
 #include "sdk/core/TPlatform.h"
@@ -67,7 +68,7 @@ str UsageText(const char* pProgram) {
       "Usage: %s [options]\n"
       "  --help          show this text and exit\n"
       "  --headless      run without a window or sound (for tests and scripted runs)\n"
-      "  --data DIR      read the game data from DIR\n"
+      "  --data DIR      read the game data from DIR (DIR1:DIR2... reads DIR1 laid over DIR2)\n"
       "  --user-dir DIR  keep saves, settings and the error log in DIR\n"
       "  --frames N      quit cleanly after N frames\n"
       "  --screenshot F  with --frames, save the last frame drawn to the PNG file F\n",
@@ -136,14 +137,17 @@ int Exec(int argc, char** argv, MainCallback fnMain, const str& sDefaultDataDir)
     return 0;
   }
 
-  str dataDir = FindDataDir(cl, sDefaultDataDir);
+  std::vector<str> dataDirs = SplitPathList(FindDataDir(cl, sDefaultDataDir));
   std::error_code ec;
-  if (!fs::is_directory(dataDir, ec)) {
-    std::fprintf(stderr, "%s: the game data folder \"%s\" does not exist (use --data DIR)\n", program,
-                 dataDir.c_str());
-    return 1;
+  if (dataDirs.empty()) dataDirs.push_back("");
+  for (str& dir : dataDirs) {
+    if (!fs::is_directory(dir, ec)) {
+      std::fprintf(stderr, "%s: the game data folder \"%s\" does not exist (use --data DIR)\n", program, dir.c_str());
+      return 1;
+    }
+    dir = fs::absolute(dir, ec).lexically_normal().string();
   }
-  SetDataRoot(fs::absolute(dataDir, ec).lexically_normal().string());
+  SetDataRoots(dataDirs);
   SetUserRoot(cl.sUserDir.empty() ? DefaultUserRoot() : fs::absolute(cl.sUserDir, ec).string());
   TUserFolderLock userFolderLock;
   if (!TakeUserFolder(userFolderLock, program)) return kExitUserFolderInUse;

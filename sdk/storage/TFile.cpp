@@ -299,10 +299,12 @@ bool TFile::DeleteFile(const str& path) {
 
 std::vector<str> TFile::ListFiles(const str& folder, bool recursive) {
   std::vector<str> files;
-  str native;
-  if (!lw::ResolvePath(folder, native)) return files;
-  CollectFiles(fs::path(native), FolderPrefix(folder), recursive, files);
+  std::vector<str> natives;
+  if (!lw::ResolvePathInEveryRoot(folder, natives)) return files;
+  // A name found in several data folders is listed once: it stands for the file of the top one.
+  for (const str& native : natives) CollectFiles(fs::path(native), FolderPrefix(folder), recursive, files);
   std::sort(files.begin(), files.end(), WalkOrderLess);
+  files.erase(std::unique(files.begin(), files.end()), files.end());
   return files;
 }
 

@@ -48,7 +48,8 @@ public:
   // during the walk are not seen. A cursor whose file has vanished continues with the file that followed it.
   static bool GetNextFile(const str& folder, str& cursor, bool recursive);
   // The files GetNextFile walks, in the same order: names compared byte by byte, each sub-folder's files where the
-  // sub-folder's name falls (depth first). Symbolic links are not followed.
+  // sub-folder's name falls (depth first). Symbolic links are not followed. A data folder's listing holds what the
+  // folder has in every data root, each name once.
   static std::vector<str> ListFiles(const str& folder, bool recursive);
   // Whole file into out; false (out untouched) when it cannot be read.
   static bool ReadAll(const str& path, str& out);

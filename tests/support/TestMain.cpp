@@ -1,5 +1,5 @@
-// Shared test entry: every test program runs against the repository's data/ folder and a fresh,
-// private user folder, so no test can touch a real player's saves.
+// Shared test entry: every test program runs against the game data as the program reads it (the repository's data/
+// under what the build made from art/) and a fresh, private user folder, so no test can touch a real player's saves.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -18,7 +18,7 @@ int main(int argc, char** argv) {
 
   std::string tmpl = (std::filesystem::temp_directory_path() / "bw-test-XXXXXX").string();
   char* dir = mkdtemp(&tmpl[0]);
-  lw::SetDataRoot(BW_TEST_DATA_DIR);
+  lw::SetDataRoots(lw::SplitPathList(BW_TEST_DATA_ROOTS));
   if (dir) lw::SetUserRoot(dir);
   int rc = RUN_ALL_TESTS();
   if (dir) {

@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <unistd.h>
+#include <vector>
 
 #include "engine/core/HX2DErrorCodeManager.h"
 #include "engine/core/HX2DFileLogger.h"
@@ -165,7 +166,7 @@ TEST(ValidScriptFilesTest, EveryFaultyScriptIsLoggedAndTheScanGoesOn) {
   write("package/leveldesign/c_bad.lua", "function f(");
   write("package/quests/d_good.lua", "Quest = Quest");
 
-  str savedData = lw::GetDataRoot();
+  std::vector<str> savedData = lw::GetDataRoots();
   lw::SetDataRoot(root.string());
   TWindowManager windowManager;
   HX2DErrorCodeManager::CreateInstance();
@@ -182,7 +183,7 @@ TEST(ValidScriptFilesTest, EveryFaultyScriptIsLoggedAndTheScanGoesOn) {
 
   HX2DFileLogger::DestroyInstance();
   HX2DErrorCodeManager::DestroyInstance();
-  lw::SetDataRoot(savedData);
+  lw::SetDataRoots(savedData);
   fs::remove_all(root);
 }
 
@@ -209,17 +210,27 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A copy of the game's data folder that a test may change; the real one is put back afterwards.
+// A copy of the game's data that a test may change; the real folders are put back afterwards.
 class DataCopy {
  public:
-  DataCopy() : m_sOldData(lw::GetDataRoot()) {
+  DataCopy() : m_vOldData(lw::GetDataRoots()) {
     m_Root = fs::temp_directory_path() / lw::Format("bw-data-copy-%d", static_cast<int>(getpid()));
     fs::remove_all(m_Root);
-    fs::copy(m_sOldData, m_Root, fs::copy_options::recursive);
+    // Every folder the game reads, the bottom one first, so that each name holds the file the game would find.
+    for (auto it = m_vOldData.rbegin(); it != m_vOldData.rend(); ++it) {
+      fs::copy(*it, m_Root, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    }
+    // Copies keep their originals' modes: from a read-only checkout the test could not change them.
+    fs::permissions(m_Root, fs::perms::owner_all, fs::perm_options::add);
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(m_Root)) {
+      fs::permissions(entry.path(), entry.is_directory() ? fs::perms::owner_all
+                                                          : fs::perms::owner_read | fs::perms::owner_write,
+                      fs::perm_options::add);
+    }
     lw::SetDataRoot(m_Root.string());
   }
   ~DataCopy() {
-    lw::SetDataRoot(m_sOldData);
+    lw::SetDataRoots(m_vOldData);
     std::error_code ec;
     fs::remove_all(m_Root, ec);
   }
@@ -231,7 +242,7 @@ class DataCopy {
   }
 
  private:
-  str m_sOldData;
+  std::vector<str> m_vOldData;
   fs::path m_Root;
 };
 

@@ -27,7 +27,7 @@ class DigestTest : public SettingsTest {
   }
 
   void TearDown() override {
-    lw::SetDataRoot(BW_TEST_DATA_DIR);
+    lw::SetDataRoots(lw::SplitPathList(BW_TEST_DATA_ROOTS));
     fs::remove_all(m_sDataDir);
     SettingsTest::TearDown();
   }

@@ -384,6 +384,31 @@ TEST_F(GetNextFileTest, InterleavedWalksAndRestartsKeepTheirPlace) {
   EXPECT_EQ(cursor, "pkg/a/inner.lua") << "the same cursor in a recursive walk goes into sub-folders";
 }
 
+// The game reads its hand-written data with the files the build made laid over it: a name is the top folder's file
+// where both have one, a listing holds every name once, and a folder only one of them has is found as well.
+TEST_F(GetNextFileTest, LaidOverDataFoldersReadTheTopFileAndListEveryNameOnce) {
+  const std::filesystem::path top = m_Base / "made";
+  Put(top / "pkg/a.lua", "top");
+  Put(top / "pkg/made.png", "png");
+  Put(top / "pictures/only/here.png", "png");
+  lw::SetDataRoots({top.string(), m_Data.string()});
+
+  str text;
+  ASSERT_TRUE(TFile::ReadAll("pkg/a.lua", text));
+  EXPECT_EQ(text, "top");
+  ASSERT_TRUE(TFile::ReadAll("pkg/b.lua", text));
+  EXPECT_EQ(text, "pkg/b.lua");
+  EXPECT_TRUE(TFile::Exists("pictures/only/here.png"));
+  EXPECT_FALSE(TFile::Exists("pkg/none.lua"));
+  EXPECT_EQ(Walk("pkg", false),
+            (std::vector<str>{"pkg/B.lua", "pkg/a.lua", "pkg/b.lua", "pkg/made.png", "pkg/sub.lua"}));
+  EXPECT_EQ(TFile::ListFiles("pictures", true), std::vector<str>{"pictures/only/here.png"});
+  EXPECT_EQ(TFile::ListFiles("pkg/sub", false), std::vector<str>{"pkg/sub/z.lua"});
+
+  TFile file;
+  EXPECT_FALSE(file.Open("pkg/a.lua", TFile::kWrite)) << "every data folder stays read-only";
+}
+
 TEST_F(GetNextFileTest, ListsUserFolders) {
   Put(m_User / "saves/t1.mgsav", "1");
   Put(m_User / "saves/t0.mgsav", "0");
