@@ -30,7 +30,7 @@ void CountingMain(TPlatform*, const char*) {
 class ExecTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    m_sOldData = lw::GetDataRoot();
+    m_vOldData = lw::GetDataRoots();
     m_sOldUser = lw::GetUserRoot();
     std::string tmpl = (fs::temp_directory_path() / "bw-exec-XXXXXX").string();
     ASSERT_NE(mkdtemp(&tmpl[0]), nullptr);
@@ -40,15 +40,15 @@ protected:
   }
 
   void TearDown() override {
-    lw::SetDataRoot(m_sOldData);
+    lw::SetDataRoots(m_vOldData);
     lw::SetUserRoot(m_sOldUser);
     std::error_code ec;
     fs::remove_all(m_User, ec);
   }
 
-  int RunProgram() {
+  int RunProgram(const std::string& data = BW_TEST_DATA_DIR) {
     const std::string user = m_User.string();
-    const char* args[] = {"bramblewick", "--headless", "--frames", "1", "--data", BW_TEST_DATA_DIR,
+    const char* args[] = {"bramblewick", "--headless", "--frames", "1", "--data", data.c_str(),
                           "--user-dir", user.c_str()};
     return lw::Exec(8, const_cast<char**>(args), CountingMain, BW_TEST_DATA_DIR);
   }
@@ -66,7 +66,8 @@ protected:
   fs::path m_User;
 
 private:
-  std::string m_sOldData, m_sOldUser;
+  std::vector<str> m_vOldData;
+  std::string m_sOldUser;
 };
 
 TEST_F(ExecTest, ASecondCopyOnTheSameUserFolderSaysSoAndStopsWithItsOwnStatus) {
@@ -108,6 +109,21 @@ TEST_F(ExecTest, ACopyAloneHoldsTheFolderForTheRunAndClearsWhatAKilledRunLeft) {
   TUserFolderLock next;
   str error;
   EXPECT_EQ(next.Acquire(error), TUserFolderLock::kLocked) << error;
+}
+
+// --data takes folders laid one over the other; each must exist, or nothing starts.
+TEST_F(ExecTest, ADataListGivesEveryFolderInItsOrder) {
+  const fs::path top = m_User / "made";
+  fs::create_directories(top);
+  ASSERT_EQ(RunProgram(top.string() + ":" + BW_TEST_DATA_DIR), 0);
+  EXPECT_EQ(lw::GetDataRoots(),
+            (std::vector<str>{top.string(), fs::path(BW_TEST_DATA_DIR).lexically_normal().string()}));
+
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(RunProgram(std::string(BW_TEST_DATA_DIR) + ":" + (m_User / "nowhere").string()), 1);
+  std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(s_iMainRuns, 1) << "the second run may not start";
+  EXPECT_NE(said.find("nowhere"), std::string::npos) << said;
 }
 
 } // namespace
