@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "engine/core/HX2DErrorCodeManager.h"
-#include "engine/tools/HX2DFileLogger.h"
+#include "engine/core/HX2DFileLogger.h"
 #include "sdk/script/LuaQuote.h"
 #include "sdk/script/TScript.h"
 #include "sdk/ui/TWindowManager.h"

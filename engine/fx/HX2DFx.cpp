@@ -25,8 +25,16 @@ std::vector<HX2DFx*>& LiveEffects() {
 // A script whose effects start effects that start effects... is cut off here instead of overflowing the stack.
 const int kMaxNesting = 8;
 int g_iNesting = 0;
+// Each effect has a Lua state and up to ten thousand particles of its own: a script fanning out through CreateFx
+// (a few calls per level, nested) would otherwise start thousands of them.
+const size_t kMaxLiveEffects = 256;
+const size_t kMaxChildEffects = 16;
+// Each kind of refusal is logged once per effect started by the program, not once per call of a fanning script.
+enum ERefusal { kRefusedNone = 0, kRefusedNesting = 1, kRefusedTotal = 2, kRefusedChildren = 4 };
+int g_iRefusalsLogged = 0;
 
-// The upvalue of "CreateFx": the function it calls.
+// The first upvalue of "CreateFx": the function it calls. The second is the effect whose script this is: the
+// parent is taken from there, never from anything a script can overwrite.
 struct CreateFxUpvalue {
   int (*m_pfnCreate)(lua_State*);
 };
@@ -34,6 +42,27 @@ struct CreateFxUpvalue {
 int CallCreateFx(lua_State* L) {
   auto* up = static_cast<CreateFxUpvalue*>(lua_touserdata(L, lua_upvalueindex(1)));
   return up && up->m_pfnCreate ? up->m_pfnCreate(L) : 0;
+}
+
+// kRefusedNone when the child may start; else why not, with the text to log.
+ERefusal RefusalReason(const HX2DFx* pParent, str* pText) {
+  if (g_iNesting >= kMaxNesting) {
+    *pText = "CreateFx: effects nested too deep, the child effect is not started";
+    return kRefusedNesting;
+  }
+  if (LiveEffects().size() >= kMaxLiveEffects) {
+    *pText = lw::Format("CreateFx: %zu effects are running already, the child effect is not started", kMaxLiveEffects);
+    return kRefusedTotal;
+  }
+  size_t iChildren = 0;
+  for (const auto& pChild : pParent->GetChildren())
+    if (pChild && pChild->IsKindOf(&HX2DFx::kType)) ++iChildren;
+  if (iChildren >= kMaxChildEffects) {
+    *pText = lw::Format("CreateFx: an effect has %zu child effects already, the child effect is not started",
+                        kMaxChildEffects);
+    return kRefusedChildren;
+  }
+  return kRefusedNone;
 }
 
 TVec2 Camera() {
@@ -72,14 +101,17 @@ std::shared_ptr<HX2DFx> HX2DFx::Create(int iLayer, str sScript, int, int x, int 
     if (TPlatform* pPlatform = TPlatform::GetInstance()) pPlatform->AdoptTask(pTask);
     pTask->SetDelay(16, true, true, false);
   }
+  if (g_iNesting == 0) g_iRefusalsLogged = 0; // started by the program, not by a script
   std::shared_ptr<HX2DFx> pFxRef = std::make_shared<HX2DFx>(iLayer);
   if (lua_State* L = pFxRef->m_ParticleSystem.GetState()) {
     lw::LuaStackGuard guard(L);
     lua_pushstring(L, "CreateFx");
     auto* up = static_cast<CreateFxUpvalue*>(lua_newuserdata(L, sizeof(CreateFxUpvalue)));
     up->m_pfnCreate = LuaCreateFx;
-    lua_pushcclosure(L, CallCreateFx, 1);
+    lua_pushlightuserdata(L, pFxRef.get());
+    lua_pushcclosure(L, CallCreateFx, 2);
     lua_settable(L, LUA_GLOBALSINDEX);
+    // Kept for the scripts that look at it; the program never reads it back.
     lua_pushstring(L, "gParent");
     lua_pushlightuserdata(L, pFxRef.get());
     lua_settable(L, LUA_GLOBALSINDEX);
@@ -90,7 +122,6 @@ std::shared_ptr<HX2DFx> HX2DFx::Create(int iLayer, str sScript, int, int x, int 
 }
 
 int HX2DFx::LuaCreateFx(lua_State* L) {
-  int top = lua_gettop(L);
   float x = 0.f, y = 0.f;
   int layer = 0;
   str spec;
@@ -108,18 +139,21 @@ int HX2DFx::LuaCreateFx(lua_State* L) {
     if (lua_type(L, -1) == LUA_TSTRING) spec = lua_tostring(L, -1);
     lua_pop(L, 1);
   }
-  lua_getfield(L, LUA_GLOBALSINDEX, "gParent");
-  auto* pParent = static_cast<HX2DFx*>(lua_touserdata(L, -1));
-  lua_settop(L, top);
-  if (g_iNesting >= kMaxNesting) {
-    HX2D_WARNING("CreateFx: effects nested too deep, the child effect is not started");
+  // The closure and its state die with the effect, so the pointer is that of a live effect.
+  auto* pParent = static_cast<HX2DFx*>(lua_touserdata(L, lua_upvalueindex(2)));
+  if (!pParent) return 0;
+  str text;
+  ERefusal eRefusal = RefusalReason(pParent, &text);
+  if (eRefusal != kRefusedNone) {
+    if (!(g_iRefusalsLogged & eRefusal)) HX2D_WARNING(text.c_str());
+    g_iRefusalsLogged |= eRefusal;
     return 0;
   }
   ++g_iNesting;
   std::shared_ptr<HX2DFx> pChild = Create(layer, spec, 0, 0, 0);
   --g_iNesting;
   pChild->GetMatrix().SetTranslation(x, y);
-  if (pParent) pParent->AddChild(pChild);
+  pParent->AddChild(pChild);
   return 0;
 }
 

@@ -12,7 +12,9 @@ class HX2DRenderableObject;
 // A running particle effect: a sprite that can hang anywhere in the sprite tree, follow a world object, be
 // offset and scaled, and start child effects from its own script. Its script sees "dLocus", "dUp" and
 // "pScaleFactor", and the globals "CreateFx" (a function taking { x, y, layer, spec }) and "gParent" (this
-// effect). Child effects hang under their parent, which advances and draws them.
+// effect). Child effects hang under their parent, which advances and draws them. CreateFx knows its effect by
+// itself (whatever a script puts in gParent) and refuses children past eight levels, past 16 per effect and
+// past 256 effects running, with a warning.
 class HX2DFx : public TSprite {
  public:
   static const TTypeMarker kType;

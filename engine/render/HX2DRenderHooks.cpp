@@ -3,7 +3,7 @@
 #include "engine/core/HX2DError.h"
 #include "engine/core/HX2DObjectManager.h"
 #include "engine/render/HX2DRenderableObject.h"
-#include "sdk/gfx/AssetLog.h"
+#include "sdk/assets/AssetLog.h"
 
 void HX2DInstallRenderHooks() {
   lw::SetAssetLogSink([](const str& sText) { HX2D_WARNING(sText.c_str()); });

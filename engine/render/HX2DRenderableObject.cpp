@@ -1,10 +1,7 @@
 #include "engine/render/HX2DRenderableObject.h"
 
-#include <ctime>
-
 #include "engine/core/HX2DError.h"
 #include "engine/core/HX2DField.h"
-#include "sdk/core/TRandom.h"
 #include "sdk/gfx/TSprite.h"
 
 namespace {
@@ -141,17 +138,4 @@ ErrorCodeID HX2DIPickable::OnPick(const TVec2& vWorldPoint) {
   m_bPicked = true;
   m_pSelectionSprite->SetVisible(true);
   return 0;
-}
-
-TRandom* g_pRandom = nullptr;
-
-void InitRandomGenerator() {
-  delete g_pRandom;
-  g_pRandom = new TRandom();
-  g_pRandom->Seed(static_cast<uint32_t>(std::time(nullptr)));
-}
-
-void ReleaseRandomGenerator() {
-  delete g_pRandom;
-  g_pRandom = nullptr;
 }

@@ -6,10 +6,9 @@
 #include "engine/core/HX2DObject.h"
 #include "engine/render/HX2DImageInterface.h"
 #include "engine/render/HX2DQuadTree.h"
+#include "sdk/assets/TAssetMap.h"
 #include "sdk/gfx/DrawMath.h"
-#include "sdk/sound/TAssetMap.h"
 
-class TRandom;
 class TSprite;
 class TTexture;
 
@@ -113,10 +112,5 @@ class HX2DIPickable {
   std::shared_ptr<TSprite> m_pSelectionSprite;
   std::shared_ptr<TTexture> m_pPortrait;
 };
-
-// The program's one random generator, seeded from the clock by InitRandomGenerator at start-up.
-extern TRandom* g_pRandom;
-void InitRandomGenerator();
-void ReleaseRandomGenerator();
 
 #endif // ENGINE_RENDER_HX2DRENDERABLEOBJECT_H

@@ -2,7 +2,7 @@
 // which one to start in, and the switches between windowed and fullscreen and between the two sizes.
 #include <cmath>
 
-#include "engine/tools/HX2DFileLogger.h"
+#include "engine/core/HX2DFileLogger.h"
 #include "game/core/MGHost.h"
 #include "game/core/MGSettings.h"
 #include "sdk/backend/IBackend.h"

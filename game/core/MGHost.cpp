@@ -3,6 +3,7 @@
 #include "sdk/core/TPlatform.h"
 #include "sdk/gfx/TTexture.h"
 #include "sdk/sound/TSoundManager.h"
+#include "sdk/ui/TWindowManager.h"
 
 namespace {
 
@@ -35,6 +36,10 @@ void MGHost::SetTypeVolume(int iGroup, float fVolume) {
 void MGHost::SetMasterVolume(float fVolume) {
   m_fMasterVolume = fVolume;
   if (TSoundManager* pSound = TSoundManager::GetInstance()) pSound->SetVolume(fVolume);
+}
+
+void MGHost::PopAllModalWindows() {
+  if (TWindowManager* pManager = TWindowManager::GetInstance()) pManager->PopAllModals();
 }
 
 float MGHost::GetTypeVolume(int iGroup) const {

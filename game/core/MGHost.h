@@ -7,9 +7,10 @@
 // and the windows around it, the sound mixer and the mouse pointer. They reach it only through this class, so they
 // work (and are tested) before those parts exist, and a run without a game window simply has nothing to resize.
 //
-// The base class is the host of a run with no game window: window requests do nothing, volumes go to the
-// platform's sound manager (and are remembered), the mute flag is only remembered, and cursor pictures go to
-// the platform's pointer. The program installs a fuller host with Set.
+// The base class is the host of a run with no game window: requests about the game window and the windows of a
+// game do nothing, modal windows are popped through the window manager, volumes go to the platform's sound manager
+// (and are remembered), the mute flag is only remembered, and cursor pictures go to the platform's pointer. The
+// program installs a fuller host with Set.
 class MGHost {
  public:
   virtual ~MGHost() = default;
@@ -39,8 +40,8 @@ class MGHost {
   // Puts the information window's left edge at iScreenWidth / 2 - its width / 2, keeping its top; nothing when
   // it does not exist.
   virtual void CentreInformationWindow(int iScreenWidth) {}
-  // Pops every modal window above the base one.
-  virtual void PopAllModalWindows() {}
+  // Pops every modal window above the base one (a language change reopens the screen in the new language).
+  virtual void PopAllModalWindows();
 
   // Sound: volumes 0..1 by sound group, the master volume, and the game's mute state.
   virtual void SetTypeVolume(int iGroup, float fVolume);

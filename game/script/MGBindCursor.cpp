@@ -5,7 +5,7 @@
 #include "engine/core/HX2DError.h"
 #include "game/core/MGHost.h"
 #include "game/script/MGLuaGlobals.h"
-#include "game/world/MGAnimatedCursor.h"
+#include "game/ui/MGAnimatedCursor.h"
 #include "sdk/script/TLuaTable.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include "engine/core/HX2DError.h"
 #include "game/core/MGSettings.h"
-#include "game/world/MGAnimatedCursor.h"
+#include "game/ui/MGAnimatedCursor.h"
 #include "sdk/ui/TWindowManager.h"
 
 MGMainMenu* MGMainMenu::s_pInstance = nullptr;

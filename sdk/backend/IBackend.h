@@ -42,7 +42,11 @@ class IBackend {
   virtual uint32_t NowMs() = 0;
   // Blocks (or, headless, advances the clock) until the given time.
   virtual void WaitUntil(uint32_t ms) = 0;
+  // Events for the platform. A quit event (TEvent::kQuit) means the program must end: the system asked for it, or
+  // the display went away.
   virtual bool PollEvent(TEvent& out) = 0;
+  // The connection to the display server broke during the run (the program ended because of it).
+  virtual bool IsDisplayLost() const { return false; }
 
   virtual void BeginFrame() = 0;
   virtual void EndFrame() = 0;
@@ -56,6 +60,8 @@ class IBackend {
   // The mouse pointer's picture, hot spot in its pixels; null brings back the system's arrow. False when the
   // picture cannot be made a pointer.
   virtual bool SetCursorImage(const TImageData* pImage, const TPoint& hotSpot) { return true; }
+  // The text on the system clipboard (UTF-8); empty when there is none or the backend has no clipboard.
+  virtual str GetClipboardText() { return ""; }
 
   virtual void SetWindowTitle(const str& title) = 0;
   virtual str GetWindowTitle() const = 0;

@@ -6,10 +6,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "sdk/backend/IBackend.h"
 #include "sdk/core/TPlatform.h"
 #include "sdk/storage/Paths.h"
+#include "sdk/storage/TFile.h"
+#include "sdk/storage/TUserFolderLock.h"
 #include "sdk/ui/TWindowManager.h"
 
 namespace lw {
@@ -65,7 +68,7 @@ str UsageText(const char* pProgram) {
       "Usage: %s [options]\n"
       "  --help          show this text and exit\n"
       "  --headless      run without a window or sound (for tests and scripted runs)\n"
-      "  --data DIR      read the game data from DIR\n"
+      "  --data DIR      read the game data from DIR (DIR1:DIR2... reads DIR1 laid over DIR2)\n"
       "  --user-dir DIR  keep saves, settings and the error log in DIR\n"
       "  --frames N      quit cleanly after N frames\n"
       "  --screenshot F  with --frames, save the last frame drawn to the PNG file F\n",
@@ -86,6 +89,40 @@ str FindDataDir(const CommandLine& cl, const str& sDefault) {
   return sDefault;
 }
 
+// The exit status of a copy that found its user folder taken by another copy.
+const int kExitUserFolderInUse = 5;
+
+// What ends the run before or after the game's own log is open still goes to the error log, appended: the log
+// may belong to a copy that is running right now.
+void AppendToErrorLog(const str& sText) {
+  TFile log;
+  if (!log.Open("user:MG_Errors.log", TFile::kAppend)) return;
+  const str line = "\r\nERROR : " + sText + ".\n";
+  log.Write(line.data(), static_cast<long>(line.size()));
+  log.Close();
+}
+
+// Takes the user folder for this run. A copy that finds it taken says so on stderr and in the error log, and
+// the caller stops.
+bool TakeUserFolder(TUserFolderLock& lock, const char* program) {
+  str error;
+  switch (lock.Acquire(error)) {
+    case TUserFolderLock::kLocked:
+      // Nobody else writes here now: temporary files still lying around are what a killed run left.
+      TFile::RemoveStaleTempFiles();
+      return true;
+    case TUserFolderLock::kInUse:
+      std::fprintf(stderr, "%s: %s\n", program, error.c_str());
+      AppendToErrorLog("this copy did not start: " + error);
+      return false;
+    case TUserFolderLock::kUnavailable:
+      // Without locks (a read-only or network folder) the game still plays; only a second copy goes unnoticed.
+      std::fprintf(stderr, "%s: warning: %s\n", program, error.c_str());
+      return true;
+  }
+  return true;
+}
+
 } // namespace
 
 int Exec(int argc, char** argv, MainCallback fnMain, const str& sDefaultDataDir) {
@@ -100,15 +137,20 @@ int Exec(int argc, char** argv, MainCallback fnMain, const str& sDefaultDataDir)
     return 0;
   }
 
-  str dataDir = FindDataDir(cl, sDefaultDataDir);
+  std::vector<str> dataDirs = SplitPathList(FindDataDir(cl, sDefaultDataDir));
   std::error_code ec;
-  if (!fs::is_directory(dataDir, ec)) {
-    std::fprintf(stderr, "%s: the game data folder \"%s\" does not exist (use --data DIR)\n", program,
-                 dataDir.c_str());
-    return 1;
+  if (dataDirs.empty()) dataDirs.push_back("");
+  for (str& dir : dataDirs) {
+    if (!fs::is_directory(dir, ec)) {
+      std::fprintf(stderr, "%s: the game data folder \"%s\" does not exist (use --data DIR)\n", program, dir.c_str());
+      return 1;
+    }
+    dir = fs::absolute(dir, ec).lexically_normal().string();
   }
-  SetDataRoot(fs::absolute(dataDir, ec).lexically_normal().string());
+  SetDataRoots(dataDirs);
   SetUserRoot(cl.sUserDir.empty() ? DefaultUserRoot() : fs::absolute(cl.sUserDir, ec).string());
+  TUserFolderLock userFolderLock;
+  if (!TakeUserFolder(userFolderLock, program)) return kExitUserFolderInUse;
 
   std::unique_ptr<IBackend> backend = cl.bHeadless ? CreateHeadlessBackend() : CreateSdlBackend();
   BackendOptions options;
@@ -128,6 +170,12 @@ int Exec(int argc, char** argv, MainCallback fnMain, const str& sDefaultDataDir)
       fnMain(&platform, cl.sRaw.c_str());
     }
     exitCode = platform.GetExitCode();
+    if (platform.GetBackend()->IsDisplayLost()) {
+      const str reason = "the connection to the display was lost; the game has ended";
+      std::fprintf(stderr, "%s: %s\n", program, reason.c_str());
+      AppendToErrorLog(reason);
+      if (exitCode == 0) exitCode = 1;
+    }
     platform.GetBackend()->Shutdown();
   }
   return exitCode;

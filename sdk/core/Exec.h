@@ -24,7 +24,10 @@ CommandLine ParseCommandLine(int argc, char** argv);
 str UsageText(const char* pProgram);
 
 // Starts the platform (the backend the command line chose; no silent fallback), runs the main callback
-// once with the platform object and returns the program's exit status.
+// once with the platform object and returns the program's exit status. The user folder is locked for the whole
+// run first; when another copy holds it, nothing starts and the status is 5. The data folder is --data, else
+// $BRAMBLEWICK_DATA, else an installed program's share/bramblewick/data, else sDefaultDataDir; each may be a list
+// of folders laid one over the other ("top:below"), all of which must exist.
 int Exec(int argc, char** argv, MainCallback fnMain, const str& sDefaultDataDir);
 
 } // namespace lw

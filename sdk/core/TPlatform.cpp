@@ -1,7 +1,10 @@
 #include "sdk/core/TPlatform.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 #include "sdk/core/TAnimTask.h"
 #include "sdk/gfx/TAnimatedSprite.h"
@@ -23,7 +26,24 @@ void TPlatform::SetConfig(const str& key, const str& value) { Config()[key] = va
 
 str TPlatform::GetConfig(const str& key, const str& def) {
   auto it = Config().find(key);
-  return it == Config().end() ? def : it->second;
+  if (it != Config().end()) return it->second;
+  if (key == "locale") {
+    str language = SystemLanguage();
+    if (!language.empty()) return language;
+  }
+  return def;
+}
+
+str TPlatform::SystemLanguage() {
+  for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+    const char* value = std::getenv(name);
+    if (!value || !*value) continue;
+    // "en", "en_GB.UTF-8", "fr_CA@euro": the language is what comes before the territory, code set or modifier.
+    str language(value, std::strcspn(value, "_.@"));
+    for (char& c : language) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return language == "en" || language == "fr" ? language : str();
+  }
+  return str();
 }
 
 void TPlatform::ClearConfig() { Config().clear(); }
@@ -100,7 +120,12 @@ bool TPlatform::GetEvent(TEvent* ev) {
       return true;
     }
     // Once the quit is queued, input is no longer read: nothing may sneak in behind it.
-    if (!m_bQuitPosted && m_pBackend->PollEvent(*ev)) return true;
+    if (!m_bQuitPosted && m_pBackend->PollEvent(*ev)) {
+      if (ev->type != TEvent::kQuit) return true;
+      // The backend's quit takes the same road as the program's own: once, after what was posted before it.
+      PostQuit();
+      continue;
+    }
     RunFrame();
   }
 }

@@ -29,9 +29,13 @@ class TPlatform {
 
   static TPlatform* GetInstance() { return s_pInstance; }
 
-  // The SDK configuration store: set before start, read during and after the run.
+  // The SDK configuration store: set before start, read during and after the run. "locale", unless it was set, is
+  // answered from the player's system (SystemLanguage) before falling back to def.
   static void SetConfig(const str& key, const str& value);
   static str GetConfig(const str& key, const str& def = "");
+  // The language of the player's system, "en" or "fr", from the locale variables as the C library reads them
+  // (LC_ALL, else LC_MESSAGES, else LANG: the first one set decides); empty for any other language.
+  static str SystemLanguage();
   static void ClearConfig();
 
   TPlatform(std::unique_ptr<lw::IBackend> backend, int iMaxFrames);

@@ -38,6 +38,9 @@ class IRenderDevice {
 
   // A device copy of the pixels; 0 when it could not be made. The name is only for diagnostics.
   virtual TexHandle CreateTexture(const TImageData& image, const str& sName) = 0;
+  // False for a device that never looks at the pixels it is given (a recorder): pictures may then come to
+  // CreateTexture with their size alone.
+  virtual bool ReadsPixels() const { return true; }
   virtual void DestroyTexture(TexHandle hTexture) = 0;
   virtual void DrawQuad(const TQuad& quad) = 0;
   virtual void FillRect(const TRectF& rect, const TColor& color) = 0;

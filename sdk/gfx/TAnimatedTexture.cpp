@@ -1,8 +1,8 @@
 #include "sdk/gfx/TAnimatedTexture.h"
 
 #include <algorithm>
-#include "sdk/gfx/AssetCache.h"
-#include "sdk/gfx/AssetLog.h"
+#include "sdk/assets/AssetCache.h"
+#include "sdk/assets/AssetLog.h"
 #include "sdk/gfx/TTexture.h"
 #include "sdk/storage/TFile.h"
 #include "sdk/storage/TXmlNode.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "sdk/gfx/AssetLog.h"
+#include "sdk/assets/AssetLog.h"
 #include "sdk/gfx/TRenderer.h"
 #include "sdk/gfx/TTexture.h"
 #include "sdk/script/LuaCall.h"

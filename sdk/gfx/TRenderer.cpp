@@ -1,8 +1,7 @@
 #include "sdk/gfx/TRenderer.h"
 
+#include "sdk/core/CurrentStack.h"
 #include "sdk/gfx/TTexture.h"
-
-#include "sdk/gfx/AssetCache.h"
 
 TRenderer* TRenderer::GetInstance() {
   if (TRenderer* pCurrent = lw::CurrentStack<TRenderer>::Top()) return pCurrent;

@@ -1,27 +1,21 @@
 #include "sdk/gfx/TTextGraphic.h"
 
-#include <SDL2/SDL_ttf.h>
-
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <vector>
 
-#include "sdk/gfx/AssetLog.h"
+#include "sdk/assets/AssetLog.h"
+#include "sdk/backend/sdl/SdlFont.h"
 #include "sdk/gfx/TRenderer.h"
 #include "sdk/gfx/TTexture.h"
 #include "sdk/storage/TFile.h"
 
 namespace {
 
-// An open font keeps the bytes it was opened from: SDL_ttf reads them for as long as the font lives.
-struct OpenFont {
-  str m_sBytes;
-  TTF_Font* m_pFont = nullptr;
-  ~OpenFont() {
-    if (m_pFont) TTF_CloseFont(m_pFont);
-  }
-};
+using lw::SdlFont;
 
 const char* const kSystemFontDir = "/usr/share/fonts/truetype/dejavu/";
 
@@ -34,45 +28,36 @@ bool ReadFontFile(const str& name, str& bytes) {
   str base = name.substr(name.find_last_of('/') + 1);
   if (base.empty() || base.find("..") != str::npos) return false;
   for (const str& c : {base, base + ".ttf"}) {
-    SDL_RWops* rw = SDL_RWFromFile((kSystemFontDir + c).c_str(), "rb");
-    if (!rw) continue;
-    Sint64 size = SDL_RWsize(rw);
-    bytes.assign(static_cast<size_t>(size > 0 ? size : 0), '\0');
-    size_t got = size > 0 ? SDL_RWread(rw, &bytes[0], 1, bytes.size()) : 0;
-    SDL_RWclose(rw);
-    if (size > 0 && got == bytes.size()) return true;
+    std::ifstream in(kSystemFontDir + c, std::ios::binary);
+    if (!in) continue;
+    str read((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad() || read.empty()) continue;
+    bytes.swap(read);
+    return true;
   }
   return false;
 }
 
-TTF_Font* GetFont(const str& name, int size) {
-  static std::map<std::pair<str, int>, std::unique_ptr<OpenFont>> s_Fonts;
+SdlFont* GetFont(const str& name, int size) {
+  static std::map<std::pair<str, int>, std::unique_ptr<SdlFont>> s_Fonts;
   auto key = std::make_pair(name, size);
   auto it = s_Fonts.find(key);
-  if (it != s_Fonts.end()) return it->second ? it->second->m_pFont : nullptr;
-  std::unique_ptr<OpenFont>& slot = s_Fonts[key];
-  if (!TTF_WasInit() && TTF_Init() != 0) {
-    lw::LogAssetProblem(str("The font renderer could not start: ") + TTF_GetError());
-    return nullptr;
-  }
-  auto font = std::make_unique<OpenFont>();
-  if (!ReadFontFile(name, font->m_sBytes)) {
+  if (it != s_Fonts.end()) return it->second.get();
+  std::unique_ptr<SdlFont>& slot = s_Fonts[key];
+  str bytes;
+  if (!ReadFontFile(name, bytes)) {
     lw::LogAssetProblem("Font not found: \"" + name + "\"");
     return nullptr;
   }
-  SDL_RWops* rw = SDL_RWFromConstMem(font->m_sBytes.data(), static_cast<int>(font->m_sBytes.size()));
-  font->m_pFont = rw ? TTF_OpenFontRW(rw, 1, std::max(size, 1)) : nullptr;
-  if (!font->m_pFont) {
-    lw::LogAssetProblem("Font could not be opened: \"" + name + "\" (" + TTF_GetError() + ")");
-    return nullptr;
-  }
-  slot = std::move(font);
-  return slot->m_pFont;
+  str error;
+  slot = SdlFont::Open(std::move(bytes), size, error);
+  if (!slot) lw::LogAssetProblem("Font could not be opened: \"" + name + "\" (" + error + ")");
+  return slot.get();
 }
 
 struct Run {
   str m_sText;
-  int m_iStyle = TTF_STYLE_NORMAL;  // TTF_STYLE_* bits
+  int m_iStyle = SdlFont::kNormal;  // SdlFont::EStyle bits
   TColor m_Color;
   bool m_bBreak = false;  // a line break, no text
 };
@@ -100,13 +85,13 @@ std::vector<Run> ParseMarkup(const str& text, const TColor& base) {
     const char* m_pName;
     int m_iStyle;
     int m_iOpen;
-  } styles[] = {{"i", TTF_STYLE_ITALIC, 0}, {"b", TTF_STYLE_BOLD, 0}, {"u", TTF_STYLE_UNDERLINE, 0}};
+  } styles[] = {{"i", SdlFont::kItalic, 0}, {"b", SdlFont::kBold, 0}, {"u", SdlFont::kUnderline, 0}};
   Run current;
   current.m_Color = base;
   auto flush = [&]() {
     if (!current.m_sText.empty()) runs.push_back(current);
     current.m_sText.clear();
-    current.m_iStyle = TTF_STYLE_NORMAL;
+    current.m_iStyle = SdlFont::kNormal;
     for (const StyleTag& st : styles) {
       if (st.m_iOpen > 0) current.m_iStyle |= st.m_iStyle;
     }
@@ -180,13 +165,6 @@ struct Piece {
   int m_iWidth;
 };
 
-int Measure(TTF_Font* font, const str& text, int style) {
-  TTF_SetFontStyle(font, style);
-  int w = 0, h = 0;
-  if (TTF_SizeUTF8(font, text.c_str(), &w, &h) != 0) return 0;
-  return w;
-}
-
 // Cuts a run into words, each keeping the blanks that follow it, so wrapping can break after any blank.
 std::vector<str> Words(const str& text) {
   std::vector<str> words;
@@ -201,29 +179,6 @@ std::vector<str> Words(const str& text) {
   if (!word.empty()) words.push_back(word);
   return words;
 }
-
-// Copies a rendered piece into the target, keeping whichever pixel is more opaque where pieces overlap (italic
-// overhangs), so that edges do not darken as they would blending onto a transparent picture.
-void Stamp(SDL_Surface* piece, lw::TImageData& target, int x0, int y0) {
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(piece, SDL_PIXELFORMAT_RGBA32, 0);
-  if (!rgba) return;
-  SDL_LockSurface(rgba);
-  for (int y = 0; y < rgba->h; ++y) {
-    int ty = y0 + y;
-    if (ty < 0 || ty >= target.m_iHeight) continue;
-    const uint8_t* src = static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch;
-    for (int x = 0; x < rgba->w; ++x) {
-      int tx = x0 + x;
-      if (tx < 0 || tx >= target.m_iWidth) continue;
-      uint8_t* dst = &target.m_vPixels[(static_cast<size_t>(ty) * target.m_iWidth + tx) * 4];
-      if (src[x * 4 + 3] > dst[3]) std::copy(src + x * 4, src + x * 4 + 4, dst);
-    }
-  }
-  SDL_UnlockSurface(rgba);
-  SDL_FreeSurface(rgba);
-}
-
-uint8_t ToByte(float f) { return static_cast<uint8_t>(std::lround(std::clamp(f, 0.f, 1.f) * 255.f)); }
 
 } // namespace
 
@@ -264,7 +219,7 @@ void TTextGraphic::Render() {
   m_bDirty = false;
   m_pTexture.reset();
   m_iTextWidth = m_iTextHeight = 0;
-  TTF_Font* font = m_sText.empty() ? nullptr : GetFont(m_sFont, m_iSize);
+  SdlFont* font = m_sText.empty() ? nullptr : GetFont(m_sFont, m_iSize);
   if (!font) return;
 
   // Lay the runs out in lines of pieces.
@@ -279,7 +234,7 @@ void TTextGraphic::Render() {
       continue;
     }
     for (const str& word : wrap ? Words(run.m_sText) : std::vector<str>{run.m_sText}) {
-      int w = Measure(font, word, run.m_iStyle);
+      int w = font->Measure(word, run.m_iStyle);
       if (wrap && x > 0 && x + w > m_iWidth) {
         lines.emplace_back();
         x = 0;
@@ -290,7 +245,7 @@ void TTextGraphic::Render() {
           line.back().m_Color.r == run.m_Color.r && line.back().m_Color.g == run.m_Color.g &&
           line.back().m_Color.b == run.m_Color.b && line.back().m_Color.a == run.m_Color.a) {
         line.back().m_sText += word;
-        line.back().m_iWidth = Measure(font, line.back().m_sText, run.m_iStyle);
+        line.back().m_iWidth = font->Measure(line.back().m_sText, run.m_iStyle);
         x = line.back().m_iX + line.back().m_iWidth;
         continue;
       }
@@ -300,7 +255,7 @@ void TTextGraphic::Render() {
   }
   if (m_iMaxLines > 0 && static_cast<int>(lines.size()) > m_iMaxLines) lines.resize(static_cast<size_t>(m_iMaxLines));
 
-  int lineHeight = TTF_FontLineSkip(font);
+  int lineHeight = font->GetLineSkip();
   for (const auto& line : lines) {
     int w = 0;
     for (const Piece& p : line) w = std::max(w, p.m_iX + p.m_iWidth);
@@ -318,17 +273,9 @@ void TTextGraphic::Render() {
     int shift = 0;
     if ((m_iAlign & 3) == kCenter) shift = (canvasWidth - w) / 2;
     if ((m_iAlign & 3) == kRight) shift = canvasWidth - w;
-    for (const Piece& p : line) {
-      TTF_SetFontStyle(font, p.m_iStyle);
-      SDL_Color c = {ToByte(p.m_Color.r), ToByte(p.m_Color.g), ToByte(p.m_Color.b), ToByte(p.m_Color.a)};
-      SDL_Surface* s = TTF_RenderUTF8_Blended(font, p.m_sText.c_str(), c);
-      if (!s) continue;
-      Stamp(s, image, shift + p.m_iX, y);
-      SDL_FreeSurface(s);
-    }
+    for (const Piece& p : line) font->Stamp(p.m_sText, p.m_iStyle, p.m_Color, image, shift + p.m_iX, y);
     y += lineHeight;
   }
-  TTF_SetFontStyle(font, TTF_STYLE_NORMAL);
   m_pTexture = TTexture::FromImage(std::move(image), "text:" + m_sText.substr(0, 32));
 }
 

@@ -1,7 +1,8 @@
 #include "sdk/gfx/TTexture.h"
 
-#include "sdk/gfx/AssetCache.h"
-#include "sdk/gfx/AssetLog.h"
+#include "sdk/assets/AssetCache.h"
+#include "sdk/assets/AssetLog.h"
+#include "sdk/gfx/TRenderer.h"
 #include "sdk/storage/TFile.h"
 
 namespace {
@@ -30,20 +31,28 @@ std::shared_ptr<TTexture> TTexture::Get(const str& path, int iFlags) {
     return nullptr;
   }
   if (auto existing = Cache().Find(file)) return existing;
+  lw::IRenderDevice* pDevice = TRenderer::GetInstance()->GetDevice();
+  lw::TImageData image;
+  if (!LoadImage(file, image, !pDevice || pDevice->ReadsPixels())) return nullptr;
+  auto texture = std::make_shared<TTexture>(std::move(image), file);
+  texture->m_bFromFile = true;
+  Cache().Put(file, texture);
+  if (texture->m_Image.m_bOpaque && pDevice) texture->GetHandle(pDevice);
+  return texture;
+}
+
+bool TTexture::LoadImage(const str& file, lw::TImageData& image, bool bOpaquePixels) {
   str bytes;
   if (!TFile::ReadAll(file, bytes)) {
     lw::LogAssetProblem("Picture could not be read: \"" + file + "\"");
-    return nullptr;
+    return false;
   }
-  lw::TImageData image;
   str error;
-  if (!lw::TImageData::Decode(bytes, image, &error)) {
+  if (!lw::TImageData::Decode(bytes, image, &error, bOpaquePixels)) {
     lw::LogAssetProblem("Picture could not be decoded: \"" + file + "\" (" + error + ")");
-    return nullptr;
+    return false;
   }
-  auto texture = std::make_shared<TTexture>(std::move(image), file);
-  Cache().Put(file, texture);
-  return texture;
+  return true;
 }
 
 std::shared_ptr<TTexture> TTexture::FromImage(lw::TImageData image, const str& sName) {
@@ -65,12 +74,36 @@ lw::TexHandle TTexture::GetHandle(lw::IRenderDevice* pDevice) const {
   if (!pDevice || m_Image.IsEmpty()) return 0;
   if (m_hHandle != 0 && m_uDeviceSerial == pDevice->GetSerial()) return m_hHandle;
   ReleaseHandle();
+  if (!m_Image.HasPixels() && pDevice->ReadsPixels() && !RestorePixels()) return 0;
   m_hHandle = pDevice->CreateTexture(m_Image, m_sName);
   m_uDeviceSerial = pDevice->GetSerial();
+  if (m_hHandle != 0 && m_bFromFile && m_Image.m_bOpaque) m_Image.m_vPixels.clear();
   return m_hHandle;
+}
+
+bool TTexture::RestorePixels() const {
+  if (!m_bFromFile) return false;
+  // Tried once: a picture whose file went or changed keeps what it has, rather than logging at every draw.
+  m_bFromFile = false;
+  lw::TImageData image;
+  if (!LoadImage(m_sName, image, true)) return false;
+  // Sprites have laid themselves out on the size in use.
+  if (image.m_iWidth != m_Image.m_iWidth || image.m_iHeight != m_Image.m_iHeight) {
+    lw::LogAssetProblem("Picture changed size since it was loaded: \"" + m_sName + "\"");
+    return false;
+  }
+  m_Image = std::move(image);
+  m_bFromFile = true;
+  return true;
+}
+
+const lw::TImageData& TTexture::GetImage() const {
+  if (!m_Image.HasPixels() && !m_Image.IsEmpty()) RestorePixels();
+  return m_Image;
 }
 
 void TTexture::SetImage(lw::TImageData image) {
   ReleaseHandle();
   m_Image = std::move(image);
+  m_bFromFile = false;
 }

@@ -8,8 +8,11 @@
 #include "sdk/gfx/TImageData.h"
 
 // A picture ready to draw. Pictures from files are shared: every Get of the same file gives the same texture for
-// as long as someone holds it. The pixels stay in memory for alpha-precise hit tests; the device copy is made
-// the first time the texture is drawn on a device.
+// as long as someone holds it. The device copy is made the first time the texture is drawn on a device, and the
+// pixels stay in memory for alpha-precise hit tests. An opaque picture from a file is the exception: it needs no
+// pixels for hit tests (every point of its rectangle hits), so it goes to the current device as it loads and
+// keeps nothing but that copy (on a device that never reads pixels, not even that); its file gives the pixels
+// back if another device or a caller wants them.
 class TTexture {
  public:
   // A picture file of the data folder (or "user:"). The extension may be left out: ".png", ".jpg" and ".bmp" are
@@ -30,8 +33,12 @@ class TTexture {
   // The size the pixels take in memory (our devices keep pictures at their own size).
   TPoint GetInternalSize() const { return TPoint(m_Image.m_iWidth, m_Image.m_iHeight); }
   const str& GetName() const { return m_sName; }
-  const lw::TImageData& GetImage() const { return m_Image; }
+  // The pixels; for an opaque picture from a file that let them go, its file is decoded again (and the picture
+  // has no pixels if that fails).
+  const lw::TImageData& GetImage() const;
   uint8_t GetAlphaAt(int x, int y) const { return m_Image.AlphaAt(x, y); }
+  // Whether the pixels are in memory at this moment.
+  bool HasPixels() const { return m_Image.HasPixels(); }
 
   // The copy of this texture on that device, made on first use; 0 when the device refused it.
   lw::TexHandle GetHandle(lw::IRenderDevice* pDevice) const;
@@ -39,10 +46,17 @@ class TTexture {
   void SetImage(lw::TImageData image);
 
  private:
+  // Reads and decodes a picture file; false, with a log line, when it cannot. See TImageData::Decode for
+  // bOpaquePixels.
+  static bool LoadImage(const str& file, lw::TImageData& image, bool bOpaquePixels);
   void ReleaseHandle() const;
+  // Decodes the file again for a picture that let its pixels go; false when there is no file to do it with.
+  bool RestorePixels() const;
 
-  lw::TImageData m_Image;
+  mutable lw::TImageData m_Image;
   str m_sName;
+  // The pixels can be had again from the file named m_sName, so they need not all be kept.
+  mutable bool m_bFromFile = false;
   mutable lw::TexHandle m_hHandle = 0;
   mutable uint64_t m_uDeviceSerial = 0;
 };

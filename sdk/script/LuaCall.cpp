@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "sdk/script/LuaLimits.h"
 #include "sdk/script/LuaStackGuard.h"
 #include "sdk/storage/TFile.h"
 
@@ -120,6 +121,13 @@ int NextFn(lua_State* L) {
   return 2;
 }
 
+// lua_pcall for the small helpers below, counted as a call made from C++ (see LuaLimits). The scope ends
+// before anything is reported, so an error sink running Lua starts with a budget of its own.
+int ProtectedCall(lua_State* L, int nArgs, int nResults, int iHandler) {
+  LuaLimits::CallScope scope(L);
+  return lua_pcall(L, nArgs, nResults, iHandler);
+}
+
 bool IsPlainTable(lua_State* L, int idx) {
   if (!lua_istable(L, idx)) return false;
   if (!lua_getmetatable(L, idx)) return true;
@@ -156,7 +164,12 @@ bool LuaLoadChunk(lua_State* L, const char* pData, size_t iLen, const char* sChu
     if (pError) *pError = Format("%s: Lua stack overflow", sName);
     return false;
   }
-  int status = luaL_loadbuffer(L, iLen ? pData : "", iLen, sName);
+  int status = 0;
+  {
+    // Compiling is bounded by the memory cap like running (see LuaLimits).
+    LuaLimits::CallScope scope(L);
+    status = luaL_loadbuffer(L, iLen ? pData : "", iLen, sName);
+  }
   if (status != 0) {
     if (pError) *pError = MessageAt(L, -1);
     lua_pop(L, 1);
@@ -180,10 +193,14 @@ int LuaProtectedCall(lua_State* L, int nArgs, int nResults) {
   }
   PushCachedFunction(L, &kTracebackKey, Traceback);
   lua_insert(L, base);
-  int status = lua_pcall(L, nArgs, nResults, base);
+  int status = ProtectedCall(L, nArgs, nResults, base);
   if (status != 0) {
     str msg = MessageAt(L, -1);
     lua_settop(L, base - 1);
+    const LuaLimits* pLimits = LuaLimits::Of(L);
+    if (status == LUA_ERRMEM && pLimits) {
+      msg += Format(" (a script may hold %zu MB)", pLimits->GetMemoryMax() >> 20);
+    }
     ReportScriptError(msg);
     return status;
   }
@@ -225,7 +242,7 @@ bool LuaSafeGetTable(lua_State* L, int idx) {
   lua_insert(L, -2);                                 // fn key
   lua_pushvalue(L, idx);                             // fn key t
   lua_insert(L, -2);                                 // fn t key
-  if (lua_pcall(L, 2, 1, 0) != 0) {
+  if (ProtectedCall(L, 2, 1, 0) != 0) {
     str msg = MessageAt(L, -1);
     lua_pop(L, 1);
     lua_pushnil(L);
@@ -256,7 +273,7 @@ bool LuaSafeSetTable(lua_State* L, int idx) {
   lua_insert(L, -3);                                 // fn k v
   lua_pushvalue(L, idx);                             // fn k v t
   lua_insert(L, -3);                                 // fn t k v
-  if (lua_pcall(L, 3, 0, 0) != 0) {
+  if (ProtectedCall(L, 3, 0, 0) != 0) {
     str msg = MessageAt(L, -1);
     lua_pop(L, 1);
     ReportScriptError("error writing a Lua value: " + msg);
@@ -275,7 +292,7 @@ int LuaSafeNext(lua_State* L, int idx) {
   lua_insert(L, -2);                         // fn key
   lua_pushvalue(L, idx);
   lua_insert(L, -2);                         // fn t key
-  if (lua_pcall(L, 2, 2, 0) != 0) {
+  if (ProtectedCall(L, 2, 2, 0) != 0) {
     str msg = MessageAt(L, -1);
     lua_pop(L, 1);
     ReportScriptError("error walking a Lua table: " + msg);

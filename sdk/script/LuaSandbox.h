@@ -11,6 +11,12 @@ namespace lw {
 // refuse precompiled chunks; string.dump is gone since nothing could load its output. Adds the globals
 // RunScript(path) -> bool (a data or "user:" script through the game's path rules) and DebugOut(...).
 // Also records L as the main thread of its universe. False (reported) only when Lua runs out of memory.
+//
+// What no script may do to the state it shares with the program and with other scripts: replace the global table
+// (setfenv(0, t)) or the strings' metatable, stop or slow the collector, make userdata (newproxy, and with it __gc).
+// The library calls that could crash or loop outside the instruction budget are bounded: unpack checks its count
+// against the stack, the pattern functions limit their work (LuaPattern.h), string.rep and table.insert refuse
+// hopeless arguments, and xpcall runs its handler after the error unwinds (see LuaLimits for the budget).
 bool OpenSandboxLibs(lua_State* L);
 
 } // namespace lw

@@ -1,5 +1,6 @@
 #include "sdk/script/TScript.h"
 
+#include "sdk/script/LuaLimits.h"
 #include "sdk/script/LuaSandbox.h"
 #include "sdk/script/LuaStackGuard.h"
 #include "sdk/storage/TFile.h"
@@ -15,7 +16,7 @@ int Panic(lua_State* L) {
 
 } // namespace
 
-TScript::TScript() : m_pState(luaL_newstate()), m_bOwned(true) {
+TScript::TScript() : m_pState(lw::LuaLimits::NewState()), m_bOwned(true) {
   if (!m_pState) {
     lw::ReportScriptError("cannot create a Lua state");
     return;
@@ -30,7 +31,7 @@ TScript::~TScript() {
   if (!m_bOwned || !m_pState) return;
   TLuaTable::FlushDeferred();
   lw::ForgetLuaState(m_pState);
-  lua_close(m_pState);
+  lw::LuaLimits::CloseState(m_pState);
 }
 
 bool TScript::RunScript(const str& path) {
@@ -123,7 +124,7 @@ TScriptCode* TScriptCode::Get(const str& path, const str& folder, str* pErrorTex
     return nullptr;
   }
   // A scratch state: compiling never runs anything, so it needs no library and leaves the game's state alone.
-  lua_State* L = luaL_newstate();
+  lua_State* L = lw::LuaLimits::NewState();
   if (!L) {
     if (pErrorText) *pErrorText = "cannot create a Lua state";
     return nullptr;
@@ -132,7 +133,7 @@ TScriptCode* TScriptCode::Get(const str& path, const str& folder, str* pErrorTex
   str chunkName = "@" + fullPath;
   str error;
   bool bOk = lw::LuaLoadChunk(L, text.data(), text.size(), chunkName.c_str(), &error);
-  lua_close(L);
+  lw::LuaLimits::CloseState(L);
   if (!bOk) {
     if (pErrorText) *pErrorText = error;
     return nullptr;

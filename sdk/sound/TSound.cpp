@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "sdk/gfx/AssetCache.h"
-#include "sdk/gfx/AssetLog.h"
+#include "sdk/assets/AssetCache.h"
+#include "sdk/assets/AssetLog.h"
 #include "sdk/sound/TSoundManager.h"
 #include "sdk/storage/TFile.h"
 

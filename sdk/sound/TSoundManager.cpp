@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "sdk/gfx/AssetCache.h"
-#include "sdk/gfx/AssetLog.h"
+#include "sdk/assets/AssetLog.h"
+#include "sdk/core/CurrentStack.h"
 
 TSoundManager* TSoundManager::GetInstance() {
   if (TSoundManager* pCurrent = lw::CurrentStack<TSoundManager>::Top()) return pCurrent;

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
 
@@ -18,16 +19,6 @@ str EnvOr(const char* name, const str& fallback) {
   return (v && *v) ? str(v) : fallback;
 }
 
-str& DataRootRef() {
-  static str s_sRoot = EnvOr("LW_DATA_DIR", "data");
-  return s_sRoot;
-}
-
-str& UserRootRef() {
-  static str s_sRoot = EnvOr("LW_USER_DIR", DefaultUserRoot());
-  return s_sRoot;
-}
-
 // Roots are joined with a single '/', so a root given with a trailing slash is trimmed once here. An empty root is
 // the working folder, never "/".
 str TrimTrailingSlashes(const str& dir) {
@@ -36,10 +27,41 @@ str TrimTrailingSlashes(const str& dir) {
   return out;
 }
 
+std::vector<str> CleanRoots(const std::vector<str>& dirs) {
+  std::vector<str> roots;
+  for (const str& dir : dirs) roots.push_back(TrimTrailingSlashes(dir));
+  if (roots.empty()) roots.push_back(".");
+  return roots;
+}
+
+std::vector<str>& DataRootsRef() {
+  static std::vector<str> s_vRoots = CleanRoots(SplitPathList(EnvOr("LW_DATA_DIR", "data")));
+  return s_vRoots;
+}
+
+str& UserRootRef() {
+  static str s_sRoot = EnvOr("LW_USER_DIR", DefaultUserRoot());
+  return s_sRoot;
+}
+
 } // namespace
 
-void SetDataRoot(const str& dir) { DataRootRef() = TrimTrailingSlashes(dir); }
-const str& GetDataRoot() { return DataRootRef(); }
+void SetDataRoots(const std::vector<str>& dirs) { DataRootsRef() = CleanRoots(dirs); }
+const std::vector<str>& GetDataRoots() { return DataRootsRef(); }
+void SetDataRoot(const str& dir) { SetDataRoots({dir}); }
+const str& GetDataRoot() { return DataRootsRef().front(); }
+
+std::vector<str> SplitPathList(const str& list) {
+  std::vector<str> dirs;
+  size_t pos = 0;
+  while (pos < list.size()) {
+    size_t end = list.find(':', pos);
+    if (end == str::npos) end = list.size();
+    if (end > pos) dirs.push_back(list.substr(pos, end - pos));
+    pos = end + 1;
+  }
+  return dirs;
+}
 
 void SetUserRoot(const str& dir) { UserRootRef() = TrimTrailingSlashes(dir); }
 const str& GetUserRoot() { return UserRootRef(); }
@@ -99,12 +121,31 @@ bool NormalizePath(const str& path, str& outRelative, bool* pIsUser) {
   return true;
 }
 
-bool ResolvePath(const str& path, str& outNative, bool* pIsUser) {
+bool ResolvePathInEveryRoot(const str& path, std::vector<str>& outNatives, bool* pIsUser) {
   str rel;
   bool bUser = false;
   if (!NormalizePath(path, rel, &bUser)) return false;
-  outNative = (bUser ? GetUserRoot() : GetDataRoot()) + "/" + rel;
+  outNatives.clear();
+  if (bUser) {
+    outNatives.push_back(GetUserRoot() + "/" + rel);
+  } else {
+    for (const str& root : GetDataRoots()) outNatives.push_back(root + "/" + rel);
+  }
   if (pIsUser) *pIsUser = bUser;
+  return true;
+}
+
+bool ResolvePath(const str& path, str& outNative, bool* pIsUser) {
+  std::vector<str> natives;
+  if (!ResolvePathInEveryRoot(path, natives, pIsUser)) return false;
+  outNative = natives.front();
+  struct stat st;
+  for (const str& native : natives) {
+    if (::stat(native.c_str(), &st) == 0) {
+      outNative = native;
+      break;
+    }
+  }
   return true;
 }
 

@@ -1,6 +1,8 @@
 #include "sdk/storage/TFile.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
 #include <filesystem>
 #include <sys/stat.h>
 #include <system_error>
@@ -26,6 +28,109 @@ bool CanWriteTarget(const str& native) {
   struct stat st;
   if (::stat(native.c_str(), &st) != 0) return true;
   return S_ISREG(st.st_mode);
+}
+
+// Every replacement gets a name of its own, "<name>.<pid>.<n>.tmp", in the target's folder (a rename only replaces
+// atomically within one file system): two writers of the same file, in this program or in another copy of it, never
+// write into each other's temporary file.
+const char kTempSuffix[] = ".tmp";
+unsigned long s_uTempCounter = 0;
+
+str NewTempName(const str& native) {
+  return native + lw::Format(".%ld.%lu", static_cast<long>(::getpid()), ++s_uTempCounter) + kTempSuffix;
+}
+
+// "<anything>.<digits>.<digits>.tmp": what NewTempName makes.
+bool IsTempName(const str& name) {
+  const size_t suffixLen = sizeof(kTempSuffix) - 1;
+  if (name.size() <= suffixLen || name.compare(name.size() - suffixLen, suffixLen, kTempSuffix) != 0) return false;
+  size_t end = name.size() - suffixLen;
+  for (int part = 0; part < 2; ++part) {
+    size_t digits = 0;
+    while (end > 0 && name[end - 1] >= '0' && name[end - 1] <= '9') {
+      --end;
+      ++digits;
+    }
+    if (digits == 0 || end == 0 || name[end - 1] != '.') return false;
+    --end;
+  }
+  return end > 0;
+}
+
+// Creates the file for this writer only: an existing file of that name (left by a process that had our pid) is
+// taken over only after it is gone, so nobody else's bytes end up in ours.
+FILE* CreateTemp(const str& temp) {
+  ::unlink(temp.c_str());
+  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd < 0) return nullptr;
+  FILE* pFile = ::fdopen(fd, "wb");
+  if (!pFile) ::close(fd);
+  return pFile;
+}
+
+// A "user:" path may only reach a regular file inside the user folder. A symbolic link there, as the file or as
+// a folder on the way, could lead reads (a script compiled and run) or writes anywhere on the machine, so none is
+// followed. Folders not made yet are fine (a write makes them); the file itself must exist when bMustExist.
+bool IsPlainUserPath(const str& path, bool bMustExist) {
+  str rel;
+  if (!lw::NormalizePath(path, rel)) return false;
+  str native = lw::GetUserRoot();
+  size_t pos = 0;
+  for (;;) {
+    size_t end = rel.find('/', pos);
+    bool bLast = end == str::npos;
+    native += "/" + rel.substr(pos, bLast ? str::npos : end - pos);
+    struct stat st;
+    if (::lstat(native.c_str(), &st) != 0) return !bMustExist && errno == ENOENT;
+    if (bLast) return S_ISREG(st.st_mode);
+    if (!S_ISDIR(st.st_mode)) return false;
+    pos = end + 1;
+  }
+}
+
+// fopen that refuses a symbolic link as the last part of the path (the folders are checked by IsPlainUserPath).
+FILE* OpenNoFollow(const str& native, int flags, const char* sMode) {
+  int fd = ::open(native.c_str(), flags | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (fd < 0) return nullptr;
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return nullptr;
+  }
+  FILE* pFile = ::fdopen(fd, sMode);
+  if (!pFile) ::close(fd);
+  return pFile;
+}
+
+// After a rename the new name lives in the folder's entries: until the folder itself is synced, a power loss can
+// bring the old file back although the save was reported done. False only when the disk refused the sync; a folder
+// that cannot be opened for it, or a file system that does not sync folders, leaves nothing more to do.
+bool SyncFolderOf(const str& native) {
+  fs::path parent = fs::path(native).parent_path();
+  int fd = ::open(parent.empty() ? "." : parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return true;
+  bool ok = ::fsync(fd) == 0 || errno == EINVAL || errno == ENOTSUP;
+  ::close(fd);
+  return ok;
+}
+
+void RemoveTempsUnder(const fs::path& dir, int& removed) {
+  std::error_code ec;
+  fs::directory_iterator it(dir, ec);
+  if (ec) return;
+  for (fs::directory_iterator end; it != end; it.increment(ec)) {
+    if (ec) break;
+    fs::file_status st = it->symlink_status(ec);
+    if (ec) {
+      ec.clear();
+      continue;
+    }
+    if (fs::is_directory(st)) {
+      RemoveTempsUnder(it->path(), removed);
+    } else if (fs::is_regular_file(st) && IsTempName(it->path().filename().string())) {
+      if (::unlink(it->path().c_str()) == 0) ++removed;
+    }
+  }
 }
 
 bool MakeParentFolders(const str& native) {
@@ -90,23 +195,24 @@ bool TFile::Open(const str& path, int mode) {
   str native;
   bool bUser = false;
   if (!lw::ResolvePath(path, native, &bUser)) return false;
+  if (bUser && !IsPlainUserPath(path, mode == kRead)) return false;
 
   FILE* pFile = nullptr;
   str temp;
   switch (mode) {
     case kRead:
       if (!IsRegularFile(native)) return false;
-      pFile = std::fopen(native.c_str(), "rb");
+      pFile = bUser ? OpenNoFollow(native, O_RDONLY, "rb") : std::fopen(native.c_str(), "rb");
       break;
     case kWrite:
     case kWriteText:
       if (!bUser || !CanWriteTarget(native) || !MakeParentFolders(native)) return false;
-      temp = native + ".tmp";
-      pFile = std::fopen(temp.c_str(), "wb");
+      temp = NewTempName(native);
+      pFile = CreateTemp(temp);
       break;
     case kAppend:
       if (!bUser || !CanWriteTarget(native) || !MakeParentFolders(native)) return false;
-      pFile = std::fopen(native.c_str(), "ab");
+      pFile = OpenNoFollow(native, O_WRONLY | O_APPEND | O_CREAT, "ab");
       break;
     default:
       return false;
@@ -166,6 +272,8 @@ bool TFile::Close() {
   if (!m_sTemp.empty()) {
     if (ok) ok = std::rename(m_sTemp.c_str(), m_sNative.c_str()) == 0;
     if (!ok) ::unlink(m_sTemp.c_str());
+    // The rename is only as durable as the folder entry that records it.
+    if (ok) ok = SyncFolderOf(m_sNative);
   }
   m_sTemp.clear();
   m_sNative.clear();
@@ -176,7 +284,8 @@ bool TFile::Close() {
 
 bool TFile::Exists(const str& path) {
   str native;
-  return lw::ResolvePath(path, native) && IsRegularFile(native);
+  bool bUser = false;
+  return lw::ResolvePath(path, native, &bUser) && IsRegularFile(native) && (!bUser || IsPlainUserPath(path, true));
 }
 
 bool TFile::DeleteFile(const str& path) {
@@ -190,10 +299,12 @@ bool TFile::DeleteFile(const str& path) {
 
 std::vector<str> TFile::ListFiles(const str& folder, bool recursive) {
   std::vector<str> files;
-  str native;
-  if (!lw::ResolvePath(folder, native)) return files;
-  CollectFiles(fs::path(native), FolderPrefix(folder), recursive, files);
+  std::vector<str> natives;
+  if (!lw::ResolvePathInEveryRoot(folder, natives)) return files;
+  // A name found in several data folders is listed once: it stands for the file of the top one.
+  for (const str& native : natives) CollectFiles(fs::path(native), FolderPrefix(folder), recursive, files);
   std::sort(files.begin(), files.end(), WalkOrderLess);
+  files.erase(std::unique(files.begin(), files.end()), files.end());
   return files;
 }
 
@@ -240,6 +351,12 @@ bool TFile::ReadAll(const str& path, str& out) {
   if (std::ferror(file.m_pFile)) return false;
   out.swap(data);
   return true;
+}
+
+int TFile::RemoveStaleTempFiles() {
+  int removed = 0;
+  RemoveTempsUnder(fs::path(lw::GetUserRoot()), removed);
+  return removed;
 }
 
 void TFile::SetWriteLimitForTests(long bytes, const str& onlyPath) {

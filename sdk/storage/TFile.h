@@ -7,10 +7,14 @@
 #include "sdk/core/Types.h"
 
 // A file of the game's data folder (read only) or of the player's folder ("user:" paths, read and write).
+// A "user:" path only ever reaches a regular file inside the player's folder: symbolic links there (the file or a
+// folder on the way) are not followed, and the path is refused.
 // Nothing here throws; failures come back as false or short counts.
 //
-// A write (kWrite, kWriteText) goes to "<name>.tmp" and only replaces the real file when Close finds that every
-// write went through, so a crash or a full disk in the middle of a save leaves the previous file whole.
+// A write (kWrite, kWriteText) goes to a temporary file of its own beside the target ("<name>.<pid>.<n>.tmp") and
+// only replaces the real file when Close finds that every write went through, so a crash or a full disk in the
+// middle of a save leaves the previous file whole. The file and then its folder are synced before Close reports
+// success, so a confirmed save survives a power loss.
 // kAppend writes straight into the file (the error log must keep what it already holds).
 class TFile {
 public:
@@ -44,10 +48,15 @@ public:
   // during the walk are not seen. A cursor whose file has vanished continues with the file that followed it.
   static bool GetNextFile(const str& folder, str& cursor, bool recursive);
   // The files GetNextFile walks, in the same order: names compared byte by byte, each sub-folder's files where the
-  // sub-folder's name falls (depth first). Symbolic links are not followed.
+  // sub-folder's name falls (depth first). Symbolic links are not followed. A data folder's listing holds what the
+  // folder has in every data root, each name once.
   static std::vector<str> ListFiles(const str& folder, bool recursive);
   // Whole file into out; false (out untouched) when it cannot be read.
   static bool ReadAll(const str& path, str& out);
+
+  // Removes the temporary files that writers killed halfway left anywhere in the user folder; the number removed.
+  // Only for a program that knows no other writer uses the folder (it holds the folder's lock).
+  static int RemoveStaleTempFiles();
 
   // Simulates a full disk: once that many bytes have been written in total from now on, writes come up short.
   // -1 turns it off. With onlyPath, only writes to that file are limited (the error log keeps working).

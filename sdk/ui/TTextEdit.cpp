@@ -1,19 +1,16 @@
 #include "sdk/ui/TTextEdit.h"
 
-#include <SDL2/SDL.h>
-
+#include "sdk/backend/IBackend.h"
+#include "sdk/core/TPlatform.h"
 #include "sdk/gfx/TRenderer.h"
 #include "sdk/ui/TWindowManager.h"
 #include "sdk/ui/TWindowStyle.h"
 
 namespace {
 str SystemClipboard() {
-  if (!SDL_WasInit(SDL_INIT_VIDEO) || !SDL_HasClipboardText()) return "";
-  char* p = SDL_GetClipboardText();
-  if (!p) return "";
-  str text = p;
-  SDL_free(p);
-  return text;
+  TPlatform* pPlatform = TPlatform::GetInstance();
+  lw::IBackend* pBackend = pPlatform ? pPlatform->GetBackend() : nullptr;
+  return pBackend ? pBackend->GetClipboardText() : "";
 }
 
 std::function<str()>& ClipboardSource() {

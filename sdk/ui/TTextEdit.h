@@ -17,7 +17,7 @@ public:
   enum EKeyKind { kKeyChar = 0, kKeyEdit = 1, kKeyValidate = 2 };
   enum { kPaste = 22 };
 
-  // Where a paste takes its text; by default the system clipboard when a display is open.
+  // Where a paste takes its text; by default the running platform's clipboard (none without a window).
   static void SetClipboardSource(std::function<str()> fnSource);
 
   TTextEdit();

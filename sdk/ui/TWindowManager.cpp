@@ -265,6 +265,29 @@ bool TWindowManager::CloseWindow(TWindow* pContext) {
   return PopModal(pLayer);
 }
 
+int TWindowManager::PopAllModals() {
+  int closed = 0;
+  // PopModal refuses the base layer, and a layer that would not close must not stall the loop.
+  while (GetModalCount() > 1 && PopModal(GetTopModalWindow())) ++closed;
+  return closed;
+}
+
+void TWindowManager::DestroyAllWindows() {
+  DispatchScope scope(*this);
+  // The hover handler first: it may own windows that it lent to the tree.
+  m_pHoverHandler.reset();
+  PopAllModals();
+  std::vector<TWindow*> vDoomed;
+  if (TModalWindow* pBase = GetBaseModalWindow()) vDoomed = pBase->GetChildren();
+  if (m_pRoot) {
+    for (TWindow* pChild : m_pRoot->GetChildren()) {
+      if (pChild != GetBaseModalWindow()) vDoomed.push_back(pChild);
+    }
+  }
+  // Inside the scope nothing is deleted yet; all of it goes when the scope ends.
+  for (TWindow* pWindow : vDoomed) DestroyWindowLater(pWindow);
+}
+
 void TWindowManager::DestroyWindowLater(TWindow* pWindow) {
   if (!pWindow || pWindow == m_pRoot) return;
   if (IsOpenLayer(pWindow)) {

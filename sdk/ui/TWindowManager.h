@@ -75,6 +75,12 @@ public:
   // Closes the layer of pContext, or the top layer when pContext is null or in no layer. False when that is the
   // base layer.
   bool CloseWindow(TWindow* pContext);
+  // Closes every layer above the base one, top first; the number closed.
+  int PopAllModals();
+  // Closes every layer and deletes every window, the base layer's own windows and the hover handler included (the
+  // root and the empty base layer stay). The program's shutdown calls it while what the windows' destructors use
+  // still exists; the manager's own destructor would come too late for them.
+  void DestroyAllWindows();
 
   // Runs text on the script with pContext as the window it runs for ("CloseWindow()" closes pContext's layer).
   bool DoLuaString(TWindow* pContext, const str& text);

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "engine/core/HX2DErrorCodeManager.h"
-#include "engine/tools/HX2DFileLogger.h"
+#include "engine/core/HX2DFileLogger.h"
 #include "sdk/script/TScript.h"
 #include "sdk/storage/TFile.h"
 #include "sdk/ui/TWindowManager.h"

@@ -26,6 +26,7 @@ class RecordingRenderDevice : public IRenderDevice {
   };
 
   TexHandle CreateTexture(const TImageData& image, const str& sName) override;
+  bool ReadsPixels() const override { return false; }
   void DestroyTexture(TexHandle hTexture) override;
   void DrawQuad(const TQuad& quad) override;
   void FillRect(const TRectF& rect, const TColor& color) override;

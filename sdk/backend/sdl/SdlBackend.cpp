@@ -3,7 +3,8 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 
-#include "sdk/gfx/AssetLog.h"
+#include "sdk/assets/AssetLog.h"
+#include "sdk/backend/sdl/SdlDisplayWatch.h"
 #include "sdk/gfx/TImageData.h"
 
 namespace lw {
@@ -77,6 +78,7 @@ bool SdlBackend::Init(const BackendOptions& options, str& error) {
     Shutdown();
     return false;
   }
+  WatchDisplayConnection(m_pWindow);
   m_pRenderer = SDL_CreateRenderer(m_pWindow, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
   if (!m_pRenderer) m_pRenderer = SDL_CreateRenderer(m_pWindow, -1, SDL_RENDERER_SOFTWARE);
   if (!m_pRenderer) {
@@ -118,14 +120,24 @@ void SdlBackend::WaitUntil(uint32_t ms) {
 }
 
 void SdlBackend::Translate(const SDL_Event& ev) {
+  // A click on the close button of the only window arrives as SDL_WINDOWEVENT_CLOSE directly followed by the
+  // SDL_QUIT that SDL adds when the last window closes: one close request, not two (two would stack two quit
+  // dialogs). An SDL_QUIT on its own does not come from the window: a signal, the session ending, or the display
+  // server gone (SDL's Wayland driver says so this way). Nobody could answer a dialog then: the program quits.
+  bool bAfterWindowClose = m_bAfterWindowClose;
+  m_bAfterWindowClose = false;
   TEvent out;
   switch (ev.type) {
     case SDL_QUIT:
-      out.type = TEvent::kCloseRequest;
+      if (bAfterWindowClose) return;
+      out.type = TEvent::kQuit;
       break;
     case SDL_WINDOWEVENT:
       switch (ev.window.event) {
-        case SDL_WINDOWEVENT_CLOSE: out.type = TEvent::kCloseRequest; break;
+        case SDL_WINDOWEVENT_CLOSE:
+          out.type = TEvent::kCloseRequest;
+          m_bAfterWindowClose = true;
+          break;
         case SDL_WINDOWEVENT_FOCUS_GAINED: out.type = TEvent::kFocusGained; break;
         case SDL_WINDOWEVENT_FOCUS_LOST: out.type = TEvent::kFocusLost; break;
         case SDL_WINDOWEVENT_DISPLAY_CHANGED: out.type = TEvent::kDisplayChange; break;
@@ -183,9 +195,24 @@ void SdlBackend::Translate(const SDL_Event& ev) {
 }
 
 bool SdlBackend::PollEvent(TEvent& out) {
+  if (m_bDisplayLost) return false;
+  if (IsDisplayConnectionLost()) {
+    // Told once; after that there is no input to read.
+    m_bDisplayLost = true;
+    m_qPending.clear();
+    out = TEvent(TEvent::kQuit);
+    return true;
+  }
   SDL_Event ev;
-  while (m_qPending.empty() && SDL_PollEvent(&ev)) Translate(ev);
-  if (m_qPending.empty()) return false;
+  while (m_qPending.empty()) {
+    if (!SDL_PollEvent(&ev)) {
+      // SDL queues the quit of a close click together with the window's close: once the queue is empty, a
+      // later quit is not part of that click.
+      m_bAfterWindowClose = false;
+      return false;
+    }
+    Translate(ev);
+  }
   out = m_qPending.front();
   m_qPending.pop_front();
   return true;
@@ -284,6 +311,8 @@ bool SdlBackend::GetDesktopMode(DisplayMode& out) {
 
 bool SdlBackend::SetCursorImage(const TImageData* pImage, const TPoint& hotSpot) {
   if (!m_bInitialised) return false;
+  // A picture whose pixels could not be had (its file went since it loaded) is no pointer.
+  if (pImage && !pImage->IsEmpty() && !pImage->HasPixels()) return false;
   SDL_Cursor* pCursor = nullptr;
   if (pImage && !pImage->IsEmpty()) {
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
@@ -301,6 +330,15 @@ bool SdlBackend::SetCursorImage(const TImageData* pImage, const TPoint& hotSpot)
   if (m_pCursor) SDL_FreeCursor(m_pCursor);
   m_pCursor = pCursor;
   return true;
+}
+
+str SdlBackend::GetClipboardText() {
+  if (!m_bInitialised || !SDL_HasClipboardText()) return "";
+  char* p = SDL_GetClipboardText();
+  if (!p) return "";
+  str text = p;
+  SDL_free(p);
+  return text;
 }
 
 std::unique_ptr<IBackend> CreateSdlBackend() { return std::make_unique<SdlBackend>(); }

@@ -28,6 +28,7 @@ class SdlBackend : public IBackend {
   uint32_t NowMs() override;
   void WaitUntil(uint32_t ms) override;
   bool PollEvent(TEvent& out) override;
+  bool IsDisplayLost() const override { return m_bDisplayLost; }
 
   void BeginFrame() override;
   void EndFrame() override;
@@ -35,6 +36,7 @@ class SdlBackend : public IBackend {
   IRenderDevice* GetRenderDevice() override { return m_pRenderDevice.get(); }
   IAudioDevice* GetAudioDevice() override { return &m_Audio; }
   bool SetCursorImage(const TImageData* pImage, const TPoint& hotSpot) override;
+  str GetClipboardText() override;
 
   void SetWindowTitle(const str& title) override;
   str GetWindowTitle() const override;
@@ -55,6 +57,8 @@ class SdlBackend : public IBackend {
   SDL_Renderer* m_pRenderer = nullptr;
   std::deque<TEvent> m_qPending;
   bool m_bInitialised = false;
+  bool m_bAfterWindowClose = false;  // the last SDL event was the window's close
+  bool m_bDisplayLost = false;       // the display server went away: the quit was reported
   std::unique_ptr<SdlRenderDevice> m_pRenderDevice;
   SdlAudioDevice m_Audio;
   SDL_Cursor* m_pCursor = nullptr;

@@ -28,7 +28,7 @@ void SdlRenderDevice::Close() {
 }
 
 TexHandle SdlRenderDevice::CreateTexture(const TImageData& image, const str& sName) {
-  if (!m_pRenderer || image.IsEmpty()) return 0;
+  if (!m_pRenderer || image.IsEmpty() || !image.HasPixels()) return 0;
   SDL_Texture* tex =
       SDL_CreateTexture(m_pRenderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, image.m_iWidth, image.m_iHeight);
   if (!tex) return 0;

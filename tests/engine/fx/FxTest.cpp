@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+
 #include "engine/fx/HX2DFx.h"
 #include "engine/fx/HX2DFxAnimTask.h"
 #include "engine/fx/HX2DFxManager.h"
 #include "sdk/backend/headless/HeadlessBackend.h"
 #include "sdk/core/TPlatform.h"
+#include "sdk/storage/TFile.h"
 #include "tests/engine/render/RenderFixture.h"
 
 namespace {
@@ -186,4 +191,75 @@ TEST_F(FxTest, TheAnimationTaskRunsOnThePlatformUntilTheManagerGoes) {
   EXPECT_TRUE(m_pRoot->GetChildren().empty());
   EXPECT_FALSE(platform.OrphanTask(pTask));
   m_pManager = HX2DFxManager::CreateInstance();
+}
+
+namespace {
+
+// Copies a script of tests/data/script into the user folder, where its effect can name itself.
+void InstallFixture(const str& name) {
+  std::ifstream in(str(BW_SOURCE_DIR) + "/tests/data/script/" + name, std::ios::binary);
+  ASSERT_TRUE(in.good()) << name;
+  str text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  TFile f;
+  ASSERT_TRUE(f.Open("user:" + name, TFile::kWrite));
+  f.Write(text.data(), static_cast<long>(text.size()));
+  ASSERT_TRUE(f.Close());
+}
+
+// Effects in the tree under s (itself included), and the most child effects any of them has.
+void CountEffects(const std::shared_ptr<TSprite>& s, size_t* pTotal, size_t* pMostChildren) {
+  size_t children = 0;
+  for (const auto& pChild : s->GetChildren()) {
+    if (!HX2DFx::FromSprite(pChild)) continue;
+    ++children;
+    CountEffects(pChild, pTotal, pMostChildren);
+  }
+  ++*pTotal;
+  *pMostChildren = std::max(*pMostChildren, children);
+}
+
+} // namespace
+
+// Whatever a script stores in gParent, CreateFx hangs the child under the effect whose script called it.
+TEST_F(FxTest, AScriptCannotChooseTheParentOfItsChildEffects) {
+  InstallFixture("fx_forged_parent.lua");
+  auto fx = m_pManager->AddFx(2, "user:fx_forged_parent.lua", 0, 0, m_pRoot);
+  ASSERT_EQ(fx->GetScriptName(), "user:fx_forged_parent.lua") << ReadLog();
+  ASSERT_EQ(fx->GetChildren().size(), 1u);
+  auto child = HX2DFx::FromSprite(fx->GetChildren()[0]);
+  ASSERT_TRUE(child);
+  EXPECT_EQ(child->GetScriptName(), "fx/test_burst.lua");
+  EXPECT_EQ(child->GetPosition(), TVec2(1, 2));
+  m_pManager->Update(16);
+  m_pManager->Draw(2);
+  EXPECT_FALSE(Quads().empty());
+}
+
+// Scripts that fan out through CreateFx start a bounded number of effects, and the refusal is logged once.
+TEST_F(FxTest, EffectsStartingEffectsAreCappedInTotalAndPerParent) {
+  InstallFixture("fx_fan_out.lua");
+  auto fan = m_pManager->AddFx(2, "user:fx_fan_out.lua", 0, 0, m_pRoot);
+  size_t total = 0, mostChildren = 0;
+  CountEffects(fan, &total, &mostChildren);
+  EXPECT_EQ(total, 256u);
+  EXPECT_EQ(mostChildren, 3u);
+  str log = ReadLog();
+  size_t first = log.find("256 effects are running already");
+  ASSERT_NE(first, str::npos) << log;
+  EXPECT_EQ(log.find("256 effects are running already", first + 1), str::npos) << "logged once, not per call";
+  m_pManager->Update(16);
+  EXPECT_EQ(m_pManager->Release(fan), 0);
+  fan.reset();
+
+  ASSERT_TRUE([&] {
+    TFile f;
+    str text = "Emitter{ texture = 'fx/particles/spark.png', duration = 0, burst = 1 }\n"
+               "function OnStart() for i = 1, 40 do CreateFx{ spec = 'fx/test_burst.lua' } end end\n";
+    if (!f.Open("user:fx_many_children.lua", TFile::kWrite)) return false;
+    f.Write(text.data(), static_cast<long>(text.size()));
+    return f.Close();
+  }());
+  auto many = m_pManager->AddFx(2, "user:fx_many_children.lua", 0, 0, m_pRoot);
+  EXPECT_EQ(many->GetChildren().size(), 16u);
+  EXPECT_NE(ReadLog().find("an effect has 16 child effects already"), str::npos);
 }

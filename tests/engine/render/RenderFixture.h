@@ -7,8 +7,8 @@
 #include "engine/core/RegistryFixture.h"
 #include "engine/render/HX2DImage.h"
 #include "engine/render/HX2DRenderableObject.h"
+#include "sdk/assets/AssetLog.h"
 #include "sdk/backend/headless/RecordingRenderDevice.h"
-#include "sdk/gfx/AssetLog.h"
 #include "sdk/gfx/TRenderer.h"
 #include "sdk/gfx/TTexture.h"
 

@@ -5,7 +5,6 @@
 
 #include "engine/render/HX2DRenderHooks.h"
 #include "engine/render/HX2DRenderableObject.h"
-#include "sdk/core/TRandom.h"
 #include "sdk/gfx/TSprite.h"
 #include "tests/engine/render/RenderFixture.h"
 
@@ -223,14 +222,6 @@ TEST_F(RenderableObjectTest, PickingShowsTheSelectionMarker) {
   EXPECT_TRUE(pickable.m_bPicked);
   EXPECT_TRUE(pickable.m_pSelectionSprite->IsVisible());
   EXPECT_EQ(pickable.GetPortrait(), nullptr);
-
-  InitRandomGenerator();
-  ASSERT_NE(g_pRandom, nullptr);
-  float f = g_pRandom->RandFloat();
-  EXPECT_GE(f, 0.f);
-  EXPECT_LT(f, 1.f);
-  ReleaseRandomGenerator();
-  EXPECT_EQ(g_pRandom, nullptr);
 }
 
 TEST_F(RenderableObjectTest, AnObjectThatLeftTheWorldComesBackWhenItMovesInsideAgain) {

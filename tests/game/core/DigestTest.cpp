@@ -21,13 +21,16 @@ class DigestTest : public SettingsTest {
     fs::create_directories(fs::path(m_sDataDir) / "assets");
     // The real string tables, so that a language can load once the checks pass.
     for (const char* name : {"strings_en.xml", "strings_fr.xml", "strings_ru.xml", "settings.xml"}) {
-      fs::copy_file(fs::path(BW_TEST_DATA_DIR) / "assets" / name, fs::path(m_sDataDir) / "assets" / name);
+      const fs::path copy = fs::path(m_sDataDir) / "assets" / name;
+      fs::copy_file(fs::path(BW_TEST_DATA_DIR) / "assets" / name, copy);
+      // The copy keeps the original's mode: from a read-only checkout it could not be changed by the tests.
+      fs::permissions(copy, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add);
     }
     lw::SetDataRoot(m_sDataDir);
   }
 
   void TearDown() override {
-    lw::SetDataRoot(BW_TEST_DATA_DIR);
+    lw::SetDataRoots(lw::SplitPathList(BW_TEST_DATA_ROOTS));
     fs::remove_all(m_sDataDir);
     SettingsTest::TearDown();
   }

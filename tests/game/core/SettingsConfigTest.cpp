@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 class SettingsConfigTest : public SettingsTest {
  protected:
   void TearDown() override {
-    lw::SetDataRoot(BW_TEST_DATA_DIR);
+    lw::SetDataRoots(lw::SplitPathList(BW_TEST_DATA_ROOTS));
     if (!m_sDataDir.empty()) fs::remove_all(m_sDataDir);
     SettingsTest::TearDown();
   }

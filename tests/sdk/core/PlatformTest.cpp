@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -57,6 +58,19 @@ TEST(PlatformTest, InjectedEventsComeFirstAndInOrder) {
   EXPECT_EQ(ev.type, 4);
 }
 
+TEST(PlatformTest, AQuitFromTheBackendEndsTheRunAfterWhatCameBefore) {
+  lw::HeadlessBackend* backend = nullptr;
+  auto platform = MakeHeadless(0, &backend);
+  backend->InjectEvent(TEvent(TEvent::kMouseMove));
+  backend->InjectEvent(TEvent(TEvent::kQuit));
+  TEvent ev;
+  platform->GetEvent(&ev);
+  EXPECT_EQ(ev.type, TEvent::kMouseMove);
+  platform->GetEvent(&ev);
+  EXPECT_EQ(ev.type, TEvent::kQuit);
+  EXPECT_EQ(platform->GetFrameCount(), 0);
+}
+
 TEST(PlatformTest, CallbacksMayRemoveThemselvesDuringTheFrame) {
   auto platform = MakeHeadless(3);
   int a = 0, b = 0;
@@ -80,6 +94,68 @@ TEST(PlatformTest, ConfigStoreAndTitle) {
   platform->SetWindowTitle("Bramblewick - test");
   EXPECT_EQ(platform->GetWindowTitle(), "Bramblewick - test");
   EXPECT_EQ(TPlatform::GetInstance(), platform.get());
+}
+
+// Sets the locale variables for one case and puts the test's own back afterwards.
+class LocaleEnv {
+ public:
+  LocaleEnv(const char* pAll, const char* pMessages, const char* pLang) {
+    for (int i = 0; i < 3; ++i) {
+      const char* old = std::getenv(kNames[i]);
+      m_bHad[i] = old != nullptr;
+      if (old) m_sOld[i] = old;
+    }
+    Set(0, pAll);
+    Set(1, pMessages);
+    Set(2, pLang);
+  }
+  ~LocaleEnv() {
+    for (int i = 0; i < 3; ++i) Set(i, m_bHad[i] ? m_sOld[i].c_str() : nullptr);
+  }
+
+ private:
+  static void Set(int i, const char* value) {
+    if (value) setenv(kNames[i], value, 1);
+    else unsetenv(kNames[i]);
+  }
+  static constexpr const char* kNames[3] = {"LC_ALL", "LC_MESSAGES", "LANG"};
+  bool m_bHad[3] = {};
+  str m_sOld[3];
+};
+
+TEST(PlatformTest, TheLocaleValueFollowsThePlayersSystemUnlessConfigured) {
+  struct Case {
+    const char* pAll;
+    const char* pMessages;
+    const char* pLang;
+    const char* expected;  // GetConfig("locale", "fr")
+  };
+  const Case cases[] = {
+      {nullptr, nullptr, "en_US.UTF-8", "en"},
+      {nullptr, nullptr, "en_GB", "en"},
+      {nullptr, nullptr, "fr_CA.UTF-8@euro", "fr"},
+      {nullptr, nullptr, "EN", "en"},
+      {nullptr, "en_AU.UTF-8", "fr_FR.UTF-8", "en"},
+      {"fr_BE.UTF-8", "en_US.UTF-8", "en_US.UTF-8", "fr"},
+      {"", "", "en_IE.UTF-8", "en"},
+      // Neither English nor French, or no language at all: the game's own default.
+      {nullptr, nullptr, "de_DE.UTF-8", "fr"},
+      {"C", nullptr, "en_US.UTF-8", "fr"},
+      {nullptr, nullptr, "POSIX", "fr"},
+      {nullptr, nullptr, "english", "fr"},
+      {nullptr, nullptr, nullptr, "fr"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(str(c.pAll ? c.pAll : "-") + " / " + (c.pMessages ? c.pMessages : "-") + " / " +
+                 (c.pLang ? c.pLang : "-"));
+    LocaleEnv env(c.pAll, c.pMessages, c.pLang);
+    EXPECT_EQ(TPlatform::GetConfig("locale", "fr"), c.expected);
+  }
+  LocaleEnv english(nullptr, nullptr, "en_US.UTF-8");
+  TPlatform::SetConfig("locale", "fr");
+  EXPECT_EQ(TPlatform::GetConfig("locale", "en"), "fr") << "a value the program set wins over the system";
+  TPlatform::ClearConfig();
+  EXPECT_EQ(TPlatform::GetConfig("other", "x"), "x") << "only the locale is answered from the system";
 }
 
 TEST(PlatformTest, ADisplayModeSizesTheWindowsScreen) {
@@ -124,8 +200,8 @@ TEST(CommandLineTest, OptionsAndErrors) {
   EXPECT_TRUE(cl.bHelp);
 }
 
-// The real SDL backend, on SDL's offscreen video driver: a window opens, frames present, the close
-// request arrives as the game's close event, and the platform quits.
+// The real SDL backend, on SDL's offscreen video driver: a window opens, frames present, the window's close
+// arrives as the game's close event, and the platform quits.
 TEST(SdlBackendSmokeTest, OpensPumpsReportsCloseAndQuits) {
   auto backend = lw::CreateSdlBackend();
   str error;
@@ -135,12 +211,16 @@ TEST(SdlBackendSmokeTest, OpensPumpsReportsCloseAndQuits) {
     TPlatform platform(std::move(backend), 0);
     platform.SetWindowTitle("Bramblewick smoke");
     EXPECT_EQ(platform.GetWindowTitle(), "Bramblewick smoke");
+    // What a text entry pastes comes from here.
+    ASSERT_EQ(SDL_SetClipboardText("moss \xC3\xA9"), 0) << SDL_GetError();
+    EXPECT_EQ(raw->GetClipboardText(), "moss \xC3\xA9");
     int frames = 0;
     platform.AddFrameCallback([&](uint32_t) {
       if (++frames == 3) {
-        SDL_Event quit{};
-        quit.type = SDL_QUIT;
-        SDL_PushEvent(&quit);
+        SDL_Event close{};
+        close.type = SDL_WINDOWEVENT;
+        close.window.event = SDL_WINDOWEVENT_CLOSE;
+        SDL_PushEvent(&close);
       }
     });
     TEvent ev;

@@ -5,8 +5,8 @@
 
 #include <vector>
 
+#include "sdk/assets/AssetLog.h"
 #include "sdk/backend/headless/RecordingRenderDevice.h"
-#include "sdk/gfx/AssetLog.h"
 #include "sdk/gfx/TRenderer.h"
 #include "sdk/script/LuaCall.h"
 #include "sdk/storage/TFile.h"

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "sdk/assets/TAssetMap.h"
+#include "sdk/backend/sdl/SdlRenderDevice.h"
 #include "sdk/gfx/TAnimatedTexture.h"
 #include "sdk/gfx/TSprite.h"
 #include "sdk/gfx/TTexture.h"
-#include "sdk/sound/TAssetMap.h"
 #include "tests/sdk/gfx/GfxFixture.h"
+#include "tests/sdk/gfx/TestPictures.h"
 
 namespace {
 class TextureTest : public GfxTest {};
@@ -124,4 +126,123 @@ TEST_F(TextureTest, AssetMapsHoldWhatTheyLoadedUntilReleased) {
   map.AddAsset("fx/particles/nothing", nullptr, false);
   EXPECT_EQ(map.GetSize(), 0u);
   EXPECT_TRUE(AssetLogMentions("fx/particles/nothing"));
+}
+
+namespace {
+
+namespace tp = test_pictures;
+
+// SDL's software renderer drawing into a picture in memory the size of the test pictures.
+struct SoftwareCanvas {
+  SoftwareCanvas()
+      : m_pSurface(SDL_CreateRGBSurfaceWithFormat(0, tp::kWidth, tp::kHeight, 32, SDL_PIXELFORMAT_RGBA32)),
+        m_pRenderer(SDL_CreateSoftwareRenderer(m_pSurface)),
+        m_Device(m_pRenderer) {}
+  ~SoftwareCanvas() {
+    m_Device.Close();
+    SDL_DestroyRenderer(m_pRenderer);
+    SDL_FreeSurface(m_pSurface);
+  }
+  // Draws the texture over the whole canvas; false when the device has no copy of it.
+  bool Show(const TTexture& texture) {
+    lw::TQuad quad;
+    quad.m_hTexture = texture.GetHandle(&m_Device);
+    if (quad.m_hTexture == 0) return false;
+    float w = static_cast<float>(tp::kWidth), h = static_cast<float>(tp::kHeight);
+    quad.m_Source = lw::TRectF(0, 0, w, h);
+    quad.m_vCorners[0] = TVec2(0, 0);
+    quad.m_vCorners[1] = TVec2(w, 0);
+    quad.m_vCorners[2] = TVec2(w, h);
+    quad.m_vCorners[3] = TVec2(0, h);
+    m_Device.DrawQuad(quad);
+    SDL_RenderFlush(m_pRenderer);
+    return true;
+  }
+  // Every pixel shows the test pictures' colours.
+  bool ShowsTestPicture() const {
+    for (int y = 0; y < tp::kHeight; ++y)
+      for (int x = 0; x < tp::kWidth; ++x) {
+        const uint8_t* p = static_cast<const uint8_t*>(m_pSurface->pixels) + y * m_pSurface->pitch + x * 4;
+        if (p[0] != tp::Red(x) || p[1] != tp::Green(y) || p[2] != tp::kBlue) return false;
+      }
+    return true;
+  }
+  SDL_Surface* m_pSurface;
+  SDL_Renderer* m_pRenderer;
+  lw::SdlRenderDevice m_Device;
+};
+
+} // namespace
+
+TEST_F(TextureTest, OpaquePicturesFromFilesKeepNoPixelsAndHitAllOverTheirRectangle) {
+  auto opaque = TTexture::Get(tp::Write(tp::kRgbPng, "tex_opaque.png"));
+  auto keyed = TTexture::Get(tp::Write(tp::kPaletteKeyPng, "tex_keyed.png"));
+  ASSERT_TRUE(opaque && keyed);
+  // The opaque one went to the current device as it loaded; the other waits for its first draw.
+  EXPECT_EQ(m_Device.GetLiveTextureCount(), 1);
+  EXPECT_FALSE(opaque->HasPixels());
+  EXPECT_TRUE(keyed->HasPixels());
+  EXPECT_EQ(opaque->GetWidth(), tp::kWidth);
+  EXPECT_EQ(opaque->GetHeight(), tp::kHeight);
+
+  struct Case {
+    int x, y, opaqueAlpha, keyedAlpha;
+  };
+  const Case cases[] = {
+      {0, 0, 255, 255},
+      {tp::kHoleX, tp::kHoleY, 255, 0},
+      {-1, 0, 0, 0},
+      {tp::kWidth, 0, 0, 0},
+      {0, tp::kHeight, 0, 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(opaque->GetAlphaAt(c.x, c.y), c.opaqueAlpha) << c.x << "," << c.y;
+    EXPECT_EQ(keyed->GetAlphaAt(c.x, c.y), c.keyedAlpha) << c.x << "," << c.y;
+  }
+  // Sprites picked with alpha precision, centred on (100, 100): the hole's pixel covers (101, 101), the first
+  // pixel (98, 99).
+  auto opaqueSprite = TSprite::Create(0, opaque), keyedSprite = TSprite::Create(0, keyed);
+  opaqueSprite->SetPosition(100, 100);
+  keyedSprite->SetPosition(100, 100);
+  EXPECT_TRUE(opaqueSprite->HitTest(TPoint(101, 101), TDrawSpec(), 1, 0));
+  EXPECT_FALSE(keyedSprite->HitTest(TPoint(101, 101), TDrawSpec(), 1, 0));
+  EXPECT_TRUE(keyedSprite->HitTest(TPoint(98, 99), TDrawSpec(), 1, 0));
+  EXPECT_TRUE(opaqueSprite->HitTest(TPoint(98, 99), TDrawSpec(), 1, 0));
+  EXPECT_TRUE(m_vAssetLog.empty());
+}
+
+TEST_F(TextureTest, AnOpaquePictureGetsItsPixelsBackFromItsFileWhileTheFileIsThere) {
+  str path = tp::Write(tp::kRgbPng, "tex_back.png");
+  auto texture = TTexture::Get(path);
+  ASSERT_TRUE(texture);
+  ASSERT_FALSE(texture->HasPixels());
+
+  // A device that reads pixels gets the right ones, and the picture lets them go again.
+  {
+    SoftwareCanvas canvas;
+    ASSERT_TRUE(canvas.Show(*texture));
+    EXPECT_TRUE(canvas.ShowsTestPicture());
+    EXPECT_FALSE(texture->HasPixels());
+  }
+  // So does a caller (the pointer takes its picture's pixels).
+  const lw::TImageData& image = texture->GetImage();
+  ASSERT_TRUE(image.HasPixels());
+  EXPECT_EQ(image.m_vPixels[4], tp::Red(1));
+
+  // Once the file is gone, the pixels last held are all there is; the loss is logged once, not at every draw.
+  ASSERT_TRUE(TFile::DeleteFile(path));
+  {
+    SoftwareCanvas canvas;
+    ASSERT_TRUE(canvas.Show(*texture));
+    EXPECT_TRUE(canvas.ShowsTestPicture());
+  }
+  EXPECT_TRUE(m_vAssetLog.empty());
+  for (int i = 0; i < 2; ++i) {
+    SoftwareCanvas canvas;
+    EXPECT_FALSE(canvas.Show(*texture));
+  }
+  EXPECT_EQ(m_vAssetLog.size(), 1u);
+  EXPECT_TRUE(AssetLogMentions("Picture could not be read: \"user:tex_back.png\""));
+  // Hit tests never needed the pixels.
+  EXPECT_EQ(texture->GetAlphaAt(tp::kHoleX, tp::kHoleY), 255);
 }

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <vector>
 
 #include "sdk/script/TScript.h"
@@ -32,6 +34,19 @@ protected:
   }
 
   str LastError() const { return m_vErrors.empty() ? str("(none)") : m_vErrors.back(); }
+
+  // A script kept under tests/data/script (the inputs that once crashed or hung the game).
+  static str Fixture(const str& name) {
+    std::ifstream in(str(BW_SOURCE_DIR) + "/tests/data/script/" + name, std::ios::binary);
+    EXPECT_TRUE(in.good()) << name;
+    return str(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+
+  bool ErrorsMention(const str& text) const {
+    for (const str& e : m_vErrors)
+      if (e.find(text) != str::npos) return true;
+    return false;
+  }
 
   static bool WriteUserFile(const str& path, const str& content) {
     TFile f;

@@ -3,9 +3,9 @@
 #include <memory>
 #include <vector>
 
+#include "sdk/assets/AssetLog.h"
+#include "sdk/assets/TAssetMap.h"
 #include "sdk/backend/headless/HeadlessAudioDevice.h"
-#include "sdk/gfx/AssetLog.h"
-#include "sdk/sound/TAssetMap.h"
 #include "sdk/sound/TSound.h"
 #include "sdk/sound/TSoundManager.h"
 #include "sdk/storage/TFile.h"

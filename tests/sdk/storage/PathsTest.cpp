@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "StorageFixture.h"
 #include "sdk/storage/Paths.h"
@@ -61,6 +63,48 @@ TEST_F(PathsTest, RootsGivenWithTrailingSlashJoinOnce) {
   str native;
   ASSERT_TRUE(lw::ResolvePath("x.lua", native));
   EXPECT_EQ(native, m_Data.string() + "/x.lua");
+}
+
+TEST(PathListTest, SplitsLikePath) {
+  const std::pair<const char*, std::vector<str>> cases[] = {
+      {"", {}},
+      {"data", {"data"}},
+      {"/b/made:/src/data", {"/b/made", "/src/data"}},
+      {":a::b:", {"a", "b"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.first);
+    EXPECT_EQ(lw::SplitPathList(c.first), c.second);
+  }
+}
+
+// A data path goes to the first folder that has it; a path none has goes to the top one, so that what reports
+// it names one place.
+TEST_F(PathsTest, DataPathsGoToTheFirstRootThatHasThem) {
+  const auto top = m_Base / "top";
+  std::filesystem::create_directories(top / "pics");
+  Put(top / "pics/a.png", "a");
+  Put(m_Data / "scripts/x.lua", "x");
+  lw::SetDataRoots({top.string() + "/", m_Data.string()});
+  ASSERT_EQ(lw::GetDataRoots(), (std::vector<str>{top.string(), m_Data.string()}));
+  EXPECT_EQ(lw::GetDataRoot(), top.string());
+
+  const std::pair<const char*, str> cases[] = {
+      {"pics/a.png", top.string() + "/pics/a.png"},
+      {"pics", top.string() + "/pics"},
+      {"scripts/x.lua", m_Data.string() + "/scripts/x.lua"},
+      {"scripts", m_Data.string() + "/scripts"},
+      {"missing.lua", top.string() + "/missing.lua"},
+      {"user:prefs.xml", m_User.string() + "/prefs.xml"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.first);
+    str native;
+    ASSERT_TRUE(lw::ResolvePath(c.first, native));
+    EXPECT_EQ(native, c.second);
+  }
+  lw::SetDataRoots({});
+  EXPECT_EQ(lw::GetDataRoots(), std::vector<str>{"."});
 }
 
 TEST_F(PathsTest, EnsureUserRootCreatesMissingFolders) {

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "sdk/storage/Paths.h"
 #include "sdk/storage/TFile.h"
@@ -18,7 +19,7 @@
 class StorageFixture : public ::testing::Test {
 protected:
   void SetUp() override {
-    m_sOldData = lw::GetDataRoot();
+    m_vOldData = lw::GetDataRoots();
     m_sOldUser = lw::GetUserRoot();
     std::string tmpl = (std::filesystem::temp_directory_path() / "bw-storage-XXXXXX").string();
     ASSERT_NE(mkdtemp(&tmpl[0]), nullptr);
@@ -35,7 +36,7 @@ protected:
   void TearDown() override {
     TFile::SetWriteLimitForTests(-1);
     TPrefs::ResetForTests();
-    lw::SetDataRoot(m_sOldData);
+    lw::SetDataRoots(m_vOldData);
     lw::SetUserRoot(m_sOldUser);
     std::error_code ec;
     std::filesystem::remove_all(m_Base, ec);
@@ -55,7 +56,8 @@ protected:
   std::filesystem::path m_Base, m_Data, m_User;
 
 private:
-  std::string m_sOldData, m_sOldUser;
+  std::vector<str> m_vOldData;
+  std::string m_sOldUser;
 };
 
 #endif // TESTS_SDK_STORAGE_STORAGEFIXTURE_H

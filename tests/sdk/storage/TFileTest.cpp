@@ -187,6 +187,58 @@ TEST_F(TFileTest, AWriteReplacesTheFileOnlyWhenClosed) {
   EXPECT_EQ(Slurp(m_User / "save.mgsav"), "GOOD SAVE WHOLE");
 }
 
+TEST_F(TFileTest, TwoWritersOfOneFileEachCommitAWholeFile) {
+  // Two saves of the same file under way at once (two copies of the game, or two objects of this one) used to
+  // share one temporary file: the second truncated what the first was writing and the first committed a torn mix.
+  const std::string first(50000, 'A');
+  const std::string second = "second writer, short";
+  TFile a, b;
+  ASSERT_TRUE(a.Open("user:saves/tribe0000.mgsav", TFile::kWrite));
+  EXPECT_TRUE(WriteText(a, first.substr(0, 20000)));
+  ASSERT_TRUE(b.Open("user:saves/tribe0000.mgsav", TFile::kWrite));
+  EXPECT_TRUE(WriteText(b, second));
+  EXPECT_TRUE(WriteText(a, first.substr(20000)));
+
+  // Each writer has a temporary file of its own beside the target.
+  std::vector<std::string> temps = UserFiles();
+  ASSERT_EQ(temps.size(), 2u);
+  for (const std::string& t : temps) {
+    EXPECT_EQ(t.rfind("saves/tribe0000.mgsav.", 0), 0u) << t;
+    EXPECT_EQ(t.substr(t.size() - 4), ".tmp") << t;
+  }
+
+  EXPECT_TRUE(a.Close());
+  EXPECT_EQ(Slurp(m_User / "saves/tribe0000.mgsav"), first);
+  EXPECT_TRUE(b.Close()) << "the second save must land too";
+  EXPECT_EQ(Slurp(m_User / "saves/tribe0000.mgsav"), second);
+  EXPECT_EQ(UserFiles(), std::vector<std::string>{"saves/tribe0000.mgsav"});
+}
+
+TEST_F(TFileTest, StaleTempFilesOfKilledWritesAreRemovedAndNothingElse) {
+  const std::vector<std::string> stale = {"prefs.xml.4242.3.tmp", "saves/tribe0001.mgsav.17.1.tmp"};
+  const std::vector<std::string> kept = {"prefs.xml", "notes.tmp", "prefs.xml.tmp", "a.1.tmp", "x.12.y.3.tmp",
+                                         ".1.2.tmp", "saves/tribe0001.mgsav", "saves/shot.1.2.png"};
+  for (const std::string& f : stale) Put(m_User / f, "half a file");
+  for (const std::string& f : kept) Put(m_User / f, "keep");
+  // Links are not followed: a link named like a temp file is not ours to judge, nor is what it points at.
+  Put(m_Base / "elsewhere/own.9.9.tmp", "not in the user folder");
+  std::filesystem::create_directory_symlink(m_Base / "elsewhere", m_User / "link");
+
+  EXPECT_EQ(TFile::RemoveStaleTempFiles(), static_cast<int>(stale.size()));
+  std::vector<std::string> expected = kept;
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(UserFiles(), expected);
+  EXPECT_TRUE(std::filesystem::exists(m_Base / "elsewhere/own.9.9.tmp"));
+
+  // A write's own temporary file has the same shape: a finished write leaves nothing for the next start to find.
+  TFile f;
+  ASSERT_TRUE(f.Open("user:prefs.xml", TFile::kWrite));
+  EXPECT_TRUE(WriteText(f, "new"));
+  EXPECT_EQ(TFile::RemoveStaleTempFiles(), 1) << "an unfinished write's file matches the pattern";
+  EXPECT_FALSE(f.Close()) << "its temporary file is gone, so the write cannot be committed";
+  EXPECT_EQ(Slurp(m_User / "prefs.xml"), "keep");
+}
+
 TEST_F(TFileTest, AppendKeepsWhatWasWrittenBeforeTheDiskFilledUp) {
   TFile::SetWriteLimitForTests(6);
   TFile f;
@@ -211,6 +263,42 @@ TEST_F(TFileTest, ReadAllReadsWholeFilesFromEitherRoot) {
   out = "keep";
   EXPECT_FALSE(TFile::ReadAll("missing.txt", out));
   EXPECT_EQ(out, "keep");
+}
+
+// A link placed in the player's folder must not lead a read (a script compiled and run) or a write outside it,
+// whether the link is the file itself or a folder on the way.
+TEST_F(TFileTest, UserPathsNeverFollowSymbolicLinks) {
+  Put(m_Base / "system/passwd", "root:x:0:0");
+  Put(m_User / "real/ok.lua", "fine");
+  std::filesystem::create_symlink(m_Base / "system/passwd", m_User / "save.lua");
+  std::filesystem::create_symlink(m_Base / "system/gone", m_User / "dangling.log");
+  std::filesystem::create_directory_symlink(m_Base / "system", m_User / "linked");
+  std::filesystem::create_symlink(m_User / "real/ok.lua", m_User / "inside.lua"); // even one pointing inside
+
+  for (const char* path : {"user:save.lua", "user:linked/passwd", "user:inside.lua", "user:dangling.log"}) {
+    SCOPED_TRACE(path);
+    TFile f;
+    for (int mode : {TFile::kRead, TFile::kWrite, TFile::kWriteText, TFile::kAppend}) {
+      EXPECT_FALSE(f.Open(path, mode)) << mode;
+      EXPECT_FALSE(f.IsValid());
+    }
+    str out = "keep";
+    EXPECT_FALSE(TFile::ReadAll(path, out));
+    EXPECT_EQ(out, "keep");
+    EXPECT_FALSE(TFile::Exists(path));
+  }
+  EXPECT_EQ(Slurp(m_Base / "system/passwd"), "root:x:0:0");
+  EXPECT_FALSE(std::filesystem::exists(m_Base / "system/gone"));
+  EXPECT_FALSE(std::filesystem::exists(m_Base / "system/passwd.tmp"));
+
+  // Regular files and real folders are untouched by the check.
+  str out;
+  EXPECT_TRUE(TFile::ReadAll("user:real/ok.lua", out));
+  EXPECT_EQ(out, "fine");
+  EXPECT_TRUE(TFile::Exists("user:real/ok.lua"));
+  TFile f;
+  ASSERT_TRUE(f.Open("user:real/new/more.txt", TFile::kAppend));
+  EXPECT_TRUE(f.Close());
 }
 
 class GetNextFileTest : public StorageFixture {
@@ -294,6 +382,31 @@ TEST_F(GetNextFileTest, InterleavedWalksAndRestartsKeepTheirPlace) {
   EXPECT_EQ(cursor, "pkg/B.lua") << "an empty cursor starts the walk again";
   ASSERT_TRUE(TFile::GetNextFile("pkg", cursor, true));
   EXPECT_EQ(cursor, "pkg/a/inner.lua") << "the same cursor in a recursive walk goes into sub-folders";
+}
+
+// The game reads its hand-written data with the files the build made laid over it: a name is the top folder's file
+// where both have one, a listing holds every name once, and a folder only one of them has is found as well.
+TEST_F(GetNextFileTest, LaidOverDataFoldersReadTheTopFileAndListEveryNameOnce) {
+  const std::filesystem::path top = m_Base / "made";
+  Put(top / "pkg/a.lua", "top");
+  Put(top / "pkg/made.png", "png");
+  Put(top / "pictures/only/here.png", "png");
+  lw::SetDataRoots({top.string(), m_Data.string()});
+
+  str text;
+  ASSERT_TRUE(TFile::ReadAll("pkg/a.lua", text));
+  EXPECT_EQ(text, "top");
+  ASSERT_TRUE(TFile::ReadAll("pkg/b.lua", text));
+  EXPECT_EQ(text, "pkg/b.lua");
+  EXPECT_TRUE(TFile::Exists("pictures/only/here.png"));
+  EXPECT_FALSE(TFile::Exists("pkg/none.lua"));
+  EXPECT_EQ(Walk("pkg", false),
+            (std::vector<str>{"pkg/B.lua", "pkg/a.lua", "pkg/b.lua", "pkg/made.png", "pkg/sub.lua"}));
+  EXPECT_EQ(TFile::ListFiles("pictures", true), std::vector<str>{"pictures/only/here.png"});
+  EXPECT_EQ(TFile::ListFiles("pkg/sub", false), std::vector<str>{"pkg/sub/z.lua"});
+
+  TFile file;
+  EXPECT_FALSE(file.Open("pkg/a.lua", TFile::kWrite)) << "every data folder stays read-only";
 }
 
 TEST_F(GetNextFileTest, ListsUserFolders) {

@@ -5,6 +5,7 @@
 #include "sdk/backend/IBackend.h"
 #include "sdk/core/TAnimTask.h"
 #include "sdk/core/TPlatform.h"
+#include "sdk/script/LuaLimits.h"
 #include "sdk/ui/TTextEdit.h"
 #include "sdk/ui/UiTestSupport.h"
 
@@ -428,6 +429,25 @@ TEST_F(WindowManagerTest, TheCommandQueueRunsOncePerFrameAndOneFailureDoesNotBlo
     end }) )");
   Wm().RunFrame(48);
   EXPECT_TRUE(ErrorMentions("undeclared OnIdle")) << ::testing::PrintToString(m_vErrors);
+}
+
+// A queued command that never ends, even one that pcalls itself, is stopped with a reported error; the frame
+// returns and the next frames run the commands queued after it.
+TEST_F(WindowManagerTest, AnEndlessQueuedCommandIsStoppedAndTheFramesGoOn) {
+  RunMainLoopScript();
+  lw::LuaLimits* pLimits = lw::LuaLimits::Of(Script().GetState());
+  ASSERT_NE(pLimits, nullptr);
+  pLimits->SetInstructionMax(1000000);
+  Script().DoLuaString(R"(
+    gRan = ""
+    table.insert(gCommandQueue, function() while true do end end)
+    table.insert(gCommandQueue, function() while true do pcall(function() while true do end end) end end)
+  )");
+  Wm().RunFrame(0);
+  EXPECT_TRUE(ErrorMentions("script stopped")) << ::testing::PrintToString(m_vErrors);
+  Script().DoLuaString(R"(table.insert(gCommandQueue, function() gRan = gRan .. "next" end))");
+  Wm().RunFrame(16);
+  EXPECT_EQ(Script().GetGlobalString("gRan"), "next");
 }
 
 TEST_F(WindowManagerTest, KeysGoToTheFocusOfTheTopLayerAndComeBackToItWhenADialogCloses) {

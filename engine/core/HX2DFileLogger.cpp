@@ -1,0 +1,106 @@
+#include "engine/core/HX2DFileLogger.h"
+
+#include <ctime>
+
+#include "engine/core/HX2DError.h"
+#include "engine/core/HX2DFile.h"
+#include "engine/tools/HX2DDate.h"
+
+std::map<int, HX2DFile*> HX2DFileLogger::m_mFiles;
+
+HX2DFileLogger::HX2DFileLogger() {
+  m_sName = "File Logger";
+  AddFile("user:MG_Errors.log");
+}
+
+HX2DFileLogger::~HX2DFileLogger() {
+  // The error log goes last: removing the others may still report into it.
+  for (auto it = m_mFiles.begin(); it != m_mFiles.end();) {
+    int id = it->first;
+    ++it;
+    if (id != 0) RemoveFile(id);
+  }
+  if (m_mFiles.count(0)) RemoveFile(0);
+}
+
+int HX2DFileLogger::AddFile(str sPath) {
+  int id = static_cast<int>(m_mFiles.size());
+  if (m_mFiles.count(id)) return -1;
+  m_mFiles[id] = new HX2DFile(sPath);
+  return id;
+}
+
+bool HX2DFileLogger::RemoveFile(const int& iID) {
+  auto it = m_mFiles.find(iID);
+  if (it == m_mFiles.end()) return true;
+  if (iID == m_iSelectedFileID) {
+    if (m_pSelectedFile->IsValid()) m_pSelectedFile->Close();
+    Deselect();
+  }
+  if (it->second->IsValid()) it->second->Close();
+  delete it->second;
+  m_mFiles.erase(it);
+  m_mStarted.erase(iID);
+  return true;
+}
+
+bool HX2DFileLogger::SelectFile(const int& iID) {
+  auto itFile = m_mFiles.find(iID);
+  if (itFile == m_mFiles.end()) {
+    // The report itself goes to the error log; without it, reporting would come straight back here.
+    if (m_mFiles.count(0)) HX2DReport(ERROR_KEY_MISSING, "itFile != m_mFiles.end()", __LINE__, __FILE__);
+    return false;
+  }
+  m_pSelectedFile = itFile->second;
+  m_iSelectedFileID = iID;
+  return true;
+}
+
+void HX2DFileLogger::Deselect() {
+  m_pSelectedFile = nullptr;
+  m_iSelectedFileID = -1;
+}
+
+bool HX2DFileLogger::CloseSelectedFile() {
+  if (!m_pSelectedFile) return false;
+  m_pSelectedFile->Close();
+  m_pSelectedFile->Open(TFile::kAppend);
+  Deselect();
+  return true;
+}
+
+bool HX2DFileLogger::WriteToSelectedFile(const str& sText) {
+  if (!m_pSelectedFile) return false;
+  if (!m_pSelectedFile->IsValid() && m_mStarted[m_iSelectedFileID]) {
+    // Started this run but not open (a reopen failed): append, never start the run's log anew.
+    if (!m_pSelectedFile->Open(TFile::kAppend)) return false;
+  } else if (!m_pSelectedFile->IsValid()) {
+    // First line of the run: the log starts anew under its banner.
+    if (!m_pSelectedFile->Open(TFile::kWrite)) return false;
+    m_mStarted[m_iSelectedFileID] = true;
+    const str banner[] = {
+        "###############################################\n",
+        "##     Generated on ",
+        HX2DFormatDate(std::time(nullptr), DATE_FORMAT_READABLE),
+        "     ##\n",
+        "###############################################\n\n",
+    };
+    for (const str& s : banner) m_pSelectedFile->Write(s.c_str(), static_cast<long>(s.length()));
+  }
+  return m_pSelectedFile->Write(sText.c_str(), static_cast<long>(sText.length())) ==
+         static_cast<long>(sText.length());
+}
+
+bool HX2DFileLogger::Write(const int& iID, const str& sText, bool bClose) {
+  int iPrevious = m_iSelectedFileID;
+  if (!SelectFile(iID)) return false;
+  if (!WriteToSelectedFile(sText)) {
+    if (iPrevious == -1) Deselect();
+    else SelectFile(iPrevious);
+    return false;
+  }
+  if (bClose) CloseSelectedFile();
+  else Deselect();
+  if (iPrevious == -1) return true;
+  return SelectFile(iPrevious);
+}

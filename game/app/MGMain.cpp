@@ -1,0 +1,181 @@
+#include "game/app/MGMain.h"
+
+#include "engine/core/HX2DError.h"
+#include "engine/core/HX2DErrorCodeManager.h"
+#include "engine/core/HX2DFileLogger.h"
+#include "engine/core/HX2DRandomGenerator.h"
+#include "engine/lua/HX2DLuaCaller.h"
+#include "engine/render/HX2DRenderHooks.h"
+#include "engine/tools/HX2DSignalManager.h"
+#include "engine/tools/HX2DTimeManager.h"
+#include "game/core/MGDigest.h"
+#include "game/core/MGHost.h"
+#include "game/core/MGSettings.h"
+#include "game/script/MGScriptRegistry.h"
+#include "game/ui/MGAnimatedCursor.h"
+#include "game/ui/MGWindowTypes.h"
+#include "sdk/assets/TAssetMap.h"
+#include "sdk/core/TPlatform.h"
+#include "sdk/gfx/TRenderer.h"
+#include "sdk/script/TScript.h"
+#include "sdk/storage/TFile.h"
+#include "sdk/storage/TStringTable.h"
+#include "sdk/ui/TWindowManager.h"
+
+namespace {
+
+const char* const kScriptFolders[] = {"scripts", "package/leveldesign", "package/quests"};
+
+const char* const kPreloadedSounds[] = {
+    "sounds/gui/validation/gui_validation_short.ogg?group=0",
+    "sounds/gui/retour/gui_retour.ogg?group=0",
+    "sounds/gui/validation/menu_page.ogg?group=0",
+    "sounds/music1.ogg?group=1001",
+};
+
+ErrorCodeID DeleteInstances() {
+  MGAnimatedCursor::DestroyInstance();
+  MGSettings::DestroyInstance();
+  HX2DSignalManager::DestroyInstance();
+  HX2DFileLogger::DestroyInstance();
+  HX2DTimeManager::DestroyInstance();
+  HX2DErrorCodeManager::DestroyInstance();
+  return 0;
+}
+
+// What the close request does: a running game asks the player through its own script; otherwise the quit
+// confirmation opens. False when the game's quit script failed: the program then ends at once.
+bool OnCloseRequest(TScript* pScript) {
+  MGHost* pHost = MGHost::Get();
+  if (pHost->IsGamePlaying()) {
+    ErrorCodeID r = HX2D_REPORT(HX2DLuaCaller::Call(pScript, "F_quit_ig"));
+    if (r != 0) {
+      pHost->SetGameWindowError();
+      return false;
+    }
+    return true;
+  }
+  pScript->DoLuaString("DoModal( \"scripts/quitverify.lua\");", -1, 0);
+  return true;
+}
+
+// The main loop script opens the first screen. When it opened nothing (the script cut short, the first screen's
+// layout missing or empty) the player would face an empty window with nothing to click: that is reported like a
+// script that does not compile, and the program ends.
+bool HasFirstWindow(TWindowManager* pWindowManager) {
+  TModalWindow* pBase = pWindowManager->GetBaseModalWindow();
+  return pWindowManager->GetModalCount() > 1 || (pBase && !pBase->GetChildren().empty());
+}
+
+} // namespace
+
+void MGSetPlatformConfig() {
+  TPlatform::SetConfig("kGameName", "Bramblewick");
+  TPlatform::SetConfig("kPublisherName", "Orvane");
+  TPlatform::SetConfig("kEncryptionKey", BW_ENCRYPTION_KEY);
+  TPlatform::SetConfig("kLWGameHandle", "Mossglen");
+  for (int n = 1; n <= 2; ++n) {
+    TPlatform::SetConfig(lw::Format("%s%d", "kLWGameModeName", n), lw::Format("glimmerdeck_gamemode%d", n));
+  }
+  for (int n = 1; n <= 2; ++n) {
+    TPlatform::SetConfig(lw::Format("%s%d", "kLWGameMedalName", n), lw::Format("glimmerdeck_medal%d", n));
+  }
+}
+
+ErrorCodeID ValidScriptFiles() {
+  ErrorCodeID result = 0;
+  for (const char* folder : kScriptFolders) {
+    str name;
+    while (TFile::GetNextFile(folder, name, false)) {
+      if (name.size() < 4 || name.compare(name.size() - 4, 4, ".lua") != 0) continue;
+      str errorText;
+      TScriptCode* pCode = TScriptCode::Get(name, folder, &errorText);
+      if (!errorText.empty()) {
+        HX2DFileLogger::GetInstance()->Write(0, "\r\n" + errorText, true);
+        result = ERROR_SCRIPT;
+      }
+      if (pCode) pCode->Release();
+    }
+  }
+  return result;
+}
+
+void GameMain(TPlatform* pPlatform, const char* pCommandLine) {
+  TWindowManager* pWindowManager = TWindowManager::GetInstance();
+  TScript* pScript = pWindowManager->GetScript();
+
+  TPlatform::SetConfig("texturememorymax", "1000000000");
+
+  MGSettings::ProbeDisplayModes(pPlatform->GetBackend());
+  MGSettings::CreateInstance();
+  HX2DErrorCodeManager::CreateInstance();
+  HX2DTimeManager::CreateInstance();
+  HX2DFileLogger::CreateInstance();
+  HX2DSignalManager::CreateInstance();
+  InitRandomGenerator();
+  // Every global the game gives its scripts, before the first script runs.
+  HX2D_REPORT(MGRegisterLuaGlobals(pScript->GetState()));
+  HX2DInstallRenderHooks();
+  // Lua's own messages (syntax errors, runtime errors in data scripts) go to the error log too.
+  lw::SetScriptErrorSink([](const str& sMessage) { LogWarning(sMessage.c_str(), __LINE__, __FILE__); });
+
+  if (TRenderer* pRenderer = pPlatform->GetRenderer()) {
+    pRenderer->SetOption("new_subtractive", "1");
+    pRenderer->SetOption("new_render_blend", "1");
+  }
+
+  pScript->RunScript("config/score_tweak.cfg");
+  pScript->RunScript("config/game_tweak.cfg");
+
+  MGSettings* pSettings = MGSettings::GetInstance();
+  pSettings->InitDisplay();
+  pSettings->SetLanguage(pSettings->GetStartLanguage());
+
+  TAssetMap preloaded;
+  bool bRun = !MGIsDataFileCheckFailed() && CheckSettingsFileDigest();
+  if (bRun) {
+    pPlatform->SetWindowTitle(pPlatform->GetStringTable()->GetString("windowtitle", "", "", "", "", ""));
+    pWindowManager->EnableStringTable(true);
+    MGRegisterWindowTypes(pWindowManager);
+
+    if (ValidScriptFiles() != 0) {
+      LogError(ERROR_SCRIPT, "ValidScriptFiles()", __LINE__, "Sources\\main");
+      // Without its scripts the game cannot show anything: say so to whoever started it.
+      pPlatform->SetExitCode(3);
+      bRun = false;
+    }
+  }
+
+  if (bRun) {
+    for (const char* sound : kPreloadedSounds) preloaded.AddAsset(sound, nullptr, false);
+    pScript->RunScript("scripts/mainloop.lua");
+    if (!HasFirstWindow(pWindowManager)) {
+      LogError(ERROR_SCRIPT, "RunScript( \"scripts/mainloop.lua\" ) opened no window", __LINE__, "Sources\\main");
+      pPlatform->SetExitCode(3);
+      bRun = false;
+    }
+  }
+
+  if (bRun) {
+    TEvent event;
+    pPlatform->GetEvent(&event);
+    while (event.type != TEvent::kQuit) {
+      if (event.type == TEvent::kCloseRequest && !OnCloseRequest(pScript)) {
+        bRun = false;
+        break;
+      }
+      if (event.type == TEvent::kDisplayChange) pSettings->OnDisplayChanged();
+      pWindowManager->HandleEvent(event);
+      pPlatform->GetEvent(&event);
+    }
+  }
+
+  // Windows go before the singletons: their destructors (the game window's first) still report errors, stop timers
+  // and write the settings.
+  pWindowManager->DestroyAllWindows();
+  preloaded.Release();
+  HX2D_REPORT(DeleteInstances());
+  HX2DUninstallRenderHooks();
+  lw::SetScriptErrorSink(nullptr);
+  MGHost::Set(nullptr);
+}

@@ -1,7 +1,0 @@
-#include "game/core/MGMain.h"
-#include "sdk/core/Exec.h"
-
-int main(int argc, char** argv) {
-  MGSetPlatformConfig();
-  return lw::Exec(argc, argv, GameMain, BW_DEFAULT_DATA_DIR);
-}

@@ -1,0 +1,58 @@
+#include "sdk/assets/TAssetMap.h"
+
+#include "sdk/gfx/TAnimatedTexture.h"
+#include "sdk/gfx/TTexture.h"
+#include "sdk/sound/TSound.h"
+
+namespace {
+
+bool EndsWith(const str& s, const char* suffix) {
+  str tail(suffix);
+  return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+bool IsAnimationName(const str& sName) { return EndsWith(sName, ".xml"); }
+
+bool IsSoundName(const str& sName) {
+  return sName.find('?') != str::npos || EndsWith(sName, ".ogg") || EndsWith(sName, ".wav");
+}
+
+// The held asset, loading it on first request; a failed load is not remembered, so it is tried again.
+template <class T, class Load>
+std::shared_ptr<T> Hold(std::map<str, std::shared_ptr<T>>& held, const str& sName, Load load) {
+  auto it = held.find(sName);
+  if (it != held.end() && it->second) return it->second;
+  std::shared_ptr<T> asset = load(sName);
+  if (asset) held[sName] = asset;
+  return asset;
+}
+
+} // namespace
+
+void TAssetMap::AddAsset(const str& sName, const std::shared_ptr<void>&, bool) {
+  if (IsSoundName(sName))
+    GetSound(sName);
+  else if (IsAnimationName(sName))
+    GetAnimatedTexture(sName);
+  else
+    GetTexture(sName);
+}
+
+std::shared_ptr<TTexture> TAssetMap::GetTexture(const str& sName) {
+  return Hold(m_mTextures, sName, [](const str& n) { return TTexture::Get(n); });
+}
+
+std::shared_ptr<TAnimatedTexture> TAssetMap::GetAnimatedTexture(const str& sName) {
+  if (!IsAnimationName(sName)) return nullptr;
+  return Hold(m_mAnimations, sName, [](const str& n) { return TAnimatedTexture::Get(n); });
+}
+
+std::shared_ptr<TSound> TAssetMap::GetSound(const str& sName) {
+  return Hold(m_mSounds, sName, [](const str& n) { return TSound::Get(n); });
+}
+
+void TAssetMap::Release() {
+  m_mTextures.clear();
+  m_mAnimations.clear();
+  m_mSounds.clear();
+}

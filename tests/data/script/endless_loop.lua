@@ -1,0 +1,2 @@
+-- Once hung the game for good.
+while true do end

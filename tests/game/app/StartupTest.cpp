@@ -1,0 +1,346 @@
+// The program from its main callback: start-up order, the first screen, the close request and the quit, a
+// tampered data file, and the compile check of the game's scripts.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <unistd.h>
+#include <vector>
+
+#include "engine/core/HX2DErrorCodeManager.h"
+#include "engine/core/HX2DFileLogger.h"
+#include "engine/tools/HX2DTimeManager.h"
+#include "game/app/MGMain.h"
+#include "game/core/MGDigest.h"
+#include "game/core/MGSettings.h"
+#include "game/ui/MGMainMenu.h"
+#include "sdk/backend/headless/HeadlessBackend.h"
+#include "sdk/core/TPlatform.h"
+#include "sdk/script/TScript.h"
+#include "sdk/storage/Paths.h"
+#include "sdk/storage/TFile.h"
+#include "sdk/storage/TPrefs.h"
+#include "sdk/ui/TWindowManager.h"
+
+namespace {
+
+// A whole run on the headless backend: the scenario's steps run at the frames they name.
+class StartupTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    TFile::DeleteFile("user:MG_Errors.log");
+    TFile::DeleteFile("user:prefs.xml");
+    TPrefs::ResetForTests();
+    MGSettings::ResetDisplayForTests();
+    MGResetDigestChecks();
+  }
+
+  void TearDown() override {
+    MGResetDigestChecks();
+    TPrefs::ResetForTests();
+  }
+
+  int Run(int maxFrames = 600) {
+    auto backend = std::make_unique<lw::HeadlessBackend>();
+    m_pBackend = backend.get();
+    str error;
+    EXPECT_TRUE(backend->Init(lw::BackendOptions(), error));
+    TPlatform platform(std::move(backend), maxFrames);
+    TWindowManager windowManager;
+    platform.AddFrameCallback([&](uint32_t) {
+      int frame = platform.GetFrameCount();
+      auto it = m_mSteps.find(frame);
+      if (it != m_mSteps.end()) it->second();
+    });
+    GameMain(&platform, "");
+    m_iFramesRun = platform.GetFrameCount();
+    m_sTitle = platform.GetWindowTitle();
+    return platform.GetExitCode();
+  }
+
+  void At(int frame, std::function<void()> step) { m_mSteps[frame] = std::move(step); }
+
+  static TWindow* Top() {
+    TModalWindow* p = TWindowManager::GetInstance()->GetTopModalWindow();
+    return p;
+  }
+
+  static bool TopHas(const str& name) { return Top() && Top()->GetChildWindow(name, -1) != nullptr; }
+
+  void Click(TPoint p) {
+    TEvent down(TEvent::kMouseDown);
+    down.point = p;
+    TEvent up(TEvent::kMouseUp);
+    up.point = p;
+    m_pBackend->InjectEvent(down);
+    m_pBackend->InjectEvent(up);
+  }
+
+  static str ReadLog() {
+    str s;
+    TFile::ReadAll("user:MG_Errors.log", s);
+    return s;
+  }
+
+  lw::HeadlessBackend* m_pBackend = nullptr;
+  std::map<int, std::function<void()>> m_mSteps;
+  int m_iFramesRun = 0;
+  str m_sTitle;
+};
+
+} // namespace
+
+TEST_F(StartupTest, OpensTheMainMenuAsksBeforeQuittingAndExitsCleanly) {
+  bool menuShown = false, askedOnClose = false, stillThereAfterNo = false;
+  At(5, [&] {
+    menuShown = TopHas("mainmenu") && MGMainMenu::GetInstance() != nullptr;
+    m_pBackend->InjectEvent(TEvent(TEvent::kCloseRequest));
+  });
+  At(10, [&] {
+    askedOnClose = TopHas("quitverify");
+    Click(TPoint(532 + 90, 420 + 25));  // "no"
+  });
+  At(15, [&] {
+    stillThereAfterNo = TopHas("mainmenu") && !TopHas("quitverify");
+    m_pBackend->InjectEvent(TEvent(TEvent::kCloseRequest));
+  });
+  At(20, [&] { Click(TPoint(312 + 90, 420 + 25)); });  // "yes"
+
+  EXPECT_EQ(Run(), 0);
+  EXPECT_TRUE(menuShown);
+  EXPECT_TRUE(askedOnClose);
+  EXPECT_TRUE(stillThereAfterNo);
+  EXPECT_LT(m_iFramesRun, 600) << "the quit did not end the loop";
+  EXPECT_EQ(m_sTitle, "Bramblewick");
+  EXPECT_EQ(ReadLog().find("ERROR"), str::npos) << ReadLog();
+  // Everything the run created is gone again.
+  EXPECT_EQ(MGSettings::GetInstance(), nullptr);
+  EXPECT_EQ(HX2DFileLogger::GetInstance(), nullptr);
+  EXPECT_EQ(HX2DErrorCodeManager::GetInstance(), nullptr);
+}
+
+TEST_F(StartupTest, TheChosenLanguageIsKeptForTheNextRun) {
+  At(5, [&] {
+    TWindowManager::GetInstance()->GetScript()->DoLuaString("SetLanguage('en') CreateNewTribe('Fernhollow')");
+    TWindowManager::GetInstance()->GetScript()->DoLuaString("QuitGame()");
+  });
+  EXPECT_EQ(Run(), 0);
+
+  TPrefs::ResetForTests();  // a new run reads the preferences from disk
+  m_mSteps.clear();
+  str language, tribe;
+  At(5, [&] {
+    language = MGSettings::GetInstance()->GetLanguage();
+    tribe = MGSettings::GetInstance()->GetCurrentTribeName();
+    TWindowManager::GetInstance()->GetScript()->DoLuaString("QuitGame()");
+  });
+  EXPECT_EQ(Run(), 0);
+  EXPECT_EQ(language, "en");
+  EXPECT_EQ(tribe, "Fernhollow");
+}
+
+TEST_F(StartupTest, ATamperedSettingsFileEndsTheRunWithAReason) {
+  MGSetExpectedDigests("00000000000000000000000000000000", MGGetExpectedStringsDigest());
+  int code = Run();
+  EXPECT_NE(code, 0);
+  EXPECT_EQ(m_iFramesRun, 0) << "no window may open";
+  EXPECT_NE(ReadLog().find("settings.xml"), str::npos) << ReadLog();
+}
+
+TEST(ValidScriptFilesTest, EveryFaultyScriptIsLoggedAndTheScanGoesOn) {
+  namespace fs = std::filesystem;
+  fs::path root = fs::temp_directory_path() / "bw-scripts-check";
+  fs::remove_all(root);
+  auto write = [&](const str& rel, const str& text) {
+    fs::create_directories((root / rel).parent_path());
+    std::ofstream(root / rel) << text;
+  };
+  write("scripts/a_good.lua", "x = 1");
+  write("scripts/b_bad.lua", "x = = 1");
+  write("scripts/notes.txt", "this is = = not lua");
+  write("package/top_bad.lua", "not compiled here (");
+  write("package/leveldesign/c_bad.lua", "function f(");
+  write("package/quests/d_good.lua", "Quest = Quest");
+
+  std::vector<str> savedData = lw::GetDataRoots();
+  lw::SetDataRoot(root.string());
+  TWindowManager windowManager;
+  HX2DErrorCodeManager::CreateInstance();
+  HX2DFileLogger::CreateInstance();
+  TFile::DeleteFile("user:MG_Errors.log");
+
+  EXPECT_EQ(ValidScriptFiles(), ERROR_SCRIPT);
+  str log;
+  TFile::ReadAll("user:MG_Errors.log", log);
+  EXPECT_NE(log.find("b_bad.lua"), str::npos) << log;
+  EXPECT_NE(log.find("c_bad.lua"), str::npos) << log;
+  EXPECT_EQ(log.find("notes.txt"), str::npos);
+  EXPECT_EQ(log.find("top_bad.lua"), str::npos);
+
+  HX2DFileLogger::DestroyInstance();
+  HX2DErrorCodeManager::DestroyInstance();
+  lw::SetDataRoots(savedData);
+  fs::remove_all(root);
+}
+
+TEST_F(StartupTest, NewGameOpensTheGameScreenAndBackReturnsToTheMenu) {
+  bool gameShown = false, menuAgain = false;
+  At(5, [&] { Click(TPoint(362 + 150, 250 + 28)); });  // "New game": no save yet, so it is the first button
+  At(10, [&] {
+    gameShown = TopHas("gamewindow") && !TopHas("mainmenu");
+    Click(TPoint(412 + 100, 660 + 25));  // "Back"
+  });
+  At(15, [&] {
+    menuAgain = TopHas("mainmenu");
+    TWindowManager::GetInstance()->GetScript()->DoLuaString("QuitGame()");
+  });
+  EXPECT_EQ(Run(), 0);
+  EXPECT_TRUE(gameShown);
+  EXPECT_TRUE(menuAgain);
+  EXPECT_FALSE(g_bContinue);
+  EXPECT_FALSE(g_bRestart);
+  EXPECT_EQ(ReadLog().find("ERROR"), str::npos) << ReadLog();
+}
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A copy of the game's data that a test may change; the real folders are put back afterwards.
+class DataCopy {
+ public:
+  DataCopy() : m_vOldData(lw::GetDataRoots()) {
+    m_Root = fs::temp_directory_path() / lw::Format("bw-data-copy-%d", static_cast<int>(getpid()));
+    fs::remove_all(m_Root);
+    // Every folder the game reads, the bottom one first, so that each name holds the file the game would find.
+    for (auto it = m_vOldData.rbegin(); it != m_vOldData.rend(); ++it) {
+      fs::copy(*it, m_Root, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    }
+    // Copies keep their originals' modes: from a read-only checkout the test could not change them.
+    fs::permissions(m_Root, fs::perms::owner_all, fs::perm_options::add);
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(m_Root)) {
+      fs::permissions(entry.path(), entry.is_directory() ? fs::perms::owner_all
+                                                          : fs::perms::owner_read | fs::perms::owner_write,
+                      fs::perm_options::add);
+    }
+    lw::SetDataRoot(m_Root.string());
+  }
+  ~DataCopy() {
+    lw::SetDataRoots(m_vOldData);
+    std::error_code ec;
+    fs::remove_all(m_Root, ec);
+  }
+  void Write(const str& rel, const str& text) const { std::ofstream(m_Root / rel, std::ios::binary) << text; }
+  void Remove(const str& rel) const { fs::remove(m_Root / rel); }
+  str Read(const str& rel) const {
+    std::ifstream in(m_Root / rel, std::ios::binary);
+    return str(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+
+ private:
+  std::vector<str> m_vOldData;
+  fs::path m_Root;
+};
+
+// Sets LANG for one test (the test program starts with no locale variables set).
+class SystemLanguage {
+ public:
+  explicit SystemLanguage(const char* pLang) { setenv("LANG", pLang, 1); }
+  ~SystemLanguage() { unsetenv("LANG"); }
+};
+
+// Notes, when it is deleted, whether the program's singletons still existed.
+class SingletonWitness : public TWindow {
+ public:
+  explicit SingletonWitness(int* pSeen) : m_pSeen(pSeen) {}
+  ~SingletonWitness() override {
+    *m_pSeen = MGSettings::GetInstance() && HX2DFileLogger::GetInstance() && HX2DErrorCodeManager::GetInstance() &&
+                       HX2DTimeManager::GetInstance()
+                   ? 1
+                   : 0;
+  }
+
+ private:
+  int* m_pSeen;
+};
+
+} // namespace
+
+TEST_F(StartupTest, AMainLoopThatOpensNoWindowEndsTheRunLikeABrokenScript) {
+  struct Case {
+    const char* name;
+    std::function<void(const DataCopy&)> damage;
+  };
+  const Case cases[] = {
+      {"empty main loop", [](const DataCopy& d) { d.Write("scripts/mainloop.lua", ""); }},
+      {"main loop cut short",
+       [](const DataCopy& d) {
+         str text = d.Read("scripts/mainloop.lua");
+         size_t cut = text.find("-- The first screen.");
+         ASSERT_NE(cut, str::npos);
+         d.Write("scripts/mainloop.lua", text.substr(0, cut));
+       }},
+      {"first screen missing", [](const DataCopy& d) { d.Remove("scripts/mainmenu.lua"); }},
+      {"first screen empty", [](const DataCopy& d) { d.Write("scripts/mainmenu.lua", ""); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DataCopy data;
+    c.damage(data);
+    TFile::DeleteFile("user:MG_Errors.log");
+    EXPECT_EQ(Run(), 3) << "the status of a script that does not compile";
+    EXPECT_EQ(m_iFramesRun, 0) << "no blank window may stay open";
+    str log = ReadLog();
+    EXPECT_NE(log.find("ERROR"), str::npos) << log;
+    EXPECT_NE(log.find("scripts/mainloop.lua"), str::npos) << log;
+    EXPECT_EQ(MGSettings::GetInstance(), nullptr);
+  }
+}
+
+TEST_F(StartupTest, WindowsAreGoneBeforeTheSingletonsTheirDestructorsUse) {
+  int seen = -1;
+  At(5, [&] {
+    TWindowManager::GetInstance()->DoModalWindow(new SingletonWitness(&seen));
+    TWindowManager::GetInstance()->GetScript()->DoLuaString("QuitGame()");
+  });
+  EXPECT_EQ(Run(), 0);
+  EXPECT_EQ(seen, 1) << (seen < 0 ? "the window was not deleted by the program's shutdown" : "singletons were gone");
+}
+
+TEST_F(StartupTest, ALanguageChangeClosesEveryDialogAboveTheBase) {
+  int open = -1, left = -1;
+  At(5, [&] {
+    TWindowManager* pManager = TWindowManager::GetInstance();
+    pManager->GetScript()->DoLuaString("DoModal('scripts/quitverify.lua') DoModal('scripts/errorbox.lua')");
+    open = pManager->GetModalCount();
+    pManager->GetScript()->DoLuaString("SetLanguage('en')");
+    left = pManager->GetModalCount();
+    pManager->GetScript()->DoLuaString("QuitGame()");
+  });
+  EXPECT_EQ(Run(), 0);
+  EXPECT_EQ(open, 4);
+  EXPECT_EQ(left, 1) << "only the base layer stays";
+}
+
+TEST_F(StartupTest, TheFirstStartSpeaksTheSystemsLanguageAndAChosenOneWins) {
+  SystemLanguage english("en_GB.UTF-8");
+  str language;
+  At(5, [&] {
+    language = MGSettings::GetInstance()->GetLanguage();
+    TWindowManager::GetInstance()->GetScript()->DoLuaString("SetLanguage('fr') QuitGame()");
+  });
+  EXPECT_EQ(Run(), 0);
+  EXPECT_EQ(language, "en");
+
+  TPrefs::ResetForTests();  // the next run reads the preferences from disk
+  At(5, [&] {
+    language = MGSettings::GetInstance()->GetLanguage();
+    TWindowManager::GetInstance()->GetScript()->DoLuaString("QuitGame()");
+  });
+  EXPECT_EQ(Run(), 0);
+  EXPECT_EQ(language, "fr") << "the player's choice in the menu";
+}

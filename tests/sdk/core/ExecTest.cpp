@@ -1,0 +1,129 @@
+// The program's entry around the main callback: the user folder is one copy's at a time.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "sdk/core/Exec.h"
+#include "sdk/core/TPlatform.h"
+#include "sdk/storage/Paths.h"
+#include "sdk/storage/TUserFolderLock.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+int s_iMainRuns = 0;
+bool s_bLockHeldDuringRun = false;
+
+void CountingMain(TPlatform*, const char*) {
+  ++s_iMainRuns;
+  // While the game runs, nobody else gets the folder.
+  TUserFolderLock other;
+  str error;
+  s_bLockHeldDuringRun = other.Acquire(error) == TUserFolderLock::kInUse;
+}
+
+class ExecTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    m_vOldData = lw::GetDataRoots();
+    m_sOldUser = lw::GetUserRoot();
+    std::string tmpl = (fs::temp_directory_path() / "bw-exec-XXXXXX").string();
+    ASSERT_NE(mkdtemp(&tmpl[0]), nullptr);
+    m_User = tmpl;
+    s_iMainRuns = 0;
+    s_bLockHeldDuringRun = false;
+  }
+
+  void TearDown() override {
+    lw::SetDataRoots(m_vOldData);
+    lw::SetUserRoot(m_sOldUser);
+    std::error_code ec;
+    fs::remove_all(m_User, ec);
+  }
+
+  int RunProgram(const std::string& data = BW_TEST_DATA_DIR) {
+    const std::string user = m_User.string();
+    const char* args[] = {"bramblewick", "--headless", "--frames", "1", "--data", data.c_str(),
+                          "--user-dir", user.c_str()};
+    return lw::Exec(8, const_cast<char**>(args), CountingMain, BW_TEST_DATA_DIR);
+  }
+
+  void Put(const std::string& rel, const std::string& text) const {
+    fs::create_directories((m_User / rel).parent_path());
+    std::ofstream(m_User / rel, std::ios::binary) << text;
+  }
+
+  std::string Slurp(const std::string& rel) const {
+    std::ifstream in(m_User / rel, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+
+  fs::path m_User;
+
+private:
+  std::vector<str> m_vOldData;
+  std::string m_sOldUser;
+};
+
+TEST_F(ExecTest, ASecondCopyOnTheSameUserFolderSaysSoAndStopsWithItsOwnStatus) {
+  Put("MG_Errors.log", "the running copy's log\n");
+  Put("prefs.xml.4242.1.tmp", "the running copy's save in progress");
+  lw::SetUserRoot(m_User.string());
+  TUserFolderLock running;
+  str error;
+  ASSERT_EQ(running.Acquire(error), TUserFolderLock::kLocked) << error;
+
+  testing::internal::CaptureStderr();
+  int status = RunProgram();
+  std::string said = testing::internal::GetCapturedStderr();
+
+  EXPECT_EQ(status, 5);
+  EXPECT_EQ(s_iMainRuns, 0) << "nothing of the game may start";
+  EXPECT_NE(said.find("already running"), std::string::npos) << said;
+  EXPECT_NE(said.find(m_User.string()), std::string::npos) << said;
+  // The running copy's files are its own: its log gains a line and loses nothing, its write in progress stays.
+  std::string log = Slurp("MG_Errors.log");
+  EXPECT_EQ(log.rfind("the running copy's log\n", 0), 0u) << log;
+  EXPECT_NE(log.find("already running"), std::string::npos) << log;
+  EXPECT_TRUE(fs::exists(m_User / "prefs.xml.4242.1.tmp"));
+}
+
+TEST_F(ExecTest, ACopyAloneHoldsTheFolderForTheRunAndClearsWhatAKilledRunLeft) {
+  Put("prefs.xml.4242.1.tmp", "half a save of a killed run");
+  Put("saves/tribe0000.mgsav.4242.2.tmp", "half a save of a killed run");
+  Put("saves/tribe0000.mgsav", "the last good save");
+
+  EXPECT_EQ(RunProgram(), 0);
+  EXPECT_EQ(s_iMainRuns, 1);
+  EXPECT_TRUE(s_bLockHeldDuringRun);
+  EXPECT_FALSE(fs::exists(m_User / "prefs.xml.4242.1.tmp"));
+  EXPECT_FALSE(fs::exists(m_User / "saves/tribe0000.mgsav.4242.2.tmp"));
+  EXPECT_EQ(Slurp("saves/tribe0000.mgsav"), "the last good save");
+
+  // The folder is free again once the run is over.
+  TUserFolderLock next;
+  str error;
+  EXPECT_EQ(next.Acquire(error), TUserFolderLock::kLocked) << error;
+}
+
+// --data takes folders laid one over the other; each must exist, or nothing starts.
+TEST_F(ExecTest, ADataListGivesEveryFolderInItsOrder) {
+  const fs::path top = m_User / "made";
+  fs::create_directories(top);
+  ASSERT_EQ(RunProgram(top.string() + ":" + BW_TEST_DATA_DIR), 0);
+  EXPECT_EQ(lw::GetDataRoots(),
+            (std::vector<str>{top.string(), fs::path(BW_TEST_DATA_DIR).lexically_normal().string()}));
+
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(RunProgram(std::string(BW_TEST_DATA_DIR) + ":" + (m_User / "nowhere").string()), 1);
+  std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(s_iMainRuns, 1) << "the second run may not start";
+  EXPECT_NE(said.find("nowhere"), std::string::npos) << said;
+}
+
+} // namespace
