@@ -11,7 +11,7 @@
 #include "engine/core/HX2DSingleton.h"
 #include "engine/render/HX2DRenderableObject.h"
 #include "game/core/MGGameTypes.h"
-#include "sdk/sound/TAssetMap.h"
+#include "sdk/assets/TAssetMap.h"
 
 class HX2DTimer;
 class MGIBottomHUD;
