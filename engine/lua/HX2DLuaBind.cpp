@@ -3,6 +3,7 @@
 #include <cfloat>
 #include <cmath>
 
+#include "engine/core/HX2DError.h"
 #include "sdk/script/LuaCall.h"
 #include "sdk/script/LuaStackGuard.h"
 #include "sdk/script/TLuaTable.h"
@@ -40,13 +41,25 @@ void LuaPushTable(lua_State* L, TLuaTable* pTable) {
 
 bool LuaRegisterClosure(lua_State* L, const char* sName, lua_CFunction pfnTrampoline, const void* pRecord,
                         size_t uSize) {
-  if (!L || !sName || !lua_checkstack(L, 3)) return false;
+  if (!L || !sName || !lua_checkstack(L, 4)) return false;
   lw::LuaStackGuard guard(L);
   lua_pushstring(L, sName);
   void* pUserData = lua_newuserdata(L, uSize);
   std::memcpy(pUserData, pRecord, uSize);
-  lua_pushcclosure(L, pfnTrampoline, 1);
+  lua_pushstring(L, sName);
+  lua_pushcclosure(L, pfnTrampoline, 2);
   return lw::LuaSafeSetTable(L, LUA_GLOBALSINDEX);
+}
+
+str LuaBoundName(lua_State* L) {
+  if (lua_type(L, lua_upvalueindex(2)) != LUA_TSTRING) return str();
+  return LuaToStr(L, lua_upvalueindex(2));
+}
+
+void LuaWarnNoInstance(lua_State* L) {
+  str sText = lw::Format("The Lua global \"%s\" was called while the object it acts on does not exist: it did nothing",
+                         LuaBoundName(L).c_str());
+  LogWarning(sText.c_str(), __LINE__, __FILE__);
 }
 
 bool LuaUnbind(lua_State* L, const char* sName) {

@@ -13,7 +13,14 @@
 //   LuaBindAdjustedMethod(L, "SetGameSpeed", pGame, &MGGame::SetGameSpeed);
 //
 // An object's pointer is copied into the record when its global is registered: the object must outlive the
-// global, or the global must be unbound (LuaUnbind) before the object goes.
+// global, or the global must be unbound (LuaUnbind) before the object goes. A global on the one instance of a
+// class that comes and goes (the game object) finds it at each call instead, and outlives it safely:
+//
+//   LuaBindInstanceMethod<&MGGame::GetInstance>(L, "SetGatherFactor", &MGGame::SetGatherFactor);
+//   LuaBindInstanceMethod<&MGGame::GetInstance>(L, "GameInfos", &GameInfos);  // int GameInfos(MGGame*, TLuaTable*)
+//
+// Called while there is no instance, such a global does nothing, logs a warning naming itself and gives its
+// failure result (LuaPushFailure).
 //
 // Argument and result types:
 //   str         argument: the text (a number gives its text, nil/boolean/table give "");  result: the text
@@ -60,9 +67,12 @@ inline void LuaPushHandle(lua_State* L, int i) {
 }
 
 // Sets the global sName to a closure of pfnTrampoline over a new userdata holding a copy of the uSize bytes
-// at pRecord, replacing any earlier value. False when the globals table refused it (the stack is unchanged).
+// at pRecord (upvalue 1) and the global's name (upvalue 2, for messages), replacing any earlier value. False when
+// the globals table refused it (the stack is unchanged).
 bool LuaRegisterClosure(lua_State* L, const char* sName, lua_CFunction pfnTrampoline, const void* pRecord,
                         size_t uSize);
+// The name of the global whose closure is running (its upvalue 2); "" when it has none.
+str LuaBoundName(lua_State* L);
 // Sets the global sName to nil.
 bool LuaUnbind(lua_State* L, const char* sName);
 
@@ -95,6 +105,29 @@ inline void LuaPushResult(lua_State* L, unsigned u) { LuaPushUnsigned(L, u); }
 inline void LuaPushResult(lua_State* L, float f) { LuaPushFloat(L, f); }
 inline void LuaPushResult(lua_State* L, bool b) { LuaPushBool(L, b); }
 inline void LuaPushResult(lua_State* L, TLuaTable* pTable) { LuaPushTable(L, pTable); }
+
+// What a bound call that could not run gives Lua, by result type: the game's "failed, and said so" answers. An
+// int is 1 (0 is success), a constructor's handle is still the handle 0, unsigned and float are 0, a bool false,
+// a text "", a table a new empty one; a function without a result gives nothing. The number of results.
+template <class R, bool bHandle = false>
+int LuaPushFailure(lua_State* L) {
+  if constexpr (std::is_void_v<R>) {
+    return 0;
+  } else {
+    if constexpr (bHandle) LuaPushHandle(L, 0);
+    else if constexpr (std::is_same_v<R, int>) LuaPushInt(L, 1);
+    else if constexpr (std::is_same_v<R, unsigned>) LuaPushUnsigned(L, 0u);
+    else if constexpr (std::is_same_v<R, float>) LuaPushFloat(L, 0.f);
+    else if constexpr (std::is_same_v<R, bool>) LuaPushBool(L, false);
+    else if constexpr (std::is_same_v<R, str>) LuaPushStr(L, str());
+    else if constexpr (std::is_same_v<R, TLuaTable*>) LuaPushTable(L, nullptr);
+    else static_assert(std::is_void_v<R>, "no failure result for this type");
+    return 1;
+  }
+}
+
+// Logs that the running global was called while the object it acts on does not exist.
+void LuaWarnNoInstance(lua_State* L);
 
 namespace hx2d_lua_detail {
 
@@ -177,6 +210,38 @@ struct LuaMemberTrampoline<R(A...), bAdjusted> {
   }
 };
 
+// The instance form: the record holds how to find the object (a thunk over the class's GetInstance) and the
+// target, a member of its class or a function taking the object first. One trampoline per argument signature.
+template <class Sig>
+struct LuaInstanceTrampoline;
+
+template <class R, class... A>
+struct LuaInstanceTrampoline<R(A...)> {
+  typedef void* (*Finder)();
+  typedef R (*Caller)(void* pObject, const void* pTarget, A... args);
+  struct Record {
+    Finder pfnFind;
+    Caller pfnCaller;
+    hx2d_lua_detail::MemberBytes target;
+  };
+  static constexpr bool kIsConstructor =
+      std::is_same_v<R, int> && sizeof...(A) == 1 && (std::is_same_v<A, TLuaTable*> && ...);
+
+  static int Call(lua_State* L) {
+    const Record* pRecord = static_cast<const Record*>(lua_touserdata(L, lua_upvalueindex(1)));
+    void* pObject = pRecord->pfnFind();
+    if (!pObject) {
+      LuaWarnNoInstance(L);
+      return LuaPushFailure<R, kIsConstructor>(L);
+    }
+    auto invoke = [pObject, pRecord](A... args) -> R {
+      return pRecord->pfnCaller(pObject, &pRecord->target, std::move(args)...);
+    };
+    return hx2d_lua_detail::CallAndPush<R, kIsConstructor, decltype(invoke), A...>(L, invoke,
+                                                                                   std::index_sequence_for<A...>());
+  }
+};
+
 template <class Sig>
 using LuaMethodTrampoline = LuaMemberTrampoline<Sig, false>;
 template <class Sig>
@@ -203,7 +268,61 @@ bool BindMember(lua_State* L, const char* sName, C* pObject, M pMember, int32_t 
   return LuaRegisterClosure(L, sName, &Trampoline::Call, &record, sizeof(record));
 }
 
+// The instance's class, from its GetInstance.
+template <auto pfnInstance>
+using InstanceOf = std::remove_pointer_t<decltype(pfnInstance())>;
+
+template <auto pfnInstance>
+void* FindInstance() {
+  return static_cast<void*>(pfnInstance());
+}
+
+// Calls a function, stored as raw bytes in a record, with the object first.
+template <class C, class F, class R, class... A>
+R CallWithObject(void* pObject, const void* pTarget, A... args) {
+  F pfnTarget;
+  std::memcpy(&pfnTarget, pTarget, sizeof(F));
+  return pfnTarget(static_cast<C*>(pObject), std::move(args)...);
+}
+
+template <auto pfnInstance, class T, class R, class... A>
+bool BindInstance(lua_State* L, const char* sName, T target,
+                  R (*pfnCaller)(void*, const void*, ArgOf<A>...)) {
+  typedef LuaInstanceTrampoline<R(ArgOf<A>...)> Trampoline;
+  static_assert(sizeof(T) <= sizeof(MemberBytes), "target larger than its record slot");
+  typename Trampoline::Record record{};
+  record.pfnFind = &FindInstance<pfnInstance>;
+  record.pfnCaller = pfnCaller;
+  std::memcpy(&record.target, &target, sizeof(T));
+  return LuaRegisterClosure(L, sName, &Trampoline::Call, &record, sizeof(record));
+}
+
 } // namespace hx2d_lua_detail
+
+// The instance form: pfnInstance is the class's GetInstance (a function answering the one object, or null), read
+// at every call. The target is a member of that class (or of a base), or a function taking the object first.
+template <auto pfnInstance, class B, class R, class... A>
+bool LuaBindInstanceMethod(lua_State* L, const char* sName, R (B::*pMember)(A...)) {
+  typedef hx2d_lua_detail::InstanceOf<pfnInstance> C;
+  static_assert(std::is_base_of_v<B, C>, "the member is not one of the instance's class");
+  return hx2d_lua_detail::BindInstance<pfnInstance, decltype(pMember), R, A...>(
+      L, sName, pMember, &hx2d_lua_detail::CallMember<C, decltype(pMember), R, hx2d_lua_detail::ArgOf<A>...>);
+}
+template <auto pfnInstance, class B, class R, class... A>
+bool LuaBindInstanceMethod(lua_State* L, const char* sName, R (B::*pMember)(A...) const) {
+  typedef hx2d_lua_detail::InstanceOf<pfnInstance> C;
+  static_assert(std::is_base_of_v<B, C>, "the member is not one of the instance's class");
+  return hx2d_lua_detail::BindInstance<pfnInstance, decltype(pMember), R, A...>(
+      L, sName, pMember, &hx2d_lua_detail::CallMember<C, decltype(pMember), R, hx2d_lua_detail::ArgOf<A>...>);
+}
+template <auto pfnInstance, class P, class R, class... A>
+bool LuaBindInstanceMethod(lua_State* L, const char* sName, R (*pfnTarget)(P*, A...)) {
+  typedef hx2d_lua_detail::InstanceOf<pfnInstance> C;
+  static_assert(std::is_convertible_v<C*, P*>, "the function does not take the instance first");
+  return hx2d_lua_detail::BindInstance<pfnInstance, decltype(pfnTarget), R, A...>(
+      L, sName, pfnTarget,
+      &hx2d_lua_detail::CallWithObject<C, decltype(pfnTarget), R, hx2d_lua_detail::ArgOf<A>...>);
+}
 
 // pObject may be of a class derived from the member's: it is converted to the member's class once, here.
 template <class O, class C, class R, class... A>

@@ -7,6 +7,7 @@
 #include "sdk/script/LuaCall.h"
 #include "sdk/script/TLuaTable.h"
 #include "sdk/script/TScript.h"
+#include "support/EngineFixture.h"
 
 namespace {
 
@@ -227,4 +228,118 @@ TEST_F(LuaBindTest, OneTrampolinePerSignatureAndRebinding) {
   EXPECT_EQ(g_sSeen, "true");
   ASSERT_TRUE(LuaUnbind(L(), "A"));
   EXPECT_TRUE(Holds("A == nil"));
+}
+
+namespace {
+
+// An object with one instance at a time, as the game object is: it comes and goes while its globals stay.
+struct Keeper {
+  static Keeper* s_pInstance;
+  static Keeper* GetInstance() { return s_pInstance; }
+
+  int m_iTotal = 0;
+  str m_sName = "keeper";
+  int Add(int i) { return m_iTotal += i; }
+  void Rename(const str& sName) { m_sName = sName; }
+  str GetName() const { return m_sName; }
+  bool IsEmpty() const { return m_iTotal == 0; }
+  float Half() const { return static_cast<float>(m_iTotal) / 2.f; }
+  unsigned Count() const { return static_cast<unsigned>(m_iTotal); }
+};
+Keeper* Keeper::s_pInstance = nullptr;
+
+// A base member reached through the instance of a derived class.
+struct Counter {
+  int m_iCalls = 0;
+  void Touch() { ++m_iCalls; }
+};
+struct Holder : Named, Counter {
+  static Holder* s_pInstance;
+  static Holder* GetInstance() { return s_pInstance; }
+};
+Holder* Holder::s_pInstance = nullptr;
+
+// Functions that take the instance first, as the bindings of the game's records do.
+int Fill(Keeper* pKeeper, TLuaTable* pTable) {
+  pKeeper->m_iTotal = static_cast<int>(pTable->GetNumber("total", -1));
+  return 0;
+}
+TLuaTable* Describe(Keeper* pKeeper) {
+  TLuaTable* pTable = TLuaTable::Create(g_pState);
+  pTable->Assign("total", pKeeper->m_iTotal);
+  return pTable;
+}
+
+} // namespace
+
+// The warnings go to the error log: the engine's reporting singletons are there.
+class LuaBindInstanceTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    g_pState = Script()->GetState();
+    lua_State* L = Script()->GetState();
+    LuaBindInstanceMethod<&Keeper::GetInstance>(L, "Add", &Keeper::Add);
+    LuaBindInstanceMethod<&Keeper::GetInstance>(L, "Rename", &Keeper::Rename);
+    LuaBindInstanceMethod<&Keeper::GetInstance>(L, "GetName", &Keeper::GetName);
+    LuaBindInstanceMethod<&Keeper::GetInstance>(L, "IsEmpty", &Keeper::IsEmpty);
+    LuaBindInstanceMethod<&Keeper::GetInstance>(L, "Half", &Keeper::Half);
+    LuaBindInstanceMethod<&Keeper::GetInstance>(L, "Count", &Keeper::Count);
+    LuaBindInstanceMethod<&Keeper::GetInstance>(L, "Fill", &Fill);
+    LuaBindInstanceMethod<&Keeper::GetInstance>(L, "Describe", &Describe);
+    LuaBindInstanceMethod<&Holder::GetInstance>(L, "Touch", &Counter::Touch);
+  }
+  void TearDown() override {
+    Keeper::s_pInstance = nullptr;
+    Holder::s_pInstance = nullptr;
+    TLuaTable::FlushDeferred();
+    g_pState = nullptr;
+    EngineTest::TearDown();
+  }
+
+  bool Holds(const str& sCondition) { return EvalNumber("(" + sCondition + ") and 1 or 0") == 1; }
+};
+
+TEST_F(LuaBindInstanceTest, EachCallReachesTheInstanceOfThatMoment) {
+  auto pFirst = std::make_unique<Keeper>();
+  Keeper::s_pInstance = pFirst.get();
+  EXPECT_TRUE(Holds("Add(2) == 2 and Add('3') == 5 and Half() == 2.5 and Count() == 5"));
+  EXPECT_TRUE(Holds("select('#', Rename('Bramble')) == 0 and GetName() == 'Bramble'"));
+  EXPECT_TRUE(Holds("type(Fill({ total = 9 })) == 'userdata' and Describe().total == 9 and IsEmpty() == false"));
+
+  // The first object goes and a second comes: the same globals reach the second.
+  pFirst.reset();
+  Keeper::s_pInstance = nullptr;
+  Keeper second;
+  Keeper::s_pInstance = &second;
+  EXPECT_TRUE(Holds("Add(1) == 1 and GetName() == 'keeper'"));
+
+  Holder holder;
+  Holder::s_pInstance = &holder;
+  ASSERT_NE(static_cast<void*>(static_cast<Counter*>(&holder)), static_cast<void*>(&holder));
+  EXPECT_TRUE(Holds("select('#', Touch()) == 0"));
+  EXPECT_EQ(holder.m_iCalls, 1);
+  EXPECT_EQ(ReadLog().find("WARNING"), str::npos) << ReadLog();
+}
+
+TEST_F(LuaBindInstanceTest, WithNoInstanceEveryGlobalStaysDefinedDoesNothingAndGivesItsFailureResult) {
+  const char* conditions[] = {
+      "Add(2) == 1",  // the game's "failed" int
+      "select('#', Rename('x')) == 0",
+      "GetName() == ''",
+      "IsEmpty() == false",
+      "Half() == 0 and Count() == 0",
+      // A constructor still answers its handle, never nil; a table result is an empty table.
+      "type(Fill({ total = 4 })) == 'userdata' and Fill({}) ~= nil",
+      "type(Describe()) == 'table' and next(Describe()) == nil",
+      "select('#', Touch()) == 0",
+  };
+  for (const char* sCondition : conditions) EXPECT_TRUE(Holds(sCondition)) << sCondition;
+  str sLog = ReadLog();
+  for (const char* sName : {"Add", "Rename", "GetName", "IsEmpty", "Half", "Count", "Fill", "Describe", "Touch"}) {
+    str sWarning = lw::Format("The Lua global \"%s\" was called while the object it acts on does not exist", sName);
+    EXPECT_NE(sLog.find(sWarning), str::npos) << sName << "\n" << sLog;
+  }
+  EXPECT_EQ(sLog.find("ERROR"), str::npos) << sLog;
+  EXPECT_TRUE(Holds("type(Add) == 'function'"));
 }
