@@ -51,6 +51,11 @@ str HX2DSaveValue(float value) {
   else if (std::isinf(value)) value = value > 0.f ? FLT_MAX : -FLT_MAX;
   return lw::Format("%f", static_cast<double>(value));
 }
+str HX2DSaveValue(double value) {
+  if (std::isnan(value)) value = 0.0;
+  else if (std::isinf(value)) value = value > 0.0 ? DBL_MAX : -DBL_MAX;
+  return lw::Format("%f", value);
+}
 str HX2DSaveValue(int value) { return lw::Format("%d", value); }
 str HX2DSaveValue(int64_t value) { return lw::Format("%lld", static_cast<long long>(value)); }
 str HX2DSaveValue(bool value) { return BoolToString(value); }
@@ -60,6 +65,7 @@ str HX2DSaveValue(const char* value) { return lw::LuaQuote(value ? value : ""); 
 str HX2DSaveLine(const char* key, const str& value) { return str(key) + " = " + HX2DSaveValue(value) + ",\n"; }
 str HX2DSaveLine(const char* key, const char* value) { return str(key) + " = " + HX2DSaveValue(value) + ",\n"; }
 str HX2DSaveLine(const char* key, float value) { return str(key) + " = " + HX2DSaveValue(value) + ",\n"; }
+str HX2DSaveLine(const char* key, double value) { return str(key) + " = " + HX2DSaveValue(value) + ",\n"; }
 str HX2DSaveLine(const char* key, int value) { return str(key) + " = " + HX2DSaveValue(value) + ",\n"; }
 str HX2DSaveLine(const char* key, int64_t value) { return str(key) + " = " + HX2DSaveValue(value) + ",\n"; }
 str HX2DSaveLine(const char* key, bool value) { return str(key) + " = " + HX2DSaveValue(value) + ",\n"; }

@@ -55,9 +55,10 @@ class HX2DObject : public HX2DBase, public HX2DIEmitter, protected HX2DObjectDat
 
 str BoolToString(const bool& b);
 
-// Save-file values: floats with "%f" (a NaN is written 0 and an infinity as the largest float, so the line always
-// reads back), integers with "%d" and "%lld", booleans as true/false, strings as Lua literals.
+// Save-file values: floats and doubles with "%f" (a NaN is written 0 and an infinity as the largest float or double,
+// so the line always reads back), integers with "%d" and "%lld", booleans as true/false, strings as Lua literals.
 str HX2DSaveValue(float value);
+str HX2DSaveValue(double value);
 str HX2DSaveValue(int value);
 str HX2DSaveValue(int64_t value);
 str HX2DSaveValue(bool value);
@@ -69,6 +70,7 @@ str HX2DSaveValue(const char* value);
 str HX2DSaveLine(const char* key, const str& value);
 str HX2DSaveLine(const char* key, const char* value);
 str HX2DSaveLine(const char* key, float value);
+str HX2DSaveLine(const char* key, double value);
 str HX2DSaveLine(const char* key, int value);
 str HX2DSaveLine(const char* key, int64_t value);
 str HX2DSaveLine(const char* key, bool value);
