@@ -20,6 +20,7 @@ class MGIFaeryWindow;
 class MGISaveWriter;
 class MGITutorial;
 class MGLabrador;
+class TLuaTable;
 
 // The image of a character's emoticon chosen from a Lua table: kind 1 an image alone, 2 an image with its
 // animation script, 0 nothing.
@@ -37,7 +38,8 @@ struct EmoticonInfo {
 // Its code is split by subject: MGGame.cpp (construction, preparation, level start), MGGameUpdate.cpp (the frame
 // and its time), MGGameUtils.cpp (labels, emoticons, deferred deletion, small queries), MGGameRender.cpp (the
 // rendering list and drawing), MGGameSound.cpp (sounds, music and effects), MGGameTuning.cpp (tuning factors and
-// flags). Members are grouped the same way below; a subject adds what it needs to its own group.
+// flags), MGGameInfos.cpp (the "GameInfos" record). Members are grouped the same way below; a subject adds what it
+// needs to its own group.
 class MGGame : public HX2DObject, public HX2DSingleton<MGGame> {
  public:
   MGGame();
@@ -96,6 +98,194 @@ class MGGame : public HX2DObject, public HX2DSingleton<MGGame> {
   static ErrorCodeID UpdateFX();
 
   // ---- Tuning factors, flags and names (MGGameTuning.cpp) -------------------------------------------------------
+  // One numeric value of the "GameInfos" record and of the save, stated once for the record's reader and the save
+  // writer: its key, its member (a float factor, or the faerie reserve, the one double), the check reported when
+  // the record lacks it, and what a missing key reads as (-1, which fails the check; moral_decrease reads 0).
+  struct Factor {
+    const char* sKey;
+    float MGGame::*pfMember;
+    double MGGame::*pdMember;
+    const char* sCheck;
+    double dMissing;
+  };
+  // Every factor, in the record's order; uCount is set to their number.
+  static const Factor* GetFactors(size_t& uCount);
+  // Reads the factors from sFirstKey to sLastKey (in table order) out of the record. A value that is missing, not
+  // a finite number, or -1 is ERROR_INIT_FAILED reported with the factor's check ("fGatherFactor != -1.f"): the
+  // result is then 1 and the factors after it are left as they were.
+  ErrorCodeID LoadFactors(const TLuaTable* pTable, const char* sFirstKey, const char* sLastKey);
+  // The save lines of the same factors, "gather_factor = 1.500000,\n" each.
+  str GetFactorSaveLines(const char* sFirstKey, const char* sLastKey) const;
+
+  // The factors that scripts set and read (a value that is not a finite number is refused with a warning: it would
+  // reach positions, timers and the save).
+  void SetGatherFactor(float f) { SetFactor(m_fGatherFactor, f, "gather_factor"); }
+  float GetGatherFactor() const { return m_fGatherFactor; }
+  void SetGatherFactorEvent(float f) { SetFactor(m_fGatherFactorEvent, f, "gather_factor_event"); }
+  float GetGatherFactorEvent() const { return m_fGatherFactorEvent; }
+  void SetWorkFactor(float f) { SetFactor(m_fWorkFactor, f, "work_factor"); }
+  float GetWorkFactor() const { return m_fWorkFactor; }
+  void SetSourceRegenerationFactor(float f) { SetFactor(m_fSourceRegenerationFactor, f, "source_regeneration_factor"); }
+  float GetSourceRegenerationFactor() const { return m_fSourceRegenerationFactor; }
+  void SetIntakenFoodPerCharacter(float f) { SetFactor(m_fFoodIntakenPerCharacter, f, "food_intaken_per_character"); }
+  float GetIntakenFoodPerCharacter() const { return m_fFoodIntakenPerCharacter; }
+  void SetFaerieGainedFactor(float f) { SetFactor(m_fFaerieGainedFactor, f, "faerie_gained_factor"); }
+  float GetFaerieGainedFactor() const { return m_fFaerieGainedFactor; }
+  void SetFaerieGainedFactorEvent(float f) { SetFactor(m_fFaerieGainedFactorEvent, f, "faerie_gained_factor_event"); }
+  float GetFaerieGainedFactorEvent() const { return m_fFaerieGainedFactorEvent; }
+  void SetHungerDecrease(float f) { SetFactor(m_fHungerDecrease, f, "hunger_decrease"); }
+  float GetHungerDecrease() const { return m_fHungerDecrease; }
+  void SetXpRatio(float f) { SetFactor(m_fXpFactor, f, "xp_gain_factor"); }
+  float GetXpRatio() const { return m_fXpFactor; }
+  void SetSocializeMoralIncrease(float f) { SetFactor(m_fSocializeMoralIncrease, f, "socialize_moral_increase"); }
+  float GetSocializeMoralIncrease() const { return m_fSocializeMoralIncrease; }
+  void SetSocializeMoralIncreaseEvent(float f) {
+    SetFactor(m_fSocializeMoralIncreaseEvent, f, "socialize_moral_increase_event");
+  }
+  float GetSocializeMoralIncreaseEvent() const { return m_fSocializeMoralIncreaseEvent; }
+  void SetEatFactor(float f) { SetFactor(m_fEatFactor, f, "eat_factor"); }
+  float GetEatFactor() const { return m_fEatFactor; }
+  void SetPassiveMoral(float f) { SetFactor(m_fPassiveMoral, f, "passive_moral_increase"); }
+  float GetPassiveMoral() const { return m_fPassiveMoral; }
+  void SetPassiveMoralEvent(float f) { SetFactor(m_fPassiveMoralEvent, f, "passive_moral_increase_event"); }
+  float GetPassiveMoralEvent() const { return m_fPassiveMoralEvent; }
+  void SetPassiveCharacterSpeed(float f) { SetFactor(m_fPassiveCharacterSpeed, f, "passive_speed_increase"); }
+  float GetPassiveCharacterSpeed() const { return m_fPassiveCharacterSpeed; }
+  void SetPassiveCharacterSpeedEvent(float f) {
+    SetFactor(m_fPassiveCharacterSpeedEvent, f, "passive_speed_increase_event");
+  }
+  float GetPassiveCharacterSpeedEvent() const { return m_fPassiveCharacterSpeedEvent; }
+  void SetSpiritFearFactor(float f) { SetFactor(m_fSpiritFearFactor, f, "character_fear_factor_near_spirit"); }
+  float GetSpiritFearFactor() const { return m_fSpiritFearFactor; }
+  void SetSpiritFearFactorEvent(float f) {
+    SetFactor(m_fSpiritFearFactorEvent, f, "character_fear_factor_near_spirit_event");
+  }
+  float GetSpiritFearFactorEvent() const { return m_fSpiritFearFactorEvent; }
+  void SetMusicianResistanceFactor(float f) { SetFactor(m_fMusicianResistanceFactor, f, "musician_resistance_factor"); }
+  float GetMusicianResistanceFactor() const { return m_fMusicianResistanceFactor; }
+  void SetPassiveMoralCollec(float f) { SetFactor(m_fPassiveMoralCollec, f, "passive_moral_collec"); }
+  void SetPassiveSpeedCollec(float f) { SetFactor(m_fPassiveSpeedCollec, f, "passive_speed_collec"); }
+  void SetGatherFactorCollec(float f) { SetFactor(m_fGatherFactorCollec, f, "gather_factor_collec"); }
+  void SetFaerieGainPerActionCollec(float f) {
+    SetFactor(m_fFaerieGainPerActionCollec, f, "faerie_gained_action_collec");
+  }
+  void SetBanquetCostPerCharacter(float f) { SetFactor(m_fBanquetCostPerCharacter, f, "banquet_cost_per_character"); }
+  float GetBanquetCostPerCharacter() const { return m_fBanquetCostPerCharacter; }
+  // The factors only the program reads.
+  float GetMoralHungerDecrease() const { return m_fMoralHungerDecrease; }
+  float GetHungerDecreaseWorkingFactor() const { return m_fHungerDecreaseWorkingFactor; }
+  float GetMoralDecrease() const { return m_fMoralDecrease; }
+  float GetDiscussMoralIncrease() const { return m_fDiscussMoralIncrease; }
+  float GetEatMoralIncrease() const { return m_fEatMoralIncrease; }
+  float GetHungryMoralDecrease() const { return m_fHungryMoralDecrease; }
+  float GetTimeToTimeDecreaseFactor() const { return m_fTimeToTimeDecreaseFactor; }
+  float GetPassiveMoralCollec() const { return m_fPassiveMoralCollec; }
+  float GetPassiveSpeedCollec() const { return m_fPassiveSpeedCollec; }
+  float GetGatherFactorCollec() const { return m_fGatherFactorCollec; }
+  float GetFaerieGainPerActionCollec() const { return m_fFaerieGainPerActionCollec; }
+
+  // The tuning values the level scripts define as "G_" globals, taken each time a "GameInfos" record is applied.
+  float GetBanquetCostPowerFactor() const { return m_fBanquetCostPowerFactor; }
+  float GetBanquetStockPowerFactor() const { return m_fBanquetStockPowerFactor; }
+  float GetBanquetStockPerCharacter() const { return m_fBanquetStockPerCharacter; }
+  float GetMinPercentEventAfterLoading() const { return m_fMinPercentEventAfterLoading; }
+  float GetMaxPercentEventAfterLoading() const { return m_fMaxPercentEventAfterLoading; }
+  double GetTimeToMaxPercentEvent() const { return m_dTimeToMaxPercentEvent; }
+  int GetFoodRecoltingStart() const { return m_iFoodRecoltingStart; }
+  int GetFoodRecoltingStop() const { return m_iFoodRecoltingStop; }
+  float GetRecoltingPercentage() const { return m_fRecoltingPercentage; }
+  int GetMaxCollectionObjects() const { return m_iMaxCollectionObjects; }
+  float GetCollectionObjectsDistance() const { return m_fCollectionObjectsDistance; }
+  int GetIdleWarnMinTime() const { return m_iIdleWarnMinTime; }
+  int GetIdleWarnMaxTime() const { return m_iIdleWarnMaxTime; }
+  float GetSpiritWaitBeforeTip() const { return m_fSpiritWaitBeforeTip; }
+  // The faerie reserve from which the first knowledge node can be bought (the tome's buy tutorial waits for it).
+  float GetFirstNodePrice() const { return m_fFirstNodePrice; }
+
+  // Moral thresholds, kept in ascending order: the lower is the least moral of a happy villager, the higher that
+  // of a very happy one; 0 while there are not that many.
+  void AddMoralThreshold(float fMoral);
+  float GetMinimumMoralAsHappy() const;
+  float GetMinimumMoralAsVeryHappy() const;
+
+  // Flags and names.
+  void SetCollectionEnabled(bool b) { m_bCollectionEnabled = b; }
+  bool GetCollectionEnabled() const { return m_bCollectionEnabled; }
+  void SetMillUnlocked(bool b) { m_bMillUnlocked = b; }
+  bool IsMillUnlocked() const { return m_bMillUnlocked; }
+  void SetSpiritImmunization(bool b) { m_bSpiritImmunization = b; }
+  bool GetSpiritImmunization() const { return m_bSpiritImmunization; }
+  void SetButtonHUDActivated(bool b) { m_bButtonHUDActivated = b; }
+  bool IsButtonHUDActivated() const { return m_bButtonHUDActivated; }
+  void SetFeeButtonActivated(bool b) { m_bFeeButtonActivated = b; }
+  bool IsFeeButtonActivated() const { return m_bFeeButtonActivated; }
+  void SetMapButtonActivated(bool b) { m_bMapButtonActivated = b; }
+  bool IsMapButtonActivated() const { return m_bMapButtonActivated; }
+  void SetTomeButtonActivated(bool b) { m_bTomeButtonActivated = b; }
+  bool IsTomeButtonActivated() const { return m_bTomeButtonActivated; }
+  void SetShopButtonActivated(bool b) { m_bShopButtonActivated = b; }
+  bool IsShopButtonActivated() const { return m_bShopButtonActivated; }
+  void SetSpeedButtonActivated(bool b) { m_bSpeedButtonActivated = b; }
+  bool IsSpeedButtonActivated() const { return m_bSpeedButtonActivated; }
+  void SetChienButtonActivated(bool b) { m_bChienButtonActivated = b; }
+  bool IsChienButtonActivated() const { return m_bChienButtonActivated; }
+  void SetBestiaryHighlightDesactivated(bool b) { m_bBestiaryHighlightDesactivated = b; }
+  bool IsBestiaryHighlightDesactivated() const { return m_bBestiaryHighlightDesactivated; }
+  void SetQuestHighlightDesactivated(bool b) { m_bQuestHighlightDesactivated = b; }
+  bool IsQuestHighlightDesactivated() const { return m_bQuestHighlightDesactivated; }
+  void SetCollectionHighlightDesactivated(bool b) { m_bCollectionHighlightDesactivated = b; }
+  bool IsCollectionHighlightDesactivated() const { return m_bCollectionHighlightDesactivated; }
+  void SetTreeHighlightDesactivated(bool b) { m_bTreeHighlightDesactivated = b; }
+  bool IsTreeHighlightDesactivated() const { return m_bTreeHighlightDesactivated; }
+  void SetLoopHighlightBestiary(bool b) { m_bLoopHighlightBestiary = b; }
+  bool IsLoopHighlightBestiary() const { return m_bLoopHighlightBestiary; }
+  void SetInLinearTutorial(bool b) { m_bInLinearTutorial = b; }
+  bool IsGameInLinearTuto() const { return m_bInLinearTutorial; }
+  void SetGameFinished(bool b) { m_bFinished = b; }
+  bool IsGameFinished() const { return m_bFinished; }
+  void SetRecoltingQuestElementName(str sName) { m_sRecoltingQuestElementName = std::move(sName); }
+  str GetRecoltingQuestElementName() const { return m_sRecoltingQuestElementName; }
+  // The stock the fireflies gather into: what the script alias "id_firefly_gather_stock" stands for.
+  void SetFireflyGatherStockName(str sName) { m_sFireflyGatherStockName = std::move(sName); }
+  const str& GetFireflyGatherStockName() const { return m_sFireflyGatherStockName; }
+  void SetBestiaryPage(str sPage) { m_sBestiaryPage = std::move(sPage); }
+  str GetBestiaryPage() const { return m_sBestiaryPage; }
+  // The drop target the tutorial waits for: two names; scripts read back the first.
+  void SetTutorialDrop(str sFirst, str sSecond);
+  str GetTutorialDrop() const { return m_sTutorialDropFirst; }
+  str GetTutorialDropSecond() const { return m_sTutorialDropSecond; }
+
+  // The map's flags that are hidden, and the collected objects.
+  void SetFlagMapVisible(const str& sFlag, bool bVisible);
+  const std::list<str>& GetFlagsMapNotDisplayed() const { return m_lFlagsMapNotDisplayed; }
+  bool IsObjectCollected(const str& sName) const { return m_sCollectedObjects.count(sName) != 0; }
+  const std::set<str>& GetCollectedObjects() const { return m_sCollectedObjects; }
+  const std::set<str>& GetNewCollectedObjects() const { return m_sNewCollectedObjects; }
+  const std::map<str, bool>& GetQuestsTomeOfLore() const { return m_mQuestsTomeOfLore; }
+
+  // ---- The "GameInfos" record (MGGameInfos.cpp) -----------------------------------------------------------------
+  // Applies the game-wide record that "config/init.cfg" (a new game) or the save file (a loaded one) gives the Lua
+  // global GameInfos, key after key; at the first failed check it reports and stops, leaving the later keys
+  // unapplied (the caller then stops the loading).
+  ErrorCodeID ApplyGameInfos(const TLuaTable* pTable);
+  // Seconds spent away from the game between the save and its loading (never negative).
+  double GetTimeAway() const { return m_dTimeAway; }
+  // When the record was last applied ("%x|%X"); the played time counts from it.
+  const str& GetLoadDate() const { return m_sLoadDate; }
+  void SetLoadDate(str sDate) { m_sLoadDate = std::move(sDate); }
+  // Seconds played before the last load.
+  double GetPlayedTime() const { return m_dPlayedTime; }
+  void SetSelectedQuestTol(str sQuest) { m_sSelectedQuestTol = std::move(sQuest); }
+  str GetSelectedQuest() const { return m_sSelectedQuestTol; }
+  bool IsInTutorialFlag() const { return m_bInTutorial; }
+  bool IsChimeraFound() const { return m_bChimeraFound; }
+  bool IsReturnedFromTome() const { return m_bReturnedFromTome; }
+  double GetCumulatedFaerie() const { return m_dCumulatedFaerie; }
+  double GetCumulatedFood() const { return m_dCumulatedFood; }
+  double GetAverageMoral() const { return m_dAverageMoral; }
+  double GetAverageMoralSampleCount() const { return m_dIterAverageMoral; }
+  // The scoring statistics stay as they are for the rest of the game (the game was finished).
+  bool IsStatisticsFrozen() const { return m_bScoreFinal; }
 
   // ---- State -------------------------------------------------------------------------------------------------
   GameState GetGameState() const { return m_eGameState; }
@@ -175,6 +365,85 @@ class MGGame : public HX2DObject, public HX2DSingleton<MGGame> {
   unsigned int m_uBestiaryPageCount = 0;
   bool m_bBestiaryHighlight = false;
   str m_sBestiaryPages[12];
+
+  // ---- Tuning factors, flags and names (MGGameTuning.cpp) ----
+  // Stores a factor a script or the program gives; a value that is not a finite number is refused with a warning.
+  static void SetFactor(float& fFactor, float fValue, const char* sKey);
+  // The factors: every one is set by the "GameInfos" record before use; 0 until then, except the away time's
+  // decrease factor, which the record may leave at its start value.
+  float m_fGatherFactor = 0.f;
+  float m_fGatherFactorEvent = 0.f;
+  float m_fWorkFactor = 0.f;
+  float m_fSourceRegenerationFactor = 0.f;
+  float m_fFoodIntakenPerCharacter = 0.f;
+  float m_fFaerieGainedFactor = 0.f;
+  float m_fFaerieGainedFactorEvent = 0.f;
+  float m_fHungerDecrease = 0.f;
+  float m_fMoralHungerDecrease = 0.f;
+  float m_fHungerDecreaseWorkingFactor = 0.f;
+  float m_fMoralDecrease = 0.f;
+  float m_fXpFactor = 0.f;
+  float m_fSocializeMoralIncrease = 0.f;
+  float m_fSocializeMoralIncreaseEvent = 0.f;
+  float m_fDiscussMoralIncrease = 0.f;
+  float m_fEatMoralIncrease = 0.f;
+  float m_fHungryMoralDecrease = 0.f;
+  float m_fEatFactor = 0.f;
+  float m_fTimeToTimeDecreaseFactor = 1.f;
+  float m_fBanquetCostPerCharacter = 0.f;
+  float m_fPassiveMoral = 0.f;
+  float m_fPassiveMoralEvent = 0.f;
+  float m_fPassiveCharacterSpeed = 0.f;
+  float m_fPassiveCharacterSpeedEvent = 0.f;
+  float m_fSpiritFearFactor = 0.f;
+  float m_fSpiritFearFactorEvent = 0.f;
+  float m_fMusicianResistanceFactor = 0.f;
+  float m_fPassiveMoralCollec = 0.f;
+  float m_fPassiveSpeedCollec = 0.f;
+  float m_fGatherFactorCollec = 0.f;
+  float m_fFaerieGainPerActionCollec = 0.f;
+  // From the "G_" globals.
+  float m_fBanquetCostPowerFactor = 0.f;
+  float m_fBanquetStockPowerFactor = 0.f;
+  float m_fBanquetStockPerCharacter = 0.f;
+  float m_fMinPercentEventAfterLoading = 0.f;
+  float m_fMaxPercentEventAfterLoading = 0.f;
+  double m_dTimeToMaxPercentEvent = 0.0;
+  int m_iFoodRecoltingStart = 0;
+  int m_iFoodRecoltingStop = 0;
+  float m_fRecoltingPercentage = 0.f;
+  int m_iMaxCollectionObjects = 0;
+  float m_fCollectionObjectsDistance = 0.f;
+  int m_iIdleWarnMinTime = 0;
+  int m_iIdleWarnMaxTime = 0;
+  float m_fSpiritWaitBeforeTip = 0.f;
+  std::vector<float> m_vMoralThresholds;
+  // Flags and names.
+  bool m_bCollectionEnabled = true;
+  bool m_bMillUnlocked = false;
+  bool m_bSpiritImmunization = false;
+  bool m_bButtonHUDActivated = true;
+  bool m_bFeeButtonActivated = true;
+  bool m_bMapButtonActivated = true;
+  bool m_bTomeButtonActivated = true;
+  bool m_bShopButtonActivated = true;
+  bool m_bSpeedButtonActivated = true;
+  bool m_bChienButtonActivated = true;
+  bool m_bBestiaryHighlightDesactivated = false;
+  bool m_bQuestHighlightDesactivated = false;
+  bool m_bCollectionHighlightDesactivated = false;
+  bool m_bTreeHighlightDesactivated = false;
+  bool m_bLoopHighlightBestiary = false;
+  str m_sRecoltingQuestElementName;
+  str m_sFireflyGatherStockName;
+  str m_sBestiaryPage;
+  str m_sTutorialDropFirst;
+  str m_sTutorialDropSecond;
+
+  // ---- The "GameInfos" record (MGGameInfos.cpp) ----
+  str m_sLoadDate;
+  double m_dPlayedTime = 0.0;
+  str m_sSelectedQuestTol;
 
   // ---- Parts that plug in later ----
   MGIBottomHUD* m_pBottomHUD = nullptr;

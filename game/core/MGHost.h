@@ -29,6 +29,10 @@ class MGHost {
   virtual void SetGameFinishedCinematic(bool bFinished) {}
   // Stops the game window's work for the rest of the game (its error flag).
   virtual void SetGameWindowError() {}
+  // Blocks (or frees) the player's input to the game window, as the Lua global DisableInput does: the window's
+  // input-blocking flag takes the value and the game's mouse-pressed flag is cleared. Nothing without a window.
+  virtual void SetGameInputDisabled(bool bDisabled) {}
+  virtual bool IsGameInputDisabled() { return false; }
   // Closes the game window by emptying the window it is attached to.
   virtual void CloseGameWindow() {}
   // Resizes every window above the game window, from its parent up to the top, then the game window itself.
