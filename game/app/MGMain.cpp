@@ -9,8 +9,10 @@
 #include "engine/tools/HX2DSignalManager.h"
 #include "engine/tools/HX2DTimeManager.h"
 #include "game/core/MGDigest.h"
+#include "game/core/MGGameHooks.h"
 #include "game/core/MGHost.h"
 #include "game/core/MGSettings.h"
+#include "game/script/MGBindGame.h"
 #include "game/script/MGScriptRegistry.h"
 #include "game/ui/MGAnimatedCursor.h"
 #include "game/ui/MGWindowTypes.h"
@@ -115,6 +117,9 @@ void GameMain(TPlatform* pPlatform, const char* pCommandLine) {
   InitRandomGenerator();
   // Every global the game gives its scripts, before the first script runs.
   HX2D_REPORT(MGRegisterLuaGlobals(pScript->GetState()));
+  // A game's own globals come when a game is prepared, and its save-loading bindings before its save runs.
+  GetScriptBindings().pfnBindLuaFunctions = &MGBindGameLuaFunctions;
+  GetScriptBindings().pfnBindSaveLoaders = &MGBindGameSaveLoaders;
   HX2DInstallRenderHooks();
   // Lua's own messages (syntax errors, runtime errors in data scripts) go to the error log too.
   lw::SetScriptErrorSink([](const str& sMessage) { LogWarning(sMessage.c_str(), __LINE__, __FILE__); });

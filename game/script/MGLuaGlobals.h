@@ -12,6 +12,14 @@
 //       {"PopFrontTask", MGLuaMethod<&MGTaskList::PopFrontTask>},    // a member, on the object given
 //   };
 //   MGRegisterGlobals(L, kTaskListGlobals, pTaskList);
+//   const MGLuaGlobal<> kGameGlobals[] = {
+//       {"SetGatherFactor", MGLuaInstanceMethod<&MGGame::SetGatherFactor>},  // a member of the one game object
+//       {"GameInfos", MGLuaInstanceMethod<&GameInfos>},        // int GameInfos(MGGame* pGame, TLuaTable* pTable)
+//   };
+//
+// The instance form is for the objects that come and go while their globals stay (the game object, and what it
+// owns): the object is its class's GetInstance at each call, so a global called after its object went warns, does
+// nothing and gives its failure result (1, false, "", an empty table) instead of reaching freed memory.
 //
 // The Lua arguments and results convert as engine/lua/HX2DLuaBind.h says. Every global is also listed in
 // docs/lua-api.md; a test fails when the two disagree.
@@ -41,6 +49,33 @@ bool MGLuaMethod(lua_State* L, const char* pName, O* pObject) {
 template <auto pMember, class O>
 bool MGLuaAdjustedMethod(lua_State* L, const char* pName, O* pObject) {
   return pObject && LuaBindAdjustedMethod(L, pName, pObject, pMember);
+}
+
+namespace mg_lua_detail {
+
+// The class whose instance a target is called on: a member's class, or the class a function takes first.
+template <class T>
+struct InstanceTarget;
+template <class C, class R, class... A>
+struct InstanceTarget<R (C::*)(A...)> {
+  typedef C Class;
+};
+template <class C, class R, class... A>
+struct InstanceTarget<R (C::*)(A...) const> {
+  typedef C Class;
+};
+template <class C, class R, class... A>
+struct InstanceTarget<R (*)(C*, A...)> {
+  typedef C Class;
+};
+
+} // namespace mg_lua_detail
+
+// A member of the class's one instance (Class::GetInstance, read at every call), or a function taking it first.
+template <auto pTarget, class O>
+bool MGLuaInstanceMethod(lua_State* L, const char* pName, O*) {
+  typedef typename mg_lua_detail::InstanceTarget<decltype(pTarget)>::Class C;
+  return LuaBindInstanceMethod<&C::GetInstance>(L, pName, pTarget);
 }
 
 // Reports that the global sName could not be registered (the table's Register function then stops).

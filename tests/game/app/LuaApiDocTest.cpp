@@ -1,6 +1,7 @@
 // docs/lua-api.md against the program: every C function the program puts in a script state is listed there, and
 // every global listed there is registered. The states are taken from a real start-up on the headless backend: the
-// game's script with the main menu open, an animated picture's and a particle effect's.
+// game's script with the main menu open, then with a game's globals bound as the game window binds them, an animated
+// picture's and a particle effect's.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -13,6 +14,8 @@
 #include "engine/render/HX2DAnimatedImage.h"
 #include "game/app/MGMain.h"
 #include "game/core/MGDigest.h"
+#include "game/core/MGGame.h"
+#include "game/core/MGGameHooks.h"
 #include "game/core/MGSettings.h"
 #include "sdk/backend/headless/HeadlessBackend.h"
 #include "sdk/core/TPlatform.h"
@@ -28,11 +31,12 @@ namespace {
 using Names = std::set<str>;
 
 // The sections of the document, by their "##" titles, and the script states each one lists.
-enum class Section { kEveryScript, kGame, kGameWindows, kAnimation, kParticle };
+enum class Section { kEveryScript, kGame, kGameWindows, kInGame, kAnimation, kParticle };
 const std::map<str, Section> kSections = {
     {"Every script", Section::kEveryScript},
     {"Game scripts", Section::kGame},
     {"Game scripts: while a window is open", Section::kGameWindows},
+    {"Game scripts: in a game", Section::kInGame},
     {"Animation scripts", Section::kAnimation},
     {"Particle scripts", Section::kParticle},
 };
@@ -136,8 +140,9 @@ Names Union(const Names& a, const Names& b) {
 
 // The three kinds of script state as the program makes them, read while it runs.
 struct States {
-  Names game, animation, particle;
+  Names game, inGame, animation, particle;
   bool bMenuOpen = false;
+  bool bGameBound = false;
 };
 
 States StartTheGame() {
@@ -166,6 +171,14 @@ States StartTheGame() {
     if (pFx) states.particle = ProgramFunctions(pFx->GetParticleSystem().GetState());
     pFx.reset();
     HX2DFxManager::DestroyInstance();
+
+    // A game's globals, bound through the tables the program installed, as the game window's loading binds them.
+    MGGame* pGame = MGGame::CreateInstance();
+    const MGScriptBindings& bindings = GetScriptBindings();
+    states.bGameBound = pGame && bindings.pfnBindLuaFunctions && bindings.pfnBindSaveLoaders &&
+                        bindings.pfnBindLuaFunctions(pGame) == 0 && bindings.pfnBindSaveLoaders(pGame) == 0;
+    states.inGame = ProgramFunctions(windowManager.GetScript()->GetState());
+    MGGame::DestroyInstance();
 
     windowManager.GetScript()->DoLuaString("QuitGame()");
   });
@@ -203,6 +216,11 @@ TEST(LuaApiDocTest, EveryRegisteredGlobalIsListedAndEveryListedOneIsRegistered) 
   ASSERT_FALSE(states.game.empty());
 
   Compare("game scripts", states.game, Union(every, doc.mNames[Section::kGame]), doc.mNames[Section::kGameWindows]);
+  // In a game: what the menu had, and the game's own.
+  ASSERT_TRUE(states.bGameBound) << "a game's globals could not be bound";
+  Compare("game scripts in a game", states.inGame,
+          Union(Union(every, doc.mNames[Section::kGame]), doc.mNames[Section::kInGame]),
+          doc.mNames[Section::kGameWindows]);
   Compare("animation scripts", states.animation, Union(every, doc.mNames[Section::kAnimation]));
   Compare("particle scripts", states.particle, Union(every, doc.mNames[Section::kParticle]));
 }

@@ -1,0 +1,206 @@
+// The game's table of Lua globals: what MGGame::PrepareGame registers (every global of a game, by subject) and what
+// MGGame::Init rebinds before the save file or the new-game script runs. The game's own members (its switches,
+// tuning factors, flags and names) are bound here; each other subject has its binding file, listed below in its
+// place.
+#include "game/script/MGBindGame.h"
+
+#include <lua5.1/lua.hpp>
+
+#include "engine/core/HX2DError.h"
+#include "game/core/MGGame.h"
+#include "game/script/MGBindGameInfos.h"
+#include "game/script/MGBindObjects.h"
+#include "game/script/MGLuaGlobals.h"
+#include "game/script/MGScriptRegistry.h"
+#include "sdk/script/TScript.h"
+#include "sdk/ui/TWindowManager.h"
+
+namespace {
+
+// Members of the game object, on the instance of the moment.
+const MGLuaGlobal<> kGameMemberGlobals[] = {
+    // Interface switches. SetTipToShow (tips) and SetCursorAnimation (the animated cursor) come with their
+    // subjects, after SetBestiaryPage.
+    {"SetButtonHUDActivated", MGLuaInstanceMethod<&MGGame::SetButtonHUDActivated>},
+    {"IsButtonHUDActivated", MGLuaInstanceMethod<&MGGame::IsButtonHUDActivated>},
+    {"SetFeeButtonActivated", MGLuaInstanceMethod<&MGGame::SetFeeButtonActivated>},
+    {"IsFeeButtonActivated", MGLuaInstanceMethod<&MGGame::IsFeeButtonActivated>},
+    {"SetMapButtonActivated", MGLuaInstanceMethod<&MGGame::SetMapButtonActivated>},
+    {"IsMapButtonActivated", MGLuaInstanceMethod<&MGGame::IsMapButtonActivated>},
+    {"SetTomeButtonActivated", MGLuaInstanceMethod<&MGGame::SetTomeButtonActivated>},
+    {"IsTomeButtonActivated", MGLuaInstanceMethod<&MGGame::IsTomeButtonActivated>},
+    {"SetShopButtonActivated", MGLuaInstanceMethod<&MGGame::SetShopButtonActivated>},
+    {"IsShopButtonActivated", MGLuaInstanceMethod<&MGGame::IsShopButtonActivated>},
+    {"SetSpeedButtonActivated", MGLuaInstanceMethod<&MGGame::SetSpeedButtonActivated>},
+    {"IsSpeedButtonActivated", MGLuaInstanceMethod<&MGGame::IsSpeedButtonActivated>},
+    {"SetChienButtonActivated", MGLuaInstanceMethod<&MGGame::SetChienButtonActivated>},
+    {"IsChienButtonActivated", MGLuaInstanceMethod<&MGGame::IsChienButtonActivated>},
+    {"SetBestiaryHighlightDesactivated", MGLuaInstanceMethod<&MGGame::SetBestiaryHighlightDesactivated>},
+    {"SetQuestHighlightDesactivated", MGLuaInstanceMethod<&MGGame::SetQuestHighlightDesactivated>},
+    {"SetCollectionHighlightDesactivated", MGLuaInstanceMethod<&MGGame::SetCollectionHighlightDesactivated>},
+    {"SetTreeHighlightDesactivated", MGLuaInstanceMethod<&MGGame::SetTreeHighlightDesactivated>},
+    {"SetLoopHighlightBestiary", MGLuaInstanceMethod<&MGGame::SetLoopHighlightBestiary>},
+    {"DisableMapNavigation", MGLuaInstanceMethod<&MGGame::DisableMapNavigation>},
+    {"IsMapNavigationEnabled", MGLuaInstanceMethod<&MGGame::IsMapNavigationEnabled>},
+    {"SetBestiaryPage", MGLuaInstanceMethod<&MGGame::SetBestiaryPage>},
+    {"MuteSoundType", MGLuaInstanceMethod<&MGGame::MuteSoundType>},
+
+    // Tuning factors.
+    {"SetGatherFactor", MGLuaInstanceMethod<&MGGame::SetGatherFactor>},
+    {"GetGatherFactor", MGLuaInstanceMethod<&MGGame::GetGatherFactor>},
+    {"SetGatherFactorEvent", MGLuaInstanceMethod<&MGGame::SetGatherFactorEvent>},
+    {"GetGatherFactorEvent", MGLuaInstanceMethod<&MGGame::GetGatherFactorEvent>},
+    {"SetWorkFactor", MGLuaInstanceMethod<&MGGame::SetWorkFactor>},
+    {"GetWorkFactor", MGLuaInstanceMethod<&MGGame::GetWorkFactor>},
+    {"SetSourceRegenerationFactor", MGLuaInstanceMethod<&MGGame::SetSourceRegenerationFactor>},
+    {"GetSourceRegenerationFactor", MGLuaInstanceMethod<&MGGame::GetSourceRegenerationFactor>},
+    {"SetIntakenFoodPerCharacter", MGLuaInstanceMethod<&MGGame::SetIntakenFoodPerCharacter>},
+    {"GetIntakenFoodPerCharacter", MGLuaInstanceMethod<&MGGame::GetIntakenFoodPerCharacter>},
+    {"SetFaerieGainedFactor", MGLuaInstanceMethod<&MGGame::SetFaerieGainedFactor>},
+    {"GetFaerieGainedFactor", MGLuaInstanceMethod<&MGGame::GetFaerieGainedFactor>},
+    {"SetFaerieGainedFactorEvent", MGLuaInstanceMethod<&MGGame::SetFaerieGainedFactorEvent>},
+    {"GetFaerieGainedFactorEvent", MGLuaInstanceMethod<&MGGame::GetFaerieGainedFactorEvent>},
+    {"SetHungerDecrease", MGLuaInstanceMethod<&MGGame::SetHungerDecrease>},
+    {"GetHungerDecrease", MGLuaInstanceMethod<&MGGame::GetHungerDecrease>},
+    {"SetEatFactor", MGLuaInstanceMethod<&MGGame::SetEatFactor>},
+    {"GetEatFactor", MGLuaInstanceMethod<&MGGame::GetEatFactor>},
+    {"SetSocializeMoralIncrease", MGLuaInstanceMethod<&MGGame::SetSocializeMoralIncrease>},
+    {"GetSocializeMoralIncrease", MGLuaInstanceMethod<&MGGame::GetSocializeMoralIncrease>},
+    {"SetSocializeMoralIncreaseEvent", MGLuaInstanceMethod<&MGGame::SetSocializeMoralIncreaseEvent>},
+    {"GetSocializeMoralIncreaseEvent", MGLuaInstanceMethod<&MGGame::GetSocializeMoralIncreaseEvent>},
+    {"SetPassiveMoral", MGLuaInstanceMethod<&MGGame::SetPassiveMoral>},
+    {"GetPassiveMoral", MGLuaInstanceMethod<&MGGame::GetPassiveMoral>},
+    {"SetPassiveMoralEvent", MGLuaInstanceMethod<&MGGame::SetPassiveMoralEvent>},
+    {"GetPassiveMoralEvent", MGLuaInstanceMethod<&MGGame::GetPassiveMoralEvent>},
+    {"SetPassiveCharacterSpeed", MGLuaInstanceMethod<&MGGame::SetPassiveCharacterSpeed>},
+    {"GetPassiveCharacterSpeed", MGLuaInstanceMethod<&MGGame::GetPassiveCharacterSpeed>},
+    {"SetPassiveCharacterSpeedEvent", MGLuaInstanceMethod<&MGGame::SetPassiveCharacterSpeedEvent>},
+    {"GetPassiveCharacterSpeedEvent", MGLuaInstanceMethod<&MGGame::GetPassiveCharacterSpeedEvent>},
+    {"SetSpiritFearFactor", MGLuaInstanceMethod<&MGGame::SetSpiritFearFactor>},
+    {"GetSpiritFearFactor", MGLuaInstanceMethod<&MGGame::GetSpiritFearFactor>},
+    {"SetSpiritFearFactorEvent", MGLuaInstanceMethod<&MGGame::SetSpiritFearFactorEvent>},
+    {"GetSpiritFearFactorEvent", MGLuaInstanceMethod<&MGGame::GetSpiritFearFactorEvent>},
+    {"SetMusicianResistanceFactor", MGLuaInstanceMethod<&MGGame::SetMusicianResistanceFactor>},
+    {"GetMusicianResistanceFactor", MGLuaInstanceMethod<&MGGame::GetMusicianResistanceFactor>},
+    {"SetPassiveMoralCollec", MGLuaInstanceMethod<&MGGame::SetPassiveMoralCollec>},
+    {"SetPassiveSpeedCollec", MGLuaInstanceMethod<&MGGame::SetPassiveSpeedCollec>},
+    {"SetGatherFactorCollec", MGLuaInstanceMethod<&MGGame::SetGatherFactorCollec>},
+    {"SetFaerieGainPerActionCollec", MGLuaInstanceMethod<&MGGame::SetFaerieGainPerActionCollec>},
+    {"SetXpRatio", MGLuaInstanceMethod<&MGGame::SetXpRatio>},
+    {"GetXpRatio", MGLuaInstanceMethod<&MGGame::GetXpRatio>},
+    {"SetBanquetCostPerCharacter", MGLuaInstanceMethod<&MGGame::SetBanquetCostPerCharacter>},
+    {"GetBanquetCostPerCharacter", MGLuaInstanceMethod<&MGGame::GetBanquetCostPerCharacter>},
+
+    // Game flags and names.
+    {"IsGameFinished", MGLuaInstanceMethod<&MGGame::IsGameFinished>},
+    {"SetGameFinished", MGLuaInstanceMethod<&MGGame::SetGameFinished>},
+    {"IsMillUnlocked", MGLuaInstanceMethod<&MGGame::IsMillUnlocked>},
+    {"SetMillUnlocked", MGLuaInstanceMethod<&MGGame::SetMillUnlocked>},
+    {"SetSpiritImmunization", MGLuaInstanceMethod<&MGGame::SetSpiritImmunization>},
+    {"GetSpiritImmunization", MGLuaInstanceMethod<&MGGame::GetSpiritImmunization>},
+    {"SetTutorialDrop", MGLuaInstanceMethod<&MGGame::SetTutorialDrop>},
+    {"GetTutorialDrop", MGLuaInstanceMethod<&MGGame::GetTutorialDrop>},
+    {"SetCollectionEnabled", MGLuaInstanceMethod<&MGGame::SetCollectionEnabled>},
+    {"GetCollectionEnabled", MGLuaInstanceMethod<&MGGame::GetCollectionEnabled>},
+    {"SetRecoltingQuestElementName", MGLuaInstanceMethod<&MGGame::SetRecoltingQuestElementName>},
+    {"SetFireflyGatherStockName", MGLuaInstanceMethod<&MGGame::SetFireflyGatherStockName>},
+    {"IsGameInLinearTuto", MGLuaInstanceMethod<&MGGame::IsGameInLinearTuto>},
+    {"SetInLinearTutorial", MGLuaInstanceMethod<&MGGame::SetInLinearTutorial>},
+
+    // Resources, characters and events. Before GetTimerProgress: GetFoodReserveValue, IsFoodStockFull, GainFeerie,
+    // GainFood (faerie and food), GainCharacterMoral, GainOneCharacterMoral, GainOneCharacterHunger,
+    // SetCharacterMoral (characters); after it: GetPopulation (characters), GetBanquetNeededFood,
+    // GetBanquetNewStock, EventTriggerAfterLoading (banquet and the event after loading).
+    {"GetTimerProgress", MGLuaInstanceMethod<&MGGame::GetTimerProgress>},
+
+    // Selection, view and knowledge tree, in this order, with their subjects: PauseGame, Select, UnselectCurrent,
+    // SelectObject (Select's target too), ViewPoint, ViewObject, SwitchCharacter, PreviousCharacter, NextCharacter
+    // (pointer input and selection); TryKnowledgeTreeNode, ReachKnowledgeTreeNode, AreAllKnowledgeTreeNodeReached
+    // (knowledge tree).
+};
+
+ErrorCodeID RegisterGameMemberGlobals(lua_State* L) { return MGRegisterGlobals(L, kGameMemberGlobals); }
+
+struct Subject {
+  const char* pSubject;
+  MGRegisterFunction pfnRegister;
+};
+
+// The game's globals, subject by subject, in this order (a later subject may replace a name an earlier one set).
+// A subject that comes with a later part of the game takes its place at its comment.
+const Subject kGameSubjects[] = {
+    // 1. Constructors and save records, each (table) -> handle, in this order: Tile, TextureDatabase (the map);
+    //    Quest, Quest_Element, Check, Image, Position, InteractiveZone, DepositZone, KnowledgeTree, KnowledgeNode
+    //    (quests); AnimatedObject (animated objects); StaticObject, FadingObject, TreePopulation (decor);
+    //    CollectionObject (collectibles); Event, EventManager (events); Fog (decor); TutorialCallback, Tip
+    //    (tutorial and tips); ShopObject (shop); Zone (decor); Move, Gather, Deposite, DepositObject, Fix, Dance,
+    //    Eat, Discuss, Inspect, Musique, NotPathMove, Anim, SocialAnim, Sweep, Sow, Clean, Flee, Fight, Attack
+    //    (actions); Character, Source, Stock (villagers and sources); then the game's record:
+    {"game record", MGRegisterGameInfosGlobals},
+    //    then Labrador, Faery, HermitFaery, Bee, Luciole, Muse, Sage, Spirit (creatures); SoundInstance (sound);
+    //    FleePositions (villagers).
+    // 2. Program functions. Objects and names (CheckTiles with the map, before them):
+    {"objects", MGRegisterObjectGlobals},
+    //    then quests, tome and bestiary; timers and sources; creatures and AI; interface highlights; Save.
+    // 3. Sounds and effects: PlaySound ... PlayInterfaceFX and GetFilledPercent.
+    // 4. The game object's own members:
+    {"game members", RegisterGameMemberGlobals},
+    // 5. The background: MoveCamera.
+    // 6. The tutorial: DisplayTutorialCallback, CompleteAllLinearTutorialCallbacks, TutorialCallbackIsDone,
+    //    TutorialCallbackSetDone.
+    // 7. The windows a game opens: the information panel, the task list, the pseudo tooltip, the faery window, the
+    //    banquet window and the game window (DisableInput).
+};
+
+// A rebinding before the save runs: with bNilFirst the ordinary constructor is removed first, so that a failed
+// rebinding leaves no constructor that would build a second object from a save block.
+struct SaveLoader {
+  MGLuaGlobal<> global;
+  bool bNilFirst;
+};
+
+// In this order, each with its subject: AnimatedObject (animated objects), StaticObject, FadingObject, Fog (decor),
+// ShopObject (shop), then the timers' record, then CollectionObject (collectibles), TreePopulation (decor), Event,
+// EventManager (events), TutorialCallback, Tip (tutorial and tips), KnowledgeTreeNode (knowledge tree), Quest,
+// Quest_Element (quests).
+const SaveLoader kSaveLoaders[] = {
+    {{"Timer", MGLuaInstanceMethod<&MGTimerFromSave>}, false},
+};
+
+lua_State* GameScriptState() {
+  TWindowManager* pWindowManager = TWindowManager::GetInstance();
+  TScript* pScript = pWindowManager ? pWindowManager->GetScript() : nullptr;
+  return pScript ? pScript->GetState() : nullptr;
+}
+
+} // namespace
+
+ErrorCodeID MGRegisterGameGlobals(lua_State* L) {
+  for (const Subject& subject : kGameSubjects) {
+    HX2D_CALL(MGRunRegisterFunction( L, subject.pSubject, subject.pfnRegister ));
+  }
+  return 0;
+}
+
+ErrorCodeID MGRegisterGameSaveLoaders(lua_State* L) {
+  HX2D_CHECK(L != NULL, ERROR_NULL_POINTER);
+  for (const SaveLoader& loader : kSaveLoaders) {
+    if (loader.bNilFirst && !LuaUnbind(L, loader.global.pName)) return MGReportUnboundGlobal(loader.global.pName);
+    if (!loader.global.pfnBind(L, loader.global.pName, nullptr)) return MGReportUnboundGlobal(loader.global.pName);
+  }
+  return 0;
+}
+
+ErrorCodeID MGBindGameLuaFunctions(MGGame* pGame) {
+  // The globals find the game when they are called: binding for another object than the running game would be
+  // a mistake of the caller.
+  HX2D_CHECK(pGame != NULL && pGame == MGGame::GetInstance(), ERROR_WRONG_VALUE);
+  HX2D_CALL(MGRegisterGameGlobals( GameScriptState() ));
+  return 0;
+}
+
+ErrorCodeID MGBindGameSaveLoaders(MGGame* pGame) {
+  HX2D_CHECK(pGame != NULL && pGame == MGGame::GetInstance(), ERROR_WRONG_VALUE);
+  HX2D_CALL(MGRegisterGameSaveLoaders( GameScriptState() ));
+  return 0;
+}

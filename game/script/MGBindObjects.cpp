@@ -1,0 +1,114 @@
+// The object functions: level and quest scripts act on world objects by their names (or the aliases of
+// ResolveObjectName). They share one rule for what goes wrong: the failure is reported with the failed check; a
+// function answering an int then answers 1 (0 is success), the others also stop the game window's work (its error
+// flag), since a script that misses its objects would leave the level half built. They act on the running game:
+// with none, they only warn (MGLuaInstanceMethod).
+#include "game/script/MGBindObjects.h"
+
+#include <cmath>
+
+#include "engine/core/HX2DError.h"
+#include "engine/core/HX2DObjectManager.h"
+#include "engine/render/HX2DRenderableObject.h"
+#include "game/core/MGGame.h"
+#include "game/core/MGHost.h"
+#include "game/core/MGObjectNames.h"
+#include "game/script/MGLuaGlobals.h"
+
+namespace {
+
+// The failure of a function without an int result: the game window stops its work.
+void StopGameWindow() { MGHost::Get()->SetGameWindowError(); }
+
+// The world object a script names (an alias resolved). Null after reporting error 12 when there is none, error 17
+// when it is not drawn in the world.
+HX2DRenderableObject* FindRenderable(const str& sName) {
+  HX2DObject* pObject = HX2DObjectManager::GetObjectByName(ResolveObjectName(sName));
+  HX2D_CHECK_OR(pObject != NULL, ERROR_NULL_POINTER, nullptr);
+  HX2DRenderableObject* pRenderableObject = dynamic_cast<HX2DRenderableObject*>(pObject);
+  HX2D_CHECK_OR(pRenderableObject != NULL, ERROR_WRONG_TYPE, nullptr);
+  return pRenderableObject;
+}
+
+// Only nil and false hide: the number 0 shows the object, as anywhere in Lua.
+void SetVisible(MGGame*, str sName, bool bVisible) {
+  HX2DRenderableObject* pRenderableObject = FindRenderable(sName);
+  if (!pRenderableObject) return StopGameWindow();
+  pRenderableObject->SetVisible(bVisible);
+}
+
+// An alpha of 0 hides the object; any other shows it with that alpha on its image.
+void SetAlpha(MGGame*, str sName, float fAlpha) {
+  HX2DRenderableObject* pRenderableObject = FindRenderable(sName);
+  if (!pRenderableObject) return StopGameWindow();
+  // An alpha that is no number would be saved with the fading objects.
+  if (HX2D_REPORT_IF(std::isfinite( fAlpha ), ERROR_WRONG_LUA_PARAMETERS) != 0) return StopGameWindow();
+  HX2DImageInterface* pImage = pRenderableObject->GetImage();
+  if (HX2D_REPORT_IF(pImage != NULL, ERROR_NULL_POINTER) != 0) return StopGameWindow();
+  pRenderableObject->SetVisible(fAlpha != 0.f);
+  pImage->SetAlpha(fAlpha);
+}
+
+// Moves the object in the world (and in the quadtree).
+void SetPosition(MGGame*, str sName, int iX, int iY) {
+  HX2DRenderableObject* pRenderableObject = FindRenderable(sName);
+  if (!pRenderableObject) return StopGameWindow();
+  pRenderableObject->SetPosition(TVec2(static_cast<float>(iX), static_cast<float>(iY)), true);
+}
+
+// Plays the animation of that index on an animated object; on any other world object, nothing (0). A wrong name
+// answers 1 without stopping the game: scripts test it.
+int SetAnim(MGGame*, str sName, int iAnimationIndex) {
+  HX2DRenderableObject* pRenderableObject = FindRenderable(sName);
+  if (!pRenderableObject) return 1;
+  // The animated objects take the index here, widened with its sign to an animation id, once they exist.
+  (void)iAnimationIndex;
+  return 0;
+}
+
+// The object goes at the start of the next frame, never in the middle of the one running.
+void DeferDelete(MGGame*, str sName) {
+  HX2DObject* pObject = HX2DObjectManager::GetObjectByName(sName);
+  if (HX2D_REPORT_IF(pObject != NULL, ERROR_NULL_POINTER) != 0) return StopGameWindow();
+  if (HX2D_REPORT(MGGame::GetInstance()->DeferDelete( pObject )) != 0) StopGameWindow();
+}
+
+// Whether a new object may take the name: no object bears it and it is no alias (even one whose object does not
+// exist yet).
+bool IsFreeObjectName(MGGame*, str sName) {
+  return !IsObjectNameAlias(sName) && ResolveObjectName(sName) == sName &&
+         HX2DObjectManager::GetObjectByName(sName) == nullptr;
+}
+
+// sValue when the collectible sName has been collected, else "".
+str IsCollectionObjectVisible(MGGame* pGame, str sName, str sValue) {
+  return pGame->IsObjectCollected(sName) ? sValue : str();
+}
+
+void SetFlagsMapVisible(MGGame* pGame, str sFlag, bool bVisible) { pGame->SetFlagMapVisible(sFlag, bVisible); }
+
+// Kept for the scripts that report play-test events; they record nothing.
+int LogGameEvent(str, int) { return 0; }
+int LogEndTestInfos() { return 0; }
+
+// In this order, each with its subject: CheckTiles (the map), SetVisible, SetCleanable (shop), SetAlpha,
+// SetDraggable, SetPickable (villagers), SetFirstClickable, IsFirstClickable (sources), IsFirstClicked (quests),
+// SetAnim, SetPosition, SetTakenObject (villagers), SetFading (decor), IsFreeObjectName, DeferDelete,
+// DisplayDroppedObject, ShowCollectionObjectOnScreen (collectibles), IsCollectionObjectVisible, SetFlagsMapVisible,
+// LogGameEvent, LogEndTestInfos.
+const MGLuaGlobal<> kGlobals[] = {
+    {"SetVisible", MGLuaInstanceMethod<&SetVisible>},
+    {"SetAlpha", MGLuaInstanceMethod<&SetAlpha>},
+    {"SetAnim", MGLuaInstanceMethod<&SetAnim>},
+    {"SetPosition", MGLuaInstanceMethod<&SetPosition>},
+    {"IsFreeObjectName", MGLuaInstanceMethod<&IsFreeObjectName>},
+    {"DeferDelete", MGLuaInstanceMethod<&DeferDelete>},
+    {"IsCollectionObjectVisible", MGLuaInstanceMethod<&IsCollectionObjectVisible>},
+    {"SetFlagsMapVisible", MGLuaInstanceMethod<&SetFlagsMapVisible>},
+    {"LogGameEvent", MGLuaFunction<&LogGameEvent>},
+    {"LogEndTestInfos", MGLuaFunction<&LogEndTestInfos>},
+};
+
+} // namespace
+
+ErrorCodeID MGRegisterObjectGlobals(lua_State* L) { return MGRegisterGlobals(L, kGlobals); }
