@@ -1,7 +1,7 @@
 #include "game/ui/MGWindowTypes.h"
 
 #include "game/ui/MGMainMenu.h"
-#include "game/ui/MGWindow.h"
+#include "game/core/MGWindow.h"
 #include "sdk/ui/TButton.h"
 #include "sdk/ui/TImage.h"
 #include "sdk/ui/TSlider.h"
