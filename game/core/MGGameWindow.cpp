@@ -38,10 +38,11 @@ TScript* Script() {
 MGGameWindow* MGGameWindow::s_pInstance = nullptr;
 
 MGGameWindow::MGGameWindow() {
-  s_pInstance = this;
-  // A game window closed a moment ago may still wait for its deletion; there is one game at a time, and its
-  // singletons would clash with the new one's.
+  // A game window closed a moment ago may still wait for its deletion. There is one game at a time (its
+  // singletons would clash with the new one's): its game goes now, and the old window no longer holds one.
+  if (s_pInstance) s_pInstance->m_pGame = nullptr;
   if (MGGame::GetInstance()) MGGame::DestroyInstance();
+  s_pInstance = this;
   m_pGame = MGGame::CreateInstance();
 }
 
