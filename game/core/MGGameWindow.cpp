@@ -281,6 +281,9 @@ bool MGGameWindow::OnMessage(const TMessage& msg) {
     return true;
   }
   if (msg.text == "continueverify") {
+    // Asked again while the question is on screen (the window's close button pressed twice): it stays one.
+    TModalWindow* pTop = TWindowManager::GetInstance()->GetTopModalWindow();
+    if (pTop && pTop->GetLayoutPath() == "scripts/continueverify.lua") return true;
     if (TScript* pScript = Script()) pScript->DoLuaString("DoModal( \"scripts/continueverify.lua\");", -1, 0);
     return true;
   }

@@ -273,6 +273,9 @@ TEST_F(GameWindowTest, QuitClosesTheDialogsAboveTheGameAndTheMenuTakesTheGamesPl
   ASSERT_TRUE(IsGlobalFunction("DisableInput"));
   EXPECT_TRUE(Wm()->SendMessage(TMessage(TMessage::kUser, "continueverify")));
   EXPECT_TRUE(TopIs("continueverify"));
+  const int iLayers = Wm()->GetModalCount();
+  EXPECT_TRUE(Wm()->SendMessage(TMessage(TMessage::kUser, "continueverify")));
+  EXPECT_EQ(Wm()->GetModalCount(), iLayers) << "the question is asked once";
   EXPECT_TRUE(Wm()->SendMessage(TMessage(TMessage::kUser, "quit")));
   EXPECT_TRUE(TopIs("mainmenu"));
   EXPECT_EQ(Wm()->GetModalCount(), 2);
