@@ -100,6 +100,18 @@ class DecorTest : public EngineTest {
     return pObject.release();
   }
 
+  // The same for a class that reads its own name and id (fogs, zones).
+  template <class TObject, class TDesc>
+  TObject* BuildClassNamed(const str& sLua, ErrorCodeID (*pfnLoad)(TLuaTable*, TDesc*), TDesc* pDesc = nullptr) {
+    auto table = Table(sLua);
+    TDesc desc;
+    if (pfnLoad(table.get(), &desc) != 0) return nullptr;
+    auto pObject = std::make_unique<TObject>();
+    if (pObject->Create(&desc) != 0 || HX2DObjectManager::RegisterObjectWithID(pObject.get()) != 0) return nullptr;
+    if (pDesc) *pDesc = desc;
+    return pObject.release();
+  }
+
   // Every object the quadtree holds over the whole world, by id.
   HX2DRenderableObject::QuadTree::ObjectMap InTree() const {
     HX2DRenderableObject::QuadTree::ObjectMap found;
