@@ -163,7 +163,7 @@ class DecorTest : public EngineTest {
     static HX2DRenderableObject::QuadTree* MGGame::*QuadTreeMember() { return &GameAccess::m_pQuadTree; }
   };
   static void SetGameQuadTree(HX2DRenderableObject::QuadTree* pTree) {
-    MGGame::GetInstance()->*GameAccess::QuadTreeMember() = pTree;
+    if (MGGame* pGame = MGGame::GetInstance()) pGame->*GameAccess::QuadTreeMember() = pTree;
   }
 
   bool m_bOwnsManager = false;
