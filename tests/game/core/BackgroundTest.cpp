@@ -5,6 +5,7 @@
 
 #include "engine/render/HX2DImage.h"
 #include "game/core/MGBackgroundTile.h"
+#include "game/script/MGBindMap.h"
 #include "sdk/gfx/TSprite.h"
 #include "tests/game/core/ViewFixture.h"
 
@@ -166,6 +167,25 @@ TEST_F(BackgroundTest, AMoveBeyondTheWorldStopsAtItsEdgeAndStillCallsBack) {
   }
   EXPECT_EQ(EvalNumber("gMoveEnded"), 2);
   EXPECT_LT(iFrames, 100);
+  EXPECT_FALSE(ErrorReported());
+}
+
+TEST_F(BackgroundTest, TheEndFunctionMayStartTheNextMove) {
+  ASSERT_EQ(MGRegisterMapGlobals(Script()->GetState()), 0);
+  ASSERT_TRUE(Script()->DoLuaString("gLegs = 0\n"
+                                    "function FirstLeg() gLegs = gLegs + 1; MoveCamera(0, 900, 100000, 'SecondLeg') end\n"
+                                    "function SecondLeg() gLegs = gLegs + 10 end"));
+  m_pBackground->SetViewPoint(0.f, 900.f);
+  m_pBackground->MoveCamera(500.f, 900.f, 100000.f, "FirstLeg");
+  m_pBackground->UpdateCameraMove(50.f);
+  m_pBackground->UpdateCameraMove(50.f);
+  EXPECT_EQ(EvalNumber("gLegs"), 1);
+  EXPECT_TRUE(m_pBackground->IsCameraMoving());
+  EXPECT_EQ(m_pBackground->GetEndMoveCallback(), "SecondLeg") << "the next move keeps its own end function";
+  m_pBackground->UpdateCameraMove(50.f);
+  m_pBackground->UpdateCameraMove(50.f);
+  EXPECT_EQ(EvalNumber("gLegs"), 11);
+  EXPECT_EQ(m_pBackground->GetViewPoint(), TVec2(0.f, 900.f));
   EXPECT_FALSE(ErrorReported());
 }
 
