@@ -28,13 +28,6 @@ MGScriptBindings& GetScriptBindings() {
   return s_bindings;
 }
 
-// SKELETON (view slice): MGGameRender.cpp.
-ErrorCodeID MGGame::ComputeRenderingList() { return 0; }
-void MGGame::Draw() {}
-bool MGGame::CompareDepth(const HX2DRenderableObject* pA, const HX2DRenderableObject* pB) {
-  return pA->GetPosition().y < pB->GetPosition().y;
-}
-
 // SKELETON (sound slice): MGGameSound.cpp.
 void MGGame::InitSoundBookkeeping() {}
 void MGGame::ReleaseSoundBookkeeping() {}
