@@ -262,16 +262,22 @@ TEST_F(RenderingListTest, EachLayersEffectsComeBetweenTheObjectsAsTheLayersPrese
       {{0, 2, 3}, {"fx0", "o0", "fx1", "o2", "fx2", "o3", "fx3", "fx4", "fx5"}},
       {{0, 1, 2, 3, 4, 5}, {"fx0", "o0", "fx1", "o1", "fx2", "o2", "fx3", "o3", "fx4", "o4", "fx5", "o5"}},
       {{5}, {"fx0", "fx1", "fx2", "fx3", "fx4", "o5", "fx5"}},
+      // A sprite layer below the first effect layer comes first, without effects of its own.
+      {{-1, 1}, {"o-1", "fx0", "o1", "fx1", "fx2", "fx3", "fx4", "fx5"}},
   };
   for (int i = 0; i < 6; ++i) AddEffect(i);
   ASSERT_EQ(HX2DFxManager::GetInstance()->Update(16), 0);
   for (const Case& c : cases) {
     m_vPieces.clear();
-    for (int iLayer : c.layers) Add(static_cast<ObjectID>(0x1C00 + iLayer), iLayer, TVec2(100.f + 100.f * iLayer, 300));
+    std::map<str, str> labels;
+    for (int iLayer : c.layers) {
+      Piece* pPiece = Add(static_cast<ObjectID>(0x1C08 + iLayer), iLayer, TVec2(200.f + 100.f * iLayer, 300));
+      labels[pPiece->GetName()] = "o" + std::to_string(iLayer);
+    }
     ASSERT_EQ(m_pGame->ComputeRenderingList(), 0);
     std::vector<str> drawn = Drawn();
     for (str& s : drawn)
-      if (s.rfind("piece_1c0", 0) == 0) s = "o" + s.substr(9);
+      if (labels.count(s)) s = labels[s];
     str sLayers;
     for (int iLayer : c.layers) sLayers += std::to_string(iLayer) + " ";
     EXPECT_EQ(drawn, c.drawn) << "layers present: " << sLayers;
