@@ -8,7 +8,9 @@
 
 #include "engine/core/HX2DError.h"
 #include "game/core/MGGame.h"
+#include "game/script/MGBindDecor.h"
 #include "game/script/MGBindGameInfos.h"
+#include "game/script/MGBindMap.h"
 #include "game/script/MGBindObjects.h"
 #include "game/script/MGLuaGlobals.h"
 #include "game/script/MGScriptRegistry.h"
@@ -128,28 +130,33 @@ struct Subject {
 
 // The game's globals, subject by subject, in this order (a later subject may replace a name an earlier one set).
 // A subject that comes with a later part of the game takes its place at its comment.
+// A subject whose globals span several groups registers them all at its first group's place (the names differ, so
+// only the order within a group could matter).
 const Subject kGameSubjects[] = {
-    // 1. Constructors and save records, each (table) -> handle, in this order: Tile, TextureDatabase (the map);
+    // 1. Constructors and save records, each (table) -> handle, in this order: Tile, TextureDatabase (the map,
+    //    with its FleePositions, CheckTiles and MoveCamera):
+    {"map", MGRegisterMapGlobals},
     //    Quest, Quest_Element, Check, Image, Position, InteractiveZone, DepositZone, KnowledgeTree, KnowledgeNode
-    //    (quests); AnimatedObject (animated objects); StaticObject, FadingObject, TreePopulation (decor);
-    //    CollectionObject (collectibles); Event, EventManager (events); Fog (decor); TutorialCallback, Tip
-    //    (tutorial and tips); ShopObject (shop); Zone (decor); Move, Gather, Deposite, DepositObject, Fix, Dance,
-    //    Eat, Discuss, Inspect, Musique, NotPathMove, Anim, SocialAnim, Sweep, Sow, Clean, Flee, Fight, Attack
-    //    (actions); Character, Source, Stock (villagers and sources); then the game's record:
+    //    (quests); AnimatedObject (animated objects); StaticObject, FadingObject, TreePopulation, Fog, Zone (decor,
+    //    with SetFading):
+    {"decor", MGRegisterDecorGlobals},
+    //    CollectionObject (collectibles); Event, EventManager (events); TutorialCallback, Tip (tutorial and tips);
+    //    ShopObject (shop); Move, Gather, Deposite, DepositObject, Fix, Dance, Eat, Discuss, Inspect, Musique,
+    //    NotPathMove, Anim, SocialAnim, Sweep, Sow, Clean, Flee, Fight, Attack (actions); Character, Source, Stock
+    //    (villagers and sources); then the game's record:
     {"game record", MGRegisterGameInfosGlobals},
-    //    then Labrador, Faery, HermitFaery, Bee, Luciole, Muse, Sage, Spirit (creatures); SoundInstance (sound);
-    //    FleePositions (villagers).
-    // 2. Program functions. Objects and names (CheckTiles with the map, before them):
+    //    then Labrador, Faery, HermitFaery, Bee, Luciole, Muse, Sage, Spirit (creatures); SoundInstance (sound).
+    // 2. Program functions. Objects and names:
     {"objects", MGRegisterObjectGlobals},
     //    then quests, tome and bestiary; timers and sources; creatures and AI; interface highlights; Save.
     // 3. Sounds and effects: PlaySound ... PlayInterfaceFX and GetFilledPercent.
     // 4. The game object's own members:
     {"game members", RegisterGameMemberGlobals},
-    // 5. The background: MoveCamera.
+    // 5. The background: MoveCamera (with the map).
     // 6. The tutorial: DisplayTutorialCallback, CompleteAllLinearTutorialCallbacks, TutorialCallbackIsDone,
     //    TutorialCallbackSetDone.
     // 7. The windows a game opens: the information panel, the task list, the pseudo tooltip, the faery window, the
-    //    banquet window and the game window (DisableInput).
+    //    banquet window; the game window binds its own (DisableInput) while it is open.
 };
 
 // A rebinding before the save runs: with bNilFirst the ordinary constructor is removed first, so that a failed

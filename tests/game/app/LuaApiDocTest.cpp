@@ -31,12 +31,12 @@ namespace {
 using Names = std::set<str>;
 
 // The sections of the document, by their "##" titles, and the script states each one lists.
-enum class Section { kEveryScript, kGame, kGameWindows, kInGame, kAnimation, kParticle };
+enum class Section { kEveryScript, kGame, kInGame, kGameWindows, kAnimation, kParticle };
 const std::map<str, Section> kSections = {
     {"Every script", Section::kEveryScript},
     {"Game scripts", Section::kGame},
-    {"Game scripts: while a window is open", Section::kGameWindows},
     {"Game scripts: in a game", Section::kInGame},
+    {"Game scripts: while a window is open", Section::kGameWindows},
     {"Animation scripts", Section::kAnimation},
     {"Particle scripts", Section::kParticle},
 };
@@ -215,8 +215,10 @@ TEST(LuaApiDocTest, EveryRegisteredGlobalIsListedAndEveryListedOneIsRegistered) 
   ASSERT_TRUE(states.bMenuOpen) << "the game did not reach its main menu";
   ASSERT_FALSE(states.game.empty());
 
-  Compare("game scripts", states.game, Union(every, doc.mNames[Section::kGame]), doc.mNames[Section::kGameWindows]);
-  // In a game: what the menu had, and the game's own.
+  // Only the main menu is open: the globals of a game and of the other windows may be there or not.
+  Compare("game scripts", states.game, Union(every, doc.mNames[Section::kGame]),
+          Union(doc.mNames[Section::kInGame], doc.mNames[Section::kGameWindows]));
+  // With a game's globals bound: what the menu had, and every one of the game's.
   ASSERT_TRUE(states.bGameBound) << "a game's globals could not be bound";
   Compare("game scripts in a game", states.inGame,
           Union(Union(every, doc.mNames[Section::kGame]), doc.mNames[Section::kInGame]),
