@@ -1,7 +1,7 @@
 -- Fernhollow, the sample village: the level's settings, its tuning and the functions the game calls on the first
 -- frame and when the player leaves. The game runs this file once per game, after the other files directly in
--- package/ and before the level design (package/leveldesign) and the quests (package/quests); everything here is
--- set again at every new game, so nothing a previous game changed carries over.
+-- package/ (the map) and before the level design (package/leveldesign) and the quests (package/quests); everything
+-- here is set again at every new game, so nothing a previous game changed carries over.
 
 -- ---- Files the loading skips: shared values, run from here so that every later file finds them -----------------
 leveldesign_variable_defines = "package/leveldesign/ld_defines.lua"
@@ -26,6 +26,10 @@ hud_offset = 100
 selection_character_offset = 20
 scrolling_factor = 2
 cam_transition_speed = 4
+
+-- The mist over the parts of the valley still to be freed drifts up to these distances (pixels) around its place,
+-- each target spread by that share of them, at that speed (pixels per millisecond).
+fog_settings = { offset_x = 40, offset_y = 24, delta_offset = 0.3, speed = 0.01 }
 
 -- Sounds of the world are at full volume within the first distance from the view's centre and silent past the
 -- second.

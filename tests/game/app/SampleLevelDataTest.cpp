@@ -1,8 +1,8 @@
 // The sample level's data against what loading it and playing it ask of it: every script compiles, the level
 // defines every global the loading stages and the new-game record read (with values the game accepts), the new
 // game's record has every key, the map lays every tile once with a picture the build made and the walkable areas
-// on the right tiles, the quit script does what its dialog offers, and every text the data names is in both
-// string tables. The scripts run in a sandboxed script state as the game runs them, in the loading's order, with
+// on the right tiles before the world's spatial index is built, the decor comes after it on pictures of its own,
+// the quit script does what its dialog offers, and every text the data names is in both string tables. The scripts run in a sandboxed script state as the game runs them, in the loading's order, with
 // the game's constructors replaced by recorders.
 #include <gtest/gtest.h>
 
@@ -13,6 +13,7 @@
 #include <set>
 #include <vector>
 
+#include "sdk/gfx/TImageData.h"
 #include "sdk/script/LuaCall.h"
 #include "sdk/script/TLuaTable.h"
 #include "sdk/script/TScript.h"
@@ -24,11 +25,19 @@ namespace {
 // What the level's scripts may call, recorded instead of built. A call to anything else fails the script, so a
 // new constructor the data starts using is added here along with the checks its data needs.
 const char* const kRecorders = R"(
-  gLint = { tiles = {}, checkTiles = {}, opened = {}, log = {} }
+  gLint = { stage = 0, tiles = {}, checkTiles = {}, decor = {}, opened = {}, log = {} }
   local function Log(text) gLint.log[#gLint.log + 1] = text end
-  function Tile(t) gLint.tiles[#gLint.tiles + 1] = t end
-  function CheckTiles() gLint.checkTiles[#gLint.checkTiles + 1] = #gLint.tiles end
+  function Tile(t) t.lint_stage = gLint.stage gLint.tiles[#gLint.tiles + 1] = t end
+  function CheckTiles() gLint.checkTiles[#gLint.checkTiles + 1] = { count = #gLint.tiles, stage = gLint.stage } end
   function FleePositions(t) gLint.flee = t end
+  local function Decor(kind)
+    return function(t)
+      t.lint_kind, t.lint_stage = kind, gLint.stage
+      gLint.decor[#gLint.decor + 1] = t
+    end
+  end
+  StaticObject, TreePopulation, FadingObject = Decor("StaticObject"), Decor("TreePopulation"), Decor("FadingObject")
+  Fog, Zone = Decor("Fog"), Decor("Zone")
   function GameInfos(t) gLint.gameInfos = t return 0 end
   function DoModal(path, args)
     gLint.opened[#gLint.opened + 1] = { path = path, args = args }
@@ -160,22 +169,29 @@ class SampleLevelDataTest : public ::testing::Test {
     EXPECT_TRUE(m_pScript->RunScript(path)) << path << ": " << Errors();
   }
 
-  // The package scripts in the loading's order: the files directly in package/ (main.lua last), then the level
-  // design, then the quests, each folder without its shared-values file; then the new game's record.
+  // The package scripts in the loading's stages: 6 the files directly in package/ then main.lua (after which the
+  // game builds the world's spatial index over the tiles), 5 the level design, 4 the quests, each folder without
+  // its shared-values file; 3 the new game's record. The recorders note the stage of every call.
   void RunLevel() {
+    SetStage(6);
     for (const str& path : LuaFiles(kPackageFolder)) {
       if (path != kMainScript) Run(path);
     }
     Run(kMainScript);
     const str sLevelDefines = m_pScript->GetGlobalString("leveldesign_variable_defines");
     const str sQuestDefines = m_pScript->GetGlobalString("quests_variable_defines");
-    for (const char* folder : {"package/leveldesign", "package/quests"}) {
-      for (const str& path : TFile::ListFiles(folder, false)) {
-        if (path != sLevelDefines && path != sQuestDefines) Run(path);
-      }
+    SetStage(5);
+    for (const str& path : TFile::ListFiles("package/leveldesign", false)) {
+      if (path != sLevelDefines) Run(path);
     }
+    SetStage(4);
+    for (const str& path : TFile::ListFiles("package/quests", false)) {
+      if (path != sQuestDefines) Run(path);
+    }
+    SetStage(3);
     Run(kNewGameScript);
   }
+  void SetStage(int iStage) { m_pScript->DoLuaString(lw::Format("gLint.stage = %d", iStage)); }
 
   std::unique_ptr<TLuaTable> Global(const str& name) {
     return std::unique_ptr<TLuaTable>(m_pScript->GetGlobalTable(name));
@@ -328,6 +344,7 @@ TEST_F(SampleLevelDataTest, MapLaysEveryTileOnceWithItsPictureAndTheWalkableArea
     const int c = static_cast<int>(pTile->GetNumber("positionX", 0));
     const int r = static_cast<int>(pTile->GetNumber("positionY", 0));
     SCOPED_TRACE(lw::Format("tile (%d, %d)", c, r));
+    EXPECT_EQ(pTile->GetNumber("lint_stage", 0), 6.0) << "a tile built after the spatial index is never in it";
     EXPECT_TRUE(names.insert(lw::Format("TILE_%d%d", c, r)).second) << "two tiles share a name";
     cells.insert({c, r});
     EXPECT_EQ(pTile->GetNumber("frame_number", 0), -1.0);
@@ -362,11 +379,13 @@ TEST_F(SampleLevelDataTest, MapLaysEveryTileOnceWithItsPictureAndTheWalkableArea
   EXPECT_GE(painted.right, kMaxX + 256);
   EXPECT_LE(painted.top, kMinY - 256);
   EXPECT_GE(painted.bottom, kMaxY - 256 - static_cast<int>(m_pScript->GetGlobalNumber("hud_offset")) + 768);
-  // The bounds are set once, after the last tile.
+  // The bounds are set once, after the last tile, and all of it before the spatial index is built over them.
   std::unique_ptr<TLuaTable> pCheck = Recorded("checkTiles");
   ASSERT_NE(pCheck, nullptr);
   ASSERT_EQ(pCheck->GetSize(), 1);
-  EXPECT_EQ(pCheck->GetNumber(1, 0), iTiles);
+  std::unique_ptr<TLuaTable> pCheckCall(pCheck->GetTable(1));
+  EXPECT_EQ(pCheckCall->GetNumber("count", 0), iTiles);
+  EXPECT_EQ(pCheckCall->GetNumber("stage", 0), 6.0) << "CheckTiles must run in package/ (main.lua or before)";
 
   // Flee positions on both sides, each a point.
   std::unique_ptr<TLuaTable> pFlee = Recorded("flee");
@@ -379,6 +398,65 @@ TEST_F(SampleLevelDataTest, MapLaysEveryTileOnceWithItsPictureAndTheWalkableArea
       std::unique_ptr<TLuaTable> pPoint(pSide->GetTable(i));
       ASSERT_NE(pPoint, nullptr);
       EXPECT_EQ(pPoint->GetSize(), 2);
+    }
+  }
+}
+
+TEST_F(SampleLevelDataTest, DecorStandsInTheWorldOnItsPictureAndTheMistBelongsToZones) {
+  RunLevel();
+  std::unique_ptr<TLuaTable> pDecor = Recorded("decor");
+  ASSERT_NE(pDecor, nullptr);
+  ASSERT_GT(pDecor->GetSize(), 0);
+  std::map<str, std::set<str>> namesByKind;
+  std::set<str> zones, fogZones;
+  for (int i = 1; i <= pDecor->GetSize(); ++i) {
+    std::unique_ptr<TLuaTable> pObject(pDecor->GetTable(i));
+    const str kind = pObject->GetString("lint_kind", "");
+    const str name = pObject->GetString("name", "");
+    SCOPED_TRACE(kind + " " + name);
+    EXPECT_NE(name, "");
+    EXPECT_TRUE(namesByKind[kind].insert(name).second) << "two objects of a kind share a name";
+    // Decor is placed in the world's spatial index, which exists once package/ has run.
+    EXPECT_LT(pObject->GetNumber("lint_stage", 0), 6.0) << "built before the spatial index exists";
+    if (kind == "Zone") {
+      zones.insert(name);
+      EXPECT_LT(pObject->GetNumber("position1x", 0), pObject->GetNumber("position2x", 0));
+      EXPECT_LT(pObject->GetNumber("position1y", 0), pObject->GetNumber("position2y", 0));
+      continue;
+    }
+    // Where the map is painted.
+    const double x = pObject->GetNumber("positionX", 0), y = pObject->GetNumber("positionY", 0);
+    EXPECT_TRUE(x >= kMinX - 256 && x <= kMaxX + 256 && y >= kMinY - 256 && y <= kMaxY + 256) << x << ", " << y;
+    const double layer = pObject->GetNumber("layer", 1);
+    EXPECT_TRUE(layer >= 0 && layer <= 5 && layer == std::trunc(layer)) << layer;
+    // A picture the build made, and an anchor inside it.
+    const str image = pObject->GetString("image", "") + ".png";
+    str bytes, sError;
+    ASSERT_TRUE(TFile::ReadAll(image, bytes)) << image << " was not made by the build";
+    lw::TImageData picture;
+    ASSERT_TRUE(lw::TImageData::Decode(bytes, picture, &sError, false)) << image << ": " << sError;
+    if (pObject->GetBoolean("use_ref_point_x", false)) {
+      EXPECT_TRUE(pObject->GetNumber("ref_point_x", -1) >= 0 && pObject->GetNumber("ref_point_x", -1) <= picture.m_iWidth);
+    }
+    if (pObject->GetBoolean("use_ref_point_y", false)) {
+      EXPECT_TRUE(pObject->GetNumber("ref_point_y", -1) >= 0 && pObject->GetNumber("ref_point_y", -1) <= picture.m_iHeight);
+    }
+    if (kind == "Fog") fogZones.insert(pObject->GetString("zone", ""));
+    if (kind == "FadingObject") {
+      const str callback = pObject->GetString("callback", "");
+      if (!callback.empty()) {
+        EXPECT_TRUE(m_pScript->IsGlobalFunction(callback)) << callback;
+      }
+    }
+  }
+  // Every fog thins with a zone of the level, and the level says how fogs drift.
+  for (const str& zone : fogZones) EXPECT_TRUE(zones.count(zone)) << zone << " is no zone of the level";
+  if (!fogZones.empty()) {
+    std::unique_ptr<TLuaTable> pSettings = Global("fog_settings");
+    ASSERT_NE(pSettings, nullptr) << "fogs are not built without fog_settings";
+    for (const char* key : {"offset_x", "offset_y", "delta_offset", "speed"}) {
+      EXPECT_TRUE(std::isfinite(pSettings->GetNumber(key, NAN))) << key;
+      EXPECT_GE(pSettings->GetNumber(key, -1), 0.0) << key;
     }
   }
 }
@@ -447,6 +525,17 @@ TEST_F(SampleLevelDataTest, EveryTextTheDataNamesIsInBothStringTables) {
         if (TLuaTable* pChild = pWindow->GetTable(c)) stack.emplace_back(pChild);
       }
     }
+  }
+
+  // What the pointer shows over decor: its name and its description.
+  std::unique_ptr<TLuaTable> pDecor = Recorded("decor");
+  ASSERT_NE(pDecor, nullptr);
+  for (int i = 1; i <= pDecor->GetSize(); ++i) {
+    std::unique_ptr<TLuaTable> pObject(pDecor->GetTable(i));
+    const str name = pObject->GetString("HUD_name", "");
+    if (name.empty()) continue;
+    keys.insert(name);
+    keys.insert(name + "_desc");
   }
 
   // The interface's tooltips and the bestiary pages the configuration names.

@@ -1,4 +1,6 @@
--- The map of Fernhollow: the ground the village stands on, and where its folk may walk.
+-- The map of Fernhollow: the ground the village stands on, and where its folk may walk. The loading runs this file
+-- before package/main.lua and then builds the world's spatial index over these tiles and the bounds CheckTiles
+-- sets, so the map is built here, not with the level design (which is placed in that index).
 --
 -- The world painting (art/backgrounds/tiles/t.tiles.svg) is cut into pictures of 512 x 512,
 -- "backgrounds/tiles/t_<column>_<row>", columns -2 to 5 and rows 0 to 4: tile (-2, 0) is centred on (-1744, -44),
