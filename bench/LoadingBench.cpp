@@ -161,7 +161,7 @@ str LoadSampleLevel(std::array<double, kStages>& times) {
 
   if (HX2DObjectManager::GetIDMap(Class::MG_BACKGROUND_TILE).size() != 40) {
     return "the map is not all there (the game's globals unbound, or its constructors missing): the 40 tiles of "
-           "package/leveldesign/ld_map.lua were not built";
+           "package/map.lua were not built";
   }
   return "";
 }
