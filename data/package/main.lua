@@ -13,8 +13,9 @@ for _, sFile in ipairs({ leveldesign_variable_defines, quests_variable_defines }
 end
 
 -- ---- The world ------------------------------------------------------------------------------------------------
--- Spatial index over the map: levels of subdivision, and how far it reaches past the outer tiles' centres (the
--- painting's outer tiles reach 352 pixels past them to the east and 504 to the south).
+-- The world's spatial index: its levels of subdivision, and how far it reaches beyond the world's bounds plus 256
+-- (x -1744 to 1744, y -44 to 1756). The painting's tiles go 352 pixels past the bounds to the east and 504 to the
+-- south; a tile outside the index would never be drawn.
 quadtree_level_of_details = 5
 quadtree_secure_distance_width = 256
 quadtree_secure_distance_height = 512
