@@ -290,3 +290,21 @@ TEST_F(BindGameTest, OnceTheGameHasGoneItsGlobalsOnlyWarnAndAnswerTheirFailureVa
   m_pGame = MGGame::CreateInstance();
   EXPECT_TRUE(Holds("select('#', SetGatherFactor(2)) == 0 and GetGatherFactor() == 2"));
 }
+
+TEST_F(BindGameTest, TheSampleVillagesNewGameRecordApplies) {
+  // The level's tuning (package/main.lua), then the new game's record, as a new game runs them.
+  ASSERT_TRUE(Script()->RunScript("package/main.lua")) << ReadLog();
+  ASSERT_TRUE(Script()->RunScript("config/init.cfg")) << ReadLog();
+  EXPECT_EQ(ReadLog().find("ERROR"), str::npos) << ReadLog();
+  EXPECT_EQ(m_Host.m_iGameWindowErrors, 0);
+  EXPECT_FLOAT_EQ(m_pGame->GetHungerDecrease(), 0.2f);
+  EXPECT_DOUBLE_EQ(m_pGame->GetFaerie(), 10.0);
+  EXPECT_EQ(m_pGame->GetRecoltingQuestElementName(), "QE_gather_food");
+  EXPECT_FLOAT_EQ(m_pGame->GetMinimumMoralAsHappy(), 40.f);
+  EXPECT_FLOAT_EQ(m_pGame->GetMinimumMoralAsVeryHappy(), 75.f);
+  EXPECT_FLOAT_EQ(m_pGame->GetFirstNodePrice(), 30.f);  // the nature tree's first node
+  EXPECT_FALSE(m_pGame->IsShopButtonActivated());
+  EXPECT_FALSE(m_pGame->GetCollectionEnabled());
+  EXPECT_DOUBLE_EQ(m_pGame->GetCumulatedFaerie(), 10.0);
+  EXPECT_EQ(m_pGame->GetLoadDate().size(), 17u);
+}
