@@ -69,6 +69,10 @@ class MGGame : public HX2DObject, public HX2DSingleton<MGGame> {
   // Milliseconds since the last call, scaled by the profile's game speed; 0 while paused or under a tutorial
   // dialog.
   float ComputeDeltaTime();
+  // The running mean of the villagers' moral takes one more sample (none when there is no villager).
+  void SampleAverageMoral();
+  double GetAverageMoral() const { return m_dAverageMoral; }
+  double GetAverageMoralSampleCount() const { return m_dIterAverageMoral; }
 
   // ---- Utilities (MGGameUtils.cpp) -------------------------------------------------------------------------------
   static str GetLabel(const str& sLabel, const str& sActionName);
@@ -114,6 +118,8 @@ class MGGame : public HX2DObject, public HX2DSingleton<MGGame> {
   static ErrorCodeID UpdateFX();
 
   // ---- Tuning factors, flags and names (MGGameTuning.cpp) -------------------------------------------------------
+  // The stock the fireflies gather into: what the script alias "id_firefly_gather_stock" stands for.
+  const str& GetFireflyGatherStockName() const { return m_sFireflyGatherStockName; }
   // One numeric value of the "GameInfos" record and of the save, stated once for the record's reader and the save
   // writer: its key, its member (a float factor, or the faerie reserve, the one double), the check reported when
   // the record lacks it, and what a missing key reads as (-1, which fails the check; moral_decrease reads 0).
@@ -261,9 +267,7 @@ class MGGame : public HX2DObject, public HX2DSingleton<MGGame> {
   bool IsGameFinished() const { return m_bFinished; }
   void SetRecoltingQuestElementName(str sName) { m_sRecoltingQuestElementName = std::move(sName); }
   str GetRecoltingQuestElementName() const { return m_sRecoltingQuestElementName; }
-  // The stock the fireflies gather into: what the script alias "id_firefly_gather_stock" stands for.
   void SetFireflyGatherStockName(str sName) { m_sFireflyGatherStockName = std::move(sName); }
-  const str& GetFireflyGatherStockName() const { return m_sFireflyGatherStockName; }
   void SetBestiaryPage(str sPage) { m_sBestiaryPage = std::move(sPage); }
   str GetBestiaryPage() const { return m_sBestiaryPage; }
   // The drop target the tutorial waits for: two names; scripts read back the first.
@@ -298,8 +302,6 @@ class MGGame : public HX2DObject, public HX2DSingleton<MGGame> {
   bool IsReturnedFromTome() const { return m_bReturnedFromTome; }
   double GetCumulatedFaerie() const { return m_dCumulatedFaerie; }
   double GetCumulatedFood() const { return m_dCumulatedFood; }
-  double GetAverageMoral() const { return m_dAverageMoral; }
-  double GetAverageMoralSampleCount() const { return m_dIterAverageMoral; }
   // The scoring statistics stay as they are for the rest of the game (the game was finished).
   bool IsStatisticsFrozen() const { return m_bScoreFinal; }
 
@@ -386,6 +388,9 @@ class MGGame : public HX2DObject, public HX2DSingleton<MGGame> {
   std::map<str, bool> m_mQuestsTomeOfLore;
   std::list<str> m_lFlagsMapNotDisplayed;
 
+  // ---- Tuning factors, flags and names ----
+  str m_sFireflyGatherStockName;
+
   // ---- Interface flags ----
   bool m_bMapNavigationEnabled = true;
   bool m_bSfxMuted = false;
@@ -463,7 +468,6 @@ class MGGame : public HX2DObject, public HX2DSingleton<MGGame> {
   bool m_bTreeHighlightDesactivated = false;
   bool m_bLoopHighlightBestiary = false;
   str m_sRecoltingQuestElementName;
-  str m_sFireflyGatherStockName;
   str m_sBestiaryPage;
   str m_sTutorialDropFirst;
   str m_sTutorialDropSecond;

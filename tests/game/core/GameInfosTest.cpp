@@ -5,7 +5,7 @@
 
 #include "engine/tools/HX2DDate.h"
 #include "engine/tools/HX2DTimeManager.h"
-#include "tests/game/core/GameFixture.h"
+#include "tests/game/core/GameRecordFixture.h"
 
 namespace {
 
@@ -56,10 +56,10 @@ const char* const kLevelScript = R"(
   end
 )";
 
-class GameInfosTest : public GameTest {
+class GameInfosTest : public GameRecordTest {
  protected:
   void SetUp() override {
-    GameTest::SetUp();
+    GameRecordTest::SetUp();
     ASSERT_TRUE(Script()->DoLuaString(kLevelScript));
   }
 

@@ -3,11 +3,11 @@
 
 #include <cmath>
 
-#include "tests/game/core/GameFixture.h"
+#include "tests/game/core/GameRecordFixture.h"
 
 namespace {
 
-using GameTuningTest = GameTest;
+using GameTuningTest = GameRecordTest;
 
 // A record with every factor, each with its own value (the faerie reserve beyond a float's precision).
 str EveryFactor(const MGGame::Factor* pFactors, size_t uCount, double dBase) {

@@ -6,7 +6,7 @@
 #include "engine/tools/HX2DTimer.h"
 #include "game/core/MGGameHooks.h"
 #include "game/script/MGBindGame.h"
-#include "tests/game/core/GameFixture.h"
+#include "tests/game/core/GameRecordFixture.h"
 
 namespace {
 
@@ -47,10 +47,10 @@ class Decor : public HX2DRenderableObject {
   }
 };
 
-class BindGameTest : public GameTest {
+class BindGameTest : public GameRecordTest {
  protected:
   void SetUp() override {
-    GameTest::SetUp();
+    GameRecordTest::SetUp();
     ASSERT_EQ(MGBindGameLuaFunctions(m_pGame), 0) << ReadLog();
   }
 

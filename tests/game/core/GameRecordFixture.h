@@ -1,5 +1,5 @@
-#ifndef TESTS_GAME_CORE_GAMEFIXTURE_H
-#define TESTS_GAME_CORE_GAMEFIXTURE_H
+#ifndef TESTS_GAME_CORE_GAMERECORDFIXTURE_H
+#define TESTS_GAME_CORE_GAMERECORDFIXTURE_H
 
 #include <memory>
 
@@ -12,7 +12,7 @@
 #include "support/EngineFixture.h"
 
 // What a game asks of the game window, remembered.
-class GameWindowHost : public MGHost {
+class GameRecordHost : public MGHost {
  public:
   void SetGameWindowError() override { ++m_iGameWindowErrors; }
   void SetGameInputDisabled(bool bDisabled) override {
@@ -29,7 +29,7 @@ class GameWindowHost : public MGHost {
 // One game object as the game window makes it, with the engine singletons, the registry of objects and the
 // background it reads (made here only when the game does not make them itself), and a host that stands for the game
 // window.
-class GameTest : public EngineTest {
+class GameRecordTest : public EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
@@ -62,11 +62,11 @@ class GameTest : public EngineTest {
   }
 
   MGGame* m_pGame = nullptr;
-  GameWindowHost m_Host;
+  GameRecordHost m_Host;
 
  private:
   bool m_bOwnObjectManager = false;
   bool m_bOwnBackground = false;
 };
 
-#endif // TESTS_GAME_CORE_GAMEFIXTURE_H
+#endif // TESTS_GAME_CORE_GAMERECORDFIXTURE_H
