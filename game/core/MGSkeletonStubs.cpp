@@ -52,11 +52,3 @@ TRect MGBackground::GetViewRect() { return TRect(); }
 void MGBackground::MoveCamera(float, float, float, str) {}
 ErrorCodeID MGBackground::UpdateCameraMove(const float&) { return 0; }
 TVec2 MGBackground::GetCameraMoveDirection() { return TVec2(); }
-
-// SKELETON (sound slice): MGGameSound.cpp.
-void MGGame::InitSoundBookkeeping() {}
-void MGGame::ReleaseSoundBookkeeping() {}
-ErrorCodeID MGGame::PlayMusic(str, bool) { return 0; }
-void MGGame::KillCurrentMusic() {}
-void MGGame::UpdateSoundAttenuation() {}
-ErrorCodeID MGGame::UpdateFX() { return 0; }
