@@ -1,7 +1,9 @@
 // The game's sound and effect globals and the SoundInstance constructor. Every one reaches a static operation of
-// the game object, which reports its own failures; with no game running they report that the owner is missing and
-// answer their failure value (1, or false for the queries).
+// the game object, which reports its own failures. Once the game has closed there is nothing to own a sound: the
+// globals then only warn and answer their failure value (1, or false for the questions).
 #include "game/script/MGBindSound.h"
+
+#include <type_traits>
 
 #include "engine/core/HX2DError.h"
 #include "game/core/MGGame.h"
@@ -10,6 +12,38 @@
 #include "sdk/script/TLuaTable.h"
 
 namespace {
+
+// pfnTarget while a game runs; with none, a warning naming the global and the failure value.
+template <const char* pName, auto pfnTarget>
+struct InGame;
+template <const char* pName, class R, class... A, R (*pfnTarget)(A...)>
+struct InGame<pName, pfnTarget> {
+  static R Call(A... args) {
+    if (!MGGame::GetInstance()) {
+      str sWarning = lw::Format("%s: no game is running, the call does nothing", pName);
+      HX2D_WARNING(sWarning.c_str());
+      if constexpr (std::is_same_v<R, bool>) return false;
+      else return 1;
+    }
+    return pfnTarget(args...);
+  }
+};
+
+constexpr char kPlaySound[] = "PlaySound";
+constexpr char kPauseSound[] = "PauseSound";
+constexpr char kKillSound[] = "KillSound";
+constexpr char kIsSoundPlaying[] = "IsSoundPlaying";
+constexpr char kPlayMusic[] = "PlayMusic";
+constexpr char kPlayCharacterSound[] = "PlayCharacterSound";
+constexpr char kKillCharacterSound[] = "KillCharacterSound";
+constexpr char kPlayCharacterMusic[] = "PlayCharacterMusic";
+constexpr char kKillCharacterMusic[] = "KillCharacterMusic";
+constexpr char kPlayCharacterSpeech[] = "PlayCharacterSpeech";
+constexpr char kKillCharacterSpeech[] = "KillCharacterSpeech";
+constexpr char kPlayFX[] = "PlayFX";
+constexpr char kKillFX[] = "KillFX";
+constexpr char kIsFXPlaying[] = "IsFXPlaying";
+constexpr char kPlayInterfaceFX[] = "PlayInterfaceFX";
 
 // SoundInstance{ file, group, loop, object }: plays the file in its group (SoundGroup::SFX or SoundGroup::MUSIC,
 // another number meaning the effects) for the named owner, "" being the game.
@@ -27,21 +61,21 @@ int SoundInstance(TLuaTable* pTable) { return MGFinishConstructor(BuildSoundInst
 
 // In the order the game registers its static functions.
 const MGLuaGlobal<> kGlobals[] = {
-    {"PlaySound", MGLuaFunction<&MGGame::PlaySound>},
-    {"PauseSound", MGLuaFunction<&MGGame::PauseSound>},
-    {"KillSound", MGLuaFunction<&MGGame::KillSound>},
-    {"IsSoundPlaying", MGLuaFunction<&MGGame::IsSoundPlaying>},
-    {"PlayMusic", MGLuaFunction<&MGGame::PlayMusic>},
-    {"PlayCharacterSound", MGLuaFunction<&MGGame::PlayCharacterSound>},
-    {"KillCharacterSound", MGLuaFunction<&MGGame::KillCharacterSound>},
-    {"PlayCharacterMusic", MGLuaFunction<&MGGame::PlayCharacterMusic>},
-    {"KillCharacterMusic", MGLuaFunction<&MGGame::KillCharacterMusic>},
-    {"PlayCharacterSpeech", MGLuaFunction<&MGGame::PlayCharacterSpeech>},
-    {"KillCharacterSpeech", MGLuaFunction<&MGGame::KillCharacterSpeech>},
-    {"PlayFX", MGLuaFunction<&MGGame::PlayFX>},
-    {"KillFX", MGLuaFunction<&MGGame::KillFX>},
-    {"IsFXPlaying", MGLuaFunction<&MGGame::IsFXPlaying>},
-    {"PlayInterfaceFX", MGLuaFunction<&MGGame::PlayInterfaceFX>},
+    {kPlaySound, MGLuaFunction<&InGame<kPlaySound, &MGGame::PlaySound>::Call>},
+    {kPauseSound, MGLuaFunction<&InGame<kPauseSound, &MGGame::PauseSound>::Call>},
+    {kKillSound, MGLuaFunction<&InGame<kKillSound, &MGGame::KillSound>::Call>},
+    {kIsSoundPlaying, MGLuaFunction<&InGame<kIsSoundPlaying, &MGGame::IsSoundPlaying>::Call>},
+    {kPlayMusic, MGLuaFunction<&InGame<kPlayMusic, &MGGame::PlayMusic>::Call>},
+    {kPlayCharacterSound, MGLuaFunction<&InGame<kPlayCharacterSound, &MGGame::PlayCharacterSound>::Call>},
+    {kKillCharacterSound, MGLuaFunction<&InGame<kKillCharacterSound, &MGGame::KillCharacterSound>::Call>},
+    {kPlayCharacterMusic, MGLuaFunction<&InGame<kPlayCharacterMusic, &MGGame::PlayCharacterMusic>::Call>},
+    {kKillCharacterMusic, MGLuaFunction<&InGame<kKillCharacterMusic, &MGGame::KillCharacterMusic>::Call>},
+    {kPlayCharacterSpeech, MGLuaFunction<&InGame<kPlayCharacterSpeech, &MGGame::PlayCharacterSpeech>::Call>},
+    {kKillCharacterSpeech, MGLuaFunction<&InGame<kKillCharacterSpeech, &MGGame::KillCharacterSpeech>::Call>},
+    {kPlayFX, MGLuaFunction<&InGame<kPlayFX, &MGGame::PlayFX>::Call>},
+    {kKillFX, MGLuaFunction<&InGame<kKillFX, &MGGame::KillFX>::Call>},
+    {kIsFXPlaying, MGLuaFunction<&InGame<kIsFXPlaying, &MGGame::IsFXPlaying>::Call>},
+    {kPlayInterfaceFX, MGLuaFunction<&InGame<kPlayInterfaceFX, &MGGame::PlayInterfaceFX>::Call>},
 };
 
 const MGLuaGlobal<> kConstructors[] = {

@@ -43,6 +43,19 @@ TEST_F(BindSoundTest, ScriptsPlayAskAndStopSoundsByName) {
   for (const char* name : names) EXPECT_TRUE(Script()->IsGlobalFunction(name)) << name;
 }
 
+TEST_F(BindSoundTest, OnceTheGameHasClosedTheGlobalsOnlyWarn) {
+  MGGame::DestroyInstance();
+  NewLog();
+  EXPECT_EQ(Eval("PlaySound('sounds/test/loop', true, 1000, '')"), "1");
+  EXPECT_EQ(Eval("IsSoundPlaying('sounds/test/loop', 1000, '')"), "false");
+  EXPECT_EQ(Eval("PlayMusic('', false)"), "1");
+  str log = NewLog();
+  EXPECT_NE(log.find("PlaySound: no game is running"), str::npos) << log;
+  EXPECT_NE(log.find("IsSoundPlaying: no game is running"), str::npos) << log;
+  EXPECT_EQ(log.find("ERROR"), str::npos) << log;
+  EXPECT_EQ(VoiceCount(), 0u);
+}
+
 TEST_F(BindSoundTest, SoundInstanceStartsASavedSoundAgain) {
   AddOwner("fern");
   ASSERT_TRUE(Script()->DoLuaString("SoundInstance{ file = 'sounds/music2', group = 1001, loop = true }\n"
