@@ -372,3 +372,23 @@ TEST_F(SoundBookkeepingTest, TheEndOfTheGameStopsEverythingItStarted) {
 }
 
 } // namespace
+
+namespace {
+
+class ShippedSoundTest : public EngineTest {};
+
+// Every music the game may choose at random is made by the build and has a length, so the chain can move on.
+TEST_F(ShippedSoundTest, EveryPossibleMusicExists) {
+  ASSERT_TRUE(Script()->RunScript("config/game_tweak.cfg"));
+  int iNbMusics = lw::ClampToInt(Script()->GetGlobalNumber("number_of_possible_musics"));
+  EXPECT_GE(iNbMusics, 2) << "one music alone never changes";
+  for (int i = 1; i <= iNbMusics; ++i) {
+    str sPath = lw::Format("sounds/music%d", i);
+    EXPECT_NE(TSound::Get(sPath + "?group=1001"), nullptr) << sPath;
+    str sBytes;
+    EXPECT_TRUE(TFile::ReadAll(sPath + ".ogg", sBytes)) << sPath;
+    EXPECT_GT(lw::HeadlessAudioDevice::SoundLengthMs(sBytes), 5000u) << sPath;
+  }
+}
+
+} // namespace
