@@ -4,8 +4,8 @@
 // The records hold raw owner pointers, so an owner must never outlive its entries: the object manager's unregister
 // hook forgets every owner as it leaves the registry (its sounds stop, its effects end), and ReleaseSoundBookkeeping
 // empties everything when the game goes. The complete actions (MGSoundEraser, MGMusicEraser) only ever sit on
-// recorded instances, and recorded instances are killed when their record goes without them ending, so no sound
-// can call back into an eraser that is gone.
+// recorded instances, and an instance whose record goes before it ends is killed or loses its complete action, so
+// no sound can call back into an eraser that is gone.
 #include <algorithm>
 #include <cmath>
 
@@ -78,6 +78,7 @@ bool IsGroupMuted(int iGroup) {
 // the centre of the view, nothing from the far one, and a straight fade in between. The two distances are the
 // level's Lua globals, read every time so a script may change them.
 float AttenuatedVolume(const HX2DRenderableObject* pOwner, int iGroup) {
+  // Without a background there is no view to be far from: the owner is heard at its group's volume.
   TVec2 vView = MGBackground::IsCreated() ? MGBackground::GetInstance()->GetViewPoint() : pOwner->GetPosition();
   float fDistance2 = (pOwner->GetPosition() - vView).LengthSquared();
   float fMin = LuaNumberToFloat(ReadGlobalNumber("sound_attenuation_distance_min"));
