@@ -49,6 +49,24 @@ TEST_F(SoundBookkeepingTest, PositionalSoundsFadeBetweenTheTwoDistancesFromTheVi
   EXPECT_NEAR(Voices(kBeep)[0]->m_fVolume, 0.2f, 1e-5f);
 }
 
+TEST_F(SoundBookkeepingTest, ASoundOnTheMapFadesAsTheViewMovesAway) {
+  MGBackground::GetInstance()->SetViewPoint(0.f, 600.f);
+  SoundOwner* pOwner = AddOwner("brook");
+  ASSERT_EQ(MGGame::PlaySound(kLoop, true, SoundGroup::SFX, "brook"), 0);
+  std::vector<float> vVolumes;
+  for (int iStep = 0; iStep <= 8; ++iStep) {
+    if (iStep > 0) MGBackground::GetInstance()->ScrollView(TVec2(-50.f, 0.f));
+    MGGame::UpdateSoundAttenuation();
+    float fDistance = (pOwner->GetPosition() - ViewPoint()).Length();
+    ASSERT_NEAR(fDistance, 50.f * iStep, 0.01f) << "the view did not move";
+    vVolumes.push_back(Voices(kLoop)[0]->m_fVolume);
+  }
+  EXPECT_FLOAT_EQ(vVolumes.front(), 1.f);
+  for (size_t i = 1; i < vVolumes.size(); ++i) EXPECT_LE(vVolumes[i], vVolumes[i - 1]) << "step " << i;
+  EXPECT_NEAR(vVolumes[4], 0.5f, 1e-5f);  // 200 from the view, halfway between 100 and 300
+  EXPECT_FLOAT_EQ(vVolumes.back(), 0.f);
+}
+
 TEST_F(SoundBookkeepingTest, SoundsOfTheGameAndOfObjectsOutsideTheWorldAreNeverAttenuated) {
   TSoundManager::GetInstance()->SetTypeVolume(SoundGroup::SFX, 0.5f);
   AddPlainOwner("quest");
