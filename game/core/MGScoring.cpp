@@ -17,7 +17,7 @@ namespace {
 
 // Numbers that are not finite (a 0/0 in a file) count as 0, so no score ever shows one.
 double Finite(double d) { return std::isfinite(d) ? d : 0.0; }
-float FiniteFloat(double d) { return static_cast<float>(Finite(LuaNumberToFloat(d))); }
+float FiniteFloat(double d) { return std::isfinite(d) ? LuaNumberToFloat(d) : 0.f; }
 
 // A step table: entries { low, high, points } appended in the table's order; entries that are not tables are
 // skipped. pPoints null: a star table, entries { low, high }.
