@@ -77,7 +77,9 @@ class HX2DObjectManager : public HX2DObject, public HX2DSingleton<HX2DObjectMana
   static ErrorCodeID RemoveFromUpdateMap(const ClassID& classID, const ObjectID& objectID);
   static ErrorCodeID RemoveFromNameMap(const ClassID& classID, const str& sName);
 
+  // One hook at a time: a part that adds its own keeps the one it found and calls it in turn.
   static void SetUnregisterHook(UnregisterHook pHook) { s_pUnregisterHook = pHook; }
+  static UnregisterHook GetUnregisterHook() { return s_pUnregisterHook; }
 
   static std::map<ClassID, str> m_mClassMap;
   static std::map<ClassID, IDMap> m_mIDMap;

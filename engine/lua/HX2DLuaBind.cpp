@@ -17,9 +17,11 @@ str LuaToStr(lua_State* L, int idx) {
 int LuaToInt(lua_State* L, int idx) { return lw::ClampToInt(lua_tonumber(L, idx)); }
 
 float LuaNumberToFloat(double d) {
-  // A finite double beyond the float range has no float value to convert to.
-  if (d > FLT_MAX && std::isfinite(d)) return FLT_MAX;
-  if (d < -FLT_MAX && std::isfinite(d)) return -FLT_MAX;
+  // A double beyond the float range has no float value to convert to; a NaN (0/0 in a script) would spread to
+  // every position, delay or speed computed from it.
+  if (std::isnan(d)) return 0.f;
+  if (d > FLT_MAX) return FLT_MAX;
+  if (d < -FLT_MAX) return -FLT_MAX;
   return static_cast<float>(d);
 }
 

@@ -28,7 +28,8 @@
 //               result: a number. A free function taking one table and returning int is a constructor:
 //               its result goes to Lua as a light userdata holding that int (never nil).
 //   unsigned    result only: a number from 0 to 4294967295
-//   float       argument: the number in single precision; result: a number
+//   float       argument: the number in single precision (clamped into the float range, NaN gives 0);
+//               result: a number
 //   bool        argument: Lua truth (only nil and false are false, 0 is true); result: a boolean
 //   TLuaTable*  argument: a wrapper on the value, valid during the call (deferred deletion, never delete it);
 //               result: the table (handed to TLuaTable::DeferDelete, so return one made for the caller),
@@ -50,7 +51,8 @@ class TLuaTable;
 // Conversions shared by the trampolines and the Lua caller.
 str LuaToStr(lua_State* L, int idx);
 int LuaToInt(lua_State* L, int idx);
-// A Lua number in single precision; finite values beyond the float range clamp to its largest value.
+// A Lua number in single precision; values beyond the float range (infinities too) clamp to its largest value,
+// and NaN gives 0.
 float LuaNumberToFloat(double d);
 inline float LuaToFloat(lua_State* L, int idx) { return LuaNumberToFloat(lua_tonumber(L, idx)); }
 inline bool LuaToBool(lua_State* L, int idx) { return lua_toboolean(L, idx) != 0; }

@@ -12,7 +12,9 @@
 #include "engine/render/HX2DRenderableObject.h"
 #include "game/core/MGGameTypes.h"
 #include "sdk/assets/TAssetMap.h"
+#include "sdk/sound/TSound.h"
 
+class HX2DFx;
 class HX2DTimer;
 class MGIBottomHUD;
 class MGIEventManager;
@@ -20,6 +22,8 @@ class MGIFaeryWindow;
 class MGISaveWriter;
 class MGITutorial;
 class MGLabrador;
+class MGMusicEraser;
+class MGSoundEraser;
 class TLuaTable;
 
 // The image of a character's emoticon chosen from a Lua table: kind 1 an image alone, 2 an image with its
@@ -108,14 +112,77 @@ class MGGame : public HX2DObject, public HX2DSingleton<MGGame> {
   void RemoveFromRenderingList(const HX2DRenderableObject* pObject);
 
   // ---- Sounds, music and effects (MGGameSound.cpp) --------------------------------------------------------------
-  // Made by the constructor and released by the destructor: the completion callbacks and the tables.
+  // Every sound started for an object and every effect attached to one is recorded under its owner (the game
+  // itself for the music and the sounds of no object), so that scripts can pause, stop and ask about them by
+  // name, positional sounds fade with their owner's distance from the view, and the map can rebuild the effects.
+  // Sound names are a file path and a group, SoundGroup::SFX or SoundGroup::MUSIC ("path?group=1000").
+  // A sound started for an owner, with the loop flag it was started with.
+  struct SoundRecord {
+    TSoundInstanceRef m_pInstance;
+    bool m_bLoop = false;
+  };
+  typedef std::map<HX2DObject*, std::list<SoundRecord>> SoundInstanceMap;
+  typedef std::map<HX2DObject*, std::list<std::shared_ptr<HX2DFx>>> FXInstanceMap;
+
+  // Made by the constructor and released by the destructor: the completion callbacks, the hook that forgets an
+  // unregistered owner's sounds and effects, and the tables. Both may be called again: the second call does nothing.
   static void InitSoundBookkeeping();
   static void ReleaseSoundBookkeeping();
-  // "" chooses one of the level's musics at random.
+
+  // The scripts' operations (Lua globals of the same names). An owner name is an object's name or a script alias;
+  // "" is the game.
+  static ErrorCodeID PlaySound(str sSoundName, bool bLoop, int iSoundType, str sObjectName);
+  static ErrorCodeID PauseSound(str sSoundName, bool bPause, int iSoundType, str sObjectName);
+  static ErrorCodeID KillSound(str sSoundName, int iSoundType, str sObjectName = "");
+  // Whether the owner has a record of that sound (a paused sound and every loop not killed count); false after a
+  // reported failure.
+  static bool IsSoundPlaying(str sSoundName, int iSoundType, str sObjectName);
+  // Stops the current music and starts this one; "" chooses one of "sounds/music1".."sounds/musicN" at random, N
+  // being the Lua global "number_of_possible_musics". When a music ends by itself another random one follows.
   static ErrorCodeID PlayMusic(str sMusic, bool bLoop);
-  static void KillCurrentMusic();
+  // Villagers' sounds, music and speech, by the villager's name.
+  static ErrorCodeID PlayCharacterSound(str sSoundName, bool bLoop, int iSoundType, str sCharacterName);
+  static ErrorCodeID KillCharacterSound(str sSoundName, int iSoundType, str sCharacterName);
+  static ErrorCodeID PlayCharacterMusic(str sCharacterName);
+  static ErrorCodeID KillCharacterMusic(str sCharacterName);
+  static ErrorCodeID PlayCharacterSpeech(str sCharacterName);
+  static ErrorCodeID KillCharacterSpeech(str sCharacterName);
+  // Effects by layer (Layer::BACKGROUND..Layer::SELECTED_OBJECT), particle script and owner.
+  static ErrorCodeID PlayFX(int layer, str sScriptFile, str sObjectName, int iOffsetx, int iOffsety);
+  static ErrorCodeID KillFX(int layer, str sScriptFile, str sObjectName);
+  static bool IsFXPlaying(int layer, str sScriptFile, str sObjectName);
+  // An effect on the bottom HUD, in screen pixels.
+  static ErrorCodeID PlayInterfaceFX(str sScriptFile, int iOffsetx, int iOffsety);
+
+  // The program's operations.
+  // Records an instance for the owner (unless one of the same sound is already recorded for it) and sets its
+  // volume by the owner's distance from the view when the owner is a world object.
+  static ErrorCodeID AddSoundInstance(HX2DObject* pOwner, TSoundInstanceRef pRef, bool bLoop);
+  static ErrorCodeID GetSoundInstance(HX2DObject* pOwner, TSoundRef pSound, TSoundInstanceRef& pInstance);
+  // Takes the record out and hands its instance to the caller, which stops it or keeps it playing unrecorded.
+  static ErrorCodeID EraseSoundInstance(HX2DObject* pOwner, TSoundRef pSound, TSoundInstanceRef& pInstance);
+  static bool HasSoundInstance(HX2DObject* pOwner, TSoundRef pSound);
+  // Forgets the record of this very instance, whoever owns it; nothing when none holds it.
+  static ErrorCodeID KillSoundInstance(TSoundInstanceRef pInstance);
+  static ErrorCodeID GetSoundByName(str sName, int iSoundType, TSoundRef& pSoundRef);
+  // Stops the current music without starting another.
+  static ErrorCodeID KillCurrentMusic();
+  // Once a frame: every positional sound at its owner's distance from the view.
   static void UpdateSoundAttenuation();
+  static ErrorCodeID AddFXInstance(HX2DObject* pOwner, int layer, str sScriptFile, int iOffsetx, int iOffsety);
+  static ErrorCodeID EraseFXInstance(HX2DObject* pOwner, str sScriptFile);
+  // Once a frame, after the effect manager's update: forgets the effects that are done.
   static ErrorCodeID UpdateFX();
+  // Stops and starts again every recorded effect (the map window does it after a change of scale).
+  static ErrorCodeID ReplayAllFX();
+  // Stops the owner's sounds, ends its effects and forgets them: the object is leaving the world.
+  static void ForgetOwner(HX2DObject* pOwner);
+
+  // The file path of the music PlayMusic started, "" when none (the save records it).
+  static void SetCurrentMusic(str sMusic) { m_sCurrentMusic = sMusic; }
+  static str GetCurrentMusic() { return m_sCurrentMusic; }
+  static const SoundInstanceMap& GetSoundInstances() { return m_mlSoundInstances; }
+  static const FXInstanceMap& GetFXInstances() { return m_mlFXInstances; }
 
   // ---- Tuning factors, flags and names (MGGameTuning.cpp) -------------------------------------------------------
   // The stock the fireflies gather into: what the script alias "id_firefly_gather_stock" stands for.
@@ -398,6 +465,14 @@ class MGGame : public HX2DObject, public HX2DSingleton<MGGame> {
   unsigned int m_uBestiaryPageCount = 0;
   bool m_bBestiaryHighlight = false;
   str m_sBestiaryPages[12];
+
+  // ---- Sounds, music and effects: the whole run's, whichever game is running ----
+  static TAssetMap m_SoundAssetMap;
+  static SoundInstanceMap m_mlSoundInstances;
+  static FXInstanceMap m_mlFXInstances;
+  static str m_sCurrentMusic;
+  static MGSoundEraser* sm_pSoundEraser;
+  static MGMusicEraser* sm_pMusicEraser;
 
   // ---- Tuning factors, flags and names (MGGameTuning.cpp) ----
   // Stores a factor a script or the program gives; a value that is not a finite number is refused with a warning.

@@ -27,11 +27,3 @@ MGScriptBindings& GetScriptBindings() {
   static MGScriptBindings s_bindings;
   return s_bindings;
 }
-
-// SKELETON (sound slice): MGGameSound.cpp.
-void MGGame::InitSoundBookkeeping() {}
-void MGGame::ReleaseSoundBookkeeping() {}
-ErrorCodeID MGGame::PlayMusic(str, bool) { return 0; }
-void MGGame::KillCurrentMusic() {}
-void MGGame::UpdateSoundAttenuation() {}
-ErrorCodeID MGGame::UpdateFX() { return 0; }

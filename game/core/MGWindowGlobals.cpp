@@ -1,5 +1,6 @@
 #include "game/core/MGWindowGlobals.h"
 
+#include "sdk/script/LuaCall.h"
 #include "sdk/script/LuaStackGuard.h"
 #include "sdk/script/TScript.h"
 #include "sdk/ui/TWindowManager.h"
@@ -29,11 +30,12 @@ void PushSerials(lua_State* L) {
   lua_rawset(L, LUA_REGISTRYINDEX);
 }
 
-// Pushes the value of the global; true when it is a bound closure.
+// Pushes the value of the global; true when it is a bound closure. Read under protection, as the bindings set it:
+// a script's strict-globals __index raising for a name it set to nil must not end the program.
 bool PushBinding(lua_State* L, const str& name) {
   if (!lua_checkstack(L, 6)) return false;
-  lua_getfield(L, LUA_GLOBALSINDEX, name.c_str());
-  return lua_iscfunction(L, -1) != 0;
+  lua_pushlstring(L, name.data(), name.size());
+  return lw::LuaSafeGetTable(L, LUA_GLOBALSINDEX) && lua_iscfunction(L, -1) != 0;
 }
 
 // The serial number of the binding the global holds, 0 when it holds none of the windows' bindings.

@@ -5,6 +5,7 @@
 
 #include "sdk/gfx/TTexture.h"
 #include "sdk/script/LuaCall.h"
+#include "sdk/script/LuaLimits.h"
 #include "sdk/script/LuaRegister.h"
 #include "sdk/script/LuaStackGuard.h"
 #include "sdk/script/TScript.h"
@@ -30,13 +31,16 @@ Registry& Sprites() {
 const int kMaxResumesPerAdvance = 10000;
 
 // One step of an animation script (from one Wait to the next) may run this many Lua instructions; a script
-// stuck in a loop without Wait is stopped with an error instead of freezing the game.
+// stuck in a loop without Wait is stopped with an error instead of freezing the game. Once the step is over its
+// limit the hook raises at every instruction, so a pcall in the script that caught the error cannot carry on.
 const int kHookPeriod = 100000;
 const int kMaxHooksPerStep = 10;
 int g_iHooksThisStep = 0;
 
 void StepLimitHook(lua_State* L, lua_Debug*) {
-  if (++g_iHooksThisStep > kMaxHooksPerStep) luaL_error(L, "the animation ran too long without calling Wait");
+  if (++g_iHooksThisStep <= kMaxHooksPerStep) return;
+  lua_sethook(L, StepLimitHook, LUA_MASKCOUNT, 1);
+  luaL_error(L, "the animation ran too long without calling Wait");
 }
 
 } // namespace
@@ -165,8 +169,14 @@ void TAnimatedSprite::Resume() {
   if (!m_pThread) return;
   // The function is still on the coroutine's stack before its first resume; afterwards nothing is.
   g_iHooksThisStep = 0;
-  lua_sethook(m_pThread, StepLimitHook, LUA_MASKCOUNT, kHookPeriod);
-  int status = lua_resume(m_pThread, 0);
+  int status = 0;
+  {
+    // A call from the program like any other: the state's memory cap holds while the step runs. The step limit
+    // replaces the scope's instruction hook on this thread: it is the tighter of the two.
+    lw::LuaLimits::CallScope scope(m_pThread);
+    lua_sethook(m_pThread, StepLimitHook, LUA_MASKCOUNT, kHookPeriod);
+    status = lua_resume(m_pThread, 0);
+  }
   if (status == LUA_YIELD) return;
   if (status != 0) {
     m_bFailed = true;

@@ -190,10 +190,14 @@ int SafeLoadString(lua_State* L) {
 }
 
 // Lua's load(reader [, chunkname]), text only: the pieces are gathered first so the whole chunk can be checked.
+// They are held outside the state until the chunk compiles, so they count against its memory cap as if it held
+// them: a reader answering the same long string forever would otherwise grow the program without bound. Past the
+// cap, load answers nil and "not enough memory", as Lua's own load does when compiling runs out.
 int SafeLoad(lua_State* L) {
   luaL_checktype(L, 1, LUA_TFUNCTION);
   const char* sName = luaL_optstring(L, 2, "=(load)");
   lua_settop(L, 2);
+  const LuaLimits* pLimits = LuaLimits::Of(L);
   str text;
   for (;;) {
     lua_pushvalue(L, 1);
@@ -208,6 +212,15 @@ int SafeLoad(lua_State* L) {
     if (len == 0) {
       lua_pop(L, 1);
       break;
+    }
+    if (pLimits) {
+      const size_t iMax = pLimits->GetMemoryMax(), iUsed = pLimits->GetMemoryUsed();
+      const size_t iRoom = iMax > iUsed ? iMax - iUsed : 0;
+      if (len > iRoom || text.size() > iRoom - len) {
+        lua_pushnil(L);
+        lua_pushliteral(L, "not enough memory");
+        return 2;
+      }
     }
     text.append(p, len);
     lua_pop(L, 1);

@@ -102,6 +102,9 @@ TEST_F(LuaBindTest, ArgumentsConvertByPosition) {
       {"TakeInt(0/0)", "0"},
       {"TakeFloat(0.1)", "0.100000001"},  // single precision
       {"TakeFloat(1e300)", "3.40282347e+38"},
+      {"TakeFloat(1/0)", "3.40282347e+38"},  // nothing that is not a finite number reaches the program
+      {"TakeFloat(-1/0)", "-3.40282347e+38"},
+      {"TakeFloat(0/0)", "0"},
       {"TakeFloat('1.5')", "1.5"},
       {"TakeBool(0)", "true"},  // 0 is true in Lua
       {"TakeBool('')", "true"},

@@ -218,8 +218,8 @@ TEST_F(StartupTest, NewGameLoadsTheLevelEscapeLeadsBackToTheMenuAndASecondGameSt
     Escape();
   });
   At(65, [&] {
-    askedOnEscape = TopHas("continueverify");
-    Click(TPoint(532 + 90, 420 + 25));  // "Main menu"
+    askedOnEscape = TopHas("quitgame");
+    Click(TPoint(362 + 150, 336 + 25));  // "Back to the menu"
   });
   At(70, [&] {
     menuAgain = TopHas("mainmenu") && TWindowManager::GetInstance()->GetModalCount() == 2;

@@ -50,6 +50,20 @@ TEST_F(WindowGlobalsTest, AWindowClearsItsOwnGlobalsAndNoOneElses) {
   EXPECT_EQ(secondGlobals.GetCount(), 0);
 }
 
+// A script that took the name away and guards its globals with a raising __index (the strict-globals idiom) is a
+// script error at worst when the window goes: the window never reads the name outside a protected call.
+TEST_F(WindowGlobalsTest, AStrictGlobalTableNeverEndsTheProgramWhenTheWindowGoes) {
+  Target target;
+  auto pGlobals = std::make_unique<MGWindowGlobals>();
+  ASSERT_TRUE(pGlobals->BindMethod("FadeOut", &target, &Target::Hit));
+  ASSERT_TRUE(Script()->DoLuaString(
+      "FadeOut = nil setmetatable(_G, { __index = function(_, k) error('undeclared ' .. k) end })"));
+  pGlobals.reset();
+  ASSERT_TRUE(Script()->DoLuaString("setmetatable(_G, nil) gLeft = FadeOut == nil and 1 or 0"));
+  EXPECT_EQ(EvalNumber("gLeft"), 1);
+  EXPECT_EQ(target.m_iHits, 0);
+}
+
 TEST_F(WindowGlobalsTest, ANewerBindingStaysEvenWhereTheCollectorReusedTheOldOnesMemory) {
   Target first, second;
   MGWindowGlobals firstGlobals, secondGlobals;

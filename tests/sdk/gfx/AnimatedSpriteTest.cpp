@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "sdk/gfx/TAnimatedSprite.h"
+#include "sdk/script/LuaLimits.h"
 #include "sdk/script/TScript.h"
 #include "sdk/storage/TFile.h"
 #include "tests/sdk/gfx/GfxFixture.h"
@@ -101,6 +102,11 @@ TEST_F(AnimatedSpriteTest, BrokenAnimationScriptsStopCleanly) {
       {"error later", "function DoAnim() SetFrame(1) Wait(10) error('late') end", true, "late"},
       {"ends without waiting", "function DoAnim() SetFrame(2) end", true, ""},
       {"never waits", "function DoAnim() while true do SetFrame(1) end end", false, "too long without calling Wait"},
+      {"catches its own stop", "function DoAnim() while true do pcall(function() while true do end end) end end",
+       false, "too long without calling Wait"},
+      {"catches its stop after a wait",
+       "function DoAnim() Wait(10) while true do pcall(function() while true do end end) end end", true,
+       "too long without calling Wait"},
   };
   for (const Case& c : cases) {
     m_sScriptErrors.clear();
@@ -117,6 +123,29 @@ TEST_F(AnimatedSpriteTest, BrokenAnimationScriptsStopCleanly) {
   }
   // Wait belongs to a playing animation: called from the script's main chunk it fails instead of yielding.
   EXPECT_FALSE(TAnimatedSprite::Create(0)->GetScript()->DoLuaString("Wait(10)"));
+}
+
+// A step of an animation is a call from the program like any other: the memory cap of the sprite's state holds
+// while it runs, and the sprite stops with the error reported.
+TEST_F(AnimatedSpriteTest, AStepThatOutgrowsTheMemoryCapStopsTheAnimation) {
+  auto s = TAnimatedSprite::Create(0);
+  s->SetTexture(TAnimatedTexture::Get("anim/test/pack.xml"));
+  lw::LuaLimits* pLimits = lw::LuaLimits::Of(s->GetScript()->GetState());
+  ASSERT_NE(pLimits, nullptr);
+  pLimits->SetMemoryMax(size_t(4) << 20);
+  ASSERT_TRUE(s->GetScript()->DoLuaString(
+      "function DoAnim() Wait(10) local t = {} for i = 1, 1e7 do t[i] = string.rep('x', 4096) .. i end end"));
+  EXPECT_TRUE(s->Play("DoAnim"));
+  s->Advance(100);
+  EXPECT_FALSE(s->IsPlaying());
+  EXPECT_NE(m_sScriptErrors.find("not enough memory"), str::npos) << m_sScriptErrors;
+  EXPECT_LE(pLimits->GetMemoryUsed(), size_t(4) << 20);
+  // The state goes on: another animation plays in it.
+  m_sScriptErrors.clear();
+  ASSERT_TRUE(s->GetScript()->DoLuaString("function Blink() SetFrame(2) Wait(10) end"));
+  EXPECT_TRUE(s->Play("Blink"));
+  EXPECT_EQ(s->GetCurrentFrame(), 2);
+  EXPECT_EQ(m_sScriptErrors, "");
 }
 
 TEST_F(AnimatedSpriteTest, FramesAreClampedAndDrawnAtTheirOrigin) {

@@ -112,6 +112,24 @@ TEST_F(LuaLimitsTest, AScriptOverTheMemoryCapFailsAndTheStateGoesOn) {
   EXPECT_LT(m_pLimits->GetMemoryUsed(), kMemory / 2);
 }
 
+// load() gathers its reader's pieces before compiling them: a reader that answers the same long string forever
+// would grow the program past any cap, so the pieces count against the state's cap and load answers
+// "not enough memory" as Lua's own does. A chunk that fits still loads.
+TEST_F(LuaLimitsTest, ThePiecesOfALoadedChunkCountAgainstTheMemoryCap) {
+  // A tight budget keeps the run short should the pieces ever be gathered without a bound again.
+  m_pLimits->SetInstructionMax(20000);
+  Run("local piece = string.rep(' ', 65536)"
+      "local f, e = load(function() return piece end)"
+      "Loaded, Message = f and 1 or 0, e");
+  EXPECT_EQ(m_pScript->GetGlobalNumber("Loaded", -1), 0);
+  EXPECT_EQ(m_pScript->GetGlobalString("Message"), "not enough memory");
+  EXPECT_LE(m_pLimits->GetMemoryUsed(), kMemory);
+  Run("local pieces = { 'Answer = ', '4', '2' }"
+      "local f = assert(load(function() return table.remove(pieces, 1) end)); f()");
+  EXPECT_EQ(m_pScript->GetGlobalNumber("Answer"), 42);
+  ExpectStateWorks();
+}
+
 // Both limits are settings of the platform configuration, read when a state is made.
 TEST(LuaLimitsConfigTest, LimitsComeFromThePlatformConfiguration) {
   struct Case {
