@@ -12,6 +12,7 @@
 #include "game/script/MGBindGameInfos.h"
 #include "game/script/MGBindMap.h"
 #include "game/script/MGBindObjects.h"
+#include "game/script/MGBindSound.h"
 #include "game/script/MGLuaGlobals.h"
 #include "game/script/MGScriptRegistry.h"
 #include "sdk/script/TScript.h"
@@ -123,6 +124,15 @@ const MGLuaGlobal<> kGameMemberGlobals[] = {
 
 ErrorCodeID RegisterGameMemberGlobals(lua_State* L) { return MGRegisterGlobals(L, kGameMemberGlobals); }
 
+// The game's static functions that are not sounds, on the running game all the same: they read its sources.
+float GetFilledPercent(MGGame*, str sName) { return MGGame::GetFilledPercent(sName); }
+
+const MGLuaGlobal<> kGameStaticGlobals[] = {
+    {"GetFilledPercent", MGLuaInstanceMethod<&GetFilledPercent>},
+};
+
+ErrorCodeID RegisterGameStaticGlobals(lua_State* L) { return MGRegisterGlobals(L, kGameStaticGlobals); }
+
 struct Subject {
   const char* pSubject;
   MGRegisterFunction pfnRegister;
@@ -145,11 +155,14 @@ const Subject kGameSubjects[] = {
     //    NotPathMove, Anim, SocialAnim, Sweep, Sow, Clean, Flee, Fight, Attack (actions); Character, Source, Stock
     //    (villagers and sources); then the game's record:
     {"game record", MGRegisterGameInfosGlobals},
-    //    then Labrador, Faery, HermitFaery, Bee, Luciole, Muse, Sage, Spirit (creatures); SoundInstance (sound).
+    //    then Labrador, Faery, HermitFaery, Bee, Luciole, Muse, Sage, Spirit (creatures); SoundInstance:
+    {"sound records", MGRegisterSoundConstructors},
     // 2. Program functions. Objects and names:
     {"objects", MGRegisterObjectGlobals},
     //    then quests, tome and bestiary; timers and sources; creatures and AI; interface highlights; Save.
-    // 3. Sounds and effects: PlaySound ... PlayInterfaceFX and GetFilledPercent.
+    // 3. The game's static functions: sounds and effects (PlaySound ... PlayInterfaceFX), then GetFilledPercent.
+    {"sounds and effects", MGRegisterSoundGlobals},
+    {"game functions", RegisterGameStaticGlobals},
     // 4. The game object's own members:
     {"game members", RegisterGameMemberGlobals},
     // 5. The background: MoveCamera (with the map).

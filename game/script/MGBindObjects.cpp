@@ -41,8 +41,6 @@ void SetVisible(MGGame*, str sName, bool bVisible) {
 void SetAlpha(MGGame*, str sName, float fAlpha) {
   HX2DRenderableObject* pRenderableObject = FindRenderable(sName);
   if (!pRenderableObject) return StopGameWindow();
-  // An alpha that is no number would be saved with the fading objects.
-  if (HX2D_REPORT_IF(std::isfinite( fAlpha ), ERROR_WRONG_LUA_PARAMETERS) != 0) return StopGameWindow();
   HX2DImageInterface* pImage = pRenderableObject->GetImage();
   if (HX2D_REPORT_IF(pImage != NULL, ERROR_NULL_POINTER) != 0) return StopGameWindow();
   pRenderableObject->SetVisible(fAlpha != 0.f);

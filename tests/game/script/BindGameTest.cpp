@@ -34,7 +34,8 @@ const char* const kGameGlobals[] = {
     "SetGameFinished", "IsMillUnlocked", "SetMillUnlocked", "SetSpiritImmunization", "GetSpiritImmunization",
     "SetTutorialDrop", "GetTutorialDrop", "SetCollectionEnabled", "GetCollectionEnabled",
     "SetRecoltingQuestElementName", "SetFireflyGatherStockName", "IsGameInLinearTuto", "SetInLinearTutorial",
-    "GetTimerProgress",
+    "GetTimerProgress", "GetFilledPercent", "PlaySound", "PlayFX", "SoundInstance", "Tile", "CheckTiles", "MoveCamera",
+    "StaticObject", "FadingObject", "Fog", "Zone", "SetFading",
 };
 
 // A decor object of the world: a picture with nothing in it.
@@ -215,10 +216,11 @@ TEST_F(BindGameTest, ObjectFunctionsReportWhatTheyMiss) {
   // SetAnim answers 1 and lets the game go on.
   EXPECT_TRUE(Holds("SetAnim('nowhere', 1) == 1 and SetAnim('T_clock', 1) == 1"));
   EXPECT_EQ(m_Host.m_iGameWindowErrors, iWindowErrors);
-  // An alpha that is no number reaches no object.
-  AddDecor("ST_stone_circle", 0);
+  // An alpha that is no number reaches the object as 0, never as a NaN that the fading objects would save.
+  Decor* pStone = AddDecor("ST_stone_circle", 0);
   ASSERT_TRUE(Script()->DoLuaString("SetAlpha('ST_stone_circle', 0/0)"));
-  EXPECT_EQ(ErrorCount(7), 1);
+  EXPECT_FALSE(pStone->IsVisible());
+  EXPECT_EQ(pStone->GetImage()->GetAlpha(), 0.f);
 }
 
 TEST_F(BindGameTest, CollectedObjectsAndMapFlags) {
