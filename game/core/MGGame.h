@@ -1,6 +1,7 @@
 #ifndef GAME_CORE_MGGAME_H
 #define GAME_CORE_MGGAME_H
 
+#include <iterator>
 #include <list>
 #include <map>
 #include <memory>
@@ -67,8 +68,14 @@ class MGGame : public HX2DObject, public HX2DSingleton<MGGame> {
   // Milliseconds since the last call, scaled by the profile's game speed; 0 while paused or under a tutorial
   // dialog.
   float ComputeDeltaTime();
+  // The running mean of the villagers' moral takes one more sample (none when there is no villager).
+  void SampleAverageMoral();
+  double GetAverageMoral() const { return m_dAverageMoral; }
+  double GetAverageMoralSampleCount() const { return m_dIterAverageMoral; }
 
   // ---- Utilities (MGGameUtils.cpp) -------------------------------------------------------------------------------
+  // The game's pointers to the object are cleared: it is about to be deleted.
+  void ForgetObject(HX2DObject* pObject);
   static str GetLabel(const str& sLabel, const str& sActionName);
   static EmoticonInfo GetEmoticon(const str& sTableName, int iIndex);
   // Unregisters and deletes the object at the start of the next frame.
@@ -79,6 +86,11 @@ class MGGame : public HX2DObject, public HX2DSingleton<MGGame> {
   bool IsSoundTypeMuted(int iGroup) const;
   void DisableMapNavigation(bool bDisable) { m_bMapNavigationEnabled = !bDisable; }
   bool IsMapNavigationEnabled() const { return m_bMapNavigationEnabled; }
+  // An element drawn with the program's generator, counted from the front; T() (null, "") from an empty list.
+  template <class T>
+  static T GetRandomElement(const std::list<T>& lElements);
+  // A whole number from 0 to iCount - 1 drawn with the program's generator; -1 when iCount is not positive.
+  static int RandomIndex(int iCount);
 
   // ---- Rendering list and drawing (MGGameRender.cpp) ------------------------------------------------------------
   ErrorCodeID ComputeRenderingList();
@@ -96,6 +108,8 @@ class MGGame : public HX2DObject, public HX2DSingleton<MGGame> {
   static ErrorCodeID UpdateFX();
 
   // ---- Tuning factors, flags and names (MGGameTuning.cpp) -------------------------------------------------------
+  // The stock the fireflies gather into: what the script alias "id_firefly_gather_stock" stands for.
+  const str& GetFireflyGatherStockName() const { return m_sFireflyGatherStockName; }
 
   // ---- State -------------------------------------------------------------------------------------------------
   GameState GetGameState() const { return m_eGameState; }
@@ -109,6 +123,7 @@ class MGGame : public HX2DObject, public HX2DSingleton<MGGame> {
   void SetInfoWindowFlag(bool b) { m_bInfoWindowFlag = b; }
   HX2DRenderableObject::QuadTree* GetQuadTree() const { return m_pQuadTree; }
   HX2DRenderableObject* GetSelectedSprite() const { return m_pSelectedSprite; }
+  void SetSelectedSprite(HX2DRenderableObject* pSprite) { m_pSelectedSprite = pSprite; }
   MGLabrador* GetLabrador() const { return m_pLabrador; }
   void SetLabrador(MGLabrador* pLabrador) { m_pLabrador = pLabrador; }
   double GetFaerie() const { return m_dFaerie; }
@@ -168,6 +183,9 @@ class MGGame : public HX2DObject, public HX2DSingleton<MGGame> {
   std::map<str, bool> m_mQuestsTomeOfLore;
   std::list<str> m_lFlagsMapNotDisplayed;
 
+  // ---- Tuning factors, flags and names ----
+  str m_sFireflyGatherStockName;
+
   // ---- Interface flags ----
   bool m_bMapNavigationEnabled = true;
   bool m_bSfxMuted = false;
@@ -183,5 +201,14 @@ class MGGame : public HX2DObject, public HX2DSingleton<MGGame> {
   MGITutorial* m_pTutorial = nullptr;          // owned
   MGIEventManager* m_pEventManager = nullptr;  // owned
 };
+
+template <class T>
+T MGGame::GetRandomElement(const std::list<T>& lElements) {
+  const int iIndex = RandomIndex(static_cast<int>(lElements.size()));
+  if (iIndex < 0) return T();
+  auto itElement = lElements.begin();
+  std::advance(itElement, iIndex);
+  return *itElement;
+}
 
 #endif // GAME_CORE_MGGAME_H

@@ -1,0 +1,37 @@
+#include "game/core/MGObjectNames.h"
+
+#include "game/core/MGGame.h"
+#include "game/core/MGGameHooks.h"
+#include "game/world/MGLabrador.h"
+
+namespace {
+
+const char* const kLabrador = "id_labrador";
+const char* const kFaeryWindow = "id_fee";
+const char* const kFoodStockToFill = "id_stock_nourriture_drop";
+const char* const kFoodStockToTakeFrom = "id_stock_nourriture_gather";
+const char* const kFireflyGatherStock = "id_firefly_gather_stock";
+
+// The name behind an alias, "" when its object does not exist.
+str AliasTarget(const str& sName) {
+  MGGame* pGame = MGGame::GetInstance();
+  if (!pGame) return "";
+  if (sName == kLabrador) return pGame->GetLabrador() ? pGame->GetLabrador()->GetName() : "";
+  if (sName == kFaeryWindow) return pGame->GetFaeryWindow() ? pGame->GetFaeryWindow()->GetName() : "";
+  if (sName == kFireflyGatherStock) return pGame->GetFireflyGatherStockName();
+  // The two food stock aliases name the stocks once the food stocks exist; until then there is none to name.
+  return "";
+}
+
+} // namespace
+
+bool IsObjectNameAlias(const str& sName) {
+  return sName == kLabrador || sName == kFaeryWindow || sName == kFoodStockToFill || sName == kFoodStockToTakeFrom ||
+         sName == kFireflyGatherStock;
+}
+
+str ResolveObjectName(const str& sName) {
+  if (!IsObjectNameAlias(sName)) return sName;
+  str sTarget = AliasTarget(sName);
+  return sTarget.empty() ? sName : sTarget;
+}
