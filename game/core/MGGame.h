@@ -93,9 +93,25 @@ class MGGame : public HX2DObject, public HX2DSingleton<MGGame> {
   static int RandomIndex(int iCount);
 
   // ---- Rendering list and drawing (MGGameRender.cpp) ------------------------------------------------------------
+  // The objects of one sprite layer in view, back to front.
+  struct RenderLayer {
+    int m_iLayer = 0;
+    std::vector<HX2DRenderableObject*> m_vObjects;
+  };
+  // The objects in view (every object of the world while the map is open), grouped by their sprite's layer in
+  // ascending order, each layer sorted back to front; marks each of them in view for this frame. Always 0.
   ErrorCodeID ComputeRenderingList();
+  // The rendering list layer by layer with the effects of each layer, then the dragged object again on top, then
+  // the villagers' emoticons over everything.
   void Draw();
+  // Back to front: a lower y is further back.
   static bool CompareDepth(const HX2DRenderableObject* pA, const HX2DRenderableObject* pB);
+  // Only layers holding at least one object have an entry.
+  const std::vector<RenderLayer>& GetRenderingList() const { return m_vRenderingList; }
+  int GetRenderedCount() const { return m_iRenderedCount; }
+  // Takes the object out of every layer of the list until the next computation (an object lifted by the pointer,
+  // or one going away before the list is drawn).
+  void RemoveFromRenderingList(const HX2DRenderableObject* pObject);
 
   // ---- Sounds, music and effects (MGGameSound.cpp) --------------------------------------------------------------
   // Made by the constructor and released by the destructor: the completion callbacks and the tables.
@@ -159,6 +175,14 @@ class MGGame : public HX2DObject, public HX2DSingleton<MGGame> {
   HX2DRenderableObject* m_pSelectedSprite = nullptr;
   MGLabrador* m_pLabrador = nullptr;
   std::map<ObjectID, HX2DObject*> m_mObjectsToDelete;
+
+  // ---- Rendering list ----
+  std::vector<RenderLayer> m_vRenderingList;
+  int m_iRenderedCount = 0;
+  // Working space of the computation and the drawing, kept between frames so that the vectors keep their memory.
+  HX2DRenderableObject::QuadTree::ObjectMap m_mObjectsInView;
+  std::vector<HX2DRenderableObject*> m_vDepthOrder;
+  std::vector<std::pair<HX2DRenderableObject*, HX2DImageInterface*>> m_vEmoticonsToDraw;
 
   // ---- Autosave and moral sampling ----
   bool m_bAutosaveEnabled = true;

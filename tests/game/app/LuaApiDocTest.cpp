@@ -28,10 +28,11 @@ namespace {
 using Names = std::set<str>;
 
 // The sections of the document, by their "##" titles, and the script states each one lists.
-enum class Section { kEveryScript, kGame, kGameWindows, kAnimation, kParticle };
+enum class Section { kEveryScript, kGame, kInGame, kGameWindows, kAnimation, kParticle };
 const std::map<str, Section> kSections = {
     {"Every script", Section::kEveryScript},
     {"Game scripts", Section::kGame},
+    {"Game scripts: in a game", Section::kInGame},
     {"Game scripts: while a window is open", Section::kGameWindows},
     {"Animation scripts", Section::kAnimation},
     {"Particle scripts", Section::kParticle},
@@ -202,7 +203,9 @@ TEST(LuaApiDocTest, EveryRegisteredGlobalIsListedAndEveryListedOneIsRegistered) 
   ASSERT_TRUE(states.bMenuOpen) << "the game did not reach its main menu";
   ASSERT_FALSE(states.game.empty());
 
-  Compare("game scripts", states.game, Union(every, doc.mNames[Section::kGame]), doc.mNames[Section::kGameWindows]);
+  // Only the main menu is open: the globals of a game and of the other windows may be there or not.
+  Compare("game scripts", states.game, Union(every, doc.mNames[Section::kGame]),
+          Union(doc.mNames[Section::kInGame], doc.mNames[Section::kGameWindows]));
   Compare("animation scripts", states.animation, Union(every, doc.mNames[Section::kAnimation]));
   Compare("particle scripts", states.particle, Union(every, doc.mNames[Section::kParticle]));
 }

@@ -1,0 +1,129 @@
+// The rendering list and the drawing of the world.
+#include <algorithm>
+
+#include "engine/fx/HX2DFxManager.h"
+#include "engine/render/HX2DIDraggable.h"
+#include "game/core/MGBackground.h"
+#include "game/core/MGGame.h"
+#include "sdk/gfx/TRenderer.h"
+#include "sdk/gfx/TSprite.h"
+
+namespace {
+
+// Rectangles that only touch still meet.
+bool Meets(const TRect& view, const TRect& image) {
+  return !(view.left > image.right || view.top > image.bottom || image.left > view.right || image.top > view.bottom);
+}
+
+void DrawEffects(int iLayer) {
+  if (HX2DFxManager* pEffects = HX2DFxManager::GetInstance()) pEffects->Draw(iLayer);
+}
+
+// The emoticon image a villager shows over its head, when it is visible; null for any other object.
+HX2DImageInterface* VisibleEmoticon(HX2DRenderableObject*) {
+  // Villagers carry no emoticon yet: once they do, a character whose emoticon image exists and is visible answers
+  // that image here, and Draw puts it over every object and effect.
+  return nullptr;
+}
+
+} // namespace
+
+bool MGGame::CompareDepth(const HX2DRenderableObject* pA, const HX2DRenderableObject* pB) {
+  return pA->GetPosition().y < pB->GetPosition().y;
+}
+
+ErrorCodeID MGGame::ComputeRenderingList() {
+  MGBackground* pBackground = MGBackground::GetInstance();
+  const bool bWholeWorld = m_eGameState == GameState::MAP;
+  m_mObjectsInView.clear();
+  if (m_pQuadTree && pBackground) {
+    TRect view = bWholeWorld ? TRect(lw::ClampToInt(pBackground->GetMinX()), lw::ClampToInt(pBackground->GetMinY()),
+                                     lw::ClampToInt(pBackground->GetMaxX()), lw::ClampToInt(pBackground->GetMaxY()))
+                             : pBackground->GetViewRect();
+    m_pQuadTree->Query(view, m_mObjectsInView);
+    for (auto it = m_mObjectsInView.begin(); it != m_mObjectsInView.end();) {
+      HX2DRenderableObject* pObject = it->second;
+      HX2DImageInterface* pImage = pObject->GetImage();
+      // Without an image there is nothing to draw nor a layer to put it in, on the map as anywhere else.
+      bool bKeep = pImage && pImage->GetSprite();
+      if (bKeep && !bWholeWorld) {
+        bKeep = Meets(view, pImage->GetRect());
+        if (bKeep && !pImage->GetSprite()->IsVisible()) {
+          // Hidden but in view: the effects that follow it are still drawn.
+          pObject->SetInRenderingList(true);
+          bKeep = false;
+        }
+      }
+      it = bKeep ? std::next(it) : m_mObjectsInView.erase(it);
+    }
+  }
+  m_iRenderedCount = static_cast<int>(m_mObjectsInView.size());
+
+  // In id order, and kept in that order among equal depths, so that every run draws the same picture.
+  m_vDepthOrder.clear();
+  for (const auto& entry : m_mObjectsInView) m_vDepthOrder.push_back(entry.second);
+  std::stable_sort(m_vDepthOrder.begin(), m_vDepthOrder.end(), CompareDepth);
+
+  for (RenderLayer& layer : m_vRenderingList) layer.m_vObjects.clear();
+  for (HX2DRenderableObject* pObject : m_vDepthOrder) {
+    int iLayer = pObject->GetImage()->GetSprite()->GetLayer();
+    pObject->SetInRenderingList(true);
+    auto it = std::lower_bound(m_vRenderingList.begin(), m_vRenderingList.end(), iLayer,
+                               [](const RenderLayer& layer, int i) { return layer.m_iLayer < i; });
+    if (it == m_vRenderingList.end() || it->m_iLayer != iLayer) {
+      it = m_vRenderingList.insert(it, RenderLayer());
+      it->m_iLayer = iLayer;
+    }
+    it->m_vObjects.push_back(pObject);
+  }
+  // Layers left empty go; the others keep their memory for the next frame.
+  m_vRenderingList.erase(std::remove_if(m_vRenderingList.begin(), m_vRenderingList.end(),
+                                        [](const RenderLayer& layer) { return layer.m_vObjects.empty(); }),
+                         m_vRenderingList.end());
+  return 0;
+}
+
+void MGGame::RemoveFromRenderingList(const HX2DRenderableObject* pObject) {
+  for (RenderLayer& layer : m_vRenderingList) {
+    std::vector<HX2DRenderableObject*>& v = layer.m_vObjects;
+    v.erase(std::remove(v.begin(), v.end(), pObject), v.end());
+  }
+  m_vRenderingList.erase(std::remove_if(m_vRenderingList.begin(), m_vRenderingList.end(),
+                                        [](const RenderLayer& layer) { return layer.m_vObjects.empty(); }),
+                         m_vRenderingList.end());
+}
+
+void MGGame::Draw() {
+  TRenderer* pRenderer = TRenderer::GetInstance();
+  const bool bBegun = pRenderer->Begin2d();
+  m_vEmoticonsToDraw.clear();
+
+  // The effects of a layer go under its objects only when every layer below it holds objects. Past a layer with
+  // none, each layer's effects come just after its objects (before the next layer's): the effects of the empty
+  // layers are caught up first, and the walk stays one layer behind from there on.
+  int iEffectLayer = Layer::BACKGROUND;
+  for (const RenderLayer& layer : m_vRenderingList) {
+    if (iEffectLayer == layer.m_iLayer) {
+      DrawEffects(iEffectLayer++);
+    } else {
+      while (iEffectLayer < layer.m_iLayer) DrawEffects(iEffectLayer++);
+    }
+    for (HX2DRenderableObject* pObject : layer.m_vObjects) {
+      pObject->Draw(-1, true);
+      if (HX2DImageInterface* pEmoticon = VisibleEmoticon(pObject)) m_vEmoticonsToDraw.emplace_back(pObject, pEmoticon);
+    }
+  }
+  while (iEffectLayer <= Layer::SELECTED_OBJECT) DrawEffects(iEffectLayer++);
+
+  // The object being carried, over everything, although it is drawn in its layer too.
+  if (m_pSelectedSprite && m_pSelectedSprite != MGBackground::GetInstance()) {
+    auto* pDraggable = dynamic_cast<HX2DIDraggable*>(m_pSelectedSprite);
+    if (pDraggable && pDraggable->m_bDragging) m_pSelectedSprite->Draw(-1, true);
+    if (HX2DImageInterface* pEmoticon = VisibleEmoticon(m_pSelectedSprite))
+      m_vEmoticonsToDraw.emplace_back(m_pSelectedSprite, pEmoticon);
+  }
+
+  for (const auto& emoticon : m_vEmoticonsToDraw) emoticon.second->Draw(emoticon.first->GetParentDrawSpec(), -1);
+
+  if (bBegun) pRenderer->End2d();
+}

@@ -1,0 +1,79 @@
+// The level's decor: the constructors of the still pictures, fading pictures, tree plots, fogs and zones the level
+// design scripts call once per object, and the switch that starts a fade.
+#include "game/script/MGBindDecor.h"
+
+#include "engine/core/HX2DError.h"
+#include "game/core/MGFog.h"
+#include "game/core/MGGame.h"
+#include "game/core/MGHost.h"
+#include "game/core/MGZone.h"
+#include "game/script/MGLuaConstructor.h"
+#include "game/script/MGLuaGlobals.h"
+#include "game/world/MGFadingObject.h"
+#include "game/world/MGStaticObject.h"
+
+namespace {
+
+// The decor belongs to a running game: once it has closed, the globals stay defined but only warn.
+bool IsGameRunning() {
+  if (MGGame::GetInstance()) return true;
+  HX2D_WARNING("A decor global was called with no game running; it does nothing");
+  return false;
+}
+
+// The bound constructor of a builder: a handle whatever happens, the game window stopped on a failure.
+template <ErrorCodeID (*pfnBuild)(TLuaTable*)>
+int Construct(TLuaTable* pTable) {
+  return IsGameRunning() ? MGFinishConstructor(pfnBuild(pTable)) : 0;
+}
+
+ErrorCodeID BuildStaticObject(TLuaTable* pTable) {
+  return MGBuildNamedObject<MGStaticObject, MGStaticObjectDesc>(pTable, Class::MG_STATIC_OBJECT, true,
+                                                                &MGStaticObject::LoadFromLua);
+}
+
+ErrorCodeID BuildFadingObject(TLuaTable* pTable) {
+  return MGBuildNamedObject<MGFadingObject, MGFadingObjectDesc>(pTable, Class::MG_FADING_OBJECT, true,
+                                                                &MGFadingObject::LoadFromLua);
+}
+
+// A tree plot is a plain static object, named, numbered and found under the tree-population class.
+ErrorCodeID BuildTreePopulation(TLuaTable* pTable) {
+  return MGBuildNamedObject<MGStaticObject, MGStaticObjectDesc>(pTable, Class::MG_TREE_POPULATION, true,
+                                                                &MGStaticObject::LoadFromLua);
+}
+
+ErrorCodeID BuildFog(TLuaTable* pTable) {
+  return MGBuildClassNamedObject<MGFog, MGFogDesc>(pTable, &MGFog::LoadFromLua);
+}
+
+ErrorCodeID BuildZone(TLuaTable* pTable) {
+  return MGBuildClassNamedObject<MGZone, MGZoneDesc>(pTable, &MGZone::LoadFromLua);
+}
+
+// Starts (true) or stops a fading object's fade. An unknown name is reported and stops the game window's work.
+void SetFading(str sName, bool bFading) {
+  if (!IsGameRunning()) return;
+  MGFadingObject* pObject =
+      dynamic_cast<MGFadingObject*>(HX2DObjectManager::GetObject(Class::MG_FADING_OBJECT, sName));
+  if (pObject == NULL) {
+    HX2DReport(ERROR_NULL_POINTER, "pObject != NULL", __LINE__, __FILE__);
+    MGHost::Get()->SetGameWindowError();
+    return;
+  }
+  pObject->SetFading(bFading);
+}
+
+// In the order of the game's table of globals.
+const MGLuaGlobal<> kGlobals[] = {
+    {"StaticObject", MGLuaFunction<&Construct<&BuildStaticObject>>},
+    {"FadingObject", MGLuaFunction<&Construct<&BuildFadingObject>>},
+    {"TreePopulation", MGLuaFunction<&Construct<&BuildTreePopulation>>},
+    {"Fog", MGLuaFunction<&Construct<&BuildFog>>},
+    {"Zone", MGLuaFunction<&Construct<&BuildZone>>},
+    {"SetFading", MGLuaFunction<&SetFading>},
+};
+
+} // namespace
+
+ErrorCodeID MGRegisterDecorGlobals(lua_State* L) { return MGRegisterGlobals(L, kGlobals); }

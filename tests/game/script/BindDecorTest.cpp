@@ -1,0 +1,174 @@
+// The decor's Lua globals, called from a level script as the level design files call them.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <set>
+
+#include <lua5.1/lua.hpp>
+
+#include "game/core/MGFog.h"
+#include "game/core/MGZone.h"
+#include "game/script/MGBindDecor.h"
+#include "game/world/MGFadingObject.h"
+#include "game/world/MGStaticObject.h"
+#include "sdk/gfx/TSprite.h"
+#include "tests/game/world/DecorFixture.h"
+
+namespace {
+
+class BindDecorTest : public DecorTest {
+ protected:
+  void SetUp() override {
+    DecorTest::SetUp();
+    ASSERT_EQ(MGRegisterDecorGlobals(Script()->GetState()), 0);
+    str sOak = WritePicture("oak", 100, 60), sArrow = WritePicture("arrow", 32, 48), sCloud = WritePicture("cloud", 64, 40);
+    ASSERT_TRUE(Script()->DoLuaString("OAK = '" + sOak + "'; ARROW = '" + sArrow + "'; CLOUD = '" + sCloud + "'; " +
+                                      "fog_settings = { offset_x = 40, offset_y = 20, delta_offset = 0.2, speed = 0.02 }; "
+                                      "gArrowDone = 0; function OnArrowDone() gArrowDone = gArrowDone + 1 end"));
+  }
+
+  // Runs a level design script; the script itself must always run to its end, whatever its constructors do.
+  void RunLevel(const str& sLua) {
+    ASSERT_TRUE(Script()->DoLuaString(sLua + "\ngScriptEnded = true")) << m_sScriptErrors;
+    EXPECT_EQ(EvalNumber("gScriptEnded and 1 or 0"), 1.0);
+    Script()->DoLuaString("gScriptEnded = nil");
+  }
+
+  static size_t Count(ClassID classID) { return HX2DObjectManager::GetObjectCount(classID); }
+};
+
+} // namespace
+
+TEST_F(BindDecorTest, EachConstructorBuildsRegistersAndPlacesItsObject) {
+  RunLevel(R"(
+    gHandle = StaticObject{ name = "ST_great_oak", image = OAK, positionX = 120, positionY = 760, HUD_name = "great_oak" }
+    StaticObject{ image = OAK, layer = 0 }
+    TreePopulation{ image = OAK, positionX = 700, positionY = 900 }
+    FadingObject{ name = "FO_tuto_arrow", image = ARROW, fading_time = 2, callback = "OnArrowDone" }
+    Zone{ name = "Z_wood", position1x = -2000, position1y = 300, position2x = -840, position2y = 900 }
+    Fog{ image = CLOUD, zone = "Z_wood", positionX = -1700, positionY = 450 }
+  )");
+  EXPECT_EQ(m_Host.m_iWindowErrors, 0) << ReadLog();
+  EXPECT_EQ(ReadLog().find("ERROR"), str::npos) << ReadLog();
+  EXPECT_EQ(EvalNumber("type(gHandle) == 'userdata' and 1 or 0"), 1.0);
+
+  auto* pOak = dynamic_cast<MGStaticObject*>(HX2DObjectManager::GetObject(Class::MG_STATIC_OBJECT, "ST_great_oak"));
+  ASSERT_NE(pOak, nullptr);
+  EXPECT_EQ(pOak->GetHUDName(), "great_oak");
+  EXPECT_EQ(pOak->GetPosition(), TVec2(120, 760));
+  EXPECT_NE(HX2DObjectManager::GetObject(Class::MG_STATIC_OBJECT, "Static_0"), nullptr);
+  EXPECT_EQ(Count(Class::MG_STATIC_OBJECT), 2u);
+
+  // A tree plot is a static object, registered, named and found under its own class only.
+  auto* pPlot = dynamic_cast<MGStaticObject*>(HX2DObjectManager::GetObject(Class::MG_TREE_POPULATION, "TreePopulation_0"));
+  ASSERT_NE(pPlot, nullptr);
+  EXPECT_EQ(HX2DObjectManager::GetClassFromID(pPlot->GetID()), Class::MG_TREE_POPULATION);
+  EXPECT_EQ(Count(Class::MG_TREE_POPULATION), 1u);
+  EXPECT_EQ(HX2DObjectManager::GetNameMap(Class::MG_STATIC_OBJECT).count("TreePopulation_0"), 0u);
+
+  EXPECT_NE(dynamic_cast<MGFadingObject*>(HX2DObjectManager::GetObject(Class::MG_FADING_OBJECT, "FO_tuto_arrow")),
+            nullptr);
+  auto* pZone = dynamic_cast<MGZone*>(HX2DObjectManager::GetObject(Class::MG_ZONE, "Z_wood"));
+  ASSERT_NE(pZone, nullptr);
+  EXPECT_EQ(pZone->GetPosition2X(), -840);
+  auto* pFog = dynamic_cast<MGFog*>(HX2DObjectManager::GetObject(Class::MG_FOG, "Fog_0"));
+  ASSERT_NE(pFog, nullptr);
+  EXPECT_EQ(pFog->GetZone(), "Z_wood");
+
+  // Every picture is in the world; once the level is loaded the zone has found its fog.
+  EXPECT_EQ(InTree().size(), 5u);
+  EXPECT_EQ(MGBackground::GetInstance()->GetRootSprite()->GetChildren().size(), 5u);
+  ASSERT_EQ(HX2DObjectManager::GetInstance()->PostCreate(), 0);
+  EXPECT_EQ(pZone->GetFogIDs(), std::vector<ObjectID>{pFog->GetID()});
+}
+
+TEST_F(BindDecorTest, SetFadingStartsTheFadeOfANamedFadingObject) {
+  RunLevel(R"(FadingObject{ name = "FO_tuto_arrow", image = ARROW, fading_time = 2, callback = "OnArrowDone" })");
+  auto* pArrow = dynamic_cast<MGFadingObject*>(HX2DObjectManager::GetObject(Class::MG_FADING_OBJECT, "FO_tuto_arrow"));
+  ASSERT_NE(pArrow, nullptr);
+  RunLevel(R"(SetFading("FO_tuto_arrow", true))");
+  EXPECT_TRUE(pArrow->IsFading());
+  for (int i = 0; i < 4; ++i) ASSERT_EQ(HX2DObjectManager::GetInstance()->Update(16.f), 0);
+  EXPECT_FALSE(pArrow->IsVisible());
+  EXPECT_EQ(EvalNumber("gArrowDone"), 1.0);
+  EXPECT_EQ(m_Host.m_iWindowErrors, 0);
+
+  // Only a fading object of that name will do: anything else is reported and stops the game window.
+  RunLevel(R"(
+    StaticObject{ name = "ST_rock", image = OAK }
+    SetFading("ST_rock", true)
+    SetFading("nowhere", false)
+  )");
+  EXPECT_EQ(ErrorCount(12), 2);
+  EXPECT_EQ(m_Host.m_iWindowErrors, 2);
+}
+
+TEST_F(BindDecorTest, AConstructorThatFailsReportsBuildsNothingAndStopsTheGameWindow) {
+  RunLevel(R"(StaticObject{ name = "ST_taken", image = OAK })");
+  const size_t uInTree = InTree().size();
+  const size_t uInScene = MGBackground::GetInstance()->GetRootSprite()->GetChildren().size();
+  struct Case {
+    const char* pLua;
+    ClassID classID;
+    size_t uExisting;
+    const char* pExpression;
+  };
+  const Case cases[] = {
+      {"StaticObject{}", Class::MG_STATIC_OBJECT, 1, "pDesc->m_sTextureFileName != \"\""},
+      {"StaticObject{ image = 'user:nowhere.png' }", Class::MG_STATIC_OBJECT, 1, "pTexture != NULL"},
+      {"TreePopulation{ positionX = 3 }", Class::MG_TREE_POPULATION, 0, "pDesc->m_sTextureFileName != \"\""},
+      {"FadingObject{ image = '' }", Class::MG_FADING_OBJECT, 0, "pDesc->m_sTextureFileName != \"\""},
+      {"Fog{ image = CLOUD }", Class::MG_FOG, 0, "pDesc->m_sZone != \"\""},
+      {"Zone{ position1x = 4 }", Class::MG_ZONE, 0, "pDesc->m_sName != \"\""},
+      // Built whole, then refused by the registry: it must not stay in the world behind.
+      {"StaticObject{ name = 'ST_taken', image = OAK }", Class::MG_STATIC_OBJECT, 1, "RegisterObjectWithID"},
+      {"fog_settings = nil; Fog{ image = CLOUD, zone = 'Z_wood' }", Class::MG_FOG, 0, "pFogSettings != NULL"},
+  };
+  for (const Case& c : cases) {
+    int iWindowErrors = m_Host.m_iWindowErrors;
+    size_t uLog = ReadLog().size();
+    RunLevel(c.pLua);
+    EXPECT_EQ(m_Host.m_iWindowErrors, iWindowErrors + 1) << c.pLua;
+    EXPECT_NE(ReadLog().find(c.pExpression, uLog), str::npos) << c.pLua << "\n" << ReadLog().substr(uLog);
+    EXPECT_EQ(Count(c.classID), c.uExisting) << c.pLua;
+    EXPECT_EQ(InTree().size(), uInTree) << c.pLua;
+    EXPECT_EQ(MGBackground::GetInstance()->GetRootSprite()->GetChildren().size(), uInScene) << c.pLua;
+  }
+}
+
+TEST_F(BindDecorTest, WithTheGameClosedTheGlobalsOnlyWarn) {
+  MGGame::DestroyInstance();
+  RunLevel(R"(
+    StaticObject{ image = OAK }
+    Zone{ name = "Z_late" }
+    SetFading("FO_tuto_arrow", true)
+  )");
+  EXPECT_NE(ReadLog().find("no game running"), str::npos);
+  EXPECT_EQ(ReadLog().find("ERROR"), str::npos) << ReadLog();
+  EXPECT_EQ(m_Host.m_iWindowErrors, 0);
+  EXPECT_EQ(Count(Class::MG_STATIC_OBJECT), 0u);
+  EXPECT_EQ(Count(Class::MG_ZONE), 0u);
+}
+
+TEST_F(BindDecorTest, TheDecorGroupOfTheLuaApiListsExactlyTheseGlobals) {
+  std::set<str> registered;
+  lua_State* L = luaL_newstate();
+  ASSERT_EQ(MGRegisterDecorGlobals(L), 0);
+  lua_pushnil(L);
+  while (lua_next(L, LUA_GLOBALSINDEX) != 0) {
+    if (lua_type(L, -2) == LUA_TSTRING && lua_iscfunction(L, -1)) registered.insert(lua_tostring(L, -2));
+    lua_pop(L, 1);
+  }
+  lua_close(L);
+
+  std::set<str> listed;
+  std::ifstream in(str(BW_SOURCE_DIR) + "/docs/lua-api.md");
+  ASSERT_TRUE(in);
+  bool bInGroup = false;
+  for (str line; std::getline(in, line);) {
+    if (line.rfind("#", 0) == 0) bInGroup = line == "### Decor";
+    if (bInGroup && line.rfind("| `", 0) == 0) listed.insert(line.substr(3, line.find('`', 3) - 3));
+  }
+  EXPECT_EQ(listed, registered);
+  EXPECT_EQ(registered.size(), 6u);
+}
