@@ -75,6 +75,8 @@ ErrorCodeID MGGame::DeferDelete(HX2DObject* pObjectToDelete) {
 void MGGame::ForgetObject(HX2DObject* pObject) {
   if (m_pSelectedSprite && static_cast<HX2DObject*>(m_pSelectedSprite) == pObject) m_pSelectedSprite = nullptr;
   if (m_pLabrador && static_cast<HX2DObject*>(m_pLabrador) == pObject) m_pLabrador = nullptr;
+  // The list is computed again later in the frame, but a frame that stops before would leave it to be drawn.
+  if (auto* pRenderable = dynamic_cast<HX2DRenderableObject*>(pObject)) RemoveFromRenderingList(pRenderable);
 }
 
 float MGGame::GetTimerProgress(str sName) {

@@ -11,6 +11,7 @@
 
 #include "engine/core/HX2DClass.h"
 #include "engine/core/HX2DObjectManager.h"
+#include "engine/render/HX2DImage.h"
 #include "game/core/MGGame.h"
 #include "game/core/MGGameHooks.h"
 #include "game/core/MGSettings.h"
@@ -73,6 +74,13 @@ class TestRenderable : public HX2DRenderableObject {
   TestRenderable(ObjectID id, const str& sName) {
     m_ObjectID = id;
     m_sName = sName;
+  }
+  // A picture centred on the position.
+  void ShowPicture(const str& sFile, const TVec2& vPosition) {
+    auto* pImage = new HX2DImage();
+    pImage->SetTexture(sFile, -1);
+    m_pImageInterface = pImage;
+    SetPosition(vPosition, false);
   }
 };
 class TestVillager : public MGCharacter {

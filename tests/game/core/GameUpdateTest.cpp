@@ -4,6 +4,7 @@
 
 #include "engine/core/HX2DClass.h"
 #include "engine/fx/HX2DFxManager.h"
+#include "game/core/MGBackground.h"
 #include "tests/game/core/GameFixture.h"
 
 namespace {
@@ -217,6 +218,41 @@ TEST_F(GameUpdateTest, GameForgetsTheSelectionAndTheDogItDeletes) {
   ASSERT_EQ(Frame(33), 0);
   EXPECT_EQ(m_pGame->GetSelectedSprite(), nullptr);
   EXPECT_EQ(m_pGame->GetLabrador(), nullptr);
+}
+
+TEST_F(GameUpdateTest, DeletedObjectLeavesTheRenderingListEvenWhenTheFrameStopsEarly) {
+  // A 1024 x 768 screen, and the test picture in view.
+  m_pBackend->SetDisplayModes({{1024, 768}});
+  m_pBackend->SetDesktopMode(1024, 768);
+  MGSettings::ProbeDisplayModes(m_pBackend);
+  Settings()->InitDisplay();
+  for (const str& sRoot : lw::SplitPathList(BW_TEST_DATA_ROOTS)) {
+    const std::filesystem::path picture = std::filesystem::path(sRoot) / "backgrounds/objects/test_red.png";
+    if (std::filesystem::exists(picture)) {
+      std::filesystem::copy_file(picture, std::filesystem::path(m_sDataDir) / "picture.png");
+      break;
+    }
+  }
+  RegisterClasses();
+  DefineFirstFrameScripts();
+  Register(new TestRenderable(static_cast<ObjectID>(Class::MG_BACKGROUND_TILE << 8), "TILE_00"));
+  ASSERT_EQ(m_pGame->InitBackground(), 0) << ReadLog();
+  MGBackground::GetInstance()->SetViewPoint(512.f, 256.f);
+  auto* pBench = Register(new TestRenderable(static_cast<ObjectID>(Class::MG_STATIC_OBJECT << 8), "bench"));
+  pBench->ShowPicture("picture.png", TVec2(100.f, 100.f));
+  ASSERT_TRUE(m_pGame->GetQuadTree()->Insert(pBench));
+  m_pGame->SetGameState(GameState::PLAYING);
+  ASSERT_EQ(m_pGame->PreUpdate(), 0);
+  ASSERT_EQ(m_pGame->GetRenderedCount(), 1);
+  ASSERT_EQ(m_pGame->GetRenderingList().size(), 1u);
+
+  auto* pTutorial = new RecordingTutorial(&m_Log);
+  pTutorial->m_iResult = ERROR_UPDATE_FAILED;
+  m_pGame->SetTutorial(pTutorial);
+  ASSERT_EQ(m_pGame->DeferDelete(pBench), 0);
+  EXPECT_EQ(Frame(33), 1);
+  // What the window would draw after the failed frame holds nothing deleted.
+  EXPECT_TRUE(m_pGame->GetRenderingList().empty());
 }
 
 TEST_F(GameUpdateTest, ObjectUnregisteredDuringTheUpdatePassIsNeverCalledAgainAndGoesAtItsEnd) {
