@@ -4,6 +4,7 @@
 #include "game/ai/MGGraph.h"
 #include "game/core/MGBackground.h"
 #include "game/core/MGPendingObjects.h"
+#include "sdk/gfx/TSprite.h"
 #include "sdk/storage/TPrefs.h"
 #include "tests/game/core/GameFixture.h"
 
@@ -204,6 +205,9 @@ TEST_F(GameLoadTest, LevelStartRebindsTheConstructorsThenLoadsThenDropsLeftovers
   ASSERT_GE(m_Log.size(), 3u) << ReadLog();
   EXPECT_EQ(CallLog(m_Log.begin(), m_Log.begin() + 3), CallLog({"save loaders", "init.cfg", "leftover deleted"}));
   EXPECT_NE(ReadLog().find("WARNING ( ID : 19 )"), str::npos) << ReadLog();
+  // The world hangs under the camera.
+  MGBackground* pBackground = MGBackground::GetInstance();
+  EXPECT_EQ(pBackground->GetRootSprite()->GetParent(), pBackground->GetImage()->GetSprite().get());
 
   // A failing load stops the start before anything else.
   m_Log.clear();
