@@ -156,6 +156,10 @@ class MGGame : public HX2DObject, public HX2DSingleton<MGGame> {
   void SetEventManager(MGIEventManager* pEventManager);
   MGIEventManager* GetEventManager() const { return m_pEventManager; }
 
+  // ---- Used by the game window (MGGameWindow.cpp) ----------------------------------------------------------------
+  // The "save" message writes through it; null until the save writer plugs in.
+  MGISaveWriter* GetSaveWriter() const { return m_pSaveWriter; }
+
  protected:
   // ---- Level and frame ----
   int m_iStartCharacterNumber = 0;

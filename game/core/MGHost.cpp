@@ -1,5 +1,8 @@
 #include "game/core/MGHost.h"
 
+#include "game/core/MGBackground.h"
+#include "game/core/MGGame.h"
+#include "game/core/MGGameWindow.h"
 #include "sdk/core/TPlatform.h"
 #include "sdk/gfx/TTexture.h"
 #include "sdk/sound/TSoundManager.h"
@@ -26,6 +29,34 @@ MGHost* MGHost::Get() {
 }
 
 void MGHost::Set(MGHost* pHost) { g_pHost = pHost; }
+
+bool MGHost::HasGameWindow() { return MGGameWindow::GetInstance() != nullptr; }
+
+bool MGHost::IsGamePlaying() {
+  MGGame* pGame = MGGame::GetInstance();
+  return pGame && pGame->GetGameState() != GameState::LOADING;
+}
+
+void MGHost::SetGameWindowError() {
+  if (MGGameWindow* pWindow = MGGameWindow::GetInstance()) pWindow->SetError();
+}
+
+void MGHost::CloseGameWindow() {
+  MGGameWindow* pWindow = MGGameWindow::GetInstance();
+  TWindow* pParent = pWindow ? pWindow->GetParent() : nullptr;
+  if (pParent) pParent->DestroyAllChildren();
+}
+
+void MGHost::ResizeGameWindows(int iWidth, int iHeight) {
+  if (MGGameWindow* pWindow = MGGameWindow::GetInstance()) pWindow->ResizeToScreen(iWidth, iHeight);
+}
+
+void MGHost::ScrollBackgroundView(int iDx, int iDy) {
+  if (!MGGameWindow::GetInstance()) return;
+  if (MGBackground* pBackground = MGBackground::GetInstance()) {
+    pBackground->ScrollView(TVec2(static_cast<float>(iDx), static_cast<float>(iDy)));
+  }
+}
 
 void MGHost::SetTypeVolume(int iGroup, float fVolume) {
   int slot = GroupSlot(iGroup);

@@ -7,10 +7,10 @@
 // and the windows around it, the sound mixer and the mouse pointer. They reach it only through this class, so they
 // work (and are tested) before those parts exist, and a run without a game window simply has nothing to resize.
 //
-// The base class is the host of a run with no game window: requests about the game window and the windows of a
-// game do nothing, modal windows are popped through the window manager, volumes go to the platform's sound manager
-// (and are remembered), the mute flag is only remembered, and cursor pictures go to the platform's pointer. The
-// program installs a fuller host with Set.
+// The base class reaches the game window and its game when they exist (and does nothing about them otherwise),
+// pops modal windows through the window manager, sends volumes to the platform's sound manager (and remembers
+// them), only remembers the mute flag, and gives cursor pictures to the platform's pointer. The windows it does not
+// know yet (the information window) are left alone. Tests install a recording host with Set.
 class MGHost {
  public:
   virtual ~MGHost() = default;
@@ -21,19 +21,19 @@ class MGHost {
   static void Set(MGHost* pHost);
 
   // Game window.
-  virtual bool HasGameWindow() { return false; }
+  virtual bool HasGameWindow();
   // A game object exists and has finished loading: the close request then goes to the game's own script.
-  virtual bool IsGamePlaying() { return false; }
+  virtual bool IsGamePlaying();
   // The game object's end-of-game cinematic flag; nothing without a game.
   virtual bool IsGameFinishedCinematic() { return false; }
   virtual void SetGameFinishedCinematic(bool bFinished) {}
   // Stops the game window's work for the rest of the game (its error flag).
-  virtual void SetGameWindowError() {}
+  virtual void SetGameWindowError();
   // Closes the game window by emptying the window it is attached to.
-  virtual void CloseGameWindow() {}
+  virtual void CloseGameWindow();
   // Resizes every window above the game window, from its parent up to the top, then the game window itself.
-  virtual void ResizeGameWindows(int iWidth, int iHeight) {}
-  virtual void ScrollBackgroundView(int iDx, int iDy) {}
+  virtual void ResizeGameWindows(int iWidth, int iHeight);
+  virtual void ScrollBackgroundView(int iDx, int iDy);
 
   // Other windows.
   virtual void ResizeTopModalWindow(int iWidth, int iHeight) {}

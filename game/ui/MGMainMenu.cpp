@@ -36,6 +36,9 @@ void MGMainMenu::Init(TWindowStyle& style) {
     MGAnimatedCursor* pCursor = MGAnimatedCursor::CreateInstance();
     HX2D_REPORT(pCursor->LoadCursors());
     HX2D_REPORT(pCursor->SetAnimation("default"));
+  } else if (MGAnimatedCursor::GetInstance()->IsNotDefaultAnimation()) {
+    // Back from a game, whatever the game last showed (a hand over a villager, a broom over a quest).
+    HX2D_REPORT(MGAnimatedCursor::GetInstance()->SetAnimation("default"));
   }
 }
 

@@ -1,11 +1,11 @@
 #ifndef GAME_UI_MGMAINMENU_H
 #define GAME_UI_MGMAINMENU_H
 
-#include "game/ui/MGWindow.h"
+#include "game/core/MGWindow.h"
 
 // The main menu screen. Its buttons live in the layout and call the game-start globals (Start, Continue, Restart;
 // game/script/MGBindMainMenu.cpp) before they open the game screen. The first menu opened starts the animated
-// cursor.
+// cursor; every menu opened after a game puts the default pointer back.
 class MGMainMenu : public TWindow {
   MG_WINDOW_CLASS(MGMainMenu, TWindow)
 

@@ -1,10 +1,11 @@
 #include "game/ui/MGWindowTypes.h"
 
+#include "game/core/MGGameWindow.h"
+#include "game/core/MGWindow.h"
+#include "game/ui/MGFillSlider.h"
 #include "game/ui/MGMainMenu.h"
-#include "game/ui/MGWindow.h"
 #include "sdk/ui/TButton.h"
 #include "sdk/ui/TImage.h"
-#include "sdk/ui/TSlider.h"
 #include "sdk/ui/TText.h"
 #include "sdk/ui/TTextEdit.h"
 #include "sdk/ui/TWindowManager.h"
@@ -26,7 +27,6 @@ MG_STANDIN(MGCreditsWindow, TWindow)
 MG_STANDIN(MGLoadingWindow, TWindow)
 MG_STANDIN(MGScoreWindow, TWindow)
 MG_STANDIN(MGAwayReportWindow, TWindow)
-MG_STANDIN(MGGameWindow, TWindow)
 MG_STANDIN(MGBottomHUD, TWindow)
 MG_STANDIN(MGMapWindow, TWindow)
 MG_STANDIN(MGSpeed, TWindow)
@@ -50,7 +50,6 @@ MG_STANDIN(MGHighlightButton, MGAnimatedButton)
 MG_STANDIN(MGBestiaryButton, MGHighlightButton)
 MG_STANDIN(MGButtonSlider, TWindow)
 MG_STANDIN(MGInternalButton, TButton)
-MG_STANDIN(MGFillSlider, TSlider)
 MG_STANDIN(MGTextEdit, TTextEdit)
 MG_STANDIN(MGClickableImage, TImage)
 MG_STANDIN(MGHighlightText, TText)
@@ -75,7 +74,7 @@ void MGRegisterWindowTypes(TWindowManager* pManager) {
       {"LoadingWindow", MGLoadingWindow::Factory},
       {"ScoreWindow", MGScoreWindow::Factory},
       {"AwayReportWindow", MGAwayReportWindow::Factory},
-      {"GameWindow", MGGameWindow::Factory},
+      {"GameWindow", ::MGGameWindow::Factory},
       {"BottomHUD", MGBottomHUD::Factory},
       {"MapWindow", MGMapWindow::Factory},
       {"SpeedWindow", MGSpeed::Factory},
@@ -100,7 +99,7 @@ void MGRegisterWindowTypes(TWindowManager* pManager) {
       {"InternalButton", MGInternalButton::Factory},
       {"AnimatedButton", MGAnimatedButton::Factory},
       {"HighlightedButton", MGHighlightButton::Factory},
-      {"OurSlider", MGFillSlider::Factory},
+      {"OurSlider", ::MGFillSlider::Factory},
       {"TextEdit", MGTextEdit::Factory},
       {"ClickableImage", MGClickableImage::Factory},
       {"HighlightedText", MGHighlightText::Factory},

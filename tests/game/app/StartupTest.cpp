@@ -16,6 +16,8 @@
 #include "engine/tools/HX2DTimeManager.h"
 #include "game/app/MGMain.h"
 #include "game/core/MGDigest.h"
+#include "game/core/MGGame.h"
+#include "game/core/MGGameWindow.h"
 #include "game/core/MGSettings.h"
 #include "game/ui/MGMainMenu.h"
 #include "sdk/backend/headless/HeadlessBackend.h"
@@ -187,22 +189,61 @@ TEST(ValidScriptFilesTest, EveryFaultyScriptIsLoggedAndTheScanGoesOn) {
   fs::remove_all(root);
 }
 
-TEST_F(StartupTest, NewGameOpensTheGameScreenAndBackReturnsToTheMenu) {
-  bool gameShown = false, menuAgain = false;
-  At(5, [&] { Click(TPoint(362 + 150, 250 + 28)); });  // "New game": no save yet, so it is the first button
-  At(10, [&] {
-    gameShown = TopHas("gamewindow") && !TopHas("mainmenu");
-    Click(TPoint(412 + 100, 660 + 25));  // "Back"
+TEST_F(StartupTest, NewGameLoadsTheLevelEscapeLeadsBackToTheMenuAndASecondGameStarts) {
+  const TPoint kNewGame(362 + 150, 250 + 28);  // no save yet, so it is the first button
+  bool loadingShown = false, playing = false, askedOnEscape = false, menuAgain = false, secondGame = false;
+  bool gameGoneWithItsWindow = false;
+  auto Escape = [&] {
+    TEvent key(TEvent::kKeyDown);
+    key.key = TEvent::kEscape;
+    m_pBackend->InjectEvent(key);
+  };
+  // A checkout without the sample level gets an empty main script laid over its data, so that the level loads.
+  namespace fs = std::filesystem;
+  const std::vector<str> vData = lw::GetDataRoots();
+  const fs::path overlay = fs::temp_directory_path() / lw::Format("bw-level-%d", static_cast<int>(getpid()));
+  if (!TFile::Exists("package/main.lua")) {
+    fs::create_directories(overlay / "package");
+    std::ofstream(overlay / "package" / "main.lua") << "-- an empty level\n";
+    std::vector<str> vRoots = {overlay.string()};
+    vRoots.insert(vRoots.end(), vData.begin(), vData.end());
+    lw::SetDataRoots(vRoots);
+  }
+  At(5, [&] { Click(kNewGame); });
+  At(7, [&] { loadingShown = TopHas("loading_bar") && MGGameWindow::GetInstance() != nullptr; });
+  At(60, [&] {
+    playing = MGGameWindow::GetInstance() && MGGameWindow::GetInstance()->GetLoadingStep() == 0 &&
+              MGGame::GetInstance() && MGGame::GetInstance()->GetGameState() == GameState::PLAYING &&
+              TopHas("gamewindow");
+    Escape();
   });
-  At(15, [&] {
-    menuAgain = TopHas("mainmenu");
+  At(65, [&] {
+    askedOnEscape = TopHas("quitgame");
+    Click(TPoint(362 + 150, 336 + 25));  // "Back to the menu"
+  });
+  At(70, [&] {
+    menuAgain = TopHas("mainmenu") && TWindowManager::GetInstance()->GetModalCount() == 2;
+    gameGoneWithItsWindow = !MGGameWindow::GetInstance() && !MGGame::GetInstance();
+    Click(kNewGame);
+  });
+  At(130, [&] {
+    secondGame = MGGameWindow::GetInstance() && MGGameWindow::GetInstance()->GetLoadingStep() == 0 &&
+                 !MGGameWindow::GetInstance()->HasError();
     TWindowManager::GetInstance()->GetScript()->DoLuaString("QuitGame()");
   });
   EXPECT_EQ(Run(), 0);
-  EXPECT_TRUE(gameShown);
+  lw::SetDataRoots(vData);
+  fs::remove_all(overlay);
+  EXPECT_TRUE(loadingShown);
+  EXPECT_TRUE(playing);
+  EXPECT_TRUE(askedOnEscape);
   EXPECT_TRUE(menuAgain);
+  EXPECT_TRUE(gameGoneWithItsWindow);
+  EXPECT_TRUE(secondGame);
   EXPECT_FALSE(g_bContinue);
   EXPECT_FALSE(g_bRestart);
+  // The quit came during the second game: the game went with its window, before the singletons.
+  EXPECT_EQ(MGGame::GetInstance(), nullptr);
   EXPECT_EQ(ReadLog().find("ERROR"), str::npos) << ReadLog();
 }
 

@@ -1,5 +1,5 @@
-#ifndef GAME_UI_MGWINDOWGLOBALS_H
-#define GAME_UI_MGWINDOWGLOBALS_H
+#ifndef GAME_CORE_MGWINDOWGLOBALS_H
+#define GAME_CORE_MGWINDOWGLOBALS_H
 
 #include <cstdint>
 #include <utility>
@@ -46,4 +46,4 @@ private:
   std::vector<std::pair<str, uint64_t>> m_vBound;
 };
 
-#endif // GAME_UI_MGWINDOWGLOBALS_H
+#endif // GAME_CORE_MGWINDOWGLOBALS_H

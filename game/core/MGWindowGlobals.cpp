@@ -1,4 +1,4 @@
-#include "game/ui/MGWindowGlobals.h"
+#include "game/core/MGWindowGlobals.h"
 
 #include "sdk/script/LuaStackGuard.h"
 #include "sdk/script/TScript.h"

@@ -1,0 +1,2 @@
+-- Texture packs shared by the level's objects, loaded when a game is prepared: one
+-- TextureDatabase{ texture_pack = "...", layer = ... } per pack. Fernhollow's pictures are single files so far.

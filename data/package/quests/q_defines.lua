@@ -1,0 +1,8 @@
+-- Values the quest files share. package/main.lua runs this file before them; the loading itself skips it (its path
+-- is quests_variable_defines).
+
+-- The four competences, as knowledge trees number them.
+COMPETENCE_NATURE = 1
+COMPETENCE_EXPLORATION = 2
+COMPETENCE_KNOWLEDGE = 3
+COMPETENCE_MUSIC = 4

@@ -1,0 +1,562 @@
+// The sample level's data against what loading it and playing it ask of it: every script compiles, the level
+// defines every global the loading stages and the new-game record read (with values the game accepts), the new
+// game's record has every key, the map lays every tile once with a picture the build made and the walkable areas
+// on the right tiles before the world's spatial index is built, the decor comes after it on pictures of its own,
+// the quit script does what its dialog offers, and every text the data names is in both string tables. The scripts run in a sandboxed script state as the game runs them, in the loading's order, with
+// the game's constructors replaced by recorders.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <memory>
+#include <set>
+#include <vector>
+
+#include "sdk/gfx/TImageData.h"
+#include "sdk/script/LuaCall.h"
+#include "sdk/script/TLuaTable.h"
+#include "sdk/script/TScript.h"
+#include "sdk/storage/TFile.h"
+#include "sdk/storage/TStringTable.h"
+
+namespace {
+
+// What the level's scripts may call, recorded instead of built. A call to anything else fails the script, so a
+// new constructor the data starts using is added here along with the checks its data needs.
+const char* const kRecorders = R"(
+  gLint = { stage = 0, tiles = {}, checkTiles = {}, decor = {}, opened = {}, log = {} }
+  local function Log(text) gLint.log[#gLint.log + 1] = text end
+  function Tile(t) t.lint_stage = gLint.stage gLint.tiles[#gLint.tiles + 1] = t end
+  function CheckTiles() gLint.checkTiles[#gLint.checkTiles + 1] = { count = #gLint.tiles, stage = gLint.stage } end
+  function FleePositions(t) gLint.flee = t end
+  local function Decor(kind)
+    return function(t)
+      t.lint_kind, t.lint_stage = kind, gLint.stage
+      gLint.decor[#gLint.decor + 1] = t
+    end
+  end
+  StaticObject, TreePopulation, FadingObject = Decor("StaticObject"), Decor("TreePopulation"), Decor("FadingObject")
+  Fog, Zone = Decor("Fog"), Decor("Zone")
+  function GameInfos(t) gLint.gameInfos = t return 0 end
+  function DoModal(path, args)
+    gLint.opened[#gLint.opened + 1] = { path = path, args = args }
+    Log("DoModal " .. tostring(path))
+    return true
+  end
+  function CloseWindow() Log("CloseWindow") end
+  function SendMessage(text) Log("SendMessage " .. tostring(text)) return true end
+  function QuitGame() Log("QuitGame") end
+  function PauseGame(b) Log("PauseGame " .. tostring(b)) end
+)";
+
+// Loading's folders, in its order; each folder's shared-values file (named by a global) is not loaded there.
+const char* const kPackageFolder = "package";
+const char* const kMainScript = "package/main.lua";
+const char* const kNewGameScript = "config/init.cfg";
+
+// The numeric globals GameInfos reads; 0 stops the loading (a whole number when the game truncates it).
+struct NumberGlobal {
+  const char* sName;
+  bool bWhole;
+};
+const NumberGlobal kGameInfosGlobals[] = {
+    {"G_banquet_cost_power_factor", false},
+    {"G_banquet_stock_power_factor", false},
+    {"G_banquet_stock_per_character", false},
+    {"G_min_percent_event", false},
+    {"G_max_percent_event", false},
+    {"G_time_to_max_percent_event", false},
+    {"G_start_food_quantity", true},
+    {"G_stop_food_quantity", true},
+    {"G_percentage_recolting", false},
+    {"G_max_collection_objects", true},
+    {"G_collection_objects_distance", false},
+    {"G_idle_warn_min_time", true},
+    {"G_idle_warn_max_time", true},
+    {"G_spirit_wait_before_tip", false},
+    {"minimum_moral_as_very_happy", false},
+    {"minimum_moral_as_happy", false},
+    {"G_knowledge_tree_cost_factor", false},
+    {"G_knowledge_tree_level1_cost_factor", false},
+    {"G_knowledge_tree_knowledgecost_factor", false},
+    {"G_knowledge_tree_explorationcost_factor", false},
+    {"G_knowledge_tree_musiccost_factor", false},
+    {"G_knowledge_tree_naturecost_factor", false},
+};
+
+// Other numbers the loading, the camera, the sound and the collectibles read from the level.
+const char* const kLevelNumbers[] = {
+    "quadtree_level_of_details", "quadtree_secure_distance_width", "quadtree_secure_distance_height",
+    "hud_offset", "selection_character_offset", "scrolling_factor", "cam_transition_speed",
+    "sound_attenuation_distance_min", "sound_attenuation_distance_max", "start_character_number",
+    "G_use_time_to_time", "G_strating_faerie", "G_strating_food", "G_percent_callback", "G_boost_quest_duo",
+    "G_collection_object_fade_time", "G_collection_object_wait_before_fade_time", "G_spawn_probability_not_taken",
+    "G_spawn_probability_taken", "bee_flying_speed", "hermit_faery_flying_speed", "luciole_flying_speed",
+    "labrador_walk_speed",
+};
+const char* const kLevelNames[] = {"G_shop_button_name", "G_banquet_cook", "G_banquet_brew", "G_banquet_play",
+                                   "G_banquet_dance"};
+const char* const kLevelFunctions[] = {"InitLevel", "InitNewGame", "InitNewStartGame", "InitLoadGame", "F_quit_ig"};
+
+// The record's factors: read with -1 as the default, and -1 stops the loading.
+const char* const kGameInfosFactors[] = {
+    "gather_factor", "gather_factor_event", "work_factor", "source_regeneration_factor",
+    "food_intaken_per_character", "faerie_gained_factor", "faerie_gained_factor_event", "faerie",
+    "hunger_decrease", "moral_hunger_decrease", "hunger_decrease_working_factor", "xp_gain_factor",
+    "socialize_moral_increase", "socialize_moral_increase_event", "discuss_moral_increase", "eat_moral_increase",
+    "hungry_moral_decrease", "eat_factor", "time_to_time_decrease_factor", "banquet_cost_per_character",
+    "passive_moral_increase", "passive_moral_increase_event", "passive_speed_increase",
+    "passive_speed_increase_event", "character_fear_factor_near_spirit", "character_fear_factor_near_spirit_event",
+    "musician_resistance_factor", "passive_moral_collec", "passive_speed_collec", "gather_factor_collec",
+    "faerie_gained_action_collec",
+};
+// Texts the record must not leave empty, and the switches it reads only when they are booleans.
+const char* const kGameInfosNames[] = {"recolt_quest", "firefly_gather_stock"};
+const char* const kGameInfosSwitches[] = {
+    "is_in_tutorial", "is_chimera_found", "disable_input", "map_navigation", "camera_movement",
+    "in_linear_tutorial", "mill_unlocked", "buttonHUD_activated", "buttonFee_activated", "buttonMap_activated",
+    "buttonTome_activated", "buttonShop_activated", "buttonSpeed_activated", "buttonChien_activated",
+    "collection_enabled", "returned_from_tome_of_lore", "finished",
+};
+
+// The texts the loading shows while the level loads, and the window's title.
+const char* const kLoadingLabels[] = {"windowtitle",       "prepare_game",      "init_background",
+                                      "load_level_design", "load_quest_design", "load_init",
+                                      "load_simulate"};
+
+// The world's bounds CheckTiles sets, and the size of a picture tile.
+const int kMinX = -1744, kMaxX = 1744, kMinY = -44, kMaxY = 1756;
+const int kTileSize = 512;
+
+bool EndsWith(const str& s, const str& end) {
+  return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
+}
+
+std::vector<str> LuaFiles(const str& folder) {
+  std::vector<str> files;
+  for (const str& path : TFile::ListFiles(folder, false)) {
+    if (EndsWith(path, ".lua")) files.push_back(path);
+  }
+  return files;
+}
+
+// A picture tile's rectangle on the map: where the background puts a tile of that column and row.
+struct TileRect {
+  int left, top, right, bottom;
+};
+TileRect PictureRect(int iColumn, int iRow) {
+  const int x = (iColumn > -2 ? (iColumn + 2) * kTileSize : 0) + kMinX;
+  const int y = (iRow > 0 ? iRow * kTileSize : 0) + kMinY;
+  return {x - kTileSize / 2, y - kTileSize / 2, x + kTileSize / 2, y + kTileSize / 2};
+}
+
+class SampleLevelDataTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    lw::SetScriptErrorSink([this](const str& text) { m_vScriptErrors.push_back(text); });
+    m_pScript = std::make_unique<TScript>();
+    ASSERT_TRUE(m_pScript->DoLuaString(kRecorders));
+  }
+  void TearDown() override {
+    m_pScript.reset();
+    lw::SetScriptErrorSink(nullptr);
+  }
+
+  // Runs a script as the loading does; the test fails with the script's error when it does not run.
+  void Run(const str& path) {
+    m_vScriptErrors.clear();
+    EXPECT_TRUE(m_pScript->RunScript(path)) << path << ": " << Errors();
+  }
+
+  // The package scripts in the loading's stages: 6 the files directly in package/ then main.lua (after which the
+  // game builds the world's spatial index over the tiles), 5 the level design, 4 the quests, each folder without
+  // its shared-values file; 3 the new game's record. The recorders note the stage of every call.
+  void RunLevel() {
+    SetStage(6);
+    for (const str& path : LuaFiles(kPackageFolder)) {
+      if (path != kMainScript) Run(path);
+    }
+    Run(kMainScript);
+    const str sLevelDefines = m_pScript->GetGlobalString("leveldesign_variable_defines");
+    const str sQuestDefines = m_pScript->GetGlobalString("quests_variable_defines");
+    SetStage(5);
+    for (const str& path : TFile::ListFiles("package/leveldesign", false)) {
+      if (path != sLevelDefines) Run(path);
+    }
+    SetStage(4);
+    for (const str& path : TFile::ListFiles("package/quests", false)) {
+      if (path != sQuestDefines) Run(path);
+    }
+    SetStage(3);
+    Run(kNewGameScript);
+  }
+  void SetStage(int iStage) { m_pScript->DoLuaString(lw::Format("gLint.stage = %d", iStage)); }
+
+  std::unique_ptr<TLuaTable> Global(const str& name) {
+    return std::unique_ptr<TLuaTable>(m_pScript->GetGlobalTable(name));
+  }
+  std::unique_ptr<TLuaTable> Recorded(const str& key) {
+    std::unique_ptr<TLuaTable> pLint = Global("gLint");
+    return std::unique_ptr<TLuaTable>(pLint ? pLint->GetTable(key) : nullptr);
+  }
+  bool IsGlobalNumber(const str& name) {
+    m_pScript->DoLuaString("gLintType = type(" + name + ")");
+    return m_pScript->GetGlobalString("gLintType") == "number";
+  }
+  // The actions the quit script took, in order, and forgets them.
+  std::vector<str> TakeLog() {
+    std::vector<str> log;
+    if (std::unique_ptr<TLuaTable> pLog = Recorded("log")) {
+      for (int i = 1; i <= pLog->GetSize(); ++i) log.push_back(pLog->GetString(i, ""));
+    }
+    m_pScript->DoLuaString("gLint.log = {}");
+    return log;
+  }
+
+  str Errors() const {
+    str s;
+    for (const str& e : m_vScriptErrors) s += e + "\n";
+    return s;
+  }
+
+  std::unique_ptr<TScript> m_pScript;
+  std::vector<str> m_vScriptErrors;
+};
+
+} // namespace
+
+TEST(SampleLevelScripts, EveryScriptTheGameCompilesOrRunsCompiles) {
+  std::vector<str> files;
+  for (const char* folder : {"package", "package/leveldesign", "package/quests"}) {
+    std::vector<str> found = LuaFiles(folder);
+    files.insert(files.end(), found.begin(), found.end());
+  }
+  ASSERT_NE(std::find(files.begin(), files.end(), str(kMainScript)), files.end());
+  files.push_back(kNewGameScript);
+  for (const str& path : files) {
+    str sError;
+    TScriptCode* pCode = TScriptCode::Get(path, "", &sError);
+    EXPECT_NE(pCode, nullptr) << path << ": " << sError;
+    if (pCode) pCode->Release();
+  }
+}
+
+TEST_F(SampleLevelDataTest, MainDefinesEveryGlobalTheLoadingAndTheNewGameRecordRead) {
+  RunLevel();
+  for (const NumberGlobal& global : kGameInfosGlobals) {
+    SCOPED_TRACE(global.sName);
+    ASSERT_TRUE(IsGlobalNumber(global.sName));
+    const double v = m_pScript->GetGlobalNumber(global.sName);
+    EXPECT_TRUE(std::isfinite(v));
+    EXPECT_NE(global.bWhole ? std::trunc(v) : v, 0.0);
+  }
+  for (const char* name : kLevelNumbers) {
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(IsGlobalNumber(name));
+    EXPECT_TRUE(std::isfinite(m_pScript->GetGlobalNumber(name)));
+  }
+  for (const char* name : kLevelNames) EXPECT_NE(m_pScript->GetGlobalString(name), "") << name;
+  for (const char* name : kLevelFunctions) EXPECT_TRUE(m_pScript->IsGlobalFunction(name)) << name;
+
+  // Ranges the game relies on.
+  auto N = [this](const char* name) { return m_pScript->GetGlobalNumber(name); };
+  EXPECT_LT(N("minimum_moral_as_happy"), N("minimum_moral_as_very_happy"));
+  EXPECT_LE(N("G_idle_warn_min_time"), N("G_idle_warn_max_time"));
+  EXPECT_LE(N("G_min_percent_event"), N("G_max_percent_event"));
+  EXPECT_LT(N("sound_attenuation_distance_min"), N("sound_attenuation_distance_max"));
+  EXPECT_GE(std::trunc(N("quadtree_level_of_details")), 1.0);
+  EXPECT_GT(N("scrolling_factor"), 0.0);
+  EXPECT_GT(N("cam_transition_speed"), 0.0);
+  EXPECT_EQ(std::trunc(N("G_use_time_to_time")), 0.0) << "no away-time simulation in this level yet";
+
+  // Each folder's shared-values file is in its folder (the loading skips it there; main.lua runs it).
+  const str sLevelDefines = m_pScript->GetGlobalString("leveldesign_variable_defines");
+  const str sQuestDefines = m_pScript->GetGlobalString("quests_variable_defines");
+  EXPECT_EQ(sLevelDefines.rfind("package/leveldesign/", 0), 0u) << sLevelDefines;
+  EXPECT_EQ(sQuestDefines.rfind("package/quests/", 0), 0u) << sQuestDefines;
+  EXPECT_TRUE(TFile::Exists(sLevelDefines)) << sLevelDefines;
+  EXPECT_TRUE(TFile::Exists(sQuestDefines)) << sQuestDefines;
+
+  // Every saved variable is a global of the type its code says (0 whole number, 1 number, 2 text).
+  std::unique_ptr<TLuaTable> pSaved = Global("tab_saved_variables");
+  ASSERT_NE(pSaved, nullptr) << "tab_saved_variables must be a table (a missing one stops every load)";
+  TLuaObjectWrapper* pIter = nullptr;
+  while (TLuaObjectWrapper* pCode = pSaved->GetNext(&pIter)) {
+    const str name = pIter->AsString();
+    const double code = pCode->AsNumber();
+    delete pCode;
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(code == 0 || code == 1 || code == 2);
+    m_pScript->DoLuaString("gLintType = type(" + name + ")");
+    EXPECT_EQ(m_pScript->GetGlobalString("gLintType"), code == 2 ? "string" : "number");
+  }
+}
+
+TEST_F(SampleLevelDataTest, NewGameRecordHasEveryKeyTheGameNeeds) {
+  RunLevel();
+  std::unique_ptr<TLuaTable> pInfos = Recorded("gameInfos");
+  ASSERT_NE(pInfos, nullptr) << kNewGameScript << " must call GameInfos{...}";
+  for (const char* key : kGameInfosFactors) {
+    SCOPED_TRACE(key);
+    std::unique_ptr<TLuaObjectWrapper> pValue(pInfos->GetField(key));
+    ASSERT_NE(pValue, nullptr) << "missing: the loading stops at it";
+    ASSERT_TRUE(pValue->IsNumber());
+    EXPECT_TRUE(std::isfinite(pValue->AsNumber()));
+    EXPECT_NE(pValue->AsNumber(), -1.0);
+  }
+  for (const char* key : kGameInfosNames) EXPECT_NE(pInfos->GetString(key, ""), "") << key;
+  for (const char* key : kGameInfosSwitches) {
+    std::unique_ptr<TLuaObjectWrapper> pValue(pInfos->GetField(key));
+    if (pValue) {
+      EXPECT_TRUE(pValue->IsBoolean()) << key << " is read only as a boolean";
+    }
+  }
+  // A new game has no date, statistics or away time: those belong to saves.
+  for (const char* key : {"date", "played_time", "cumulated_faerie", "cumulated_food"}) {
+    EXPECT_EQ(std::unique_ptr<TLuaObjectWrapper>(pInfos->GetField(key)), nullptr) << key;
+  }
+  // The view starts on the village green, where the camera may go.
+  const double x = pInfos->GetNumber("viewPointX", 0), y = pInfos->GetNumber("viewPointY", 0);
+  EXPECT_EQ(x, 150.0);
+  EXPECT_EQ(y, 850.0);
+  EXPECT_TRUE(x >= kMinX && x <= kMaxX && y >= kMinY && y <= kMaxY);
+  // Factors scale rates: none may be negative.
+  for (const char* key : kGameInfosFactors) EXPECT_GE(pInfos->GetNumber(key, -1), 0.0) << key;
+}
+
+TEST_F(SampleLevelDataTest, MapLaysEveryTileOnceWithItsPictureAndTheWalkableAreasOnTheirTiles) {
+  RunLevel();
+  std::unique_ptr<TLuaTable> pTiles = Recorded("tiles");
+  ASSERT_NE(pTiles, nullptr);
+  const int iTiles = pTiles->GetSize();
+  std::set<str> names;
+  std::set<std::pair<int, int>> cells, walkable;
+  // The spatial index built over the bounds keeps only what lies inside it.
+  const int iHalfWidth = static_cast<int>(std::max(std::abs(kMinX), std::abs(kMaxX)) + 256) +
+                         static_cast<int>(m_pScript->GetGlobalNumber("quadtree_secure_distance_width"));
+  const int iHalfHeight = static_cast<int>(std::max(std::abs(kMinY), std::abs(kMaxY)) + 256) +
+                          static_cast<int>(m_pScript->GetGlobalNumber("quadtree_secure_distance_height"));
+  TileRect painted{1 << 20, 1 << 20, -(1 << 20), -(1 << 20)};
+  for (int i = 1; i <= iTiles; ++i) {
+    std::unique_ptr<TLuaTable> pTile(pTiles->GetTable(i));
+    ASSERT_NE(pTile, nullptr);
+    const int c = static_cast<int>(pTile->GetNumber("positionX", 0));
+    const int r = static_cast<int>(pTile->GetNumber("positionY", 0));
+    SCOPED_TRACE(lw::Format("tile (%d, %d)", c, r));
+    EXPECT_EQ(pTile->GetNumber("lint_stage", 0), 6.0) << "a tile built after the spatial index is never in it";
+    EXPECT_TRUE(names.insert(lw::Format("TILE_%d%d", c, r)).second) << "two tiles share a name";
+    cells.insert({c, r});
+    EXPECT_EQ(pTile->GetNumber("frame_number", 0), -1.0);
+    const str image = pTile->GetString("image", "");
+    EXPECT_TRUE(TFile::Exists(image) || TFile::Exists(image + ".png")) << image << " was not made by the build";
+    const str path = pTile->GetString("path", "");
+    if (!path.empty()) {
+      EXPECT_TRUE(TFile::Exists(path)) << path;
+      walkable.insert({c, r});
+    }
+    const TileRect rect = PictureRect(c, r);
+    EXPECT_TRUE(rect.left >= -iHalfWidth && rect.right <= iHalfWidth && rect.top >= -iHalfHeight &&
+                rect.bottom <= iHalfHeight)
+        << "outside the spatial index: never drawn";
+    painted = {std::min(painted.left, rect.left), std::min(painted.top, rect.top),
+               std::max(painted.right, rect.right), std::max(painted.bottom, rect.bottom)};
+  }
+  // The whole grid of the painting, each cell once.
+  EXPECT_EQ(iTiles, 40);
+  for (int c = -2; c <= 5; ++c) {
+    for (int r = 0; r <= 4; ++r) EXPECT_TRUE(cells.count({c, r})) << c << ", " << r;
+  }
+  // The walkable areas on the 4 x 2 tiles of the village, the wood and the glade.
+  std::set<std::pair<int, int>> expected;
+  for (int c = -2; c <= 1; ++c) {
+    for (int r = 1; r <= 2; ++r) expected.insert({c, r});
+  }
+  EXPECT_EQ(walkable, expected);
+  // Everything the camera can show is painted: the screen's left edge goes from minX - 256 to maxX + 256 - width,
+  // its top from minY - 256 to maxY - 256 - hud_offset (768 pixels high at most).
+  EXPECT_LE(painted.left, kMinX - 256);
+  EXPECT_GE(painted.right, kMaxX + 256);
+  EXPECT_LE(painted.top, kMinY - 256);
+  EXPECT_GE(painted.bottom, kMaxY - 256 - static_cast<int>(m_pScript->GetGlobalNumber("hud_offset")) + 768);
+  // The bounds are set once, after the last tile, and all of it before the spatial index is built over them.
+  std::unique_ptr<TLuaTable> pCheck = Recorded("checkTiles");
+  ASSERT_NE(pCheck, nullptr);
+  ASSERT_EQ(pCheck->GetSize(), 1);
+  std::unique_ptr<TLuaTable> pCheckCall(pCheck->GetTable(1));
+  EXPECT_EQ(pCheckCall->GetNumber("count", 0), iTiles);
+  EXPECT_EQ(pCheckCall->GetNumber("stage", 0), 6.0) << "CheckTiles must run in package/ (main.lua or before)";
+
+  // Flee positions on both sides, each a point.
+  std::unique_ptr<TLuaTable> pFlee = Recorded("flee");
+  ASSERT_NE(pFlee, nullptr);
+  for (const char* side : {"left_positions", "right_positions"}) {
+    std::unique_ptr<TLuaTable> pSide(pFlee->GetTable(side));
+    ASSERT_NE(pSide, nullptr) << side;
+    EXPECT_GT(pSide->GetSize(), 0) << side;
+    for (int i = 1; i <= pSide->GetSize(); ++i) {
+      std::unique_ptr<TLuaTable> pPoint(pSide->GetTable(i));
+      ASSERT_NE(pPoint, nullptr);
+      EXPECT_EQ(pPoint->GetSize(), 2);
+    }
+  }
+}
+
+TEST_F(SampleLevelDataTest, DecorStandsInTheWorldOnItsPictureAndTheMistBelongsToZones) {
+  RunLevel();
+  std::unique_ptr<TLuaTable> pDecor = Recorded("decor");
+  ASSERT_NE(pDecor, nullptr);
+  ASSERT_GT(pDecor->GetSize(), 0);
+  std::map<str, std::set<str>> namesByKind;
+  std::set<str> zones, fogZones;
+  for (int i = 1; i <= pDecor->GetSize(); ++i) {
+    std::unique_ptr<TLuaTable> pObject(pDecor->GetTable(i));
+    const str kind = pObject->GetString("lint_kind", "");
+    const str name = pObject->GetString("name", "");
+    SCOPED_TRACE(kind + " " + name);
+    EXPECT_NE(name, "");
+    EXPECT_TRUE(namesByKind[kind].insert(name).second) << "two objects of a kind share a name";
+    // Decor is placed in the world's spatial index, which exists once package/ has run.
+    EXPECT_LT(pObject->GetNumber("lint_stage", 0), 6.0) << "built before the spatial index exists";
+    if (kind == "Zone") {
+      zones.insert(name);
+      EXPECT_LT(pObject->GetNumber("position1x", 0), pObject->GetNumber("position2x", 0));
+      EXPECT_LT(pObject->GetNumber("position1y", 0), pObject->GetNumber("position2y", 0));
+      continue;
+    }
+    // Where the map is painted.
+    const double x = pObject->GetNumber("positionX", 0), y = pObject->GetNumber("positionY", 0);
+    EXPECT_TRUE(x >= kMinX - 256 && x <= kMaxX + 256 && y >= kMinY - 256 && y <= kMaxY + 256) << x << ", " << y;
+    const double layer = pObject->GetNumber("layer", 1);
+    EXPECT_TRUE(layer >= 0 && layer <= 5 && layer == std::trunc(layer)) << layer;
+    // A picture the build made, and an anchor inside it.
+    const str image = pObject->GetString("image", "") + ".png";
+    str bytes, sError;
+    ASSERT_TRUE(TFile::ReadAll(image, bytes)) << image << " was not made by the build";
+    lw::TImageData picture;
+    ASSERT_TRUE(lw::TImageData::Decode(bytes, picture, &sError, false)) << image << ": " << sError;
+    if (pObject->GetBoolean("use_ref_point_x", false)) {
+      EXPECT_TRUE(pObject->GetNumber("ref_point_x", -1) >= 0 && pObject->GetNumber("ref_point_x", -1) <= picture.m_iWidth);
+    }
+    if (pObject->GetBoolean("use_ref_point_y", false)) {
+      EXPECT_TRUE(pObject->GetNumber("ref_point_y", -1) >= 0 && pObject->GetNumber("ref_point_y", -1) <= picture.m_iHeight);
+    }
+    if (kind == "Fog") fogZones.insert(pObject->GetString("zone", ""));
+    if (kind == "FadingObject") {
+      const str callback = pObject->GetString("callback", "");
+      if (!callback.empty()) {
+        EXPECT_TRUE(m_pScript->IsGlobalFunction(callback)) << callback;
+      }
+    }
+  }
+  // Every fog thins with a zone of the level, and the level says how fogs drift.
+  for (const str& zone : fogZones) EXPECT_TRUE(zones.count(zone)) << zone << " is no zone of the level";
+  if (!fogZones.empty()) {
+    std::unique_ptr<TLuaTable> pSettings = Global("fog_settings");
+    ASSERT_NE(pSettings, nullptr) << "fogs are not built without fog_settings";
+    for (const char* key : {"offset_x", "offset_y", "delta_offset", "speed"}) {
+      EXPECT_TRUE(std::isfinite(pSettings->GetNumber(key, NAN))) << key;
+      EXPECT_GE(pSettings->GetNumber(key, -1), 0.0) << key;
+    }
+  }
+}
+
+TEST_F(SampleLevelDataTest, QuittingDuringAGameAsksOnceAndEachChoiceDoesWhatItSays) {
+  RunLevel();
+  ASSERT_TRUE(m_pScript->DoLuaString("InitLevel()"));
+  TakeLog();
+  ASSERT_TRUE(m_pScript->DoLuaString("F_quit_ig()")) << Errors();
+  EXPECT_EQ(TakeLog(), (std::vector<str>{"DoModal scripts/quitgame.lua", "PauseGame true"}));
+  // A second Escape (or close request) while the question is up opens nothing more.
+  ASSERT_TRUE(m_pScript->DoLuaString("F_quit_ig()"));
+  EXPECT_TRUE(TakeLog().empty());
+
+  // Playing on closes the question and lets the game run again; the next Escape asks again.
+  ASSERT_TRUE(m_pScript->DoLuaString("gLint.opened[1].args.on_resume()")) << Errors();
+  EXPECT_EQ(TakeLog(), (std::vector<str>{"CloseWindow", "PauseGame false"}));
+  ASSERT_TRUE(m_pScript->DoLuaString("F_quit_ig()"));
+  EXPECT_EQ(TakeLog().size(), 2u);
+
+  // Back to the menu: the question closes first (so the game window's own layer is the one the menu replaces),
+  // the village is saved, then the game window goes back to the menu.
+  ASSERT_TRUE(m_pScript->DoLuaString("gLint.opened[2].args.on_menu()")) << Errors();
+  EXPECT_EQ(TakeLog(), (std::vector<str>{"CloseWindow", "SendMessage save", "SendMessage quit"}));
+
+  // Leaving the program saves first.
+  ASSERT_TRUE(m_pScript->DoLuaString("F_quit_ig() gLint.log = {} gLint.opened[3].args.on_quit()")) << Errors();
+  EXPECT_EQ(TakeLog(), (std::vector<str>{"SendMessage save", "QuitGame"}));
+
+  // A new game starts with no question open, whatever the last game left.
+  ASSERT_TRUE(m_pScript->DoLuaString("InitLevel() F_quit_ig()"));
+  EXPECT_EQ(TakeLog().size(), 2u);
+}
+
+TEST_F(SampleLevelDataTest, EveryTextTheDataNamesIsInBothStringTables) {
+  RunLevel();
+  std::set<str> keys(std::begin(kLoadingLabels), std::end(kLoadingLabels));
+
+  // The layout the quit script opens: the texts of its texts and buttons.
+  ASSERT_TRUE(m_pScript->DoLuaString("F_quit_ig()"));
+  std::unique_ptr<TLuaTable> pOpened = Recorded("opened");
+  ASSERT_NE(pOpened, nullptr);
+  for (int i = 1; i <= pOpened->GetSize(); ++i) {
+    std::unique_ptr<TLuaTable> pCall(pOpened->GetTable(i));
+    const str path = pCall->GetString("path", "");
+    str text;
+    ASSERT_TRUE(TFile::ReadAll(path, text)) << path;
+    m_pScript->SetGlobalString("gLintLayoutText", text);
+    ASSERT_TRUE(m_pScript->DoLuaString(lw::Format(
+        "local layout = assert(loadstring(gLintLayoutText))() "
+        "if type(layout) == 'function' then layout = layout(gLint.opened[%d].args) end "
+        "gLintLayout = layout",
+        i)))
+        << path << ": " << Errors();
+    std::vector<std::unique_ptr<TLuaTable>> stack;
+    stack.emplace_back(Global("gLintLayout"));
+    ASSERT_NE(stack.back(), nullptr) << path;
+    while (!stack.empty()) {
+      std::unique_ptr<TLuaTable> pWindow = std::move(stack.back());
+      stack.pop_back();
+      const str type = pWindow->GetString("type", "");
+      const str label = pWindow->GetString("text", "");
+      const bool bTranslated = pWindow->GetBoolean("translate", true);
+      if ((type == "Text" || type == "Button") && bTranslated && !label.empty()) keys.insert(label);
+      for (int c = 1; c <= pWindow->GetSize(); ++c) {
+        if (TLuaTable* pChild = pWindow->GetTable(c)) stack.emplace_back(pChild);
+      }
+    }
+  }
+
+  // What the pointer shows over decor: its name and its description.
+  std::unique_ptr<TLuaTable> pDecor = Recorded("decor");
+  ASSERT_NE(pDecor, nullptr);
+  for (int i = 1; i <= pDecor->GetSize(); ++i) {
+    std::unique_ptr<TLuaTable> pObject(pDecor->GetTable(i));
+    const str name = pObject->GetString("HUD_name", "");
+    if (name.empty()) continue;
+    keys.insert(name);
+    keys.insert(name + "_desc");
+  }
+
+  // The interface's tooltips and the bestiary pages the configuration names.
+  Run("config/tooltips.cfg");
+  Run("config/config.cfg");
+  m_pScript->DoLuaString(
+      "gLintKeys = {} "
+      "for name, value in pairs(_G) do "
+      "  if type(value) == 'string' and name:match('_tooltip$') then gLintKeys[#gLintKeys + 1] = value end "
+      "  if type(value) == 'string' and name:match('^bestiary_page_') then "
+      "    gLintKeys[#gLintKeys + 1] = value .. '_title' gLintKeys[#gLintKeys + 1] = value .. '_desc' "
+      "  end "
+      "end");
+  std::unique_ptr<TLuaTable> pConfigKeys = Global("gLintKeys");
+  ASSERT_NE(pConfigKeys, nullptr);
+  EXPECT_GE(pConfigKeys->GetSize(), 24 + 1);  // 12 pages with two texts each, and the tooltips
+  for (int i = 1; i <= pConfigKeys->GetSize(); ++i) keys.insert(pConfigKeys->GetString(i, ""));
+
+  for (const char* language : {"en", "fr"}) {
+    TStringTable table;
+    ASSERT_TRUE(table.LoadStringTable(lw::Format("strings_%s.xml", language))) << language;
+    for (const str& key : keys) EXPECT_TRUE(table.HasString(key)) << key << " is missing in " << language;
+  }
+}

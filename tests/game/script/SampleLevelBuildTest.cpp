@@ -1,0 +1,122 @@
+// The sample level built by the game's own constructors, in the loading's order: the map of package/map.lua, the
+// settings of package/main.lua, the world's spatial index over the tiles, then the level design. Everything is
+// built, placed where the world's index finds it, and nothing is reported.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+
+#include "engine/core/HX2DRandomGenerator.h"
+#include "game/core/MGBackgroundTile.h"
+#include "game/core/MGZone.h"
+#include "game/script/MGBindDecor.h"
+#include "game/script/MGBindMap.h"
+#include "game/world/MGCharacter.h"
+#include "sdk/core/TRandom.h"
+#include "sdk/storage/TFile.h"
+#include "tests/game/core/ViewFixture.h"
+
+namespace {
+
+// The game makes its world's index while it loads a level; the test builds the same one and hands it over.
+struct GameAccess : MGGame {
+  static void SetQuadTree(HX2DRenderableObject::QuadTree* pTree) {
+    if (MGGame* pGame = MGGame::GetInstance()) pGame->*(&GameAccess::m_pQuadTree) = pTree;
+  }
+};
+
+class SampleLevelBuildTest : public ViewTest {
+ protected:
+  void SetUp() override {
+    ViewTest::SetUp();
+    InitRandomGenerator();
+    g_pRandom->Seed(20261215);
+    ASSERT_EQ(MGRegisterMapGlobals(Script()->GetState()), 0);
+    ASSERT_EQ(MGRegisterDecorGlobals(Script()->GetState()), 0);
+    MGCharacter::sm_vLeftFleePositions.clear();
+    MGCharacter::sm_vRightFleePositions.clear();
+  }
+  void TearDown() override {
+    HX2DObjectManager::DeleteAll();
+    GameAccess::SetQuadTree(nullptr);
+    m_pQuadTree.reset();
+    MGCharacter::sm_vLeftFleePositions.clear();
+    MGCharacter::sm_vRightFleePositions.clear();
+    ReleaseRandomGenerator();
+    ViewTest::TearDown();
+  }
+
+  void Run(const str& sPath) { ASSERT_TRUE(Script()->RunScript(sPath)) << sPath << "\n" << m_sScriptErrors; }
+
+  // The world's index as the game builds it at the end of package/: over the bounds and the level's margins, with
+  // every tile in it. False when a tile does not fit (it would never be drawn).
+  bool BuildWorldIndex() {
+    const int iHalfWidth =
+        static_cast<int>(std::max(std::fabs(m_pBackground->GetMinX()), std::fabs(m_pBackground->GetMaxX())) + 256) +
+        static_cast<int>(Script()->GetGlobalNumber("quadtree_secure_distance_width"));
+    const int iHalfHeight =
+        static_cast<int>(std::max(std::fabs(m_pBackground->GetMinY()), std::fabs(m_pBackground->GetMaxY())) + 256) +
+        static_cast<int>(Script()->GetGlobalNumber("quadtree_secure_distance_height"));
+    m_pQuadTree = std::make_unique<HX2DRenderableObject::QuadTree>(
+        static_cast<int>(Script()->GetGlobalNumber("quadtree_level_of_details")), TPoint(-iHalfWidth, -iHalfHeight),
+        TPoint(iHalfWidth, iHalfHeight));
+    GameAccess::SetQuadTree(m_pQuadTree.get());
+    bool bAllIn = true;
+    for (const auto& entry : HX2DObjectManager::GetIDMap(Class::MG_BACKGROUND_TILE)) {
+      bAllIn = m_pQuadTree->Insert(static_cast<HX2DRenderableObject*>(entry.second)) && bAllIn;
+    }
+    return bAllIn;
+  }
+
+  static size_t Count(ClassID classID) { return HX2DObjectManager::GetObjectCount(classID); }
+
+  std::unique_ptr<HX2DRenderableObject::QuadTree> m_pQuadTree;
+};
+
+} // namespace
+
+TEST_F(SampleLevelBuildTest, TheMapAndItsDecorBuildWithTheGamesConstructorsAndEnterTheWorld) {
+  Run("package/map.lua");
+  Run("package/main.lua");
+  EXPECT_EQ(Count(Class::MG_BACKGROUND_TILE), 40u);
+  EXPECT_EQ(m_pBackground->GetMinX(), -1744.f);
+  EXPECT_EQ(m_pBackground->GetMaxY(), 1756.f);
+  // The walkable areas of the eight tiles are loaded and joined.
+  for (int c = -2; c <= 1; ++c) {
+    for (int r = 1; r <= 2; ++r) EXPECT_NE(MGGraph::GetInstance()->GetTileZones(TPoint(c, r)), nullptr) << c << r;
+  }
+  EXPECT_TRUE(MGGraph::GetInstance()->GetPendingOutBorders().empty());
+  EXPECT_EQ(MGCharacter::sm_vLeftFleePositions.size(), 3u);
+  EXPECT_EQ(MGCharacter::sm_vRightFleePositions.size(), 3u);
+  for (const TVec2& v : MGCharacter::sm_vLeftFleePositions) EXPECT_TRUE(MGGraph::GetInstance()->IsPositionInThePath(v));
+  for (const TVec2& v : MGCharacter::sm_vRightFleePositions) EXPECT_TRUE(MGGraph::GetInstance()->IsPositionInThePath(v));
+  ASSERT_TRUE(BuildWorldIndex()) << "a tile lies outside the world's index";
+
+  const str sDefines = Script()->GetGlobalString("leveldesign_variable_defines");
+  for (const str& sPath : TFile::ListFiles("package/leveldesign", false)) {
+    if (sPath != sDefines) Run(sPath);
+  }
+  EXPECT_EQ(Count(Class::MG_STATIC_OBJECT), 7u);
+  EXPECT_EQ(Count(Class::MG_TREE_POPULATION), 4u);
+  EXPECT_EQ(Count(Class::MG_FADING_OBJECT), 1u);
+  EXPECT_EQ(Count(Class::MG_ZONE), 3u);
+  EXPECT_EQ(Count(Class::MG_FOG), 7u);
+  // Every picture of the decor is in the world's index, where the rendering list looks.
+  for (ClassID classID : {Class::MG_STATIC_OBJECT, Class::MG_TREE_POPULATION, Class::MG_FADING_OBJECT, Class::MG_FOG}) {
+    for (const auto& entry : HX2DObjectManager::GetIDMap(classID)) {
+      auto* pObject = static_cast<HX2DRenderableObject*>(entry.second);
+      EXPECT_NE(pObject->GetQuadTreeNode(), nullptr) << pObject->GetName();
+    }
+  }
+  // Once the level is loaded, each zone still to be freed finds its mist.
+  HX2DObjectManager::GetInstance()->PostCreate();
+  std::map<str, size_t> fogsByZone;
+  for (const auto& entry : HX2DObjectManager::GetIDMap(Class::MG_ZONE)) {
+    fogsByZone[entry.second->GetName()] = static_cast<MGZone*>(entry.second)->GetFogIDs().size();
+  }
+  EXPECT_EQ(fogsByZone, (std::map<str, size_t>{{"Z_village", 0}, {"Z_whispering_wood", 4}, {"Z_moonlit_glade", 3}}));
+
+  EXPECT_FALSE(ErrorReported()) << ReadLog();
+  EXPECT_EQ(ReadLog().find("WARNING"), str::npos) << ReadLog();
+  EXPECT_EQ(m_Host.m_iGameWindowErrors, 0);
+}

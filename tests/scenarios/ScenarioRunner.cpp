@@ -1,0 +1,499 @@
+// Runs one scenario: the real program, headless, in a fresh user folder, over the game's data with the scenario's
+// own data laid on top, while the scenario's driver script watches every frame and says when it has seen enough.
+// A Lua error (the driver's or a game script's), an error entry in the error log that the driver did not announce,
+// an announced error that never came, or a run that does not finish, fails the scenario. docs/scenario-tests.md
+// tells how to write one.
+//
+//   bw_scenario SCENARIO_DIR DATA_ROOTS WORK_DIR [--frames N]
+//
+// SCENARIO_DIR holds scenario.lua (the driver) and, optionally, data/ (laid over the game's data) and hide.txt
+// (paths of the game's data the scenario does without, one per line). DATA_ROOTS is the game's "top:below" list.
+// The user folder is WORK_DIR/<scenario name>; each run's error log is kept there as MG_Errors.<run>.log.
+#include <lua5.1/lua.hpp>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "engine/core/HX2DError.h"
+#include "game/app/MGMain.h"
+#include "game/core/MGGame.h"
+#include "game/core/MGDigest.h"
+#include "game/core/MGGameWindow.h"
+#include "game/core/MGSettings.h"
+#include "sdk/core/Exec.h"
+#include "sdk/core/TEvent.h"
+#include "sdk/core/TPlatform.h"
+#include "sdk/script/LuaCall.h"
+#include "sdk/script/LuaLimits.h"
+#include "sdk/script/TScript.h"
+#include "sdk/storage/Paths.h"
+#include "sdk/storage/TFile.h"
+#include "sdk/storage/TPrefs.h"
+#include "sdk/ui/TSlider.h"
+#include "sdk/ui/TText.h"
+#include "sdk/ui/TWindowManager.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// What the driver gets beside the game's own globals, in the table "Scenario". Written in Lua where Lua says it
+// best: the step list and the wait.
+const char* const kPrelude = R"lua(
+-- Scenario.Steps{ f1, f2, ... }: each step is called once a frame until it returns true, then the next one; once
+-- the last one has returned true the scenario has passed.
+function Scenario.Steps(steps)
+  Scenario.step = 1
+  Scenario.OnFrame = function(frame)
+    while steps[Scenario.step] do
+      if not steps[Scenario.step](frame) then return end
+      Scenario.step = Scenario.step + 1
+    end
+    Scenario.Pass()
+  end
+end
+-- A step that lets n frames go by.
+function Scenario.Wait(n)
+  local left = n
+  return function()
+    left = left - 1
+    return left <= 0
+  end
+end
+)lua";
+
+struct Runner {
+  str sName;
+  str sDriverPath;
+  str sDriver;
+  int iRun = 1;
+  int iMaxFrames = 3000;
+  int iRunFrames = 3000;  // this run's limit: the runner's, or the driver's when it asks for fewer
+  TPlatform* pPlatform = nullptr;
+  bool bLoaded = false;
+  bool bQuitPosted = false;
+  bool bPassed = false;
+  bool bRestart = false;
+  int iFrames = 0;
+  std::vector<str> vFailures;
+  std::vector<str> vLuaErrors;
+  std::vector<str> vExpected;
+  std::vector<bool> vExpectedSeen;
+};
+
+Runner g_Runner;
+
+void Fail(const str& sReason) { g_Runner.vFailures.push_back(sReason); }
+
+// Ends the run at the next event the main loop takes, as a quit from outside would.
+void EndRun() {
+  if (g_Runner.bQuitPosted || !g_Runner.pPlatform) return;
+  g_Runner.bQuitPosted = true;
+  g_Runner.pPlatform->PostQuit();
+}
+
+// ---- The Scenario table -------------------------------------------------------------------------------------
+
+const char* kStateNames[] = {"LOADING", "PLAYING", "MAP", "OPTIONS", "TOME", "PAUSED", "SHOP", "EVENT_DIALOG",
+                             "TIP_DIALOG"};
+
+// The shown window of that name, the top layer searched first.
+TWindow* FindShown(const str& sName) {
+  TWindow* pRoot = TWindowManager::GetInstance()->GetRootWindow();
+  if (!pRoot) return nullptr;
+  const std::vector<TWindow*>& vLayers = pRoot->GetChildren();
+  for (auto it = vLayers.rbegin(); it != vLayers.rend(); ++it) {
+    TWindow* pWindow = (*it)->GetChildWindow(sName, -1);
+    if (pWindow && pWindow->IsShownOnScreen()) return pWindow;
+  }
+  return nullptr;
+}
+
+int LuaPass(lua_State*) {
+  g_Runner.bPassed = true;
+  EndRun();
+  return 0;
+}
+
+int LuaRestart(lua_State*) {
+  g_Runner.bRestart = true;
+  EndRun();
+  return 0;
+}
+
+int LuaFail(lua_State* L) {
+  Fail("the driver failed: " + lw::LuaStringAt(L, 1, "(no reason given)"));
+  EndRun();
+  return 0;
+}
+
+int LuaExpectError(lua_State* L) {
+  str sText = lw::LuaStringAt(L, 1, "");
+  if (!sText.empty()) {
+    g_Runner.vExpected.push_back(sText);
+    g_Runner.vExpectedSeen.push_back(false);
+  }
+  return 0;
+}
+
+int LuaGameState(lua_State* L) {
+  MGGame* pGame = MGGame::GetInstance();
+  int i = pGame ? static_cast<int>(pGame->GetGameState()) : -1;
+  if (i < 0 || i >= static_cast<int>(sizeof(kStateNames) / sizeof(kStateNames[0]))) {
+    lua_pushnil(L);
+  } else {
+    lua_pushstring(L, kStateNames[i]);
+  }
+  return 1;
+}
+
+int LuaLoadingStep(lua_State* L) {
+  MGGameWindow* pWindow = MGGameWindow::GetInstance();
+  if (pWindow) lua_pushnumber(L, pWindow->GetLoadingStep());
+  else lua_pushnil(L);
+  return 1;
+}
+
+int LuaGameWindowError(lua_State* L) {
+  MGGameWindow* pWindow = MGGameWindow::GetInstance();
+  lua_pushboolean(L, pWindow && pWindow->HasError());
+  return 1;
+}
+
+int LuaTopLayout(lua_State* L) {
+  TModalWindow* pTop = TWindowManager::GetInstance()->GetTopModalWindow();
+  str sPath = pTop ? pTop->GetLayoutPath() : str();
+  lua_pushlstring(L, sPath.data(), sPath.size());
+  return 1;
+}
+
+int LuaIsShown(lua_State* L) {
+  lua_pushboolean(L, FindShown(lw::LuaStringAt(L, 1, "")) != nullptr);
+  return 1;
+}
+
+int LuaText(lua_State* L) {
+  TWindow* pWindow = FindShown(lw::LuaStringAt(L, 1, ""));
+  if (pWindow && pWindow->IsKindOf(TText::ClassId())) {
+    const str& sText = static_cast<TText*>(pWindow)->GetText();
+    lua_pushlstring(L, sText.data(), sText.size());
+  } else {
+    lua_pushnil(L);
+  }
+  return 1;
+}
+
+int LuaValue(lua_State* L) {
+  TWindow* pWindow = FindShown(lw::LuaStringAt(L, 1, ""));
+  if (pWindow && pWindow->IsKindOf(TSlider::ClassId())) lua_pushnumber(L, static_cast<TSlider*>(pWindow)->GetValue());
+  else lua_pushnil(L);
+  return 1;
+}
+
+// A press and a release in the middle of the window, as the player's click; false when it is not on screen.
+int LuaClick(lua_State* L) {
+  TWindow* pWindow = FindShown(lw::LuaStringAt(L, 1, ""));
+  if (!pWindow) {
+    lua_pushboolean(L, 0);
+    return 1;
+  }
+  TRect rect = pWindow->GetScreenRect();
+  TPoint centre((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+  for (int type : {TEvent::kMouseMove, TEvent::kMouseDown, TEvent::kMouseUp}) {
+    TEvent ev(type);
+    ev.point = centre;
+    g_Runner.pPlatform->PostEvent(ev);
+  }
+  lua_pushboolean(L, 1);
+  return 1;
+}
+
+// A key pressed and released: a key code, or "escape".
+int LuaKey(lua_State* L) {
+  int key = lua_type(L, 1) == LUA_TSTRING && str(lua_tostring(L, 1)) == "escape"
+                ? static_cast<int>(TEvent::kEscape)
+                : static_cast<int>(lw::LuaNumberAt(L, 1, 0));
+  for (int type : {TEvent::kKeyDown, TEvent::kKeyUp}) {
+    TEvent ev(type);
+    ev.key = key;
+    g_Runner.pPlatform->PostEvent(ev);
+  }
+  return 0;
+}
+
+int LuaLog(lua_State* L) {
+  str sLog;
+  TFile::ReadAll("user:MG_Errors.log", sLog);
+  lua_pushlstring(L, sLog.data(), sLog.size());
+  return 1;
+}
+
+void RegisterScenarioTable(lua_State* L) {
+  const luaL_Reg kFunctions[] = {
+      {"Pass", LuaPass},           {"Restart", LuaRestart},         {"Fail", LuaFail},
+      {"ExpectError", LuaExpectError}, {"GameState", LuaGameState}, {"LoadingStep", LuaLoadingStep},
+      {"GameWindowError", LuaGameWindowError}, {"TopLayout", LuaTopLayout}, {"IsShown", LuaIsShown},
+      {"Text", LuaText},           {"Value", LuaValue},             {"Click", LuaClick},
+      {"Key", LuaKey},             {"Log", LuaLog},                 {nullptr, nullptr},
+  };
+  lua_newtable(L);
+  for (const luaL_Reg* p = kFunctions; p->name; ++p) {
+    lua_pushcfunction(L, p->func);
+    lua_setfield(L, -2, p->name);
+  }
+  lua_pushnumber(L, g_Runner.iRun);
+  lua_setfield(L, -2, "run");
+  lua_setfield(L, LUA_GLOBALSINDEX, "Scenario");
+}
+
+// Runs the chunk or function on top of the stack (with its nArgs arguments) under the script limits; a Lua error
+// fails the scenario with its message.
+bool CallDriver(lua_State* L, int nArgs, const char* sWhat) {
+  lw::LuaLimits::CallScope scope(L);
+  if (lua_pcall(L, nArgs, 0, 0) == 0) return true;
+  Fail(lw::Format("%s: %s", sWhat, lw::LuaStringAt(L, -1, "(an error without a message)").c_str()));
+  lua_pop(L, 1);
+  EndRun();
+  return false;
+}
+
+void LoadDriver(lua_State* L) {
+  g_Runner.bLoaded = true;
+  RegisterScenarioTable(L);
+  if (!lw::LuaRunChunk(L, kPrelude, std::strlen(kPrelude), "=scenario prelude")) {
+    Fail("the runner's prelude does not run");
+    EndRun();
+    return;
+  }
+  str sError;
+  str sChunkName = "@" + g_Runner.sDriverPath;
+  if (!lw::LuaLoadChunk(L, g_Runner.sDriver.data(), g_Runner.sDriver.size(), sChunkName.c_str(), &sError)) {
+    Fail("the driver does not compile: " + sError);
+    EndRun();
+    return;
+  }
+  CallDriver(L, 0, "the driver failed while loading");
+}
+
+void OnFrame(uint32_t) {
+  if (g_Runner.bQuitPosted) return;
+  TWindowManager* pManager = TWindowManager::GetInstance();
+  lua_State* L = pManager && pManager->GetScript() ? pManager->GetScript()->GetState() : nullptr;
+  if (!L) return;
+  if (!g_Runner.bLoaded) {
+    // The game's own errors in Lua are the scenario's failures too; they still reach the error log as they
+    // would in the game.
+    lw::SetScriptErrorSink([](const str& sMessage) {
+      g_Runner.vLuaErrors.push_back(sMessage);
+      LogWarning(sMessage.c_str(), __LINE__, __FILE__);
+    });
+    LoadDriver(L);
+    if (g_Runner.bQuitPosted) return;
+    // A driver may ask for a shorter run than the runner's limit.
+    lua_getfield(L, LUA_GLOBALSINDEX, "Scenario");
+    lua_getfield(L, -1, "max_frames");
+    if (lua_isnumber(L, -1) && lua_tonumber(L, -1) >= 1 && lua_tonumber(L, -1) < g_Runner.iRunFrames) {
+      g_Runner.iRunFrames = static_cast<int>(lua_tonumber(L, -1));
+    }
+    lua_pop(L, 2);
+  }
+  if (++g_Runner.iFrames > g_Runner.iRunFrames) {
+    lua_getfield(L, LUA_GLOBALSINDEX, "Scenario");
+    lua_getfield(L, -1, "step");
+    str sAt = lua_isnumber(L, -1) ? lw::Format(" (at step %d)", static_cast<int>(lua_tonumber(L, -1))) : str();
+    lua_pop(L, 2);
+    Fail(lw::Format("the scenario did not finish within %d frames%s", g_Runner.iRunFrames, sAt.c_str()));
+    EndRun();
+    return;
+  }
+  lua_getfield(L, LUA_GLOBALSINDEX, "Scenario");
+  if (!lua_istable(L, -1)) {
+    lua_pop(L, 1);
+    Fail("the global Scenario was replaced");
+    EndRun();
+    return;
+  }
+  lua_getfield(L, -1, "OnFrame");
+  lua_remove(L, -2);
+  if (!lua_isfunction(L, -1)) {
+    lua_pop(L, 1);
+    return;
+  }
+  lua_pushnumber(L, g_Runner.iFrames);
+  CallDriver(L, 1, "the driver failed");
+}
+
+void ScenarioMain(TPlatform* pPlatform, const char* pCommandLine) {
+  g_Runner.pPlatform = pPlatform;
+  pPlatform->AddFrameCallback(OnFrame);
+  GameMain(pPlatform, pCommandLine);
+  g_Runner.pPlatform = nullptr;
+}
+
+// ---- Checking a run's error log -------------------------------------------------------------------------------
+
+// The error entries of a log: each "ERROR" line that opens a report (the stack lines under it belong to it).
+std::vector<str> ErrorEntries(const str& sLog) {
+  std::vector<str> vEntries;
+  size_t pos = 0;
+  while ((pos = sLog.find("ERROR", pos)) != str::npos) {
+    bool bStack = sLog.compare(pos, 13, "ERROR ( Stack") == 0;
+    bool bLineStart = pos == 0 || sLog[pos - 1] == '\n' || sLog[pos - 1] == '\t';
+    if (bLineStart && !bStack) {
+      size_t end = sLog.find("\r\n", pos);
+      vEntries.push_back(sLog.substr(pos, end == str::npos ? str::npos : end - pos));
+    }
+    pos += 5;
+  }
+  return vEntries;
+}
+
+// Whether an announced error covers the text; marks the announcement as seen.
+bool IsExpected(const str& sText) {
+  bool bExpected = false;
+  for (size_t i = 0; i < g_Runner.vExpected.size(); ++i) {
+    if (sText.find(g_Runner.vExpected[i]) != str::npos) {
+      g_Runner.vExpectedSeen[i] = true;
+      bExpected = true;
+    }
+  }
+  return bExpected;
+}
+
+void CheckRun(const fs::path& userDir) {
+  fs::path log = userDir / "MG_Errors.log";
+  str sLog;
+  {
+    std::ifstream in(log, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    sLog = text.str();
+  }
+  std::error_code ec;
+  fs::rename(log, userDir / lw::Format("MG_Errors.%d.log", g_Runner.iRun), ec);
+  for (const str& sEntry : ErrorEntries(sLog)) {
+    if (!IsExpected(sEntry)) Fail(lw::Format("run %d logged an error: %s", g_Runner.iRun, sEntry.c_str()));
+  }
+  for (const str& sError : g_Runner.vLuaErrors) {
+    if (!IsExpected(sError)) Fail(lw::Format("run %d had a Lua error: %s", g_Runner.iRun, sError.c_str()));
+  }
+}
+
+// ---- The scenario's folders -------------------------------------------------------------------------------------
+
+str ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::vector<str> ReadLines(const fs::path& path) {
+  std::vector<str> vLines;
+  std::ifstream in(path);
+  str line;
+  while (std::getline(in, line)) {
+    while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
+    if (!line.empty() && line[0] != '#') vLines.push_back(line);
+  }
+  return vLines;
+}
+
+// The game's data with the hidden paths left out: copied, bottom folder first, so that each path holds what the
+// game would have found.
+str CopyWithout(const std::vector<str>& vRoots, const std::vector<str>& vHidden, const fs::path& to) {
+  fs::remove_all(to);
+  fs::create_directories(to);
+  for (auto it = vRoots.rbegin(); it != vRoots.rend(); ++it) {
+    const fs::path root(*it);
+    for (auto entry = fs::recursive_directory_iterator(root); entry != fs::recursive_directory_iterator(); ++entry) {
+      str rel = fs::relative(entry->path(), root).generic_string();
+      bool bHidden = false;
+      for (const str& hidden : vHidden) bHidden = bHidden || rel == hidden || rel.rfind(hidden + "/", 0) == 0;
+      if (bHidden) {
+        if (entry->is_directory()) entry.disable_recursion_pending();
+        continue;
+      }
+      if (entry->is_directory()) fs::create_directories(to / rel);
+      else fs::copy_file(entry->path(), to / rel, fs::copy_options::overwrite_existing);
+    }
+  }
+  return to.string();
+}
+
+int Usage(const char* program) {
+  std::fprintf(stderr, "usage: %s SCENARIO_DIR DATA_ROOTS WORK_DIR [--frames N]\n", program);
+  return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 4 && argc != 6) return Usage(argv[0]);
+  const fs::path scenario = fs::absolute(argv[1]);
+  const str sDataRoots = argv[2];
+  const fs::path work = fs::absolute(argv[3]);
+  if (argc == 6) {
+    if (str(argv[4]) != "--frames" || std::atoi(argv[5]) <= 0) return Usage(argv[0]);
+    g_Runner.iMaxFrames = std::atoi(argv[5]);
+  }
+  g_Runner.sName = scenario.filename().string();
+  g_Runner.sDriverPath = (scenario / "scenario.lua").string();
+  g_Runner.sDriver = ReadFile(scenario / "scenario.lua");
+  if (g_Runner.sDriver.empty()) {
+    std::printf("scenario %s failed: %s is missing or empty\n", g_Runner.sName.c_str(), g_Runner.sDriverPath.c_str());
+    return 1;
+  }
+
+  const fs::path userDir = work / g_Runner.sName / "user";
+  fs::remove_all(userDir);
+  fs::create_directories(userDir);
+  str sBelow = sDataRoots;
+  std::vector<str> vHidden = ReadLines(scenario / "hide.txt");
+  if (!vHidden.empty()) sBelow = CopyWithout(lw::SplitPathList(sDataRoots), vHidden, work / g_Runner.sName / "data");
+  str sData = fs::is_directory(scenario / "data") ? (scenario / "data").string() + ":" + sBelow : sBelow;
+
+  MGSetPlatformConfig();
+  for (;;) {
+    str sFrames = std::to_string(g_Runner.iMaxFrames + 100);  // the runner stops first; this is a backstop
+    str sUser = userDir.string();
+    const char* args[] = {"bramblewick", "--headless", "--frames", sFrames.c_str(), "--data", sData.c_str(),
+                          "--user-dir", sUser.c_str()};
+    std::vector<char*> vArgs;
+    for (const char* arg : args) vArgs.push_back(const_cast<char*>(arg));
+    g_Runner.bLoaded = g_Runner.bQuitPosted = g_Runner.bPassed = g_Runner.bRestart = false;
+    g_Runner.iFrames = 0;
+    g_Runner.iRunFrames = g_Runner.iMaxFrames;
+    g_Runner.vLuaErrors.clear();
+    // Each run starts as a new copy of the program would: what it knows comes from the user folder.
+    TPrefs::ResetForTests();
+    MGSettings::ResetDisplayForTests();
+    MGResetDigestChecks();
+    int iExit = lw::Exec(static_cast<int>(vArgs.size()), vArgs.data(), ScenarioMain, "");
+    lw::SetScriptErrorSink(nullptr);
+    if (iExit != 0) Fail(lw::Format("run %d ended with the exit status %d", g_Runner.iRun, iExit));
+    CheckRun(userDir);
+    if (!g_Runner.vFailures.empty() || !g_Runner.bRestart) break;
+    ++g_Runner.iRun;
+  }
+  if (g_Runner.vFailures.empty() && !g_Runner.bPassed) {
+    Fail(lw::Format("run %d ended before the driver called Scenario.Pass", g_Runner.iRun));
+  }
+  for (size_t i = 0; i < g_Runner.vExpected.size(); ++i) {
+    if (!g_Runner.vExpectedSeen[i]) Fail("the announced error never came: " + g_Runner.vExpected[i]);
+  }
+  if (!g_Runner.vFailures.empty()) {
+    for (const str& sFailure : g_Runner.vFailures) {
+      std::printf("scenario %s failed: %s\n", g_Runner.sName.c_str(), sFailure.c_str());
+    }
+    return 1;
+  }
+  std::printf("scenario %s passed: %d run(s), %d frame(s) in the last\n", g_Runner.sName.c_str(), g_Runner.iRun,
+              g_Runner.iFrames);
+  return 0;
+}

@@ -1,0 +1,2 @@
+-- A level whose main script fails halfway.
+error("the level's main script is broken")

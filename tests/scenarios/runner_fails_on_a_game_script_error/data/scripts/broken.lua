@@ -1,0 +1,2 @@
+-- Compiles, and fails when it runs.
+error("a broken data script")
