@@ -1,6 +1,7 @@
 #ifndef GAME_CORE_MGGAME_H
 #define GAME_CORE_MGGAME_H
 
+#include <iterator>
 #include <list>
 #include <map>
 #include <memory>
@@ -79,6 +80,8 @@ class MGGame : public HX2DObject, public HX2DSingleton<MGGame> {
   double GetAverageMoralSampleCount() const { return m_dIterAverageMoral; }
 
   // ---- Utilities (MGGameUtils.cpp) -------------------------------------------------------------------------------
+  // The game's pointers to the object are cleared and it leaves the rendering list: it is about to be deleted.
+  void ForgetObject(HX2DObject* pObject);
   static str GetLabel(const str& sLabel, const str& sActionName);
   static EmoticonInfo GetEmoticon(const str& sTableName, int iIndex);
   // Unregisters and deletes the object at the start of the next frame.
@@ -89,6 +92,11 @@ class MGGame : public HX2DObject, public HX2DSingleton<MGGame> {
   bool IsSoundTypeMuted(int iGroup) const;
   void DisableMapNavigation(bool bDisable) { m_bMapNavigationEnabled = !bDisable; }
   bool IsMapNavigationEnabled() const { return m_bMapNavigationEnabled; }
+  // An element drawn with the program's generator, counted from the front; T() (null, "") from an empty list.
+  template <class T>
+  static T GetRandomElement(const std::list<T>& lElements);
+  // A whole number from 0 to iCount - 1 drawn with the program's generator; -1 when iCount is not positive.
+  static int RandomIndex(int iCount);
 
   // ---- Rendering list and drawing (MGGameRender.cpp) ------------------------------------------------------------
   // The objects of one sprite layer in view, back to front.
@@ -384,6 +392,7 @@ class MGGame : public HX2DObject, public HX2DSingleton<MGGame> {
   void SetInfoWindowFlag(bool b) { m_bInfoWindowFlag = b; }
   HX2DRenderableObject::QuadTree* GetQuadTree() const { return m_pQuadTree; }
   HX2DRenderableObject* GetSelectedSprite() const { return m_pSelectedSprite; }
+  void SetSelectedSprite(HX2DRenderableObject* pSprite) { m_pSelectedSprite = pSprite; }
   MGLabrador* GetLabrador() const { return m_pLabrador; }
   void SetLabrador(MGLabrador* pLabrador) { m_pLabrador = pLabrador; }
   double GetFaerie() const { return m_dFaerie; }
@@ -559,5 +568,14 @@ class MGGame : public HX2DObject, public HX2DSingleton<MGGame> {
   MGITutorial* m_pTutorial = nullptr;          // owned
   MGIEventManager* m_pEventManager = nullptr;  // owned
 };
+
+template <class T>
+T MGGame::GetRandomElement(const std::list<T>& lElements) {
+  const int iIndex = RandomIndex(static_cast<int>(lElements.size()));
+  if (iIndex < 0) return T();
+  auto itElement = lElements.begin();
+  std::advance(itElement, iIndex);
+  return *itElement;
+}
 
 #endif // GAME_CORE_MGGAME_H

@@ -3,9 +3,9 @@
 #include "game/script/MGBindCursor.h"
 
 #include "engine/core/HX2DError.h"
+#include "game/core/MGAnimatedCursor.h"
 #include "game/core/MGHost.h"
 #include "game/script/MGLuaGlobals.h"
-#include "game/ui/MGAnimatedCursor.h"
 #include "sdk/script/TLuaTable.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include "game/ui/MGMainMenu.h"
 
 #include "engine/core/HX2DError.h"
+#include "game/core/MGAnimatedCursor.h"
 #include "game/core/MGSettings.h"
-#include "game/ui/MGAnimatedCursor.h"
 #include "sdk/ui/TWindowManager.h"
 
 MGMainMenu* MGMainMenu::s_pInstance = nullptr;

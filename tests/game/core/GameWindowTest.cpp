@@ -10,12 +10,18 @@
 #include <fstream>
 #include <vector>
 
+#include "engine/core/HX2DClass.h"
 #include "engine/core/HX2DError.h"
+#include "engine/core/HX2DObjectManager.h"
+#include "engine/render/HX2DRenderableObject.h"
 #include "game/core/MGGame.h"
 #include "game/core/MGGameHooks.h"
 #include "game/core/MGGameWindow.h"
 #include "game/core/MGHost.h"
+#include "game/core/MGSettings.h"
 #include "sdk/core/TEvent.h"
+#include "sdk/script/TScript.h"
+#include "sdk/ui/TWindowManager.h"
 #include "sdk/storage/Paths.h"
 #include "sdk/ui/TSlider.h"
 #include "sdk/ui/TText.h"
@@ -40,6 +46,30 @@ struct CountingWriter : MGISaveWriter {
   ErrorCodeID m_Result = 0;
 };
 
+// A piece of ground with no picture: the world is built over the level's tiles, and a level has one at least.
+class GroundTile : public HX2DRenderableObject {
+ public:
+  explicit GroundTile(int iIndex) {
+    m_sName = lw::Format("tile_%d", iIndex);
+    m_ObjectID = static_cast<ObjectID>((Class::MG_BACKGROUND_TILE << 8) | iIndex);
+  }
+};
+
+// The fixture's levels lay their ground with PlaceTile(), which the game binds while it prepares the level.
+int PlaceTile(lua_State*) {
+  int iIndex = static_cast<int>(HX2DObjectManager::GetIDMap(Class::MG_BACKGROUND_TILE).size());
+  HX2DObjectManager::RegisterObjectWithID(new GroundTile(iIndex));
+  return 0;
+}
+ErrorCodeID BindPlaceTile(MGGame*) {
+  lua_register(TWindowManager::GetInstance()->GetScript()->GetState(), "PlaceTile", &PlaceTile);
+  return 0;
+}
+
+// What every level's main script gives the game: its ground, its musics and the functions of its first frame.
+const str kLevelBasics =
+    "PlaceTile() number_of_possible_musics = 1 function InitLevel() end function InitNewGame() end ";
+
 // What one tick left on screen.
 struct Tick {
   int iStep;
@@ -59,7 +89,26 @@ class GameWindowTest : public EngineTest {
     Write("scripts/mainmenu.lua", "return { type = 'Window', name = 'mainmenu' }");
     Write("scripts/quitverify.lua", "return { type = 'Window', name = 'quitverify' }");
     Write("scripts/continueverify.lua", "return { type = 'Window', name = 'continueverify' }");
-    Write("package/main.lua", "gMainRuns = (gMainRuns or 0) + 1");
+    Write("package/main.lua", kLevelBasics + "gMainRuns = (gMainRuns or 0) + 1");
+    GetScriptBindings().pfnBindLuaFunctions = &BindPlaceTile;
+    // Every level names its texture packs, and the game reads the configuration scripts: none of them holds
+    // anything here.
+    Write("backgrounds/texture_databases.lua", "");
+    for (const char* pName : {"config", "sounds", "tooltips", "characters", "emoticons", "bestiary"}) {
+      Write(str("config/") + pName + ".cfg", "");
+    }
+    // The level starts one of its musics as it ends loading: the game's first track serves.
+    for (const str& sRoot : m_vData) {
+      if (fs::exists(fs::path(sRoot) / "sounds/music1.ogg")) {
+        fs::create_directories(m_Root / "sounds");
+        fs::copy_file(fs::path(sRoot) / "sounds/music1.ogg", m_Root / "sounds/music1.ogg");
+        break;
+      }
+    }
+    // A new game: its record, with nothing in it.
+    Write("config/init.cfg", "");
+    g_bContinue = false;
+    MGSettings::CreateInstance();
     lw::SetDataRoot(m_Root.string());
     Wm()->AddWindowType("GameWindow", MGGameWindow::Factory);
   }
@@ -67,6 +116,8 @@ class GameWindowTest : public EngineTest {
   void TearDown() override {
     // The windows go while what their destructors report to still exists.
     Wm()->DestroyAllWindows();
+    MGSettings::DestroyInstance();
+    GetScriptBindings() = MGScriptBindings();
     lw::SetDataRoots(m_vData);
     fs::remove_all(m_Root);
     EngineTest::TearDown();
@@ -134,7 +185,7 @@ TEST_F(GameWindowTest, ALevelWithOnlyItsMainScriptTakesEveryStageAndTheBarEndsFu
   EXPECT_EQ(MGGame::GetInstance()->GetGameState(), GameState::LOADING);
   std::vector<Tick> ticks = LoadToTheEnd();
   // 7 | 6: main.lua is skipped | 6: nothing left, main.lua runs | 5 | 4 | 3 | 2 | 1.
-  ASSERT_EQ(ticks.size(), 8u);
+  ASSERT_EQ(ticks.size(), 8u) << ReadLog();
   const int kSteps[] = {6, 6, 5, 4, 3, 2, 1, 0};
   for (size_t i = 0; i < ticks.size(); ++i) EXPECT_EQ(ticks[i].iStep, kSteps[i]) << "tick " << i;
   EXPECT_FLOAT_EQ(ticks[0].fBar, 0.f);
@@ -161,7 +212,7 @@ TEST_F(GameWindowTest, TheScriptsAreCountedInEveryFolderAndLoadedFolderByFolderO
   Write("package/readme.txt", "not a script");
   Write("package/sub/b.lua", "");
   Write("package/main.lua",
-        "gMainRuns = (gMainRuns or 0) + 1 "
+        kLevelBasics + "gMainRuns = (gMainRuns or 0) + 1 "
         "leveldesign_variable_defines = 'package/leveldesign/defines.lua' "
         "quests_variable_defines = 'package/quests/vars.lua'");
   Write("package/leveldesign/defines.lua", "");

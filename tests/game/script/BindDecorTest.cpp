@@ -137,7 +137,7 @@ TEST_F(BindDecorTest, AConstructorThatFailsReportsBuildsNothingAndStopsTheGameWi
 }
 
 TEST_F(BindDecorTest, WithTheGameClosedTheGlobalsOnlyWarn) {
-  MGGame::DestroyInstance();
+  CloseGame();
   RunLevel(R"(
     StaticObject{ image = OAK }
     Zone{ name = "Z_late" }

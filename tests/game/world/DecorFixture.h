@@ -157,6 +157,22 @@ class DecorTest : public EngineTest {
   str m_sScriptErrors;
   std::unique_ptr<HX2DRenderableObject::QuadTree> m_pQuadTree;
 
+  // Closes the game as the game window does, and leaves the registry and the background it takes with it in place
+  // for what the test still asks of them.
+  void CloseGame() {
+    SetGameQuadTree(nullptr);
+    MGGame::DestroyInstance();
+    if (!HX2DObjectManager::IsCreated()) {
+      HX2DObjectManager::CreateInstance();
+      m_bOwnsManager = true;
+      for (const Class::Registration& r : Class::kRegistrations) HX2DObjectManager::RegisterClass(r.id, r.name);
+    }
+    if (!MGBackground::IsCreated()) {
+      MGBackground::CreateInstance();
+      m_bOwnsBackground = true;
+    }
+  }
+
  private:
   // The game makes its quadtree while it loads a level; the test hands it one of its own.
   struct GameAccess : MGGame {

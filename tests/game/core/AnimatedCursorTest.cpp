@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "game/ui/MGAnimatedCursor.h"
+#include "game/core/MGAnimatedCursor.h"
 #include "sdk/gfx/TTexture.h"
 #include "sdk/script/TScript.h"
 #include "tests/game/core/SettingsFixture.h"

@@ -1,4 +1,4 @@
-#include "game/ui/MGAnimatedCursor.h"
+#include "game/core/MGAnimatedCursor.h"
 
 #include <cmath>
 #include <memory>

@@ -1,5 +1,5 @@
-#ifndef GAME_UI_MGANIMATEDCURSOR_H
-#define GAME_UI_MGANIMATEDCURSOR_H
+#ifndef GAME_CORE_MGANIMATEDCURSOR_H
+#define GAME_CORE_MGANIMATEDCURSOR_H
 
 #include <map>
 #include <memory>
@@ -65,4 +65,4 @@ class MGAnimatedCursor : public HX2DObject, public HX2DSingleton<MGAnimatedCurso
   int m_iCurrentFrame = 0;
 };
 
-#endif // GAME_UI_MGANIMATEDCURSOR_H
+#endif // GAME_CORE_MGANIMATEDCURSOR_H

@@ -1,0 +1,118 @@
+// Small services of the game object used all over the program: labels, emoticon images, deferred deletion and a
+// few script queries and switches.
+#include <memory>
+#include <vector>
+
+#include "engine/core/HX2DClass.h"
+#include "engine/core/HX2DError.h"
+#include "engine/core/HX2DObjectManager.h"
+#include "engine/core/HX2DRandomGenerator.h"
+#include "engine/tools/HX2DTimer.h"
+#include "game/core/MGGame.h"
+#include "game/world/MGLabrador.h"
+#include "sdk/core/TPlatform.h"
+#include "sdk/core/TRandom.h"
+#include "sdk/script/TLuaTable.h"
+#include "sdk/script/TScript.h"
+#include "sdk/sound/TSound.h"
+#include "sdk/storage/TStringTable.h"
+#include "sdk/ui/TWindowManager.h"
+
+str MGGame::GetLabel(const str& sLabel, const str& sActionName) {
+  if (sLabel.empty()) {
+    if (sActionName.empty()) return "";
+    return lw::Format("Missing label information for the action \"%s\"\n", sActionName.c_str());
+  }
+  TPlatform* pPlatform = TPlatform::GetInstance();
+  str sText = pPlatform ? pPlatform->GetStringTable()->GetString(sLabel, "", "", "", "", "") : TStringTable::kMissing;
+  if (sText == TStringTable::kMissing) return lw::Format("Missing string for label :\"%s\"\n", sLabel.c_str());
+  return sText;
+}
+
+EmoticonInfo MGGame::GetEmoticon(const str& sTableName, int index) {
+  TWindowManager* pManager = TWindowManager::GetInstance();
+  TScript* pScript = pManager ? pManager->GetScript() : nullptr;
+  HX2D_CHECK_OR(pScript != NULL, ERROR_NULL_POINTER, EmoticonInfo());
+  std::unique_ptr<TLuaTable> pTable(pScript->GetGlobalTable(sTableName));
+  HX2D_CHECK_OR(pTable != NULL, ERROR_NULL_POINTER, EmoticonInfo());
+  HX2D_CHECK_OR(pTable->GetSize() >= 1, ERROR_NULL_POINTER, EmoticonInfo());
+
+  std::vector<EmoticonInfo> vEmoticons;
+  EmoticonInfo lastBuilt;
+  TLuaObjectWrapper* pKey = nullptr;
+  while (TLuaObjectWrapper* pEntry = pTable->GetNext(&pKey)) {
+    std::unique_ptr<TLuaObjectWrapper> pValue(pEntry);
+    if (pValue->IsTable()) {
+      TLuaTable entry(*pValue);
+      lastBuilt.m_iKind = 2;
+      lastBuilt.m_sImage = entry.GetString(1, "");
+      lastBuilt.m_sScript = entry.GetString(2, "");
+    } else if (pValue->IsString()) {
+      lastBuilt.m_iKind = 1;
+      lastBuilt.m_sImage = pValue->AsString();
+      lastBuilt.m_sScript = "";
+    }
+    // An entry of any other kind repeats the one before it.
+    vEmoticons.push_back(lastBuilt);
+  }
+
+  const int r = RandomIndex(static_cast<int>(vEmoticons.size()));
+  if (index == -1) return vEmoticons[static_cast<size_t>(r)];
+  if (index < 0 || static_cast<size_t>(index) >= vEmoticons.size()) {
+    HX2DReport(ERROR_WRONG_VALUE, "index < vEmoticons.size()", __LINE__, __FILE__);
+    return EmoticonInfo();
+  }
+  return vEmoticons[static_cast<size_t>(index)];
+}
+
+ErrorCodeID MGGame::DeferDelete(HX2DObject* pObjectToDelete) {
+  HX2D_CHECK(pObjectToDelete != NULL, ERROR_NULL_POINTER);
+  HX2D_CHECK(m_mObjectsToDelete.find( pObjectToDelete->GetID() ) == m_mObjectsToDelete.end(), ERROR_KEY_PRESENT);
+  m_mObjectsToDelete.emplace(pObjectToDelete->GetID(), pObjectToDelete);
+  return 0;
+}
+
+void MGGame::ForgetObject(HX2DObject* pObject) {
+  if (m_pSelectedSprite && static_cast<HX2DObject*>(m_pSelectedSprite) == pObject) m_pSelectedSprite = nullptr;
+  if (m_pLabrador && static_cast<HX2DObject*>(m_pLabrador) == pObject) m_pLabrador = nullptr;
+  // The list is computed again later in the frame, but a frame that stops before would leave it to be drawn.
+  if (auto* pRenderable = dynamic_cast<HX2DRenderableObject*>(pObject)) RemoveFromRenderingList(pRenderable);
+}
+
+float MGGame::GetTimerProgress(str sName) {
+  // The registry reports a missing timer itself.
+  auto* pTimer = dynamic_cast<HX2DTimer*>(HX2DObjectManager::GetObject(Class::HX2D_TIMER, sName));
+  if (!pTimer) return 100.f;
+  // A timer of no length is at its end.
+  if (!(pTimer->GetLength() > 0.f)) return 0.f;
+  return pTimer->GetTimeLeft() / pTimer->GetLength() * 100.f;
+}
+
+float MGGame::GetFilledPercent(str sName) {
+  HX2DObject* pSource = HX2DObjectManager::GetObject(Class::MG_SOURCE, sName);
+  HX2D_CHECK_OR(pSource != NULL, ERROR_NULL_POINTER, 1.f);
+  // Only a depletable source has a stock to measure, and no source class with a stock exists yet.
+  HX2DReport(ERROR_WRONG_TYPE, "pDepletableSource!=NULL", __LINE__, __FILE__);
+  return 1.f;
+}
+
+void MGGame::MuteSoundType(int iSoundType, bool bMute) {
+  if (iSoundType == SoundGroup::SFX) {
+    m_bSfxMuted = bMute;
+  } else if (iSoundType == SoundGroup::MUSIC) {
+    m_bMusicMuted = bMute;
+  } else {
+    HX2D_WARNING("iSoundType == SoundGroup::SFX || iSoundType == SoundGroup::MUSIC");
+  }
+}
+
+bool MGGame::IsSoundTypeMuted(int iSoundType) const {
+  if (iSoundType == SoundGroup::MUSIC) return m_bMusicMuted;
+  if (iSoundType != SoundGroup::SFX) HX2D_WARNING("iSoundType == SoundGroup::SFX || iSoundType == SoundGroup::MUSIC");
+  return m_bSfxMuted;
+}
+
+int MGGame::RandomIndex(int iCount) {
+  if (iCount <= 0) return -1;
+  return g_pRandom ? g_pRandom->RandRange(0, iCount - 1) : 0;
+}

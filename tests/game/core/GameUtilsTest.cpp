@@ -1,0 +1,180 @@
+// The game's small services: labels, emoticon images, timer progress, source fill, mute flags, random picks, and
+// the script aliases of object names.
+#include <list>
+#include <set>
+
+#include "engine/core/HX2DRandomGenerator.h"
+#include "engine/tools/HX2DTimer.h"
+#include "game/core/MGObjectNames.h"
+#include "sdk/core/TPlatform.h"
+#include "sdk/storage/TStringTable.h"
+#include "tests/game/core/GameFixture.h"
+
+namespace {
+
+class GameUtilsTest : public GameTest {};
+
+TEST_F(GameUtilsTest, LabelsComeFromTheStringTableOrSayWhatIsMissing) {
+  WriteDataFile("assets/strings_test.xml",
+                "<?xml version=\"1.0\" encoding=\"UTF-8\"?><strings lang=\"en\"><s id=\"walk\">Walk</s></strings>");
+  ASSERT_TRUE(TPlatform::GetInstance()->GetStringTable()->LoadStringTable("strings_test.xml"));
+  EXPECT_EQ(MGGame::GetLabel("walk", ""), "Walk");
+  EXPECT_EQ(MGGame::GetLabel("walk", "gather"), "Walk");
+  EXPECT_EQ(MGGame::GetLabel("", "walk"), "Missing label information for the action \"walk\"\n");
+  EXPECT_EQ(MGGame::GetLabel("", ""), "");
+  EXPECT_EQ(MGGame::GetLabel("run", ""), "Missing string for label :\"run\"\n");
+}
+
+TEST_F(GameUtilsTest, EmoticonIsTakenFromTheTableByIndexOrAtRandom) {
+  ASSERT_TRUE(Script()->DoLuaString("three = { 'a.png', 'b.png', 'c.png' } "
+                                    "mixed = { { 'd.png', 'anim/d.lua' }, 'e.png', 42, { 'f.png' } }"));
+  EmoticonInfo e = MGGame::GetEmoticon("three", 2);
+  EXPECT_EQ(e.m_iKind, 1);
+  EXPECT_EQ(e.m_sImage, "c.png");
+  EXPECT_EQ(e.m_sScript, "");
+
+  InitRandomGenerator();
+  std::set<str> vSeen;
+  for (int i = 0; i < 60; ++i) vSeen.insert(MGGame::GetEmoticon("three", -1).m_sImage);
+  ReleaseRandomGenerator();
+  EXPECT_EQ(vSeen, std::set<str>({"a.png", "b.png", "c.png"}));
+
+  e = MGGame::GetEmoticon("mixed", 0);
+  EXPECT_EQ(e.m_iKind, 2);
+  EXPECT_EQ(e.m_sImage, "d.png");
+  EXPECT_EQ(e.m_sScript, "anim/d.lua");
+  // An entry that is neither a table nor a text repeats the one before it.
+  e = MGGame::GetEmoticon("mixed", 2);
+  EXPECT_EQ(e.m_iKind, 1);
+  EXPECT_EQ(e.m_sImage, "e.png");
+  e = MGGame::GetEmoticon("mixed", 3);
+  EXPECT_EQ(e.m_iKind, 2);
+  EXPECT_EQ(e.m_sImage, "f.png");
+  EXPECT_EQ(e.m_sScript, "");
+  EXPECT_EQ(ReadLog(), "");
+}
+
+TEST_F(GameUtilsTest, EmoticonLookupFailuresGiveAnEmptyRecord) {
+  ASSERT_TRUE(Script()->DoLuaString("three = { 'a.png', 'b.png', 'c.png' } empty = {} named = { x = 'a.png' }"));
+  const struct {
+    const char* pTable;
+    int iIndex;
+    const char* pExpression;
+  } cases[] = {
+      {"three", 3, "index < vEmoticons.size()"},
+      {"three", -2, "index < vEmoticons.size()"},
+      {"nowhere", 0, "pTable != NULL"},
+      {"empty", -1, "pTable->GetSize() >= 1"},
+      {"named", 0, "pTable->GetSize() >= 1"},
+  };
+  for (const auto& c : cases) {
+    const size_t uLogBefore = ReadLog().size();
+    EmoticonInfo e = MGGame::GetEmoticon(c.pTable, c.iIndex);
+    EXPECT_EQ(e.m_iKind, 0) << c.pTable << c.iIndex;
+    EXPECT_EQ(e.m_sImage, "");
+    EXPECT_NE(ReadLog().find(c.pExpression, uLogBefore), str::npos) << c.pTable << c.iIndex << ReadLog();
+  }
+}
+
+TEST_F(GameUtilsTest, TimerProgressIsTheShareOfTimeLeft) {
+  RegisterClasses();
+  auto makeTimer = [&](const str& sName, int iIndex, float fLength, float fLeft) {
+    HX2DTimerDesc desc;
+    desc.m_sName = sName;
+    desc.m_ObjectID = static_cast<ObjectID>((Class::HX2D_TIMER << 8) | iIndex);
+    desc.m_fLength = fLength;
+    desc.m_fTimeLeft = fLeft;
+    auto* pTimer = new HX2DTimer;
+    ASSERT_EQ(pTimer->Create(&desc), 0);
+    Register(pTimer);
+  };
+  makeTimer("bake", 0, 10.f, 2.5f);
+  makeTimer("instant", 1, 0.f, 0.f);
+  EXPECT_FLOAT_EQ(m_pGame->GetTimerProgress("bake"), 25.f);
+  EXPECT_EQ(m_pGame->GetTimerProgress("instant"), 0.f);
+  EXPECT_EQ(ReadLog(), "");
+  EXPECT_EQ(m_pGame->GetTimerProgress("nowhere"), 100.f);
+  EXPECT_NE(ReadLog().find("ERROR ( ID : 8 )"), str::npos);
+}
+
+TEST_F(GameUtilsTest, FilledPercentNeedsADepletableSource) {
+  RegisterClasses();
+  EXPECT_EQ(MGGame::GetFilledPercent("LD_reservoir"), 1.f);
+  EXPECT_NE(ReadLog().find("pSource != NULL"), str::npos) << ReadLog();
+  Register(new TestRenderable(static_cast<ObjectID>(Class::MG_SOURCE << 8), "well"));
+  EXPECT_EQ(MGGame::GetFilledPercent("well"), 1.f);
+  EXPECT_NE(ReadLog().find("ERROR ( ID : 17 )"), str::npos) << ReadLog();
+}
+
+TEST_F(GameUtilsTest, MuteFlagsFollowTheirGroups) {
+  m_pGame->MuteSoundType(1001, true);
+  EXPECT_TRUE(m_pGame->IsSoundTypeMuted(1001));
+  EXPECT_FALSE(m_pGame->IsSoundTypeMuted(1000));
+  m_pGame->MuteSoundType(1000, true);
+  m_pGame->MuteSoundType(1001, false);
+  EXPECT_TRUE(m_pGame->IsSoundTypeMuted(1000));
+  EXPECT_FALSE(m_pGame->IsSoundTypeMuted(1001));
+  EXPECT_EQ(ReadLog(), "");
+
+  // Another group changes no flag, is warned about, and reads as the effects' flag.
+  m_pGame->MuteSoundType(7, false);
+  EXPECT_TRUE(m_pGame->IsSoundTypeMuted(1000));
+  EXPECT_TRUE(m_pGame->IsSoundTypeMuted(7));
+  EXPECT_NE(ReadLog().find("iSoundType == SoundGroup::SFX || iSoundType == SoundGroup::MUSIC"), str::npos);
+
+  m_pGame->DisableMapNavigation(true);
+  EXPECT_FALSE(m_pGame->IsMapNavigationEnabled());
+  m_pGame->DisableMapNavigation(false);
+  EXPECT_TRUE(m_pGame->IsMapNavigationEnabled());
+}
+
+TEST_F(GameUtilsTest, RandomElementComesFromTheListAndNothingFromAnEmptyOne) {
+  InitRandomGenerator();
+  EXPECT_EQ(MGGame::GetRandomElement(std::list<str>()), "");
+  EXPECT_EQ(MGGame::GetRandomElement(std::list<MGCharacter*>()), nullptr);
+  const std::list<str> lNames = {"Ivy", "Fern", "Moss"};
+  std::set<str> sSeen;
+  for (int i = 0; i < 100; ++i) sSeen.insert(MGGame::GetRandomElement(lNames));
+  EXPECT_EQ(sSeen, std::set<str>(lNames.begin(), lNames.end()));
+  ReleaseRandomGenerator();
+}
+
+TEST_F(GameUtilsTest, AliasesNameTheirObjectsOrThemselves) {
+  // Nothing stands behind any alias yet.
+  const char* const aliases[] = {"id_labrador", "id_fee", "id_stock_nourriture_drop", "id_stock_nourriture_gather",
+                                 "id_firefly_gather_stock"};
+  for (const char* pAlias : aliases) {
+    EXPECT_EQ(ResolveObjectName(pAlias), pAlias);
+    EXPECT_TRUE(IsObjectNameAlias(pAlias)) << pAlias;
+  }
+
+  RegisterClasses();
+  auto* pDog = Register(new TestDog(static_cast<ObjectID>(Class::MG_ANIMAL << 8), "Labrador"));
+  m_pGame->SetLabrador(pDog);
+  RecordingFaeryWindow faery(&m_Log);
+  m_pGame->SetFaeryWindow(&faery);
+  Internal(m_pGame, &GameInternals::m_sFireflyGatherStockName) = "LD_mill_stock";
+  EXPECT_EQ(ResolveObjectName("id_labrador"), "Labrador");
+  EXPECT_EQ(ResolveObjectName("id_fee"), "FaeryWindow_7");
+  EXPECT_EQ(ResolveObjectName("id_firefly_gather_stock"), "LD_mill_stock");
+
+  // Exact texts only.
+  for (const char* pName : {"ID_FEE", "id_fee ", "Labrador", "", "id_"}) {
+    EXPECT_EQ(ResolveObjectName(pName), pName);
+    EXPECT_FALSE(IsObjectNameAlias(pName)) << pName;
+  }
+
+  // Once the dog is deleted the alias is itself again.
+  ASSERT_TRUE(Script()->DoLuaString("function InitLevel() end function InitNewGame() end"));
+  ASSERT_EQ(m_pGame->DeferDelete(pDog), 0);
+  ASSERT_EQ(Frame(0), 0) << ReadLog();
+  EXPECT_EQ(ResolveObjectName("id_labrador"), "id_labrador");
+  m_pGame->SetFaeryWindow(nullptr);
+  EXPECT_EQ(ResolveObjectName("id_fee"), "id_fee");
+
+  // Without a game nothing stands behind them either.
+  MGGame::DestroyInstance();
+  EXPECT_EQ(ResolveObjectName("id_firefly_gather_stock"), "id_firefly_gather_stock");
+}
+
+} // namespace
