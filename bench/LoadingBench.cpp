@@ -26,6 +26,7 @@
 #include "game/core/MGAnimatedCursor.h"
 #include "game/core/MGGame.h"
 #include "game/core/MGSettings.h"
+#include "game/script/MGBindGame.h"
 #include "game/script/MGScriptRegistry.h"
 #include "sdk/backend/headless/HeadlessBackend.h"
 #include "sdk/core/TPlatform.h"
@@ -67,6 +68,7 @@ class ProgramRun {
     InitRandomGenerator();
     TScript* pScript = m_pWindowManager->GetScript();
     MGRegisterLuaGlobals(pScript->GetState());
+    MGInstallGameBindings();
     lw::SetScriptErrorSink([this](const str& sMessage) { m_sLastScriptError = sMessage; });
     pScript->RunScript("config/game_tweak.cfg");
     MGSettings* pSettings = MGSettings::GetInstance();

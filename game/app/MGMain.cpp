@@ -10,7 +10,6 @@
 #include "engine/tools/HX2DTimeManager.h"
 #include "game/core/MGAnimatedCursor.h"
 #include "game/core/MGDigest.h"
-#include "game/core/MGGameHooks.h"
 #include "game/core/MGHost.h"
 #include "game/core/MGSettings.h"
 #include "game/script/MGBindGame.h"
@@ -118,8 +117,7 @@ void GameMain(TPlatform* pPlatform, const char* pCommandLine) {
   // Every global the game gives its scripts, before the first script runs.
   HX2D_REPORT(MGRegisterLuaGlobals(pScript->GetState()));
   // A game's own globals come when a game is prepared, and its save-loading bindings before its save runs.
-  GetScriptBindings().pfnBindLuaFunctions = &MGBindGameLuaFunctions;
-  GetScriptBindings().pfnBindSaveLoaders = &MGBindGameSaveLoaders;
+  MGInstallGameBindings();
   HX2DInstallRenderHooks();
   // Lua's own messages (syntax errors, runtime errors in data scripts) go to the error log too.
   lw::SetScriptErrorSink([](const str& sMessage) { LogWarning(sMessage.c_str(), __LINE__, __FILE__); });

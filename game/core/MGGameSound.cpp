@@ -19,13 +19,7 @@
 #include "game/core/MGGame.h"
 #include "game/core/MGGameHooks.h"
 #include "game/core/MGMusicEraser.h"
-// The script aliases ("id_labrador", "id_fee"...) are the object names' to resolve; a build without them takes every
-// owner name as it is.
-#if __has_include("game/core/MGObjectNames.h")
 #include "game/core/MGObjectNames.h"
-#else
-inline str ResolveObjectName(const str& sName) { return sName; }
-#endif
 #include "game/core/MGSoundEraser.h"
 #include "game/world/MGCharacter.h"
 #include "sdk/core/TRandom.h"

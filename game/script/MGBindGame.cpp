@@ -8,6 +8,7 @@
 
 #include "engine/core/HX2DError.h"
 #include "game/core/MGGame.h"
+#include "game/core/MGGameHooks.h"
 #include "game/script/MGBindDecor.h"
 #include "game/script/MGBindGameInfos.h"
 #include "game/script/MGBindMap.h"
@@ -209,6 +210,11 @@ ErrorCodeID MGRegisterGameSaveLoaders(lua_State* L) {
     if (!loader.global.pfnBind(L, loader.global.pName, nullptr)) return MGReportUnboundGlobal(loader.global.pName);
   }
   return 0;
+}
+
+void MGInstallGameBindings() {
+  GetScriptBindings().pfnBindLuaFunctions = &MGBindGameLuaFunctions;
+  GetScriptBindings().pfnBindSaveLoaders = &MGBindGameSaveLoaders;
 }
 
 ErrorCodeID MGBindGameLuaFunctions(MGGame* pGame) {

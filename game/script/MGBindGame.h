@@ -18,6 +18,9 @@ ErrorCodeID MGBindGameLuaFunctions(MGGame* pGame);
 // built are bound to their save-state appliers, and the save records that only those files use are bound.
 ErrorCodeID MGBindGameSaveLoaders(MGGame* pGame);
 
+// Installs both in GetScriptBindings(): every game made from now on binds them as it is prepared.
+void MGInstallGameBindings();
+
 // The same two tables on a given state.
 ErrorCodeID MGRegisterGameGlobals(lua_State* L);
 ErrorCodeID MGRegisterGameSaveLoaders(lua_State* L);
