@@ -1,0 +1,56 @@
+#ifndef GAME_AI_MGBRAIN_H
+#define GAME_AI_MGBRAIN_H
+
+#include <list>
+
+#include "engine/core/HX2DObject.h"
+
+class MGAction;
+class MGAnimatedObject;
+
+// What a brain is built from: the intentions the nested action constructors left for it (last written first: the
+// owner's constructor claims them from the back of the pending list) and whether it may think for itself. Owners
+// embed it in their own description; its keys are read from the owner's table.
+class MGBrainDesc : public HX2DObjectDesc {
+ public:
+  std::list<MGAction*> m_lIntentions;
+  bool m_bCanThink = true;
+};
+
+// The mind of a creature: its ordered queue of intentions, the running one first. The owner creates it, updates
+// it once per frame, saves it inside its own block and deletes it; the registry never updates a brain by itself.
+// Each kind of brain decides what comes next in UpdateIntentions.
+class MGBrain : public HX2DObject {
+ public:
+  explicit MGBrain(MGAnimatedObject* pOwner);
+  ~MGBrain() override;
+
+  ErrorCodeID Create(const HX2DObjectDesc* pDesc) override;
+  ErrorCodeID Update(float fDt) override;
+  ErrorCodeID Save(HX2DFile* pFile) override;
+
+  virtual ErrorCodeID ResetIntentions(bool bCancel);
+  virtual ErrorCodeID ActivateIntentions();
+  virtual ErrorCodeID UpdateIntentions(float fDt) = 0;
+  virtual ErrorCodeID DisableThink(const bool& bDisable);
+
+  // The queue becomes this one action, started; or these actions, the first started and the others hidden.
+  ErrorCodeID SetIntention(MGAction* pAction);
+  ErrorCodeID SetIntentions(const std::list<MGAction*>& lActions);
+  // The intention in progress, or null.
+  MGAction* GetCurrentIntention() const;
+  bool HasActionOfType(int eType) const;
+  static int CountActionsOfType(std::list<MGAction*>::const_iterator itFirst,
+                                std::list<MGAction*>::const_iterator itLast, int eType);
+
+  MGAnimatedObject* GetOwner() const { return m_pOwner; }
+  const std::list<MGAction*>& GetIntentions() const { return m_lIntentions; }
+  bool GetCanThinkFlag() const { return m_bCanThink; }
+
+ protected:
+  MGAnimatedObject* m_pOwner = nullptr;
+  std::list<MGAction*> m_lIntentions;
+  bool m_bCanThink = true;
+};
+
+#endif // GAME_AI_MGBRAIN_H
