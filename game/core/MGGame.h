@@ -12,6 +12,7 @@
 #include "engine/core/HX2DSingleton.h"
 #include "engine/render/HX2DRenderableObject.h"
 #include "game/core/MGGameTypes.h"
+#include "game/world/MGEmoticone.h"
 #include "sdk/assets/TAssetMap.h"
 #include "sdk/sound/TSound.h"
 
@@ -26,14 +27,6 @@ class MGLabrador;
 class MGMusicEraser;
 class MGSoundEraser;
 class TLuaTable;
-
-// The image of a character's emoticon chosen from a Lua table: kind 1 an image alone, 2 an image with its
-// animation script, 0 nothing.
-struct EmoticonInfo {
-  int m_iKind = 0;
-  str m_sImage;
-  str m_sScript;
-};
 
 // The one game object of a running game, made by the game window and deleted with it. While it lives it owns the
 // registry of world objects and the managers that only make sense inside a game, the game-wide variables (faerie,

@@ -44,13 +44,13 @@ EmoticonInfo MGGame::GetEmoticon(const str& sTableName, int index) {
     std::unique_ptr<TLuaObjectWrapper> pValue(pEntry);
     if (pValue->IsTable()) {
       TLuaTable entry(*pValue);
-      lastBuilt.m_iKind = 2;
-      lastBuilt.m_sImage = entry.GetString(1, "");
-      lastBuilt.m_sScript = entry.GetString(2, "");
+      lastBuilt.m_eAnimated = EmoticonInfo::ANIMATED;
+      lastBuilt.m_sImageFileName = entry.GetString(1, "");
+      lastBuilt.m_sScriptName = entry.GetString(2, "");
     } else if (pValue->IsString()) {
-      lastBuilt.m_iKind = 1;
-      lastBuilt.m_sImage = pValue->AsString();
-      lastBuilt.m_sScript = "";
+      lastBuilt.m_eAnimated = EmoticonInfo::STATIC;
+      lastBuilt.m_sImageFileName = pValue->AsString();
+      lastBuilt.m_sScriptName = "";
     }
     // An entry of any other kind repeats the one before it.
     vEmoticons.push_back(lastBuilt);

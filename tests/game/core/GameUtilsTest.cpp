@@ -29,28 +29,28 @@ TEST_F(GameUtilsTest, EmoticonIsTakenFromTheTableByIndexOrAtRandom) {
   ASSERT_TRUE(Script()->DoLuaString("three = { 'a.png', 'b.png', 'c.png' } "
                                     "mixed = { { 'd.png', 'anim/d.lua' }, 'e.png', 42, { 'f.png' } }"));
   EmoticonInfo e = MGGame::GetEmoticon("three", 2);
-  EXPECT_EQ(e.m_iKind, 1);
-  EXPECT_EQ(e.m_sImage, "c.png");
-  EXPECT_EQ(e.m_sScript, "");
+  EXPECT_EQ(e.m_eAnimated, EmoticonInfo::STATIC);
+  EXPECT_EQ(e.m_sImageFileName, "c.png");
+  EXPECT_EQ(e.m_sScriptName, "");
 
   InitRandomGenerator();
   std::set<str> vSeen;
-  for (int i = 0; i < 60; ++i) vSeen.insert(MGGame::GetEmoticon("three", -1).m_sImage);
+  for (int i = 0; i < 60; ++i) vSeen.insert(MGGame::GetEmoticon("three", -1).m_sImageFileName);
   ReleaseRandomGenerator();
   EXPECT_EQ(vSeen, std::set<str>({"a.png", "b.png", "c.png"}));
 
   e = MGGame::GetEmoticon("mixed", 0);
-  EXPECT_EQ(e.m_iKind, 2);
-  EXPECT_EQ(e.m_sImage, "d.png");
-  EXPECT_EQ(e.m_sScript, "anim/d.lua");
+  EXPECT_EQ(e.m_eAnimated, EmoticonInfo::ANIMATED);
+  EXPECT_EQ(e.m_sImageFileName, "d.png");
+  EXPECT_EQ(e.m_sScriptName, "anim/d.lua");
   // An entry that is neither a table nor a text repeats the one before it.
   e = MGGame::GetEmoticon("mixed", 2);
-  EXPECT_EQ(e.m_iKind, 1);
-  EXPECT_EQ(e.m_sImage, "e.png");
+  EXPECT_EQ(e.m_eAnimated, EmoticonInfo::STATIC);
+  EXPECT_EQ(e.m_sImageFileName, "e.png");
   e = MGGame::GetEmoticon("mixed", 3);
-  EXPECT_EQ(e.m_iKind, 2);
-  EXPECT_EQ(e.m_sImage, "f.png");
-  EXPECT_EQ(e.m_sScript, "");
+  EXPECT_EQ(e.m_eAnimated, EmoticonInfo::ANIMATED);
+  EXPECT_EQ(e.m_sImageFileName, "f.png");
+  EXPECT_EQ(e.m_sScriptName, "");
   EXPECT_EQ(ReadLog(), "");
 }
 
@@ -70,8 +70,8 @@ TEST_F(GameUtilsTest, EmoticonLookupFailuresGiveAnEmptyRecord) {
   for (const auto& c : cases) {
     const size_t uLogBefore = ReadLog().size();
     EmoticonInfo e = MGGame::GetEmoticon(c.pTable, c.iIndex);
-    EXPECT_EQ(e.m_iKind, 0) << c.pTable << c.iIndex;
-    EXPECT_EQ(e.m_sImage, "");
+    EXPECT_EQ(e.m_eAnimated, EmoticonInfo::NONE) << c.pTable << c.iIndex;
+    EXPECT_EQ(e.m_sImageFileName, "");
     EXPECT_NE(ReadLog().find(c.pExpression, uLogBefore), str::npos) << c.pTable << c.iIndex << ReadLog();
   }
 }
