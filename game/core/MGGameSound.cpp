@@ -203,28 +203,39 @@ ErrorCodeID MGGame::AddSoundInstance(HX2DObject* pOwner, TSoundInstanceRef pInst
   return 0;
 }
 
-ErrorCodeID MGGame::GetSoundInstance(HX2DObject* pOwner, TSoundRef pSoundRef, TSoundInstanceRef& pInstance) {
+namespace {
+
+// The owner's record of that sound; reported when the owner or the sound is missing or nothing records it.
+ErrorCodeID FindSoundRecord(MGGame::SoundInstanceMap& mlSoundInstances, HX2DObject* pOwner, const TSoundRef& pSoundRef,
+                            MGGame::SoundInstanceMap::iterator& itFind,
+                            std::list<MGGame::SoundRecord>::iterator& itRecord) {
   HX2D_CHECK(pOwner != NULL, ERROR_NULL_POINTER);
   HX2D_CHECK(pSoundRef != NULL, ERROR_NULL_POINTER);
-  auto itFind = m_mlSoundInstances.find(pOwner);
-  HX2D_CHECK(itFind != m_mlSoundInstances.end(), ERROR_KEY_MISSING);
-  auto itRecord = std::find_if(itFind->second.begin(), itFind->second.end(),
-                               [&](const SoundRecord& r) { return PlaysSound(r, pSoundRef); });
+  itFind = mlSoundInstances.find(pOwner);
+  if (itFind == mlSoundInstances.end()) {
+    return HX2DReport(ERROR_KEY_MISSING, "itFind != m_mlSoundInstances.end()", __LINE__, __FILE__);
+  }
+  itRecord = std::find_if(itFind->second.begin(), itFind->second.end(),
+                          [&](const MGGame::SoundRecord& r) { return PlaysSound(r, pSoundRef); });
   bool bFound = itRecord != itFind->second.end();
   HX2D_CHECK(bFound, ERROR_ELEMENT_MISSING);
+  return 0;
+}
+
+} // namespace
+
+ErrorCodeID MGGame::GetSoundInstance(HX2DObject* pOwner, TSoundRef pSoundRef, TSoundInstanceRef& pInstance) {
+  SoundInstanceMap::iterator itFind;
+  std::list<SoundRecord>::iterator itRecord;
+  if (FindSoundRecord(m_mlSoundInstances, pOwner, pSoundRef, itFind, itRecord) != 0) return 1;
   pInstance = itRecord->m_pInstance;
   return 0;
 }
 
 ErrorCodeID MGGame::EraseSoundInstance(HX2DObject* pOwner, TSoundRef pSoundRef, TSoundInstanceRef& pInstance) {
-  HX2D_CHECK(pOwner != NULL, ERROR_NULL_POINTER);
-  HX2D_CHECK(pSoundRef != NULL, ERROR_NULL_POINTER);
-  auto itFind = m_mlSoundInstances.find(pOwner);
-  HX2D_CHECK(itFind != m_mlSoundInstances.end(), ERROR_KEY_MISSING);
-  auto itRecord = std::find_if(itFind->second.begin(), itFind->second.end(),
-                               [&](const SoundRecord& r) { return PlaysSound(r, pSoundRef); });
-  bool bFound = itRecord != itFind->second.end();
-  HX2D_CHECK(bFound, ERROR_ELEMENT_MISSING);
+  SoundInstanceMap::iterator itFind;
+  std::list<SoundRecord>::iterator itRecord;
+  if (FindSoundRecord(m_mlSoundInstances, pOwner, pSoundRef, itFind, itRecord) != 0) return 1;
   pInstance = itRecord->m_pInstance;
   itFind->second.erase(itRecord);
   if (itFind->second.empty()) m_mlSoundInstances.erase(itFind);
