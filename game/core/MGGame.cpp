@@ -14,6 +14,7 @@
 #include "game/core/MGGameHooks.h"
 #include "game/core/MGPendingObjects.h"
 #include "game/core/MGSettings.h"
+#include "game/world/MGCharacter.h"
 #include "sdk/core/TPlatform.h"
 #include "sdk/gfx/TSprite.h"
 #include "sdk/script/TScript.h"
@@ -81,6 +82,9 @@ MGGame::~MGGame() {
   HX2DObjectManager::DeleteAll();
   MGGraph::DestroyInstance();
   HX2DFxManager::DestroyInstance();
+  // The level's flee positions are the next level's to give again.
+  MGCharacter::sm_vLeftFleePositions.clear();
+  MGCharacter::sm_vRightFleePositions.clear();
   SetEventManager(nullptr);
   SetTutorial(nullptr);
   delete m_pQuadTree;

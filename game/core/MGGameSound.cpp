@@ -39,8 +39,12 @@ namespace {
 // The hook that was there before ours (the quadtree's): ours calls it after forgetting the owner.
 HX2DObjectManager::UnregisterHook s_pfnChainedUnregisterHook = nullptr;
 
+// However an object leaves the registry (deferred deletion, a zone banishing its spirit, a brain dropping an
+// action), nothing of the game may reach it afterwards: its sounds and effects, the game's own pointers to it and
+// its place in the deletion queue go with it.
 void OnObjectUnregistered(HX2DObject* pObject) {
   MGGame::ForgetOwner(pObject);
+  if (MGGame* pGame = MGGame::GetInstance()) pGame->ForgetObject(pObject);
   if (s_pfnChainedUnregisterHook) s_pfnChainedUnregisterHook(pObject);
 }
 
@@ -282,7 +286,12 @@ ErrorCodeID MGGame::PlaySound(str sSoundName, bool bLoop, int iSoundType, str sO
   // The owner first: a sound nobody owns could never be stopped.
   HX2DObject* pOwner = FindOwner(sObjectName, true);
   HX2D_CHECK(pOwner != NULL, ERROR_NULL_POINTER);
-  // A second instance of a sound the owner already has plays unrecorded: it has no record to erase.
+  // A second one-shot of a sound the owner already has plays unrecorded: it ends by itself and has no record to
+  // erase. A loop is never left unrecorded, since nothing could stop it: it replaces the recorded instance.
+  if (bLoop && HasRecordOf(pOwner, pSound)) {
+    TSoundInstanceRef pPrevious;
+    if (EraseSoundInstance(pOwner, pSound, pPrevious) == 0) pPrevious->Kill();
+  }
   bool bRecorded = !HasRecordOf(pOwner, pSound);
   TSoundInstanceRef pRef = pSound->Play(bLoop);
   if (!bLoop && bRecorded) pRef->SetCompleteAction(sm_pSoundEraser);
