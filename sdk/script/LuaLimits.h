@@ -2,6 +2,7 @@
 #define SDK_SCRIPT_LUALIMITS_H
 
 #include <cstddef>
+#include <cstdint>
 #include <lua5.1/lua.hpp>
 
 namespace lw {
@@ -9,18 +10,30 @@ namespace lw {
 // What one Lua universe (a state and its coroutines) may spend, and what it has spent. Every state the program
 // runs scripts in is made by NewState, so that a runaway script fails with a reported error instead of hanging or
 // exhausting the machine:
+// - instructions: a count hook charges every instruction run under one call made from C++, in every coroutine of
+//   the state (new coroutines get the hook, and making one costs what a coroutine could run before its hook
+//   first fires). The library functions whose work is not Lua instructions (pattern matching, building long
+//   strings, sorting...) charge their work through Charge, and every byte a running script makes the state
+//   allocate costs a little too. Once the budget is spent the hook raises on every instruction, so a pcall inside
+//   the script cannot catch the error and carry on; the budget is given back when the outermost call returns.
 // - memory: an allocator counts the bytes the state holds and refuses to grow past the cap while a script runs
 //   (Lua then raises "not enough memory"). Outside a run, the program's own pushes are never refused: an
 //   allocation failure there would have no protected call to land in.
-// - instructions: a count hook charges every instruction run under one call made from C++ (nested calls share
-//   the outermost one's budget). Once the budget is spent the hook raises on every instruction, so a pcall inside
-//   the script cannot catch the error and carry on; the budget is given back when the outermost call returns.
+// Both are process-wide where states nest: a call into a state made while a call into another (or the same) state
+// runs - an effect started by a script, whose particle script starts more - shares the budget of the outermost
+// call, whatever state that is in; and the memory cap bounds what every limited state holds together, so many small
+// states cannot add up to many caps.
 // Both limits come from the platform configuration when the state is made: "scriptmemorymax" (bytes) and
 // "scriptinstructionmax" (instructions per call).
 class LuaLimits {
 public:
   static constexpr size_t kDefaultMemoryMax = size_t(256) << 20;
   static constexpr long long kDefaultInstructionMax = 500000000LL;
+  // What a new coroutine costs: as many instructions as it may run before its count hook first fires.
+  static constexpr long long kThreadCost = 1000;
+  // Bytes a running script makes the state allocate per instruction charged, whatever made them (the VM's own
+  // concatenation and table building have no library function to charge them).
+  static constexpr size_t kAllocatedBytesPerInstruction = 4;
 
   // A new state with the counting allocator and the hook; null (nothing to free) when even that fails.
   static lua_State* NewState();
@@ -29,20 +42,35 @@ public:
   // The record of L's universe; null for a state not made by NewState (its calls then run unlimited).
   static LuaLimits* Of(lua_State* L);
 
+  // Adds n instructions to the running call's count, for work a library function does in C. Over the budget,
+  // it does what the hook does: the call is stopped with "script stopped", a Lua error that no pcall in the
+  // script can get past for good. Raises, so only for C functions that Lua calls; does nothing outside a call
+  // from the program and on a state not made by NewState.
+  static void Charge(lua_State* L, long long n);
+  // Puts the budget's hook on a coroutine made from C (coroutines made by scripts get it as they are made).
+  static void Watch(lua_State* co);
+  // The serial number of the outermost call running now (0 when none ever ran): what counts "per call" for the
+  // things scripts may only do so much of in one call.
+  static uint64_t GetRunSerial();
+  // The bytes every state made by NewState holds together.
+  static size_t GetTotalMemoryUsed();
+
   // 0 keeps the current value.
   void SetMemoryMax(size_t iBytes);
   void SetInstructionMax(long long iInstructions);
   size_t GetMemoryMax() const { return m_iMemoryMax; }
   long long GetInstructionMax() const { return m_iInstructionMax; }
   size_t GetMemoryUsed() const { return m_iMemoryUsed; }
-  // True from the moment the budget ran out until the outermost call made from C++ returns.
-  bool IsBudgetSpent() const { return m_bBudgetSpent; }
+  // True from the moment the running call's budget ran out until the outermost call made from C++ returns.
+  bool IsBudgetSpent() const;
 
-  // Brackets every protected call the program makes into L (LuaCall does it): the outermost scope starts a fresh
-  // instruction budget, and leaving it rearms the hook of the thread that ran out, if any.
+  // Brackets every protected call the program makes into L (LuaCall does it): the outermost scope in the process
+  // starts a fresh instruction budget, the state's own or iInstructionMax when that is smaller (0: the state's), and
+  // leaving the scope rearms the hook of the thread that ran out, if any. A scope opened while another call runs
+  // shares that call's budget and ignores iInstructionMax.
   class CallScope {
   public:
-    explicit CallScope(lua_State* L);
+    explicit CallScope(lua_State* L, long long iInstructionMax = 0);
     ~CallScope();
     CallScope(const CallScope&) = delete;
     CallScope& operator=(const CallScope&) = delete;
@@ -57,13 +85,15 @@ private:
   static void* Allocate(void* pUserData, void* pBlock, size_t iOldSize, size_t iNewSize);
   static void CountHook(lua_State* L, lua_Debug* pInfo);
   static void ArmHook(lua_State* L, int iEvery);
+  // Marks the budget spent and raises the error that stops the running call.
+  static void Stop(lua_State* L);
 
   size_t m_iMemoryUsed = 0;
   size_t m_iMemoryMax = kDefaultMemoryMax;
-  long long m_iInstructions = 0;
   long long m_iInstructionMax = kDefaultInstructionMax;
   int m_iCallDepth = 0;
-  bool m_bBudgetSpent = false;
+  // The thread the outermost scope on this state was opened with, alive while the scope lasts.
+  lua_State* m_pCalledThread = nullptr;
   bool m_bMemoryRefused = false;
 };
 

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <lua5.1/lauxlib.h>
 
+#include "sdk/script/LuaLimits.h"
+
 // The functions here raise Lua errors, which unwind with longjmp: nothing on their frames may own a resource.
 
 namespace lw {
@@ -30,15 +32,39 @@ struct MatchState {
   int iLevel; // captures open or closed so far
   int iDepth;
   long iSteps;
+  long iUncharged; // steps not yet charged to the script's instruction budget
   Capture captures[kMaxCaptures];
 };
 
 int Byte(char c) { return static_cast<unsigned char>(c); }
 
+// The steps also count against the instruction budget of the call (LuaLimits), a thousand at a time and what is
+// left when the function returns: a script calling a pattern function in a loop spends its budget on the matching
+// too, not only on the few instructions of the loop.
+const long kStepsPerCharge = 1000;
+
 void Charge(MatchState* ms, long iSteps) {
   ms->iSteps += iSteps;
   if (ms->iSteps > kMaxPatternSteps) luaL_error(ms->L, "pattern too complex (more than %d steps)", int(kMaxPatternSteps));
+  ms->iUncharged += iSteps;
+  if (ms->iUncharged >= kStepsPerCharge) {
+    long n = ms->iUncharged;
+    ms->iUncharged = 0;
+    LuaLimits::Charge(ms->L, n);
+  }
 }
+
+void ChargeRest(MatchState* ms) {
+  long n = ms->iUncharged;
+  ms->iUncharged = 0;
+  LuaLimits::Charge(ms->L, n);
+}
+
+// Steps a single-character class costs beyond the one every item costs: a set is compared character by character,
+// so a long one costs in proportion (about as long as a step per this many characters).
+const long kSetBytesPerStep = 4;
+
+long ClassCost(const char* p, const char* pEnd) { return *p == '[' ? static_cast<long>(pEnd - p) / kSetBytesPerStep : 0; }
 
 int CheckCapture(MatchState* ms, int l) {
   l -= '1';
@@ -143,8 +169,12 @@ const char* MatchBalance(MatchState* ms, const char* s, const char* p) {
 
 const char* MaxExpand(MatchState* ms, const char* s, const char* p, const char* pEnd) {
   ptrdiff_t i = 0;
-  while (s + i < ms->pSrcEnd && SingleMatch(Byte(s[i]), p, pEnd)) i++;
-  Charge(ms, i);
+  const long iCost = ClassCost(p, pEnd);
+  while (s + i < ms->pSrcEnd && SingleMatch(Byte(s[i]), p, pEnd)) {
+    i++;
+    if (iCost > 0) Charge(ms, iCost);
+  }
+  Charge(ms, i + iCost);
   // The longest run first, then one repetition less at a time.
   for (; i >= 0; --i) {
     if (const char* res = Match(ms, s + i, pEnd + 1)) return res;
@@ -153,8 +183,10 @@ const char* MaxExpand(MatchState* ms, const char* s, const char* p, const char* 
 }
 
 const char* MinExpand(MatchState* ms, const char* s, const char* p, const char* pEnd) {
+  const long iCost = ClassCost(p, pEnd);
   for (;;) {
     if (const char* res = Match(ms, s, pEnd + 1)) return res;
+    Charge(ms, iCost);
     if (s < ms->pSrcEnd && SingleMatch(Byte(*s), p, pEnd)) s++;
     else return nullptr;
   }
@@ -217,6 +249,7 @@ const char* DoMatch(MatchState* ms, const char* s, const char* p) {
           const char* pEnd = ClassEnd(ms, p);
           int previous = s == ms->pSrcInit ? 0 : Byte(*(s - 1));
           int current = s < ms->pSrcEnd ? Byte(*s) : 0;
+          Charge(ms, 2 * ClassCost(p, pEnd));
           if (MatchBracketClass(previous, p, pEnd - 1) || !MatchBracketClass(current, p, pEnd - 1)) return nullptr;
           p = pEnd;
           continue;
@@ -232,6 +265,7 @@ const char* DoMatch(MatchState* ms, const char* s, const char* p) {
         break;
     }
     const char* pEnd = ClassEnd(ms, p);
+    Charge(ms, ClassCost(p, pEnd));
     bool bMatched = s < ms->pSrcEnd && SingleMatch(Byte(*s), p, pEnd);
     switch (*pEnd) {
       case '?':
@@ -272,6 +306,7 @@ void InitState(MatchState* ms, lua_State* L, const char* s, size_t len) {
   ms->pSrcInit = s;
   ms->pSrcEnd = s + len;
   ms->iSteps = 0;
+  ms->iUncharged = 0;
   StartMatch(ms);
 }
 
@@ -321,7 +356,8 @@ int FindAux(lua_State* L, bool bFind) {
   if (init < 0) init = 0;
   else if (static_cast<size_t>(init) > iSrcLen) init = static_cast<ptrdiff_t>(iSrcLen);
   if (bFind && (lua_toboolean(L, 4) || std::strpbrk(p, kSpecials) == nullptr)) {
-    // A plain search: memmem is linear, whatever the texts.
+    // A plain search: memmem is linear, whatever the texts, and fast enough to cost little of the budget.
+    LuaLimits::Charge(L, static_cast<long long>(iSrcLen - static_cast<size_t>(init)) / 64);
     const void* pFound = iPatLen == 0 ? s + init : memmem(s + init, iSrcLen - static_cast<size_t>(init), p, iPatLen);
     if (pFound) {
       const char* s2 = static_cast<const char*>(pFound);
@@ -338,6 +374,7 @@ int FindAux(lua_State* L, bool bFind) {
     do {
       StartMatch(&ms);
       if (const char* res = Match(&ms, s1, p)) {
+        ChargeRest(&ms);
         if (bFind) {
           lua_pushinteger(L, s1 - s + 1);
           lua_pushinteger(L, res - s);
@@ -346,6 +383,7 @@ int FindAux(lua_State* L, bool bFind) {
         return PushCaptures(&ms, s1, res);
       }
     } while (s1++ < ms.pSrcEnd && !bAnchor);
+    ChargeRest(&ms);
   }
   lua_pushnil(L);
   return 1;
@@ -368,9 +406,11 @@ int GmatchStep(lua_State* L) {
       if (e == src) newStart++; // an empty match: move on at least one character
       lua_pushinteger(L, newStart);
       lua_replace(L, lua_upvalueindex(3));
+      ChargeRest(&ms);
       return PushCaptures(&ms, src, e);
     }
   }
+  ChargeRest(&ms);
   return 0;
 }
 
@@ -466,6 +506,7 @@ int Gsub(lua_State* L) {
     if (bAnchor) break;
   }
   luaL_addlstring(&b, src, static_cast<size_t>(ms.pSrcEnd - src));
+  ChargeRest(&ms);
   luaL_pushresult(&b);
   lua_pushinteger(L, n);
   return 2;
@@ -478,6 +519,14 @@ void ReplacePatternFunctions(lua_State* L) {
   for (const luaL_Reg& f : functions) {
     lua_pushcfunction(L, f.func);
     lua_setfield(L, -2, f.name);
+  }
+  // Lua 5.1 built with its 5.0 compatibility keeps gmatch's old name, gfind, on Lua's own unbounded matcher.
+  lua_getfield(L, -1, "gfind");
+  bool bHasGfind = !lua_isnil(L, -1);
+  lua_pop(L, 1);
+  if (bHasGfind) {
+    lua_getfield(L, -1, "gmatch");
+    lua_setfield(L, -2, "gfind");
   }
 }
 

@@ -1,7 +1,9 @@
 #include "sdk/script/LuaSandbox.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <lua5.1/lauxlib.h>
 
@@ -10,10 +12,18 @@
 #include "sdk/script/LuaRegister.h"
 #include "sdk/script/LuaLimits.h"
 #include "sdk/script/LuaPattern.h"
+#include "sdk/storage/TFile.h"
 
 namespace lw {
 
 namespace {
+
+// A full collection costs about an instruction per this many bytes the state holds.
+const size_t kCollectedBytesPerInstruction = 4;
+
+// DebugOut writes to the error log: what one call, and all the calls of one call from the program, may add to it.
+const size_t kDebugOutPerCall = 4096;
+const size_t kDebugOutPerRun = 65536;
 
 void OpenLib(lua_State* L, const char* sName, lua_CFunction fnOpen) {
   lua_pushcfunction(L, fnOpen);
@@ -71,18 +81,32 @@ int SafeSetfenv(lua_State* L) {
   return 1;
 }
 
-// Lua's collectgarbage (its first upvalue), without the options that would stop or slow the collector for every
-// script sharing the state.
-int SafeCollectGarbage(lua_State* L) {
-  const char* sOption = luaL_optstring(L, 1, "collect");
-  for (const char* sRefused : {"stop", "setpause", "setstepmul"}) {
-    if (std::strcmp(sOption, sRefused) == 0) return luaL_error(L, "collectgarbage(\"%s\") is not allowed", sOption);
-  }
+// Calls the function a wrapper holds as its first upvalue with the wrapper's arguments; the number of results,
+// which then stand from 1 up.
+int CallOriginal(lua_State* L) {
   int n = lua_gettop(L);
   lua_pushvalue(L, lua_upvalueindex(1));
   lua_insert(L, 1);
   lua_call(L, n, LUA_MULTRET);
   return lua_gettop(L);
+}
+
+// The library functions below do work in C that no instruction counts; each charges the running call's budget
+// for it (LuaLimits::Charge): one instruction per byte it produces or per element it moves, before the work where
+// the size is known.
+
+// Lua's collectgarbage (its first upvalue), without the options that would stop or slow the collector for every
+// script sharing the state. A full collection walks everything the state holds, and is charged for it.
+int SafeCollectGarbage(lua_State* L) {
+  const char* sOption = luaL_optstring(L, 1, "collect");
+  for (const char* sRefused : {"stop", "setpause", "setstepmul"}) {
+    if (std::strcmp(sOption, sRefused) == 0) return luaL_error(L, "collectgarbage(\"%s\") is not allowed", sOption);
+  }
+  const LuaLimits* pLimits = LuaLimits::Of(L);
+  if (pLimits && (std::strcmp(sOption, "collect") == 0 || std::strcmp(sOption, "step") == 0)) {
+    LuaLimits::Charge(L, static_cast<long long>(pLimits->GetMemoryUsed() / kCollectedBytesPerInstruction));
+  }
+  return CallOriginal(L);
 }
 
 // Lua's string.rep (its first upvalue), refusing at once what could only end in "not enough memory" after a long
@@ -98,22 +122,105 @@ int SafeStringRep(lua_State* L) {
   const LuaLimits* pLimits = LuaLimits::Of(L);
   double max = pLimits ? static_cast<double>(pLimits->GetMemoryMax()) : static_cast<double>(INT_MAX);
   if (count * static_cast<double>(len) > max || count > INT_MAX) return luaL_error(L, "resulting string too large");
+  // Each repetition is a step of its own, whatever its length.
+  LuaLimits::Charge(L, static_cast<long long>(count) * static_cast<long long>(len + 1));
   lua_settop(L, 2);
-  lua_pushvalue(L, lua_upvalueindex(1));
-  lua_insert(L, 1);
-  lua_call(L, 2, 1);
-  return 1;
+  return CallOriginal(L);
+}
+
+// string.upper, lower and reverse (the first upvalue): a result as long as the text.
+int ChargedByLength(lua_State* L) {
+  size_t len = 0;
+  luaL_checklstring(L, 1, &len);
+  LuaLimits::Charge(L, static_cast<long long>(len));
+  return CallOriginal(L);
+}
+
+// string.sub and format (the first upvalue): charged for the text they made, once it is made (their results are
+// no longer than their arguments and what a format can add, so one call is short).
+int ChargedByResult(lua_State* L) {
+  int n = CallOriginal(L);
+  if (n > 0) LuaLimits::Charge(L, static_cast<long long>(lua_objlen(L, 1)));
+  return n;
+}
+
+// Lua's table.concat (its first upvalue): charged for the pieces it walked and the text it made.
+int SafeTableConcat(lua_State* L) {
+  luaL_checktype(L, 1, LUA_TTABLE);
+  double first = IntegerArg(L, 3, 1);
+  double last = lua_isnoneornil(L, 4) ? static_cast<double>(lua_objlen(L, 1)) : IntegerArg(L, 4, 0);
+  int n = CallOriginal(L);
+  double pieces = last >= first ? last - first + 1 : 0;
+  LuaLimits::Charge(L, static_cast<long long>(lua_objlen(L, 1)) + static_cast<long long>(std::min(pieces, 1e15)));
+  return n;
+}
+
+// Lua's table.sort (its first upvalue): about n log n comparisons.
+int SafeTableSort(lua_State* L) {
+  luaL_checktype(L, 1, LUA_TTABLE);
+  long long n = static_cast<long long>(lua_objlen(L, 1));
+  long long steps = n;
+  for (long long k = n; k > 1; k >>= 1) steps += n;
+  LuaLimits::Charge(L, steps);
+  return CallOriginal(L);
 }
 
 // Lua's table.insert (its first upvalue). Lua 5.1 moves every element between the position and the end one by one,
-// so a far negative position loops for billions of steps; positions below 0 are refused.
+// reading the position as an int: a position outside what an int holds wraps to a far negative one and loops for
+// billions of steps, and so does one below 0. Those are refused; the elements moved are charged.
 int SafeTableInsert(lua_State* L) {
-  if (lua_gettop(L) == 3 && IntegerArg(L, 2, 0) < 0) return luaL_error(L, "wrong position for 'insert'");
-  int n = lua_gettop(L);
-  lua_pushvalue(L, lua_upvalueindex(1));
-  lua_insert(L, 1);
-  lua_call(L, n, 0);
+  if (lua_gettop(L) == 3) {
+    luaL_checktype(L, 1, LUA_TTABLE);
+    double pos = IntegerArg(L, 2, 0);
+    if (pos < 0 || pos > INT_MAX) return luaL_error(L, "wrong position for 'insert'");
+    double end = static_cast<double>(lua_objlen(L, 1)) + 1;
+    if (end > pos) LuaLimits::Charge(L, static_cast<long long>(end - pos));
+  }
+  CallOriginal(L);
   return 0;
+}
+
+// Lua's table.remove (its first upvalue): the elements after the position move down one by one.
+int SafeTableRemove(lua_State* L) {
+  luaL_checktype(L, 1, LUA_TTABLE);
+  double end = static_cast<double>(lua_objlen(L, 1));
+  double pos = IntegerArg(L, 2, end);
+  if (pos >= 1 && pos < end) LuaLimits::Charge(L, static_cast<long long>(end - pos));
+  return CallOriginal(L);
+}
+
+// Lua's table.maxn, which walks every key of the table, charged as it walks.
+int SafeTableMaxn(lua_State* L) {
+  luaL_checktype(L, 1, LUA_TTABLE);
+  lua_Number max = 0;
+  long long walked = 0;
+  lua_pushnil(L);
+  while (lua_next(L, 1)) {
+    lua_pop(L, 1);
+    if (lua_type(L, -1) == LUA_TNUMBER && lua_tonumber(L, -1) > max) max = lua_tonumber(L, -1);
+    if (++walked == 1000) {
+      LuaLimits::Charge(L, walked);
+      walked = 0;
+    }
+  }
+  LuaLimits::Charge(L, walked);
+  lua_pushnumber(L, max);
+  return 1;
+}
+
+// coroutine.create and coroutine.wrap (the first upvalue). A new coroutine runs up to a hook period before its
+// count hook first fires, so a script making many short ones would run unseen: making one costs that period up
+// front (and is refused once the budget is spent), and the new thread gets the budget's hook.
+int SafeCoroutineNew(lua_State* L) {
+  LuaLimits::Charge(L, LuaLimits::kThreadCost);
+  int n = CallOriginal(L);
+  if (lua_isthread(L, 1)) {
+    LuaLimits::Watch(lua_tothread(L, 1));
+  } else if (lua_iscfunction(L, 1) && lua_getupvalue(L, 1, 1)) { // wrap: the thread is the closure's upvalue
+    LuaLimits::Watch(lua_tothread(L, -1));
+    lua_pop(L, 1);
+  }
+  return n;
 }
 
 // Lua's xpcall(f, handler), with the handler called once the error has unwound instead of at the point of the
@@ -153,6 +260,12 @@ void WrapField(lua_State* L, const char* sName, lua_CFunction fnWrapper) {
   lua_setfield(L, -2, sName);
 }
 
+// Replaces t[sName] (t on top) by fn.
+void SetField(lua_State* L, const char* sName, lua_CFunction fn) {
+  lua_pushcfunction(L, fn);
+  lua_setfield(L, -2, sName);
+}
+
 int RefuseWrite(lua_State* L) { return luaL_error(L, "the string metatable cannot be changed"); }
 
 // getmetatable("") answers a read-only view of the strings' metatable: s:sub() and getmetatable("").__index keep
@@ -178,10 +291,12 @@ void ProtectStringMetatable(lua_State* L) {
 
 
 // Lua's loadstring(s [, chunkname]), text only.
+// Compiling is charged one instruction per byte of text, like the other library work on long texts.
 int SafeLoadString(lua_State* L) {
   size_t len = 0;
   const char* s = luaL_checklstring(L, 1, &len);
   const char* sName = luaL_optstring(L, 2, s);
+  LuaLimits::Charge(L, static_cast<long long>(len));
   str error;
   if (LuaLoadChunk(L, s, len, sName, &error)) return 1;
   lua_pushnil(L);
@@ -225,6 +340,7 @@ int SafeLoad(lua_State* L) {
     text.append(p, len);
     lua_pop(L, 1);
   }
+  LuaLimits::Charge(L, static_cast<long long>(text.size()));
   str error;
   if (LuaLoadChunk(L, text.data(), text.size(), sName, &error)) return 1;
   lua_pushnil(L);
@@ -232,23 +348,71 @@ int SafeLoad(lua_State* L) {
   return 2;
 }
 
+// RunScript(path): a file read and compiled, charged like loadstring.
 int LuaRunScriptGlobal(lua_State* L) {
   size_t len = 0;
   const char* sPath = luaL_checklstring(L, 1, &len);
-  lua_pushboolean(L, LuaRunFile(L, str(sPath, len)));
+  str path(sPath, len), text;
+  if (!TFile::ReadAll(path, text)) {
+    ReportScriptError(Format("cannot read script \"%s\"", path.c_str()));
+    lua_pushboolean(L, 0);
+    return 1;
+  }
+  LuaLimits::Charge(L, static_cast<long long>(text.size()));
+  str chunkName = "@" + path;
+  lua_pushboolean(L, LuaRunChunk(L, text.data(), text.size(), chunkName.c_str(), 0));
   return 1;
 }
 
+// Appends at most iRoom bytes of text to out.
+void AppendUpTo(str& out, const char* p, size_t len, size_t iRoom) {
+  out.append(p, len < iRoom ? len : iRoom);
+}
+
+// DebugOut(...): its arguments as text, separated by spaces, to the debug sink. A script printing in a loop would
+// fill the log: a call writes at most kDebugOutPerCall bytes (marked "…(cut)" when there was more), and one call
+// from the program at most kDebugOutPerRun bytes in all, after which one line says the rest was dropped.
 int LuaDebugOut(lua_State* L) {
+  static uint64_t s_uRun = 0;
+  static size_t s_iWritten = 0;
+  static bool s_bDropSaid = false;
+  const uint64_t uRun = LuaLimits::GetRunSerial();
+  if (uRun != s_uRun) {
+    s_uRun = uRun;
+    s_iWritten = 0;
+    s_bDropSaid = false;
+  }
+  if (s_iWritten >= kDebugOutPerRun) {
+    if (!s_bDropSaid) ReportScriptDebug("DebugOut: the script wrote too much in one call; the rest is dropped");
+    s_bDropSaid = true;
+    return 0;
+  }
+  const size_t iKeep = kDebugOutPerCall + 1; // one byte more tells whether there was more
   int n = lua_gettop(L);
   str text;
-  for (int i = 1; i <= n; ++i) {
+  for (int i = 1; i <= n && text.size() < iKeep; ++i) {
     if (i > 1) text += ' ';
     int type = lua_type(L, i);
-    if (type == LUA_TSTRING || type == LUA_TNUMBER) text += LuaStringAt(L, i, "");
-    else if (type == LUA_TBOOLEAN) text += lua_toboolean(L, i) ? "true" : "false";
-    else text += lua_typename(L, type);
+    if (type == LUA_TSTRING) {
+      size_t len = 0;
+      const char* p = lua_tolstring(L, i, &len);
+      AppendUpTo(text, p, len, iKeep - std::min(text.size(), iKeep));
+    } else if (type == LUA_TNUMBER) {
+      text += LuaStringAt(L, i, "");
+    } else if (type == LUA_TBOOLEAN) {
+      text += lua_toboolean(L, i) ? "true" : "false";
+    } else {
+      text += lua_typename(L, type);
+    }
   }
+  if (text.size() > kDebugOutPerCall) {
+    size_t cut = kDebugOutPerCall;
+    // Not in the middle of a UTF-8 character.
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    text.resize(cut);
+    text += "\xE2\x80\xA6(cut)";
+  }
+  s_iWritten += text.size();
   ReportScriptDebug(text);
   return 0;
 }
@@ -271,9 +435,19 @@ int OpenAll(lua_State* L) {
   lua_pop(L, 1);
   lua_getfield(L, LUA_GLOBALSINDEX, LUA_TABLIBNAME);
   WrapField(L, "insert", SafeTableInsert);
+  WrapField(L, "remove", SafeTableRemove);
+  WrapField(L, "concat", SafeTableConcat);
+  WrapField(L, "sort", SafeTableSort);
+  SetField(L, "maxn", SafeTableMaxn);
+  lua_pop(L, 1);
+  lua_getfield(L, LUA_GLOBALSINDEX, LUA_COLIBNAME);
+  WrapField(L, "create", SafeCoroutineNew);
+  WrapField(L, "wrap", SafeCoroutineNew);
   lua_pop(L, 1);
   lua_getfield(L, LUA_GLOBALSINDEX, LUA_STRLIBNAME);
   WrapField(L, "rep", SafeStringRep);
+  for (const char* sName : {"upper", "lower", "reverse"}) WrapField(L, sName, ChargedByLength);
+  for (const char* sName : {"sub", "format"}) WrapField(L, sName, ChargedByResult);
   ReplacePatternFunctions(L);
   lua_pop(L, 1);
   ProtectStringMetatable(L);

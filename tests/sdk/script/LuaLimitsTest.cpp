@@ -76,6 +76,9 @@ TEST_F(LuaLimitsTest, TheBudgetIsGivenBackForEachCallFromTheProgram) {
 // A script over the memory cap fails with "not enough memory", what it built is reclaimed, and the program can
 // still push values into the state even while a global holds memory close to the cap.
 TEST_F(LuaLimitsTest, AScriptOverTheMemoryCapFailsAndTheStateGoesOn) {
+  // What a script allocates, and the string.rep of each entry of the hog, count against the budget too: filling
+  // the cap takes more than the small one.
+  m_pLimits->SetInstructionMax(50000000);
   const size_t before = m_pLimits->GetMemoryUsed();
   EXPECT_FALSE(m_pScript->DoLuaString("local t = {}; for i = 1, 1e9 do t[i] = i end"));
   EXPECT_TRUE(ErrorsMention("not enough memory")) << LastError();
@@ -116,10 +119,11 @@ TEST_F(LuaLimitsTest, AScriptOverTheMemoryCapFailsAndTheStateGoesOn) {
 // would grow the program past any cap, so the pieces count against the state's cap and load answers
 // "not enough memory" as Lua's own does. A chunk that fits still loads.
 TEST_F(LuaLimitsTest, ThePiecesOfALoadedChunkCountAgainstTheMemoryCap) {
-  // A tight budget keeps the run short should the pieces ever be gathered without a bound again.
+  // A tight budget keeps the run short should the pieces ever be gathered without a bound again (the piece is made
+  // before: making it costs more than that budget).
+  Run("Piece = string.rep(' ', 65536)");
   m_pLimits->SetInstructionMax(20000);
-  Run("local piece = string.rep(' ', 65536)"
-      "local f, e = load(function() return piece end)"
+  Run("local f, e = load(function() return Piece end)"
       "Loaded, Message = f and 1 or 0, e");
   EXPECT_EQ(m_pScript->GetGlobalNumber("Loaded", -1), 0);
   EXPECT_EQ(m_pScript->GetGlobalString("Message"), "not enough memory");
@@ -127,6 +131,144 @@ TEST_F(LuaLimitsTest, ThePiecesOfALoadedChunkCountAgainstTheMemoryCap) {
   Run("local pieces = { 'Answer = ', '4', '2' }"
       "local f = assert(load(function() return table.remove(pieces, 1) end)); f()");
   EXPECT_EQ(m_pScript->GetGlobalNumber("Answer"), 42);
+  ExpectStateWorks();
+}
+
+// Every coroutine spends the budget of the call that runs it: many short coroutines, each running less than a hook
+// period, once ran unseen. Once the budget is spent no new coroutine is made; coroutines within it work as ever.
+TEST_F(LuaLimitsTest, EveryCoroutineSpendsTheBudgetOfTheCallThatRunsIt) {
+  m_vErrors.clear();
+  EXPECT_FALSE(m_pScript->DoLuaString(Fixture("coroutine_fan_out.lua")));
+  EXPECT_TRUE(ErrorsMention("script stopped: it ran more than 2000000 instructions in one call")) << LastError();
+  EXPECT_EQ(m_pScript->GetGlobalString("Reached", "nil"), "nil");
+  ExpectStateWorks();
+
+  m_vErrors.clear();
+  EXPECT_FALSE(m_pScript->DoLuaString("local co = coroutine.create(function() while true do end end)"
+                                      "Stopped = coroutine.resume(co) and 0 or 1; Made = coroutine.create(print)"));
+  EXPECT_TRUE(ErrorsMention("script stopped")) << LastError();
+  EXPECT_EQ(m_pScript->GetGlobalNumber("Stopped"), 1);
+  EXPECT_EQ(m_pScript->GetGlobalString("Made", "nil"), "nil") << "a coroutine was made after the budget ran out";
+  ExpectStateWorks();
+
+  Run("local gen = coroutine.wrap(function() for i = 1, 3 do coroutine.yield(i) end end)"
+      "assert(gen() == 1 and gen() == 2 and gen() == 3)"
+      "local co = coroutine.create(function(a) local b = coroutine.yield(a + 1) return b * 2 end)"
+      "local ok1, v1 = coroutine.resume(co, 1); local ok2, v2 = coroutine.resume(co, 5)"
+      "assert(ok1 and v1 == 2 and ok2 and v2 == 10 and coroutine.status(co) == 'dead')"
+      "for i = 1, 500 do coroutine.wrap(function() end)() end");
+}
+
+// Work the library does in C counts against the budget of the call, so a loop of library calls ends like a loop of
+// instructions: pattern matching, text built or searched, tables sorted or shifted, collections, compiling. Each
+// case would run for seconds (or for good, unbounded) under a budget it never touched.
+TEST_F(LuaLimitsTest, LibraryWorkCountsAgainstTheBudget) {
+  m_pLimits->SetInstructionMax(100000000);
+  Run("Five = string.rep('a', 5000); S = string.rep('abcd', 2.5e5); T = {}; Big = {}"
+      "for i = 1, 1000 do T[i] = string.rep('t', 1000) end; for i = 1, 1e5 do Big[i] = -i end;"
+      "Src = '--[[' .. string.rep('x', 1e6) .. ']]'");
+  m_pLimits->SetInstructionMax(100000);
+  const char* loops[] = {
+      "for i = 1, 3 do pcall(string.find, Five, '.-.-.-.-.-b') end",
+      "for i = 1, 20 do local u = S:upper() end",
+      "for i = 1, 20 do local u = S:lower() end",
+      "for i = 1, 20 do local u = S:reverse() end",
+      "for i = 1, 20 do local u = string.rep('ab', 5e5) end",
+      "for i = 1, 20 do local u = S:sub(2) end",
+      "for i = 1, 20 do local u = string.format('%s.', S) end",
+      "for i = 1, 20 do local u = table.concat(T) end",
+      "for i = 1, 20 do local u = S .. 'x' end",
+      "for i = 1, 200 do local u = S:find('z', 1, true) end",
+      "for i = 1, 20 do local n = select(2, S:gsub('a', 'b')) end",
+      "for i = 1, 20 do table.sort(Big) end",
+      "for i = 1, 20 do table.insert(Big, 1, 0); table.remove(Big, 1) end",
+      "for i = 1, 20 do local m = table.maxn(Big) end",
+      "for i = 1, 20 do collectgarbage() end",
+      "for i = 1, 20 do loadstring(Src) end",
+  };
+  for (const char* loop : loops) {
+    SCOPED_TRACE(loop);
+    m_vErrors.clear();
+    EXPECT_FALSE(m_pScript->DoLuaString(str(loop) + "; Reached = true"));
+    EXPECT_TRUE(ErrorsMention("script stopped: it ran more than 100000 instructions in one call")) << LastError();
+    EXPECT_EQ(m_pScript->GetGlobalString("Reached", "nil"), "nil");
+  }
+  ExpectStateWorks();
+}
+
+// A call the program makes while a call into another state runs (a script starting an effect, whose script runs in
+// a state of its own) spends the budget of the outermost call: a chain of states cannot multiply it.
+TEST_F(LuaLimitsTest, ACallIntoAnotherStateSpendsTheBudgetOfTheCallRunning) {
+  TScript other;
+  lw::LuaLimits* pOther = lw::LuaLimits::Of(other.GetState());
+  ASSERT_NE(pOther, nullptr);
+  pOther->SetInstructionMax(kBudget);
+  ASSERT_TRUE(other.DoLuaString("function Work() local n = 0; for i = 1, 50000 do n = n + i end; return n end"));
+  lua_pushlightuserdata(L, &other);
+  lua_pushcclosure(L, [](lua_State* L) -> int {
+    TScript* pOtherScript = static_cast<TScript*>(lua_touserdata(L, lua_upvalueindex(1)));
+    lua_getglobal(pOtherScript->GetState(), "Work");
+    lua_pushboolean(L, pOtherScript->RunFunction(0, 0) == 0);
+    return 1;
+  }, 1);
+  lua_setglobal(L, "CallOther");
+
+  m_vErrors.clear();
+  EXPECT_FALSE(m_pScript->DoLuaString("for i = 1, 1000 do CallOther() end; Reached = true"));
+  EXPECT_TRUE(ErrorsMention("script stopped")) << LastError();
+  EXPECT_EQ(m_pScript->GetGlobalString("Reached", "nil"), "nil");
+  // Each state has its whole budget again for the next call from the program.
+  m_vErrors.clear();
+  EXPECT_TRUE(other.DoLuaString("for i = 1, 10 do Work() end")) << LastError();
+  ExpectStateWorks();
+}
+
+// The memory cap bounds what every limited state holds together: a script cannot get more room by starting
+// more states.
+TEST_F(LuaLimitsTest, TheMemoryCapBoundsEveryStateTogether) {
+  m_pLimits->SetInstructionMax(100000000);
+  TScript other;
+  lw::LuaLimits* pOther = lw::LuaLimits::Of(other.GetState());
+  ASSERT_NE(pOther, nullptr);
+  pOther->SetMemoryMax(kMemory);
+  // 12 MB here, then 6 MB there: each fits its state's cap, not both.
+  Run("local s = string.rep('x', 2^20); Held = {}; for i = 1, 12 do Held[i] = s .. i end");
+  const str kSixMegabytes = "local s = string.rep('y', 2^20); local t = {}; for i = 1, 6 do t[i] = s .. i end";
+  m_vErrors.clear();
+  EXPECT_FALSE(other.DoLuaString(kSixMegabytes));
+  EXPECT_TRUE(ErrorsMention("not enough memory")) << LastError();
+  EXPECT_LE(lw::LuaLimits::GetTotalMemoryUsed(), kMemory + (size_t(1) << 20));
+  Run("Held = nil; collectgarbage()");
+  EXPECT_TRUE(other.DoLuaString(kSixMegabytes)) << LastError();
+}
+
+// A call may ask for a smaller budget than its state's (an animation step does), also for a coroutine resumed from
+// the program; a call made while another runs shares the running one's budget instead.
+TEST_F(LuaLimitsTest, AnOutermostCallMayAskForASmallerBudget) {
+  Run("function Spin() while true do end end; function Count() local n = 0; for i = 1, 20000 do n = n + 1 end end");
+  {
+    lw::LuaLimits::CallScope scope(L, 10000);
+    lua_getglobal(L, "Spin");
+    EXPECT_NE(m_pScript->RunFunction(0, 0), 0);
+  }
+  EXPECT_TRUE(ErrorsMention("script stopped: it ran more than 10000 instructions in one call")) << LastError();
+  {
+    lw::LuaLimits::CallScope scope(L, 100000);
+    lua_getglobal(L, "Count");
+    EXPECT_EQ(m_pScript->RunFunction(0, 0), 0) << LastError();
+  }
+
+  lua_State* co = lua_newthread(L);
+  int iRef = luaL_ref(L, LUA_REGISTRYINDEX);
+  lua_getglobal(co, "Spin");
+  int status = 0;
+  {
+    lw::LuaLimits::CallScope scope(co, 10000);
+    status = lua_resume(co, 0);
+  }
+  EXPECT_EQ(status, LUA_ERRRUN);
+  EXPECT_NE(lw::LuaStringAt(co, -1, "").find("more than 10000 instructions"), str::npos) << lw::LuaStringAt(co, -1, "");
+  luaL_unref(L, LUA_REGISTRYINDEX, iRef);
   ExpectStateWorks();
 }
 

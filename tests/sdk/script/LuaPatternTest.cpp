@@ -96,7 +96,7 @@ TEST_F(LuaPatternTest, ResultsAndErrorsAreThoseOfLua) {
       "string.find(S, P, 1, true)", "string.match(S, P)", "string.match(S, P, -3)", "string.gmatch(S, P)",
       "string.gsub(S, P, '[%0]')", "string.gsub(S, P, '%1%%')", "string.gsub(S, P, F)", "string.gsub(S, P, R)",
       "string.gsub(S, P, 'x', 1)", "string.gsub(S, P, 'x', -1)", "string.gsub(S, P, '%')", "S:find(P)",
-      "S:gsub(P, 7)",
+      "S:gsub(P, 7)",           "string.gfind(S, P)",
   };
   for (const Case& c : cases) {
     for (const char* call : calls) ExpectSameAsLua(c.subject, c.pattern, call);
@@ -127,8 +127,10 @@ TEST_F(LuaPatternTest, RandomPatternsMatchAsInLua) {
   }
 }
 
-// The inputs that overflowed the C stack or ran for minutes now raise an error, from every pattern function.
+// The inputs that overflowed the C stack or ran for minutes now raise an error, from every pattern function
+// (gfind, gmatch's old name, included: it was Lua's own matcher still).
 TEST_F(LuaPatternTest, RunawayPatternsRaiseAnError) {
+  Run("assert(string.gfind == string.gmatch and (''):gfind('') ~= nil)");
   struct Case {
     const char* fixture;
     const char* mention;
@@ -136,6 +138,7 @@ TEST_F(LuaPatternTest, RunawayPatternsRaiseAnError) {
   const Case fixtures[] = {
       {"pattern_deep_recursion.lua", "pattern too complex"},
       {"pattern_backtracking.lua", "pattern too complex"},
+      {"pattern_gfind_deep_recursion.lua", "pattern too complex"},
   };
   for (const Case& c : fixtures) {
     SCOPED_TRACE(c.fixture);
@@ -145,7 +148,8 @@ TEST_F(LuaPatternTest, RunawayPatternsRaiseAnError) {
   }
   Run("S = string.rep('a', 5000); Deep = string.rep('a?', 2e5); Slow = '.-.-.-.-.-b'");
   const char* calls[] = {"S:match(Slow)", "S:gsub(Slow, '')", "S:gmatch(Slow)()", "S:find(Deep)",
-                         "S:match(Deep)", "S:gsub(Deep, '')", "S:gmatch(Deep)()", "S:find('(' .. Slow .. ')')"};
+                         "S:match(Deep)", "S:gsub(Deep, '')", "S:gmatch(Deep)()", "S:find('(' .. Slow .. ')')",
+                         "S:gfind(Slow)()", "S:gfind(Deep)()"};
   for (const char* call : calls) {
     SCOPED_TRACE(call);
     Run(lw::Format("Ok, Message = pcall(function() return %s end)", call));
@@ -156,6 +160,28 @@ TEST_F(LuaPatternTest, RunawayPatternsRaiseAnError) {
   // Long texts with simple patterns stay well within the bound.
   Run("local big = string.rep('word ', 200000); local n = select(2, big:gsub('%s+', ' ')); assert(n == 200000);"
       "assert(big:find('word$') == nil and #big:match('^(.-)%s*$') == 999999)");
+}
+
+// A set costs in proportion to its length wherever it is tried: alone, repeated, lazily, as a frontier. A long one
+// compared one step at a time at every place of a long text once ran for 25 seconds.
+TEST_F(LuaPatternTest, LongSetsCostInProportionToTheirLength) {
+  Run("Set = '[' .. string.rep('b', 2e4) .. ']'; Text = string.rep('a', 5000)");
+  const char* calls[] = {"Text:find(Set)", "Text:match(Set .. '*b')", "Text:gsub(Set .. '-b', '')",
+                         "Text:find('%f' .. Set)", "(Text .. 'b'):gmatch('[ab' .. Set:sub(2) .. '*')()"};
+  for (const char* call : calls) {
+    SCOPED_TRACE(call);
+    Run(lw::Format("Ok, Message = pcall(function() return %s end)", call));
+    EXPECT_EQ(m_pScript->GetGlobalString("Ok"), "");
+    EXPECT_NE(m_pScript->GetGlobalString("Message").substr(0, 200).find("pattern too complex"), str::npos)
+        << m_pScript->GetGlobalString("Message").substr(0, 200);
+  }
+  if (HasFailure()) return; // the whole input would take the old 25 seconds
+  m_vErrors.clear();
+  EXPECT_FALSE(m_pScript->DoLuaString(Fixture("pattern_long_set.lua")));
+  EXPECT_TRUE(ErrorsMention("pattern too complex")) << LastError();
+  // Short sets over long texts stay well within the bound.
+  Run("local big = string.rep('key = value, ', 50000);"
+      "assert(select(2, big:gsub('[%w_]+', '')) == 100000 and #big:match('^[^;]*$') == #big)");
 }
 
 } // namespace

@@ -1,3 +1,7 @@
+#include <sys/resource.h>
+
+#include <cstdlib>
+
 #include "tests/sdk/script/ScriptTestSupport.h"
 
 namespace {
@@ -9,6 +13,21 @@ protected:
     m_vErrors.clear();
     EXPECT_FALSE(m_pScript->DoLuaString(text)) << text;
     return LastError();
+  }
+
+  // Refused, in a child process allowed a few seconds of processor time: an input that once held the game for
+  // minutes fails the test quickly (the child is killed) instead of holding the test run.
+  void ExpectRefusedInChild(const str& text, const str& mention) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    auto child = [&] {
+      rlimit limit;
+      limit.rlim_cur = limit.rlim_max = 5;
+      setrlimit(RLIMIT_CPU, &limit);
+      m_vErrors.clear();
+      bool bRefused = !m_pScript->DoLuaString(text) && LastError().find(mention) != str::npos;
+      std::_Exit(bRefused ? 0 : 1);
+    };
+    EXPECT_EXIT(child(), ::testing::ExitedWithCode(0), "") << text;
   }
 };
 
@@ -63,11 +82,40 @@ TEST_F(LuaSandboxTest, LibraryCallsThatStopTheCollectorOrLoopForeverAreRefused) 
       "assert(newproxy == nil)");
 
   EXPECT_NE(Refused("table.insert({}, -2^31 + 2, 1)").find("wrong position"), str::npos) << LastError();
+  // A position past what an int holds wrapped to a far negative one.
+  for (const char* text : {"table.insert({}, 3 * 2^30, 1)", "table.insert({ 1, 2 }, 2^32 + 1, 1)", "table.insert({}, 1e300, 1)"})
+    ExpectRefusedInChild(text, "wrong position");
   EXPECT_NE(Refused("string.rep('ab', 2^40)").find("too large"), str::npos) << LastError();
   Run("local t = { 'b' }; table.insert(t, 'c'); table.insert(t, 1, 'a'); assert(table.concat(t) == 'abc')"
       "table.insert(t, 0, 'z'); assert(t[0] == 'z' and t[1] == nil and t[4] == 'c')"
       "assert(string.rep('', 2^31 - 1) == '' and string.rep('ab', 3) == 'ababab' and ('x'):rep(0) == '')"
-      "assert(string.rep('ab', -1) == '' and #string.rep('x', 1e6) == 1e6)");
+      "assert(string.rep('ab', -1) == '' and #string.rep('x', 1e6) == 1e6)"
+      "local u = { 1, 2 }; table.insert(u, 2^31 - 1, 'far'); assert(u[2^31 - 1] == 'far' and u[3] == nil)"
+      "table.insert(u, 2.5, 'x'); assert(u[2] == 'x' and u[3] == 2)");
+}
+
+// DebugOut writes to the error log: one call writes at most 4 KiB, marked where it was cut (never inside a
+// character), and one call from the program at most 64 KiB in all, then one line saying the rest is dropped.
+TEST_F(LuaSandboxTest, DebugOutCannotFloodTheLog) {
+  std::vector<str> lines;
+  lw::SetScriptDebugSink([&lines](const str& s) { lines.push_back(s); });
+  Run("DebugOut(string.rep('x', 4095) .. '\\195\\169' .. string.rep('y', 100000), 'more')");
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0], str(4095, 'x') + "\xE2\x80\xA6(cut)");
+  lines.clear();
+  Run("DebugOut(string.rep('z', 4096)); DebugOut('short', 1, true, {})");
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0], str(4096, 'z'));
+  EXPECT_EQ(lines[1], "short 1 true table");
+
+  lines.clear();
+  Run("for i = 1, 1000 do DebugOut(string.rep('w', 4096)) end");
+  ASSERT_EQ(lines.size(), 17u);
+  EXPECT_NE(lines.back().find("the rest is dropped"), str::npos) << lines.back();
+  // The next call from the program may write again.
+  lines.clear();
+  Run("DebugOut('again')");
+  EXPECT_EQ(lines, std::vector<str>{"again"});
 }
 
 } // namespace
