@@ -263,3 +263,20 @@ TEST_F(FxTest, EffectsStartingEffectsAreCappedInTotalAndPerParent) {
   EXPECT_EQ(many->GetChildren().size(), 16u);
   EXPECT_NE(ReadLog().find("an effect has 16 child effects already"), str::npos);
 }
+
+// A script that starts effects and then loops: every effect's script runs in a Lua state of its own, and each
+// once had a whole budget, so the tree held the game for one budget per effect (minutes). Calls made while the
+// first one runs share its budget: the tree stops with it.
+TEST_F(FxTest, EffectsStartedByAScriptShareTheBudgetOfTheCallThatStartedThem) {
+  TPlatform::SetConfig("scriptinstructionmax", "1000000");
+  InstallFixture("fx_looping_fan_out.lua");
+  auto fx = m_pManager->AddFx(2, "user:fx_looping_fan_out.lua", 0, 0, m_pRoot);
+  TPlatform::SetConfig("scriptinstructionmax", "");
+  ASSERT_TRUE(fx);
+  size_t total = 0, mostChildren = 0;
+  CountEffects(fx, &total, &mostChildren);
+  // The first chain down to the nesting limit, and at most one more child per level that stops at once.
+  EXPECT_LE(total, 17u);
+  EXPECT_NE(m_sScriptErrors.find("script stopped: it ran more than 1000000 instructions"), str::npos)
+      << m_sScriptErrors;
+}
