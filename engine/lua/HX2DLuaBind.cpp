@@ -71,3 +71,12 @@ bool LuaUnbind(lua_State* L, const char* sName) {
   lua_pushnil(L);
   return lw::LuaSafeSetTable(L, LUA_GLOBALSINDEX);
 }
+
+bool LuaDetachBoundObject(lua_State* L, int idx) {
+  if (!L || !lua_iscfunction(L, idx) || !lua_checkstack(L, 1)) return false;
+  lw::LuaStackGuard guard(L);
+  if (!lua_getupvalue(L, idx, 1) || !lua_isuserdata(L, -1) || lua_objlen(L, -1) < sizeof(void*)) return false;
+  void* pNull = nullptr;
+  std::memcpy(lua_touserdata(L, -1), &pNull, sizeof(pNull));
+  return true;
+}

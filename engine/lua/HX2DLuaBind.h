@@ -13,8 +13,10 @@
 //   LuaBindAdjustedMethod(L, "SetGameSpeed", pGame, &MGGame::SetGameSpeed);
 //
 // An object's pointer is copied into the record when its global is registered: the object must outlive the
-// global, or the global must be unbound (LuaUnbind) before the object goes. A global on the one instance of a
-// class that comes and goes (the game object) finds it at each call instead, and outlives it safely:
+// closure, or the closure must be detached from it (LuaDetachBoundObject) before the object goes - unbinding the
+// global is not enough, since a script may have kept a copy of it (Kept = DisableInput). A detached closure does
+// nothing, logs a warning naming itself and gives its failure result. A global on the one instance of a class that
+// comes and goes (the game object) finds it at each call instead, and outlives it safely:
 //
 //   LuaBindInstanceMethod<&MGGame::GetInstance>(L, "SetGatherFactor", &MGGame::SetGatherFactor);
 //   LuaBindInstanceMethod<&MGGame::GetInstance>(L, "GameInfos", &GameInfos);  // int GameInfos(MGGame*, TLuaTable*)
@@ -77,6 +79,9 @@ bool LuaRegisterClosure(lua_State* L, const char* sName, lua_CFunction pfnTrampo
 str LuaBoundName(lua_State* L);
 // Sets the global sName to nil.
 bool LuaUnbind(lua_State* L, const char* sName);
+// Makes the closure at idx, made by LuaBindMethod or LuaBindAdjustedMethod (never another), forget its object: every
+// later call warns and gives the failure result. False when idx holds no bound closure.
+bool LuaDetachBoundObject(lua_State* L, int idx);
 
 template <class T>
 struct LuaArg;  // only the types above convert
@@ -195,15 +200,20 @@ template <class R, class... A, bool bAdjusted>
 struct LuaMemberTrampoline<R(A...), bAdjusted> {
   typedef R (*Caller)(void* pObject, const void* pMember, A... args);
   struct Record {
-    void* pObject;
+    void* pObject;  // first, where LuaDetachBoundObject clears it
     Caller pfnCaller;
     hx2d_lua_detail::MemberBytes member;
     int32_t iAdjustment;  // bytes added to pObject before the call (adjusted form only)
   };
+  static_assert(offsetof(Record, pObject) == 0, "LuaDetachBoundObject clears the first pointer of the record");
 
   static int Call(lua_State* L) {
     const Record* pRecord = static_cast<const Record*>(lua_touserdata(L, lua_upvalueindex(1)));
     void* pObject = pRecord->pObject;
+    if (!pObject) {
+      LuaWarnNoInstance(L);
+      return LuaPushFailure<R>(L);
+    }
     if constexpr (bAdjusted) pObject = static_cast<char*>(pObject) + pRecord->iAdjustment;
     auto invoke = [pObject, pRecord](A... args) -> R {
       return pRecord->pfnCaller(pObject, &pRecord->member, std::move(args)...);

@@ -1,5 +1,7 @@
 #include "game/core/MGWindowGlobals.h"
 
+#include <algorithm>
+
 #include "sdk/script/LuaCall.h"
 #include "sdk/script/LuaStackGuard.h"
 #include "sdk/script/TScript.h"
@@ -7,45 +9,11 @@
 
 namespace {
 
-// Registry key (its address) of the table that gives every closure a window bound the serial number of that
-// binding. The closures are weak keys: one that Lua has dropped leaves the table, so a later closure made in
-// the same memory has no number until its own binding gives it one. An address alone could not tell them apart.
-const char kSerialsKey = 0;
-
-uint64_t g_uLastSerial = 0;
-
-void PushSerials(lua_State* L) {
-  lua_pushlightuserdata(L, const_cast<char*>(&kSerialsKey));
-  lua_rawget(L, LUA_REGISTRYINDEX);
-  if (lua_istable(L, -1)) return;
-  lua_pop(L, 1);
-  lua_newtable(L);
-  lua_newtable(L);
-  lua_pushstring(L, "__mode");
-  lua_pushstring(L, "k");
-  lua_rawset(L, -3);
-  lua_setmetatable(L, -2);
-  lua_pushlightuserdata(L, const_cast<char*>(&kSerialsKey));
-  lua_pushvalue(L, -2);
-  lua_rawset(L, LUA_REGISTRYINDEX);
-}
-
-// Pushes the value of the global; true when it is a bound closure. Read under protection, as the bindings set it:
-// a script's strict-globals __index raising for a name it set to nil must not end the program.
-bool PushBinding(lua_State* L, const str& name) {
-  if (!lua_checkstack(L, 6)) return false;
+// Pushes the value of the global. Read under protection, as the bindings set it: a script's strict-globals __index
+// raising for a name it set to nil must not end the program.
+void PushGlobal(lua_State* L, const str& name) {
   lua_pushlstring(L, name.data(), name.size());
-  return lw::LuaSafeGetTable(L, LUA_GLOBALSINDEX) && lua_iscfunction(L, -1) != 0;
-}
-
-// The serial number of the binding the global holds, 0 when it holds none of the windows' bindings.
-uint64_t BoundSerial(lua_State* L, const str& name) {
-  lw::LuaStackGuard guard(L);
-  if (!PushBinding(L, name)) return 0;
-  PushSerials(L);
-  lua_pushvalue(L, -2);
-  lua_rawget(L, -2);
-  return static_cast<uint64_t>(lua_tonumber(L, -1));
+  lw::LuaSafeGetTable(L, LUA_GLOBALSINDEX);
 }
 
 } // namespace
@@ -60,33 +28,40 @@ lua_State* MGWindowGlobals::GetState() const {
   return pScript ? pScript->GetState() : nullptr;
 }
 
-bool MGWindowGlobals::Remember(const char* sName) {
-  lua_State* L = GetState();
-  if (!L) return false;
-  lw::LuaStackGuard guard(L);
-  if (!PushBinding(L, sName)) return false;
-  PushSerials(L);
-  lua_pushvalue(L, -2);
-  // Whole numbers stay exact in a Lua number far beyond any count of bindings.
-  const uint64_t uSerial = ++g_uLastSerial;
-  lua_pushnumber(L, static_cast<lua_Number>(uSerial));
-  lua_rawset(L, -3);
-  for (auto& bound : m_vBound) {
-    if (bound.first == sName) {
-      bound.second = uSerial;
-      return true;
-    }
+int MGWindowGlobals::GetCount() const {
+  std::vector<str> names;
+  for (const Binding& binding : m_vBindings) {
+    if (std::find(names.begin(), names.end(), binding.m_sName) == names.end()) names.push_back(binding.m_sName);
   }
-  m_vBound.emplace_back(sName, uSerial);
+  return static_cast<int>(names.size());
+}
+
+bool MGWindowGlobals::Remember(const char* sName, bool bMethod) {
+  lua_State* L = GetState();
+  if (!L || (m_pState && m_pState != L) || !lua_checkstack(L, 4)) return false;
+  lw::LuaStackGuard guard(L);
+  PushGlobal(L, sName);
+  if (!lua_iscfunction(L, -1)) return false;
+  int iRef = luaL_ref(L, LUA_REGISTRYINDEX);
+  if (iRef == LUA_REFNIL || iRef == LUA_NOREF) return false;
+  m_pState = L;
+  m_vBindings.push_back({sName, iRef, bMethod});
   return true;
 }
 
 void MGWindowGlobals::Clear() {
   lua_State* L = GetState();
-  if (L) {
-    for (const auto& bound : m_vBound) {
-      if (BoundSerial(L, bound.first) == bound.second) LuaUnbind(L, bound.first.c_str());
+  // The closures live in the state they were made in; a state that is gone took them along.
+  if (L && L == m_pState && lua_checkstack(L, 6)) {
+    for (const Binding& binding : m_vBindings) {
+      lw::LuaStackGuard guard(L);
+      lua_rawgeti(L, LUA_REGISTRYINDEX, binding.m_iRef);
+      PushGlobal(L, binding.m_sName);
+      if (lua_rawequal(L, -1, -2)) LuaUnbind(L, binding.m_sName.c_str());
+      if (binding.m_bMethod) LuaDetachBoundObject(L, -2);
+      luaL_unref(L, LUA_REGISTRYINDEX, binding.m_iRef);
     }
   }
-  m_vBound.clear();
+  m_vBindings.clear();
+  m_pState = nullptr;
 }

@@ -1,18 +1,18 @@
 #ifndef GAME_CORE_MGWINDOWGLOBALS_H
 #define GAME_CORE_MGWINDOWGLOBALS_H
 
-#include <cstdint>
-#include <utility>
 #include <vector>
 
 #include "engine/lua/HX2DLuaBind.h"
 #include "sdk/core/Types.h"
 
 // The Lua globals a window registers for its layout's buttons while it is open ("FadeOut", "AcceptEvent"...).
-// They are bound through the engine's bindings (a closure over the window and one of its member functions) and
-// set back to nil when the window goes (Clear, or the destructor) - but only those that still hold what this
-// window bound: when a newer window has taken a name over (a dialog opened while the old one closes), its
-// global stays.
+// They are bound through the engine's bindings (a closure over the window and one of its member functions). When
+// the window goes (Clear, or the destructor) every closure it made forgets the window - a script may have kept a
+// copy (Kept = DisableInput), which then warns and does nothing instead of calling a deleted window - and the
+// globals that still hold one of them are set back to nil. A global a newer window has taken over (a dialog opened
+// while the old one closes) stays. The window holds its closures until then, so none of them can be collected and
+// its memory taken for another's.
 class MGWindowGlobals {
 public:
   // On the window manager's script.
@@ -24,26 +24,33 @@ public:
   template <class O, class M>
   bool BindMethod(const char* sName, O* pObject, M pMember) {
     lua_State* L = GetState();
-    return L && LuaBindMethod(L, sName, pObject, pMember) && Remember(sName);
+    return L && LuaBindMethod(L, sName, pObject, pMember) && Remember(sName, true);
   }
   template <class F>
   bool BindFunction(const char* sName, F pfnTarget) {
     lua_State* L = GetState();
-    return L && LuaBindFunction(L, sName, pfnTarget) && Remember(sName);
+    return L && LuaBindFunction(L, sName, pfnTarget) && Remember(sName, false);
   }
 
-  // Sets back to nil the globals that still hold this object's bindings, and forgets them all.
+  // Detaches every closure this object made, sets back to nil the globals that still hold one, and forgets them.
   void Clear();
-  int GetCount() const { return static_cast<int>(m_vBound.size()); }
+  // The names bound.
+  int GetCount() const;
 
 private:
-  lua_State* GetState() const;
-  // Gives the closure that now holds the name a serial number of its own, so that Clear can tell it from a
-  // later one.
-  bool Remember(const char* sName);
+  struct Binding {
+    str m_sName;
+    int m_iRef;       // the closure, in the registry
+    bool m_bMethod;   // a closure over an object, to detach
+  };
 
-  // Each name bound, with the serial number of this object's latest binding of it.
-  std::vector<std::pair<str, uint64_t>> m_vBound;
+  lua_State* GetState() const;
+  // Keeps the closure the global sName now holds.
+  bool Remember(const char* sName, bool bMethod);
+
+  std::vector<Binding> m_vBindings;
+  // The state the closures are kept in: they are let go only there.
+  lua_State* m_pState = nullptr;
 };
 
 #endif // GAME_CORE_MGWINDOWGLOBALS_H

@@ -346,3 +346,32 @@ TEST_F(LuaBindInstanceTest, WithNoInstanceEveryGlobalStaysDefinedDoesNothingAndG
   EXPECT_EQ(sLog.find("ERROR"), str::npos) << sLog;
   EXPECT_TRUE(Holds("type(Add) == 'function'"));
 }
+
+// A closure detached from its object (the object is going, and a script may have kept a copy of the closure)
+// reaches it no more: it warns, does nothing and gives its failure result, in the plain and the adjusted form.
+TEST_F(LuaBindInstanceTest, ADetachedMemberClosureWarnsAndGivesItsFailureResult) {
+  lua_State* L = Script()->GetState();
+  Villager villager;
+  Outer outer;
+  ASSERT_TRUE(LuaBindMethod(L, "VillagerAdd", &villager, &Tally::Add));
+  ASSERT_TRUE(LuaBindMethod(L, "VillagerDescribe", &villager, &Tally::Describe));
+  ASSERT_TRUE(LuaBindAdjustedMethod(L, "OuterAdd", reinterpret_cast<Tally*>(&outer), &Tally::Add,
+                                    static_cast<int32_t>(offsetof(Outer, m_tally))));
+  ASSERT_TRUE(Holds("VillagerAdd(2) == 2 and OuterAdd(3) == 3"));
+  for (const char* sName : {"VillagerAdd", "VillagerDescribe", "OuterAdd"}) {
+    lua_getglobal(L, sName);
+    EXPECT_TRUE(LuaDetachBoundObject(L, -1)) << sName;
+    lua_pop(L, 1);
+  }
+  EXPECT_TRUE(Holds("VillagerAdd(5) == 1 and VillagerDescribe() == '' and OuterAdd(5) == 1"));
+  EXPECT_EQ(villager.m_iTotal, 2);
+  EXPECT_EQ(outer.m_tally.m_iTotal, 3);
+  str sLog = ReadLog();
+  for (const char* sName : {"VillagerAdd", "VillagerDescribe", "OuterAdd"}) {
+    str sWarning = lw::Format("The Lua global \"%s\" was called while the object it acts on does not exist", sName);
+    EXPECT_NE(sLog.find(sWarning), str::npos) << sName << "\n" << sLog;
+  }
+  lua_pushnumber(L, 1);
+  EXPECT_FALSE(LuaDetachBoundObject(L, -1));
+  lua_pop(L, 1);
+}

@@ -11,6 +11,7 @@ namespace {
 
 struct Target {
   void Hit() { ++m_iHits; }
+  int Answer() { return ++m_iHits > 0 ? 0 : 1; }
   int m_iHits = 0;
 };
 
@@ -64,28 +65,50 @@ TEST_F(WindowGlobalsTest, AStrictGlobalTableNeverEndsTheProgramWhenTheWindowGoes
   EXPECT_EQ(target.m_iHits, 0);
 }
 
-TEST_F(WindowGlobalsTest, ANewerBindingStaysEvenWhereTheCollectorReusedTheOldOnesMemory) {
+// The window holds the closures it made until it goes, so the collector can never give the memory of one to a newer
+// binding (and a closing window never mistakes the newer one for its own).
+TEST_F(WindowGlobalsTest, ANewerBindingStaysAndTheOldClosureLivesAsLongAsItsWindow) {
   Target first, second;
   MGWindowGlobals firstGlobals, secondGlobals;
   ASSERT_TRUE(firstGlobals.BindMethod("FadeOut", &first, &Target::Hit));
   const void* pFirstRecord = RecordOf("FadeOut");
   ASSERT_NE(pFirstRecord, nullptr);
-  // Another window takes the name over, then binds it again now and then; once the first window's
-  // closure is collected its memory goes to one of the later bindings.
-  bool bReused = false;
-  for (int i = 0; i < 200 && !bReused; ++i) {
+  // Another window takes the name over, then binds it again now and then, with collections in between.
+  for (int i = 0; i < 200; ++i) {
     ASSERT_TRUE(secondGlobals.BindMethod("FadeOut", &second, &Target::Hit));
     lua_gc(L(), LUA_GCCOLLECT, 0);
     ASSERT_TRUE(secondGlobals.BindMethod("FadeOut", &second, &Target::Hit));
-    bReused = RecordOf("FadeOut") == pFirstRecord;
+    ASSERT_NE(RecordOf("FadeOut"), pFirstRecord) << "the first window's closure was collected while it lives";
   }
-  if (!bReused) GTEST_SKIP() << "this allocator never gave the first record's memory out again";
 
   firstGlobals.Clear();
   ASSERT_TRUE(Script()->IsGlobalFunction("FadeOut"));
   ASSERT_TRUE(Script()->DoLuaString("FadeOut()"));
   EXPECT_EQ(second.m_iHits, 1);
   EXPECT_EQ(first.m_iHits, 0);
+}
+
+// A script may keep a copy of a window's global: once the window goes, the copy warns and gives its failure result
+// instead of calling the deleted window. So does every earlier binding of a name the window bound again.
+TEST_F(WindowGlobalsTest, ACopyOfAGlobalKeptByAScriptNoLongerReachesTheWindow) {
+  Target target;
+  auto pGlobals = std::make_unique<MGWindowGlobals>();
+  ASSERT_TRUE(pGlobals->BindMethod("DisableInput", &target, &Target::Hit));
+  ASSERT_TRUE(pGlobals->BindMethod("ErrorCatched", &target, &Target::Answer));
+  ASSERT_TRUE(Script()->DoLuaString("Kept, KeptAnswer = DisableInput, ErrorCatched; Kept()"));
+  ASSERT_TRUE(pGlobals->BindMethod("DisableInput", &target, &Target::Hit));
+  ASSERT_TRUE(Script()->DoLuaString("DisableInput(); Answered = KeptAnswer()"));
+  EXPECT_EQ(target.m_iHits, 3);
+  EXPECT_EQ(EvalNumber("Answered"), 0);
+
+  pGlobals.reset();
+  ASSERT_TRUE(Script()->DoLuaString("Kept(); Answered = KeptAnswer()"));
+  EXPECT_EQ(target.m_iHits, 3) << "a kept copy called the window after it went";
+  EXPECT_EQ(EvalNumber("Answered"), 1);
+  EXPECT_EQ(EvalNumber("(DisableInput == nil and ErrorCatched == nil) and 1 or 0"), 1);
+  str log = ReadLog();
+  EXPECT_NE(log.find("\"DisableInput\" was called while the object it acts on does not exist"), str::npos) << log;
+  EXPECT_NE(log.find("\"ErrorCatched\" was called while the object it acts on does not exist"), str::npos) << log;
 }
 
 } // namespace
