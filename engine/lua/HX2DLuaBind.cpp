@@ -25,6 +25,17 @@ float LuaNumberToFloat(double d) {
   return static_cast<float>(d);
 }
 
+double LuaToDouble(lua_State* L, int idx) {
+  return lua_isnumber(L, idx) ? static_cast<double>(lua_tonumber(L, idx)) : std::nan("");
+}
+
+float LuaNumberToFloatKeepingNaN(double d) {
+  if (std::isnan(d)) return std::nanf("");
+  if (d > FLT_MAX) return INFINITY;
+  if (d < -FLT_MAX) return -INFINITY;
+  return static_cast<float>(d);
+}
+
 TLuaTable* LuaArgToTable(lua_State* L, int idx) {
   lua_pushvalue(L, idx);
   TLuaTable* pTable = new TLuaTable(L);

@@ -32,6 +32,9 @@
 //   unsigned    result only: a number from 0 to 4294967295
 //   float       argument: the number in single precision (clamped into the float range, NaN gives 0);
 //               result: a number
+//   double      argument only: the number as it is, NaN and infinities included, and NaN for anything that is not
+//               a number (nil, a table, a text that reads as none). For targets that refuse what is not a finite
+//               number themselves, which a float argument would never let them see.
 //   bool        argument: Lua truth (only nil and false are false, 0 is true); result: a boolean
 //   TLuaTable*  argument: a wrapper on the value, valid during the call (deferred deletion, never delete it);
 //               result: the table (handed to TLuaTable::DeferDelete, so return one made for the caller),
@@ -57,6 +60,10 @@ int LuaToInt(lua_State* L, int idx);
 // and NaN gives 0.
 float LuaNumberToFloat(double d);
 inline float LuaToFloat(lua_State* L, int idx) { return LuaNumberToFloat(lua_tonumber(L, idx)); }
+double LuaToDouble(lua_State* L, int idx);
+// A number in single precision for a target that checks it: NaN stays NaN and a value beyond the float range
+// becomes the infinity of its sign, so that the target's finiteness check refuses both.
+float LuaNumberToFloatKeepingNaN(double d);
 inline bool LuaToBool(lua_State* L, int idx) { return lua_toboolean(L, idx) != 0; }
 TLuaTable* LuaArgToTable(lua_State* L, int idx);
 
@@ -96,6 +103,10 @@ struct LuaArg<int> {
 template <>
 struct LuaArg<float> {
   static float Get(lua_State* L, int idx) { return LuaToFloat(L, idx); }
+};
+template <>
+struct LuaArg<double> {
+  static double Get(lua_State* L, int idx) { return LuaToDouble(L, idx); }
 };
 template <>
 struct LuaArg<bool> {

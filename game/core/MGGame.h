@@ -209,58 +209,58 @@ class MGGame : public HX2DObject, public HX2DSingleton<MGGame> {
   str GetFactorSaveLines(const char* sFirstKey, const char* sLastKey) const;
 
   // The factors that scripts set and read (a value that is not a finite number is refused with a warning: it would
-  // reach positions, timers and the save).
-  void SetGatherFactor(float f) { SetFactor(m_fGatherFactor, f, "gather_factor"); }
+  // reach positions, timers and the save). The setters take the script's number as it is, so that they see a NaN.
+  void SetGatherFactor(double d) { SetFactor(m_fGatherFactor, d, "gather_factor"); }
   float GetGatherFactor() const { return m_fGatherFactor; }
-  void SetGatherFactorEvent(float f) { SetFactor(m_fGatherFactorEvent, f, "gather_factor_event"); }
+  void SetGatherFactorEvent(double d) { SetFactor(m_fGatherFactorEvent, d, "gather_factor_event"); }
   float GetGatherFactorEvent() const { return m_fGatherFactorEvent; }
-  void SetWorkFactor(float f) { SetFactor(m_fWorkFactor, f, "work_factor"); }
+  void SetWorkFactor(double d) { SetFactor(m_fWorkFactor, d, "work_factor"); }
   float GetWorkFactor() const { return m_fWorkFactor; }
-  void SetSourceRegenerationFactor(float f) { SetFactor(m_fSourceRegenerationFactor, f, "source_regeneration_factor"); }
+  void SetSourceRegenerationFactor(double d) { SetFactor(m_fSourceRegenerationFactor, d, "source_regeneration_factor"); }
   float GetSourceRegenerationFactor() const { return m_fSourceRegenerationFactor; }
-  void SetIntakenFoodPerCharacter(float f) { SetFactor(m_fFoodIntakenPerCharacter, f, "food_intaken_per_character"); }
+  void SetIntakenFoodPerCharacter(double d) { SetFactor(m_fFoodIntakenPerCharacter, d, "food_intaken_per_character"); }
   float GetIntakenFoodPerCharacter() const { return m_fFoodIntakenPerCharacter; }
-  void SetFaerieGainedFactor(float f) { SetFactor(m_fFaerieGainedFactor, f, "faerie_gained_factor"); }
+  void SetFaerieGainedFactor(double d) { SetFactor(m_fFaerieGainedFactor, d, "faerie_gained_factor"); }
   float GetFaerieGainedFactor() const { return m_fFaerieGainedFactor; }
-  void SetFaerieGainedFactorEvent(float f) { SetFactor(m_fFaerieGainedFactorEvent, f, "faerie_gained_factor_event"); }
+  void SetFaerieGainedFactorEvent(double d) { SetFactor(m_fFaerieGainedFactorEvent, d, "faerie_gained_factor_event"); }
   float GetFaerieGainedFactorEvent() const { return m_fFaerieGainedFactorEvent; }
-  void SetHungerDecrease(float f) { SetFactor(m_fHungerDecrease, f, "hunger_decrease"); }
+  void SetHungerDecrease(double d) { SetFactor(m_fHungerDecrease, d, "hunger_decrease"); }
   float GetHungerDecrease() const { return m_fHungerDecrease; }
-  void SetXpRatio(float f) { SetFactor(m_fXpFactor, f, "xp_gain_factor"); }
+  void SetXpRatio(double d) { SetFactor(m_fXpFactor, d, "xp_gain_factor"); }
   float GetXpRatio() const { return m_fXpFactor; }
-  void SetSocializeMoralIncrease(float f) { SetFactor(m_fSocializeMoralIncrease, f, "socialize_moral_increase"); }
+  void SetSocializeMoralIncrease(double d) { SetFactor(m_fSocializeMoralIncrease, d, "socialize_moral_increase"); }
   float GetSocializeMoralIncrease() const { return m_fSocializeMoralIncrease; }
-  void SetSocializeMoralIncreaseEvent(float f) {
-    SetFactor(m_fSocializeMoralIncreaseEvent, f, "socialize_moral_increase_event");
+  void SetSocializeMoralIncreaseEvent(double d) {
+    SetFactor(m_fSocializeMoralIncreaseEvent, d, "socialize_moral_increase_event");
   }
   float GetSocializeMoralIncreaseEvent() const { return m_fSocializeMoralIncreaseEvent; }
-  void SetEatFactor(float f) { SetFactor(m_fEatFactor, f, "eat_factor"); }
+  void SetEatFactor(double d) { SetFactor(m_fEatFactor, d, "eat_factor"); }
   float GetEatFactor() const { return m_fEatFactor; }
-  void SetPassiveMoral(float f) { SetFactor(m_fPassiveMoral, f, "passive_moral_increase"); }
+  void SetPassiveMoral(double d) { SetFactor(m_fPassiveMoral, d, "passive_moral_increase"); }
   float GetPassiveMoral() const { return m_fPassiveMoral; }
-  void SetPassiveMoralEvent(float f) { SetFactor(m_fPassiveMoralEvent, f, "passive_moral_increase_event"); }
+  void SetPassiveMoralEvent(double d) { SetFactor(m_fPassiveMoralEvent, d, "passive_moral_increase_event"); }
   float GetPassiveMoralEvent() const { return m_fPassiveMoralEvent; }
-  void SetPassiveCharacterSpeed(float f) { SetFactor(m_fPassiveCharacterSpeed, f, "passive_speed_increase"); }
+  void SetPassiveCharacterSpeed(double d) { SetFactor(m_fPassiveCharacterSpeed, d, "passive_speed_increase"); }
   float GetPassiveCharacterSpeed() const { return m_fPassiveCharacterSpeed; }
-  void SetPassiveCharacterSpeedEvent(float f) {
-    SetFactor(m_fPassiveCharacterSpeedEvent, f, "passive_speed_increase_event");
+  void SetPassiveCharacterSpeedEvent(double d) {
+    SetFactor(m_fPassiveCharacterSpeedEvent, d, "passive_speed_increase_event");
   }
   float GetPassiveCharacterSpeedEvent() const { return m_fPassiveCharacterSpeedEvent; }
-  void SetSpiritFearFactor(float f) { SetFactor(m_fSpiritFearFactor, f, "character_fear_factor_near_spirit"); }
+  void SetSpiritFearFactor(double d) { SetFactor(m_fSpiritFearFactor, d, "character_fear_factor_near_spirit"); }
   float GetSpiritFearFactor() const { return m_fSpiritFearFactor; }
-  void SetSpiritFearFactorEvent(float f) {
-    SetFactor(m_fSpiritFearFactorEvent, f, "character_fear_factor_near_spirit_event");
+  void SetSpiritFearFactorEvent(double d) {
+    SetFactor(m_fSpiritFearFactorEvent, d, "character_fear_factor_near_spirit_event");
   }
   float GetSpiritFearFactorEvent() const { return m_fSpiritFearFactorEvent; }
-  void SetMusicianResistanceFactor(float f) { SetFactor(m_fMusicianResistanceFactor, f, "musician_resistance_factor"); }
+  void SetMusicianResistanceFactor(double d) { SetFactor(m_fMusicianResistanceFactor, d, "musician_resistance_factor"); }
   float GetMusicianResistanceFactor() const { return m_fMusicianResistanceFactor; }
-  void SetPassiveMoralCollec(float f) { SetFactor(m_fPassiveMoralCollec, f, "passive_moral_collec"); }
-  void SetPassiveSpeedCollec(float f) { SetFactor(m_fPassiveSpeedCollec, f, "passive_speed_collec"); }
-  void SetGatherFactorCollec(float f) { SetFactor(m_fGatherFactorCollec, f, "gather_factor_collec"); }
-  void SetFaerieGainPerActionCollec(float f) {
-    SetFactor(m_fFaerieGainPerActionCollec, f, "faerie_gained_action_collec");
+  void SetPassiveMoralCollec(double d) { SetFactor(m_fPassiveMoralCollec, d, "passive_moral_collec"); }
+  void SetPassiveSpeedCollec(double d) { SetFactor(m_fPassiveSpeedCollec, d, "passive_speed_collec"); }
+  void SetGatherFactorCollec(double d) { SetFactor(m_fGatherFactorCollec, d, "gather_factor_collec"); }
+  void SetFaerieGainPerActionCollec(double d) {
+    SetFactor(m_fFaerieGainPerActionCollec, d, "faerie_gained_action_collec");
   }
-  void SetBanquetCostPerCharacter(float f) { SetFactor(m_fBanquetCostPerCharacter, f, "banquet_cost_per_character"); }
+  void SetBanquetCostPerCharacter(double d) { SetFactor(m_fBanquetCostPerCharacter, d, "banquet_cost_per_character"); }
   float GetBanquetCostPerCharacter() const { return m_fBanquetCostPerCharacter; }
   // The factors only the program reads.
   float GetMoralHungerDecrease() const { return m_fMoralHungerDecrease; }
@@ -478,8 +478,9 @@ class MGGame : public HX2DObject, public HX2DSingleton<MGGame> {
   static MGMusicEraser* sm_pMusicEraser;
 
   // ---- Tuning factors, flags and names (MGGameTuning.cpp) ----
-  // Stores a factor a script or the program gives; a value that is not a finite number is refused with a warning.
-  static void SetFactor(float& fFactor, float fValue, const char* sKey);
+  // Stores a factor a script or the program gives; a value that is not a finite number, or beyond what the float
+  // holds, is refused with a warning.
+  static void SetFactor(float& fFactor, double dValue, const char* sKey);
   // The factors: every one is set by the "GameInfos" record before use; 0 until then, except the away time's
   // decrease factor, which the record may leave at its start value.
   float m_fGatherFactor = 0.f;

@@ -1,6 +1,7 @@
 #include "game/core/MGGame.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstring>
 
@@ -117,14 +118,14 @@ str MGGame::GetFactorSaveLines(const char* sFirstKey, const char* sLastKey) cons
   return sLines;
 }
 
-void MGGame::SetFactor(float& fFactor, float fValue, const char* sKey) {
-  if (!std::isfinite(fValue)) {
+void MGGame::SetFactor(float& fFactor, double dValue, const char* sKey) {
+  if (!std::isfinite(dValue) || std::fabs(dValue) > FLT_MAX) {
     str sText = lw::Format("the factor %s was given a value that is not a number; it keeps %f", sKey,
                            static_cast<double>(fFactor));
     HX2D_WARNING(sText.c_str());
     return;
   }
-  fFactor = fValue;
+  fFactor = static_cast<float>(dValue);
 }
 
 void MGGame::AddMoralThreshold(float fMoral) {

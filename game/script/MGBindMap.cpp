@@ -128,14 +128,16 @@ void CheckTiles() {
   if (CheckTileGrid() != 0) MGHost::Get()->SetGameWindowError();
 }
 
-// Bound to the background of the game running when called: after the game has gone it only warns.
-void MoveCamera(float fX, float fY, float fSpeed, str sCallback) {
+// Bound to the background of the game running when called: after the game has gone it only warns. The numbers
+// come as the script gave them, so that the background refuses a point or a speed that is not a number.
+void MoveCamera(double dX, double dY, double dSpeed, str sCallback) {
   MGBackground* pBackground = MGBackground::GetInstance();
   if (!pBackground) {
     HX2D_WARNING("MoveCamera: no game is running, the call does nothing");
     return;
   }
-  pBackground->MoveCamera(fX, fY, fSpeed, sCallback);
+  pBackground->MoveCamera(LuaNumberToFloatKeepingNaN(dX), LuaNumberToFloatKeepingNaN(dY),
+                          LuaNumberToFloatKeepingNaN(dSpeed), sCallback);
 }
 
 const MGLuaGlobal<> kGlobals[] = {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstddef>
 #include <memory>
 
@@ -20,6 +21,7 @@ void TakeStr(str s) { g_sSeen = "[" + s + "]" + std::to_string(s.size()); }
 void TakeStrRef(const str& s) { g_sSeen = "<" + s + ">"; }
 void TakeInt(int i) { g_sSeen = std::to_string(i); }
 void TakeFloat(float f) { g_sSeen = lw::Format("%.9g", static_cast<double>(f)); }
+void TakeDouble(double d) { g_sSeen = std::isnan(d) ? str("nan") : lw::Format("%.17g", d); }
 void TakeBool(bool b) { g_sSeen = b ? "true" : "false"; }
 void TakeTable(TLuaTable* pTable) { g_sSeen = lw::Format("%g", pTable->GetNumber("x", -1)); }
 int TakeMany(str a, int b, float c, bool d, TLuaTable* e) {
@@ -78,6 +80,7 @@ TEST_F(LuaBindTest, ArgumentsConvertByPosition) {
   ASSERT_TRUE(LuaBindFunction(L(), "TakeStrRef", &TakeStrRef));
   ASSERT_TRUE(LuaBindFunction(L(), "TakeInt", &TakeInt));
   ASSERT_TRUE(LuaBindFunction(L(), "TakeFloat", &TakeFloat));
+  ASSERT_TRUE(LuaBindFunction(L(), "TakeDouble", &TakeDouble));
   ASSERT_TRUE(LuaBindFunction(L(), "TakeBool", &TakeBool));
   ASSERT_TRUE(LuaBindFunction(L(), "TakeTable", &TakeTable));
   struct Case {
@@ -106,6 +109,14 @@ TEST_F(LuaBindTest, ArgumentsConvertByPosition) {
       {"TakeFloat(-1/0)", "-3.40282347e+38"},
       {"TakeFloat(0/0)", "0"},
       {"TakeFloat('1.5')", "1.5"},
+      {"TakeDouble(0.1)", "0.10000000000000001"},  // the number as it is, for targets that check it themselves
+      {"TakeDouble(1e300)", "1.0000000000000001e+300"},
+      {"TakeDouble(-1/0)", "-inf"},
+      {"TakeDouble(0/0)", "nan"},
+      {"TakeDouble('2.5')", "2.5"},
+      {"TakeDouble('two')", "nan"},  // not a number is no number, not 0
+      {"TakeDouble(nil)", "nan"},
+      {"TakeDouble({})", "nan"},
       {"TakeBool(0)", "true"},  // 0 is true in Lua
       {"TakeBool('')", "true"},
       {"TakeBool(nil)", "false"},

@@ -293,6 +293,22 @@ TEST_F(BindGameTest, OnceTheGameHasGoneItsGlobalsOnlyWarnAndAnswerTheirFailureVa
   EXPECT_TRUE(Holds("select('#', SetGatherFactor(2)) == 0 and GetGatherFactor() == 2"));
 }
 
+// A tuning factor that is not a number reaches the game as such, which refuses it with a warning and keeps the
+// value it had: not a 0 (or the float range's end) that the conversion made of it.
+TEST_F(BindGameTest, ATuningFactorThatIsNotANumberIsRefused) {
+  ASSERT_TRUE(Holds("select('#', SetGatherFactor(2)) == 0 and GetGatherFactor() == 2"));
+  for (const char* sCall : {"SetGatherFactor(0/0)", "SetGatherFactor(1/0)", "SetGatherFactor(-1e300)",
+                            "SetGatherFactor('much')", "SetGatherFactor()", "SetGatherFactor({})"}) {
+    size_t uLogBefore = ReadLog().size();
+    ASSERT_TRUE(Script()->DoLuaString(sCall)) << sCall;
+    EXPECT_EQ(m_pGame->GetGatherFactor(), 2.f) << sCall;
+    EXPECT_NE(ReadLog().find("the factor gather_factor was given a value that is not a number", uLogBefore),
+              str::npos)
+        << sCall << ": " << ReadLog();
+  }
+  EXPECT_TRUE(Holds("select('#', SetWorkFactor('1.5')) == 0 and GetWorkFactor() == 1.5"));
+}
+
 TEST_F(BindGameTest, TheSampleVillagesNewGameRecordApplies) {
   // The level's tuning (package/main.lua), then the new game's record, as a new game runs them.
   ASSERT_TRUE(Script()->RunScript("package/main.lua")) << ReadLog();

@@ -191,6 +191,19 @@ TEST_F(BindMapTest, MoveCameraReachesTheGamesBackgroundAndOnlyWarnsWithoutOne) {
   EXPECT_EQ(m_pBackground->GetCameraSpeed(), 400.f);
   EXPECT_EQ(m_pBackground->GetEndMoveCallback(), "OnArrived");
 
+  // A point or a speed that is not a number reaches the background as such, which refuses it: the move under way
+  // goes on, and each refusal is reported.
+  const char* refused[] = {"MoveCamera(0/0, 0/0, 100, 'Lost')", "MoveCamera(1e300, 5, 100, 'Lost')",
+                           "MoveCamera(5, 1/0, 100, 'Lost')", "MoveCamera(5, 5, 'fast', 'Lost')",
+                           "MoveCamera(5, 5, 0/0, 'Lost')", "MoveCamera()"};
+  for (const char* sCall : refused) {
+    size_t uLogBefore = ReadLog().size();
+    ASSERT_TRUE(Run(sCall)) << sCall;
+    EXPECT_EQ(m_pBackground->GetCameraRequest(), TVec2(200, 850)) << sCall;
+    EXPECT_EQ(m_pBackground->GetEndMoveCallback(), "OnArrived") << sCall;
+    EXPECT_NE(ReadLog().find("std::isfinite", uLogBefore), str::npos) << sCall << ": " << ReadLog();
+  }
+
   // The game is gone but the global stays: it does nothing, and says so.
   MGBackground::DestroyInstance();
   m_pBackground = nullptr;
