@@ -30,17 +30,18 @@ bool CanWriteTarget(const str& native) {
   return S_ISREG(st.st_mode);
 }
 
-// Every replacement gets a name of its own, "<name>.<pid>.<n>.tmp", in the target's folder (a rename only replaces
-// atomically within one file system): two writers of the same file, in this program or in another copy of it, never
-// write into each other's temporary file.
-const char kTempSuffix[] = ".tmp";
+// Every replacement gets a name of its own, "<name>.<pid>.<n>.bramblewick-tmp", in the target's folder (a rename only
+// replaces atomically within one file system): two writers of the same file, in this program or in another copy of
+// it, never write into each other's temporary file. The suffix is the game's own: the start-up clean-up removes
+// only such files, never another program's ".tmp" in a user folder that is a shared one (--user-dir ~).
+const char kTempSuffix[] = ".bramblewick-tmp";
 unsigned long s_uTempCounter = 0;
 
 str NewTempName(const str& native) {
   return native + lw::Format(".%ld.%lu", static_cast<long>(::getpid()), ++s_uTempCounter) + kTempSuffix;
 }
 
-// "<anything>.<digits>.<digits>.tmp": what NewTempName makes.
+// "<anything>.<digits>.<digits>.bramblewick-tmp": what NewTempName makes.
 bool IsTempName(const str& name) {
   const size_t suffixLen = sizeof(kTempSuffix) - 1;
   if (name.size() <= suffixLen || name.compare(name.size() - suffixLen, suffixLen, kTempSuffix) != 0) return false;

@@ -11,7 +11,7 @@
 // folder on the way) are not followed, and the path is refused.
 // Nothing here throws; failures come back as false or short counts.
 //
-// A write (kWrite, kWriteText) goes to a temporary file of its own beside the target ("<name>.<pid>.<n>.tmp") and
+// A write (kWrite, kWriteText) goes to a temporary file of its own beside the target ("<name>.<pid>.<n>.bramblewick-tmp") and
 // only replaces the real file when Close finds that every write went through, so a crash or a full disk in the
 // middle of a save leaves the previous file whole. The file and then its folder are synced before Close reports
 // success, so a confirmed save survives a power loss.
@@ -54,7 +54,8 @@ public:
   // Whole file into out; false (out untouched) when it cannot be read.
   static bool ReadAll(const str& path, str& out);
 
-  // Removes the temporary files that writers killed halfway left anywhere in the user folder; the number removed.
+  // Removes the temporary files that writers killed halfway left anywhere in the user folder (the game's own names
+  // only: nothing another program wrote there); the number removed.
   // Only for a program that knows no other writer uses the folder (it holds the folder's lock).
   static int RemoveStaleTempFiles();
 

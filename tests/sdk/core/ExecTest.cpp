@@ -72,7 +72,7 @@ private:
 
 TEST_F(ExecTest, ASecondCopyOnTheSameUserFolderSaysSoAndStopsWithItsOwnStatus) {
   Put("MG_Errors.log", "the running copy's log\n");
-  Put("prefs.xml.4242.1.tmp", "the running copy's save in progress");
+  Put("prefs.xml.4242.1.bramblewick-tmp", "the running copy's save in progress");
   lw::SetUserRoot(m_User.string());
   TUserFolderLock running;
   str error;
@@ -90,19 +90,19 @@ TEST_F(ExecTest, ASecondCopyOnTheSameUserFolderSaysSoAndStopsWithItsOwnStatus) {
   std::string log = Slurp("MG_Errors.log");
   EXPECT_EQ(log.rfind("the running copy's log\n", 0), 0u) << log;
   EXPECT_NE(log.find("already running"), std::string::npos) << log;
-  EXPECT_TRUE(fs::exists(m_User / "prefs.xml.4242.1.tmp"));
+  EXPECT_TRUE(fs::exists(m_User / "prefs.xml.4242.1.bramblewick-tmp"));
 }
 
 TEST_F(ExecTest, ACopyAloneHoldsTheFolderForTheRunAndClearsWhatAKilledRunLeft) {
-  Put("prefs.xml.4242.1.tmp", "half a save of a killed run");
-  Put("saves/tribe0000.mgsav.4242.2.tmp", "half a save of a killed run");
+  Put("prefs.xml.4242.1.bramblewick-tmp", "half a save of a killed run");
+  Put("saves/tribe0000.mgsav.4242.2.bramblewick-tmp", "half a save of a killed run");
   Put("saves/tribe0000.mgsav", "the last good save");
 
   EXPECT_EQ(RunProgram(), 0);
   EXPECT_EQ(s_iMainRuns, 1);
   EXPECT_TRUE(s_bLockHeldDuringRun);
-  EXPECT_FALSE(fs::exists(m_User / "prefs.xml.4242.1.tmp"));
-  EXPECT_FALSE(fs::exists(m_User / "saves/tribe0000.mgsav.4242.2.tmp"));
+  EXPECT_FALSE(fs::exists(m_User / "prefs.xml.4242.1.bramblewick-tmp"));
+  EXPECT_FALSE(fs::exists(m_User / "saves/tribe0000.mgsav.4242.2.bramblewick-tmp"));
   EXPECT_EQ(Slurp("saves/tribe0000.mgsav"), "the last good save");
 
   // The folder is free again once the run is over.

@@ -204,7 +204,7 @@ TEST_F(TFileTest, TwoWritersOfOneFileEachCommitAWholeFile) {
   ASSERT_EQ(temps.size(), 2u);
   for (const std::string& t : temps) {
     EXPECT_EQ(t.rfind("saves/tribe0000.mgsav.", 0), 0u) << t;
-    EXPECT_EQ(t.substr(t.size() - 4), ".tmp") << t;
+    EXPECT_EQ(t.substr(t.size() - 16), ".bramblewick-tmp") << t;
   }
 
   EXPECT_TRUE(a.Close());
@@ -215,20 +215,24 @@ TEST_F(TFileTest, TwoWritersOfOneFileEachCommitAWholeFile) {
 }
 
 TEST_F(TFileTest, StaleTempFilesOfKilledWritesAreRemovedAndNothingElse) {
-  const std::vector<std::string> stale = {"prefs.xml.4242.3.tmp", "saves/tribe0001.mgsav.17.1.tmp"};
+  const std::vector<std::string> stale = {"prefs.xml.4242.3.bramblewick-tmp",
+                                          "saves/tribe0001.mgsav.17.1.bramblewick-tmp"};
+  // Another program's temporary files, in a user folder that is a shared one (--user-dir ~), stay.
   const std::vector<std::string> kept = {"prefs.xml", "notes.tmp", "prefs.xml.tmp", "a.1.tmp", "x.12.y.3.tmp",
-                                         ".1.2.tmp", "saves/tribe0001.mgsav", "saves/shot.1.2.png"};
+                                         ".1.2.tmp", "saves/tribe0001.mgsav", "saves/shot.1.2.png",
+                                         "editor/draft.txt.4242.3.tmp", "a.1.bramblewick-tmp",
+                                         ".1.2.bramblewick-tmp", "x.1.2.bramblewick-tmp.old"};
   for (const std::string& f : stale) Put(m_User / f, "half a file");
   for (const std::string& f : kept) Put(m_User / f, "keep");
   // Links are not followed: a link named like a temp file is not ours to judge, nor is what it points at.
-  Put(m_Base / "elsewhere/own.9.9.tmp", "not in the user folder");
+  Put(m_Base / "elsewhere/own.9.9.bramblewick-tmp", "not in the user folder");
   std::filesystem::create_directory_symlink(m_Base / "elsewhere", m_User / "link");
 
   EXPECT_EQ(TFile::RemoveStaleTempFiles(), static_cast<int>(stale.size()));
   std::vector<std::string> expected = kept;
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(UserFiles(), expected);
-  EXPECT_TRUE(std::filesystem::exists(m_Base / "elsewhere/own.9.9.tmp"));
+  EXPECT_TRUE(std::filesystem::exists(m_Base / "elsewhere/own.9.9.bramblewick-tmp"));
 
   // A write's own temporary file has the same shape: a finished write leaves nothing for the next start to find.
   TFile f;
