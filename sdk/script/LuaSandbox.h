@@ -16,7 +16,10 @@ namespace lw {
 // (setfenv(0, t)) or the strings' metatable, stop or slow the collector, make userdata (newproxy, and with it __gc).
 // The library calls that could crash or loop outside the instruction budget are bounded: unpack checks its count
 // against the stack, the pattern functions limit their work (LuaPattern.h), string.rep and table.insert refuse
-// hopeless arguments, and xpcall runs its handler after the error unwinds (see LuaLimits for the budget).
+// hopeless arguments, and xpcall runs its handler after the error unwinds (see LuaLimits for the budget). The work
+// library functions do in C is charged to the budget (LuaLimits::Charge): text they build or search, elements they
+// sort or move, collections, compiling, new coroutines. DebugOut writes at most 4 KiB per call and 64 KiB per call
+// from the program.
 bool OpenSandboxLibs(lua_State* L);
 
 } // namespace lw
