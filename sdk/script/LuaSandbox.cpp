@@ -81,14 +81,12 @@ int SafeSetfenv(lua_State* L) {
   return 1;
 }
 
-// Calls the function a wrapper holds as its first upvalue with the wrapper's arguments; the number of results,
-// which then stand from 1 up.
+// Runs the library's C function that a wrapper holds as its first upvalue, in the wrapper's own call: it sees the
+// same arguments, and its error messages name the function the script called ("bad argument #1 to 'sub'"). The
+// number of its results, on top of the stack.
 int CallOriginal(lua_State* L) {
-  int n = lua_gettop(L);
-  lua_pushvalue(L, lua_upvalueindex(1));
-  lua_insert(L, 1);
-  lua_call(L, n, LUA_MULTRET);
-  return lua_gettop(L);
+  lua_CFunction fnOriginal = lua_tocfunction(L, lua_upvalueindex(1));
+  return fnOriginal ? fnOriginal(L) : 0;
 }
 
 // The library functions below do work in C that no instruction counts; each charges the running call's budget
@@ -140,7 +138,7 @@ int ChargedByLength(lua_State* L) {
 // no longer than their arguments and what a format can add, so one call is short).
 int ChargedByResult(lua_State* L) {
   int n = CallOriginal(L);
-  if (n > 0) LuaLimits::Charge(L, static_cast<long long>(lua_objlen(L, 1)));
+  if (n > 0) LuaLimits::Charge(L, static_cast<long long>(lua_objlen(L, -n)));
   return n;
 }
 
@@ -151,7 +149,7 @@ int SafeTableConcat(lua_State* L) {
   double last = lua_isnoneornil(L, 4) ? static_cast<double>(lua_objlen(L, 1)) : IntegerArg(L, 4, 0);
   int n = CallOriginal(L);
   double pieces = last >= first ? last - first + 1 : 0;
-  LuaLimits::Charge(L, static_cast<long long>(lua_objlen(L, 1)) + static_cast<long long>(std::min(pieces, 1e15)));
+  LuaLimits::Charge(L, static_cast<long long>(lua_objlen(L, -1)) + static_cast<long long>(std::min(pieces, 1e15)));
   return n;
 }
 
@@ -214,9 +212,9 @@ int SafeTableMaxn(lua_State* L) {
 int SafeCoroutineNew(lua_State* L) {
   LuaLimits::Charge(L, LuaLimits::kThreadCost);
   int n = CallOriginal(L);
-  if (lua_isthread(L, 1)) {
-    LuaLimits::Watch(lua_tothread(L, 1));
-  } else if (lua_iscfunction(L, 1) && lua_getupvalue(L, 1, 1)) { // wrap: the thread is the closure's upvalue
+  if (lua_isthread(L, -1)) {
+    LuaLimits::Watch(lua_tothread(L, -1));
+  } else if (lua_iscfunction(L, -1) && lua_getupvalue(L, -1, 1)) { // wrap: the thread is the closure's upvalue
     LuaLimits::Watch(lua_tothread(L, -1));
     lua_pop(L, 1);
   }

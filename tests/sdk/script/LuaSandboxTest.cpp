@@ -94,6 +94,26 @@ TEST_F(LuaSandboxTest, LibraryCallsThatStopTheCollectorOrLoopForeverAreRefused) 
       "table.insert(u, 2.5, 'x'); assert(u[2] == 'x' and u[3] == 2)");
 }
 
+// The wrapped library functions fail as Lua's own do, naming the function the script called.
+TEST_F(LuaSandboxTest, WrappedLibraryFunctionsKeepTheirErrorMessages) {
+  const struct {
+    const char* call;
+    const char* message;
+  } cases[] = {
+      {"string.sub()", "bad argument #1 to 'sub' (string expected, got no value)"},
+      {"string.upper({})", "bad argument #1 to 'upper' (string expected, got table)"},
+      {"string.format('%d', 'x')", "bad argument #2 to 'format' (number expected, got string)"},
+      {"string.rep()", "bad argument #1 to 'rep' (string expected, got no value)"},
+      {"table.concat({ {} })", "at index 1 in table for 'concat'"},
+      {"table.insert(nil, 1)", "bad argument #1 to 'insert' (table expected, got nil)"},
+      {"table.sort({ 1, 'a' })", "attempt to compare"},
+      {"coroutine.create(1)", "bad argument #1 to 'create' (Lua function expected)"},
+      {"coroutine.wrap()", "bad argument #1 to 'wrap' (Lua function expected)"},
+      {"collectgarbage('bogus')", "bad argument #1 to 'collectgarbage' (invalid option 'bogus')"},
+  };
+  for (const auto& c : cases) EXPECT_NE(Refused(c.call).find(c.message), str::npos) << c.call << ": " << LastError();
+}
+
 // DebugOut writes to the error log: one call writes at most 4 KiB, marked where it was cut (never inside a
 // character), and one call from the program at most 64 KiB in all, then one line saying the rest is dropped.
 TEST_F(LuaSandboxTest, DebugOutCannotFloodTheLog) {
