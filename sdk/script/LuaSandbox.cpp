@@ -206,6 +206,17 @@ int SafeTableMaxn(lua_State* L) {
   return 1;
 }
 
+// os.date (the first upvalue): each conversion of its format asks the C library for a piece of date text, at the
+// cost of some hundred instructions ("%c" a hundred thousand times takes a tenth of a second).
+int SafeOsDate(lua_State* L) {
+  size_t len = 0;
+  const char* sFormat = lua_type(L, 1) == LUA_TSTRING ? lua_tolstring(L, 1, &len) : nullptr;
+  long long conversions = 0;
+  for (size_t i = 0; i < len; ++i) conversions += sFormat[i] == '%';
+  LuaLimits::Charge(L, static_cast<long long>(len) + conversions * 256);
+  return CallOriginal(L);
+}
+
 // coroutine.create and coroutine.wrap (the first upvalue). A new coroutine runs up to a hook period before its
 // count hook first fires, so a script making many short ones would run unseen: making one costs that period up
 // front (and is refused once the budget is spent), and the new thread gets the budget's hook.
@@ -465,6 +476,7 @@ int OpenAll(lua_State* L) {
     lua_getfield(L, -2, sName);
     lua_setfield(L, -2, sName);
   }
+  WrapField(L, "date", SafeOsDate);
   lua_setfield(L, LUA_GLOBALSINDEX, LUA_OSLIBNAME);
   lua_pop(L, 1);
 

@@ -166,7 +166,7 @@ TEST_F(LuaLimitsTest, LibraryWorkCountsAgainstTheBudget) {
   m_pLimits->SetInstructionMax(100000000);
   Run("Five = string.rep('a', 5000); S = string.rep('abcd', 2.5e5); T = {}; Big = {}"
       "for i = 1, 1000 do T[i] = string.rep('t', 1000) end; for i = 1, 1e5 do Big[i] = -i end;"
-      "Src = '--[[' .. string.rep('x', 1e6) .. ']]'");
+      "Src = '--[[' .. string.rep('x', 1e6) .. ']]'; Dates = string.rep('%c', 2e4)");
   m_pLimits->SetInstructionMax(100000);
   const char* loops[] = {
       "for i = 1, 3 do pcall(string.find, Five, '.-.-.-.-.-b') end",
@@ -185,6 +185,7 @@ TEST_F(LuaLimitsTest, LibraryWorkCountsAgainstTheBudget) {
       "for i = 1, 20 do local m = table.maxn(Big) end",
       "for i = 1, 20 do collectgarbage() end",
       "for i = 1, 20 do loadstring(Src) end",
+      "for i = 1, 20 do local d = os.date(Dates) end",
   };
   for (const char* loop : loops) {
     SCOPED_TRACE(loop);
