@@ -4,7 +4,9 @@
 // plays over a thousand of them at once.
 //
 // Memory is what the process's heap holds more once a batch of sprites is alive, divided by their number: the Lua
-// side and the program's side together.
+// side and the program's side together. Lua's collector runs to its end before each reading (in one sprite's
+// script: where the scripts share a state, that is all of them), so that only what the sprites hold is counted, not
+// garbage that happens to be waiting.
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
@@ -18,6 +20,7 @@
 #include "sdk/gfx/TAnimatedSprite.h"
 #include "sdk/gfx/TAnimatedTexture.h"
 #include "sdk/script/LuaCall.h"
+#include "sdk/script/TScript.h"
 #include "sdk/storage/Paths.h"
 
 namespace {
@@ -65,7 +68,18 @@ std::unique_ptr<HX2DAnimatedImage> StartSprite(const std::shared_ptr<TAnimatedTe
   return pImage;
 }
 
-size_t HeapInUse() { return mallinfo2().uordblks; }
+// The heap in use once Lua's garbage has gone: collected through a sprite's script (pass one that lives, or null
+// for a passing one).
+double HeapInUse(HX2DAnimatedImage* pSprite) {
+  std::unique_ptr<HX2DAnimatedImage> pPassing;
+  if (!pSprite) {
+    pPassing = std::make_unique<HX2DAnimatedImage>();
+    pSprite = pPassing.get();
+  }
+  pSprite->GetAnimatedSprite()->GetScript()->DoLuaString("collectgarbage()");
+  pPassing.reset();
+  return static_cast<double>(mallinfo2().uordblks);
+}
 
 void BM_AnimatedSpriteCreation(benchmark::State& state) {
   if (!Run().Texture()) {
@@ -76,10 +90,12 @@ void BM_AnimatedSpriteCreation(benchmark::State& state) {
   vSprites.reserve(kBatch);
   double dBytes = 0;
   for (auto _ : state) {
-    const size_t uBefore = HeapInUse();
+    state.PauseTiming();
+    const double dBefore = HeapInUse(nullptr);
+    state.ResumeTiming();
     for (int i = 0; i < kBatch; ++i) vSprites.push_back(StartSprite(Run().Texture()));
     state.PauseTiming();
-    dBytes += static_cast<double>(HeapInUse() - uBefore);
+    dBytes += HeapInUse(vSprites.back().get()) - dBefore;
     vSprites.clear();
     state.ResumeTiming();
   }

@@ -9,6 +9,7 @@
 #include "sdk/script/LuaRegister.h"
 #include "sdk/script/LuaStackGuard.h"
 #include "sdk/script/TScript.h"
+#include "sdk/script/TScriptPool.h"
 
 const TTypeMarker TAnimatedSprite::kType = {"TAnimatedSprite", &TSprite::kType};
 
@@ -25,6 +26,13 @@ struct Registry {
 Registry& Sprites() {
   static Registry s_Registry;
   return s_Registry;
+}
+
+// Every sprite's script runs in the animation scripts' one state, in globals of its own. The pool goes once the
+// last sprite has gone, whenever that is.
+std::shared_ptr<TScriptPool> AnimationScripts() {
+  static std::shared_ptr<TScriptPool> s_pPool = TScriptPool::Create();
+  return s_pPool;
 }
 
 // A script that never waits would otherwise hold the game in one call.
@@ -47,7 +55,7 @@ void StepLimitHook(lua_State* L, lua_Debug*) {
 
 std::shared_ptr<TAnimatedSprite> TAnimatedSprite::Create(int iLayer) { return std::make_shared<TAnimatedSprite>(iLayer); }
 
-TAnimatedSprite::TAnimatedSprite(int iLayer) : TSprite(iLayer, nullptr), m_pScript(std::make_unique<TScript>()) {
+TAnimatedSprite::TAnimatedSprite(int iLayer) : TSprite(iLayer, nullptr), m_pScript(AnimationScripts()->NewScript()) {
   RegisterFunctions();
   Sprites().m_vSprites.push_back(this);
 }
@@ -152,11 +160,19 @@ bool TAnimatedSprite::Play(const str& sFunction) {
                           (m_pAnimTexture ? " (" + m_pAnimTexture->GetName() + ")" : str()));
     return false;
   }
-  lua_State* co = lua_newthread(L);
-  lua_pushvalue(L, -2);
-  lua_xmove(L, co, 1);
-  // The registry keeps the coroutine alive while the sprite plays it.
-  m_iThreadRef = luaL_ref(L, LUA_REGISTRYINDEX);
+  // The coroutine is the script's: its globals, its memory account.
+  lw::LuaLimits* pLimits = lw::LuaLimits::Of(L);
+  const uint32_t uAccount = pLimits ? pLimits->GetThreadAccount(L) : 0;
+  lua_State* co = nullptr;
+  {
+    lw::LuaLimits::AccountScope charge(L, uAccount);
+    co = lua_newthread(L);
+    lua_pushvalue(L, -2);
+    lua_xmove(L, co, 1);
+    // The registry keeps the coroutine alive while the sprite plays it.
+    m_iThreadRef = luaL_ref(L, LUA_REGISTRYINDEX);
+  }
+  if (pLimits) pLimits->SetThreadAccount(co, uAccount);
   m_pThread = co;
   m_uWakeAt = m_uClock;
   m_bPaused = false;
@@ -193,7 +209,10 @@ void TAnimatedSprite::Pause(bool bPause, int) {
 
 void TAnimatedSprite::Stop(int) {
   if (m_iThreadRef != kNoThread) {
-    if (lua_State* L = m_pScript->GetState()) luaL_unref(L, LUA_REGISTRYINDEX, m_iThreadRef);
+    if (lua_State* L = m_pScript->GetState()) {
+      if (lw::LuaLimits* pLimits = lw::LuaLimits::Of(L)) pLimits->SetThreadAccount(m_pThread, 0);
+      luaL_unref(L, LUA_REGISTRYINDEX, m_iThreadRef);
+    }
   }
   m_iThreadRef = kNoThread;
   m_pThread = nullptr;
