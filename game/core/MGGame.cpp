@@ -14,6 +14,7 @@
 #include "game/core/MGGameHooks.h"
 #include "game/core/MGPendingObjects.h"
 #include "game/core/MGSettings.h"
+#include "game/world/MGAnimatedObject.h"
 #include "sdk/core/TPlatform.h"
 #include "sdk/gfx/TSprite.h"
 #include "sdk/script/TScript.h"
@@ -77,6 +78,8 @@ MGGame::~MGGame() {
   // The music first, while its completion callback still exists: a killed track calls no callback, so none
   // starts another. The game is no longer the instance here, so its records are reached through this.
   ForgetOwner(this);
+  // The animated objects' shared textures go with the game that loaded them.
+  MGAnimatedObject::m_AnimAssetMap.Release();
   MGBackground::DestroyInstance();
   HX2DObjectManager::DeleteAll();
   MGGraph::DestroyInstance();
@@ -108,6 +111,9 @@ ErrorCodeID MGGame::PrepareGame() {
   for (const Class::Registration& registration : Class::kRegistrations) {
     HX2D_CALL(HX2DObjectManager::RegisterClass( registration.id, registration.name ));
   }
+
+  // The animated objects' shared textures are kept with the asset map's option off.
+  MGAnimatedObject::m_AnimAssetMap.SetOption(false);
 
   // The pets' shared animations are loaded with the pets.
   HX2D_CALL(LoadTextureDatabases());
