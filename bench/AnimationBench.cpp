@@ -7,6 +7,11 @@
 // side and the program's side together. Lua's collector runs to its end before each reading (in one sprite's
 // script: where the scripts share a state, that is all of them), so that only what the sprites hold is counted, not
 // garbage that happens to be waiting.
+//
+// When every sprite opened a Lua state of its own for its script, a sprite cost 28.8 KiB and 43 to 100 µs to make
+// (on a loaded eight-core machine); since the scripts share one state, each in globals of its own, 4.1 KiB and 26
+// to 31 µs, most of which is reading the script file. A frame of a thousand playing sprites costs the same either
+// way, 40 to 70 µs.
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>

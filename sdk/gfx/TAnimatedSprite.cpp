@@ -162,17 +162,16 @@ bool TAnimatedSprite::Play(const str& sFunction) {
   }
   // The coroutine is the script's: its globals, its memory account.
   lw::LuaLimits* pLimits = lw::LuaLimits::Of(L);
-  const uint32_t uAccount = pLimits ? pLimits->GetThreadAccount(L) : 0;
+  m_uAccount = pLimits ? pLimits->GetThreadAccount(L) : 0;
   lua_State* co = nullptr;
   {
-    lw::LuaLimits::AccountScope charge(L, uAccount);
+    lw::LuaLimits::AccountScope charge(L, m_uAccount);
     co = lua_newthread(L);
     lua_pushvalue(L, -2);
     lua_xmove(L, co, 1);
     // The registry keeps the coroutine alive while the sprite plays it.
     m_iThreadRef = luaL_ref(L, LUA_REGISTRYINDEX);
   }
-  if (pLimits) pLimits->SetThreadAccount(co, uAccount);
   m_pThread = co;
   m_uWakeAt = m_uClock;
   m_bPaused = false;
@@ -189,7 +188,7 @@ void TAnimatedSprite::Resume() {
   {
     // A call from the program like any other: the state's memory cap holds while the step runs. The step limit
     // replaces the scope's instruction hook on this thread: it is the tighter of the two.
-    lw::LuaLimits::CallScope scope(m_pThread);
+    lw::LuaLimits::CallScope scope(m_pThread, m_uAccount);
     lua_sethook(m_pThread, StepLimitHook, LUA_MASKCOUNT, kHookPeriod);
     status = lua_resume(m_pThread, 0);
   }
@@ -209,10 +208,7 @@ void TAnimatedSprite::Pause(bool bPause, int) {
 
 void TAnimatedSprite::Stop(int) {
   if (m_iThreadRef != kNoThread) {
-    if (lua_State* L = m_pScript->GetState()) {
-      if (lw::LuaLimits* pLimits = lw::LuaLimits::Of(L)) pLimits->SetThreadAccount(m_pThread, 0);
-      luaL_unref(L, LUA_REGISTRYINDEX, m_iThreadRef);
-    }
+    if (lua_State* L = m_pScript->GetState()) luaL_unref(L, LUA_REGISTRYINDEX, m_iThreadRef);
   }
   m_iThreadRef = kNoThread;
   m_pThread = nullptr;

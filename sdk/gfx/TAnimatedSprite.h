@@ -83,6 +83,8 @@ class TAnimatedSprite : public TSprite {
   int m_iFrame = 0;
   int m_iThreadRef = kNoThread;
   lua_State* m_pThread = nullptr;
+  // The memory account of the sprite's script, which its steps run under.
+  uint32_t m_uAccount = 0;
   bool m_bPaused = false;
   bool m_bFailed = false;
   uint64_t m_uClock = 0;

@@ -251,6 +251,18 @@ LuaLimits::CallScope::CallScope(lua_State* L) : m_pState(L), m_pLimits(Of(L)) {
     auto it = m_pLimits->m_mThreadAccounts.find(L);
     if (it != m_pLimits->m_mThreadAccounts.end()) m_pLimits->m_uRunningAccount = it->second;
   }
+  Enter();
+}
+
+LuaLimits::CallScope::CallScope(lua_State* L, uint32_t uAccount) : m_pState(L), m_pLimits(Of(L)) {
+  if (!m_pLimits) return;
+  m_uPreviousAccount = m_pLimits->m_uRunningAccount;
+  if (m_pLimits->m_bAccounts && uAccount < m_pLimits->m_vAccounts.size()) m_pLimits->m_uRunningAccount = uAccount;
+  Enter();
+}
+
+void LuaLimits::CallScope::Enter() {
+  lua_State* L = m_pState;
   if (m_pLimits->m_iCallDepth == 0 && m_pLimits->GetRunningMemoryUsed() > m_pLimits->GetRunningMemoryMax()) {
     // Over the cap before anything runs (the program's own pushes, or garbage not swept yet): what can be
     // reclaimed is, while no script is running.

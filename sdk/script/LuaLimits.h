@@ -85,11 +85,16 @@ public:
   class CallScope {
   public:
     explicit CallScope(lua_State* L);
+    // The same, charging the call to that account: a caller that knows its script's account need not have the
+    // thread looked up (a sprite's frame step).
+    CallScope(lua_State* L, uint32_t uAccount);
     ~CallScope();
     CallScope(const CallScope&) = delete;
     CallScope& operator=(const CallScope&) = delete;
 
   private:
+    void Enter();
+
     lua_State* m_pState;
     LuaLimits* m_pLimits;
     uint32_t m_uPreviousAccount = 0;
