@@ -140,6 +140,10 @@ void MGEmoticone::ShowAt(const TVec2& vPosition) {
 
 void MGEmoticone::SetMessage(bool bStart, str sMessage) {
   m_sMessage = sMessage;
+  // A new message starts from its beginning, and the picture stands over the head until its icon comes: what the
+  // last message left must not shift or scroll the next.
+  m_fTextPosition = 0.f;
+  m_bMessageShown = false;
   if (!m_pDisplayTimer) return;
   if (bStart) {
     m_pDisplayTimer->Restart(m_sMessage.empty() ? m_fDisplayTime : m_fTimeBeforeMessage, "");

@@ -39,7 +39,7 @@ class MGEmoticone {
   // Reads the display's settings (the "emoticon_*" Lua globals), makes the text box and the display timer.
   ErrorCodeID Create(const TVec2& vOffset);
   // The picture of that emoticon replaces the one shown; on a failure the old picture stays.
-  ErrorCodeID ChangeImage(const EmoticonInfo& info);
+  ErrorCodeID ChangeImage(const EmoticonInfo& emoticon);
   void ShowAt(const TVec2& vPosition);
   // bStart: the timer runs for the time before the message (or the display time when there is none); otherwise
   // it waits, paused, until the emoticon is stopped.
@@ -57,7 +57,7 @@ class MGEmoticone {
   HX2DImageInterface* GetImage() const { return m_pImage; }
   bool IsMessageShown() const { return m_bMessageShown; }
 
-  // Every emoticon picture, shared by all characters for the whole run.
+  // Every emoticon picture, shared by all characters; the game releases them when it ends.
   static TAssetMap m_EmoticoneTextureMap;
 
  protected:

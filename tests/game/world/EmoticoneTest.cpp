@@ -206,6 +206,24 @@ TEST_F(EmoticoneTest, TheSameEmoticonAskedTwiceLeavesItsTimerAsItWas) {
   EXPECT_FALSE(emoticon.Timer()->IsPaused());
 }
 
+TEST_F(EmoticoneTest, TheNextEmoticonStartsFreeOfTheLastMessage) {
+  EmoticoneProbe emoticon;
+  ASSERT_EQ(emoticon.Create(kOffset), 0);
+  ASSERT_EQ(emoticon.Show(Still(kHappy), kOwner, true, kFrenchMessage), 0);
+  Play(emoticon, 3000.f, kOwner);
+  ASSERT_TRUE(emoticon.IsMessageShown());
+  ASSERT_GT(emoticon.m_fTextPosition, 0.f);
+
+  ASSERT_EQ(emoticon.Show(Still(kSad), kOwner, true, "Encore ?"), 0);
+  ASSERT_EQ(emoticon.Update(20.f, kOwner), 0);
+  EXPECT_FALSE(emoticon.IsMessageShown());
+  EXPECT_EQ(emoticon.GetImage()->GetPosition(), kOwner + kOffset);
+  Play(emoticon, static_cast<float>(Setting("emoticon_time_before_message") * 1000.0), kOwner);
+  ASSERT_TRUE(emoticon.IsMessageShown());
+  EXPECT_EQ(emoticon.PictureName(), "backgrounds/emoticons/sad_msg.png");
+  EXPECT_EQ(emoticon.ShownText(), "Encore ?");
+}
+
 TEST_F(EmoticoneTest, AnUntimedEmoticonStaysUntilStopped) {
   EmoticoneProbe emoticon;
   ASSERT_EQ(emoticon.Create(kOffset), 0);
