@@ -90,6 +90,8 @@ MGGame::~MGGame() {
   delete m_pQuadTree;
   m_pQuadTree = nullptr;
   HX2DObjectManager::DestroyInstance();
+  // The emoticons' pictures are the game's: the next game loads its own.
+  MGEmoticone::m_EmoticoneTextureMap.Release();
   ReleaseSoundBookkeeping();
 }
 
