@@ -6,7 +6,8 @@
 //   BM_WalkingFrame     one frame of the walking scene; walking costs this minus the standing frame. Counters: heap
 //                       allocations (a counting operator new in this program, and the game script's lua_Alloc) per
 //                       frame in which no intention started or ended, and how many frames those were.
-//   BM_PlanningFrame    the frame in which all 255 walkers start a new walk at once: 255 path plans.
+//   BM_PlanningFrame    the frame in which all 255 walkers start a new walk at once: 255 path plans, with the
+//                       walks made; BM_PlanningFrameQueriesOnly the same frame's 255 path queries alone.
 //
 // The walkers are plain animated objects, each updating its brain and taking a step of its walk as a villager
 // does: the villager itself comes with the characters. Their sprites play nothing.
@@ -17,6 +18,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
+#include <list>
 #include <memory>
 #include <new>
 #include <vector>
@@ -170,19 +172,24 @@ class Village {
     HX2DObjectManager::GetInstance()->Update(0.f);
   }
 
-  // The walker sets out for the place farthest from where it stands.
-  void SendFar(BenchWalker* pWalker) {
-    int iFarthest = pWalker->m_iPlace;
+  static int FarthestPlace(const TVec2& vFrom) {
+    int iFarthest = 0;
     float fBest = -1.f;
     for (int i = 0; i < kPlaceCount; ++i) {
-      const float f = (kPlaces[i] - pWalker->GetPosition()).LengthSquared();
+      const float f = (kPlaces[i] - vFrom).LengthSquared();
       if (f > fBest) {
         fBest = f;
         iFarthest = i;
       }
     }
-    pWalker->m_iPlace = iFarthest;
-    pWalker->m_pBrain->SetIntention(CreateMove(true, "loc_far", kPlaces[iFarthest]));
+    return iFarthest;
+  }
+  static const TVec2& FarthestFrom(const TVec2& vFrom) { return kPlaces[FarthestPlace(vFrom)]; }
+
+  // The walker sets out for the place farthest from where it stands.
+  void SendFar(BenchWalker* pWalker) {
+    pWalker->m_iPlace = FarthestPlace(pWalker->GetPosition());
+    pWalker->m_pBrain->SetIntention(CreateMove(true, "loc_far", kPlaces[pWalker->m_iPlace]));
   }
   void SendEverybodyFar() {
     for (BenchWalker* pWalker : m_vWalkers) SendFar(pWalker);
@@ -318,5 +325,22 @@ void BM_PlanningFrame(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_PlanningFrame)->Unit(benchmark::kMicrosecond)->Iterations(50);
+
+// The path queries alone of that frame: what the 255 walks cost beyond making 255 actions (each of which looks its
+// class's free name and id up).
+void BM_PlanningFrameQueriesOnly(benchmark::State& state) {
+  if (!Ready(state)) return;
+  Village& village = Village::Get();
+  village.Stand();
+  std::list<TVec2> lWaypoints;
+  for (auto _ : state) {
+    for (int i = 0; i < kWalkers; ++i) {
+      lWaypoints.clear();
+      const TVec2& vFrom = kPlaces[i % kPlaceCount];
+      benchmark::DoNotOptimize(MGGraph::GetInstance()->IsAtteignable(vFrom, village.FarthestFrom(vFrom), lWaypoints));
+    }
+  }
+}
+BENCHMARK(BM_PlanningFrameQueriesOnly)->Unit(benchmark::kMicrosecond)->Iterations(50);
 
 } // namespace

@@ -312,3 +312,19 @@ TEST_F(QueueTest, ResetStopsTheVillagerAndRewindsItsWaitTimer) {
   EXPECT_TRUE(pBrain->GetIntentions().empty());
   EXPECT_FALSE(pBrain->CanThink());
 }
+
+// A cancel callback that fails stops the reset: the queue stays as it was, and the action that was to replace it
+// is released rather than left in the registry with no queue to hold it.
+TEST_F(QueueTest, ARefusedResetKeepsTheQueueAndReleasesTheNewcomer) {
+  Script()->DoLuaString("function RefuseCancel() return false end");
+  MGMove* pRunning = ScriptMove("running", TVec2(-100.f, -250.f), ActionState::IN_PROGRESS,
+                                "callback_cancel = 'RefuseCancel'");
+  MGCharacterBrain* pBrain = VillagerBrain({pRunning});
+  MGMove* pNewcomer = CreateMove(false, "", TVec2(-200.f, -250.f));
+  const ObjectID newcomerID = pNewcomer->GetID();
+  EXPECT_EQ(pBrain->SetIntention(pNewcomer), 1);
+  EXPECT_EQ(ErrorCount(2), 1);
+  EXPECT_EQ(HX2DObjectManager::GetObjectByID(newcomerID), nullptr);
+  EXPECT_EQ(Names(pBrain), std::vector<str>({"running"}));
+  EXPECT_EQ(pBrain->GetCurrentIntention(), pRunning);
+}
