@@ -328,3 +328,26 @@ TEST_F(QueueTest, ARefusedResetKeepsTheQueueAndReleasesTheNewcomer) {
   EXPECT_EQ(Names(pBrain), std::vector<str>({"running"}));
   EXPECT_EQ(pBrain->GetCurrentIntention(), pRunning);
 }
+
+// The partner the level names is found once the level is loaded; a name nobody has is an error.
+TEST_F(QueueTest, ThePartnerNamedByTheLevelIsFoundAfterLoading) {
+  auto* pWillowen = AddWalker<TestVillager>(Class::MG_CHARACTER, "Willowen", TVec2(-250.f, -250.f));
+  auto* pHerBrain = pWillowen->GiveBrain<MGCharacterBrain>("Brain of Willowen", 0x0E01);
+  pWillowen->SetCharacterBrain(pHerBrain);
+  struct Case {
+    const char* sPartner;
+    ErrorCodeID iResult;
+    MGCharacterBrain* pExpected;
+  } cases[] = {{"Willowen", 0, pHerBrain}, {"", 0, nullptr}, {"Nobody", 1, nullptr}};
+  for (const Case& c : cases) {
+    auto table = Table(lw::Format("{ partner_name = '%s' }", c.sPartner));
+    MGCharacterBrainDesc desc;
+    ASSERT_EQ(MGCharacterBrain::LoadFromLua(table.get(), "Fernia", &desc), 0);
+    auto* pBrain = new MGCharacterBrain(m_pWalker);
+    ASSERT_EQ(pBrain->Create(&desc), 0) << c.sPartner;
+    EXPECT_EQ(pBrain->PostCreate(), c.iResult) << c.sPartner;
+    EXPECT_EQ(pBrain->GetPartnerBrain(), c.pExpected) << c.sPartner;
+    HX2DObjectManager::UnRegisterObject(pBrain->GetID());
+  }
+  EXPECT_EQ(ErrorCount(8), 2);  // the lookup's own report, then the brain's
+}
