@@ -73,7 +73,8 @@ class MGGame : public HX2DObject, public HX2DSingleton<MGGame> {
   double GetAverageMoralSampleCount() const { return m_dIterAverageMoral; }
 
   // ---- Utilities (MGGameUtils.cpp) -------------------------------------------------------------------------------
-  // The game's pointers to the object are cleared and it leaves the rendering list: it is about to be deleted.
+  // The game's pointers to the object are cleared, it leaves the rendering list and the deletion queue: it is
+  // about to be deleted. The registry's hook calls it for every object that leaves.
   void ForgetObject(HX2DObject* pObject);
   static str GetLabel(const str& sLabel, const str& sActionName);
   static EmoticonInfo GetEmoticon(const str& sTableName, int iIndex);
@@ -389,6 +390,9 @@ class MGGame : public HX2DObject, public HX2DSingleton<MGGame> {
   MGLabrador* GetLabrador() const { return m_pLabrador; }
   void SetLabrador(MGLabrador* pLabrador) { m_pLabrador = pLabrador; }
   double GetFaerie() const { return m_dFaerie; }
+  // Faerie earned or spent by the program (MGGameFaerie.cpp): the balance stays within 0..99999 and the cumulated
+  // total never falls below 0; an amount that is not a finite number is refused with a warning.
+  void AddFeerie(const float& fAmount);
 
   // ---- Parts that plug in later (see game/core/MGGameHooks.h); not owned unless said -----------------------
   void SetBottomHUD(MGIBottomHUD* pHUD) { m_pBottomHUD = pHUD; }

@@ -9,6 +9,7 @@
 #include "engine/core/HX2DError.h"
 #include "game/core/MGGame.h"
 #include "game/core/MGGameHooks.h"
+#include "game/script/MGBindActions.h"
 #include "game/script/MGBindDecor.h"
 #include "game/script/MGBindGameInfos.h"
 #include "game/script/MGBindMap.h"
@@ -153,8 +154,9 @@ const Subject kGameSubjects[] = {
     {"decor", MGRegisterDecorGlobals},
     //    CollectionObject (collectibles); Event, EventManager (events); TutorialCallback, Tip (tutorial and tips);
     //    ShopObject (shop); Move, Gather, Deposite, DepositObject, Fix, Dance, Eat, Discuss, Inspect, Musique,
-    //    NotPathMove, Anim, SocialAnim, Sweep, Sow, Clean, Flee, Fight, Attack (actions); Character, Source, Stock
-    //    (villagers and sources); then the game's record:
+    //    NotPathMove, Anim, SocialAnim, Sweep, Sow, Clean, Flee, Fight, Attack (actions):
+    {"actions", MGRegisterActionGlobals},
+    //    Character, Source, Stock (villagers and sources); then the game's record:
     {"game record", MGRegisterGameInfosGlobals},
     //    then Labrador, Faery, HermitFaery, Bee, Luciole, Muse, Sage, Spirit (creatures); SoundInstance:
     {"sound records", MGRegisterSoundConstructors},
