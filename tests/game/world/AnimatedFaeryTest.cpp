@@ -104,12 +104,6 @@ class AnimatedFaeryTest : public DecorTest {
     DecorTest::TearDown();
   }
 
-  // Whether switching animation loads the file's texture into the sprite and mirrors it (what the checks of the
-  // drawn picture need).
-  static bool SwitchLoadsTextures(FaeryProbe& faery) {
-    return faery.GetAnimatedImage()->GetAnimatedSprite()->GetAnimatedTexture() != nullptr;
-  }
-
   float m_fGameSpeed = 0.f;
 };
 
@@ -327,7 +321,7 @@ TEST_F(AnimatedFaeryTest, KeepsBeatingItsWingsInATutorialDialogWhileTheGameIsPau
 // What the drawn picture shows once switching animation loads the files.
 TEST_F(AnimatedFaeryTest, AWaitAnimPlaysBothItsFilesAndRightFacingsAreMirrored) {
   FaeryProbe faery;
-  if (!SwitchLoadsTextures(faery)) GTEST_SKIP() << "switching animation does not load textures yet";
+  ASSERT_NE(faery.GetAnimatedImage()->GetAnimatedSprite()->GetAnimatedTexture(), nullptr);
   ScriptPlainWaiting();
   ASSERT_EQ(faery.SetAnim(Animation::WAIT_ANIM, true), 0);
   faery.ShowFrame(true);
