@@ -30,6 +30,8 @@ struct TQuad {
 
 // A quad seen as its source rectangle upright, mirrored left to right or not, then turned by an angle (degrees
 // clockwise on screen) about the rectangle's centre: what a renderer's own rotated copy (SDL_RenderCopyEx) takes.
+// Sizes within a thousandth of a pixel of a whole number, and a centre as close to a whole or half pixel, are
+// given as such (the float noise of the turn left out).
 struct TTurnedRect {
   TVec2 m_vCentre;
   float m_fWidth = 0.f;

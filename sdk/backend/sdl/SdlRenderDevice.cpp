@@ -11,14 +11,6 @@ namespace {
 
 Uint8 ToByte(float f) { return static_cast<Uint8>(std::lround(std::clamp(f, 0.f, 1.f) * 255.f)); }
 
-// The sine and cosine of a turn leave a whole number a hair off (63.99999 for 64): SDL's renderers cut a rectangle
-// to whole pixels, so such a picture would come out a pixel smaller, and the software renderer would scale it on
-// the way. Within a thousandth of a pixel, a number is taken as the whole number it stands for.
-float Snapped(float f) {
-  const float fWhole = std::round(f);
-  return std::fabs(f - fWhole) < 1e-3f ? fWhole : f;
-}
-
 } // namespace
 
 SdlRenderDevice::SdlRenderDevice(SDL_Renderer* pRenderer) : m_pRenderer(pRenderer) {
@@ -118,9 +110,8 @@ void SdlRenderDevice::DrawQuad(const TQuad& quad) {
   TTurnedRect turned;
   if (GetTurnedRect(quad, turned)) {
     SetState(slot, m_bSoftware ? 0 : m_iFiltering, quad, true);
-    SDL_FRect dst = {Snapped(turned.m_vCentre.x - turned.m_fWidth * 0.5f),
-                     Snapped(turned.m_vCentre.y - turned.m_fHeight * 0.5f), Snapped(turned.m_fWidth),
-                     Snapped(turned.m_fHeight)};
+    SDL_FRect dst = {turned.m_vCentre.x - turned.m_fWidth * 0.5f, turned.m_vCentre.y - turned.m_fHeight * 0.5f,
+                     turned.m_fWidth, turned.m_fHeight};
     SDL_RenderCopyExF(m_pRenderer, tex, &src, &dst, turned.m_dAngle, nullptr,
                       turned.m_bMirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
     return;
