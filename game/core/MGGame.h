@@ -99,13 +99,12 @@ class MGGame : public HX2DObject, public HX2DSingleton<MGGame> {
     std::vector<HX2DRenderableObject*> m_vObjects;
   };
   // The objects in view (every object of the world while the map is open), grouped by their sprite's layer in
-  // ascending order, each layer sorted back to front; marks each of them in view for this frame. Always 0.
+  // ascending order, each layer sorted back to front (a lower y is further back; equal depths in id order); marks
+  // each of them in view for this frame. Always 0.
   ErrorCodeID ComputeRenderingList();
   // The rendering list layer by layer with the effects of each layer, then the dragged object again on top, then
   // the villagers' emoticons over everything.
   void Draw();
-  // Back to front: a lower y is further back.
-  static bool CompareDepth(const HX2DRenderableObject* pA, const HX2DRenderableObject* pB);
   // Only layers holding at least one object have an entry.
   const std::vector<RenderLayer>& GetRenderingList() const { return m_vRenderingList; }
   int GetRenderedCount() const { return m_iRenderedCount; }
@@ -433,9 +432,17 @@ class MGGame : public HX2DObject, public HX2DSingleton<MGGame> {
   // ---- Rendering list ----
   std::vector<RenderLayer> m_vRenderingList;
   int m_iRenderedCount = 0;
-  // Working space of the computation and the drawing, kept between frames so that the vectors keep their memory.
-  HX2DRenderableObject::QuadTree::ObjectMap m_mObjectsInView;
-  std::vector<HX2DRenderableObject*> m_vDepthOrder;
+  // Working space of the computation and the drawing, kept between frames so that the vectors keep their memory:
+  // a frame allocates nothing once they have grown to the view's size.
+  struct InView {
+    HX2DRenderableObject* m_pObject;
+    ObjectID m_ID;
+    uint32_t m_uFound;  // the place of the object in the quadtree's answer
+    float m_fDepth;
+    int m_iLayer;
+  };
+  std::vector<HX2DRenderableObject*> m_vFound;
+  std::vector<InView> m_vInView;
   std::vector<std::pair<HX2DRenderableObject*, HX2DImageInterface*>> m_vEmoticonsToDraw;
 
   // ---- Autosave and moral sampling ----
