@@ -15,18 +15,17 @@
 
 #include <unistd.h>
 
-#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <list>
 #include <memory>
-#include <new>
 #include <vector>
 
 #include <lua5.1/lua.hpp>
 
 #include "engine/core/HX2DClass.h"
 #include "engine/core/HX2DErrorCodeManager.h"
+#include "bench/AllocationCounter.h"
 #include "engine/core/HX2DFileLogger.h"
 #include "engine/core/HX2DObjectManager.h"
 #include "game/ai/MGCharacterBrain.h"
@@ -42,39 +41,6 @@
 #include "sdk/storage/TXmlNode.h"
 #include "sdk/ui/TWindowManager.h"
 
-namespace {
-
-std::atomic<unsigned long long> g_uNewCalls{0};
-
-} // namespace
-
-// Every allocation of this program is counted; the memory comes from malloc as it would anyway. (GCC sees the
-// replaced operators inlined and takes malloc and free for a mismatch with new and delete; they are the pair here.)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t uSize) {
-  ++g_uNewCalls;
-  if (void* p = std::malloc(uSize ? uSize : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t uSize) {
-  ++g_uNewCalls;
-  if (void* p = std::malloc(uSize ? uSize : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new(std::size_t uSize, const std::nothrow_t&) noexcept {
-  ++g_uNewCalls;
-  return std::malloc(uSize ? uSize : 1);
-}
-void* operator new[](std::size_t uSize, const std::nothrow_t&) noexcept {
-  ++g_uNewCalls;
-  return std::malloc(uSize ? uSize : 1);
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
 
 namespace {
 
@@ -206,7 +172,7 @@ class Village {
     return bBusy;
   }
 
-  unsigned long long Allocations() const { return g_uNewCalls.load() + g_LuaCounter.uAllocations; }
+  unsigned long long Allocations() const { return bench::AllocationCount() + g_LuaCounter.uAllocations; }
 
  private:
   Village() {
