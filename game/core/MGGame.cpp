@@ -14,6 +14,7 @@
 #include "game/core/MGGameHooks.h"
 #include "game/core/MGPendingObjects.h"
 #include "game/core/MGSettings.h"
+#include "game/world/MGAnimal.h"
 #include "sdk/core/TPlatform.h"
 #include "sdk/gfx/TSprite.h"
 #include "sdk/script/TScript.h"
@@ -79,6 +80,7 @@ MGGame::~MGGame() {
   ForgetOwner(this);
   MGBackground::DestroyInstance();
   HX2DObjectManager::DeleteAll();
+  MGAnimal::ClearAnimMap();
   MGGraph::DestroyInstance();
   HX2DFxManager::DestroyInstance();
   SetEventManager(nullptr);
@@ -109,7 +111,8 @@ ErrorCodeID MGGame::PrepareGame() {
     HX2D_CALL(HX2DObjectManager::RegisterClass( registration.id, registration.name ));
   }
 
-  // The pets' shared animations are loaded with the pets.
+  // The pets' animation sets, before any pet is made.
+  HX2D_CALL(MGAnimal::CreateAnimMap());
   HX2D_CALL(LoadTextureDatabases());
 
   if (TPlatform* pPlatform = TPlatform::GetInstance()) {

@@ -50,16 +50,6 @@ HX2DAnimatedImage* MGAnimatedObject::GetAnimatedImage() const {
   return static_cast<HX2DAnimatedImage*>(m_pImageInterface);
 }
 
-// SKELETON (characters slice): MGCharacter.cpp.
-#include <algorithm>
-
-#include "game/world/MGCharacter.h"
-void MGCharacter::SetMoral(float fMoral) { m_fMoral = std::min(100.f, std::max(0.f, fMoral)); }
-void MGCharacter::SetHunger(float fHunger) { m_fHunger = std::max(0.f, fHunger); }
-ErrorCodeID MGCharacter::IncreaseCompetence(int, float) { return 0; }
-float MGCharacter::GetWorkEfficiency(int, bool) { return 1.f; }
-float MGCharacter::GetXpRatio() { return 1.f; }
-
 // SKELETON (emoticons slice): MGEmoticone.cpp.
 #include "game/world/MGEmoticone.h"
 TAssetMap MGEmoticone::m_EmoticoneTextureMap;

@@ -39,6 +39,8 @@ const char* const kRecorders = R"(
   StaticObject, TreePopulation, FadingObject = Decor("StaticObject"), Decor("TreePopulation"), Decor("FadingObject")
   Fog, Zone = Decor("Fog"), Decor("Zone")
   function GameInfos(t) gLint.gameInfos = t return 0 end
+  gLint.villagers = {}
+  function Character(t) t.lint_stage = gLint.stage gLint.villagers[#gLint.villagers + 1] = t end
   function DoModal(path, args)
     gLint.opened[#gLint.opened + 1] = { path = path, args = args }
     Log("DoModal " .. tostring(path))

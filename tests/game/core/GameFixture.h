@@ -15,7 +15,7 @@
 #include "game/core/MGGame.h"
 #include "game/core/MGGameHooks.h"
 #include "game/core/MGSettings.h"
-#include "game/world/MGCharacter.h"
+#include "game/world/MGGnome.h"
 #include "game/world/MGLabrador.h"
 #include "sdk/storage/Paths.h"
 #include "tests/game/core/SettingsFixture.h"
@@ -83,7 +83,7 @@ class TestRenderable : public HX2DRenderableObject {
     SetPosition(vPosition, false);
   }
 };
-class TestVillager : public MGCharacter {
+class TestVillager : public MGGnome {
  public:
   TestVillager(ObjectID id, const str& sName, float fMoral) {
     m_ObjectID = id;

@@ -1,0 +1,241 @@
+// The villager's frame: moral, hunger, emoticon, brain and first-percent timer, the walk and the animation that
+// follows what it does, and the pointer lifting and putting it down.
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/HX2DError.h"
+#include "engine/ai/HX2DAction.h"
+#include "engine/fx/HX2DFx.h"
+#include "engine/render/HX2DAnimatedImage.h"
+#include "engine/tools/HX2DTimer.h"
+#include "game/ai/MGCharacterBrain.h"
+#include "game/ai/MGGraph.h"
+#include "game/ai/MGPetBrain.h"
+#include "game/core/MGGame.h"
+#include "game/core/MGGameHooks.h"
+#include "game/core/MGGameTypes.h"
+#include "game/world/MGAnimal.h"
+#include "game/world/MGCharacter.h"
+#include "sdk/gfx/TSprite.h"
+#include "sdk/script/TScript.h"
+#include "sdk/ui/TWindowManager.h"
+
+namespace {
+
+using namespace Animation;
+
+// Walking, for the dust under the feet: a walk, a flight, or carrying something along.
+bool IsWalking(AnimationID eAnim) { return (eAnim & (WALK | FLEE | CARRY_OBJECT)) != 0; }
+
+const char* const kMusicEffects[] = {"fx/musique_v1.lua", "fx/musique_v2.lua", "fx/musique_v3.lua", "fx/lueurs_v3.lua"};
+const char kDustEffect[] = "fx/poussiere.lua";
+
+// Whether the game holds an effect of that script for the owner.
+bool HasEffect(HX2DObject* pOwner, const str& sScript) {
+  const auto& mEffects = MGGame::GetFXInstances();
+  auto it = mEffects.find(pOwner);
+  if (it == mEffects.end()) return false;
+  return std::any_of(it->second.begin(), it->second.end(),
+                     [&](const std::shared_ptr<HX2DFx>& p) { return p && p->GetScriptName() == sScript; });
+}
+
+void EraseEffect(HX2DObject* pOwner, const str& sScript) {
+  if (HasEffect(pOwner, sScript)) HX2D_REPORT(MGGame::EraseFXInstance(pOwner, sScript));
+}
+
+// The facing of eight for a unit direction: sideways only beyond 0.38, up or down only beyond 0.38. 0 for a
+// direction with no clear facing (standing still).
+AnimationID EightWayFacing(const TVec2& vDirection) {
+  const float dx = vDirection.x;
+  const float dy = vDirection.y;
+  if (std::fabs(dx) <= 0.38f) {
+    if (dy > 0.f) return FACE;
+    if (dy < 0.f) return BACK;
+    return 0;
+  }
+  const AnimationID eSide = dx > 0.f ? RIGHT : LEFT;
+  if (std::fabs(dy) <= 0.38f) return eSide;
+  return (dy > 0.f ? FACE : BACK) | eSide;
+}
+
+float GlobalNumber(const str& sName) {
+  TWindowManager* pManager = TWindowManager::GetInstance();
+  TScript* pScript = pManager ? pManager->GetScript() : nullptr;
+  const double d = pScript ? pScript->GetGlobalNumber(sName) : 0.0;
+  return std::isfinite(d) ? static_cast<float>(d) : 0.f;
+}
+
+} // namespace
+
+ErrorCodeID MGCharacter::Update(float fDt) {
+  HX2D_CALL(MGAnimatedObject::Update( fDt ));
+
+  SetMoral(m_fMoral + GetPassiveMoralVariation(fDt));
+  if (m_bPicked) m_fLastSeenMoral = m_fMoral;
+  ShowRisingMood();
+
+  // The fear effect belongs to a fight with a spirit; with none, it goes.
+  if (!m_pAttackedSpiritBrain) EraseEffect(this, "fx/fx_fantome_1.lua");
+  m_fPreviousMoral = m_fMoral;
+
+  HX2D_CALL(m_pEmoticone.Update( fDt, m_vPosition ));
+
+  if (m_pTutoVisualTimer) {
+    HX2D_REPORT(m_pTutoVisualTimer->Update(fDt));
+    if (m_pTutoVisualTimer->GetTimeLeft() == 0.f) {
+      delete m_pTutoVisualTimer;
+      m_pTutoVisualTimer = nullptr;
+      MGGame* pGame = MGGame::GetInstance();
+      if (pGame && pGame->GetTutorial())
+        HX2D_REPORT(pGame->GetTutorial()->DisplayTutorialCallback(m_sTutoVisualName, ""));
+    }
+  }
+
+  // Carried by the pointer, the villager only gets hungry.
+  if (m_bDragging) {
+    LoseHunger(fDt, 1.f);
+    return 0;
+  }
+
+  HX2D_CALL(m_pBrain->Update( fDt ));
+  UpdateFirstPercentTimer(fDt);
+  HX2D_CALL(AnimateAction( fDt ));
+
+  if (m_pTakenObject) m_pTakenObject->SetPosition(m_vPosition + GetTakenObjectOffset(m_eCurrentAnim), true);
+  return 0;
+}
+
+ErrorCodeID MGCharacter::AnimateAction(float fDt) {
+  // Nothing to do: the villager idles, and gets hungry at the idle rate.
+  LoseHunger(fDt, 1.f);
+  HX2D_CALL(UpdateAnim());
+  return 0;
+}
+
+void MGCharacter::UpdateFirstPercentTimer(float) {
+  if (m_pFirstPercentTimer) m_pFirstPercentTimer->SetPaused(true);
+}
+
+void MGCharacter::MoveTowardNextPosition(float fDt, const TVec2& vNext) {
+  TVec2 vDirection = vNext - m_vPosition;
+  vDirection.Normalize();
+  m_vDirection = vDirection;
+  const TVec2 vStep = vDirection * (GetSpeed() * fDt * 0.001f);
+  const TVec2 vLeft = vNext - m_vPosition;
+  if (vLeft.x * vLeft.x + vLeft.y * vLeft.y <= vStep.x * vStep.x + vStep.y * vStep.y) {
+    m_vDirection = TVec2();
+    SetPosition(vNext, true);
+    return;
+  }
+  TVec2 vPosition = m_vPosition + vStep;
+  if (MGGraph* pGraph = MGGraph::GetInstance()) vPosition = pGraph->GetClosestPositionInThePath(vPosition);
+  SetPosition(vPosition, true);
+}
+
+bool MGCharacter::IsFleeing() const {
+  if (!m_pBrain) return false;
+  const auto& lIntentions = m_pBrain->GetIntentions();
+  return MGBrain::CountActionsOfType(lIntentions.begin(), lIntentions.end(), static_cast<int>(ActionType::FLEE)) > 0;
+}
+
+ErrorCodeID MGCharacter::UpdateAnim() {
+  AnimationID eState = 0;
+  if (IsFleeing()) {
+    eState = FLEE;
+  } else if (m_pTakenObject && !(m_vDirection.x == 0.f && m_vDirection.y == 0.f)) {
+    eState = CARRY_OBJECT;
+  } else {
+    HX2D_CALL(MGAnimatedObject::UpdateAnim());
+    return 0;
+  }
+  const AnimationID eFacing = EightWayFacing(m_vDirection);
+  if (eFacing == 0) return 0;
+  const AnimationID eNew = eState | eFacing;
+  if (eNew != (m_eCurrentAnim & ~COLOR_MASK)) HX2D_CALL(SetAnim( eNew, true ));
+  return 0;
+}
+
+ErrorCodeID MGCharacter::SetAnim(AnimationID eNewAnimID, bool bResetAnim) {
+  if ((eNewAnimID & (WAIT | WAIT_HAPPY | WAIT_SAD)) != 0) {
+    const MGGame* pGame = MGGame::GetInstance();
+    if (pGame && m_fMoral > pGame->GetMinimumMoralAsVeryHappy()) eNewAnimID = WAIT_HAPPY;
+    else if (pGame && m_fMoral < pGame->GetMinimumMoralAsHappy()) eNewAnimID = WAIT_SAD;
+  }
+
+  if (IsWalking(m_eCurrentAnim) && !IsWalking(eNewAnimID)) {
+    EraseEffect(this, kDustEffect);
+  } else if ((m_eCurrentAnim & MUSIC_SOCIAL) != 0) {
+    for (const char* sEffect : kMusicEffects) EraseEffect(this, sEffect);
+  }
+  // An effect that cannot start is reported; the villager changes its animation all the same.
+  if (!IsWalking(m_eCurrentAnim) && IsWalking(eNewAnimID)) {
+    if (!HasEffect(this, kDustEffect)) HX2D_REPORT(MGGame::AddFXInstance(this, Layer::CHARACTERS, kDustEffect, 0, 0));
+  } else if ((eNewAnimID & MUSIC_SOCIAL) != 0) {
+    for (const char* sEffect : kMusicEffects)
+      if (!HasEffect(this, sEffect)) HX2D_REPORT(MGGame::AddFXInstance(this, Layer::AIR, sEffect, 0, 0));
+  }
+
+  eNewAnimID |= static_cast<AnimationID>(m_iColor) & COLOR_MASK;
+  if (m_mAnimMap.find(eNewAnimID) == m_mAnimMap.end()) eNewAnimID &= ~COLOR_MASK;
+  HX2D_CALL(MGAnimatedObject::SetAnim( eNewAnimID, bResetAnim ));
+  return 0;
+}
+
+float MGCharacter::GetSpeed() {
+  const float f = GlobalNumber(lw::Format("exploration_influence_on_speed_level_%i",
+                                          GetCompetenceLevel(Competence::EXPLORATION)));
+  const MGGame* pGame = MGGame::GetInstance();
+  const float p = pGame ? pGame->GetPassiveCharacterSpeed() * pGame->GetPassiveCharacterSpeedEvent() *
+                              pGame->GetPassiveSpeedCollec()
+                        : 1.f;
+  if (IsFleeing()) return m_fFleeSpeed * f * p;
+  const float c = m_pTakenObject ? 0.66f : 1.f;
+  return m_fMoveSpeed * f * c * p;
+}
+
+// ---- The pointer ---------------------------------------------------------------------------------------------
+
+void MGCharacter::OnStartDrag(const TVec2&) {
+  if (m_pFirstPercentTimer) {
+    SetFirstPercentDelay(m_eCurrentImprovement, m_pFirstPercentTimer->GetTimeLeft());
+    m_eCurrentImprovement = Competence::NONE;
+    delete m_pFirstPercentTimer;
+    m_pFirstPercentTimer = nullptr;
+  }
+  if (m_pImageInterface && m_pImageInterface->GetSprite()) m_pImageInterface->GetSprite()->SetLayer(Layer::SELECTED_OBJECT);
+  HX2D_REPORT(m_pBrain->ResetIntentions(true));
+  if (SetAnim(ON_DRAG, true) != 0) {
+    HX2DReport(1, "SetAnim( MGAnimatedObject::ON_DRAG )", __LINE__, __FILE__);
+    return;
+  }
+  HX2D_REPORT(m_pAnimal->SetAnim(WAIT | FACE, true));
+  HX2D_REPORT(m_pAnimal->GetBrain()->ResetIntentions(true));
+  HX2D_REPORT(PlaySound("sound_drag", false, SoundGroup::SFX));
+  m_pTakenObject = nullptr;
+  m_pEmoticone.Stop();
+}
+
+void MGCharacter::OnDrag(const TVec2& vPos) {
+  if (m_eCurrentAnim == ON_DRAG && GetAnimatedImage() && GetAnimatedImage()->IsOnLastFrame())
+    HX2D_REPORT(SetAnim(DRAGGED, true));
+  m_vDirection = TVec2();
+  if (m_bPicked) SetPosition(vPos, false);
+}
+
+void MGCharacter::OnDrop(const TVec2& vPos) {
+  if (!m_bPicked) {
+    m_pAnimal->Show();
+    return;
+  }
+  SetPosition(vPos, false);
+  m_pAnimal->Show();
+  if (m_pImageInterface && m_pImageInterface->GetSprite()) m_pImageInterface->GetSprite()->SetLayer(Layer::CHARACTERS);
+  if (SetAnim(ON_DROP, true) != 0) {
+    HX2DReport(1, "SetAnim( MGAnimatedObject::ON_DROP )", __LINE__, __FILE__);
+    return;
+  }
+  TWindowManager* pManager = TWindowManager::GetInstance();
+  TScript* pScript = pManager ? pManager->GetScript() : nullptr;
+  const str sDrop = pScript ? pScript->GetGlobalString("sound_drop") : str();
+  HX2D_REPORT(MGGame::PlaySound("sounds/characters/" + GetTypeName() + "/" + sDrop, false, SoundGroup::SFX, ""));
+}

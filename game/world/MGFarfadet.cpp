@@ -1,0 +1,32 @@
+#include "game/world/MGFarfadet.h"
+
+MGFarfadet::MGFarfadet() {
+  m_eLikedCompetence = Competence::EXPLORATION;
+  m_eDislikedCompetence = Competence::NATURE;
+  m_iKindIndex = 0;
+  m_iPartnerKindIndex = 2;
+}
+
+ErrorCodeID MGFarfadet::Create(const HX2DObjectDesc* pDesc) {
+  static const KindInfo kKind = {"farfadet", "backgrounds/hud/portrait_farfadet.png", __FILE__, false};
+  return CreateKind(pDesc, kKind);
+}
+
+str MGFarfadet::GetTypeName() const { return "farfadet"; }
+
+TVec2 MGFarfadet::GetTakenObjectOffset(Animation::AnimationID eAnim) const {
+  using namespace Animation;
+  if (eAnim & BACK) {
+    if (eAnim & LEFT) return TVec2(-35.f, -60.f);
+    if (eAnim & RIGHT) return TVec2(35.f, -60.f);
+    return TVec2(0.f, -65.f);
+  }
+  if (eAnim & FACE) {
+    if (eAnim & LEFT) return TVec2(-20.f, -20.f);
+    if (eAnim & RIGHT) return TVec2(20.f, -20.f);
+    return TVec2(0.f, -20.f);
+  }
+  if (eAnim & LEFT) return TVec2(-35.f, -35.f);
+  if (eAnim & RIGHT) return TVec2(35.f, -35.f);
+  return TVec2();
+}
