@@ -514,9 +514,9 @@ int MGCharacter::GetCompetencePercent(int eCompetence) const {
   const CompetenceInfo& info = it->second;
   if (info.IsMastered()) return 100;
   const float fXp = info.GetLevelXp();
-  // A level that needs no experience counts as all but done.
-  int d = 99;
-  if (fXp > 0.f) d = static_cast<int>(std::max(0.f, std::min(99.f, std::floor(info.m_fGauge * 99.f / fXp))));
+  // A level that needs no experience (a 0 in the level table) is all but done; only mastery reads 100.
+  if (!(fXp > 0.f)) return 99;
+  const int d = static_cast<int>(std::max(0.f, std::min(99.f, std::floor(info.m_fGauge * 99.f / fXp))));
   if (d > 0 || GetFirstPercentDelay(eCompetence) <= 0.f) return d + 1;
   return d;
 }
