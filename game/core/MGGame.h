@@ -425,6 +425,9 @@ class MGGame : public HX2DObject, public HX2DSingleton<MGGame> {
   MGLabrador* GetLabrador() const { return m_pLabrador; }
   void SetLabrador(MGLabrador* pLabrador) { m_pLabrador = pLabrador; }
   double GetFaerie() const { return m_dFaerie; }
+  // Faerie earned or spent by the program (MGGameFaerie.cpp): the balance stays within 0..99999 and the cumulated
+  // total never falls below 0; an amount that is not a finite number is refused with a warning.
+  void AddFeerie(const float& fAmount);
 
   // ---- Parts that plug in later (see game/core/MGGameHooks.h); not owned unless said -----------------------
   void SetBottomHUD(MGIBottomHUD* pHUD) { m_pBottomHUD = pHUD; }

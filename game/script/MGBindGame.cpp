@@ -9,6 +9,7 @@
 #include "engine/core/HX2DError.h"
 #include "game/core/MGGame.h"
 #include "game/core/MGGameHooks.h"
+#include "game/script/MGBindActions.h"
 #include "game/script/MGBindCharacters.h"
 #include "game/script/MGBindDecor.h"
 #include "game/script/MGBindGameInfos.h"
@@ -164,7 +165,9 @@ const Subject kGameSubjects[] = {
     {"decor", MGRegisterDecorGlobals},
     //    CollectionObject (collectibles); Event, EventManager (events); TutorialCallback, Tip (tutorial and tips);
     //    ShopObject (shop); Move, Gather, Deposite, DepositObject, Fix, Dance, Eat, Discuss, Inspect, Musique,
-    //    NotPathMove, Anim, SocialAnim, Sweep, Sow, Clean, Flee, Fight, Attack (actions); Character (villagers):
+    //    NotPathMove, Anim, SocialAnim, Sweep, Sow, Clean, Flee, Fight, Attack (actions):
+    {"actions", MGRegisterActionGlobals},
+    //    Character (villagers):
     {"villagers", MGRegisterCharacterGlobals},
     //    Source, Stock (sources); then the game's record:
     {"game record", MGRegisterGameInfosGlobals},

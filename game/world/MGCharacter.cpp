@@ -178,6 +178,12 @@ ErrorCodeID MGCharacter::LoadFromLua(TLuaTable* pTable, MGCharacterDesc* pCDesc)
     info.m_iLevel = std::max(0, std::min(info.m_iLevel, kLevelCount));
   }
 
+  // The reach of the villagers' music against spirits, one per MUSIC level: the constructor reads 0 for a level the
+  // table lacks.
+  std::unique_ptr<TLuaTable> pMusicianRadius(pScript ? pScript->GetGlobalTable("musician_influences_radius") : nullptr);
+  if (!pMusicianRadius || pMusicianRadius->GetSize() < kMusicianRadiusCount)
+    HX2DReport(ERROR_INIT_FAILED, "pMusicianRadius->GetSize() >= 5", __LINE__, __FILE__);
+
   // The pet: beside the villager unless the table says where it stands.
   delete pCDesc->m_AnimalDesc;
   pCDesc->m_AnimalDesc = new MGAnimalDesc();
@@ -215,9 +221,7 @@ MGCharacter::MGCharacter() : m_pAnimal(new MGAnimal(this)), m_pBrain(new MGChara
   m_fFearGaugeDisplayDistance = GlobalNumber("fear_gauge_display_distance");
   TScript* pScript = GameScript();
   std::unique_ptr<TLuaTable> pRadius(pScript ? pScript->GetGlobalTable("musician_influences_radius") : nullptr);
-  // One reach per MUSIC level; a missing one reads 0, and the table that lacks it is reported.
-  if (!pRadius || pRadius->GetSize() < kMusicianRadiusCount)
-    HX2DReport(ERROR_INIT_FAILED, "pMusicianRadius->GetSize() >= 5", __LINE__, __FILE__);
+  // One reach per MUSIC level; a missing one reads 0 (a villager's table reports the short table as it loads).
   for (int i = 0; i < kMusicianRadiusCount; ++i)
     m_afMusicianInfluencesRadius[i] = pRadius ? FiniteOr(pRadius->GetNumber(i + 1, 0.0), 0.f) : 0.f;
   m_fTimeToFirstPercentLevel = GlobalNumber("time_to_first_percent_level");
