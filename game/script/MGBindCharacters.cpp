@@ -9,6 +9,7 @@
 #include "engine/core/HX2DClass.h"
 #include "engine/core/HX2DError.h"
 #include "engine/core/HX2DObjectManager.h"
+#include "game/ai/MGAction.h"
 #include "game/ai/MGCharacterBrain.h"
 #include "game/core/MGGame.h"
 #include "game/core/MGObjectNames.h"
@@ -83,6 +84,13 @@ ErrorCodeID BuildCharacter(TLuaTable* pTable) {
 
   HX2D_CALL(HX2DObject::LoadFromLua( pTable, pCharDesc.get(), sDefaultName, HX2DObjectManager::GetAvailableID( Class::MG_CHARACTER ) ));
   HX2D_CALL(MGCharacter::LoadFromLua( pTable, pCharDesc.get() ));
+  // The actions written inside the table, claimed from the last: the brain takes them last written first.
+  ClaimPendingObjects([&](HX2DBase* pObject) {
+    auto* pAction = dynamic_cast<MGAction*>(pObject);
+    if (!pAction) return false;
+    pCharDesc->m_BrainDesc->m_lIntentions.push_back(pAction);
+    return true;
+  });
 
   if (pChar->Create(pCharDesc.get()) != 0) {
     HX2DReport(1, "pChar->Create( pCharDesc )", __LINE__, __FILE__);

@@ -3,7 +3,9 @@
 #include "engine/core/HX2DError.h"
 #include "engine/core/HX2DObjectManager.h"
 #include "engine/render/HX2DAnimatedImage.h"
+#include "game/ai/MGAction.h"
 #include "game/ai/MGBrain.h"
+#include "game/ai/MGFollow.h"
 #include "game/ai/MGGraph.h"
 #include "game/ai/MGPetBrain.h"
 #include "game/core/MGGame.h"
@@ -128,6 +130,12 @@ MGAnimalDesc::~MGAnimalDesc() { delete m_BrainDesc; }
 MGAnimal::MGAnimal(MGAnimatedObject* pOwner) : m_pOwner(pOwner), m_pBrain(new MGPetBrain(this)) {
   // A pet is picked only where it is drawn, not anywhere in its rectangle.
   m_bPrecisePick = true;
+  m_pBrain->SetFollowedObject(pOwner);
+}
+
+void MGAnimal::SetOwner(MGAnimatedObject* pOwner) {
+  m_pOwner = pOwner;
+  m_pBrain->SetFollowedObject(pOwner);
 }
 
 MGAnimal::~MGAnimal() {
@@ -204,10 +212,20 @@ ErrorCodeID MGAnimal::Update(float fDt) {
   const bool bOwnerCarried = pCharacterOwner && pCharacterOwner->m_bDragging;
   // The brain's own failures are its to report; the pet goes on standing or walking.
   if (!bOwnerCarried) (void)m_pBrain->Update(fDt);
-  if (m_pBrain->GetCurrentIntention() == nullptr) {
+  MGAction* pAction = m_pBrain->GetCurrentIntention();
+  if (!pAction) {
     m_vDirection = TVec2();
     HX2D_CALL(UpdateAnim());
+    return 0;
   }
+  auto* pFollow = dynamic_cast<MGFollow*>(pAction);
+  if (pAction->GetType() != ActionType::FOLLOW || !pFollow) return 0;
+  const TVec2 vNext = pFollow->GetFollowPosition(fDt);
+  TVec2 vDirection = vNext - m_vPosition;
+  vDirection.Normalize();
+  m_vDirection = vDirection;
+  SetPosition(vNext, true);
+  HX2D_CALL(UpdateAnim());
   return 0;
 }
 

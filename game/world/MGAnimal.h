@@ -61,7 +61,8 @@ class MGAnimal : public MGAnimatedObject {
   void Show();
 
   MGAnimatedObject* GetOwner() const { return m_pOwner; }
-  void SetOwner(MGAnimatedObject* pOwner) { m_pOwner = pOwner; }
+  // The pet's brain follows its owner.
+  void SetOwner(MGAnimatedObject* pOwner);
   MGPetBrain* GetBrain() const { return m_pBrain; }
 
   // The animation sets of the six types, built when a game is prepared and emptied when the game goes.

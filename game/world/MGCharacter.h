@@ -235,8 +235,6 @@ class MGCharacter : public MGAnimatedObject, public HX2DIDraggable, public HX2DI
   // A kind's Create: its 103 animations, its colour, the first wait, the villager's Create and the portrait.
   ErrorCodeID CreateKind(const HX2DObjectDesc* pDesc, const KindInfo& kind);
 
-  // The walk of one frame toward the running move's next point; false after a reported failure.
-  void MoveTowardNextPosition(float fDt, const TVec2& vNext);
   // The animation the running action asks for (fDt for the walks).
   ErrorCodeID AnimateAction(float fDt);
   // Fullness lost over fDt milliseconds, times fFactor for a villager at work.

@@ -8,8 +8,11 @@
 #include "engine/fx/HX2DFx.h"
 #include "engine/render/HX2DAnimatedImage.h"
 #include "engine/tools/HX2DTimer.h"
+#include "game/ai/MGAction.h"
 #include "game/ai/MGCharacterBrain.h"
+#include "game/ai/MGDepositObject.h"
 #include "game/ai/MGGraph.h"
+#include "game/ai/MGMove.h"
 #include "game/ai/MGPetBrain.h"
 #include "game/core/MGGame.h"
 #include "game/core/MGGameHooks.h"
@@ -105,31 +108,77 @@ ErrorCodeID MGCharacter::Update(float fDt) {
   return 0;
 }
 
+namespace {
+
+// The working facing of four diagonals toward a target: right unless it lies to the left or straight above or
+// below, face only when it lies further down.
+AnimationID WorkFacing(const TVec2& vFrom, const TVec2& vTarget) {
+  const TVec2 d = vTarget - vFrom;
+  return (d.x > 0.f ? RIGHT : LEFT) | (d.y > 0.f ? FACE : BACK);
+}
+
+// Whether the current animation already plays that state: its id without colour and facing is the state, or
+// nothing.
+bool Plays(AnimationID eCurrent, AnimationID eState) {
+  const AnimationID eBare = eCurrent & ~(COLOR_MASK | FACING_MASK);
+  return eBare == eState || eBare == 0;
+}
+
+} // namespace
+
 ErrorCodeID MGCharacter::AnimateAction(float fDt) {
-  // Nothing to do: the villager idles, and gets hungry at the idle rate.
-  LoseHunger(fDt, 1.f);
-  HX2D_CALL(UpdateAnim());
+  MGAction* pAction = m_pBrain->GetCurrentIntention();
+  const MGGame* pGame = MGGame::GetInstance();
+  if (!pAction) {
+    // Nothing to do: the villager idles, and gets hungry at the idle rate.
+    LoseHunger(fDt, 1.f);
+    HX2D_CALL(UpdateAnim());
+    return 0;
+  }
+  const ActionType eType = pAction->GetType();
+  // Eating feeds instead; any other work makes hungrier.
+  if (eType != ActionType::EAT) LoseHunger(fDt, pGame ? pGame->GetHungerDecreaseWorkingFactor() : 1.f);
+
+  switch (eType) {
+    case ActionType::MOVE:
+    case ActionType::FLEE:
+      MGMove::StepOwner(this, pAction, fDt);
+      HX2D_CALL(UpdateAnim());
+      break;
+    case ActionType::EAT:
+      if (m_eCurrentAnim != EAT) HX2D_CALL(SetAnim( EAT, true ));
+      break;
+    case ActionType::DEPOSIT_OBJECT: {
+      auto* pDeposit = dynamic_cast<MGDepositObject*>(pAction);
+      HX2D_CHECK(pDeposit != NULL, ERROR_WRONG_TYPE);
+      if (!Plays(m_eCurrentAnim, DEPOSIT))
+        HX2D_CALL(SetAnim( DEPOSIT | WorkFacing( m_vPosition, pDeposit->GetDepositPosition() ), true ));
+      break;
+    }
+    // The work on a source (gathering, fixing, inspecting, music, sowing, cleaning, sweeping) faces the source,
+    // the deposit its stock, the dance and the talk their own; they take their animations with the sources and
+    // those actions. The others (impossible action, follow, anim, attack, fight) animate themselves.
+    default:
+      break;
+  }
   return 0;
 }
 
-void MGCharacter::UpdateFirstPercentTimer(float) {
-  if (m_pFirstPercentTimer) m_pFirstPercentTimer->SetPaused(true);
-}
-
-void MGCharacter::MoveTowardNextPosition(float fDt, const TVec2& vNext) {
-  TVec2 vDirection = vNext - m_vPosition;
-  vDirection.Normalize();
-  m_vDirection = vDirection;
-  const TVec2 vStep = vDirection * (GetSpeed() * fDt * 0.001f);
-  const TVec2 vLeft = vNext - m_vPosition;
-  if (vLeft.x * vLeft.x + vLeft.y * vLeft.y <= vStep.x * vStep.x + vStep.y * vStep.y) {
-    m_vDirection = TVec2();
-    SetPosition(vNext, true);
+void MGCharacter::UpdateFirstPercentTimer(float fDt) {
+  MGAction* pAction = m_pBrain->GetCurrentIntention();
+  const int eTrained = pAction ? pAction->GetXpImproved() : Competence::NONE;
+  if (eTrained == Competence::NONE) {
+    if (m_pFirstPercentTimer) m_pFirstPercentTimer->SetPaused(true);
     return;
   }
-  TVec2 vPosition = m_vPosition + vStep;
-  if (MGGraph* pGraph = MGGraph::GetInstance()) vPosition = pGraph->GetClosestPositionInThePath(vPosition);
-  SetPosition(vPosition, true);
+  if (eTrained != m_eCurrentImprovement || !m_pFirstPercentTimer) {
+    if (m_pFirstPercentTimer) SetFirstPercentDelay(m_eCurrentImprovement, m_pFirstPercentTimer->GetTimeLeft());
+    m_eCurrentImprovement = eTrained;
+    RestartFirstPercentTimer(GetFirstPercentDelay(eTrained));
+  }
+  m_pFirstPercentTimer->SetPaused(false);
+  HX2D_REPORT(m_pFirstPercentTimer->Update(fDt));
+  if (m_pFirstPercentTimer->HasEnded()) SetFirstPercentDelay(m_eCurrentImprovement, 0.f);
 }
 
 bool MGCharacter::IsFleeing() const {
