@@ -16,6 +16,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/BenchSampleLevel.h"
 #include "engine/core/HX2DClass.h"
 #include "engine/core/HX2DErrorCodeManager.h"
 #include "engine/core/HX2DFileLogger.h"
@@ -242,3 +243,10 @@ void BM_FrameOfTheEmptyVillage(benchmark::State& state) {
 BENCHMARK(BM_FrameOfTheEmptyVillage)->Unit(benchmark::kMicrosecond);
 
 } // namespace
+
+// The program and the loading above, for the other benches of the sample level (bench/BenchSampleLevel.h).
+lw::HeadlessBackend* BenchSampleLevelBackend() { return Program().Backend(); }
+str BenchLoadSampleLevel() {
+  std::array<double, kStages> times{};
+  return LoadSampleLevel(times);
+}
