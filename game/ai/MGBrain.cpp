@@ -102,12 +102,15 @@ ErrorCodeID MGBrain::ActivateIntentions() {
 
 ErrorCodeID MGBrain::SetIntention(MGAction* pAction) {
   HX2D_CHECK(pAction != NULL, ERROR_NULL_POINTER);
-  HX2D_CALL(ResetIntentions( true ));
+  // An action that never joins the queue would never be released by anyone else.
+  std::list<MGAction*> lRefused(1, pAction);
+  if (HX2D_REPORT(ResetIntentions( true )) != 0) {
+    ReleaseIntentions(lRefused);
+    return 1;
+  }
   pAction->SetOwner(m_pOwner);
   if (HX2D_REPORT(pAction->SetInProgress()) != 0) {
-    // It never joined the queue: nothing else would ever release it.
-    std::list<MGAction*> lFailed(1, pAction);
-    ReleaseIntentions(lFailed);
+    ReleaseIntentions(lRefused);
     return 1;
   }
   m_lIntentions.push_back(pAction);
@@ -115,7 +118,11 @@ ErrorCodeID MGBrain::SetIntention(MGAction* pAction) {
 }
 
 ErrorCodeID MGBrain::SetIntentions(const std::list<MGAction*>& lActions) {
-  HX2D_CALL(ResetIntentions( true ));
+  if (HX2D_REPORT(ResetIntentions( true )) != 0) {
+    std::list<MGAction*> lRefused(lActions);
+    ReleaseIntentions(lRefused);
+    return 1;
+  }
   if (lActions.empty()) return 0;
   for (MGAction* pAction : lActions) {
     pAction->SetOwner(m_pOwner);

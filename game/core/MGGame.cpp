@@ -15,6 +15,7 @@
 #include "game/core/MGPendingObjects.h"
 #include "game/core/MGSettings.h"
 #include "game/world/MGAnimal.h"
+#include "game/world/MGCharacter.h"
 #include "sdk/core/TPlatform.h"
 #include "sdk/gfx/TSprite.h"
 #include "sdk/script/TScript.h"
@@ -83,11 +84,16 @@ MGGame::~MGGame() {
   MGAnimal::ClearAnimMap();
   MGGraph::DestroyInstance();
   HX2DFxManager::DestroyInstance();
+  // The level's flee positions are the next level's to give again.
+  MGCharacter::sm_vLeftFleePositions.clear();
+  MGCharacter::sm_vRightFleePositions.clear();
   SetEventManager(nullptr);
   SetTutorial(nullptr);
   delete m_pQuadTree;
   m_pQuadTree = nullptr;
   HX2DObjectManager::DestroyInstance();
+  // The emoticons' pictures are the game's: the next game loads its own.
+  MGEmoticone::m_EmoticoneTextureMap.Release();
   ReleaseSoundBookkeeping();
 }
 

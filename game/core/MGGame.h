@@ -75,7 +75,8 @@ class MGGame : public HX2DObject, public HX2DSingleton<MGGame> {
   double GetAverageMoralSampleCount() const { return m_dIterAverageMoral; }
 
   // ---- Utilities (MGGameUtils.cpp) -------------------------------------------------------------------------------
-  // The game's pointers to the object are cleared and it leaves the rendering list: it is about to be deleted.
+  // The game's pointers to the object are cleared, it leaves the rendering list and the deletion queue: it is
+  // about to be deleted. The registry's hook calls it for every object that leaves.
   void ForgetObject(HX2DObject* pObject);
   static str GetLabel(const str& sLabel, const str& sActionName);
   static EmoticonInfo GetEmoticon(const str& sTableName, int iIndex);

@@ -169,6 +169,8 @@ ErrorCodeID MGGame::ApplyGameInfos(const TLuaTable* pTable) {
   m_bChienButtonActivated = pTable->GetBoolean("buttonChien_activated", true);
   m_bCollectionEnabled = pTable->GetBoolean("collection_enabled", true);
 
+  // A record applied again (a second GameInfos of the same game) gives the two thresholds anew, never four.
+  m_vMoralThresholds.clear();
   float fVeryHappyMoral = 0.f;
   float fHappyMoral = 0.f;
   if (TakeGlobal(script, "minimum_moral_as_very_happy", "fVeryHappyMoral != 0.f", fVeryHappyMoral)) return 1;
@@ -209,6 +211,8 @@ ErrorCodeID MGGame::ApplyGameInfos(const TLuaTable* pTable) {
   m_dAverageMoral = fAverageMoral == -1.f ? 100.0 : static_cast<double>(fAverageMoral);
   m_dIterAverageMoral = Number(pTable, "iter_average_moral", -1.0);
   if (m_dIterAverageMoral == -1.0) m_dIterAverageMoral = 1.0;
+  // A count of samples is never negative: a damaged save with one would make the running mean's weights infinite.
+  m_dIterAverageMoral = std::max(0.0, m_dIterAverageMoral);
 
   ForEachText(pTable, "collected_objects", [this](const str& s) { m_sCollectedObjects.insert(s); });
   ForEachText(pTable, "flags_mappemonde_not_display", [this](const str& s) { m_lFlagsMapNotDisplayed.push_back(s); });

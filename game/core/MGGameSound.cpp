@@ -39,9 +39,11 @@ namespace {
 // The hook that was there before ours (the quadtree's): ours calls it after forgetting the owner.
 HX2DObjectManager::UnregisterHook s_pfnChainedUnregisterHook = nullptr;
 
+// However an object leaves the registry (deferred deletion, a zone banishing its spirit, a brain dropping an
+// action), nothing of the game may reach it afterwards: its sounds and effects, the game's own pointers to it and
+// its place in the deletion queue go with it.
 void OnObjectUnregistered(HX2DObject* pObject) {
   MGGame::ForgetOwner(pObject);
-  // Whatever left the registry, the game no longer points at it (the selection, the villager last switched to).
   if (MGGame* pGame = MGGame::GetInstance()) pGame->ForgetObject(pObject);
   if (s_pfnChainedUnregisterHook) s_pfnChainedUnregisterHook(pObject);
 }
@@ -199,28 +201,39 @@ ErrorCodeID MGGame::AddSoundInstance(HX2DObject* pOwner, TSoundInstanceRef pInst
   return 0;
 }
 
-ErrorCodeID MGGame::GetSoundInstance(HX2DObject* pOwner, TSoundRef pSoundRef, TSoundInstanceRef& pInstance) {
+namespace {
+
+// The owner's record of that sound; reported when the owner or the sound is missing or nothing records it.
+ErrorCodeID FindSoundRecord(MGGame::SoundInstanceMap& mlSoundInstances, HX2DObject* pOwner, const TSoundRef& pSoundRef,
+                            MGGame::SoundInstanceMap::iterator& itFind,
+                            std::list<MGGame::SoundRecord>::iterator& itRecord) {
   HX2D_CHECK(pOwner != NULL, ERROR_NULL_POINTER);
   HX2D_CHECK(pSoundRef != NULL, ERROR_NULL_POINTER);
-  auto itFind = m_mlSoundInstances.find(pOwner);
-  HX2D_CHECK(itFind != m_mlSoundInstances.end(), ERROR_KEY_MISSING);
-  auto itRecord = std::find_if(itFind->second.begin(), itFind->second.end(),
-                               [&](const SoundRecord& r) { return PlaysSound(r, pSoundRef); });
+  itFind = mlSoundInstances.find(pOwner);
+  if (itFind == mlSoundInstances.end()) {
+    return HX2DReport(ERROR_KEY_MISSING, "itFind != m_mlSoundInstances.end()", __LINE__, __FILE__);
+  }
+  itRecord = std::find_if(itFind->second.begin(), itFind->second.end(),
+                          [&](const MGGame::SoundRecord& r) { return PlaysSound(r, pSoundRef); });
   bool bFound = itRecord != itFind->second.end();
   HX2D_CHECK(bFound, ERROR_ELEMENT_MISSING);
+  return 0;
+}
+
+} // namespace
+
+ErrorCodeID MGGame::GetSoundInstance(HX2DObject* pOwner, TSoundRef pSoundRef, TSoundInstanceRef& pInstance) {
+  SoundInstanceMap::iterator itFind;
+  std::list<SoundRecord>::iterator itRecord;
+  if (FindSoundRecord(m_mlSoundInstances, pOwner, pSoundRef, itFind, itRecord) != 0) return 1;
   pInstance = itRecord->m_pInstance;
   return 0;
 }
 
 ErrorCodeID MGGame::EraseSoundInstance(HX2DObject* pOwner, TSoundRef pSoundRef, TSoundInstanceRef& pInstance) {
-  HX2D_CHECK(pOwner != NULL, ERROR_NULL_POINTER);
-  HX2D_CHECK(pSoundRef != NULL, ERROR_NULL_POINTER);
-  auto itFind = m_mlSoundInstances.find(pOwner);
-  HX2D_CHECK(itFind != m_mlSoundInstances.end(), ERROR_KEY_MISSING);
-  auto itRecord = std::find_if(itFind->second.begin(), itFind->second.end(),
-                               [&](const SoundRecord& r) { return PlaysSound(r, pSoundRef); });
-  bool bFound = itRecord != itFind->second.end();
-  HX2D_CHECK(bFound, ERROR_ELEMENT_MISSING);
+  SoundInstanceMap::iterator itFind;
+  std::list<SoundRecord>::iterator itRecord;
+  if (FindSoundRecord(m_mlSoundInstances, pOwner, pSoundRef, itFind, itRecord) != 0) return 1;
   pInstance = itRecord->m_pInstance;
   itFind->second.erase(itRecord);
   if (itFind->second.empty()) m_mlSoundInstances.erase(itFind);
@@ -267,7 +280,12 @@ ErrorCodeID MGGame::PlaySound(str sSoundName, bool bLoop, int iSoundType, str sO
   // The owner first: a sound nobody owns could never be stopped.
   HX2DObject* pOwner = FindOwner(sObjectName, true);
   HX2D_CHECK(pOwner != NULL, ERROR_NULL_POINTER);
-  // A second instance of a sound the owner already has plays unrecorded: it has no record to erase.
+  // A second one-shot of a sound the owner already has plays unrecorded: it ends by itself and has no record to
+  // erase. A loop is never left unrecorded, since nothing could stop it: it replaces the recorded instance.
+  if (bLoop && HasRecordOf(pOwner, pSound)) {
+    TSoundInstanceRef pPrevious;
+    if (EraseSoundInstance(pOwner, pSound, pPrevious) == 0) pPrevious->Kill();
+  }
   bool bRecorded = !HasRecordOf(pOwner, pSound);
   TSoundInstanceRef pRef = pSound->Play(bLoop);
   if (!bLoop && bRecorded) pRef->SetCompleteAction(sm_pSoundEraser);

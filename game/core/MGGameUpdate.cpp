@@ -62,12 +62,12 @@ ErrorCodeID MGGame::Update() {
   const float fDt = ComputeDeltaTime();
 
   // Objects queued during the last frame go before anything runs, in id order. An entry leaves the queue as it is
-  // dealt with, so a failure leaves only the entries not yet done.
+  // dealt with, so a failure leaves only the entries not yet done. An object that left the registry another way
+  // has already left the queue (ForgetObject, from the registry's hook).
   while (!m_mObjectsToDelete.empty()) {
-    auto itEachObjectToDelete = m_mObjectsToDelete.begin();
-    ForgetObject(itEachObjectToDelete->second);
-    HX2D_CALL(HX2DObjectManager::UnRegisterObject( itEachObjectToDelete->first ));
-    m_mObjectsToDelete.erase(itEachObjectToDelete);
+    const ObjectID eachObjectToDelete = m_mObjectsToDelete.begin()->first;
+    m_mObjectsToDelete.erase(m_mObjectsToDelete.begin());
+    HX2D_CALL(HX2DObjectManager::UnRegisterObject( eachObjectToDelete ));
   }
 
   HX2D_CALL(HX2DObjectManager::GetInstance()->Update( fDt ));
@@ -145,7 +145,9 @@ void MGGame::SampleAverageMoral() {
   // The running mean of the samples: the new one weighs 1 / (n + 1).
   const float fCount = static_cast<float>(m_dIterAverageMoral);
   const float fKept = fCount / (fCount + 1.f);
-  m_dAverageMoral = dSample * (1.f - fKept) + fKept * m_dAverageMoral;
+  const double dAverage = dSample * (1.f - fKept) + fKept * m_dAverageMoral;
+  if (!std::isfinite(dAverage)) return;
+  m_dAverageMoral = dAverage;
   m_dIterAverageMoral += 1.0;
 }
 

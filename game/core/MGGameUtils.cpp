@@ -16,6 +16,7 @@
 #include "sdk/script/TLuaTable.h"
 #include "sdk/script/TScript.h"
 #include "sdk/sound/TSound.h"
+#include "sdk/sound/TSoundManager.h"
 #include "sdk/storage/TStringTable.h"
 #include "sdk/ui/TWindowManager.h"
 
@@ -74,6 +75,8 @@ ErrorCodeID MGGame::DeferDelete(HX2DObject* pObjectToDelete) {
 }
 
 void MGGame::ForgetObject(HX2DObject* pObject) {
+  auto itQueued = m_mObjectsToDelete.find(pObject->GetID());
+  if (itQueued != m_mObjectsToDelete.end() && itQueued->second == pObject) m_mObjectsToDelete.erase(itQueued);
   if (m_pSelectedSprite && static_cast<HX2DObject*>(m_pSelectedSprite) == pObject) m_pSelectedSprite = nullptr;
   if (m_pLabrador && static_cast<HX2DObject*>(m_pLabrador) == pObject) m_pLabrador = nullptr;
   if (m_pLastSwitchedCharacter && static_cast<HX2DObject*>(m_pLastSwitchedCharacter) == pObject)
@@ -106,6 +109,21 @@ void MGGame::MuteSoundType(int iSoundType, bool bMute) {
     m_bMusicMuted = bMute;
   } else {
     HX2D_WARNING("iSoundType == SoundGroup::SFX || iSoundType == SoundGroup::MUSIC");
+  }
+  // The sounds already playing follow at once. Those of world objects get their volume back from the per-frame
+  // attenuation; the others (the music, the game's own sounds) from their group's volume.
+  TSoundManager* pSoundManager = TSoundManager::GetInstance();
+  for (const auto& owner : GetSoundInstances()) {
+    const bool bWorldOwner = dynamic_cast<const HX2DRenderableObject*>(owner.first) != nullptr;
+    for (const SoundRecord& record : owner.second) {
+      if (!record.m_pInstance) continue;
+      const int iGroup = record.m_pInstance->GetGroupId();
+      if (!bMute && !bWorldOwner && pSoundManager) {
+        record.m_pInstance->SetVolume(pSoundManager->GetVolume(iGroup));
+      } else if (bMute && iGroup == iSoundType) {
+        record.m_pInstance->SetVolume(0.f);
+      }
+    }
   }
 }
 

@@ -36,11 +36,24 @@ TScript* Script() {
 #define MG_GAME_STEP(expr) Failed((expr), #expr, __LINE__)
 
 MGGameWindow* MGGameWindow::s_pInstance = nullptr;
+int MGGameWindow::s_iGameWorkDepth = 0;
 
 MGGameWindow::MGGameWindow() {
+  // A script of the running game may open a new game screen (SwapToModal from a callback of the frame or of a
+  // loading script): the running game is then on the stack and must outlive the call. The new window takes the
+  // game over on its first tick instead.
+  if (s_iGameWorkDepth == 0) {
+    TakeOverTheGame();
+  } else {
+    m_bAwaitingGame = true;
+  }
+}
+
+void MGGameWindow::TakeOverTheGame() {
   // A game window closed a moment ago may still wait for its deletion. There is one game at a time (its
   // singletons would clash with the new one's): its game goes now, and the old window no longer holds one.
-  if (s_pInstance) s_pInstance->m_pGame = nullptr;
+  m_bAwaitingGame = false;
+  if (s_pInstance && s_pInstance != this) s_pInstance->m_pGame = nullptr;
   if (MGGame::GetInstance()) MGGame::DestroyInstance();
   s_pInstance = this;
   m_pGame = MGGame::CreateInstance();
@@ -129,10 +142,16 @@ bool MGGameWindow::OnTaskAnimate() {
     if (m_bErrorCatched) ReturnToMainMenu();
     return true;
   }
+  if (m_bAwaitingGame) TakeOverTheGame();
   if (!m_pGame) {
     MG_GAME_STEP(ERROR_NULL_POINTER);
     return true;
   }
+  // Whatever the game runs below may run scripts that open another game screen.
+  struct WorkScope {
+    WorkScope() { ++s_iGameWorkDepth; }
+    ~WorkScope() { --s_iGameWorkDepth; }
+  } scope;
   switch (m_iLoadingStep) {
     case kStagePrepare: RunPrepareStage(); break;
     case kStagePackage: RunPackageStage(); break;

@@ -99,9 +99,17 @@ class MGGameWindow : public TWindow {
   void SetLoadingBar(float fValue);
   float LoadedFraction() const;
 
+  // Destroys the game of the window before (if it still has one) and makes this window's own.
+  void TakeOverTheGame();
+
   static MGGameWindow* s_pInstance;
+  // How deep the game windows are in work of their game (a tick, a key): a new window made meanwhile waits for its
+  // first tick to take the game over.
+  static int s_iGameWorkDepth;
 
   MGGame* m_pGame = nullptr;
+  // Made while another window's game was at work: the game is taken over on the first tick.
+  bool m_bAwaitingGame = false;
   MGWindowGlobals m_Globals;
   bool m_bError = false;
   bool m_bErrorCatched = false;

@@ -50,22 +50,3 @@ HX2DAnimatedImage* MGAnimatedObject::GetAnimatedImage() const {
   return static_cast<HX2DAnimatedImage*>(m_pImageInterface);
 }
 
-// SKELETON (emoticons slice): MGEmoticone.cpp.
-#include "game/world/MGEmoticone.h"
-TAssetMap MGEmoticone::m_EmoticoneTextureMap;
-MGEmoticone::MGEmoticone() = default;
-MGEmoticone::~MGEmoticone() = default;
-ErrorCodeID MGEmoticone::Create(const TVec2& vOffset) {
-  m_vOffset = vOffset;
-  return 0;
-}
-ErrorCodeID MGEmoticone::ChangeImage(const EmoticonInfo& info) {
-  m_CurrentEmoticon = info;
-  return 0;
-}
-void MGEmoticone::ShowAt(const TVec2&) {}
-void MGEmoticone::SetMessage(bool, str sMessage) { m_sMessage = sMessage; }
-void MGEmoticone::AttachToScene() {}
-void MGEmoticone::DetachFromScene() {}
-void MGEmoticone::Stop() { m_CurrentEmoticon = EmoticonInfo(); }
-ErrorCodeID MGEmoticone::Update(const float&, TVec2) { return 0; }

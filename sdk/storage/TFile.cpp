@@ -114,7 +114,10 @@ bool SyncFolderOf(const str& native) {
   return ok;
 }
 
-void RemoveTempsUnder(const fs::path& dir, int& removed) {
+// Calls fn(entry path, its own status, links not followed) for each entry of the folder; an entry that cannot be
+// read is skipped, and a folder that cannot be read gives nothing.
+template <class Fn>
+void ForEachEntry(const fs::path& dir, Fn fn) {
   std::error_code ec;
   fs::directory_iterator it(dir, ec);
   if (ec) return;
@@ -125,12 +128,18 @@ void RemoveTempsUnder(const fs::path& dir, int& removed) {
       ec.clear();
       continue;
     }
-    if (fs::is_directory(st)) {
-      RemoveTempsUnder(it->path(), removed);
-    } else if (fs::is_regular_file(st) && IsTempName(it->path().filename().string())) {
-      if (::unlink(it->path().c_str()) == 0) ++removed;
-    }
+    fn(it->path(), st);
   }
+}
+
+void RemoveTempsUnder(const fs::path& dir, int& removed) {
+  ForEachEntry(dir, [&removed](const fs::path& path, fs::file_status st) {
+    if (fs::is_directory(st)) {
+      RemoveTempsUnder(path, removed);
+    } else if (fs::is_regular_file(st) && IsTempName(path.filename().string())) {
+      if (::unlink(path.c_str()) == 0) ++removed;
+    }
+  });
 }
 
 bool MakeParentFolders(const str& native) {
@@ -153,23 +162,14 @@ bool WalkOrderLess(const str& a, const str& b) {
 }
 
 void CollectFiles(const fs::path& dir, const str& prefix, bool recursive, std::vector<str>& out) {
-  std::error_code ec;
-  fs::directory_iterator it(dir, ec);
-  if (ec) return;
-  for (fs::directory_iterator end; it != end; it.increment(ec)) {
-    if (ec) break;
-    fs::file_status st = it->symlink_status(ec);
-    if (ec) {
-      ec.clear();
-      continue;
-    }
-    str name = prefix + it->path().filename().string();
+  ForEachEntry(dir, [&](const fs::path& path, fs::file_status st) {
+    str name = prefix + path.filename().string();
     if (fs::is_regular_file(st)) {
       out.push_back(name);
     } else if (recursive && fs::is_directory(st)) {
-      CollectFiles(it->path(), name + "/", recursive, out);
+      CollectFiles(path, name + "/", recursive, out);
     }
-  }
+  });
 }
 
 // The folder as the caller wrote it, without trailing separators, so results read "folder/name".

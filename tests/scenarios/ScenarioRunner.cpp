@@ -152,6 +152,31 @@ int LuaGameState(lua_State* L) {
   return 1;
 }
 
+// The game's rendering list in drawing order: one {name, layer, x, y} per object, back to front; an empty table
+// without a game.
+int LuaDrawOrder(lua_State* L) {
+  lua_newtable(L);
+  MGGame* pGame = MGGame::GetInstance();
+  if (!pGame) return 1;
+  int iIndex = 0;
+  for (const MGGame::RenderLayer& layer : pGame->GetRenderingList()) {
+    for (const HX2DRenderableObject* pObject : layer.m_vObjects) {
+      lua_newtable(L);
+      const str sName = pObject->GetName();
+      lua_pushlstring(L, sName.data(), sName.size());
+      lua_setfield(L, -2, "name");
+      lua_pushnumber(L, layer.m_iLayer);
+      lua_setfield(L, -2, "layer");
+      lua_pushnumber(L, pObject->GetPosition().x);
+      lua_setfield(L, -2, "x");
+      lua_pushnumber(L, pObject->GetPosition().y);
+      lua_setfield(L, -2, "y");
+      lua_rawseti(L, -2, ++iIndex);
+    }
+  }
+  return 1;
+}
+
 int LuaLoadingStep(lua_State* L) {
   MGGameWindow* pWindow = MGGameWindow::GetInstance();
   if (pWindow) lua_pushnumber(L, pWindow->GetLoadingStep());
@@ -239,7 +264,8 @@ void RegisterScenarioTable(lua_State* L) {
       {"ExpectError", LuaExpectError}, {"GameState", LuaGameState}, {"LoadingStep", LuaLoadingStep},
       {"GameWindowError", LuaGameWindowError}, {"TopLayout", LuaTopLayout}, {"IsShown", LuaIsShown},
       {"Text", LuaText},           {"Value", LuaValue},             {"Click", LuaClick},
-      {"Key", LuaKey},             {"Log", LuaLog},                 {nullptr, nullptr},
+      {"Key", LuaKey},             {"Log", LuaLog},                 {"DrawOrder", LuaDrawOrder},
+      {nullptr, nullptr},
   };
   lua_newtable(L);
   for (const luaL_Reg* p = kFunctions; p->name; ++p) {

@@ -312,3 +312,42 @@ TEST_F(QueueTest, ResetStopsTheVillagerAndRewindsItsWaitTimer) {
   EXPECT_TRUE(pBrain->GetIntentions().empty());
   EXPECT_FALSE(pBrain->CanThink());
 }
+
+// A cancel callback that fails stops the reset: the queue stays as it was, and the action that was to replace it
+// is released rather than left in the registry with no queue to hold it.
+TEST_F(QueueTest, ARefusedResetKeepsTheQueueAndReleasesTheNewcomer) {
+  Script()->DoLuaString("function RefuseCancel() return false end");
+  MGMove* pRunning = ScriptMove("running", TVec2(-100.f, -250.f), ActionState::IN_PROGRESS,
+                                "callback_cancel = 'RefuseCancel'");
+  MGCharacterBrain* pBrain = VillagerBrain({pRunning});
+  MGMove* pNewcomer = CreateMove(false, "", TVec2(-200.f, -250.f));
+  const ObjectID newcomerID = pNewcomer->GetID();
+  EXPECT_EQ(pBrain->SetIntention(pNewcomer), 1);
+  EXPECT_EQ(ErrorCount(2), 1);
+  EXPECT_EQ(HX2DObjectManager::GetObjectByID(newcomerID), nullptr);
+  EXPECT_EQ(Names(pBrain), std::vector<str>({"running"}));
+  EXPECT_EQ(pBrain->GetCurrentIntention(), pRunning);
+}
+
+// The partner the level names is found once the level is loaded; a name nobody has is an error.
+TEST_F(QueueTest, ThePartnerNamedByTheLevelIsFoundAfterLoading) {
+  auto* pWillowen = AddWalker<TestVillager>(Class::MG_CHARACTER, "Willowen", TVec2(-250.f, -250.f));
+  auto* pHerBrain = pWillowen->GiveBrain<MGCharacterBrain>("Brain of Willowen", 0x0E01);
+  pWillowen->SetCharacterBrain(pHerBrain);
+  struct Case {
+    const char* sPartner;
+    ErrorCodeID iResult;
+    MGCharacterBrain* pExpected;
+  } cases[] = {{"Willowen", 0, pHerBrain}, {"", 0, nullptr}, {"Nobody", 1, nullptr}};
+  for (const Case& c : cases) {
+    auto table = Table(lw::Format("{ partner_name = '%s' }", c.sPartner));
+    MGCharacterBrainDesc desc;
+    ASSERT_EQ(MGCharacterBrain::LoadFromLua(table.get(), "Fernia", &desc), 0);
+    auto* pBrain = new MGCharacterBrain(m_pWalker);
+    ASSERT_EQ(pBrain->Create(&desc), 0) << c.sPartner;
+    EXPECT_EQ(pBrain->PostCreate(), c.iResult) << c.sPartner;
+    EXPECT_EQ(pBrain->GetPartnerBrain(), c.pExpected) << c.sPartner;
+    HX2DObjectManager::UnRegisterObject(pBrain->GetID());
+  }
+  EXPECT_EQ(ErrorCount(8), 2);  // the lookup's own report, then the brain's
+}

@@ -220,6 +220,25 @@ TEST_F(GameUpdateTest, GameForgetsTheSelectionAndTheDogItDeletes) {
   EXPECT_EQ(m_pGame->GetLabrador(), nullptr);
 }
 
+TEST_F(GameUpdateTest, AQueuedObjectThatLeavesAnotherWayIsForgottenAndItsIdsNextHolderSurvives) {
+  RegisterClasses();
+  DefineFirstFrameScripts();
+  auto* pSpirit = Register(new TestRenderable(static_cast<ObjectID>(Class::MG_STATIC_OBJECT << 8), "spirit"));
+  m_pGame->SetSelectedSprite(pSpirit);
+  ASSERT_EQ(Frame(0), 0);
+  ASSERT_EQ(m_pGame->DeferDelete(pSpirit), 0);
+  // Banished by its zone before the queue's turn: the game lets go of it at once.
+  const ObjectID id = pSpirit->GetID();
+  ASSERT_EQ(HX2DObjectManager::UnRegisterObject(id), 0);
+  EXPECT_EQ(m_pGame->GetSelectedSprite(), nullptr);
+  // A newcomer takes the freed id; the next frame's deletions leave it alone.
+  auto* pNewcomer = Register(new TestRenderable(id, "newcomer"));
+  ASSERT_EQ(pNewcomer->GetID(), id);
+  ASSERT_EQ(Frame(33), 0) << ReadLog();
+  EXPECT_EQ(HX2DObjectManager::GetObjectByName("newcomer"), pNewcomer);
+  EXPECT_EQ(ReadLog().find("ERROR"), str::npos) << ReadLog();
+}
+
 TEST_F(GameUpdateTest, DeletedObjectLeavesTheRenderingListEvenWhenTheFrameStopsEarly) {
   // A 1024 x 768 screen, and the test picture in view.
   m_pBackend->SetDisplayModes({{1024, 768}});

@@ -416,3 +416,28 @@ TEST_F(GameWindowTest, AGameScreenOpenedOverADyingOneHasAGameOfItsOwn) {
   Step();
   EXPECT_FALSE(Window()->HasError());
 }
+
+TEST_F(GameWindowTest, AGameScreenOpenedByTheRunningGamesOwnScriptTakesTheGameOverOnItsFirstTick) {
+  // The first frame's function opens a new game screen while the game's update is on the stack.
+  Write("package/main.lua", kLevelBasics + "function InitNewGame() SwapToModal('scripts/game.lua') end");
+  ASSERT_NE(Open(), nullptr);
+  MGGameWindow* pFirst = Window();
+  LoadToTheEnd();
+  ASSERT_FALSE(pFirst->HasError()) << ReadLog();
+  ASSERT_EQ(pFirst->GetLoadingStep(), MGGameWindow::kPlaying);
+  // The first frame: InitNewGame opens the new screen in the middle of the game's update. The running game
+  // outlives its update and goes with its window once the tick is over; the new window has no game yet.
+  Step();
+  EXPECT_EQ(Window(), nullptr);
+  EXPECT_EQ(MGGame::GetInstance(), nullptr);
+  // Its first tick gives the new screen a game of its own, which starts loading.
+  TModalWindow* pTop = Wm()->GetTopModalWindow();
+  ASSERT_NE(pTop, nullptr);
+  auto* pSecond = static_cast<MGGameWindow*>(pTop->GetChildWindow("gamewindow", -1));
+  ASSERT_NE(pSecond, nullptr);
+  Wm()->RunAdoptedAnimation(pSecond);
+  EXPECT_EQ(Window(), pSecond);
+  ASSERT_NE(MGGame::GetInstance(), nullptr);
+  EXPECT_EQ(MGGame::GetInstance()->GetGameState(), GameState::LOADING);
+  EXPECT_FALSE(pSecond->HasError()) << ReadLog();
+}

@@ -79,18 +79,43 @@ TEST_F(SoundBookkeepingTest, SoundsOfTheGameAndOfObjectsOutsideTheWorldAreNeverA
   EXPECT_EQ(Records(MGGame::GetInstance()), 1u);
 }
 
+TEST_F(SoundBookkeepingTest, MutingAGroupSilencesWhatPlaysAtOnceAndUnmutingGivesTheGamesSoundsTheirVolumeBack) {
+  TSoundManager::GetInstance()->SetTypeVolume(SoundGroup::MUSIC, 0.8f);
+  SetDistances(0, 0);
+  ASSERT_EQ(MGGame::PlayMusic("sounds/music2", true), 0);
+  ASSERT_EQ(MGGame::PlaySound(kLoop, true, SoundGroup::SFX, ""), 0);
+  const auto music = [&] {
+    for (const auto& entry : m_Device.GetVoices()) {
+      if (entry.second.m_sSample.find("music2") != str::npos) return entry.second.m_fVolume;
+    }
+    return -1.f;
+  };
+  MGGame::GetInstance()->MuteSoundType(SoundGroup::MUSIC, true);
+  EXPECT_FLOAT_EQ(music(), 0.f);
+  EXPECT_FLOAT_EQ(Voices(kLoop)[0]->m_fVolume, 1.f) << "the effects are another group";
+  MGGame::UpdateSoundAttenuation();
+  EXPECT_FLOAT_EQ(music(), 0.f) << "the game's own sounds are not attenuated back";
+  MGGame::GetInstance()->MuteSoundType(SoundGroup::MUSIC, false);
+  EXPECT_FLOAT_EQ(music(), 0.8f);
+}
+
 TEST_F(SoundBookkeepingTest, AnOwnerKeepsOneRecordPerSoundAndKillSoundStopsThatOne) {
   SoundOwner* pFern = AddOwner("fern");
   SoundOwner* pMoss = AddOwner("moss");
+  // A loop started again replaces the first, which nothing could stop once unrecorded; a second one-shot plays
+  // unrecorded and ends by itself.
   ASSERT_EQ(MGGame::PlaySound(kLoop, true, SoundGroup::SFX, "fern"), 0);
   ASSERT_EQ(MGGame::PlaySound(kLoop, true, SoundGroup::SFX, "fern"), 0);
   ASSERT_EQ(MGGame::PlaySound(kLoop, true, SoundGroup::SFX, "moss"), 0);
-  EXPECT_EQ(Voices(kLoop).size(), 3u);
+  ASSERT_EQ(MGGame::PlaySound(kBeep, false, SoundGroup::SFX, "moss"), 0);
+  ASSERT_EQ(MGGame::PlaySound(kBeep, false, SoundGroup::SFX, "moss"), 0);
+  EXPECT_EQ(Voices(kLoop).size(), 2u);
+  EXPECT_EQ(Voices(kBeep).size(), 2u);
   EXPECT_EQ(Records(pFern), 1u);
-  EXPECT_EQ(Records(pMoss), 1u);
+  EXPECT_EQ(Records(pMoss), 2u);
 
   ASSERT_EQ(MGGame::KillSound(kLoop, SoundGroup::SFX, "fern"), 0);
-  EXPECT_EQ(Voices(kLoop).size(), 2u);  // the unrecorded second one and moss's
+  EXPECT_EQ(Voices(kLoop).size(), 1u);  // moss's
   EXPECT_EQ(Records(pFern), 0u);
   EXPECT_EQ(MGGame::GetSoundInstances().count(pFern), 0u);
   EXPECT_FALSE(MGGame::IsSoundPlaying(kLoop, SoundGroup::SFX, "fern"));

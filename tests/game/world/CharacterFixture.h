@@ -55,6 +55,8 @@ class CharacterTest : public DecorTest {
  protected:
   void SetUp() override {
     DecorTest::SetUp();
+    // The emoticons' display as the game configures it; the villagers' own values after it.
+    ASSERT_TRUE(Script()->RunScript("config/emoticons.cfg"));
     ASSERT_TRUE(Script()->DoLuaString(kVillagerConfig));
     ASSERT_EQ(MGAnimal::CreateAnimMap(), 0);
     MGGame* pGame = MGGame::GetInstance();
