@@ -9,6 +9,7 @@
 #include "bench/BenchSampleLevel.h"
 #include "engine/core/HX2DClass.h"
 #include "engine/core/HX2DObjectManager.h"
+#include "engine/render/HX2DAnimationFrames.h"
 #include "game/core/MGGame.h"
 #include "game/world/MGAnimal.h"
 #include "game/world/MGCharacter.h"
@@ -117,5 +118,40 @@ void BM_VillagersOwnUpdate(benchmark::State& state) {
   MGGame::DestroyInstance();
 }
 BENCHMARK(BM_VillagersOwnUpdate)->Unit(benchmark::kMicrosecond);
+
+// What the 247 villagers' creation spends counting frames: every kind's 103 animations read for each villager
+// (arg 0), or each file read once and then remembered, as while a game runs (arg 1).
+void BM_CountVillagerFrames(benchmark::State& state) {
+  BenchSampleLevelBackend();
+  const char* const kFolders[] = {"dryade", "farfadet", "gnome", "pixies"};
+  const char* const kSuffixes[] = {
+      "waitface", "waithappyface", "waitsadface", "waitanim", "waitsucessface", "walkleft", "walkface", "walkback",
+      "walkfaceleft", "walkbackleft", "impossibleaction", "buildfaceleft", "buildbackleft", "danceface",
+      "fleeface", "fleeback", "fleeleft", "fleefaceleft", "fleebackleft", "collectbackleft", "collectfaceleft",
+      "ondragface", "draggedface", "dropface", "inspectbackleft", "inspectfaceleft", "playmusicface",
+      "cleanbackleft", "cleanfaceleft", "scaredface", "waiteatface", "waitcarryobjectface",
+      "waitcarryobjectback", "waitcarryobjectleft", "waitcarryobjectfaceleft", "waitcarryobjectbackleft",
+      "waittalkface", "waittalkback", "waittalkleft", "waittalkfaceleft", "waittalkbackleft", "waitlaughtface",
+      "waitlaughtback", "waitlaughtleft", "waitlaughtfaceleft", "waitlaughtbackleft"};
+  const size_t uSuffixes = sizeof(kSuffixes) / sizeof(kSuffixes[0]);
+  const int kAnimationsPerVillager = 103;
+  for (auto _ : state) {
+    HX2DSetAnimationFrameCache(state.range(0) == 1);
+    for (int i = 8; i < kVillagers; ++i) {
+      const str sFolder = kFolders[i % 4];
+      for (int a = 0; a < kAnimationsPerVillager; ++a) {
+        unsigned int uiFrames = 0;
+        const str sFile = "anim/characters/" + sFolder + "/" + sFolder + kSuffixes[a % uSuffixes] + ".xml";
+        if (HX2DCountAnimationFrames({sFile}, uiFrames) != 0) {
+          state.SkipWithError(("a frame file is missing: " + sFile).c_str());
+          HX2DSetAnimationFrameCache(false);
+          return;
+        }
+      }
+    }
+    HX2DSetAnimationFrameCache(false);
+  }
+}
+BENCHMARK(BM_CountVillagerFrames)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

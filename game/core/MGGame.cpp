@@ -9,6 +9,7 @@
 #include "engine/core/HX2DError.h"
 #include "engine/core/HX2DObjectManager.h"
 #include "engine/fx/HX2DFxManager.h"
+#include "engine/render/HX2DAnimationFrames.h"
 #include "game/ai/MGGraph.h"
 #include "game/core/MGBackground.h"
 #include "game/core/MGGameHooks.h"
@@ -66,6 +67,8 @@ MGScriptBindings& GetScriptBindings() {
 
 MGGame::MGGame() {
   m_sName = "Game";
+  // The animation files stay as they are while a game runs: each is counted once.
+  HX2DSetAnimationFrameCache(true);
   HX2DObjectManager::CreateInstance();
   // The event manager and the tutorial plug in later (SetEventManager, SetTutorial).
   HX2DFxManager::CreateInstance();
@@ -82,6 +85,7 @@ MGGame::~MGGame() {
   MGBackground::DestroyInstance();
   HX2DObjectManager::DeleteAll();
   MGAnimal::ClearAnimMap();
+  HX2DSetAnimationFrameCache(false);
   MGGraph::DestroyInstance();
   HX2DFxManager::DestroyInstance();
   // The level's flee positions are the next level's to give again.
