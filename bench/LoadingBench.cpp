@@ -1,6 +1,6 @@
 // Loading the sample level, headless, through every stage the game window runs (goal: at most 0.5 s in all), with
 // each stage's share; the map's 40 pictures alone, from their files to textures; and one frame of the loaded
-// village with nobody in it yet (the base line a frame of a peopled village is measured against).
+// village with its eight villagers (bench/VillagersBench.cpp sets the same level emptied of them beside 255).
 //
 // The stages are run here as the game window runs them, one after the other: 7 prepares the game, 6 runs the files
 // directly in package/ then package/main.lua and builds the spatial index over the tiles, 5 the level design, 4 the
@@ -220,7 +220,7 @@ void BM_MapPicturesToTextures(benchmark::State& state) {
 }
 BENCHMARK(BM_MapPicturesToTextures)->Unit(benchmark::kMillisecond);
 
-void BM_FrameOfTheEmptyVillage(benchmark::State& state) {
+void BM_FrameOfTheNewVillage(benchmark::State& state) {
   Program();
   std::array<double, kStages> times{};
   const str sWhy = LoadSampleLevel(times);
@@ -240,7 +240,7 @@ void BM_FrameOfTheEmptyVillage(benchmark::State& state) {
   }
   MGGame::DestroyInstance();
 }
-BENCHMARK(BM_FrameOfTheEmptyVillage)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameOfTheNewVillage)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
