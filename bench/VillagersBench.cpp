@@ -40,7 +40,8 @@ bool Populate() {
 
 // Every villager leaves (its pet and brain with it).
 void Depopulate() {
-  for (const auto& entry : HX2DObjectManager::GetIDMap(Class::MG_CHARACTER)) HX2DObjectManager::UnRegisterObject(entry.first);
+  for (const auto& entry : HX2DObjectManager::GetIDMap(Class::MG_CHARACTER))
+    HX2DObjectManager::UnRegisterObject(entry.first);
 }
 
 void BM_CreateVillagersUpToTheCap(benchmark::State& state) {

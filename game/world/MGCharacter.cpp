@@ -173,7 +173,8 @@ ErrorCodeID MGCharacter::LoadFromLua(TLuaTable* pTable, MGCharacterDesc* pCDesc)
     if (iSize != kLevelCount) HX2DReport(ERROR_INIT_FAILED, "iSize == 4", __LINE__, __FILE__);
     CompetenceInfo& info = iterComp->second;
     info.m_vXp.clear();
-    for (int i = 1; i <= kLevelCount; ++i) info.m_vXp.push_back(pLevels ? FiniteOr(pLevels->GetNumber(i, 0.0), 0.f) : 0.f);
+    for (int i = 1; i <= kLevelCount; ++i)
+      info.m_vXp.push_back(pLevels ? FiniteOr(pLevels->GetNumber(i, 0.0), 0.f) : 0.f);
     // A level beyond mastery would never be reached by counting up.
     info.m_iLevel = std::max(0, std::min(info.m_iLevel, kLevelCount));
   }
@@ -190,8 +191,9 @@ ErrorCodeID MGCharacter::LoadFromLua(TLuaTable* pTable, MGCharacterDesc* pCDesc)
   MGAnimalDesc* pAnimalDesc = pCDesc->m_AnimalDesc;
   pAnimalDesc->m_sName = lw::Format("Animal of %s", pCDesc->m_sName.c_str());
   pAnimalDesc->m_ObjectID = HX2DObjectManager::GetAvailableID(Class::MG_ANIMAL);
-  pAnimalDesc->m_vPosition.x = FiniteOr(pTable->GetNumber("animal_positionX", pCDesc->m_vPosition.x), pCDesc->m_vPosition.x);
-  pAnimalDesc->m_vPosition.y = FiniteOr(pTable->GetNumber("animal_positionY", pCDesc->m_vPosition.y), pCDesc->m_vPosition.y);
+  const TVec2 vOwner = pCDesc->m_vPosition;
+  pAnimalDesc->m_vPosition.x = FiniteOr(pTable->GetNumber("animal_positionX", vOwner.x), vOwner.x);
+  pAnimalDesc->m_vPosition.y = FiniteOr(pTable->GetNumber("animal_positionY", vOwner.y), vOwner.y);
   pAnimalDesc->m_bVisible = pCDesc->m_bVisible;
   pAnimalDesc->m_eType = AnimalType::NONE;
   pAnimalDesc->m_BrainDesc->m_sName = "Brain de " + pAnimalDesc->m_sName;
@@ -255,75 +257,89 @@ ErrorCodeID MGCharacter::CreateKind(const HX2DObjectDesc* pDesc, const KindInfo&
     Animation::AnimationID aIds[8];
     const char* sSuffix;
   };
-  using namespace Animation;
   static const Row kWaitsDryad[] = {
-      {{WAIT_HAPPY}, "waithappyface"},
-      {{WAIT_SAD}, "waitsadface"},
-      {{WAIT_ANIM}, "waitanim"},
-      {{WAIT_SUCCESS}, "waitsucessface"},
+      {{Animation::WAIT_HAPPY}, "waithappyface"},
+      {{Animation::WAIT_SAD}, "waitsadface"},
+      {{Animation::WAIT_ANIM}, "waitanim"},
+      {{Animation::WAIT_SUCCESS}, "waitsucessface"},
   };
   static const Row kWaitsOthers[] = {
-      {{WAIT_ANIM}, "waitanim"},
-      {{WAIT_SUCCESS}, "waitsucessface"},
-      {{WAIT_HAPPY}, "waithappyface"},
-      {{WAIT_SAD}, "waitsadface"},
+      {{Animation::WAIT_ANIM}, "waitanim"},
+      {{Animation::WAIT_SUCCESS}, "waitsucessface"},
+      {{Animation::WAIT_HAPPY}, "waithappyface"},
+      {{Animation::WAIT_SAD}, "waitsadface"},
   };
   static const Row kRows[] = {
-      {{WALK | RIGHT, WALK | LEFT}, "walkleft"},
-      {{WALK | FACE}, "walkface"},
-      {{WALK | BACK}, "walkback"},
-      {{WALK | FACE_LEFT, WALK | FACE_RIGHT}, "walkfaceleft"},
-      {{WALK | BACK_LEFT, WALK | BACK_RIGHT}, "walkbackleft"},
-      {{IMPOSSIBLE_ACTION}, "impossibleaction"},
-      {{BUILD | FACE_RIGHT, BUILD | FACE_LEFT}, "buildfaceleft"},
-      {{BUILD | BACK_LEFT, BUILD | BACK_RIGHT}, "buildbackleft"},
-      {{DANCE}, "danceface"},
-      {{FLEE | FACE}, "fleeface"},
-      {{FLEE | BACK}, "fleeback"},
-      {{FLEE | LEFT, FLEE | RIGHT}, "fleeleft"},
-      {{FLEE | FACE_LEFT, FLEE | FACE_RIGHT}, "fleefaceleft"},
-      {{FLEE | BACK_LEFT, FLEE | BACK_RIGHT}, "fleebackleft"},
-      {{COLLECT | BACK_LEFT, COLLECT | BACK_RIGHT}, "collectbackleft"},
-      {{COLLECT | FACE_LEFT, COLLECT | FACE_RIGHT}, "collectfaceleft"},
-      {{DEPOSIT | BACK_LEFT, DEPOSIT | BACK_RIGHT}, "collectbackleft"},
-      {{DEPOSIT | FACE_LEFT, DEPOSIT | FACE_RIGHT}, "collectfaceleft"},
-      {{ON_DRAG}, "ondragface"},
-      {{DRAGGED}, "draggedface"},
-      {{ON_DROP}, "dropface"},
-      {{INSPECT | BACK_LEFT, INSPECT | BACK_RIGHT}, "inspectbackleft"},
-      {{INSPECT | FACE_LEFT, INSPECT | FACE_RIGHT}, "inspectfaceleft"},
-      {{MUSIC | BACK_LEFT, MUSIC | BACK_RIGHT, MUSIC | FACE_LEFT, MUSIC | FACE_RIGHT}, "playmusicface"},
-      {{CLEAN | BACK_LEFT, CLEAN | BACK_RIGHT}, "cleanbackleft"},
-      {{CLEAN | FACE_LEFT, CLEAN | FACE_RIGHT}, "cleanfaceleft"},
-      {{MUSIC_SOCIAL | BACK_LEFT, MUSIC_SOCIAL | BACK_RIGHT, MUSIC_SOCIAL | FACE_LEFT, MUSIC_SOCIAL | FACE_RIGHT},
+      {{Animation::WALK | Animation::RIGHT, Animation::WALK | Animation::LEFT}, "walkleft"},
+      {{Animation::WALK | Animation::FACE}, "walkface"},
+      {{Animation::WALK | Animation::BACK}, "walkback"},
+      {{Animation::WALK | Animation::FACE_LEFT, Animation::WALK | Animation::FACE_RIGHT}, "walkfaceleft"},
+      {{Animation::WALK | Animation::BACK_LEFT, Animation::WALK | Animation::BACK_RIGHT}, "walkbackleft"},
+      {{Animation::IMPOSSIBLE_ACTION}, "impossibleaction"},
+      {{Animation::BUILD | Animation::FACE_RIGHT, Animation::BUILD | Animation::FACE_LEFT}, "buildfaceleft"},
+      {{Animation::BUILD | Animation::BACK_LEFT, Animation::BUILD | Animation::BACK_RIGHT}, "buildbackleft"},
+      {{Animation::DANCE}, "danceface"},
+      {{Animation::FLEE | Animation::FACE}, "fleeface"},
+      {{Animation::FLEE | Animation::BACK}, "fleeback"},
+      {{Animation::FLEE | Animation::LEFT, Animation::FLEE | Animation::RIGHT}, "fleeleft"},
+      {{Animation::FLEE | Animation::FACE_LEFT, Animation::FLEE | Animation::FACE_RIGHT}, "fleefaceleft"},
+      {{Animation::FLEE | Animation::BACK_LEFT, Animation::FLEE | Animation::BACK_RIGHT}, "fleebackleft"},
+      {{Animation::COLLECT | Animation::BACK_LEFT, Animation::COLLECT | Animation::BACK_RIGHT}, "collectbackleft"},
+      {{Animation::COLLECT | Animation::FACE_LEFT, Animation::COLLECT | Animation::FACE_RIGHT}, "collectfaceleft"},
+      {{Animation::DEPOSIT | Animation::BACK_LEFT, Animation::DEPOSIT | Animation::BACK_RIGHT}, "collectbackleft"},
+      {{Animation::DEPOSIT | Animation::FACE_LEFT, Animation::DEPOSIT | Animation::FACE_RIGHT}, "collectfaceleft"},
+      {{Animation::ON_DRAG}, "ondragface"},
+      {{Animation::DRAGGED}, "draggedface"},
+      {{Animation::ON_DROP}, "dropface"},
+      {{Animation::INSPECT | Animation::BACK_LEFT, Animation::INSPECT | Animation::BACK_RIGHT}, "inspectbackleft"},
+      {{Animation::INSPECT | Animation::FACE_LEFT, Animation::INSPECT | Animation::FACE_RIGHT}, "inspectfaceleft"},
+      {{Animation::MUSIC | Animation::BACK_LEFT, Animation::MUSIC | Animation::BACK_RIGHT,
+        Animation::MUSIC | Animation::FACE_LEFT, Animation::MUSIC | Animation::FACE_RIGHT},
        "playmusicface"},
-      {{KNOWLEDGE_SOCIAL | BACK_LEFT, KNOWLEDGE_SOCIAL | BACK_RIGHT}, "inspectbackleft"},
-      {{KNOWLEDGE_SOCIAL | FACE_LEFT, KNOWLEDGE_SOCIAL | FACE_RIGHT}, "inspectfaceleft"},
-      {{NATURE_SOCIAL | BACK_LEFT, NATURE_SOCIAL | BACK_RIGHT}, "inspectbackleft"},
-      {{NATURE_SOCIAL | FACE_LEFT, NATURE_SOCIAL | FACE_RIGHT}, "inspectfaceleft"},
-      {{EXPLORATION_SOCIAL | BACK_LEFT, EXPLORATION_SOCIAL | BACK_RIGHT}, "inspectbackleft"},
-      {{EXPLORATION_SOCIAL | FACE_LEFT, EXPLORATION_SOCIAL | FACE_RIGHT}, "inspectfaceleft"},
-      {{MASTER_SOCIAL | BACK_LEFT, MASTER_SOCIAL | BACK_RIGHT}, "inspectbackleft"},
-      {{MASTER_SOCIAL | FACE_LEFT, MASTER_SOCIAL | FACE_RIGHT}, "inspectfaceleft"},
-      {{SCARED | FACE, SCARED | BACK, SCARED | LEFT, SCARED | RIGHT, SCARED | FACE_LEFT, SCARED | FACE_RIGHT,
-        SCARED | BACK_LEFT, SCARED | BACK_RIGHT},
+      {{Animation::CLEAN | Animation::BACK_LEFT, Animation::CLEAN | Animation::BACK_RIGHT}, "cleanbackleft"},
+      {{Animation::CLEAN | Animation::FACE_LEFT, Animation::CLEAN | Animation::FACE_RIGHT}, "cleanfaceleft"},
+      {{Animation::MUSIC_SOCIAL | Animation::BACK_LEFT, Animation::MUSIC_SOCIAL | Animation::BACK_RIGHT,
+        Animation::MUSIC_SOCIAL | Animation::FACE_LEFT, Animation::MUSIC_SOCIAL | Animation::FACE_RIGHT},
+       "playmusicface"},
+      {{Animation::KNOWLEDGE_SOCIAL | Animation::BACK_LEFT, Animation::KNOWLEDGE_SOCIAL | Animation::BACK_RIGHT},
+       "inspectbackleft"},
+      {{Animation::KNOWLEDGE_SOCIAL | Animation::FACE_LEFT, Animation::KNOWLEDGE_SOCIAL | Animation::FACE_RIGHT},
+       "inspectfaceleft"},
+      {{Animation::NATURE_SOCIAL | Animation::BACK_LEFT, Animation::NATURE_SOCIAL | Animation::BACK_RIGHT},
+       "inspectbackleft"},
+      {{Animation::NATURE_SOCIAL | Animation::FACE_LEFT, Animation::NATURE_SOCIAL | Animation::FACE_RIGHT},
+       "inspectfaceleft"},
+      {{Animation::EXPLORATION_SOCIAL | Animation::BACK_LEFT, Animation::EXPLORATION_SOCIAL | Animation::BACK_RIGHT},
+       "inspectbackleft"},
+      {{Animation::EXPLORATION_SOCIAL | Animation::FACE_LEFT, Animation::EXPLORATION_SOCIAL | Animation::FACE_RIGHT},
+       "inspectfaceleft"},
+      {{Animation::MASTER_SOCIAL | Animation::BACK_LEFT, Animation::MASTER_SOCIAL | Animation::BACK_RIGHT},
+       "inspectbackleft"},
+      {{Animation::MASTER_SOCIAL | Animation::FACE_LEFT, Animation::MASTER_SOCIAL | Animation::FACE_RIGHT},
+       "inspectfaceleft"},
+      {{Animation::SCARED | Animation::FACE, Animation::SCARED | Animation::BACK, Animation::SCARED | Animation::LEFT,
+        Animation::SCARED | Animation::RIGHT, Animation::SCARED | Animation::FACE_LEFT,
+        Animation::SCARED | Animation::FACE_RIGHT, Animation::SCARED | Animation::BACK_LEFT,
+        Animation::SCARED | Animation::BACK_RIGHT},
        "scaredface"},
-      {{EAT}, "waiteatface"},
-      {{CARRY_OBJECT | FACE}, "waitcarryobjectface"},
-      {{CARRY_OBJECT | BACK}, "waitcarryobjectback"},
-      {{CARRY_OBJECT | LEFT, CARRY_OBJECT | RIGHT}, "waitcarryobjectleft"},
-      {{CARRY_OBJECT | FACE_LEFT, CARRY_OBJECT | FACE_RIGHT}, "waitcarryobjectfaceleft"},
-      {{CARRY_OBJECT | BACK_LEFT, CARRY_OBJECT | BACK_RIGHT}, "waitcarryobjectbackleft"},
-      {{TALK | FACE}, "waittalkface"},
-      {{TALK | BACK}, "waittalkback"},
-      {{TALK | LEFT, TALK | RIGHT}, "waittalkleft"},
-      {{TALK | FACE_LEFT, TALK | FACE_RIGHT}, "waittalkfaceleft"},
-      {{TALK | BACK_LEFT, TALK | BACK_RIGHT}, "waittalkbackleft"},
-      {{LAUGH | FACE}, "waitlaughtface"},
-      {{LAUGH | BACK}, "waitlaughtback"},
-      {{LAUGH | LEFT, LAUGH | RIGHT}, "waitlaughtleft"},
-      {{LAUGH | FACE_LEFT, LAUGH | FACE_RIGHT}, "waitlaughtfaceleft"},
-      {{LAUGH | BACK_LEFT, LAUGH | BACK_RIGHT}, "waitlaughtbackleft"},
+      {{Animation::EAT}, "waiteatface"},
+      {{Animation::CARRY_OBJECT | Animation::FACE}, "waitcarryobjectface"},
+      {{Animation::CARRY_OBJECT | Animation::BACK}, "waitcarryobjectback"},
+      {{Animation::CARRY_OBJECT | Animation::LEFT, Animation::CARRY_OBJECT | Animation::RIGHT}, "waitcarryobjectleft"},
+      {{Animation::CARRY_OBJECT | Animation::FACE_LEFT, Animation::CARRY_OBJECT | Animation::FACE_RIGHT},
+       "waitcarryobjectfaceleft"},
+      {{Animation::CARRY_OBJECT | Animation::BACK_LEFT, Animation::CARRY_OBJECT | Animation::BACK_RIGHT},
+       "waitcarryobjectbackleft"},
+      {{Animation::TALK | Animation::FACE}, "waittalkface"},
+      {{Animation::TALK | Animation::BACK}, "waittalkback"},
+      {{Animation::TALK | Animation::LEFT, Animation::TALK | Animation::RIGHT}, "waittalkleft"},
+      {{Animation::TALK | Animation::FACE_LEFT, Animation::TALK | Animation::FACE_RIGHT}, "waittalkfaceleft"},
+      {{Animation::TALK | Animation::BACK_LEFT, Animation::TALK | Animation::BACK_RIGHT}, "waittalkbackleft"},
+      {{Animation::LAUGH | Animation::FACE}, "waitlaughtface"},
+      {{Animation::LAUGH | Animation::BACK}, "waitlaughtback"},
+      {{Animation::LAUGH | Animation::LEFT, Animation::LAUGH | Animation::RIGHT}, "waitlaughtleft"},
+      {{Animation::LAUGH | Animation::FACE_LEFT, Animation::LAUGH | Animation::FACE_RIGHT}, "waitlaughtfaceleft"},
+      {{Animation::LAUGH | Animation::BACK_LEFT, Animation::LAUGH | Animation::BACK_RIGHT}, "waitlaughtbackleft"},
   };
 
   const str sPrefix = str("anim/characters/") + kind.sTypeName + "/" + kind.sTypeName;
@@ -332,14 +348,14 @@ ErrorCodeID MGCharacter::CreateKind(const HX2DObjectDesc* pDesc, const KindInfo&
     for (Animation::AnimationID eAnim : row.aIds) {
       if (eAnim == 0) break;
       if (AddAnim(sFile, eAnim) != 0) {
-        HX2DReport(1, lw::Format("AddAnim( \"%s\", %llu )", sFile.c_str(), static_cast<unsigned long long>(eAnim)).c_str(),
-                   __LINE__, kind.sSourceFile);
+        const str sCall = lw::Format("AddAnim( \"%s\", %llu )", sFile.c_str(), static_cast<unsigned long long>(eAnim));
+        HX2DReport(1, sCall.c_str(), __LINE__, kind.sSourceFile);
         return 1;
       }
     }
     return 0;
   };
-  if (addRow(Row{{WAIT | FACE}, "waitface"}) != 0) return 1;
+  if (addRow(Row{{Animation::WAIT | Animation::FACE}, "waitface"}) != 0) return 1;
   for (const Row& row : kind.bDryadOrder ? kWaitsDryad : kWaitsOthers)
     if (addRow(row) != 0) return 1;
   for (const Row& row : kRows)

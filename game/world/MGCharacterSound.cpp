@@ -89,7 +89,8 @@ ErrorCodeID MGCharacter::StopTalking() {
 
 void MGCharacter::StartLaughing() {
   TScript* pScript = GameScript();
-  const str sPath = "sounds/characters/" + GetTypeName() + "/" + (pScript ? pScript->GetGlobalString("sound_laugh") : str());
+  const str sFile = pScript ? pScript->GetGlobalString("sound_laugh") : str();
+  const str sPath = "sounds/characters/" + GetTypeName() + "/" + sFile;
   (void)MGGame::GetSoundByName(sPath, SoundGroup::SFX, m_LaughSound);
   (void)MGGame::PlaySound(sPath, false, SoundGroup::SFX, GetName());
 }

@@ -25,10 +25,10 @@
 
 namespace {
 
-using namespace Animation;
-
 // Walking, for the dust under the feet: a walk, a flight, or carrying something along.
-bool IsWalking(AnimationID eAnim) { return (eAnim & (WALK | FLEE | CARRY_OBJECT)) != 0; }
+bool IsWalking(Animation::AnimationID eAnim) {
+  return (eAnim & (Animation::WALK | Animation::FLEE | Animation::CARRY_OBJECT)) != 0;
+}
 
 const char* const kMusicEffects[] = {"fx/musique_v1.lua", "fx/musique_v2.lua", "fx/musique_v3.lua", "fx/lueurs_v3.lua"};
 const char kDustEffect[] = "fx/poussiere.lua";
@@ -48,17 +48,17 @@ void EraseEffect(HX2DObject* pOwner, const str& sScript) {
 
 // The facing of eight for a unit direction: sideways only beyond 0.38, up or down only beyond 0.38. 0 for a
 // direction with no clear facing (standing still).
-AnimationID EightWayFacing(const TVec2& vDirection) {
+Animation::AnimationID EightWayFacing(const TVec2& vDirection) {
   const float dx = vDirection.x;
   const float dy = vDirection.y;
   if (std::fabs(dx) <= 0.38f) {
-    if (dy > 0.f) return FACE;
-    if (dy < 0.f) return BACK;
+    if (dy > 0.f) return Animation::FACE;
+    if (dy < 0.f) return Animation::BACK;
     return 0;
   }
-  const AnimationID eSide = dx > 0.f ? RIGHT : LEFT;
+  const Animation::AnimationID eSide = dx > 0.f ? Animation::RIGHT : Animation::LEFT;
   if (std::fabs(dy) <= 0.38f) return eSide;
-  return (dy > 0.f ? FACE : BACK) | eSide;
+  return (dy > 0.f ? Animation::FACE : Animation::BACK) | eSide;
 }
 
 float GlobalNumber(const str& sName) {
@@ -112,15 +112,15 @@ namespace {
 
 // The working facing of four diagonals toward a target: right unless it lies to the left or straight above or
 // below, face only when it lies further down.
-AnimationID WorkFacing(const TVec2& vFrom, const TVec2& vTarget) {
+Animation::AnimationID WorkFacing(const TVec2& vFrom, const TVec2& vTarget) {
   const TVec2 d = vTarget - vFrom;
-  return (d.x > 0.f ? RIGHT : LEFT) | (d.y > 0.f ? FACE : BACK);
+  return (d.x > 0.f ? Animation::RIGHT : Animation::LEFT) | (d.y > 0.f ? Animation::FACE : Animation::BACK);
 }
 
 // Whether the current animation already plays that state: its id without colour and facing is the state, or
 // nothing.
-bool Plays(AnimationID eCurrent, AnimationID eState) {
-  const AnimationID eBare = eCurrent & ~(COLOR_MASK | FACING_MASK);
+bool Plays(Animation::AnimationID eCurrent, Animation::AnimationID eState) {
+  const Animation::AnimationID eBare = eCurrent & ~(Animation::COLOR_MASK | Animation::FACING_MASK);
   return eBare == eState || eBare == 0;
 }
 
@@ -146,13 +146,13 @@ ErrorCodeID MGCharacter::AnimateAction(float fDt) {
       HX2D_CALL(UpdateAnim());
       break;
     case ActionType::EAT:
-      if (m_eCurrentAnim != EAT) HX2D_CALL(SetAnim( EAT, true ));
+      if (m_eCurrentAnim != Animation::EAT) HX2D_CALL(SetAnim( Animation::EAT, true ));
       break;
     case ActionType::DEPOSIT_OBJECT: {
       auto* pDeposit = dynamic_cast<MGDepositObject*>(pAction);
       HX2D_CHECK(pDeposit != NULL, ERROR_WRONG_TYPE);
-      if (!Plays(m_eCurrentAnim, DEPOSIT))
-        HX2D_CALL(SetAnim( DEPOSIT | WorkFacing( m_vPosition, pDeposit->GetDepositPosition() ), true ));
+      if (!Plays(m_eCurrentAnim, Animation::DEPOSIT))
+        HX2D_CALL(SetAnim( Animation::DEPOSIT | WorkFacing( m_vPosition, pDeposit->GetDepositPosition() ), true ));
       break;
     }
     // The work on a source (gathering, fixing, inspecting, music, sowing, cleaning, sweeping) faces the source,
@@ -188,44 +188,44 @@ bool MGCharacter::IsFleeing() const {
 }
 
 ErrorCodeID MGCharacter::UpdateAnim() {
-  AnimationID eState = 0;
+  Animation::AnimationID eState = 0;
   if (IsFleeing()) {
-    eState = FLEE;
+    eState = Animation::FLEE;
   } else if (m_pTakenObject && !(m_vDirection.x == 0.f && m_vDirection.y == 0.f)) {
-    eState = CARRY_OBJECT;
+    eState = Animation::CARRY_OBJECT;
   } else {
     HX2D_CALL(MGAnimatedObject::UpdateAnim());
     return 0;
   }
-  const AnimationID eFacing = EightWayFacing(m_vDirection);
+  const Animation::AnimationID eFacing = EightWayFacing(m_vDirection);
   if (eFacing == 0) return 0;
-  const AnimationID eNew = eState | eFacing;
-  if (eNew != (m_eCurrentAnim & ~COLOR_MASK)) HX2D_CALL(SetAnim( eNew, true ));
+  const Animation::AnimationID eNew = eState | eFacing;
+  if (eNew != (m_eCurrentAnim & ~Animation::COLOR_MASK)) HX2D_CALL(SetAnim( eNew, true ));
   return 0;
 }
 
-ErrorCodeID MGCharacter::SetAnim(AnimationID eNewAnimID, bool bResetAnim) {
-  if ((eNewAnimID & (WAIT | WAIT_HAPPY | WAIT_SAD)) != 0) {
+ErrorCodeID MGCharacter::SetAnim(Animation::AnimationID eNewAnimID, bool bResetAnim) {
+  if ((eNewAnimID & (Animation::WAIT | Animation::WAIT_HAPPY | Animation::WAIT_SAD)) != 0) {
     const MGGame* pGame = MGGame::GetInstance();
-    if (pGame && m_fMoral > pGame->GetMinimumMoralAsVeryHappy()) eNewAnimID = WAIT_HAPPY;
-    else if (pGame && m_fMoral < pGame->GetMinimumMoralAsHappy()) eNewAnimID = WAIT_SAD;
+    if (pGame && m_fMoral > pGame->GetMinimumMoralAsVeryHappy()) eNewAnimID = Animation::WAIT_HAPPY;
+    else if (pGame && m_fMoral < pGame->GetMinimumMoralAsHappy()) eNewAnimID = Animation::WAIT_SAD;
   }
 
   if (IsWalking(m_eCurrentAnim) && !IsWalking(eNewAnimID)) {
     EraseEffect(this, kDustEffect);
-  } else if ((m_eCurrentAnim & MUSIC_SOCIAL) != 0) {
+  } else if ((m_eCurrentAnim & Animation::MUSIC_SOCIAL) != 0) {
     for (const char* sEffect : kMusicEffects) EraseEffect(this, sEffect);
   }
   // An effect that cannot start is reported; the villager changes its animation all the same.
   if (!IsWalking(m_eCurrentAnim) && IsWalking(eNewAnimID)) {
     if (!HasEffect(this, kDustEffect)) HX2D_REPORT(MGGame::AddFXInstance(this, Layer::CHARACTERS, kDustEffect, 0, 0));
-  } else if ((eNewAnimID & MUSIC_SOCIAL) != 0) {
+  } else if ((eNewAnimID & Animation::MUSIC_SOCIAL) != 0) {
     for (const char* sEffect : kMusicEffects)
       if (!HasEffect(this, sEffect)) HX2D_REPORT(MGGame::AddFXInstance(this, Layer::AIR, sEffect, 0, 0));
   }
 
-  eNewAnimID |= static_cast<AnimationID>(m_iColor) & COLOR_MASK;
-  if (m_mAnimMap.find(eNewAnimID) == m_mAnimMap.end()) eNewAnimID &= ~COLOR_MASK;
+  eNewAnimID |= static_cast<Animation::AnimationID>(m_iColor) & Animation::COLOR_MASK;
+  if (m_mAnimMap.find(eNewAnimID) == m_mAnimMap.end()) eNewAnimID &= ~Animation::COLOR_MASK;
   HX2D_CALL(MGAnimatedObject::SetAnim( eNewAnimID, bResetAnim ));
   return 0;
 }
@@ -251,13 +251,14 @@ void MGCharacter::OnStartDrag(const TVec2&) {
     delete m_pFirstPercentTimer;
     m_pFirstPercentTimer = nullptr;
   }
-  if (m_pImageInterface && m_pImageInterface->GetSprite()) m_pImageInterface->GetSprite()->SetLayer(Layer::SELECTED_OBJECT);
+  if (m_pImageInterface && m_pImageInterface->GetSprite())
+    m_pImageInterface->GetSprite()->SetLayer(Layer::SELECTED_OBJECT);
   HX2D_REPORT(m_pBrain->ResetIntentions(true));
-  if (SetAnim(ON_DRAG, true) != 0) {
+  if (SetAnim(Animation::ON_DRAG, true) != 0) {
     HX2DReport(1, "SetAnim( MGAnimatedObject::ON_DRAG )", __LINE__, __FILE__);
     return;
   }
-  HX2D_REPORT(m_pAnimal->SetAnim(WAIT | FACE, true));
+  HX2D_REPORT(m_pAnimal->SetAnim(Animation::WAIT | Animation::FACE, true));
   HX2D_REPORT(m_pAnimal->GetBrain()->ResetIntentions(true));
   HX2D_REPORT(PlaySound("sound_drag", false, SoundGroup::SFX));
   m_pTakenObject = nullptr;
@@ -265,8 +266,8 @@ void MGCharacter::OnStartDrag(const TVec2&) {
 }
 
 void MGCharacter::OnDrag(const TVec2& vPos) {
-  if (m_eCurrentAnim == ON_DRAG && GetAnimatedImage() && GetAnimatedImage()->IsOnLastFrame())
-    HX2D_REPORT(SetAnim(DRAGGED, true));
+  if (m_eCurrentAnim == Animation::ON_DRAG && GetAnimatedImage() && GetAnimatedImage()->IsOnLastFrame())
+    HX2D_REPORT(SetAnim(Animation::DRAGGED, true));
   m_vDirection = TVec2();
   if (m_bPicked) SetPosition(vPos, false);
 }
@@ -279,7 +280,7 @@ void MGCharacter::OnDrop(const TVec2& vPos) {
   SetPosition(vPos, false);
   m_pAnimal->Show();
   if (m_pImageInterface && m_pImageInterface->GetSprite()) m_pImageInterface->GetSprite()->SetLayer(Layer::CHARACTERS);
-  if (SetAnim(ON_DROP, true) != 0) {
+  if (SetAnim(Animation::ON_DROP, true) != 0) {
     HX2DReport(1, "SetAnim( MGAnimatedObject::ON_DROP )", __LINE__, __FILE__);
     return;
   }

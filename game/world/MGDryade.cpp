@@ -15,18 +15,17 @@ ErrorCodeID MGDryade::Create(const HX2DObjectDesc* pDesc) {
 str MGDryade::GetTypeName() const { return "dryade"; }
 
 TVec2 MGDryade::GetTakenObjectOffset(Animation::AnimationID eAnim) const {
-  using namespace Animation;
-  if (eAnim & BACK) {
-    if (eAnim & LEFT) return TVec2(-20.f, -60.f);
-    if (eAnim & RIGHT) return TVec2(20.f, -60.f);
+  if (eAnim & Animation::BACK) {
+    if (eAnim & Animation::LEFT) return TVec2(-20.f, -60.f);
+    if (eAnim & Animation::RIGHT) return TVec2(20.f, -60.f);
     return TVec2(0.f, -70.f);
   }
-  if (eAnim & FACE) {
-    if (eAnim & LEFT) return TVec2(-20.f, -35.f);
-    if (eAnim & RIGHT) return TVec2(20.f, -35.f);
+  if (eAnim & Animation::FACE) {
+    if (eAnim & Animation::LEFT) return TVec2(-20.f, -35.f);
+    if (eAnim & Animation::RIGHT) return TVec2(20.f, -35.f);
     return TVec2(0.f, -30.f);
   }
-  if (eAnim & LEFT) return TVec2(-30.f, -45.f);
-  if (eAnim & RIGHT) return TVec2(30.f, -45.f);
+  if (eAnim & Animation::LEFT) return TVec2(-30.f, -45.f);
+  if (eAnim & Animation::RIGHT) return TVec2(30.f, -45.f);
   return TVec2();
 }

@@ -15,18 +15,17 @@ ErrorCodeID MGFarfadet::Create(const HX2DObjectDesc* pDesc) {
 str MGFarfadet::GetTypeName() const { return "farfadet"; }
 
 TVec2 MGFarfadet::GetTakenObjectOffset(Animation::AnimationID eAnim) const {
-  using namespace Animation;
-  if (eAnim & BACK) {
-    if (eAnim & LEFT) return TVec2(-35.f, -60.f);
-    if (eAnim & RIGHT) return TVec2(35.f, -60.f);
+  if (eAnim & Animation::BACK) {
+    if (eAnim & Animation::LEFT) return TVec2(-35.f, -60.f);
+    if (eAnim & Animation::RIGHT) return TVec2(35.f, -60.f);
     return TVec2(0.f, -65.f);
   }
-  if (eAnim & FACE) {
-    if (eAnim & LEFT) return TVec2(-20.f, -20.f);
-    if (eAnim & RIGHT) return TVec2(20.f, -20.f);
+  if (eAnim & Animation::FACE) {
+    if (eAnim & Animation::LEFT) return TVec2(-20.f, -20.f);
+    if (eAnim & Animation::RIGHT) return TVec2(20.f, -20.f);
     return TVec2(0.f, -20.f);
   }
-  if (eAnim & LEFT) return TVec2(-35.f, -35.f);
-  if (eAnim & RIGHT) return TVec2(35.f, -35.f);
+  if (eAnim & Animation::LEFT) return TVec2(-35.f, -35.f);
+  if (eAnim & Animation::RIGHT) return TVec2(35.f, -35.f);
   return TVec2();
 }

@@ -15,18 +15,17 @@ ErrorCodeID MGGnome::Create(const HX2DObjectDesc* pDesc) {
 str MGGnome::GetTypeName() const { return "gnome"; }
 
 TVec2 MGGnome::GetTakenObjectOffset(Animation::AnimationID eAnim) const {
-  using namespace Animation;
-  if (eAnim & BACK) {
-    if (eAnim & LEFT) return TVec2(-30.f, -45.f);
-    if (eAnim & RIGHT) return TVec2(30.f, -45.f);
+  if (eAnim & Animation::BACK) {
+    if (eAnim & Animation::LEFT) return TVec2(-30.f, -45.f);
+    if (eAnim & Animation::RIGHT) return TVec2(30.f, -45.f);
     return TVec2(0.f, -50.f);
   }
-  if (eAnim & FACE) {
-    if (eAnim & LEFT) return TVec2(-20.f, -20.f);
-    if (eAnim & RIGHT) return TVec2(20.f, -20.f);
+  if (eAnim & Animation::FACE) {
+    if (eAnim & Animation::LEFT) return TVec2(-20.f, -20.f);
+    if (eAnim & Animation::RIGHT) return TVec2(20.f, -20.f);
     return TVec2(0.f, -15.f);
   }
-  if (eAnim & LEFT) return TVec2(-25.f, -25.f);
-  if (eAnim & RIGHT) return TVec2(25.f, -25.f);
+  if (eAnim & Animation::LEFT) return TVec2(-25.f, -25.f);
+  if (eAnim & Animation::RIGHT) return TVec2(25.f, -25.f);
   return TVec2();
 }

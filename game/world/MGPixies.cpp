@@ -15,18 +15,17 @@ ErrorCodeID MGPixies::Create(const HX2DObjectDesc* pDesc) {
 str MGPixies::GetTypeName() const { return "pixies"; }
 
 TVec2 MGPixies::GetTakenObjectOffset(Animation::AnimationID eAnim) const {
-  using namespace Animation;
-  if (eAnim & BACK) {
-    if (eAnim & LEFT) return TVec2(-20.f, -60.f);
-    if (eAnim & RIGHT) return TVec2(20.f, -60.f);
+  if (eAnim & Animation::BACK) {
+    if (eAnim & Animation::LEFT) return TVec2(-20.f, -60.f);
+    if (eAnim & Animation::RIGHT) return TVec2(20.f, -60.f);
     return TVec2(0.f, -70.f);
   }
-  if (eAnim & FACE) {
-    if (eAnim & LEFT) return TVec2(-20.f, -20.f);
-    if (eAnim & RIGHT) return TVec2(20.f, -20.f);
+  if (eAnim & Animation::FACE) {
+    if (eAnim & Animation::LEFT) return TVec2(-20.f, -20.f);
+    if (eAnim & Animation::RIGHT) return TVec2(20.f, -20.f);
     return TVec2(0.f, -20.f);
   }
-  if (eAnim & LEFT) return TVec2(-25.f, -40.f);
-  if (eAnim & RIGHT) return TVec2(25.f, -40.f);
+  if (eAnim & Animation::LEFT) return TVec2(-25.f, -40.f);
+  if (eAnim & Animation::RIGHT) return TVec2(25.f, -40.f);
   return TVec2();
 }

@@ -8,8 +8,6 @@
 
 namespace {
 
-using namespace Animation;
-
 // Reaches what the villager keeps to itself, as its frame and the pointer set it.
 class OpenGnome : public MGGnome {
  public:
@@ -17,11 +15,14 @@ class OpenGnome : public MGGnome {
   using MGCharacter::m_fPreviousMoral;
   using MGCharacter::m_pTakenObject;
   using MGCharacter::m_vDirection;
-  const std::map<AnimationID, AnimData>& Animations() const { return m_mAnimMap; }
+  const std::map<Animation::AnimationID, AnimData>& Animations() const { return m_mAnimMap; }
 };
 
 TEST(CharacterKindTest, EachKindHoldsWhatItCarriesWhereItsFacingSays) {
-  const AnimationID facings[] = {FACE, BACK, LEFT, RIGHT, FACE_LEFT, FACE_RIGHT, BACK_LEFT, BACK_RIGHT, 0};
+  const Animation::AnimationID facings[] = {
+      Animation::FACE,      Animation::BACK,       Animation::LEFT,      Animation::RIGHT,
+      Animation::FACE_LEFT, Animation::FACE_RIGHT, Animation::BACK_LEFT, Animation::BACK_RIGHT,
+      0};
   const TVec2 expected[4][9] = {
       // dryad
       {{0, -30}, {0, -70}, {-30, -45}, {30, -45}, {-20, -35}, {20, -35}, {-20, -60}, {20, -60}, {0, 0}},
@@ -40,11 +41,11 @@ TEST(CharacterKindTest, EachKindHoldsWhatItCarriesWhereItsFacingSays) {
   for (int k = 0; k < 4; ++k) {
     for (int f = 0; f < 9; ++f) {
       // The action bits around the facing change nothing.
-      EXPECT_EQ(kinds[k]->GetTakenObjectOffset(CARRY_OBJECT | facings[f]), expected[k][f]) << k << " " << f;
+      EXPECT_EQ(kinds[k]->GetTakenObjectOffset(Animation::CARRY_OBJECT | facings[f]), expected[k][f]) << k << " " << f;
     }
     // BACK wins over FACE, LEFT over RIGHT.
-    EXPECT_EQ(kinds[k]->GetTakenObjectOffset(FACE | BACK), expected[k][1]);
-    EXPECT_EQ(kinds[k]->GetTakenObjectOffset(LEFT | RIGHT), expected[k][2]);
+    EXPECT_EQ(kinds[k]->GetTakenObjectOffset(Animation::FACE | Animation::BACK), expected[k][1]);
+    EXPECT_EQ(kinds[k]->GetTakenObjectOffset(Animation::LEFT | Animation::RIGHT), expected[k][2]);
   }
   // The kinds' likes, numbers and folders; the pixie's folder is "pixies".
   EXPECT_EQ(dryad.GetTypeName(), "dryade");
@@ -138,7 +139,8 @@ TEST_F(CharacterTest, ExperienceRaisesLevelsWithTheSurplusKeptAndThePetFollowsTh
   EXPECT_EQ(pGnome->GetLevelledCompetence(), Competence::MUSIC);
 
   // The four mastered: the chimera.
-  for (int c : {Competence::NATURE, Competence::EXPLORATION, Competence::KNOWLEDGE}) pGnome->IncreaseCompetence(c, 1000.f);
+  for (int c : {Competence::NATURE, Competence::EXPLORATION, Competence::KNOWLEDGE})
+    pGnome->IncreaseCompetence(c, 1000.f);
   EXPECT_TRUE(pGnome->AreAllCompetencesMastered());
   EXPECT_EQ(pGnome->GetAnimal()->GetType(), AnimalType::CHIMERE);
   EXPECT_TRUE(MGGame::GetInstance()->IsChimeraFound());
@@ -194,12 +196,17 @@ TEST_F(CharacterTest, WaitsFollowTheMoodAgainstTheThresholds) {
   ASSERT_NE(pGnome, nullptr) << ReadLog();
   const struct {
     float fMoral;
-    AnimationID eAsked;
-    AnimationID ePlayed;
+    Animation::AnimationID eAsked;
+    Animation::AnimationID ePlayed;
   } cases[] = {
-      {80.f, WAIT | FACE, WAIT_HAPPY}, {75.f, WAIT | FACE, WAIT | FACE}, {40.f, WAIT | FACE, WAIT | FACE},
-      {39.9f, WAIT | FACE, WAIT_SAD},  {10.f, WAIT_HAPPY, WAIT_SAD},    {90.f, WAIT_SAD, WAIT_HAPPY},
-      {90.f, WALK | LEFT, WALK | LEFT}, {10.f, WAIT_ANIM, WAIT_ANIM},
+      {80.f, Animation::WAIT | Animation::FACE, Animation::WAIT_HAPPY},
+      {75.f, Animation::WAIT | Animation::FACE, Animation::WAIT | Animation::FACE},
+      {40.f, Animation::WAIT | Animation::FACE, Animation::WAIT | Animation::FACE},
+      {39.9f, Animation::WAIT | Animation::FACE, Animation::WAIT_SAD},
+      {10.f, Animation::WAIT_HAPPY, Animation::WAIT_SAD},
+      {90.f, Animation::WAIT_SAD, Animation::WAIT_HAPPY},
+      {90.f, Animation::WALK | Animation::LEFT, Animation::WALK | Animation::LEFT},
+      {10.f, Animation::WAIT_ANIM, Animation::WAIT_ANIM},
   };
   for (const auto& c : cases) {
     pGnome->m_fMoral = c.fMoral;
@@ -278,11 +285,13 @@ TEST_F(CharacterTest, CarryingSlowsTheWalkAndTurnsItIntoACarryFacingTheWay) {
 
   const struct {
     TVec2 vDirection;
-    AnimationID eExpected;
+    Animation::AnimationID eExpected;
   } cases[] = {
-      {{0.f, 1.f}, CARRY_OBJECT | FACE},       {{0.38f, -0.9f}, CARRY_OBJECT | BACK},
-      {{0.5f, 0.2f}, CARRY_OBJECT | RIGHT},    {{-0.6f, 0.6f}, CARRY_OBJECT | FACE_LEFT},
-      {{0.6f, -0.6f}, CARRY_OBJECT | BACK_RIGHT},
+      {{0.f, 1.f}, Animation::CARRY_OBJECT | Animation::FACE},
+      {{0.38f, -0.9f}, Animation::CARRY_OBJECT | Animation::BACK},
+      {{0.5f, 0.2f}, Animation::CARRY_OBJECT | Animation::RIGHT},
+      {{-0.6f, 0.6f}, Animation::CARRY_OBJECT | Animation::FACE_LEFT},
+      {{0.6f, -0.6f}, Animation::CARRY_OBJECT | Animation::BACK_RIGHT},
   };
   for (const auto& c : cases) {
     pGnome->m_vDirection = c.vDirection;
@@ -290,23 +299,26 @@ TEST_F(CharacterTest, CarryingSlowsTheWalkAndTurnsItIntoACarryFacingTheWay) {
     EXPECT_EQ(pGnome->GetCurrentAnim(), c.eExpected) << c.vDirection.x << "," << c.vDirection.y;
   }
   // Standing still with it, the villager waits as usual.
-  pGnome->SetAnim(WAIT | FACE, true);
+  pGnome->SetAnim(Animation::WAIT | Animation::FACE, true);
   pGnome->m_vDirection = TVec2();
   ASSERT_EQ(pGnome->UpdateAnim(), 0);
-  EXPECT_EQ(pGnome->GetCurrentAnim() & CARRY_OBJECT, 0u);
+  EXPECT_EQ(pGnome->GetCurrentAnim() & Animation::CARRY_OBJECT, 0u);
 }
 
 TEST_F(CharacterTest, AKindRegistersItsAnimationsFromItsOwnFolder) {
   OpenGnome* pGnome = MakeVillager<OpenGnome>("{ moral = 60, " + AllLevels(0, 0, 0, 0) + " }");
   ASSERT_NE(pGnome, nullptr) << ReadLog();
   EXPECT_EQ(pGnome->Animations().size(), 103u);
-  EXPECT_EQ(pGnome->Animations().at(WALK | FACE_RIGHT).GetCurrentFile(), "anim/characters/gnome/gnomewalkfaceleft.xml");
-  EXPECT_EQ(pGnome->Animations().at(DEPOSIT | FACE_LEFT).GetCurrentFile(),
+  EXPECT_EQ(pGnome->Animations().at(Animation::WALK | Animation::FACE_RIGHT).GetCurrentFile(),
+            "anim/characters/gnome/gnomewalkfaceleft.xml");
+  EXPECT_EQ(pGnome->Animations().at(Animation::DEPOSIT | Animation::FACE_LEFT).GetCurrentFile(),
             "anim/characters/gnome/gnomecollectfaceleft.xml");
-  EXPECT_EQ(pGnome->Animations().at(LAUGH | BACK).GetCurrentFile(), "anim/characters/gnome/gnomewaitlaughtback.xml");
-  EXPECT_EQ(pGnome->Animations().at(WAIT_SUCCESS).GetCurrentFile(), "anim/characters/gnome/gnomewaitsucessface.xml");
-  EXPECT_EQ(pGnome->Animations().count(WAIT | BACK), 0u);
-  EXPECT_EQ(pGnome->Animations().count(SOW | FACE_LEFT), 0u);
+  EXPECT_EQ(pGnome->Animations().at(Animation::LAUGH | Animation::BACK).GetCurrentFile(),
+            "anim/characters/gnome/gnomewaitlaughtback.xml");
+  EXPECT_EQ(pGnome->Animations().at(Animation::WAIT_SUCCESS).GetCurrentFile(),
+            "anim/characters/gnome/gnomewaitsucessface.xml");
+  EXPECT_EQ(pGnome->Animations().count(Animation::WAIT | Animation::BACK), 0u);
+  EXPECT_EQ(pGnome->Animations().count(Animation::SOW | Animation::FACE_LEFT), 0u);
 }
 
 TEST_F(CharacterTest, ACarriedObjectThatIsNotThereIsReportedAndTheVillagerStaysHalfMade) {
@@ -355,18 +367,20 @@ TEST_F(CharacterTest, APetTakesTheSetOfItsTypeAndOnlyThose) {
     size_t uAnimations;
     bool bWaitBack;
   } types[] = {{AnimalType::GERBOISE, 11, true},  {AnimalType::ROUGE_GORGE, 10, false}, {AnimalType::CASTOR, 10, false},
-               {AnimalType::HERMINE, 11, true},   {AnimalType::CHIMERE, 10, false},     {AnimalType::SPIRIT_PET, 10, false}};
+               {AnimalType::HERMINE, 11, true},
+               {AnimalType::CHIMERE, 10, false},
+               {AnimalType::SPIRIT_PET, 10, false}};
   for (const auto& t : types) {
     ASSERT_EQ(pet.SetType(t.eType), 0);
     EXPECT_EQ(pet.GetType(), t.eType);
-    EXPECT_EQ(pet.GetCurrentAnim(), WAIT | FACE);
+    EXPECT_EQ(pet.GetCurrentAnim(), Animation::WAIT | Animation::FACE);
     EXPECT_EQ(MGAnimal::GetAnimalMap().at(t.eType).size(), t.uAnimations);
-    EXPECT_EQ(MGAnimal::GetAnimalMap().at(t.eType).count(WAIT | BACK), t.bWaitBack ? 1u : 0u);
+    EXPECT_EQ(MGAnimal::GetAnimalMap().at(t.eType).count(Animation::WAIT | Animation::BACK), t.bWaitBack ? 1u : 0u);
   }
   // The type it has changes nothing: the animation under way goes on.
-  pet.SetAnim(WALK | LEFT, true);
+  pet.SetAnim(Animation::WALK | Animation::LEFT, true);
   ASSERT_EQ(pet.SetType(AnimalType::SPIRIT_PET), 0);
-  EXPECT_EQ(pet.GetCurrentAnim(), WALK | LEFT);
+  EXPECT_EQ(pet.GetCurrentAnim(), Animation::WALK | Animation::LEFT);
   // No type outside 1..6: reported, and the pet stays as it was.
   for (int eType : {0, 7, -1}) {
     EXPECT_EQ(pet.SetType(eType), 1) << eType;
