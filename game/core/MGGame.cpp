@@ -16,6 +16,7 @@
 #include "game/core/MGPendingObjects.h"
 #include "game/core/MGSettings.h"
 #include "game/world/MGAnimal.h"
+#include "game/world/MGAnimatedObject.h"
 #include "game/world/MGCharacter.h"
 #include "sdk/core/TPlatform.h"
 #include "sdk/gfx/TSprite.h"
@@ -82,6 +83,8 @@ MGGame::~MGGame() {
   // The music first, while its completion callback still exists: a killed track calls no callback, so none
   // starts another. The game is no longer the instance here, so its records are reached through this.
   ForgetOwner(this);
+  // The animated objects' shared textures go with the game that loaded them.
+  MGAnimatedObject::m_AnimAssetMap.Release();
   MGBackground::DestroyInstance();
   HX2DObjectManager::DeleteAll();
   MGAnimal::ClearAnimMap();
@@ -120,6 +123,9 @@ ErrorCodeID MGGame::PrepareGame() {
   for (const Class::Registration& registration : Class::kRegistrations) {
     HX2D_CALL(HX2DObjectManager::RegisterClass( registration.id, registration.name ));
   }
+
+  // The animated objects' shared textures are kept with the asset map's option off.
+  MGAnimatedObject::m_AnimAssetMap.SetOption(false);
 
   // The pets' animation sets, before any pet is made.
   HX2D_CALL(MGAnimal::CreateAnimMap());

@@ -159,9 +159,9 @@ const Subject kGameSubjects[] = {
     // 1. Constructors and save records, each (table) -> handle, in this order: Tile, TextureDatabase (the map,
     //    with its FleePositions, CheckTiles and MoveCamera):
     {"map", MGRegisterMapGlobals},
-    //    Quest, Quest_Element, Check, Image, Position, InteractiveZone, DepositZone, KnowledgeTree, KnowledgeNode
-    //    (quests); AnimatedObject (animated objects); StaticObject, FadingObject, TreePopulation, Fog, Zone (decor,
-    //    with SetFading):
+    //    Quest, Quest_Element, Check (quests); Image, Position (decor); InteractiveZone, DepositZone, KnowledgeTree,
+    //    KnowledgeNode (quests); AnimatedObject, StaticObject, FadingObject, TreePopulation, Fog, Zone (decor, with
+    //    SetFading):
     {"decor", MGRegisterDecorGlobals},
     //    CollectionObject (collectibles); Event, EventManager (events); TutorialCallback, Tip (tutorial and tips);
     //    ShopObject (shop); Move, Gather, Deposite, DepositObject, Fix, Dance, Eat, Discuss, Inspect, Musique,
@@ -195,7 +195,7 @@ struct SaveLoader {
   bool bNilFirst;
 };
 
-// In this order, each with its subject: AnimatedObject (animated objects), StaticObject, FadingObject, Fog (decor),
+// In this order, each with its subject: AnimatedObject, StaticObject, FadingObject, Fog (decor),
 // ShopObject (shop), then the timers' record, then CollectionObject (collectibles), TreePopulation (decor), Event,
 // EventManager (events), TutorialCallback, Tip (tutorial and tips), KnowledgeTreeNode (knowledge tree), Quest,
 // Quest_Element (quests).
