@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/render/HX2DIDraggable.h"
+#include "engine/render/HX2DIDropInteraction.h"
 #include "game/world/MGAnimatedObject.h"
 #include "game/world/MGEmoticone.h"
 #include "sdk/sound/TSound.h"
@@ -91,7 +92,11 @@ class MGCharacterDesc : public MGAnimatedObjectDesc, public MGCharacterData, pub
 // A villager of one of the four kinds: its moral and hunger, its competences, its pet and its brain. It is always
 // built as one of the kinds (MGDryade, MGFarfadet, MGGnome, MGPixies), which register its animations before its
 // own Create and give it its likes, its type name and where it holds what it carries.
-class MGCharacter : public MGAnimatedObject, public HX2DIDraggable, public HX2DIPickable, protected MGCharacterData {
+class MGCharacter : public MGAnimatedObject,
+                    public HX2DIDraggable,
+                    public HX2DIDropInteraction,
+                    public HX2DIPickable,
+                    protected MGCharacterData {
  public:
   // Makes the pet and the brain, and takes the villagers' tuning values from the game's script.
   MGCharacter();
@@ -123,6 +128,11 @@ class MGCharacter : public MGAnimatedObject, public HX2DIDraggable, public HX2DI
   void OnStartDrag(const TVec2& vWorldPoint) override;
   void OnDrag(const TVec2& vWorldPoint) override;
   void OnDrop(const TVec2& vWorldPoint) override;
+  // Another villager dropped on this one. Joining its work, protecting it from a spirit or chatting with it come
+  // with the sources, the spirits and the discussions; anything that is no villager changes nothing.
+  ErrorCodeID OnDropInteraction(HX2DRenderableObject* pObject) override;
+  // 40 units from this villager toward the dropped object (to the right when they stand on the same point).
+  bool GetDropPosition(TVec2& vOut, HX2DRenderableObject* pObject) override;
 
   // ---- Moral and hunger ----
   float GetMoral() const { return m_fMoral; }

@@ -289,3 +289,19 @@ void MGCharacter::OnDrop(const TVec2& vPos) {
   const str sDrop = pScript ? pScript->GetGlobalString("sound_drop") : str();
   HX2D_REPORT(MGGame::PlaySound("sounds/characters/" + GetTypeName() + "/" + sDrop, false, SoundGroup::SFX, ""));
 }
+
+ErrorCodeID MGCharacter::OnDropInteraction(HX2DRenderableObject*) {
+  // What a villager dropped here does (see the declaration) comes with the parts it reaches.
+  return 0;
+}
+
+bool MGCharacter::GetDropPosition(TVec2& vOut, HX2DRenderableObject* pObject) {
+  // The spirit a villager fights draws the dropped one toward it once the spirits exist.
+  const TVec2 vReference = pObject ? pObject->GetPosition() : m_vPosition;
+  TVec2 vDirection = vReference - m_vPosition;
+  vDirection.Normalize();
+  // Two on the same point have no direction between them: the dropped one still stands its 40 units off.
+  if (vDirection.x == 0.f && vDirection.y == 0.f) vDirection = TVec2(1.f, 0.f);
+  vOut = m_vPosition + vDirection * 40.f;
+  return true;
+}

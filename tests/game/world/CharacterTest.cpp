@@ -392,4 +392,28 @@ TEST_F(CharacterTest, APetTakesTheSetOfItsTypeAndOnlyThose) {
   EXPECT_EQ(ErrorCount(ERROR_KEY_PRESENT), 1);
 }
 
+TEST_F(CharacterTest, ADroppedVillagerStandsFortyUnitsTowardWhereItCameFrom) {
+  OpenGnome* pTarget = MakeVillager<OpenGnome>("{ positionX = 100, positionY = 100, " + AllLevels(0, 0, 0, 0) + " }");
+  OpenGnome* pDropped = MakeVillager<OpenGnome>("{ " + AllLevels(0, 0, 0, 0) + " }", "Pebble");
+  ASSERT_NE(pTarget, nullptr);
+  ASSERT_NE(pDropped, nullptr);
+  const struct {
+    TVec2 vFrom;
+    TVec2 vExpected;
+  } cases[] = {
+      {{100.f, 0.f}, {100.f, 60.f}},
+      {{130.f, 140.f}, {124.f, 132.f}},
+      {{100.f, 100.f}, {140.f, 100.f}},  // the same point: still 40 units off, never a NaN
+  };
+  for (const auto& c : cases) {
+    pDropped->SetPosition(c.vFrom, false);
+    TVec2 vOut;
+    EXPECT_TRUE(pTarget->GetDropPosition(vOut, pDropped));
+    EXPECT_NEAR(vOut.x, c.vExpected.x, 1e-4f) << c.vFrom.x << "," << c.vFrom.y;
+    EXPECT_NEAR(vOut.y, c.vExpected.y, 1e-4f) << c.vFrom.x << "," << c.vFrom.y;
+  }
+  // What is no villager changes nothing.
+  EXPECT_EQ(pTarget->OnDropInteraction(pTarget->GetAnimal()), 0);
+}
+
 } // namespace
