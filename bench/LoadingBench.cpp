@@ -1,6 +1,6 @@
 // Loading the sample level, headless, through every stage the game window runs (goal: at most 0.5 s in all), with
 // each stage's share; the map's 40 pictures alone, from their files to textures; and one frame of the loaded
-// village with nobody in it yet (the base line a frame of a peopled village is measured against).
+// village with its eight villagers (bench/VillagersBench.cpp sets the same level emptied of them beside 255).
 //
 // The stages are run as the game window runs them, one after the other (bench/SampleLevel.h). A run whose level
 // does not come out whole (no map) is reported as an error, not measured.
@@ -73,7 +73,7 @@ void BM_MapPicturesToTextures(benchmark::State& state) {
 }
 BENCHMARK(BM_MapPicturesToTextures)->Unit(benchmark::kMillisecond);
 
-void BM_FrameOfTheEmptyVillage(benchmark::State& state) {
+void BM_FrameOfTheNewVillage(benchmark::State& state) {
   Program();
   std::array<double, kStages> times{};
   const str sWhy = LoadSampleLevel(times);
@@ -93,6 +93,6 @@ void BM_FrameOfTheEmptyVillage(benchmark::State& state) {
   }
   MGGame::DestroyInstance();
 }
-BENCHMARK(BM_FrameOfTheEmptyVillage)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameOfTheNewVillage)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -9,11 +9,13 @@
 #include "engine/core/HX2DError.h"
 #include "engine/core/HX2DObjectManager.h"
 #include "engine/fx/HX2DFxManager.h"
+#include "engine/render/HX2DAnimationFrames.h"
 #include "game/ai/MGGraph.h"
 #include "game/core/MGBackground.h"
 #include "game/core/MGGameHooks.h"
 #include "game/core/MGPendingObjects.h"
 #include "game/core/MGSettings.h"
+#include "game/world/MGAnimal.h"
 #include "game/world/MGAnimatedObject.h"
 #include "game/world/MGCharacter.h"
 #include "sdk/core/TPlatform.h"
@@ -66,6 +68,8 @@ MGScriptBindings& GetScriptBindings() {
 
 MGGame::MGGame() {
   m_sName = "Game";
+  // The animation files stay as they are while a game runs: each is counted once.
+  HX2DSetAnimationFrameCache(true);
   HX2DObjectManager::CreateInstance();
   // The event manager and the tutorial plug in later (SetEventManager, SetTutorial).
   HX2DFxManager::CreateInstance();
@@ -83,6 +87,8 @@ MGGame::~MGGame() {
   MGAnimatedObject::m_AnimAssetMap.Release();
   MGBackground::DestroyInstance();
   HX2DObjectManager::DeleteAll();
+  MGAnimal::ClearAnimMap();
+  HX2DSetAnimationFrameCache(false);
   MGGraph::DestroyInstance();
   HX2DFxManager::DestroyInstance();
   // The level's flee positions are the next level's to give again.
@@ -121,7 +127,8 @@ ErrorCodeID MGGame::PrepareGame() {
   // The animated objects' shared textures are kept with the asset map's option off.
   MGAnimatedObject::m_AnimAssetMap.SetOption(false);
 
-  // The pets' shared animations are loaded with the pets.
+  // The pets' animation sets, before any pet is made.
+  HX2D_CALL(MGAnimal::CreateAnimMap());
   HX2D_CALL(LoadTextureDatabases());
 
   if (TPlatform* pPlatform = TPlatform::GetInstance()) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/HX2DObject.h"
+#include "engine/core/HX2DObjectManager.h"
 #include "engine/core/HX2DSingleton.h"
 #include "engine/render/HX2DRenderableObject.h"
 #include "game/core/MGGameTypes.h"
@@ -23,6 +24,7 @@ class MGIEventManager;
 class MGIFaeryWindow;
 class MGISaveWriter;
 class MGITutorial;
+class MGCharacter;
 class MGLabrador;
 class MGMusicEraser;
 class MGSoundEraser;
@@ -373,6 +375,40 @@ class MGGame : public HX2DObject, public HX2DSingleton<MGGame> {
   // The scoring statistics stay as they are for the rest of the game (the game was finished).
   bool IsStatisticsFrozen() const { return m_bScoreFinal; }
 
+  // ---- Villagers: moral, hunger, population, selection and view by script (MGGameCharacters.cpp) ---------------
+  // Every villager's moral moved by fAmount, or set to fMoral, within 0..100.
+  void GainCharacterMoral(float fAmount);
+  void SetCharacterMoral(float fMoral);
+  // One villager by name; an unknown name is reported and gives 1.
+  ErrorCodeID GainOneCharacterMoral(str sName, float fAmount);
+  ErrorCodeID GainOneCharacterHunger(str sName, float fAmount);
+  // The number of villager names (villagers sharing a name count once).
+  unsigned int GetPopulation() const;
+  // Selects the pickable object of that name (an alias is resolved), after clearing the selection.
+  ErrorCodeID Select(str sName);
+  // Clears the selection; an object being dragged is put down on the walkable area first.
+  void UnselectCurrent();
+  // Centres the view on the object (an alias is resolved), clearing the selection first when bUnselect. False
+  // when there is no such world object (reported; the game window stops).
+  bool ViewObject(str sName, bool bUnselect);
+  bool ViewPoint(float fX, float fY);
+  // The pointer's animation, when the program's window is in front and the name differs.
+  void SetCursorAnimation(str sName);
+  // Selects and shows the next villager of a mood class: "pop_heureux" (very happy), "pop_normal" (happy) or
+  // "pop_triste" (sad), in id order, starting over after the last.
+  void SwitchCharacter(str sCategory);
+  // Selects and shows the villager after (before) the selected one, in id order, going round; with no villager
+  // selected, the first (the last).
+  void NextCharacter();
+  void PreviousCharacter();
+  MGCharacter* GetLastSwitchedCharacter() const { return m_pLastSwitchedCharacter; }
+  // Every registered object of the class that is a T, in id order, appended to lOut.
+  template <class T>
+  static void GetObjectsOfClass(ClassID classID, std::list<T*>& lOut);
+  // The number of villagers a level starts with: only those beyond it clear tree plots.
+  int GetStartCharacterNumber() const { return m_iStartCharacterNumber; }
+  void SetChimeraFound(bool b) { m_bChimeraFound = b; }
+
   // ---- State -------------------------------------------------------------------------------------------------
   GameState GetGameState() const { return m_eGameState; }
   GameState GetPreviousGameState() const { return m_ePreviousGameState; }
@@ -427,6 +463,8 @@ class MGGame : public HX2DObject, public HX2DSingleton<MGGame> {
   HX2DRenderableObject::QuadTree* m_pQuadTree = nullptr;
   HX2DRenderableObject* m_pSelectedSprite = nullptr;
   MGLabrador* m_pLabrador = nullptr;
+  // The villager the last SwitchCharacter chose; cleared when it leaves the registry.
+  MGCharacter* m_pLastSwitchedCharacter = nullptr;
   std::map<ObjectID, HX2DObject*> m_mObjectsToDelete;
 
   // ---- Rendering list ----
@@ -580,6 +618,13 @@ T MGGame::GetRandomElement(const std::list<T>& lElements) {
   auto itElement = lElements.begin();
   std::advance(itElement, iIndex);
   return *itElement;
+}
+
+template <class T>
+void MGGame::GetObjectsOfClass(ClassID classID, std::list<T*>& lOut) {
+  for (const auto& entry : HX2DObjectManager::GetIDMap(classID)) {
+    if (T* pObject = dynamic_cast<T*>(entry.second)) lOut.push_back(pObject);
+  }
 }
 
 #endif // GAME_CORE_MGGAME_H

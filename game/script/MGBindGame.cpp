@@ -10,6 +10,7 @@
 #include "game/core/MGGame.h"
 #include "game/core/MGGameHooks.h"
 #include "game/script/MGBindActions.h"
+#include "game/script/MGBindCharacters.h"
 #include "game/script/MGBindDecor.h"
 #include "game/script/MGBindGameInfos.h"
 #include "game/script/MGBindMap.h"
@@ -24,8 +25,7 @@ namespace {
 
 // Members of the game object, on the instance of the moment.
 const MGLuaGlobal<> kGameMemberGlobals[] = {
-    // Interface switches. SetTipToShow (tips) and SetCursorAnimation (the animated cursor) come with their
-    // subjects, after SetBestiaryPage.
+    // Interface switches. SetTipToShow (tips) comes with its subject, after SetBestiaryPage.
     {"SetButtonHUDActivated", MGLuaInstanceMethod<&MGGame::SetButtonHUDActivated>},
     {"IsButtonHUDActivated", MGLuaInstanceMethod<&MGGame::IsButtonHUDActivated>},
     {"SetFeeButtonActivated", MGLuaInstanceMethod<&MGGame::SetFeeButtonActivated>},
@@ -48,6 +48,7 @@ const MGLuaGlobal<> kGameMemberGlobals[] = {
     {"DisableMapNavigation", MGLuaInstanceMethod<&MGGame::DisableMapNavigation>},
     {"IsMapNavigationEnabled", MGLuaInstanceMethod<&MGGame::IsMapNavigationEnabled>},
     {"SetBestiaryPage", MGLuaInstanceMethod<&MGGame::SetBestiaryPage>},
+    {"SetCursorAnimation", MGLuaInstanceMethod<&MGGame::SetCursorAnimation>},
     {"MuteSoundType", MGLuaInstanceMethod<&MGGame::MuteSoundType>},
 
     // Tuning factors.
@@ -112,16 +113,26 @@ const MGLuaGlobal<> kGameMemberGlobals[] = {
     {"IsGameInLinearTuto", MGLuaInstanceMethod<&MGGame::IsGameInLinearTuto>},
     {"SetInLinearTutorial", MGLuaInstanceMethod<&MGGame::SetInLinearTutorial>},
 
-    // Resources, characters and events. Before GetTimerProgress: GetFoodReserveValue, IsFoodStockFull, GainFeerie,
-    // GainFood (faerie and food), GainCharacterMoral, GainOneCharacterMoral, GainOneCharacterHunger,
-    // SetCharacterMoral (characters); after it: GetPopulation (characters), GetBanquetNeededFood,
-    // GetBanquetNewStock, EventTriggerAfterLoading (banquet and the event after loading).
+    // Resources, characters and events. Before the villagers: GetFoodReserveValue, IsFoodStockFull, GainFeerie,
+    // GainFood (faerie and food); after GetPopulation: GetBanquetNeededFood, GetBanquetNewStock,
+    // EventTriggerAfterLoading (banquet and the event after loading).
+    {"GainCharacterMoral", MGLuaInstanceMethod<&MGGame::GainCharacterMoral>},
+    {"GainOneCharacterMoral", MGLuaInstanceMethod<&MGGame::GainOneCharacterMoral>},
+    {"GainOneCharacterHunger", MGLuaInstanceMethod<&MGGame::GainOneCharacterHunger>},
+    {"SetCharacterMoral", MGLuaInstanceMethod<&MGGame::SetCharacterMoral>},
     {"GetTimerProgress", MGLuaInstanceMethod<&MGGame::GetTimerProgress>},
+    {"GetPopulation", MGLuaInstanceMethod<&MGGame::GetPopulation>},
 
-    // Selection, view and knowledge tree, in this order, with their subjects: PauseGame, Select, UnselectCurrent,
-    // SelectObject (Select's target too), ViewPoint, ViewObject, SwitchCharacter, PreviousCharacter, NextCharacter
-    // (pointer input and selection); TryKnowledgeTreeNode, ReachKnowledgeTreeNode, AreAllKnowledgeTreeNodeReached
-    // (knowledge tree).
+    // Selection, view and knowledge tree. PauseGame (pointer input) comes first with its subject;
+    // TryKnowledgeTreeNode, ReachKnowledgeTreeNode, AreAllKnowledgeTreeNodeReached (knowledge tree) last.
+    {"Select", MGLuaInstanceMethod<&MGGame::Select>},
+    {"UnselectCurrent", MGLuaInstanceMethod<&MGGame::UnselectCurrent>},
+    {"SelectObject", MGLuaInstanceMethod<&MGGame::Select>},
+    {"ViewPoint", MGLuaInstanceMethod<&MGGame::ViewPoint>},
+    {"ViewObject", MGLuaInstanceMethod<&MGGame::ViewObject>},
+    {"SwitchCharacter", MGLuaInstanceMethod<&MGGame::SwitchCharacter>},
+    {"PreviousCharacter", MGLuaInstanceMethod<&MGGame::PreviousCharacter>},
+    {"NextCharacter", MGLuaInstanceMethod<&MGGame::NextCharacter>},
 };
 
 ErrorCodeID RegisterGameMemberGlobals(lua_State* L) { return MGRegisterGlobals(L, kGameMemberGlobals); }
@@ -156,7 +167,9 @@ const Subject kGameSubjects[] = {
     //    ShopObject (shop); Move, Gather, Deposite, DepositObject, Fix, Dance, Eat, Discuss, Inspect, Musique,
     //    NotPathMove, Anim, SocialAnim, Sweep, Sow, Clean, Flee, Fight, Attack (actions):
     {"actions", MGRegisterActionGlobals},
-    //    Character, Source, Stock (villagers and sources); then the game's record:
+    //    Character (villagers):
+    {"villagers", MGRegisterCharacterGlobals},
+    //    Source, Stock (sources); then the game's record:
     {"game record", MGRegisterGameInfosGlobals},
     //    then Labrador, Faery, HermitFaery, Bee, Luciole, Muse, Sage, Spirit (creatures); SoundInstance:
     {"sound records", MGRegisterSoundConstructors},

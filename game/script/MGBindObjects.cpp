@@ -74,12 +74,7 @@ void DeferDelete(MGGame*, str sName) {
   if (HX2D_REPORT(MGGame::GetInstance()->DeferDelete( pObject )) != 0) StopGameWindow();
 }
 
-// Whether a new object may take the name: no object bears it and it is no alias (even one whose object does not
-// exist yet).
-bool IsFreeObjectName(MGGame*, str sName) {
-  return !IsObjectNameAlias(sName) && ResolveObjectName(sName) == sName &&
-         HX2DObjectManager::GetObjectByName(sName) == nullptr;
-}
+bool IsFreeName(MGGame*, str sName) { return IsFreeObjectName(sName); }
 
 // sValue when the collectible sName has been collected, else "".
 str IsCollectionObjectVisible(MGGame* pGame, str sName, str sValue) {
@@ -102,7 +97,7 @@ const MGLuaGlobal<> kGlobals[] = {
     {"SetAlpha", MGLuaInstanceMethod<&SetAlpha>},
     {"SetAnim", MGLuaInstanceMethod<&SetAnim>},
     {"SetPosition", MGLuaInstanceMethod<&SetPosition>},
-    {"IsFreeObjectName", MGLuaInstanceMethod<&IsFreeObjectName>},
+    {"IsFreeObjectName", MGLuaInstanceMethod<&IsFreeName>},
     {"DeferDelete", MGLuaInstanceMethod<&DeferDelete>},
     {"IsCollectionObjectVisible", MGLuaInstanceMethod<&IsCollectionObjectVisible>},
     {"SetFlagsMapVisible", MGLuaInstanceMethod<&SetFlagsMapVisible>},

@@ -11,7 +11,7 @@
 #include "game/ai/MGCharacterBrain.h"
 #include "game/ai/MGGraph.h"
 #include "game/ai/MGMove.h"
-#include "game/world/MGCharacter.h"
+#include "game/world/MGGnome.h"
 #include "sdk/gfx/TAnimatedSprite.h"
 #include "sdk/script/TLuaTable.h"
 #include "sdk/script/TScript.h"
@@ -30,7 +30,13 @@ class Walker : public TBase {
     this->m_fMoveSpeed = fSpeed;
     this->SetPosition(vPosition, false);
   }
-  ~Walker() override { DropBrain(); }
+  ~Walker() override {
+    // The test's brain goes here, not with the villager.
+    if constexpr (std::is_base_of_v<MGCharacter, TBase>) {
+      if (static_cast<MGBrain*>(this->m_pBrain) == m_pTestBrain) this->m_pBrain = nullptr;
+    }
+    DropBrain();
+  }
 
   // The brain is the walker's: it is deleted with it (through the registry once registered).
   template <class TBrain>
@@ -77,6 +83,8 @@ class Walker : public TBase {
   }
   void StopPlaying() { this->GetAnimatedImage()->GetAnimatedSprite()->Stop(); }
   void SetSpeed(float fSpeed) { this->m_fMoveSpeed = fSpeed; }
+  // The speed given, whatever a villager's level and the game's factors would make of it.
+  float GetSpeed() override { return this->m_fMoveSpeed; }
   void SetHunger(float fHunger, float fLimit) {
     this->m_fHunger = fHunger;
     this->m_fHungerLimit = fLimit;
@@ -87,7 +95,11 @@ class Walker : public TBase {
     this->m_eDislikedCompetence = eDisliked;
     this->m_fDislikedJobXpRatio = fDislikedRatio;
   }
-  void SetCharacterBrain(MGCharacterBrain* pBrain) { this->m_pBrain = pBrain; }
+  // The villager's own brain gives way to the test's (which stays the test's to release).
+  void SetCharacterBrain(MGCharacterBrain* pBrain) {
+    if (this->m_pBrain != pBrain) delete this->m_pBrain;
+    this->m_pBrain = pBrain;
+  }
 
   std::vector<Animation::AnimationID> m_vAnims;
   ErrorCodeID m_iBrainCreateResult = -1;
@@ -120,7 +132,7 @@ class TestCreature : public Walker<MGAnimatedObject> {
  public:
   using Walker::Walker;
 };
-class TestVillager : public Walker<MGCharacter> {
+class TestVillager : public Walker<MGGnome> {
  public:
   using Walker::Walker;
 };

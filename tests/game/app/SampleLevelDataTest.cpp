@@ -40,6 +40,8 @@ const char* const kRecorders = R"(
   Fog, Zone = Decor("Fog"), Decor("Zone")
   function AnimatedObject(t) t.lint_stage = gLint.stage gLint.animated[#gLint.animated + 1] = t return 0 end
   function GameInfos(t) gLint.gameInfos = t return 0 end
+  gLint.villagers = {}
+  function Character(t) t.lint_stage = gLint.stage gLint.villagers[#gLint.villagers + 1] = t end
   function DoModal(path, args)
     gLint.opened[#gLint.opened + 1] = { path = path, args = args }
     Log("DoModal " .. tostring(path))
