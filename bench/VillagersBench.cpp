@@ -3,8 +3,8 @@
 // full village beside a frame of the same level emptied of its villagers (goal: the villagers' own update at most
 // 1 ms a frame); and the villagers' and pets' own updates alone, without the sprites' animation advance.
 #include <benchmark/benchmark.h>
-#include <array>
 
+#include <array>
 #include <list>
 
 #include "bench/SampleLevel.h"

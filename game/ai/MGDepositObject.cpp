@@ -14,13 +14,6 @@ const HX2DField<MGDepositObjectData> kDepositObjectFields[] = {
     {"deposity", &MGDepositObjectData::m_vDepositPosition, HX2DAxis::Y},
 };
 
-// What the villager carries: nothing until the villager can say (the carried object comes with the pointer
-// interaction and the collectibles).
-HX2DRenderableObject* GetCarriedObject(const MGCharacter* pChar) {
-  (void)pChar;
-  return nullptr;
-}
-
 } // namespace
 
 ErrorCodeID MGDepositObject::LoadFromLua(TLuaTable* pTable, MGDepositObjectDesc* pDesc) {
@@ -71,7 +64,7 @@ ErrorCodeID MGDepositObject::SetDone() {
   const MGCharacter* pChar = dynamic_cast<const MGCharacter*>(m_pOwner);
   if (!pChar) return 0;
   // An errand that lost its object on the way has nothing to hand over.
-  const HX2DRenderableObject* pCarried = GetCarriedObject(pChar);
+  const HX2DRenderableObject* pCarried = pChar->GetTakenObject();
   if (!pCarried) return 0;
   // Counting the object, recording it for the tome and taking it from the villager come with the collectibles.
   return 0;

@@ -10,17 +10,6 @@
 #include "sdk/sound/TSound.h"
 #include "sdk/ui/TWindowManager.h"
 
-namespace {
-
-// The folder of the villager's kind under "sounds/characters/" ("dryade", "farfadet", "gnome", "pixies"); empty
-// until the villager can name its kind, and then no sound plays.
-str GetKindName(const MGCharacter* pChar) {
-  (void)pChar;
-  return str();
-}
-
-} // namespace
-
 ErrorCodeID MGImpossibleAction::Create(const HX2DObjectDesc* pDesc) {
   HX2D_CALL(MGAction::Create( pDesc ));
   HX2D_CHECK(HX2DObjectManager::GetClassFromID( GetID() ) == Class::MG_IMPOSSIBLE_ACTION, ERROR_WRONG_TYPE);
@@ -31,7 +20,7 @@ ErrorCodeID MGImpossibleAction::Create(const HX2DObjectDesc* pDesc) {
 ErrorCodeID MGImpossibleAction::SetInProgress() {
   HX2D_CALL(MGAction::SetInProgress());
   if (const MGCharacter* pChar = dynamic_cast<const MGCharacter*>(m_pOwner)) {
-    const str sKind = GetKindName(pChar);
+    const str sKind = pChar->GetTypeName();
     if (!sKind.empty()) {
       TScript* pScript = TWindowManager::GetInstance() ? TWindowManager::GetInstance()->GetScript() : nullptr;
       const str sSound = pScript ? pScript->GetGlobalString("sound_impossible_action", "") : str();

@@ -8,25 +8,6 @@
 #include "game/world/MGCharacter.h"
 #include "sdk/script/TLuaTable.h"
 
-namespace {
-
-// The villager's moral gain ratio (the Lua global of its music level). The villager cannot give it yet: until it
-// can, the missing call is reported rather than a gain invented.
-ErrorCodeID GetMoralGainRatio(const MGCharacter* pChar, float& fRatio) {
-  (void)pChar;
-  fRatio = 0.f;
-  return HX2DReport(ERROR_INIT_FAILED, "pChar->GetMoralGainRatio()", __LINE__, __FILE__);
-}
-
-// The moral a villager gains or loses by itself over fDt milliseconds.
-float GetPassiveMoralVariation(const MGGame* pGame, float fDt) {
-  return (pGame->GetPassiveMoral() * pGame->GetPassiveMoralEvent() * pGame->GetPassiveMoralCollec() -
-          pGame->GetMoralDecrease()) *
-         fDt * 0.001f;
-}
-
-} // namespace
-
 ErrorCodeID MGSocialAnim::LoadFromLua(TLuaTable* pTable, MGSocialAnimDesc* pDesc) {
   HX2D_CALL(HX2DObject::LoadFromLua( pTable, pDesc, HX2DObjectManager::GetAvailableName( Class::MG_ANIM ), HX2DObjectManager::GetAvailableID( Class::MG_ANIM ) ));
   HX2D_CALL(MGAction::LoadFromLua( pTable, pDesc, ActionState::NONE ));
@@ -63,11 +44,10 @@ float MGSocialAnim::GainMoral(float fMoral, float fGain, float fKey, float fHapp
 ErrorCodeID MGSocialAnim::RaiseMoral(MGCharacter* pChar, float fDt) {
   MGGame* pGame = MGGame::GetInstance();
   HX2D_CHECK(pGame != NULL, ERROR_NULL_POINTER);
-  float fRatio = 0.f;
-  HX2D_CALL(GetMoralGainRatio( pChar, fRatio ));
+  const float fRatio = pChar->GetMoralGainRatio();
   const float fGain =
       fRatio * fDt * 0.001f * pGame->GetSocializeMoralIncrease() * pGame->GetSocializeMoralIncreaseEvent();
-  const float fKey = pChar->GetMoral() - 10.f * GetPassiveMoralVariation(pGame, fDt);
+  const float fKey = pChar->GetMoral() - 10.f * MGCharacter::GetPassiveMoralVariation(fDt);
   pChar->SetMoral(GainMoral(pChar->GetMoral(), fGain, fKey, pGame->GetMinimumMoralAsHappy(),
                             pGame->GetMinimumMoralAsVeryHappy()));
   return 0;
