@@ -20,11 +20,13 @@
 #include <vector>
 
 #include "engine/core/HX2DError.h"
+#include "engine/core/HX2DObjectManager.h"
 #include "game/app/MGMain.h"
 #include "game/core/MGGame.h"
 #include "game/core/MGDigest.h"
 #include "game/core/MGGameWindow.h"
 #include "game/core/MGSettings.h"
+#include "game/world/MGAnimatedObject.h"
 #include "sdk/core/Exec.h"
 #include "sdk/core/TEvent.h"
 #include "sdk/core/TPlatform.h"
@@ -177,6 +179,25 @@ int LuaDrawOrder(lua_State* L) {
   return 1;
 }
 
+// A world object's position and, for an animated one, the animation it plays: x, y, animation id; nil when no
+// object has the name.
+int LuaObject(lua_State* L) {
+  const auto* pObject =
+      dynamic_cast<const HX2DRenderableObject*>(HX2DObjectManager::GetObjectByName(lw::LuaStringAt(L, 1, "")));
+  if (!pObject) {
+    lua_pushnil(L);
+    return 1;
+  }
+  lua_pushnumber(L, pObject->GetPosition().x);
+  lua_pushnumber(L, pObject->GetPosition().y);
+  if (const auto* pAnimated = dynamic_cast<const MGAnimatedObject*>(pObject)) {
+    lua_pushnumber(L, static_cast<lua_Number>(pAnimated->GetCurrentAnim()));
+  } else {
+    lua_pushnil(L);
+  }
+  return 3;
+}
+
 int LuaLoadingStep(lua_State* L) {
   MGGameWindow* pWindow = MGGameWindow::GetInstance();
   if (pWindow) lua_pushnumber(L, pWindow->GetLoadingStep());
@@ -265,6 +286,7 @@ void RegisterScenarioTable(lua_State* L) {
       {"GameWindowError", LuaGameWindowError}, {"TopLayout", LuaTopLayout}, {"IsShown", LuaIsShown},
       {"Text", LuaText},           {"Value", LuaValue},             {"Click", LuaClick},
       {"Key", LuaKey},             {"Log", LuaLog},                 {"DrawOrder", LuaDrawOrder},
+      {"Object", LuaObject},
       {nullptr, nullptr},
   };
   lua_newtable(L);

@@ -42,6 +42,15 @@ const char* const kRecorders = R"(
   function GameInfos(t) gLint.gameInfos = t return 0 end
   gLint.villagers = {}
   function Character(t) t.lint_stage = gLint.stage gLint.villagers[#gLint.villagers + 1] = t end
+  gLint.actions = {}
+  local function Action(kind)
+    return function(t)
+      t.lint_kind = kind
+      gLint.actions[#gLint.actions + 1] = t
+      return t
+    end
+  end
+  Anim, Move = Action("Anim"), Action("Move")
   function DoModal(path, args)
     gLint.opened[#gLint.opened + 1] = { path = path, args = args }
     Log("DoModal " .. tostring(path))

@@ -123,8 +123,11 @@ TEST_F(VillageTest, MoralAndHungerFollowTheGameFactorsAndVeryHappyVillagersWaitH
   LoadNewGame();
   std::map<str, MGCharacter*> mVillagers = Villagers();
   ASSERT_EQ(mVillagers.size(), 8u);
-  // 80 is above the very-happy threshold (75): every wait is the happy one.
-  for (const auto& v : mVillagers) EXPECT_EQ(v.second->GetCurrentAnim(), Animation::WAIT_HAPPY) << v.first;
+  // 80 is above the very-happy threshold (75): every wait is the happy one, but Fernia's, who waves first.
+  for (const auto& v : mVillagers) {
+    EXPECT_EQ(v.second->GetCurrentAnim(), v.first == "Fernia" ? Animation::WAIT_SUCCESS : Animation::WAIT_HAPPY)
+        << v.first;
+  }
 
   // Per second of game time: moral 0.1 x 1 x 1 gained and 0.12 lost; an idle villager's fullness falls by 0.2 and
   // by 0.1 x the share of moral it lacks.
