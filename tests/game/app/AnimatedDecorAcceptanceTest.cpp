@@ -161,6 +161,10 @@ class AnimatedDecorAcceptanceTest : public ::testing::Test {
     return s;
   }
 
+  // The new game's picture at its 20th frame of play against tests/data/game/<sReference>; with bOnlyStill, what
+  // moves by itself (villagers, their pets, the creatures) is left out of it.
+  void CheckPicture(const str& sReference, bool bOnlyStill);
+
   int m_iPlayingFrames = -1;
   str m_sSkipped;
 };
@@ -226,7 +230,16 @@ TEST_F(AnimatedDecorAcceptanceTest, ANewGameShowsTheAnimatedDecorPlaying) {
 }
 
 TEST_F(AnimatedDecorAcceptanceTest, TheVillageDrawnOnANewGameLooksAsItsReference) {
-  const str sShot = "user:village_new_game.png";
+  CheckPicture("village_new_game.png", true);
+}
+
+TEST_F(AnimatedDecorAcceptanceTest, TheVillagersOfANewGameLookAsTheirReference) {
+  // In their first second every villager plays its first cycle: the happy wait, Fernia her wave; no pet moves yet.
+  CheckPicture("village_new_game_villagers.png", false);
+}
+
+void AnimatedDecorAcceptanceTest::CheckPicture(const str& sReference, bool bOnlyStill) {
+  const str sShot = "user:" + sReference;
   str sShotNative;
   ASSERT_TRUE(lw::ResolvePath(sShot, sShotNative));
   TFile::DeleteFile(sShot);
@@ -236,6 +249,7 @@ TEST_F(AnimatedDecorAcceptanceTest, TheVillageDrawnOnANewGameLooksAsItsReference
       // What moves by itself (villagers, their pets, the creatures) would make every picture another: only the
       // ground, the still decor and the animated decor are drawn.
       for (const Class::Registration& registration : Class::kRegistrations) {
+        if (!bOnlyStill) break;
         if (registration.id == Class::MG_ANIMATED_OBJECT) continue;
         for (const auto& entry : HX2DObjectManager::GetIDMap(registration.id)) {
           if (auto* pMoving = dynamic_cast<MGAnimatedObject*>(entry.second)) pMoving->SetVisible(false);
@@ -249,7 +263,7 @@ TEST_F(AnimatedDecorAcceptanceTest, TheVillageDrawnOnANewGameLooksAsItsReference
   ASSERT_GE(m_iPlayingFrames, 0) << "the game never played\n" << ReadLog();
   str sShotBytes, sError;
   ASSERT_TRUE(TFile::ReadAll(sShot, sShotBytes)) << "no picture was saved";
-  const std::filesystem::path reference = std::filesystem::path(BW_SOURCE_DIR) / "tests/data/game/village_new_game.png";
+  const std::filesystem::path reference = std::filesystem::path(BW_SOURCE_DIR) / "tests/data/game" / sReference;
   if (std::getenv("BW_UPDATE_REFERENCE")) {
     std::filesystem::copy_file(sShotNative, reference, std::filesystem::copy_options::overwrite_existing);
     GTEST_SKIP() << "reference made again: look at it before committing it";
