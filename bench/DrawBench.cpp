@@ -1,8 +1,7 @@
 // Drawing costs: sprites drawn through our sprite tree against the plain SDL calls a hand-written loop would make
 // (SDL's software renderer, so the numbers do not depend on a graphics driver), and quadtree queries over a world
 // of 10,000 objects. Sprites come large (64 x 64) and small (16 x 16, where the per-sprite cost shows rather than
-// the pixels), upright or rotated; the tree draws turned pictures as textured triangles, the raw loop with
-// SDL_RenderCopyEx.
+// the pixels), upright or rotated; both draw turned pictures with SDL_RenderCopyEx.
 #include <benchmark/benchmark.h>
 
 #include <SDL2/SDL.h>
@@ -33,7 +32,7 @@ struct Canvas {
   std::vector<SDL_Texture*> m_vRaw;
   int m_iSize;
 
-  explicit Canvas(int iSize) : m_iSize(iSize) {
+  Canvas(int iSize, bool bRotated) : m_iSize(iSize) {
     m_pSurface = SDL_CreateRGBSurfaceWithFormat(0, kScreenW, kScreenH, 32, SDL_PIXELFORMAT_RGBA32);
     m_pRenderer = SDL_CreateSoftwareRenderer(m_pSurface);
     SDL_SetRenderDrawBlendMode(m_pRenderer, SDL_BLENDMODE_BLEND);
@@ -50,12 +49,13 @@ struct Canvas {
       }
       m_vTextures.push_back(TTexture::FromImage(img, "bench"));
       // The raw loop gets the very same pixels, as its own SDL textures, with the scale mode the device gives its
-      // own (smooth by default): a turned copy costs SDL's software renderer several times more smoothed.
+      // own on this renderer: smooth by default, the nearest texel for a turned copy (smoothed, a turned copy costs
+      // SDL's software renderer several times more).
       SDL_Texture* raw =
           SDL_CreateTexture(m_pRenderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, iSize, iSize);
       SDL_UpdateTexture(raw, nullptr, img.m_vPixels.data(), iSize * 4);
       SDL_SetTextureBlendMode(raw, SDL_BLENDMODE_BLEND);
-      SDL_SetTextureScaleMode(raw, SDL_ScaleModeLinear);
+      SDL_SetTextureScaleMode(raw, bRotated ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
       m_vRaw.push_back(raw);
     }
   }
@@ -127,7 +127,7 @@ void SpriteArgs(benchmark::internal::Benchmark* b) {
 }
 
 void BM_SpriteTreeFrame(benchmark::State& state) {
-  Canvas canvas(static_cast<int>(state.range(1)));
+  Canvas canvas(static_cast<int>(state.range(1)), state.range(2) != 0);
   int count = static_cast<int>(state.range(0));
   auto camera = BuildTree(canvas, count, state.range(2) != 0);
   for (auto _ : state) DrawTree(canvas, *camera);
@@ -136,9 +136,9 @@ void BM_SpriteTreeFrame(benchmark::State& state) {
 BENCHMARK(BM_SpriteTreeFrame)->Apply(SpriteArgs);
 
 void BM_RawRenderCopyFrame(benchmark::State& state) {
-  Canvas canvas(static_cast<int>(state.range(1)));
-  int count = static_cast<int>(state.range(0));
   const bool bRotated = state.range(2) != 0;
+  Canvas canvas(static_cast<int>(state.range(1)), bRotated);
+  int count = static_cast<int>(state.range(0));
   for (auto _ : state) DrawRaw(canvas, count, bRotated);
   state.SetItemsProcessed(state.iterations() * count);
 }
@@ -147,9 +147,9 @@ BENCHMARK(BM_RawRenderCopyFrame)->Apply(SpriteArgs);
 // Both loops in turn, frame after frame, so that they share the same machine state; the counter is the cost
 // of a frame through the tree divided by the same frame drawn raw (goal: 1.3 or less).
 void BM_SpriteTreeOverRaw(benchmark::State& state) {
-  Canvas canvas(static_cast<int>(state.range(1)));
-  int count = static_cast<int>(state.range(0));
   const bool bRotated = state.range(2) != 0;
+  Canvas canvas(static_cast<int>(state.range(1)), bRotated);
+  int count = static_cast<int>(state.range(0));
   auto camera = BuildTree(canvas, count, bRotated);
   double tree = 0, raw = 0;
   for (auto _ : state) {

@@ -8,7 +8,7 @@
 class TAnimatedSprite;
 class TAnimatedTexture;
 
-// An animation played by a Lua script in the sprite's own state. The image steers the script through "gDelay"
+// An animation played by a Lua script in the sprite's own globals. The image steers the script through "gDelay"
 // (ms per frame), "gNbFrames" and the function "GetTimeFactor" (speed x base delay); the script's entry is
 // "DoAnim". A base delay and a speed factor let owners slow, speed up or pause it without touching the script.
 class HX2DAnimatedImage : public HX2DSpriteImage {

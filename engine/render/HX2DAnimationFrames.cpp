@@ -1,5 +1,6 @@
 #include "engine/render/HX2DAnimationFrames.h"
 
+#include <map>
 #include <vector>
 
 #include "engine/core/HX2DError.h"
@@ -7,8 +8,18 @@
 
 namespace {
 
+bool s_bCacheOn = false;
+std::map<str, unsigned int> s_mFrameCounts;
+
 ErrorCodeID CountFileFrames(const str& sName, unsigned int& uiNbFrames) {
   str xmlPath = sName.size() >= 4 && sName.compare(sName.size() - 4, 4, ".xml") == 0 ? sName : sName + ".xml";
+  if (s_bCacheOn) {
+    auto itCount = s_mFrameCounts.find(xmlPath);
+    if (itCount != s_mFrameCounts.end()) {
+      uiNbFrames += itCount->second;
+      return 0;
+    }
+  }
   HX2D_CHECK(TFile::Exists( xmlPath ), ERROR_FILE_MISSING);
   TFile file;
   HX2D_CHECK(file.Open( xmlPath, TFile::kRead ), ERROR_FILE_PROTECTED);
@@ -17,10 +28,13 @@ ErrorCodeID CountFileFrames(const str& sName, unsigned int& uiNbFrames) {
   long got = size > 0 ? file.Read(buffer.data(), size) : 0;
   file.Close();
   str text(buffer.data(), static_cast<size_t>(got > 0 ? got : 0));
+  unsigned int uiFileFrames = 0;
   size_t start = 0;
   for (size_t end = text.find('\n'); end != str::npos; start = end + 1, end = text.find('\n', start)) {
-    if (text.substr(start, end - start).find("</frame>") != str::npos) ++uiNbFrames;
+    if (text.substr(start, end - start).find("</frame>") != str::npos) ++uiFileFrames;
   }
+  if (s_bCacheOn) s_mFrameCounts[xmlPath] = uiFileFrames;
+  uiNbFrames += uiFileFrames;
   return 0;
 }
 
@@ -36,4 +50,9 @@ ErrorCodeID HX2DCountAnimationFrames(const std::list<str>& lAnimNames, unsigned 
   }
   HX2D_CHECK(uiNbFrames > 0, ERROR_NO_ANIMATION_FRAMES);
   return 0;
+}
+
+void HX2DSetAnimationFrameCache(bool bOn) {
+  s_bCacheOn = bOn;
+  if (!bOn) s_mFrameCounts.clear();
 }

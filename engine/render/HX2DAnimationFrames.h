@@ -12,4 +12,9 @@
 // new error and gives 1 with uiNbFrames 0.
 ErrorCodeID HX2DCountAnimationFrames(const std::list<str>& lAnimNames, unsigned int& uiNbFrames);
 
+// While the cache is on, a file's count is read once and remembered (a file that fails is not remembered, so it
+// is reported again): a level makes hundreds of villagers and pets from the same few hundred files. The data does
+// not change under a running game, which turns the cache on while it lives; turning it off forgets every count.
+void HX2DSetAnimationFrameCache(bool bOn);
+
 #endif // ENGINE_RENDER_HX2DANIMATIONFRAMES_H

@@ -30,7 +30,8 @@ class HX2DImageInterface {
   virtual int GetWidth() = 0;
   virtual int GetHeight() = 0;
   virtual TPoint GetTextureInternalSize() = 0;
-  virtual std::shared_ptr<TSprite> GetSprite() = 0;
+  // By reference: the rendering list asks for it several times per object and frame.
+  virtual const std::shared_ptr<TSprite>& GetSprite() = 0;
   // In the coordinates of the sprite's parent.
   virtual TRect GetRect() = 0;
   // Images keep nothing of their own in a save.
@@ -54,7 +55,7 @@ class HX2DSpriteImage : public HX2DImageInterface {
   TVec2 GetPosition() override;
   void AttachTo(std::shared_ptr<TSprite> pParent) override;
   TPoint GetTextureInternalSize() override;
-  std::shared_ptr<TSprite> GetSprite() override { return m_pBaseSprite; }
+  const std::shared_ptr<TSprite>& GetSprite() override { return m_pBaseSprite; }
 
  protected:
   explicit HX2DSpriteImage(std::shared_ptr<TSprite> pSprite) : m_pBaseSprite(std::move(pSprite)) {}

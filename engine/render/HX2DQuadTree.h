@@ -3,6 +3,7 @@
 
 #include <map>
 #include <set>
+#include <vector>
 
 #include "engine/core/HX2DTypes.h"
 #include "sdk/core/Types.h"
@@ -38,6 +39,10 @@ class HX2DQuadTree {
   static void Detach(T* pObject);
   // Adds every object of every node that meets rect (edges included), keyed by id.
   void Query(const TRect& rect, ObjectMap& mOut) const;
+  // The same objects appended to vOut, node by node (a node before its children, its children in the order TL,
+  // TR, BL, BR), each node's in id order; an id found in two nodes comes twice. For callers that query every
+  // frame: vOut keeps its memory from one query to the next, where a map would allocate every entry again.
+  void Query(const TRect& rect, std::vector<T*>& vOut) const;
 
   const TRect& GetRect() const { return m_Rect; }
   int GetDepth() const { return m_iDepth; }
@@ -50,6 +55,7 @@ class HX2DQuadTree {
   void ComputeQuadrants();
   bool FitsQuadrant(const TRect& objectRect, const TRect& quadrant) const;
   bool Fits(const TRect& objectRect) const;
+  bool Meets(const TRect& rect) const;
   // Steps 2 and 3 of an insertion into a node the object fits; false when the id is taken there.
   bool Store(T* pObject, const TRect& objectRect);
 

@@ -119,13 +119,25 @@ bool HX2DQuadTree<T>::Remove(T* pObject) {
 }
 
 template <class T>
+bool HX2DQuadTree<T>::Meets(const TRect& rect) const {
+  return rect.right >= m_Rect.left && rect.bottom >= m_Rect.top && m_Rect.right >= rect.left &&
+         m_Rect.bottom >= rect.top;
+}
+
+template <class T>
 void HX2DQuadTree<T>::Query(const TRect& rect, ObjectMap& mOut) const {
-  if (!(rect.right >= m_Rect.left && rect.bottom >= m_Rect.top && m_Rect.right >= rect.left &&
-        m_Rect.bottom >= rect.top))
-    return;
+  if (!Meets(rect)) return;
   mOut.insert(m_mObjects.begin(), m_mObjects.end());
   for (const HX2DQuadTree* pChild : m_pChildren)
     if (pChild) pChild->Query(rect, mOut);
+}
+
+template <class T>
+void HX2DQuadTree<T>::Query(const TRect& rect, std::vector<T*>& vOut) const {
+  if (!Meets(rect)) return;
+  for (const auto& entry : m_mObjects) vOut.push_back(entry.second);
+  for (const HX2DQuadTree* pChild : m_pChildren)
+    if (pChild) pChild->Query(rect, vOut);
 }
 
 #endif // ENGINE_RENDER_HX2DQUADTREE_INL

@@ -31,6 +31,11 @@ class HX2DTimer : public HX2DObject, protected HX2DTimerData {
 
   // Starts counting fSeconds again, unpaused, with a new end callback.
   void Restart(const float& fSeconds, str sEndCallback);
+  // Back to its full length, paused.
+  void Reset() {
+    m_bPaused = true;
+    m_fTimeLeft = m_fLength;
+  }
   bool HasEnded() const { return m_fTimeLeft == 0.f; }
 
   bool IsPaused() const { return m_bPaused; }

@@ -20,6 +20,11 @@ class MGBrainDesc : public HX2DObjectDesc {
 // The mind of a creature: its ordered queue of intentions, the running one first. The owner creates it, updates
 // it once per frame, saves it inside its own block and deletes it; the registry never updates a brain by itself.
 // Each kind of brain decides what comes next in UpdateIntentions.
+//
+// The intentions call Lua on their transitions, and a script may reset the very brain that called it (a scripted
+// move of the villager, a new order for the dog). Intentions removed while the brain is updating are therefore
+// unregistered only when its Update returns, and every step that ran Lua checks GetQueueGeneration before it goes
+// on: a reset in between ends the step instead of acting on an intention that left the queue.
 class MGBrain : public HX2DObject {
  public:
   explicit MGBrain(MGAnimatedObject* pOwner);
@@ -46,11 +51,26 @@ class MGBrain : public HX2DObject {
   MGAnimatedObject* GetOwner() const { return m_pOwner; }
   const std::list<MGAction*>& GetIntentions() const { return m_lIntentions; }
   bool GetCanThinkFlag() const { return m_bCanThink; }
+  // Changes whenever intentions leave the queue in a reset.
+  unsigned GetQueueGeneration() const { return m_uQueueGeneration; }
 
  protected:
+  // Takes every intention out of the queue (the queue is then empty and its generation changes) and hands them
+  // back, in order, for the caller to cancel and release.
+  std::list<MGAction*> DetachIntentions();
+  // Unregisters the intentions from the front (at once, or when the running Update returns). On a failure the
+  // ones not yet released go back to the front of the queue and the result is 1.
+  ErrorCodeID ReleaseIntentions(std::list<MGAction*>& lIntentions);
+  // Releases the intentions put aside during the Update that is ending.
+  ErrorCodeID ReleaseRetiredIntentions();
+
   MGAnimatedObject* m_pOwner = nullptr;
   std::list<MGAction*> m_lIntentions;
   bool m_bCanThink = true;
+  unsigned m_uQueueGeneration = 0;
+  // Depth of Update calls under way, and the intentions that left the queue meanwhile.
+  int m_iUpdateDepth = 0;
+  std::list<MGAction*> m_lRetiredIntentions;
 };
 
 #endif // GAME_AI_MGBRAIN_H

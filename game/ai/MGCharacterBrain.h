@@ -28,6 +28,11 @@ class MGCharacterBrainDesc : public MGBrainDesc {
 
 // The brain of a villager: its job (a quest element whose actions it repeats), and around it what the villager
 // does of its own accord.
+//
+// What is here runs the queue: the description and its save, starting a queue (with the walk to the place of its
+// first intention), and each frame the running intention, the next one with its approach walk, and dropping a
+// queue whose intentions have all run. The job, the standby at a job, the villager's needs and its idle life
+// (eating, gathering food, talking, dancing, fleeing) come with the quest elements and the village's life.
 class MGCharacterBrain : public MGBrain {
  public:
   explicit MGCharacterBrain(MGAnimatedObject* pOwner);
@@ -50,8 +55,16 @@ class MGCharacterBrain : public MGBrain {
   MGQuestElement* GetQuestToLoad() const { return m_pQuestToLoad; }
   bool IsStandby() const { return m_bStandby; }
   bool IsAttackingSpirit() const { return m_bAttackingSpirit; }
+  // The brain of the villager this one talks with; null when none.
+  MGCharacterBrain* GetPartnerBrain() const { return m_pPartnerBrain; }
+  const HX2DTimer* GetWaitTimer() const { return m_pWaitTimer; }
+  const HX2DTimer* GetCannotAutoRecoltYetTimer() const { return m_pCannotAutoRecoltYetTimer; }
 
  protected:
+  // The walk a villager needs before pAction: to the place where the action happens, when the villager is not
+  // there. Null when no walk is needed; 1 when one was needed but could not be made (reported).
+  ErrorCodeID MakeApproachMove(MGAction* pAction, bool bGoToWorkPosition, MGAction*& pMove);
+
   MGQuestElement* m_pCurrentQuest = nullptr;
   MGQuestElement* m_pQuestToLoad = nullptr;
   bool m_bAutoRecolt = false;

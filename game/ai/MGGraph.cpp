@@ -5,7 +5,10 @@
 // The graph's parts live beside this file: MGGraphLoad.cpp reads the tiles, MGGraphGrid.cpp answers the point and
 // segment lookups through the grid, MGGraphSearch.cpp plans the walks.
 
-MGGraph::MGGraph() : m_vGrid(static_cast<size_t>(GRID_COLUMNS * GRID_ROWS)) {}
+MGGraph::MGGraph() : m_vGrid(static_cast<size_t>(GRID_COLUMNS * GRID_ROWS)) {
+  // Room for the zones around a point off the walkable area: a cell and its neighbours hold a handful.
+  m_vZonesAround.reserve(32);
+}
 
 MGGraph::~MGGraph() = default;
 

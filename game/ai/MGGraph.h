@@ -167,6 +167,7 @@ private:
   mutable uint32_t m_uStamp = 0;
   mutable std::vector<SearchEntry> m_vEntries;
   mutable std::vector<int> m_vHeap;
+  mutable ZoneSet m_vZonesAround;
 };
 
 #endif // GAME_AI_MGGRAPH_H

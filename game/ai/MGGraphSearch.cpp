@@ -207,7 +207,8 @@ TVec2 MGGraph::GetClosestPositionInThePath(const TVec2& vMap) const {
   const TVec2 vPoint = BringIntoRange(vMap);
   const TVec2 g = ConvertToGraphPosition(vPoint);
   if (GetZoneFromGraphPosition(g)) return vPoint;
-  ZoneSet zones;
+  // Walkers cutting a corner ask this every frame: the set keeps its memory from one query to the next.
+  ZoneSet& zones = m_vZonesAround;
   GetZonesAround(g, zones);
   if (zones.empty()) return vPoint;
 

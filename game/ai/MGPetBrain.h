@@ -11,7 +11,18 @@ class MGPetBrainDesc : public MGBrainDesc {};
 class MGPetBrain : public MGBrain {
  public:
   explicit MGPetBrain(MGAnimatedObject* pOwner);
+
+  // A running follow goes on until it is finished, when the whole queue goes; with nothing running, a follow
+  // starts once the pet's owner is more than 55 pixels away.
   ErrorCodeID UpdateIntentions(float fDt) override;
+
+  // The object the pet belongs to (a villager or a spirit), which it trails. The pet sets it when it is given its
+  // owner; it outlives the pet.
+  void SetFollowedObject(MGAnimatedObject* pFollowedObject) { m_pFollowedObject = pFollowedObject; }
+  MGAnimatedObject* GetFollowedObject() const { return m_pFollowedObject; }
+
+ protected:
+  MGAnimatedObject* m_pFollowedObject = nullptr;
 };
 
 #endif // GAME_AI_MGPETBRAIN_H

@@ -9,11 +9,14 @@
 #include "engine/core/HX2DError.h"
 #include "engine/core/HX2DObjectManager.h"
 #include "engine/fx/HX2DFxManager.h"
+#include "engine/render/HX2DAnimationFrames.h"
 #include "game/ai/MGGraph.h"
 #include "game/core/MGBackground.h"
 #include "game/core/MGGameHooks.h"
 #include "game/core/MGPendingObjects.h"
 #include "game/core/MGSettings.h"
+#include "game/world/MGAnimal.h"
+#include "game/world/MGAnimatedObject.h"
 #include "game/world/MGCharacter.h"
 #include "sdk/core/TPlatform.h"
 #include "sdk/gfx/TSprite.h"
@@ -65,6 +68,8 @@ MGScriptBindings& GetScriptBindings() {
 
 MGGame::MGGame() {
   m_sName = "Game";
+  // The animation files stay as they are while a game runs: each is counted once.
+  HX2DSetAnimationFrameCache(true);
   HX2DObjectManager::CreateInstance();
   // The event manager and the tutorial plug in later (SetEventManager, SetTutorial).
   HX2DFxManager::CreateInstance();
@@ -78,8 +83,12 @@ MGGame::~MGGame() {
   // The music first, while its completion callback still exists: a killed track calls no callback, so none
   // starts another. The game is no longer the instance here, so its records are reached through this.
   ForgetOwner(this);
+  // The animated objects' shared textures go with the game that loaded them.
+  MGAnimatedObject::m_AnimAssetMap.Release();
   MGBackground::DestroyInstance();
   HX2DObjectManager::DeleteAll();
+  MGAnimal::ClearAnimMap();
+  HX2DSetAnimationFrameCache(false);
   MGGraph::DestroyInstance();
   HX2DFxManager::DestroyInstance();
   // The level's flee positions are the next level's to give again.
@@ -90,6 +99,8 @@ MGGame::~MGGame() {
   delete m_pQuadTree;
   m_pQuadTree = nullptr;
   HX2DObjectManager::DestroyInstance();
+  // The emoticons' pictures are the game's: the next game loads its own.
+  MGEmoticone::m_EmoticoneTextureMap.Release();
   ReleaseSoundBookkeeping();
 }
 
@@ -113,7 +124,11 @@ ErrorCodeID MGGame::PrepareGame() {
     HX2D_CALL(HX2DObjectManager::RegisterClass( registration.id, registration.name ));
   }
 
-  // The pets' shared animations are loaded with the pets.
+  // The animated objects' shared textures are kept with the asset map's option off.
+  MGAnimatedObject::m_AnimAssetMap.SetOption(false);
+
+  // The pets' animation sets, before any pet is made.
+  HX2D_CALL(MGAnimal::CreateAnimMap());
   HX2D_CALL(LoadTextureDatabases());
 
   if (TPlatform* pPlatform = TPlatform::GetInstance()) {

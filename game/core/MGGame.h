@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/HX2DObject.h"
+#include "engine/core/HX2DObjectManager.h"
 #include "engine/core/HX2DSingleton.h"
 #include "engine/render/HX2DRenderableObject.h"
 #include "game/core/MGGameTypes.h"
@@ -23,6 +24,7 @@ class MGIEventManager;
 class MGIFaeryWindow;
 class MGISaveWriter;
 class MGITutorial;
+class MGCharacter;
 class MGLabrador;
 class MGMusicEraser;
 class MGSoundEraser;
@@ -99,13 +101,12 @@ class MGGame : public HX2DObject, public HX2DSingleton<MGGame> {
     std::vector<HX2DRenderableObject*> m_vObjects;
   };
   // The objects in view (every object of the world while the map is open), grouped by their sprite's layer in
-  // ascending order, each layer sorted back to front; marks each of them in view for this frame. Always 0.
+  // ascending order, each layer sorted back to front (a lower y is further back; equal depths in id order); marks
+  // each of them in view for this frame. Always 0.
   ErrorCodeID ComputeRenderingList();
   // The rendering list layer by layer with the effects of each layer, then the dragged object again on top, then
   // the villagers' emoticons over everything.
   void Draw();
-  // Back to front: a lower y is further back.
-  static bool CompareDepth(const HX2DRenderableObject* pA, const HX2DRenderableObject* pB);
   // Only layers holding at least one object have an entry.
   const std::vector<RenderLayer>& GetRenderingList() const { return m_vRenderingList; }
   int GetRenderedCount() const { return m_iRenderedCount; }
@@ -374,6 +375,40 @@ class MGGame : public HX2DObject, public HX2DSingleton<MGGame> {
   // The scoring statistics stay as they are for the rest of the game (the game was finished).
   bool IsStatisticsFrozen() const { return m_bScoreFinal; }
 
+  // ---- Villagers: moral, hunger, population, selection and view by script (MGGameCharacters.cpp) ---------------
+  // Every villager's moral moved by fAmount, or set to fMoral, within 0..100.
+  void GainCharacterMoral(float fAmount);
+  void SetCharacterMoral(float fMoral);
+  // One villager by name; an unknown name is reported and gives 1.
+  ErrorCodeID GainOneCharacterMoral(str sName, float fAmount);
+  ErrorCodeID GainOneCharacterHunger(str sName, float fAmount);
+  // The number of villager names (villagers sharing a name count once).
+  unsigned int GetPopulation() const;
+  // Selects the pickable object of that name (an alias is resolved), after clearing the selection.
+  ErrorCodeID Select(str sName);
+  // Clears the selection; an object being dragged is put down on the walkable area first.
+  void UnselectCurrent();
+  // Centres the view on the object (an alias is resolved), clearing the selection first when bUnselect. False
+  // when there is no such world object (reported; the game window stops).
+  bool ViewObject(str sName, bool bUnselect);
+  bool ViewPoint(float fX, float fY);
+  // The pointer's animation, when the program's window is in front and the name differs.
+  void SetCursorAnimation(str sName);
+  // Selects and shows the next villager of a mood class: "pop_heureux" (very happy), "pop_normal" (happy) or
+  // "pop_triste" (sad), in id order, starting over after the last.
+  void SwitchCharacter(str sCategory);
+  // Selects and shows the villager after (before) the selected one, in id order, going round; with no villager
+  // selected, the first (the last).
+  void NextCharacter();
+  void PreviousCharacter();
+  MGCharacter* GetLastSwitchedCharacter() const { return m_pLastSwitchedCharacter; }
+  // Every registered object of the class that is a T, in id order, appended to lOut.
+  template <class T>
+  static void GetObjectsOfClass(ClassID classID, std::list<T*>& lOut);
+  // The number of villagers a level starts with: only those beyond it clear tree plots.
+  int GetStartCharacterNumber() const { return m_iStartCharacterNumber; }
+  void SetChimeraFound(bool b) { m_bChimeraFound = b; }
+
   // ---- State -------------------------------------------------------------------------------------------------
   GameState GetGameState() const { return m_eGameState; }
   GameState GetPreviousGameState() const { return m_ePreviousGameState; }
@@ -390,6 +425,9 @@ class MGGame : public HX2DObject, public HX2DSingleton<MGGame> {
   MGLabrador* GetLabrador() const { return m_pLabrador; }
   void SetLabrador(MGLabrador* pLabrador) { m_pLabrador = pLabrador; }
   double GetFaerie() const { return m_dFaerie; }
+  // Faerie earned or spent by the program (MGGameFaerie.cpp): the balance stays within 0..99999 and the cumulated
+  // total never falls below 0; an amount that is not a finite number is refused with a warning.
+  void AddFeerie(const float& fAmount);
 
   // ---- Parts that plug in later (see game/core/MGGameHooks.h); not owned unless said -----------------------
   void SetBottomHUD(MGIBottomHUD* pHUD) { m_pBottomHUD = pHUD; }
@@ -425,14 +463,24 @@ class MGGame : public HX2DObject, public HX2DSingleton<MGGame> {
   HX2DRenderableObject::QuadTree* m_pQuadTree = nullptr;
   HX2DRenderableObject* m_pSelectedSprite = nullptr;
   MGLabrador* m_pLabrador = nullptr;
+  // The villager the last SwitchCharacter chose; cleared when it leaves the registry.
+  MGCharacter* m_pLastSwitchedCharacter = nullptr;
   std::map<ObjectID, HX2DObject*> m_mObjectsToDelete;
 
   // ---- Rendering list ----
   std::vector<RenderLayer> m_vRenderingList;
   int m_iRenderedCount = 0;
-  // Working space of the computation and the drawing, kept between frames so that the vectors keep their memory.
-  HX2DRenderableObject::QuadTree::ObjectMap m_mObjectsInView;
-  std::vector<HX2DRenderableObject*> m_vDepthOrder;
+  // Working space of the computation and the drawing, kept between frames so that the vectors keep their memory:
+  // a frame allocates nothing once they have grown to the view's size.
+  struct InView {
+    HX2DRenderableObject* m_pObject;
+    ObjectID m_ID;
+    uint32_t m_uFound;  // the place of the object in the quadtree's answer
+    float m_fDepth;
+    int m_iLayer;
+  };
+  std::vector<HX2DRenderableObject*> m_vFound;
+  std::vector<InView> m_vInView;
   std::vector<std::pair<HX2DRenderableObject*, HX2DImageInterface*>> m_vEmoticonsToDraw;
 
   // ---- Autosave and moral sampling ----
@@ -571,6 +619,13 @@ T MGGame::GetRandomElement(const std::list<T>& lElements) {
   auto itElement = lElements.begin();
   std::advance(itElement, iIndex);
   return *itElement;
+}
+
+template <class T>
+void MGGame::GetObjectsOfClass(ClassID classID, std::list<T*>& lOut) {
+  for (const auto& entry : HX2DObjectManager::GetIDMap(classID)) {
+    if (T* pObject = dynamic_cast<T*>(entry.second)) lOut.push_back(pObject);
+  }
 }
 
 #endif // GAME_CORE_MGGAME_H

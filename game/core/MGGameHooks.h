@@ -37,6 +37,8 @@ class MGIBottomHUD {
   // Its height on screen in pixels (its bottom minus its top).
   virtual int GetHeight() = 0;
   virtual ErrorCodeID HighlightButton(const str& sButton, bool bOn) = 0;
+  // Makes the HUD's text window sWindow blink for fDuration seconds; a HUD without such texts has nothing to blink.
+  virtual void HighlightText(const str& sWindow, float fDuration) {}
   virtual ErrorCodeID AddInterfaceFX(const str& sScriptFile, int iX, int iY) = 0;
 };
 

@@ -169,6 +169,8 @@ ErrorCodeID MGGame::ApplyGameInfos(const TLuaTable* pTable) {
   m_bChienButtonActivated = pTable->GetBoolean("buttonChien_activated", true);
   m_bCollectionEnabled = pTable->GetBoolean("collection_enabled", true);
 
+  // A record applied again (a second GameInfos of the same game) gives the two thresholds anew, never four.
+  m_vMoralThresholds.clear();
   float fVeryHappyMoral = 0.f;
   float fHappyMoral = 0.f;
   if (TakeGlobal(script, "minimum_moral_as_very_happy", "fVeryHappyMoral != 0.f", fVeryHappyMoral)) return 1;

@@ -1,5 +1,7 @@
 // The rendering list and the drawing of the world.
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "engine/fx/HX2DFxManager.h"
 #include "engine/render/HX2DIDraggable.h"
@@ -28,45 +30,63 @@ HX2DImageInterface* VisibleEmoticon(HX2DRenderableObject*) {
 
 } // namespace
 
-bool MGGame::CompareDepth(const HX2DRenderableObject* pA, const HX2DRenderableObject* pB) {
-  return pA->GetPosition().y < pB->GetPosition().y;
-}
-
 ErrorCodeID MGGame::ComputeRenderingList() {
   MGBackground* pBackground = MGBackground::GetInstance();
   const bool bWholeWorld = m_eGameState == GameState::MAP;
-  m_mObjectsInView.clear();
+  m_vFound.clear();
+  m_vInView.clear();
+  TRect view;
   if (m_pQuadTree && pBackground) {
-    TRect view = bWholeWorld ? TRect(lw::ClampToInt(pBackground->GetMinX()), lw::ClampToInt(pBackground->GetMinY()),
-                                     lw::ClampToInt(pBackground->GetMaxX()), lw::ClampToInt(pBackground->GetMaxY()))
-                             : pBackground->GetViewRect();
-    m_pQuadTree->Query(view, m_mObjectsInView);
-    for (auto it = m_mObjectsInView.begin(); it != m_mObjectsInView.end();) {
-      HX2DRenderableObject* pObject = it->second;
-      HX2DImageInterface* pImage = pObject->GetImage();
-      // Without an image there is nothing to draw nor a layer to put it in, on the map as anywhere else.
-      bool bKeep = pImage && pImage->GetSprite();
-      if (bKeep && !bWholeWorld) {
-        bKeep = Meets(view, pImage->GetRect());
-        if (bKeep && !pImage->GetSprite()->IsVisible()) {
-          // Hidden but in view: the effects that follow it are still drawn.
-          pObject->SetInRenderingList(true);
-          bKeep = false;
-        }
-      }
-      it = bKeep ? std::next(it) : m_mObjectsInView.erase(it);
-    }
+    view = bWholeWorld ? TRect(lw::ClampToInt(pBackground->GetMinX()), lw::ClampToInt(pBackground->GetMinY()),
+                               lw::ClampToInt(pBackground->GetMaxX()), lw::ClampToInt(pBackground->GetMaxY()))
+                       : pBackground->GetViewRect();
+    m_pQuadTree->Query(view, m_vFound);
   }
-  m_iRenderedCount = static_cast<int>(m_mObjectsInView.size());
+  // By id; of two objects under one id in different nodes, only the one the quadtree gave first is seen.
+  for (size_t i = 0; i < m_vFound.size(); ++i) {
+    m_vInView.push_back(InView{m_vFound[i], m_vFound[i]->GetID(), static_cast<uint32_t>(i), 0.f, 0});
+  }
+  std::sort(m_vInView.begin(), m_vInView.end(), [](const InView& a, const InView& b) {
+    return a.m_ID != b.m_ID ? a.m_ID < b.m_ID : a.m_uFound < b.m_uFound;
+  });
+  m_vInView.erase(std::unique(m_vInView.begin(), m_vInView.end(),
+                              [](const InView& a, const InView& b) { return a.m_ID == b.m_ID; }),
+                  m_vInView.end());
+  size_t uKept = 0;
+  for (const InView& entry : m_vInView) {
+    HX2DRenderableObject* pObject = entry.m_pObject;
+    HX2DImageInterface* pImage = pObject->GetImage();
+    TSprite* pSprite = pImage ? pImage->GetSprite().get() : nullptr;
+    // Without an image there is nothing to draw nor a layer to put it in, on the map as anywhere else.
+    bool bKeep = pSprite != nullptr;
+    if (bKeep && !bWholeWorld) {
+      bKeep = Meets(view, pImage->GetRect());
+      if (bKeep && !pSprite->IsVisible()) {
+        // Hidden but in view: the effects that follow it are still drawn.
+        pObject->SetInRenderingList(true);
+        bKeep = false;
+      }
+    }
+    if (!bKeep) continue;
+    InView& kept = m_vInView[uKept++];
+    kept = entry;
+    // A depth that is not a number goes furthest back rather than break the sort.
+    const float fDepth = pObject->GetPosition().y;
+    kept.m_fDepth = std::isnan(fDepth) ? -std::numeric_limits<float>::infinity() : fDepth;
+    kept.m_iLayer = pSprite->GetLayer();
+  }
+  m_vInView.resize(uKept);
+  m_iRenderedCount = static_cast<int>(m_vInView.size());
 
-  // In id order, and kept in that order among equal depths, so that every run draws the same picture.
-  m_vDepthOrder.clear();
-  for (const auto& entry : m_mObjectsInView) m_vDepthOrder.push_back(entry.second);
-  std::stable_sort(m_vDepthOrder.begin(), m_vDepthOrder.end(), CompareDepth);
+  // Back to front, and in id order among equal depths, so that every run draws the same picture.
+  std::sort(m_vInView.begin(), m_vInView.end(), [](const InView& a, const InView& b) {
+    return a.m_fDepth != b.m_fDepth ? a.m_fDepth < b.m_fDepth : a.m_ID < b.m_ID;
+  });
 
   for (RenderLayer& layer : m_vRenderingList) layer.m_vObjects.clear();
-  for (HX2DRenderableObject* pObject : m_vDepthOrder) {
-    int iLayer = pObject->GetImage()->GetSprite()->GetLayer();
+  for (const InView& entry : m_vInView) {
+    HX2DRenderableObject* pObject = entry.m_pObject;
+    const int iLayer = entry.m_iLayer;
     pObject->SetInRenderingList(true);
     auto it = std::lower_bound(m_vRenderingList.begin(), m_vRenderingList.end(), iLayer,
                                [](const RenderLayer& layer, int i) { return layer.m_iLayer < i; });

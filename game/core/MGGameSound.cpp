@@ -119,12 +119,6 @@ MGCharacter* FindCharacter(const str& sCharacterName) {
   return dynamic_cast<MGCharacter*>(HX2DObjectManager::GetObject(Class::MG_CHARACTER, sCharacterName));
 }
 
-// Villagers cannot play sounds, music or speech of their own yet: until they can, a wrapper that found its
-// villager reports the operation it could not call instead of pretending it ran.
-ErrorCodeID ReportMissingCharacterOperation(const char* pCall, int iLine) {
-  return HX2DReport(ERROR_INIT_FAILED, pCall, iLine, __FILE__);
-}
-
 } // namespace
 
 // ---- Lifetime --------------------------------------------------------------------------------------------------
@@ -374,39 +368,43 @@ ErrorCodeID MGGame::KillCurrentMusic() {
 ErrorCodeID MGGame::PlayCharacterSound(str sSoundName, bool bLoop, int iSoundType, str sCharacterName) {
   MGCharacter* pOwner = FindCharacter(sCharacterName);
   HX2D_CHECK(pOwner != NULL, ERROR_NULL_POINTER);
-  (void)sSoundName, (void)bLoop, (void)iSoundType;
-  return ReportMissingCharacterOperation("pOwner->PlaySound( sSoundName, bLoop, iSoundType )", __LINE__);
+  HX2D_CALL(pOwner->PlaySound( sSoundName, bLoop, iSoundType ));
+  return 0;
 }
 
 ErrorCodeID MGGame::KillCharacterSound(str sSoundName, int iSoundType, str sCharacterName) {
   MGCharacter* pOwner = FindCharacter(sCharacterName);
   HX2D_CHECK(pOwner != NULL, ERROR_NULL_POINTER);
-  (void)sSoundName, (void)iSoundType;
-  return ReportMissingCharacterOperation("pOwner->KillSound( sSoundName, iSoundType )", __LINE__);
+  HX2D_CALL(pOwner->KillSound( sSoundName, iSoundType ));
+  return 0;
 }
 
 ErrorCodeID MGGame::PlayCharacterMusic(str sCharacterName) {
   MGCharacter* pOwner = FindCharacter(sCharacterName);
   HX2D_CHECK(pOwner != NULL, ERROR_NULL_POINTER);
-  return ReportMissingCharacterOperation("pOwner->StartMusic()", __LINE__);
+  HX2D_CALL(pOwner->StartMusic());
+  return 0;
 }
 
 ErrorCodeID MGGame::KillCharacterMusic(str sCharacterName) {
   MGCharacter* pOwner = FindCharacter(sCharacterName);
   HX2D_CHECK(pOwner != NULL, ERROR_NULL_POINTER);
-  return ReportMissingCharacterOperation("pOwner->StopMusic()", __LINE__);
+  HX2D_CALL(pOwner->StopMusic());
+  return 0;
 }
 
 ErrorCodeID MGGame::PlayCharacterSpeech(str sCharacterName) {
   MGCharacter* pOwner = FindCharacter(sCharacterName);
   HX2D_CHECK(pOwner != NULL, ERROR_NULL_POINTER);
-  return ReportMissingCharacterOperation("pOwner->StartTalking()", __LINE__);
+  pOwner->StartTalking();
+  return 0;
 }
 
 ErrorCodeID MGGame::KillCharacterSpeech(str sCharacterName) {
   MGCharacter* pOwner = FindCharacter(sCharacterName);
   HX2D_CHECK(pOwner != NULL, ERROR_NULL_POINTER);
-  return ReportMissingCharacterOperation("pOwner->StopTalking()", __LINE__);
+  HX2D_CALL(pOwner->StopTalking());
+  return 0;
 }
 
 // ---- Effects ---------------------------------------------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include "engine/core/HX2DRandomGenerator.h"
 #include "engine/tools/HX2DTimer.h"
 #include "game/core/MGGame.h"
+#include "game/world/MGCharacter.h"
 #include "game/world/MGLabrador.h"
 #include "sdk/core/TPlatform.h"
 #include "sdk/core/TRandom.h"
@@ -78,6 +79,8 @@ void MGGame::ForgetObject(HX2DObject* pObject) {
   if (itQueued != m_mObjectsToDelete.end() && itQueued->second == pObject) m_mObjectsToDelete.erase(itQueued);
   if (m_pSelectedSprite && static_cast<HX2DObject*>(m_pSelectedSprite) == pObject) m_pSelectedSprite = nullptr;
   if (m_pLabrador && static_cast<HX2DObject*>(m_pLabrador) == pObject) m_pLabrador = nullptr;
+  if (m_pLastSwitchedCharacter && static_cast<HX2DObject*>(m_pLastSwitchedCharacter) == pObject)
+    m_pLastSwitchedCharacter = nullptr;
   // The list is computed again later in the frame, but a frame that stops before would leave it to be drawn.
   if (auto* pRenderable = dynamic_cast<HX2DRenderableObject*>(pObject)) RemoveFromRenderingList(pRenderable);
 }

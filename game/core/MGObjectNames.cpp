@@ -1,5 +1,6 @@
 #include "game/core/MGObjectNames.h"
 
+#include "engine/core/HX2DObjectManager.h"
 #include "game/core/MGGame.h"
 #include "game/core/MGGameHooks.h"
 #include "game/world/MGLabrador.h"
@@ -34,4 +35,9 @@ str ResolveObjectName(const str& sName) {
   if (!IsObjectNameAlias(sName)) return sName;
   str sTarget = AliasTarget(sName);
   return sTarget.empty() ? sName : sTarget;
+}
+
+bool IsFreeObjectName(const str& sName) {
+  return !IsObjectNameAlias(sName) && ResolveObjectName(sName) == sName &&
+         HX2DObjectManager::GetObjectByName(sName) == nullptr;
 }

@@ -19,4 +19,8 @@ str ResolveObjectName(const str& sName);
 // Whether the text is one of the aliases, whether or not its object exists: no object may take such a name.
 bool IsObjectNameAlias(const str& sName);
 
+// Whether a new object may take the name: no object bears it and it is no alias (even one whose object does not
+// exist yet).
+bool IsFreeObjectName(const str& sName);
+
 #endif // GAME_CORE_MGOBJECTNAMES_H

@@ -1,6 +1,7 @@
 #include "game/core/MGPendingObjects.h"
 
 #include "engine/core/HX2DObject.h"
+#include "engine/core/HX2DObjectManager.h"
 
 PendingObjectList& GetPendingObjects() {
   static PendingObjectList s_lPendingObjects;
@@ -21,7 +22,14 @@ ErrorCodeID ClearPendingObjects() {
   while (!list.empty()) {
     HX2DBase* pObject = list.front();
     list.pop_front();
-    delete pObject;
+    // Nested objects that registered themselves (actions, quest elements) leave the registry as they go, so
+    // that nothing finds them there once deleted.
+    HX2DObject* pRegistered = dynamic_cast<HX2DObject*>(pObject);
+    if (pRegistered && HX2DObjectManager::IsCreated() &&
+        HX2DObjectManager::GetObjectByID(pRegistered->GetID()) == pRegistered)
+      HX2DObjectManager::UnRegisterObject(pRegistered->GetID());
+    else
+      delete pObject;
   }
   return 0;
 }

@@ -1,14 +1,20 @@
-// The level's decor: the constructors of the still pictures, fading pictures, tree plots, fogs and zones the level
-// design scripts call once per object, and the switch that starts a fade.
+// The level's decor: the constructors of the animated pictures, still pictures, fading pictures, tree plots, fogs
+// and zones the level design scripts call once per object, the picture and position entries that multi-picture
+// objects take from the pending list, and the switch that starts a fade.
 #include "game/script/MGBindDecor.h"
 
+#include <new>
+
 #include "engine/core/HX2DError.h"
+#include "engine/render/HX2DMultiRenderableObject.h"
 #include "game/core/MGFog.h"
 #include "game/core/MGGame.h"
 #include "game/core/MGHost.h"
+#include "game/core/MGPendingObjects.h"
 #include "game/core/MGZone.h"
 #include "game/script/MGLuaConstructor.h"
 #include "game/script/MGLuaGlobals.h"
+#include "game/world/MGAnimatedObject.h"
 #include "game/world/MGFadingObject.h"
 #include "game/world/MGStaticObject.h"
 
@@ -25,6 +31,29 @@ bool IsGameRunning() {
 template <ErrorCodeID (*pfnBuild)(TLuaTable*)>
 int Construct(TLuaTable* pTable) {
   return IsGameRunning() ? MGFinishConstructor(pfnBuild(pTable)) : 0;
+}
+
+// A picture or a position of the object whose constructor encloses the entry in the script (a source, a shop
+// object): left on the pending list for it to claim. Neither reads anything that can be wrong.
+ErrorCodeID BuildImageEntry(TLuaTable* pTable) {
+  HX2DImageMultipleDesc* pEntry = new (std::nothrow) HX2DImageMultipleDesc();
+  HX2D_CHECK(pEntry != NULL, ERROR_NULL_POINTER);
+  HX2DImageMultipleDesc::LoadFromLua(pTable, pEntry);
+  PushPendingObject(pEntry);
+  return 0;
+}
+
+ErrorCodeID BuildPositionEntry(TLuaTable* pTable) {
+  HX2DPositionMultipleDesc* pEntry = new (std::nothrow) HX2DPositionMultipleDesc();
+  HX2D_CHECK(pEntry != NULL, ERROR_NULL_POINTER);
+  HX2DPositionMultipleDesc::LoadFromLua(pTable, pEntry);
+  PushPendingObject(pEntry);
+  return 0;
+}
+
+ErrorCodeID BuildAnimatedObject(TLuaTable* pTable) {
+  return MGBuildNamedObject<MGAnimatedObject, MGAnimatedObjectDesc>(pTable, Class::MG_ANIMATED_OBJECT, true,
+                                                                    &MGAnimatedObject::LoadFromLua);
 }
 
 ErrorCodeID BuildStaticObject(TLuaTable* pTable) {
@@ -66,6 +95,9 @@ void SetFading(str sName, bool bFading) {
 
 // In the order of the game's table of globals.
 const MGLuaGlobal<> kGlobals[] = {
+    {"Image", MGLuaFunction<&Construct<&BuildImageEntry>>},
+    {"Position", MGLuaFunction<&Construct<&BuildPositionEntry>>},
+    {"AnimatedObject", MGLuaFunction<&Construct<&BuildAnimatedObject>>},
     {"StaticObject", MGLuaFunction<&Construct<&BuildStaticObject>>},
     {"FadingObject", MGLuaFunction<&Construct<&BuildFadingObject>>},
     {"TreePopulation", MGLuaFunction<&Construct<&BuildTreePopulation>>},

@@ -5,8 +5,8 @@
 
 struct lua_State;
 
-// The level's decor: the constructors StaticObject, FadingObject, TreePopulation, Fog and Zone, and SetFading
-// (docs/lua-api.md, "Decor"). Registered while a game is prepared.
+// The level's decor: the entries Image and Position, the constructors AnimatedObject, StaticObject, FadingObject,
+// TreePopulation, Fog and Zone, and SetFading (docs/lua-api.md, "Decor"). Registered while a game is prepared.
 ErrorCodeID MGRegisterDecorGlobals(lua_State* L);
 
 #endif // GAME_SCRIPT_MGBINDDECOR_H

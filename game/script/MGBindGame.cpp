@@ -9,6 +9,8 @@
 #include "engine/core/HX2DError.h"
 #include "game/core/MGGame.h"
 #include "game/core/MGGameHooks.h"
+#include "game/script/MGBindActions.h"
+#include "game/script/MGBindCharacters.h"
 #include "game/script/MGBindDecor.h"
 #include "game/script/MGBindGameInfos.h"
 #include "game/script/MGBindMap.h"
@@ -23,8 +25,7 @@ namespace {
 
 // Members of the game object, on the instance of the moment.
 const MGLuaGlobal<> kGameMemberGlobals[] = {
-    // Interface switches. SetTipToShow (tips) and SetCursorAnimation (the animated cursor) come with their
-    // subjects, after SetBestiaryPage.
+    // Interface switches. SetTipToShow (tips) comes with its subject, after SetBestiaryPage.
     {"SetButtonHUDActivated", MGLuaInstanceMethod<&MGGame::SetButtonHUDActivated>},
     {"IsButtonHUDActivated", MGLuaInstanceMethod<&MGGame::IsButtonHUDActivated>},
     {"SetFeeButtonActivated", MGLuaInstanceMethod<&MGGame::SetFeeButtonActivated>},
@@ -47,6 +48,7 @@ const MGLuaGlobal<> kGameMemberGlobals[] = {
     {"DisableMapNavigation", MGLuaInstanceMethod<&MGGame::DisableMapNavigation>},
     {"IsMapNavigationEnabled", MGLuaInstanceMethod<&MGGame::IsMapNavigationEnabled>},
     {"SetBestiaryPage", MGLuaInstanceMethod<&MGGame::SetBestiaryPage>},
+    {"SetCursorAnimation", MGLuaInstanceMethod<&MGGame::SetCursorAnimation>},
     {"MuteSoundType", MGLuaInstanceMethod<&MGGame::MuteSoundType>},
 
     // Tuning factors.
@@ -111,16 +113,26 @@ const MGLuaGlobal<> kGameMemberGlobals[] = {
     {"IsGameInLinearTuto", MGLuaInstanceMethod<&MGGame::IsGameInLinearTuto>},
     {"SetInLinearTutorial", MGLuaInstanceMethod<&MGGame::SetInLinearTutorial>},
 
-    // Resources, characters and events. Before GetTimerProgress: GetFoodReserveValue, IsFoodStockFull, GainFeerie,
-    // GainFood (faerie and food), GainCharacterMoral, GainOneCharacterMoral, GainOneCharacterHunger,
-    // SetCharacterMoral (characters); after it: GetPopulation (characters), GetBanquetNeededFood,
-    // GetBanquetNewStock, EventTriggerAfterLoading (banquet and the event after loading).
+    // Resources, characters and events. Before the villagers: GetFoodReserveValue, IsFoodStockFull, GainFeerie,
+    // GainFood (faerie and food); after GetPopulation: GetBanquetNeededFood, GetBanquetNewStock,
+    // EventTriggerAfterLoading (banquet and the event after loading).
+    {"GainCharacterMoral", MGLuaInstanceMethod<&MGGame::GainCharacterMoral>},
+    {"GainOneCharacterMoral", MGLuaInstanceMethod<&MGGame::GainOneCharacterMoral>},
+    {"GainOneCharacterHunger", MGLuaInstanceMethod<&MGGame::GainOneCharacterHunger>},
+    {"SetCharacterMoral", MGLuaInstanceMethod<&MGGame::SetCharacterMoral>},
     {"GetTimerProgress", MGLuaInstanceMethod<&MGGame::GetTimerProgress>},
+    {"GetPopulation", MGLuaInstanceMethod<&MGGame::GetPopulation>},
 
-    // Selection, view and knowledge tree, in this order, with their subjects: PauseGame, Select, UnselectCurrent,
-    // SelectObject (Select's target too), ViewPoint, ViewObject, SwitchCharacter, PreviousCharacter, NextCharacter
-    // (pointer input and selection); TryKnowledgeTreeNode, ReachKnowledgeTreeNode, AreAllKnowledgeTreeNodeReached
-    // (knowledge tree).
+    // Selection, view and knowledge tree. PauseGame (pointer input) comes first with its subject;
+    // TryKnowledgeTreeNode, ReachKnowledgeTreeNode, AreAllKnowledgeTreeNodeReached (knowledge tree) last.
+    {"Select", MGLuaInstanceMethod<&MGGame::Select>},
+    {"UnselectCurrent", MGLuaInstanceMethod<&MGGame::UnselectCurrent>},
+    {"SelectObject", MGLuaInstanceMethod<&MGGame::Select>},
+    {"ViewPoint", MGLuaInstanceMethod<&MGGame::ViewPoint>},
+    {"ViewObject", MGLuaInstanceMethod<&MGGame::ViewObject>},
+    {"SwitchCharacter", MGLuaInstanceMethod<&MGGame::SwitchCharacter>},
+    {"PreviousCharacter", MGLuaInstanceMethod<&MGGame::PreviousCharacter>},
+    {"NextCharacter", MGLuaInstanceMethod<&MGGame::NextCharacter>},
 };
 
 ErrorCodeID RegisterGameMemberGlobals(lua_State* L) { return MGRegisterGlobals(L, kGameMemberGlobals); }
@@ -147,14 +159,17 @@ const Subject kGameSubjects[] = {
     // 1. Constructors and save records, each (table) -> handle, in this order: Tile, TextureDatabase (the map,
     //    with its FleePositions, CheckTiles and MoveCamera):
     {"map", MGRegisterMapGlobals},
-    //    Quest, Quest_Element, Check, Image, Position, InteractiveZone, DepositZone, KnowledgeTree, KnowledgeNode
-    //    (quests); AnimatedObject (animated objects); StaticObject, FadingObject, TreePopulation, Fog, Zone (decor,
-    //    with SetFading):
+    //    Quest, Quest_Element, Check (quests); Image, Position (decor); InteractiveZone, DepositZone, KnowledgeTree,
+    //    KnowledgeNode (quests); AnimatedObject, StaticObject, FadingObject, TreePopulation, Fog, Zone (decor, with
+    //    SetFading):
     {"decor", MGRegisterDecorGlobals},
     //    CollectionObject (collectibles); Event, EventManager (events); TutorialCallback, Tip (tutorial and tips);
     //    ShopObject (shop); Move, Gather, Deposite, DepositObject, Fix, Dance, Eat, Discuss, Inspect, Musique,
-    //    NotPathMove, Anim, SocialAnim, Sweep, Sow, Clean, Flee, Fight, Attack (actions); Character, Source, Stock
-    //    (villagers and sources); then the game's record:
+    //    NotPathMove, Anim, SocialAnim, Sweep, Sow, Clean, Flee, Fight, Attack (actions):
+    {"actions", MGRegisterActionGlobals},
+    //    Character (villagers):
+    {"villagers", MGRegisterCharacterGlobals},
+    //    Source, Stock (sources); then the game's record:
     {"game record", MGRegisterGameInfosGlobals},
     //    then Labrador, Faery, HermitFaery, Bee, Luciole, Muse, Sage, Spirit (creatures); SoundInstance:
     {"sound records", MGRegisterSoundConstructors},
@@ -180,7 +195,7 @@ struct SaveLoader {
   bool bNilFirst;
 };
 
-// In this order, each with its subject: AnimatedObject (animated objects), StaticObject, FadingObject, Fog (decor),
+// In this order, each with its subject: AnimatedObject, StaticObject, FadingObject, Fog (decor),
 // ShopObject (shop), then the timers' record, then CollectionObject (collectibles), TreePopulation (decor), Event,
 // EventManager (events), TutorialCallback, Tip (tutorial and tips), KnowledgeTreeNode (knowledge tree), Quest,
 // Quest_Element (quests).

@@ -14,6 +14,7 @@
 #include "game/core/MGHost.h"
 #include "game/core/MGObjectNames.h"
 #include "game/script/MGLuaGlobals.h"
+#include "game/world/MGAnimatedObject.h"
 
 namespace {
 
@@ -54,13 +55,15 @@ void SetPosition(MGGame*, str sName, int iX, int iY) {
   pRenderableObject->SetPosition(TVec2(static_cast<float>(iX), static_cast<float>(iY)), true);
 }
 
-// Plays the animation of that index on an animated object; on any other world object, nothing (0). A wrong name
-// answers 1 without stopping the game: scripts test it.
+// Plays the animation of that index on an animated object, from its start; on any other world object, nothing
+// (0). A wrong name, or an index the object has no animation for, answers 1 without stopping the game: scripts
+// test it. The index is widened with its sign, so a negative one names no animation.
 int SetAnim(MGGame*, str sName, int iAnimationIndex) {
   HX2DRenderableObject* pRenderableObject = FindRenderable(sName);
   if (!pRenderableObject) return 1;
-  // The animated objects take the index here, widened with its sign to an animation id, once they exist.
-  (void)iAnimationIndex;
+  MGAnimatedObject* pAnimatedObject = dynamic_cast<MGAnimatedObject*>(pRenderableObject);
+  if (!pAnimatedObject) return 0;
+  HX2D_CALL(pAnimatedObject->SetAnim(static_cast< Animation::AnimationID >( iAnimationIndex ) ));
   return 0;
 }
 
@@ -71,12 +74,7 @@ void DeferDelete(MGGame*, str sName) {
   if (HX2D_REPORT(MGGame::GetInstance()->DeferDelete( pObject )) != 0) StopGameWindow();
 }
 
-// Whether a new object may take the name: no object bears it and it is no alias (even one whose object does not
-// exist yet).
-bool IsFreeObjectName(MGGame*, str sName) {
-  return !IsObjectNameAlias(sName) && ResolveObjectName(sName) == sName &&
-         HX2DObjectManager::GetObjectByName(sName) == nullptr;
-}
+bool IsFreeName(MGGame*, str sName) { return IsFreeObjectName(sName); }
 
 // sValue when the collectible sName has been collected, else "".
 str IsCollectionObjectVisible(MGGame* pGame, str sName, str sValue) {
@@ -99,7 +97,7 @@ const MGLuaGlobal<> kGlobals[] = {
     {"SetAlpha", MGLuaInstanceMethod<&SetAlpha>},
     {"SetAnim", MGLuaInstanceMethod<&SetAnim>},
     {"SetPosition", MGLuaInstanceMethod<&SetPosition>},
-    {"IsFreeObjectName", MGLuaInstanceMethod<&IsFreeObjectName>},
+    {"IsFreeObjectName", MGLuaInstanceMethod<&IsFreeName>},
     {"DeferDelete", MGLuaInstanceMethod<&DeferDelete>},
     {"IsCollectionObjectVisible", MGLuaInstanceMethod<&IsCollectionObjectVisible>},
     {"SetFlagsMapVisible", MGLuaInstanceMethod<&SetFlagsMapVisible>},

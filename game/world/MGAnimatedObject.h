@@ -12,10 +12,13 @@
 class HX2DAnimatedImage;
 
 // One animation of an animated object: its frame files in play order, the file shown, the script that plays them,
-// the frame count of all files and the delay per frame.
+// the frame count of all files and the delay per frame. An inverted record (a DEPOSIT) plays its files from the
+// last to the first. A copy stands on the same file as the original.
 struct AnimData {
+  typedef std::list<str>::const_iterator Cursor;
+
   std::list<str> m_sAnimationNames;
-  std::list<str>::const_iterator m_itCurrentFile;
+  Cursor m_itCurrentFile;
   bool m_bInverted = false;
   str m_sScriptName;
   unsigned int m_uiNbFrames = 0;
@@ -28,11 +31,16 @@ struct AnimData {
 
   // The first file in play order (the last one when inverted).
   void ResetCurrentFile();
+  // The file under the cursor; "" for a record without files.
   str GetCurrentFile() const;
+  // One file on in play order; the final file stays where it is.
   void NextFile();
+  // On the final file in play order (a record of one file always is).
   bool IsLastFile() const;
 };
 
+// What an animated object is built from: its animations in the order of its Lua table (the id of each is its place
+// in the list), the one to start with (-1: none) and the sprite layer.
 class MGAnimatedObjectDesc : public HX2DRenderableObjectDesc {
  public:
   std::list<std::pair<Animation::AnimationID, AnimData>> m_lAnimList;
@@ -43,13 +51,18 @@ class MGAnimatedObjectDesc : public HX2DRenderableObjectDesc {
 // A world object that plays named animations: a map from animation id to frame files and script. Switching
 // animation loads the file's animated texture and starts its script; a RIGHT animation shows its LEFT files
 // mirrored. UpdateAnim chooses a walk from the direction of movement, or an idle animation standing still.
-class MGAnimatedObject : public HX2DRenderableObject {
+// The animation ids are the object's own names (MGAnimatedObject::WAIT_FACE).
+class MGAnimatedObject : public HX2DRenderableObject, public Animation {
  public:
   MGAnimatedObject();
   ~MGAnimatedObject() override;
 
+  // Registers the described animations, starts the default one, sets the layer, enters the world's quadtree and
+  // scene. Registration with the object manager is the caller's.
   ErrorCodeID Create(const HX2DObjectDesc* pDesc) override;
+  // Gives the animation the game's speed (0 while the game is paused or a tutorial dialog is open).
   ErrorCodeID Update(float fDt) override;
+  // The renderable lines, then "currentanimation".
   ErrorCodeID Save(HX2DFile* pFile) override;
 
   virtual ErrorCodeID AddAnim(const str& sAnimName, Animation::AnimationID eAnim, float fSpecDelay = -1.f,
@@ -60,9 +73,14 @@ class MGAnimatedObject : public HX2DRenderableObject {
   virtual float GetSpeed() { return m_fMoveSpeed; }
   virtual ErrorCodeID UpdateAnim();
 
+  // Reads "animations" (a list of { animation = "*.xml", script = "*.lua", nb_frames }), "layer" and
+  // "defaultanimation". The constructors read the object's and the renderable keys first.
   static ErrorCodeID LoadFromLua(TLuaTable* pTable, MGAnimatedObjectDesc* pDesc);
+  // The frames of the files together; 0 after a reported failure (a missing or frame-less file), which also stops
+  // the game window's work.
   static unsigned int CountFrames(const std::list<str>& lAnimNames);
   static void RegisterSharedAssets(const AnimData& data, Animation::AnimationID eAnim);
+  // Every name ends in ".xml" (true for none).
   static bool TestExtension(const std::list<str>& lAnimNames);
 
   Animation::AnimationID GetCurrentAnim() const { return m_eCurrentAnim; }
@@ -70,10 +88,17 @@ class MGAnimatedObject : public HX2DRenderableObject {
   void SetDirection(const TVec2& vDirection) { m_vDirection = vDirection; }
   HX2DAnimatedImage* GetAnimatedImage() const;
 
-  // The waits' and walks' textures, shared by every animated object for the whole run.
+  // The waits' and walks' textures, shared by every animated object for the whole run; the game's preparation sets
+  // its option off and the game releases its assets when it ends.
   static TAssetMap m_AnimAssetMap;
 
  protected:
+  // The factor the animations play at: the profile's game speed, 0 while the game is paused or a tutorial dialog
+  // is open.
+  static float GetTimeFactor();
+  // WAIT_ANIM once in eight, else WAIT_FACE.
+  ErrorCodeID ChooseIdleAnim();
+
   TVec2 m_vDirection;
   float m_fMoveSpeed = 0.f;
   std::map<Animation::AnimationID, AnimData> m_mAnimMap;

@@ -1,12 +1,22 @@
 #ifndef GAME_WORLD_MGCHARACTER_H
 #define GAME_WORLD_MGCHARACTER_H
 
+#include <map>
 #include <vector>
 
+#include "engine/render/HX2DIDraggable.h"
+#include "engine/render/HX2DIDropInteraction.h"
 #include "game/world/MGAnimatedObject.h"
+#include "game/world/MGEmoticone.h"
+#include "sdk/sound/TSound.h"
 
+class HX2DTimer;
 class MGAnimal;
+class MGAnimalDesc;
 class MGCharacterBrain;
+class MGCharacterBrainDesc;
+class MGSpiritBrain;
+class TLuaTable;
 
 // The four competences a villager trains, by value; 0 is none.
 namespace Competence {
@@ -19,9 +29,111 @@ enum : int {
 };
 } // namespace Competence
 
-// A villager of one of the four kinds: its moral and hunger, its competences, its pet and its brain.
-class MGCharacter : public MGAnimatedObject {
+// One competence of a villager: its level (0 up to the size of the XP list, which means mastered), the experience
+// gathered inside that level and the experience each level needs.
+struct CompetenceInfo {
+  int m_iLevel = 0;
+  float m_fGauge = 0.f;
+  std::vector<float> m_vXp;
+
+  // The experience the current level needs; 0 once mastered.
+  float GetLevelXp() const {
+    return m_iLevel >= 0 && m_iLevel < static_cast<int>(m_vXp.size()) ? m_vXp[m_iLevel] : 0.f;
+  }
+  bool IsMastered() const { return m_iLevel >= static_cast<int>(m_vXp.size()); }
+};
+
+typedef std::map<int, CompetenceInfo> CompetenceTree;
+
+// What a villager's table says of the villager itself (the keys of the description, with the save keys' names);
+// the villager and its description both hold them.
+struct MGCharacterData {
+  float m_fTransportFood = 0.f;
+  float m_fMoral = 100.f;
+  float m_fHunger = 100.f;  // "hunger_start": the fullness gauge
+  float m_fHungerLimit = 20.f;
+  int m_iColor = 0;
+  float m_fFeedCollectTime = 2.f;
+  float m_fFeedGatherFactor = 10.f;
+  float m_fFeedEatFactor = 10.f;
+  str m_sTakenObjectName;
+  str m_sAttackedSpiritName;
+  str m_sProtectingCharacterName;
+  bool m_bDraggable = true;
+  bool m_bPickable = true;
+};
+
+// The first-percent state a villager's table may carry (a saved game does).
+struct MGFirstPercentData {
+  bool m_bFirstPercentTimer = false;
+  bool m_bFirstPercentPaused = false;
+  float m_fFirstPercentLeftTime = 0.f;
+  int m_eCurrentImprovement = Competence::NONE;
+  float m_fTimeToFirstPercentNature = -1.f;
+  float m_fTimeToFirstPercentMusic = -1.f;
+  float m_fTimeToFirstPercentKnowledge = -1.f;
+  float m_fTimeToFirstPercentExploration = -1.f;
+};
+
+// A villager's description: its own keys, its competences, and the descriptions of its pet and its brain, which
+// LoadFromLua builds and the description owns.
+class MGCharacterDesc : public MGAnimatedObjectDesc, public MGCharacterData, public MGFirstPercentData {
  public:
+  MGCharacterDesc();
+  ~MGCharacterDesc() override;
+  MGCharacterDesc(const MGCharacterDesc&) = delete;
+  MGCharacterDesc& operator=(const MGCharacterDesc&) = delete;
+
+  CompetenceTree m_mCompetencesTree;
+  MGAnimalDesc* m_AnimalDesc = nullptr;
+  MGCharacterBrainDesc* m_BrainDesc = nullptr;
+};
+
+// A villager of one of the four kinds: its moral and hunger, its competences, its pet and its brain. It is always
+// built as one of the kinds (MGDryade, MGFarfadet, MGGnome, MGPixies), which register its animations before its
+// own Create and give it its likes, its type name and where it holds what it carries.
+class MGCharacter : public MGAnimatedObject,
+                    public HX2DIDraggable,
+                    public HX2DIDropInteraction,
+                    public HX2DIPickable,
+                    protected MGCharacterData {
+ public:
+  // Makes the pet and the brain, and takes the villagers' tuning values from the game's script.
+  MGCharacter();
+  // Unregisters (and so deletes) the pet and the brain; ones never registered are deleted here.
+  ~MGCharacter() override;
+  MGCharacter(const MGCharacter&) = delete;
+  MGCharacter& operator=(const MGCharacter&) = delete;
+
+  // Fills the description from the villager's table, after HX2DObject::LoadFromLua set its name and id.
+  static ErrorCodeID LoadFromLua(TLuaTable* pTable, MGCharacterDesc* pCDesc);
+
+  ErrorCodeID Create(const HX2DObjectDesc* pDesc) override;
+  // Finds the spirit it fights and the villager protecting it, by the names its table gave.
+  ErrorCodeID PostCreate() override;
+  ErrorCodeID Update(float fDt) override;
+
+  ErrorCodeID SetAnim(Animation::AnimationID eNewAnimID, bool bResetAnim = true) override;
+  ErrorCodeID UpdateAnim() override;
+  // Units per second: the walk (or flee) speed by the EXPLORATION level and the game's speed factors, slower
+  // while carrying something.
+  float GetSpeed() override;
+
+  // "dryade", "farfadet", "gnome", "pixies": the folder of its animations and sounds.
+  virtual str GetTypeName() const = 0;
+  // Where a carried object is drawn, from the character's position, for the facing of eAnim.
+  virtual TVec2 GetTakenObjectOffset(Animation::AnimationID eAnim) const = 0;
+
+  // The pointer: lifted, carried along, put down. The game's drag code sets and clears the dragging flag.
+  void OnStartDrag(const TVec2& vWorldPoint) override;
+  void OnDrag(const TVec2& vWorldPoint) override;
+  void OnDrop(const TVec2& vWorldPoint) override;
+  // Another villager dropped on this one. Joining its work, protecting it from a spirit or chatting with it come
+  // with the sources, the spirits and the discussions; anything that is no villager changes nothing.
+  ErrorCodeID OnDropInteraction(HX2DRenderableObject* pObject) override;
+  // 40 units from this villager toward the dropped object (to the right when they stand on the same point).
+  bool GetDropPosition(TVec2& vOut, HX2DRenderableObject* pObject) override;
+
   // ---- Moral and hunger ----
   float GetMoral() const { return m_fMoral; }
   // Clamped to 0..100.
@@ -32,6 +144,10 @@ class MGCharacter : public MGAnimatedObject {
   float GetHungerLimit() const { return m_fHungerLimit; }
   // Below its limit the gauge says hungry.
   bool IsHungry() const { return m_fHungerLimit > m_fHunger; }
+  float GetPreviousMoral() const { return m_fPreviousMoral; }
+  float GetLastSeenMoral() const { return m_fLastSeenMoral; }
+  // The moral the game's passive factors alone give or take over fDt milliseconds.
+  static float GetPassiveMoralVariation(float fDt);
 
   // ---- Competences (what the actions pay and read) ----
   int GetLikedCompetence() const { return m_eLikedCompetence; }
@@ -42,27 +158,155 @@ class MGCharacter : public MGAnimatedObject {
   ErrorCodeID IncreaseCompetence(int eCompetence, float fXp);
   float GetWorkEfficiency(int eCompetence, bool bForEating);
   float GetXpRatio();
+  float GetSpiritResistance();
+  float GetMoralGainRatio();
+  int GetCompetenceLevel(int eCompetence) const;
+  float GetCompetenceGauge(int eCompetence) const;
+  bool IsCompetenceMastered(int eCompetence) const;
+  bool AreAllCompetencesMastered() const;
+  // The progress the player sees, 0..100.
+  int GetCompetencePercent(int eCompetence) const;
+  int GetBestCompetence() const { return m_eBestCompetence; }
+  int GetLevelledCompetence() const { return m_eLevelledCompetence; }
+  const CompetenceTree& GetCompetencesTree() const { return m_mCompetencesTree; }
+  ErrorCodeID UpdateBestCompetence();
+  ErrorCodeID UpdateAnimalType();
+  // Shows a level gained while the villager was not selected.
+  void ShowCompetenceGain();
+  void RestartFirstPercentTimer(float fLength);
+  const HX2DTimer* GetFirstPercentTimer() const { return m_pFirstPercentTimer; }
+  int GetCurrentImprovement() const { return m_eCurrentImprovement; }
+  // The first-percent delay left of a competence, in seconds.
+  float GetTimeToFirstPercent(int eCompetence) const;
 
-  // ---- Its brain, its pet and its fear ----
+  // ---- Kinds ----
+  int GetKindIndex() const { return m_iKindIndex; }
+  int GetPartnerKindIndex() const { return m_iPartnerKindIndex; }
+  int GetColor() const { return m_iColor; }
+
+  // ---- Its brain, its pet, what it carries and its fear ----
   MGCharacterBrain* GetBrain() const { return m_pBrain; }
   MGAnimal* GetAnimal() const { return m_pAnimal; }
+  HX2DRenderableObject* GetTakenObject() const { return m_pTakenObject; }
+  void SetTakenObject(HX2DRenderableObject* pObject) { m_pTakenObject = pObject; }
+  float GetTransportFood() const { return m_fTransportFood; }
+  bool IsDraggable() const { return m_bDraggable; }
+  void SetDraggable(bool bDraggable) { m_bDraggable = bDraggable; }
+  bool IsPickable() const { return m_bPickable; }
+  void SetPickable(bool bPickable) { m_bPickable = bPickable; }
   float GetFleeSpeed() const { return m_fFleeSpeed; }
+  float GetMoralLimitBeforeFleeing() const { return m_fMoralLimitBeforeFleeing; }
+  float GetMoralLimitTimeToTime() const { return m_fMoralLimitTimeToTime; }
+  float GetHungerToSetAfterScared() const { return m_fHungerToSetAfterScared; }
+  float GetFearGaugeDisplayDistance() const { return m_fFearGaugeDisplayDistance; }
+  // The reach of its music against spirits at a MUSIC level 0..4 (0 outside).
+  float GetMusicianInfluencesRadius(int iLevel) const;
+  MGSpiritBrain* GetAttackedSpiritBrain() const { return m_pAttackedSpiritBrain; }
+  MGCharacter* GetProtectingCharacter() const { return m_pProtectingCharacter; }
+
+  // ---- Emoticon ----
+  // Shows the emoticon above the villager, for the emoticons' display time when bTimed, else until stopped; the
+  // emoticon already shown is left as it is.
+  ErrorCodeID StartEmoticone(const EmoticonInfo& info, bool bTimed, str sText);
+  MGEmoticone& GetEmoticone() { return m_pEmoticone; }
+
+  // ---- Sounds: the files under "sounds/characters/<type name>/" that the script globals name ----
+  ErrorCodeID LoadSounds();
+  ErrorCodeID PlaySound(str sSoundName, bool bLoop, int iSoundType);
+  ErrorCodeID KillSound(str sSoundName, int iSoundType);
+  void StartTalking();
+  ErrorCodeID StopTalking();
+  bool IsTalking();
+  void StartLaughing();
+  ErrorCodeID StopLaughing();
+  bool IsLaughing();
+  ErrorCodeID StartMusic();
+  ErrorCodeID StopMusic();
+  const std::vector<str>& GetDialogSounds() const { return m_vDialogSounds; }
+  const std::vector<str>& GetMusicSounds() const { return m_vMusicSounds; }
+
+  // Hides the first (villagers - the level's starting number) tree plots: each villager beyond the start clears a
+  // place of the village.
+  static void UpdateTreePopulation();
 
   // Where frightened or idle villagers run to, filled by the level's FleePositions.
   static std::vector<TVec2> sm_vLeftFleePositions;
   static std::vector<TVec2> sm_vRightFleePositions;
 
  protected:
-  float m_fMoral = 0.f;
-  float m_fHunger = 0.f;
-  float m_fHungerLimit = 0.f;
+  // What a kind adds to the villager: its animation files' prefix and the place of its report lines.
+  struct KindInfo {
+    const char* sTypeName;
+    const char* sPortrait;
+    const char* sSourceFile;
+    // The farfadet, the gnome and the pixie register the four waits after WAIT_FACE in another order.
+    bool bDryadOrder;
+  };
+  // A kind's Create: its 103 animations, its colour, the first wait, the villager's Create and the portrait.
+  ErrorCodeID CreateKind(const HX2DObjectDesc* pDesc, const KindInfo& kind);
+
+  // The animation the running action asks for (fDt for the walks).
+  ErrorCodeID AnimateAction(float fDt);
+  // Fullness lost over fDt milliseconds, times fFactor for a villager at work.
+  void LoseHunger(float fDt, float fFactor);
+  void UpdateFirstPercentTimer(float fDt);
+  // Rising mood emoticons between the previous and the current moral.
+  void ShowRisingMood();
+  // Whether the brain's intentions hold a flight.
+  bool IsFleeing() const;
+  float GetFirstPercentDelay(int eCompetence) const;
+  void SetFirstPercentDelay(int eCompetence, float fDelay);
+  // Where the pet and the brain are in the registry; deletes what the registry does not hold.
+  static void ReleaseOwned(HX2DObject* pObject);
+
+  // Moral and hunger.
+  float m_fPreviousMoral = 100.f;
+  float m_fLastSeenMoral = 100.f;
+  float m_fHungerToSetAfterScared = 0.f;
+  float m_fMoralLimitBeforeFleeing = 0.f;
+  float m_fMoralLimitTimeToTime = 0.f;
   float m_fFleeSpeed = 0.f;
+  float m_fFearGaugeDisplayDistance = 0.f;
+  float m_afMusicianInfluencesRadius[5] = {0.f, 0.f, 0.f, 0.f, 0.f};
+
+  // The kind.
+  int m_iKindIndex = 0;
+  int m_iPartnerKindIndex = 0;
   int m_eDislikedCompetence = Competence::NONE;
   int m_eLikedCompetence = Competence::NONE;
+
+  // Competences.
   float m_fLikedJobXpRatio = 0.f;
   float m_fDislikedJobXpRatio = 0.f;
+  CompetenceTree m_mCompetencesTree;
+  int m_eLevelledCompetence = Competence::NONE;
+  int m_eBestCompetence = Competence::NONE;
+  HX2DTimer* m_pFirstPercentTimer = nullptr;  // owned, not registered
+  float m_fTimeToFirstPercentLevel = 0.f;
+  int m_eCurrentImprovement = Competence::NONE;
+  float m_afTimeToFirstPercent[5] = {0.f, 0.f, 0.f, 0.f, 0.f};  // by competence, 0 unused
+
+  // The pet, the brain and the links to other objects.
   MGAnimal* m_pAnimal = nullptr;
   MGCharacterBrain* m_pBrain = nullptr;
+  HX2DRenderableObject* m_pTakenObject = nullptr;
+  MGSpiritBrain* m_pAttackedSpiritBrain = nullptr;
+  MGCharacter* m_pProtectingCharacter = nullptr;
+
+  // The emoticon display, 125 units above the villager.
+  MGEmoticone m_pEmoticone;
+
+  // Tutorial visual.
+  HX2DTimer* m_pTutoVisualTimer = nullptr;  // owned, not registered
+  float m_fTimeToDisplayTutoVisual = 0.f;
+  str m_sTutoVisualName;
+
+  // Sounds.
+  std::vector<str> m_vDialogSounds;
+  std::vector<str> m_vMusicSounds;
+  TSoundRef m_TalkSound;
+  TSoundRef m_LaughSound;
+  TSoundRef m_CurrentMusicSound;
 };
 
 #endif // GAME_WORLD_MGCHARACTER_H

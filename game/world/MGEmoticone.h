@@ -18,10 +18,17 @@ struct EmoticonInfo {
   int m_eAnimated = NONE;
   str m_sImageFileName;
   str m_sScriptName;
+
+  bool operator==(const EmoticonInfo& other) const {
+    return m_eAnimated == other.m_eAnimated && m_sImageFileName == other.m_sImageFileName &&
+           m_sScriptName == other.m_sScriptName;
+  }
+  bool operator!=(const EmoticonInfo& other) const { return !(*this == other); }
 };
 
 // A character's emoticon: the picture above its head for a while; one that carries a message turns into its
-// "_msg" icon with the text scrolling beside it.
+// "_msg" icon with the text scrolling beside it. The display timer counts seconds; Update takes the frame's
+// milliseconds like every other update.
 class MGEmoticone {
  public:
   MGEmoticone();
@@ -29,22 +36,38 @@ class MGEmoticone {
   MGEmoticone(const MGEmoticone&) = delete;
   MGEmoticone& operator=(const MGEmoticone&) = delete;
 
+  // Reads the display's settings (the "emoticon_*" Lua globals), makes the text box and the display timer.
   ErrorCodeID Create(const TVec2& vOffset);
-  ErrorCodeID ChangeImage(const EmoticonInfo& info);
+  // The picture of that emoticon replaces the one shown; on a failure the old picture stays.
+  ErrorCodeID ChangeImage(const EmoticonInfo& emoticon);
   void ShowAt(const TVec2& vPosition);
+  // bStart: the timer runs for the time before the message (or the display time when there is none); otherwise
+  // it waits, paused, until the emoticon is stopped.
   void SetMessage(bool bStart, str sMessage);
   void AttachToScene();
   void DetachFromScene();
   void Stop();
+  // fDt in milliseconds; the owner's position, which the picture follows.
   ErrorCodeID Update(const float& fDt, TVec2 vOwnerPosition);
+  // What a character does to show an emoticon: nothing when that very emoticon is already shown (its timer runs
+  // on as it was); otherwise the new picture at vPosition, with its message, in the scene.
+  ErrorCodeID Show(const EmoticonInfo& emoticon, const TVec2& vPosition, bool bTimed, str sMessage);
 
   const EmoticonInfo& GetCurrentEmoticon() const { return m_CurrentEmoticon; }
   HX2DImageInterface* GetImage() const { return m_pImage; }
+  bool IsMessageShown() const { return m_bMessageShown; }
 
-  // Every emoticon picture, shared by all characters for the whole run.
+  // Every emoticon picture, shared by all characters; the game releases them when it ends.
   static TAssetMap m_EmoticoneTextureMap;
 
  protected:
+  // The still picture's "_msg" icon replaces it, with the text box beside it; error 18 for an animated one.
+  ErrorCodeID ShowMessageIcon();
+  // The text box shows the part of the message the scroll position has reached.
+  void ShowVisibleMessagePart();
+  // Paused, with its whole length to run.
+  void ResetDisplayTimer();
+
   HX2DImageInterface* m_pImage = nullptr;
   HX2DTimer* m_pDisplayTimer = nullptr;
   str m_sMessage;

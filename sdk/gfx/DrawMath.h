@@ -19,10 +19,14 @@ struct TMat3 {
     return t;
   }
 
+  // Affine, as every matrix we build: the third column stays (0, 0, 1), so its terms are left out (every world
+  // object's drawing takes several of these products a frame).
   TMat3 operator*(const TMat3& o) const {
     TMat3 r;
     for (int i = 0; i < 3; ++i)
-      for (int j = 0; j < 3; ++j) r.m[i][j] = m[i][0] * o.m[0][j] + m[i][1] * o.m[1][j] + m[i][2] * o.m[2][j];
+      for (int j = 0; j < 2; ++j) r.m[i][j] = m[i][0] * o.m[0][j] + m[i][1] * o.m[1][j];
+    r.m[2][0] += o.m[2][0];
+    r.m[2][1] += o.m[2][1];
     return r;
   }
   bool operator==(const TMat3& o) const {

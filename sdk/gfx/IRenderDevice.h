@@ -28,6 +28,21 @@ struct TQuad {
   EBlend m_eBlend = EBlend::kAlpha;
 };
 
+// A quad seen as its source rectangle upright, mirrored left to right or not, then turned by an angle (degrees
+// clockwise on screen) about the rectangle's centre: what a renderer's own rotated copy (SDL_RenderCopyEx) takes.
+// Sizes within a thousandth of a pixel of a whole number, and a centre as close to a whole or half pixel, are
+// given as such (the float noise of the turn left out).
+struct TTurnedRect {
+  TVec2 m_vCentre;
+  float m_fWidth = 0.f;
+  float m_fHeight = 0.f;
+  double m_dAngle = 0.0;
+  bool m_bMirrored = false;
+};
+
+// False when the quad cannot be drawn that way: sheared (its sides no longer meet square) or flat.
+bool GetTurnedRect(const TQuad& quad, TTurnedRect& out);
+
 // What the platform draws on: an SDL renderer, or a recorder for tests. Only the game thread calls it.
 class IRenderDevice {
  public:

@@ -9,6 +9,7 @@
 #include "sdk/script/LuaRegister.h"
 #include "sdk/script/LuaStackGuard.h"
 #include "sdk/script/TScript.h"
+#include "sdk/script/TScriptPool.h"
 
 const TTypeMarker TAnimatedSprite::kType = {"TAnimatedSprite", &TSprite::kType};
 
@@ -25,6 +26,13 @@ struct Registry {
 Registry& Sprites() {
   static Registry s_Registry;
   return s_Registry;
+}
+
+// Every sprite's script runs in the animation scripts' one state, in globals of its own. The pool goes once the
+// last sprite has gone, whenever that is.
+std::shared_ptr<TScriptPool> AnimationScripts() {
+  static std::shared_ptr<TScriptPool> s_pPool = TScriptPool::Create();
+  return s_pPool;
 }
 
 // A script that never waits would otherwise hold the game in one call.
@@ -47,7 +55,7 @@ void StepLimitHook(lua_State* L, lua_Debug*) {
 
 std::shared_ptr<TAnimatedSprite> TAnimatedSprite::Create(int iLayer) { return std::make_shared<TAnimatedSprite>(iLayer); }
 
-TAnimatedSprite::TAnimatedSprite(int iLayer) : TSprite(iLayer, nullptr), m_pScript(std::make_unique<TScript>()) {
+TAnimatedSprite::TAnimatedSprite(int iLayer) : TSprite(iLayer, nullptr), m_pScript(AnimationScripts()->NewScript()) {
   RegisterFunctions();
   Sprites().m_vSprites.push_back(this);
 }
@@ -152,11 +160,18 @@ bool TAnimatedSprite::Play(const str& sFunction) {
                           (m_pAnimTexture ? " (" + m_pAnimTexture->GetName() + ")" : str()));
     return false;
   }
-  lua_State* co = lua_newthread(L);
-  lua_pushvalue(L, -2);
-  lua_xmove(L, co, 1);
-  // The registry keeps the coroutine alive while the sprite plays it.
-  m_iThreadRef = luaL_ref(L, LUA_REGISTRYINDEX);
+  // The coroutine is the script's: its globals, its memory account.
+  lw::LuaLimits* pLimits = lw::LuaLimits::Of(L);
+  m_uAccount = pLimits ? pLimits->GetThreadAccount(L) : 0;
+  lua_State* co = nullptr;
+  {
+    lw::LuaLimits::AccountScope charge(L, m_uAccount);
+    co = lua_newthread(L);
+    lua_pushvalue(L, -2);
+    lua_xmove(L, co, 1);
+    // The registry keeps the coroutine alive while the sprite plays it.
+    m_iThreadRef = luaL_ref(L, LUA_REGISTRYINDEX);
+  }
   m_pThread = co;
   m_uWakeAt = m_uClock;
   m_bPaused = false;
@@ -173,7 +188,7 @@ void TAnimatedSprite::Resume() {
   {
     // A call from the program like any other: the state's memory cap holds while the step runs. The step limit
     // replaces the scope's instruction hook on this thread: it is the tighter of the two.
-    lw::LuaLimits::CallScope scope(m_pThread);
+    lw::LuaLimits::CallScope scope(m_pThread, m_uAccount);
     lua_sethook(m_pThread, StepLimitHook, LUA_MASKCOUNT, kHookPeriod);
     status = lua_resume(m_pThread, 0);
   }

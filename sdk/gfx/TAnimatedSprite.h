@@ -10,8 +10,10 @@
 class TScript;
 struct lua_State;
 
-// A sprite that shows one frame of an animated texture at a time, chosen by an animation script running in the
-// sprite's own Lua state. The state gives the script:
+// A sprite that shows one frame of an animated texture at a time, chosen by an animation script with globals of
+// its own: every sprite's script runs in the one state of the animation scripts (a TScriptPool), so that a crowd
+// of sprites costs a thread and a table each, while no script sees another's globals, each has its own memory cap,
+// and an error stops only the script that made it. The script has:
 //   SetFrame(i)      show frame i (0-based; clamped to the texture's frames)
 //   GetFrame()       the frame shown
 //   GetNumFrames()   the texture's frame count
@@ -38,8 +40,9 @@ class TAnimatedSprite : public TSprite {
   void SetTexture(std::shared_ptr<TAnimatedTexture> pTexture);
   const std::shared_ptr<TAnimatedTexture>& GetAnimatedTexture() const { return m_pAnimTexture; }
 
+  // The sprite's script: its globals are the sprite's alone.
   TScript* GetScript() { return m_pScript.get(); }
-  // Stops playback and runs the texture's own animation script in the sprite's state (it sets "gDelay" and
+  // Stops playback and runs the texture's own animation script in the sprite's globals (it sets "gDelay" and
   // defines "DoAnim"). Globals the owner put there stay. False when there is no texture or the script failed.
   bool NewScript();
 
@@ -80,6 +83,8 @@ class TAnimatedSprite : public TSprite {
   int m_iFrame = 0;
   int m_iThreadRef = kNoThread;
   lua_State* m_pThread = nullptr;
+  // The memory account of the sprite's script, which its steps run under.
+  uint32_t m_uAccount = 0;
   bool m_bPaused = false;
   bool m_bFailed = false;
   uint64_t m_uClock = 0;

@@ -80,12 +80,20 @@ void TSprite::DrawSelf(const TDrawSpec& combined) {
 
 void TSprite::DrawChildren(const TDrawSpec& combined, int iDepth, bool bUnder) {
   if (iDepth == 0 || m_vChildren.empty()) return;
-  // A child may take itself or a sibling out of the tree while it draws.
-  std::vector<std::shared_ptr<TSprite>> children = m_vChildren;
-  for (auto& child : children) {
-    if ((child->m_iLayer < 0) != bUnder) continue;
-    child->Draw(combined, iDepth - 1);
+  // A child may take itself or a sibling out of the tree while it draws: the children are held, as they were when
+  // the drawing started, on a stack shared by every level of the tree (only the game thread draws). It keeps its
+  // memory, so that a frame allocates nothing once the stack has grown to the deepest tree's size; indices, not
+  // iterators, since a deeper level may make it grow.
+  static std::vector<std::shared_ptr<TSprite>> s_vHeld;
+  const size_t uBase = s_vHeld.size();
+  s_vHeld.insert(s_vHeld.end(), m_vChildren.begin(), m_vChildren.end());
+  const size_t uEnd = s_vHeld.size();
+  for (size_t i = uBase; i < uEnd; ++i) {
+    TSprite* pChild = s_vHeld[i].get();
+    if ((pChild->m_iLayer < 0) != bUnder) continue;
+    pChild->Draw(combined, iDepth - 1);
   }
+  s_vHeld.resize(uBase);
 }
 
 void TSprite::Draw(const TDrawSpec& spec, int iDepth) {
@@ -177,8 +185,13 @@ bool TSprite::HitTest(const TPoint& point, const TDrawSpec& spec, int iAlphaTest
 }
 
 TDrawSpec TSprite::GetParentChainSpec() const {
-  TDrawSpec spec;
-  for (const TSprite* p = m_pParent; p; p = p->m_pParent) spec = TDrawSpec::Combine(spec, p->m_Spec);
+  if (!m_pParent) return TDrawSpec();
+  // The identity combined with the parent's spec, without the matrix product (every world object asks for this
+  // every frame): the parent's transform, alpha, flips and layer, no reference point.
+  TDrawSpec spec = m_pParent->m_Spec;
+  spec.m_vRefPoint = TVec2();
+  spec.m_uFlags &= TDrawSpec::kFlipH | TDrawSpec::kFlipV;
+  for (const TSprite* p = m_pParent->m_pParent; p; p = p->m_pParent) spec = TDrawSpec::Combine(spec, p->m_Spec);
   return spec;
 }
 

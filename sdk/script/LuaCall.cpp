@@ -199,7 +199,7 @@ int LuaProtectedCall(lua_State* L, int nArgs, int nResults) {
     lua_settop(L, base - 1);
     const LuaLimits* pLimits = LuaLimits::Of(L);
     if (status == LUA_ERRMEM && pLimits) {
-      msg += Format(" (a script may hold %zu MB)", pLimits->GetMemoryMax() >> 20);
+      msg += Format(" (a script may hold %zu MB)", pLimits->GetMemoryMaxFor(L) >> 20);
     }
     ReportScriptError(msg);
     return status;

@@ -1,6 +1,7 @@
 #include "sdk/script/LuaLimits.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <lua5.1/lauxlib.h>
 
@@ -40,22 +41,45 @@ long long ConfigNumber(const char* sKey, long long iDefault) {
   return value;
 }
 
+// In a shared state every block carries the account it is charged to in front of what Lua sees. The header keeps
+// the alignment Lua needs for its own blocks (a double, a pointer, a long).
+union BlockHeader {
+  uint32_t m_uAccount;
+  double m_dAlign;
+  void* m_pAlign;
+  long m_lAlign;
+};
+
 } // namespace
 
 LuaLimits::LuaLimits() {
   m_iMemoryMax = static_cast<size_t>(ConfigNumber("scriptmemorymax", static_cast<long long>(kDefaultMemoryMax)));
+  m_iConfiguredMemoryMax = m_iMemoryMax;
   m_iInstructionMax = ConfigNumber("scriptinstructionmax", kDefaultInstructionMax);
 }
 
-lua_State* LuaLimits::NewState() {
-  LuaLimits* pLimits = new LuaLimits();
-  lua_State* L = lua_newstate(Allocate, pLimits);
+lua_State* LuaLimits::MakeState(LuaLimits* pLimits, lua_Alloc fnAlloc) {
+  lua_State* L = lua_newstate(fnAlloc, pLimits);
   if (!L) {
     delete pLimits;
     return nullptr;
   }
   ArmHook(L, kHookEvery);
   return L;
+}
+
+lua_State* LuaLimits::NewState() { return MakeState(new LuaLimits(), Allocate); }
+
+lua_State* LuaLimits::NewSharedState() {
+  LuaLimits* pLimits = new LuaLimits();
+  pLimits->m_bAccounts = true;
+  // The configured cap becomes every script's; the state itself is only as large as its scripts together.
+  Account own;
+  own.m_iMax = pLimits->m_iMemoryMax;
+  own.m_bOpen = true;
+  pLimits->m_vAccounts.push_back(own);
+  pLimits->m_iMemoryMax = SIZE_MAX;
+  return MakeState(pLimits, AllocateShared);
 }
 
 void LuaLimits::CloseState(lua_State* L) {
@@ -68,7 +92,8 @@ void LuaLimits::CloseState(lua_State* L) {
 LuaLimits* LuaLimits::Of(lua_State* L) {
   if (!L) return nullptr;
   void* pUserData = nullptr;
-  return lua_getallocf(L, &pUserData) == Allocate ? static_cast<LuaLimits*>(pUserData) : nullptr;
+  lua_Alloc fnAlloc = lua_getallocf(L, &pUserData);
+  return fnAlloc == Allocate || fnAlloc == AllocateShared ? static_cast<LuaLimits*>(pUserData) : nullptr;
 }
 
 void LuaLimits::SetMemoryMax(size_t iBytes) {
@@ -85,35 +110,151 @@ size_t LuaLimits::GetTotalMemoryUsed() { return g_iMemoryTotal; }
 
 bool LuaLimits::IsBudgetSpent() const { return g_Run.bSpent; }
 
+bool LuaLimits::Refuses(size_t iGrowth, const Account* pAccount) {
+  // Lua relies on a shrink never failing; only growth during a run is refused.
+  if (m_iCallDepth == 0) return false;
+  if (m_iMemoryUsed > m_iMemoryMax || iGrowth > m_iMemoryMax - m_iMemoryUsed) return true;
+  // A script starting many states (particle effects) gets no more room than one state.
+  const size_t iTotalMax = GetTotalMemoryMax();
+  if (g_iMemoryTotal > iTotalMax || iGrowth > iTotalMax - g_iMemoryTotal) return true;
+  return pAccount && (pAccount->m_iUsed > pAccount->m_iMax || iGrowth > pAccount->m_iMax - pAccount->m_iUsed);
+}
+
+void LuaLimits::CountBlock(size_t iOldSize, size_t iNewSize) {
+  m_iMemoryUsed = m_iMemoryUsed - iOldSize + iNewSize;
+  g_iMemoryTotal = g_iMemoryTotal - iOldSize + iNewSize;
+  // A run's growth is charged without raising (an allocator cannot): over the budget, the thread the program
+  // called stops at its next instruction (a coroutine it resumed, at its next count).
+  if (iNewSize > iOldSize && m_iCallDepth > 0 && !g_Run.bSpent) {
+    g_Run.iInstructions += static_cast<long long>((iNewSize - iOldSize) / kAllocatedBytesPerInstruction);
+    if (g_Run.iInstructions > g_Run.iMax && m_pCalledThread) ArmHook(m_pCalledThread, 1);
+  }
+}
+
 void* LuaLimits::Allocate(void* pUserData, void* pBlock, size_t iOldSize, size_t iNewSize) {
   auto* pLimits = static_cast<LuaLimits*>(pUserData);
   if (!pBlock) iOldSize = 0;
   if (iNewSize == 0) {
     std::free(pBlock);
-    pLimits->m_iMemoryUsed -= iOldSize;
-    g_iMemoryTotal -= iOldSize;
+    pLimits->CountBlock(iOldSize, 0);
     return nullptr;
   }
-  // Lua relies on a shrink never failing; only growth during a run is refused. The cap holds for every limited
-  // state together: a script starting many states (particle effects) gets no more room than one state.
-  if (iNewSize > iOldSize && pLimits->m_iCallDepth > 0) {
-    size_t iGrowth = iNewSize - iOldSize;
-    if (g_iMemoryTotal > pLimits->m_iMemoryMax || iGrowth > pLimits->m_iMemoryMax - g_iMemoryTotal) {
-      pLimits->m_bMemoryRefused = true;
-      return nullptr;
-    }
-    // Charged without raising (an allocator cannot): over the budget, the thread the program called stops at its
-    // next instruction (a coroutine it resumed, at its next count).
-    if (!g_Run.bSpent) {
-      g_Run.iInstructions += static_cast<long long>(iGrowth / kAllocatedBytesPerInstruction);
-      if (g_Run.iInstructions > g_Run.iMax && pLimits->m_pCalledThread) ArmHook(pLimits->m_pCalledThread, 1);
-    }
+  if (iNewSize > iOldSize && pLimits->Refuses(iNewSize - iOldSize, nullptr)) {
+    pLimits->m_bMemoryRefused = true;
+    return nullptr;
   }
   void* pNew = std::realloc(pBlock, iNewSize);
   if (!pNew) return nullptr;
-  pLimits->m_iMemoryUsed = pLimits->m_iMemoryUsed - iOldSize + iNewSize;
-  g_iMemoryTotal = g_iMemoryTotal - iOldSize + iNewSize;
+  pLimits->CountBlock(iOldSize, iNewSize);
   return pNew;
+}
+
+void* LuaLimits::AllocateShared(void* pUserData, void* pBlock, size_t iOldSize, size_t iNewSize) {
+  auto* pLimits = static_cast<LuaLimits*>(pUserData);
+  BlockHeader* pHeader = pBlock ? static_cast<BlockHeader*>(pBlock) - 1 : nullptr;
+  if (!pBlock) iOldSize = 0;
+  // A block stays charged to the account that made it, whoever grows or frees it.
+  const uint32_t uAccount = pHeader ? pHeader->m_uAccount : pLimits->m_uRunningAccount;
+  if (iNewSize == 0) {
+    std::free(pHeader);
+    pLimits->ChargeAccount(uAccount, iOldSize, 0);
+    return nullptr;
+  }
+  if (iNewSize > SIZE_MAX - sizeof(BlockHeader)) return nullptr;
+  if (iNewSize > iOldSize && pLimits->Refuses(iNewSize - iOldSize, &pLimits->m_vAccounts[uAccount])) {
+    pLimits->m_bMemoryRefused = true;
+    return nullptr;
+  }
+  auto* pNew = static_cast<BlockHeader*>(std::realloc(pHeader, sizeof(BlockHeader) + iNewSize));
+  if (!pNew) return nullptr;
+  pNew->m_uAccount = uAccount;
+  pLimits->ChargeAccount(uAccount, iOldSize, iNewSize);
+  return pNew + 1;
+}
+
+void LuaLimits::ChargeAccount(uint32_t uAccount, size_t iOldSize, size_t iNewSize) {
+  CountBlock(iOldSize, iNewSize);
+  Account& account = m_vAccounts[uAccount];
+  account.m_iUsed = account.m_iUsed - iOldSize + iNewSize;
+  // The last byte of a closed account's script is gone: the id can serve another script.
+  if (iNewSize == 0 && iOldSize > 0 && account.m_iUsed == 0 && !account.m_bOpen && uAccount != 0)
+    m_vFreeAccounts.push_back(uAccount);
+}
+
+size_t LuaLimits::GetRunningMemoryMax() const {
+  return m_bAccounts ? m_vAccounts[m_uRunningAccount].m_iMax : m_iMemoryMax;
+}
+
+size_t LuaLimits::GetRunningMemoryUsed() const {
+  return m_bAccounts ? m_vAccounts[m_uRunningAccount].m_iUsed : m_iMemoryUsed;
+}
+
+size_t LuaLimits::GetMemoryMaxFor(lua_State* L) const {
+  return m_bAccounts ? m_vAccounts[GetThreadAccount(L)].m_iMax : m_iMemoryMax;
+}
+
+uint32_t LuaLimits::OpenAccount() {
+  if (!m_bAccounts) return 0;
+  Account account;
+  account.m_iMax = m_vAccounts[0].m_iMax;
+  account.m_bOpen = true;
+  if (!m_vFreeAccounts.empty()) {
+    const uint32_t uAccount = m_vFreeAccounts.back();
+    m_vFreeAccounts.pop_back();
+    m_vAccounts[uAccount] = account;
+    return uAccount;
+  }
+  m_vAccounts.push_back(account);
+  return static_cast<uint32_t>(m_vAccounts.size() - 1);
+}
+
+void LuaLimits::CloseAccount(uint32_t uAccount) {
+  if (!m_bAccounts || uAccount == 0 || uAccount >= m_vAccounts.size() || !m_vAccounts[uAccount].m_bOpen) return;
+  m_vAccounts[uAccount].m_bOpen = false;
+  if (m_vAccounts[uAccount].m_iUsed == 0) m_vFreeAccounts.push_back(uAccount);
+}
+
+void LuaLimits::SetAccountMemoryMax(uint32_t uAccount, size_t iBytes) {
+  if (!m_bAccounts) {
+    SetMemoryMax(iBytes);
+  } else if (uAccount < m_vAccounts.size() && iBytes > 0) {
+    m_vAccounts[uAccount].m_iMax = iBytes;
+  }
+}
+
+size_t LuaLimits::GetAccountMemoryMax(uint32_t uAccount) const {
+  if (!m_bAccounts) return m_iMemoryMax;
+  return uAccount < m_vAccounts.size() ? m_vAccounts[uAccount].m_iMax : 0;
+}
+
+size_t LuaLimits::GetAccountMemoryUsed(uint32_t uAccount) const {
+  if (!m_bAccounts) return m_iMemoryUsed;
+  return uAccount < m_vAccounts.size() ? m_vAccounts[uAccount].m_iUsed : 0;
+}
+
+void LuaLimits::SetThreadAccount(lua_State* L, uint32_t uAccount) {
+  if (!m_bAccounts || !L) return;
+  if (uAccount == 0 || uAccount >= m_vAccounts.size()) {
+    m_mThreadAccounts.erase(L);
+  } else {
+    m_mThreadAccounts[L] = uAccount;
+  }
+}
+
+uint32_t LuaLimits::GetThreadAccount(lua_State* L) const {
+  auto it = m_mThreadAccounts.find(L);
+  return it == m_mThreadAccounts.end() ? 0 : it->second;
+}
+
+LuaLimits::AccountScope::AccountScope(lua_State* L, uint32_t uAccount) : m_pLimits(LuaLimits::Of(L)) {
+  if (m_pLimits && !m_pLimits->m_bAccounts) m_pLimits = nullptr;
+  if (!m_pLimits) return;
+  m_uPrevious = m_pLimits->m_uRunningAccount;
+  if (uAccount < m_pLimits->m_vAccounts.size()) m_pLimits->m_uRunningAccount = uAccount;
+}
+
+LuaLimits::AccountScope::~AccountScope() {
+  if (m_pLimits) m_pLimits->m_uRunningAccount = m_uPrevious;
 }
 
 void LuaLimits::ArmHook(lua_State* L, int iEvery) { lua_sethook(L, CountHook, LUA_MASKCOUNT, iEvery); }
@@ -159,9 +300,28 @@ void LuaLimits::Watch(lua_State* co) {
   if (co && Of(co)) ArmHook(co, kHookEvery);
 }
 
-LuaLimits::CallScope::CallScope(lua_State* L, long long iInstructionMax) : m_pState(L), m_pLimits(Of(L)) {
+LuaLimits::CallScope::CallScope(lua_State* L) : m_pState(L), m_pLimits(Of(L)) {
   if (!m_pLimits) return;
-  if (m_pLimits->m_iCallDepth == 0 && g_iMemoryTotal > m_pLimits->m_iMemoryMax) {
+  m_uPreviousAccount = m_pLimits->m_uRunningAccount;
+  if (m_pLimits->m_bAccounts) {
+    auto it = m_pLimits->m_mThreadAccounts.find(L);
+    if (it != m_pLimits->m_mThreadAccounts.end()) m_pLimits->m_uRunningAccount = it->second;
+  }
+  Enter(0);
+}
+
+LuaLimits::CallScope::CallScope(lua_State* L, uint32_t uAccount, long long iInstructionMax)
+    : m_pState(L), m_pLimits(Of(L)) {
+  if (!m_pLimits) return;
+  m_uPreviousAccount = m_pLimits->m_uRunningAccount;
+  if (m_pLimits->m_bAccounts && uAccount < m_pLimits->m_vAccounts.size()) m_pLimits->m_uRunningAccount = uAccount;
+  Enter(iInstructionMax);
+}
+
+void LuaLimits::CallScope::Enter(long long iInstructionMax) {
+  lua_State* L = m_pState;
+  if (m_pLimits->m_iCallDepth == 0 && (m_pLimits->GetRunningMemoryUsed() > m_pLimits->GetRunningMemoryMax() ||
+                                       g_iMemoryTotal > m_pLimits->GetTotalMemoryMax())) {
     // Over the cap before anything runs (the program's own pushes, or garbage not swept yet): what can be
     // reclaimed is, while no script of this state is running.
     lua_gc(L, LUA_GCCOLLECT, 0);
@@ -184,6 +344,7 @@ LuaLimits::CallScope::CallScope(lua_State* L, long long iInstructionMax) : m_pSt
 
 LuaLimits::CallScope::~CallScope() {
   if (!m_pLimits) return;
+  m_pLimits->m_uRunningAccount = m_uPreviousAccount;
   const bool bSpent = g_Run.bSpent;
   if (--g_Run.iDepth == 0) g_Run.bSpent = false;
   if (--m_pLimits->m_iCallDepth > 0) return;

@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <lua5.1/lua.hpp>
+#include <unordered_map>
+#include <vector>
 
 namespace lw {
 
@@ -25,6 +27,13 @@ namespace lw {
 // states cannot add up to many caps.
 // Both limits come from the platform configuration when the state is made: "scriptmemorymax" (bytes) and
 // "scriptinstructionmax" (instructions per call).
+//
+// A shared state (NewSharedState) holds many small scripts, each on a thread of its own (TScriptPool): there the
+// memory cap is each script's, through accounts. Every block the state allocates is charged to the account of the
+// script that was running (or that the program was working for, AccountScope) until the block is freed, whoever
+// frees it; a call made into a thread given an account (SetThreadAccount) runs under that account. Each account
+// may hold "scriptmemorymax" bytes, as a state of its own could, and the state as a whole has no cap of its own
+// beyond the one every limited state shares.
 class LuaLimits {
 public:
   static constexpr size_t kDefaultMemoryMax = size_t(256) << 20;
@@ -37,6 +46,8 @@ public:
 
   // A new state with the counting allocator and the hook; null (nothing to free) when even that fails.
   static lua_State* NewState();
+  // The same with a memory account per script (see above); account 0 is the state's own.
+  static lua_State* NewSharedState();
   // Closes a state made by NewState and frees its record. A state made elsewhere is only closed.
   static void CloseState(lua_State* L);
   // The record of L's universe; null for a state not made by NewState (its calls then run unlimited).
@@ -52,7 +63,7 @@ public:
   // The serial number of the outermost call running now (0 when none ever ran): what counts "per call" for the
   // things scripts may only do so much of in one call.
   static uint64_t GetRunSerial();
-  // The bytes every state made by NewState holds together.
+  // The bytes every state made by NewState or NewSharedState holds together.
   static size_t GetTotalMemoryUsed();
 
   // 0 keeps the current value.
@@ -64,25 +75,79 @@ public:
   // True from the moment the running call's budget ran out until the outermost call made from C++ returns.
   bool IsBudgetSpent() const;
 
+  // What the script running now may hold and holds: its account's in a shared state, else the state's.
+  size_t GetRunningMemoryMax() const;
+  size_t GetRunningMemoryUsed() const;
+  // The cap a call into L runs under.
+  size_t GetMemoryMaxFor(lua_State* L) const;
+
+  // Accounts of a shared state (0 everywhere else). A new account starts with the configured cap; a closed one is
+  // given out again once everything charged to it has been freed.
+  uint32_t OpenAccount();
+  void CloseAccount(uint32_t uAccount);
+  void SetAccountMemoryMax(uint32_t uAccount, size_t iBytes);
+  size_t GetAccountMemoryMax(uint32_t uAccount) const;
+  size_t GetAccountMemoryUsed(uint32_t uAccount) const;
+  // Calls into L (a thread of this state) run under the account from now on; 0 forgets the thread.
+  void SetThreadAccount(lua_State* L, uint32_t uAccount);
+  uint32_t GetThreadAccount(lua_State* L) const;
+  bool HasAccounts() const { return m_bAccounts; }
+
+  // Charges what the program allocates in the state meanwhile (a new thread, a script's globals) to an account.
+  class AccountScope {
+  public:
+    AccountScope(lua_State* L, uint32_t uAccount);
+    ~AccountScope();
+    AccountScope(const AccountScope&) = delete;
+    AccountScope& operator=(const AccountScope&) = delete;
+
+  private:
+    LuaLimits* m_pLimits;
+    uint32_t m_uPrevious = 0;
+  };
+
   // Brackets every protected call the program makes into L (LuaCall does it): the outermost scope in the process
-  // starts a fresh instruction budget, the state's own or iInstructionMax when that is smaller (0: the state's), and
-  // leaving the scope rearms the hook of the thread that ran out, if any. A scope opened while another call runs
-  // shares that call's budget and ignores iInstructionMax.
+  // starts a fresh instruction budget, and leaving it rearms the hook of the thread that ran out, if any. A scope
+  // opened while another call runs shares that call's budget.
   class CallScope {
   public:
-    explicit CallScope(lua_State* L, long long iInstructionMax = 0);
+    explicit CallScope(lua_State* L);
+    // The same, charging the call to that account: a caller that knows its script's account need not have the
+    // thread looked up (a sprite's frame step). When this is the outermost call, iInstructionMax (if not 0) is its
+    // budget where it is smaller than the state's: a coroutine the program resumes step by step (an animation)
+    // may ask for less per step. Nested in another call, the running budget holds instead.
+    CallScope(lua_State* L, uint32_t uAccount, long long iInstructionMax = 0);
     ~CallScope();
     CallScope(const CallScope&) = delete;
     CallScope& operator=(const CallScope&) = delete;
 
   private:
+    void Enter(long long iInstructionMax);
+
     lua_State* m_pState;
     LuaLimits* m_pLimits;
+    uint32_t m_uPreviousAccount = 0;
   };
 
 private:
+  struct Account {
+    size_t m_iUsed = 0;
+    size_t m_iMax = 0;
+    bool m_bOpen = false;
+  };
+
   LuaLimits();
   static void* Allocate(void* pUserData, void* pBlock, size_t iOldSize, size_t iNewSize);
+  static void* AllocateShared(void* pUserData, void* pBlock, size_t iOldSize, size_t iNewSize);
+  static lua_State* MakeState(LuaLimits* pLimits, lua_Alloc fnAlloc);
+  // Whether a growth of iGrowth bytes is refused now (only while a script runs), for every limited state together,
+  // the state and the account.
+  bool Refuses(size_t iGrowth, const Account* pAccount);
+  // Counts a block changing size, and charges a run's growth to its instruction budget.
+  void CountBlock(size_t iOldSize, size_t iNewSize);
+  void ChargeAccount(uint32_t uAccount, size_t iOldSize, size_t iNewSize);
+  // What every limited state may hold together while this one grows: its cap, the configured one in a shared state.
+  size_t GetTotalMemoryMax() const { return m_bAccounts ? m_iConfiguredMemoryMax : m_iMemoryMax; }
   static void CountHook(lua_State* L, lua_Debug* pInfo);
   static void ArmHook(lua_State* L, int iEvery);
   // Marks the budget spent and raises the error that stops the running call.
@@ -90,11 +155,19 @@ private:
 
   size_t m_iMemoryUsed = 0;
   size_t m_iMemoryMax = kDefaultMemoryMax;
+  size_t m_iConfiguredMemoryMax = kDefaultMemoryMax;
   long long m_iInstructionMax = kDefaultInstructionMax;
   int m_iCallDepth = 0;
   // The thread the outermost scope on this state was opened with, alive while the scope lasts.
   lua_State* m_pCalledThread = nullptr;
   bool m_bMemoryRefused = false;
+
+  // Shared states only.
+  bool m_bAccounts = false;
+  uint32_t m_uRunningAccount = 0;
+  std::vector<Account> m_vAccounts;
+  std::vector<uint32_t> m_vFreeAccounts;
+  std::unordered_map<const lua_State*, uint32_t> m_mThreadAccounts;
 };
 
 } // namespace lw

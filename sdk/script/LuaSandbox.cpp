@@ -118,7 +118,7 @@ int SafeStringRep(lua_State* L) {
     return 1;
   }
   const LuaLimits* pLimits = LuaLimits::Of(L);
-  double max = pLimits ? static_cast<double>(pLimits->GetMemoryMax()) : static_cast<double>(INT_MAX);
+  double max = pLimits ? static_cast<double>(pLimits->GetRunningMemoryMax()) : static_cast<double>(INT_MAX);
   if (count * static_cast<double>(len) > max || count > INT_MAX) return luaL_error(L, "resulting string too large");
   // Each repetition is a step of its own, whatever its length.
   LuaLimits::Charge(L, static_cast<long long>(count) * static_cast<long long>(len + 1));
@@ -338,7 +338,7 @@ int SafeLoad(lua_State* L) {
       break;
     }
     if (pLimits) {
-      const size_t iMax = pLimits->GetMemoryMax(), iUsed = pLimits->GetMemoryUsed();
+      const size_t iMax = pLimits->GetRunningMemoryMax(), iUsed = pLimits->GetRunningMemoryUsed();
       const size_t iRoom = iMax > iUsed ? iMax - iUsed : 0;
       if (len > iRoom || text.size() > iRoom - len) {
         lua_pushnil(L);

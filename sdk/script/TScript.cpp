@@ -3,6 +3,7 @@
 #include "sdk/script/LuaLimits.h"
 #include "sdk/script/LuaSandbox.h"
 #include "sdk/script/LuaStackGuard.h"
+#include "sdk/script/TScriptPool.h"
 #include "sdk/storage/TFile.h"
 
 namespace {
@@ -27,7 +28,11 @@ TScript::TScript() : m_pState(lw::LuaLimits::NewState()), m_bOwned(true) {
 
 TScript::TScript(lua_State* L) : m_pState(L), m_bOwned(false) { lw::RegisterMainState(L); }
 
+TScript::TScript(std::shared_ptr<TScriptPool> pPool, lua_State* pThread, int iThreadRef, uint32_t uAccount)
+    : m_pState(pThread), m_bOwned(false), m_pPool(std::move(pPool)), m_iThreadRef(iThreadRef), m_uAccount(uAccount) {}
+
 TScript::~TScript() {
+  if (m_pPool) m_pPool->Release(m_pState, m_iThreadRef, m_uAccount);
   if (!m_bOwned || !m_pState) return;
   TLuaTable::FlushDeferred();
   lw::ForgetLuaState(m_pState);
@@ -37,7 +42,23 @@ TScript::~TScript() {
 bool TScript::RunScript(const str& path) {
   if (!m_pState) return false;
   lw::LuaStackGuard guard(m_pState);
+  // A pool compiles each file once for all its scripts.
+  if (m_pPool) return m_pPool->RunFile(m_pState, path);
   return lw::LuaRunFile(m_pState, path);
+}
+
+size_t TScript::GetMemoryUsed() const {
+  const lw::LuaLimits* pLimits = lw::LuaLimits::Of(m_pState);
+  return pLimits ? pLimits->GetAccountMemoryUsed(m_uAccount) : 0;
+}
+
+size_t TScript::GetMemoryMax() const {
+  const lw::LuaLimits* pLimits = lw::LuaLimits::Of(m_pState);
+  return pLimits ? pLimits->GetAccountMemoryMax(m_uAccount) : 0;
+}
+
+void TScript::SetMemoryMax(size_t iBytes) {
+  if (lw::LuaLimits* pLimits = lw::LuaLimits::Of(m_pState)) pLimits->SetAccountMemoryMax(m_uAccount, iBytes);
 }
 
 bool TScript::DoLuaString(const str& text, int iLen, int iResults) {

@@ -1,15 +1,20 @@
 #ifndef SDK_SCRIPT_TSCRIPT_H
 #define SDK_SCRIPT_TSCRIPT_H
 
+#include <cstdint>
 #include <lua5.1/lua.hpp>
+#include <memory>
 
 #include "sdk/core/Types.h"
 #include "sdk/script/LuaCall.h"
 #include "sdk/script/TLuaTable.h"
 
+class TScriptPool;
+
 // A Lua state and the operations the program runs on it. Every run goes through lua_pcall with a traceback
 // and reports failures to lw::SetScriptErrorSink; no Lua error ever reaches the caller as an exception or an
 // abort. Every operation leaves the stack as it found it, except RunFunction (its results) and PopNumber.
+// A script of a TScriptPool works the same way on a thread of the pool's state with globals of its own.
 class TScript {
 public:
   // Owns a new state with the sandboxed libraries (see lw::OpenSandboxLibs).
@@ -22,7 +27,13 @@ public:
   TScript(const TScript&) = delete;
   TScript& operator=(const TScript&) = delete;
 
+  // The state, or for a pooled script its thread (whose globals are the script's).
   lua_State* GetState() const { return m_pState; }
+
+  // What the script holds in memory and may hold: its own state's, or its share of its pool's.
+  size_t GetMemoryUsed() const;
+  size_t GetMemoryMax() const;
+  void SetMemoryMax(size_t iBytes);
 
   // Runs a script file found by the game's path rules (data folder or "user:"). False when it is missing,
   // precompiled, does not compile or fails while running.
@@ -47,12 +58,19 @@ public:
   double PopNumber();
 
 private:
+  friend class TScriptPool;
+  TScript(std::shared_ptr<TScriptPool> pPool, lua_State* pThread, int iThreadRef, uint32_t uAccount);
+
   // Pushes the global's value (nil on a metamethod error).
   void PushGlobal(const str& name);
   void SetGlobalFromTop(const str& name);
 
   lua_State* m_pState = nullptr;
   bool m_bOwned = false;
+  // A pooled script: its pool, the registry's hold on its thread, and the memory account it is charged to.
+  std::shared_ptr<TScriptPool> m_pPool;
+  int m_iThreadRef = LUA_NOREF;
+  uint32_t m_uAccount = 0;
 };
 
 // A script file compiled but not run, to find syntax errors before anything starts.

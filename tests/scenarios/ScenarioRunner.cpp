@@ -20,11 +20,13 @@
 #include <vector>
 
 #include "engine/core/HX2DError.h"
+#include "engine/core/HX2DObjectManager.h"
 #include "game/app/MGMain.h"
 #include "game/core/MGGame.h"
 #include "game/core/MGDigest.h"
 #include "game/core/MGGameWindow.h"
 #include "game/core/MGSettings.h"
+#include "game/world/MGAnimatedObject.h"
 #include "sdk/core/Exec.h"
 #include "sdk/core/TEvent.h"
 #include "sdk/core/TPlatform.h"
@@ -152,6 +154,50 @@ int LuaGameState(lua_State* L) {
   return 1;
 }
 
+// The game's rendering list in drawing order: one {name, layer, x, y} per object, back to front; an empty table
+// without a game.
+int LuaDrawOrder(lua_State* L) {
+  lua_newtable(L);
+  MGGame* pGame = MGGame::GetInstance();
+  if (!pGame) return 1;
+  int iIndex = 0;
+  for (const MGGame::RenderLayer& layer : pGame->GetRenderingList()) {
+    for (const HX2DRenderableObject* pObject : layer.m_vObjects) {
+      lua_newtable(L);
+      const str sName = pObject->GetName();
+      lua_pushlstring(L, sName.data(), sName.size());
+      lua_setfield(L, -2, "name");
+      lua_pushnumber(L, layer.m_iLayer);
+      lua_setfield(L, -2, "layer");
+      lua_pushnumber(L, pObject->GetPosition().x);
+      lua_setfield(L, -2, "x");
+      lua_pushnumber(L, pObject->GetPosition().y);
+      lua_setfield(L, -2, "y");
+      lua_rawseti(L, -2, ++iIndex);
+    }
+  }
+  return 1;
+}
+
+// A world object's position and, for an animated one, the animation it plays: x, y, animation id; nil when no
+// object has the name.
+int LuaObject(lua_State* L) {
+  const auto* pObject =
+      dynamic_cast<const HX2DRenderableObject*>(HX2DObjectManager::GetObjectByName(lw::LuaStringAt(L, 1, "")));
+  if (!pObject) {
+    lua_pushnil(L);
+    return 1;
+  }
+  lua_pushnumber(L, pObject->GetPosition().x);
+  lua_pushnumber(L, pObject->GetPosition().y);
+  if (const auto* pAnimated = dynamic_cast<const MGAnimatedObject*>(pObject)) {
+    lua_pushnumber(L, static_cast<lua_Number>(pAnimated->GetCurrentAnim()));
+  } else {
+    lua_pushnil(L);
+  }
+  return 3;
+}
+
 int LuaLoadingStep(lua_State* L) {
   MGGameWindow* pWindow = MGGameWindow::GetInstance();
   if (pWindow) lua_pushnumber(L, pWindow->GetLoadingStep());
@@ -239,7 +285,9 @@ void RegisterScenarioTable(lua_State* L) {
       {"ExpectError", LuaExpectError}, {"GameState", LuaGameState}, {"LoadingStep", LuaLoadingStep},
       {"GameWindowError", LuaGameWindowError}, {"TopLayout", LuaTopLayout}, {"IsShown", LuaIsShown},
       {"Text", LuaText},           {"Value", LuaValue},             {"Click", LuaClick},
-      {"Key", LuaKey},             {"Log", LuaLog},                 {nullptr, nullptr},
+      {"Key", LuaKey},             {"Log", LuaLog},                 {"DrawOrder", LuaDrawOrder},
+      {"Object", LuaObject},
+      {nullptr, nullptr},
   };
   lua_newtable(L);
   for (const luaL_Reg* p = kFunctions; p->name; ++p) {

@@ -1,6 +1,7 @@
 #include "sdk/backend/headless/RecordingRenderDevice.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace lw {
 
@@ -26,12 +27,25 @@ void RecordingRenderDevice::DestroyTexture(TexHandle hTexture) {
   if (hTexture != 0 && hTexture <= m_vNames.size()) --m_iLive;
 }
 
+void RecordingRenderDevice::Clear() {
+  for (Record& r : m_vRecords) {
+    if (r.m_sTexture.capacity() > str().capacity()) m_vSpareNames.push_back(std::move(r.m_sTexture));
+  }
+  m_vRecords.clear();
+}
+
 void RecordingRenderDevice::DrawQuad(const TQuad& quad) {
   Record r;
   r.m_eKind = Record::kQuad;
   r.m_Quad = quad;
-  if (quad.m_hTexture != 0 && quad.m_hTexture <= m_vNames.size()) r.m_sTexture = m_vNames[quad.m_hTexture - 1];
-  m_vRecords.push_back(r);
+  if (quad.m_hTexture != 0 && quad.m_hTexture <= m_vNames.size()) {
+    if (!m_vSpareNames.empty()) {
+      r.m_sTexture = std::move(m_vSpareNames.back());
+      m_vSpareNames.pop_back();
+    }
+    r.m_sTexture.assign(m_vNames[quad.m_hTexture - 1]);
+  }
+  m_vRecords.push_back(std::move(r));
 }
 
 void RecordingRenderDevice::FillRect(const TRectF& rect, const TColor& color) {

@@ -35,12 +35,15 @@ class RecordingRenderDevice : public IRenderDevice {
   const std::vector<Record>& GetRecords() const { return m_vRecords; }
   // Only the quads, in order.
   std::vector<Record> GetQuads() const;
-  void Clear() { m_vRecords.clear(); }
+  void Clear();
   int GetLiveTextureCount() const { return m_iLive; }
 
  private:
   std::vector<str> m_vNames;
   std::vector<Record> m_vRecords;
+  // The texture names of the records cleared, kept with their memory for the next records: a headless frame
+  // allocates nothing once the recorder has seen a frame of its size.
+  std::vector<str> m_vSpareNames;
   int m_iLive = 0;
 };
 

@@ -13,7 +13,10 @@ Uint8 ToByte(float f) { return static_cast<Uint8>(std::lround(std::clamp(f, 0.f,
 
 } // namespace
 
-SdlRenderDevice::SdlRenderDevice(SDL_Renderer* pRenderer) : m_pRenderer(pRenderer) {}
+SdlRenderDevice::SdlRenderDevice(SDL_Renderer* pRenderer) : m_pRenderer(pRenderer) {
+  SDL_RendererInfo info;
+  m_bSoftware = pRenderer && SDL_GetRendererInfo(pRenderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
 
 SdlRenderDevice::~SdlRenderDevice() { Close(); }
 
@@ -42,8 +45,9 @@ TexHandle SdlRenderDevice::CreateTexture(const TImageData& image, const str& sNa
     m_vSlots.emplace_back();
     h = static_cast<TexHandle>(m_vSlots.size());
   }
+  m_vSlots[h - 1] = Slot();
   m_vSlots[h - 1].m_pTexture = tex;
-  m_vSlots[h - 1].m_iScaleMode = -1;
+  m_vSlots[h - 1].m_iBlend = SDL_BLENDMODE_BLEND;
   return h;
 }
 
@@ -54,23 +58,43 @@ void SdlRenderDevice::DestroyTexture(TexHandle hTexture) {
   m_vFree.push_back(hTexture);
 }
 
+void SdlRenderDevice::SetState(Slot& slot, int iScaleMode, const TQuad& quad, bool bModulate) {
+  SDL_Texture* tex = slot.m_pTexture;
+  if (slot.m_iScaleMode != iScaleMode) {
+    // The renderer may still hold queued copies of this texture, which must keep the mode they were given.
+    if (slot.m_iScaleMode != -1) SDL_RenderFlush(m_pRenderer);
+    SDL_SetTextureScaleMode(tex, iScaleMode == 0 ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    slot.m_iScaleMode = iScaleMode;
+  }
+  // Each copy takes the texture's blend mode and modulation as they are when it is queued: only changes are told.
+  const int iBlend = quad.m_eBlend == EBlend::kAdd ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+  if (slot.m_iBlend != iBlend) {
+    SDL_SetTextureBlendMode(tex, static_cast<SDL_BlendMode>(iBlend));
+    slot.m_iBlend = iBlend;
+  }
+  const uint32_t uModulation =
+      bModulate ? (static_cast<uint32_t>(ToByte(quad.m_Color.r)) << 24 | static_cast<uint32_t>(ToByte(quad.m_Color.g)) << 16 |
+                   static_cast<uint32_t>(ToByte(quad.m_Color.b)) << 8 | ToByte(quad.m_Color.a))
+                : 0xFFFFFFFFu;
+  if (slot.m_uModulation != uModulation) {
+    SDL_SetTextureColorMod(tex, static_cast<Uint8>(uModulation >> 24), static_cast<Uint8>(uModulation >> 16),
+                           static_cast<Uint8>(uModulation >> 8));
+    SDL_SetTextureAlphaMod(tex, static_cast<Uint8>(uModulation));
+    slot.m_uModulation = uModulation;
+  }
+}
+
 void SdlRenderDevice::DrawQuad(const TQuad& quad) {
   if (!m_pRenderer || quad.m_hTexture == 0 || quad.m_hTexture > m_vSlots.size()) return;
   Slot& slot = m_vSlots[quad.m_hTexture - 1];
   SDL_Texture* tex = slot.m_pTexture;
   if (!tex) return;
-  if (slot.m_iScaleMode != m_iFiltering) {
-    SDL_SetTextureScaleMode(tex, m_iFiltering == 0 ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
-    slot.m_iScaleMode = m_iFiltering;
-  }
-  SDL_SetTextureBlendMode(tex, quad.m_eBlend == EBlend::kAdd ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
   const TVec2* c = quad.m_vCorners;
+  SDL_Rect src = {static_cast<int>(quad.m_Source.x), static_cast<int>(quad.m_Source.y),
+                  static_cast<int>(quad.m_Source.w), static_cast<int>(quad.m_Source.h)};
   bool upright = c[0].y == c[1].y && c[3].y == c[2].y && c[0].x == c[3].x && c[1].x == c[2].x;
   if (upright) {
-    SDL_SetTextureColorMod(tex, ToByte(quad.m_Color.r), ToByte(quad.m_Color.g), ToByte(quad.m_Color.b));
-    SDL_SetTextureAlphaMod(tex, ToByte(quad.m_Color.a));
-    SDL_Rect src = {static_cast<int>(quad.m_Source.x), static_cast<int>(quad.m_Source.y),
-                    static_cast<int>(quad.m_Source.w), static_cast<int>(quad.m_Source.h)};
+    SetState(slot, m_iFiltering, quad, true);
     SDL_FRect dst = {std::min(c[0].x, c[1].x), std::min(c[0].y, c[3].y), std::fabs(c[1].x - c[0].x),
                      std::fabs(c[3].y - c[0].y)};
     int flip = (c[1].x < c[0].x ? SDL_FLIP_HORIZONTAL : 0) | (c[3].y < c[0].y ? SDL_FLIP_VERTICAL : 0);
@@ -80,11 +104,23 @@ void SdlRenderDevice::DrawQuad(const TQuad& quad) {
       SDL_RenderCopyExF(m_pRenderer, tex, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
     return;
   }
+  // A turned picture goes through the renderer's own turned copy, several times cheaper than triangles on the
+  // software renderer. That renderer samples triangles at the nearest texel whatever the filtering, and its smooth
+  // turned copy costs as much as the triangles: it keeps the nearest texel, so turned pictures look as they did.
+  TTurnedRect turned;
+  if (GetTurnedRect(quad, turned)) {
+    SetState(slot, m_bSoftware ? 0 : m_iFiltering, quad, true);
+    SDL_FRect dst = {turned.m_vCentre.x - turned.m_fWidth * 0.5f, turned.m_vCentre.y - turned.m_fHeight * 0.5f,
+                     turned.m_fWidth, turned.m_fHeight};
+    SDL_RenderCopyExF(m_pRenderer, tex, &src, &dst, turned.m_dAngle, nullptr,
+                      turned.m_bMirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+    return;
+  }
+  // Sheared: only triangles draw it.
   int w = 0, h = 0;
   SDL_QueryTexture(tex, nullptr, nullptr, &w, &h);
   if (w <= 0 || h <= 0) return;
-  SDL_SetTextureColorMod(tex, 255, 255, 255);
-  SDL_SetTextureAlphaMod(tex, 255);
+  SetState(slot, m_iFiltering, quad, false);
   SDL_Color color = {ToByte(quad.m_Color.r), ToByte(quad.m_Color.g), ToByte(quad.m_Color.b), ToByte(quad.m_Color.a)};
   float u0 = quad.m_Source.x / w, v0 = quad.m_Source.y / h;
   float u1 = (quad.m_Source.x + quad.m_Source.w) / w, v1 = (quad.m_Source.y + quad.m_Source.h) / h;

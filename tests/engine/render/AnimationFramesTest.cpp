@@ -54,3 +54,25 @@ TEST_F(AnimationFramesTest, FramesAreCountedByTheirLines) {
   }
   EXPECT_NE(ReadLog().find("\"uiNbFrames > 0\""), str::npos);
 }
+
+TEST_F(AnimationFramesTest, WithTheCacheOnAFileIsReadOnceAndAFailureEveryTime) {
+  Write("user:cached.xml", "<frame></frame>\n<frame></frame>\n");
+  HX2DSetAnimationFrameCache(true);
+  unsigned frames = 0;
+  ASSERT_EQ(HX2DCountAnimationFrames({"user:cached.xml"}, frames), 0);
+  EXPECT_EQ(frames, 2u);
+  // The file changes under the cache: the count it gave stands, alone or with others.
+  Write("user:cached.xml", "<frame></frame>\n");
+  ASSERT_EQ(HX2DCountAnimationFrames({"user:cached", "user:cached.xml"}, frames), 0);
+  EXPECT_EQ(frames, 4u);
+  // A missing file is not remembered: it is reported each time it is asked for.
+  NewLog();
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ(HX2DCountAnimationFrames({"user:nowhere.xml"}, frames), 1);
+    EXPECT_NE(NewLog().find("ERROR ( ID : 14 )"), str::npos) << i;
+  }
+  // Off, every count is read again.
+  HX2DSetAnimationFrameCache(false);
+  ASSERT_EQ(HX2DCountAnimationFrames({"user:cached.xml"}, frames), 0);
+  EXPECT_EQ(frames, 1u);
+}

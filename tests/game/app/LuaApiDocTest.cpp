@@ -163,8 +163,10 @@ States StartTheGame() {
     states.bMenuOpen = pTop && pTop->GetChildWindow("mainmenu", -1);
     states.game = ProgramFunctions(windowManager.GetScript()->GetState());
 
+    // An animation script has its own globals and reads the rest from the state the animation scripts share.
     HX2DAnimatedImage image;
-    states.animation = ProgramFunctions(image.GetAnimatedSprite()->GetScript()->GetState());
+    lua_State* pAnimation = image.GetAnimatedSprite()->GetScript()->GetState();
+    states.animation = Union(ProgramFunctions(pAnimation), ProgramFunctions(lw::LuaMainThread(pAnimation)));
 
     HX2DFxManager* pEffects = HX2DFxManager::CreateInstance();
     std::shared_ptr<HX2DFx> pFx = pEffects->AddFx(0, "fx/test_sparkle.lua", 0, 0, TSprite::Create());

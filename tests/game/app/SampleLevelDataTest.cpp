@@ -25,7 +25,7 @@ namespace {
 // What the level's scripts may call, recorded instead of built. A call to anything else fails the script, so a
 // new constructor the data starts using is added here along with the checks its data needs.
 const char* const kRecorders = R"(
-  gLint = { stage = 0, tiles = {}, checkTiles = {}, decor = {}, opened = {}, log = {} }
+  gLint = { stage = 0, tiles = {}, checkTiles = {}, decor = {}, animated = {}, opened = {}, log = {} }
   local function Log(text) gLint.log[#gLint.log + 1] = text end
   function Tile(t) t.lint_stage = gLint.stage gLint.tiles[#gLint.tiles + 1] = t end
   function CheckTiles() gLint.checkTiles[#gLint.checkTiles + 1] = { count = #gLint.tiles, stage = gLint.stage } end
@@ -38,7 +38,19 @@ const char* const kRecorders = R"(
   end
   StaticObject, TreePopulation, FadingObject = Decor("StaticObject"), Decor("TreePopulation"), Decor("FadingObject")
   Fog, Zone = Decor("Fog"), Decor("Zone")
+  function AnimatedObject(t) t.lint_stage = gLint.stage gLint.animated[#gLint.animated + 1] = t return 0 end
   function GameInfos(t) gLint.gameInfos = t return 0 end
+  gLint.villagers = {}
+  function Character(t) t.lint_stage = gLint.stage gLint.villagers[#gLint.villagers + 1] = t end
+  gLint.actions = {}
+  local function Action(kind)
+    return function(t)
+      t.lint_kind = kind
+      gLint.actions[#gLint.actions + 1] = t
+      return t
+    end
+  end
+  Anim, Move = Action("Anim"), Action("Move")
   function DoModal(path, args)
     gLint.opened[#gLint.opened + 1] = { path = path, args = args }
     Log("DoModal " .. tostring(path))
@@ -459,6 +471,57 @@ TEST_F(SampleLevelDataTest, DecorStandsInTheWorldOnItsPictureAndTheMistBelongsTo
       EXPECT_GE(pSettings->GetNumber(key, -1), 0.0) << key;
     }
   }
+}
+
+// The animated decor plays frame files that exist and count frames (a file the game cannot count stops the game),
+// with scripts that exist, from a default animation it has; some of it is seen from the start, facing right too.
+TEST_F(SampleLevelDataTest, AnimatedDecorPlaysFrameFilesThatExistWithScriptsThatExist) {
+  RunLevel();
+  std::unique_ptr<TLuaTable> pAnimated = Recorded("animated");
+  ASSERT_NE(pAnimated, nullptr);
+  std::set<str> names;
+  bool bVisibleRight = false, bVisible = false;
+  for (int i = 1; i <= pAnimated->GetSize(); ++i) {
+    std::unique_ptr<TLuaTable> pObject(pAnimated->GetTable(i));
+    const str name = pObject->GetString("name", "");
+    SCOPED_TRACE(name);
+    EXPECT_TRUE(names.insert(name).second) << "two animated objects share a name";
+    EXPECT_LT(pObject->GetNumber("lint_stage", 0), 6.0) << "built before the spatial index exists";
+    const double x = pObject->GetNumber("positionX", 0), y = pObject->GetNumber("positionY", 0);
+    EXPECT_TRUE(x >= kMinX - 256 && x <= kMaxX + 256 && y >= kMinY - 256 && y <= kMaxY + 256) << x << ", " << y;
+    std::unique_ptr<TLuaTable> pList(pObject->GetTable("animations"));
+    ASSERT_NE(pList, nullptr);
+    ASSERT_GT(pList->GetSize(), 0);
+    for (int a = 1; a <= pList->GetSize(); ++a) {
+      std::unique_ptr<TLuaTable> pAnimation(pList->GetTable(a));
+      ASSERT_NE(pAnimation, nullptr);
+      const str file = pAnimation->GetString("animation", ""), script = pAnimation->GetString("script", "");
+      ASSERT_TRUE(EndsWith(file, ".xml")) << file;
+      ASSERT_TRUE(EndsWith(script, ".lua")) << script;
+      EXPECT_TRUE(TFile::Exists(script)) << script;
+      str text;
+      ASSERT_TRUE(TFile::ReadAll(file, text)) << file;
+      // Frames are counted by the lines ended by a line feed that hold "</frame>".
+      int iFrames = 0;
+      for (size_t start = 0, end = text.find('\n'); end != str::npos; start = end + 1, end = text.find('\n', start)) {
+        if (text.substr(start, end - start).find("</frame>") != str::npos) ++iFrames;
+      }
+      EXPECT_GT(iFrames, 0) << file;
+      const size_t sheetAt = text.find("sheet=\"");
+      ASSERT_NE(sheetAt, str::npos) << file;
+      const str sheet = text.substr(sheetAt + 7, text.find('"', sheetAt + 7) - sheetAt - 7);
+      EXPECT_TRUE(TFile::Exists(sheet)) << sheet << " was not made by the build";
+    }
+    const double defaultAnimation = pObject->GetNumber("defaultanimation", -1);
+    EXPECT_LT(defaultAnimation, pList->GetSize());
+    const bool bShown = pObject->GetBoolean("visible", true) && defaultAnimation >= 0;
+    bVisible = bVisible || bShown;
+    // Facing right: an animation number with the bit 64.
+    bVisibleRight = bVisibleRight || (bShown && (static_cast<int>(defaultAnimation) & 64) != 0);
+  }
+  EXPECT_TRUE(names.count("AO_mill_wheel"));
+  EXPECT_TRUE(bVisible) << "no animated decor plays from the start";
+  EXPECT_TRUE(bVisibleRight) << "no animated decor faces right from the start";
 }
 
 TEST_F(SampleLevelDataTest, QuittingDuringAGameAsksOnceAndEachChoiceDoesWhatItSays) {

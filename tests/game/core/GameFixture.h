@@ -15,7 +15,7 @@
 #include "game/core/MGGame.h"
 #include "game/core/MGGameHooks.h"
 #include "game/core/MGSettings.h"
-#include "game/world/MGCharacter.h"
+#include "game/world/MGGnome.h"
 #include "game/world/MGLabrador.h"
 #include "sdk/storage/Paths.h"
 #include "tests/game/core/SettingsFixture.h"
@@ -83,7 +83,7 @@ class TestRenderable : public HX2DRenderableObject {
     SetPosition(vPosition, false);
   }
 };
-class TestVillager : public MGCharacter {
+class TestVillager : public MGGnome {
  public:
   TestVillager(ObjectID id, const str& sName, float fMoral) {
     m_ObjectID = id;
@@ -91,6 +91,8 @@ class TestVillager : public MGCharacter {
     m_fMoral = fMoral;
   }
   void SetMoral(float fMoral) { m_fMoral = fMoral; }
+  // Only its moral counts here: it has no animations, brain or pet of its own to update.
+  ErrorCodeID Update(float) override { return 0; }
 };
 class TestDog : public MGLabrador {
  public:
@@ -210,6 +212,15 @@ class GameTest : public SettingsTest {
         {"backgrounds/texture_databases.lua", ""},
     };
     for (const auto& f : files) WriteDataFile(f.first, f.second);
+    // The pets' animation sets are made as every game is prepared: their frame files come with the data.
+    const std::vector<str> vRoots = lw::SplitPathList(BW_TEST_DATA_ROOTS);
+    for (auto itRoot = vRoots.rbegin(); itRoot != vRoots.rend(); ++itRoot) {
+      const std::filesystem::path animals = std::filesystem::path(*itRoot) / "anim/animals";
+      if (!std::filesystem::exists(animals)) continue;
+      std::filesystem::create_directories(std::filesystem::path(m_sDataDir) / "anim");
+      std::filesystem::copy(animals, std::filesystem::path(m_sDataDir) / "anim/animals",
+                            std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+    }
     lw::SetDataRoot(m_sDataDir);
   }
 

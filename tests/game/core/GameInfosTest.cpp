@@ -134,6 +134,12 @@ TEST_F(GameInfosTest, DefaultsOfTheStatisticsAndTheSavedVariables) {
   EXPECT_DOUBLE_EQ(m_pGame->GetAverageMoral(), 62.5);
   EXPECT_DOUBLE_EQ(m_pGame->GetAverageMoralSampleCount(), 40.0);
   EXPECT_DOUBLE_EQ(m_pGame->GetPlayedTime(), 3600.0);
+  // Applied again, the record gives the mood thresholds anew rather than adding two more.
+  EXPECT_FLOAT_EQ(m_pGame->GetMinimumMoralAsHappy(), 50.f);
+  EXPECT_FLOAT_EQ(m_pGame->GetMinimumMoralAsVeryHappy(), 80.f);
+  // A damaged save's negative sample count starts the running mean again rather than breaking it.
+  ASSERT_EQ(Apply("t.average_moral = 62.5; t.iter_average_moral = -1.00000005"), 0) << ReadLog();
+  EXPECT_DOUBLE_EQ(m_pGame->GetAverageMoralSampleCount(), 0.0);
 }
 
 TEST_F(GameInfosTest, TheFirstMissingValueStopsTheRecordWithItsCheck) {

@@ -105,6 +105,13 @@ class GameWindowTest : public EngineTest {
         break;
       }
     }
+    // The pets' animation sets are made as every game is prepared: their frame files come with the data.
+    for (auto itRoot = m_vData.rbegin(); itRoot != m_vData.rend(); ++itRoot) {
+      if (!fs::exists(fs::path(*itRoot) / "anim/animals")) continue;
+      fs::create_directories(m_Root / "anim");
+      fs::copy(fs::path(*itRoot) / "anim/animals", m_Root / "anim/animals",
+               fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    }
     // A new game: its record, with nothing in it.
     Write("config/init.cfg", "");
     g_bContinue = false;

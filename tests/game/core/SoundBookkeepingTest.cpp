@@ -4,7 +4,7 @@
 
 #include "engine/render/HX2DQuadTree.h"
 #include "game/core/MGGameHooks.h"
-#include "game/world/MGCharacter.h"
+#include "game/world/MGGnome.h"
 #include "sdk/core/TRandom.h"
 #include "tests/game/core/SoundFixture.h"
 
@@ -360,12 +360,14 @@ TEST_F(SoundBookkeepingTest, InterfaceEffectsGoToTheBottomHUD) {
   EXPECT_EQ(hud.m_vEffects, std::vector<str>({"fx/test_sparkle.lua 10 20"}));
 }
 
-// A villager as the level would make one, as far as the sound wrappers need.
-class TestVillager : public MGCharacter {
+// A gnome with the sounds a level's script gives it: its babble and its music are the two test sounds.
+class TestVillager : public MGGnome {
  public:
   TestVillager(const str& sName, ObjectID id) {
     m_sName = sName;
     m_ObjectID = id;
+    m_vDialogSounds = {kBeep};
+    m_vMusicSounds = {kLoop};
   }
 };
 
@@ -375,24 +377,71 @@ TEST_F(SoundBookkeepingTest, VillagersAreLookedUpAmongTheVillagersOnly) {
   str log = NewLog();
   EXPECT_NE(log.find("ERROR ( ID : 8 )"), str::npos);
   EXPECT_NE(log.find("\"pOwner != NULL\""), str::npos);
+}
 
-  // A villager found cannot play yet: the failure is said, never passed off as done.
-  ASSERT_EQ(HX2DObjectManager::RegisterObjectWithID(new TestVillager("Burdock", 0x0500)), 0);
-  const std::pair<const char*, ErrorCodeID (*)()> calls[] = {
-      {"pOwner->PlaySound( sSoundName, bLoop, iSoundType )",
-       [] { return MGGame::PlayCharacterSound(kBeep, false, SoundGroup::SFX, "Burdock"); }},
-      {"pOwner->KillSound( sSoundName, iSoundType )",
-       [] { return MGGame::KillCharacterSound(kBeep, SoundGroup::SFX, "Burdock"); }},
-      {"pOwner->StartMusic()", [] { return MGGame::PlayCharacterMusic("Burdock"); }},
-      {"pOwner->StopMusic()", [] { return MGGame::KillCharacterMusic("Burdock"); }},
-      {"pOwner->StartTalking()", [] { return MGGame::PlayCharacterSpeech("Burdock"); }},
-      {"pOwner->StopTalking()", [] { return MGGame::KillCharacterSpeech("Burdock"); }},
+TEST_F(SoundBookkeepingTest, AVillagersMusicStopsAtOnceItsBabbleIsLetFinish) {
+  ASSERT_TRUE(Script()->DoLuaString("musician_influences_radius = { 1, 2, 3, 4, 5 }"));
+  auto* pVillager = new TestVillager("Burdock", 0x0500);
+  ASSERT_EQ(HX2DObjectManager::RegisterObjectWithID(pVillager), 0);
+
+  ASSERT_EQ(MGGame::PlayCharacterMusic("Burdock"), 0);
+  EXPECT_TRUE(MGGame::IsSoundPlaying(kLoop, SoundGroup::SFX, "Burdock"));
+  ASSERT_EQ(Voices(kLoop).size(), 1u);
+  ASSERT_EQ(MGGame::KillCharacterMusic("Burdock"), 0);
+  EXPECT_EQ(Voices(kLoop).size(), 0u);
+  EXPECT_FALSE(MGGame::IsSoundPlaying(kLoop, SoundGroup::SFX, "Burdock"));
+
+  ASSERT_EQ(MGGame::PlayCharacterSpeech("Burdock"), 0);
+  EXPECT_TRUE(pVillager->IsTalking());
+  ASSERT_EQ(MGGame::KillCharacterSpeech("Burdock"), 0);
+  // Forgotten, not silenced: the sentence goes on to its end.
+  EXPECT_FALSE(pVillager->IsTalking());
+  EXPECT_EQ(Voices(kBeep).size(), 1u);
+  // Stopping what it does not play changes nothing and says nothing.
+  EXPECT_EQ(MGGame::KillCharacterMusic("Burdock"), 0);
+  EXPECT_EQ(MGGame::KillCharacterSpeech("Burdock"), 0);
+  EXPECT_EQ(NewLog().find("ERROR"), str::npos);
+}
+
+TEST_F(SoundBookkeepingTest, AVillagersSoundsAreFilesOfItsKindsFolderNamedByTheScript) {
+  namespace fs = std::filesystem;
+  str sBeep;
+  ASSERT_TRUE(TFile::ReadAll(kBeep, sBeep));
+  fs::create_directories(fs::path(m_sDataDir) / "sounds/characters/gnome");
+  std::ofstream(fs::path(m_sDataDir) / "sounds/characters/gnome/babble.ogg", std::ios::binary) << sBeep;
+  ASSERT_TRUE(Script()->DoLuaString("sound_drag = 'babble.ogg' sound_dialogs = { 'babble.ogg', 'hum.ogg' } "
+                                  "sound_music = { 'tune.ogg' }"));
+  auto* pVillager = new TestVillager("Burdock", 0x0500);
+  ASSERT_EQ(HX2DObjectManager::RegisterObjectWithID(pVillager), 0);
+  ASSERT_EQ(pVillager->LoadSounds(), 0);
+  EXPECT_EQ(pVillager->GetDialogSounds(),
+            std::vector<str>({"sounds/characters/gnome/babble.ogg", "sounds/characters/gnome/hum.ogg"}));
+  EXPECT_EQ(pVillager->GetMusicSounds(), std::vector<str>({"sounds/characters/gnome/tune.ogg"}));
+
+  ASSERT_EQ(MGGame::PlayCharacterSound("sound_drag", false, SoundGroup::SFX, "Burdock"), 0);
+  EXPECT_TRUE(MGGame::IsSoundPlaying("sounds/characters/gnome/babble.ogg", SoundGroup::SFX, "Burdock"));
+  ASSERT_EQ(MGGame::KillCharacterSound("sound_drag", SoundGroup::SFX, "Burdock"), 0);
+  EXPECT_FALSE(MGGame::IsSoundPlaying("sounds/characters/gnome/babble.ogg", SoundGroup::SFX, "Burdock"));
+}
+
+TEST_F(SoundBookkeepingTest, AVillagerWithoutItsSoundTablesIsReported) {
+  auto* pVillager = new TestVillager("Burdock", 0x0500);
+  ASSERT_EQ(HX2DObjectManager::RegisterObjectWithID(pVillager), 0);
+  const struct {
+    const char* sScript;
+    ErrorCodeID eError;
+    const char* sCheck;
+  } cases[] = {
+      {"sound_dialogs = nil sound_music = { 'a' }", ERROR_MISSING_PARAMETER, "pDialogTable != NULL"},
+      {"sound_dialogs = {} sound_music = { 'a' }", ERROR_INIT_FAILED, "m_vDialogSounds.size() != 0"},
+      {"sound_dialogs = { 'a' } sound_music = nil", ERROR_MISSING_PARAMETER, "pMusicTable != NULL"},
+      {"sound_dialogs = { 'a' } sound_music = {}", ERROR_INIT_FAILED, "m_vMusicSounds.size() != 0"},
   };
-  for (const auto& call : calls) {
-    EXPECT_EQ(call.second(), 1) << call.first;
-    EXPECT_TRUE(Reported(ERROR_INIT_FAILED, call.first)) << call.first;
+  for (const auto& c : cases) {
+    ASSERT_TRUE(Script()->DoLuaString(c.sScript));
+    EXPECT_EQ(pVillager->LoadSounds(), 1) << c.sScript;
+    EXPECT_TRUE(Reported(c.eError, c.sCheck)) << c.sScript;
   }
-  EXPECT_EQ(VoiceCount(), 0u);
 }
 
 TEST_F(SoundBookkeepingTest, TheEndOfTheGameStopsEverythingItStarted) {

@@ -170,5 +170,5 @@ TEST_F(BindDecorTest, TheDecorGroupOfTheLuaApiListsExactlyTheseGlobals) {
     if (bInGroup && line.rfind("| `", 0) == 0) listed.insert(line.substr(3, line.find('`', 3) - 3));
   }
   EXPECT_EQ(listed, registered);
-  EXPECT_EQ(registered.size(), 6u);
+  EXPECT_EQ(registered.size(), 9u);
 }

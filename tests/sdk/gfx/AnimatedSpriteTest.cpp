@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "sdk/gfx/TAnimatedSprite.h"
-#include "sdk/script/LuaLimits.h"
 #include "sdk/script/TScript.h"
 #include "sdk/storage/TFile.h"
 #include "tests/sdk/gfx/GfxFixture.h"
@@ -125,22 +124,20 @@ TEST_F(AnimatedSpriteTest, BrokenAnimationScriptsStopCleanly) {
   EXPECT_FALSE(TAnimatedSprite::Create(0)->GetScript()->DoLuaString("Wait(10)"));
 }
 
-// A step of an animation is a call from the program like any other: the memory cap of the sprite's state holds
+// A step of an animation is a call from the program like any other: the memory cap of the sprite's script holds
 // while it runs, and the sprite stops with the error reported.
 TEST_F(AnimatedSpriteTest, AStepThatOutgrowsTheMemoryCapStopsTheAnimation) {
   auto s = TAnimatedSprite::Create(0);
   s->SetTexture(TAnimatedTexture::Get("anim/test/pack.xml"));
-  lw::LuaLimits* pLimits = lw::LuaLimits::Of(s->GetScript()->GetState());
-  ASSERT_NE(pLimits, nullptr);
-  pLimits->SetMemoryMax(size_t(4) << 20);
+  s->GetScript()->SetMemoryMax(size_t(4) << 20);
   ASSERT_TRUE(s->GetScript()->DoLuaString(
       "function DoAnim() Wait(10) local t = {} for i = 1, 1e7 do t[i] = string.rep('x', 4096) .. i end end"));
   EXPECT_TRUE(s->Play("DoAnim"));
   s->Advance(100);
   EXPECT_FALSE(s->IsPlaying());
   EXPECT_NE(m_sScriptErrors.find("not enough memory"), str::npos) << m_sScriptErrors;
-  EXPECT_LE(pLimits->GetMemoryUsed(), size_t(4) << 20);
-  // The state goes on: another animation plays in it.
+  EXPECT_LE(s->GetScript()->GetMemoryUsed(), size_t(4) << 20);
+  // The script goes on: another animation plays in it.
   m_sScriptErrors.clear();
   ASSERT_TRUE(s->GetScript()->DoLuaString("function Blink() SetFrame(2) Wait(10) end"));
   EXPECT_TRUE(s->Play("Blink"));
@@ -198,4 +195,48 @@ TEST_F(AnimatedSpriteTest, SpritesMayDieWhileThePumpWalksThem) {
   EXPECT_FALSE(a);
   TAnimatedSprite::AdvanceAll(10);
   EXPECT_TRUE(b->IsPlaying());
+}
+
+// Every sprite's script runs in one shared Lua state, each with globals of its own: the same script file plays
+// in many sprites at once, each at its own delay, and what one script sets is not seen by another.
+TEST_F(AnimatedSpriteTest, SpritesPlayTheSameScriptEachInItsOwnGlobals) {
+  auto fast = Playing("anim/anim_loop.lua", 50);
+  auto slow = Playing("anim/anim_loop.lua", 200);
+  EXPECT_EQ(Steps(*fast, 4, 50), (std::vector<int>{1, 2, 3, 0}));
+  EXPECT_EQ(Steps(*slow, 4, 50), (std::vector<int>{0, 0, 0, 1}));
+  ASSERT_TRUE(fast->GetScript()->DoLuaString("gSecret = 'fast' function DoAnim() end"));
+  EXPECT_EQ(slow->GetScript()->GetGlobalString("gSecret", "nil"), "nil");
+  EXPECT_TRUE(slow->GetScript()->IsGlobalFunction("DoAnim"));
+  slow->Advance(200);
+  EXPECT_EQ(slow->GetCurrentFrame(), 2);
+  EXPECT_EQ(m_sScriptErrors, "");
+}
+
+// A script that fails, runs away or outgrows its memory stops its own sprite; every other sprite plays on.
+TEST_F(AnimatedSpriteTest, ABrokenScriptStopsOnlyItsOwnSprite) {
+  const char* kBroken[] = {
+      "function DoAnim() Wait(10) error('broken') end",
+      "function DoAnim() Wait(10) while true do end end",
+      "function DoAnim() Wait(10) local t = {} for i = 1, 1e7 do t[i] = string.rep('x', 4096) .. i end end",
+  };
+  std::vector<std::shared_ptr<TAnimatedSprite>> vBroken;
+  auto before = Playing("anim/anim_loop.lua", 100);
+  for (const char* sScript : kBroken) {
+    vBroken.push_back(TAnimatedSprite::Create(0));
+    vBroken.back()->SetTexture(TAnimatedTexture::Get("anim/test/pack.xml"));
+    vBroken.back()->GetScript()->SetMemoryMax(size_t(4) << 20);
+    ASSERT_TRUE(vBroken.back()->GetScript()->DoLuaString(sScript));
+    ASSERT_TRUE(vBroken.back()->Play("DoAnim"));
+  }
+  auto after = Playing("anim/anim_loop.lua", 100);
+  TAnimatedSprite::AdvanceAll(100);
+  for (const auto& p : vBroken) EXPECT_FALSE(p->IsPlaying());
+  EXPECT_NE(m_sScriptErrors.find("broken"), str::npos) << m_sScriptErrors;
+  EXPECT_NE(m_sScriptErrors.find("too long without calling Wait"), str::npos) << m_sScriptErrors;
+  EXPECT_NE(m_sScriptErrors.find("not enough memory"), str::npos) << m_sScriptErrors;
+  EXPECT_EQ(before->GetCurrentFrame(), 1);
+  EXPECT_EQ(after->GetCurrentFrame(), 1);
+  TAnimatedSprite::AdvanceAll(100);
+  EXPECT_EQ(before->GetCurrentFrame(), 2);
+  EXPECT_EQ(after->GetCurrentFrame(), 2);
 }

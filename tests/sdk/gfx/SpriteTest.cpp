@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "sdk/gfx/TSprite.h"
 #include "sdk/gfx/TTexture.h"
 #include "tests/sdk/gfx/GfxFixture.h"
@@ -21,6 +23,19 @@ std::vector<str> Names(const std::vector<lw::RecordingRenderDevice::Record>& qua
 }
 
 class SpriteTest : public GfxTest {};
+
+// A sprite that runs some code of the test's once its picture is drawn.
+class Meddler : public TSprite {
+ public:
+  using TSprite::TSprite;
+  std::function<void()> m_fnAfterDraw;
+
+ protected:
+  void DrawSelf(const TDrawSpec& combined) override {
+    TSprite::DrawSelf(combined);
+    if (m_fnAfterDraw) m_fnAfterDraw();
+  }
+};
 
 } // namespace
 
@@ -49,6 +64,32 @@ TEST_F(SpriteTest, ChildrenUnderNegativeLayersDrawFirstAndLayersKeepInsertionOrd
   root->SetVisible(false);
   root->Draw(TDrawSpec(), -1);
   EXPECT_TRUE(Quads().empty());
+}
+
+TEST_F(SpriteTest, ChildrenLeavingOrJoiningWhileTheTreeDrawsAreDrawnAsTheTreeStoodWhenItStarted) {
+  auto root = TSprite::Create(0, Picture("root", 2, 2));
+  auto a = TSprite::Create(0, Picture("a", 2, 2));
+  a->AddChild(TSprite::Create(0, Picture("a1", 2, 2)));
+  auto b = std::make_shared<Meddler>(0, Picture("b", 2, 2));
+  root->AddChild(a);
+  root->AddChild(b);
+  root->AddChild(TSprite::Create(0, Picture("c", 2, 2)));
+  // b takes itself and c, which nobody else holds, out of the tree, and hangs a newcomer under the root and
+  // under a, which has been drawn already.
+  TSprite* pRoot = root.get();
+  TSprite* pA = a.get();
+  b->m_fnAfterDraw = [pRoot, pA] {
+    pRoot->RemoveChild(pRoot->GetChildren().back());
+    pRoot->RemoveChild(pRoot->GetChildren().back());
+    pRoot->AddChild(TSprite::Create(0, Picture("d", 2, 2)));
+    pA->AddChild(TSprite::Create(0, Picture("a2", 2, 2)));
+  };
+  root->Draw(TDrawSpec(), -1);
+  EXPECT_EQ(Names(Quads()), (std::vector<str>{"root", "a", "a1", "b", "c"}));
+  m_Device.Clear();
+  b->m_fnAfterDraw = nullptr;
+  root->Draw(TDrawSpec(), -1);
+  EXPECT_EQ(Names(Quads()), (std::vector<str>{"root", "a", "a1", "a2", "d"}));
 }
 
 TEST_F(SpriteTest, DepthLimitsHowManyLevelsAreDrawn) {
@@ -160,6 +201,20 @@ TEST_F(SpriteTest, TreeLinksStayConsistent) {
   b->SetPosition(1, 1);
   EXPECT_EQ(c->GetParentChainSpec().m_Matrix.GetTranslation(), TVec2(5, 6));
   EXPECT_EQ(TSprite::Create()->GetParentChainSpec().m_Matrix, TMat3::Identity());
+  // What the identity combined with the parents gives: their flips and layer, not their reference point.
+  a->GetSpec().SetRefPoint(TVec2(3, 4));
+  a->GetSpec().m_uFlags |= TDrawSpec::kFlipH;
+  a->GetSpec().m_iLayer = 7;
+  a->GetSpec().m_fAlpha = 0.5f;
+  ASSERT_TRUE(b->AddChild(c));
+  const TDrawSpec expected = TDrawSpec::Combine(TDrawSpec::Combine(TDrawSpec(), b->GetSpec()), a->GetSpec());
+  const TDrawSpec chain = c->GetParentChainSpec();
+  EXPECT_EQ(chain.m_Matrix, expected.m_Matrix);
+  EXPECT_EQ(chain.m_uFlags, expected.m_uFlags);
+  EXPECT_EQ(chain.m_iLayer, expected.m_iLayer);
+  EXPECT_EQ(chain.m_fAlpha, expected.m_fAlpha);
+  EXPECT_EQ(chain.m_vRefPoint, expected.m_vRefPoint);
+  ASSERT_TRUE(a->AddChild(c));
 
   // A parent that goes first leaves its children without a dangling link.
   TSprite* pC = c.get();

@@ -248,13 +248,13 @@ TEST_F(LuaLimitsTest, TheMemoryCapBoundsEveryStateTogether) {
 TEST_F(LuaLimitsTest, AnOutermostCallMayAskForASmallerBudget) {
   Run("function Spin() while true do end end; function Count() local n = 0; for i = 1, 20000 do n = n + 1 end end");
   {
-    lw::LuaLimits::CallScope scope(L, 10000);
+    lw::LuaLimits::CallScope scope(L, 0, 10000);
     lua_getglobal(L, "Spin");
     EXPECT_NE(m_pScript->RunFunction(0, 0), 0);
   }
   EXPECT_TRUE(ErrorsMention("script stopped: it ran more than 10000 instructions in one call")) << LastError();
   {
-    lw::LuaLimits::CallScope scope(L, 100000);
+    lw::LuaLimits::CallScope scope(L, 0, 100000);
     lua_getglobal(L, "Count");
     EXPECT_EQ(m_pScript->RunFunction(0, 0), 0) << LastError();
   }
@@ -264,7 +264,7 @@ TEST_F(LuaLimitsTest, AnOutermostCallMayAskForASmallerBudget) {
   lua_getglobal(co, "Spin");
   int status = 0;
   {
-    lw::LuaLimits::CallScope scope(co, 10000);
+    lw::LuaLimits::CallScope scope(co, 0, 10000);
     status = lua_resume(co, 0);
   }
   EXPECT_EQ(status, LUA_ERRRUN);

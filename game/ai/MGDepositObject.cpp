@@ -1,0 +1,75 @@
+#include "game/ai/MGDepositObject.h"
+
+#include "engine/core/HX2DError.h"
+#include "engine/core/HX2DField.h"
+#include "engine/core/HX2DObjectManager.h"
+#include "game/ai/MGAnim.h"
+#include "game/ai/MGGraph.h"
+#include "game/world/MGCharacter.h"
+
+namespace {
+
+const HX2DField<MGDepositObjectData> kDepositObjectFields[] = {
+    {"depositx", &MGDepositObjectData::m_vDepositPosition, HX2DAxis::X},
+    {"deposity", &MGDepositObjectData::m_vDepositPosition, HX2DAxis::Y},
+};
+
+} // namespace
+
+ErrorCodeID MGDepositObject::LoadFromLua(TLuaTable* pTable, MGDepositObjectDesc* pDesc) {
+  HX2D_CALL(HX2DObject::LoadFromLua( pTable, pDesc, HX2DObjectManager::GetAvailableName( Class::MG_DEPOSIT_OBJECT ), HX2DObjectManager::GetAvailableID( Class::MG_DEPOSIT_OBJECT ) ));
+  HX2D_CALL(MGAction::LoadFromLua( pTable, pDesc, ActionState::NONE ));
+  pDesc->m_vDepositPosition = TVec2(0.f, 0.f);
+  HX2DLoadFields(pTable, *pDesc, kDepositObjectFields);
+  return 0;
+}
+
+ErrorCodeID MGDepositObject::Create(const HX2DObjectDesc* pDesc) {
+  HX2D_CALL(MGAction::Create( pDesc ));
+  const MGDepositObjectDesc* pDepositDesc = dynamic_cast<const MGDepositObjectDesc*>(pDesc);
+  HX2D_CHECK(pDepositDesc != NULL, ERROR_WRONG_TYPE);
+  const MGGraph* pGraph = MGGraph::GetInstance();
+  m_vDepositPosition = pGraph ? pGraph->GetClosestPositionInThePath(pDepositDesc->m_vDepositPosition)
+                              : pDepositDesc->m_vDepositPosition;
+  HX2D_CHECK(HX2DObjectManager::GetClassFromID( GetID() ) == Class::MG_DEPOSIT_OBJECT, ERROR_WRONG_TYPE);
+  HX2D_CALL(RegisterAction());
+  return 0;
+}
+
+ErrorCodeID MGDepositObject::Description(HX2DObjectDesc* pDesc) {
+  HX2D_CALL(MGAction::Description( pDesc ));
+  MGDepositObjectDesc* pDepositDesc = dynamic_cast<MGDepositObjectDesc*>(pDesc);
+  HX2D_CHECK(pDepositDesc != NULL, ERROR_WRONG_TYPE);
+  static_cast<MGDepositObjectData&>(*pDepositDesc) = *this;
+  return 0;
+}
+
+ErrorCodeID MGDepositObject::Save(HX2DFile* pFile) {
+  if (HX2DWriteSaveLine(pFile, "DepositObject\n{\n") != 0) return 1;
+  HX2D_CALL(MGAction::Save( pFile ));
+  // The coordinates go between quotes; the loader reads numeric strings as numbers.
+  if (HX2DWriteSaveLine(pFile, HX2DSaveLine("depositx", HX2DSaveValue(m_vDepositPosition.x))) != 0) return 1;
+  if (HX2DWriteSaveLine(pFile, HX2DSaveLine("deposity", HX2DSaveValue(m_vDepositPosition.y))) != 0) return 1;
+  return HX2DWriteSaveLine(pFile, "},\n");
+}
+
+ErrorCodeID MGDepositObject::SetInProgress() {
+  HX2D_CALL(MGAction::SetInProgress());
+  HX2D_CALL(RetrieveInProgressStatus());
+  return 0;
+}
+
+ErrorCodeID MGDepositObject::SetDone() {
+  HX2D_CALL(MGAction::SetDone());
+  const MGCharacter* pChar = dynamic_cast<const MGCharacter*>(m_pOwner);
+  if (!pChar) return 0;
+  // An errand that lost its object on the way has nothing to hand over.
+  const HX2DRenderableObject* pCarried = pChar->GetTakenObject();
+  if (!pCarried) return 0;
+  // Counting the object, recording it for the tome and taking it from the villager come with the collectibles.
+  return 0;
+}
+
+bool MGDepositObject::IsFinished() {
+  return dynamic_cast<const MGCharacter*>(m_pOwner) && MGAnim::HasAnimationStopped(m_pOwner);
+}

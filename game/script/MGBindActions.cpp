@@ -1,0 +1,86 @@
+// The intentions a level or a save gives a brain: each constructor builds one action from its table and leaves it
+// on the pending-object list, where the villager or creature whose table holds it claims it for its brain (or, at
+// the end of the script, the clearing deletes it). An action built here stays in its queue once it is done.
+#include "game/script/MGBindActions.h"
+
+#include <memory>
+#include <new>
+
+#include "engine/core/HX2DError.h"
+#include "game/ai/MGAnim.h"
+#include "game/ai/MGDepositObject.h"
+#include "game/ai/MGFlee.h"
+#include "game/ai/MGMove.h"
+#include "game/ai/MGNotPathMove.h"
+#include "game/ai/MGSocialAnim.h"
+#include "game/core/MGGame.h"
+#include "game/core/MGPendingObjects.h"
+#include "game/script/MGLuaConstructor.h"
+#include "game/script/MGLuaGlobals.h"
+
+namespace {
+
+// The actions belong to a running game: once it has closed, the globals stay defined but only warn.
+bool IsGameRunning() {
+  if (MGGame::GetInstance()) return true;
+  HX2D_WARNING("An action constructor was called with no game running; it does nothing");
+  return false;
+}
+
+template <ErrorCodeID (*pfnBuild)(TLuaTable*)>
+int Construct(TLuaTable* pTable) {
+  return IsGameRunning() ? MGFinishConstructor(pfnBuild(pTable)) : 0;
+}
+
+// The description first: nothing is allocated for a table that does not load. The action registers itself in
+// Create (never updated by the registry) and goes to the back of the pending list.
+template <class TAction, class TDesc, class Load>
+ErrorCodeID BuildAction(TLuaTable* pTable, Load load) {
+  TDesc desc;
+  HX2D_CALL(load( pTable, &desc ));
+  std::unique_ptr<TAction> pAction(new (std::nothrow) TAction());
+  HX2D_CHECK(pAction != nullptr, ERROR_NULL_POINTER);
+  HX2D_CALL(pAction->Create( &desc ));
+  PushPendingObject(pAction.release());
+  return 0;
+}
+
+// The walks start at (0, 0) unless their table says where they end.
+ErrorCodeID BuildMove(TLuaTable* pTable) {
+  return BuildAction<MGMove, MGMoveDesc>(
+      pTable, [](TLuaTable* t, MGMoveDesc* d) { return MGMove::LoadFromLua(t, d, TVec2(0.f, 0.f)); });
+}
+
+ErrorCodeID BuildNotPathMove(TLuaTable* pTable) {
+  return BuildAction<MGNotPathMove, MGNotPathMoveDesc>(
+      pTable, [](TLuaTable* t, MGNotPathMoveDesc* d) { return MGNotPathMove::LoadFromLua(t, d, TVec2(0.f, 0.f)); });
+}
+
+ErrorCodeID BuildFlee(TLuaTable* pTable) {
+  return BuildAction<MGFlee, MGFleeDesc>(
+      pTable, [](TLuaTable* t, MGFleeDesc* d) { return MGFlee::LoadFromLua(t, d, TVec2(0.f, 0.f)); });
+}
+
+ErrorCodeID BuildAnim(TLuaTable* pTable) { return BuildAction<MGAnim, MGAnimDesc>(pTable, &MGAnim::LoadFromLua); }
+
+ErrorCodeID BuildSocialAnim(TLuaTable* pTable) {
+  return BuildAction<MGSocialAnim, MGSocialAnimDesc>(pTable, &MGSocialAnim::LoadFromLua);
+}
+
+ErrorCodeID BuildDepositObject(TLuaTable* pTable) {
+  return BuildAction<MGDepositObject, MGDepositObjectDesc>(pTable, &MGDepositObject::LoadFromLua);
+}
+
+// In the order of the game's table of globals; the other actions' constructors come with their actions.
+const MGLuaGlobal<> kGlobals[] = {
+    {"Move", MGLuaFunction<&Construct<&BuildMove>>},
+    {"DepositObject", MGLuaFunction<&Construct<&BuildDepositObject>>},
+    {"NotPathMove", MGLuaFunction<&Construct<&BuildNotPathMove>>},
+    {"Anim", MGLuaFunction<&Construct<&BuildAnim>>},
+    {"SocialAnim", MGLuaFunction<&Construct<&BuildSocialAnim>>},
+    {"Flee", MGLuaFunction<&Construct<&BuildFlee>>},
+};
+
+} // namespace
+
+ErrorCodeID MGRegisterActionGlobals(lua_State* L) { return MGRegisterGlobals(L, kGlobals); }

@@ -1,0 +1,114 @@
+// The villagers' constructor: Character{ type = "gnome", ... } builds a villager of that kind, named from the kind's
+// name pool unless the table names it (as a saved game does), with the actions written inside its table as its
+// first intentions.
+#include "game/script/MGBindCharacters.h"
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/HX2DClass.h"
+#include "engine/core/HX2DError.h"
+#include "engine/core/HX2DObjectManager.h"
+#include "game/ai/MGAction.h"
+#include "game/ai/MGCharacterBrain.h"
+#include "game/core/MGGame.h"
+#include "game/core/MGObjectNames.h"
+#include "game/core/MGPendingObjects.h"
+#include "game/script/MGLuaConstructor.h"
+#include "game/script/MGLuaGlobals.h"
+#include "game/world/MGDryade.h"
+#include "game/world/MGFarfadet.h"
+#include "game/world/MGGnome.h"
+#include "game/world/MGPixies.h"
+#include "sdk/script/TLuaTable.h"
+#include "sdk/script/TScript.h"
+#include "sdk/ui/TWindowManager.h"
+
+namespace {
+
+bool IsGameRunning() {
+  if (MGGame::GetInstance()) return true;
+  HX2D_WARNING("Character was called with no game running; it does nothing");
+  return false;
+}
+
+TScript* GameScript() {
+  TWindowManager* pManager = TWindowManager::GetInstance();
+  return pManager ? pManager->GetScript() : nullptr;
+}
+
+// The villager and its description for a type word, exactly as scripts and saved games write it.
+template <class TCharacter, class TDesc>
+void Make(std::unique_ptr<MGCharacter>& pChar, std::unique_ptr<MGCharacterDesc>& pCharDesc) {
+  pChar.reset(new TCharacter());
+  pCharDesc.reset(new TDesc());
+}
+
+// A name of the pool that no object bears, drawn at random; "" when every one is taken.
+str DrawFreeName(std::vector<str> vNames) {
+  while (!vNames.empty()) {
+    const int iIndex = MGGame::RandomIndex(static_cast<int>(vNames.size()));
+    if (IsFreeObjectName(vNames[iIndex])) return vNames[iIndex];
+    vNames.erase(vNames.begin() + iIndex);
+  }
+  return str();
+}
+
+ErrorCodeID BuildCharacter(TLuaTable* pTable) {
+  const str sType = pTable->GetString("type", "");
+  HX2D_CHECK(sType != "", ERROR_SAVE_VALUE_MISSING);
+
+  std::unique_ptr<MGCharacter> pChar;
+  std::unique_ptr<MGCharacterDesc> pCharDesc;
+  if (sType == "farfadet") Make<MGFarfadet, MGFarfadetDesc>(pChar, pCharDesc);
+  else if (sType == "gnome") Make<MGGnome, MGGnomeDesc>(pChar, pCharDesc);
+  else if (sType == "pixie") Make<MGPixies, MGPixiesDesc>(pChar, pCharDesc);
+  else if (sType == "dryade") Make<MGDryade, MGDryadeDesc>(pChar, pCharDesc);
+  TScript* pScript = GameScript();
+  std::unique_ptr<TLuaTable> pNameTable(pChar && pScript ? pScript->GetGlobalTable("names_" + sType) : nullptr);
+  HX2D_CHECK(pChar != NULL && pCharDesc != NULL && pNameTable != NULL, ERROR_NULL_POINTER);
+
+  std::vector<str> vNames;
+  TLuaObjectWrapper* pKey = nullptr;
+  while (TLuaObjectWrapper* pEntry = pNameTable->GetNext(&pKey)) {
+    std::unique_ptr<TLuaObjectWrapper> pValue(pEntry);
+    vNames.push_back(pValue->AsString());
+  }
+  pNameTable.reset();
+
+  // A table that names its villager (a saved one) needs no name of the pool; a new villager needs a free one.
+  const str sDefaultName = DrawFreeName(vNames);
+  if (pTable->GetString("name", "").empty()) {
+    HX2D_CHECK(sDefaultName != "", ERROR_NULL_POINTER);
+  }
+
+  HX2D_CALL(HX2DObject::LoadFromLua( pTable, pCharDesc.get(), sDefaultName, HX2DObjectManager::GetAvailableID( Class::MG_CHARACTER ) ));
+  HX2D_CALL(MGCharacter::LoadFromLua( pTable, pCharDesc.get() ));
+  // The actions written inside the table, claimed from the last: the brain takes them last written first.
+  ClaimPendingObjects([&](HX2DBase* pObject) {
+    auto* pAction = dynamic_cast<MGAction*>(pObject);
+    if (!pAction) return false;
+    pCharDesc->m_BrainDesc->m_lIntentions.push_back(pAction);
+    return true;
+  });
+
+  if (pChar->Create(pCharDesc.get()) != 0) {
+    HX2DReport(1, "pChar->Create( pCharDesc )", __LINE__, __FILE__);
+    // A villager that made it into the registry stays there, half made, as it is; one that did not is nobody's.
+    if (HX2DObjectManager::GetObjectByID(pChar->GetID()) == pChar.get()) pChar.release();
+    return 1;
+  }
+  pChar.release();
+  return 0;
+}
+
+int Character(TLuaTable* pTable) { return IsGameRunning() ? MGFinishConstructor(BuildCharacter(pTable)) : 0; }
+
+// In the order of the game's table of globals.
+const MGLuaGlobal<> kGlobals[] = {
+    {"Character", MGLuaFunction<&Character>},
+};
+
+} // namespace
+
+ErrorCodeID MGRegisterCharacterGlobals(lua_State* L) { return MGRegisterGlobals(L, kGlobals); }

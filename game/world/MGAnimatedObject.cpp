@@ -1,0 +1,356 @@
+#include "game/world/MGAnimatedObject.h"
+
+#include <cmath>
+#include <iterator>
+#include <memory>
+
+#include "engine/core/HX2DError.h"
+#include "engine/core/HX2DField.h"
+#include "engine/core/HX2DRandomGenerator.h"
+#include "engine/render/HX2DAnimatedImage.h"
+#include "engine/render/HX2DAnimationFrames.h"
+#include "game/core/MGGame.h"
+#include "game/core/MGHost.h"
+#include "game/core/MGSettings.h"
+#include "game/world/MGStaticObject.h"
+#include "sdk/core/TRandom.h"
+#include "sdk/gfx/TAnimatedSprite.h"
+#include "sdk/gfx/TAnimatedTexture.h"
+#include "sdk/script/TLuaTable.h"
+
+namespace {
+
+// The scripts an animation plays when it names none: once to the end (forward, or backward for a deposit), or
+// over and over.
+const char* const kSingleScript = "anim/anim_single.lua";
+const char* const kInvertedSingleScript = "anim/anim_inverted_single.lua";
+const char* const kLoopScript = "anim/anim_loop.lua";
+
+// Names shorter than the extension simply do not end with it.
+bool EndsWith(const str& sName, const char* sEnd) {
+  const str sTail(sEnd);
+  return sName.size() >= sTail.size() && sName.compare(sName.size() - sTail.size(), sTail.size(), sTail) == 0;
+}
+
+// The description's own keys beside its animations (read from the level's table only).
+const HX2DField<MGAnimatedObjectDesc> kAnimatedObjectFields[] = {
+    {"layer", &MGAnimatedObjectDesc::m_iLayer, 2, HX2DFieldFlags::LOAD_ONLY},
+    {"defaultanimation", &MGAnimatedObjectDesc::m_iDefaultAnimIndex, -1, HX2DFieldFlags::LOAD_ONLY},
+};
+
+// The walk toward each of the eight facings, with the call's text for the report.
+struct WalkChoice {
+  Animation::AnimationID eAnim;
+  const char* sCall;
+};
+const WalkChoice kWalkFace = {Animation::WALK_FACE, "SetAnim( MGAnimatedObject::WALK_FACE )"};
+const WalkChoice kWalkBack = {Animation::WALK_BACK, "SetAnim( MGAnimatedObject::WALK_BACK )"};
+const WalkChoice kWalkRight = {Animation::WALK_RIGHT, "SetAnim( MGAnimatedObject::WALK_RIGHT )"};
+const WalkChoice kWalkLeft = {Animation::WALK_LEFT, "SetAnim( MGAnimatedObject::WALK_LEFT )"};
+const WalkChoice kWalkFaceLeft = {Animation::WALK_FACE_LEFT, "SetAnim( MGAnimatedObject::WALK_FACE_LEFT )"};
+const WalkChoice kWalkBackLeft = {Animation::WALK_BACK_LEFT, "SetAnim( MGAnimatedObject::WALK_BACK_LEFT )"};
+const WalkChoice kWalkFaceRight = {Animation::WALK_FACE_RIGHT, "SetAnim( MGAnimatedObject::WALK_FACE_RIGHT )"};
+const WalkChoice kWalkBackRight = {Animation::WALK_BACK_RIGHT, "SetAnim( MGAnimatedObject::WALK_BACK_RIGHT )"};
+
+// Mostly up or down within 0.38 of the vertical, mostly sideways within 0.38 of the horizontal, else a diagonal.
+// Null for a direction that is all but still (|x| within the bound and no y).
+const WalkChoice* ChooseWalk(const TVec2& v) {
+  const float kBound = 0.38f;
+  if (std::fabs(v.x) <= kBound) {
+    if (v.y > 0.f) return &kWalkFace;
+    if (v.y < 0.f) return &kWalkBack;
+    return nullptr;
+  }
+  if (std::fabs(v.y) <= kBound) return v.x > 0.f ? &kWalkRight : &kWalkLeft;
+  if (v.x < 0.f) return v.y > 0.f ? &kWalkFaceLeft : &kWalkBackLeft;
+  return v.y > 0.f ? &kWalkFaceRight : &kWalkBackRight;
+}
+
+// A standing animation that may go on to its next file: the waits (whatever their mood) and the waiting animation.
+bool IsIdleAnim(Animation::AnimationID eAnim) {
+  const Animation::AnimationID eAction = eAnim & ~(Animation::COLOR_MASK | Animation::FACING_MASK);
+  return (eAction & ~(Animation::WAIT | Animation::WAIT_HAPPY | Animation::WAIT_SAD)) == 0 ||
+         (eAction & ~Animation::WAIT_ANIM) == 0;
+}
+
+} // namespace
+
+TAssetMap MGAnimatedObject::m_AnimAssetMap;
+
+// ---- AnimData ---------------------------------------------------------------------------------------------------
+
+AnimData::AnimData(const AnimData& other) { *this = other; }
+
+AnimData& AnimData::operator=(const AnimData& other) {
+  if (this == &other) return *this;
+  m_sAnimationNames = other.m_sAnimationNames;
+  m_itCurrentFile = m_sAnimationNames.begin();
+  std::advance(m_itCurrentFile,
+               std::distance(other.m_sAnimationNames.begin(), other.m_itCurrentFile));
+  m_bInverted = other.m_bInverted;
+  m_sScriptName = other.m_sScriptName;
+  m_uiNbFrames = other.m_uiNbFrames;
+  m_fDelay = other.m_fDelay;
+  m_bAnimIsAlreadyLoadedAsDefaultAnim = other.m_bAnimIsAlreadyLoadedAsDefaultAnim;
+  return *this;
+}
+
+void AnimData::ResetCurrentFile() {
+  m_itCurrentFile = m_bInverted && !m_sAnimationNames.empty() ? std::prev(m_sAnimationNames.end())
+                                                              : m_sAnimationNames.begin();
+}
+
+str AnimData::GetCurrentFile() const {
+  return m_itCurrentFile == m_sAnimationNames.end() ? str() : *m_itCurrentFile;
+}
+
+void AnimData::NextFile() {
+  if (IsLastFile()) return;
+  if (m_bInverted) {
+    --m_itCurrentFile;
+  } else {
+    ++m_itCurrentFile;
+  }
+}
+
+bool AnimData::IsLastFile() const {
+  if (m_itCurrentFile == m_sAnimationNames.end()) return true;
+  return m_bInverted ? m_itCurrentFile == m_sAnimationNames.begin()
+                     : std::next(m_itCurrentFile) == m_sAnimationNames.end();
+}
+
+// ---- MGAnimatedObject -------------------------------------------------------------------------------------------
+
+MGAnimatedObject::MGAnimatedObject() { m_pImageInterface = new HX2DAnimatedImage(); }
+
+MGAnimatedObject::~MGAnimatedObject() = default;
+
+HX2DAnimatedImage* MGAnimatedObject::GetAnimatedImage() const {
+  return static_cast<HX2DAnimatedImage*>(m_pImageInterface);
+}
+
+ErrorCodeID MGAnimatedObject::LoadFromLua(TLuaTable* pTable, MGAnimatedObjectDesc* pDesc) {
+  std::unique_ptr<TLuaTable> pAnimations(pTable->GetTable("animations"));
+  if (pAnimations) {
+    // The walk's key belongs to the walk until its end; leaving early, it is ours to delete.
+    TLuaObjectWrapper* pIter = nullptr;
+    struct KeyHolder {
+      TLuaObjectWrapper*& m_pKey;
+      ~KeyHolder() { delete m_pKey; }
+    } keyHolder{pIter};
+    while (TLuaObjectWrapper* pValue = pAnimations->GetNext(&pIter)) {
+      std::unique_ptr<TLuaObjectWrapper> value(pValue);
+      HX2D_CHECK(value->IsTable(), ERROR_UNEXPECTED_TYPE);
+      TLuaTable animation(*value);
+      const Animation::AnimationID eID = pDesc->m_lAnimList.size();
+      const str sAnimation = animation.GetString("animation", "");
+      if (!EndsWith(sAnimation, ".xml")) {
+        HX2DReport(ERROR_WRONG_LUA_VALUE, "sAnimation.substr( sAnimation.size() - 4, sAnimation.size() ) == \".xml\"",
+                   __LINE__, __FILE__);
+        return 1;
+      }
+      const str sScript = animation.GetString("script", "");
+      if (!EndsWith(sScript, ".lua")) {
+        HX2DReport(ERROR_WRONG_LUA_VALUE, "sScript.substr( sScript.size() - 4, sScript.size() ) == \".lua\"",
+                   __LINE__, __FILE__);
+        return 1;
+      }
+      AnimData data;
+      data.m_sAnimationNames.push_back(sAnimation);
+      data.m_sScriptName = sScript;
+      // Kept as written; Create counts the frames from the file.
+      const double dFrames = animation.GetNumber("nb_frames", 0);
+      data.m_uiNbFrames = std::isfinite(dFrames) && dFrames > 0 ? static_cast<unsigned int>(std::fmin(dFrames, 1e9)) : 0;
+      data.ResetCurrentFile();
+      pDesc->m_lAnimList.emplace_back(eID, data);
+    }
+  }
+  HX2DLoadFields(pTable, *pDesc, kAnimatedObjectFields);
+  HX2D_CHECK(pDesc->m_iDefaultAnimIndex < static_cast< int >( pDesc->m_lAnimList.size() ), ERROR_INIT_FAILED);
+  return 0;
+}
+
+ErrorCodeID MGAnimatedObject::Create(const HX2DObjectDesc* pDesc) {
+  const MGAnimatedObjectDesc* pAODesc = dynamic_cast<const MGAnimatedObjectDesc*>(pDesc);
+  HX2D_CHECK(pAODesc != NULL, ERROR_WRONG_TYPE);
+  HX2D_CALL(HX2DRenderableObject::Create( pDesc ));
+  for (auto itAnim = pAODesc->m_lAnimList.begin(); itAnim != pAODesc->m_lAnimList.end(); ++itAnim) {
+    if (HX2DReport(AddAnim(itAnim->second.m_sAnimationNames, itAnim->first, -1.f, itAnim->second.m_sScriptName, false),
+                   "AddAnim( itAnim->second.m_sAnimationNames, itAnim->first, -1.f, itAnim->second.m_sScriptName )",
+                   __LINE__, __FILE__) != 0) {
+      return 1;
+    }
+  }
+  if (pAODesc->m_iDefaultAnimIndex >= 0) {
+    HX2D_CALL(SetAnim( static_cast< Animation::AnimationID >( pAODesc->m_iDefaultAnimIndex ) ));
+  }
+  GetAnimatedImage()->GetSprite()->SetLayer(pAODesc->m_iLayer);
+  HX2D_CALL(MGStaticObject::EnterWorld( this ));
+  return 0;
+}
+
+float MGAnimatedObject::GetTimeFactor() {
+  MGGame* pGame = MGGame::GetInstance();
+  if (pGame && (pGame->GetGameState() == GameState::PAUSED || pGame->IsTutoDialogShown())) return 0.f;
+  MGSettings* pSettings = MGSettings::GetInstance();
+  const float fSpeed = pSettings ? pSettings->GetTimeSpeed() : 1.f;
+  // A speed the configuration got wrong must not reach the scripts' delays.
+  return std::isfinite(fSpeed) && fSpeed >= 0.f ? fSpeed : 1.f;
+}
+
+ErrorCodeID MGAnimatedObject::Update(float fDt) {
+  m_bInRenderingList = false;
+  GetAnimatedImage()->SetSpeed(GetTimeFactor());
+  return 0;
+}
+
+ErrorCodeID MGAnimatedObject::Save(HX2DFile* pFile) {
+  HX2D_CALL(HX2DRenderableObject::Save( pFile ));
+  return HX2DWriteSaveLine(pFile, HX2DSaveLine("currentanimation", static_cast<int64_t>(m_eCurrentAnim)));
+}
+
+ErrorCodeID MGAnimatedObject::AddAnim(const str& sAnimName, Animation::AnimationID eAnim, float fSpecDelay,
+                                      str sScriptName, bool bAnimIsAlreadyLoadedAsDefaultAnim) {
+  const std::list<str> lAnimNames{sAnimName};
+  if (AddAnim(lAnimNames, eAnim, fSpecDelay, sScriptName, bAnimIsAlreadyLoadedAsDefaultAnim) != 0) {
+    LogErrorStack("AddAnim( lAnimNames, eAnim, fSpecDelay, sScriptName, bAnimIsAlreadyLoadedAsDefaultAnim )", __LINE__,
+                  __FILE__);
+    return 1;
+  }
+  return 0;
+}
+
+ErrorCodeID MGAnimatedObject::AddAnim(const std::list<str>& lAnimNames, Animation::AnimationID eAnim, float fSpecDelay,
+                                      str sScriptName, bool bAnimIsAlreadyLoadedAsDefaultAnim) {
+  HX2D_CHECK(TestExtension( lAnimNames ), ERROR_INIT_FAILED);
+  auto itSearchMap = m_mAnimMap.find(eAnim);
+  HX2D_CHECK(itSearchMap == m_mAnimMap.end(), ERROR_KEY_PRESENT);
+
+  // A file that cannot be counted is reported there and stops the game; the animation is still registered.
+  const unsigned int uiNbFrames = CountFrames(lAnimNames);
+  const bool bInverted = (eAnim & DEPOSIT) != 0;
+  float fDelay = NORMAL_DELAY;
+  str sScript;
+  if (sScriptName.empty()) {
+    fDelay = InGroup(eAnim, SLOW_MASK) ? SLOW_DELAY : NORMAL_DELAY;
+    sScript = InGroup(eAnim, PLAYED_ONCE_MASK) ? (bInverted ? kInvertedSingleScript : kSingleScript) : kLoopScript;
+  } else {
+    sScript = sScriptName;
+    fDelay = GetAnimatedImage()->GetScriptDelay(sScriptName);
+  }
+  if (fSpecDelay != -1.f) fDelay = fSpecDelay;
+  // A delay that is not a number would reach the script's waits; the default stands in for it.
+  if (!std::isfinite(fDelay)) fDelay = NORMAL_DELAY;
+
+  AnimData& data = m_mAnimMap[eAnim];
+  data.m_sAnimationNames = lAnimNames;
+  data.m_bInverted = bInverted;
+  data.ResetCurrentFile();
+  data.m_sScriptName = sScript;
+  data.m_uiNbFrames = uiNbFrames;
+  data.m_fDelay = fDelay;
+  data.m_bAnimIsAlreadyLoadedAsDefaultAnim = bAnimIsAlreadyLoadedAsDefaultAnim;
+  RegisterSharedAssets(data, eAnim);
+  return 0;
+}
+
+ErrorCodeID MGAnimatedObject::SetAnim(Animation::AnimationID eNewAnimID, bool bResetAnim) {
+  auto itSearchAnim = m_mAnimMap.find(eNewAnimID);
+  HX2D_CHECK(itSearchAnim != m_mAnimMap.end(), ERROR_KEY_MISSING);
+  AnimData& data = itSearchAnim->second;
+
+  // A switch that fails leaves everything as it was, the file cursor included.
+  const AnimData::Cursor itBefore = data.m_itCurrentFile;
+  if (bResetAnim) data.ResetCurrentFile();
+  const str sFile = data.GetCurrentFile();
+  std::shared_ptr<TAnimatedTexture> at = InGroup(eNewAnimID, SHARED_MASK) ? m_AnimAssetMap.GetAnimatedTexture(sFile)
+                                                                           : TAnimatedTexture::Get(sFile, "", "");
+  if (at == NULL) {
+    data.m_itCurrentFile = itBefore;
+    HX2DReport(ERROR_NULL_POINTER, "at != NULL", __LINE__, __FILE__);
+    return 1;
+  }
+
+  HX2DAnimatedImage* pImage = GetAnimatedImage();
+  pImage->m_fDelay = data.m_fDelay;
+  pImage->GetAnimatedSprite()->Stop();
+  // A script that does not run is reported there; the texture shows all the same.
+  pImage->SetTextureWithScript(at, data.m_sScriptName);
+  pImage->SetNbFrames(data.m_uiNbFrames);
+  pImage->Play();
+  pImage->SetSpeed(GetTimeFactor());
+
+  // The frames face left, their origin at the feet in the middle: a right-facing animation is the same frames
+  // turned over around the feet.
+  const bool bRight = InGroup(eNewAnimID, MIRRORED_MASK);
+  if (bRight != pImage->m_bMirrored) {
+    pImage->GetSprite()->GetMatrix().Scale(-1.f, 1.f);
+    pImage->m_bMirrored = bRight;
+  }
+  m_eCurrentAnim = eNewAnimID;
+  return 0;
+}
+
+ErrorCodeID MGAnimatedObject::ChooseIdleAnim() {
+  const float fDraw = g_pRandom ? g_pRandom->RandFloat() : 1.f;
+  if (fDraw < 0.125f) {
+    HX2D_CALL(SetAnim( MGAnimatedObject::WAIT_ANIM ));
+  } else {
+    HX2D_CALL(SetAnim( MGAnimatedObject::WAIT_FACE ));
+  }
+  return 0;
+}
+
+ErrorCodeID MGAnimatedObject::UpdateAnim() {
+  HX2DAnimatedImage* pImage = GetAnimatedImage();
+  const bool bStill = m_vDirection.x == 0.f && m_vDirection.y == 0.f;
+  // A one-shot animation always plays to its end.
+  if (bStill && InGroup(m_eCurrentAnim, PLAYED_ONCE_MASK) && !pImage->IsOnLastFrame()) return 0;
+
+  if (m_vDirection.Length() != 0.f) {
+    const WalkChoice* pWalk = ChooseWalk(m_vDirection);
+    if (pWalk && WithoutColor(m_eCurrentAnim) != pWalk->eAnim &&
+        HX2DReport(SetAnim(pWalk->eAnim, true), pWalk->sCall, __LINE__, __FILE__) != 0) {
+      return 1;
+    }
+    return 0;
+  }
+
+  auto itSearchAnim = m_mAnimMap.find(m_eCurrentAnim);
+  HX2D_CHECK(itSearchAnim != m_mAnimMap.end(), ERROR_KEY_MISSING);
+  const bool bLastFrame = pImage->IsOnLastFrame();
+  const bool bLastFile = itSearchAnim->second.IsLastFile();
+  if (bLastFrame && bLastFile) return ChooseIdleAnim();
+  if (IsIdleAnim(m_eCurrentAnim)) {
+    // A wait of several files goes on to the next one at the end of each.
+    if (bLastFrame) {
+      itSearchAnim->second.NextFile();
+      HX2D_CALL(SetAnim( m_eCurrentAnim, false ));
+    }
+    return 0;
+  }
+  // Anything else that stopped (a walk at its end): back to waiting.
+  return ChooseIdleAnim();
+}
+
+unsigned int MGAnimatedObject::CountFrames(const std::list<str>& lAnimNames) {
+  unsigned int uiNbFrames = 0;
+  if (HX2DCountAnimationFrames(lAnimNames, uiNbFrames) != 0) {
+    // Reported there. Data that names a file without frames cannot play: the game stops its work.
+    MGHost::Get()->SetGameWindowError();
+    return 0;
+  }
+  return uiNbFrames;
+}
+
+void MGAnimatedObject::RegisterSharedAssets(const AnimData& data, Animation::AnimationID eAnim) {
+  if (!InGroup(eAnim, SHARED_MASK)) return;
+  for (const str& sName : data.m_sAnimationNames) m_AnimAssetMap.AddAsset(sName, nullptr, false);
+}
+
+bool MGAnimatedObject::TestExtension(const std::list<str>& lAnimNames) {
+  for (const str& sName : lAnimNames) {
+    if (!EndsWith(sName, ".xml")) return false;
+  }
+  return true;
+}

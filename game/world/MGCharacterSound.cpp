@@ -1,0 +1,128 @@
+// The villager's voice and music: files of its kind's folder, named by the script's sound globals, played and
+// stopped through the game's records of this villager.
+#include <memory>
+
+#include "engine/core/HX2DError.h"
+#include "game/core/MGGame.h"
+#include "game/world/MGCharacter.h"
+#include "sdk/script/TLuaTable.h"
+#include "sdk/script/TScript.h"
+#include "sdk/sound/TSound.h"
+#include "sdk/ui/TWindowManager.h"
+
+namespace {
+
+TScript* GameScript() {
+  TWindowManager* pManager = TWindowManager::GetInstance();
+  return pManager ? pManager->GetScript() : nullptr;
+}
+
+// The files of one global table, each under the kind's folder, in table order. A missing table is error 4, an
+// empty one error 19.
+ErrorCodeID LoadSoundList(const char* sTable, const str& sFolder, std::vector<str>& vOut, const char* sPresent,
+                          const char* sFilled) {
+  TScript* pScript = GameScript();
+  std::unique_ptr<TLuaTable> pTable(pScript ? pScript->GetGlobalTable(sTable) : nullptr);
+  if (!pTable) return HX2DReport(ERROR_MISSING_PARAMETER, sPresent, __LINE__, __FILE__);
+  vOut.clear();
+  TLuaObjectWrapper* pKey = nullptr;
+  while (TLuaObjectWrapper* pEntry = pTable->GetNext(&pKey)) {
+    std::unique_ptr<TLuaObjectWrapper> pValue(pEntry);
+    if (pValue->IsString()) vOut.push_back(sFolder + pValue->AsString());
+  }
+  if (vOut.empty()) return HX2DReport(ERROR_INIT_FAILED, sFilled, __LINE__, __FILE__);
+  return 0;
+}
+
+// Whether the game still holds an instance of that sound for the villager.
+bool IsHeard(MGCharacter* pCharacter, const TSoundRef& pSound) {
+  return pSound && MGGame::HasSoundInstance(pCharacter, pSound);
+}
+
+} // namespace
+
+ErrorCodeID MGCharacter::LoadSounds() {
+  const str sFolder = "sounds/characters/" + GetTypeName() + "/";
+  HX2D_CALL(LoadSoundList( "sound_dialogs", sFolder, m_vDialogSounds, "pDialogTable != NULL", "m_vDialogSounds.size() != 0" ));
+  HX2D_CALL(LoadSoundList( "sound_music", sFolder, m_vMusicSounds, "pMusicTable != NULL", "m_vMusicSounds.size() != 0" ));
+  return 0;
+}
+
+ErrorCodeID MGCharacter::PlaySound(str sSoundName, bool bLoop, int iSoundType) {
+  TScript* pScript = GameScript();
+  const str sFile = pScript ? pScript->GetGlobalString(sSoundName) : str();
+  // The game reports a sound it cannot play; the villager carries on.
+  (void)MGGame::PlaySound("sounds/characters/" + GetTypeName() + "/" + sFile, bLoop, iSoundType, GetName());
+  return 0;
+}
+
+ErrorCodeID MGCharacter::KillSound(str sSoundName, int iSoundType) {
+  TScript* pScript = GameScript();
+  const str sFile = pScript ? pScript->GetGlobalString(sSoundName) : str();
+  const str sPath = "sounds/characters/" + GetTypeName() + "/" + sFile;
+  // Nothing to stop for a sound this villager is not playing.
+  TSoundRef pSound;
+  if (MGGame::GetSoundByName(sPath, iSoundType, pSound) == 0 && IsHeard(this, pSound))
+    (void)MGGame::KillSound(sPath, iSoundType, GetName());
+  return 0;
+}
+
+void MGCharacter::StartTalking() {
+  const int iSound = MGGame::RandomIndex(static_cast<int>(m_vDialogSounds.size()));
+  if (iSound < 0) return;
+  (void)MGGame::GetSoundByName(m_vDialogSounds[iSound], SoundGroup::SFX, m_TalkSound);
+  (void)MGGame::PlaySound(m_vDialogSounds[iSound], false, SoundGroup::SFX, GetName());
+}
+
+bool MGCharacter::IsTalking() { return IsHeard(this, m_TalkSound); }
+
+ErrorCodeID MGCharacter::StopTalking() {
+  if (IsTalking()) {
+    TSoundInstanceRef pInstance;
+    HX2D_CALL(MGGame::GetSoundInstance( this, m_TalkSound, pInstance ));
+    // The record goes; the sentence under way is let finish.
+    HX2D_CALL(MGGame::KillSoundInstance( pInstance ));
+  }
+  m_TalkSound.reset();
+  return 0;
+}
+
+void MGCharacter::StartLaughing() {
+  TScript* pScript = GameScript();
+  const str sFile = pScript ? pScript->GetGlobalString("sound_laugh") : str();
+  const str sPath = "sounds/characters/" + GetTypeName() + "/" + sFile;
+  (void)MGGame::GetSoundByName(sPath, SoundGroup::SFX, m_LaughSound);
+  (void)MGGame::PlaySound(sPath, false, SoundGroup::SFX, GetName());
+}
+
+bool MGCharacter::IsLaughing() { return IsHeard(this, m_LaughSound); }
+
+ErrorCodeID MGCharacter::StopLaughing() {
+  if (IsLaughing()) {
+    TSoundInstanceRef pInstance;
+    HX2D_CALL(MGGame::GetSoundInstance( this, m_LaughSound, pInstance ));
+    HX2D_CALL(MGGame::KillSoundInstance( pInstance ));
+  }
+  m_LaughSound.reset();
+  return 0;
+}
+
+ErrorCodeID MGCharacter::StartMusic() {
+  const int iSound = MGGame::RandomIndex(static_cast<int>(m_vMusicSounds.size()));
+  HX2D_CHECK(iSound >= 0, ERROR_ELEMENT_MISSING);
+  HX2D_CALL(MGGame::GetSoundByName( m_vMusicSounds[iSound], SoundGroup::SFX, m_CurrentMusicSound ));
+  HX2D_CALL(MGGame::PlaySound( m_vMusicSounds[iSound], true, SoundGroup::SFX, GetName() ));
+  return 0;
+}
+
+ErrorCodeID MGCharacter::StopMusic() {
+  if (IsHeard(this, m_CurrentMusicSound)) {
+    TSoundInstanceRef pInstance;
+    HX2D_CALL(MGGame::GetSoundInstance( this, m_CurrentMusicSound, pInstance ));
+    // The music stops at once.
+    if (pInstance) pInstance->Kill();
+    HX2D_CALL(MGGame::KillSoundInstance( pInstance ));
+  }
+  m_CurrentMusicSound.reset();
+  return 0;
+}

@@ -1,0 +1,307 @@
+// The villager's frame: moral, hunger, emoticon, brain and first-percent timer, the walk and the animation that
+// follows what it does, and the pointer lifting and putting it down.
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/HX2DError.h"
+#include "engine/ai/HX2DAction.h"
+#include "engine/fx/HX2DFx.h"
+#include "engine/render/HX2DAnimatedImage.h"
+#include "engine/tools/HX2DTimer.h"
+#include "game/ai/MGAction.h"
+#include "game/ai/MGCharacterBrain.h"
+#include "game/ai/MGDepositObject.h"
+#include "game/ai/MGGraph.h"
+#include "game/ai/MGMove.h"
+#include "game/ai/MGPetBrain.h"
+#include "game/core/MGGame.h"
+#include "game/core/MGGameHooks.h"
+#include "game/core/MGGameTypes.h"
+#include "game/world/MGAnimal.h"
+#include "game/world/MGCharacter.h"
+#include "sdk/gfx/TSprite.h"
+#include "sdk/script/TScript.h"
+#include "sdk/ui/TWindowManager.h"
+
+namespace {
+
+// Walking, for the dust under the feet: a walk, a flight, or carrying something along.
+bool IsWalking(Animation::AnimationID eAnim) {
+  return (eAnim & (Animation::WALK | Animation::FLEE | Animation::CARRY_OBJECT)) != 0;
+}
+
+const char* const kMusicEffects[] = {"fx/musique_v1.lua", "fx/musique_v2.lua", "fx/musique_v3.lua", "fx/lueurs_v3.lua"};
+const char kDustEffect[] = "fx/poussiere.lua";
+
+// Whether the game holds an effect of that script for the owner.
+bool HasEffect(HX2DObject* pOwner, const str& sScript) {
+  const auto& mEffects = MGGame::GetFXInstances();
+  auto it = mEffects.find(pOwner);
+  if (it == mEffects.end()) return false;
+  return std::any_of(it->second.begin(), it->second.end(),
+                     [&](const std::shared_ptr<HX2DFx>& p) { return p && p->GetScriptName() == sScript; });
+}
+
+void EraseEffect(HX2DObject* pOwner, const str& sScript) {
+  if (HasEffect(pOwner, sScript)) HX2D_REPORT(MGGame::EraseFXInstance(pOwner, sScript));
+}
+
+// The facing of eight for a unit direction: sideways only beyond 0.38, up or down only beyond 0.38. 0 for a
+// direction with no clear facing (standing still).
+Animation::AnimationID EightWayFacing(const TVec2& vDirection) {
+  const float dx = vDirection.x;
+  const float dy = vDirection.y;
+  if (std::fabs(dx) <= 0.38f) {
+    if (dy > 0.f) return Animation::FACE;
+    if (dy < 0.f) return Animation::BACK;
+    return 0;
+  }
+  const Animation::AnimationID eSide = dx > 0.f ? Animation::RIGHT : Animation::LEFT;
+  if (std::fabs(dy) <= 0.38f) return eSide;
+  return (dy > 0.f ? Animation::FACE : Animation::BACK) | eSide;
+}
+
+float GlobalNumber(const str& sName) {
+  TWindowManager* pManager = TWindowManager::GetInstance();
+  TScript* pScript = pManager ? pManager->GetScript() : nullptr;
+  const double d = pScript ? pScript->GetGlobalNumber(sName) : 0.0;
+  return std::isfinite(d) ? static_cast<float>(d) : 0.f;
+}
+
+} // namespace
+
+ErrorCodeID MGCharacter::Update(float fDt) {
+  HX2D_CALL(MGAnimatedObject::Update( fDt ));
+
+  SetMoral(m_fMoral + GetPassiveMoralVariation(fDt));
+  if (m_bPicked) m_fLastSeenMoral = m_fMoral;
+  ShowRisingMood();
+
+  // The fear effect belongs to a fight with a spirit; with none, it goes.
+  if (!m_pAttackedSpiritBrain) EraseEffect(this, "fx/fx_fantome_1.lua");
+  m_fPreviousMoral = m_fMoral;
+
+  HX2D_CALL(m_pEmoticone.Update( fDt, m_vPosition ));
+
+  if (m_pTutoVisualTimer) {
+    HX2D_REPORT(m_pTutoVisualTimer->Update(fDt));
+    if (m_pTutoVisualTimer->GetTimeLeft() == 0.f) {
+      delete m_pTutoVisualTimer;
+      m_pTutoVisualTimer = nullptr;
+      MGGame* pGame = MGGame::GetInstance();
+      if (pGame && pGame->GetTutorial())
+        HX2D_REPORT(pGame->GetTutorial()->DisplayTutorialCallback(m_sTutoVisualName, ""));
+    }
+  }
+
+  // Carried by the pointer, the villager only gets hungry.
+  if (m_bDragging) {
+    LoseHunger(fDt, 1.f);
+    return 0;
+  }
+
+  HX2D_CALL(m_pBrain->Update( fDt ));
+  UpdateFirstPercentTimer(fDt);
+  HX2D_CALL(AnimateAction( fDt ));
+
+  if (m_pTakenObject) m_pTakenObject->SetPosition(m_vPosition + GetTakenObjectOffset(m_eCurrentAnim), true);
+  return 0;
+}
+
+namespace {
+
+// The working facing of four diagonals toward a target: right unless it lies to the left or straight above or
+// below, face only when it lies further down.
+Animation::AnimationID WorkFacing(const TVec2& vFrom, const TVec2& vTarget) {
+  const TVec2 d = vTarget - vFrom;
+  return (d.x > 0.f ? Animation::RIGHT : Animation::LEFT) | (d.y > 0.f ? Animation::FACE : Animation::BACK);
+}
+
+// Whether the current animation already plays that state: its id without colour and facing is the state, or
+// nothing.
+bool Plays(Animation::AnimationID eCurrent, Animation::AnimationID eState) {
+  const Animation::AnimationID eBare = eCurrent & ~(Animation::COLOR_MASK | Animation::FACING_MASK);
+  return eBare == eState || eBare == 0;
+}
+
+} // namespace
+
+ErrorCodeID MGCharacter::AnimateAction(float fDt) {
+  MGAction* pAction = m_pBrain->GetCurrentIntention();
+  const MGGame* pGame = MGGame::GetInstance();
+  if (!pAction) {
+    // Nothing to do: the villager idles, and gets hungry at the idle rate.
+    LoseHunger(fDt, 1.f);
+    HX2D_CALL(UpdateAnim());
+    return 0;
+  }
+  const ActionType eType = pAction->GetType();
+  // Eating feeds instead; any other work makes hungrier.
+  if (eType != ActionType::EAT) LoseHunger(fDt, pGame ? pGame->GetHungerDecreaseWorkingFactor() : 1.f);
+
+  switch (eType) {
+    case ActionType::MOVE:
+    case ActionType::FLEE:
+      MGMove::StepOwner(this, pAction, fDt);
+      HX2D_CALL(UpdateAnim());
+      break;
+    case ActionType::EAT:
+      if (m_eCurrentAnim != Animation::EAT) HX2D_CALL(SetAnim( Animation::EAT, true ));
+      break;
+    case ActionType::DEPOSIT_OBJECT: {
+      auto* pDeposit = dynamic_cast<MGDepositObject*>(pAction);
+      HX2D_CHECK(pDeposit != NULL, ERROR_WRONG_TYPE);
+      if (!Plays(m_eCurrentAnim, Animation::DEPOSIT))
+        HX2D_CALL(SetAnim( Animation::DEPOSIT | WorkFacing( m_vPosition, pDeposit->GetDepositPosition() ), true ));
+      break;
+    }
+    // The work on a source (gathering, fixing, inspecting, music, sowing, cleaning, sweeping) faces the source,
+    // the deposit its stock, the dance and the talk their own; they take their animations with the sources and
+    // those actions. The others (impossible action, follow, anim, attack, fight) animate themselves.
+    default:
+      break;
+  }
+  return 0;
+}
+
+void MGCharacter::UpdateFirstPercentTimer(float fDt) {
+  MGAction* pAction = m_pBrain->GetCurrentIntention();
+  const int eTrained = pAction ? pAction->GetXpImproved() : Competence::NONE;
+  if (eTrained == Competence::NONE) {
+    if (m_pFirstPercentTimer) m_pFirstPercentTimer->SetPaused(true);
+    return;
+  }
+  if (eTrained != m_eCurrentImprovement || !m_pFirstPercentTimer) {
+    if (m_pFirstPercentTimer) SetFirstPercentDelay(m_eCurrentImprovement, m_pFirstPercentTimer->GetTimeLeft());
+    m_eCurrentImprovement = eTrained;
+    RestartFirstPercentTimer(GetFirstPercentDelay(eTrained));
+  }
+  m_pFirstPercentTimer->SetPaused(false);
+  HX2D_REPORT(m_pFirstPercentTimer->Update(fDt));
+  if (m_pFirstPercentTimer->HasEnded()) SetFirstPercentDelay(m_eCurrentImprovement, 0.f);
+}
+
+bool MGCharacter::IsFleeing() const {
+  if (!m_pBrain) return false;
+  const auto& lIntentions = m_pBrain->GetIntentions();
+  return MGBrain::CountActionsOfType(lIntentions.begin(), lIntentions.end(), static_cast<int>(ActionType::FLEE)) > 0;
+}
+
+ErrorCodeID MGCharacter::UpdateAnim() {
+  Animation::AnimationID eState = 0;
+  if (IsFleeing()) {
+    eState = Animation::FLEE;
+  } else if (m_pTakenObject && !(m_vDirection.x == 0.f && m_vDirection.y == 0.f)) {
+    eState = Animation::CARRY_OBJECT;
+  } else {
+    HX2D_CALL(MGAnimatedObject::UpdateAnim());
+    return 0;
+  }
+  const Animation::AnimationID eFacing = EightWayFacing(m_vDirection);
+  if (eFacing == 0) return 0;
+  const Animation::AnimationID eNew = eState | eFacing;
+  if (eNew != (m_eCurrentAnim & ~Animation::COLOR_MASK)) HX2D_CALL(SetAnim( eNew, true ));
+  return 0;
+}
+
+ErrorCodeID MGCharacter::SetAnim(Animation::AnimationID eNewAnimID, bool bResetAnim) {
+  if ((eNewAnimID & (Animation::WAIT | Animation::WAIT_HAPPY | Animation::WAIT_SAD)) != 0) {
+    const MGGame* pGame = MGGame::GetInstance();
+    if (pGame && m_fMoral > pGame->GetMinimumMoralAsVeryHappy()) eNewAnimID = Animation::WAIT_HAPPY;
+    else if (pGame && m_fMoral < pGame->GetMinimumMoralAsHappy()) eNewAnimID = Animation::WAIT_SAD;
+  }
+
+  if (IsWalking(m_eCurrentAnim) && !IsWalking(eNewAnimID)) {
+    EraseEffect(this, kDustEffect);
+  } else if ((m_eCurrentAnim & Animation::MUSIC_SOCIAL) != 0) {
+    for (const char* sEffect : kMusicEffects) EraseEffect(this, sEffect);
+  }
+  // An effect that cannot start is reported; the villager changes its animation all the same.
+  if (!IsWalking(m_eCurrentAnim) && IsWalking(eNewAnimID)) {
+    if (!HasEffect(this, kDustEffect)) HX2D_REPORT(MGGame::AddFXInstance(this, Layer::CHARACTERS, kDustEffect, 0, 0));
+  } else if ((eNewAnimID & Animation::MUSIC_SOCIAL) != 0) {
+    for (const char* sEffect : kMusicEffects)
+      if (!HasEffect(this, sEffect)) HX2D_REPORT(MGGame::AddFXInstance(this, Layer::AIR, sEffect, 0, 0));
+  }
+
+  eNewAnimID |= static_cast<Animation::AnimationID>(m_iColor) & Animation::COLOR_MASK;
+  if (m_mAnimMap.find(eNewAnimID) == m_mAnimMap.end()) eNewAnimID &= ~Animation::COLOR_MASK;
+  HX2D_CALL(MGAnimatedObject::SetAnim( eNewAnimID, bResetAnim ));
+  return 0;
+}
+
+float MGCharacter::GetSpeed() {
+  const float f = GlobalNumber(lw::Format("exploration_influence_on_speed_level_%i",
+                                          GetCompetenceLevel(Competence::EXPLORATION)));
+  const MGGame* pGame = MGGame::GetInstance();
+  const float p = pGame ? pGame->GetPassiveCharacterSpeed() * pGame->GetPassiveCharacterSpeedEvent() *
+                              pGame->GetPassiveSpeedCollec()
+                        : 1.f;
+  if (IsFleeing()) return m_fFleeSpeed * f * p;
+  const float c = m_pTakenObject ? 0.66f : 1.f;
+  return m_fMoveSpeed * f * c * p;
+}
+
+// ---- The pointer ---------------------------------------------------------------------------------------------
+
+void MGCharacter::OnStartDrag(const TVec2&) {
+  if (m_pFirstPercentTimer) {
+    SetFirstPercentDelay(m_eCurrentImprovement, m_pFirstPercentTimer->GetTimeLeft());
+    m_eCurrentImprovement = Competence::NONE;
+    delete m_pFirstPercentTimer;
+    m_pFirstPercentTimer = nullptr;
+  }
+  if (m_pImageInterface && m_pImageInterface->GetSprite())
+    m_pImageInterface->GetSprite()->SetLayer(Layer::SELECTED_OBJECT);
+  HX2D_REPORT(m_pBrain->ResetIntentions(true));
+  if (SetAnim(Animation::ON_DRAG, true) != 0) {
+    HX2DReport(1, "SetAnim( MGAnimatedObject::ON_DRAG )", __LINE__, __FILE__);
+    return;
+  }
+  HX2D_REPORT(m_pAnimal->SetAnim(Animation::WAIT | Animation::FACE, true));
+  HX2D_REPORT(m_pAnimal->GetBrain()->ResetIntentions(true));
+  HX2D_REPORT(PlaySound("sound_drag", false, SoundGroup::SFX));
+  m_pTakenObject = nullptr;
+  m_pEmoticone.Stop();
+}
+
+void MGCharacter::OnDrag(const TVec2& vPos) {
+  if (m_eCurrentAnim == Animation::ON_DRAG && GetAnimatedImage() && GetAnimatedImage()->IsOnLastFrame())
+    HX2D_REPORT(SetAnim(Animation::DRAGGED, true));
+  m_vDirection = TVec2();
+  if (m_bPicked) SetPosition(vPos, false);
+}
+
+void MGCharacter::OnDrop(const TVec2& vPos) {
+  if (!m_bPicked) {
+    m_pAnimal->Show();
+    return;
+  }
+  SetPosition(vPos, false);
+  m_pAnimal->Show();
+  if (m_pImageInterface && m_pImageInterface->GetSprite()) m_pImageInterface->GetSprite()->SetLayer(Layer::CHARACTERS);
+  if (SetAnim(Animation::ON_DROP, true) != 0) {
+    HX2DReport(1, "SetAnim( MGAnimatedObject::ON_DROP )", __LINE__, __FILE__);
+    return;
+  }
+  TWindowManager* pManager = TWindowManager::GetInstance();
+  TScript* pScript = pManager ? pManager->GetScript() : nullptr;
+  const str sDrop = pScript ? pScript->GetGlobalString("sound_drop") : str();
+  HX2D_REPORT(MGGame::PlaySound("sounds/characters/" + GetTypeName() + "/" + sDrop, false, SoundGroup::SFX, ""));
+}
+
+ErrorCodeID MGCharacter::OnDropInteraction(HX2DRenderableObject*) {
+  // What a villager dropped here does (see the declaration) comes with the parts it reaches.
+  return 0;
+}
+
+bool MGCharacter::GetDropPosition(TVec2& vOut, HX2DRenderableObject* pObject) {
+  // The spirit a villager fights draws the dropped one toward it once the spirits exist.
+  const TVec2 vReference = pObject ? pObject->GetPosition() : m_vPosition;
+  TVec2 vDirection = vReference - m_vPosition;
+  vDirection.Normalize();
+  // Two on the same point have no direction between them: the dropped one still stands its 40 units off.
+  if (vDirection.x == 0.f && vDirection.y == 0.f) vDirection = TVec2(1.f, 0.f);
+  vOut = m_vPosition + vDirection * 40.f;
+  return true;
+}

@@ -1,0 +1,272 @@
+#include "game/world/MGEmoticone.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "engine/core/HX2DError.h"
+#include "engine/lua/HX2DLuaBind.h"
+#include "engine/render/HX2DAnimatedImage.h"
+#include "engine/render/HX2DImage.h"
+#include "engine/tools/HX2DTimer.h"
+#include "game/core/MGBackground.h"
+#include "game/core/MGGameTypes.h"
+#include "sdk/gfx/TAnimatedTexture.h"
+#include "sdk/gfx/TTextGraphic.h"
+#include "sdk/script/TLuaTable.h"
+#include "sdk/script/TScript.h"
+#include "sdk/ui/TWindowManager.h"
+
+TAssetMap MGEmoticone::m_EmoticoneTextureMap;
+
+namespace {
+
+// The text box scrolls by whole bytes of the message, each taken as 7 pixels wide.
+constexpr float kPixelsPerByte = 7.f;
+// The lead byte of the two-byte accented letters of French (é, è, à, ç...).
+constexpr unsigned char kAccentLead = 0xC3;
+
+// The timer is the emoticon's own: it is never registered, so its id is never looked up.
+constexpr ObjectID kOwnedTimerID = 0;
+
+bool IsContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+// The picture's "_msg" icon: everything from the first full stop of the file name on becomes "_msg.png" (a full
+// stop in a folder name is left alone).
+str MessageIconName(const str& sImageFileName) {
+  const size_t uNameStart = sImageFileName.find_last_of('/');
+  const size_t uDot = sImageFileName.find('.', uNameStart == str::npos ? 0 : uNameStart + 1);
+  return sImageFileName.substr(0, uDot) + "_msg.png";
+}
+
+TScript* GameScript() {
+  TWindowManager* pManager = TWindowManager::GetInstance();
+  return pManager ? pManager->GetScript() : nullptr;
+}
+
+float GlobalFloat(TScript* pScript, const char* sName) { return LuaNumberToFloat(pScript->GetGlobalNumber(sName, 0)); }
+
+} // namespace
+
+MGEmoticone::MGEmoticone() = default;
+
+MGEmoticone::~MGEmoticone() {
+  delete m_pImage;
+  delete m_pDisplayTimer;
+}
+
+ErrorCodeID MGEmoticone::Create(const TVec2& vOffset) {
+  TScript* pScript = GameScript();
+  HX2D_CHECK(pScript != NULL, ERROR_NULL_POINTER);
+
+  m_fDisplayTime = GlobalFloat(pScript, "emoticon_display_time");
+  HX2D_CHECK(m_fDisplayTime != 0.f, ERROR_INIT_FAILED);
+  // A time below 0 would never run out: the emoticon would stay for ever.
+  HX2D_CHECK(m_fDisplayTime > 0.f, ERROR_INIT_FAILED);
+  m_fTimeBeforeMessage = GlobalFloat(pScript, "emoticon_time_before_message");
+  HX2D_CHECK(m_fTimeBeforeMessage != 0.f, ERROR_INIT_FAILED);
+  HX2D_CHECK(m_fTimeBeforeMessage > 0.f, ERROR_INIT_FAILED);
+  m_fMessageIconeOffsetX = GlobalFloat(pScript, "emoticon_image_offset_x");
+  HX2D_CHECK(m_fMessageIconeOffsetX != 0.f, ERROR_INIT_FAILED);
+  m_fTextScrollingSpeed = GlobalFloat(pScript, "emoticon_text_scrolling_speed");
+  m_vOffset = vOffset;
+
+  const int width = lw::ClampToInt(pScript->GetGlobalNumber("emoticon_text_width", 0));
+  HX2D_CHECK(width != 0, ERROR_INIT_FAILED);
+  const int height = lw::ClampToInt(pScript->GetGlobalNumber("emoticon_text_height", 0));
+  HX2D_CHECK(height != 0, ERROR_INIT_FAILED);
+  const str sFont = pScript->GetGlobalString("emoticon_text_font", "");
+  HX2D_CHECK(sFont != "", ERROR_INIT_FAILED);
+  const int textSize = lw::ClampToInt(pScript->GetGlobalNumber("emoticon_text_size", 0));
+  HX2D_CHECK(textSize != 0, ERROR_INIT_FAILED);
+
+  std::unique_ptr<TLuaTable> colorTable(pScript->GetGlobalTable("emoticon_text_color"));
+  HX2D_CHECK(colorTable != NULL, ERROR_INIT_FAILED);
+  const TColor color(LuaNumberToFloat(colorTable->GetNumber(1, 0)), LuaNumberToFloat(colorTable->GetNumber(2, 0)),
+                     LuaNumberToFloat(colorTable->GetNumber(3, 0)), LuaNumberToFloat(colorTable->GetNumber(4, 0)));
+  const float x = GlobalFloat(pScript, "emoticon_text_offset_x");
+  const float y = GlobalFloat(pScript, "emoticon_text_offset_y");
+
+  m_pTextSprite = TTextSprite::Create(width, height, TTextGraphic::kLeft | TTextGraphic::kMiddle, sFont, textSize,
+                                      color, 1);
+  m_pTextSprite->SetPosition(x, y);
+
+  HX2DTimerDesc EmoticoneTimerDesc;
+  EmoticoneTimerDesc.m_sName = "Timer_Emoticone_Display";
+  EmoticoneTimerDesc.m_ObjectID = kOwnedTimerID;
+  EmoticoneTimerDesc.m_bPaused = true;
+  EmoticoneTimerDesc.m_fLength = m_fDisplayTime;
+  EmoticoneTimerDesc.m_fTimeLeft = m_fDisplayTime;
+  delete m_pDisplayTimer;
+  m_pDisplayTimer = new HX2DTimer();
+  HX2D_CALL(m_pDisplayTimer->Create( &EmoticoneTimerDesc ));
+  return 0;
+}
+
+ErrorCodeID MGEmoticone::ChangeImage(const EmoticonInfo& emoticon) {
+  m_CurrentEmoticon = emoticon;
+  std::unique_ptr<HX2DImageInterface> pNewImage;
+  std::shared_ptr<TAnimatedTexture> pAnimatedTextureRef =
+      m_EmoticoneTextureMap.GetAnimatedTexture(emoticon.m_sImageFileName);
+  if (pAnimatedTextureRef) {
+    std::unique_ptr<HX2DAnimatedImage> pImageTemp(new HX2DAnimatedImage());
+    if (emoticon.m_sScriptName.empty()) {
+      HX2D_CALL(pImageTemp->SetTexture( pAnimatedTextureRef ));
+    } else {
+      HX2D_CALL(pImageTemp->SetTextureWithScript( pAnimatedTextureRef, emoticon.m_sScriptName ));
+      // The script plays at the pace it sets itself: Play hands the image's own delay to it, and a delay of 0
+      // would run through every frame at once.
+      pImageTemp->m_fDelay = pImageTemp->GetScriptDelay(emoticon.m_sScriptName);
+    }
+    pImageTemp->Play();
+    pNewImage = std::move(pImageTemp);
+  } else {
+    HX2D_CHECK(emoticon.m_eAnimated == EmoticonInfo::STATIC, ERROR_WRONG_VALUE);
+    std::unique_ptr<HX2DImage> pImageTemp(new HX2DImage());
+    HX2D_CALL(pImageTemp->SetTexture( m_EmoticoneTextureMap.GetTexture( emoticon.m_sImageFileName ) ));
+    pNewImage = std::move(pImageTemp);
+  }
+  delete m_pImage;
+  m_pImage = pNewImage.release();
+  return 0;
+}
+
+void MGEmoticone::ShowAt(const TVec2& vPosition) {
+  if (!m_pImage) return;
+  m_pImage->SetPosition(vPosition + m_vOffset);
+  m_pImage->SetVisible(true);
+  m_pImage->GetSprite()->SetLayer(Layer::AIR);
+}
+
+void MGEmoticone::SetMessage(bool bStart, str sMessage) {
+  m_sMessage = sMessage;
+  // A new message starts from its beginning, and the picture stands over the head until its icon comes: what the
+  // last message left must not shift or scroll the next.
+  m_fTextPosition = 0.f;
+  m_bMessageShown = false;
+  if (!m_pDisplayTimer) return;
+  if (bStart) {
+    m_pDisplayTimer->Restart(m_sMessage.empty() ? m_fDisplayTime : m_fTimeBeforeMessage, "");
+  } else {
+    ResetDisplayTimer();
+  }
+}
+
+void MGEmoticone::ResetDisplayTimer() {
+  if (!m_pDisplayTimer) return;
+  m_pDisplayTimer->Restart(m_pDisplayTimer->GetLength(), "");
+  m_pDisplayTimer->SetPaused(true);
+}
+
+void MGEmoticone::AttachToScene() {
+  MGBackground* pBackground = MGBackground::GetInstance();
+  if (!m_pImage || !pBackground || !pBackground->GetRootSprite()) return;
+  pBackground->GetRootSprite()->AddChild(m_pImage->GetSprite());
+}
+
+void MGEmoticone::DetachFromScene() {
+  MGBackground* pBackground = MGBackground::GetInstance();
+  if (!m_pImage || !pBackground || !pBackground->GetRootSprite()) return;
+  pBackground->GetRootSprite()->RemoveChild(m_pImage->GetSprite());
+}
+
+void MGEmoticone::Stop() {
+  if (m_pImage) {
+    m_pImage->SetVisible(false);
+    DetachFromScene();
+    if (m_pTextSprite) m_pImage->GetSprite()->RemoveChild(m_pTextSprite);
+  }
+  ResetDisplayTimer();
+  m_sMessage.clear();
+  m_fTextPosition = 0.f;
+  m_CurrentEmoticon = EmoticonInfo();
+  m_bMessageShown = false;
+}
+
+ErrorCodeID MGEmoticone::Update(const float& fDt, TVec2 vOwnerPosition) {
+  if (!m_pImage || !m_pImage->IsVisible() || !m_pDisplayTimer) return 0;
+  // A frame time that is not a number or runs backward must not reach the timer or the scroll.
+  const float fStep = std::isfinite(fDt) && fDt > 0.f ? fDt : 0.f;
+  HX2D_CALL(m_pDisplayTimer->Update( fStep ));
+  if (m_pDisplayTimer->GetTimeLeft() == 0.f) {
+    if (m_pDisplayTimer->IsPaused()) {
+      m_fTextPosition += m_fTextScrollingSpeed * fStep * 0.0015f;
+      ShowVisibleMessagePart();
+    } else if (!m_sMessage.empty()) {
+      // An animated emoticon has no icon: it keeps its picture (the failure is reported) and the message waits.
+      HX2D_REPORT(ShowMessageIcon());
+      ShowVisibleMessagePart();
+      ShowAt(vOwnerPosition);
+      m_pDisplayTimer->SetPaused(true);
+      m_bMessageShown = true;
+    } else {
+      Stop();
+    }
+  }
+  if (m_bMessageShown) vOwnerPosition.x += m_fMessageIconeOffsetX;
+  if (m_pImage) m_pImage->SetPosition(vOwnerPosition + m_vOffset);
+  return 0;
+}
+
+ErrorCodeID MGEmoticone::Show(const EmoticonInfo& emoticon, const TVec2& vPosition, bool bTimed, str sMessage) {
+  if (emoticon == m_CurrentEmoticon) return 0;
+  DetachFromScene();
+  HX2D_CALL(ChangeImage( emoticon ));
+  ShowAt(vPosition);
+  SetMessage(bTimed, sMessage);
+  AttachToScene();
+  return 0;
+}
+
+ErrorCodeID MGEmoticone::ShowMessageIcon() {
+  HX2D_CHECK(m_CurrentEmoticon.m_eAnimated == EmoticonInfo::STATIC, ERROR_WRONG_VALUE);
+  const str sMessageEmoticone = MessageIconName(m_CurrentEmoticon.m_sImageFileName);
+  std::unique_ptr<HX2DImage> pImageTemp(new HX2DImage());
+  HX2D_CALL(pImageTemp->SetTexture( m_EmoticoneTextureMap.GetTexture( sMessageEmoticone ) ));
+  // The icon takes the picture's place in the scene.
+  TSprite* pParent = m_pImage ? m_pImage->GetSprite()->GetParent() : nullptr;
+  delete m_pImage;
+  m_pImage = pImageTemp.release();
+  if (pParent) pParent->AddChild(m_pImage->GetSprite());
+  if (m_pTextSprite) m_pImage->GetSprite()->AddChild(m_pTextSprite);
+  return 0;
+}
+
+// The window of the message shown this frame: count bytes from the byte the scroll position has reached. The
+// window never reads past the message, never starts or ends inside a letter of several bytes, and a window that
+// would start at or past the end is empty, so the scroll starts again from the beginning.
+void MGEmoticone::ShowVisibleMessagePart() {
+  if (!m_pTextSprite) return;
+  const size_t uSize = m_sMessage.size();
+  const int iWidth = m_pTextSprite->GetTextWidth();
+  const size_t uCount = iWidth > 0 ? static_cast<size_t>(iWidth / static_cast<int>(kPixelsPerByte)) : 0;
+  // The byte the position stands on; uSize (past the end) for a position before the start or not a number.
+  auto StartAt = [uSize](float fPosition) {
+    const double dStart = std::trunc(static_cast<double>(fPosition) / kPixelsPerByte);
+    return dStart >= 0.0 && dStart < static_cast<double>(uSize) ? static_cast<size_t>(dStart) : uSize;
+  };
+
+  str sWindow;
+  size_t uStart = StartAt(m_fTextPosition);
+  if (uStart < uSize && uCount > 0) {
+    // A window opening on an accented letter skips the whole letter and moves the scroll on with it.
+    const size_t uFirst = std::min(uCount, uSize - uStart);
+    if (uFirst >= 2 && static_cast<unsigned char>(m_sMessage[uStart]) == kAccentLead && m_sMessage[uStart + 1] != ' ') {
+      uStart += 2;
+      m_fTextPosition += 13.f;
+    }
+    while (uStart < uSize && IsContinuationByte(m_sMessage[uStart])) ++uStart;
+    if (uStart < uSize) {
+      size_t uEnd = uStart + std::min(uCount, uSize - uStart);
+      // A window closing on the lead byte of an accented letter takes the letter whole.
+      if (static_cast<unsigned char>(m_sMessage[uEnd - 1]) == kAccentLead) {
+        if (uEnd < uSize) ++uEnd;
+        m_fTextPosition += 1.f;
+      }
+      while (uEnd < uSize && IsContinuationByte(m_sMessage[uEnd])) ++uEnd;
+      sWindow = m_sMessage.substr(uStart, uEnd - uStart);
+    }
+  }
+  if (sWindow.empty()) m_fTextPosition = 0.f;
+  m_pTextSprite->SetText(sWindow);
+}

@@ -1,0 +1,62 @@
+#ifndef SDK_SCRIPT_TSCRIPTPOOL_H
+#define SDK_SCRIPT_TSCRIPTPOOL_H
+
+#include <map>
+#include <memory>
+
+#include "sdk/core/Types.h"
+#include "sdk/script/TScript.h"
+
+// Many small scripts in one Lua state: each TScript the pool makes runs on a thread of its own whose globals are a
+// table of its own, so that no script sees or changes another's globals, and a script costs a thread and a table
+// instead of a whole state with its libraries. The animation scripts of the sprites run here (a village plays
+// over a thousand at once).
+//
+// What each script gets is what a state of its own would give it (docs/script-sandbox.md):
+// - the sandboxed libraries: a name the script has not set is read from the state's own globals and kept in the
+//   script's, a library table as a copy, so that changing math or string changes the script's copy only (the
+//   strings' methods cannot be changed at all); _G is the script's globals table, which looks like a plain table
+//   to the script (it may give it a metatable of its own: every library name is then put there at once);
+// - the memory cap, counted for that script alone (every block is charged to the script that made it);
+// - the instruction budget, per call the program makes into it, as for any call;
+// - an error stops that script's call only.
+// Script files run through TScript::RunScript are compiled once per pool and text: every script running
+// "anim/anim_loop.lua" shares its code.
+class TScriptPool : public std::enable_shared_from_this<TScriptPool> {
+ public:
+  // A pool whose state could not be made answers scripts that run nothing (their state is null).
+  static std::shared_ptr<TScriptPool> Create();
+  ~TScriptPool();
+  TScriptPool(const TScriptPool&) = delete;
+  TScriptPool& operator=(const TScriptPool&) = delete;
+
+  // A new script with empty globals. It keeps the pool alive while it lives.
+  std::unique_ptr<TScript> NewScript();
+
+  // The pool's own thread (the scripts' threads are its coroutines).
+  lua_State* GetState() const { return m_pState; }
+  // Every byte the state holds: the scripts', the shared code's and the libraries'.
+  size_t GetMemoryUsed() const;
+  int GetScriptCount() const { return m_iScripts; }
+
+ private:
+  friend class TScript;
+  TScriptPool();
+
+  // TScript's side of a pooled script.
+  bool RunFile(lua_State* L, const str& path);
+  void Release(lua_State* L, int iThreadRef, uint32_t uAccount);
+
+  struct Chunk {
+    str m_sText;
+    int m_iRef = -2;  // LUA_NOREF
+  };
+
+  lua_State* m_pState = nullptr;
+  int m_iEnvMetatableRef = -2;
+  int m_iEmptyEnvRef = -2;
+  int m_iScripts = 0;
+  std::map<str, Chunk> m_mChunks;
+};
+
+#endif // SDK_SCRIPT_TSCRIPTPOOL_H

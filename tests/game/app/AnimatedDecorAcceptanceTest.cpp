@@ -1,0 +1,288 @@
+// The sample village's animated decor, through the real program: "New game" from the main menu loads the level
+// through the game window's stages, and the level's animated objects are there, found by their class and names,
+// playing (the east pennant facing right, its frames turned over), the mill's wheel hidden until its quest; and the
+// village drawn by SDL (offscreen) looks as its committed picture.
+//
+// To make the picture again after a deliberate change of the look: BW_UPDATE_REFERENCE=1 game_app_tests
+// --gtest_filter='AnimatedDecorAcceptanceTest.*', look at tests/data/game/village_new_game.png, and commit it.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <map>
+#include <memory>
+
+#include "engine/core/HX2DClass.h"
+#include "engine/core/HX2DObjectManager.h"
+#include "engine/render/HX2DAnimatedImage.h"
+#include "game/app/MGMain.h"
+#include "game/core/MGBackground.h"
+#include "game/core/MGDigest.h"
+#include "game/core/MGGame.h"
+#include "game/core/MGGameWindow.h"
+#include "game/core/MGSettings.h"
+#include "game/world/MGAnimatedObject.h"
+#include "sdk/backend/headless/HeadlessBackend.h"
+#include "sdk/core/TPlatform.h"
+#include "sdk/gfx/TAnimatedSprite.h"
+#include "sdk/gfx/TImageData.h"
+#include "sdk/gfx/TSprite.h"
+#include "sdk/script/TScript.h"
+#include "sdk/storage/Paths.h"
+#include "sdk/storage/TFile.h"
+#include "sdk/storage/TPrefs.h"
+#include "sdk/ui/TWindowManager.h"
+#include "tests/support/PictureDifference.h"
+
+namespace {
+
+// A backend over another whose clock moves only from frame to frame (so the animations stand at the same frame in
+// every run, whatever the machine's speed), that takes the events a test gives it, and saves the frame it is asked
+// to before presenting it.
+class SteadyBackend : public lw::IBackend {
+ public:
+  explicit SteadyBackend(std::unique_ptr<lw::IBackend> pInner) : m_pInner(std::move(pInner)) {}
+
+  const char* GetName() const override { return m_pInner->GetName(); }
+  bool Init(const lw::BackendOptions& options, str& error) override { return m_pInner->Init(options, error); }
+  void Shutdown() override { m_pInner->Shutdown(); }
+  uint32_t NowMs() override { return m_uNow; }
+  void WaitUntil(uint32_t ms) override {
+    if (ms > m_uNow) m_uNow = ms;
+  }
+  bool PollEvent(TEvent& out) override {
+    if (!m_qEvents.empty()) {
+      out = m_qEvents.front();
+      m_qEvents.pop_front();
+      return true;
+    }
+    return m_pInner->PollEvent(out);
+  }
+  void BeginFrame() override { m_pInner->BeginFrame(); }
+  void EndFrame() override {
+    if (!m_sCapturePath.empty()) {
+      m_bCaptured = m_pInner->CaptureFrame(m_sCapturePath);
+      m_sCapturePath.clear();
+    }
+    m_pInner->EndFrame();
+  }
+  lw::IRenderDevice* GetRenderDevice() override { return m_pInner->GetRenderDevice(); }
+  lw::IAudioDevice* GetAudioDevice() override { return m_pInner->GetAudioDevice(); }
+  bool SetCursorImage(const lw::TImageData* pImage, const TPoint& hotSpot) override {
+    return m_pInner->SetCursorImage(pImage, hotSpot);
+  }
+  void SetWindowTitle(const str& title) override { m_pInner->SetWindowTitle(title); }
+  str GetWindowTitle() const override { return m_pInner->GetWindowTitle(); }
+  bool IsForeground() override { return true; }
+  bool IsFullscreen() override { return m_pInner->IsFullscreen(); }
+  bool SetFullscreen(bool bFullscreen) override { return m_pInner->SetFullscreen(bFullscreen); }
+  bool SetDisplay(int width, int height, bool bFullscreen) override {
+    return m_pInner->SetDisplay(width, height, bFullscreen);
+  }
+  std::vector<lw::DisplayMode> ListDisplayModes() override { return m_pInner->ListDisplayModes(); }
+  bool GetDesktopMode(lw::DisplayMode& out) override { return m_pInner->GetDesktopMode(out); }
+
+  void Click(TPoint p) {
+    TEvent down(TEvent::kMouseDown);
+    down.point = p;
+    TEvent up(TEvent::kMouseUp);
+    up.point = p;
+    m_qEvents.push_back(down);
+    m_qEvents.push_back(up);
+  }
+  // The frame being drawn is saved to that file as it ends.
+  void CaptureThisFrame(const str& sNativePath) { m_sCapturePath = sNativePath; }
+  bool Captured() const { return m_bCaptured; }
+
+ private:
+  std::unique_ptr<lw::IBackend> m_pInner;
+  uint32_t m_uNow = 0;
+  std::deque<TEvent> m_qEvents;
+  str m_sCapturePath;
+  bool m_bCaptured = false;
+};
+
+class AnimatedDecorAcceptanceTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    TFile::DeleteFile("user:MG_Errors.log");
+    TFile::DeleteFile("user:prefs.xml");
+    TPrefs::ResetForTests();
+    MGSettings::ResetDisplayForTests();
+    MGResetDigestChecks();
+  }
+  void TearDown() override {
+    MGResetDigestChecks();
+    TPrefs::ResetForTests();
+  }
+
+  // A new game of the sample village from the main menu; onPlaying(n) runs at each frame once the game plays (n
+  // from 0) and answers true when it has seen enough. False when the backend cannot start.
+  bool PlayNewGame(std::unique_ptr<lw::IBackend> pInner, const std::function<bool(int)>& onPlaying,
+                   SteadyBackend** ppBackend = nullptr) {
+    auto pBackend = std::make_unique<SteadyBackend>(std::move(pInner));
+    SteadyBackend* pSteady = pBackend.get();
+    if (ppBackend) *ppBackend = pSteady;
+    str sError;
+    if (!pBackend->Init(lw::BackendOptions(), sError)) {
+      m_sSkipped = sError;
+      return false;
+    }
+    const TPoint kNewGame(362 + 150, 250 + 28);  // a fresh player has no save: the first button
+    TPlatform platform(std::move(pBackend), 900);
+    TWindowManager windowManager;
+    int iPlayingFrames = -1;
+    platform.AddFrameCallback([&](uint32_t) {
+      if (platform.GetFrameCount() == 5) pSteady->Click(kNewGame);
+      MGGameWindow* pWindow = MGGameWindow::GetInstance();
+      MGGame* pGame = MGGame::GetInstance();
+      if (iPlayingFrames < 0 && pWindow && pGame && pWindow->GetLoadingStep() == 0 &&
+          pGame->GetGameState() == GameState::PLAYING) {
+        iPlayingFrames = 0;
+      }
+      if (iPlayingFrames < 0) return;
+      if (onPlaying(iPlayingFrames++)) windowManager.GetScript()->DoLuaString("QuitGame()");
+    });
+    GameMain(&platform, "");
+    m_iPlayingFrames = iPlayingFrames;
+    return true;
+  }
+
+  static MGAnimatedObject* Decor(const str& sName) {
+    return dynamic_cast<MGAnimatedObject*>(HX2DObjectManager::GetObject(Class::MG_ANIMATED_OBJECT, sName));
+  }
+  static str ReadLog() {
+    str s;
+    TFile::ReadAll("user:MG_Errors.log", s);
+    return s;
+  }
+
+  // The new game's picture at its 20th frame of play against tests/data/game/<sReference>; with bOnlyStill, what
+  // moves by itself (villagers, their pets, the creatures) is left out of it.
+  void CheckPicture(const str& sReference, bool bOnlyStill);
+
+  int m_iPlayingFrames = -1;
+  str m_sSkipped;
+};
+
+} // namespace
+
+TEST_F(AnimatedDecorAcceptanceTest, ANewGameShowsTheAnimatedDecorPlaying) {
+  struct Seen {
+    bool bFound = false, bVisible = false, bInWorld = false, bMirrored = false, bPlaying = false;
+    Animation::AnimationID eAnim = 0;
+    int iFirstFrame = -1, iLaterFrame = -1;
+  };
+  std::map<str, Seen> seen;
+  bool bError = true;
+  ASSERT_TRUE(PlayNewGame(std::make_unique<lw::HeadlessBackend>(), [&](int iFrame) {
+    for (const char* sName : {"AO_pennant_west", "AO_pennant_east", "AO_mill_wheel"}) {
+      MGAnimatedObject* pObject = Decor(sName);
+      Seen& s = seen[sName];
+      if (!pObject) return true;
+      HX2DAnimatedImage* pImage = pObject->GetAnimatedImage();
+      const int iShown = pImage->GetAnimatedSprite()->GetCurrentFrame();
+      if (iFrame == 1) {
+        s.bFound = true;
+        s.bVisible = pObject->IsVisible();
+        s.bInWorld = pObject->GetQuadTreeNode() != nullptr &&
+                     pImage->GetSprite()->GetParent() == MGBackground::GetInstance()->GetRootSprite().get();
+        s.bMirrored = pImage->m_bMirrored;
+        s.bPlaying = pImage->GetAnimatedSprite()->IsPlaying();
+        s.eAnim = pObject->GetCurrentAnim();
+        s.iFirstFrame = iShown;
+      }
+      if (iFrame == 11) s.iLaterFrame = iShown;
+    }
+    bError = MGGameWindow::GetInstance()->HasError();
+    return iFrame == 11;
+  }));
+  ASSERT_GE(m_iPlayingFrames, 0) << "the game never played\n" << ReadLog();
+  EXPECT_FALSE(bError) << ReadLog();
+  EXPECT_EQ(ReadLog().find("ERROR"), str::npos) << ReadLog();
+
+  const struct {
+    const char* name;
+    bool bVisible;
+    Animation::AnimationID eAnim;
+    bool bMirrored;
+  } expected[] = {
+      {"AO_pennant_west", true, 0, false},
+      {"AO_pennant_east", true, 64, true},
+      {"AO_mill_wheel", false, 0, false},
+  };
+  for (const auto& e : expected) {
+    const Seen& s = seen[e.name];
+    SCOPED_TRACE(e.name);
+    ASSERT_TRUE(s.bFound);
+    EXPECT_EQ(s.bVisible, e.bVisible);
+    EXPECT_TRUE(s.bInWorld);
+    EXPECT_EQ(s.eAnim, e.eAnim);
+    EXPECT_EQ(s.bMirrored, e.bMirrored);
+    EXPECT_TRUE(s.bPlaying);
+    // Ten frames later the animation has moved on.
+    EXPECT_NE(s.iLaterFrame, s.iFirstFrame);
+  }
+}
+
+TEST_F(AnimatedDecorAcceptanceTest, TheVillageDrawnOnANewGameLooksAsItsReference) {
+  CheckPicture("village_new_game.png", true);
+}
+
+TEST_F(AnimatedDecorAcceptanceTest, TheVillagersOfANewGameLookAsTheirReference) {
+  // In their first second every villager plays its first cycle: the happy wait, Fernia her wave; no pet moves yet.
+  CheckPicture("village_new_game_villagers.png", false);
+}
+
+void AnimatedDecorAcceptanceTest::CheckPicture(const str& sReference, bool bOnlyStill) {
+  const str sShot = "user:" + sReference;
+  str sShotNative;
+  ASSERT_TRUE(lw::ResolvePath(sShot, sShotNative));
+  TFile::DeleteFile(sShot);
+  SteadyBackend* pBackend = nullptr;
+  const bool bStarted = PlayNewGame(lw::CreateSdlBackend(), [&](int iFrame) {
+    if (iFrame == 20) {
+      // What moves by itself (villagers, their pets, the creatures) would make every picture another: only the
+      // ground, the still decor and the animated decor are drawn.
+      for (const Class::Registration& registration : Class::kRegistrations) {
+        if (!bOnlyStill) break;
+        if (registration.id == Class::MG_ANIMATED_OBJECT) continue;
+        for (const auto& entry : HX2DObjectManager::GetIDMap(registration.id)) {
+          if (auto* pMoving = dynamic_cast<MGAnimatedObject*>(entry.second)) pMoving->SetVisible(false);
+        }
+      }
+      pBackend->CaptureThisFrame(sShotNative);
+    }
+    return iFrame == 21;
+  }, &pBackend);
+  if (!bStarted) GTEST_SKIP() << "no SDL video here: " << m_sSkipped;
+  ASSERT_GE(m_iPlayingFrames, 0) << "the game never played\n" << ReadLog();
+  str sShotBytes, sError;
+  ASSERT_TRUE(TFile::ReadAll(sShot, sShotBytes)) << "no picture was saved";
+  const std::filesystem::path reference = std::filesystem::path(BW_SOURCE_DIR) / "tests/data/game" / sReference;
+  if (std::getenv("BW_UPDATE_REFERENCE")) {
+    std::filesystem::copy_file(sShotNative, reference, std::filesystem::copy_options::overwrite_existing);
+    GTEST_SKIP() << "reference made again: look at it before committing it";
+  }
+  str sReferenceBytes;
+  {
+    std::ifstream in(reference, std::ios::binary);
+    ASSERT_TRUE(in) << reference << " is missing";
+    sReferenceBytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  lw::TImageData shot, expected;
+  ASSERT_TRUE(lw::TImageData::Decode(sShotBytes, shot, &sError)) << sError;
+  ASSERT_TRUE(lw::TImageData::Decode(sReferenceBytes, expected, &sError)) << sError;
+  ASSERT_EQ(shot.m_iWidth, expected.m_iWidth);
+  ASSERT_EQ(shot.m_iHeight, expected.m_iHeight);
+  const PictureDifference diff = MeasurePictureDifference(shot.m_vPixels.data(), shot.m_iWidth * 4,
+                                                          expected.m_vPixels.data(), expected.m_iWidth * 4,
+                                                          shot.m_iWidth, shot.m_iHeight, 48);
+  // As the main menu's picture: at most one pixel in a thousand far off, and half a step on average.
+  EXPECT_LE(diff.m_iFarPixels * 1000, static_cast<int64_t>(shot.m_iWidth) * shot.m_iHeight) << sShotNative;
+  EXPECT_LT(diff.m_fMeanPerChannel, 0.5) << sShotNative;
+}

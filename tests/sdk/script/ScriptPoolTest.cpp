@@ -1,0 +1,156 @@
+// Scripts sharing one Lua state: each has its own globals and its own memory cap, each call into it its own
+// instruction budget, and nothing one does reaches another.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "sdk/script/LuaLimits.h"
+#include "sdk/script/TScriptPool.h"
+#include "tests/sdk/script/ScriptTestSupport.h"
+
+namespace {
+
+class ScriptPoolTest : public ScriptTest {
+ protected:
+  void SetUp() override {
+    ScriptTest::SetUp();
+    m_pPool = TScriptPool::Create();
+    m_pA = m_pPool->NewScript();
+    m_pB = m_pPool->NewScript();
+    ASSERT_NE(m_pA->GetState(), nullptr);
+    ASSERT_NE(m_pB->GetState(), nullptr);
+  }
+  void TearDown() override {
+    m_pA.reset();
+    m_pB.reset();
+    m_pPool.reset();
+    ScriptTest::TearDown();
+  }
+
+  // What an expression gives in a script, as text ("nil" for nil, "error" when it raises).
+  static str Eval(TScript& script, const str& expr) {
+    if (!script.DoLuaString("local ok, v = pcall(function() return " + expr + " end) "
+                            "gAnswer = ok and tostring(v) or 'error'")) {
+      return "(did not run)";
+    }
+    return script.GetGlobalString("gAnswer", "(none)");
+  }
+
+  std::shared_ptr<TScriptPool> m_pPool;
+  std::unique_ptr<TScript> m_pA;
+  std::unique_ptr<TScript> m_pB;
+};
+
+} // namespace
+
+// Whatever one script does to its globals and to the libraries it reads, the other still sees a state as fresh as
+// its own would be.
+TEST_F(ScriptPoolTest, NothingAScriptDoesToItsGlobalsOrTheLibrariesReachesAnother) {
+  struct Case {
+    const char* name;
+    const char* inA;       // run in A
+    const char* expr;      // then evaluated in B
+    const char* expected;  // what B sees
+  };
+  const Case cases[] = {
+      {"a global", "gShared = 42", "gShared", "nil"},
+      {"a global through _G", "_G.gViaG = 1", "gViaG", "nil"},
+      {"a global through rawset", "rawset(_G, 'gRaw', 1)", "gRaw", "nil"},
+      {"a global of a library function's environment", "getfenv(print).gFenv = 1", "gFenv", "nil"},
+      {"a field added to a library", "math.answer = 42", "math.answer", "nil"},
+      {"a library function removed", "math.floor = nil", "math.floor(2.5)", "2"},
+      {"a library replaced", "string = { len = function() return -1 end }", "string.len('abc')", "3"},
+      {"a base function replaced", "type = function() return 'hacked' end", "type(5)", "number"},
+      {"the strings' methods", "pcall(function() getmetatable('').__index.upper = nil end)", "('ab'):upper()", "AB"},
+      {"the same file run in both", "RunScript('user:pool_counter.lua') RunScript('user:pool_counter.lua')",
+       "gCount", "1"},
+      {"a metatable on its globals", "setmetatable(_G, { __index = function() return 'strict' end })",
+       "gUndeclared", "nil"},
+  };
+  ASSERT_TRUE(WriteUserFile("user:pool_counter.lua", "gCount = (gCount or 0) + 1"));
+  ASSERT_TRUE(m_pB->RunScript("user:pool_counter.lua"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(m_pA->DoLuaString(c.inA)) << LastError();
+    EXPECT_EQ(Eval(*m_pB, c.expr), c.expected);
+  }
+  // A itself sees what it did, and its globals are a plain table as far as it can tell.
+  EXPECT_EQ(Eval(*m_pA, "gShared"), "42");
+  EXPECT_EQ(Eval(*m_pA, "math.answer"), "42");
+  EXPECT_EQ(Eval(*m_pA, "type(5)"), "hacked");
+  EXPECT_EQ(Eval(*m_pA, "gUndeclared"), "strict");
+  EXPECT_EQ(Eval(*m_pA, "gCount"), "2");
+  EXPECT_EQ(Eval(*m_pB, "getmetatable(_G)"), "nil");
+  EXPECT_EQ(Eval(*m_pB, "_G == getfenv(0) and _G == getfenv(print)"), "true");
+  // A script given a metatable of its own on its globals keeps every library name.
+  EXPECT_EQ(Eval(*m_pA, "rawget(_G, 'pairs') ~= nil and rawget(_G, 'coroutine') ~= nil"), "true");
+}
+
+// Each script has a memory cap of its own: one that goes past its cap fails alone, what it built is reclaimed,
+// and the program's reading of a script's memory follows what it holds.
+TEST_F(ScriptPoolTest, EachScriptHasItsOwnMemoryCap) {
+  const size_t kCap = size_t(4) << 20;
+  m_pA->SetMemoryMax(kCap);
+  EXPECT_EQ(m_pA->GetMemoryMax(), kCap);
+  EXPECT_GT(m_pB->GetMemoryMax(), kCap);
+
+  EXPECT_FALSE(m_pA->DoLuaString("local t = {} for i = 1, 1e7 do t[i] = string.rep('x', 100) .. i end"));
+  EXPECT_TRUE(ErrorsMention("not enough memory")) << LastError();
+  EXPECT_TRUE(ErrorsMention("(a script may hold 4 MB)")) << LastError();
+  EXPECT_LE(m_pA->GetMemoryUsed(), kCap);
+
+  // B holds three times A's cap; A still runs.
+  const size_t uBefore = m_pB->GetMemoryUsed();
+  ASSERT_TRUE(m_pB->DoLuaString("gBig = {} for i = 1, 12 do gBig[i] = string.rep('y', 1048576) .. i end")) << LastError();
+  EXPECT_GE(m_pB->GetMemoryUsed(), uBefore + (size_t(12) << 20));
+  EXPECT_TRUE(m_pA->DoLuaString("gSmall = string.rep('z', 1000)")) << LastError();
+  ASSERT_TRUE(m_pB->DoLuaString("gBig = nil collectgarbage()"));
+  EXPECT_LT(m_pB->GetMemoryUsed(), uBefore + (size_t(1) << 20));
+
+  // A script's memory goes with it; the pool's total comes back down once the collector has been by.
+  const size_t uWithA = m_pPool->GetMemoryUsed();
+  m_pA.reset();
+  ASSERT_TRUE(m_pB->DoLuaString("collectgarbage()"));
+  EXPECT_LT(m_pPool->GetMemoryUsed(), uWithA);
+  EXPECT_EQ(m_pPool->GetScriptCount(), 1);
+}
+
+// The instruction budget is per call into a script: one that loops without end is stopped, and the others (and
+// itself, at its next call) run as before.
+TEST_F(ScriptPoolTest, ARunawayScriptIsStoppedAndTheOthersGoOn) {
+  lw::LuaLimits* pLimits = lw::LuaLimits::Of(m_pA->GetState());
+  ASSERT_NE(pLimits, nullptr);
+  pLimits->SetInstructionMax(2000000);
+  ASSERT_TRUE(m_pB->DoLuaString("function Count() local n = 0 for i = 1, 100000 do n = n + 1 end return n end"));
+  EXPECT_FALSE(m_pA->DoLuaString("gReached = false while true do pcall(function() while true do end end) end"));
+  EXPECT_TRUE(ErrorsMention("script stopped")) << LastError();
+  EXPECT_EQ(Eval(*m_pB, "Count()"), "100000");
+  EXPECT_EQ(Eval(*m_pA, "1 + 1"), "2");
+  EXPECT_FALSE(pLimits->IsBudgetSpent());
+}
+
+// A file run by many scripts is compiled once, and again when its text changes; each run defines its globals in
+// the script that ran it.
+TEST_F(ScriptPoolTest, AFileRunByManyScriptsDefinesItsGlobalsInEach) {
+  ASSERT_TRUE(WriteUserFile("user:pool_anim.lua", "gDelay = 50 function DoAnim() return gDelay end"));
+  std::vector<std::unique_ptr<TScript>> vScripts;
+  for (int i = 0; i < 3; ++i) {
+    vScripts.push_back(m_pPool->NewScript());
+    ASSERT_TRUE(vScripts.back()->RunScript("user:pool_anim.lua")) << LastError();
+    vScripts.back()->SetGlobalNumber("gDelay", 10 * (i + 1));
+  }
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(Eval(*vScripts[i], "DoAnim()"), std::to_string(10 * (i + 1)));
+
+  ASSERT_TRUE(WriteUserFile("user:pool_anim.lua", "function DoAnim() return 'new' end"));
+  ASSERT_TRUE(vScripts[0]->RunScript("user:pool_anim.lua"));
+  EXPECT_EQ(Eval(*vScripts[0], "DoAnim()"), "new");
+  EXPECT_EQ(Eval(*vScripts[1], "DoAnim()"), "20");
+
+  // A file that does not compile or is missing fails in that script only, reported.
+  ASSERT_TRUE(WriteUserFile("user:pool_broken.lua", "function ("));
+  EXPECT_FALSE(vScripts[1]->RunScript("user:pool_broken.lua"));
+  EXPECT_FALSE(vScripts[1]->RunScript("user:pool_missing.lua"));
+  EXPECT_TRUE(ErrorsMention("cannot read script \"user:pool_missing.lua\"")) << LastError();
+  EXPECT_EQ(Eval(*vScripts[1], "DoAnim()"), "20");
+}
