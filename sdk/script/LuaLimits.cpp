@@ -115,8 +115,7 @@ bool LuaLimits::Refuses(size_t iGrowth, const Account* pAccount) {
   if (m_iCallDepth == 0) return false;
   if (m_iMemoryUsed > m_iMemoryMax || iGrowth > m_iMemoryMax - m_iMemoryUsed) return true;
   // A script starting many states (particle effects) gets no more room than one state.
-  const size_t iTotalMax = GetTotalMemoryMax();
-  if (g_iMemoryTotal > iTotalMax || iGrowth > iTotalMax - g_iMemoryTotal) return true;
+  if (g_iMemoryTotal > m_iConfiguredMemoryMax || iGrowth > m_iConfiguredMemoryMax - g_iMemoryTotal) return true;
   return pAccount && (pAccount->m_iUsed > pAccount->m_iMax || iGrowth > pAccount->m_iMax - pAccount->m_iUsed);
 }
 
@@ -321,7 +320,7 @@ LuaLimits::CallScope::CallScope(lua_State* L, uint32_t uAccount, long long iInst
 void LuaLimits::CallScope::Enter(long long iInstructionMax) {
   lua_State* L = m_pState;
   if (m_pLimits->m_iCallDepth == 0 && (m_pLimits->GetRunningMemoryUsed() > m_pLimits->GetRunningMemoryMax() ||
-                                       g_iMemoryTotal > m_pLimits->GetTotalMemoryMax())) {
+                                       g_iMemoryTotal > m_pLimits->m_iConfiguredMemoryMax)) {
     // Over the cap before anything runs (the program's own pushes, or garbage not swept yet): what can be
     // reclaimed is, while no script of this state is running.
     lua_gc(L, LUA_GCCOLLECT, 0);

@@ -23,8 +23,8 @@ namespace lw {
 //   allocation failure there would have no protected call to land in.
 // Both are process-wide where states nest: a call into a state made while a call into another (or the same) state
 // runs - an effect started by a script, whose particle script starts more - shares the budget of the outermost
-// call, whatever state that is in; and the memory cap bounds what every limited state holds together, so many small
-// states cannot add up to many caps.
+// call, whatever state that is in; and the configured memory cap also bounds what every limited state holds
+// together, so many small states cannot add up to many caps (SetMemoryMax narrows one state's own cap only).
 // Both limits come from the platform configuration when the state is made: "scriptmemorymax" (bytes) and
 // "scriptinstructionmax" (instructions per call).
 //
@@ -146,8 +146,6 @@ private:
   // Counts a block changing size, and charges a run's growth to its instruction budget.
   void CountBlock(size_t iOldSize, size_t iNewSize);
   void ChargeAccount(uint32_t uAccount, size_t iOldSize, size_t iNewSize);
-  // What every limited state may hold together while this one grows: its cap, the configured one in a shared state.
-  size_t GetTotalMemoryMax() const { return m_bAccounts ? m_iConfiguredMemoryMax : m_iMemoryMax; }
   static void CountHook(lua_State* L, lua_Debug* pInfo);
   static void ArmHook(lua_State* L, int iEvery);
   // Marks the budget spent and raises the error that stops the running call.
@@ -155,6 +153,7 @@ private:
 
   size_t m_iMemoryUsed = 0;
   size_t m_iMemoryMax = kDefaultMemoryMax;
+  // "scriptmemorymax" when the state was made: what every limited state may hold together while this one grows.
   size_t m_iConfiguredMemoryMax = kDefaultMemoryMax;
   long long m_iInstructionMax = kDefaultInstructionMax;
   int m_iCallDepth = 0;

@@ -224,23 +224,24 @@ TEST_F(LuaLimitsTest, ACallIntoAnotherStateSpendsTheBudgetOfTheCallRunning) {
   ExpectStateWorks();
 }
 
-// The memory cap bounds what every limited state holds together: a script cannot get more room by starting
-// more states.
+// The configured memory cap bounds what every limited state holds together: a script cannot get more room by
+// starting more states. (The cap is set above what the process's states hold already.)
 TEST_F(LuaLimitsTest, TheMemoryCapBoundsEveryStateTogether) {
-  m_pLimits->SetInstructionMax(100000000);
-  TScript other;
-  lw::LuaLimits* pOther = lw::LuaLimits::Of(other.GetState());
-  ASSERT_NE(pOther, nullptr);
-  pOther->SetMemoryMax(kMemory);
-  // 12 MB here, then 6 MB there: each fits its state's cap, not both.
-  Run("local s = string.rep('x', 2^20); Held = {}; for i = 1, 12 do Held[i] = s .. i end");
+  const size_t iCap = lw::LuaLimits::GetTotalMemoryUsed() + kMemory;
+  TPlatform::SetConfig("scriptmemorymax", std::to_string(iCap));
+  TScript first, second;
+  TPlatform::SetConfig("scriptmemorymax", "");
+  for (TScript* pScript : {&first, &second}) lw::LuaLimits::Of(pScript->GetState())->SetInstructionMax(100000000);
+  // 12 MB there, then 6 MB here: each fits the cap, not both.
+  ASSERT_TRUE(first.DoLuaString("local s = string.rep('x', 2^20); Held = {}; for i = 1, 12 do Held[i] = s .. i end"))
+      << LastError();
   const str kSixMegabytes = "local s = string.rep('y', 2^20); local t = {}; for i = 1, 6 do t[i] = s .. i end";
   m_vErrors.clear();
-  EXPECT_FALSE(other.DoLuaString(kSixMegabytes));
+  EXPECT_FALSE(second.DoLuaString(kSixMegabytes));
   EXPECT_TRUE(ErrorsMention("not enough memory")) << LastError();
-  EXPECT_LE(lw::LuaLimits::GetTotalMemoryUsed(), kMemory + (size_t(1) << 20));
-  Run("Held = nil; collectgarbage()");
-  EXPECT_TRUE(other.DoLuaString(kSixMegabytes)) << LastError();
+  EXPECT_LE(lw::LuaLimits::GetTotalMemoryUsed(), iCap + (size_t(1) << 20));
+  ASSERT_TRUE(first.DoLuaString("Held = nil; collectgarbage()")) << LastError();
+  EXPECT_TRUE(second.DoLuaString(kSixMegabytes)) << LastError();
 }
 
 // A call may ask for a smaller budget than its state's (an animation step does), also for a coroutine resumed from
