@@ -89,8 +89,10 @@ void MGFog::StartDrift() {
 void MGFog::ComputeTarget(int iSignX, int iSignY) {
   float fR1 = 2.f * g_pRandom->RandFloat() - 1.f;
   float fR2 = 2.f * g_pRandom->RandFloat() - 1.f;
-  m_vTarget = TVec2((m_fDeltaOffset * fR1 + 1.f) * static_cast<float>(iSignX * m_iOffsetX) + m_vBase.x,
-                    (m_fDeltaOffset * fR2 + 1.f) * static_cast<float>(iSignY * m_iOffsetY) + m_vBase.y);
+  // The sign is applied in float: an offset of INT_MIN from the settings would overflow as an int.
+  const float fOffsetX = static_cast<float>(iSignX) * static_cast<float>(m_iOffsetX);
+  const float fOffsetY = static_cast<float>(iSignY) * static_cast<float>(m_iOffsetY);
+  m_vTarget = TVec2((m_fDeltaOffset * fR1 + 1.f) * fOffsetX + m_vBase.x, (m_fDeltaOffset * fR2 + 1.f) * fOffsetY + m_vBase.y);
   // Settings too large for a float give no target to go to: the fog waits where it is.
   if (!IsFinite(m_vTarget)) m_vTarget = m_vPosition;
   // A target where the fog stands (offsets of 0, say) gives a zero direction, and the fog stays put.
