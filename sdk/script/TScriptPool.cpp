@@ -30,10 +30,26 @@ void KeepForScript(lua_State* L) {
   lua_replace(L, iSource);
 }
 
+bool IsGlobalsName(lua_State* L, int idx) {
+  if (lua_type(L, idx) != LUA_TSTRING) return false;
+  size_t uLength = 0;
+  const char* p = lua_tolstring(L, idx, &uLength);
+  return uLength == 2 && p[0] == '_' && p[1] == 'G';
+}
+
 // __index of a script's globals (upvalue 1: the state's own globals). A name the script has not set is looked up
 // there and kept in the script's globals for the next time.
 int ReadThroughGlobals(lua_State* L) {
   lua_settop(L, 2);
+  // _G is the script's own globals, never the state's: through those a script would reach, and change, the
+  // libraries every other script reads.
+  if (IsGlobalsName(L, 2)) {
+    lua_pushvalue(L, 1);
+    lua_pushvalue(L, 2);
+    lua_pushvalue(L, 1);
+    lua_rawset(L, 1);
+    return 1;
+  }
   lua_pushvalue(L, 2);
   lua_rawget(L, lua_upvalueindex(1));
   if (lua_isnil(L, -1)) return 1;
@@ -62,7 +78,7 @@ int SetMetatableOfGlobals(lua_State* L) {
       lua_rawget(L, 1);
       const bool bHas = !lua_isnil(L, -1);
       lua_pop(L, 1);
-      if (bHas) {
+      if (bHas || IsGlobalsName(L, -2)) {
         lua_pop(L, 1);
         continue;
       }

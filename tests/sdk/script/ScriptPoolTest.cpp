@@ -46,6 +46,16 @@ class ScriptPoolTest : public ScriptTest {
 
 // Whatever one script does to its globals and to the libraries it reads, the other still sees a state as fresh as
 // its own would be.
+TEST_F(ScriptPoolTest, ADeletedUnderscoreGIsTheScriptsOwnGlobalsAgainNeverTheStates) {
+  // Through the state's own _G a script would reach the libraries every other script reads.
+  ASSERT_TRUE(m_pA->DoLuaString("_G = nil; gSelf = rawequal(_G, getfenv(1)); _G.string.len = function() return 42 end"))
+      << LastError();
+  EXPECT_EQ(Eval(*m_pA, "gSelf"), "true");
+  EXPECT_EQ(Eval(*m_pB, "('abc'):len()"), "3");
+  ASSERT_TRUE(m_pA->DoLuaString("_G = nil; setmetatable(_G, {}); _G.math.floor = nil")) << LastError();
+  EXPECT_EQ(Eval(*m_pB, "math.floor(2.5)"), "2");
+}
+
 TEST_F(ScriptPoolTest, NothingAScriptDoesToItsGlobalsOrTheLibrariesReachesAnother) {
   struct Case {
     const char* name;
