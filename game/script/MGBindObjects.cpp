@@ -68,9 +68,29 @@ int SetAnim(MGGame*, str sName, int iAnimationIndex) {
 }
 
 // The object goes at the start of the next frame, never in the middle of the one running.
+// Pets, brains and actions belong to the creature or the brain that made them, which holds them and deletes them
+// itself: deleted under it by a script, it would go on using them.
+bool IsOwnedByAnotherObject(const HX2DObject* pObject) {
+  static const ClassID kOwnedClasses[] = {
+      Class::MG_ANIMAL, Class::MG_CHARACTER_BRAIN, Class::MG_PET_BRAIN, Class::MG_LABRADOR_BRAIN,
+      Class::MG_SPIRIT_BRAIN, Class::MG_GATHER, Class::MG_MOVE, Class::MG_DEPOSITE, Class::MG_FIX,
+      Class::MG_IMPOSSIBLE_ACTION, Class::MG_FOLLOW, Class::MG_DANCE, Class::MG_EAT, Class::MG_ATTACK,
+      Class::MG_DISCUSS, Class::MG_ANIM, Class::MG_INSPECT, Class::MG_FAERY_BRAIN, Class::MG_HERMIT_FAERY_BRAIN,
+      Class::MG_BEE_BRAIN, Class::MG_LUCIOLE_BRAIN, Class::MG_MUSE_BRAIN, Class::MG_DEPOSIT_OBJECT, Class::MG_MUSIC,
+      Class::MG_HOUSE_FAERY_BRAIN, Class::MG_NOT_PATH_MOVE, Class::MG_SWEEP, Class::MG_CLEAN, Class::MG_SOW,
+      Class::MG_FLEE, Class::MG_FIGHT};
+  const ClassID uClass = HX2DObjectManager::GetClassFromID(pObject->GetID());
+  for (ClassID uOwned : kOwnedClasses) {
+    if (uOwned == uClass) return true;
+  }
+  return false;
+}
+
 void DeferDelete(MGGame*, str sName) {
   HX2DObject* pObject = HX2DObjectManager::GetObjectByName(sName);
   if (HX2D_REPORT_IF(pObject != NULL, ERROR_NULL_POINTER) != 0) return StopGameWindow();
+  // Refused, reported, and the game goes on: the object stays with its owner.
+  if (HX2D_REPORT_IF(!IsOwnedByAnotherObject( pObject ), ERROR_WRONG_TYPE) != 0) return;
   if (HX2D_REPORT(MGGame::GetInstance()->DeferDelete( pObject )) != 0) StopGameWindow();
 }
 

@@ -223,6 +223,17 @@ TEST_F(BindGameTest, ObjectFunctionsReportWhatTheyMiss) {
   EXPECT_EQ(pStone->GetImage()->GetAlpha(), 0.f);
 }
 
+TEST_F(BindGameTest, DeferDeleteRefusesWhatAnotherObjectOwnsAndTheGameGoesOn) {
+  // A pet, which its villager holds and deletes itself.
+  auto* pPet = new Decor("Animal of Fern", static_cast<ObjectID>(Class::MG_ANIMAL << 8));
+  ASSERT_EQ(HX2DObjectManager::RegisterObjectWithID(pPet), 0);
+  const int iWindowErrors = m_Host.m_iGameWindowErrors;
+  ASSERT_TRUE(Script()->DoLuaString("DeferDelete('Animal of Fern')"));
+  EXPECT_EQ(ErrorCount(ERROR_WRONG_TYPE), 1);
+  EXPECT_EQ(m_Host.m_iGameWindowErrors, iWindowErrors);
+  EXPECT_EQ(HX2DObjectManager::GetObjectByName("Animal of Fern"), pPet);
+}
+
 TEST_F(BindGameTest, CollectedObjectsAndMapFlags) {
   EXPECT_TRUE(Holds("IsCollectionObjectVisible('LD_Stone_lune_pebble', 'shown') == ''"));
 
