@@ -17,6 +17,7 @@ ErrorCodeID MGFollow::Create(const HX2DObjectDesc* pDesc) {
   HX2D_CALL(MGAction::Create( pDesc ));
   const MGFollowDesc* pFDesc = dynamic_cast<const MGFollowDesc*>(pDesc);
   HX2D_CHECK(pFDesc != NULL, ERROR_WRONG_TYPE);
+  HX2D_CHECK(HX2DObjectManager::GetClassFromID( GetID() ) == Class::MG_FOLLOW, ERROR_WRONG_TYPE);
   m_pFollowedObject = pFDesc->m_pFollowedObject;
   m_sFollowedObjectName = pFDesc->m_sFollowedObjectName;
   if (m_pFollowedObject) {

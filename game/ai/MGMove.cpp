@@ -38,6 +38,8 @@ ErrorCodeID MGMove::Create(const HX2DObjectDesc* pDesc) {
   const MGMoveDesc* pMoveDesc = dynamic_cast<const MGMoveDesc*>(pDesc);
   HX2D_CHECK(pMoveDesc != NULL, ERROR_WRONG_TYPE);
   static_cast<MGMoveData&>(*this) = *pMoveDesc;
+  const ClassID uExpected = GetType() == ActionType::FLEE ? Class::MG_FLEE : Class::MG_MOVE;
+  HX2D_CHECK(HX2DObjectManager::GetClassFromID( GetID() ) == uExpected, ERROR_WRONG_TYPE);
   HX2D_CALL(RegisterAction());
   return 0;
 }

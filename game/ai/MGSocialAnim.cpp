@@ -60,7 +60,13 @@ ErrorCodeID MGSocialAnim::Update(float fDt) {
   if (!m_sPartnerName.empty()) {
     MGCharacter* pPartner =
         dynamic_cast<MGCharacter*>(HX2DObjectManager::GetObject(Class::MG_CHARACTER, m_sPartnerName));
-    HX2D_CHECK(pPartner != NULL, ERROR_NULL_POINTER);
+    if (!pPartner) {
+      // A partner gone (deleted, or missing from a loaded game) is no reason to stop the game: the villager goes on
+      // alone, and says so once.
+      HX2D_WARNING("the social animation's partner is gone: the villager goes on alone");
+      m_sPartnerName.clear();
+      return 0;
+    }
     HX2D_CALL(RaiseMoral( pPartner, fDt ));
   }
   return 0;

@@ -197,6 +197,9 @@ ErrorCodeID MGGame::AddSoundInstance(HX2DObject* pOwner, TSoundInstanceRef pInst
   if (!bRecorded) lRecords.push_back(SoundRecord{pInstanceRef, bLoop});
   if (const auto* pROwner = dynamic_cast<const HX2DRenderableObject*>(pOwner)) {
     pInstanceRef->SetVolume(AttenuatedVolume(pROwner, pInstanceRef->GetGroupId()));
+  } else if (IsGroupMuted(pInstanceRef->GetGroupId())) {
+    // A muted group stays silent for what starts later too (the next track, the game's own sounds).
+    pInstanceRef->SetVolume(0.f);
   }
   return 0;
 }

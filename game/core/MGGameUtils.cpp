@@ -118,7 +118,8 @@ void MGGame::MuteSoundType(int iSoundType, bool bMute) {
     for (const SoundRecord& record : owner.second) {
       if (!record.m_pInstance) continue;
       const int iGroup = record.m_pInstance->GetGroupId();
-      if (!bMute && !bWorldOwner && pSoundManager) {
+      // A group still muted stays silent when another is unmuted.
+      if (!bMute && !bWorldOwner && pSoundManager && !IsSoundTypeMuted(iGroup)) {
         record.m_pInstance->SetVolume(pSoundManager->GetVolume(iGroup));
       } else if (bMute && iGroup == iSoundType) {
         record.m_pInstance->SetVolume(0.f);

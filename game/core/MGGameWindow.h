@@ -103,8 +103,8 @@ class MGGameWindow : public TWindow {
   void TakeOverTheGame();
 
   static MGGameWindow* s_pInstance;
-  // How deep the game windows are in work of their game (a tick, a key): a new window made meanwhile waits for its
-  // first tick to take the game over.
+  // How deep the game windows are in work of their game (a tick: loading stages and frames): a new window made
+  // meanwhile waits for its first tick to take the game over.
   static int s_iGameWorkDepth;
 
   MGGame* m_pGame = nullptr;

@@ -95,6 +95,11 @@ TEST_F(SoundBookkeepingTest, MutingAGroupSilencesWhatPlaysAtOnceAndUnmutingGives
   EXPECT_FLOAT_EQ(Voices(kLoop)[0]->m_fVolume, 1.f) << "the effects are another group";
   MGGame::UpdateSoundAttenuation();
   EXPECT_FLOAT_EQ(music(), 0.f) << "the game's own sounds are not attenuated back";
+  // Unmuting the effects leaves the muted music silent; a track started while muted is silent too.
+  MGGame::GetInstance()->MuteSoundType(SoundGroup::SFX, false);
+  EXPECT_FLOAT_EQ(music(), 0.f);
+  ASSERT_EQ(MGGame::PlayMusic("sounds/music2", true), 0);
+  EXPECT_FLOAT_EQ(music(), 0.f);
   MGGame::GetInstance()->MuteSoundType(SoundGroup::MUSIC, false);
   EXPECT_FLOAT_EQ(music(), 0.8f);
 }
