@@ -9,7 +9,7 @@ feet at (32, 58).
 
 Two kinds of output:
 - the frame files, data/anim/characters/<kind>/<kind><suffix>.xml and data/anim/animals/<pet>/<file>.xml, kept
-  in git like every frame file (tests/tools/character_frames_test.py checks that they are what this writes);
+  in git like every frame file (tests/tools/generated_files_test.py checks that they are what this writes);
 - the pictures, made by the build like all art (docs/art-pipeline.md): the sheets
   anim/characters/<kind>/<kind>_sheet and anim/animals/<pet>/<pet>_sheet, the portraits
   backgrounds/hud/portrait_<kind> and the decal anim/ground_character_decal, written as SVG for rsvg-convert.

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
-"""The committed frame files of the villagers and pets are what the generator writes: regenerates them into a
-scratch folder and compares, file by file, both ways.
+"""Committed files are what their generator writes today: runs the generator into a scratch folder and compares,
+file by file, both ways, within the given folders of the committed tree (all of it when none is given).
 
-Usage: character_frames_test.py GENERATOR DATA_FOLDER SCRATCH_FOLDER
+Usage: generated_files_test.py GENERATOR COMMITTED_FOLDER SCRATCH_FOLDER NOUN [SUBFOLDER ...]
+NOUN names the files in the last line ("frame files", "walkable-area files").
 """
 
 import difflib
@@ -11,12 +12,10 @@ import shutil
 import subprocess
 import sys
 
-FOLDERS = ["anim/characters", "anim/animals"]
 
-
-def files_under(root):
+def files_under(root, folders):
     found = set()
-    for folder in FOLDERS:
+    for folder in folders:
         for dirpath, _, names in os.walk(os.path.join(root, folder)):
             for name in names:
                 found.add(os.path.relpath(os.path.join(dirpath, name), root).replace(os.sep, "/"))
@@ -24,10 +23,11 @@ def files_under(root):
 
 
 def main():
-    generator, committed, scratch = sys.argv[1:4]
+    generator, committed, scratch, noun = sys.argv[1:5]
+    folders = sys.argv[5:] or ["."]
     shutil.rmtree(scratch, ignore_errors=True)
     subprocess.run([sys.executable, "-B", generator, scratch], check=True, stdout=subprocess.DEVNULL)
-    made, kept = files_under(scratch), files_under(committed)
+    made, kept = files_under(scratch, folders), files_under(committed, folders)
     problems = []
     for name in sorted(kept - made):
         problems.append("%s is committed but no longer written by the generator" % name)
@@ -44,9 +44,9 @@ def main():
             problems.append("\n".join(list(diff)[:40]))
     if problems:
         print("\n".join(problems))
-        print("Run python3 tools/make_character_frames.py and commit what it writes.")
+        print("Run python3 tools/%s and commit what it writes." % os.path.basename(generator))
         sys.exit(1)
-    print("%d frame files match the generator" % len(kept))
+    print("%d %s match the generator" % (len(kept), noun))
 
 
 if __name__ == "__main__":
