@@ -36,6 +36,7 @@
 #include "sdk/storage/TFile.h"
 #include "sdk/storage/TPrefs.h"
 #include "sdk/ui/TWindowManager.h"
+#include "tests/game/app/FreshRunFixture.h"
 #include "tests/support/PictureDifference.h"
 
 namespace {
@@ -106,19 +107,8 @@ class SteadyBackend : public lw::IBackend {
   bool m_bCaptured = false;
 };
 
-class AnimatedDecorAcceptanceTest : public ::testing::Test {
+class AnimatedDecorAcceptanceTest : public FreshRunTest {
  protected:
-  void SetUp() override {
-    TFile::DeleteFile("user:MG_Errors.log");
-    TFile::DeleteFile("user:prefs.xml");
-    TPrefs::ResetForTests();
-    MGSettings::ResetDisplayForTests();
-    MGResetDigestChecks();
-  }
-  void TearDown() override {
-    MGResetDigestChecks();
-    TPrefs::ResetForTests();
-  }
 
   // A new game of the sample village from the main menu; onPlaying(n) runs at each frame once the game plays (n
   // from 0) and answers true when it has seen enough. False when the backend cannot start.
@@ -154,11 +144,6 @@ class AnimatedDecorAcceptanceTest : public ::testing::Test {
 
   static MGAnimatedObject* Decor(const str& sName) {
     return dynamic_cast<MGAnimatedObject*>(HX2DObjectManager::GetObject(Class::MG_ANIMATED_OBJECT, sName));
-  }
-  static str ReadLog() {
-    str s;
-    TFile::ReadAll("user:MG_Errors.log", s);
-    return s;
   }
 
   // The new game's picture at its 20th frame of play against tests/data/game/<sReference>; with bOnlyStill, what

@@ -27,25 +27,13 @@
 #include "sdk/storage/TFile.h"
 #include "sdk/storage/TPrefs.h"
 #include "sdk/ui/TWindowManager.h"
+#include "tests/game/app/FreshRunFixture.h"
 
 namespace {
 
 // A whole run on the headless backend: the scenario's steps run at the frames they name.
-class StartupTest : public ::testing::Test {
+class StartupTest : public FreshRunTest {
  protected:
-  void SetUp() override {
-    TFile::DeleteFile("user:MG_Errors.log");
-    TFile::DeleteFile("user:prefs.xml");
-    TPrefs::ResetForTests();
-    MGSettings::ResetDisplayForTests();
-    MGResetDigestChecks();
-  }
-
-  void TearDown() override {
-    MGResetDigestChecks();
-    TPrefs::ResetForTests();
-  }
-
   int Run(int maxFrames = 600) {
     auto backend = std::make_unique<lw::HeadlessBackend>();
     m_pBackend = backend.get();
@@ -82,11 +70,6 @@ class StartupTest : public ::testing::Test {
     m_pBackend->InjectEvent(up);
   }
 
-  static str ReadLog() {
-    str s;
-    TFile::ReadAll("user:MG_Errors.log", s);
-    return s;
-  }
 
   lw::HeadlessBackend* m_pBackend = nullptr;
   std::map<int, std::function<void()>> m_mSteps;
