@@ -94,27 +94,32 @@ class MGCollectionObject : public HX2DRenderableObject,
   HX2DTimer* GetFadeTimer() const { return m_pFadeTimer; }
   HX2DTimer* GetWaitBeforeFadeTimer() const { return m_pWaitBeforeFadeTimer; }
 
-  // The collectibles shown and not yet fading or put away, over the whole run.
-  static int GetVisibleCount() { return sm_iVisibleCount; }
-  // A new game starts counting from 0.
-  static void ResetVisibleCount() { sm_iVisibleCount = 0; }
+  // The collectibles of the running game that are shown and have not begun to fade (a carried one counts until
+  // it is put away). Counted from the registry, so it starts at 0 with every game, follows a loaded save and items
+  // hidden by switching collections off, and is never negative.
+  static int GetVisibleCount();
+  // Shown and not fading: what the visible count counts.
+  bool IsCountedVisible() const { return m_bVisible && m_pFadeTimer == nullptr; }
 
  protected:
   HX2DImage* GetCollectionImage() const;
   // The sparkle of a shown item.
   ErrorCodeID PlaySparkle();
+  // Stops the sparkle when one is recorded for the item.
   ErrorCodeID KillSparkle();
-  static void LowerVisibleCount();
+  bool HasSparkle() const;
   // Some visible collectible of the type, other than this one.
   bool IsTypeVisible() const;
+  // A new owned timer of fLength seconds with fTimeLeft left, named after the timers' class; null after a report.
+  static HX2DTimer* NewTimer(float fLength, float fTimeLeft, bool bPaused);
+  // The spawn test of a hidden item whose wait is over.
+  ErrorCodeID TryToAppear();
 
   float m_fFadeTime = 0.f;
   float m_fWaitBeforeFadeTime = 0.f;
   HX2DTimer* m_pTimer = nullptr;
   HX2DTimer* m_pFadeTimer = nullptr;
   HX2DTimer* m_pWaitBeforeFadeTimer = nullptr;
-
-  static int sm_iVisibleCount;
 };
 
 #endif // GAME_WORLD_MGCOLLECTIONOBJECT_H

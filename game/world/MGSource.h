@@ -3,11 +3,13 @@
 
 #include <list>
 #include <map>
+#include <vector>
 
 #include "engine/render/HX2DIDropInteraction.h"
 #include "engine/render/HX2DMultiRenderableObject.h"
 
 class HX2DFile;
+class MGCharacter;
 class TLuaTable;
 
 // One place around a source where a character stands, with the number of characters sent there and not yet
@@ -18,6 +20,11 @@ struct SourcePosition {
 };
 
 typedef std::list<SourcePosition> SourcePositionList;
+
+// The points of a Lua list of {x, y} tables (items 1 and 2, 0 when missing), in list order, appended to vOut. An
+// entry that is not a table is error 6 ("value->IsTable()"), and so is a coordinate that is not a finite number:
+// vOut then holds the points read before it.
+ErrorCodeID MGReadPointList(const TLuaTable* pList, std::vector<TVec2>& vOut);
 
 // What a source reads beyond its pictures (the constructors InteractiveZone and DepositZone fill it).
 struct MGSourceData {
@@ -36,6 +43,16 @@ struct MGSourceData {
 
 class MGSourceDesc : public HX2DMultiRenderableObjectDesc, public MGSourceData {};
 
+// What play changes and a save keeps (the "Source" record reads it back).
+struct MGSourceState {
+  // A quest element put a duo to work here: every work step gets the duo bonus.
+  bool m_bBoosted = false;
+  // Drops are taken only while set; a completed quest clears it on the sources its work used.
+  bool m_bActived = true;
+  // A first click may open the quest aimed here in the tome.
+  bool m_bFirstClickable = false;
+};
+
 // A world object characters work on: a bush to gather from, a place to fix, sow, sweep or play music at, or a food
 // stock. It shows the picture whose key (a minimum stock percent) is the highest not above its stock percent. A
 // character dropped on it asks the quests for a job here; hovering it shows the cursor of the quest element aimed
@@ -44,7 +61,8 @@ class MGSourceDesc : public HX2DMultiRenderableObjectDesc, public MGSourceData {
 class MGSource : public HX2DMultiRenderableObject,
                  public HX2DIDropInteraction,
                  public HX2DIPickable,
-                 protected MGSourceData {
+                 protected MGSourceData,
+                 protected MGSourceState {
  public:
   MGSource();
   ~MGSource() override;
@@ -105,6 +123,8 @@ class MGSource : public HX2DMultiRenderableObject,
   const SourcePositionList& GetActionPositions() const { return m_lActionPositions; }
   // A saved source that was deactivated has no drop positions any more.
   void ClearDropPositions() { m_lDropPositions.clear(); }
+  // The "Source" record: "boosted", "actived", "first_clickable" (absent keys: false, true, false).
+  void LoadStateFromLua(const TLuaTable* pTable);
 
   // The label's text in the string table, "" without a label.
   str GetLabel() const;
@@ -122,6 +142,10 @@ class MGSource : public HX2DMultiRenderableObject,
   bool IsFirstClickable() const { return m_bFirstClickable; }
   void SetFirstClickable(bool bFirstClickable) { m_bFirstClickable = bFirstClickable; }
 
+  // The villager dropped on something it cannot work with plays its refusal: an impossible action (with the
+  // label as its HUD text, when there is one) and its refusal animation.
+  static ErrorCodeID RefuseDrop(MGCharacter* pCharacter, const str& sLabel);
+
   // The amount of one work step before the stock limits it: fDt ms at fRate, scaled by the game's gather factors
   // (a gathering source) or its work factor, plus the duo bonus when boosted. Never negative or NaN.
   float ComputeWorkAmount(const float& fDt, const float& fRate) const;
@@ -131,9 +155,6 @@ class MGSource : public HX2DMultiRenderableObject,
   str GetSourceSaveLines() const;
 
   std::map<ObjectID, HX2DObject*> m_mUsers;
-  bool m_bBoosted = false;
-  bool m_bFirstClickable = false;
-  bool m_bActived = true;
 };
 
 #endif // GAME_WORLD_MGSOURCE_H

@@ -1,0 +1,329 @@
+#include "game/world/MGCollectionObject.h"
+
+#include <cmath>
+#include <memory>
+
+#include "engine/core/HX2DError.h"
+#include "engine/core/HX2DField.h"
+#include "engine/core/HX2DObjectManager.h"
+#include "engine/core/HX2DRandomGenerator.h"
+#include "engine/fx/HX2DFx.h"
+#include "engine/render/HX2DImage.h"
+#include "engine/tools/HX2DTimer.h"
+#include "game/ai/MGCharacterBrain.h"
+#include "game/ai/MGImpossibleAction.h"
+#include "game/core/MGBackground.h"
+#include "game/core/MGGame.h"
+#include "game/world/MGCharacter.h"
+#include "game/world/MGSource.h"
+#include "sdk/core/TRandom.h"
+#include "sdk/gfx/TSprite.h"
+#include "sdk/script/TLuaTable.h"
+#include "sdk/script/TScript.h"
+#include "sdk/ui/TWindowManager.h"
+
+namespace {
+
+const char* const kSparkle = "fx/fx_boutique_5.lua";
+
+// In the order they are read. The times are required: -1 marks them missing.
+const HX2DField<MGCollectionObjectData> kCollectionObjectFields[] = {
+    {"image", &MGCollectionObjectData::m_sTextureFileName, "", HX2DFieldFlags::LOAD_ONLY},
+    {"frame_number", &MGCollectionObjectData::m_iFrame, -1, HX2DFieldFlags::LOAD_ONLY},
+    {"delaymin", &MGCollectionObjectData::m_iDelaiMin, -1, HX2DFieldFlags::LOAD_ONLY},
+    {"delaymax", &MGCollectionObjectData::m_iDelaiMax, -1, HX2DFieldFlags::LOAD_ONLY},
+    {"timemin", &MGCollectionObjectData::m_iTempsMin, -1, HX2DFieldFlags::LOAD_ONLY},
+    {"timemax", &MGCollectionObjectData::m_iTempsMax, -1, HX2DFieldFlags::LOAD_ONLY},
+};
+
+const HX2DField<MGCollectionObjectData> kCollectionObjectFlagFields[] = {
+    {"type", &MGCollectionObjectData::m_iType, 0, HX2DFieldFlags::LOAD_ONLY},
+    {"position_aleatoire", &MGCollectionObjectData::m_bRandomPosition, true, HX2DFieldFlags::LOAD_ONLY},
+    {"transporte", &MGCollectionObjectData::m_bTaken, false, HX2DFieldFlags::LOAD_ONLY},
+    {"respawn", &MGCollectionObjectData::m_bRespawn, true, HX2DFieldFlags::LOAD_ONLY},
+    {"interaction", &MGCollectionObjectData::m_sInteraction, "", HX2DFieldFlags::LOAD_ONLY},
+    {"object_to_display_after_deposit", &MGCollectionObjectData::m_sObjectToDisplayAfterDeposit, "",
+     HX2DFieldFlags::LOAD_ONLY},
+    {"times_taken", &MGCollectionObjectData::m_iTimesTaken, 1, HX2DFieldFlags::LOAD_ONLY},
+    {"labradorized", &MGCollectionObjectData::m_bLabradorized, false, HX2DFieldFlags::LOAD_ONLY},
+};
+
+// A tuning number of the level's scripts; a missing one, or one that is not a finite number, reads 0.
+float GlobalNumber(const char* sName) {
+  TWindowManager* pManager = TWindowManager::GetInstance();
+  TScript* pScript = pManager ? pManager->GetScript() : nullptr;
+  const double d = pScript ? pScript->GetGlobalNumber(sName, 0.0) : 0.0;
+  return std::isfinite(d) ? static_cast<float>(d) : 0.f;
+}
+
+int RandRange(int iMin, int iMax) { return g_pRandom ? g_pRandom->RandRange(iMin, iMax) : iMin; }
+
+// A length of time a timer can count down: never negative, never a NaN.
+float Seconds(float f) { return std::isfinite(f) && f > 0.f ? f : 0.f; }
+
+float Distance(const TVec2& a, const TVec2& b) {
+  const float dx = a.x - b.x;
+  const float dy = a.y - b.y;
+  return std::sqrt(dx * dx + dy * dy);
+}
+
+// Every collectible of the running game, in id order.
+std::vector<HX2DObject*> Collectibles() {
+  std::vector<HX2DObject*> vObjects;
+  HX2DObjectManager::GetObjectList(Class::MG_COLLECTION_OBJECT, vObjects);
+  return vObjects;
+}
+
+} // namespace
+
+MGCollectionObject::MGCollectionObject() {
+  m_pImageInterface = new HX2DImage();
+  m_fFadeTime = Seconds(GlobalNumber("G_collection_object_fade_time"));
+  m_fWaitBeforeFadeTime = Seconds(GlobalNumber("G_collection_object_wait_before_fade_time"));
+}
+
+MGCollectionObject::~MGCollectionObject() {
+  delete m_pTimer;
+  delete m_pFadeTimer;
+  delete m_pWaitBeforeFadeTimer;
+  delete m_pImageInterface;
+  m_pImageInterface = nullptr;
+}
+
+HX2DImage* MGCollectionObject::GetCollectionImage() const { return static_cast<HX2DImage*>(m_pImageInterface); }
+
+ErrorCodeID MGCollectionObject::LoadFromLua(TLuaTable* pTable, MGCollectionObjectDesc* pDesc) {
+  HX2DLoadFields(pTable, *pDesc, kCollectionObjectFields);
+  HX2D_CHECK(pDesc->m_sTextureFileName != "", ERROR_MISSING_PARAMETER);
+  HX2D_CHECK(pDesc->m_iDelaiMin != -1, ERROR_MISSING_PARAMETER);
+  HX2D_CHECK(pDesc->m_iDelaiMax != -1, ERROR_MISSING_PARAMETER);
+  HX2D_CHECK(pDesc->m_iTempsMin != -1, ERROR_MISSING_PARAMETER);
+  HX2D_CHECK(pDesc->m_iTempsMax != -1, ERROR_MISSING_PARAMETER);
+  pDesc->m_vSpawnPositions.clear();
+  std::unique_ptr<TLuaTable> pSpawnPositions(pTable->GetTable("spawn_positions"));
+  if (pSpawnPositions) HX2D_CALL(MGReadPointList( pSpawnPositions.get(), pDesc->m_vSpawnPositions ));
+  HX2DLoadFields(pTable, *pDesc, kCollectionObjectFlagFields);
+  // An item that appears at a random spawn position needs one to draw from.
+  HX2D_CHECK(!pDesc->m_bRandomPosition || !pDesc->m_vSpawnPositions.empty(), ERROR_MISSING_PARAMETER);
+  return 0;
+}
+
+HX2DTimer* MGCollectionObject::NewTimer(float fLength, float fTimeLeft, bool bPaused) {
+  std::unique_ptr<HX2DTimer> pTimer = std::make_unique<HX2DTimer>();
+  HX2DTimerDesc TimerDesc;
+  TimerDesc.m_sName = HX2DObjectManager::GetAvailableName(Class::HX2D_TIMER);
+  TimerDesc.m_ObjectID = HX2DObjectManager::GetAvailableID(Class::HX2D_TIMER);
+  TimerDesc.m_fLength = Seconds(fLength);
+  TimerDesc.m_fTimeLeft = Seconds(fTimeLeft);
+  TimerDesc.m_bPaused = bPaused;
+  if (HX2DReport(pTimer->Create(&TimerDesc), "m_pTimer->Create( &TimerDesc )", __LINE__, __FILE__) != 0)
+    return nullptr;
+  return pTimer.release();
+}
+
+ErrorCodeID MGCollectionObject::Create(const HX2DObjectDesc* pDesc) {
+  const MGCollectionObjectDesc* pCollectionDesc = dynamic_cast<const MGCollectionObjectDesc*>(pDesc);
+  HX2D_CHECK(pCollectionDesc != NULL, ERROR_WRONG_TYPE);
+  HX2D_CALL(GetCollectionImage()->SetTexture( pCollectionDesc->m_sTextureFileName, pCollectionDesc->m_iFrame ));
+  HX2D_CALL(HX2DRenderableObject::Create( pDesc ));
+  MGGame* pGame = MGGame::GetInstance();
+  HX2DRenderableObject::QuadTree* pQuadTree = pGame ? pGame->GetQuadTree() : nullptr;
+  HX2D_CHECK(pQuadTree != NULL, ERROR_NULL_POINTER);
+  MGBackground* pBackground = MGBackground::GetInstance();
+  HX2D_CHECK(pBackground != NULL && pBackground->GetRootSprite() != NULL, ERROR_NULL_POINTER);
+  GetCollectionImage()->GetSprite()->SetLayer(Layer::CHARACTERS);
+  pQuadTree->Reinsert(this);
+  pBackground->GetRootSprite()->AddChild(GetCollectionImage()->GetSprite());
+  static_cast<MGCollectionObjectData&>(*this) = *pCollectionDesc;
+  if (m_bRandomPosition && !m_bTaken) SetPosition(GetRandomSpawnPosition(), true);
+  // Every item starts hidden, whatever its description says: it shows itself after its first wait.
+  SetVisible(false);
+  if (m_pTimer) return 0;
+  const float fDelay = static_cast<float>(RandRange(m_iDelaiMin, m_iDelaiMax));
+  m_pTimer = NewTimer(fDelay, fDelay, m_bTaken);
+  return m_pTimer ? 0 : 1;
+}
+
+ErrorCodeID MGCollectionObject::Save(HX2DFile* pFile) {
+  HX2D_CALL(HX2DRenderableObject::Save( pFile ));
+  HX2D_CALL(HX2DWriteSaveLine( pFile, HX2DSaveLine("timer_length", m_pTimer ? m_pTimer->GetLength() : 0.f) ));
+  HX2D_CALL(HX2DWriteSaveLine( pFile, HX2DSaveLine("timer_time_left", m_pTimer ? m_pTimer->GetTimeLeft() : 0.f) ));
+  HX2D_CALL(HX2DWriteSaveLine( pFile, HX2DSaveLine("taken", m_bTaken) ));
+  HX2D_CALL(HX2DWriteSaveLine( pFile, HX2DSaveLine("times_taken", m_iTimesTaken) ));
+  HX2D_CALL(HX2DWriteSaveLine( pFile, HX2DSaveLine("labradorized", m_bLabradorized) ));
+  return 0;
+}
+
+bool MGCollectionObject::GetDropPosition(TVec2& vOut, HX2DRenderableObject*) {
+  vOut = m_vPosition;
+  return false;
+}
+
+ErrorCodeID MGCollectionObject::SetTimer(float fLength, float fTimeLeft) {
+  delete m_pTimer;
+  m_pTimer = NewTimer(fLength, fTimeLeft, false);
+  return m_pTimer ? 0 : 1;
+}
+
+void MGCollectionObject::RestartWaitBeforeFadeTimer() {
+  delete m_pWaitBeforeFadeTimer;
+  m_pWaitBeforeFadeTimer = new HX2DTimer();
+  m_pWaitBeforeFadeTimer->Restart(m_fWaitBeforeFadeTime, "");
+}
+
+bool MGCollectionObject::HasSparkle() const {
+  const MGGame::FXInstanceMap& mEffects = MGGame::GetFXInstances();
+  auto itOwner = mEffects.find(const_cast<MGCollectionObject*>(this));
+  if (itOwner == mEffects.end()) return false;
+  for (const auto& pFx : itOwner->second) {
+    if (pFx && !pFx->IsDone() && pFx->GetScriptName() == kSparkle) return true;
+  }
+  return false;
+}
+
+ErrorCodeID MGCollectionObject::PlaySparkle() {
+  HX2DObject* pOwner = HX2DObjectManager::GetObjectByName(m_sName);
+  HX2D_CHECK(pOwner != NULL, ERROR_NULL_POINTER);
+  if (HX2DReport(MGGame::AddFXInstance(pOwner, Layer::AIR, kSparkle, 0, 0),
+                         "MGGame::GetInstance()->PlayFX( Layer::AIR, \"fx/fx_boutique_5.lua\", m_sName )", __LINE__,
+                         __FILE__) != 0)
+    return 1;
+  return 0;
+}
+
+ErrorCodeID MGCollectionObject::KillSparkle() {
+  if (!HasSparkle()) return 0;
+  if (HX2DReport(MGGame::EraseFXInstance(this, kSparkle),
+                         "MGGame::GetInstance()->KillFX( Layer::AIR, \"fx/fx_boutique_5.lua\", m_sName )", __LINE__,
+                         __FILE__) != 0)
+    return 1;
+  return 0;
+}
+
+ErrorCodeID MGCollectionObject::Disappear(int iMin, int iMax) {
+  SetVisible(false);
+  HX2D_CALL(KillSparkle());
+  const float fTimerLength = static_cast<float>(RandRange(iMin, iMax));
+  HX2D_CALL(SetTimer( fTimerLength, fTimerLength ));
+  return 0;
+}
+
+ErrorCodeID MGCollectionObject::StartFade() {
+  HX2D_CHECK(m_pFadeTimer == NULL, ERROR_NOT_NULL_POINTER);
+  m_pFadeTimer = new HX2DTimer();
+  m_pFadeTimer->Restart(m_fFadeTime, "");
+  return 0;
+}
+
+TVec2 MGCollectionObject::GetRandomSpawnPosition() {
+  if (m_vSpawnPositions.empty()) return m_vPosition;
+  MGGame* pGame = MGGame::GetInstance();
+  const float fMinimumDistance = pGame ? pGame->GetCollectionObjectsDistance() : 0.f;
+  const std::vector<HX2DObject*> vCollectibles = Collectibles();
+  const int iLast = static_cast<int>(m_vSpawnPositions.size()) - 1;
+  TVec2 vPosition = m_vPosition;
+  for (int iTry = 0; iTry < 100; ++iTry) {
+    vPosition = m_vSpawnPositions[static_cast<size_t>(RandRange(0, iLast))];
+    bool bFree = true;
+    for (HX2DObject* pObject : vCollectibles) {
+      const MGCollectionObject* pOther = dynamic_cast<const MGCollectionObject*>(pObject);
+      if (!pOther || !pOther->IsVisible()) continue;
+      if (Distance(vPosition, pOther->GetPosition()) < fMinimumDistance) {
+        bFree = false;
+        break;
+      }
+    }
+    if (bFree) break;
+  }
+  return vPosition;
+}
+
+int MGCollectionObject::GetVisibleCount() {
+  int iCount = 0;
+  for (HX2DObject* pObject : Collectibles()) {
+    const MGCollectionObject* pCollectible = dynamic_cast<const MGCollectionObject*>(pObject);
+    if (pCollectible && pCollectible->IsCountedVisible()) ++iCount;
+  }
+  return iCount;
+}
+
+bool MGCollectionObject::IsTypeVisible() const {
+  for (HX2DObject* pObject : Collectibles()) {
+    const MGCollectionObject* pOther = dynamic_cast<const MGCollectionObject*>(pObject);
+    if (pOther && pOther->m_iType == m_iType && pOther->IsVisible()) return true;
+  }
+  return false;
+}
+
+ErrorCodeID MGCollectionObject::TryToAppear() {
+  // An item that may not come back stays away for good once delivered.
+  if (!m_bRespawn && m_iTimesTaken > 1) return 0;
+  const float fProbability =
+      GlobalNumber(m_iTimesTaken > 1 ? "G_spawn_probability_taken" : "G_spawn_probability_not_taken");
+  const float fRoll = g_pRandom ? g_pRandom->RandFloat() : 1.f;
+  MGGame* pGame = MGGame::GetInstance();
+  const bool bEnabled = pGame && pGame->GetCollectionEnabled();
+  const int iMaximum = pGame ? pGame->GetMaxCollectionObjects() : 0;
+  float fLength = 0.f;
+  if (bEnabled && fRoll < fProbability && GetVisibleCount() < iMaximum && !IsTypeVisible()) {
+    if (m_bRandomPosition) SetPosition(GetRandomSpawnPosition(), true);
+    SetVisible(true);
+    HX2D_CALL(PlaySparkle());
+    fLength = static_cast<float>(RandRange(m_iTempsMin, m_iTempsMax));
+  } else {
+    fLength = static_cast<float>(RandRange(m_iDelaiMin, m_iDelaiMax));
+  }
+  HX2D_CALL(SetTimer( fLength, fLength ));
+  return 0;
+}
+
+ErrorCodeID MGCollectionObject::Update(float fDt) {
+  HX2D_CALL(HX2DRenderableObject::Update( fDt ));
+  HX2D_CHECK(m_pTimer != NULL, ERROR_NULL_POINTER);
+  MGGame* pGame = MGGame::GetInstance();
+  if (m_bVisible && !(pGame && pGame->GetCollectionEnabled())) {
+    SetVisible(false);
+    HX2D_CALL(KillSparkle());
+  }
+  if (m_bTaken) {
+    m_pTimer->Reset();
+    return 0;
+  }
+  if (m_pFadeTimer) {
+    HX2D_CALL(m_pFadeTimer->Update( fDt ));
+    const float fLength = m_pFadeTimer->GetLength();
+    GetCollectionImage()->SetAlpha(fLength > 0.f ? m_pFadeTimer->GetTimeLeft() / fLength : 0.f);
+    if (!m_pFadeTimer->HasEnded()) return 0;
+    GetCollectionImage()->SetAlpha(1.f);
+    delete m_pFadeTimer;
+    m_pFadeTimer = nullptr;
+    HX2D_CHECK(m_pTimer->HasEnded(), ERROR_UPDATE_FAILED);
+    // After a fade the hidden wait is drawn from the lifetime's range, not the delay's.
+    HX2D_CALL(Disappear( m_iTempsMin, m_iTempsMax ));
+    return 0;
+  }
+  // Paused: it was carried and has been let go (or delivered).
+  if (m_pTimer->IsPaused()) HX2D_CALL(Disappear( m_iDelaiMin, m_iDelaiMax ));
+  HX2D_CALL(m_pTimer->Update( fDt ));
+  if (m_pTimer->HasEnded()) {
+    if (!m_bVisible) return TryToAppear();
+    // The dog is fetching it: it stays until the dog lets go.
+    if (m_bLabradorized) return 0;
+    if (m_pWaitBeforeFadeTimer) {
+      HX2D_CALL(m_pWaitBeforeFadeTimer->Update( fDt ));
+      if (!m_pWaitBeforeFadeTimer->HasEnded()) return 0;
+      delete m_pWaitBeforeFadeTimer;
+      m_pWaitBeforeFadeTimer = nullptr;
+    }
+    return StartFade();
+  }
+  if (m_bVisible && !HasSparkle()) HX2D_CALL(PlaySparkle());
+  return 0;
+}
+
+ErrorCodeID MGCollectionObject::OnDropInteraction(HX2DRenderableObject* pObject) {
+  MGCharacter* pCharacter = dynamic_cast<MGCharacter*>(pObject);
+  if (m_bTaken || !m_bVisible || m_pFadeTimer || !pCharacter) return 0;
+  HX2D_CALL(MGSource::RefuseDrop( pCharacter, "" ));
+  return 0;
+}

@@ -1,0 +1,44 @@
+#include "game/world/MGRegenerableSource.h"
+
+#include <cmath>
+
+#include "engine/core/HX2DError.h"
+#include "game/core/MGGame.h"
+
+MGRegenerableSource::MGRegenerableSource() = default;
+
+ErrorCodeID MGRegenerableSource::Create(const HX2DObjectDesc* pDesc) {
+  const MGRegenerableSourceDesc* pRegenerableDesc = dynamic_cast<const MGRegenerableSourceDesc*>(pDesc);
+  HX2D_CHECK(pRegenerableDesc != NULL, ERROR_WRONG_TYPE);
+  HX2D_CALL(MGDepletableSource::Create( pDesc ));
+  m_fRegenerationTime = pRegenerableDesc->m_fRegenerationTime;
+  return 0;
+}
+
+ErrorCodeID MGRegenerableSource::Update(float fDt) {
+  HX2D_CALL(MGDepletableSource::Update( fDt ));
+  Regrow(fDt);
+  return 0;
+}
+
+ErrorCodeID MGRegenerableSource::Simulate(float fDt) {
+  Regrow(fDt);
+  return 0;
+}
+
+void MGRegenerableSource::Regrow(float fDt) {
+  if (!std::isfinite(fDt) || fDt < 0.f) return;
+  const float fMax = static_cast<float>(m_iStockMaxValue);
+  MGGame* pGame = MGGame::GetInstance();
+  const float fFactor = m_iType == 1 ? (pGame ? pGame->GetSourceRegenerationFactor() : 0.f) : 1.f;
+  float fStock = m_fCurrentStock;
+  if (m_fRegenerationTime > 0.f) {
+    fStock += fMax * fFactor * 0.001f * fDt / m_fRegenerationTime;
+  } else if (fFactor > 0.f && fDt > 0.f) {
+    // A time of 0 or less grows back at once: the limit of the formula, where the division would give infinity.
+    fStock = fMax;
+  }
+  if (!std::isfinite(fStock)) return;
+  if (fStock > fMax) fStock = fMax;
+  m_fCurrentStock = fStock < 0.f ? 0.f : fStock;
+}

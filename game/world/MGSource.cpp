@@ -1,0 +1,316 @@
+#include "game/world/MGSource.h"
+
+#include <cmath>
+#include <memory>
+
+#include "engine/core/HX2DError.h"
+#include "engine/core/HX2DField.h"
+#include "engine/core/HX2DObjectManager.h"
+#include "engine/core/HX2DRandomGenerator.h"
+#include "engine/render/HX2DImage.h"
+#include "game/ai/MGCharacterBrain.h"
+#include "game/ai/MGImpossibleAction.h"
+#include "game/core/MGAnimatedCursor.h"
+#include "game/core/MGBackground.h"
+#include "game/core/MGGame.h"
+#include "game/world/MGCharacter.h"
+#include "sdk/core/TRandom.h"
+#include "sdk/gfx/TSprite.h"
+#include "sdk/script/TLuaTable.h"
+#include "sdk/script/TScript.h"
+#include "sdk/ui/TWindowManager.h"
+
+namespace {
+
+const HX2DField<MGSourceState> kSourceStateFields[] = {
+    {"boosted", &MGSourceState::m_bBoosted, false},
+    {"actived", &MGSourceState::m_bActived, true},
+    {"first_clickable", &MGSourceState::m_bFirstClickable, false},
+};
+
+// Within reach of a position: a squared distance below this.
+constexpr float kReachSquared = 10.f;
+// Saved positions come back through "%f": a position matches its saved text within this.
+constexpr float kSavedPointTolerance = 1e-3f;
+
+bool IsSavedPoint(const TVec2& a, const TVec2& b) {
+  return std::fabs(a.x - b.x) <= kSavedPointTolerance && std::fabs(a.y - b.y) <= kSavedPointTolerance;
+}
+
+float SquaredDistance(const TVec2& a, const TVec2& b) {
+  const float dx = a.x - b.x;
+  const float dy = a.y - b.y;
+  return dx * dx + dy * dy;
+}
+
+// A tuning number of the level's scripts; a missing one, or one that is not a finite number, reads 0.
+float GlobalNumber(const char* sName) {
+  TWindowManager* pManager = TWindowManager::GetInstance();
+  TScript* pScript = pManager ? pManager->GetScript() : nullptr;
+  const double d = pScript ? pScript->GetGlobalNumber(sName, 0.0) : 0.0;
+  return std::isfinite(d) ? static_cast<float>(d) : 0.f;
+}
+
+// A free entry (use count 0) drawn uniformly when there is one, else any entry; its use count rises. Null for an
+// empty list.
+SourcePosition* ChoosePosition(SourcePositionList& lPositions) {
+  if (lPositions.empty()) return nullptr;
+  int iFree = 0;
+  for (const SourcePosition& position : lPositions) {
+    if (position.m_iUseCount == 0) ++iFree;
+  }
+  const bool bAmongFree = iFree > 0;
+  const int iCount = bAmongFree ? iFree : static_cast<int>(lPositions.size());
+  int k = g_pRandom ? g_pRandom->RandRange(0, iCount - 1) : 0;
+  for (SourcePosition& position : lPositions) {
+    if (bAmongFree && position.m_iUseCount != 0) continue;
+    if (k-- == 0) {
+      ++position.m_iUseCount;
+      return &position;
+    }
+  }
+  return nullptr;
+}
+
+// "{ x, y, count }, " for each position in use.
+str UsedPositionsLine(const char* sKey, const SourcePositionList& lPositions) {
+  str sLine = str(sKey) + " = { ";
+  for (const SourcePosition& position : lPositions) {
+    if (position.m_iUseCount == 0) continue;
+    sLine += "{ " + HX2DSaveValue(position.m_vPosition.x) + ", " + HX2DSaveValue(position.m_vPosition.y) + ", " +
+             HX2DSaveValue(position.m_iUseCount) + " }, ";
+  }
+  return sLine + " },\n";
+}
+
+} // namespace
+
+ErrorCodeID MGReadPointList(const TLuaTable* pList, std::vector<TVec2>& vOut) {
+  HX2D_CHECK(pList != NULL, ERROR_NULL_POINTER);
+  const int iSize = pList->GetSize();
+  for (int i = 1; i <= iSize; ++i) {
+    std::unique_ptr<TLuaObjectWrapper> value(pList->GetField(i));
+    if (!value) value = std::make_unique<TLuaObjectWrapper>();
+    HX2D_CHECK(value->IsTable(), ERROR_WRONG_LUA_VALUE);
+    std::unique_ptr<TLuaTable> pPoint(pList->GetTable(i));
+    HX2D_CHECK(pPoint != NULL, ERROR_WRONG_LUA_VALUE);
+    const double dX = pPoint->GetNumber(1, 0.0);
+    const double dY = pPoint->GetNumber(2, 0.0);
+    // A point off every float would become a NaN or an infinity in a position.
+    HX2D_CHECK(std::isfinite(static_cast<float>(dX)) && std::isfinite(static_cast<float>(dY)), ERROR_WRONG_LUA_VALUE);
+    vOut.push_back(TVec2(static_cast<float>(dX), static_cast<float>(dY)));
+  }
+  return 0;
+}
+
+MGSource::MGSource() = default;
+
+MGSource::~MGSource() = default;
+
+ErrorCodeID MGSource::Create(const HX2DObjectDesc* pDesc) {
+  const MGSourceDesc* pSourceDesc = dynamic_cast<const MGSourceDesc*>(pDesc);
+  HX2D_CHECK(pSourceDesc != NULL, ERROR_WRONG_TYPE);
+  HX2D_CALL(HX2DMultiRenderableObject::Create( pDesc ));
+  MGGame* pGame = MGGame::GetInstance();
+  HX2DRenderableObject::QuadTree* pQuadTree = pGame ? pGame->GetQuadTree() : nullptr;
+  HX2D_CHECK(pQuadTree != NULL, ERROR_NULL_POINTER);
+  MGBackground* pBackground = MGBackground::GetInstance();
+  HX2D_CHECK(pBackground != NULL && pBackground->GetRootSprite() != NULL, ERROR_NULL_POINTER);
+  for (auto& entry : m_lImages) {
+    HX2DImage* pImage = static_cast<HX2DImage*>(entry.second);
+    std::shared_ptr<TSprite> pSprite = pImage->GetSprite();
+    pBackground->GetRootSprite()->AddChild(pSprite);
+    pSprite->SetLayer(pSourceDesc->m_iLayer);
+    // A database frame is placed by its database: only a plain texture takes an anchor of its own.
+    if (pImage->GetFrame() == -1 && (pSourceDesc->m_bUseRefPointX || pSourceDesc->m_bUseRefPointY)) {
+      TVec2 vRefPoint = pSourceDesc->m_vRefPoint;
+      if (!pSourceDesc->m_bUseRefPointX) vRefPoint.x = pImage->GetWidth() * 0.5f;
+      if (!pSourceDesc->m_bUseRefPointY) vRefPoint.y = pImage->GetHeight() * 0.5f;
+      pSprite->GetSpec().SetRefPoint(vRefPoint);
+    }
+  }
+  if (!m_lImages.empty()) SelectImage(m_lImages.front().first);
+  static_cast<MGSourceData&>(*this) = *pSourceDesc;
+  for (SourcePosition& position : m_lDropPositions) position.m_iUseCount = 0;
+  for (SourcePosition& position : m_lActionPositions) position.m_iUseCount = 0;
+  if (m_bDropAsAction) {
+    for (const SourcePosition& position : m_lDropPositions) m_lActionPositions.push_back({position.m_vPosition, 0});
+  }
+  HX2D_CALL(HX2DObjectManager::RegisterObjectWithID( this ));
+  pQuadTree->Reinsert(this);
+  return 0;
+}
+
+ErrorCodeID MGSource::Update(float fDt) {
+  HX2D_CALL(HX2DRenderableObject::Update( fDt ));
+  const float fPercent = GetStockPercent();
+  auto itFindDisplay = m_lImages.begin();
+  while (itFindDisplay != m_lImages.end() && itFindDisplay->first > fPercent) ++itFindDisplay;
+  HX2D_CHECK(itFindDisplay != m_lImages.end(), ERROR_UPDATE_FAILED);
+  if (itFindDisplay->first != m_fCurrentKey || m_pImageInterface == nullptr) SelectImage(itFindDisplay->first);
+  return 0;
+}
+
+str MGSource::GetSourceSaveLines() const {
+  str sLines;
+  for (const HX2DField<MGSourceState>& field : kSourceStateFields) sLines += field.SaveLine(*this);
+  return sLines;
+}
+
+ErrorCodeID MGSource::Save(HX2DFile* pFile) {
+  HX2D_CALL(HX2DMultiRenderableObject::Save( pFile ));
+  HX2D_CALL(HX2DSaveFields( pFile, *this, kSourceStateFields ));
+  HX2D_CALL(HX2DWriteSaveLine( pFile, UsedPositionsLine("used_action_position", m_lActionPositions) ));
+  HX2D_CALL(HX2DWriteSaveLine( pFile, UsedPositionsLine("used_drop_position", m_lDropPositions) ));
+  return 0;
+}
+
+void MGSource::LoadStateFromLua(const TLuaTable* pTable) { HX2DLoadFields(pTable, *this, kSourceStateFields); }
+
+bool MGSource::IsAvailable() { return !IsEmpty(); }
+
+bool MGSource::GetActionPosition(TVec2& vOut) {
+  if (SourcePosition* pChosen = ChoosePosition(m_lActionPositions)) vOut = pChosen->m_vPosition;
+  return m_bUseDropPosition;
+}
+
+bool MGSource::GetDropPosition(TVec2& vOut, HX2DRenderableObject*) {
+  if (SourcePosition* pChosen = ChoosePosition(m_lDropPositions)) vOut = pChosen->m_vPosition;
+  return m_bUseDropPosition;
+}
+
+void MGSource::AddUser(HX2DObject* pCharacter) {
+  if (pCharacter) m_mUsers.insert(std::make_pair(pCharacter->GetID(), pCharacter));
+}
+
+void MGSource::RemoveUser(HX2DObject* pCharacter) {
+  if (!pCharacter) return;
+  auto itUser = m_mUsers.find(pCharacter->GetID());
+  if (itUser == m_mUsers.end() || itUser->second != pCharacter) return;
+  if (HX2DRenderableObject* pRenderable = dynamic_cast<HX2DRenderableObject*>(pCharacter)) {
+    for (SourcePosition& position : m_lActionPositions) {
+      if (position.m_vPosition.x != pRenderable->GetPosition().x ||
+          position.m_vPosition.y != pRenderable->GetPosition().y)
+        continue;
+      if (position.m_iUseCount > 0) --position.m_iUseCount;
+      break;
+    }
+  }
+  m_mUsers.erase(itUser);
+}
+
+bool MGSource::IsUser(const HX2DObject* pCharacter) const {
+  if (!pCharacter) return false;
+  auto itUser = m_mUsers.find(pCharacter->GetID());
+  return itUser != m_mUsers.end() && itUser->second == pCharacter;
+}
+
+bool MGSource::IsInteractionPosition(const TVec2& vPoint) const {
+  if (!m_bDropAsAction) {
+    for (const SourcePosition& position : m_lDropPositions) {
+      if (SquaredDistance(vPoint, position.m_vPosition) < kReachSquared) return true;
+    }
+  }
+  for (const SourcePosition& position : m_lActionPositions) {
+    if (SquaredDistance(vPoint, position.m_vPosition) < kReachSquared) return true;
+  }
+  return false;
+}
+
+bool MGSource::UseDropPosition(const TVec2& vPoint) {
+  for (SourcePosition& position : m_lDropPositions) {
+    if (SquaredDistance(vPoint, position.m_vPosition) >= kReachSquared) continue;
+    ++position.m_iUseCount;
+    return true;
+  }
+  return false;
+}
+
+void MGSource::ReleaseDropPosition(const TVec2& vPoint) {
+  for (SourcePosition& position : m_lDropPositions) {
+    if (position.m_vPosition.x != vPoint.x || position.m_vPosition.y != vPoint.y) continue;
+    if (position.m_iUseCount > 0) --position.m_iUseCount;
+    return;
+  }
+}
+
+void MGSource::ResetDropPositions() {
+  for (SourcePosition& position : m_lDropPositions) position.m_iUseCount = 0;
+}
+
+void MGSource::SetActionPositionUseCount(int iCount, const TVec2& vPoint) {
+  for (SourcePosition& position : m_lActionPositions) {
+    if (!IsSavedPoint(position.m_vPosition, vPoint)) continue;
+    position.m_iUseCount = iCount < 0 ? 0 : iCount;
+    return;
+  }
+}
+
+void MGSource::SetDropPositionUseCount(int iCount, const TVec2& vPoint) {
+  for (SourcePosition& position : m_lDropPositions) {
+    if (!IsSavedPoint(position.m_vPosition, vPoint)) continue;
+    position.m_iUseCount = iCount < 0 ? 0 : iCount;
+    return;
+  }
+}
+
+TVec2 MGSource::GetRandomDropPosition() {
+  if (m_lDropPositions.empty()) return m_vPosition;
+  const int iCount = static_cast<int>(m_lDropPositions.size());
+  int k = g_pRandom ? g_pRandom->RandRange(0, iCount - 1) : 0;
+  auto it = m_lDropPositions.begin();
+  while (k-- > 0) ++it;
+  return it->m_vPosition;
+}
+
+str MGSource::GetLabel() const { return m_sLabel.empty() ? str() : MGGame::GetLabel(m_sLabel, ""); }
+
+str MGSource::GetContent() const { return m_sContent.empty() ? m_sName + "_desc" : m_sContent; }
+
+float MGSource::ComputeWorkAmount(const float& fDt, const float& fRate) const {
+  MGGame* pGame = MGGame::GetInstance();
+  float fFactor = 0.f;
+  if (pGame) {
+    fFactor = m_iType == 1 ? pGame->GetGatherFactor() * pGame->GetGatherFactorEvent() * pGame->GetGatherFactorCollec()
+                           : pGame->GetWorkFactor();
+  }
+  if (m_bBoosted) fFactor += GlobalNumber("G_boost_quest_duo");
+  const float fAmount = fDt * 0.001f * fRate * fFactor;
+  // A negative step or rate would fill the stock through work; a NaN would reach the stock and the save.
+  return std::isfinite(fAmount) && fAmount > 0.f ? fAmount : 0.f;
+}
+
+ErrorCodeID MGSource::RefuseDrop(MGCharacter* pCharacter, const str& sLabel) {
+  HX2D_CHECK(pCharacter != NULL && pCharacter->GetBrain() != NULL, ERROR_NULL_POINTER);
+  MGImpossibleActionDesc Desc;
+  Desc.m_sName = HX2DObjectManager::GetAvailableName(Class::MG_IMPOSSIBLE_ACTION);
+  Desc.m_ObjectID = HX2DObjectManager::GetAvailableID(Class::MG_IMPOSSIBLE_ACTION);
+  Desc.m_sLabel = sLabel;
+  std::unique_ptr<MGImpossibleAction> pImpossible = std::make_unique<MGImpossibleAction>();
+  HX2D_CALL(pImpossible->Create( &Desc ));
+  // Made here, so its brain deletes it once it is over.
+  pImpossible->SetKeepWhenDone(false);
+  HX2D_CALL(pCharacter->GetBrain()->SetIntention( pImpossible.release() ));
+  HX2D_CALL(pCharacter->SetAnim( MGAnimatedObject::IMPOSSIBLE_ACTION ));
+  return 0;
+}
+
+ErrorCodeID MGSource::OnPick(const TVec2& vWorldPoint) {
+  HX2D_CALL(HX2DIPickable::OnPick( vWorldPoint ));
+  if (!m_bFirstClickable) return 0;
+  return 0;
+}
+
+bool MGSource::OnMouseOver(const TPoint& point) {
+  if (!m_pImageInterface || !HitTest(point, GetParentDrawSpec())) return false;
+  MGAnimatedCursor* pCursor = MGAnimatedCursor::GetInstance();
+  if (pCursor && pCursor->GetAnimationName() != "default") HX2D_REPORT(pCursor->SetAnimation("default"));
+  return true;
+}
+
+ErrorCodeID MGSource::OnDropInteraction(HX2DRenderableObject* pObject) {
+  MGCharacter* pCharacter = dynamic_cast<MGCharacter*>(pObject);
+  if (!m_bActived || !pCharacter) return 0;
+  pCharacter->GetEmoticone().Stop();
+  return 0;
+}
