@@ -12,6 +12,7 @@
 #include "game/script/MGBindActions.h"
 #include "game/script/MGBindCharacters.h"
 #include "game/script/MGBindDecor.h"
+#include "game/script/MGBindSources.h"
 #include "game/script/MGBindGameInfos.h"
 #include "game/script/MGBindMap.h"
 #include "game/script/MGBindObjects.h"
@@ -163,18 +164,25 @@ const Subject kGameSubjects[] = {
     //    KnowledgeNode (quests); AnimatedObject, StaticObject, FadingObject, TreePopulation, Fog, Zone (decor, with
     //    SetFading):
     {"decor", MGRegisterDecorGlobals},
+    //    InteractiveZone, DepositZone (sources) and CollectionObject (collectibles):
+    {"sources", MGRegisterSourceGlobals},
     //    CollectionObject (collectibles); Event, EventManager (events); TutorialCallback, Tip (tutorial and tips);
     //    ShopObject (shop); Move, Gather, Deposite, DepositObject, Fix, Dance, Eat, Discuss, Inspect, Musique,
     //    NotPathMove, Anim, SocialAnim, Sweep, Sow, Clean, Flee, Fight, Attack (actions):
     {"actions", MGRegisterActionGlobals},
     //    Character (villagers):
     {"villagers", MGRegisterCharacterGlobals},
+    //    Source, Stock (sources):
+    {"source records", MGRegisterSourceRecordGlobals},
     //    Source, Stock (sources); then the game's record:
     {"game record", MGRegisterGameInfosGlobals},
     //    then Labrador, Faery, HermitFaery, Bee, Luciole, Muse, Sage, Spirit (creatures); SoundInstance:
     {"sound records", MGRegisterSoundConstructors},
     // 2. Program functions. Objects and names:
     {"objects", MGRegisterObjectGlobals},
+    //    SetFirstClickable, IsFirstClickable (sources), SetTakenObject, DisplayDroppedObject,
+    //    ShowCollectionObjectOnScreen (collectibles); timers and sources (CreateTimer ... StockDiminution):
+    {"source functions", MGRegisterSourceFunctionGlobals},
     //    then quests, tome and bestiary; timers and sources; creatures and AI; interface highlights; Save.
     // 3. The game's static functions: sounds and effects (PlaySound ... PlayInterfaceFX), then GetFilledPercent.
     {"sounds and effects", MGRegisterSoundGlobals},
@@ -201,6 +209,8 @@ struct SaveLoader {
 // Quest_Element (quests).
 const SaveLoader kSaveLoaders[] = {
     {{"Timer", MGLuaInstanceMethod<&MGTimerFromSave>}, false},
+    // Collectibles:
+    {{"CollectionObject", MGLuaInstanceMethod<&MGCollectionObjectFromSave>}, true},
 };
 
 lua_State* GameScriptState() {

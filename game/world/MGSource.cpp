@@ -22,6 +22,28 @@
 
 namespace {
 
+// Read from the level's description only: the level script builds the source again before a save applies its
+// state.
+const HX2DField<MGSourceData> kWorkPlaceFields[] = {
+    {"HUD_name", &MGSourceData::m_sHUDName, "", HX2DFieldFlags::LOAD_ONLY},
+    {"type", &MGSourceData::m_iType, 0, HX2DFieldFlags::LOAD_ONLY},
+};
+
+const HX2DField<MGSourceData> kSourceFields[] = {
+    {"label", &MGSourceData::m_sLabel, "", HX2DFieldFlags::LOAD_ONLY},
+    {"content", &MGSourceData::m_sContent, "", HX2DFieldFlags::LOAD_ONLY},
+    {"use_drop_position", &MGSourceData::m_bUseDropPosition, false, HX2DFieldFlags::LOAD_ONLY},
+    {"drop_as_action", &MGSourceData::m_bDropAsAction, true, HX2DFieldFlags::LOAD_ONLY},
+};
+
+const HX2DField<HX2DMultiRenderableObjectDesc> kSourcePictureFields[] = {
+    {"layer", &HX2DMultiRenderableObjectDesc::m_iLayer, 1, HX2DFieldFlags::LOAD_ONLY},
+    {"ref_point_y", &HX2DMultiRenderableObjectDesc::m_vRefPoint, HX2DAxis::Y, HX2DFieldFlags::LOAD_ONLY},
+    {"ref_point_x", &HX2DMultiRenderableObjectDesc::m_vRefPoint, HX2DAxis::X, HX2DFieldFlags::LOAD_ONLY},
+    {"use_ref_point_x", &HX2DMultiRenderableObjectDesc::m_bUseRefPointX, false, HX2DFieldFlags::LOAD_ONLY},
+    {"use_ref_point_y", &HX2DMultiRenderableObjectDesc::m_bUseRefPointY, false, HX2DFieldFlags::LOAD_ONLY},
+};
+
 const HX2DField<MGSourceState> kSourceStateFields[] = {
     {"boosted", &MGSourceState::m_bBoosted, false},
     {"actived", &MGSourceState::m_bActived, true},
@@ -103,7 +125,36 @@ ErrorCodeID MGReadPointList(const TLuaTable* pList, std::vector<TVec2>& vOut) {
   return 0;
 }
 
+namespace {
+
+ErrorCodeID ReadSourcePositions(const TLuaTable* pList, SourcePositionList& lOut) {
+  std::vector<TVec2> vPoints;
+  const ErrorCodeID result = MGReadPointList(pList, vPoints);
+  for (const TVec2& vPoint : vPoints) lOut.push_back({vPoint, 0});
+  return result;
+}
+
+} // namespace
+
 MGSource::MGSource() = default;
+
+ErrorCodeID MGSource::LoadFromLua(TLuaTable* pTable, MGSourceDesc* pDesc, bool bWorkPlace) {
+  HX2D_CHECK(pTable != NULL && pDesc != NULL, ERROR_NULL_POINTER);
+  if (bWorkPlace) HX2DLoadFields(pTable, *pDesc, kWorkPlaceFields);
+  pDesc->m_vRefPoint = TVec2(-1.f, -1.f);
+  HX2DLoadFields(pTable, static_cast<HX2DMultiRenderableObjectDesc&>(*pDesc), kSourcePictureFields);
+  HX2DLoadFields(pTable, *pDesc, kSourceFields);
+  pDesc->m_lDropPositions.clear();
+  pDesc->m_lActionPositions.clear();
+  if (pDesc->m_bUseDropPosition) {
+    std::unique_ptr<TLuaTable> pDropPositionTable(pTable->GetTable("drop_position"));
+    HX2D_CHECK(pDropPositionTable != NULL, ERROR_MISSING_PARAMETER);
+    HX2D_CALL(ReadSourcePositions( pDropPositionTable.get(), pDesc->m_lDropPositions ));
+  }
+  std::unique_ptr<TLuaTable> pActionPositionTable(pTable->GetTable("action_position"));
+  if (pActionPositionTable) HX2D_CALL(ReadSourcePositions( pActionPositionTable.get(), pDesc->m_lActionPositions ));
+  return 0;
+}
 
 MGSource::~MGSource() = default;
 

@@ -67,6 +67,12 @@ class MGSource : public HX2DMultiRenderableObject,
   MGSource();
   ~MGSource() override;
 
+  // The keys both source constructors read beside the name, the position and the stock: "layer", the reference
+  // point, "label", "content", "use_drop_position", "drop_as_action", "drop_position" (read only with
+  // "use_drop_position", and then required: error 4) and "action_position" (an entry that is not a table: error
+  // 6); with bWorkPlace (InteractiveZone) also "HUD_name" and "type".
+  static ErrorCodeID LoadFromLua(TLuaTable* pTable, MGSourceDesc* pDesc, bool bWorkPlace);
+
   // Images under the background's root sprite on the description's layer, the first (highest) one selected,
   // the positions copied (the drop positions also become action positions when "drop_as_action"), then the
   // source registers itself and enters the world's quadtree.
