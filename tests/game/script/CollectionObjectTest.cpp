@@ -1,0 +1,266 @@
+// The collectibles' cycle, on the frame clock the tests drive by hand.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "engine/fx/HX2DFx.h"
+#include "engine/tools/HX2DTimer.h"
+#include "game/ai/MGCharacterBrain.h"
+#include "game/ai/MGImpossibleAction.h"
+#include "game/script/MGBindGame.h"
+#include "tests/game/script/SourceFixture.h"
+
+namespace {
+
+class CollectionObjectTest : public SourceTest {
+ protected:
+  void SetUp() override {
+    SourceTest::SetUp();
+    ASSERT_TRUE(Script()->DoLuaString(
+        "PEBBLE = BUSH_EMPTY; sound_impossible_action = 'impossible.ogg'; G_collection_object_fade_time = 2; G_collection_object_wait_before_fade_time = 5; "
+        "G_spawn_probability_not_taken = 1; G_spawn_probability_taken = 1"));
+    SetLimits(2, 300.f);
+    MGGame::GetInstance()->SetCollectionEnabled(true);
+  }
+
+  static void SetLimits(int iMaximum, float fDistance) {
+    MGGame* pGame = MGGame::GetInstance();
+    pGame->*LimitsAccess::Maximum() = iMaximum;
+    pGame->*LimitsAccess::Distance() = fDistance;
+  }
+
+  // A collectible with fixed times (a delay of iDelay s, a lifetime of iLife s) and spawn points.
+  MGCollectionObject* Make(const str& sName, int iType, int iDelay, int iLife, const str& sSpawns,
+                           const str& sMore = "") {
+    RunLevel("CollectionObject{ name = '" + sName + "', image = PEBBLE, type = " + std::to_string(iType) +
+             ", delaymin = " + std::to_string(iDelay) + ", delaymax = " + std::to_string(iDelay) +
+             ", timemin = " + std::to_string(iLife) + ", timemax = " + std::to_string(iLife) +
+             ", spawn_positions = " + sSpawns + ", interaction = '" + sName + "'" + sMore + " }");
+    return dynamic_cast<MGCollectionObject*>(HX2DObjectManager::GetObject(Class::MG_COLLECTION_OBJECT, sName));
+  }
+
+  // Whole seconds of frames of 500 ms.
+  static void Run(MGCollectionObject* pObject, float fSeconds) {
+    for (float f = 0.f; f < fSeconds; f += 0.5f) ASSERT_EQ(pObject->Update(500.f), 0) << f;
+  }
+
+  static bool Sparkles(MGCollectionObject* pObject) {
+    auto it = MGGame::GetFXInstances().find(pObject);
+    if (it == MGGame::GetFXInstances().end()) return false;
+    for (const auto& pFx : it->second)
+      if (pFx->GetScriptName() == "fx/fx_boutique_5.lua") return true;
+    return false;
+  }
+
+ private:
+  struct LimitsAccess : MGGame {
+    static int MGGame::*Maximum() { return &LimitsAccess::m_iMaxCollectionObjects; }
+    static float MGGame::*Distance() { return &LimitsAccess::m_fCollectionObjectsDistance; }
+  };
+};
+
+} // namespace
+
+TEST_F(CollectionObjectTest, ADescriptionWithoutItsPictureItsTimesOrItsSpawnPointsBuildsNothing) {
+  const char* const cases[] = {
+      "CollectionObject{ delaymin = 1, delaymax = 2, timemin = 1, timemax = 2, spawn_positions = { { 0, 0 } } }",
+      "CollectionObject{ image = PEBBLE, delaymax = 2, timemin = 1, timemax = 2, spawn_positions = { { 0, 0 } } }",
+      "CollectionObject{ image = PEBBLE, delaymin = 1, timemin = 1, timemax = 2, spawn_positions = { { 0, 0 } } }",
+      "CollectionObject{ image = PEBBLE, delaymin = 1, delaymax = 2, timemax = 2, spawn_positions = { { 0, 0 } } }",
+      "CollectionObject{ image = PEBBLE, delaymin = 1, delaymax = 2, timemin = 1, spawn_positions = { { 0, 0 } } }",
+      // Drawn at random from no spawn point at all.
+      "CollectionObject{ image = PEBBLE, delaymin = 1, delaymax = 2, timemin = 1, timemax = 2 }",
+  };
+  int iExpected = 0;
+  for (const char* sLua : cases) {
+    RunLevel(sLua);
+    EXPECT_EQ(ErrorCount(4), ++iExpected) << sLua;
+    EXPECT_EQ(m_Host.m_iWindowErrors, iExpected) << sLua;
+  }
+  RunLevel("CollectionObject{ image = PEBBLE, delaymin = 1, delaymax = 2, timemin = 1, timemax = 2, "
+           "spawn_positions = { { 0, 0 }, 7 } }");
+  EXPECT_EQ(ErrorCount(6), 1);
+  EXPECT_EQ(HX2DObjectManager::GetObjectCount(Class::MG_COLLECTION_OBJECT), 0u);
+  // In place, without a spawn point, is fine.
+  RunLevel("CollectionObject{ image = PEBBLE, delaymin = 1, delaymax = 2, timemin = 1, timemax = 2, "
+           "position_aleatoire = false, positionX = 40, positionY = 50 }");
+  EXPECT_EQ(HX2DObjectManager::GetObjectCount(Class::MG_COLLECTION_OBJECT), 1u);
+}
+
+TEST_F(CollectionObjectTest, AnItemWaitsShowsWithASparkleFadesAndWaitsAgain) {
+  MGCollectionObject* pPebble = Make("LD_Stone_lune_pebble", 1, 10, 20, "{ { 100, 50 } }", ", visible = true");
+  ASSERT_NE(pPebble, nullptr) << ReadLog();
+  EXPECT_EQ(pPebble->GetPosition(), TVec2(100.f, 50.f));
+  // Hidden at first whatever its table says, for its whole delay.
+  EXPECT_FALSE(pPebble->IsVisible());
+  Run(pPebble, 9.5f);
+  EXPECT_FALSE(pPebble->IsVisible());
+  EXPECT_EQ(MGCollectionObject::GetVisibleCount(), 0);
+  Run(pPebble, 0.5f);
+  ASSERT_TRUE(pPebble->IsVisible());
+  EXPECT_TRUE(Sparkles(pPebble));
+  EXPECT_EQ(MGCollectionObject::GetVisibleCount(), 1);
+  EXPECT_EQ(pPebble->GetTimer()->GetLength(), 20.f);
+
+  // Its lifetime over, it fades over two seconds and stops counting as soon as the fade begins.
+  Run(pPebble, 20.f);
+  ASSERT_TRUE(pPebble->IsFading());
+  EXPECT_EQ(MGCollectionObject::GetVisibleCount(), 0);
+  Run(pPebble, 1.f);
+  EXPECT_FLOAT_EQ(pPebble->GetImage()->GetAlpha(), 0.5f);
+  Run(pPebble, 1.f);
+  EXPECT_FALSE(pPebble->IsFading());
+  EXPECT_FALSE(pPebble->IsVisible());
+  EXPECT_FALSE(Sparkles(pPebble));
+  EXPECT_EQ(pPebble->GetImage()->GetAlpha(), 1.f);
+  // After a fade the hidden wait is drawn from the lifetime's range.
+  EXPECT_EQ(pPebble->GetTimer()->GetLength(), 20.f);
+  Run(pPebble, 20.f);
+  EXPECT_TRUE(pPebble->IsVisible());
+
+  // The dog fetching it keeps it; once it lets go, the item waits before it fades.
+  pPebble->SetLabradorized(true);
+  Run(pPebble, 40.f);
+  EXPECT_TRUE(pPebble->IsVisible());
+  EXPECT_FALSE(pPebble->IsFading());
+  pPebble->SetLabradorized(false);
+  pPebble->RestartWaitBeforeFadeTimer();
+  Run(pPebble, 4.5f);
+  EXPECT_FALSE(pPebble->IsFading());
+  Run(pPebble, 0.5f);
+  EXPECT_TRUE(pPebble->IsFading());
+}
+
+TEST_F(CollectionObjectTest, TheLimitsKeepTheWorldSparse) {
+  SetLimits(1, 300.f);
+  // Two of one type and one of another, all due at once.
+  MGCollectionObject* pPebble = Make("LD_Stone_lune_pebble", 1, 1, 10, "{ { 0, 0 } }");
+  MGCollectionObject* pWing = Make("LD_Stone_lune_mothwing", 1, 1, 10, "{ { 1000, 0 } }");
+  MGCollectionObject* pAcorn = Make("LD_Stone_ent_acorncap", 2, 1, 10, "{ { -1000, 0 } }");
+  ASSERT_TRUE(pPebble && pWing && pAcorn);
+  auto Frame = [&](float fMs) {
+    for (MGCollectionObject* p : {pPebble, pWing, pAcorn}) ASSERT_EQ(p->Update(fMs), 0);
+  };
+  Frame(1000.f);
+  ASSERT_TRUE(pPebble->IsVisible());
+  EXPECT_FALSE(pWing->IsVisible());
+  EXPECT_FALSE(pAcorn->IsVisible());
+  // The other type waits for a free place: it comes once the first begins to fade.
+  for (int i = 0; i < 9; ++i) Frame(1000.f);
+  EXPECT_FALSE(pAcorn->IsVisible());
+  SetLimits(2, 300.f);
+  for (int i = 0; i < 2; ++i) Frame(1000.f);
+  EXPECT_TRUE(pAcorn->IsVisible());
+  // Never two of one type at once, even with room for them.
+  EXPECT_FALSE(pWing->IsVisible() && pPebble->IsVisible());
+
+  // Switched off, every item hides and no longer counts; switched on, they come back within the limits.
+  MGGame::GetInstance()->SetCollectionEnabled(false);
+  Frame(16.f);
+  EXPECT_FALSE(pPebble->IsVisible() || pWing->IsVisible() || pAcorn->IsVisible());
+  EXPECT_EQ(MGCollectionObject::GetVisibleCount(), 0);
+  MGGame::GetInstance()->SetCollectionEnabled(true);
+  int iMostShown = 0;
+  for (int i = 0; i < 40; ++i) {
+    Frame(1000.f);
+    iMostShown = std::max(iMostShown, MGCollectionObject::GetVisibleCount());
+    EXPECT_FALSE(pWing->IsVisible() && pPebble->IsVisible() && !pWing->IsFading() && !pPebble->IsFading());
+  }
+  EXPECT_EQ(iMostShown, 2);
+}
+
+TEST_F(CollectionObjectTest, ASpawnPointNearerThanTheDistanceToAVisibleItemIsRefusedAndOneAtItAccepted) {
+  MGCollectionObject* pShown = Make("LD_Stone_vent_feather", 3, 1, 100, "{ { 0, 0 } }");
+  ASSERT_NE(pShown, nullptr);
+  ASSERT_EQ(pShown->Update(1000.f), 0);
+  ASSERT_TRUE(pShown->IsVisible());
+  // Spawn points at 299 and exactly 300 from the shown item: only the second is ever drawn.
+  MGCollectionObject* pNext = Make("LD_Stone_ent_barkscroll", 2, 1, 100, "{ { 299, 0 }, { 0, 300 } }");
+  ASSERT_NE(pNext, nullptr);
+  for (int i = 0; i < 20; ++i) EXPECT_EQ(pNext->GetRandomSpawnPosition(), TVec2(0.f, 300.f));
+  // With every point refused, the last one drawn is taken all the same.
+  MGCollectionObject* pLast = Make("LD_Stone_vent_dandelion", 4, 1, 100, "{ { 10, 0 } }");
+  ASSERT_NE(pLast, nullptr);
+  EXPECT_EQ(pLast->GetRandomSpawnPosition(), TVec2(10.f, 0.f));
+}
+
+TEST_F(CollectionObjectTest, ACarriedItemWaitsAgainWhenLetGoAndADeliveredOneWithoutRespawnStaysAway) {
+  MGCollectionObject* pStone = Make("LD_Stone_faery_1", 4, 1, 30, "{ { 0, 0 } }", ", respawn = false");
+  ASSERT_NE(pStone, nullptr);
+  Run(pStone, 1.f);
+  ASSERT_TRUE(pStone->IsVisible());
+  // Carried, its lifetime stands still.
+  pStone->SetTaken(true);
+  Run(pStone, 100.f);
+  EXPECT_EQ(pStone->GetTimer()->GetTimeLeft(), pStone->GetTimer()->GetLength());
+  EXPECT_TRUE(pStone->IsVisible());
+  EXPECT_EQ(MGCollectionObject::GetVisibleCount(), 1);
+  // Let go, it is put away for a new delay.
+  pStone->SetTaken(false);
+  Run(pStone, 0.5f);
+  EXPECT_FALSE(pStone->IsVisible());
+  EXPECT_EQ(pStone->GetTimer()->GetLength(), 1.f);
+  Run(pStone, 1.f);
+  ASSERT_TRUE(pStone->IsVisible());
+  // Delivered: it never comes back.
+  pStone->SetTaken(true);
+  Run(pStone, 1.f);
+  pStone->SetTimesTaken(2);
+  pStone->SetTaken(false);
+  Run(pStone, 200.f);
+  EXPECT_FALSE(pStone->IsVisible());
+}
+
+TEST_F(CollectionObjectTest, ASavedItemComesBackWithItsTimerAndItsSparkle) {
+  MGCollectionObject* pPebble = Make("LD_Stone_lune_pebble", 1, 2, 30, "{ { 100, 50 } }");
+  ASSERT_NE(pPebble, nullptr);
+  Run(pPebble, 2.f);
+  ASSERT_TRUE(pPebble->IsVisible());
+  Run(pPebble, 5.f);
+  ErrorCodeID result = 1;
+  const str sSaved = SaveToText(*pPebble, &result);
+  ASSERT_EQ(result, 0);
+  EXPECT_NE(sSaved.find("visible = true,\ntimer_length = 30.000000,\ntimer_time_left = 25.000000,\ntaken = false,\n"
+                        "times_taken = 1,\nlabradorized = false,\n"),
+            str::npos)
+      << sSaved;
+
+  // The level builds it again (hidden, waiting), then the save applies its state.
+  ASSERT_EQ(HX2DObjectManager::UnRegisterObject(pPebble->GetID()), 0);
+  pPebble = Make("LD_Stone_lune_pebble", 1, 2, 30, "{ { 100, 50 } }");
+  ASSERT_NE(pPebble, nullptr);
+  // While a save runs, the constructor's name applies saved state instead.
+  ASSERT_EQ(MGRegisterGameSaveLoaders(Script()->GetState()), 0);
+  ASSERT_TRUE(Script()->DoLuaString("CollectionObject{" + sSaved + "}"));
+  EXPECT_EQ(m_Host.m_iWindowErrors, 0) << ReadLog();
+  EXPECT_TRUE(pPebble->IsVisible());
+  EXPECT_EQ(SaveToText(*pPebble, &result), sSaved);
+  // It counts as shown at once, and gets its sparkle back at its first update.
+  EXPECT_EQ(MGCollectionObject::GetVisibleCount(), 1);
+  EXPECT_FALSE(Sparkles(pPebble));
+  ASSERT_EQ(pPebble->Update(16.f), 0);
+  EXPECT_TRUE(Sparkles(pPebble));
+  ASSERT_TRUE(Script()->DoLuaString("CollectionObject{ name = 'LD_Stone_nowhere' }"));
+  EXPECT_EQ(m_Host.m_iWindowErrors, 1);
+}
+
+TEST_F(CollectionObjectTest, AVillagerDroppedOnAnItemNoQuestAimsAtRefusesAndOnAFadingOneDoesNothing) {
+  MGCollectionObject* pPebble = Make("LD_Stone_lune_pebble", 1, 1, 2, "{ { 0, 0 } }");
+  ASSERT_NE(pPebble, nullptr);
+  MGGnome* pGnome = MakeVillager("{}");
+  ASSERT_NE(pGnome, nullptr);
+  // Hidden: nothing.
+  ASSERT_EQ(pPebble->OnDropInteraction(pGnome), 0);
+  EXPECT_TRUE(pGnome->GetBrain()->GetIntentions().empty());
+  Run(pPebble, 1.f);
+  ASSERT_TRUE(pPebble->IsVisible());
+  ASSERT_EQ(pPebble->OnDropInteraction(pGnome), 0);
+  ASSERT_EQ(pGnome->GetBrain()->GetIntentions().size(), 1u);
+  EXPECT_NE(dynamic_cast<MGImpossibleAction*>(pGnome->GetBrain()->GetIntentions().front()), nullptr);
+  EXPECT_FALSE(pPebble->IsTaken());
+  ASSERT_EQ(pGnome->GetBrain()->ResetIntentions(true), 0);
+  Run(pPebble, 2.f);
+  ASSERT_TRUE(pPebble->IsFading());
+  ASSERT_EQ(pPebble->OnDropInteraction(pGnome), 0);
+  EXPECT_TRUE(pGnome->GetBrain()->GetIntentions().empty());
+}
