@@ -74,12 +74,13 @@ G_min_percent_event = 5
 G_max_percent_event = 40
 G_time_to_max_percent_event = 1800
 
--- Collectibles: at most this many on the map at once, this far apart; they fade out over the first time (ms) after
--- waiting the second; the chance that one appears at a spawn test, before and after it has once been taken.
+-- Collectibles: at most this many on the map at once, this far apart; they fade out over the first time (seconds,
+-- like every time of theirs) after the dog has let go of them and the second has passed; the chance that one
+-- appears at a spawn test, before and after it has once been taken.
 G_max_collection_objects = 2
 G_collection_objects_distance = 300
-G_collection_object_fade_time = 3000
-G_collection_object_wait_before_fade_time = 60000
+G_collection_object_fade_time = 3
+G_collection_object_wait_before_fade_time = 60
 G_spawn_probability_not_taken = 0.6
 G_spawn_probability_taken = 0.2
 
@@ -102,7 +103,8 @@ G_knowledge_tree_explorationcost_factor = 1.3333
 G_knowledge_tree_knowledgecost_factor = 1.3333
 G_knowledge_tree_musiccost_factor = 1.3333
 
--- A gnome and a dryad working together speed a source up by this much.
+-- A gnome and a dryad working together add this much to a source's work factor (added, not multiplied: 1.25 more
+-- than doubles the work of a duo at factor 1).
 G_boost_quest_duo = 1.25
 
 -- Creatures' speeds (map units per second).

@@ -51,6 +51,11 @@ const char* const kRecorders = R"(
     end
   end
   Anim, Move = Action("Anim"), Action("Move")
+  gLint.sources, gLint.collectibles = {}, {}
+  function Image(t) return t end
+  function InteractiveZone(t) t.lint_stage = gLint.stage gLint.sources[#gLint.sources + 1] = t return 0 end
+  function DepositZone(t) t.lint_stage = gLint.stage gLint.sources[#gLint.sources + 1] = t return 0 end
+  function CollectionObject(t) t.lint_stage = gLint.stage gLint.collectibles[#gLint.collectibles + 1] = t return 0 end
   function DoModal(path, args)
     gLint.opened[#gLint.opened + 1] = { path = path, args = args }
     Log("DoModal " .. tostring(path))
@@ -599,6 +604,23 @@ TEST_F(SampleLevelDataTest, EveryTextTheDataNamesIsInBothStringTables) {
     if (name.empty()) continue;
     keys.insert(name);
     keys.insert(name + "_desc");
+  }
+
+  // What the interface shows for a source (its label, its HUD name, its description) and for a collectible.
+  for (const char* sKind : {"sources", "collectibles"}) {
+    std::unique_ptr<TLuaTable> pObjects = Recorded(sKind);
+    ASSERT_NE(pObjects, nullptr);
+    EXPECT_GT(pObjects->GetSize(), 0) << sKind;
+    for (int i = 1; i <= pObjects->GetSize(); ++i) {
+      std::unique_ptr<TLuaTable> pObject(pObjects->GetTable(i));
+      const str name = pObject->GetString("name", "");
+      keys.insert(name);
+      keys.insert(pObject->GetString("content", name + "_desc"));
+      for (const char* sKey : {"label", "HUD_name"}) {
+        const str text = pObject->GetString(sKey, "");
+        if (!text.empty()) keys.insert(text);
+      }
+    }
   }
 
   // The interface's tooltips and the bestiary pages the configuration names.

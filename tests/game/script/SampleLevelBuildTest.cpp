@@ -11,6 +11,10 @@
 #include "game/core/MGZone.h"
 #include "game/script/MGBindDecor.h"
 #include "game/script/MGBindMap.h"
+#include "game/script/MGBindSources.h"
+#include "game/world/MGCollectionObject.h"
+#include "game/world/MGDepletableSource.h"
+#include "game/world/MGFoodStock.h"
 #include "game/world/MGCharacter.h"
 #include "sdk/core/TRandom.h"
 #include "sdk/storage/TFile.h"
@@ -33,6 +37,7 @@ class SampleLevelBuildTest : public ViewTest {
     g_pRandom->Seed(20261215);
     ASSERT_EQ(MGRegisterMapGlobals(Script()->GetState()), 0);
     ASSERT_EQ(MGRegisterDecorGlobals(Script()->GetState()), 0);
+    ASSERT_EQ(MGRegisterSourceGlobals(Script()->GetState()), 0);
     MGCharacter::sm_vLeftFleePositions.clear();
     MGCharacter::sm_vRightFleePositions.clear();
   }
@@ -96,13 +101,17 @@ TEST_F(SampleLevelBuildTest, TheMapAndItsDecorBuildWithTheGamesConstructorsAndEn
   for (const str& sPath : TFile::ListFiles("package/leveldesign", false)) {
     if (sPath != sDefines) Run(sPath);
   }
-  EXPECT_EQ(Count(Class::MG_STATIC_OBJECT), 7u);
+  // The decor's seven, and the nine pictures of the collectibles brought in.
+  EXPECT_EQ(Count(Class::MG_STATIC_OBJECT), 16u);
+  EXPECT_EQ(Count(Class::MG_SOURCE), 27u);
+  EXPECT_EQ(Count(Class::MG_COLLECTION_OBJECT), 9u);
   EXPECT_EQ(Count(Class::MG_TREE_POPULATION), 4u);
   EXPECT_EQ(Count(Class::MG_FADING_OBJECT), 1u);
   EXPECT_EQ(Count(Class::MG_ZONE), 3u);
   EXPECT_EQ(Count(Class::MG_FOG), 7u);
   // Every picture of the decor is in the world's index, where the rendering list looks.
-  for (ClassID classID : {Class::MG_STATIC_OBJECT, Class::MG_TREE_POPULATION, Class::MG_FADING_OBJECT, Class::MG_FOG}) {
+  for (ClassID classID : {Class::MG_STATIC_OBJECT, Class::MG_TREE_POPULATION, Class::MG_FADING_OBJECT, Class::MG_FOG,
+                          Class::MG_SOURCE, Class::MG_COLLECTION_OBJECT}) {
     for (const auto& entry : HX2DObjectManager::GetIDMap(classID)) {
       auto* pObject = static_cast<HX2DRenderableObject*>(entry.second);
       EXPECT_NE(pObject->GetQuadTreeNode(), nullptr) << pObject->GetName();
@@ -118,5 +127,53 @@ TEST_F(SampleLevelBuildTest, TheMapAndItsDecorBuildWithTheGamesConstructorsAndEn
 
   EXPECT_FALSE(ErrorReported()) << ReadLog();
   EXPECT_EQ(ReadLog().find("WARNING"), str::npos) << ReadLog();
+  EXPECT_EQ(m_Host.m_iGameWindowErrors, 0);
+}
+
+// What the sources and collectibles of the level design promise the villagers: every source that can run out has a
+// picture for empty (key 0), each has two or three pictures and two to four places to work from, every place to
+// stand on lies on the walkable area, and each collectible's piece shown after delivery exists.
+TEST_F(SampleLevelBuildTest, TheSourcesAndCollectiblesOfTheLevelCanBeWorkedAndReached) {
+  Run("package/map.lua");
+  Run("package/main.lua");
+  ASSERT_TRUE(BuildWorldIndex());
+  const str sDefines = Script()->GetGlobalString("leveldesign_variable_defines");
+  for (const str& sPath : TFile::ListFiles("package/leveldesign", false)) {
+    if (sPath != sDefines) Run(sPath);
+  }
+  const MGGraph* pGraph = MGGraph::GetInstance();
+  for (const auto& entry : HX2DObjectManager::GetIDMap(Class::MG_SOURCE)) {
+    auto* pSource = static_cast<MGSource*>(entry.second);
+    const str sName = pSource->GetName();
+    const auto& lImages = pSource->GetImages();
+    EXPECT_GE(lImages.size(), 2u) << sName;
+    EXPECT_LE(lImages.size(), 3u) << sName;
+    if (dynamic_cast<MGDepletableSource*>(pSource)) {
+      EXPECT_EQ(lImages.back().first, 0.f) << sName << " has no picture for empty";
+      EXPECT_EQ(pSource->Update(16.f), 0) << sName;
+      pSource->SetCurrentStock(0.f);
+      EXPECT_EQ(pSource->Update(16.f), 0) << sName;
+    }
+    for (const auto& image : lImages) EXPECT_GT(image.second->GetWidth(), 0) << sName;
+    // Besides the drop positions it also works from.
+    const size_t uOwn = pSource->GetActionPositions().size() -
+                        (pSource->IsDropAsAction() ? pSource->GetDropPositions().size() : 0u);
+    EXPECT_GE(uOwn, 2u) << sName;
+    EXPECT_LE(uOwn, 4u) << sName;
+    for (const SourcePosition& position : pSource->GetActionPositions())
+      EXPECT_TRUE(pGraph->IsPositionInThePath(position.m_vPosition))
+          << sName << " (" << position.m_vPosition.x << ", " << position.m_vPosition.y << ")";
+  }
+  ASSERT_NE(dynamic_cast<MGFoodStock*>(HX2DObjectManager::GetObject(Class::MG_SOURCE, "LD_reservoir")), nullptr);
+  ASSERT_NE(dynamic_cast<MGFoodStock*>(HX2DObjectManager::GetObject(Class::MG_SOURCE, "LD_mill_stock")), nullptr);
+  for (const auto& entry : HX2DObjectManager::GetIDMap(Class::MG_COLLECTION_OBJECT)) {
+    auto* pPiece = static_cast<MGCollectionObject*>(entry.second);
+    EXPECT_FALSE(pPiece->IsVisible()) << pPiece->GetName();
+    EXPECT_TRUE(pGraph->IsPositionInThePath(pPiece->GetPosition())) << pPiece->GetName();
+    EXPECT_EQ(pPiece->GetInteraction(), pPiece->GetName());
+    EXPECT_NE(HX2DObjectManager::GetObject(Class::MG_STATIC_OBJECT, pPiece->GetObjectToDisplayAfterDeposit()), nullptr)
+        << pPiece->GetName();
+  }
+  EXPECT_FALSE(ErrorReported()) << ReadLog();
   EXPECT_EQ(m_Host.m_iGameWindowErrors, 0);
 }
