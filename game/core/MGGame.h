@@ -22,6 +22,7 @@ class HX2DTimer;
 class MGIBottomHUD;
 class MGIEventManager;
 class MGIFaeryWindow;
+class MGIInformationWindow;
 class MGISaveWriter;
 class MGITutorial;
 class MGCharacter;
@@ -445,6 +446,44 @@ class MGGame : public HX2DObject, public HX2DSingleton<MGGame> {
   // The "save" message writes through it; null until the save writer plugs in.
   MGISaveWriter* GetSaveWriter() const { return m_pSaveWriter; }
 
+  // --- pointer input (MGGamePointer.cpp) -------------------------------------------------------------------------
+  // The game window hands over the mouse and the keys (points are the window's screen points). A press picks the
+  // front-most clickable thing, a move with the button held drags the map or lifts and carries a villager, the
+  // release puts it down on what lies under it. Each answers whether the event was used.
+  virtual bool OnMouseMove(const TPoint& point);
+  virtual bool OnMouseDown(const TPoint& point);
+  virtual bool OnMouseUp(const TPoint& point);
+  virtual bool OnMouseLeave();
+  virtual bool OnExtendedMouseEvent(const TPoint& point, int iEvent);
+  // Arrows, ZQSD and WASD scroll the map (letters compared upper-case).
+  bool OnKeyDown(char key);
+  bool OnKeyUp(char key);
+  // Chooses the new selection under the point; always 0.
+  ErrorCodeID DragTest(const TPoint& point);
+  // Puts the carried pObject down at the point and hands it to the drop target under it; always 0.
+  ErrorCodeID DropTest(const TPoint& point, HX2DRenderableObject* pObject);
+  // Per frame while playing: edge and key scrolling, then the camera following the selected villager.
+  void UpdateScrolling();
+  void FollowSelection(float fDt);
+  // The frame's pointer part: the foreground lost (everything held let go, a carried object dropped), then,
+  // while playing, the scrolling and either the carried object following the pointer (bDragging true: the frame
+  // ends there) or the camera following the selection. 1 after a reported failure.
+  ErrorCodeID UpdatePointer(float fDt, bool& bDragging);
+  // Lua PauseGame: PAUSED and back to the state before.
+  void PauseGame(bool bPause);
+  bool IsMouseButtonDown() const { return m_bMouseButtonDown; }
+  // DisableInput and a loaded save let go of the button.
+  void SetMouseButtonDown(bool b) { m_bMouseButtonDown = b; }
+  bool IsEdgeScrolling() const { return m_bEdgeScrolling; }
+  const TVec2& GetEdgeScrollSpeed() const { return m_vEdgeScrollSpeed; }
+  bool IsKeyScrolling() const { return m_bKeyScrolling; }
+  // A modal dialog is open: no edge scrolling meanwhile.
+  void SetDialogOpen(bool b) { m_bDialogOpen = b; }
+  bool IsDialogOpen() const { return m_bDialogOpen; }
+  // Not owned; null: nothing is shown.
+  void SetInformationWindow(MGIInformationWindow* pWindow) { m_pInformationWindow = pWindow; }
+  MGIInformationWindow* GetInformationWindow() const { return m_pInformationWindow; }
+
  protected:
   // ---- Level and frame ----
   int m_iStartCharacterNumber = 0;
@@ -610,6 +649,18 @@ class MGGame : public HX2DObject, public HX2DSingleton<MGGame> {
   MGISaveWriter* m_pSaveWriter = nullptr;
   MGITutorial* m_pTutorial = nullptr;          // owned
   MGIEventManager* m_pEventManager = nullptr;  // owned
+
+  // --- pointer input ---
+  bool m_bMouseButtonDown = false;
+  bool m_bEdgeScrolling = false;
+  TVec2 m_vEdgeScrollSpeed;
+  bool m_bKeyScrollUp = false;
+  bool m_bKeyScrollDown = false;
+  bool m_bKeyScrollRight = false;
+  bool m_bKeyScrollLeft = false;
+  bool m_bKeyScrolling = false;
+  bool m_bDialogOpen = false;
+  MGIInformationWindow* m_pInformationWindow = nullptr;
 };
 
 template <class T>
