@@ -483,6 +483,29 @@ class MGGame : public HX2DObject, public HX2DSingleton<MGGame> {
   // Not owned; null: nothing is shown.
   void SetInformationWindow(MGIInformationWindow* pWindow) { m_pInformationWindow = pWindow; }
   MGIInformationWindow* GetInformationWindow() const { return m_pInformationWindow; }
+  // --- know: faerie, knowledge-tree purchases and the banquet (MGGameFaerie.cpp) ---
+  // Faerie a script gives or takes (Lua GainFeerie): the balance and the cumulated total change as with AddFeerie,
+  // without the tome's highlight. A value that is not a finite number is refused with a warning.
+  void GainFeerie(double dAmount);
+  // Some node of some tree is not reached yet and costs strictly less than the faerie held.
+  bool CanBuyKnowledgeNode() const;
+  // Whether the node sNodeName of the competence's tree is the one to buy next: 0 it can be bought now, 1 it costs
+  // more than the faerie held, 2 another node comes first (or the competence has no tree: reported), 3 every node
+  // of the tree is reached. Spends nothing.
+  int TryKnowledgeTreeNode(str sNodeName, int eCompetence);
+  // Buys the node when it is the next of its tree and the faerie covers its price: the node is reached (its Lua
+  // functions run) and only then is its price taken. False when it is not the next node, costs too much, the
+  // competence has no tree, or reaching it failed (reported; the game window stops); true when it was bought or
+  // every node of the tree was already reached.
+  bool ReachKnowledgeTreeNode(str sNodeName, int eCompetence);
+  bool AreAllKnowledgeTreeNodeReached() const;
+  // The "tome" button was highlighted for an affordable node; the HUD clears it.
+  bool IsTomeHighlighted() const { return m_bTomeHighlighted; }
+  void SetTomeHighlighted(bool b) { m_bTomeHighlighted = b; }
+  // The food a banquet costs and the food stock's size after it, both growing geometrically with the number of
+  // villager names: cost per character x cost factor^n (truncated), stock per character x stock factor^n.
+  int GetBanquetNeededFood() const;
+  float GetBanquetNewStock() const;
 
  protected:
   // ---- Level and frame ----
@@ -661,6 +684,10 @@ class MGGame : public HX2DObject, public HX2DSingleton<MGGame> {
   bool m_bKeyScrolling = false;
   bool m_bDialogOpen = false;
   MGIInformationWindow* m_pInformationWindow = nullptr;
+  // --- know: faerie, knowledge-tree purchases and the banquet ---
+  // The change both faerie entry points make: cumulated total and balance, then the tutorial step fed by gains.
+  void ChangeFaerie(double dAmount);
+  bool m_bTomeHighlighted = false;
 };
 
 template <class T>
