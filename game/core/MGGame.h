@@ -445,6 +445,11 @@ class MGGame : public HX2DObject, public HX2DSingleton<MGGame> {
   // The "save" message writes through it; null until the save writer plugs in.
   MGISaveWriter* GetSaveWriter() const { return m_pSaveWriter; }
 
+  // --- spirits ---
+  // Asks for the tip about spirits, once a spirit has frightened a villager for a while. The tips come with their
+  // own part of the program; until then nothing shows.
+  void StartSpiritTip();
+
  protected:
   // ---- Level and frame ----
   int m_iStartCharacterNumber = 0;
