@@ -506,6 +506,10 @@ class MGGame : public HX2DObject, public HX2DSingleton<MGGame> {
   // villager names: cost per character x cost factor^n (truncated), stock per character x stock factor^n.
   int GetBanquetNeededFood() const;
   float GetBanquetNewStock() const;
+  // --- spirits ---
+  // Asks for the tip about spirits, once a spirit has frightened a villager for a while. The tips come with their
+  // own part of the program; until then nothing shows.
+  void StartSpiritTip();
 
  protected:
   // ---- Level and frame ----

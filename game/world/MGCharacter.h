@@ -256,6 +256,26 @@ class MGCharacter : public MGAnimatedObject,
   HX2DRenderableObject* GetOverInteractiveZone() const { return m_pOverInteractiveZone; }
   const str& GetTutoVisualName() const { return m_sTutoVisualName; }
   const HX2DTimer* GetTutoVisualTimer() const { return m_pTutoVisualTimer; }
+  // --- spirit fights ---
+  // True when a spirit's brain attacks this villager and no musician protects it; pOut is then the last such brain.
+  bool IsAttackedBySpirit(MGSpiritBrain*& pOut);
+  // Stops playing music against the spirit it fights: out of that brain's musicians, no longer its fighter.
+  void LeaveSpiritFight();
+  // The musician protecting this villager leaves its fight and goes back to its own life; the link goes.
+  void ReleaseProtector();
+  // Every villager protected by pProtector loses its protector (the link only).
+  static void ReleaseProtectedCharacters(MGCharacter* pProtector);
+  // The fear gauge and the fear effect of a villager drained by a spirit, before its moral goes down by
+  // fMoralDecrease; fSqDistance is the squared distance to the spirit.
+  ErrorCodeID SetFightSpiritEmoticon(float fMoralDecrease, float fSqDistance);
+  void SetAttackedSpiritBrain(MGSpiritBrain* pBrain) { m_pAttackedSpiritBrain = pBrain; }
+  void SetProtectingCharacter(MGCharacter* pCharacter) { m_pProtectingCharacter = pCharacter; }
+  // A spirit's brain that goes: no villager keeps it as the spirit it fights.
+  static void ForgetSpiritBrain(MGSpiritBrain* pBrain);
+  // The gauge's variant (0..5) when it starts at moral fMoral, and the variant it steps to when a drain takes the
+  // moral from fPrevious to fMoral (-1: no step); fLimit is the fleeing limit.
+  static int GetFearGaugeStart(float fMoral, float fLimit);
+  static int GetFearGaugeStep(float fMoral, float fPrevious, float fLimit);
 
  protected:
   // What a kind adds to the villager: its animation files' prefix and the place of its report lines.
