@@ -15,6 +15,7 @@ class MGAnimal;
 class MGAnimalDesc;
 class MGCharacterBrain;
 class MGCharacterBrainDesc;
+class MGFoodStock;
 class MGSpiritBrain;
 class TLuaTable;
 
@@ -232,6 +233,13 @@ class MGCharacter : public MGAnimatedObject,
   // Where frightened or idle villagers run to, filled by the level's FleePositions.
   static std::vector<TVec2> sm_vLeftFleePositions;
   static std::vector<TVec2> sm_vRightFleePositions;
+
+  // --- food carried and deposited (work) ---
+  // Food carried from a source (never negative, never a NaN).
+  void SetTransportFood(float fFood) { m_fTransportFood = fFood > 0.f ? fFood : 0.f; }
+  // Empties the carried food into the stock (the stock to fill when null); a positive amount counts in the
+  // game's cumulated food.
+  void DepositFood(MGFoodStock* pStock);
 
  protected:
   // What a kind adds to the villager: its animation files' prefix and the place of its report lines.
