@@ -26,6 +26,7 @@ class MGIInformationWindow;
 class MGISaveWriter;
 class MGITutorial;
 class MGCharacter;
+class MGFoodStock;
 class MGLabrador;
 class MGMusicEraser;
 class MGSoundEraser;
@@ -510,6 +511,28 @@ class MGGame : public HX2DObject, public HX2DSingleton<MGGame> {
   // Asks for the tip about spirits, once a spirit has frightened a villager for a while. The tips come with their
   // own part of the program; until then nothing shows.
   void StartSpiritTip();
+  // --- food stocks (work; MGGameFood.cpp) ---
+  // The reservoir "LD_reservoir" and the mill stock "LD_mill_stock" of the running game; null when the level has
+  // none (reported once per game).
+  static MGFoodStock* GetReservoirStock();
+  static MGFoodStock* GetMillStock();
+  // Where food goes: the mill once it is unlocked and the reservoir is full, else the reservoir (the alias
+  // "id_stock_nourriture_drop").
+  MGFoodStock* GetFoodStockToFill();
+  // Where food comes from: the unlocked mill while it holds some, else the reservoir (the alias
+  // "id_stock_nourriture_gather").
+  MGFoodStock* GetFoodStockToTakeFrom();
+  // A script's gain (counted in the cumulated food; fills the reservoir, then an unlocked mill) or loss (empties an
+  // unlocked mill first, then the reservoir).
+  void GainFood(float fAmount);
+  // Reservoir plus mill (the mill counts even while locked); a missing stock counts 0.
+  float GetFoodReserveValue();
+  // The reservoir is full and, once the mill is unlocked, the mill too.
+  bool IsFoodStockFull();
+  // Once a frame: while the reserve is below the start quantity, enough idle villagers are asked to gather.
+  ErrorCodeID UpdateIdleFoodWarning();
+  // Food deposited by a villager (positive amounts only).
+  void AddCumulatedFood(double dAmount);
 
  protected:
   // ---- Level and frame ----
@@ -692,6 +715,13 @@ class MGGame : public HX2DObject, public HX2DSingleton<MGGame> {
   // The change both faerie entry points make: cumulated total and balance, then the tutorial step fed by gains.
   void ChangeFaerie(double dAmount);
   bool m_bTomeHighlighted = false;
+  // --- food stocks (work; MGGameFood.cpp) ---
+  // The two stocks once found (cleared when they leave the registry), and whether this game already reported
+  // that one is missing.
+  MGFoodStock* m_pReservoirStock = nullptr;
+  MGFoodStock* m_pMillStock = nullptr;
+  bool m_bReservoirMissingReported = false;
+  bool m_bMillMissingReported = false;
 };
 
 template <class T>

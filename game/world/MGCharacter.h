@@ -15,6 +15,7 @@ class MGAnimal;
 class MGAnimalDesc;
 class MGCharacterBrain;
 class MGCharacterBrainDesc;
+class MGFoodStock;
 class MGSpiritBrain;
 class TLuaTable;
 
@@ -276,6 +277,12 @@ class MGCharacter : public MGAnimatedObject,
   // moral from fPrevious to fMoral (-1: no step); fLimit is the fleeing limit.
   static int GetFearGaugeStart(float fMoral, float fLimit);
   static int GetFearGaugeStep(float fMoral, float fPrevious, float fLimit);
+  // --- food carried and deposited (work) ---
+  // Food carried from a source (never negative, never a NaN).
+  void SetTransportFood(float fFood) { m_fTransportFood = fFood > 0.f ? fFood : 0.f; }
+  // Empties the carried food into the stock (the stock to fill when null); a positive amount counts in the
+  // game's cumulated food.
+  void DepositFood(MGFoodStock* pStock);
 
  protected:
   // What a kind adds to the villager: its animation files' prefix and the place of its report lines.
