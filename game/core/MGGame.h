@@ -22,6 +22,7 @@ class HX2DTimer;
 class MGIBottomHUD;
 class MGIEventManager;
 class MGIFaeryWindow;
+class MGIQuestInterface;
 class MGISaveWriter;
 class MGITutorial;
 class MGCharacter;
@@ -445,6 +446,16 @@ class MGGame : public HX2DObject, public HX2DSingleton<MGGame> {
   // The "save" message writes through it; null until the save writer plugs in.
   MGISaveWriter* GetSaveWriter() const { return m_pSaveWriter; }
 
+  // --- quest interface ---
+  // What the quests show the player (game/quests/MGIQuestInterface.h); installed by the interface windows, not
+  // owned; null: the quests show nothing.
+  void SetQuestInterface(MGIQuestInterface* pInterface) { m_pQuestInterface = pInterface; }
+  MGIQuestInterface* GetQuestInterface() const { return m_pQuestInterface; }
+  // The tome's news flag of its quest section: set when a quest enters the tome, cleared by the tome's quest page.
+  void SetTomeNewQuest(bool b) { m_bTomeNewQuest = b; }
+  bool IsTomeNewQuest() const { return m_bTomeNewQuest; }
+  // --- end of quest interface ---
+
  protected:
   // ---- Level and frame ----
   int m_iStartCharacterNumber = 0;
@@ -610,6 +621,10 @@ class MGGame : public HX2DObject, public HX2DSingleton<MGGame> {
   MGISaveWriter* m_pSaveWriter = nullptr;
   MGITutorial* m_pTutorial = nullptr;          // owned
   MGIEventManager* m_pEventManager = nullptr;  // owned
+
+  // --- quest interface ---
+  MGIQuestInterface* m_pQuestInterface = nullptr;
+  bool m_bTomeNewQuest = false;
 };
 
 template <class T>
