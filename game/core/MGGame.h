@@ -23,6 +23,7 @@ class MGIBottomHUD;
 class MGIEventManager;
 class MGIFaeryWindow;
 class MGIInformationWindow;
+class MGIQuestInterface;
 class MGISaveWriter;
 class MGITutorial;
 class MGCharacter;
@@ -533,6 +534,15 @@ class MGGame : public HX2DObject, public HX2DSingleton<MGGame> {
   ErrorCodeID UpdateIdleFoodWarning();
   // Food deposited by a villager (positive amounts only).
   void AddCumulatedFood(double dAmount);
+  // --- quest interface ---
+  // What the quests show the player (game/quests/MGIQuestInterface.h); installed by the interface windows, not
+  // owned; null: the quests show nothing.
+  void SetQuestInterface(MGIQuestInterface* pInterface) { m_pQuestInterface = pInterface; }
+  MGIQuestInterface* GetQuestInterface() const { return m_pQuestInterface; }
+  // The tome's news flag of its quest section: set when a quest enters the tome, cleared by the tome's quest page.
+  void SetTomeNewQuest(bool b) { m_bTomeNewQuest = b; }
+  bool IsTomeNewQuest() const { return m_bTomeNewQuest; }
+  // --- end of quest interface ---
 
  protected:
   // ---- Level and frame ----
@@ -722,6 +732,9 @@ class MGGame : public HX2DObject, public HX2DSingleton<MGGame> {
   MGFoodStock* m_pMillStock = nullptr;
   bool m_bReservoirMissingReported = false;
   bool m_bMillMissingReported = false;
+  // --- quest interface ---
+  MGIQuestInterface* m_pQuestInterface = nullptr;
+  bool m_bTomeNewQuest = false;
 };
 
 template <class T>
