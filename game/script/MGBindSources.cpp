@@ -27,6 +27,7 @@
 #include "game/world/MGFoodStock.h"
 #include "game/world/MGIllimitedSource.h"
 #include "game/world/MGRegenerableSource.h"
+#include "game/world/MGSage.h"
 #include "game/world/MGStaticObject.h"
 #include "sdk/core/TRandom.h"
 #include "sdk/script/TLuaTable.h"
@@ -201,17 +202,19 @@ ErrorCodeID ApplyCollectionObject(TLuaTable* pTable) {
   ApplyPlace(pTable, pObject);
   HX2D_CALL(pObject->SetTimer( ReadFloat( pTable, "timer_length", 0.f ), ReadFloat( pTable, "timer_time_left", 0.f ) ));
   pObject->SetTaken(pTable->GetBoolean("taken", false));
+  if (pObject->IsTaken() && pObject->IsLabradorized()) HX2D_CALL(pObject->ForgetTheDog());
   pObject->SetTimesTaken(ReadInt(pTable, "times_taken", pObject->GetTimesTaken()));
   return 0;
 }
 
 // ---- Sources and collectibles by name ----
 
-// The source (any kind) or nothing: other objects have no first click to give.
+// A source (any kind) or the sage; other objects have no first click to give.
 void SetFirstClickable(MGGame*, str sName, bool bFirstClickable) {
   HX2DObject* pObject = HX2DObjectManager::GetObjectByName(ResolveObjectName(sName));
   if (HX2D_REPORT_IF(pObject != NULL, ERROR_NULL_POINTER) != 0) return StopGameWindow();
   if (MGSource* pSource = dynamic_cast<MGSource*>(pObject)) pSource->SetFirstClickable(bFirstClickable);
+  else if (MGSage* pSage = dynamic_cast<MGSage*>(pObject)) pSage->SetFirstClickable(bFirstClickable);
 }
 
 bool IsFirstClickable(MGGame*, str sName) {
@@ -221,6 +224,7 @@ bool IsFirstClickable(MGGame*, str sName) {
     return false;
   }
   if (MGSource* pSource = dynamic_cast<MGSource*>(pObject)) return pSource->IsFirstClickable();
+  if (MGSage* pSage = dynamic_cast<MGSage*>(pObject)) return pSage->IsFirstClickable();
   return false;
 }
 

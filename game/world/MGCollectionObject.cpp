@@ -14,7 +14,12 @@
 #include "game/ai/MGImpossibleAction.h"
 #include "game/core/MGBackground.h"
 #include "game/core/MGGame.h"
+#include "game/ai/MGLabradorBrain.h"
+#include "game/core/MGGameHooks.h"
+#include "game/quests/MGQuest.h"
+#include "game/quests/MGQuestElement.h"
 #include "game/world/MGCharacter.h"
+#include "game/world/MGLabrador.h"
 #include "game/world/MGSource.h"
 #include "sdk/core/TRandom.h"
 #include "sdk/gfx/TSprite.h"
@@ -324,6 +329,37 @@ ErrorCodeID MGCollectionObject::Update(float fDt) {
 ErrorCodeID MGCollectionObject::OnDropInteraction(HX2DRenderableObject* pObject) {
   MGCharacter* pCharacter = dynamic_cast<MGCharacter*>(pObject);
   if (m_bTaken || !m_bVisible || m_pFadeTimer || !pCharacter) return 0;
+  // Completed quests count too: a collection goes on after its quest is done.
+  for (const auto& entry : HX2DObjectManager::GetIDMap(Class::MG_QUEST)) {
+    MGQuest* pQuest = dynamic_cast<MGQuest*>(entry.second);
+    if (!pQuest) continue;
+    for (MGQuestElement* pElement : pQuest->GetQuestElements()) {
+      if (!pElement || pElement->GetInteraction() != m_sInteraction) continue;
+      MGCharacterBrain* pBrain = pCharacter->GetBrain();
+      HX2D_CHECK(pBrain != NULL, ERROR_NULL_POINTER);
+      HX2D_CALL(pBrain->LoadQuestOnDrop( pElement, false ));
+      HX2D_CALL(pQuest->NewStart( pCharacter ));
+      HX2D_CALL(pElement->NewStart());
+      m_bTaken = true;
+      if (m_bLabradorized) HX2D_CALL(ForgetTheDog());
+      pCharacter->SetTakenObject(this);
+      HX2D_CALL(MGGame::PlaySound( "sounds/action/take_object.ogg", false, SoundGroup::SFX, pCharacter->GetName() ));
+      MGGame* pGame = MGGame::GetInstance();
+      if (pGame && pGame->GetTutorial())
+        HX2D_CALL(pGame->GetTutorial()->DisplayTutorialCallback( "TUTO_tome_collection_take", "" ));
+      return 0;
+    }
+  }
   HX2D_CALL(MGSource::RefuseDrop( pCharacter, "" ));
+  return 0;
+}
+
+ErrorCodeID MGCollectionObject::ForgetTheDog() {
+  MGGame* pGame = MGGame::GetInstance();
+  MGLabrador* pLabrador = pGame ? pGame->GetLabrador() : nullptr;
+  MGLabradorBrain* pBrain = pLabrador ? pLabrador->GetBrain() : nullptr;
+  // No dog, or one that runs for something else: nothing to call off.
+  if (!pBrain || pBrain->GetCollectionObject() != this) return 0;
+  HX2D_CALL(pBrain->ForgetCollectionObject());
   return 0;
 }

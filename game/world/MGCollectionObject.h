@@ -74,6 +74,9 @@ class MGCollectionObject : public HX2DRenderableObject,
   // A free spawn position (no visible collectible nearer than the game's minimum distance), or after 100 draws
   // the last one drawn; the item's position when it has none.
   TVec2 GetRandomSpawnPosition();
+  // The dog running for the item gives up: it was taken (or a save says it is carried). Nothing when the dog is
+  // after something else.
+  ErrorCodeID ForgetTheDog();
 
   bool IsTaken() const { return m_bTaken; }
   void SetTaken(bool bTaken) { m_bTaken = bTaken; }

@@ -13,6 +13,8 @@
 #include "game/core/MGAnimatedCursor.h"
 #include "game/core/MGBackground.h"
 #include "game/core/MGGame.h"
+#include "game/quests/MGQuest.h"
+#include "game/quests/MGQuestElement.h"
 #include "game/world/MGCharacter.h"
 #include "sdk/core/TRandom.h"
 #include "sdk/gfx/TSprite.h"
@@ -349,19 +351,89 @@ ErrorCodeID MGSource::RefuseDrop(MGCharacter* pCharacter, const str& sLabel) {
 ErrorCodeID MGSource::OnPick(const TVec2& vWorldPoint) {
   HX2D_CALL(HX2DIPickable::OnPick( vWorldPoint ));
   if (!m_bFirstClickable) return 0;
+  for (const auto& entry : HX2DObjectManager::GetIDMap(Class::MG_QUEST)) {
+    MGQuest* pQuest = dynamic_cast<MGQuest*>(entry.second);
+    if (!pQuest) continue;
+    for (MGQuestElement* pElement : pQuest->GetQuestElements()) {
+      if (!pElement || pElement->GetInteraction() != m_sName) continue;
+      if (pElement->HasBegun() || !pElement->IsFirstClic() || !pElement->ArePrerequisitesCompleted()) continue;
+      if (!pQuest->ArePrerequisitesCompleted() || !pQuest->IsDisplayedInTome()) continue;
+      HX2D_CALL(pElement->OnFirstClic());
+      pElement->DisplayInTome(true);
+      return 0;
+    }
+  }
   return 0;
 }
 
 bool MGSource::OnMouseOver(const TPoint& point) {
   if (!m_pImageInterface || !HitTest(point, GetParentDrawSpec())) return false;
   MGAnimatedCursor* pCursor = MGAnimatedCursor::GetInstance();
-  if (pCursor && pCursor->GetAnimationName() != "default") HX2D_REPORT(pCursor->SetAnimation("default"));
+  if (!pCursor) return true;
+  for (const auto& entry : HX2DObjectManager::GetIDMap(Class::MG_QUEST)) {
+    MGQuest* pQuest = dynamic_cast<MGQuest*>(entry.second);
+    if (!pQuest || pQuest->IsCompleted()) continue;
+    for (MGQuestElement* pElement : pQuest->GetQuestElements()) {
+      if (!pElement || pElement->GetInteraction() != m_sName) continue;
+      // The first element aimed here decides, even when it has no cursor of its own.
+      const str sCursor = pElement->GetCursor();
+      if (!sCursor.empty() && sCursor != pCursor->GetAnimationName()) HX2D_REPORT(pCursor->SetAnimation(sCursor));
+      return true;
+    }
+  }
+  if (pCursor->GetAnimationName() != "default") HX2D_REPORT(pCursor->SetAnimation("default"));
   return true;
 }
 
 ErrorCodeID MGSource::OnDropInteraction(HX2DRenderableObject* pObject) {
   MGCharacter* pCharacter = dynamic_cast<MGCharacter*>(pObject);
   if (!m_bActived || !pCharacter) return 0;
+  pCharacter->ClearOverInteractiveZone();
   pCharacter->GetEmoticone().Stop();
+  MGGame* pGame = MGGame::GetInstance();
+  bool bFound = false;
+  bool bImpossible = false;
+  bool bPrerequisitesSeen = false;
+  bool bAllDone = true;
+  str sRequirementsText;
+  str sEmoticonName;
+  for (const auto& entry : HX2DObjectManager::GetIDMap(Class::MG_QUEST)) {
+    MGQuest* pQuest = dynamic_cast<MGQuest*>(entry.second);
+    if (!pQuest || pQuest->IsCompleted() || !pQuest->AreRequirementsMetByCharacter(pCharacter)) continue;
+    for (MGQuestElement* pElement : pQuest->GetQuestElements()) {
+      if (!pElement || pElement->GetInteraction() != m_sName) continue;
+      if (!pElement->IsCompleted()) bAllDone = false;
+      pQuest->SetTested(true);
+      const std::vector<str> vPages = pQuest->GetBestiaryPages();
+      if (pGame && !vPages.empty()) pGame->SetBestiaryPage(vPages.front());
+      str sReason;
+      if (pElement->CanStart(pCharacter, sReason)) {
+        bFound = true;
+        bImpossible = false;
+        sEmoticonName = sReason;
+        if (pElement->IsActivated()) {
+          MGCharacterBrain* pBrain = pCharacter->GetBrain();
+          HX2D_CHECK(pBrain != NULL, ERROR_NULL_POINTER);
+          HX2D_CALL(pBrain->LoadQuestOnDrop( pElement, false ));
+          HX2D_CALL(pQuest->NewStart( pCharacter ));
+          HX2D_CALL(pElement->NewStart());
+        }
+        break;
+      }
+      if (!bPrerequisitesSeen) {
+        bPrerequisitesSeen = pElement->ArePrerequisitesCompleted();
+        bImpossible = true;
+        if (bPrerequisitesSeen || sRequirementsText.empty()) {
+          sRequirementsText = pElement->GetRequirementsText(pCharacter);
+          sEmoticonName = sReason;
+        }
+      }
+    }
+    if (bFound) break;
+  }
+  // Nothing left to do here for this villager: it is left alone.
+  if (bAllDone) return 0;
+  if (!sEmoticonName.empty()) HX2D_CALL(pCharacter->StartEmoticone( MGGame::GetEmoticon( sEmoticonName, -1 ), true, "" ));
+  if (bImpossible || !bFound) HX2D_CALL(RefuseDrop( pCharacter, bImpossible ? sRequirementsText : str() ));
   return 0;
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "game/ai/MGCharacterBrain.h"
 #include "game/core/MGPendingObjects.h"
 #include "engine/tools/HX2DTimer.h"
 #include "tests/game/script/SourceFixture.h"
@@ -376,4 +377,23 @@ TEST_F(SourceTest, NamedTimersRestartPauseStopAndGo) {
   // A length that would never end is refused.
   EXPECT_EQ(EvalNumber("CreateTimer('T_never', -2, 'OnRing')"), 1.0);
   EXPECT_EQ(HX2DObjectManager::GetNameMap(Class::HX2D_TIMER).count("T_never"), 0u);
+}
+
+// With no quest element aimed at a source, a villager dropped on it is left alone: no job, no emoticon, no
+// refusal; hovering it gives the pointer back its default shape.
+TEST_F(SourceTest, AVillagerDroppedWhereNothingAimsIsLeftAlone) {
+  RunLevel(Bush("use_drop_position = true, drop_position = { { 10, 10 } }"));
+  MGSource* pBush = FindSource("LD_berry_bush");
+  ASSERT_NE(pBush, nullptr);
+  MGGnome* pGnome = MakeVillager("{}");
+  ASSERT_NE(pGnome, nullptr);
+  for (bool bActived : {true, false}) {
+    pBush->SetActived(bActived);
+    ASSERT_EQ(pBush->OnDropInteraction(pGnome), 0);
+    EXPECT_TRUE(pGnome->GetBrain()->GetIntentions().empty()) << bActived;
+    EXPECT_EQ(pGnome->GetEmoticone().GetCurrentEmoticon(), EmoticonInfo()) << bActived;
+  }
+  // Something that is no villager is never taken in.
+  EXPECT_EQ(pBush->OnDropInteraction(pBush), 0);
+  EXPECT_EQ(ErrorCount(12) + ErrorCount(17), 0) << ReadLog();
 }
