@@ -26,6 +26,7 @@
 #include "game/core/MGGameWindow.h"
 #include "game/core/MGSettings.h"
 #include "game/world/MGAnimatedObject.h"
+#include "game/world/MGDepletableSource.h"
 #include "sdk/backend/headless/HeadlessBackend.h"
 #include "sdk/core/TPlatform.h"
 #include "sdk/gfx/TAnimatedSprite.h"
@@ -147,8 +148,9 @@ class AnimatedDecorAcceptanceTest : public FreshRunTest {
   }
 
   // The new game's picture at its 20th frame of play against tests/data/game/<sReference>; with bOnlyStill, what
-  // moves by itself (villagers, their pets, the creatures) is left out of it.
-  void CheckPicture(const str& sReference, bool bOnlyStill);
+  // moves by itself (villagers, their pets, the creatures) is left out of it. prepare, when given, sets the scene
+  // up at the 10th frame.
+  void CheckPicture(const str& sReference, bool bOnlyStill, const std::function<void()>& prepare = {});
 
   int m_iPlayingFrames = -1;
   str m_sSkipped;
@@ -223,13 +225,26 @@ TEST_F(AnimatedDecorAcceptanceTest, TheVillagersOfANewGameLookAsTheirReference) 
   CheckPicture("village_new_game_villagers.png", false);
 }
 
-void AnimatedDecorAcceptanceTest::CheckPicture(const str& sReference, bool bOnlyStill) {
+// A source half worked shows its middle picture: the berry thicket at half its stock, in the middle of the view.
+TEST_F(AnimatedDecorAcceptanceTest, AHalfWorkedSourceLooksAsItsReference) {
+  CheckPicture("source_half_worked.png", true, [] {
+    auto* pBush = dynamic_cast<MGDepletableSource*>(HX2DObjectManager::GetObject(Class::MG_SOURCE, "LD_berry_bush"));
+    ASSERT_NE(pBush, nullptr);
+    pBush->SetCurrentStock(static_cast<float>(pBush->GetStockMaxValue()) * 0.5f);
+    ASSERT_TRUE(MGGame::GetInstance()->ViewObject("LD_berry_bush", true));
+  });
+  EXPECT_EQ(ReadLog().find("ERROR"), str::npos) << ReadLog();
+}
+
+void AnimatedDecorAcceptanceTest::CheckPicture(const str& sReference, bool bOnlyStill,
+                                               const std::function<void()>& prepare) {
   const str sShot = "user:" + sReference;
   str sShotNative;
   ASSERT_TRUE(lw::ResolvePath(sShot, sShotNative));
   TFile::DeleteFile(sShot);
   SteadyBackend* pBackend = nullptr;
   const bool bStarted = PlayNewGame(lw::CreateSdlBackend(), [&](int iFrame) {
+    if (iFrame == 10 && prepare) prepare();
     if (iFrame == 20) {
       // What moves by itself (villagers, their pets, the creatures) would make every picture another: only the
       // ground, the still decor and the animated decor are drawn.
