@@ -134,6 +134,8 @@ class MGSource : public HX2DMultiRenderableObject,
 
   // The label's text in the string table, "" without a label.
   str GetLabel() const;
+  // The label itself: the string-table key.
+  const str& GetLabelKey() const { return m_sLabel; }
   // "content", or the source's name followed by "_desc".
   str GetContent() const;
 
