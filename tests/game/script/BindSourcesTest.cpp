@@ -270,7 +270,7 @@ TEST_F(SourceTest, PositionsAreHandedOutFreeFirstAndCountedBackNeverBelowZero) {
 }
 
 TEST_F(SourceTest, ASavedSourceComesBackThroughItsRecordToTheSameLines) {
-  RunLevel(Bush("use_drop_position = true, drop_position = { { 10.1234567, 10.25 } }, action_position = { { -50, 0 } }") +
+  RunLevel(Bush("use_drop_position = true, drop_position = { { 0.0000004, 10.25 } }, action_position = { { -50, 0 } }") +
            "\nDepositZone{ name = 'LD_reservoir', current_stock = 20, stock_max_value = 60, " + kThreeImages + " }");
   auto* pBush = FindSource<MGDepletableSource>("LD_berry_bush");
   ASSERT_NE(pBush, nullptr);
@@ -287,7 +287,7 @@ TEST_F(SourceTest, ASavedSourceComesBackThroughItsRecordToTheSameLines) {
                         "used_action_position = { { -50.000000, 0.000000, 2 },  },\n"),
             str::npos)
       << sSaved;
-  EXPECT_NE(sSaved.find("used_drop_position = { { 10.123457, 10.250000, 1 },  },\nstock_max_value = 40,\n"
+  EXPECT_NE(sSaved.find("used_drop_position = { { 0.000000, 10.250000, 1 },  },\nstock_max_value = 40,\n"
                         "current_stock = 12.500000,\n"),
             str::npos)
       << sSaved;
@@ -295,7 +295,7 @@ TEST_F(SourceTest, ASavedSourceComesBackThroughItsRecordToTheSameLines) {
   // The level builds the bush again, and the save's record gives it back its state (the positions are matched
   // with what "%f" kept of them).
   HX2DObjectManager::UnRegisterObject(pBush->GetID());
-  RunLevel(Bush("use_drop_position = true, drop_position = { { 10.1234567, 10.25 } }, action_position = { { -50, 0 } }"));
+  RunLevel(Bush("use_drop_position = true, drop_position = { { 0.0000004, 10.25 } }, action_position = { { -50, 0 } }"));
   ASSERT_TRUE(Script()->DoLuaString("Source{" + sSaved + "}"));
   pBush = FindSource<MGDepletableSource>("LD_berry_bush");
   ASSERT_NE(pBush, nullptr);
