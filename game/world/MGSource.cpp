@@ -370,8 +370,12 @@ bool MGSource::OnMouseOver(const TPoint& point) {
   if (!m_pImageInterface || !HitTest(point, GetParentDrawSpec())) return false;
   MGAnimatedCursor* pCursor = MGAnimatedCursor::GetInstance();
   if (!pCursor) return true;
-  for (const auto& entry : HX2DObjectManager::GetIDMap(Class::MG_QUEST)) {
-    MGQuest* pQuest = dynamic_cast<MGQuest*>(entry.second);
+  // Asked at every frame the pointer rests here: the list keeps its memory from one frame to the next. Nothing
+  // below runs a script, so no other hover can refill it meanwhile.
+  static std::vector<HX2DObject*> s_vQuests;
+  HX2DObjectManager::GetObjectList(Class::MG_QUEST, s_vQuests);
+  for (HX2DObject* pObject : s_vQuests) {
+    MGQuest* pQuest = dynamic_cast<MGQuest*>(pObject);
     if (!pQuest || pQuest->IsCompleted()) continue;
     for (MGQuestElement* pElement : pQuest->GetQuestElements()) {
       if (!pElement || pElement->GetInteraction() != m_sName) continue;

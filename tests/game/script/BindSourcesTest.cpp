@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "game/ai/MGCharacterBrain.h"
+#include "game/core/MGAnimatedCursor.h"
 #include "game/core/MGPendingObjects.h"
 #include "engine/tools/HX2DTimer.h"
 #include "tests/game/script/SourceFixture.h"
@@ -397,4 +398,24 @@ TEST_F(SourceTest, AVillagerDroppedWhereNothingAimsIsLeftAlone) {
   // Something that is no villager is never taken in.
   EXPECT_EQ(pBush->OnDropInteraction(pBush), 0);
   EXPECT_EQ(ErrorCount(12) + ErrorCount(17), 0) << ReadLog();
+}
+
+// Hovering a source's picture with no quest element aimed at it gives the pointer back its default shape.
+TEST_F(SourceTest, HoveringASourceWhereNothingAimsShowsTheDefaultPointer) {
+  RunLevel(Bush(""));
+  MGSource* pBush = FindSource("LD_berry_bush");
+  ASSERT_NE(pBush, nullptr);
+  MGAnimatedCursor* pCursor = MGAnimatedCursor::CreateInstance();
+  for (const char* sName : {"default", "hand"}) {
+    auto* pAnimation = new MGCursorAnimation();
+    pAnimation->m_sName = sName;
+    pAnimation->m_vFrames.push_back(Script()->GetGlobalString("BUSH_EMPTY"));
+    ASSERT_EQ(pCursor->AddAnimation(sName, pAnimation), 0);
+  }
+  ASSERT_EQ(pCursor->SetAnimation("hand"), 0);
+  EXPECT_FALSE(pBush->OnMouseOver(TPoint(900, 900)));
+  EXPECT_EQ(pCursor->GetAnimationName(), "hand");
+  EXPECT_TRUE(pBush->OnMouseOver(TPoint(0, 0)));
+  EXPECT_EQ(pCursor->GetAnimationName(), "default");
+  MGAnimatedCursor::DestroyInstance();
 }
