@@ -71,11 +71,15 @@ ErrorCodeID MGHermitFaery::Update(float fDt) {
   TalkStep eTalk = TalkStep::NONE;
   HX2D_CALL(UpdateTalk( fDt, eTalk ));
   if (eTalk != TalkStep::NONE) return 0;
-  HX2D_CALL(UpdateAnim());
   MGAction* pAction = m_pBrain->GetCurrentIntention();
-  if (!pAction || pAction->GetType() != ActionType::MOVE) return 0;
+  if (!pAction || pAction->GetType() != ActionType::MOVE) {
+    m_vDirection = TVec2();
+    HX2D_CALL(UpdateAnim());
+    return 0;
+  }
   MGMove::StepOwner(this, pAction, fDt);
-  HX2D_CALL(UpdateAnim());
+  // She has no flight of her own to show: she glides in her waiting pose, and picks her idle again on landing.
+  if (m_vDirection.x == 0.f && m_vDirection.y == 0.f) HX2D_CALL(UpdateAnim());
   return 0;
 }
 
