@@ -1,0 +1,184 @@
+// The creatures' constructors and the creature functions, called as the level, quest and save scripts call them.
+#include <gtest/gtest.h>
+
+#include "game/ai/MGNotPathMove.h"
+#include "game/core/MGPendingObjects.h"
+#include "game/script/MGBindGame.h"
+#include "tests/game/world/CreatureFixture.h"
+
+namespace {
+
+class BindCreaturesTest : public CreatureTest {
+ protected:
+  void SetUp() override {
+    CreatureTest::SetUp();
+    ASSERT_EQ(MGRegisterGameGlobals(Script()->GetState()), 0);
+  }
+  void TearDown() override {
+    ClearPendingObjects();
+    CreatureTest::TearDown();
+  }
+
+  bool Run(const str& sLua) { return Script()->DoLuaString(sLua); }
+  double Number(const str& sExpression) {
+    Run("gResult = " + sExpression);
+    return Script()->GetGlobalNumber("gResult", -99);
+  }
+  template <class T>
+  static T* Creature(const str& sName) {
+    return dynamic_cast<T*>(HX2DObjectManager::GetObjectByName(sName));
+  }
+  static size_t Count(ClassID classID) { return HX2DObjectManager::GetObjectCount(classID); }
+};
+
+} // namespace
+
+TEST_F(BindCreaturesTest, ABeeRunsTheFlightsOfItsTableOnceEachOnlyWhenTheyAreStartedAndQueued) {
+  // As the sample village writes its worker bee: the first flight under way, the two others waiting their turn.
+  ASSERT_TRUE(Run("Bee{ name = 'Bee_01', positionX = -300, positionY = -250,"
+                  "  NotPathMove{ state = 1, destinationX = -250, destinationY = -250 },"
+                  "  NotPathMove{ state = 3, destinationX = -250, destinationY = 50 },"
+                  "  NotPathMove{ state = 3, destinationX = -350, destinationY = 50 } }"));
+  // Built inside a table, actions start as nothing at all: this bee has nothing under way.
+  ASSERT_TRUE(Run("Bee{ name = 'Bee_02', positionX = -100, positionY = -250,"
+                  "  NotPathMove{ destinationX = -50, destinationY = -250 } }"));
+  MGBee* pBee = Creature<MGBee>("Bee_01");
+  ASSERT_TRUE(pBee && Creature<MGBee>("Bee_02")) << ReadLog();
+  std::vector<TVec2> vLandings;
+  for (int i = 0; i < 200; ++i) {
+    ASSERT_TRUE(RunFrames(1, 100.f)) << ReadLog();
+    const TVec2 v = pBee->GetPosition();
+    if (pBee->GetDirection().x == 0.f && pBee->GetDirection().y == 0.f &&
+        (vLandings.empty() || vLandings.back().x != v.x || vLandings.back().y != v.y))
+      vLandings.push_back(v);
+  }
+  ASSERT_EQ(vLandings.size(), 3u);
+  EXPECT_EQ(vLandings[0].x, -250.f);
+  EXPECT_EQ(vLandings[1].y, 50.f) << "over the pond";
+  EXPECT_EQ(vLandings[2].x, -350.f);
+  for (const MGAction* pAction : pBee->GetBrain()->GetIntentions())
+    EXPECT_EQ(pAction->GetState(), ActionState::DONE);
+  EXPECT_EQ(pBee->GetBrain()->GetIntentions().size(), 3u) << "flights of a script stay, done";
+  EXPECT_EQ(Creature<MGBee>("Bee_02")->GetPosition().x, -100.f);
+  EXPECT_EQ(m_Host.m_iWindowErrors, 0);
+}
+
+TEST_F(BindCreaturesTest, ASavedBeeMidFlightRunsBackThroughItsConstructorByteForByte) {
+  ASSERT_TRUE(Run("Bee{ name = 'Bee_01', positionX = -300, positionY = -250, zone1x = 3,"
+                  "  NotPathMove{ state = 1, destinationX = -250, destinationY = -250 },"
+                  "  NotPathMove{ state = 3, destinationX = -250, destinationY = 50 } }"));
+  MGBee* pBee = Creature<MGBee>("Bee_01");
+  ASSERT_TRUE(pBee);
+  ASSERT_TRUE(RunFrames(2, 100.f));
+  ASSERT_EQ(pBee->SetAnim(Animation::WAIT_FACE, true), 0);  // the animation is no state of its own
+  const str sSaved = Save(*pBee);
+  ASSERT_EQ(HX2DObjectManager::UnRegisterObject(pBee->GetID()), 0);
+  ASSERT_TRUE(Run("Bee{\n" + sSaved + "}")) << sSaved;
+  MGBee* pAgain = Creature<MGBee>("Bee_01");
+  ASSERT_TRUE(pAgain) << ReadLog();
+  ASSERT_EQ(pAgain->SetAnim(Animation::WAIT_FACE, true), 0);
+  EXPECT_EQ(Save(*pAgain), sSaved);
+  // And it flies on from where it was.
+  ASSERT_TRUE(RunFrames(50, 100.f));
+  EXPECT_EQ(pAgain->GetPosition().y, 50.f);
+  EXPECT_EQ(m_Host.m_iWindowErrors, 0) << ReadLog();
+}
+
+TEST_F(BindCreaturesTest, AConstructorThatFailsLeavesNoCreatureNoBrainAndNoActionBehind) {
+  ASSERT_TRUE(Run("Bee{ name = 'Bee_00' }"));
+  const size_t uBees = Count(Class::MG_PNJ), uBrains = Count(Class::MG_BEE_BRAIN);
+  const size_t uFlights = Count(Class::MG_NOT_PATH_MOVE);
+  // The name is taken: the second bee cannot be registered, and takes its flight with it.
+  ASSERT_TRUE(Run("Bee{ name = 'Bee_00', NotPathMove{ state = 1, destinationX = 0, destinationY = 0 } }"));
+  EXPECT_EQ(Count(Class::MG_PNJ), uBees);
+  EXPECT_EQ(Count(Class::MG_BEE_BRAIN), uBrains);
+  EXPECT_EQ(Count(Class::MG_NOT_PATH_MOVE), uFlights);
+  EXPECT_EQ(m_Host.m_iWindowErrors, 1);
+}
+
+TEST_F(BindCreaturesTest, ADogWhoseTableNestsAnythingButActionsIsNotBuiltAndTheGameGoesOn) {
+  ASSERT_TRUE(Run("Labrador{ name = 'Labrador', Image{ key = 0, image = 'a.png' },"
+                  "  Move{ destinationX = -50, destinationY = -50 } }"));
+  EXPECT_EQ(MGGame::GetInstance()->GetLabrador(), nullptr);
+  EXPECT_EQ(Count(Class::MG_PNJ), 0u);
+  EXPECT_EQ(Count(Class::MG_LABRADOR_BRAIN), 0u);
+  EXPECT_EQ(Count(Class::MG_MOVE), 0u) << "the walk it took goes with it";
+  EXPECT_EQ(ErrorCount(ERROR_INIT_FAILED), 1);
+  EXPECT_NE(ReadLog().find("!bUnexpectedTypeEncountered"), str::npos);
+  EXPECT_EQ(m_Host.m_iWindowErrors, 0);
+
+  ASSERT_TRUE(Run("Labrador{ name = 'Labrador', positionX = -150, positionY = -150 }"));
+  EXPECT_EQ(MGGame::GetInstance()->GetLabrador(), Creature<MGLabrador>("Labrador"));
+}
+
+TEST_F(BindCreaturesTest, FunctionsWithoutTheirCreatureReportItAndGiveTheirFailure) {
+  const struct {
+    const char* sCall;
+    double dResult;  // -99: no result
+    int iWindowErrors;
+  } cases[] = {
+      {"AIMoveLabrador({ x = -50, y = -50 }, '')", 1, 0},
+      {"FireflyFollow('')", 1, 0},
+      {"MoveQueenBee(-50, -50)", 1, 0},
+      {"StartTalking('Muse', 2)", -99, 1},
+      {"StartTalking('Sage', 2)", -99, 1},
+      {"GetFireflyFollow()", -99, 1},
+  };
+  for (const auto& c : cases) {
+    const int iErrors = ErrorCount(ERROR_NULL_POINTER), iWindowErrors = m_Host.m_iWindowErrors;
+    EXPECT_EQ(Number(c.sCall), c.dResult) << c.sCall;
+    EXPECT_EQ(ErrorCount(ERROR_NULL_POINTER), iErrors + 1) << c.sCall;
+    EXPECT_EQ(m_Host.m_iWindowErrors, iWindowErrors + c.iWindowErrors) << c.sCall;
+  }
+  EXPECT_EQ(Count(Class::MG_MOVE), 0u) << "no walk made for a missing dog";
+  EXPECT_EQ(Count(Class::MG_NOT_PATH_MOVE), 0u);
+  // Nothing to switch off, and nobody else talks.
+  const str sLog = ReadLog();
+  EXPECT_TRUE(Run("DisableAIForLabrador(true) StartTalking('Pip', 2)"));
+  EXPECT_EQ(ReadLog(), sLog);
+}
+
+TEST_F(BindCreaturesTest, TheQueenBeeDropsWhatSheDidAndFliesStraightToThePoint) {
+  ASSERT_TRUE(Run("Bee{ name = 'Bee_00', positionX = -300, positionY = -250,"
+                  "  NotPathMove{ state = 1, destinationX = 300, destinationY = -250 } }"));
+  MGBee* pQueen = Creature<MGBee>("Bee_00");
+  ASSERT_TRUE(pQueen);
+  ASSERT_TRUE(RunFrames(2, 100.f));
+  const TVec2 vFrom = pQueen->GetPosition();
+  EXPECT_EQ(Number("MoveQueenBee(-100, 100)"), 0);
+  ASSERT_EQ(pQueen->GetBrain()->GetIntentions().size(), 1u);
+  // Every point of her way lies on the line to the pond, where she lands.
+  const TVec2 vTo(-100.f, 100.f), vLine = vTo - vFrom;
+  for (int i = 0; i < 60; ++i) {
+    ASSERT_TRUE(RunFrames(1, 100.f));
+    const TVec2 v = pQueen->GetPosition() - vFrom;
+    EXPECT_NEAR(v.x * vLine.y - v.y * vLine.x, 0.f, 0.5f * vLine.Length()) << i;
+  }
+  EXPECT_EQ(pQueen->GetPosition().x, -100.f);
+  EXPECT_EQ(pQueen->GetPosition().y, 100.f);
+  EXPECT_EQ(m_Host.m_iWindowErrors, 0);
+}
+
+TEST_F(BindCreaturesTest, StartTalkingReachesTheThreeStoryFigures) {
+  ASSERT_TRUE(Run("Muse{ name = 'Muse' } Sage{ name = 'Sage' } HermitFaery{ name = 'HermitFaery' }"));
+  ASSERT_TRUE(Run("StartTalking('Muse', 2) StartTalking('Sage', 2) StartTalking('HermitFaery', 2)"));
+  EXPECT_EQ(Creature<MGMuse>("Muse")->GetCurrentAnim(), Animation::TALK_FACE_RIGHT);
+  EXPECT_EQ(Creature<MGSage>("Sage")->GetCurrentAnim(), Animation::TALK_FACE_LEFT);
+  EXPECT_EQ(Creature<MGHermitFaery>("HermitFaery")->GetCurrentAnim(), Animation::TALK_FACE_LEFT);
+  EXPECT_EQ(m_Host.m_iWindowErrors, 0) << ReadLog();
+}
+
+TEST_F(BindCreaturesTest, FireflyFollowTakesAVillagerOrNobodyAndKeepsTheNameAsGiven) {
+  AddWalker<TestVillager>(Class::MG_CHARACTER, "Pip", {-300.f, -150.f});
+  ASSERT_TRUE(Run("Luciole{ name = 'Luciole', positionX = -100, positionY = -150 }"));
+  MGLuciole* pLuciole = Creature<MGLuciole>("Luciole");
+  ASSERT_TRUE(pLuciole);
+  EXPECT_EQ(Number("FireflyFollow('Pip')"), 0);
+  Run("gName = GetFireflyFollow()");
+  EXPECT_EQ(Script()->GetGlobalString("gName", "?"), "Pip");
+  EXPECT_EQ(Number("FireflyFollow('Luciole')"), 1) << "the firefly is no villager";
+  Run("gName = GetFireflyFollow()");
+  EXPECT_EQ(Script()->GetGlobalString("gName", "?"), "Pip");
+  EXPECT_EQ(Number("FireflyFollow('')"), 0);
+  EXPECT_EQ(pLuciole->GetBrain()->GetFollowedObject(), nullptr);
+}
