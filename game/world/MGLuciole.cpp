@@ -1,5 +1,8 @@
 #include "game/world/MGLuciole.h"
 
+#include <list>
+#include <vector>
+
 #include "engine/core/HX2DError.h"
 #include "engine/core/HX2DField.h"
 #include "engine/core/HX2DObjectManager.h"
@@ -9,6 +12,8 @@
 #include "game/core/MGGame.h"
 #include "game/core/MGGameTypes.h"
 #include "game/core/MGObjectNames.h"
+#include "game/quests/MGQuest.h"
+#include "game/quests/MGQuestElement.h"
 #include "game/world/MGCharacter.h"
 #include "sdk/gfx/TSprite.h"
 #include "sdk/script/TLuaTable.h"
@@ -127,6 +132,24 @@ ErrorCodeID MGLuciole::Follow(const str& sName) {
 }
 
 ErrorCodeID MGLuciole::OpenFirstClicElement(const str& sTargetName) {
-  (void)sTargetName;
+  std::vector<HX2DObject*> vQuests;
+  HX2DObjectManager::GetObjectList(Class::MG_QUEST, vQuests);
+  for (HX2DObject* pObject : vQuests) {
+    auto* pQuest = dynamic_cast<MGQuest*>(pObject);
+    if (!pQuest) continue;
+    // A copy: the element's first-click callback may change its quest.
+    const std::list<MGQuestElement*> lElements = pQuest->GetQuestElements();
+    for (auto itElement = lElements.rbegin(); itElement != lElements.rend(); ++itElement) {
+      MGQuestElement* pElement = *itElement;
+      if (pElement->GetInteraction() != sTargetName || pElement->HasBegun() || !pElement->IsFirstClic() ||
+          !pElement->ArePrerequisitesCompleted())
+        continue;
+      // A candidate of a quest not open yet does not end the search.
+      if (!pQuest->ArePrerequisitesCompleted() || !pQuest->IsDisplayedInTome()) continue;
+      HX2D_CALL(pElement->OnFirstClic());
+      pElement->DisplayInTome(true);
+      return 0;
+    }
+  }
   return 0;
 }
