@@ -133,8 +133,8 @@ bool MGLabradorBrain::ChooseQuestElement(TVec2& vTarget) {
     vWeights.push_back(MGGame::GetScriptFloat(pElement->HasBegun() ? "labrador_intention_weight_quest_begun"
                                                                   : "labrador_intention_weight_quest_not_begun"));
   }
+  if (vCandidates.empty()) return false;
   const int iChosen = PickWeighted(vWeights, RandFloat());
-  if (iChosen < 0) return false;
   MGQuestElement* pChosen = vCandidates[iChosen];
   SetQuestElement(pChosen);
   vTarget = OnWalkableArea(pChosen->GetSource()->GetPosition());
@@ -185,18 +185,33 @@ TVec2 MGLabradorBrain::ChooseTarget(const MGCollectionObject* pPrevious) {
   }
   TVec2 vElementTarget;
   if (ChooseQuestElement(vElementTarget)) return vElementTarget;
-  // y first, then x.
-  const int iY = RandRange(kWanderMinY, kWanderMaxY);
-  const int iX = RandRange(kWanderMinX, kWanderMaxX);
-  return OnWalkableArea(TVec2(static_cast<float>(iX), static_cast<float>(iY)));
+  // y first, then x. The wander's range is wider than most maps: a point the dog cannot reach is drawn again (a
+  // walk to it would be refused as an error that stops the game).
+  TVec2 vWander;
+  for (int iTry = 0; iTry < kWanderTries; ++iTry) {
+    const int iY = RandRange(kWanderMinY, kWanderMaxY);
+    const int iX = RandRange(kWanderMinX, kWanderMaxX);
+    vWander = OnWalkableArea(TVec2(static_cast<float>(iX), static_cast<float>(iY)));
+    if (CanReach(vWander)) break;
+  }
+  return vWander;
+}
+
+bool MGLabradorBrain::CanReach(const TVec2& vTarget) const {
+  const MGGraph* pGraph = MGGraph::GetInstance();
+  std::list<TVec2> lWaypoints;
+  return m_pOwner && pGraph && pGraph->IsAtteignable(m_pOwner->GetPosition(), vTarget, lWaypoints);
 }
 
 ErrorCodeID MGLabradorBrain::StartCycle(const TVec2& vTarget) {
   std::list<MGAction*> lActions;
-  MGMove* pMove = CreateMove(true, "", vTarget);
-  HX2D_CHECK(pMove != NULL, ERROR_REPORTED);
-  pMove->SetKeepWhenDone(true);
-  lActions.push_back(pMove);
+  // Out of reach (on ground of its own, or off the map): this time the dog only waits.
+  if (CanReach(vTarget)) {
+    MGMove* pMove = CreateMove(true, "", vTarget);
+    HX2D_CHECK(pMove != NULL, ERROR_REPORTED);
+    pMove->SetKeepWhenDone(true);
+    lActions.push_back(pMove);
+  }
   if (RandFloat() < kBarkChance) {
     MGAnim* pBark = MakeAnim(Animation::BARK, 0.f, "F_labrador_bark_highlight", "F_labrador_bark_stop");
     if (!pBark) {

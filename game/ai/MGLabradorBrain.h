@@ -58,6 +58,8 @@ class MGLabradorBrain : public MGBrain {
   static constexpr int kWanderMaxX = 1970;
   static constexpr int kWanderMinY = -280;
   static constexpr int kWanderMaxY = 2050;
+  // Draws of a wander point before the dog gives up reaching one this time.
+  static constexpr int kWanderTries = 8;
   // The chance of a bark at the end of a walk.
   static constexpr float kBarkChance = 0.01f;
   // How long the dog waits after a walk and how long a caress lasts, in seconds.
@@ -72,10 +74,12 @@ class MGLabradorBrain : public MGBrain {
   TVec2 ChooseTarget(const MGCollectionObject* pPrevious);
   // The weighted draw among the quest elements nobody works on; false when there is none.
   bool ChooseQuestElement(TVec2& vTarget);
-  // Builds and starts the walk to vTarget, the bark now and then, and the wait.
+  // Builds and starts the walk to vTarget (when the dog can get there), the bark now and then, and the wait.
   ErrorCodeID StartCycle(const TVec2& vTarget);
   // The led element has been taken by a villager (in use or awaited).
   bool IsQuestElementTaken() const;
+  // The dog's walk can get there from where it stands.
+  bool CanReach(const TVec2& vTarget) const;
 
   str m_sCallbackEndMove;
   MGCollectionObject* m_pCollectionObject = nullptr;

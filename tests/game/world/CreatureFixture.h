@@ -23,7 +23,8 @@ class CreatureTest : public BrainTest {
     ASSERT_TRUE(Script()->DoLuaString(
         "bee_flying_speed = 100 hermit_faery_flying_speed = 100 luciole_flying_speed = 50 "
         "labrador_walk_speed = 100 labrador_intention_weight_quest_begun = 3 "
-        "labrador_intention_weight_quest_not_begun = 1"));
+        "labrador_intention_weight_quest_not_begun = 1 "
+        "function F_labrador_bark_highlight() return true end function F_labrador_bark_stop() return true end"));
   }
 
   // A creature built as its constructor builds it, from the table text; null when its Create failed (the
