@@ -1,7 +1,10 @@
 // The creatures' constructors and the creature functions, called as the level, quest and save scripts call them.
 #include <gtest/gtest.h>
 
+#include <lua5.1/lua.hpp>
+
 #include "game/ai/MGNotPathMove.h"
+#include "game/world/MGCollectionObject.h"
 #include "game/core/MGPendingObjects.h"
 #include "game/script/MGBindGame.h"
 #include "tests/game/world/CreatureFixture.h"
@@ -181,4 +184,65 @@ TEST_F(BindCreaturesTest, FireflyFollowTakesAVillagerOrNobodyAndKeepsTheNameAsGi
   EXPECT_EQ(Script()->GetGlobalString("gName", "?"), "Pip");
   EXPECT_EQ(Number("FireflyFollow('')"), 0);
   EXPECT_EQ(pLuciole->GetBrain()->GetFollowedObject(), nullptr);
+}
+
+TEST_F(BindCreaturesTest, TheDogCallsItsScriptBackOnceOnArrivalEvenWhenTheCallbackSendsItOnAgain) {
+  ASSERT_TRUE(Run("Labrador{ name = 'Labrador', positionX = -150, positionY = -150, can_think = false }"));
+  MGLabrador* pDog = Creature<MGLabrador>("Labrador");
+  ASSERT_TRUE(pDog);
+  // The first arrival sends the dog on at once, with a callback of its own.
+  ASSERT_TRUE(Run("gFirst, gSecond = 0, 0 "
+                  "function OnFirstArrival() "
+                  "  gFirst = gFirst + 1 "
+                  "  local x, y = GetDogPosition() "
+                  "  gFirstAt = x .. ',' .. y "
+                  "  AIMoveLabrador({ x = -300, y = -250 }, 'OnSecondArrival') "
+                  "end "
+                  "function OnSecondArrival() gSecond = gSecond + 1 end"));
+  lua_pushcfunction(Script()->GetState(), [](lua_State* L) -> int {
+    const MGLabrador* pLabrador = MGGame::GetInstance()->GetLabrador();
+    lua_pushnumber(L, pLabrador->GetPosition().x);
+    lua_pushnumber(L, pLabrador->GetPosition().y);
+    return 2;
+  });
+  lua_setglobal(Script()->GetState(), "GetDogPosition");
+  EXPECT_EQ(Number("AIMoveLabrador({ x = -50, y = -200 }, 'OnFirstArrival')"), 0);
+  EXPECT_EQ(pDog->GetBrain()->GetCallbackEndMove(), "OnFirstArrival");
+  ASSERT_TRUE(RunFrames(40, 100.f)) << ReadLog();
+  EXPECT_EQ(Number("gFirst"), 1);
+  Run("gText = gFirstAt");
+  EXPECT_EQ(Script()->GetGlobalString("gText", "?"), "-50,-200") << "called once the dog stood on the point";
+  ASSERT_TRUE(RunFrames(40, 100.f)) << ReadLog();
+  EXPECT_EQ(Number("gSecond"), 1);
+  EXPECT_EQ(pDog->GetPosition().x, -300.f);
+  EXPECT_EQ(pDog->GetPosition().y, -250.f);
+  EXPECT_EQ(pDog->GetBrain()->GetCallbackEndMove(), "");
+  EXPECT_EQ(m_Host.m_iWindowErrors, 0);
+  EXPECT_EQ(ReadLog(), "");
+}
+
+// Waits for the collectibles (their constructor and cycle).
+TEST_F(BindCreaturesTest, DISABLED_TheDogFetchesTheVisibleCollectiblesInTurnAndHoldsThemFromFading) {
+  ASSERT_TRUE(Run("G_collection_object_wait_before_fade_time = 3 "
+                  "CollectionObject{ name = 'C1', positionX = -300, positionY = -200, image = 'fx/particles/spark.png',"
+                  "  delaymin = 0, delaymax = 0, timemin = 2, timemax = 2, position_aleatoire = false } "
+                  "CollectionObject{ name = 'C2', positionX = 200, positionY = -250, image = 'fx/particles/spark.png',"
+                  "  delaymin = 0, delaymax = 0, timemin = 2, timemax = 2, position_aleatoire = false } "
+                  "SetVisible('C1', true) SetVisible('C2', true) "
+                  "Labrador{ name = 'Labrador', positionX = -150, positionY = -150 }"));
+  MGLabrador* pDog = Creature<MGLabrador>("Labrador");
+  ASSERT_TRUE(pDog);
+  ASSERT_TRUE(RunFrames(1, 100.f)) << ReadLog();
+  MGCollectionObject* pFirst = pDog->GetBrain()->GetCollectionObject();
+  ASSERT_TRUE(pFirst);
+  EXPECT_TRUE(pFirst->IsLabradorized());
+  // It runs there and waits beside it; the item outlives its two seconds while the dog is at it.
+  ASSERT_TRUE(RunFrames(80, 100.f)) << ReadLog();
+  EXPECT_TRUE(pFirst->IsVisible());
+  EXPECT_LT((pDog->GetPosition() - pFirst->GetPosition()).Length(), 20.f);
+  // Its next choice lets the item go and takes the other.
+  for (int i = 0; i < 100 && pDog->GetBrain()->GetCollectionObject() == pFirst; ++i) ASSERT_TRUE(RunFrames(1, 100.f));
+  EXPECT_FALSE(pFirst->IsLabradorized());
+  ASSERT_TRUE(pDog->GetBrain()->GetCollectionObject());
+  EXPECT_NE(pDog->GetBrain()->GetCollectionObject(), pFirst);
 }
