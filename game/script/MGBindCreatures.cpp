@@ -6,23 +6,29 @@
 // result: 1 for an int, and for the others the game window stops its work, as for every object function.
 #include "game/script/MGBindCreatures.h"
 
+#include <algorithm>
 #include <cmath>
 #include <list>
 #include <memory>
 #include <new>
+#include <utility>
+#include <vector>
 
 #include "engine/core/HX2DClass.h"
 #include "engine/core/HX2DError.h"
 #include "engine/core/HX2DObjectManager.h"
 #include "game/ai/MGAction.h"
+#include "game/ai/MGCharacterBrain.h"
 #include "game/ai/MGMove.h"
 #include "game/ai/MGNotPathMove.h"
 #include "game/core/MGGame.h"
 #include "game/core/MGHost.h"
 #include "game/core/MGPendingObjects.h"
+#include "game/script/MGBindCharacters.h"
 #include "game/script/MGLuaConstructor.h"
 #include "game/script/MGLuaGlobals.h"
 #include "game/world/MGBee.h"
+#include "game/world/MGCharacter.h"
 #include "game/world/MGHermitFaery.h"
 #include "game/world/MGLabrador.h"
 #include "game/world/MGLuciole.h"
@@ -220,9 +226,118 @@ void DisableAIForLabrador(MGGame* pGame, bool bDisable) {
   if (HX2D_REPORT(pBrain->DisableThink( bDisable )) != 0) StopGameWindow();
 }
 
+// ---- The villagers -----------------------------------------------------------------------------------------------
+
+MGCharacter* FindCharacter(const str& sName) {
+  const auto mNames = HX2DObjectManager::GetNameMap(Class::MG_CHARACTER);
+  auto itFind = mNames.find(sName);
+  return itFind == mNames.end() ? nullptr : dynamic_cast<MGCharacter*>(itFind->second);
+}
+
+// The villager walks the paths to (x, y); the table names the Lua functions its walk calls as it starts, resumes
+// after a load, is cancelled and ends.
+void SetPositionToMove(MGGame*, str sCharacter, float fX, float fY, TLuaTable* pCallbacks) {
+  if (HX2D_REPORT_IF(pCallbacks != NULL, ERROR_NULL_POINTER) != 0) return StopGameWindow();
+  HX2DObject* pChar = HX2DObjectManager::GetObjectByName(sCharacter);
+  if (HX2D_REPORT_IF(pChar != NULL, ERROR_NULL_POINTER) != 0) return StopGameWindow();
+  MGCharacter* pCharacter = dynamic_cast<MGCharacter*>(pChar);
+  if (HX2D_REPORT_IF(pCharacter != NULL, ERROR_WRONG_TYPE) != 0) return StopGameWindow();
+  const ErrorCodeID result = pCharacter->MoveToPosition(
+      TVec2(fX, fY), pCallbacks->GetString("scallbackbegin", ""), pCallbacks->GetString("scallbackretrieve", ""),
+      pCallbacks->GetString("scallbackcancel", ""), pCallbacks->GetString("scallbackend", ""));
+  if (HX2DReport(result, "pCharacter->MoveToPosition( ... )", __LINE__, __FILE__) != 0) StopGameWindow();
+}
+
+std::list<MGCharacter*> Villagers() {
+  std::list<MGCharacter*> lCharacters;
+  MGGame::GetObjectsOfClass(Class::MG_CHARACTER, lCharacters);
+  return lCharacters;
+}
+
+str GetLastCharacterName(MGGame*) {
+  const std::list<MGCharacter*> lCharacters = Villagers();
+  if (HX2D_REPORT_IF(!lCharacters.empty(), ERROR_NULL_POINTER) != 0) {
+    StopGameWindow();
+    return str();
+  }
+  return lCharacters.back()->GetName();
+}
+
+unsigned GetNumberOfCharacter(MGGame*) { return static_cast<unsigned>(Villagers().size()); }
+
+// Each kind's favourite competence, which a recruit of the kind starts at level 1.
+struct RecruitKind {
+  int iKind;
+  const char* sType;
+  const char* sFavourite;
+};
+const RecruitKind kRecruitKinds[] = {
+    {3, "dryade", "nature"}, {2, "pixie", "music"}, {1, "gnome", "knowledge"}, {0, "farfadet", "exploration"}};
+
+// A new villager of the kind the village has fewest of (drawn among the equal ones), from the description the
+// script gives, its favourite competence at level 1.
+void RecruitNewCharacter(MGGame*, TLuaTable* pDescription) {
+  if (HX2D_REPORT_IF(pDescription != NULL, ERROR_NULL_POINTER) != 0) return StopGameWindow();
+  std::vector<std::pair<const RecruitKind*, int>> vCounts;
+  for (const RecruitKind& kind : kRecruitKinds) vCounts.emplace_back(&kind, 0);
+  for (const MGCharacter* pCharacter : Villagers())
+    for (auto& count : vCounts)
+      if (count.first->iKind == pCharacter->GetKindIndex()) ++count.second;
+  std::stable_sort(vCounts.begin(), vCounts.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+  int iCandidates = 0;
+  while (iCandidates < static_cast<int>(vCounts.size()) && vCounts[iCandidates].second == vCounts.front().second)
+    ++iCandidates;
+  const RecruitKind* pKind = vCounts[MGGame::RandomIndex(iCandidates)].first;
+
+  std::unique_ptr<TLuaTable> pMetiers(pDescription->GetTable("metiers"));
+  std::unique_ptr<TLuaTable> pFavourite(pMetiers ? pMetiers->GetTable(pKind->sFavourite) : nullptr);
+  if (HX2D_REPORT_IF(pMetiers != NULL && pFavourite != NULL, ERROR_NULL_POINTER) != 0) return StopGameWindow();
+  pFavourite->Assign("level", 1);
+  pMetiers->Assign(pKind->sFavourite, pFavourite.get());
+  pDescription->Assign("metiers", pMetiers.get());
+  pDescription->Assign("type", pKind->sType);
+  MGConstructCharacter(pDescription);
+  // The population icon's effect and the banquet window's text come with those windows.
+}
+
+// The brains of a class, in id order: each may think again (or not); the first failure is reported and ends the
+// walk.
+bool DisableBrainsOfClass(ClassID brainClass, bool bDisable) {
+  std::vector<HX2DObject*> vBrains;
+  HX2DObjectManager::GetObjectList(brainClass, vBrains);
+  for (HX2DObject* pObject : vBrains) {
+    MGBrain* pBrain = dynamic_cast<MGBrain*>(pObject);
+    if (pBrain && HX2D_REPORT(pBrain->DisableThink( bDisable )) != 0) return false;
+  }
+  return true;
+}
+
+void DisableAIForCharacter(MGGame*, str sName, bool bDisable) {
+  MGCharacter* pObject = FindCharacter(sName);
+  if (HX2D_REPORT_IF(pObject != NULL, ERROR_NULL_POINTER) != 0) return StopGameWindow();
+  MGBrain* pBrain = pObject->GetBrain();
+  if (HX2D_REPORT_IF(pBrain != NULL, ERROR_NULL_POINTER) != 0) return StopGameWindow();
+  if (HX2D_REPORT(pBrain->DisableThink( bDisable )) != 0) StopGameWindow();
+}
+
+void DisableAIForAllCharacters(MGGame*, bool bDisable) {
+  for (MGCharacter* pCharacter : Villagers()) {
+    MGBrain* pBrain = pCharacter->GetBrain();
+    if (pBrain && HX2D_REPORT(pBrain->DisableThink( bDisable )) != 0) return StopGameWindow();
+  }
+}
+
+// The villagers, then the spirits.
+void DisableAIForAll(MGGame* pGame, bool bDisable) {
+  DisableAIForAllCharacters(pGame, bDisable);
+  if (!DisableBrainsOfClass(Class::MG_SPIRIT_BRAIN, bDisable)) StopGameWindow();
+}
+
 // In this order, each with its subject: Labrador, (Faery: the faery window), HermitFaery, Bee, Luciole, Muse,
-// Sage among the constructors; then, among the creature and AI functions, AIMoveLabrador, FireflyFollow,
-// GetFireflyFollow, StartTalking, MoveQueenBee, DisableAIForLabrador.
+// Sage among the constructors; then, among the creature and AI functions, SetPositionToMove, AIMoveLabrador,
+// FireflyFollow, GetFireflyFollow, StartTalking, MoveQueenBee, GetLastCharacterName, GetNumberOfCharacter,
+// RecruitNewCharacter, DisableAIForCharacter, (DisableAIForAllSpirits: spirits), DisableAIForAllCharacters,
+// DisableAIForAll, DisableAIForLabrador.
 const MGLuaGlobal<> kGlobals[] = {
     {"Labrador", MGLuaFunction<&Labrador>},
     {"HermitFaery", MGLuaFunction<&Creature<MGHermitFaery, MGHermitFaeryDesc>>},
@@ -230,11 +345,18 @@ const MGLuaGlobal<> kGlobals[] = {
     {"Luciole", MGLuaFunction<&Creature<MGLuciole, MGLucioleDesc>>},
     {"Muse", MGLuaFunction<&Creature<MGMuse, MGMuseDesc>>},
     {"Sage", MGLuaFunction<&Creature<MGSage, MGSageDesc>>},
+    {"SetPositionToMove", MGLuaInstanceMethod<&SetPositionToMove>},
     {"AIMoveLabrador", MGLuaInstanceMethod<&AIMoveLabrador>},
     {"FireflyFollow", MGLuaInstanceMethod<&FireflyFollow>},
     {"GetFireflyFollow", MGLuaInstanceMethod<&GetFireflyFollow>},
     {"StartTalking", MGLuaInstanceMethod<&StartTalking>},
     {"MoveQueenBee", MGLuaInstanceMethod<&MoveQueenBee>},
+    {"GetLastCharacterName", MGLuaInstanceMethod<&GetLastCharacterName>},
+    {"GetNumberOfCharacter", MGLuaInstanceMethod<&GetNumberOfCharacter>},
+    {"RecruitNewCharacter", MGLuaInstanceMethod<&RecruitNewCharacter>},
+    {"DisableAIForCharacter", MGLuaInstanceMethod<&DisableAIForCharacter>},
+    {"DisableAIForAllCharacters", MGLuaInstanceMethod<&DisableAIForAllCharacters>},
+    {"DisableAIForAll", MGLuaInstanceMethod<&DisableAIForAll>},
     {"DisableAIForLabrador", MGLuaInstanceMethod<&DisableAIForLabrador>},
 };
 

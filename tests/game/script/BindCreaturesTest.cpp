@@ -3,10 +3,13 @@
 
 #include <lua5.1/lua.hpp>
 
+#include <set>
+
 #include "game/ai/MGNotPathMove.h"
 #include "game/world/MGCollectionObject.h"
 #include "game/core/MGPendingObjects.h"
 #include "game/script/MGBindGame.h"
+#include "tests/game/world/CharacterFixture.h"
 #include "tests/game/world/CreatureFixture.h"
 
 namespace {
@@ -245,4 +248,36 @@ TEST_F(BindCreaturesTest, DISABLED_TheDogFetchesTheVisibleCollectiblesInTurnAndH
   EXPECT_FALSE(pFirst->IsLabradorized());
   ASSERT_TRUE(pDog->GetBrain()->GetCollectionObject());
   EXPECT_NE(pDog->GetBrain()->GetCollectionObject(), pFirst);
+}
+
+TEST_F(BindCreaturesTest, ARecruitIsOfTheKindTheVillageHasFewestOfWithItsFavouriteCompetenceAtLevelOne) {
+  // Villagers as CharacterTest configures them.
+  ASSERT_TRUE(Script()->RunScript("config/emoticons.cfg"));
+  ASSERT_TRUE(Script()->DoLuaString(kVillagerConfig));
+  ASSERT_EQ(MGAnimal::CreateAnimMap(), 0);
+  ASSERT_TRUE(Run("names_farfadet = { 'F1', 'F2', 'F3' } names_gnome = { 'G1', 'G2' } names_pixie = { 'P1', 'P2' } "
+                  "names_dryade = { 'D1', 'D2', 'D3', 'D4' } "
+                  "function Metiers() return { nature = { level = 0 }, exploration = { level = 0 }, "
+                  "  knowledge = { level = 0 }, music = { level = 0 } } end "
+                  "for _, t in ipairs({ 'farfadet', 'farfadet', 'gnome', 'pixie', 'dryade', 'dryade', 'dryade' }) do "
+                  "  Character{ type = t, metiers = Metiers() } end"));
+  ASSERT_EQ(Number("GetNumberOfCharacter()"), 7);
+  std::set<str> kinds;
+  for (int i = 0; i < 12; ++i) {
+    g_pRandom->Seed(100 + i);
+    ASSERT_TRUE(Run("RecruitNewCharacter({ metiers = Metiers() })")) << ReadLog();
+    Run("gName = GetLastCharacterName()");
+    const str sName = Script()->GetGlobalString("gName", "?");
+    MGCharacter* pRecruit = dynamic_cast<MGCharacter*>(HX2DObjectManager::GetObject(Class::MG_CHARACTER, sName));
+    ASSERT_TRUE(pRecruit) << sName << ReadLog();
+    kinds.insert(pRecruit->GetTypeName());
+    const int eFavourite = pRecruit->GetTypeName() == "gnome" ? Competence::KNOWLEDGE : Competence::MUSIC;
+    EXPECT_EQ(pRecruit->GetCompetenceLevel(eFavourite), 1) << sName;
+    // Back to one gnome and one pixie for the next draw.
+    ASSERT_EQ(HX2DObjectManager::UnRegisterObject(pRecruit->GetID()), 0);
+  }
+  EXPECT_EQ(kinds, (std::set<str>{"gnome", "pixies"}));
+  EXPECT_EQ(m_Host.m_iWindowErrors, 0) << ReadLog();
+  HX2DObjectManager::DeleteAll();
+  MGAnimal::ClearAnimMap();
 }
