@@ -281,3 +281,31 @@ TEST_F(BindCreaturesTest, ARecruitIsOfTheKindTheVillageHasFewestOfWithItsFavouri
   HX2DObjectManager::DeleteAll();
   MGAnimal::ClearAnimMap();
 }
+
+// Waits for the quests (their constructors and the element's first click).
+TEST_F(BindCreaturesTest, DISABLED_AClickOnTheFireflyOpensTheLastWaitingElementAimedAtItAndTheSageOnlyOnceClickable) {
+  ASSERT_TRUE(Run("Luciole{ name = 'Luciole', positionX = -100, positionY = -150 } "
+                  "Sage{ name = 'Sage', positionX = -250, positionY = -150 } "
+                  "gOpened = '' "
+                  "function Opened(s) gOpened = gOpened .. s .. ';' return true end "
+                  "function OpenedA() return Opened('A') end function OpenedB() return Opened('B') end "
+                  "function OpenedSage() return Opened('Sage') end "
+                  "Quest{ name = 'Q_glow', "
+                  "  Quest_Element{ name = 'QE_a', interaction = 'Luciole', callback_firstclic = 'OpenedA' }, "
+                  "  Quest_Element{ name = 'QE_b', interaction = 'Luciole', callback_firstclic = 'OpenedB' } } "
+                  "Quest{ name = 'Q_marsh', "
+                  "  Quest_Element{ name = 'QE_sage', interaction = 'Sage', callback_firstclic = 'OpenedSage' } }"));
+  MGLuciole* pLuciole = Creature<MGLuciole>("Luciole");
+  MGSage* pSage = Creature<MGSage>("Sage");
+  ASSERT_TRUE(pLuciole && pSage) << ReadLog();
+  ASSERT_EQ(pLuciole->OnPick(pLuciole->GetPosition()), 0);
+  Run("gText = gOpened");
+  EXPECT_EQ(Script()->GetGlobalString("gText", "?"), "B;") << "the element listed last";
+  ASSERT_EQ(pSage->OnPick(pSage->GetPosition()), 0);
+  Run("gText = gOpened");
+  EXPECT_EQ(Script()->GetGlobalString("gText", "?"), "B;") << "the sage is not first-clickable yet";
+  pSage->SetFirstClickable(true);
+  ASSERT_EQ(pSage->OnPick(pSage->GetPosition()), 0);
+  Run("gText = gOpened");
+  EXPECT_EQ(Script()->GetGlobalString("gText", "?"), "B;Sage;");
+}
