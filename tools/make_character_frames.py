@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Writes the villagers' and the pets' animations: one picture sheet per kind and per pet, and the frame files
-that cut the sheets into animations. Also the kinds' HUD portraits and the decal drawn under a selected villager.
+"""Writes the villagers', the pets' and the creatures' animations: one picture sheet per kind, per pet and per
+creature, and the frame files that cut the sheets into animations. Also the kinds' HUD portraits and the decal
+drawn under a selected villager.
 
 Everything is drawn here from simple shapes: a small rig per kind (legs, body, arms, head, hat or crown, the
 kind's own extras) posed frame by frame, and one per pet. Frames face left only (the game mirrors them for the
@@ -8,10 +9,12 @@ right-facing animations); a villager's frame is 128 x 128 with the feet at (64, 
 feet at (32, 58).
 
 Two kinds of output:
-- the frame files, data/anim/characters/<kind>/<kind><suffix>.xml and data/anim/animals/<pet>/<file>.xml, kept
+- the frame files, data/anim/characters/<kind>/<kind><suffix>.xml, data/anim/animals/<pet>/<file>.xml and
+  data/anim/pnj/<creature>/<file>.xml (not the guide faery's, drawn by hand), kept
   in git like every frame file (tests/tools/generated_files_test.py checks that they are what this writes);
 - the pictures, made by the build like all art (docs/art-pipeline.md): the sheets
-  anim/characters/<kind>/<kind>_sheet and anim/animals/<pet>/<pet>_sheet, the portraits
+  anim/characters/<kind>/<kind>_sheet, anim/animals/<pet>/<pet>_sheet and anim/pnj/<creature>/<creature>_sheet,
+  the portraits
   backgrounds/hud/portrait_<kind> and the decal anim/ground_character_decal, written as SVG for rsvg-convert.
 
 Usage:
@@ -1144,6 +1147,260 @@ PETS = [
 ]
 
 
+# ---- Creatures ----------------------------------------------------------------------------------------------
+# The village's other creatures, each drawn by its own function of (view, action, t) with the feet (or, for the
+# flyers, the point under them) at (0, 0): the dog, the queen bee and her workers, the firefly, the hermit faery,
+# the muse and the sage. Their files keep the names the game's creatures ask for.
+
+HONEY = GNOME_OCHRE
+MUSE_ROBE = "#E7A0C0"
+
+
+def labrador(view, action, t):
+    """The village dog: a sandy labrador, 80 px long, with a wagging tail and floppy ears."""
+    p = 2 * math.pi * t
+    walking = action == "walk"
+    bob = -1.5 * abs(math.sin(p)) if walking else 0
+    out = [shadow(24)]
+    body = []
+    wag = 10 * math.sin(2 * p)
+    d_ = {FACE: 0, BACK: 0, LEFT: -1, FACE_LEFT: -0.6, BACK_LEFT: -0.6}[view]
+    if view in (LEFT, FACE_LEFT, BACK_LEFT):
+        # Seen from the side: a long body, the tail behind (right), the head ahead (left).
+        k = 1.0 if view == LEFT else 0.75
+        tail = "M%s -30 Q%s %s %s %s" % (n(24 * k), n(34 * k), n(-40 - wag * 0.3), n(38 * k), n(-46 - wag * 0.5))
+        body.append(stroke(tail, OUTLINE, 7) + stroke(tail, PATH, 4))
+        body.append(quad_legs(LEFT, t, walking, 20 * k, 22, PATH, 5))
+        body.append(ellipse(2, -34, 28 * k, 13, PATH))
+        body.append(ellipse(-4, -29, 14 * k, 6, CREAM, 0))
+        hx, hy = -26 * k, -48
+        if view == BACK_LEFT:
+            hx, hy = -20 * k, -50
+        body.append(ellipse(hx, hy, 12, 11, PATH))
+        if view != BACK_LEFT:
+            body.append(ellipse(hx - 9, hy + 4, 7, 5, PATH))
+            body.append(circle(hx - 15, hy + 2, 2.5, OUTLINE, 0))
+            body.append(pet_eyes(hx - 4, hy - 2, action == "wait" and t >= 0.8, 2))
+        ear = 6 * math.sin(p) if walking else 0
+        body.append(ellipse(hx + 5, hy + 3, 5, 9, BARK, 2, ' transform="rotate(%s %s %s)"' % (n(15 + ear), n(hx + 5),
+                                                                                           n(hy - 4))))
+    else:
+        # From the front or the back: the chest between the forelegs, the head on top.
+        if view == BACK:
+            tail = "M0 -34 Q%s -52 %s -58" % (n(wag * 0.6), n(wag))
+            body.append(stroke(tail, OUTLINE, 7) + stroke(tail, PATH, 4))
+        body.append(quad_legs(FACE, t, walking, 24, 20, PATH, 5))
+        body.append(ellipse(0, -32, 18, 16, PATH))
+        if view == FACE:
+            body.append(ellipse(0, -28, 9, 10, CREAM, 0))
+        hy = -56
+        for s in (-1, 1):
+            flap = 4 * math.sin(p + s) if walking else 0
+            body.append(ellipse(s * 12, hy + 4, 5, 10, BARK, 2, ' transform="rotate(%s %s %s)"' % (
+                n(s * (12 + flap)), n(s * 12), n(hy - 4))))
+        body.append(ellipse(0, hy, 14, 12, PATH))
+        if view == FACE:
+            body.append(ellipse(0, hy + 6, 7, 5, CREAM))
+            body.append(circle(0, hy + 3, 2.5, OUTLINE, 0))
+            blink = action == "wait" and t >= 0.8
+            for ex in (-5, 5):
+                body.append(pet_eyes(ex, hy - 3, blink, 2))
+            if action == "bark":
+                opened = 3 + 3 * abs(math.sin(2 * p))
+                body.append(ellipse(0, hy + 11, 4, opened, OUTLINE, 0))
+                body.append(stroke("M-22 %s l-6 -4 M-22 %s l-7 1 M22 %s l6 -4 M22 %s l7 1" % (
+                    n(hy - 4), n(hy), n(hy - 4), n(hy)), OUTLINE, 2))
+            elif action == "cherished":
+                body.append(stroke("M-3 %s q3 3 6 0" % n(hy + 10), OUTLINE, 1.5))
+                for k, hx in enumerate((-16, 14)):
+                    rise = (t * 14 + k * 6) % 14
+                    body.append(path(d("M", hx, hy - 10 - rise, "c", -3, -4, -8, 0, 0, 6, "c", 8, -6, 3, -10, 0, -6),
+                                     PIXIE_PINK, 1.2))
+    out.append(group(body, "translate(0 %s)" % n(bob)))
+    return "".join(out)
+
+
+def bee(view, action, t):
+    """A bee: a round striped body, clear wings beating fast, hovering 18 px over its point."""
+    p = 2 * math.pi * t
+    hover = -18 - 2 * math.sin(p)
+    out = [shadow(6, 0.7)]
+    body = []
+    beat = math.sin(4 * p)
+    tilt = {FACE: 0, BACK: 0, LEFT: -12, FACE_LEFT: -8, BACK_LEFT: -8}[view]
+    for s in (-1, 1):
+        body.append(ellipse(s * 5 + 2, -7 - 2 * beat, 6, 4 + 2 * beat, WING, 1.2,
+                            ' fill-opacity="0.8" transform="rotate(%s %s -4)"' % (n(s * 30), n(s * 3))))
+    body.append(ellipse(0, 0, 9, 7, HONEY))
+    for x in (-3, 2):
+        body.append(stroke("M%s -6 Q%s 0 %s 6" % (n(x), n(x + 1.5), n(x)), OUTLINE, 2.2))
+    if view not in (BACK, BACK_LEFT):
+        hx = {FACE: 0, LEFT: -8, FACE_LEFT: -6}[view]
+        body.append(circle(hx, -1, 4.5, OUTLINE, 1))
+        body.append(circle(hx - 1, -2, 1.1, CREAM, 0))
+        body.append(stroke("M%s -5 l-2 -4 M%s -5 l2 -4" % (n(hx - 1), n(hx + 1)), OUTLINE, 1))
+    else:
+        body.append(path("M9 0 l4 0 l-4 2 Z", OUTLINE, 1))
+    if action == "waitanim":
+        body.append(star(8, -12, 3 + 1.5 * math.sin(p), CREAM))
+    out.append(group(body, "translate(0 %s) rotate(%s)" % (n(hover), n(tilt))))
+    return "".join(out)
+
+
+def luciole(view, action, t):
+    """The firefly: a tiny beetle with a glowing tail, drifting 20 px over its point."""
+    p = 2 * math.pi * t
+    out = [shadow(4, 0.6)]
+    body = []
+    glow = 0.5 + 0.5 * math.sin(p)
+    if action == "waitanim":
+        glow = 0.5 + 0.5 * math.sin(3 * p)
+    body.append(circle(5, 0, 7 + 2 * glow, "#F8F3A0", 0, ' fill-opacity="%s"' % n(0.25 + 0.35 * glow)))
+    body.append(ellipse(5, 0, 4, 3.5, "#F8F3A0", 1))
+    body.append(ellipse(-1, -1, 4.5, 3.5, BARK, 1.2))
+    body.append(circle(-5, -1, 2.5, OUTLINE, 0))
+    beat = math.sin(4 * p)
+    body.append(ellipse(0, -5 - beat, 4, 2 + beat, WING, 1, ' fill-opacity="0.7"'))
+    drift = 2 * math.sin(p) if action == "wait" else 4 * math.sin(2 * p)
+    out.append(group(body, "translate(%s %s)" % (n(drift * 0.5), n(-20 - drift))))
+    return "".join(out)
+
+
+def robe_figure(head_r, height, robe, trim, hair, talk, t, extra=()):
+    """A standing story figure in a long robe, facing left and down: used for the muse, the sage and the hermit."""
+    p = 2 * math.pi * t
+    breathe = 0.8 * math.sin(p)
+    out = []
+    shoulder = -height + head_r * 2
+    robe_path = d("M", -10, shoulder, "Q", -16, shoulder + 20, -22, -2, "Q", 0, 4, 20, -2,
+                  "Q", 14, shoulder + 20, 10, shoulder, "Q", 0, shoulder - 4, -10, shoulder, "Z")
+    out.append(path(robe_path, robe))
+    out.append(stroke(d("M", -21, -5, "Q", 0, 1, 19, -5), trim, 2.5))
+    out.extend(extra)
+    hy = shoulder - head_r + 2 + breathe
+    out.append(circle(-2, hy, head_r, CREAM))
+    out.append(hair(hy))
+    # Eyes and mouth, looking left and down.
+    for ex in (-8, -1):
+        out.append(circle(ex, hy - 1, 1.6, OUTLINE, 0))
+    opened = 2.5 * abs(math.sin(3 * p)) if talk else 0
+    if opened > 0.3:
+        out.append(ellipse(-5, hy + 6, 2.5, opened, OUTLINE, 0))
+    else:
+        out.append(stroke("M-8 %s q3 2 6 0" % n(hy + 6), OUTLINE, 1.3))
+    return "".join(out)
+
+
+def muse(view, action, t):
+    """The muse: a tall figure in a pink robe with a golden laurel and a small lyre."""
+    talk = action == "talk" or action == "talk2"
+    lyre = [path(d("M", -18, -60, "Q", -26, -76, -16, -84, "M", -8, -60, "Q", -2, -76, -10, -84), "none", 2),
+            stroke("M-18 -60 L-8 -60 M-15 -82 L-11 -62 M-13 -83 L-9 -63", HONEY, 1.2)]
+    if action == "talk2":
+        lyre.append(note(-26, -92))
+    return shadow(18) + robe_figure(13, 118, MUSE_ROBE, HONEY,
+                                    lambda hy: (path(d("M", -15, hy - 2, "Q", -14, hy - 16, -2, hy - 15, "Q", 12, hy - 16,
+                                                       12, hy + 4, "Q", 16, hy + 22, 6, hy + 30, "Q", 8, hy + 10, 4,
+                                                       hy - 6, "Q", -6, hy - 10, -15, hy - 2, "Z"), BARK) +
+                                                stroke(d("M", -14, hy - 8, "Q", -2, hy - 18, 10, hy - 8), GRASS, 3)),
+                                    talk, t, lyre)
+
+
+def sage(view, action, t):
+    """The marsh sage: an old figure in a mossy robe with a long white beard and a crooked staff."""
+    talk = action in ("talk", "talk2")
+    lift = -6 if action == "talk2" else 0
+    staff = [stroke("M-24 0 L-26 %s Q-32 %s -24 %s" % (n(-92 + lift), n(-100 + lift), n(-104 + lift)), BARK, 4)]
+    return shadow(18) + robe_figure(12, 112, GRASS_DARK, PATH,
+                                    lambda hy: (path(d("M", -12, hy + 2, "Q", -6, hy + 34, 0, hy + 36, "Q", 6, hy + 30,
+                                                       8, hy + 2, "Z"), CREAM) +
+                                                path(d("M", -14, hy - 4, "Q", -2, hy - 30, 12, hy - 6, "Z"), STONE)),
+                                    talk, t, staff)
+
+
+def hermit_faery(view, action, t):
+    """The hermit faery: a small grey-cloaked faery with pale wings, floating by her lantern."""
+    p = 2 * math.pi * t
+    float_y = -3 * math.sin(p)
+    beat = math.sin(2 * p)
+    wings_ = [ellipse(s * 14 + 4, -70, 10, 20 + 3 * beat, WING, 1.5,
+                      ' fill-opacity="0.75" transform="rotate(%s %s -60)"' % (n(s * 25), n(s * 4)))
+              for s in (-1, 1)]
+    lantern = [stroke("M-22 -46 L-22 -38", OUTLINE, 1.5), path(d("M", -27, -38, "L", -17, -38, "L", -19, -26,
+                                                                    "L", -25, -26, "Z"), HONEY, 1.5),
+               circle(-22, -32, 3 + beat, "#F8F3A0", 0)]
+    figure_ = robe_figure(11, 100, STONE, SPIRIT,
+                          lambda hy: path(d("M", -13, hy, "Q", -12, hy - 17, 0, hy - 16, "Q", 12, hy - 15, 11,
+                                            hy + 2, "Q", 14, hy + 14, 8, hy + 20, "Q", 6, hy + 4, 0, hy - 8, "Q",
+                                            -8, hy - 6, -13, hy, "Z"), "#DAD6E8"),
+                          action == "talk", t, wings_ + lantern)
+    return shadow(14) + group([figure_], "translate(0 %s)" % n(float_y - 16))
+
+
+CREATURE_CELLS = {
+    "labrador": (128, 96, 64, 88),
+    "bee": (48, 48, 24, 40),
+    "luciole": (48, 48, 24, 40),
+    "hermitfaery": (128, 160, 64, 150),
+    "muse": (128, 160, 64, 150),
+    "sage": (128, 160, 64, 150),
+}
+
+# (folder, drawing, [(file, view, action, frames, played once)]), in the order of the sheet.
+CREATURES = [
+    ("labrador", labrador, [
+        ("labradorwait", FACE, "wait", 4, False),
+        ("labradorwalkface", FACE, "walk", 6, False),
+        ("labradorwalkfaceleft", FACE_LEFT, "walk", 6, False),
+        ("labradorwalkleft", LEFT, "walk", 6, False),
+        ("labradorwalkbackleft", BACK_LEFT, "walk", 6, False),
+        ("labradorwalkback", BACK, "walk", 6, False),
+        ("labradorwaitbarkface", FACE, "bark", 6, True),
+        ("labradorwaitcherishedface", FACE, "cherished", 8, True),
+    ]),
+    ("bee", bee, [
+        ("abeillewaitfaceleft", FACE_LEFT, "wait", 4, False),
+        ("abeillewaitanimfaceleft", FACE_LEFT, "waitanim", 6, True),
+        ("abeilleflyforwardback", BACK, "fly", 4, False),
+        ("abeilleflyforwardbackleft", BACK_LEFT, "fly", 4, False),
+        ("abeilleflyforwardface", FACE, "fly", 4, False),
+        ("abeilleflyforwardfaceleft", FACE_LEFT, "fly", 4, False),
+        ("abeilleflyforwardleft", LEFT, "fly", 4, False),
+    ]),
+    ("luciole", luciole, [
+        ("luciolewaitfaceleft", FACE_LEFT, "wait", 6, False),
+        ("luciolewaitanimfaceleft01", FACE_LEFT, "waitanim", 6, True),
+        ("luciolewaitanimfaceleft02", FACE_LEFT, "wait", 6, True),
+    ]),
+    ("hermitfaery", hermit_faery, [
+        ("fairyhermitefaceleft", FACE_LEFT, "talk", 6, False),
+    ]),
+    ("muse", muse, [
+        ("musewaitfaceleft", FACE_LEFT, "wait", 4, False),
+        ("musewaittalkfaceleft01", FACE_LEFT, "talk", 6, True),
+        ("musewaittalkfaceleft02", FACE_LEFT, "talk2", 6, True),
+    ]),
+    ("sage", sage, [
+        ("sagedumaraiswaitfaceleft", FACE_LEFT, "wait", 4, False),
+        ("sagedumaraiswaittalkfaceleft01", FACE_LEFT, "talk", 6, True),
+        ("sagedumaraiswaittalkfaceleft02", FACE_LEFT, "talk2", 6, True),
+    ]),
+]
+
+
+def creature_outputs(folder, draw, animations):
+    cell = CREATURE_CELLS[folder]
+    frames, files = [], {}
+    sheet = "anim/pnj/%s/%s_sheet" % (folder, folder)
+    for name, view, action, count, once in animations:
+        files["anim/pnj/%s/%s.xml" % (folder, name)] = frame_file(sheet + ".png", script_for(once), cell,
+                                                                   len(frames), count)
+        frames.extend(draw(view, action, i / count) for i in range(count))
+    pictures = {sheet: sheet_svg(cell, frames, "The %s's animations: %d frames of %d x %d with the feet at (%d, %d), "
+                                 "facing left." % ((folder, len(frames)) + cell))}
+    return pictures, files
+
+
 # ---- Sheets, frame files, portraits ------------------------------------------------------------------------
 
 
@@ -1241,12 +1498,16 @@ def outputs():
         p, f = pet_outputs(folder, prefix, draw, animations)
         pictures.update(p)
         files.update(f)
+    for folder, draw, animations in CREATURES:
+        p, f = creature_outputs(folder, draw, animations)
+        pictures.update(p)
+        files.update(f)
     pictures["anim/ground_character_decal"] = decal()
     return pictures, files
 
 
 # The frame files' folders under data/: every file in them is written here.
-FRAME_FOLDERS = ["anim/characters", "anim/animals"]
+FRAME_FOLDERS = ["anim/characters", "anim/animals"] + ["anim/pnj/%s" % folder for folder, _, _ in CREATURES]
 
 
 def write(root, files):

@@ -113,6 +113,18 @@ hermit_faery_flying_speed = 70
 luciole_flying_speed = 60
 labrador_walk_speed = 140
 
+-- The dog, left to itself, picks the work nobody has taken up: one already begun weighs this much against one not
+-- begun yet. Now and then it barks at the end of a run.
+labrador_intention_weight_quest_begun = 3
+labrador_intention_weight_quest_not_begun = 1
+function F_labrador_bark_highlight(sDog)
+  PlaySound("sounds/animaux/labrador/bark", false, 1000, sDog)
+  return true
+end
+function F_labrador_bark_stop(sDog)
+  return true
+end
+
 -- The shop opens from this button of the bottom HUD.
 G_shop_button_name = "boutique"
 

@@ -138,6 +138,10 @@ ErrorCodeID MGAnim::Save(HX2DFile* pFile) {
   return HX2DWriteSaveLine(pFile, "},\n");
 }
 
+void MGAnim::RestartTimer() {
+  if (m_pAnimTimer) m_pAnimTimer->Restart(m_pAnimTimer->GetLength(), m_pAnimTimer->GetEndCallback());
+}
+
 MGAnim* CreateAnim(Animation::AnimationID eAnim, bool bUseTimer, float fTime) {
   MGAnim* pAnim = new MGAnim();
   MGAnimDesc AnimDesc;

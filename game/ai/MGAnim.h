@@ -52,6 +52,8 @@ class MGAnim : public MGAction, protected MGAnimData {
   Animation::AnimationID GetAnimation() const { return static_cast<Animation::AnimationID>(m_eAnim); }
   bool UsesTimer() const { return m_bUseTimer; }
   const HX2DTimer* GetTimer() const { return m_pAnimTimer; }
+  // A timed animation's countdown starts again from its full length (nothing for one played once).
+  void RestartTimer();
 
   // Reads "animation", "use_timer" and, timed, "animTime" and "animLeftTime" (the time left defaults to the
   // length), after the engine's and the action's keys under a fresh name and id of the animation class.

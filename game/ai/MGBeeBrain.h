@@ -25,9 +25,6 @@ class MGBeeBrain : public MGBrain, protected MGFlightZoneData {
   ErrorCodeID UpdateIntentions(float fDt) override;
 
   const MGFlightZoneData& GetFlightZone() const { return *this; }
-
-  // The scripted queue's step, shared by the bee and the hermit faery.
-  static ErrorCodeID RunQueueStep(MGBrain* pBrain, std::list<MGAction*>& lIntentions, float fDt);
 };
 
 #endif // GAME_AI_MGBEEBRAIN_H

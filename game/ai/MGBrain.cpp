@@ -84,6 +84,33 @@ ErrorCodeID MGBrain::ReleaseIntentions(std::list<MGAction*>& lIntentions) {
 
 ErrorCodeID MGBrain::ReleaseRetiredIntentions() { return UnregisterFromFront(m_lRetiredIntentions); }
 
+void MGBrain::DeleteOwnedBrain(MGBrain* pBrain) {
+  if (!pBrain) return;
+  if (HX2DObjectManager::GetObjectByID(pBrain->GetID()) != pBrain) {
+    delete pBrain;
+    return;
+  }
+  if (HX2DObjectManager::UnRegisterObject(pBrain->GetID()) != 0) {
+    LogWarningWithID(ERROR_KEY_MISSING, "HX2DObjectManager::UnRegisterObject( m_pBrain->GetID() )", __LINE__, __FILE__);
+  }
+}
+
+ErrorCodeID MGBrain::FinishIntention(MGAction* pAction) {
+  const unsigned uGeneration = m_uQueueGeneration;
+  HX2D_CALL(pAction->SetDone());
+  if (uGeneration != m_uQueueGeneration) return 0;
+  if (!pAction->IsKeptWhenDone()) {
+    m_lIntentions.remove(pAction);
+    std::list<MGAction*> lDone(1, pAction);
+    HX2D_CALL(ReleaseIntentions( lDone ));
+  }
+  auto itFindNext = std::find_if(m_lIntentions.begin(), m_lIntentions.end(), [](const MGAction* pEach) {
+    return pEach->GetState() == ActionState::HIDDEN;
+  });
+  if (itFindNext != m_lIntentions.end()) HX2D_CALL((*itFindNext)->SetInProgress());
+  return 0;
+}
+
 ErrorCodeID MGBrain::ResetIntentions(bool) {
   std::list<MGAction*> lIntentions = DetachIntentions();
   return ReleaseIntentions(lIntentions);

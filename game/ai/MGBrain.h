@@ -47,6 +47,9 @@ class MGBrain : public HX2DObject {
   bool HasActionOfType(int eType) const;
   static int CountActionsOfType(std::list<MGAction*>::const_iterator itFirst,
                                 std::list<MGAction*>::const_iterator itLast, int eType);
+  // What an owner's destructor does with its brain: unregisters (and so deletes) it, or deletes it when it was
+  // never registered (its owner's Create failed before). A failed unregistration is a warning.
+  static void DeleteOwnedBrain(MGBrain* pBrain);
 
   MGAnimatedObject* GetOwner() const { return m_pOwner; }
   const std::list<MGAction*>& GetIntentions() const { return m_lIntentions; }
@@ -63,6 +66,9 @@ class MGBrain : public HX2DObject {
   ErrorCodeID ReleaseIntentions(std::list<MGAction*>& lIntentions);
   // Releases the intentions put aside during the Update that is ending.
   ErrorCodeID ReleaseRetiredIntentions();
+  // The running intention is finished: done, out of the queue (and released) unless it is kept when done, then
+  // the first hidden intention starts. A script that reset the brain from a callback ends the step there.
+  ErrorCodeID FinishIntention(MGAction* pAction);
 
   MGAnimatedObject* m_pOwner = nullptr;
   std::list<MGAction*> m_lIntentions;

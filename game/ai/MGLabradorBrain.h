@@ -7,6 +7,7 @@
 
 class MGCollectionObject;
 class MGQuestElement;
+class TLuaTable;
 
 // The names of what the dog is heading for, as its block saves them ("" for nothing).
 struct MGLabradorBrainData {
@@ -26,7 +27,10 @@ class MGLabradorBrain : public MGBrain {
  public:
   explicit MGLabradorBrain(MGAnimatedObject* pOwner);
 
-  // Finds the collectible and the quest element the description names (a name found nowhere leaves nothing).
+  // "collection_object", "going_quest" (default "") and "can_think" (default true) of the dog's table.
+  static ErrorCodeID LoadFromLua(TLuaTable* pTable, MGLabradorBrainDesc* pDesc);
+  // Finds the collectible and the quest element the description names (a name found nowhere is reported and
+  // leaves nothing).
   ErrorCodeID Create(const HX2DObjectDesc* pDesc) override;
   ErrorCodeID UpdateIntentions(float fDt) override;
   // The brain's lines, then "collection_object" and "going_quest" for what it heads for.
@@ -54,10 +58,28 @@ class MGLabradorBrain : public MGBrain {
   static constexpr int kWanderMaxX = 1970;
   static constexpr int kWanderMinY = -280;
   static constexpr int kWanderMaxY = 2050;
+  // Draws of a wander point before the dog gives up reaching one this time.
+  static constexpr int kWanderTries = 8;
+  // The chance of a bark at the end of a walk.
+  static constexpr float kBarkChance = 0.01f;
+  // How long the dog waits after a walk and how long a caress lasts, in seconds.
+  static constexpr float kWaitTime = 5.f;
+  static constexpr float kCaressTime = 1.5f;
 
  protected:
   void SetCollectionObject(MGCollectionObject* pObject);
   void SetQuestElement(MGQuestElement* pElement);
+  // The next target, in this order: a collectible on show, a quest element nobody works on, a random point.
+  // Points at what it chose. Never a collectible that is pPrevious.
+  TVec2 ChooseTarget(const MGCollectionObject* pPrevious);
+  // The weighted draw among the quest elements nobody works on; false when there is none.
+  bool ChooseQuestElement(TVec2& vTarget);
+  // Builds and starts the walk to vTarget (when the dog can get there), the bark now and then, and the wait.
+  ErrorCodeID StartCycle(const TVec2& vTarget);
+  // The led element has been taken by a villager (in use or awaited).
+  bool IsQuestElementTaken() const;
+  // The dog's walk can get there from where it stands.
+  bool CanReach(const TVec2& vTarget) const;
 
   str m_sCallbackEndMove;
   MGCollectionObject* m_pCollectionObject = nullptr;

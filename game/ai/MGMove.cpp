@@ -117,7 +117,7 @@ str MGMove::GetWalkLabel(MGAction* pAction, const str& sLabel, const str& sLocat
 
 str MGMove::GetLabel() { return GetWalkLabel(this, m_sLabel, m_sLocation); }
 
-void MGMove::StepOwner(MGAnimatedObject* pWalker, MGAction* pAction, float fDt) {
+void MGMove::StepOwner(MGAnimatedObject* pWalker, MGAction* pAction, float fDt, bool bSnap) {
   if (!pWalker || !pAction) return;
   const TVec2 vPosition = pWalker->GetPosition();
   TVec2 vNext = vPosition;
@@ -135,7 +135,7 @@ void MGMove::StepOwner(MGAnimatedObject* pWalker, MGAction* pAction, float fDt) 
     return;
   }
   pWalker->SetDirection(vDirection);
-  const MGGraph* pGraph = MGGraph::GetInstance();
+  const MGGraph* pGraph = bSnap ? MGGraph::GetInstance() : nullptr;
   const TVec2 vStepped = vPosition + vStep;
   pWalker->SetPosition(pGraph ? pGraph->GetClosestPositionInThePath(vStepped) : vStepped, true);
 }

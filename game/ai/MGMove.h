@@ -58,9 +58,10 @@ class MGMove : public MGAction, protected MGMoveData {
 
   // One frame of the walk of a walker whose running intention says where to go next (the move step of a villager,
   // a spirit or the dog): the direction becomes the unit vector toward the point; when one step of the walker's
-  // speed x fDt reaches it, the walker stands exactly on it and stops (direction (0, 0)); otherwise it steps and is
-  // pulled onto the walkable area. Both placements update the quadtree.
-  static void StepOwner(MGAnimatedObject* pWalker, MGAction* pAction, float fDt);
+  // speed x fDt reaches it, the walker stands exactly on it and stops (direction (0, 0)); otherwise it steps and,
+  // with bSnap, is pulled onto the walkable area (a flyer such as the bee is not). Both placements update the
+  // quadtree.
+  static void StepOwner(MGAnimatedObject* pWalker, MGAction* pAction, float fDt, bool bSnap = true);
 
  protected:
   // The block name of the save ("Move", "Flee").

@@ -448,6 +448,10 @@ class MGGame : public HX2DObject, public HX2DSingleton<MGGame> {
   // The "save" message writes through it; null until the save writer plugs in.
   MGISaveWriter* GetSaveWriter() const { return m_pSaveWriter; }
 
+  // ---- Creatures (MGGameCreatures.cpp) ---------------------------------------------------------------------------
+  // A number of the game's script (a creature's speed, the dog's weights); 0 when it is missing or not a finite
+  // number, which would reach positions and timers.
+  static float GetScriptFloat(const str& sName);
   // --- pointer input (MGGamePointer.cpp) -------------------------------------------------------------------------
   // The game window hands over the mouse and the keys (points are the window's screen points). A press picks the
   // front-most clickable thing, a move with the button held drags the map or lifts and carries a villager, the

@@ -112,3 +112,5 @@ const MGLuaGlobal<> kGlobals[] = {
 } // namespace
 
 ErrorCodeID MGRegisterCharacterGlobals(lua_State* L) { return MGRegisterGlobals(L, kGlobals); }
+
+int MGConstructCharacter(TLuaTable* pTable) { return Character(pTable); }

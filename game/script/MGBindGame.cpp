@@ -11,6 +11,7 @@
 #include "game/core/MGGameHooks.h"
 #include "game/script/MGBindActions.h"
 #include "game/script/MGBindCharacters.h"
+#include "game/script/MGBindCreatures.h"
 #include "game/script/MGBindDecor.h"
 #include "game/script/MGBindSources.h"
 #include "game/script/MGBindGameInfos.h"
@@ -176,7 +177,9 @@ const Subject kGameSubjects[] = {
     {"source records", MGRegisterSourceRecordGlobals},
     //    Source, Stock (sources); then the game's record:
     {"game record", MGRegisterGameInfosGlobals},
-    //    then Labrador, Faery, HermitFaery, Bee, Luciole, Muse, Sage, Spirit (creatures); SoundInstance:
+    //    then Labrador, Faery, HermitFaery, Bee, Luciole, Muse, Sage, Spirit (creatures, with their functions of
+    //    group 2); SoundInstance:
+    {"creatures", MGRegisterCreatureGlobals},
     {"sound records", MGRegisterSoundConstructors},
     // 2. Program functions. Objects and names:
     {"objects", MGRegisterObjectGlobals},

@@ -6,6 +6,7 @@
 
 #include "engine/core/HX2DError.h"
 #include "engine/core/HX2DField.h"
+#include "engine/core/HX2DObjectManager.h"
 #include "engine/core/HX2DRandomGenerator.h"
 #include "engine/render/HX2DAnimatedImage.h"
 #include "engine/render/HX2DAnimationFrames.h"
@@ -251,6 +252,23 @@ ErrorCodeID MGAnimatedObject::AddAnim(const std::list<str>& lAnimNames, Animatio
   data.m_fDelay = fDelay;
   data.m_bAnimIsAlreadyLoadedAsDefaultAnim = bAnimIsAlreadyLoadedAsDefaultAnim;
   RegisterSharedAssets(data, eAnim);
+  return 0;
+}
+
+ErrorCodeID MGAnimatedObject::LoadCreatureFromLua(TLuaTable* pTable, MGAnimatedObjectDesc* pDesc, ClassID classID) {
+  HX2D_CALL(HX2DObject::LoadFromLua( pTable, pDesc, HX2DObjectManager::GetAvailableName( classID ), HX2DObjectManager::GetAvailableID( classID ) ));
+  HX2D_CALL(HX2DRenderableObject::LoadFromLua( pTable, pDesc ));
+  HX2D_CALL(LoadFromLua( pTable, pDesc ));
+  return 0;
+}
+
+ErrorCodeID MGAnimatedObject::AddAnimRows(const char* sFolder, const AnimRow* pRows, size_t uCount) {
+  for (size_t i = 0; i < uCount; ++i) {
+    const AnimRow& row = pRows[i];
+    std::list<str> lFiles(1, str(sFolder) + row.sFile);
+    if (row.sSecondFile) lFiles.push_back(str(sFolder) + row.sSecondFile);
+    HX2D_CALL(AddAnim( lFiles, row.eAnim, row.fDelay, row.sScript, row.bAlreadyLoaded ));
+  }
   return 0;
 }
 

@@ -5,6 +5,7 @@
 #include <map>
 #include <utility>
 
+#include "engine/core/HX2DClass.h"
 #include "engine/render/HX2DRenderableObject.h"
 #include "game/world/MGAnimation.h"
 #include "sdk/assets/TAssetMap.h"
@@ -76,12 +77,32 @@ class MGAnimatedObject : public HX2DRenderableObject, public Animation {
   // Reads "animations" (a list of { animation = "*.xml", script = "*.lua", nb_frames }), "layer" and
   // "defaultanimation". The constructors read the object's and the renderable keys first.
   static ErrorCodeID LoadFromLua(TLuaTable* pTable, MGAnimatedObjectDesc* pDesc);
+  // A creature's keys before its own: "name" and "id" (defaults: the next free name and id of classID), the
+  // renderable's, then the animated object's.
+  static ErrorCodeID LoadCreatureFromLua(TLuaTable* pTable, MGAnimatedObjectDesc* pDesc, ClassID classID);
   // The frames of the files together; 0 after a reported failure (a missing or frame-less file), which also stops
   // the game window's work.
   static unsigned int CountFrames(const std::list<str>& lAnimNames);
   static void RegisterSharedAssets(const AnimData& data, Animation::AnimationID eAnim);
   // Every name ends in ".xml" (true for none).
   static bool TestExtension(const std::list<str>& lAnimNames);
+
+  // One row of an object's own animation set: the id, its file or two (under the set's folder), and what AddAnim
+  // takes beside them (delay -1 and script "" let it choose).
+  struct AnimRow {
+    Animation::AnimationID eAnim;
+    const char* sFile;
+    const char* sSecondFile = nullptr;
+    float fDelay = -1.f;
+    const char* sScript = "";
+    bool bAlreadyLoaded = false;
+  };
+  // AddAnim for each row, in order; the first failure is reported and gives 1.
+  ErrorCodeID AddAnimRows(const char* sFolder, const AnimRow* pRows, size_t uCount);
+  template <size_t N>
+  ErrorCodeID AddAnimRows(const char* sFolder, const AnimRow (&rows)[N]) {
+    return AddAnimRows(sFolder, rows, N);
+  }
 
   Animation::AnimationID GetCurrentAnim() const { return m_eCurrentAnim; }
   const TVec2& GetDirection() const { return m_vDirection; }

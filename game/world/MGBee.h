@@ -8,7 +8,7 @@
 class TLuaTable;
 
 // A bee's description owns its brain's, which takes the zone rectangle and the actions nested in its table.
-class MGBeeDesc : public MGAnimatedObjectDesc {
+class MGBeeDesc : public MGAnimatedObjectDesc, public MGFlightZoneData {
  public:
   MGBeeDesc();
   ~MGBeeDesc() override;

@@ -3,12 +3,11 @@
 
 #include "engine/render/HX2DRenderableObject.h"
 #include "game/ai/MGHermitFaeryBrain.h"
-#include "game/world/MGAnimatedObject.h"
+#include "game/world/MGTalkingCreature.h"
 
-class HX2DTimer;
 class TLuaTable;
 
-class MGHermitFaeryDesc : public MGAnimatedObjectDesc {
+class MGHermitFaeryDesc : public MGAnimatedObjectDesc, public MGFlightZoneData {
  public:
   MGHermitFaeryDesc();
   ~MGHermitFaeryDesc() override;
@@ -20,11 +19,11 @@ class MGHermitFaeryDesc : public MGAnimatedObjectDesc {
 
 // The hermit faery of the glade. She would fly like a bee, pulled onto the walkable area, if her brain held a move
 // (her constructor gives it none); the scripts make her talk for a while with StartTalking.
-class MGHermitFaery : public MGAnimatedObject, public HX2DIPickable, protected MGFlightZoneData {
+class MGHermitFaery : public MGTalkingCreature, public HX2DIPickable, protected MGFlightZoneData {
  public:
   // Builds the brain and reads "hermit_faery_flying_speed".
   MGHermitFaery();
-  // Unregisters (and so deletes) its brain; deletes a running talk.
+  // Unregisters (and so deletes) its brain.
   ~MGHermitFaery() override;
   MGHermitFaery(const MGHermitFaery&) = delete;
   MGHermitFaery& operator=(const MGHermitFaery&) = delete;
@@ -37,17 +36,11 @@ class MGHermitFaery : public MGAnimatedObject, public HX2DIPickable, protected M
   // The animated object's lines and the zone; her brain is not saved.
   ErrorCodeID Save(HX2DFile* pFile) override;
 
-  // Talks for fSeconds of game time (a talk under way starts again from fSeconds without restarting its
-  // animation).
-  void StartTalking(float fSeconds);
-  bool IsTalking() const { return m_pTalkTimer != nullptr; }
-
   MGHermitFaeryBrain* GetBrain() const { return m_pBrain; }
   const MGFlightZoneData& GetFlightZone() const { return *this; }
 
  protected:
   MGHermitFaeryBrain* m_pBrain = nullptr;
-  HX2DTimer* m_pTalkTimer = nullptr;  // owned; null when not talking
 };
 
 #endif // GAME_WORLD_MGHERMITFAERY_H

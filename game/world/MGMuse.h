@@ -3,9 +3,8 @@
 
 #include "engine/render/HX2DRenderableObject.h"
 #include "game/ai/MGMuseBrain.h"
-#include "game/world/MGAnimatedObject.h"
+#include "game/world/MGTalkingCreature.h"
 
-class HX2DTimer;
 class TLuaTable;
 
 class MGMuseDesc : public MGAnimatedObjectDesc {
@@ -20,7 +19,7 @@ class MGMuseDesc : public MGAnimatedObjectDesc {
 
 // The muse of the stage. She stands, faces right whatever she plays, and talks when the scripts ask; her brain
 // must stay idle.
-class MGMuse : public MGAnimatedObject, public HX2DIPickable {
+class MGMuse : public MGTalkingCreature, public HX2DIPickable {
  public:
   MGMuse();
   ~MGMuse() override;
@@ -35,14 +34,13 @@ class MGMuse : public MGAnimatedObject, public HX2DIPickable {
   // The animated object's lines only.
   ErrorCodeID Save(HX2DFile* pFile) override;
 
-  void StartTalking(float fSeconds);
-  bool IsTalking() const { return m_pTalkTimer != nullptr; }
-
   MGMuseBrain* GetBrain() const { return m_pBrain; }
 
  protected:
+  // Whatever she plays, she faces right: an animation that SetAnim did not turn over is turned here.
+  void FaceRight();
+
   MGMuseBrain* m_pBrain = nullptr;
-  HX2DTimer* m_pTalkTimer = nullptr;  // owned; null when not talking
 };
 
 #endif // GAME_WORLD_MGMUSE_H

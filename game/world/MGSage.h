@@ -2,9 +2,8 @@
 #define GAME_WORLD_MGSAGE_H
 
 #include "engine/render/HX2DRenderableObject.h"
-#include "game/world/MGAnimatedObject.h"
+#include "game/world/MGTalkingCreature.h"
 
-class HX2DTimer;
 class TLuaTable;
 
 // The sage's loaded and saved flags: his first click is still to come; the scripts have made him first-clickable.
@@ -17,7 +16,7 @@ class MGSageDesc : public MGAnimatedObjectDesc, public MGSageData {};
 
 // The sage of the marsh. He stands and talks when the scripts ask; once they made him first-clickable, a click on
 // him opens the quest element that waits for a click on him. He has no brain.
-class MGSage : public MGAnimatedObject, public HX2DIPickable, protected MGSageData {
+class MGSage : public MGTalkingCreature, public HX2DIPickable, protected MGSageData {
  public:
   MGSage();
   ~MGSage() override;
@@ -32,15 +31,9 @@ class MGSage : public MGAnimatedObject, public HX2DIPickable, protected MGSageDa
   ErrorCodeID Save(HX2DFile* pFile) override;
   ErrorCodeID OnPick(const TVec2& vWorldPoint) override;
 
-  void StartTalking(float fSeconds);
-  bool IsTalking() const { return m_pTalkTimer != nullptr; }
-
   bool IsFirstClickable() const { return m_bFirstClickable; }
   void SetFirstClickable(bool bFirstClickable) { m_bFirstClickable = bFirstClickable; }
   bool IsFirstClic() const { return m_bFirstClic; }
-
- protected:
-  HX2DTimer* m_pTalkTimer = nullptr;  // owned; null when not talking
 };
 
 #endif // GAME_WORLD_MGSAGE_H

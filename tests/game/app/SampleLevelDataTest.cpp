@@ -56,6 +56,18 @@ const char* const kRecorders = R"(
   function InteractiveZone(t) t.lint_stage = gLint.stage gLint.sources[#gLint.sources + 1] = t return 0 end
   function DepositZone(t) t.lint_stage = gLint.stage gLint.sources[#gLint.sources + 1] = t return 0 end
   function CollectionObject(t) t.lint_stage = gLint.stage gLint.collectibles[#gLint.collectibles + 1] = t return 0 end
+  -- The creatures of the new game, with the actions written inside their tables.
+  gLint.creatures = {}
+  local function Creature(kind)
+    return function(t)
+      t.lint_kind, t.lint_stage = kind, gLint.stage
+      gLint.creatures[#gLint.creatures + 1] = t
+      return 0
+    end
+  end
+  Labrador, Sage, Muse, Bee, Luciole, HermitFaery = Creature("Labrador"), Creature("Sage"), Creature("Muse"),
+      Creature("Bee"), Creature("Luciole"), Creature("HermitFaery")
+  NotPathMove = Action("NotPathMove")
   function DoModal(path, args)
     gLint.opened[#gLint.opened + 1] = { path = path, args = args }
     Log("DoModal " .. tostring(path))
@@ -643,5 +655,43 @@ TEST_F(SampleLevelDataTest, EveryTextTheDataNamesIsInBothStringTables) {
     TStringTable table;
     ASSERT_TRUE(table.LoadStringTable(lw::Format("strings_%s.xml", language))) << language;
     for (const str& key : keys) EXPECT_TRUE(table.HasString(key)) << key << " is missing in " << language;
+  }
+}
+
+TEST_F(SampleLevelDataTest, TheNewGameHasTheCreaturesScriptsNameAndTheWorkerBeeHasItsTourUnderWay) {
+  RunLevel();
+  std::unique_ptr<TLuaTable> pCreatures = Recorded("creatures");
+  ASSERT_TRUE(pCreatures);
+  std::map<str, str> kinds;
+  for (int i = 1; i <= pCreatures->GetSize(); ++i) {
+    std::unique_ptr<TLuaTable> pCreature(pCreatures->GetTable(i));
+    kinds[pCreature->GetString("name", "")] = pCreature->GetString("lint_kind", "");
+    EXPECT_EQ(pCreature->GetNumber("lint_stage", 0), 3) << "in the new game's record, rebuilt by a save";
+  }
+  // The names the scripts and the save reach the creatures by.
+  const std::map<str, str> expected = {{"Labrador", "Labrador"}, {"Sage", "Sage"},   {"Muse", "Muse"},
+                                       {"Bee_00", "Bee"},        {"Bee_01", "Bee"}, {"Luciole", "Luciole"},
+                                       {"HermitFaery", "HermitFaery"}};
+  EXPECT_EQ(kinds, expected);
+  // Built inside a table an action starts as nothing at all: the worker bee's first flight is under way (1), the
+  // others wait their turn (3).
+  for (int i = 1; i <= pCreatures->GetSize(); ++i) {
+    std::unique_ptr<TLuaTable> pCreature(pCreatures->GetTable(i));
+    if (pCreature->GetString("name", "") != "Bee_01") continue;
+    std::vector<int> states;
+    for (int k = 1; k <= pCreature->GetSize(); ++k) {
+      std::unique_ptr<TLuaTable> pFlight(pCreature->GetTable(k));
+      EXPECT_EQ(pFlight->GetString("lint_kind", ""), "NotPathMove");
+      states.push_back(static_cast<int>(pFlight->GetNumber("state", 0)));
+    }
+    EXPECT_EQ(states, (std::vector<int>{1, 3, 3}));
+  }
+  for (const char* sSpeed : {"bee_flying_speed", "hermit_faery_flying_speed", "luciole_flying_speed",
+                             "labrador_walk_speed", "labrador_intention_weight_quest_begun",
+                             "labrador_intention_weight_quest_not_begun"})
+    EXPECT_TRUE(IsGlobalNumber(sSpeed)) << sSpeed;
+  for (const char* sBark : {"F_labrador_bark_highlight", "F_labrador_bark_stop"}) {
+    m_pScript->DoLuaString(lw::Format("gLintType = type(%s)", sBark));
+    EXPECT_EQ(m_pScript->GetGlobalString("gLintType"), "function") << sBark;
   }
 }

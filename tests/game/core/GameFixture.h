@@ -100,6 +100,8 @@ class TestDog : public MGLabrador {
     m_ObjectID = id;
     m_sName = sName;
   }
+  // A dog that stays where the test put it: it never thinks or walks.
+  ErrorCodeID Update(float) override { return 0; }
 };
 
 // The parts that plug into the game, writing what they are asked to the log.

@@ -1,0 +1,155 @@
+#include "game/world/MGLuciole.h"
+
+#include <list>
+#include <vector>
+
+#include "engine/core/HX2DError.h"
+#include "engine/core/HX2DField.h"
+#include "engine/core/HX2DObjectManager.h"
+#include "engine/render/HX2DAnimatedImage.h"
+#include "game/ai/MGAction.h"
+#include "game/ai/MGFollow.h"
+#include "game/core/MGGame.h"
+#include "game/core/MGGameTypes.h"
+#include "game/core/MGObjectNames.h"
+#include "game/quests/MGQuest.h"
+#include "game/quests/MGQuestElement.h"
+#include "game/world/MGCharacter.h"
+#include "sdk/gfx/TSprite.h"
+#include "sdk/script/TLuaTable.h"
+
+namespace {
+
+const HX2DField<MGLucioleData> kLucioleFields[] = {
+    {"followed_object", &MGLucioleData::m_sFollowedObject, ""},
+    {"first_clic", &MGLucioleData::m_bFirstClic, true},
+};
+
+// One glow for every pose: its walks are its wait.
+const MGAnimatedObject::AnimRow kLucioleAnims[] = {
+    {Animation::WAIT_FACE, "luciolewaitfaceleft.xml", nullptr, -1.f, "anim/anim_loop.lua"},
+    {Animation::WAIT_ANIM, "luciolewaitanimfaceleft01.xml", "luciolewaitanimfaceleft02.xml"},
+    {Animation::WALK_RIGHT, "luciolewaitfaceleft.xml", nullptr, -1.f, "anim/anim_loop.lua"},
+    {Animation::WALK_LEFT, "luciolewaitfaceleft.xml", nullptr, -1.f, "anim/anim_loop.lua"},
+    {Animation::WALK_FACE, "luciolewaitfaceleft.xml", nullptr, -1.f, "anim/anim_loop.lua"},
+    {Animation::WALK_BACK, "luciolewaitfaceleft.xml", nullptr, -1.f, "anim/anim_loop.lua"},
+    {Animation::WALK_FACE_LEFT, "luciolewaitfaceleft.xml", nullptr, -1.f, "anim/anim_loop.lua"},
+    {Animation::WALK_FACE_RIGHT, "luciolewaitfaceleft.xml", nullptr, -1.f, "anim/anim_loop.lua"},
+    {Animation::WALK_BACK_LEFT, "luciolewaitfaceleft.xml", nullptr, -1.f, "anim/anim_loop.lua"},
+    {Animation::WALK_BACK_RIGHT, "luciolewaitfaceleft.xml", nullptr, -1.f, "anim/anim_loop.lua"},
+};
+
+const char* const kGlowScript = "fx/lucioles.lua";
+
+// The villager of that name in the villagers' class, without a report of its own when there is none.
+MGCharacter* FindCharacter(const str& sName) {
+  const auto mNames = HX2DObjectManager::GetNameMap(Class::MG_CHARACTER);
+  auto itFind = mNames.find(sName);
+  return itFind == mNames.end() ? nullptr : dynamic_cast<MGCharacter*>(itFind->second);
+}
+
+} // namespace
+
+MGLucioleDesc::MGLucioleDesc() : m_BrainDesc(new MGLucioleBrainDesc()) {}
+
+MGLucioleDesc::~MGLucioleDesc() { delete m_BrainDesc; }
+
+MGLuciole::MGLuciole() : m_pBrain(new MGLucioleBrain(this)) {
+  m_fMoveSpeed = MGGame::GetScriptFloat("luciole_flying_speed");
+}
+
+MGLuciole::~MGLuciole() { MGBrain::DeleteOwnedBrain(m_pBrain); }
+
+ErrorCodeID MGLuciole::LoadFromLua(TLuaTable* pTable, MGLucioleDesc* pDesc) {
+  HX2D_CHECK(pTable != NULL && pDesc != NULL && pDesc->m_BrainDesc != NULL, ERROR_NULL_POINTER);
+  HX2D_CALL(LoadCreatureFromLua( pTable, pDesc, Class::MG_PNJ ));
+  MGLucioleBrainDesc* pBrainDesc = pDesc->m_BrainDesc;
+  pBrainDesc->m_sName = HX2DObjectManager::GetAvailableName(Class::MG_LUCIOLE_BRAIN);
+  pBrainDesc->m_ObjectID = HX2DObjectManager::GetAvailableID(Class::MG_LUCIOLE_BRAIN);
+  pBrainDesc->m_bCanThink = pTable->GetBoolean("can_think", true);
+  HX2DLoadFields(pTable, static_cast<MGLucioleData&>(*pDesc), kLucioleFields);
+  pBrainDesc->m_sFollowedObject = pDesc->m_sFollowedObject;
+  return 0;
+}
+
+ErrorCodeID MGLuciole::Create(const HX2DObjectDesc* pDesc) {
+  const MGLucioleDesc* pLucioleDesc = dynamic_cast<const MGLucioleDesc*>(pDesc);
+  HX2D_CHECK(pLucioleDesc != NULL && pLucioleDesc->m_BrainDesc != NULL, ERROR_WRONG_TYPE);
+  HX2D_CALL(AddAnimRows( "anim/pnj/luciole/", kLucioleAnims ));
+  HX2D_CALL(SetAnim( Animation::WAIT_FACE, true ));
+  HX2D_CALL(MGAnimatedObject::Create( pDesc ));
+  GetAnimatedImage()->GetSprite()->SetLayer(Layer::AIR);
+  m_bFirstClic = pLucioleDesc->m_bFirstClic;
+  HX2D_CALL(m_pBrain->Create( pLucioleDesc->m_BrainDesc ));
+  HX2D_CALL(HX2DObjectManager::RegisterObjectWithID( this ));
+  // A villager that is not there is reported; the firefly then simply stands.
+  (void)Follow(pLucioleDesc->m_sFollowedObject);
+  HX2D_REPORT(MGGame::AddFXInstance( this, Layer::AIR, kGlowScript, 0, 0 ));
+  return 0;
+}
+
+ErrorCodeID MGLuciole::Update(float fDt) {
+  HX2D_CALL(MGAnimatedObject::Update( fDt ));
+  HX2D_CALL(m_pBrain->Update( fDt ));
+  MGAction* pAction = m_pBrain->GetCurrentIntention();
+  auto* pFollow = dynamic_cast<MGFollow*>(pAction);
+  if (!pAction || pAction->GetType() != ActionType::FOLLOW || !pFollow) return 0;
+  const TVec2 vNext = pFollow->GetFollowPosition(fDt);
+  TVec2 vDirection = vNext - m_vPosition;
+  vDirection.Normalize();
+  m_vDirection = vDirection;
+  SetPosition(vNext, true);
+  HX2D_CALL(UpdateAnim());
+  return 0;
+}
+
+ErrorCodeID MGLuciole::Save(HX2DFile* pFile) {
+  HX2D_CALL(MGAnimatedObject::Save( pFile ));
+  HX2D_CALL(m_pBrain->Save( pFile ));
+  if (!m_sFollowedObject.empty() && HX2DSaveFields(pFile, static_cast<const MGLucioleData&>(*this), kLucioleFields, {"followed_object"}) != 0) {
+    return 1;
+  }
+  return HX2DSaveFields(pFile, static_cast<const MGLucioleData&>(*this), kLucioleFields, {"first_clic"});
+}
+
+ErrorCodeID MGLuciole::OnPick(const TVec2& vWorldPoint) {
+  HX2D_CALL(HX2DIPickable::OnPick( vWorldPoint ));
+  HX2D_CALL(OpenFirstClicElement( m_sName ));
+  return 0;
+}
+
+ErrorCodeID MGLuciole::Follow(const str& sName) {
+  MGCharacter* pRFollowed = nullptr;
+  if (!sName.empty()) {
+    pRFollowed = FindCharacter(ResolveObjectName(sName));
+    HX2D_CHECK(pRFollowed != NULL, ERROR_NULL_POINTER);
+  }
+  m_sFollowedObject = sName;
+  HX2D_REPORT(SetAnim( Animation::WAIT_FACE, true ));
+  HX2D_CALL(m_pBrain->ResetIntentions( true ));
+  m_pBrain->SetFollowedObject(pRFollowed);
+  return 0;
+}
+
+ErrorCodeID MGLuciole::OpenFirstClicElement(const str& sTargetName) {
+  std::vector<HX2DObject*> vQuests;
+  HX2DObjectManager::GetObjectList(Class::MG_QUEST, vQuests);
+  for (HX2DObject* pObject : vQuests) {
+    auto* pQuest = dynamic_cast<MGQuest*>(pObject);
+    if (!pQuest) continue;
+    // A copy: the element's first-click callback may change its quest.
+    const std::list<MGQuestElement*> lElements = pQuest->GetQuestElements();
+    for (auto itElement = lElements.rbegin(); itElement != lElements.rend(); ++itElement) {
+      MGQuestElement* pElement = *itElement;
+      if (pElement->GetInteraction() != sTargetName || pElement->HasBegun() || !pElement->IsFirstClic() ||
+          !pElement->ArePrerequisitesCompleted())
+        continue;
+      // A candidate of a quest not open yet does not end the search.
+      if (!pQuest->ArePrerequisitesCompleted() || !pQuest->IsDisplayedInTome()) continue;
+      HX2D_CALL(pElement->OnFirstClic());
+      pElement->DisplayInTome(true);
+      return 0;
+    }
+  }
+  return 0;
+}

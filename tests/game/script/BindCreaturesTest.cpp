@@ -1,0 +1,311 @@
+// The creatures' constructors and the creature functions, called as the level, quest and save scripts call them.
+#include <gtest/gtest.h>
+
+#include <lua5.1/lua.hpp>
+
+#include <set>
+
+#include "game/ai/MGNotPathMove.h"
+#include "game/world/MGCollectionObject.h"
+#include "game/core/MGPendingObjects.h"
+#include "game/script/MGBindGame.h"
+#include "tests/game/world/CharacterFixture.h"
+#include "tests/game/world/CreatureFixture.h"
+
+namespace {
+
+class BindCreaturesTest : public CreatureTest {
+ protected:
+  void SetUp() override {
+    CreatureTest::SetUp();
+    ASSERT_EQ(MGRegisterGameGlobals(Script()->GetState()), 0);
+  }
+  void TearDown() override {
+    ClearPendingObjects();
+    CreatureTest::TearDown();
+  }
+
+  bool Run(const str& sLua) { return Script()->DoLuaString(sLua); }
+  double Number(const str& sExpression) {
+    Run("gResult = " + sExpression);
+    return Script()->GetGlobalNumber("gResult", -99);
+  }
+  template <class T>
+  static T* Creature(const str& sName) {
+    return dynamic_cast<T*>(HX2DObjectManager::GetObjectByName(sName));
+  }
+  static size_t Count(ClassID classID) { return HX2DObjectManager::GetObjectCount(classID); }
+};
+
+} // namespace
+
+TEST_F(BindCreaturesTest, ABeeRunsTheFlightsOfItsTableOnceEachOnlyWhenTheyAreStartedAndQueued) {
+  // As the sample village writes its worker bee: the first flight under way, the two others waiting their turn.
+  ASSERT_TRUE(Run("Bee{ name = 'Bee_01', positionX = -300, positionY = -250,"
+                  "  NotPathMove{ state = 1, destinationX = -250, destinationY = -250 },"
+                  "  NotPathMove{ state = 3, destinationX = -250, destinationY = 50 },"
+                  "  NotPathMove{ state = 3, destinationX = -350, destinationY = 50 } }"));
+  // Built inside a table, actions start as nothing at all: this bee has nothing under way.
+  ASSERT_TRUE(Run("Bee{ name = 'Bee_02', positionX = -100, positionY = -250,"
+                  "  NotPathMove{ destinationX = -50, destinationY = -250 } }"));
+  MGBee* pBee = Creature<MGBee>("Bee_01");
+  ASSERT_TRUE(pBee && Creature<MGBee>("Bee_02")) << ReadLog();
+  std::vector<TVec2> vLandings;
+  for (int i = 0; i < 200; ++i) {
+    ASSERT_TRUE(RunFrames(1, 100.f)) << ReadLog();
+    const TVec2 v = pBee->GetPosition();
+    if (pBee->GetDirection().x == 0.f && pBee->GetDirection().y == 0.f &&
+        (vLandings.empty() || vLandings.back().x != v.x || vLandings.back().y != v.y))
+      vLandings.push_back(v);
+  }
+  ASSERT_EQ(vLandings.size(), 3u);
+  EXPECT_EQ(vLandings[0].x, -250.f);
+  EXPECT_EQ(vLandings[1].y, 50.f) << "over the pond";
+  EXPECT_EQ(vLandings[2].x, -350.f);
+  for (const MGAction* pAction : pBee->GetBrain()->GetIntentions())
+    EXPECT_EQ(pAction->GetState(), ActionState::DONE);
+  EXPECT_EQ(pBee->GetBrain()->GetIntentions().size(), 3u) << "flights of a script stay, done";
+  EXPECT_EQ(Creature<MGBee>("Bee_02")->GetPosition().x, -100.f);
+  EXPECT_EQ(m_Host.m_iWindowErrors, 0);
+}
+
+TEST_F(BindCreaturesTest, ASavedBeeMidFlightRunsBackThroughItsConstructorByteForByte) {
+  ASSERT_TRUE(Run("Bee{ name = 'Bee_01', positionX = -300, positionY = -250, zone1x = 3,"
+                  "  NotPathMove{ state = 1, destinationX = -250, destinationY = -250 },"
+                  "  NotPathMove{ state = 3, destinationX = -250, destinationY = 50 } }"));
+  MGBee* pBee = Creature<MGBee>("Bee_01");
+  ASSERT_TRUE(pBee);
+  ASSERT_TRUE(RunFrames(2, 100.f));
+  ASSERT_EQ(pBee->SetAnim(Animation::WAIT_FACE, true), 0);  // the animation is no state of its own
+  const str sSaved = Save(*pBee);
+  ASSERT_EQ(HX2DObjectManager::UnRegisterObject(pBee->GetID()), 0);
+  ASSERT_TRUE(Run("Bee{\n" + sSaved + "}")) << sSaved;
+  MGBee* pAgain = Creature<MGBee>("Bee_01");
+  ASSERT_TRUE(pAgain) << ReadLog();
+  ASSERT_EQ(pAgain->SetAnim(Animation::WAIT_FACE, true), 0);
+  EXPECT_EQ(Save(*pAgain), sSaved);
+  // And it flies on from where it was.
+  ASSERT_TRUE(RunFrames(50, 100.f));
+  EXPECT_EQ(pAgain->GetPosition().y, 50.f);
+  EXPECT_EQ(m_Host.m_iWindowErrors, 0) << ReadLog();
+}
+
+TEST_F(BindCreaturesTest, AConstructorThatFailsLeavesNoCreatureNoBrainAndNoActionBehind) {
+  ASSERT_TRUE(Run("Bee{ name = 'Bee_00' }"));
+  const size_t uBees = Count(Class::MG_PNJ), uBrains = Count(Class::MG_BEE_BRAIN);
+  const size_t uFlights = Count(Class::MG_NOT_PATH_MOVE);
+  // The name is taken: the second bee cannot be registered, and takes its flight with it.
+  ASSERT_TRUE(Run("Bee{ name = 'Bee_00', NotPathMove{ state = 1, destinationX = 0, destinationY = 0 } }"));
+  EXPECT_EQ(Count(Class::MG_PNJ), uBees);
+  EXPECT_EQ(Count(Class::MG_BEE_BRAIN), uBrains);
+  EXPECT_EQ(Count(Class::MG_NOT_PATH_MOVE), uFlights);
+  EXPECT_EQ(m_Host.m_iWindowErrors, 1);
+}
+
+TEST_F(BindCreaturesTest, ADogWhoseTableNestsAnythingButActionsIsNotBuiltAndTheGameGoesOn) {
+  ASSERT_TRUE(Run("Labrador{ name = 'Labrador', Image{ key = 0, image = 'a.png' },"
+                  "  Move{ destinationX = -50, destinationY = -50 } }"));
+  EXPECT_EQ(MGGame::GetInstance()->GetLabrador(), nullptr);
+  EXPECT_EQ(Count(Class::MG_PNJ), 0u);
+  EXPECT_EQ(Count(Class::MG_LABRADOR_BRAIN), 0u);
+  EXPECT_EQ(Count(Class::MG_MOVE), 0u) << "the walk it took goes with it";
+  EXPECT_EQ(ErrorCount(ERROR_INIT_FAILED), 1);
+  EXPECT_NE(ReadLog().find("!bUnexpectedTypeEncountered"), str::npos);
+  EXPECT_EQ(m_Host.m_iWindowErrors, 0);
+
+  ASSERT_TRUE(Run("Labrador{ name = 'Labrador', positionX = -150, positionY = -150 }"));
+  EXPECT_EQ(MGGame::GetInstance()->GetLabrador(), Creature<MGLabrador>("Labrador"));
+}
+
+TEST_F(BindCreaturesTest, FunctionsWithoutTheirCreatureReportItAndGiveTheirFailure) {
+  const struct {
+    const char* sCall;
+    double dResult;  // -99: no result
+    int iWindowErrors;
+  } cases[] = {
+      {"AIMoveLabrador({ x = -50, y = -50 }, '')", 1, 0},
+      {"FireflyFollow('')", 1, 0},
+      {"MoveQueenBee(-50, -50)", 1, 0},
+      {"StartTalking('Muse', 2)", -99, 1},
+      {"StartTalking('Sage', 2)", -99, 1},
+      {"GetFireflyFollow()", -99, 1},
+  };
+  for (const auto& c : cases) {
+    const int iErrors = ErrorCount(ERROR_NULL_POINTER), iWindowErrors = m_Host.m_iWindowErrors;
+    EXPECT_EQ(Number(c.sCall), c.dResult) << c.sCall;
+    EXPECT_EQ(ErrorCount(ERROR_NULL_POINTER), iErrors + 1) << c.sCall;
+    EXPECT_EQ(m_Host.m_iWindowErrors, iWindowErrors + c.iWindowErrors) << c.sCall;
+  }
+  EXPECT_EQ(Count(Class::MG_MOVE), 0u) << "no walk made for a missing dog";
+  EXPECT_EQ(Count(Class::MG_NOT_PATH_MOVE), 0u);
+  // Nothing to switch off, and nobody else talks.
+  const str sLog = ReadLog();
+  EXPECT_TRUE(Run("DisableAIForLabrador(true) StartTalking('Pip', 2)"));
+  EXPECT_EQ(ReadLog(), sLog);
+}
+
+TEST_F(BindCreaturesTest, TheQueenBeeDropsWhatSheDidAndFliesStraightToThePoint) {
+  ASSERT_TRUE(Run("Bee{ name = 'Bee_00', positionX = -300, positionY = -250,"
+                  "  NotPathMove{ state = 1, destinationX = 300, destinationY = -250 } }"));
+  MGBee* pQueen = Creature<MGBee>("Bee_00");
+  ASSERT_TRUE(pQueen);
+  ASSERT_TRUE(RunFrames(2, 100.f));
+  const TVec2 vFrom = pQueen->GetPosition();
+  EXPECT_EQ(Number("MoveQueenBee(-100, 100)"), 0);
+  ASSERT_EQ(pQueen->GetBrain()->GetIntentions().size(), 1u);
+  // Every point of her way lies on the line to the pond, where she lands.
+  const TVec2 vTo(-100.f, 100.f), vLine = vTo - vFrom;
+  for (int i = 0; i < 60; ++i) {
+    ASSERT_TRUE(RunFrames(1, 100.f));
+    const TVec2 v = pQueen->GetPosition() - vFrom;
+    EXPECT_NEAR(v.x * vLine.y - v.y * vLine.x, 0.f, 0.5f * vLine.Length()) << i;
+  }
+  EXPECT_EQ(pQueen->GetPosition().x, -100.f);
+  EXPECT_EQ(pQueen->GetPosition().y, 100.f);
+  EXPECT_EQ(m_Host.m_iWindowErrors, 0);
+}
+
+TEST_F(BindCreaturesTest, StartTalkingReachesTheThreeStoryFigures) {
+  ASSERT_TRUE(Run("Muse{ name = 'Muse' } Sage{ name = 'Sage' } HermitFaery{ name = 'HermitFaery' }"));
+  ASSERT_TRUE(Run("StartTalking('Muse', 2) StartTalking('Sage', 2) StartTalking('HermitFaery', 2)"));
+  EXPECT_EQ(Creature<MGMuse>("Muse")->GetCurrentAnim(), Animation::TALK_FACE_RIGHT);
+  EXPECT_EQ(Creature<MGSage>("Sage")->GetCurrentAnim(), Animation::TALK_FACE_LEFT);
+  EXPECT_EQ(Creature<MGHermitFaery>("HermitFaery")->GetCurrentAnim(), Animation::TALK_FACE_LEFT);
+  EXPECT_EQ(m_Host.m_iWindowErrors, 0) << ReadLog();
+}
+
+TEST_F(BindCreaturesTest, FireflyFollowTakesAVillagerOrNobodyAndKeepsTheNameAsGiven) {
+  AddWalker<TestVillager>(Class::MG_CHARACTER, "Pip", {-300.f, -150.f});
+  ASSERT_TRUE(Run("Luciole{ name = 'Luciole', positionX = -100, positionY = -150 }"));
+  MGLuciole* pLuciole = Creature<MGLuciole>("Luciole");
+  ASSERT_TRUE(pLuciole);
+  EXPECT_EQ(Number("FireflyFollow('Pip')"), 0);
+  Run("gName = GetFireflyFollow()");
+  EXPECT_EQ(Script()->GetGlobalString("gName", "?"), "Pip");
+  EXPECT_EQ(Number("FireflyFollow('Luciole')"), 1) << "the firefly is no villager";
+  Run("gName = GetFireflyFollow()");
+  EXPECT_EQ(Script()->GetGlobalString("gName", "?"), "Pip");
+  EXPECT_EQ(Number("FireflyFollow('')"), 0);
+  EXPECT_EQ(pLuciole->GetBrain()->GetFollowedObject(), nullptr);
+}
+
+TEST_F(BindCreaturesTest, TheDogCallsItsScriptBackOnceOnArrivalEvenWhenTheCallbackSendsItOnAgain) {
+  ASSERT_TRUE(Run("Labrador{ name = 'Labrador', positionX = -150, positionY = -150, can_think = false }"));
+  MGLabrador* pDog = Creature<MGLabrador>("Labrador");
+  ASSERT_TRUE(pDog);
+  // The first arrival sends the dog on at once, with a callback of its own.
+  ASSERT_TRUE(Run("gFirst, gSecond = 0, 0 "
+                  "function OnFirstArrival() "
+                  "  gFirst = gFirst + 1 "
+                  "  local x, y = GetDogPosition() "
+                  "  gFirstAt = x .. ',' .. y "
+                  "  AIMoveLabrador({ x = -300, y = -250 }, 'OnSecondArrival') "
+                  "end "
+                  "function OnSecondArrival() gSecond = gSecond + 1 end"));
+  lua_pushcfunction(Script()->GetState(), [](lua_State* L) -> int {
+    const MGLabrador* pLabrador = MGGame::GetInstance()->GetLabrador();
+    lua_pushnumber(L, pLabrador->GetPosition().x);
+    lua_pushnumber(L, pLabrador->GetPosition().y);
+    return 2;
+  });
+  lua_setglobal(Script()->GetState(), "GetDogPosition");
+  EXPECT_EQ(Number("AIMoveLabrador({ x = -50, y = -200 }, 'OnFirstArrival')"), 0);
+  EXPECT_EQ(pDog->GetBrain()->GetCallbackEndMove(), "OnFirstArrival");
+  ASSERT_TRUE(RunFrames(40, 100.f)) << ReadLog();
+  EXPECT_EQ(Number("gFirst"), 1);
+  Run("gText = gFirstAt");
+  EXPECT_EQ(Script()->GetGlobalString("gText", "?"), "-50,-200") << "called once the dog stood on the point";
+  ASSERT_TRUE(RunFrames(40, 100.f)) << ReadLog();
+  EXPECT_EQ(Number("gSecond"), 1);
+  EXPECT_EQ(pDog->GetPosition().x, -300.f);
+  EXPECT_EQ(pDog->GetPosition().y, -250.f);
+  EXPECT_EQ(pDog->GetBrain()->GetCallbackEndMove(), "");
+  EXPECT_EQ(m_Host.m_iWindowErrors, 0);
+  EXPECT_EQ(ReadLog(), "");
+}
+
+// Waits for the collectibles (their constructor and cycle).
+TEST_F(BindCreaturesTest, DISABLED_TheDogFetchesTheVisibleCollectiblesInTurnAndHoldsThemFromFading) {
+  ASSERT_TRUE(Run("G_collection_object_wait_before_fade_time = 3 "
+                  "CollectionObject{ name = 'C1', positionX = -300, positionY = -200, image = 'fx/particles/spark.png',"
+                  "  delaymin = 0, delaymax = 0, timemin = 2, timemax = 2, position_aleatoire = false } "
+                  "CollectionObject{ name = 'C2', positionX = 200, positionY = -250, image = 'fx/particles/spark.png',"
+                  "  delaymin = 0, delaymax = 0, timemin = 2, timemax = 2, position_aleatoire = false } "
+                  "SetVisible('C1', true) SetVisible('C2', true) "
+                  "Labrador{ name = 'Labrador', positionX = -150, positionY = -150 }"));
+  MGLabrador* pDog = Creature<MGLabrador>("Labrador");
+  ASSERT_TRUE(pDog);
+  ASSERT_TRUE(RunFrames(1, 100.f)) << ReadLog();
+  MGCollectionObject* pFirst = pDog->GetBrain()->GetCollectionObject();
+  ASSERT_TRUE(pFirst);
+  EXPECT_TRUE(pFirst->IsLabradorized());
+  // It runs there and waits beside it; the item outlives its two seconds while the dog is at it.
+  ASSERT_TRUE(RunFrames(80, 100.f)) << ReadLog();
+  EXPECT_TRUE(pFirst->IsVisible());
+  EXPECT_LT((pDog->GetPosition() - pFirst->GetPosition()).Length(), 20.f);
+  // Its next choice lets the item go and takes the other.
+  for (int i = 0; i < 100 && pDog->GetBrain()->GetCollectionObject() == pFirst; ++i) ASSERT_TRUE(RunFrames(1, 100.f));
+  EXPECT_FALSE(pFirst->IsLabradorized());
+  ASSERT_TRUE(pDog->GetBrain()->GetCollectionObject());
+  EXPECT_NE(pDog->GetBrain()->GetCollectionObject(), pFirst);
+}
+
+TEST_F(BindCreaturesTest, ARecruitIsOfTheKindTheVillageHasFewestOfWithItsFavouriteCompetenceAtLevelOne) {
+  // Villagers as CharacterTest configures them.
+  ASSERT_TRUE(Script()->RunScript("config/emoticons.cfg"));
+  ASSERT_TRUE(Script()->DoLuaString(kVillagerConfig));
+  ASSERT_EQ(MGAnimal::CreateAnimMap(), 0);
+  ASSERT_TRUE(Run("names_farfadet = { 'F1', 'F2', 'F3' } names_gnome = { 'G1', 'G2' } names_pixie = { 'P1', 'P2' } "
+                  "names_dryade = { 'D1', 'D2', 'D3', 'D4' } "
+                  "function Metiers() return { nature = { level = 0 }, exploration = { level = 0 }, "
+                  "  knowledge = { level = 0 }, music = { level = 0 } } end "
+                  "for _, t in ipairs({ 'farfadet', 'farfadet', 'gnome', 'pixie', 'dryade', 'dryade', 'dryade' }) do "
+                  "  Character{ type = t, metiers = Metiers() } end"));
+  ASSERT_EQ(Number("GetNumberOfCharacter()"), 7);
+  std::set<str> kinds;
+  for (int i = 0; i < 12; ++i) {
+    g_pRandom->Seed(100 + i);
+    ASSERT_TRUE(Run("RecruitNewCharacter({ metiers = Metiers() })")) << ReadLog();
+    Run("gName = GetLastCharacterName()");
+    const str sName = Script()->GetGlobalString("gName", "?");
+    MGCharacter* pRecruit = dynamic_cast<MGCharacter*>(HX2DObjectManager::GetObject(Class::MG_CHARACTER, sName));
+    ASSERT_TRUE(pRecruit) << sName << ReadLog();
+    kinds.insert(pRecruit->GetTypeName());
+    const int eFavourite = pRecruit->GetTypeName() == "gnome" ? Competence::KNOWLEDGE : Competence::MUSIC;
+    EXPECT_EQ(pRecruit->GetCompetenceLevel(eFavourite), 1) << sName;
+    // Back to one gnome and one pixie for the next draw.
+    ASSERT_EQ(HX2DObjectManager::UnRegisterObject(pRecruit->GetID()), 0);
+  }
+  EXPECT_EQ(kinds, (std::set<str>{"gnome", "pixies"}));
+  EXPECT_EQ(m_Host.m_iWindowErrors, 0) << ReadLog();
+  HX2DObjectManager::DeleteAll();
+  MGAnimal::ClearAnimMap();
+}
+
+// Waits for the quests (their constructors and the element's first click).
+TEST_F(BindCreaturesTest, DISABLED_AClickOnTheFireflyOpensTheLastWaitingElementAimedAtItAndTheSageOnlyOnceClickable) {
+  ASSERT_TRUE(Run("Luciole{ name = 'Luciole', positionX = -100, positionY = -150 } "
+                  "Sage{ name = 'Sage', positionX = -250, positionY = -150 } "
+                  "gOpened = '' "
+                  "function Opened(s) gOpened = gOpened .. s .. ';' return true end "
+                  "function OpenedA() return Opened('A') end function OpenedB() return Opened('B') end "
+                  "function OpenedSage() return Opened('Sage') end "
+                  "Quest{ name = 'Q_glow', "
+                  "  Quest_Element{ name = 'QE_a', interaction = 'Luciole', callback_firstclic = 'OpenedA' }, "
+                  "  Quest_Element{ name = 'QE_b', interaction = 'Luciole', callback_firstclic = 'OpenedB' } } "
+                  "Quest{ name = 'Q_marsh', "
+                  "  Quest_Element{ name = 'QE_sage', interaction = 'Sage', callback_firstclic = 'OpenedSage' } }"));
+  MGLuciole* pLuciole = Creature<MGLuciole>("Luciole");
+  MGSage* pSage = Creature<MGSage>("Sage");
+  ASSERT_TRUE(pLuciole && pSage) << ReadLog();
+  ASSERT_EQ(pLuciole->OnPick(pLuciole->GetPosition()), 0);
+  Run("gText = gOpened");
+  EXPECT_EQ(Script()->GetGlobalString("gText", "?"), "B;") << "the element listed last";
+  ASSERT_EQ(pSage->OnPick(pSage->GetPosition()), 0);
+  Run("gText = gOpened");
+  EXPECT_EQ(Script()->GetGlobalString("gText", "?"), "B;") << "the sage is not first-clickable yet";
+  pSage->SetFirstClickable(true);
+  ASSERT_EQ(pSage->OnPick(pSage->GetPosition()), 0);
+  Run("gText = gOpened");
+  EXPECT_EQ(Script()->GetGlobalString("gText", "?"), "B;Sage;");
+}
