@@ -15,6 +15,7 @@
 #include "game/script/MGBindGameInfos.h"
 #include "game/script/MGBindMap.h"
 #include "game/script/MGBindObjects.h"
+#include "game/script/MGBindQuests.h"
 #include "game/script/MGBindSound.h"
 #include "game/script/MGLuaGlobals.h"
 #include "game/script/MGScriptRegistry.h"
@@ -159,6 +160,7 @@ const Subject kGameSubjects[] = {
     // 1. Constructors and save records, each (table) -> handle, in this order: Tile, TextureDatabase (the map,
     //    with its FleePositions, CheckTiles and MoveCamera):
     {"map", MGRegisterMapGlobals},
+    {"quest constructors", MGRegisterQuestConstructors},
     //    Quest, Quest_Element, Check (quests); Image, Position (decor); InteractiveZone, DepositZone, KnowledgeTree,
     //    KnowledgeNode (quests); AnimatedObject, StaticObject, FadingObject, TreePopulation, Fog, Zone (decor, with
     //    SetFading):
@@ -175,7 +177,9 @@ const Subject kGameSubjects[] = {
     {"sound records", MGRegisterSoundConstructors},
     // 2. Program functions. Objects and names:
     {"objects", MGRegisterObjectGlobals},
-    //    then quests, tome and bestiary; timers and sources; creatures and AI; interface highlights; Save.
+    //    then quests, tome and bestiary:
+    {"quests", MGRegisterQuestGlobals},
+    //    timers and sources; creatures and AI; interface highlights; Save.
     // 3. The game's static functions: sounds and effects (PlaySound ... PlayInterfaceFX), then GetFilledPercent.
     {"sounds and effects", MGRegisterSoundGlobals},
     {"game functions", RegisterGameStaticGlobals},
@@ -201,6 +205,8 @@ struct SaveLoader {
 // Quest_Element (quests).
 const SaveLoader kSaveLoaders[] = {
     {{"Timer", MGLuaInstanceMethod<&MGTimerFromSave>}, false},
+    {{"Quest", MGLuaInstanceMethod<&MGQuestFromSave>}, true},
+    {{"Quest_Element", MGLuaInstanceMethod<&MGQuestElementFromSave>}, true},
 };
 
 lua_State* GameScriptState() {
