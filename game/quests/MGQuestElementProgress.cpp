@@ -63,11 +63,14 @@ const int kProgressEffectCount = static_cast<int>(sizeof(kProgressEffects) / siz
 
 float MGQuestElement::GetProgressPercent() {
   if (!m_sGetProgressCallback.empty()) {
-    float fProgressPercent = 1.f;
+    double fProgressPercent = 1.0;
     if (HX2D_REPORT(HX2DLuaCaller::Call( GameScript(), m_sGetProgressCallback, fProgressPercent )) != 0) return 1.f;
-    // A script's NaN or infinity would end up in the HUD's integer and the zone's fog: it counts as a failed call.
-    if (HX2D_REPORT_IF(std::isfinite(fProgressPercent), ERROR_WRONG_LUA_VALUE) != 0) return 1.f;
-    return m_bPercentage ? fProgressPercent * 0.99f : fProgressPercent;
+    // A script's NaN or infinity (or a number beyond a float) would end up in the HUD's integer and the zone's
+    // fog: it counts as a failed call.
+    const bool bUsable = std::isfinite(fProgressPercent) && std::fabs(fProgressPercent) <= 1e30;
+    if (HX2D_REPORT_IF(bUsable, ERROR_WRONG_LUA_VALUE) != 0) return 1.f;
+    const float fPercent = static_cast<float>(fProgressPercent);
+    return m_bPercentage ? fPercent * 0.99f : fPercent;
   }
   float fReturn = 0.f;
   if (m_pSource) {
