@@ -183,7 +183,9 @@ ErrorCodeID MGQuestElement::Update(float fDt) {
 }
 
 ErrorCodeID MGQuestElement::Complete() {
-  if (m_bToBeCompleted) return 0;
+  // A completed element is not completed again: its faerie and its end callback come once (a script takes the
+  // completion back first when it wants it again).
+  if (m_bToBeCompleted || (m_bCompleted && m_bMustBeSetCompleted)) return 0;
   if (m_bMustBeSeenToBeCompleted) {
     if (m_bTimeToTimeCompleted) {
       m_bToBeCompleted = true;

@@ -168,6 +168,17 @@ TEST_F(BindQuestsTest, BestiaryPagesAreSortedAndListedOnceAndAVillagerWithoutPet
                            "p_gnome", "p_muse",   "p_pixie",  "p_dryade",  "p_sage", "p_farfadet"};
   for (int i = 0; i < 12; ++i) vPages[i] = pages[i];
   MakeVillager("{ moral = 80 }", "Burdock");
+  // A villager whose pet is gone.
+  class Petless : public MGGnome {
+   public:
+    Petless(ObjectID id, const str& sName) {
+      m_ObjectID = id;
+      m_sName = sName;
+    }
+  };
+  ASSERT_EQ(HX2DObjectManager::RegisterObjectWithID(
+                new Petless(HX2DObjectManager::GetAvailableID(Class::MG_CHARACTER), "Aaron"), true),
+            0);
   EXPECT_EQ(List("GetBestiaryPagesToDisplay()"), "p_dryade,p_faery,p_gnome,p_pixie");
   Run(R"(
     Quest{ name = "Q01", has_begun = true, callback_bestiary = { "p_sage", "p_gnome" } }
