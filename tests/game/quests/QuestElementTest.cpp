@@ -6,6 +6,7 @@
 
 #include "engine/tools/HX2DTimer.h"
 #include "game/ai/MGCharacterBrain.h"
+#include "game/ai/MGDeposit.h"
 #include "tests/game/quests/QuestFixture.h"
 
 namespace {
@@ -261,9 +262,6 @@ TEST_F(QuestElementTest, AnUnpaidBanquetShowsItsPriceWithoutRefusing) {
 // Waits for the requirement rule (MGCheck::IsMet, MGCheck::IsCompetenceCheck of slice know).
 TEST_F(QuestElementTest, DISABLED_ACompetenceCheckNamesWhatIsMissing) {
   AddSource("LD_bridge");
-  ASSERT_TRUE(Script()->DoLuaString(R"(
-    level_job_required = "Level X needed in X here" level_tome_required = "Tome X for X"
-  )"));
   MGQuestElement* pFix = MakeElement("{ name = 'QE_fix', interaction = 'LD_bridge' }", {}, {Check("knowledge", 1)});
   MGQuestElement* pPool =
       MakeElement("{ name = 'QE_pool', interaction = 'LD_bridge' }", {}, {Check("music", 1, true)});
@@ -565,4 +563,30 @@ TEST_F(QuestElementTest, SharedValuesAreReadOnceAndEmptyWithEveryGame) {
   EXPECT_EQ(MGQuestElement::m_sBanquetCook, "other");
   EXPECT_NE(ReadLog().find("MGQuestElement::m_sBanquetDance != \"\""), str::npos);
   EXPECT_EQ(m_Host.m_iWindowErrors, 1);
+}
+
+// Waits for the deposit action (MGDeposit::Create and SetStock of slice work).
+TEST_F(QuestElementTest, DISABLED_ChangeDepositZoneMovesTheDepositsOfTheOldStock) {
+  auto* pReservoir = new TestFoodStock(HX2DObjectManager::GetAvailableID(Class::MG_SOURCE), "LD_reservoir", TVec2());
+  ASSERT_EQ(HX2DObjectManager::RegisterObjectWithID(pReservoir), 0);
+  auto* pMill = new TestFoodStock(HX2DObjectManager::GetAvailableID(Class::MG_SOURCE), "LD_mill_stock", TVec2());
+  ASSERT_EQ(HX2DObjectManager::RegisterObjectWithID(pMill), 0);
+  MGDepositDesc desc;
+  desc.m_sName = HX2DObjectManager::GetAvailableName(Class::MG_DEPOSITE);
+  desc.m_ObjectID = HX2DObjectManager::GetAvailableID(Class::MG_DEPOSITE);
+  desc.m_sStock = "LD_reservoir";
+  auto* pDeposit = new MGDeposit();
+  ASSERT_EQ(pDeposit->Create(&desc), 0);
+  MGQuestElement* pElement = MakeElement("{ name = 'QE_train_nature', interaction = 'LD_reservoir', "
+                                         "stock = 'LD_reservoir' }",
+                                         {pDeposit});
+  ASSERT_NE(pElement, nullptr);
+  // Not the stock it names: refused.
+  EXPECT_EQ(pElement->ChangeDepositZone("LD_other", pMill), 1);
+  EXPECT_EQ(ErrorCount(ERROR_INIT_FAILED), 1);
+  ASSERT_EQ(pElement->ChangeDepositZone("LD_reservoir", pMill), 0);
+  EXPECT_EQ(pElement->GetStockName(), "LD_mill_stock");
+  EXPECT_EQ(pDeposit->GetStockName(), "LD_mill_stock");
+  // And back: the deposit now names the mill.
+  EXPECT_EQ(pElement->ChangeDepositZone("LD_mill_stock", pReservoir), 0);
 }

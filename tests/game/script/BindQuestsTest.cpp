@@ -260,4 +260,9 @@ TEST_F(BindQuestsTest, SaveBlocksApplyToTheLevelsQuests) {
   EXPECT_EQ(m_Host.m_iWindowErrors, 0) << ReadLog();
   Run(R"(Quest_Element{ name = "QE01", firstpercentdone = true, })");
   EXPECT_EQ(pElement->GetFirstPercentTimer(), nullptr);
+  // A stock the level no longer has is reported; the element keeps its own and the loading goes on.
+  Run(R"(Quest_Element{ name = "QE01", stock = "LD_nowhere", activated = true, })");
+  EXPECT_EQ(pElement->GetStockName(), "");
+  EXPECT_TRUE(pElement->IsActivated());
+  EXPECT_EQ(m_Host.m_iWindowErrors, 0);
 }
