@@ -133,7 +133,8 @@ ErrorCodeID MGQuestElement::Update(float fDt) {
       m_pReminderTimer = NewRunningTimer(TimerSeconds("G_reminder_time"));
     } else {
       HX2D_CALL(m_pReminderTimer->Update( fDt ));
-      if (m_pReminderTimer->HasEnded()) {
+      // Without a reminder time set there is no reminder: the message would come back every frame.
+      if (m_pReminderTimer->HasEnded() && m_pReminderTimer->GetLength() > 0.f) {
         m_pReminderTimer->Restart(m_pReminderTimer->GetLength(), "");
         HX2D_REPORT(MGIQuestInterface::Get().DisplayButtonInformation( kEndText, kEndImage, m_vPosition, m_sName, 0, "" ));
       }
