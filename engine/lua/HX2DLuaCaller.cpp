@@ -76,3 +76,12 @@ ErrorCodeID HX2DLuaCaller::Call(TScript* pScript, const str& sFunction, float& f
   fResult = LuaNumberToFloat(pScript->PopNumber());
   return 0;
 }
+
+ErrorCodeID HX2DLuaCaller::Call(TScript* pScript, const str& sFunction, double& dResult) {
+  lw::LuaStackGuard guard(StateOf(pScript));
+  HX2D_CALL(PushFunction( pScript, sFunction ));
+  HX2D_CHECK(pScript->RunFunction(0,1) == 0, ERROR_BAD_FUNCTION_NAME);
+  HX2D_CHECK(lua_isnumber( pScript->GetState(), -1 ), ERROR_UNEXPECTED_TYPE);
+  dResult = pScript->PopNumber();
+  return 0;
+}

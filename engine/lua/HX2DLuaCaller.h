@@ -19,6 +19,8 @@ class HX2DLuaCaller {
                           const str& sArgument);
   // A numeric string counts as a number.
   static ErrorCodeID Call(TScript* pScript, const str& sFunction, float& fResult);
+  // The number as Lua has it, NaN and infinities included, for callers that refuse those themselves.
+  static ErrorCodeID Call(TScript* pScript, const str& sFunction, double& dResult);
 };
 
 #endif // ENGINE_LUA_HX2DLUACALLER_H

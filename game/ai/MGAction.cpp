@@ -7,6 +7,7 @@
 #include "game/ai/MGCharacterBrain.h"
 #include "game/ai/MGGraph.h"
 #include "game/core/MGGame.h"
+#include "game/quests/MGQuestElement.h"
 #include "game/world/MGCharacter.h"
 #include "sdk/ui/TWindowManager.h"
 
@@ -113,8 +114,8 @@ ErrorCodeID MGAction::PayOwner(float fDt, bool bSimulating) {
     // hungry villager does. A job is a quest element, which says whether it may be interrupted; a villager
     // without one always may.
     const MGCharacterBrain* pBrain = pChar->GetBrain();
-    const bool bHasJob = pBrain && pBrain->GetCurrentQuest();
-    if (pChar->IsHungry() && (bSimulating || !bHasJob))
+    const MGQuestElement* pJob = pBrain ? pBrain->GetCurrentQuest() : nullptr;
+    if (pChar->IsHungry() && (bSimulating || !pJob || pJob->IsInterruptible()))
       pChar->SetMoral(pChar->GetMoral() - fDt * 0.001f * pGame->GetHungryMoralDecrease());
 
     float fXpJobLikeDislike = 1.f;

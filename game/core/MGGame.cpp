@@ -15,6 +15,7 @@
 #include "game/core/MGGameHooks.h"
 #include "game/core/MGPendingObjects.h"
 #include "game/core/MGSettings.h"
+#include "game/quests/MGQuestElement.h"
 #include "game/world/MGAnimal.h"
 #include "game/world/MGAnimatedObject.h"
 #include "game/world/MGCharacter.h"
@@ -77,6 +78,8 @@ MGGame::MGGame() {
   // The shop scene's background comes with the shop.
   MGGraph::CreateInstance();
   InitSoundBookkeeping();
+  // The banquet's element names and the tutorial's percent are this game's to read from its scripts.
+  MGQuestElement::ResetSharedValues();
 }
 
 MGGame::~MGGame() {

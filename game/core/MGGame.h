@@ -546,6 +546,11 @@ class MGGame : public HX2DObject, public HX2DSingleton<MGGame> {
   // The tome's news flag of its quest section: set when a quest enters the tome, cleared by the tome's quest page.
   void SetTomeNewQuest(bool b) { m_bTomeNewQuest = b; }
   bool IsTomeNewQuest() const { return m_bTomeNewQuest; }
+  // The bestiary's page names read when the game was prepared, in the order of MGGame.cpp's kBestiaryPageGlobals
+  // (0 faery, 5 chimera, 6 gnome, 8 pixie, 9 dryad...); "" out of range.
+  str GetBestiaryPageName(size_t i) const {
+    return i < sizeof(m_sBestiaryPages) / sizeof(m_sBestiaryPages[0]) ? m_sBestiaryPages[i] : str();
+  }
   // --- end of quest interface ---
 
  protected:

@@ -122,6 +122,7 @@ class MGQuestElement : public HX2DObject, public MGIZoneQuestElement, protected 
   void SetFirstPercentTimer(float fSeconds);
   // Forgets the first-percent timer (a save that says the first percent was shown).
   void DeleteFirstPercentTimer();
+  void PauseFirstPercentTimer();
   // Whether the element's position is on screen now (with a 50-pixel margin).
   bool IsOnScreen() const;
 
@@ -201,6 +202,18 @@ class MGQuestElement : public HX2DObject, public MGIZoneQuestElement, protected 
   static int GetNumberOfUsersUsingQuestElement(const str& sName);
 
  protected:
+  // Users plus standby count have reached the capacity.
+  bool IsFull() const;
+  // The parent quest enters the tome: the tome button blinks once and the quest is the one the tome shows.
+  void ShowParentInTome();
+  // One worker's share of a success: the success animation, the end emoticon, the victory effect (and the
+  // hundred-percent effect with bHundred).
+  ErrorCodeID Celebrate(MGCharacter* pChar, bool bHundred);
+  // Takes every user off the element (their brains drop the job), each celebrating.
+  ErrorCodeID ReleaseUsers(bool bHundred);
+  // The work done as the HUD and the effects count it: 99 - the work left, truncated.
+  int GetWorkDone();
+
   bool m_bCompleted = false;
   bool m_bToBeCompleted = false;
   bool m_bTimeToTimeCompleted = false;

@@ -17,6 +17,7 @@
 #include "game/script/MGBindGameInfos.h"
 #include "game/script/MGBindMap.h"
 #include "game/script/MGBindObjects.h"
+#include "game/script/MGBindQuests.h"
 #include "game/script/MGBindSound.h"
 #include "game/script/MGLuaGlobals.h"
 #include "game/script/MGScriptRegistry.h"
@@ -161,6 +162,7 @@ const Subject kGameSubjects[] = {
     // 1. Constructors and save records, each (table) -> handle, in this order: Tile, TextureDatabase (the map,
     //    with its FleePositions, CheckTiles and MoveCamera):
     {"map", MGRegisterMapGlobals},
+    {"quest constructors", MGRegisterQuestConstructors},
     //    Quest, Quest_Element, Check (quests); Image, Position (decor); InteractiveZone, DepositZone, KnowledgeTree,
     //    KnowledgeNode (quests); AnimatedObject, StaticObject, FadingObject, TreePopulation, Fog, Zone (decor, with
     //    SetFading):
@@ -186,7 +188,9 @@ const Subject kGameSubjects[] = {
     //    SetFirstClickable, IsFirstClickable (sources), SetTakenObject, DisplayDroppedObject,
     //    ShowCollectionObjectOnScreen (collectibles); timers and sources (CreateTimer ... StockDiminution):
     {"source functions", MGRegisterSourceFunctionGlobals},
-    //    then quests, tome and bestiary; timers and sources; creatures and AI; interface highlights; Save.
+    //    then quests, tome and bestiary:
+    {"quests", MGRegisterQuestGlobals},
+    //    creatures and AI (with the creatures above); interface highlights; Save.
     // 3. The game's static functions: sounds and effects (PlaySound ... PlayInterfaceFX), then GetFilledPercent.
     {"sounds and effects", MGRegisterSoundGlobals},
     {"game functions", RegisterGameStaticGlobals},
@@ -214,6 +218,8 @@ const SaveLoader kSaveLoaders[] = {
     {{"Timer", MGLuaInstanceMethod<&MGTimerFromSave>}, false},
     // Collectibles:
     {{"CollectionObject", MGLuaInstanceMethod<&MGCollectionObjectFromSave>}, true},
+    {{"Quest", MGLuaInstanceMethod<&MGQuestFromSave>}, true},
+    {{"Quest_Element", MGLuaInstanceMethod<&MGQuestElementFromSave>}, true},
 };
 
 lua_State* GameScriptState() {

@@ -68,8 +68,8 @@ int SetAnim(MGGame*, str sName, int iAnimationIndex) {
 }
 
 // The object goes at the start of the next frame, never in the middle of the one running.
-// Pets, brains and actions belong to the creature or the brain that made them, which holds them and deletes them
-// itself: deleted under it by a script, it would go on using them.
+// Pets, brains and actions belong to the creature or the brain that made them, and quest elements to their quest,
+// which holds them and deletes them itself: deleted under it by a script, it would go on using them.
 bool IsOwnedByAnotherObject(const HX2DObject* pObject) {
   static const ClassID kOwnedClasses[] = {
       Class::MG_ANIMAL, Class::MG_CHARACTER_BRAIN, Class::MG_PET_BRAIN, Class::MG_LABRADOR_BRAIN,
@@ -78,7 +78,7 @@ bool IsOwnedByAnotherObject(const HX2DObject* pObject) {
       Class::MG_DISCUSS, Class::MG_ANIM, Class::MG_INSPECT, Class::MG_FAERY_BRAIN, Class::MG_HERMIT_FAERY_BRAIN,
       Class::MG_BEE_BRAIN, Class::MG_LUCIOLE_BRAIN, Class::MG_MUSE_BRAIN, Class::MG_DEPOSIT_OBJECT, Class::MG_MUSIC,
       Class::MG_HOUSE_FAERY_BRAIN, Class::MG_NOT_PATH_MOVE, Class::MG_SWEEP, Class::MG_CLEAN, Class::MG_SOW,
-      Class::MG_FLEE, Class::MG_FIGHT};
+      Class::MG_FLEE, Class::MG_FIGHT, Class::MG_QUEST_ELEMENT};
   const ClassID uClass = HX2DObjectManager::GetClassFromID(pObject->GetID());
   for (ClassID uOwned : kOwnedClasses) {
     if (uOwned == uClass) return true;

@@ -1,0 +1,629 @@
+#include "game/quests/MGQuestElement.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <new>
+
+#include "engine/core/HX2DError.h"
+#include "engine/core/HX2DField.h"
+#include "engine/core/HX2DObjectManager.h"
+#include "engine/lua/HX2DLuaCaller.h"
+#include "engine/render/HX2DRenderableObject.h"
+#include "engine/tools/HX2DTimer.h"
+#include "game/ai/MGAction.h"
+#include "game/ai/MGDance.h"
+#include "game/ai/MGDeposit.h"
+#include "game/ai/MGDepositObject.h"
+#include "game/ai/MGEat.h"
+#include "game/ai/MGGather.h"
+#include "game/ai/MGMove.h"
+#include "game/ai/MGTimedWork.h"
+#include "game/core/MGGame.h"
+#include "game/core/MGHost.h"
+#include "game/core/MGObjectNames.h"
+#include "game/core/MGSettings.h"
+#include "game/quests/MGCheck.h"
+#include "game/quests/MGIQuestInterface.h"
+#include "game/quests/MGQuest.h"
+#include "game/world/MGCharacter.h"
+#include "game/world/MGFoodStock.h"
+#include "game/world/MGSource.h"
+#include "sdk/script/TLuaTable.h"
+#include "sdk/script/TScript.h"
+#include "sdk/ui/TWindowManager.h"
+
+str MGQuestElement::m_sBanquetPlay;
+str MGQuestElement::m_sBanquetBrew;
+str MGQuestElement::m_sBanquetCook;
+str MGQuestElement::m_sBanquetDance;
+int MGQuestElement::m_iTutoPercent = 0;
+
+namespace {
+
+typedef MGQuestElementData D;
+
+// The element's keys in the order the constructor reads them ("object_to_see", "see_x" and "see_y" stand between
+// is_interruptible and percentage; the description holds them). The Lua default of stay_where_dropped is true
+// while the description's own is false.
+const HX2DField<MGQuestElementData> kQuestElementFields[] = {
+    {"must_be_seen_to_be_completed", &D::m_bMustBeSeenToBeCompleted, true},
+    {"has_begun", &D::m_bHasBegun, false},
+    {"currently_in_tome", &D::m_bCurrentlyInTome, false},
+    {"loop", &D::m_bLoop, false},
+    {"interaction", &D::m_sInteraction, ""},
+    {"stock", &D::m_sStockName, ""},
+    {"zone", &D::m_sZone, ""},
+    {"action_description", &D::m_sActionDescription, ""},
+    {"gain_food", &D::m_iGainFood, 0},
+    {"gain_feerie", &D::m_iGainFeerie, 0},
+    {"callback_first_time", &D::m_sOnlyFirstTimeCallback, ""},
+    {"callback_begin", &D::m_sBeginCallback, ""},
+    {"callback_cancel", &D::m_sCancelCallback, ""},
+    {"callback_update", &D::m_sUpdateCallback, ""},
+    {"callback_end", &D::m_sEndCallback, ""},
+    {"condition_end", &D::m_sEndCondition, ""},
+    {"condition_begin", &D::m_sBeginCondition, ""},
+    {"callback_firstclic", &D::m_sFirstClicCallback, ""},
+    {"callback_getprogress", &D::m_sGetProgressCallback, ""},
+    {"description_done", &D::m_sDescriptionDone, ""},
+    {"max_users", &D::m_iMaxUsers, 1},
+    {"cursor", &D::m_sCursor, ""},
+    {"stay_where_dropped", &D::m_bStayWhereDropped, true},
+    {"include_in_labrador_intentions", &D::m_bIncludeInLabradorIntentions, true},
+    {"must_be_set_completed", &D::m_bMustBeSetCompleted, true},
+    {"must_notify_all_users", &D::m_bMustNotifyAllUsers, false},
+    {"is_interruptible", &D::m_bIsInterruptible, true},
+    {"percentage", &D::m_bPercentage, true},
+    {"training", &D::m_bTraining, false},
+    {"collection", &D::m_bCollection, false},
+    {"emoticone", &D::m_sEmoticone, ""},
+    {"min_users", &D::m_iNumberCharacterNeeded, 1},
+    {"workbegin_condition", &D::m_sWorkBeginCondition, ""},
+    {"activated", &D::m_bActivated, true},
+};
+
+const TVec2 kNoSeePoint(-10000.f, -10000.f);
+
+TScript* GameScript() {
+  TWindowManager* pManager = TWindowManager::GetInstance();
+  return pManager ? pManager->GetScript() : nullptr;
+}
+
+// A Lua global number, 0 when it is unset or not a finite number.
+double GlobalNumber(const char* pName) {
+  TScript* pScript = GameScript();
+  const double d = pScript ? pScript->GetGlobalNumber(pName, 0.0) : 0.0;
+  return std::isfinite(d) ? d : 0.0;
+}
+
+void SetGameWindowError() {
+  if (MGHost::Get()) MGHost::Get()->SetGameWindowError();
+}
+
+// The emoticon suffix and the text word of the four competences (1 to 4); "" for any other value.
+const char* CompetenceSuffix(int eCompetence) {
+  switch (eCompetence) {
+    case 1: return "_nature";
+    case 2: return "_exploration";
+    case 3: return "_savoir";
+    case 4: return "_musique";
+    default: return "";
+  }
+}
+str CompetenceWord(int eCompetence) {
+  const str sSuffix = CompetenceSuffix(eCompetence);
+  return sSuffix.empty() ? sSuffix : sSuffix.substr(1);
+}
+
+// sText with its first occurrence of sFrom, searched from iFrom, replaced; iFrom moves past the replacement.
+void ReplaceNext(str& sText, const str& sFrom, const str& sTo, size_t& iFrom) {
+  const size_t i = sText.find(sFrom, iFrom);
+  if (i == str::npos) return;
+  sText.replace(i, sFrom.size(), sTo);
+  iFrom = i + sTo.size();
+}
+
+// A requirement label: its first " X " becomes the level, the next one the competence word.
+str RequirementText(const char* sLabel, int iLevel, const str& sWord) {
+  str sText = MGGame::GetLabel(sLabel, "");
+  size_t iFrom = 0;
+  ReplaceNext(sText, " X ", lw::Format(" %d ", iLevel), iFrom);
+  ReplaceNext(sText, " X ", " " + sWord + " ", iFrom);
+  return sText;
+}
+
+// The banquet's food label with its "X" replaced by the food the next banquet needs.
+str BanquetFoodText(const char* sLabel) {
+  str sText = MGGame::GetLabel(sLabel, "");
+  MGGame* pGame = MGGame::GetInstance();
+  size_t iFrom = 0;
+  ReplaceNext(sText, "X", lw::Format("%d", pGame ? pGame->GetBanquetNeededFood() : 0), iFrom);
+  return sText;
+}
+
+// The element named sName; null after reporting error 8 "itQuest != mQuests.end()" (and the game window's error
+// flag) when there is none.
+MGQuestElement* FindPrerequisite(const HX2DObjectManager::NameMap& mQuests, const str& sName) {
+  auto itQuest = mQuests.find(sName);
+  if (HX2D_REPORT_IF(itQuest != mQuests.end(), ERROR_KEY_MISSING) != 0) {
+    SetGameWindowError();
+    return nullptr;
+  }
+  return dynamic_cast<MGQuestElement*>(itQuest->second);
+}
+
+// How a template action of each kind is copied for one user.
+struct CopyKind {
+  ActionType eType;
+  ClassID classID;
+  MGAction* (*pfnCopy)(std::list<MGAction*>::const_iterator itEachAction, ClassID classID);
+};
+
+template <class TAction, class TDesc>
+MGAction* CopyAs(std::list<MGAction*>::const_iterator itEachAction, ClassID classID) {
+  std::unique_ptr<TAction> pAction(new (std::nothrow) TAction());
+  std::unique_ptr<TDesc> pDescHolder(new (std::nothrow) TDesc());
+  TDesc* pActionDesc = pDescHolder.get();
+  HX2D_CHECK_OR(pAction != nullptr && pActionDesc != nullptr, ERROR_NULL_POINTER, nullptr);
+  HX2D_CALL_OR((*itEachAction)->Description( pActionDesc ), nullptr);
+  pActionDesc->m_ObjectID = HX2DObjectManager::GetAvailableID(classID);
+  pActionDesc->m_sName = HX2DObjectManager::GetAvailableName(classID);
+  HX2D_CALL_OR(pAction->Create( pActionDesc ), nullptr);
+  return pAction.release();
+}
+
+const CopyKind kCopyKinds[] = {
+    {ActionType::GATHER, Class::MG_GATHER, &CopyAs<MGGather, MGGatherDesc>},
+    {ActionType::MOVE, Class::MG_MOVE, &CopyAs<MGMove, MGMoveDesc>},
+    {ActionType::DEPOSIT, Class::MG_DEPOSITE, &CopyAs<MGDeposit, MGDepositDesc>},
+    {ActionType::FIX, Class::MG_FIX, &CopyAs<MGFix, MGFixDesc>},
+    {ActionType::DANCE, Class::MG_DANCE, &CopyAs<MGDance, MGDanceDesc>},
+    {ActionType::EAT, Class::MG_EAT, &CopyAs<MGEat, MGEatDesc>},
+    {ActionType::INSPECT, Class::MG_INSPECT, &CopyAs<MGInspect, MGInspectDesc>},
+    {ActionType::DEPOSIT_OBJECT, Class::MG_DEPOSIT_OBJECT, &CopyAs<MGDepositObject, MGDepositObjectDesc>},
+    {ActionType::MUSIC, Class::MG_MUSIC, &CopyAs<MGMusic, MGMusicDesc>},
+    {ActionType::SOW, Class::MG_SOW, &CopyAs<MGSow, MGSowDesc>},
+    {ActionType::CLEAN, Class::MG_CLEAN, &CopyAs<MGClean, MGCleanDesc>},
+    {ActionType::SWEEP, Class::MG_SWEEP, &CopyAs<MGSweep, MGSweepDesc>},
+};
+
+const CopyKind* FindCopyKind(ActionType eType) {
+  for (const CopyKind& kind : kCopyKinds) {
+    if (kind.eType == eType) return &kind;
+  }
+  return nullptr;
+}
+
+// The world position of the object named sName (an alias first resolved): errors 12 as the element reports them.
+ErrorCodeID FindSeenPosition(const str& sName, TVec2& vOut) {
+  HX2DObject* pObject = HX2DObjectManager::GetObjectByName(ResolveObjectName(sName));
+  HX2D_CHECK(pObject != NULL, ERROR_NULL_POINTER);
+  HX2DRenderableObject* pRObject = dynamic_cast<HX2DRenderableObject*>(pObject);
+  HX2D_CHECK(pRObject != NULL, ERROR_NULL_POINTER);
+  vOut = pRObject->GetPosition();
+  return 0;
+}
+
+} // namespace
+
+MGQuestElementDesc::MGQuestElementDesc() = default;
+MGQuestElementDesc::~MGQuestElementDesc() = default;
+
+MGQuestElement::MGQuestElement() {
+  // Work must run this long before the first percent shows.
+  const float fFirstPercent = static_cast<float>(GlobalNumber("G_time_to_first_percent"));
+  m_pFirstPercentTimer = new HX2DTimer();
+  m_pFirstPercentTimer->Restart(fFirstPercent, "");
+  m_pFirstPercentTimer->SetPaused(true);
+}
+
+MGQuestElement::~MGQuestElement() {
+  for (MGAction* pAction : m_lActions) {
+    if (HX2DObjectManager::UnRegisterObject(pAction->GetID()) != 0) {
+      HX2D_WARNING("HX2DObjectManager::UnRegisterObject( pAction->GetID())");
+    }
+  }
+  delete m_pReminderTimer;
+  delete m_pSightTimer;
+  delete m_pFirstPercentTimer;
+}
+
+ErrorCodeID MGQuestElement::LoadFromLua(TLuaTable* pTable, MGQuestElementDesc* pDesc) {
+  HX2D_CHECK(pTable != NULL && pDesc != NULL, ERROR_NULL_POINTER);
+  HX2DLoadFields(pTable, *pDesc, kQuestElementFields);
+  pDesc->m_sObjectToSee = pTable->GetString("object_to_see", "");
+  // A coordinate that is no finite number counts as absent.
+  const double dSeeX = pTable->GetNumber("see_x", -10000.0);
+  const double dSeeY = pTable->GetNumber("see_y", -10000.0);
+  pDesc->m_vSeeCompleted = TVec2(std::isfinite(dSeeX) ? static_cast<float>(dSeeX) : -10000.f,
+                                 std::isfinite(dSeeY) ? static_cast<float>(dSeeY) : -10000.f);
+  return 0;
+}
+
+ErrorCodeID MGQuestElement::CheckDescription(const MGQuestElementDesc& QuestDesc) {
+  HX2D_CHECK(QuestDesc.m_sObjectToSee == "" || QuestDesc.m_vSeeCompleted == TVec2( -10000.f, -10000.f ), ERROR_WRONG_LUA_VALUE);
+  HX2D_CHECK(QuestDesc.m_iMaxUsers >= 0, ERROR_WRONG_LUA_VALUE);
+  HX2D_CHECK(static_cast< int >( QuestDesc.m_iNumberCharacterNeeded ) <= QuestDesc.m_iMaxUsers, ERROR_WRONG_LUA_VALUE);
+  return 0;
+}
+
+ErrorCodeID MGQuestElement::Create(const HX2DObjectDesc* pDesc) {
+  const MGQuestElementDesc* pQuestDesc = dynamic_cast<const MGQuestElementDesc*>(pDesc);
+  HX2D_CHECK(pQuestDesc != NULL, ERROR_WRONG_TYPE);
+  // The actions belong to the element from here on, so that an element refused below takes them with it.
+  m_lActions = pQuestDesc->m_lActions;
+  HX2D_CALL(HX2DObject::Create( pDesc ));
+  static_cast<MGQuestElementData&>(*this) = *pQuestDesc;
+  if (m_iNumberCharacterNeeded == 0) m_iNumberCharacterNeeded = 1;
+  m_vPrerequisites = pQuestDesc->m_vPrerequisites;
+  m_vChecks.insert(m_vChecks.end(), pQuestDesc->m_vChecks.begin(), pQuestDesc->m_vChecks.end());
+  // Only these kinds can be copied for the users, and a training element trains its first action's competence.
+  bool bCopyable = true;
+  for (MGAction* pAction : m_lActions) bCopyable = bCopyable && FindCopyKind(pAction->GetType()) != nullptr;
+  HX2D_CHECK(bCopyable, ERROR_WRONG_LUA_VALUE);
+  HX2D_CHECK(!m_bTraining || !m_lActions.empty(), ERROR_WRONG_LUA_VALUE);
+  if (pQuestDesc->m_sObjectToSee != "") {
+    HX2D_CALL(FindSeenPosition( pQuestDesc->m_sObjectToSee, m_vPosition ));
+  } else if (!(pQuestDesc->m_vSeeCompleted == kNoSeePoint)) {
+    m_vPosition = pQuestDesc->m_vSeeCompleted;
+  } else {
+    HX2D_CALL(FindSeenPosition( m_sInteraction, m_vPosition ));
+  }
+  HX2D_CALL(HX2DObjectManager::RegisterObjectWithID( this ));
+  return 0;
+}
+
+ErrorCodeID MGQuestElement::PostCreate() {
+  // The stone faeries are collected objects, not sources.
+  if (m_sInteraction.compare(0, 8, "LD_Stone") == 0) {
+    m_pSource = nullptr;
+    return 0;
+  }
+  m_pSource = dynamic_cast<MGSource*>(HX2DObjectManager::GetObject(Class::MG_SOURCE, m_sInteraction));
+  return 0;
+}
+
+ErrorCodeID MGQuestElement::Description(HX2DObjectDesc* pDesc) {
+  MGQuestElementDesc* pQuestDesc = dynamic_cast<MGQuestElementDesc*>(pDesc);
+  HX2D_CHECK(pQuestDesc != NULL, ERROR_WRONG_TYPE);
+  HX2D_CALL(HX2DObject::Description( pDesc ));
+  static_cast<MGQuestElementData&>(*pQuestDesc) = *this;
+  pQuestDesc->m_vPrerequisites = m_vPrerequisites;
+  pQuestDesc->m_vChecks = m_vChecks;
+  pQuestDesc->m_vSeeCompleted = m_vPosition;
+  return 0;
+}
+
+bool MGQuestElement::IsUser(const MGCharacter* pCharacter) const {
+  return std::find(m_lUsers.begin(), m_lUsers.end(), pCharacter) != m_lUsers.end();
+}
+
+bool MGQuestElement::IsFull() const {
+  return static_cast<unsigned int>(m_lUsers.size()) + static_cast<unsigned int>(m_iStandbyCount) >=
+         static_cast<unsigned int>(m_iMaxUsers);
+}
+
+ErrorCodeID MGQuestElement::RegisterUser(MGCharacter* pCharacter) {
+  HX2D_CHECK(pCharacter != NULL, ERROR_NULL_POINTER);
+  if (IsFull()) return ERROR_TOO_MANY_ELEMENTS;
+  // A worker whose partner people already works here makes the work go faster.
+  int iPartners = 0;
+  for (MGCharacter* pUser : m_lUsers) {
+    if (pUser->GetPartnerKindIndex() == pCharacter->GetKindIndex()) ++iPartners;
+  }
+  for (MGAction* pAction : m_lActions) {
+    if (MGSource* pSource = pAction->GetSource()) pSource->SetBoosted(iPartners > 0);
+  }
+  if (!IsUser(pCharacter)) m_lUsers.push_back(pCharacter);
+  return 0;
+}
+
+ErrorCodeID MGQuestElement::UnregisterUser(MGCharacter* pCharacter, bool bCancel) {
+  auto itUser = std::find(m_lUsers.begin(), m_lUsers.end(), pCharacter);
+  const bool bErased = itUser != m_lUsers.end();
+  HX2D_CHECK(bErased, ERROR_ELEMENT_MISSING);
+  m_lUsers.erase(itUser);
+  if (bCancel && !m_sCancelCallback.empty()) {
+    bool bNoError = true;
+    HX2D_CALL(HX2DLuaCaller::Call( GameScript(), m_sCancelCallback, bNoError, pCharacter->GetName() ));
+    HX2D_CHECK(bNoError, ERROR_SCRIPT);
+  }
+  return 0;
+}
+
+std::list<MGAction*> MGQuestElement::CopyActions() {
+  std::list<MGAction*> lCopies;
+  for (auto itEachAction = m_lActions.cbegin(); itEachAction != m_lActions.cend(); ++itEachAction) {
+    const CopyKind* pKind = FindCopyKind((*itEachAction)->GetType());
+    MGAction* pCopy = pKind ? pKind->pfnCopy(itEachAction, pKind->classID) : nullptr;
+    if (HX2D_REPORT_IF(pCopy != NULL, ERROR_NULL_POINTER) != 0) {
+      SetGameWindowError();
+      return lCopies;
+    }
+    lCopies.push_back(pCopy);
+  }
+  return lCopies;
+}
+
+bool MGQuestElement::CanWork() {
+  bool bCanWork = true;
+  if (!m_sWorkBeginCondition.empty()) {
+    bool bResult = true;
+    if (HX2D_REPORT(HX2DLuaCaller::Call( GameScript(), m_sWorkBeginCondition, bResult )) == 0) bCanWork = bResult;
+  }
+  return bCanWork && static_cast<int>(m_lUsers.size()) + m_iStandbyCount >= m_iNumberCharacterNeeded;
+}
+
+bool MGQuestElement::MustContinue() {
+  if (m_bCompleted) return false;
+  if (m_sEndCondition.empty()) return m_bLoop && m_pSource && !m_pSource->IsEmpty();
+  bool bResult = false;
+  if (HX2D_REPORT(HX2DLuaCaller::Call( GameScript(), m_sEndCondition, bResult )) != 0) {
+    SetGameWindowError();
+    return m_bLoop;
+  }
+  return !bResult;
+}
+
+void MGQuestElement::ShowParentInTome() {
+  HX2D_REPORT(MGIQuestInterface::Get().HighlightButton( "tome", false ));
+  if (MGGame* pGame = MGGame::GetInstance()) {
+    pGame->SetTomeNewQuest(true);
+    pGame->SetSelectedQuestTol(m_pParent->GetName());
+  }
+}
+
+ErrorCodeID MGQuestElement::NewStart() {
+  if (!m_bHasBegun) {
+    m_bHasBegun = true;
+    if (m_pParent && m_pParent->IsDisplayedInTome() && !m_bCurrentlyInTome) ShowParentInTome();
+    m_bCurrentlyInTome = true;
+    if (m_bFirstClic && !m_sFirstClicCallback.empty()) {
+      m_bFirstClic = false;
+      HX2D_CALL(HX2DLuaCaller::Call( GameScript(), m_sFirstClicCallback ));
+    }
+    if (!m_sOnlyFirstTimeCallback.empty()) HX2D_CALL(HX2DLuaCaller::Call( GameScript(), m_sOnlyFirstTimeCallback ));
+    if (m_bPercentage && m_pFirstPercentTimer) m_pFirstPercentTimer->SetPaused(false);
+  }
+  if (!m_sBeginCallback.empty()) HX2D_CALL(HX2DLuaCaller::Call( GameScript(), m_sBeginCallback ));
+  return 0;
+}
+
+void MGQuestElement::DisplayInTome(bool bValue) {
+  if (!m_pParent || !m_pParent->ArePrerequisitesCompleted()) return;
+  m_pParent->SetCurrentlyInTome(true);
+  if (m_pParent->IsDisplayedInTome() && !m_bCurrentlyInTome) {
+    ShowParentInTome();
+    const std::vector<str> vPages = m_pParent->GetBestiaryPages();
+    MGGame* pGame = MGGame::GetInstance();
+    if (pGame && !vPages.empty()) pGame->SetBestiaryPage(vPages.front());
+  }
+  m_bCurrentlyInTome = bValue;
+}
+
+ErrorCodeID MGQuestElement::OnFirstClic() {
+  m_bFirstClic = false;
+  if (!m_sFirstClicCallback.empty()) HX2D_CALL(HX2DLuaCaller::Call( GameScript(), m_sFirstClicCallback ));
+  return 0;
+}
+
+bool MGQuestElement::ArePrerequisitesCompleted() {
+  if (!m_bActivated) return false;
+  const HX2DObjectManager::NameMap mQuests = HX2DObjectManager::GetNameMap(Class::MG_QUEST_ELEMENT);
+  for (const str& sName : m_vPrerequisites) {
+    MGQuestElement* pElement = FindPrerequisite(mQuests, sName);
+    if (!pElement || !pElement->IsCompleted()) return false;
+  }
+  return true;
+}
+
+bool MGQuestElement::AreRequirementsMet() {
+  if (!ArePrerequisitesCompleted()) return false;
+  for (const MGCheck& check : m_vChecks) {
+    if (check.IsForKnowledgeTree() && !check.IsMet(nullptr)) return false;
+  }
+  return true;
+}
+
+ErrorCodeID MGQuestElement::ChangeDepositZone(const str& sLastStockName, MGFoodStock* pNewStock) {
+  HX2D_CHECK(pNewStock != NULL, ERROR_NULL_POINTER);
+  HX2D_CHECK(m_sStockName == sLastStockName, ERROR_INIT_FAILED);
+  bool bFound = false;
+  for (MGAction* pAction : m_lActions) {
+    MGDeposit* pDeposit = pAction->GetType() == ActionType::DEPOSIT ? dynamic_cast<MGDeposit*>(pAction) : nullptr;
+    if (pDeposit && pDeposit->GetStockName() == sLastStockName) {
+      pDeposit->SetStock(pNewStock);
+      m_sStockName = pNewStock->GetName();
+      bFound = true;
+      break;
+    }
+  }
+  HX2D_CHECK(bFound, ERROR_ELEMENT_MISSING);
+  return 0;
+}
+
+bool MGQuestElement::IsBanquet() const {
+  return IsBanquetExceptDance() || m_sName == m_sBanquetDance;
+}
+
+bool MGQuestElement::IsBanquetExceptDance() const {
+  return m_sName == m_sBanquetCook || m_sName == m_sBanquetBrew || m_sName == m_sBanquetPlay;
+}
+
+// ---- Start test and texts ----
+
+bool MGQuestElement::CanStart(MGCharacter* pCharacter, str& sEmoticon) {
+  sEmoticon = "";
+  HX2D_CHECK_OR(pCharacter != NULL, ERROR_NULL_POINTER, false);
+  MGIQuestInterface& ui = MGIQuestInterface::Get();
+  const str sRefusal = IsBanquet() ? "emote_banquet_drag_over_no" : "emoticone_no";
+  if (IsFull()) {
+    if (m_bActivated) {
+      sEmoticon = "emoticone_too_many_characters";
+      ui.SetHelpText(MGGame::GetLabel("too_many_characters", ""));
+    }
+    return false;
+  }
+  // An unpaid banquet is explained, not refused: the work waits for its food in standby.
+  if (GlobalNumber("G_banquet_payed") == 0.0 && IsBanquetExceptDance()) {
+    ui.DisplayPseudoTooltip(BanquetFoodText("banquet_food_needed"), MGSettings::GetScreenWidth() / 2 - 350,
+                            MGSettings::GetScreenHeight() / 2 + 150, 3.f, false);
+  }
+  bool bResult = true;
+  const HX2DObjectManager::NameMap mQuests = HX2DObjectManager::GetNameMap(Class::MG_QUEST_ELEMENT);
+  for (const str& sName : m_vPrerequisites) {
+    MGQuestElement* pElement = FindPrerequisite(mQuests, sName);
+    if (!pElement) return false;
+    if (!pElement->IsCompleted()) {
+      bResult = false;
+      break;
+    }
+  }
+  if (!bResult && m_bActivated) sEmoticon = sRefusal;
+  MGGame* pGame = MGGame::GetInstance();
+  const bool bRecolting = pGame && m_sName == pGame->GetRecoltingQuestElementName();
+  if (m_bTraining && !bRecolting && !m_lActions.empty()) {
+    const int eTrained = m_lActions.front()->GetXpImproved();
+    if (pCharacter->IsCompetenceMastered(eTrained)) {
+      bResult = false;
+      if (m_bActivated) sEmoticon = str("emote") + CompetenceSuffix(eTrained) + "_max";
+    }
+  }
+  if (m_vChecks.empty() && m_bActivated) sEmoticon = m_sEmoticone;
+  if (bResult) {
+    for (const MGCheck& check : m_vChecks) {
+      if (!check.IsCompetenceCheck()) {
+        if (!check.IsMet(pCharacter)) {
+          bResult = false;
+          break;
+        }
+        continue;
+      }
+      const str sCheckEmoticon = IsBanquet() ? str("emote_banquet_drag_over")
+                                             : str("emote") + CompetenceSuffix(check.GetCompetence());
+      const bool bMet = check.IsMet(pCharacter);
+      const bool bTome = !bMet && check.IsForKnowledgeTree();
+      if (m_bActivated) {
+        sEmoticon = sCheckEmoticon;
+        if (!bMet) {
+          sEmoticon += bTome ? "_no_tome" : "_no";
+          ui.SetHelpText(RequirementText(bTome ? "level_tome_required" : "level_job_required", check.GetLevel(),
+                                         sCheckEmoticon.substr(6)));
+        }
+        pCharacter->StartTutoVisualTimer(bTome ? "TUTO_visual_tome_check" : "TUTO_visual_work_check");
+      }
+      if (!bMet) {
+        bResult = false;
+        break;
+      }
+    }
+  }
+  if (bResult) {
+    if (!m_sBeginCondition.empty()) {
+      bool bCanStart = true;
+      HX2D_REPORT(HX2DLuaCaller::Call( GameScript(), m_sBeginCondition, bCanStart ));
+      bResult = bCanStart;
+    } else if (HX2D_REPORT_IF(m_pSource != NULL, ERROR_NULL_POINTER) != 0) {
+      bResult = false;
+    } else {
+      bResult = m_pSource->IsAvailable();
+    }
+    if (!bResult && m_bActivated) sEmoticon = sRefusal;
+  }
+  return bResult;
+}
+
+str MGQuestElement::GetRequirementsText(MGCharacter* pCharacter) {
+  if (!m_bActivated) return "";
+  if (IsFull()) return MGGame::GetLabel("too_many_characters", "");
+  if (IsBanquetExceptDance()) return BanquetFoodText("banquet_food_needed_HUD");
+  str sText;
+  const HX2DObjectManager::NameMap mQuests = HX2DObjectManager::GetNameMap(Class::MG_QUEST_ELEMENT);
+  for (const str& sName : m_vPrerequisites) {
+    MGQuestElement* pElement = FindPrerequisite(mQuests, sName);
+    if (!pElement) return "";
+    if (!pElement->IsCompleted()) {
+      sText = MGGame::GetLabel("impossible_action", "");
+      break;
+    }
+  }
+  for (const MGCheck& check : m_vChecks) {
+    if (!check.IsCompetenceCheck() || check.IsMet(pCharacter)) continue;
+    const bool bTome = check.IsForKnowledgeTree();
+    const str sWord = MGGame::GetLabel((bTome ? "tome_" : "xp_") + CompetenceWord(check.GetCompetence()), "");
+    return RequirementText(bTome ? "level_tome_required" : "level_job_required", check.GetLevel(), sWord);
+  }
+  return sText;
+}
+
+str MGQuestElement::GetStartEmoticon() {
+  if (!m_sEmoticone.empty()) return m_sEmoticone;
+  if (m_lActions.empty()) return "emoticone_ok";
+  switch (m_lActions.front()->GetType()) {
+    case ActionType::GATHER: return "emote_action_collecte";
+    case ActionType::DEPOSIT:
+    case ActionType::DEPOSIT_OBJECT: return "emoticon_deposit_object";
+    case ActionType::FIX: return "emote_action_reparer";
+    case ActionType::INSPECT: return "emoticon_inspect";
+    case ActionType::MUSIC: return "emoticon_musique";
+    case ActionType::SOW: return "emoticon_sow";
+    case ActionType::CLEAN:
+    case ActionType::SWEEP: return "emote_action_nettoyer";
+    default: return "emoticone_ok";
+  }
+}
+
+str MGQuestElement::GetStandByText() {
+  int iMissing = 0;
+  if (IsBanquetExceptDance()) {
+    iMissing = 3 - GetNumberOfUsersUsingQuestElement(m_sBanquetCook) -
+               GetNumberOfUsersUsingQuestElement(m_sBanquetBrew) - GetNumberOfUsersUsingQuestElement(m_sBanquetPlay);
+  } else {
+    iMissing = m_iNumberCharacterNeeded - m_iStandbyCount - static_cast<int>(m_lUsers.size());
+  }
+  return MGGame::GetLabel("StandBy1", "") + lw::Format(" %d ", iMissing) + MGGame::GetLabel("StandBy2", "");
+}
+
+// ---- Shared values ----
+
+ErrorCodeID MGQuestElement::ReadSharedValues() {
+  TScript* pScript = GameScript();
+  auto readName = [pScript](str& sValue, const char* sGlobal) {
+    if (sValue.empty() && pScript) sValue = pScript->GetGlobalString(sGlobal, "");
+  };
+  readName(m_sBanquetPlay, "G_banquet_play");
+  readName(m_sBanquetBrew, "G_banquet_brew");
+  readName(m_sBanquetCook, "G_banquet_cook");
+  readName(m_sBanquetDance, "G_banquet_dance");
+  if (m_iTutoPercent == 0) {
+    const double d = GlobalNumber("G_percent_callback");
+    m_iTutoPercent = (d > -2147483648.0 && d < 2147483648.0) ? static_cast<int>(d) : 0;
+  }
+  ErrorCodeID result = 0;
+  result |= HX2D_REPORT_IF(MGQuestElement::m_sBanquetPlay != "", ERROR_WRONG_LUA_VALUE);
+  result |= HX2D_REPORT_IF(MGQuestElement::m_sBanquetBrew != "", ERROR_WRONG_LUA_VALUE);
+  result |= HX2D_REPORT_IF(MGQuestElement::m_sBanquetCook != "", ERROR_WRONG_LUA_VALUE);
+  result |= HX2D_REPORT_IF(MGQuestElement::m_sBanquetDance != "", ERROR_WRONG_LUA_VALUE);
+  result |= HX2D_REPORT_IF(MGQuestElement::m_iTutoPercent != 0, ERROR_WRONG_LUA_VALUE);
+  if (result != 0) {
+    SetGameWindowError();
+    return 1;
+  }
+  return 0;
+}
+
+void MGQuestElement::ResetSharedValues() {
+  m_sBanquetPlay.clear();
+  m_sBanquetBrew.clear();
+  m_sBanquetCook.clear();
+  m_sBanquetDance.clear();
+  m_iTutoPercent = 0;
+}
+
+int MGQuestElement::GetNumberOfUsersUsingQuestElement(const str& sName) {
+  MGQuestElement* pQuestElement =
+      dynamic_cast<MGQuestElement*>(HX2DObjectManager::GetObject(Class::MG_QUEST_ELEMENT, sName));
+  HX2D_CHECK_OR(pQuestElement != NULL, ERROR_NULL_POINTER, 1);
+  return pQuestElement->GetNumberOfUsers() + pQuestElement->GetStandbyCount();
+}

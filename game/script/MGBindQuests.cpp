@@ -1,0 +1,428 @@
+// The quest scripts' side of the quests: the constructors that build quests and their elements from the quest
+// files, the functions through which scripts drive them, and the lists the tome shows. A function answering an
+// int answers 1 after a reported failure (0 is success); a bool answers false, a table an empty table.
+#include "game/script/MGBindQuests.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <new>
+
+#include "engine/core/HX2DError.h"
+#include "engine/core/HX2DObjectManager.h"
+#include "game/ai/MGAction.h"
+#include "game/ai/MGCharacterBrain.h"
+#include "game/core/MGGame.h"
+#include "game/core/MGHost.h"
+#include "game/core/MGPendingObjects.h"
+#include "game/quests/MGCheck.h"
+#include "game/quests/MGQuest.h"
+#include "game/quests/MGQuestElement.h"
+#include "game/script/MGLuaConstructor.h"
+#include "game/script/MGLuaGlobals.h"
+#include "game/world/MGAnimal.h"
+#include "game/world/MGCharacter.h"
+#include "game/world/MGFoodStock.h"
+#include "sdk/script/TLuaTable.h"
+#include "sdk/script/TScript.h"
+#include "sdk/ui/TWindowManager.h"
+
+namespace {
+
+lua_State* GameScriptState() {
+  TWindowManager* pWindowManager = TWindowManager::GetInstance();
+  TScript* pScript = pWindowManager ? pWindowManager->GetScript() : nullptr;
+  return pScript ? pScript->GetState() : nullptr;
+}
+
+void StopGameWindow() { MGHost::Get()->SetGameWindowError(); }
+
+// ---- Constructors ----
+
+bool IsGameRunning() {
+  if (MGGame::GetInstance()) return true;
+  HX2D_WARNING("A quest constructor was called with no game running; it does nothing");
+  return false;
+}
+
+template <ErrorCodeID (*pfnBuild)(TLuaTable*)>
+int Construct(TLuaTable* pTable) {
+  return IsGameRunning() ? MGFinishConstructor(pfnBuild(pTable)) : 0;
+}
+
+// Claims from the back of the pending list the checks (copied, the pending one deleted) and what claimOther takes.
+template <class ClaimOther>
+void ClaimChecksAnd(std::vector<MGCheck>& vChecks, ClaimOther claimOther) {
+  ClaimPendingObjects([&](HX2DBase* pObject) {
+    if (MGCheck* pCheck = dynamic_cast<MGCheck*>(pObject)) {
+      vChecks.push_back(*pCheck);
+      delete pCheck;
+      return true;
+    }
+    return claimOther(pObject);
+  });
+}
+
+ErrorCodeID BuildQuest(TLuaTable* pTable) {
+  std::unique_ptr<MGQuest> pQuest(new (std::nothrow) MGQuest());
+  HX2D_CHECK(pQuest != nullptr, ERROR_NULL_POINTER);
+  MGQuestDesc desc;
+  desc.m_ObjectID = HX2DObjectManager::GetAvailableID(Class::MG_QUEST);
+  desc.m_sName = pTable->GetString("name", "");
+  HX2D_CALL(MGQuest::LoadFromLua( pTable, &desc ));
+  ClaimChecksAnd(desc.m_vChecks, [&](HX2DBase* pObject) {
+    MGQuestElement* pElement = dynamic_cast<MGQuestElement*>(pObject);
+    if (pElement) desc.m_lElements.push_back(pElement);
+    return pElement != nullptr;
+  });
+  // Create adopts the elements first: a quest refused afterwards takes them with it.
+  const ErrorCodeID result = pQuest->Create(&desc);
+  if (result != 0) {
+    if (pQuest->GetQuestElements().empty()) {
+      for (MGQuestElement* pElement : desc.m_lElements) HX2DObjectManager::UnRegisterObject(pElement->GetID());
+    }
+    HX2D_CALL(result);
+  }
+  pQuest.release();
+  HX2D_CALL(MGQuestElement::ReadSharedValues());
+  return 0;
+}
+
+ErrorCodeID BuildQuestElement(TLuaTable* pTable) {
+  MGQuestElementDesc desc;
+  desc.m_ObjectID = HX2DObjectManager::GetAvailableID(Class::MG_QUEST_ELEMENT);
+  desc.m_sName = pTable->GetString("name", "");
+  HX2D_CALL(MGQuestElement::LoadFromLua( pTable, &desc ));
+  // Refused before anything is claimed or allocated: the nested entries stay for the enclosing quest.
+  HX2D_CALL(MGQuestElement::CheckDescription( desc ));
+  std::unique_ptr<TLuaTable> pPrerequisites(pTable->GetTable("prerequisites"));
+  if (pPrerequisites) {
+    const int iSize = pPrerequisites->GetSize();
+    for (int i = 1; i <= iSize; ++i) desc.m_vPrerequisites.push_back(pPrerequisites->GetString(i, ""));
+  }
+  ClaimChecksAnd(desc.m_vChecks, [&](HX2DBase* pObject) {
+    MGAction* pAction = dynamic_cast<MGAction*>(pObject);
+    if (pAction) desc.m_lActions.push_back(pAction);
+    return pAction != nullptr;
+  });
+  std::unique_ptr<MGQuestElement> pElement(new (std::nothrow) MGQuestElement());
+  if (!pElement) {
+    for (MGAction* pAction : desc.m_lActions) HX2DObjectManager::UnRegisterObject(pAction->GetID());
+    HX2D_CHECK(pElement != nullptr, ERROR_NULL_POINTER);
+  }
+  // The element owns the claimed actions from its Create on, so a refused element takes them with it.
+  HX2D_CALL(pElement->Create( &desc ));
+  PushPendingObject(pElement.release());
+  return 0;
+}
+
+// ---- Save appliers ----
+
+bool SavedFlag(TLuaTable* pTable, const char* sKey, bool bDefault) { return pTable->GetBoolean(sKey, bDefault); }
+
+int QuestFromSave(TLuaTable* pTable) {
+  // A quest the level no longer has: the block is skipped (the lookup reported it).
+  MGQuest* pQuest =
+      dynamic_cast<MGQuest*>(HX2DObjectManager::GetObject(Class::MG_QUEST, pTable->GetString("name", "")));
+  if (!pQuest) return 0;
+  pQuest->SetCompletedFlag(SavedFlag(pTable, "completed", false));
+  pQuest->SetHasBegun(SavedFlag(pTable, "has_begun", false));
+  pQuest->SetTested(SavedFlag(pTable, "is_tested", false));
+  pQuest->SetCurrentlyInTome(SavedFlag(pTable, "currently_in_tome", false));
+  return 0;
+}
+
+ErrorCodeID ApplyQuestElementSave(MGQuestElement* pElement, TLuaTable* pTable) {
+  pElement->SetCompletedFlag(SavedFlag(pTable, "completed", false));
+  pElement->SetTimeToTimeCompleted(SavedFlag(pTable, "timetotimecompleted", false));
+  if (SavedFlag(pTable, "tobecompleted", false)) HX2D_REPORT(pElement->Complete());
+  pElement->SetHasBegun(SavedFlag(pTable, "has_begun", false));
+  pElement->SetCurrentlyInTome(SavedFlag(pTable, "currently_in_tome", false));
+  const double dFxCount = pTable->GetNumber("fx_count", 0.0);
+  pElement->SetFxCount(dFxCount >= 0.0 && dFxCount < 1000.0 ? static_cast<int>(dFxCount) : 0);
+  const str sStock = pTable->GetString("stock", "");
+  if (sStock != pElement->GetStockName()) {
+    MGFoodStock* pNewStock = dynamic_cast<MGFoodStock*>(HX2DObjectManager::GetObject(Class::MG_SOURCE, sStock));
+    // A stock the level no longer has leaves the element on its own.
+    if (HX2D_REPORT_IF(pNewStock != NULL, ERROR_NULL_POINTER) == 0) {
+      HX2D_REPORT(pElement->ChangeDepositZone( pElement->GetStockName(), pNewStock ));
+    }
+  }
+  if (SavedFlag(pTable, "firstpercentdone", false)) {
+    pElement->DeleteFirstPercentTimer();
+  } else {
+    const double dLeft = pTable->GetNumber("firstpercentLeftTime", 0.0);
+    pElement->SetFirstPercentTimer(std::isfinite(dLeft) ? static_cast<float>(dLeft) : 0.f);
+    if (SavedFlag(pTable, "firstpercentpaused", false)) pElement->PauseFirstPercentTimer();
+  }
+  pElement->SetFirstClic(SavedFlag(pTable, "first_clic", true));
+  pElement->SetActivated(SavedFlag(pTable, "activated", true));
+  return 0;
+}
+
+int QuestElementFromSave(TLuaTable* pTable) {
+  MGQuestElement* pElement = dynamic_cast<MGQuestElement*>(
+      HX2DObjectManager::GetObject(Class::MG_QUEST_ELEMENT, pTable->GetString("name", "")));
+  if (!pElement) return 0;
+  HX2D_REPORT(ApplyQuestElementSave( pElement, pTable ));
+  return 0;
+}
+
+// ---- Quest and element functions ----
+
+MGQuest* FindQuest(const str& sName) {
+  return dynamic_cast<MGQuest*>(HX2DObjectManager::GetObject(Class::MG_QUEST, sName));
+}
+MGQuestElement* FindQuestElement(const str& sName) {
+  return dynamic_cast<MGQuestElement*>(HX2DObjectManager::GetObject(Class::MG_QUEST_ELEMENT, sName));
+}
+
+// The element of StopQuestElement and the functions that look it up the same way: error 12 when the name is no
+// object of the class, 17 when it is of another type; both stop the game window's work.
+MGQuestElement* FindQuestElementChecked(const str& sName) {
+  HX2DObject* pObject = HX2DObjectManager::GetObject(Class::MG_QUEST_ELEMENT, sName);
+  if (HX2D_REPORT_IF(pObject != NULL, ERROR_NULL_POINTER) != 0) return nullptr;
+  MGQuestElement* pQuestElement = dynamic_cast<MGQuestElement*>(pObject);
+  if (HX2D_REPORT_IF(pQuestElement != NULL, ERROR_WRONG_TYPE) != 0) return nullptr;
+  return pQuestElement;
+}
+
+int CompleteQuest(MGGame*, str sQuest, bool bDone) {
+  MGQuest* pQuest = FindQuest(sQuest);
+  HX2D_CHECK(pQuest != NULL, ERROR_NULL_POINTER);
+  if (bDone) {
+    HX2D_CALL(pQuest->SetCompleted());
+  } else {
+    // Takes the flag back only: the gains and the callbacks stay.
+    pQuest->SetCompletedFlag(false);
+  }
+  return 0;
+}
+
+bool IsQuestCompleted(MGGame*, str sQuest) {
+  HX2DObject* pObject = HX2DObjectManager::GetObject(Class::MG_QUEST, sQuest);
+  HX2D_CHECK_OR(pObject != NULL, ERROR_NULL_POINTER, false);
+  MGQuest* pQuest = dynamic_cast<MGQuest*>(pObject);
+  HX2D_CHECK_OR(pQuest != NULL, ERROR_WRONG_TYPE, false);
+  return pQuest->IsCompleted();
+}
+
+int CompleteQuestElement(MGGame*, str sElement, bool bDone) {
+  MGQuestElement* pQuestElement = FindQuestElement(sElement);
+  HX2D_CHECK(pQuestElement != NULL, ERROR_NULL_POINTER);
+  if (bDone) {
+    // Reported by the element itself; the script goes on.
+    pQuestElement->Complete();
+  } else {
+    pQuestElement->SetCompletedFlag(false);
+  }
+  return 0;
+}
+
+int ForceQuestElement(MGGame*, str sElement, str sCharacter) {
+  MGQuestElement* pQuestElement = FindQuestElement(sElement);
+  HX2D_CHECK(pQuestElement != NULL, ERROR_NULL_POINTER);
+  MGCharacter* pCharacter = dynamic_cast<MGCharacter*>(HX2DObjectManager::GetObject(Class::MG_CHARACTER, sCharacter));
+  HX2D_CHECK(pCharacter != NULL, ERROR_NULL_POINTER);
+  HX2D_CHECK(pCharacter->GetBrain() != NULL, ERROR_NULL_POINTER);
+  HX2D_CALL(static_cast< MGCharacterBrain* >( pCharacter->GetBrain() )->LoadQuest( pQuestElement, false, false ));
+  HX2D_CALL(pQuestElement->NewStart());
+  return 0;
+}
+
+int StopQuestElement(MGGame*, str sElement) {
+  MGQuestElement* pQuestElement = FindQuestElementChecked(sElement);
+  if (!pQuestElement) {
+    StopGameWindow();
+    return 1;
+  }
+  const std::list<MGCharacter*> lUsers = pQuestElement->GetUsers();
+  for (MGCharacter* pUser : lUsers) {
+    MGCharacterBrain* pBrain = pUser->GetBrain();
+    if (pBrain && HX2D_REPORT(pBrain->UnloadQuest( true )) != 0) {
+      StopGameWindow();
+      return 1;
+    }
+  }
+  return 0;
+}
+
+bool IsQuestElementCompleted(MGGame*, str sElement) {
+  MGQuestElement* pQuestElement = FindQuestElementChecked(sElement);
+  if (!pQuestElement) {
+    StopGameWindow();
+    return false;
+  }
+  return pQuestElement->IsCompleted();
+}
+
+bool IsQuestElementBegin(MGGame*, str sElement) {
+  MGQuestElement* pQuestElement = FindQuestElementChecked(sElement);
+  if (!pQuestElement) {
+    StopGameWindow();
+    return false;
+  }
+  return pQuestElement->HasBegun();
+}
+
+int SetQuestElementActivated(MGGame*, str sElement, bool bOn) {
+  MGQuestElement* pQuest = FindQuestElement(sElement);
+  HX2D_CHECK(pQuest != NULL, ERROR_NULL_POINTER);
+  pQuest->SetActivated(bOn);
+  return 0;
+}
+
+int DisplayQuestElementInTome(MGGame*, str sElement, bool bOn) {
+  MGQuestElement* pQuest = FindQuestElement(sElement);
+  HX2D_CHECK(pQuest != NULL, ERROR_NULL_POINTER);
+  pQuest->DisplayInTome(bOn);
+  return 0;
+}
+
+int GetNumberOfUsersUsingQuestElement(MGGame*, str sElement) {
+  return MGQuestElement::GetNumberOfUsersUsingQuestElement(sElement);
+}
+
+TLuaTable* NewScriptTable() { return TLuaTable::Create(GameScriptState()); }
+
+TLuaTable* GetQuestElementUsers(MGGame*, str sElement) {
+  TLuaTable* pTable = NewScriptTable();
+  MGQuestElement* pQuestElement = FindQuestElementChecked(sElement);
+  if (!pQuestElement) {
+    StopGameWindow();
+    return pTable;
+  }
+  int iIndex = 1;
+  for (MGCharacter* pUser : pQuestElement->GetUsers()) {
+    if (pTable) pTable->Assign(iIndex++, pUser->GetName());
+  }
+  return pTable;
+}
+
+bool IsCharacterUsingQuestElement(MGGame*, str sElement, str sCharacter) {
+  MGQuestElement* pQuestElement = FindQuestElement(sElement);
+  HX2D_CHECK_OR(pQuestElement != NULL, ERROR_NULL_POINTER, false);
+  for (MGCharacter* pUser : pQuestElement->GetUsers()) {
+    if (pUser->GetName() == sCharacter) return true;
+  }
+  return false;
+}
+
+int ChangeDepositZone(MGGame*, str sElement, str sLastFoodStock, str sNewStock) {
+  MGQuestElement* pQuestElement = FindQuestElement(sElement);
+  HX2D_CHECK(pQuestElement != NULL, ERROR_NULL_POINTER);
+  MGFoodStock* pNewStock = dynamic_cast<MGFoodStock*>(HX2DObjectManager::GetObject(Class::MG_SOURCE, sNewStock));
+  HX2D_CHECK(pNewStock != NULL, ERROR_NULL_POINTER);
+  HX2D_CALL(pQuestElement->ChangeDepositZone( sLastFoodStock, pNewStock ));
+  return 0;
+}
+
+// ---- Tome lists ----
+
+// The names of the quests that pass, in name order.
+template <class Keep>
+TLuaTable* QuestList(Keep keep) {
+  TLuaTable* pTable = NewScriptTable();
+  int iIndex = 1;
+  for (const auto& entry : HX2DObjectManager::GetNameMap(Class::MG_QUEST)) {
+    MGQuest* pQuest = dynamic_cast<MGQuest*>(entry.second);
+    if (pQuest && keep(*pQuest) && pTable) pTable->Assign(iIndex++, entry.first);
+  }
+  return pTable;
+}
+
+// Shown and currently in the tome, not completed, primary or not, in progress or not.
+bool IsListedOpen(MGQuest& quest, bool bPrimary, bool bInProgress) {
+  return quest.IsDisplayedInTome() && quest.IsCurrentlyInTome() && !quest.IsCompleted() &&
+         quest.IsPrimaryQuest() == bPrimary && quest.IsInProgress() == bInProgress;
+}
+
+TLuaTable* GetQuestsToDisplay(MGGame*) {
+  return QuestList([](MGQuest& q) { return q.IsDisplayedInTome() && q.IsCurrentlyInTome(); });
+}
+TLuaTable* GetPrimaryBegunQuestsToDisplay(MGGame*) {
+  return QuestList([](MGQuest& q) { return IsListedOpen(q, true, false); });
+}
+TLuaTable* GetSecondaryBegunQuestsToDisplay(MGGame*) {
+  return QuestList([](MGQuest& q) { return IsListedOpen(q, false, false); });
+}
+TLuaTable* GetPrimaryInProgressQuestsToDisplay(MGGame*) {
+  return QuestList([](MGQuest& q) { return IsListedOpen(q, true, true); });
+}
+TLuaTable* GetSecondaryInProgressQuestsToDisplay(MGGame*) {
+  return QuestList([](MGQuest& q) { return IsListedOpen(q, false, true); });
+}
+TLuaTable* GetPrimaryCompletedQuestsToDisplay(MGGame*) {
+  return QuestList([](MGQuest& q) { return q.IsDisplayedInTome() && q.IsCompleted() && q.IsPrimaryQuest(); });
+}
+TLuaTable* GetSecondaryCompletedQuestsToDisplay(MGGame*) {
+  return QuestList([](MGQuest& q) { return q.IsDisplayedInTome() && q.IsCompleted() && !q.IsPrimaryQuest(); });
+}
+
+// Where the game keeps the bestiary's page names (MGGame::GetBestiaryPageName).
+enum : size_t { kPageFaery = 0, kPageChimere = 5, kPageGnome = 6, kPagePixie = 8, kPageDryade = 9 };
+
+TLuaTable* GetBestiaryPagesToDisplay(MGGame* pGame) {
+  std::vector<str> vPages = {pGame->GetBestiaryPageName(kPageFaery), pGame->GetBestiaryPageName(kPagePixie),
+                             pGame->GetBestiaryPageName(kPageGnome), pGame->GetBestiaryPageName(kPageDryade)};
+  // A villager without a pet has no chimera to show.
+  for (const auto& entry : HX2DObjectManager::GetNameMap(Class::MG_CHARACTER)) {
+    MGCharacter* pCharacter = dynamic_cast<MGCharacter*>(entry.second);
+    MGAnimal* pPet = pCharacter ? pCharacter->GetAnimal() : nullptr;
+    if (pPet && pPet->GetType() == AnimalType::CHIMERE) {
+      vPages.push_back(pGame->GetBestiaryPageName(kPageChimere));
+      break;
+    }
+  }
+  for (const auto& entry : HX2DObjectManager::GetNameMap(Class::MG_QUEST)) {
+    MGQuest* pQuest = dynamic_cast<MGQuest*>(entry.second);
+    if (!pQuest || !(pQuest->HasBegun() || pQuest->IsCompleted() || pQuest->IsTested())) continue;
+    for (const str& sPage : pQuest->GetBestiaryPages()) vPages.push_back(sPage);
+  }
+  std::sort(vPages.begin(), vPages.end());
+  vPages.erase(std::unique(vPages.begin(), vPages.end()), vPages.end());
+  TLuaTable* pTable = NewScriptTable();
+  int iIndex = 1;
+  for (const str& sPage : vPages) {
+    if (pTable) pTable->Assign(iIndex++, sPage);
+  }
+  return pTable;
+}
+
+const MGLuaGlobal<> kConstructors[] = {
+    {"Quest", MGLuaFunction<&Construct<&BuildQuest>>},
+    {"Quest_Element", MGLuaFunction<&Construct<&BuildQuestElement>>},
+};
+
+// In the order of the game's table of globals.
+const MGLuaGlobal<> kGlobals[] = {
+    {"CompleteQuest", MGLuaInstanceMethod<&CompleteQuest>},
+    {"IsQuestCompleted", MGLuaInstanceMethod<&IsQuestCompleted>},
+    {"CompleteQuestElement", MGLuaInstanceMethod<&CompleteQuestElement>},
+    {"ForceQuestElement", MGLuaInstanceMethod<&ForceQuestElement>},
+    {"StopQuestElement", MGLuaInstanceMethod<&StopQuestElement>},
+    {"IsQuestElementCompleted", MGLuaInstanceMethod<&IsQuestElementCompleted>},
+    {"IsQuestElementBegin", MGLuaInstanceMethod<&IsQuestElementBegin>},
+    {"SetQuestElementActivated", MGLuaInstanceMethod<&SetQuestElementActivated>},
+    {"DisplayQuestElementInTome", MGLuaInstanceMethod<&DisplayQuestElementInTome>},
+    {"GetNumberOfUsersUsingQuestElement", MGLuaInstanceMethod<&GetNumberOfUsersUsingQuestElement>},
+    {"GetQuestElementUsers", MGLuaInstanceMethod<&GetQuestElementUsers>},
+    {"IsCharacterUsingQuestElement", MGLuaInstanceMethod<&IsCharacterUsingQuestElement>},
+    {"ChangeDepositZone", MGLuaInstanceMethod<&ChangeDepositZone>},
+    {"GetQuestsToDisplay", MGLuaInstanceMethod<&GetQuestsToDisplay>},
+    {"GetPrimaryBegunQuestsToDisplay", MGLuaInstanceMethod<&GetPrimaryBegunQuestsToDisplay>},
+    {"GetSecondaryBegunQuestsToDisplay", MGLuaInstanceMethod<&GetSecondaryBegunQuestsToDisplay>},
+    {"GetPrimaryInProgressQuestsToDisplay", MGLuaInstanceMethod<&GetPrimaryInProgressQuestsToDisplay>},
+    {"GetSecondaryInProgressQuestsToDisplay", MGLuaInstanceMethod<&GetSecondaryInProgressQuestsToDisplay>},
+    {"GetPrimaryCompletedQuestsToDisplay", MGLuaInstanceMethod<&GetPrimaryCompletedQuestsToDisplay>},
+    {"GetSecondaryCompletedQuestsToDisplay", MGLuaInstanceMethod<&GetSecondaryCompletedQuestsToDisplay>},
+    {"GetBestiaryPagesToDisplay", MGLuaInstanceMethod<&GetBestiaryPagesToDisplay>},
+};
+
+} // namespace
+
+ErrorCodeID MGRegisterQuestConstructors(lua_State* L) { return MGRegisterGlobals(L, kConstructors); }
+ErrorCodeID MGRegisterQuestGlobals(lua_State* L) { return MGRegisterGlobals(L, kGlobals); }
+
+int MGQuestFromSave(MGGame*, TLuaTable* pTable) { return QuestFromSave(pTable); }
+int MGQuestElementFromSave(MGGame*, TLuaTable* pTable) { return QuestElementFromSave(pTable); }

@@ -1,0 +1,592 @@
+// A quest element: who may work on it, its progress and effects, its completion and its save block.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "engine/tools/HX2DTimer.h"
+#include "game/ai/MGCharacterBrain.h"
+#include "game/ai/MGDeposit.h"
+#include "tests/game/quests/QuestFixture.h"
+
+namespace {
+
+enum class Kind { kDryad, kGnome, kFarfadet, kPixie };
+
+class QuestElementTest : public QuestTest {
+ protected:
+  MGCharacter* Villager(Kind eKind, const str& sName) {
+    const str sLua = "{ moral = 80, " + AllLevels(0, 0, 0, 0) + " }";
+    switch (eKind) {
+      case Kind::kDryad: return MakeVillager<MGDryade, MGDryadeDesc>(sLua, sName);
+      case Kind::kGnome: return MakeVillager<MGGnome, MGGnomeDesc>(sLua, sName);
+      case Kind::kFarfadet: return MakeVillager<MGFarfadet, MGFarfadetDesc>(sLua, sName);
+      case Kind::kPixie: return MakeVillager<MGPixies, MGPixiesDesc>(sLua, sName);
+    }
+    return nullptr;
+  }
+};
+
+} // namespace
+
+// Capacity counts the villagers away for a need; a worker whose partner people already works here boosts the
+// source, and the last one to join decides.
+TEST_F(QuestElementTest, RegisterUserCountsStandbyAndSetsTheDuoBoost) {
+  struct Case {
+    const char* sName;
+    int iMaxUsers;
+    int iStandby;
+    std::vector<Kind> vBefore;
+    Kind eNewcomer;
+    ErrorCodeID expected;
+    size_t uUsersAfter;
+    bool bBoostedAfter;
+  };
+  const Case cases[] = {
+      {"full with one away", 1, 1, {}, Kind::kGnome, ERROR_TOO_MANY_ELEMENTS, 0, false},
+      {"full with workers", 2, 0, {Kind::kGnome, Kind::kGnome}, Kind::kDryad, ERROR_TOO_MANY_ELEMENTS, 2, false},
+      {"dryad joins a gnome", 3, 0, {Kind::kGnome}, Kind::kDryad, 0, 2, true},
+      {"gnome joins a dryad", 3, 1, {Kind::kDryad}, Kind::kGnome, 0, 2, true},
+      {"farfadet joins a duo", 3, 0, {Kind::kGnome, Kind::kDryad}, Kind::kFarfadet, 0, 3, false},
+      {"pixie joins a farfadet", 2, 0, {Kind::kFarfadet}, Kind::kPixie, 0, 2, true},
+      {"two gnomes", 2, 0, {Kind::kGnome}, Kind::kGnome, 0, 2, false},
+  };
+  int iCase = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sName);
+    TestSource* pSource = AddSource(lw::Format("LD_place_%d", iCase));
+    MGQuestElement* pElement =
+        MakeElement(lw::Format("{ name = 'QE_%d', interaction = 'LD_place_%d', max_users = %d, min_users = 0 }", iCase,
+                               iCase, c.iMaxUsers),
+                    {AddWork(ActionType::FIX, pSource)});
+    ASSERT_NE(pElement, nullptr);
+    int iVillager = 0;
+    for (Kind eKind : c.vBefore) {
+      ASSERT_EQ(pElement->RegisterUser(Villager(eKind, lw::Format("V%d_%d", iCase, iVillager++))), 0);
+    }
+    pElement->SetStandbyCount(c.iStandby);
+    pSource->SetBoosted(false);
+    MGCharacter* pNew = Villager(c.eNewcomer, lw::Format("New%d", iCase));
+    EXPECT_EQ(pElement->RegisterUser(pNew), c.expected);
+    EXPECT_EQ(pElement->GetUsers().size(), c.uUsersAfter);
+    EXPECT_EQ(pSource->IsBoosted(), c.bBoostedAfter);
+    ++iCase;
+  }
+}
+
+TEST_F(QuestElementTest, ARegisteredUserIsListedOnceAndLeavingKeepsTheBoost) {
+  TestSource* pSource = AddSource("LD_bridge");
+  MGQuestElement* pElement = MakeElement("{ name = 'QE03', interaction = 'LD_bridge', max_users = 3 }",
+                                         {AddWork(ActionType::FIX, pSource)});
+  ASSERT_NE(pElement, nullptr);
+  MGCharacter* pGnome = Villager(Kind::kGnome, "Burdock");
+  MGCharacter* pDryad = Villager(Kind::kDryad, "Fernia");
+  ASSERT_EQ(pElement->RegisterUser(pGnome), 0);
+  ASSERT_EQ(pElement->RegisterUser(pDryad), 0);
+  EXPECT_EQ(pElement->RegisterUser(pDryad), 0);
+  EXPECT_EQ(pElement->GetUsers(), (std::list<MGCharacter*>{pGnome, pDryad}));
+  EXPECT_EQ(pElement->UnregisterUser(pGnome, false), 0);
+  EXPECT_TRUE(pSource->IsBoosted());
+  // Someone who does not work here cannot leave.
+  EXPECT_EQ(pElement->UnregisterUser(pGnome, false), 1);
+  EXPECT_EQ(ErrorCount(ERROR_ELEMENT_MISSING), 1);
+}
+
+TEST_F(QuestElementTest, TheCancelCallbackRunsOnlyForACancelledLeave) {
+  AddSource("LD_moon_garden");
+  ASSERT_TRUE(Script()->DoLuaString("gLeft = '' function F_cancel(s) gLeft = gLeft .. s .. ';' return true end"));
+  MGQuestElement* pElement =
+      MakeElement("{ name = 'QE07', interaction = 'LD_moon_garden', max_users = 3, callback_cancel = 'F_cancel' }");
+  ASSERT_NE(pElement, nullptr);
+  MGCharacter* pA = Villager(Kind::kPixie, "Thistle");
+  MGCharacter* pB = Villager(Kind::kGnome, "Burdock");
+  pElement->RegisterUser(pA);
+  pElement->RegisterUser(pB);
+  EXPECT_EQ(pElement->UnregisterUser(pA, false), 0);
+  EXPECT_EQ(pElement->UnregisterUser(pB, true), 0);
+  EXPECT_EQ(Script()->GetGlobalString("gLeft", ""), "Burdock;");
+}
+
+// min_users 0 counts as 1; the work condition and the standby count both take part.
+TEST_F(QuestElementTest, CanWorkNeedsEnoughWorkersAndTheWorkCondition) {
+  AddSource("LD_place");
+  ASSERT_TRUE(Script()->DoLuaString("gMayWork = true function F_may_work() return gMayWork end"));
+  MGQuestElement* pNone = MakeElement("{ name = 'QE_none', interaction = 'LD_place', min_users = 0, max_users = 2 }");
+  MGQuestElement* pTwo = MakeElement(
+      "{ name = 'QE_two', interaction = 'LD_place', min_users = 2, max_users = 3, workbegin_condition = 'F_may_work' }");
+  ASSERT_NE(pNone, nullptr);
+  ASSERT_NE(pTwo, nullptr);
+  EXPECT_EQ(pNone->GetNumberCharacterNeeded(), 1);
+  EXPECT_FALSE(pNone->CanWork());
+  pNone->RegisterUser(Villager(Kind::kGnome, "A"));
+  EXPECT_TRUE(pNone->CanWork());
+
+  pTwo->RegisterUser(Villager(Kind::kGnome, "B"));
+  EXPECT_FALSE(pTwo->CanWork());
+  pTwo->IncreaseStandbyCount();
+  EXPECT_TRUE(pTwo->CanWork());
+  ASSERT_TRUE(Script()->DoLuaString("gMayWork = false"));
+  EXPECT_FALSE(pTwo->CanWork());
+}
+
+TEST_F(QuestElementTest, TheDescriptionConstraintsRefuseBeforeBuilding) {
+  const struct {
+    const char* sLua;
+    bool bBuilt;
+  } cases[] = {
+      {"{ name = 'a', object_to_see = 'LD_well', see_x = 10 }", false},
+      {"{ name = 'b', max_users = -1, min_users = -3 }", false},
+      {"{ name = 'c', max_users = 1, min_users = 2 }", false},
+      {"{ name = 'd', see_x = 10, see_y = 20, max_users = 2, min_users = 2 }", true},
+      {"{ name = 'e', see_x = 10, see_y = 20, max_users = 0, min_users = 0 }", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.sLua);
+    const ObjectID id = HX2DObjectManager::GetAvailableID(Class::MG_QUEST_ELEMENT);
+    MGQuestElement* pElement = MakeElement(c.sLua);
+    EXPECT_EQ(pElement != nullptr, c.bBuilt);
+    EXPECT_EQ(HX2DObjectManager::GetObjectByID(id) != nullptr, c.bBuilt);
+  }
+  EXPECT_EQ(ErrorCount(ERROR_WRONG_LUA_VALUE), 3);
+}
+
+// A template of a kind that cannot be copied, or a training element without an action to name its competence:
+// refused when built, and the actions go with the refused element.
+TEST_F(QuestElementTest, ATemplateThatCannotBeCopiedRefusesTheElement) {
+  TestSource* pSource = AddSource("LD_place");
+  TestWork* pFollow = AddWork(ActionType::FOLLOW, pSource);
+  const ObjectID followID = pFollow->GetID();
+  EXPECT_EQ(MakeElement("{ name = 'QE_follow', interaction = 'LD_place' }", {pFollow}), nullptr);
+  EXPECT_EQ(HX2DObjectManager::GetObjectByID(followID), nullptr);
+  EXPECT_EQ(MakeElement("{ name = 'QE_train', interaction = 'LD_place', training = true }"), nullptr);
+  EXPECT_EQ(ErrorCount(ERROR_WRONG_LUA_VALUE), 2);
+}
+
+TEST_F(QuestElementTest, ThePositionToSeeComesFromTheObjectThePointOrTheInteraction) {
+  AddSource("LD_old_well", TVec2(300.f, 400.f));
+  AddSource("LD_bridge", TVec2(-50.f, 70.f));
+  MGQuestElement* pSeen = MakeElement("{ name = 'a', interaction = 'LD_bridge', object_to_see = 'LD_old_well' }");
+  MGQuestElement* pPoint = MakeElement("{ name = 'b', interaction = 'LD_bridge', see_x = -1, see_y = 2 }");
+  MGQuestElement* pOwn = MakeElement("{ name = 'c', interaction = 'LD_bridge' }");
+  ASSERT_NE(pSeen, nullptr);
+  ASSERT_NE(pPoint, nullptr);
+  ASSERT_NE(pOwn, nullptr);
+  EXPECT_EQ(pSeen->GetPosition(), TVec2(300.f, 400.f));
+  EXPECT_EQ(pPoint->GetPosition(), TVec2(-1.f, 2.f));
+  EXPECT_EQ(pOwn->GetPosition(), TVec2(-50.f, 70.f));
+  // Nothing to look at: refused.
+  EXPECT_EQ(MakeElement("{ name = 'd', interaction = 'LD_nowhere' }"), nullptr);
+  EXPECT_EQ(ErrorCount(ERROR_NULL_POINTER), 1);
+}
+
+TEST_F(QuestElementTest, AStoneFaeryElementHasNoSourceAndNeedsItsBeginCondition) {
+  AddSource("LD_Stone_faery_1");
+  MGQuestElement* pStone = MakeElement("{ name = 'QE_stone', interaction = 'LD_Stone_faery_1', see_x = 0, see_y = 0 }");
+  ASSERT_NE(pStone, nullptr);
+  EXPECT_EQ(pStone->GetSource(), nullptr);
+  MGCharacter* pGnome = Villager(Kind::kGnome, "Burdock");
+  str sEmoticon;
+  EXPECT_FALSE(pStone->CanStart(pGnome, sEmoticon));
+  EXPECT_EQ(sEmoticon, "emoticone_no");
+  EXPECT_NE(ReadLog().find("m_pSource != NULL"), str::npos);
+}
+
+// The emoticon shown and the HUD's help line for each way the start test decides (checks aside: they come with
+// the requirement rule).
+TEST_F(QuestElementTest, CanStartGivesTheEmoticonAndHelpOfEachDecision) {
+  TestSource* pSource = AddSource("LD_patch");
+  ASSERT_TRUE(Script()->DoLuaString("function F_no() return false end function F_yes() return true end"));
+  MGQuestElement* pDone = MakeElement("{ name = 'QE_done', interaction = 'LD_patch' }");
+  MGQuestElement* pOpen = MakeElement("{ name = 'QE_open', interaction = 'LD_patch' }");
+  ASSERT_NE(pDone, nullptr);
+  ASSERT_NE(pOpen, nullptr);
+  pDone->SetCompletedFlag(true);
+  MGCharacter* pGnome = Villager(Kind::kGnome, "Burdock");
+  struct Case {
+    const char* sLua;
+    bool bSourceAvailable;
+    bool bExpected;
+    const char* sEmoticon;
+    std::vector<str> vCalls;
+  };
+  const Case cases[] = {
+      {"{ name = 'QE_a', interaction = 'LD_patch', max_users = 0, min_users = 0 }", true, false,
+       "emoticone_too_many_characters", {"help Missing string for label :\"too_many_characters\"\n"}},
+      {"{ name = 'QE_b', interaction = 'LD_patch', emoticone = 'emote_x', prerequisites = { 'QE_open' } }", true, false,
+       "emote_x", {}},
+      {"{ name = 'QE_c', interaction = 'LD_patch', prerequisites = { 'QE_done' } }", true, true, "", {}},
+      {"{ name = 'QE_d', interaction = 'LD_patch', emoticone = 'emote_y' }", false, false, "emoticone_no", {}},
+      {"{ name = 'QE_e', interaction = 'LD_patch', emoticone = 'emote_y', condition_begin = 'F_no' }", true, false,
+       "emoticone_no", {}},
+      {"{ name = 'QE_f', interaction = 'LD_patch', emoticone = 'emote_y', condition_begin = 'F_yes' }", false, true,
+       "emote_y", {}},
+      {"{ name = 'QE_g', interaction = 'LD_patch', emoticone = 'emote_y', activated = false }", false, false, "", {}},
+      {"{ name = 'QE_banquet_dance', interaction = 'LD_patch', condition_begin = 'F_no' }", true, false,
+       "emote_banquet_drag_over_no", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sLua);
+    MGQuestElement* pElement = MakeElement(c.sLua);
+    ASSERT_NE(pElement, nullptr);
+    pSource->m_bAvailable = c.bSourceAvailable;
+    TakeCalls();
+    str sEmoticon = "before";
+    EXPECT_EQ(pElement->CanStart(pGnome, sEmoticon), c.bExpected);
+    EXPECT_EQ(sEmoticon, c.sEmoticon);
+    EXPECT_EQ(TakeCalls(), c.vCalls);
+  }
+}
+
+TEST_F(QuestElementTest, AnUnpaidBanquetShowsItsPriceWithoutRefusing) {
+  AddSource("LD_kitchen");
+  ASSERT_TRUE(Script()->DoLuaString("G_banquet_payed = 0"));
+  MGQuestElement* pCook = MakeElement("{ name = 'QE_banquet_cook', interaction = 'LD_kitchen' }");
+  MGQuestElement* pDance = MakeElement("{ name = 'QE_banquet_dance', interaction = 'LD_kitchen' }");
+  ASSERT_NE(pCook, nullptr);
+  ASSERT_NE(pDance, nullptr);
+  MGCharacter* pGnome = Villager(Kind::kGnome, "Burdock");
+  str sEmoticon;
+  EXPECT_TRUE(pCook->CanStart(pGnome, sEmoticon));
+  const std::vector<str> vCalls = TakeCalls();
+  ASSERT_EQ(vCalls.size(), 1u);
+  EXPECT_EQ(vCalls[0].substr(0, 8), "tooltip ");
+  EXPECT_NE(vCalls[0].find(" 162 534 3 false"), str::npos) << vCalls[0];
+  EXPECT_TRUE(pDance->CanStart(pGnome, sEmoticon));
+  EXPECT_TRUE(TakeCalls().empty());
+  EXPECT_TRUE(pCook->IsBanquet());
+  EXPECT_TRUE(pCook->IsBanquetExceptDance());
+  EXPECT_TRUE(pDance->IsBanquet());
+  EXPECT_FALSE(pDance->IsBanquetExceptDance());
+}
+
+// Waits for the requirement rule (MGCheck::IsMet, MGCheck::IsCompetenceCheck of slice know).
+TEST_F(QuestElementTest, DISABLED_ACompetenceCheckNamesWhatIsMissing) {
+  AddSource("LD_bridge");
+  MGQuestElement* pFix = MakeElement("{ name = 'QE_fix', interaction = 'LD_bridge' }", {}, {Check("knowledge", 1)});
+  MGQuestElement* pPool =
+      MakeElement("{ name = 'QE_pool', interaction = 'LD_bridge' }", {}, {Check("music", 1, true)});
+  MGQuestElement* pFood = MakeElement("{ name = 'QE_food', interaction = 'LD_bridge' }", {}, {Check("food", 60)});
+  ASSERT_NE(pFix, nullptr);
+  ASSERT_NE(pPool, nullptr);
+  ASSERT_NE(pFood, nullptr);
+  MGCharacter* pGnome = Villager(Kind::kGnome, "Burdock");
+  str sEmoticon;
+  EXPECT_FALSE(pFix->CanStart(pGnome, sEmoticon));
+  EXPECT_EQ(sEmoticon, "emote_savoir_no");
+  EXPECT_FALSE(pPool->CanStart(pGnome, sEmoticon));
+  EXPECT_EQ(sEmoticon, "emote_musique_no_tome");
+  TakeCalls();
+  EXPECT_FALSE(pFood->CanStart(pGnome, sEmoticon));
+  EXPECT_EQ(sEmoticon, "");
+  EXPECT_TRUE(TakeCalls().empty());
+  EXPECT_EQ(pFood->GetRequirementsText(pGnome), "");
+  EXPECT_NE(pFix->GetRequirementsText(pGnome), "");
+}
+
+TEST_F(QuestElementTest, TheStartEmoticonFollowsTheFirstActionsKind) {
+  TestSource* pSource = AddSource("LD_place");
+  const struct {
+    ActionType eType;
+    const char* sEmoticon;
+  } cases[] = {
+      {ActionType::GATHER, "emote_action_collecte"},   {ActionType::DEPOSIT, "emoticon_deposit_object"},
+      {ActionType::DEPOSIT_OBJECT, "emoticon_deposit_object"}, {ActionType::FIX, "emote_action_reparer"},
+      {ActionType::INSPECT, "emoticon_inspect"},       {ActionType::MUSIC, "emoticon_musique"},
+      {ActionType::SOW, "emoticon_sow"},               {ActionType::CLEAN, "emote_action_nettoyer"},
+      {ActionType::SWEEP, "emote_action_nettoyer"},    {ActionType::DANCE, "emoticone_ok"},
+  };
+  int i = 0;
+  for (const auto& c : cases) {
+    MGQuestElement* pElement =
+        MakeElement(lw::Format("{ name = 'QE_%d', interaction = 'LD_place' }", i++), {AddWork(c.eType, pSource)});
+    ASSERT_NE(pElement, nullptr);
+    EXPECT_EQ(pElement->GetStartEmoticon(), c.sEmoticon);
+  }
+  MGQuestElement* pOwn = MakeElement("{ name = 'QE_own', interaction = 'LD_place', emoticone = 'emoticon_inspect' }",
+                                     {AddWork(ActionType::FIX, pSource)});
+  EXPECT_EQ(pOwn->GetStartEmoticon(), "emoticon_inspect");
+}
+
+// The work left in percent, from each of its sources of truth.
+TEST_F(QuestElementTest, ProgressComesFromTheCallbackTheSourceOrTheCompletion) {
+  TestSource* pPatch = AddSource("LD_patch");
+  auto* pStock = new TestFoodStock(HX2DObjectManager::GetAvailableID(Class::MG_SOURCE), "LD_reservoir", TVec2());
+  ASSERT_EQ(HX2DObjectManager::RegisterObjectWithID(pStock), 0);
+  ASSERT_TRUE(Script()->DoLuaString("gProgress = 40 function F_progress() return gProgress end"));
+  struct Case {
+    const char* sLua;
+    float fPatch;
+    float fStock;
+    bool bCompleted;
+    bool bTimerRunOut;
+    float fExpected;
+  };
+  const Case cases[] = {
+      {"{ interaction = 'LD_patch', percentage = false }", 60.f, 0.f, false, false, 60.f},
+      {"{ interaction = 'LD_patch' }", 60.f, 0.f, false, false, 59.4f},
+      // The first percent stays hidden while the first-percent time has not run.
+      {"{ interaction = 'LD_patch' }", 100.f, 0.f, false, false, 100.f},
+      {"{ interaction = 'LD_patch' }", 100.f, 0.f, false, true, 99.f},
+      {"{ interaction = 'LD_patch' }", 99.5f, 0.f, false, false, 99.505f},
+      {"{ interaction = 'LD_reservoir', percentage = false }", 0.f, 30.f, false, false, 70.f},
+      {"{ interaction = 'LD_Stone_1', see_x = 0, see_y = 0, percentage = false }", 0.f, 0.f, false, false, 100.f},
+      {"{ interaction = 'LD_Stone_1', see_x = 0, see_y = 0, percentage = false }", 0.f, 0.f, true, false, 0.f},
+      {"{ interaction = 'LD_patch', callback_getprogress = 'F_progress' }", 0.f, 0.f, false, false, 39.6f},
+      {"{ interaction = 'LD_patch', callback_getprogress = 'F_progress', percentage = false }", 0.f, 0.f, false,
+       false, 40.f},
+  };
+  int i = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sLua);
+    str sLua = c.sLua;
+    sLua.insert(1, lw::Format(" name = 'QE_%d',", i++));
+    MGQuestElement* pElement = MakeElement(sLua);
+    ASSERT_NE(pElement, nullptr);
+    pPatch->m_fPercent = c.fPatch;
+    pStock->m_fPercent = c.fStock;
+    pElement->SetCompletedFlag(c.bCompleted);
+    if (c.bTimerRunOut) pElement->DeleteFirstPercentTimer();
+    EXPECT_NEAR(pElement->GetProgressPercent(), c.fExpected, 0.001f);
+  }
+  EXPECT_EQ(m_Host.m_iWindowErrors, 0) << ReadLog();
+}
+
+TEST_F(QuestElementTest, AProgressOutOfRangeOrNotANumberIsReported) {
+  TestSource* pPatch = AddSource("LD_patch");
+  ASSERT_TRUE(Script()->DoLuaString("function F_nan() return 0/0 end function F_inf() return 1/0 end"));
+  MGQuestElement* pSource = MakeElement("{ name = 'QE_src', interaction = 'LD_patch' }");
+  MGQuestElement* pNan = MakeElement("{ name = 'QE_nan', interaction = 'LD_patch', callback_getprogress = 'F_nan' }");
+  MGQuestElement* pInf = MakeElement("{ name = 'QE_inf', interaction = 'LD_patch', callback_getprogress = 'F_inf' }");
+  pPatch->m_fPercent = 120.f;
+  EXPECT_EQ(pSource->GetProgressPercent(), 0.f);
+  EXPECT_EQ(m_Host.m_iWindowErrors, 1);
+  EXPECT_EQ(ErrorCount(ERROR_WRONG_VALUE), 1);
+  // A script's number that is none counts as a failed call; the HUD's integer never sees it.
+  EXPECT_EQ(pNan->GetProgressPercent(), 1.f);
+  EXPECT_EQ(pInf->GetProgressPercent(), 1.f);
+  EXPECT_EQ(ErrorCount(ERROR_WRONG_LUA_VALUE), 2);
+  const str sText = pNan->GetActionDescription(nullptr);
+  EXPECT_EQ(sText.substr(sText.size() - 7), " : 98 %");
+}
+
+// The first-percent timer runs only while someone works and the work may go on; a manual clock drives it.
+TEST_F(QuestElementTest, TheFirstPercentTimerRunsOnlyWhileTheWorkRuns) {
+  TestSource* pPatch = AddSource("LD_patch");
+  MGQuestElement* pElement = MakeElement("{ name = 'QE01', interaction = 'LD_patch', max_users = 2 }");
+  ASSERT_NE(pElement, nullptr);
+  ASSERT_NE(pElement->GetFirstPercentTimer(), nullptr);
+  EXPECT_TRUE(pElement->GetFirstPercentTimer()->IsPaused());
+  EXPECT_EQ(pElement->GetFirstPercentTimer()->GetLength(), 2.f);
+  pPatch->m_fPercent = 99.5f;
+  ASSERT_EQ(pElement->Update(1500.f), 0);
+  EXPECT_FLOAT_EQ(pElement->GetFirstPercentTimer()->GetTimeLeft(), 2.f);
+  pElement->RegisterUser(Villager(Kind::kDryad, "Fernia"));
+  ASSERT_EQ(pElement->Update(1500.f), 0);
+  EXPECT_FLOAT_EQ(pElement->GetFirstPercentTimer()->GetTimeLeft(), 0.5f);
+  // The work done stays under one percent meanwhile: no effect yet.
+  EXPECT_EQ(pElement->GetFxCount(), 0);
+  EXPECT_EQ(pElement->GetActionDescription(nullptr).substr(pElement->GetActionDescription(nullptr).size() - 6),
+            " : 0 %");
+  pPatch->m_fPercent = 98.f;
+  ASSERT_EQ(pElement->Update(500.f), 0);
+  EXPECT_EQ(pElement->GetFirstPercentTimer(), nullptr);
+}
+
+// At most one step a frame: from nothing done to half done takes fourteen frames, one, two ... ten, twenty ...
+// fifty.
+TEST_F(QuestElementTest, ProgressEffectsStepOncePerFrame) {
+  TestSource* pPatch = AddSource("LD_patch");
+  MGQuestElement* pElement = MakeElement("{ name = 'QE01', interaction = 'LD_patch' }");
+  ASSERT_NE(pElement, nullptr);
+  pElement->DeleteFirstPercentTimer();
+  ASSERT_EQ(pElement->Update(16.f), 0);
+  EXPECT_EQ(pElement->GetFxCount(), 0);
+  pPatch->m_fPercent = 50.f / 0.99f;  // 49 done
+  std::vector<int> vCounts;
+  for (int i = 0; i < 16; ++i) {
+    ASSERT_EQ(pElement->Update(16.f), 0);
+    vCounts.push_back(pElement->GetFxCount());
+  }
+  EXPECT_EQ(vCounts, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 13, 13, 13}));
+  pPatch->m_fPercent = 49.f / 0.99f;  // 50 done
+  ASSERT_EQ(pElement->Update(16.f), 0);
+  EXPECT_EQ(pElement->GetFxCount(), 14);
+}
+
+// Completion off screen waits to be seen: a reminder every G_reminder_time seconds, completion after
+// G_time_on_sight seconds on screen; leaving the screen starts the count again; the map freezes it all.
+TEST_F(QuestElementTest, CompletionOffScreenWaitsToBeSeenLongEnough) {
+  AddSource("LD_patch");
+  LookAt(TVec2(0.f, 300.f));
+  const TVec2 vView = MGBackground::GetInstance()->GetViewPoint();
+  MGQuestElement* pElement = MakeElement(lw::Format("{ name = 'QE01', interaction = 'LD_patch', gain_feerie = 5, "
+                                                    "see_x = %g, see_y = %g }",
+                                                    vView.x + 600.f, vView.y));
+  ASSERT_NE(pElement, nullptr);
+  MGQuest* pQuest = MakeQuest("{ name = 'Q01' }", {pElement});
+  ASSERT_NE(pQuest, nullptr);
+  EXPECT_FALSE(pElement->IsOnScreen());
+  ASSERT_EQ(pElement->Complete(), 0);
+  EXPECT_TRUE(pElement->IsToBeCompleted());
+  EXPECT_FALSE(pElement->IsCompleted());
+  EXPECT_EQ(TakeCalls(), (std::vector<str>{lw::Format("button quest_element_end_text backgrounds/dialog/vignette_fee "
+                                                      "(%g, %g) QE01 5 ''",
+                                                      vView.x + 600.f, vView.y)}));
+  // Asked again while pending: nothing more.
+  ASSERT_EQ(pElement->Complete(), 0);
+  EXPECT_TRUE(TakeCalls().empty());
+
+  ASSERT_EQ(pElement->Update(100.f), 0);  // the reminder starts
+  for (int i = 0; i < 10; ++i) ASSERT_EQ(pElement->Update(1000.f), 0);
+  EXPECT_EQ(TakeCalls().size(), 1u);
+
+  LookAt(pElement->GetPosition());
+  ASSERT_TRUE(pElement->IsOnScreen());
+  ASSERT_EQ(pElement->Update(16.f), 0);  // the sight timer starts
+  ASSERT_EQ(pElement->Update(2000.f), 0);
+  LookAt(TVec2(vView.x, vView.y));
+  ASSERT_EQ(pElement->Update(16.f), 0);
+  EXPECT_FLOAT_EQ(pElement->GetSightTimer()->GetTimeLeft(), 3.f);
+  LookAt(pElement->GetPosition());
+  // The map open: nothing advances.
+  MGGame::GetInstance()->SetGameState(GameState::MAP);
+  ASSERT_EQ(pElement->Update(5000.f), 0);
+  EXPECT_FALSE(pElement->IsCompleted());
+  EXPECT_FLOAT_EQ(pElement->GetSightTimer()->GetTimeLeft(), 3.f);
+  MGGame::GetInstance()->SetGameState(GameState::PLAYING);
+  ASSERT_EQ(pElement->Update(2999.f), 0);
+  EXPECT_FALSE(pElement->IsCompleted());
+  const double dFaerie = MGGame::GetInstance()->GetFaerie();
+  ASSERT_EQ(pElement->Update(1.f), 0);
+  EXPECT_TRUE(pElement->IsCompleted());
+  EXPECT_FALSE(pElement->IsToBeCompleted());
+  EXPECT_EQ(pElement->GetSightTimer(), nullptr);
+  EXPECT_EQ(pElement->GetReminderTimer(), nullptr);
+  EXPECT_DOUBLE_EQ(MGGame::GetInstance()->GetFaerie(), dFaerie + 5.0);
+  // Its quest had no other element: completed with it.
+  EXPECT_TRUE(pQuest->IsCompleted());
+}
+
+// On screen the element completes at once: it pays, tells the HUD, releases its workers (even one whose brain
+// does not hold the job, which would otherwise be asked again for ever) and notifies its quest.
+TEST_F(QuestElementTest, CompletionOnScreenPaysReleasesTheWorkersAndNotifiesTheQuest) {
+  AddSource("LD_patch");
+  ASSERT_TRUE(Script()->DoLuaString("gEnded = 0 function F_end() gEnded = gEnded + 1 end"));
+  const TVec2 vView = MGBackground::GetInstance()->GetViewPoint();
+  MGQuestElement* pElement = MakeElement(lw::Format("{ name = 'QE01', interaction = 'LD_patch', gain_feerie = 5, "
+                                                    "max_users = 2, callback_end = 'F_end', see_x = %g, see_y = %g }",
+                                                    vView.x, vView.y));
+  MGQuestElement* pOther = MakeElement("{ name = 'QE02', interaction = 'LD_patch', see_x = 0, see_y = 0 }");
+  ASSERT_NE(pElement, nullptr);
+  MGQuest* pQuest = MakeQuest("{ name = 'Q01', gain_feerie = 20 }", {pElement, pOther});
+  ASSERT_NE(pQuest, nullptr);
+  MGCharacter* pFernia = Villager(Kind::kDryad, "Fernia");
+  MGCharacter* pWillowen = Villager(Kind::kPixie, "Willowen");
+  ASSERT_EQ(pElement->RegisterUser(pFernia), 0);
+  ASSERT_EQ(pElement->RegisterUser(pWillowen), 0);
+  const double dFaerie = MGGame::GetInstance()->GetFaerie();
+  ASSERT_EQ(pElement->Complete(), 0) << ReadLog();
+  EXPECT_TRUE(pElement->IsCompleted());
+  EXPECT_TRUE(pElement->GetUsers().empty());
+  EXPECT_EQ(EvalNumber("gEnded"), 1.0);
+  EXPECT_DOUBLE_EQ(MGGame::GetInstance()->GetFaerie(), dFaerie + 5.0);
+  EXPECT_EQ(TakeCalls(), (std::vector<str>{"info quest_element_end_text backgrounds/dialog/vignette_fee QE01 5",
+                                           "hudfx fx/fx_update_hud_big.lua -250 8"}));
+  // Completed once: asked again, it pays nothing more.
+  ASSERT_EQ(pElement->Complete(), 0);
+  EXPECT_EQ(EvalNumber("gEnded"), 1.0);
+  EXPECT_DOUBLE_EQ(MGGame::GetInstance()->GetFaerie(), dFaerie + 5.0);
+  // The quest waits for its other element.
+  EXPECT_FALSE(pQuest->IsCompleted());
+  pOther->SetCompletedFlag(true);
+  ASSERT_EQ(pQuest->NotifyCompleted(), 0);
+  EXPECT_TRUE(pQuest->IsCompleted());
+  EXPECT_DOUBLE_EQ(MGGame::GetInstance()->GetFaerie(), dFaerie + 25.0);
+}
+
+TEST_F(QuestElementTest, AnElementThatIsNotSetCompletedStaysOpen) {
+  AddSource("LD_berry_bush");
+  MGQuestElement* pGather = MakeElement(
+      "{ name = 'QE_gather_food', interaction = 'LD_berry_bush', must_be_set_completed = false, "
+      "must_be_seen_to_be_completed = false, max_users = 2, gain_feerie = 3 }");
+  MGQuestElement* pBanquet = MakeElement(
+      "{ name = 'QE_banquet_dance', interaction = 'LD_berry_bush', must_be_set_completed = false, "
+      "must_notify_all_users = true, must_be_seen_to_be_completed = false, max_users = 2 }");
+  ASSERT_NE(MakeQuest("{ name = 'Q_population' }", {pGather, pBanquet}), nullptr);
+  MGCharacter* pA = Villager(Kind::kGnome, "Burdock");
+  MGCharacter* pB = Villager(Kind::kDryad, "Fernia");
+  pGather->RegisterUser(pA);
+  pBanquet->RegisterUser(pB);
+  const double dFaerie = MGGame::GetInstance()->GetFaerie();
+  ASSERT_EQ(pGather->Complete(), 0) << ReadLog();
+  ASSERT_EQ(pBanquet->Complete(), 0);
+  EXPECT_FALSE(pGather->IsCompleted());
+  EXPECT_FALSE(pBanquet->IsCompleted());
+  EXPECT_EQ(pGather->GetUsers(), std::list<MGCharacter*>{pA});
+  EXPECT_TRUE(pBanquet->GetUsers().empty());
+  EXPECT_DOUBLE_EQ(MGGame::GetInstance()->GetFaerie(), dFaerie);
+}
+
+TEST_F(QuestElementTest, TheSaveBlockIsWrittenKeyByKey) {
+  AddSource("LD_mill_field");
+  MGQuestElement* pElement =
+      MakeElement("{ name = 'QE04', interaction = 'LD_mill_field', stock = 'LD_re\"serv\\\\oir' }");
+  ASSERT_NE(pElement, nullptr);
+  pElement->SetFxCount(7);
+  pElement->SetFirstClic(false);
+  ErrorCodeID result = 1;
+  str sSaved = SaveToText(*pElement, &result);
+  EXPECT_EQ(result, 0);
+  const str sHead = sSaved.substr(0, sSaved.find("completed = "));
+  EXPECT_EQ(sSaved.substr(sHead.size()),
+            "completed = false,\ntimetotimecompleted = false,\ntobecompleted = false,\nhas_begun = false,\n"
+            "currently_in_tome = false,\nactivated = true,\nfx_count = 7,\nstock = \"LD_re\\\"serv\\\\oir\",\n"
+            "first_clic = false,\nfirstpercentLeftTime = 2.000000,\nfirstpercentpaused = true,\n");
+  pElement->DeleteFirstPercentTimer();
+  sSaved = SaveToText(*pElement, &result);
+  EXPECT_EQ(sSaved.substr(sSaved.size() - 25), "firstpercentdone = true,\n");
+  // A short write is a failure.
+  SaveToText(*pElement, &result, 10);
+  EXPECT_NE(result, 0);
+}
+
+TEST_F(QuestElementTest, SharedValuesAreReadOnceAndEmptyWithEveryGame) {
+  EXPECT_EQ(MGQuestElement::m_sBanquetCook, "QE_banquet_cook");
+  EXPECT_EQ(MGQuestElement::m_iTutoPercent, 10);
+  ASSERT_TRUE(Script()->DoLuaString("G_banquet_cook = 'other'"));
+  ASSERT_EQ(MGQuestElement::ReadSharedValues(), 0);
+  EXPECT_EQ(MGQuestElement::m_sBanquetCook, "QE_banquet_cook");
+  // A new game starts without them; a missing one is reported and stops the game window.
+  MGQuestElement::ResetSharedValues();
+  ASSERT_TRUE(Script()->DoLuaString("G_banquet_dance = nil"));
+  EXPECT_EQ(MGQuestElement::ReadSharedValues(), 1);
+  EXPECT_EQ(MGQuestElement::m_sBanquetCook, "other");
+  EXPECT_NE(ReadLog().find("MGQuestElement::m_sBanquetDance != \"\""), str::npos);
+  EXPECT_EQ(m_Host.m_iWindowErrors, 1);
+}
+
+// Waits for the deposit action (MGDeposit::Create and SetStock of slice work).
+TEST_F(QuestElementTest, DISABLED_ChangeDepositZoneMovesTheDepositsOfTheOldStock) {
+  auto* pReservoir = new TestFoodStock(HX2DObjectManager::GetAvailableID(Class::MG_SOURCE), "LD_reservoir", TVec2());
+  ASSERT_EQ(HX2DObjectManager::RegisterObjectWithID(pReservoir), 0);
+  auto* pMill = new TestFoodStock(HX2DObjectManager::GetAvailableID(Class::MG_SOURCE), "LD_mill_stock", TVec2());
+  ASSERT_EQ(HX2DObjectManager::RegisterObjectWithID(pMill), 0);
+  MGDepositDesc desc;
+  desc.m_sName = HX2DObjectManager::GetAvailableName(Class::MG_DEPOSITE);
+  desc.m_ObjectID = HX2DObjectManager::GetAvailableID(Class::MG_DEPOSITE);
+  desc.m_sStock = "LD_reservoir";
+  auto* pDeposit = new MGDeposit();
+  ASSERT_EQ(pDeposit->Create(&desc), 0);
+  MGQuestElement* pElement = MakeElement("{ name = 'QE_train_nature', interaction = 'LD_reservoir', "
+                                         "stock = 'LD_reservoir' }",
+                                         {pDeposit});
+  ASSERT_NE(pElement, nullptr);
+  // Not the stock it names: refused.
+  EXPECT_EQ(pElement->ChangeDepositZone("LD_other", pMill), 1);
+  EXPECT_EQ(ErrorCount(ERROR_INIT_FAILED), 1);
+  ASSERT_EQ(pElement->ChangeDepositZone("LD_reservoir", pMill), 0);
+  EXPECT_EQ(pElement->GetStockName(), "LD_mill_stock");
+  EXPECT_EQ(pDeposit->GetStockName(), "LD_mill_stock");
+  // And back: the deposit now names the mill.
+  EXPECT_EQ(pElement->ChangeDepositZone("LD_mill_stock", pReservoir), 0);
+}

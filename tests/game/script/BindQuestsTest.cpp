@@ -1,0 +1,268 @@
+// The quest scripts' constructors and functions, called from Lua as the quest files and the tome call them.
+#include <gtest/gtest.h>
+
+#include "engine/lua/HX2DLuaBind.h"
+#include "engine/tools/HX2DTimer.h"
+#include "game/ai/MGMove.h"
+#include "game/core/MGPendingObjects.h"
+#include "game/script/MGBindActions.h"
+#include "game/script/MGBindQuests.h"
+#include "tests/game/quests/QuestFixture.h"
+
+namespace {
+
+class BindQuestsTest : public QuestTest {
+ protected:
+  void SetUp() override {
+    QuestTest::SetUp();
+    MGQuestElement::ResetSharedValues();
+    lua_State* L = Script()->GetState();
+    ASSERT_EQ(MGRegisterActionGlobals(L), 0);
+    ASSERT_EQ(MGRegisterQuestConstructors(L), 0);
+    ASSERT_EQ(MGRegisterQuestGlobals(L), 0);
+    // Check{} is the requirement checks' own constructor: a record on the pending list is all a quest needs.
+    lua_pushcfunction(L, &BindQuestsTest::LuaCheck);
+    lua_setglobal(L, "Check");
+  }
+  void TearDown() override {
+    ClearPendingObjects();
+    QuestTest::TearDown();
+  }
+
+  static int LuaCheck(lua_State* L) {
+    auto* pCheck = new MGCheck();
+    lua_getfield(L, 1, "value_type");
+    pCheck->m_sValueType = lua_isstring(L, -1) ? lua_tostring(L, -1) : "";
+    lua_pop(L, 1);
+    PushPendingObject(pCheck);
+    return 0;
+  }
+
+  void Run(const str& sLua) { ASSERT_TRUE(Script()->DoLuaString(sLua)) << m_sScriptErrors; }
+
+  str List(const str& sCall) {
+    Run("local t = " + sCall + " gList = table.concat(t, ',')");
+    return Script()->GetGlobalString("gList", "?");
+  }
+
+  static MGQuest* Quest(const str& sName) {
+    return dynamic_cast<MGQuest*>(HX2DObjectManager::GetObject(Class::MG_QUEST, sName));
+  }
+  static MGQuestElement* Element(const str& sName) {
+    return dynamic_cast<MGQuestElement*>(HX2DObjectManager::GetObject(Class::MG_QUEST_ELEMENT, sName));
+  }
+};
+
+} // namespace
+
+// Nested tables reach their constructor last-first.
+TEST_F(BindQuestsTest, AQuestClaimsItsChecksAndElementsLastFirst) {
+  AddSource("LD_patch");
+  Run(R"(
+    gHandle = Quest{
+      name = "Q01", id = 999, gain_feerie = 20.9, callback_bestiary = { "page_a", "page_b" },
+      Quest_Element{ name = "QE_first", interaction = "LD_patch", Move{ destinationX = 1 }, Move{ destinationX = 2 },
+                     Check{ value_type = "nature" } },
+      Quest_Element{ name = "QE_second", interaction = "LD_patch" },
+      Check{ value_type = "faerie" },
+    }
+  )");
+  EXPECT_EQ(m_Host.m_iWindowErrors, 0) << ReadLog();
+  EXPECT_TRUE(GetPendingObjects().empty());
+  MGQuest* pQuest = Quest("Q01");
+  ASSERT_NE(pQuest, nullptr);
+  EXPECT_EQ(HX2DObjectManager::GetClassFromID(pQuest->GetID()), Class::MG_QUEST);
+  EXPECT_NE(pQuest->GetID() & 0xFF, 999 & 0xFF);
+  EXPECT_EQ(pQuest->GetGainFeerie(), 20);
+  ASSERT_EQ(pQuest->GetChecks().size(), 1u);
+  EXPECT_EQ(pQuest->GetChecks()[0].GetValueType(), "faerie");
+  std::list<MGQuestElement*> lElements = pQuest->GetQuestElements();
+  ASSERT_EQ(lElements.size(), 2u);
+  EXPECT_EQ(lElements.front()->GetName(), "QE_second");
+  EXPECT_EQ(lElements.back()->GetName(), "QE_first");
+  MGQuestElement* pFirst = lElements.back();
+  EXPECT_EQ(pFirst->GetParent(), pQuest);
+  ASSERT_EQ(pFirst->GetActions().size(), 2u);
+  EXPECT_EQ(static_cast<MGMove*>(pFirst->GetActions().front())->GetDestination().x, 2.f);
+  ASSERT_EQ(pFirst->GetChecks().size(), 1u);
+  // The first quest read the banquet's names.
+  EXPECT_EQ(MGQuestElement::m_sBanquetPlay, "QE_banquet_play");
+  // Each user gets fresh copies of the template actions, of their class, registered.
+  std::list<MGAction*> lCopies = pFirst->CopyActions();
+  ASSERT_EQ(lCopies.size(), 2u);
+  for (MGAction* pCopy : lCopies) {
+    EXPECT_EQ(HX2DObjectManager::GetClassFromID(pCopy->GetID()), Class::MG_MOVE);
+    EXPECT_EQ(HX2DObjectManager::GetObjectByID(pCopy->GetID()), pCopy);
+  }
+  EXPECT_EQ(static_cast<MGMove*>(lCopies.front())->GetDestination().x, 2.f);
+  EXPECT_NE(lCopies.front(), pFirst->GetActions().front());
+  for (MGAction* pCopy : lCopies) HX2DObjectManager::UnRegisterObject(pCopy->GetID());
+}
+
+TEST_F(BindQuestsTest, ARefusedElementBuildsNothingAndLeavesItsNestedEntries) {
+  Run(R"(
+    Quest_Element{ name = "QE_bad", object_to_see = "LD_well", see_x = 3, Move{} }
+  )");
+  EXPECT_EQ(Element("QE_bad"), nullptr);
+  EXPECT_EQ(ErrorCount(ERROR_WRONG_LUA_VALUE), 1);
+  EXPECT_EQ(m_Host.m_iWindowErrors, 1);
+  ASSERT_EQ(GetPendingObjects().size(), 1u);
+  EXPECT_NE(dynamic_cast<MGMove*>(GetPendingObjects().back()), nullptr);
+}
+
+// Every object needs a name: a nameless quest is refused, reported, and takes its elements with it.
+TEST_F(BindQuestsTest, ANamelessQuestIsRefusedWithItsElements) {
+  AddSource("LD_patch");
+  const ObjectID id = HX2DObjectManager::GetAvailableID(Class::MG_QUEST);
+  Run("Quest{ id = 12345, Quest_Element{ name = 'QE_orphan', interaction = 'LD_patch' } }");
+  EXPECT_EQ(HX2DObjectManager::GetObjectByID(id), nullptr);
+  EXPECT_EQ(Element("QE_orphan"), nullptr);
+  EXPECT_EQ(ErrorCount(ERROR_INIT_FAILED), 1);
+  EXPECT_EQ(m_Host.m_iWindowErrors, 1);
+  // The id key is not read: the next quest takes the first free id.
+  Run("Quest{ name = 'Q01', id = 12345 }");
+  ASSERT_NE(Quest("Q01"), nullptr);
+  EXPECT_EQ(Quest("Q01")->GetID(), id);
+}
+
+TEST_F(BindQuestsTest, TheTomeListsSortQuestsByTheirFlags) {
+  AddSource("LD_patch");
+  TestSource* pWorked = AddSource("LD_worked");
+  pWorked->m_fPercent = 50.f;
+  Run(R"(
+    Quest{ name = "Q_b_primary_begun", currently_in_tome = true,
+           Quest_Element{ name = "QE1", interaction = "LD_patch" } }
+    Quest{ name = "Q_a_primary_progress", currently_in_tome = true,
+           Quest_Element{ name = "QE2", interaction = "LD_worked" } }
+    Quest{ name = "Q_c_secondary_begun", currently_in_tome = true, primary_quest = false }
+    Quest{ name = "Q_d_secondary_progress", currently_in_tome = true, primary_quest = false,
+           Quest_Element{ name = "QE3", interaction = "LD_worked" } }
+    Quest{ name = "Q_e_not_in_tome" }
+    Quest{ name = "Q_f_hidden", currently_in_tome = true, display_in_tome = false }
+    Quest{ name = "Q_g_done_primary" }
+    Quest{ name = "Q_h_done_secondary", primary_quest = false, currently_in_tome = true }
+    Quest{ name = "Q_i_done_hidden", display_in_tome = false }
+    CompleteQuest("Q_g_done_primary", true)
+    CompleteQuest("Q_h_done_secondary", true)
+    CompleteQuest("Q_i_done_hidden", true)
+  )");
+  // The level is loaded: the elements find their sources.
+  for (const auto& entry : HX2DObjectManager::GetIDMap(Class::MG_QUEST_ELEMENT)) entry.second->PostCreate();
+  EXPECT_EQ(List("GetQuestsToDisplay()"),
+            "Q_a_primary_progress,Q_b_primary_begun,Q_c_secondary_begun,Q_d_secondary_progress,Q_h_done_secondary");
+  EXPECT_EQ(List("GetPrimaryBegunQuestsToDisplay()"), "Q_b_primary_begun");
+  EXPECT_EQ(List("GetSecondaryBegunQuestsToDisplay()"), "Q_c_secondary_begun");
+  EXPECT_EQ(List("GetPrimaryInProgressQuestsToDisplay()"), "Q_a_primary_progress");
+  EXPECT_EQ(List("GetSecondaryInProgressQuestsToDisplay()"), "Q_d_secondary_progress");
+  EXPECT_EQ(List("GetPrimaryCompletedQuestsToDisplay()"), "Q_g_done_primary");
+  EXPECT_EQ(List("GetSecondaryCompletedQuestsToDisplay()"), "Q_h_done_secondary");
+}
+
+TEST_F(BindQuestsTest, BestiaryPagesAreSortedAndListedOnceAndAVillagerWithoutPetIsSkipped) {
+  MGGame* pGame = MGGame::GetInstance();
+  struct Pages : MGGame {
+    using MGGame::m_sBestiaryPages;
+  };
+  str(&vPages)[12] = pGame->*(&Pages::m_sBestiaryPages);
+  const char* pages[12] = {"p_faery", "p_spirit", "p_hermit", "p_firefly", "p_bee",  "p_chimere",
+                           "p_gnome", "p_muse",   "p_pixie",  "p_dryade",  "p_sage", "p_farfadet"};
+  for (int i = 0; i < 12; ++i) vPages[i] = pages[i];
+  MakeVillager("{ moral = 80 }", "Burdock");
+  // A villager whose pet is gone.
+  class Petless : public MGGnome {
+   public:
+    Petless(ObjectID id, const str& sName) {
+      m_ObjectID = id;
+      m_sName = sName;
+    }
+  };
+  ASSERT_EQ(HX2DObjectManager::RegisterObjectWithID(
+                new Petless(HX2DObjectManager::GetAvailableID(Class::MG_CHARACTER), "Aaron"), true),
+            0);
+  EXPECT_EQ(List("GetBestiaryPagesToDisplay()"), "p_dryade,p_faery,p_gnome,p_pixie");
+  Run(R"(
+    Quest{ name = "Q01", has_begun = true, callback_bestiary = { "p_sage", "p_gnome" } }
+    Quest{ name = "Q02", callback_bestiary = { "p_spirit" } }
+  )");
+  EXPECT_EQ(List("GetBestiaryPagesToDisplay()"), "p_dryade,p_faery,p_gnome,p_pixie,p_sage");
+  Quest("Q02")->SetTested(true);
+  EXPECT_EQ(List("GetBestiaryPagesToDisplay()"), "p_dryade,p_faery,p_gnome,p_pixie,p_sage,p_spirit");
+  EXPECT_EQ(m_Host.m_iWindowErrors, 0);
+}
+
+TEST_F(BindQuestsTest, ElementFunctionsFollowTheirLookupRules) {
+  AddSource("LD_patch");
+  Run(R"(
+    Quest{ name = "Q01", Quest_Element{ name = "QE01", interaction = "LD_patch", max_users = 2 } }
+  )");
+  MGQuestElement* pElement = Element("QE01");
+  ASSERT_NE(pElement, nullptr);
+  pElement->RegisterUser(MakeVillager("{ moral = 80 }", "Burdock"));
+  pElement->IncreaseStandbyCount();
+  EXPECT_EQ(EvalNumber("GetNumberOfUsersUsingQuestElement('QE01')"), 2.0);
+  EXPECT_EQ(List("GetQuestElementUsers('QE01')"), "Burdock");
+  EXPECT_EQ(EvalNumber("IsCharacterUsingQuestElement('QE01', 'Burdock') and 1 or 0"), 1.0);
+  EXPECT_EQ(EvalNumber("IsCharacterUsingQuestElement('QE01', 'Fernia') and 1 or 0"), 0.0);
+  EXPECT_EQ(EvalNumber("SetQuestElementActivated('QE01', false)"), 0.0);
+  EXPECT_FALSE(pElement->IsActivated());
+  EXPECT_EQ(m_Host.m_iWindowErrors, 0);
+  // An unknown name: reported by the lookup (8), then by the function (12); 1 all the same.
+  EXPECT_EQ(EvalNumber("GetNumberOfUsersUsingQuestElement('nope')"), 1.0);
+  EXPECT_EQ(ErrorCount(ERROR_KEY_MISSING), 1);
+  EXPECT_EQ(ErrorCount(ERROR_NULL_POINTER), 1);
+  EXPECT_EQ(EvalNumber("IsQuestElementCompleted('nope') and 1 or 0"), 0.0);
+  EXPECT_EQ(m_Host.m_iWindowErrors, 1);
+}
+
+TEST_F(BindQuestsTest, TakingACompletionBackClearsOnlyTheFlag) {
+  Run(R"(
+    gEnded = 0
+    function F_end() gEnded = gEnded + 1 end
+    Quest{ name = "Q01", gain_feerie = 20, callback_end = "F_end" }
+  )");
+  const double dFaerie = MGGame::GetInstance()->GetFaerie();
+  EXPECT_EQ(EvalNumber("CompleteQuest('Q01', true)"), 0.0);
+  EXPECT_EQ(EvalNumber("IsQuestCompleted('Q01') and 1 or 0"), 1.0);
+  EXPECT_EQ(EvalNumber("CompleteQuest('Q01', false)"), 0.0);
+  EXPECT_EQ(EvalNumber("IsQuestCompleted('Q01') and 1 or 0"), 0.0);
+  EXPECT_EQ(EvalNumber("gEnded"), 1.0);
+  EXPECT_DOUBLE_EQ(MGGame::GetInstance()->GetFaerie(), dFaerie + 20.0);
+  EXPECT_EQ(EvalNumber("CompleteQuest('Q_nowhere', true)"), 1.0);
+}
+
+// A save applies its blocks to the quests the level built; a block whose quest the level lost is skipped.
+TEST_F(BindQuestsTest, SaveBlocksApplyToTheLevelsQuests) {
+  AddSource("LD_patch");
+  Run(R"(
+    Quest{ name = "Q01", Quest_Element{ name = "QE01", interaction = "LD_patch" } }
+  )");
+  lua_State* L = Script()->GetState();
+  LuaBindInstanceMethod<&MGGame::GetInstance>(L, "Quest", &MGQuestFromSave);
+  LuaBindInstanceMethod<&MGGame::GetInstance>(L, "Quest_Element", &MGQuestElementFromSave);
+  Run(R"(
+    Quest{ name = "Q01", completed = true, has_begun = true, currently_in_tome = true, is_tested = true, }
+    Quest{ name = "Q_gone", completed = true, }
+    Quest_Element{ name = "QE01", completed = false, has_begun = true, activated = false, fx_count = 7,
+                   stock = "", first_clic = false, firstpercentLeftTime = 1.5, firstpercentpaused = true, }
+  )");
+  MGQuest* pQuest = Quest("Q01");
+  EXPECT_TRUE(pQuest->IsCompleted());
+  EXPECT_TRUE(pQuest->HasBegun());
+  EXPECT_TRUE(pQuest->IsTested());
+  MGQuestElement* pElement = Element("QE01");
+  EXPECT_TRUE(pElement->HasBegun());
+  EXPECT_FALSE(pElement->IsActivated());
+  EXPECT_FALSE(pElement->IsFirstClic());
+  EXPECT_EQ(pElement->GetFxCount(), 7);
+  ASSERT_NE(pElement->GetFirstPercentTimer(), nullptr);
+  EXPECT_FLOAT_EQ(pElement->GetFirstPercentTimer()->GetTimeLeft(), 1.5f);
+  EXPECT_TRUE(pElement->GetFirstPercentTimer()->IsPaused());
+  EXPECT_EQ(m_Host.m_iWindowErrors, 0) << ReadLog();
+  Run(R"(Quest_Element{ name = "QE01", firstpercentdone = true, })");
+  EXPECT_EQ(pElement->GetFirstPercentTimer(), nullptr);
+  // A stock the level no longer has is reported; the element keeps its own and the loading goes on.
+  Run(R"(Quest_Element{ name = "QE01", stock = "LD_nowhere", activated = true, })");
+  EXPECT_EQ(pElement->GetStockName(), "");
+  EXPECT_TRUE(pElement->IsActivated());
+  EXPECT_EQ(m_Host.m_iWindowErrors, 0);
+}
