@@ -13,6 +13,7 @@
 #include "game/ai/MGGraph.h"
 #include "game/core/MGBackground.h"
 #include "game/core/MGGameHooks.h"
+#include "game/quests/MGKnowledgeTree.h"
 #include "game/core/MGPendingObjects.h"
 #include "game/core/MGSettings.h"
 #include "game/world/MGAnimal.h"
@@ -94,6 +95,8 @@ MGGame::~MGGame() {
   // The level's flee positions are the next level's to give again.
   MGCharacter::sm_vLeftFleePositions.clear();
   MGCharacter::sm_vRightFleePositions.clear();
+  // The knowledge trees left with the registry; the next game registers its own.
+  MGKnowledgeTree::ClearRegistry();
   SetEventManager(nullptr);
   SetTutorial(nullptr);
   delete m_pQuadTree;
