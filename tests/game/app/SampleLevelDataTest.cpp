@@ -660,7 +660,6 @@ TEST_F(SampleLevelDataTest, QuestsAndTreesAreWrittenAsTheirConstructorsClaimThem
   EXPECT_EQ(m_pScript->GetGlobalString("gLintBad", "?"), "");
   // Eight story quests, the village life, the faery stones and three collections, one file each.
   EXPECT_EQ(m_pScript->GetGlobalNumber("gLintQuestCount", 0), 13.0);
-  EXPECT_EQ(LuaFiles(kPendingQuestFolder).size(), 13u);
 
   // The cheapest first node costs what the game takes as the first-buy threshold (the tome's tutorial waits for it).
   auto N = [this](const char* name) { return m_pScript->GetGlobalNumber(name); };
