@@ -2,9 +2,9 @@
 -- first function marks the purchase (the music tree also makes the muse speak); its second changes the game for
 -- good (the tuning is saved with the game, so a saved node never runs again).
 
--- The purchase shows on the bottom bar.
+-- The purchase rings out (a sound of the game's effects group, 1000, that no object owns).
 local function Celebrate()
-  PlayInterfaceFX("fx/fx_update_hud_big.lua", 0, 8)
+  PlaySound("sounds/jingle_positive.ogg", false, 1000, "")
 end
 
 function KN_Reached()

@@ -14,6 +14,7 @@
 #include "game/core/MGGameWindow.h"
 #include "game/quests/MGKnowledgeTree.h"
 #include "game/quests/MGKnowledgeTreeNode.h"
+#include "game/quests/MGQuestElement.h"
 #include "sdk/backend/headless/HeadlessBackend.h"
 #include "sdk/core/TPlatform.h"
 #include "sdk/script/TScript.h"
@@ -91,9 +92,20 @@ TEST_F(SampleQuestsLoadTest, ANewGameHasATreePerCompetenceCheapestFirst) {
 TEST_F(SampleQuestsLoadTest, DISABLED_ANewGameBuildsEveryQuestOfTheSampleWithNothingReported) {
   std::vector<str> vQuests;
   size_t uElements = 0;
+  bool bPoolOpenBefore = true, bBought = false, bPoolOpenAfter = false;
+  double dFaerieLeft = 0.0;
   PlayNewGame([&] {
     for (const auto& entry : HX2DObjectManager::GetIDMap(Class::MG_QUEST)) vQuests.push_back(entry.second->GetName());
     uElements = HX2DObjectManager::GetObjectCount(Class::MG_QUEST_ELEMENT);
+    // The moon pool asks for one music node of the tome: buying the first one opens it.
+    auto* pPool = dynamic_cast<MGQuestElement*>(HX2DObjectManager::GetObject(Class::MG_QUEST_ELEMENT, "QE07_wake_pool"));
+    if (!pPool) return;
+    MGGame* pGame = MGGame::GetInstance();
+    bPoolOpenBefore = pPool->AreRequirementsMet();
+    pGame->GainFeerie(100.0 - pGame->GetFaerie());
+    bBought = pGame->ReachKnowledgeTreeNode("KN_music_1", 4);
+    dFaerieLeft = pGame->GetFaerie();
+    bPoolOpenAfter = pPool->AreRequirementsMet();
   });
   ASSERT_TRUE(m_bPlayed) << ReadLog();
   EXPECT_FALSE(m_bLoadingError);
@@ -104,4 +116,8 @@ TEST_F(SampleQuestsLoadTest, DISABLED_ANewGameBuildsEveryQuestOfTheSampleWithNot
                                        "Q08_moon_festival", "Q_Collection_Ent", "Q_Collection_Lune",
                                        "Q_Collection_Vent", "Q_Stone_Faery", "Q_population"}));
   EXPECT_EQ(uElements, 34u);
+  EXPECT_FALSE(bPoolOpenBefore);
+  EXPECT_TRUE(bBought);
+  EXPECT_EQ(dFaerieLeft, 60.0);
+  EXPECT_TRUE(bPoolOpenAfter);
 }
