@@ -89,7 +89,7 @@ bool MGGame::CanBuyKnowledgeNode() const {
 int MGGame::TryKnowledgeTreeNode(str sNodeName, int eCompetence) {
   const MGKnowledgeTree* pTree = MGKnowledgeTree::GetTree(eCompetence);
   if (pTree == NULL) {
-    HX2DReport(ERROR_KEY_MISSING, "MGKnowledgeTree::GetTree( eCompetence ) != NULL", __LINE__, __FILE__);
+    HX2DReport(ERROR_WRONG_LUA_PARAMETERS, "MGKnowledgeTree::GetTree( eCompetence ) != NULL", __LINE__, __FILE__);
     return 2;
   }
   const MGKnowledgeTreeNode* pNode = pTree->GetNextNode();
@@ -103,7 +103,7 @@ int MGGame::TryKnowledgeTreeNode(str sNodeName, int eCompetence) {
 bool MGGame::ReachKnowledgeTreeNode(str sNodeName, int eCompetence) {
   const MGKnowledgeTree* pTree = MGKnowledgeTree::GetTree(eCompetence);
   if (pTree == NULL) {
-    HX2DReport(ERROR_KEY_MISSING, "MGKnowledgeTree::GetTree( eCompetence ) != NULL", __LINE__, __FILE__);
+    HX2DReport(ERROR_WRONG_LUA_PARAMETERS, "MGKnowledgeTree::GetTree( eCompetence ) != NULL", __LINE__, __FILE__);
     MGHost::Get()->SetGameWindowError();
     return false;
   }

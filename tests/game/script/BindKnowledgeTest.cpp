@@ -255,7 +255,7 @@ TEST_F(BindKnowledgeTest, ANodeIsBoughtInOrderAndPaidOnlyOnceReached) {
   // A competence without a tree is reported, and nothing is bought.
   EXPECT_EQ(MGGame::GetInstance()->TryKnowledgeTreeNode("KN_music_1", 7), 2);
   EXPECT_FALSE(MGGame::GetInstance()->ReachKnowledgeTreeNode("KN_music_1", 7));
-  EXPECT_EQ(ErrorCount(8), 2) << ReadLog();
+  EXPECT_EQ(ErrorCount(7), 2) << ReadLog();
 }
 
 TEST_F(BindKnowledgeTest, ANodeWhoseFunctionsFailIsNeitherPaidNorReached) {
