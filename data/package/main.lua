@@ -68,6 +68,12 @@ G_banquet_play = "QE_banquet_play"
 G_banquet_dance = "QE_banquet_dance"
 G_percent_callback = 10
 
+-- Quest elements: the work time before the first percent shows (seconds), how often a finished element waiting to
+-- be seen reminds the player (seconds), and how long it must then stay on screen before it completes (seconds).
+G_time_to_first_percent = 4
+G_reminder_time = 30
+G_time_on_sight = 2
+
 -- The chance of a random event after a time away grows from the minimum to the maximum (percent) over that many
 -- seconds.
 G_min_percent_event = 5

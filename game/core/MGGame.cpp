@@ -16,6 +16,7 @@
 #include "game/core/MGPendingObjects.h"
 #include "game/core/MGSettings.h"
 #include "game/quests/MGQuestElement.h"
+#include "game/quests/MGKnowledgeTree.h"
 #include "game/world/MGAnimal.h"
 #include "game/world/MGAnimatedObject.h"
 #include "game/world/MGCharacter.h"
@@ -97,6 +98,8 @@ MGGame::~MGGame() {
   // The level's flee positions are the next level's to give again.
   MGCharacter::sm_vLeftFleePositions.clear();
   MGCharacter::sm_vRightFleePositions.clear();
+  // The knowledge trees left with the registry; the next game registers its own.
+  MGKnowledgeTree::ClearRegistry();
   SetEventManager(nullptr);
   SetTutorial(nullptr);
   delete m_pQuadTree;

@@ -731,8 +731,9 @@ class MGGame : public HX2DObject, public HX2DSingleton<MGGame> {
   bool m_bDialogOpen = false;
   MGIInformationWindow* m_pInformationWindow = nullptr;
   // --- know: faerie, knowledge-tree purchases and the banquet ---
-  // The change both faerie entry points make: cumulated total and balance, then the tutorial step fed by gains.
-  void ChangeFaerie(double dAmount);
+  // The change both faerie entry points make: cumulated total and balance, the tome's highlight (the program's
+  // gains only), then the tutorial step fed by gains.
+  void ChangeFaerie(double dAmount, bool bFromProgram);
   bool m_bTomeHighlighted = false;
   // --- food stocks (work; MGGameFood.cpp) ---
   // The two stocks once found (cleared when they leave the registry), and whether this game already reported

@@ -17,6 +17,8 @@ class MGITutorial {
   virtual ErrorCodeID Update(float fDt) = 0;
   // Asks for the step sName (the tutorial decides whether it runs); sObject names the object it is about, or "".
   virtual ErrorCodeID DisplayTutorialCallback(const str& sName, const str& sObject) = 0;
+  // --- know: whether the step sName is done (a tutorial that keeps no such record answers false) ---
+  virtual bool TutorialCallbackIsDone(const str& sName) { return false; }
 };
 
 // The scheduler of random events.

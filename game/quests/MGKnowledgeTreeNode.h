@@ -40,7 +40,8 @@ class MGKnowledgeTreeNode : public HX2DObject, protected MGKnowledgeTreeNodeData
   int GetPrice() const { return m_iPrice; }
   const str& GetLuaCallback() const { return m_sLuaCallback; }
   const str& GetLuaLevelModifications() const { return m_sLuaLevelModifications; }
-  // A saved game's state: the flag alone, nothing runs.
+  // A saved game's state: the "reached" key of the node's save block (false when missing); nothing runs.
+  ErrorCodeID ApplySavedState(const TLuaTable* pTable);
   void SetReached(bool bReached) { m_bReached = bReached; }
 };
 

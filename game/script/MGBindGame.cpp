@@ -15,6 +15,7 @@
 #include "game/script/MGBindDecor.h"
 #include "game/script/MGBindSources.h"
 #include "game/script/MGBindGameInfos.h"
+#include "game/script/MGBindKnowledge.h"
 #include "game/script/MGBindMap.h"
 #include "game/script/MGBindObjects.h"
 #include "game/script/MGBindQuests.h"
@@ -125,6 +126,10 @@ const MGLuaGlobal<> kGameMemberGlobals[] = {
     {"SetCharacterMoral", MGLuaInstanceMethod<&MGGame::SetCharacterMoral>},
     {"GetTimerProgress", MGLuaInstanceMethod<&MGGame::GetTimerProgress>},
     {"GetPopulation", MGLuaInstanceMethod<&MGGame::GetPopulation>},
+    // --- know: faerie, banquet (GainFeerie registers here with its group, the names differ) ---
+    {"GainFeerie", MGLuaInstanceMethod<&MGGame::GainFeerie>},
+    {"GetBanquetNeededFood", MGLuaInstanceMethod<&MGGame::GetBanquetNeededFood>},
+    {"GetBanquetNewStock", MGLuaInstanceMethod<&MGGame::GetBanquetNewStock>},
 
     // Selection, view and knowledge tree. PauseGame (pointer input) comes first with its subject;
     // TryKnowledgeTreeNode, ReachKnowledgeTreeNode, AreAllKnowledgeTreeNodeReached (knowledge tree) last.
@@ -136,6 +141,10 @@ const MGLuaGlobal<> kGameMemberGlobals[] = {
     {"SwitchCharacter", MGLuaInstanceMethod<&MGGame::SwitchCharacter>},
     {"PreviousCharacter", MGLuaInstanceMethod<&MGGame::PreviousCharacter>},
     {"NextCharacter", MGLuaInstanceMethod<&MGGame::NextCharacter>},
+    // --- know: knowledge-tree purchases ---
+    {"TryKnowledgeTreeNode", MGLuaInstanceMethod<&MGGame::TryKnowledgeTreeNode>},
+    {"ReachKnowledgeTreeNode", MGLuaInstanceMethod<&MGGame::ReachKnowledgeTreeNode>},
+    {"AreAllKnowledgeTreeNodeReached", MGLuaInstanceMethod<&MGGame::AreAllKnowledgeTreeNodeReached>},
 };
 
 ErrorCodeID RegisterGameMemberGlobals(lua_State* L) { return MGRegisterGlobals(L, kGameMemberGlobals); }
@@ -163,6 +172,8 @@ const Subject kGameSubjects[] = {
     //    with its FleePositions, CheckTiles and MoveCamera):
     {"map", MGRegisterMapGlobals},
     {"quest constructors", MGRegisterQuestConstructors},
+    //    Check (requirements), KnowledgeTree, KnowledgeNode (knowledge; each at its place in the list above):
+    {"knowledge", MGRegisterKnowledgeGlobals},
     //    Quest, Quest_Element, Check (quests); Image, Position (decor); InteractiveZone, DepositZone, KnowledgeTree,
     //    KnowledgeNode (quests); AnimatedObject, StaticObject, FadingObject, TreePopulation, Fog, Zone (decor, with
     //    SetFading):
@@ -220,6 +231,8 @@ const SaveLoader kSaveLoaders[] = {
     {{"CollectionObject", MGLuaInstanceMethod<&MGCollectionObjectFromSave>}, true},
     {{"Quest", MGLuaInstanceMethod<&MGQuestFromSave>}, true},
     {{"Quest_Element", MGLuaInstanceMethod<&MGQuestElementFromSave>}, true},
+    // --- know: a node's reached flag (the name is not defined before: the nil step is harmless) ---
+    {{"KnowledgeTreeNode", MGLuaInstanceMethod<&MGKnowledgeTreeNodeFromSave>}, true},
 };
 
 lua_State* GameScriptState() {

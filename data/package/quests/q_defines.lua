@@ -6,3 +6,8 @@ COMPETENCE_NATURE = 1
 COMPETENCE_EXPLORATION = 2
 COMPETENCE_KNOWLEDGE = 3
 COMPETENCE_MUSIC = 4
+
+-- A start condition for the elements that any villager may take at any time (collectibles have no source to ask).
+function F_always()
+  return true
+end

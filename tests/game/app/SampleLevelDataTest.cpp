@@ -68,6 +68,22 @@ const char* const kRecorders = R"(
   Labrador, Sage, Muse, Bee, Luciole, HermitFaery = Creature("Labrador"), Creature("Sage"), Creature("Muse"),
       Creature("Bee"), Creature("Luciole"), Creature("HermitFaery")
   NotPathMove = Action("NotPathMove")
+  -- The quests' work, their requirements and the knowledge trees: each records its table and hands it back, so
+  -- that the enclosing table holds its nested entries in the order written.
+  Gather, Deposite, Fix, Inspect, Musique = Action("Gather"), Action("Deposite"), Action("Fix"), Action("Inspect"),
+      Action("Musique")
+  Sow, Sweep, Clean, Dance, Eat, DepositObject = Action("Sow"), Action("Sweep"), Action("Clean"), Action("Dance"),
+      Action("Eat"), Action("DepositObject")
+  local function Entry(kind, list)
+    gLint[list] = {}
+    return function(t)
+      t.lint_kind, t.lint_stage = kind, gLint.stage
+      gLint[list][#gLint[list] + 1] = t
+      return t
+    end
+  end
+  Quest, Quest_Element, Check = Entry("Quest", "quests"), Entry("Quest_Element", "elements"), Entry("Check", "checks")
+  KnowledgeTree, KnowledgeNode = Entry("KnowledgeTree", "trees"), Entry("KnowledgeNode", "nodes")
   function DoModal(path, args)
     gLint.opened[#gLint.opened + 1] = { path = path, args = args }
     Log("DoModal " .. tostring(path))
@@ -126,6 +142,10 @@ const char* const kLevelNumbers[] = {
 };
 const char* const kLevelNames[] = {"G_shop_button_name", "G_banquet_cook", "G_banquet_brew", "G_banquet_play",
                                    "G_banquet_dance"};
+// What the quest elements read when they are built and when they complete (seconds, never 0).
+const char* const kQuestElementTimes[] = {"G_time_to_first_percent", "G_reminder_time", "G_time_on_sight"};
+// The quest files written for the quests' constructors, loaded once those exist: they move up into package/quests.
+const char* const kPendingQuestFolder = "package/quests/pending";
 const char* const kLevelFunctions[] = {"InitLevel", "InitNewGame", "InitNewStartGame", "InitLoadGame", "F_quit_ig"};
 
 // The record's factors: read with -1 as the default, and -1 stops the loading.
@@ -220,6 +240,11 @@ class SampleLevelDataTest : public ::testing::Test {
     SetStage(3);
     Run(kNewGameScript);
   }
+  // The quest files still waiting for the quests' constructors, after the level, as the quest stage will run them.
+  void RunPendingQuests() {
+    SetStage(4);
+    for (const str& path : LuaFiles(kPendingQuestFolder)) Run(path);
+  }
   void SetStage(int iStage) { m_pScript->DoLuaString(lw::Format("gLint.stage = %d", iStage)); }
 
   std::unique_ptr<TLuaTable> Global(const str& name) {
@@ -257,7 +282,7 @@ class SampleLevelDataTest : public ::testing::Test {
 
 TEST(SampleLevelScripts, EveryScriptTheGameCompilesOrRunsCompiles) {
   std::vector<str> files;
-  for (const char* folder : {"package", "package/leveldesign", "package/quests"}) {
+  for (const char* folder : {"package", "package/leveldesign", "package/quests", kPendingQuestFolder}) {
     std::vector<str> found = LuaFiles(folder);
     files.insert(files.end(), found.begin(), found.end());
   }
@@ -286,6 +311,10 @@ TEST_F(SampleLevelDataTest, MainDefinesEveryGlobalTheLoadingAndTheNewGameRecordR
     EXPECT_TRUE(std::isfinite(m_pScript->GetGlobalNumber(name)));
   }
   for (const char* name : kLevelNames) EXPECT_NE(m_pScript->GetGlobalString(name), "") << name;
+  for (const char* name : kQuestElementTimes) {
+    ASSERT_TRUE(IsGlobalNumber(name)) << name;
+    EXPECT_GT(m_pScript->GetGlobalNumber(name), 0.0) << name;
+  }
   for (const char* name : kLevelFunctions) EXPECT_TRUE(m_pScript->IsGlobalFunction(name)) << name;
 
   // Ranges the game relies on.
@@ -571,8 +600,97 @@ TEST_F(SampleLevelDataTest, QuittingDuringAGameAsksOnceAndEachChoiceDoesWhatItSa
   EXPECT_EQ(TakeLog().size(), 2u);
 }
 
+TEST_F(SampleLevelDataTest, QuestsAndTreesAreWrittenAsTheirConstructorsClaimThem) {
+  RunLevel();
+  RunPendingQuests();
+  ASSERT_TRUE(m_pScript->RunScript("config/emoticons.cfg"));
+  // Checked in Lua, where the recorded tables are; every finding names its quest, element or node.
+  ASSERT_TRUE(m_pScript->DoLuaString(R"(
+    local bad = {}
+    local function Bad(text) bad[#bad + 1] = text end
+    local function IsFunction(name) return type(_G[name]) == "function" end
+    local quests, elements = {}, {}
+    for _, q in ipairs(gLint.quests) do quests[q.name] = q end
+    for _, e in ipairs(gLint.elements) do elements[e.name] = e end
+    for _, q in ipairs(gLint.quests) do
+      for _, key in ipairs({ "callback_end", "callback_update", "callback_newstart" }) do
+        if q[key] and not IsFunction(q[key]) then Bad(q.name .. ": " .. key .. " names no function") end
+      end
+      for _, p in ipairs(q.prerequisites or {}) do
+        if not quests[p] then Bad(q.name .. ": prerequisite " .. p .. " is no quest") end
+      end
+      local bHasElement = false
+      for _, e in ipairs(q) do if e.lint_kind == "Quest_Element" then bHasElement = true end end
+      if not bHasElement then Bad(q.name .. " has no element") end
+    end
+    for _, e in ipairs(gLint.elements) do
+      for _, key in ipairs({ "callback_first_time", "callback_begin", "callback_cancel", "callback_update",
+                             "callback_end", "condition_end", "condition_begin", "callback_firstclic",
+                             "callback_getprogress", "workbegin_condition" }) do
+        if e[key] and not IsFunction(e[key]) then Bad(e.name .. ": " .. key .. " names no function") end
+      end
+      for _, p in ipairs(e.prerequisites or {}) do
+        if not elements[p] then Bad(e.name .. ": prerequisite " .. p .. " is no element") end
+      end
+      if e.object_to_see and (e.see_x or e.see_y) then Bad(e.name .. ": object_to_see and a see point") end
+      if (e.min_users or 1) > (e.max_users or 1) then Bad(e.name .. ": more users needed than allowed") end
+      if e.emoticone and type(_G[e.emoticone]) ~= "table" then Bad(e.name .. ": no emoticon " .. e.emoticone) end
+      if (e.interaction or ""):sub(1, 8) == "LD_Stone" and not e.condition_begin then
+        Bad(e.name .. ": a collectible's element needs condition_begin")
+      end
+      -- Nested entries reach the element last first: the deposit is written before the gathering it follows.
+      local iGather, iDeposit, iActions = nil, nil, 0
+      for i, a in ipairs(e) do
+        if a.lint_kind == "Gather" then iGather = iGather or i end
+        if a.lint_kind == "Deposite" then iDeposit = iDeposit or i end
+        if a.lint_kind ~= "Check" then iActions = iActions + 1 end
+      end
+      if iGather and iDeposit and iDeposit > iGather then Bad(e.name .. ": Deposite written after Gather") end
+      if iActions == 0 then Bad(e.name .. " has no action") end
+    end
+    for _, name in ipairs({ G_banquet_cook, G_banquet_brew, G_banquet_play, G_banquet_dance }) do
+      if not elements[name] then Bad("the banquet's element " .. name .. " does not exist") end
+    end
+    -- The mill takes the nature training's deposits from the granary the element names.
+    local change
+    local quiet = function() end
+    SetMillUnlocked, SetVisible = quiet, quiet
+    function ChangeDepositZone(e, old, new) change = { e, old, new } end
+    Q04_End()
+    if not change or not elements[change[1]] or elements[change[1]].stock ~= change[2] then
+      Bad("Q04's ChangeDepositZone does not name its element's current stock")
+    end
+    local types = {}
+    for _, t in ipairs(gLint.trees) do
+      if types[t.type] then Bad("a second tree of type " .. t.type) end
+      types[t.type] = true
+      for _, n in ipairs(t) do
+        if not (n.price and n.price > 0) then Bad(tostring(n.name) .. ": no price") end
+        if not IsFunction(n.modifications_function or "") then Bad(tostring(n.name) .. ": no modifications_function") end
+        if not IsFunction(n.callback_reached or "") then Bad(tostring(n.name) .. ": no callback_reached") end
+      end
+    end
+    for type = 1, 4 do if not types[type] then Bad("no tree of type " .. type) end end
+    gLintBad = table.concat(bad, "\n")
+    gLintQuestCount = #gLint.quests
+  )")) << Errors();
+  EXPECT_EQ(m_pScript->GetGlobalString("gLintBad", "?"), "");
+  // Eight story quests, the village life, the faery stones and three collections, one file each.
+  EXPECT_EQ(m_pScript->GetGlobalNumber("gLintQuestCount", 0), 13.0);
+
+  // The cheapest first node costs what the game takes as the first-buy threshold (the tome's tutorial waits for it).
+  auto N = [this](const char* name) { return m_pScript->GetGlobalNumber(name); };
+  const double dThreshold = N("G_knowledge_tree_cost_factor") * N("G_knowledge_tree_level1_cost_factor") *
+                            std::min({N("G_knowledge_tree_naturecost_factor"), N("G_knowledge_tree_explorationcost_factor"),
+                                      N("G_knowledge_tree_knowledgecost_factor"), N("G_knowledge_tree_musiccost_factor")});
+  ASSERT_TRUE(m_pScript->DoLuaString(
+      "gLintCheapest = math.huge for _, n in ipairs(gLint.nodes) do gLintCheapest = math.min(gLintCheapest, n.price) end"));
+  EXPECT_NEAR(N("gLintCheapest"), dThreshold, 0.5);
+}
+
 TEST_F(SampleLevelDataTest, EveryTextTheDataNamesIsInBothStringTables) {
   RunLevel();
+  RunPendingQuests();
   std::set<str> keys(std::begin(kLoadingLabels), std::end(kLoadingLabels));
 
   // The layout the quit script opens: the texts of its texts and buttons.
@@ -650,6 +768,22 @@ TEST_F(SampleLevelDataTest, EveryTextTheDataNamesIsInBothStringTables) {
   ASSERT_NE(pConfigKeys, nullptr);
   EXPECT_GE(pConfigKeys->GetSize(), 24 + 1);  // 12 pages with two texts each, and the tooltips
   for (int i = 1; i <= pConfigKeys->GetSize(); ++i) keys.insert(pConfigKeys->GetString(i, ""));
+
+  // Quests, their elements and the knowledge nodes: titles and texts by name; the actions' labels and places.
+  m_pScript->DoLuaString(R"(
+    gLintKeys = {}
+    local function Add(key) if key and key ~= "" then gLintKeys[#gLintKeys + 1] = key end end
+    for _, q in ipairs(gLint.quests) do
+      Add(q.name) Add(q.name .. "_objective") Add(q.name .. "_desc") Add(q.name .. "_done") Add(q.description)
+    end
+    for _, e in ipairs(gLint.elements) do
+      Add(e.name) Add(e.name .. "_desc") Add(e.name .. "_done") Add(e.description_done) Add(e.action_description)
+    end
+    for _, n in ipairs(gLint.nodes) do Add(n.name) Add(n.name .. "_desc") end
+    for _, a in ipairs(gLint.actions) do Add(a.label) Add(a.location) end)");
+  std::unique_ptr<TLuaTable> pQuestKeys = Global("gLintKeys");
+  ASSERT_NE(pQuestKeys, nullptr);
+  for (int i = 1; i <= pQuestKeys->GetSize(); ++i) keys.insert(pQuestKeys->GetString(i, ""));
 
   for (const char* language : {"en", "fr"}) {
     TStringTable table;

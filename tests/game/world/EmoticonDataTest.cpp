@@ -25,6 +25,15 @@ const char* const kProgramTables[] = {
     "emoticon_end",            "emoticon_hungry",            "emoticon_fear",
 };
 
+// What a quest element shows when a villager takes its job or is refused it, for every competence.
+const char* const kQuestElementTables[] = {
+    "emoticone_ok", "emoticone_no", "emoticone_too_many_characters", "emoticon_deposit_object",
+    "emote_action_reparer", "emote_action_nettoyer", "emoticon_musique", "emoticon_sow", "emoticon_inspect",
+    "emote_banquet_drag_over", "emote_banquet_drag_over_no", "emote_banquet_drag_over_no_tome",
+};
+const char* const kCompetenceSuffixes[] = {"_nature", "_exploration", "_savoir", "_musique"};
+const char* const kRefusals[] = {"", "_no", "_no_tome", "_max"};
+
 } // namespace
 
 class EmoticonDataTest : public EngineTest {
@@ -71,6 +80,12 @@ TEST_F(EmoticonDataTest, EveryTableTheProgramShowsFromIsThere) {
   std::set<str> sTables;
   for (const Entry& entry : Entries()) sTables.insert(entry.sTable);
   for (const char* sTable : kProgramTables) EXPECT_EQ(sTables.count(sTable), 1u) << sTable;
+  for (const char* sTable : kQuestElementTables) EXPECT_EQ(sTables.count(sTable), 1u) << sTable;
+  for (const char* sSuffix : kCompetenceSuffixes)
+    for (const char* sRefusal : kRefusals) {
+      const str sTable = str("emote") + sSuffix + sRefusal;
+      EXPECT_EQ(sTables.count(sTable), 1u) << sTable;
+    }
   std::unique_ptr<TLuaTable> pFight(Script()->GetGlobalTable("emoticon_fight_spirit"));
   ASSERT_NE(pFight, nullptr);
   // The fight shows one of six steps.

@@ -1,0 +1,30 @@
+-- A villager celebrates a finished job: sparks thrown up around it and falling back, with a few notes.
+Emitter{
+	texture = "fx/particles/spark.png",
+	blend = "add",
+	duration = 0,
+	burst = 40,
+	life = { 700, 1200 },
+	speed = { 80, 160 },
+	spread = 70,
+	radius = 10,
+	size = { 0.5, 1.1 },
+	grow = -0.3,
+	color = { 1, 0.9, 0.5, 1 },
+	color_end = { 0.6, 1, 0.5, 1 },
+	fade = true,
+	gravity = { 0, 180 },
+}
+Emitter{
+	texture = "fx/particles/note.png",
+	blend = "alpha",
+	delay = 150,
+	duration = 0,
+	burst = 5,
+	life = { 900, 1300 },
+	speed = { 30, 60 },
+	spread = 60,
+	size = { 0.6, 0.9 },
+	color = { 1, 1, 1, 1 },
+	fade = true,
+}

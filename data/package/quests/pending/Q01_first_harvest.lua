@@ -1,0 +1,35 @@
+-- Q01: the first harvest. The linear tutorial teaches it: Fernia picks the strawberry patch and carries the berries
+-- to the granary; a second helper speeds her up. When it ends the shop, the sage and the bridge open.
+
+-- The tutorial's progress step, once the first villager starts picking.
+function Q01_FirstPicking()
+  G_tuto_stage = 4
+  DisplayTutorialCallback("TUTO_L4_progress", "")
+end
+
+function Q01_End()
+  SetShopButtonActivated(true)
+  SetFirstClickable("Sage", true)
+  SetFirstClickable("LD_bridge", true)
+end
+
+Quest{
+  name = "Q01_first_harvest",
+  gain_feerie = 20,
+  callback_end = "Q01_End",
+  primary_quest = true,
+  description = "Q01_first_harvest_desc",
+  callback_bestiary = { "bestiary_page_05" },
+  -- The actions of an element are written last first: the berries are gathered, then deposited.
+  Quest_Element{
+    name = "QE01_strawberries",
+    interaction = "LD_strawberry_patch",
+    loop = true,
+    max_users = 2,
+    gain_feerie = 5,
+    callback_first_time = "Q01_FirstPicking",
+    description_done = "QE01_strawberries_done",
+    Deposite{ stock = "id_stock_nourriture_drop", label = "act_deposit" },
+    Gather{ source = "LD_strawberry_patch", collectTime = 3, XpImproved = 1, XpValue = 2, label = "act_gather" },
+  },
+}

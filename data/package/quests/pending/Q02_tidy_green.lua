@@ -1,0 +1,34 @@
+-- Q02: a tidy green (secondary). Sweep the leaf piles and clean the old well.
+
+function Q02_NewStart(sCharacter)
+  PushTask("Q02_tidy_green_objective", "Q02_tidy_green", 5)
+  return true
+end
+
+Quest{
+  name = "Q02_tidy_green",
+  gain_feerie = 15,
+  callback_newstart = "Q02_NewStart",
+  primary_quest = false,
+  description = "Q02_tidy_green_desc",
+  prerequisites = { "Q01_first_harvest" },
+  Quest_Element{
+    name = "QE02_sweep",
+    interaction = "LD_leaf_piles",
+    max_users = 1,
+    cursor = "balai",
+    gain_feerie = 10,
+    description_done = "QE02_sweep_done",
+    Sweep{ interaction = "LD_leaf_piles", fixTime = 3, XpImproved = 1, XpValue = 1, label = "act_sweep" },
+  },
+  Quest_Element{
+    name = "QE02_clean_well",
+    interaction = "LD_old_well",
+    max_users = 2,
+    stay_where_dropped = false,
+    object_to_see = "LD_old_well",
+    gain_feerie = 10,
+    description_done = "QE02_clean_well_done",
+    Clean{ interaction = "LD_old_well", fixTime = 3, XpImproved = 1, XpValue = 1, label = "act_clean" },
+  },
+}

@@ -1,0 +1,29 @@
+-- Q03: mend the bridge. Two helpers at least (a gnome and a dryad work best together), one of them with some
+-- knowledge. The mended bridge opens the west bank.
+
+function Q03_End()
+  SetVisible("ST_bridge_broken", false)
+  SetVisible("ST_bridge_fixed", true)
+  MoveCamera(-800, 400, 400, "")
+  DisplayInformation("Q03_mend_bridge_done", "backgrounds/dialog/vignette_fee", "Q03_mend_bridge", 0, "", true)
+end
+
+Quest{
+  name = "Q03_mend_bridge",
+  gain_feerie = 30,
+  callback_end = "Q03_End",
+  description = "Q03_mend_bridge_desc",
+  prerequisites = { "Q01_first_harvest" },
+  callback_bestiary = { "bestiary_page_09" },
+  Quest_Element{
+    name = "QE03_fix_bridge",
+    interaction = "LD_bridge",
+    min_users = 2,
+    max_users = 3,
+    is_interruptible = false,
+    gain_feerie = 25,
+    description_done = "QE03_fix_bridge_done",
+    Check{ value_type = "knowledge", level = 1 },
+    Fix{ interaction = "LD_bridge", fixTime = 4, XpImproved = 3, XpValue = 2, label = "act_fix" },
+  },
+}

@@ -1,0 +1,57 @@
+-- Q04: the water mill. Ask the marsh sage, repair the wheel, sow the field; the mill then stores the food and the
+-- nature training pays it there.
+
+function Q04_SageTalks()
+  StartTalking("Sage", 4)
+end
+
+-- The field can only be sown once the repaired wheel turns.
+function Q04_MillTurning()
+  return IsQuestElementCompleted("QE04_fix_wheel")
+end
+
+function Q04_End()
+  SetMillUnlocked(true)
+  SetVisible("ST_mill_planks", false)
+  SetVisible("AO_mill_wheel", true)
+  ChangeDepositZone("QE_train_nature", "LD_reservoir", "LD_mill_stock")
+end
+
+Quest{
+  name = "Q04_water_mill",
+  gain_feerie = 30,
+  callback_end = "Q04_End",
+  pnj = "Sage",
+  description = "Q04_water_mill_desc",
+  prerequisites = { "Q01_first_harvest" },
+  callback_bestiary = { "bestiary_page_06" },
+  Check{ value_type = "faerie", level = 40 },
+  -- Elements are claimed from the back as well: written in reverse, they are listed ask, fix, sow.
+  Quest_Element{
+    name = "QE04_sow_field",
+    interaction = "LD_mill_field",
+    prerequisites = { "QE04_fix_wheel" },
+    workbegin_condition = "Q04_MillTurning",
+    gain_feerie = 15,
+    description_done = "QE04_sow_field_done",
+    Sow{ interaction = "LD_mill_field", fixTime = 3, XpImproved = 1, XpValue = 2, label = "act_sow" },
+  },
+  Quest_Element{
+    name = "QE04_fix_wheel",
+    interaction = "LD_mill_wheel",
+    prerequisites = { "QE04_ask_sage" },
+    gain_feerie = 15,
+    description_done = "QE04_fix_wheel_done",
+    Check{ value_type = "nature", level = 1 },
+    Fix{ interaction = "LD_mill_wheel", fixTime = 4, XpImproved = 1, XpValue = 2, label = "act_fix" },
+  },
+  Quest_Element{
+    name = "QE04_ask_sage",
+    interaction = "Sage",
+    max_users = 1,
+    callback_firstclic = "Q04_SageTalks",
+    gain_feerie = 10,
+    description_done = "QE04_ask_sage_done",
+    Inspect{ interaction = "Sage", fixTime = 3, XpImproved = 3, XpValue = 2, label = "act_listen" },
+  },
+}

@@ -1,0 +1,50 @@
+-- Q08: the moon festival. Hang the lanterns, then dance in the festival ring with a village grown by a banquet;
+-- the festival ends the game.
+
+function Q08_EnoughDancers()
+  return GetPopulation() >= 9
+end
+
+-- The end of the story: the glade's and the stage's spirits speak, the festival is told, and a little later the
+-- game is marked finished (the save is then kept as it is, the statistics frozen).
+function F_end_game()
+  StartTalking("HermitFaery", 6)
+  StartTalking("Muse", 6)
+  DisplayInformation("Q08_festival_text", "backgrounds/dialog/vignette_fee", "Q08_moon_festival", 0, "", true)
+  CreateTimer("T_end_game", 10, "F_end_game_finish")
+  StartTimer("T_end_game")
+end
+
+function F_end_game_finish()
+  SetGameFinishedCinematic(true)
+end
+
+Quest{
+  name = "Q08_moon_festival",
+  gain_feerie = 100,
+  callback_end = "F_end_game",
+  description = "Q08_moon_festival_desc",
+  prerequisites = { "Q05_first_feast", "Q07_moonlit_glade" },
+  Check{ value_type = "food", level = 60 },
+  Quest_Element{
+    name = "QE08_dance",
+    interaction = "LD_festival_ring",
+    prerequisites = { "QE08_lanterns" },
+    min_users = 3,
+    max_users = 6,
+    condition_begin = "Q08_EnoughDancers",
+    gain_feerie = 30,
+    description_done = "QE08_dance_done",
+    Dance{ interaction = "LD_festival_ring", danceTime = 20, label = "act_dance" },
+  },
+  Quest_Element{
+    name = "QE08_lanterns",
+    interaction = "LD_lantern_posts",
+    max_users = 3,
+    see_x = -1450,
+    see_y = 1200,
+    gain_feerie = 30,
+    description_done = "QE08_lanterns_done",
+    Fix{ interaction = "LD_lantern_posts", fixTime = 4, XpImproved = 3, XpValue = 2, label = "act_fix" },
+  },
+}

@@ -1,0 +1,140 @@
+-- Q_population: the village's everyday work, never completed. Gathering food, the four training spots and the
+-- banquet that brings a new villager. None of its elements completes: they report back through condition_end.
+
+local G_BANQUET_MAX_POPULATION = 12
+
+-- The cook, the brewer and the musician start the banquet together; the first time all three are there the
+-- granary pays for it, or they wait.
+function F_banquet_can_work()
+  local iCooks = GetNumberOfUsersUsingQuestElement(G_banquet_cook) + GetNumberOfUsersUsingQuestElement(G_banquet_brew)
+      + GetNumberOfUsersUsingQuestElement(G_banquet_play)
+  if iCooks < 3 then return false end
+  if G_banquet_payed == 1 then return true end
+  local iCost = GetBanquetNeededFood()
+  if GetFoodReserveValue() < iCost then return false end
+  GainFood(-iCost)
+  G_banquet_payed = 1
+  return true
+end
+
+-- The musician's tune ends the banquet: a new villager comes while the village has room, and the granary grows.
+function F_banquet_end()
+  if G_banquet_payed == 0 then return true end
+  if GetPopulation() < G_BANQUET_MAX_POPULATION then
+    RecruitNewCharacter({ metiers = { nature = { level = 0, gauge = 0 }, exploration = { level = 0, gauge = 0 },
+                                      knowledge = { level = 0, gauge = 0 }, music = { level = 0, gauge = 0 } } })
+  end
+  SetStockMaxValue("LD_reservoir", GetBanquetNewStock())
+  G_banquet_payed = 0
+  return true
+end
+
+-- The cook, the brewer and the dancers stop once the banquet is over.
+function F_banquet_over()
+  return G_banquet_payed == 0
+end
+
+Quest{
+  name = "Q_population",
+  primary_quest = false,
+  pnj = "Muse",
+  description = "Q_population_desc",
+  -- The banquet.
+  Quest_Element{
+    name = "QE_banquet_dance",
+    interaction = "LD_dance_green",
+    activated = false,
+    max_users = 6,
+    must_be_set_completed = false,
+    must_notify_all_users = true,
+    condition_end = "F_banquet_over",
+    Dance{ interaction = "LD_dance_green", danceTime = 15, label = "act_dance" },
+  },
+  Quest_Element{
+    name = "QE_banquet_play",
+    interaction = "LD_stage",
+    activated = false,
+    max_users = 1,
+    must_be_set_completed = false,
+    must_notify_all_users = true,
+    workbegin_condition = "F_banquet_can_work",
+    condition_end = "F_banquet_end",
+    Musique{ interaction = "LD_stage", fixTime = 6, XpImproved = 4, XpValue = 1, label = "act_music" },
+  },
+  Quest_Element{
+    name = "QE_banquet_brew",
+    interaction = "LD_cauldron",
+    activated = false,
+    max_users = 1,
+    must_be_set_completed = false,
+    must_notify_all_users = true,
+    workbegin_condition = "F_banquet_can_work",
+    condition_end = "F_banquet_over",
+    Inspect{ interaction = "LD_cauldron", fixTime = 6, XpImproved = 3, XpValue = 1, label = "act_brew" },
+  },
+  Quest_Element{
+    name = "QE_banquet_cook",
+    interaction = "LD_kitchen",
+    activated = false,
+    max_users = 1,
+    must_be_set_completed = false,
+    must_notify_all_users = true,
+    workbegin_condition = "F_banquet_can_work",
+    condition_end = "F_banquet_over",
+    Fix{ interaction = "LD_kitchen", fixTime = 6, XpImproved = 1, XpValue = 1, label = "act_cook" },
+  },
+  -- The training spots: each trains the competence of its action until the villager masters it.
+  Quest_Element{
+    name = "QE_train_music",
+    interaction = "LD_echo_rock",
+    training = true,
+    loop = true,
+    max_users = 2,
+    include_in_labrador_intentions = false,
+    must_be_set_completed = false,
+    Musique{ interaction = "LD_echo_rock", fixTime = 4, XpImproved = 4, XpValue = 3, label = "act_music" },
+  },
+  Quest_Element{
+    name = "QE_train_knowledge",
+    interaction = "LD_standing_stones",
+    training = true,
+    loop = true,
+    max_users = 2,
+    include_in_labrador_intentions = false,
+    must_be_set_completed = false,
+    Inspect{ interaction = "LD_standing_stones", fixTime = 4, XpImproved = 3, XpValue = 3, label = "act_study" },
+  },
+  Quest_Element{
+    name = "QE_train_exploration",
+    interaction = "LD_lookout",
+    training = true,
+    loop = true,
+    max_users = 2,
+    include_in_labrador_intentions = false,
+    must_be_set_completed = false,
+    Inspect{ interaction = "LD_lookout", fixTime = 4, XpImproved = 2, XpValue = 3, label = "act_look_out" },
+  },
+  -- Its deposits go to the granary until the mill opens (Q04 moves them there: "stock" names the granary).
+  Quest_Element{
+    name = "QE_train_nature",
+    interaction = "LD_nature_training",
+    stock = "LD_reservoir",
+    training = true,
+    loop = true,
+    max_users = 2,
+    include_in_labrador_intentions = false,
+    must_be_set_completed = false,
+    Deposite{ stock = "LD_reservoir", label = "act_deposit" },
+    Gather{ source = "LD_nature_training", collectTime = 3, XpImproved = 1, XpValue = 3, label = "act_gather" },
+  },
+  -- Food: what the village eats, and where idle villagers go when the granary runs low.
+  Quest_Element{
+    name = "QE_gather_food",
+    interaction = "LD_berry_bush",
+    loop = true,
+    max_users = 4,
+    must_be_set_completed = false,
+    Deposite{ stock = "id_stock_nourriture_drop", label = "act_deposit" },
+    Gather{ source = "LD_berry_bush", collectTime = 3, XpImproved = 1, XpValue = 1, label = "act_gather" },
+  },
+}

@@ -1,0 +1,69 @@
+// One node of a knowledge tree: what its table gives, what reaching it runs, and its save.
+#include "game/quests/MGKnowledgeTreeNode.h"
+
+#include "engine/core/HX2DError.h"
+#include "engine/core/HX2DField.h"
+#include "engine/lua/HX2DLuaCaller.h"
+#include "sdk/ui/TWindowManager.h"
+
+namespace {
+
+// The node's table gives the three first; a save gives back only the flag.
+const HX2DField<MGKnowledgeTreeNodeData> kNodeFields[] = {
+    {"callback_reached", &MGKnowledgeTreeNodeData::m_sLuaCallback, "", HX2DFieldFlags::LOAD_ONLY},
+    {"modifications_function", &MGKnowledgeTreeNodeData::m_sLuaLevelModifications, "", HX2DFieldFlags::LOAD_ONLY},
+    {"reached", &MGKnowledgeTreeNodeData::m_bReached, false, HX2DFieldFlags::SAVE_ONLY},
+    {"price", &MGKnowledgeTreeNodeData::m_iPrice, 0, HX2DFieldFlags::LOAD_ONLY},
+};
+
+} // namespace
+
+ErrorCodeID MGKnowledgeTreeNode::LoadFromLua(TLuaTable* pTable, MGKnowledgeTreeNodeDesc* pDesc) {
+  HX2D_CHECK(pDesc != NULL, ERROR_NULL_POINTER);
+  HX2DLoadFields(pTable, *pDesc, kNodeFields);
+  return 0;
+}
+
+ErrorCodeID MGKnowledgeTreeNode::ApplySavedState(const TLuaTable* pTable) {
+  HX2D_CHECK(pTable != NULL, ERROR_NULL_POINTER);
+  HX2DLoadFields(pTable, *this, kNodeFields, {"reached"});
+  return 0;
+}
+
+ErrorCodeID MGKnowledgeTreeNode::Create(const HX2DObjectDesc* pDesc) {
+  HX2D_CALL(HX2DObject::Create( pDesc ));
+  const MGKnowledgeTreeNodeDesc* pNodeDesc = dynamic_cast<const MGKnowledgeTreeNodeDesc*>(pDesc);
+  HX2D_CHECK(pNodeDesc != NULL, ERROR_WRONG_TYPE);
+  static_cast<MGKnowledgeTreeNodeData&>(*this) = *pNodeDesc;
+  return 0;
+}
+
+ErrorCodeID MGKnowledgeTreeNode::Description(HX2DObjectDesc* pDesc) {
+  HX2D_CALL(HX2DObject::Description( pDesc ));
+  MGKnowledgeTreeNodeDesc* pNodeDesc = dynamic_cast<MGKnowledgeTreeNodeDesc*>(pDesc);
+  HX2D_CHECK(pNodeDesc != NULL, ERROR_WRONG_TYPE);
+  static_cast<MGKnowledgeTreeNodeData&>(*pNodeDesc) = *this;
+  return 0;
+}
+
+ErrorCodeID MGKnowledgeTreeNode::Save(HX2DFile* pFile) {
+  HX2D_CALL(HX2DObject::Save( pFile ));
+  return HX2DSaveFields(pFile, *this, kNodeFields);
+}
+
+ErrorCodeID MGKnowledgeTreeNode::OnReach() {
+  if (!m_sLuaCallback.empty()) {
+    HX2D_CALL(HX2DLuaCaller::Call( TWindowManager::GetInstance()->GetScript(), m_sLuaCallback ));
+  }
+  HX2D_CALL(ApplyLevelModifications());
+  // Only a node whose functions both ran counts as reached: a failed one can be bought again.
+  m_bReached = true;
+  return 0;
+}
+
+ErrorCodeID MGKnowledgeTreeNode::ApplyLevelModifications() {
+  if (!m_sLuaLevelModifications.empty()) {
+    HX2D_CALL(HX2DLuaCaller::Call( TWindowManager::GetInstance()->GetScript(), m_sLuaLevelModifications ));
+  }
+  return 0;
+}
