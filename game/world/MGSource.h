@@ -126,6 +126,10 @@ class MGSource : public HX2DMultiRenderableObject,
   // (a gathering source) or its work factor, plus the duo bonus when boosted. Never negative or NaN.
   float ComputeWorkAmount(const float& fDt, const float& fRate) const;
 
+  // --- needed by brain ---
+  // The label's string-table key ("label"), which a walk to the source names as its place.
+  const str& GetLabelKey() const { return m_sLabel; }
+
  protected:
   // The save lines every kind writes after the renderable's, without the base lines.
   str GetSourceSaveLines() const;
