@@ -16,16 +16,16 @@ function KillInspectFX(sName)
   return true
 end
 
-function PlayMusicSound(sName)
+-- The music starts as the villager starts playing and again as a saved game resumes it; the first step of a
+-- playing villager runs both, so each one starts the music afresh rather than adding a second one.
+local function StartMusic(sName)
+  KillCharacterMusic(sName)
   PlayCharacterMusic(sName)
   return true
 end
 
--- A saved game resumes the music of a villager that was playing.
-function F_play_music_begin(sName)
-  PlayCharacterMusic(sName)
-  return true
-end
+PlayMusicSound = StartMusic
+F_play_music_begin = StartMusic
 
 function F_play_music_stop(sName)
   KillCharacterMusic(sName)

@@ -68,7 +68,8 @@ void NameTimer(HX2DTimerDesc* pDesc) {
   pDesc->m_ObjectID = HX2DObjectManager::GetAvailableID(Class::HX2D_TIMER);
 }
 
-// A tuning value of the scripts; 0 when the scripts do not give it, which is reported once per game and name.
+// A tuning value of the scripts; 0 when the scripts do not give it, which is logged once per game and name (a
+// warning: the villagers still live, only not as tuned).
 double GlobalNumber(const char* pName) {
   TWindowManager* pManager = TWindowManager::GetInstance();
   TScript* pScript = pManager ? pManager->GetScript() : nullptr;
@@ -81,7 +82,8 @@ double GlobalNumber(const char* pName) {
     s_pReportedGame = MGGame::GetInstance();
     s_sReported.clear();
   }
-  if (s_sReported.insert(pName).second) HX2DReport(ERROR_KEY_MISSING, pName, __LINE__, __FILE__);
+  if (s_sReported.insert(pName).second)
+    HX2D_WARNING(lw::Format("The villagers' tuning value %s is missing; 0 is taken", pName).c_str());
   return 0.0;
 }
 
@@ -614,54 +616,86 @@ ErrorCodeID MGCharacterBrain::UpdateIntentions(float fDt) {
   return 0;
 }
 
+MGCharacterBrain::CycleEnd MGCharacterBrain::ChooseCycleEnd(const CycleState& s) {
+  if (s.bStandby) return CycleEnd::NOTHING;
+  if (s.bHasJob) {
+    if (!s.bMustContinue) return CycleEnd::COMPLETE_JOB;
+    if (s.bTrainingMastered) return CycleEnd::JOB_MASTERED;
+    if (s.bCanThink && s.bAutoRecolt && s.bInterruptible) return CycleEnd::LEAVE_TO_GATHER;
+    if (s.bCanThink && s.bHungry && s.bInterruptible) return CycleEnd::LEAVE_TO_EAT;
+    return CycleEnd::NEXT_CYCLE;
+  }
+  if (s.bHasQuestToLoad) {
+    if (s.bAutoRecolt) return s.bCanThink ? CycleEnd::GATHER_AGAIN : CycleEnd::NOTHING;
+    if (s.bHungry) return s.bCanThink ? CycleEnd::EAT_FIRST : CycleEnd::NOTHING;
+    return CycleEnd::BACK_TO_JOB;
+  }
+  return s.bAteLast ? CycleEnd::WANDER : CycleEnd::NOTHING;
+}
+
 ErrorCodeID MGCharacterBrain::EndCycle(bool bAteLast) {
   MGCharacter* pCharacter = GetCharacter();
   HX2D_CHECK(pCharacter != NULL, ERROR_WRONG_TYPE);
-  if (m_pCurrentQuest && !m_bStandby) {
-    MGQuestElement* pQuest = m_pCurrentQuest;
-    if (!pQuest->MustContinue()) {
-      HX2D_CALL(pQuest->Complete());
-      return 0;
-    }
+  MGQuestElement* pQuest = m_pCurrentQuest;
+  CycleState state;
+  state.bHasJob = pQuest != nullptr;
+  state.bStandby = m_bStandby;
+  // The element's end condition may run Lua: it is asked only when the answer counts.
+  state.bMustContinue = pQuest && !m_bStandby && pQuest->MustContinue();
+  if (state.bMustContinue) {
     const std::list<MGAction*>& lTemplate = pQuest->GetActions();
     const int eTrained = lTemplate.empty() ? 0 : lTemplate.front()->GetXpImproved();
-    if (pQuest->IsTraining() && !IsRecoltingElement(pQuest) && eTrained != 0 &&
-        pCharacter->IsCompetenceMastered(eTrained)) {
+    state.bTrainingMastered = pQuest->IsTraining() && !IsRecoltingElement(pQuest) && eTrained != 0 &&
+                              pCharacter->IsCompetenceMastered(eTrained);
+    state.bInterruptible = pQuest->IsInterruptible();
+  }
+  state.bCanThink = CanThink();
+  state.bAutoRecolt = m_bAutoRecolt;
+  state.bHungry = IsHungry(true);
+  state.bHasQuestToLoad = m_pQuestToLoad != nullptr;
+  state.bAteLast = bAteLast;
+
+  switch (ChooseCycleEnd(state)) {
+    case CycleEnd::COMPLETE_JOB:
+      HX2D_CALL(pQuest->Complete());
+      break;
+    case CycleEnd::JOB_MASTERED:
       HX2D_CALL(ResetIntentions( true ));
       HX2D_CALL(pCharacter->SetAnim( Animation::WAIT_SUCCESS, true ));
       HX2D_CALL(pCharacter->StartEmoticone( MGGame::GetEmoticon( "emoticon_end", -1 ), true, "" ));
       HX2D_CALL(MGGame::PlayFX( Layer::CHARACTERS, "fx/victoire.lua", pCharacter->GetName(), 0, 0 ));
-    } else if (CanThink() && m_bAutoRecolt && pQuest->IsInterruptible()) {
+      break;
+    case CycleEnd::LEAVE_TO_GATHER:
       KeepJobForLater();
       HX2D_CALL(UnloadQuest( true ));
       // Leaving the job starts the delay before the next pick; the gathering this pick asked for still happens.
       m_bAutoRecolt = true;
       HX2D_CALL(AutoRecolt());
-    } else if (CanThink() && IsHungry(true) && pQuest->IsInterruptible()) {
+      break;
+    case CycleEnd::LEAVE_TO_EAT:
       KeepJobForLater();
       HX2D_CALL(UnloadQuest( true ));
       HX2D_CALL(GoEat());
-    } else {
+      break;
+    case CycleEnd::NEXT_CYCLE:
       HX2D_CALL(LoadQuest( pQuest, false, true ));
-    }
-    return 0;
-  }
-  if (m_pQuestToLoad && !m_bStandby) {
-    if (m_bAutoRecolt) {
-      if (CanThink()) HX2D_CALL(AutoRecolt());
-    } else if (IsHungry(true)) {
-      if (CanThink()) {
-        HX2D_CALL(DiscardIntentions());
-        HX2D_CALL(GoEat());
-      }
-    } else {
+      break;
+    case CycleEnd::GATHER_AGAIN:
+      HX2D_CALL(AutoRecolt());
+      break;
+    case CycleEnd::EAT_FIRST:
+      HX2D_CALL(DiscardIntentions());
+      HX2D_CALL(GoEat());
+      break;
+    case CycleEnd::BACK_TO_JOB:
       HX2D_CALL(ReturnToQuestToLoad());
-    }
-    return 0;
-  }
-  if (bAteLast && !m_bStandby) {
-    HX2D_CALL(ResetIntentions( false ));
-    HX2D_CALL(WanderAfterMeal());
+      break;
+    case CycleEnd::WANDER:
+      HX2D_CALL(ResetIntentions( false ));
+      HX2D_CALL(WanderAfterMeal());
+      break;
+    case CycleEnd::NOTHING:
+      break;
   }
   return 0;
 }

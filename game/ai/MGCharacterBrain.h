@@ -110,6 +110,32 @@ class MGCharacterBrain : public MGBrain {
   void SetAutoRecolt(bool bAutoRecolt) { m_bAutoRecolt = bAutoRecolt; }
   void SetAttackingSpirit(bool bAttacking) { m_bAttackingSpirit = bAttacking; }
   const HX2DTimer* GetStandbyTimer() const { return m_pStandbyTimer; }
+  // What a villager does when the last intention of its queue has ended, from what holds then.
+  enum class CycleEnd {
+    NOTHING,
+    COMPLETE_JOB,     // the job is over: the element completes
+    JOB_MASTERED,     // a training whose competence the villager has mastered: it leaves, idle
+    LEAVE_TO_GATHER,  // the job waits while the villager gathers food for the village
+    LEAVE_TO_EAT,     // the job waits while the villager eats
+    NEXT_CYCLE,       // another cycle of the job
+    GATHER_AGAIN,     // away from its job, the villager goes on gathering (or back when food is enough)
+    EAT_FIRST,        // away from its job, the villager eats before it goes back
+    BACK_TO_JOB,      // the need is over: back to the job it left
+    WANDER,           // a meal without a job: off to a free flee position
+  };
+  struct CycleState {
+    bool bHasJob = false;
+    bool bStandby = false;
+    bool bMustContinue = false;
+    bool bTrainingMastered = false;
+    bool bInterruptible = false;
+    bool bCanThink = false;
+    bool bAutoRecolt = false;
+    bool bHungry = false;  // and food to eat
+    bool bHasQuestToLoad = false;
+    bool bAteLast = false;  // the intention that ended was a meal
+  };
+  static CycleEnd ChooseCycleEnd(const CycleState& state);
   // The conversation's two sides: the partner link (each brain holds its own) and the idle wait a partner stops.
   void SetPartnerBrain(MGCharacterBrain* pPartner) { m_pPartnerBrain = pPartner; }
   void ResetWaitTimer();

@@ -7,11 +7,13 @@
 
 #include "engine/tools/HX2DTimer.h"
 #include "game/ai/MGAnim.h"
+#include "game/ai/MGDance.h"
 #include "game/ai/MGDiscuss.h"
 #include "game/ai/MGFlee.h"
 #include "game/ai/MGSocialAnim.h"
 #include "game/core/MGGameHooks.h"
 #include "game/quests/MGQuestElement.h"
+#include "game/world/MGSource.h"
 #include "tests/engine/core/RegistryFixture.h"
 #include "tests/game/ai/BrainFixture.h"
 
@@ -443,6 +445,30 @@ TEST_F(VillagerLifeTest, AVillagerShortOfHandsRemindsEveryTenSeconds) {
   EXPECT_EQ(m_pSteps->Count("TUTO_visual_pop_check"), 4);
 }
 
+// A second helper lets the job begin: both leave standby with the victory pose, the one already waiting on its
+// next frame. Waits for the quest element's users and CanWork, and for "fx/victoire.lua".
+TEST_F(VillagerLifeTest, DISABLED_ASecondHelperLetsBothBegin) {
+  auto* pJob = new TwoHandedJob("QE_bridge", HX2DObjectManager::GetAvailableID(Class::MG_QUEST_ELEMENT));
+  ASSERT_EQ(HX2DObjectManager::RegisterObjectWithID(pJob, true), 0);
+  Villager first = AddVillager("Burdock", TVec2(-200.f, -150.f));
+  Villager second = AddVillager("Pebble", TVec2(-220.f, -150.f));
+  ASSERT_EQ(first.pBrain->LoadQuestOnDrop(pJob, false), 0) << ReadLog();
+  ASSERT_TRUE(RunFrames(1, 125.f));
+  EXPECT_TRUE(first.pBrain->IsStandby());
+  ASSERT_EQ(second.pBrain->LoadQuestOnDrop(pJob, false), 0) << ReadLog();
+  EXPECT_FALSE(second.pBrain->IsStandby());
+  ASSERT_TRUE(RunFrames(1, 125.f)) << ReadLog();
+  EXPECT_FALSE(first.pBrain->IsStandby());
+  for (const Villager& v : {first, second}) {
+    const auto* pAnim = dynamic_cast<const MGAnim*>(v.pBrain->GetCurrentIntention());
+    ASSERT_NE(pAnim, nullptr) << v.pBody->GetName();
+    EXPECT_EQ(pAnim->GetAnimation(), Animation::WAIT_SUCCESS);
+    EXPECT_EQ(v.pBrain->GetCurrentQuest(), pJob);
+  }
+  EXPECT_EQ(pJob->GetNumberOfUsers(), 2);
+  EXPECT_EQ(ReadLog(), "");
+}
+
 // The job and the job to come back to are saved by name, as Lua strings whatever the name holds.
 TEST_F(VillagerLifeTest, TheJobIsSavedByItsNameAsALuaString) {
   auto* pJob = new TwoHandedJob("QE_\"odd\"\nname", HX2DObjectManager::GetAvailableID(Class::MG_QUEST_ELEMENT));
@@ -454,4 +480,168 @@ TEST_F(VillagerLifeTest, TheJobIsSavedByItsNameAsALuaString) {
   EXPECT_EQ(result, 0);
   EXPECT_NE(sText.find("quest = \"QE_\\\"odd\\\"\\nname\",\n"), str::npos) << sText;
   EXPECT_NE(sText.find("standby = true,\n"), str::npos) << sText;
+}
+
+namespace {
+
+// A source to dance on: 200 by 100, never empty, keeping the work asked of it.
+class DanceFloor : public MGSource {
+ public:
+  DanceFloor(const str& sName, ObjectID id, const TVec2& vAt) {
+    m_sName = sName;
+    m_ObjectID = id;
+    SetPosition(vAt, false);
+  }
+  bool IsEmpty() override { return false; }
+  float GetStockPercent() override { return 100.f; }
+  float DiminishStock(const float& fDt, const float& fRate) override {
+    m_fWorked += fDt * 0.001f * fRate;
+    return 0.f;
+  }
+  void SetCurrentStock(const float&) override {}
+  int GetWidth() override { return 200; }
+  int GetHeight() override { return 100; }
+  float m_fWorked = 0.f;
+};
+
+// The lines between a block's braces, as a table the class's loader reads back.
+str BlockAsTable(const str& sBlock) {
+  const size_t uOpen = sBlock.find("{\n");
+  const size_t uClose = sBlock.rfind("},\n");
+  if (uOpen == str::npos || uClose == str::npos) return "{}";
+  return "{" + sBlock.substr(uOpen + 2, uClose - uOpen - 2) + "}";
+}
+
+} // namespace
+
+class DanceTest : public VillagerLifeTest {
+ protected:
+  void SetUp() override {
+    VillagerLifeTest::SetUp();
+    m_pFloor = new DanceFloor("LD_dance_green", HX2DObjectManager::GetAvailableID(Class::MG_SOURCE), TVec2(-200.f, -150.f));
+    ASSERT_EQ(HX2DObjectManager::RegisterObjectWithID(m_pFloor, true), 0);
+  }
+
+  MGDance* MakeDance(const str& sTable) {
+    auto table = Table(sTable);
+    MGDanceDesc desc;
+    if (MGDance::LoadFromLua(table.get(), &desc) != 0) return nullptr;
+    auto* pDance = new MGDance();
+    if (pDance->Create(&desc) != 0) {
+      delete pDance;
+      return nullptr;
+    }
+    return pDance;
+  }
+
+  DanceFloor* m_pFloor = nullptr;
+};
+
+// Dancers copied from one element each get a spot of their own within half the floor's picture around it; the
+// dance waits, whole and paused, for the villager to start dancing.
+TEST_F(DanceTest, EachDancerGetsItsOwnSpotAndAWholePausedDance) {
+  MGDance* pFirst = MakeDance("{ interaction = 'LD_dance_green', danceTime = 3, dancing = true, dance_factor = 0.5 }");
+  MGDance* pSecond = MakeDance("{ interaction = 'LD_dance_green', danceTime = 3, dance_factor = 0.5 }");
+  ASSERT_NE(pFirst, nullptr) << ReadLog();
+  ASSERT_NE(pSecond, nullptr) << ReadLog();
+  for (MGDance* pDance : {pFirst, pSecond}) {
+    const TVec2 v = pDance->GetDestination();
+    EXPECT_LE(std::fabs(v.x + 200.f), 100.f);
+    EXPECT_LE(std::fabs(v.y + 150.f), 50.f);
+    EXPECT_TRUE(MGGraph::GetInstance()->IsPositionInThePath(v));
+    ASSERT_NE(pDance->GetDanceTimer(), nullptr);
+    EXPECT_TRUE(pDance->GetDanceTimer()->IsPaused());
+    EXPECT_EQ(pDance->GetDanceTimer()->GetTimeLeft(), 3.f);
+    EXPECT_EQ(pDance->GetSource(), m_pFloor);
+  }
+  EXPECT_FALSE(pFirst->GetDestination().x == pSecond->GetDestination().x &&
+               pFirst->GetDestination().y == pSecond->GetDestination().y);
+  // A dance of no length is over at its first look.
+  MGDance* pNone = MakeDance("{ interaction = 'LD_dance_green' }");
+  ASSERT_NE(pNone, nullptr);
+  EXPECT_TRUE(pNone->IsFinished());
+  EXPECT_FALSE(pFirst->IsFinished());
+}
+
+// A dance needs the object it is danced on.
+TEST_F(DanceTest, ADanceWithoutItsSourceIsRefused) {
+  EXPECT_EQ(MakeDance("{ danceTime = 3 }"), nullptr);
+  EXPECT_EQ(ErrorCount(ERROR_MISSING_PARAMETER), 1);
+  EXPECT_EQ(MakeDance("{ interaction = 'LD_nowhere', danceTime = 3 }"), nullptr);
+  EXPECT_EQ(ErrorCount(ERROR_INIT_FAILED), 1);
+  EXPECT_EQ(HX2DObjectManager::GetObjectCount(Class::MG_DANCE), 0u);
+}
+
+// The dance's time runs from the villager's first dance step, not from the walk to its spot; it works the floor at
+// the dancer's efficiency times the dance factor; a save reloads with a new spot and the whole dance again.
+TEST_F(DanceTest, TheVillagerStartsTheDanceTimeAndTheSaveStartsItAgain) {
+  MGDance* pDance = MakeDance("{ interaction = 'LD_dance_green', danceTime = 3, dance_factor = 0.5, state = 1 }");
+  ASSERT_NE(pDance, nullptr) << ReadLog();
+  auto* pBody = AddWalker<TestVillager>(Class::MG_CHARACTER, "Lark", pDance->GetDestination());
+  auto* pBrain = pBody->GiveBrain<MGCharacterBrain>("Brain of Lark", 0x0E00, {pDance});
+  pBody->SetCharacterBrain(pBrain);
+  ASSERT_EQ(pBody->MGCharacter::Update(125.f), 0) << ReadLog();
+  EXPECT_EQ(pBody->GetCurrentAnim(), Animation::DANCE);
+  EXPECT_FALSE(pDance->GetDanceTimer()->IsPaused());
+  ASSERT_EQ(pBody->MGCharacter::Update(125.f), 0) << ReadLog();
+  EXPECT_EQ(pDance->GetDanceTimer()->GetTimeLeft(), 2.875f);
+  EXPECT_GT(m_pFloor->m_fWorked, 0.f);
+
+  ErrorCodeID result = 1;
+  const str sBlock = SaveToText(*pDance, &result);
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(sBlock.find("Dance\n{\n"), 0u) << sBlock;
+  EXPECT_NE(sBlock.find("interaction = \"LD_dance_green\",\n"), str::npos) << sBlock;
+  EXPECT_NE(sBlock.find("dance_factor = 0.500000,\ndanceTime = 3.000000,\ndanceLeftTime = 2.875000,\ndancing = true,\n"),
+            str::npos)
+      << sBlock;
+  MGDance* pLoaded = MakeDance(BlockAsTable(sBlock));
+  ASSERT_NE(pLoaded, nullptr) << sBlock << ReadLog();
+  EXPECT_TRUE(pLoaded->GetDanceTimer()->IsPaused());
+  EXPECT_EQ(pLoaded->GetDanceTimer()->GetTimeLeft(), 3.f);
+  EXPECT_FALSE(pLoaded->GetDestination().x == pDance->GetDestination().x &&
+               pLoaded->GetDestination().y == pDance->GetDestination().y);
+  HX2DObjectManager::UnRegisterObject(pLoaded->GetID());
+}
+
+// The end of a cycle, as each situation decides it. A job that goes on gives way to the village's need of food
+// before the villager's hunger, and only when it may be interrupted and the villager may think for itself; a
+// villager away for a need finishes it before it goes back; only a meal without a job sends it wandering.
+TEST(CycleEndTest, TheEndOfACycleFollowsTheSituation) {
+  using E = MGCharacterBrain::CycleEnd;
+  struct Case {
+    const char* sWhat;
+    bool bHasJob, bStandby, bMustContinue, bMastered, bInterruptible, bCanThink, bAuto, bHungry, bQuestToLoad, bAte;
+    E eExpected;
+  } cases[] = {
+      // job standby continue mastered interrupt think auto hungry toload ate
+      {"the job ends", true, false, false, false, true, true, true, true, false, false, E::COMPLETE_JOB},
+      {"a mastered training", true, false, true, true, true, true, true, true, false, false, E::JOB_MASTERED},
+      {"short of food", true, false, true, false, true, true, true, true, false, false, E::LEAVE_TO_GATHER},
+      {"hungry", true, false, true, false, true, true, false, true, false, false, E::LEAVE_TO_EAT},
+      {"hungry at a job that holds", true, false, true, false, false, true, true, true, false, false, E::NEXT_CYCLE},
+      {"hungry, not thinking", true, false, true, false, true, false, true, true, false, false, E::NEXT_CYCLE},
+      {"nothing else to do", true, false, true, false, true, true, false, false, false, false, E::NEXT_CYCLE},
+      {"waiting for helpers", true, true, true, false, true, true, true, true, true, true, E::NOTHING},
+      {"still gathering", false, false, false, false, false, true, true, true, true, false, E::GATHER_AGAIN},
+      {"gathering, not thinking", false, false, false, false, false, false, true, false, true, false, E::NOTHING},
+      {"still hungry", false, false, false, false, false, true, false, true, true, true, E::EAT_FIRST},
+      {"fed, back to the job", false, false, false, false, false, true, false, false, true, true, E::BACK_TO_JOB},
+      {"fed, no job", false, false, false, false, false, true, false, false, false, true, E::WANDER},
+      {"a walk ended", false, false, false, false, false, true, false, true, false, false, E::NOTHING},
+  };
+  for (const Case& c : cases) {
+    MGCharacterBrain::CycleState s;
+    s.bHasJob = c.bHasJob;
+    s.bStandby = c.bStandby;
+    s.bMustContinue = c.bMustContinue;
+    s.bTrainingMastered = c.bMastered;
+    s.bInterruptible = c.bInterruptible;
+    s.bCanThink = c.bCanThink;
+    s.bAutoRecolt = c.bAuto;
+    s.bHungry = c.bHungry;
+    s.bHasQuestToLoad = c.bQuestToLoad;
+    s.bAteLast = c.bAte;
+    EXPECT_EQ(MGCharacterBrain::ChooseCycleEnd(s), c.eExpected) << c.sWhat;
+  }
 }
