@@ -2,8 +2,8 @@
 // holds 255, the spirit's pet among them), their pets and brains, their jobs spread over the level's quest elements
 // so that no action class passes 255, and every creature the level has.
 //
-//   BM_VillageLifeFrame   one 33 ms game frame (the game's whole update) of the level emptied of villagers (arg 0)
-//                         and of the full village (arg 1). Goal: at most 2 ms a frame with 254 villagers. Counters:
+//   BM_VillageLifeFrame   one 33 ms game frame (the game's whole update) of the level emptied of villagers (arg 0),
+//                         of the full village idle (arg 1) and at its jobs (arg 2). Goal: at most 2 ms a frame with 254 villagers. Counters:
 //                         heap allocations (a counting operator new in this program, and the game script's
 //                         lua_Alloc) per quiet frame -- one in which no object was made or deleted and no sound or
 //                         effect started (so no action started or ended and no path was planned) -- the goal being
@@ -19,6 +19,7 @@
 #include "bench/SampleLevel.h"
 #include "engine/core/HX2DClass.h"
 #include "engine/core/HX2DObjectManager.h"
+#include "game/ai/MGGraph.h"
 #include "game/core/MGGame.h"
 #include "sdk/backend/headless/HeadlessBackend.h"
 #include "sdk/script/TScript.h"
@@ -77,10 +78,13 @@ Fingerprint Take() {
 bool Populate() {
   const size_t uStart = HX2DObjectManager::GetObjectCount(Class::MG_CHARACTER);
   for (int i = static_cast<int>(uStart); i < kVillagers; ++i) {
+    // On the walkable ground, as a villager put down there stands: idle villagers walk over to chat.
+    const TVec2 vAt = MGGraph::GetInstance()->GetClosestPositionInThePath(
+        TVec2(static_cast<float>(-100 + (i % 16) * 30), static_cast<float>(700 + (i / 16) * 20)));
     const str sLua = lw::Format(
-        "Character{ type = '%s', name = 'Bench_%d', positionX = %d, positionY = %d, moral = 80, metiers = { "
+        "Character{ type = '%s', name = 'Bench_%d', positionX = %g, positionY = %g, moral = 80, metiers = { "
         "nature = { level = %d }, exploration = { level = %d }, knowledge = { level = %d }, music = { level = %d } } }",
-        kKinds[i % 4], i, -100 + (i % 16) * 30, 700 + (i / 16) * 20, i % 5 == 0, i % 5 == 1, i % 5 == 2, i % 5 == 3);
+        kKinds[i % 4], i, vAt.x, vAt.y, i % 5 == 0, i % 5 == 1, i % 5 == 2, i % 5 == 3);
     if (!Script()->DoLuaString(sLua)) return false;
   }
   return HX2DObjectManager::GetObjectCount(Class::MG_CHARACTER) == static_cast<size_t>(kVillagers);
@@ -113,9 +117,14 @@ void BM_VillageLifeFrame(benchmark::State& state) {
     return;
   }
   Depopulate();
-  if (state.range(0) == 1 && (!Populate() || !GiveJobs())) {
+  if (state.range(0) >= 1 && !Populate()) {
     MGGame::DestroyInstance();
-    state.SkipWithError("the village could not be made");
+    state.SkipWithError("a villager could not be made");
+    return;
+  }
+  if (state.range(0) == 2 && !GiveJobs()) {
+    MGGame::DestroyInstance();
+    state.SkipWithError("the jobs could not be given (ForceQuestElement on the sample's quest elements)");
     return;
   }
   lua_State* L = Script()->GetState();
@@ -151,6 +160,6 @@ void BM_VillageLifeFrame(benchmark::State& state) {
   state.counters["quiet_share"] = uFrames ? static_cast<double>(uQuietFrames) / static_cast<double>(uFrames) : 0.0;
   MGGame::DestroyInstance();
 }
-BENCHMARK(BM_VillageLifeFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->Iterations(2000);
+BENCHMARK(BM_VillageLifeFrame)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond)->Iterations(2000);
 
 } // namespace

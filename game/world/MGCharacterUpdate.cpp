@@ -34,6 +34,8 @@ bool IsWalking(Animation::AnimationID eAnim) {
 
 const char* const kMusicEffects[] = {"fx/musique_v1.lua", "fx/musique_v2.lua", "fx/musique_v3.lua", "fx/lueurs_v3.lua"};
 const char kDustEffect[] = "fx/poussiere.lua";
+// Made once: the frame of every villager looks for it.
+const str kFearEffect = "fx/fx_fantome_1.lua";
 
 // Whether the game holds an effect of that script for the owner.
 bool HasEffect(HX2DObject* pOwner, const str& sScript) {
@@ -80,7 +82,7 @@ ErrorCodeID MGCharacter::Update(float fDt) {
   ShowRisingMood();
 
   // The fear effect belongs to a fight with a spirit; with none, it goes.
-  if (!m_pAttackedSpiritBrain) EraseEffect(this, "fx/fx_fantome_1.lua");
+  if (!m_pAttackedSpiritBrain) EraseEffect(this, kFearEffect);
   m_fPreviousMoral = m_fMoral;
 
   HX2D_CALL(m_pEmoticone.Update( fDt, m_vPosition ));

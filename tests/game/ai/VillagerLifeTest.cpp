@@ -645,3 +645,21 @@ TEST(CycleEndTest, TheEndOfACycleFollowsTheSituation) {
     EXPECT_EQ(MGCharacterBrain::ChooseCycleEnd(s), c.eExpected) << c.sWhat;
   }
 }
+
+// The level gives every function the villagers' own animations call, and the emoticon of a hungry villager.
+TEST_F(BrainTest, TheSampleVillageGivesTheVillagersCallbacks) {
+  ASSERT_TRUE(Script()->RunScript("package/villager_life.lua")) << m_sScriptErrors;
+  for (const char* sName : {"PlayInspectFX", "KillInspectFX", "PlayMusicSound", "F_play_music_begin", "F_play_music_stop"})
+    EXPECT_TRUE(Script()->IsGlobalFunction(sName)) << sName;
+  ASSERT_TRUE(Script()->RunScript("config/emoticons.cfg"));
+  std::unique_ptr<TLuaTable> pHungry(Script()->GetGlobalTable("emoticon_hungry"));
+  ASSERT_NE(pHungry, nullptr);
+  EXPECT_GE(pHungry->GetSize(), 1);
+  // The villagers' tuning is all in their configuration.
+  const char* const kTuning[] = {"wait_low_limit", "wait_high_limit", "discuss_distance", "discuss_length",
+                                 "laugh_percentage", "musician_xp_on_spirit"};
+  for (const char* sName : kTuning) Script()->DoLuaString(str(sName) + " = nil");
+  ASSERT_TRUE(Script()->RunScript("config/characters.cfg"));
+  for (const char* sName : kTuning) EXPECT_GT(Script()->GetGlobalNumber(sName, -1.0), 0.0) << sName;
+  EXPECT_LE(Script()->GetGlobalNumber("wait_low_limit"), Script()->GetGlobalNumber("wait_high_limit"));
+}
