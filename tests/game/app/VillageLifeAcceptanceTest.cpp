@@ -7,6 +7,7 @@
 // gathering when food runs short, pair up and chat, and the dancers dance.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -27,6 +28,8 @@
 #include "sdk/backend/headless/HeadlessBackend.h"
 #include "sdk/core/TPlatform.h"
 #include "sdk/script/TScript.h"
+#include "sdk/storage/Paths.h"
+#include "sdk/storage/TFile.h"
 #include "sdk/ui/TWindowManager.h"
 #include "tests/game/app/FreshRunFixture.h"
 #include "tests/game/app/SteadyBackend.h"
@@ -74,8 +77,11 @@ class VillageLifeAcceptanceTest : public FreshRunTest {
  protected:
   // A new game of the sample village from the main menu at the game's fastest speed; onPlaying(n, game time in ms)
   // runs at each frame once the game plays and answers true when it has seen enough.
-  bool PlayNewGame(const std::function<bool(int, float)>& onPlaying) {
-    auto pBackend = std::make_unique<SteadyBackend>(std::make_unique<lw::HeadlessBackend>());
+  bool PlayNewGame(const std::function<bool(int, float)>& onPlaying,
+                   std::unique_ptr<lw::IBackend> pInner = std::make_unique<lw::HeadlessBackend>(),
+                   SteadyBackend** ppBackend = nullptr) {
+    auto pBackend = std::make_unique<SteadyBackend>(std::move(pInner));
+    if (ppBackend) *ppBackend = pBackend.get();
     SteadyBackend* pSteady = pBackend.get();
     str sError;
     if (!pBackend->Init(lw::BackendOptions(), sError)) return false;
@@ -171,4 +177,65 @@ TEST_F(VillageLifeAcceptanceTest, DISABLED_TheVillageLivesTenMinutesOnItsOwn) {
   EXPECT_TRUE(danced.count("Lark"));
   EXPECT_TRUE(danced.count("Pebble"));
   EXPECT_FALSE(gatheredWhenShort.empty());
+}
+
+// With nothing asked of them, the villagers of a new game wait a while, pair up, walk to each other and chat, one
+// answering the other, gaining moral; the picture of the first chat is left in the player's folder
+// ("village_discussion.png", copied beside the test program) for a look.
+TEST_F(VillageLifeAcceptanceTest, IdleVillagersPairUpAndChat) {
+  const str sShot = "user:village_discussion.png";
+  str sShotNative;
+  ASSERT_TRUE(lw::ResolvePath(sShot, sShotNative));
+  TFile::DeleteFile(sShot);
+  std::map<str, float> mMoralAtStart;
+  str sFirstTalker, sPartner;
+  float fTalkerMoral = 0.f;
+  bool bPictured = false, bError = false;
+  SteadyBackend* pBackend = nullptr;
+  bool bSdl = true;
+  const auto watch =
+      [&](int iFrame, float fTime) {
+        bError = bError || MGGameWindow::GetInstance()->HasError();
+        for (const auto& entry : HX2DObjectManager::GetIDMap(Class::MG_CHARACTER)) {
+          auto* pVillager = dynamic_cast<MGCharacter*>(entry.second);
+          if (!pVillager || !pVillager->GetBrain()) continue;
+          if (iFrame == 0) mMoralAtStart[pVillager->GetName()] = pVillager->GetMoral();
+          const MGAction* pAction = pVillager->GetBrain()->GetCurrentIntention();
+          const MGCharacterBrain* pPartner = pVillager->GetBrain()->GetPartnerBrain();
+          if (sFirstTalker.empty() && pAction && pAction->GetType() == ActionType::DISCUSS && pPartner &&
+              pPartner->GetCurrentIntention() && pPartner->GetCurrentIntention()->GetType() == ActionType::DISCUSS) {
+            sFirstTalker = pVillager->GetName();
+            sPartner = pPartner->GetOwner()->GetName();
+            if (bSdl) pBackend->CaptureThisFrame(sShotNative);
+          }
+        }
+        if (!sFirstTalker.empty() && !bPictured) {
+          bPictured = true;
+          return false;
+        }
+        if (bPictured) {
+          // A few seconds into the chat.
+          auto* pTalker = dynamic_cast<MGCharacter*>(HX2DObjectManager::GetObject(Class::MG_CHARACTER, sFirstTalker));
+          fTalkerMoral = pTalker ? pTalker->GetMoral() : 0.f;
+          const MGAction* pAction = pTalker ? pTalker->GetBrain()->GetCurrentIntention() : nullptr;
+          return !pAction || pAction->GetType() != ActionType::DISCUSS || fTime > 120000.f;
+        }
+        return bError || fTime > 120000.f;
+      };
+  // SDL draws offscreen for the picture; without it the village lives headless all the same.
+  if (!PlayNewGame(watch, lw::CreateSdlBackend(), &pBackend)) {
+    bSdl = false;
+    ASSERT_TRUE(PlayNewGame(watch, std::make_unique<lw::HeadlessBackend>(), &pBackend));
+  }
+  ASSERT_GE(m_iPlayingFrames, 0) << "the game never played\n" << ReadLog();
+  EXPECT_FALSE(bError) << ReadLog();
+  ASSERT_NE(sFirstTalker, "") << "nobody chatted within two minutes";
+  EXPECT_NE(sPartner, sFirstTalker);
+  EXPECT_GT(fTalkerMoral, mMoralAtStart[sFirstTalker]) << sFirstTalker;
+  if (bSdl) {
+    ASSERT_TRUE(pBackend->Captured());
+    // Kept beside the test program, the player's folder going with the test.
+    std::filesystem::copy_file(sShotNative, std::filesystem::current_path() / "village_discussion.png",
+                               std::filesystem::copy_options::overwrite_existing);
+  }
 }
