@@ -663,3 +663,38 @@ TEST_F(BrainTest, TheSampleVillageGivesTheVillagersCallbacks) {
   for (const char* sName : kTuning) EXPECT_GT(Script()->GetGlobalNumber(sName, -1.0), 0.0) << sName;
   EXPECT_LE(Script()->GetGlobalNumber("wait_low_limit"), Script()->GetGlobalNumber("wait_high_limit"));
 }
+
+// Whether a villager gathers food and whether it may think for itself, which the low-food warning and the time away
+// ask: a villager waiting at its job does not think; one on the gathering job, or sent to gather, gathers.
+TEST_F(VillagerLifeTest, GatheringAndThinkingFollowTheJob) {
+  MGGame::GetInstance()->SetRecoltingQuestElementName("QE_gather_food");
+  auto* pGathering = new TwoHandedJob("QE_gather_food", HX2DObjectManager::GetAvailableID(Class::MG_QUEST_ELEMENT));
+  auto* pOther = new TwoHandedJob("QE_bridge", HX2DObjectManager::GetAvailableID(Class::MG_QUEST_ELEMENT) + 1);
+  ASSERT_EQ(HX2DObjectManager::RegisterObjectWithID(pGathering, true), 0);
+  ASSERT_EQ(HX2DObjectManager::RegisterObjectWithID(pOther, true), 0);
+  struct Case {
+    const char* sWhat;
+    TwoHandedJob* pJob;
+    bool bAuto;
+    bool bRecolting, bThinks;
+  } cases[] = {
+      {"idle", nullptr, false, false, true},
+      {"sent to gather", nullptr, true, true, true},
+      {"waiting at the gathering", pGathering, false, true, false},
+      {"waiting at another job", pOther, false, false, false},
+  };
+  int i = 0;
+  for (const Case& c : cases) {
+    Villager v = AddVillager(lw::Format("Case%d", i++), TVec2(-200.f, -150.f));
+    if (c.pJob) {
+      ASSERT_EQ(v.pBrain->LoadQuest(c.pJob, false, true), 0) << ReadLog();
+    }
+    v.pBrain->SetAutoRecolt(c.bAuto);
+    EXPECT_EQ(v.pBrain->IsRecolting(), c.bRecolting) << c.sWhat;
+    EXPECT_EQ(v.pBrain->CanThink(), c.bThinks) << c.sWhat;
+  }
+  // Not thinking for itself: no villager thinks, whatever its job.
+  Villager still = AddVillager("Still", TVec2(-200.f, -150.f));
+  ASSERT_EQ(still.pBrain->DisableThink(true), 0);
+  EXPECT_FALSE(still.pBrain->CanThink());
+}
