@@ -425,8 +425,9 @@ ErrorCodeID MGCharacterBrain::LoadQuest(MGQuestElement* pQuest, bool bCancel, bo
   HX2D_CHECK(pQuest != NULL, ERROR_NULL_POINTER);
   MGCharacter* pCharacter = GetCharacter();
   HX2D_CHECK(pCharacter != NULL, ERROR_WRONG_TYPE);
-  m_bStandby = false;
+  // Leaving a job waited at frees the drop position the villager stood on.
   HX2D_CALL(UnloadQuest( bCancel ));
+  m_bStandby = false;
   // What the villager was doing without a job (a walk, a talk) ends here: the job's actions take the queue.
   if (!m_lIntentions.empty()) HX2D_CALL(DiscardIntentions());
   // The job is the villager's only once the element has taken it as a user.
@@ -448,8 +449,8 @@ ErrorCodeID MGCharacterBrain::LoadQuestOnDrop(MGQuestElement* pQuest, bool bOnLo
   HX2D_CHECK(pQuest != NULL, ERROR_NULL_POINTER);
   MGCharacter* pCharacter = GetCharacter();
   HX2D_CHECK(pCharacter != NULL, ERROR_WRONG_TYPE);
-  m_bStandby = false;
   HX2D_CALL(UnloadQuest( false ));
+  m_bStandby = false;
   if (!m_lIntentions.empty()) HX2D_CALL(DiscardIntentions());
   HX2D_CALL(pQuest->RegisterUser( pCharacter ));
   m_pCurrentQuest = pQuest;
