@@ -786,7 +786,7 @@ ErrorCodeID MGCharacterBrain::AutoRecolt() {
   HX2D_CHECK(pCharacter != NULL, ERROR_WRONG_TYPE);
   HX2D_CHECK(pGame != NULL, ERROR_NULL_POINTER);
   DropCarriedObject(pCharacter);
-  if (static_cast<int>(pGame->GetFoodReserveValue()) < pGame->GetFoodRecoltingStop()) {
+  if (lw::ClampToInt(pGame->GetFoodReserveValue()) < pGame->GetFoodRecoltingStop()) {
     MGQuestElement* pElement = dynamic_cast<MGQuestElement*>(
         HX2DObjectManager::GetObject(Class::MG_QUEST_ELEMENT, pGame->GetRecoltingQuestElementName()));
     str sEmoticon;
