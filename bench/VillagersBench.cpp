@@ -10,6 +10,7 @@
 #include "bench/SampleLevel.h"
 #include "engine/core/HX2DClass.h"
 #include "engine/core/HX2DObjectManager.h"
+#include "game/ai/MGGraph.h"
 #include "engine/render/HX2DAnimationFrames.h"
 #include "game/core/MGGame.h"
 #include "game/world/MGAnimal.h"
@@ -37,10 +38,13 @@ TScript* Script() { return TWindowManager::GetInstance()->GetScript(); }
 bool Populate() {
   const size_t uStart = HX2DObjectManager::GetObjectCount(Class::MG_CHARACTER);
   for (int i = static_cast<int>(uStart); i < kVillagers; ++i) {
+    // On the walkable ground, as a villager put down there stands: idle villagers walk over to chat.
+    const TVec2 vAt = MGGraph::GetInstance()->GetClosestPositionInThePath(
+        TVec2(static_cast<float>(-100 + (i % 16) * 30), static_cast<float>(700 + (i / 16) * 20)));
     const str sLua = lw::Format(
-        "Character{ type = '%s', name = 'Bench_%d', positionX = %d, positionY = %d, moral = 80, metiers = { "
+        "Character{ type = '%s', name = 'Bench_%d', positionX = %g, positionY = %g, moral = 80, metiers = { "
         "nature = { level = %d }, exploration = { level = %d }, knowledge = { level = %d }, music = { level = %d } } }",
-        kKinds[i % 4], i, -100 + (i % 16) * 30, 700 + (i / 16) * 20, i % 5 == 0, i % 5 == 1, i % 5 == 2, i % 5 == 3);
+        kKinds[i % 4], i, vAt.x, vAt.y, i % 5 == 0, i % 5 == 1, i % 5 == 2, i % 5 == 3);
     if (!Script()->DoLuaString(sLua)) return false;
   }
   return HX2DObjectManager::GetObjectCount(Class::MG_CHARACTER) == static_cast<size_t>(kVillagers);

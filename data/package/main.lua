@@ -113,6 +113,11 @@ G_knowledge_tree_musiccost_factor = 1.3333
 -- than doubles the work of a duo at factor 1).
 G_boost_quest_duo = 1.25
 
+-- Villagers together: a social moment the player starts by dropping one villager on another lasts this long
+-- (seconds); while the player is away, food gathering goes this much faster (the share of its time it takes).
+G_socialize_time = 4
+G_recolting_quest_TtT_decrease_factor = 0.5
+
 -- Creatures' speeds (map units per second).
 bee_flying_speed = 90
 hermit_faery_flying_speed = 70

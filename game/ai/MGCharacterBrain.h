@@ -7,6 +7,7 @@
 
 class HX2DTimer;
 class HX2DTimerDesc;
+class MGCharacter;
 class MGQuestElement;
 class TLuaTable;
 
@@ -28,13 +29,15 @@ class MGCharacterBrainDesc : public MGBrainDesc {
   bool m_bStandby = false;
 };
 
-// The brain of a villager: its job (a quest element whose actions it repeats), and around it what the villager
-// does of its own accord.
+// The brain of a villager: its job (a quest element whose actions it repeats, cycle after cycle, until the element
+// ends), and around it what the villager does of its own accord, decided once a frame: waiting at a job short of
+// hands (standby, with a reminder every 10 seconds), going to eat when hungry, gathering food when the village runs
+// short, coming back to the job afterwards, and, idle, waiting a while and then chatting with another idle villager
+// or wandering off after a meal. Fear of spirits, the social moment the player starts and music against a spirit
+// are asked of it from outside.
 //
-// What is here runs the queue: the description and its save, starting a queue (with the walk to the place of its
-// first intention), and each frame the running intention, the next one with its approach walk, and dropping a
-// queue whose intentions have all run. The job, the standby at a job, the villager's needs and its idle life
-// (eating, gathering food, talking, dancing, fleeing) come with the quest elements and the village's life.
+// The Lua callbacks of the intentions may give the villager new orders (reset this brain) at any step: each step
+// that runs Lua checks the queue's generation before it goes on.
 class MGCharacterBrain : public MGBrain {
  public:
   explicit MGCharacterBrain(MGAnimatedObject* pOwner);
@@ -107,11 +110,59 @@ class MGCharacterBrain : public MGBrain {
   void SetAutoRecolt(bool bAutoRecolt) { m_bAutoRecolt = bAutoRecolt; }
   void SetAttackingSpirit(bool bAttacking) { m_bAttackingSpirit = bAttacking; }
   const HX2DTimer* GetStandbyTimer() const { return m_pStandbyTimer; }
+  // What a villager does when the last intention of its queue has ended, from what holds then.
+  enum class CycleEnd {
+    NOTHING,
+    COMPLETE_JOB,     // the job is over: the element completes
+    JOB_MASTERED,     // a training whose competence the villager has mastered: it leaves, idle
+    LEAVE_TO_GATHER,  // the job waits while the villager gathers food for the village
+    LEAVE_TO_EAT,     // the job waits while the villager eats
+    NEXT_CYCLE,       // another cycle of the job
+    GATHER_AGAIN,     // away from its job, the villager goes on gathering (or back when food is enough)
+    EAT_FIRST,        // away from its job, the villager eats before it goes back
+    BACK_TO_JOB,      // the need is over: back to the job it left
+    WANDER,           // a meal without a job: off to a free flee position
+  };
+  struct CycleState {
+    bool bHasJob = false;
+    bool bStandby = false;
+    bool bMustContinue = false;
+    bool bTrainingMastered = false;
+    bool bInterruptible = false;
+    bool bCanThink = false;
+    bool bAutoRecolt = false;
+    bool bHungry = false;  // and food to eat
+    bool bHasQuestToLoad = false;
+    bool bAteLast = false;  // the intention that ended was a meal
+  };
+  static CycleEnd ChooseCycleEnd(const CycleState& state);
+  // The conversation's two sides: the partner link (each brain holds its own) and the idle wait a partner stops.
+  void SetPartnerBrain(MGCharacterBrain* pPartner) { m_pPartnerBrain = pPartner; }
+  void ResetWaitTimer();
 
  protected:
+  // How a villager standing at a place where it may work on an object gets there.
+  enum class Approach {
+    STAY,           // stays where it stands
+    WORK_POSITION,  // walks to a free work position, unless it stands at one and the action keeps it there
+    WHEN_REJECTED,  // walks only when the object does not take its place
+  };
   // The walk a villager needs before pAction: to the place where the action happens, when the villager is not
   // there. Null when no walk is needed; 1 when one was needed but could not be made (reported).
-  ErrorCodeID MakeApproachMove(MGAction* pAction, bool bGoToWorkPosition, MGAction*& pMove);
+  ErrorCodeID MakeApproachMove(MGAction* pAction, Approach eApproach, MGAction*& pMove);
+  // Empties the queue: the running intention is cancelled, every one released. Nothing else of a reset.
+  ErrorCodeID DiscardIntentions();
+  // The end of a cycle of the job, of a need, or of a meal (the intention that just finished was a meal).
+  ErrorCodeID EndCycle(bool bAteLast);
+  // The need is over: back to the job to come back to, when it goes on and takes the villager again.
+  ErrorCodeID ReturnToQuestToLoad();
+  // The job becomes the one to come back to after a need.
+  void KeepJobForLater();
+  // The standby step of a frame: its animation, the start of the job, the reminder.
+  ErrorCodeID UpdateStandby(float fDt);
+  // The job cannot work (a fellow worker left): the queue goes and the villager waits at a drop position.
+  ErrorCodeID EnterStandby();
+  MGCharacter* GetCharacter() const;
 
   MGQuestElement* m_pCurrentQuest = nullptr;
   MGQuestElement* m_pQuestToLoad = nullptr;

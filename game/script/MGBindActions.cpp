@@ -8,7 +8,9 @@
 
 #include "engine/core/HX2DError.h"
 #include "game/ai/MGAnim.h"
+#include "game/ai/MGDance.h"
 #include "game/ai/MGDepositObject.h"
+#include "game/ai/MGDiscuss.h"
 #include "game/ai/MGFlee.h"
 #include "game/ai/MGMove.h"
 #include "game/ai/MGNotPathMove.h"
@@ -81,6 +83,22 @@ const MGLuaGlobal<> kGlobals[] = {
     {"Flee", MGLuaFunction<&Construct<&BuildFlee>>},
 };
 
+// --- a villager's idle life: the dance of a banquet and a conversation ---
+ErrorCodeID BuildDance(TLuaTable* pTable) { return BuildAction<MGDance, MGDanceDesc>(pTable, &MGDance::LoadFromLua); }
+
+ErrorCodeID BuildDiscuss(TLuaTable* pTable) {
+  return BuildAction<MGDiscuss, MGDiscussDesc>(pTable, &MGDiscuss::LoadFromLua);
+}
+
+const MGLuaGlobal<> kIdleLifeGlobals[] = {
+    {"Dance", MGLuaFunction<&Construct<&BuildDance>>},
+    {"Discuss", MGLuaFunction<&Construct<&BuildDiscuss>>},
+};
+
 } // namespace
 
-ErrorCodeID MGRegisterActionGlobals(lua_State* L) { return MGRegisterGlobals(L, kGlobals); }
+ErrorCodeID MGRegisterActionGlobals(lua_State* L) {
+  HX2D_CALL(MGRegisterGlobals( L, kGlobals ));
+  HX2D_CALL(MGRegisterGlobals( L, kIdleLifeGlobals ));
+  return 0;
+}

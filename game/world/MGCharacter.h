@@ -283,6 +283,11 @@ class MGCharacter : public MGAnimatedObject,
   // Empties the carried food into the stock (the stock to fill when null); a positive amount counts in the
   // game's cumulated food.
   void DepositFood(MGFoodStock* pStock);
+  // --- needed by brain ---
+  // The villager's own meal: how long it takes food from the stock, and how much it takes and eats.
+  float GetFeedCollectTime() const { return m_fFeedCollectTime; }
+  float GetFeedGatherFactor() const { return m_fFeedGatherFactor; }
+  float GetFeedEatFactor() const { return m_fFeedEatFactor; }
 
  protected:
   // What a kind adds to the villager: its animation files' prefix and the place of its report lines.

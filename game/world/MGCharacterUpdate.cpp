@@ -10,7 +10,9 @@
 #include "engine/tools/HX2DTimer.h"
 #include "game/ai/MGAction.h"
 #include "game/ai/MGCharacterBrain.h"
+#include "game/ai/MGDance.h"
 #include "game/ai/MGDepositObject.h"
+#include "game/ai/MGDiscuss.h"
 #include "game/ai/MGGraph.h"
 #include "game/ai/MGMove.h"
 #include "game/ai/MGPetBrain.h"
@@ -32,6 +34,8 @@ bool IsWalking(Animation::AnimationID eAnim) {
 
 const char* const kMusicEffects[] = {"fx/musique_v1.lua", "fx/musique_v2.lua", "fx/musique_v3.lua", "fx/lueurs_v3.lua"};
 const char kDustEffect[] = "fx/poussiere.lua";
+// Made once: the frame of every villager looks for it.
+const str kFearEffect = "fx/fx_fantome_1.lua";
 
 // Whether the game holds an effect of that script for the owner.
 bool HasEffect(HX2DObject* pOwner, const str& sScript) {
@@ -78,7 +82,7 @@ ErrorCodeID MGCharacter::Update(float fDt) {
   ShowRisingMood();
 
   // The fear effect belongs to a fight with a spirit; with none, it goes.
-  if (!m_pAttackedSpiritBrain) EraseEffect(this, "fx/fx_fantome_1.lua");
+  if (!m_pAttackedSpiritBrain) EraseEffect(this, kFearEffect);
   m_fPreviousMoral = m_fMoral;
 
   HX2D_CALL(m_pEmoticone.Update( fDt, m_vPosition ));
@@ -126,6 +130,50 @@ bool Plays(Animation::AnimationID eCurrent, Animation::AnimationID eState) {
 
 } // namespace
 
+namespace {
+
+// The facing of a villager talking to someone offset by d: sideways beyond 30, up or down beyond 30; closer than
+// that on both axes, along the larger one.
+Animation::AnimationID TalkFacing(const TVec2& d) {
+  Animation::AnimationID eFacing = 0;
+  if (d.x < -30.f) eFacing |= Animation::LEFT;
+  else if (d.x > 30.f) eFacing |= Animation::RIGHT;
+  if (d.y < -30.f) eFacing |= Animation::BACK;
+  else if (d.y > 30.f) eFacing |= Animation::FACE;
+  if (eFacing != 0) return eFacing;
+  if (std::fabs(d.x) < std::fabs(d.y)) return d.y >= 0.f ? Animation::FACE : Animation::BACK;
+  return d.x >= 0.f ? Animation::RIGHT : Animation::LEFT;
+}
+
+// A villager in a conversation listens, talks or laughs toward its partner.
+ErrorCodeID AnimateDiscussion(MGCharacter* pCharacter, const MGDiscuss* pDiscuss) {
+  const Animation::AnimationID eCurrent = pCharacter->GetCurrentAnim();
+  const bool bTalking = pDiscuss->IsTalkingFlag();
+  const bool bLaughing = pDiscuss->IsLaughingFlag();
+  if (!bTalking && !bLaughing) {
+    // Listening: a plain wait, which the mood may colour, and the pet waits too.
+    if ((eCurrent & (Animation::WAIT | Animation::WAIT_HAPPY | Animation::WAIT_SAD)) == 0) {
+      HX2D_CALL(pCharacter->SetAnim( Animation::WAIT_FACE, true ));
+      if (pCharacter->GetAnimal()) HX2D_CALL(pCharacter->GetAnimal()->SetAnim( Animation::WAIT_FACE, true ));
+    }
+    return 0;
+  }
+  const Animation::AnimationID eBare = eCurrent & ~(Animation::COLOR_MASK | Animation::FACING_MASK);
+  Animation::AnimationID eState = 0;
+  if (bLaughing && eBare != Animation::LAUGH) eState = Animation::LAUGH;
+  else if (bTalking && !bLaughing && eBare != Animation::TALK) eState = Animation::TALK;
+  if (eState == 0) return 0;
+  const MGCharacterBrain* pBrain = pCharacter->GetBrain();
+  const MGCharacterBrain* pPartnerBrain = pBrain ? pBrain->GetPartnerBrain() : nullptr;
+  const MGAnimatedObject* pPartner = pPartnerBrain ? pPartnerBrain->GetOwner() : nullptr;
+  const Animation::AnimationID eFacing =
+      pPartner ? TalkFacing(pPartner->GetPosition() - pCharacter->GetPosition()) : Animation::FACE;
+  HX2D_CALL(pCharacter->SetAnim( eState | eFacing, true ));
+  return 0;
+}
+
+} // namespace
+
 ErrorCodeID MGCharacter::AnimateAction(float fDt) {
   MGAction* pAction = m_pBrain->GetCurrentIntention();
   const MGGame* pGame = MGGame::GetInstance();
@@ -148,6 +196,20 @@ ErrorCodeID MGCharacter::AnimateAction(float fDt) {
     case ActionType::EAT:
       if (m_eCurrentAnim != Animation::EAT) HX2D_CALL(SetAnim( Animation::EAT, true ));
       break;
+    // --- dancing and talking (brain) ---
+    case ActionType::DANCE:
+      if (m_eCurrentAnim != Animation::DANCE) {
+        HX2D_CALL(SetAnim( Animation::DANCE, true ));
+        // The dance's time runs from the first step of the dance, not from the walk to its spot.
+        if (MGDance* pDance = dynamic_cast<MGDance*>(pAction)) pDance->StartDanceTimer();
+      }
+      break;
+    case ActionType::DISCUSS: {
+      const MGDiscuss* pDiscuss = dynamic_cast<const MGDiscuss*>(pAction);
+      HX2D_CHECK(pDiscuss != NULL, ERROR_WRONG_TYPE);
+      HX2D_CALL(AnimateDiscussion( this, pDiscuss ));
+      break;
+    }
     case ActionType::DEPOSIT_OBJECT: {
       auto* pDeposit = dynamic_cast<MGDepositObject*>(pAction);
       HX2D_CHECK(pDeposit != NULL, ERROR_WRONG_TYPE);

@@ -155,7 +155,10 @@ class BrainTest : public DecorTest {
         "end "
         "for _, n in ipairs({ 'on_progress', 'on_done', 'on_hidden', 'on_update', 'on_cancel', 'on_retrieve' }) do "
         "  _G[n] = function(...) return note(n, ...) end "
-        "end");
+        "end "
+        // The villagers' tuning: an idle villager waits long before it looks for someone to talk to.
+        "wait_low_limit = 1000 wait_high_limit = 1000 discuss_distance = 40 discuss_length = 5 "
+        "laugh_percentage = 0.1 G_socialize_time = 4");
   }
   void TearDown() override { DecorTest::TearDown(); }
 

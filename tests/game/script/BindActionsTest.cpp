@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "game/ai/MGAnim.h"
+#include "game/ai/MGDiscuss.h"
 #include "game/ai/MGDepositObject.h"
 #include "game/ai/MGFlee.h"
 #include "game/ai/MGMove.h"
@@ -145,4 +146,26 @@ TEST_F(BindActionsTest, WithTheGameClosedTheConstructorsOnlyWarn) {
   EXPECT_TRUE(GetPendingObjects().empty());
   EXPECT_EQ(m_Host.m_iWindowErrors, 0);
   EXPECT_NE(ReadLog().find("no game running"), str::npos);
+}
+
+// A conversation and a dance from a level: each needs what it is about (a meeting point, a source); one that lacks
+// it is refused before anything is made and stops the game window's work.
+TEST_F(BindActionsTest, AConversationNeedsItsMeetingPointAndADanceItsSource) {
+  RunLevel(R"(
+    Discuss{ destinationX = 10, destinationY = 20, discuss_timer_length = 5, laugh_percentage = 0.3 }
+    Discuss{ destinationX = 10 }
+    Dance{ danceTime = 4 }
+    Dance{ interaction = "LD_nowhere", danceTime = 4 }
+  )");
+  EXPECT_EQ(m_Host.m_iWindowErrors, 3);
+  EXPECT_EQ(ErrorCount(ERROR_MISSING_PARAMETER), 2);
+  EXPECT_EQ(ErrorCount(ERROR_INIT_FAILED), 1);
+  std::vector<MGAction*> v = Pending();
+  ASSERT_EQ(v.size(), 1u);
+  const auto* pDiscuss = dynamic_cast<const MGDiscuss*>(v[0]);
+  ASSERT_NE(pDiscuss, nullptr);
+  EXPECT_EQ(pDiscuss->GetDestination(), TVec2(10.f, 20.f));
+  EXPECT_FLOAT_EQ(pDiscuss->GetLaughPercentage(), 0.3f);
+  EXPECT_TRUE(pDiscuss->IsKeptWhenDone());
+  EXPECT_EQ(HX2DObjectManager::GetObjectCount(Class::MG_DANCE), 0u);
 }

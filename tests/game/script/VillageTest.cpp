@@ -134,6 +134,8 @@ TEST_F(VillageTest, MoralAndHungerFollowTheGameFactorsAndVeryHappyVillagersWaitH
   const float fSpeed = Settings()->GetTimeSpeed();
   ASSERT_GT(fSpeed, 0.f);
   MGCharacter* pPip = mVillagers["Pip"];
+  // Pip keeps to himself: a chat or a meal of his own would move his moral and fullness.
+  ASSERT_EQ(pPip->GetBrain()->DisableThink(true), 0);
   const int kFrames = 100;
   double dSeconds = 0.0;
   double dExpectedHunger = pPip->GetHunger();

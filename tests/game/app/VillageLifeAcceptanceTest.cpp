@@ -1,0 +1,241 @@
+// The village lives on its own, through the real program: "New game" from the main menu loads the sample village
+// through the game window's stages; at the first frame of play a script sends two villagers gathering food, one
+// training and two dancing (the banquet's dance, switched on for them), and at minute 3 takes food out of the
+// reserve; then ten minutes of game time go by with no input. Nobody may get stuck (the same place and the same
+// running intention for 60 s while not waiting at a job and not on a running timer), no class may pass its 255
+// objects, no error may be reported; the hungry villagers eat and go back to their job, the idle ones are sent
+// gathering when food runs short, pair up and chat, and the dancers dance.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+
+#include "engine/core/HX2DClass.h"
+#include "engine/core/HX2DObjectManager.h"
+#include "engine/tools/HX2DTimer.h"
+#include "game/ai/MGAction.h"
+#include "game/ai/MGCharacterBrain.h"
+#include "game/ai/MGDance.h"
+#include "game/ai/MGDiscuss.h"
+#include "game/app/MGMain.h"
+#include "game/core/MGGame.h"
+#include "game/core/MGGameWindow.h"
+#include "game/core/MGSettings.h"
+#include "game/world/MGCharacter.h"
+#include "sdk/backend/headless/HeadlessBackend.h"
+#include "sdk/core/TPlatform.h"
+#include "sdk/script/TScript.h"
+#include "sdk/storage/Paths.h"
+#include "sdk/storage/TFile.h"
+#include "sdk/ui/TWindowManager.h"
+#include "tests/game/app/FreshRunFixture.h"
+#include "tests/game/app/SteadyBackend.h"
+
+namespace {
+
+// What the level's script does at the first frame of play: the jobs, and the food taken away at minute 3.
+const char kStartingJobs[] = R"(
+  ForceQuestElement("QE_gather_food", "Pip")
+  ForceQuestElement("QE_gather_food", "Burdock")
+  ForceQuestElement("QE_train_nature", "Trill")
+  SetQuestElementActivated("QE_banquet_dance", true)
+  ForceQuestElement("QE_banquet_dance", "Lark")
+  ForceQuestElement("QE_banquet_dance", "Pebble")
+)";
+const char kShortOfFood[] = "GainFood(-GetFoodReserveValue())";
+
+// Whether the villager is on a timer that may hold it still: work, a dance, a conversation, a meal, an idle wait, a
+// wait at its job.
+bool IsLegitimatelyStill(MGCharacter* pVillager) {
+  MGCharacterBrain* pBrain = pVillager->GetBrain();
+  if (!pBrain) return false;
+  if (pBrain->IsStandby()) return true;
+  if (!pBrain->GetWaitTimer()->IsPaused() && pBrain->GetWaitTimer()->GetTimeLeft() > 0.f) return true;
+  const MGAction* pAction = pBrain->GetCurrentIntention();
+  if (!pAction) return false;
+  switch (pAction->GetType()) {
+    case ActionType::MOVE:
+    case ActionType::FLEE:
+    case ActionType::IMPOSSIBLE_ACTION:
+      return false;
+    default:
+      // Work, dances, conversations, meals and animations all end by a timer or the object they work on.
+      return true;
+  }
+}
+
+struct Watch {
+  TVec2 vPosition;
+  ObjectID currentID = INVALID_OBJECT_ID;
+  float fStillSince = 0.f;
+};
+
+class VillageLifeAcceptanceTest : public FreshRunTest {
+ protected:
+  // A new game of the sample village from the main menu at the game's fastest speed; onPlaying(n, game time in ms)
+  // runs at each frame once the game plays and answers true when it has seen enough.
+  bool PlayNewGame(const std::function<bool(int, float)>& onPlaying,
+                   std::unique_ptr<lw::IBackend> pInner = std::make_unique<lw::HeadlessBackend>(),
+                   SteadyBackend** ppBackend = nullptr) {
+    auto pBackend = std::make_unique<SteadyBackend>(std::move(pInner));
+    if (ppBackend) *ppBackend = pBackend.get();
+    SteadyBackend* pSteady = pBackend.get();
+    str sError;
+    if (!pBackend->Init(lw::BackendOptions(), sError)) return false;
+    const TPoint kNewGame(362 + 150, 250 + 28);  // a fresh player has no save: the first button
+    TPlatform platform(std::move(pBackend), 20000);
+    TWindowManager windowManager;
+    int iPlayingFrames = -1;
+    uint32_t uStart = 0;
+    platform.AddFrameCallback([&](uint32_t uNow) {
+      if (platform.GetFrameCount() == 5) pSteady->Click(kNewGame);
+      MGGameWindow* pWindow = MGGameWindow::GetInstance();
+      MGGame* pGame = MGGame::GetInstance();
+      if (iPlayingFrames < 0 && pWindow && pGame && pWindow->GetLoadingStep() == 0 &&
+          pGame->GetGameState() == GameState::PLAYING) {
+        iPlayingFrames = 0;
+        uStart = uNow;
+        MGSettings::GetInstance()->SetTimeFactor(MGSettings::kNumTimeSpeeds - 1);
+      }
+      if (iPlayingFrames < 0) return;
+      const float fGameTime =
+          static_cast<float>(uNow - uStart) * MGSettings::GetInstance()->GetTimeSpeed();
+      if (onPlaying(iPlayingFrames++, fGameTime)) windowManager.GetScript()->DoLuaString("QuitGame()");
+    });
+    GameMain(&platform, "");
+    m_iPlayingFrames = iPlayingFrames;
+    return true;
+  }
+
+  int m_iPlayingFrames = -1;
+};
+
+} // namespace
+
+// Waits for the quest elements, the gathering and the meal, the stocks and the banquet's dance of the sample data.
+TEST_F(VillageLifeAcceptanceTest, DISABLED_TheVillageLivesTenMinutesOnItsOwn) {
+  const float kTenMinutes = 600000.f;
+  std::map<str, Watch> watches;
+  std::set<str> eaten, talked, danced, gatheredWhenShort;
+  str sFailure;
+  bool bShortOfFood = false;
+  ASSERT_TRUE(PlayNewGame([&](int iFrame, float fTime) {
+    TScript* pScript = TWindowManager::GetInstance()->GetScript();
+    if (iFrame == 0 && !pScript->DoLuaString(kStartingJobs)) {
+      sFailure = "the starting jobs could not be given";
+      return true;
+    }
+    if (!bShortOfFood && fTime >= 180000.f) {
+      bShortOfFood = true;
+      pScript->DoLuaString(kShortOfFood);
+    }
+    if (MGGameWindow::GetInstance()->HasError()) {
+      sFailure = "an error was reported";
+      return true;
+    }
+    for (const Class::Registration& r : Class::kRegistrations) {
+      if (HX2DObjectManager::GetObjectCount(r.id) > 255) {
+        sFailure = str("the class ") + r.name + " holds more than 255 objects";
+        return true;
+      }
+    }
+    for (const auto& entry : HX2DObjectManager::GetIDMap(Class::MG_CHARACTER)) {
+      auto* pVillager = dynamic_cast<MGCharacter*>(entry.second);
+      if (!pVillager || !pVillager->GetBrain()) continue;
+      MGCharacterBrain* pBrain = pVillager->GetBrain();
+      const MGAction* pAction = pBrain->GetCurrentIntention();
+      if (pAction && pAction->GetType() == ActionType::EAT) eaten.insert(pVillager->GetName());
+      if (pAction && pAction->GetType() == ActionType::DISCUSS) talked.insert(pVillager->GetName());
+      if (pAction && pAction->GetType() == ActionType::DANCE && pVillager->GetCurrentAnim() == Animation::DANCE)
+        danced.insert(pVillager->GetName());
+      if (bShortOfFood && pBrain->IsAutoRecolt()) gatheredWhenShort.insert(pVillager->GetName());
+
+      Watch& w = watches[pVillager->GetName()];
+      const ObjectID currentID = pAction ? pAction->GetID() : INVALID_OBJECT_ID;
+      const TVec2 vNow = pVillager->GetPosition();
+      if (vNow.x != w.vPosition.x || vNow.y != w.vPosition.y || currentID != w.currentID ||
+          IsLegitimatelyStill(pVillager)) {
+        w.vPosition = vNow;
+        w.currentID = currentID;
+        w.fStillSince = fTime;
+      } else if (fTime - w.fStillSince >= 60000.f) {
+        sFailure = pVillager->GetName() + " has been stuck for 60 s";
+        return true;
+      }
+    }
+    return fTime >= kTenMinutes;
+  }));
+  ASSERT_GE(m_iPlayingFrames, 0) << "the game never played\n" << ReadLog();
+  EXPECT_EQ(sFailure, "") << ReadLog();
+  EXPECT_EQ(ReadLog().find("ERROR"), str::npos) << ReadLog();
+  // Nettle starts half fed: she eats within the ten minutes.
+  EXPECT_TRUE(eaten.count("Nettle"));
+  EXPECT_FALSE(talked.empty());
+  EXPECT_TRUE(danced.count("Lark"));
+  EXPECT_TRUE(danced.count("Pebble"));
+  EXPECT_FALSE(gatheredWhenShort.empty());
+}
+
+// With nothing asked of them, the villagers of a new game wait a while, pair up, walk to each other and chat, one
+// answering the other, gaining moral; the picture of the first chat is left in the player's folder
+// ("village_discussion.png", copied beside the test program) for a look.
+TEST_F(VillageLifeAcceptanceTest, IdleVillagersPairUpAndChat) {
+  const str sShot = "user:village_discussion.png";
+  str sShotNative;
+  ASSERT_TRUE(lw::ResolvePath(sShot, sShotNative));
+  TFile::DeleteFile(sShot);
+  std::map<str, float> mMoralAtStart;
+  str sFirstTalker, sPartner;
+  float fTalkerMoral = 0.f;
+  bool bPictured = false, bError = false;
+  SteadyBackend* pBackend = nullptr;
+  bool bSdl = true;
+  const auto watch =
+      [&](int iFrame, float fTime) {
+        bError = bError || MGGameWindow::GetInstance()->HasError();
+        for (const auto& entry : HX2DObjectManager::GetIDMap(Class::MG_CHARACTER)) {
+          auto* pVillager = dynamic_cast<MGCharacter*>(entry.second);
+          if (!pVillager || !pVillager->GetBrain()) continue;
+          if (iFrame == 0) mMoralAtStart[pVillager->GetName()] = pVillager->GetMoral();
+          const MGAction* pAction = pVillager->GetBrain()->GetCurrentIntention();
+          const MGCharacterBrain* pPartner = pVillager->GetBrain()->GetPartnerBrain();
+          if (sFirstTalker.empty() && pAction && pAction->GetType() == ActionType::DISCUSS && pPartner &&
+              pPartner->GetCurrentIntention() && pPartner->GetCurrentIntention()->GetType() == ActionType::DISCUSS) {
+            sFirstTalker = pVillager->GetName();
+            sPartner = pPartner->GetOwner()->GetName();
+            if (bSdl) pBackend->CaptureThisFrame(sShotNative);
+          }
+        }
+        if (!sFirstTalker.empty() && !bPictured) {
+          bPictured = true;
+          return false;
+        }
+        if (bPictured) {
+          // A few seconds into the chat.
+          auto* pTalker = dynamic_cast<MGCharacter*>(HX2DObjectManager::GetObject(Class::MG_CHARACTER, sFirstTalker));
+          fTalkerMoral = pTalker ? pTalker->GetMoral() : 0.f;
+          const MGAction* pAction = pTalker ? pTalker->GetBrain()->GetCurrentIntention() : nullptr;
+          return !pAction || pAction->GetType() != ActionType::DISCUSS || fTime > 120000.f;
+        }
+        return bError || fTime > 120000.f;
+      };
+  // SDL draws offscreen for the picture; without it the village lives headless all the same.
+  if (!PlayNewGame(watch, lw::CreateSdlBackend(), &pBackend)) {
+    bSdl = false;
+    ASSERT_TRUE(PlayNewGame(watch, std::make_unique<lw::HeadlessBackend>(), &pBackend));
+  }
+  ASSERT_GE(m_iPlayingFrames, 0) << "the game never played\n" << ReadLog();
+  EXPECT_FALSE(bError) << ReadLog();
+  ASSERT_NE(sFirstTalker, "") << "nobody chatted within two minutes";
+  EXPECT_NE(sPartner, sFirstTalker);
+  EXPECT_GT(fTalkerMoral, mMoralAtStart[sFirstTalker]) << sFirstTalker;
+  if (bSdl) {
+    ASSERT_TRUE(pBackend->Captured());
+    // Kept beside the test program, the player's folder going with the test.
+    std::filesystem::copy_file(sShotNative, std::filesystem::current_path() / "village_discussion.png",
+                               std::filesystem::copy_options::overwrite_existing);
+  }
+}
