@@ -16,6 +16,7 @@
 #include "game/script/MGBindMap.h"
 #include "game/script/MGBindObjects.h"
 #include "game/script/MGBindSound.h"
+#include "game/script/MGBindSpirits.h"
 #include "game/script/MGLuaGlobals.h"
 #include "game/script/MGScriptRegistry.h"
 #include "sdk/script/TScript.h"
@@ -172,6 +173,8 @@ const Subject kGameSubjects[] = {
     //    Source, Stock (sources); then the game's record:
     {"game record", MGRegisterGameInfosGlobals},
     //    then Labrador, Faery, HermitFaery, Bee, Luciole, Muse, Sage, Spirit (creatures); SoundInstance:
+    //    (spirits: Spirit, with DisableAIForAllSpirits of the creature and AI functions)
+    {"spirits", MGRegisterSpiritGlobals},
     {"sound records", MGRegisterSoundConstructors},
     // 2. Program functions. Objects and names:
     {"objects", MGRegisterObjectGlobals},

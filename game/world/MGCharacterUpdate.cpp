@@ -78,7 +78,9 @@ ErrorCodeID MGCharacter::Update(float fDt) {
   ShowRisingMood();
 
   // The fear effect belongs to a fight with a spirit; with none, it goes.
-  if (!m_pAttackedSpiritBrain) EraseEffect(this, "fx/fx_fantome_1.lua");
+  MGSpiritBrain* pAttackingSpirit = nullptr;
+  if (!m_pAttackedSpiritBrain && HasEffect(this, "fx/fx_fantome_1.lua") && !IsAttackedBySpirit(pAttackingSpirit))
+    EraseEffect(this, "fx/fx_fantome_1.lua");
   m_fPreviousMoral = m_fMoral;
 
   HX2D_CALL(m_pEmoticone.Update( fDt, m_vPosition ));

@@ -323,10 +323,12 @@ TEST_F(BindGameTest, ATuningFactorThatIsNotANumberIsRefused) {
 TEST_F(BindGameTest, TheSampleVillagesNewGameRecordApplies) {
   // The level's tuning (package/main.lua), then the new game's record, as a new game runs them.
   ASSERT_TRUE(Script()->RunScript("package/main.lua")) << ReadLog();
-  // The villagers the record is followed by are the villagers' tests' own: here they are only counted.
+  // The villagers and the spirit the record is followed by are their own tests': here they are only counted.
   ASSERT_TRUE(Script()->DoLuaString("gVillagers = 0 function Character(t) gVillagers = gVillagers + 1 end"));
+  ASSERT_TRUE(Script()->DoLuaString("gSpirits = 0 function Spirit(t) gSpirits = gSpirits + 1 end"));
   ASSERT_TRUE(Script()->RunScript("config/init.cfg")) << ReadLog();
   EXPECT_EQ(Script()->GetGlobalNumber("gVillagers"), 8);
+  EXPECT_EQ(Script()->GetGlobalNumber("gSpirits"), 1);
   EXPECT_EQ(ReadLog().find("ERROR"), str::npos) << ReadLog();
   EXPECT_EQ(m_Host.m_iGameWindowErrors, 0);
   EXPECT_FLOAT_EQ(m_pGame->GetHungerDecrease(), 0.2f);
