@@ -22,9 +22,12 @@ class HX2DTimer;
 class MGIBottomHUD;
 class MGIEventManager;
 class MGIFaeryWindow;
+class MGIInformationWindow;
+class MGIQuestInterface;
 class MGISaveWriter;
 class MGITutorial;
 class MGCharacter;
+class MGFoodStock;
 class MGLabrador;
 class MGMusicEraser;
 class MGSoundEraser;
@@ -445,10 +448,101 @@ class MGGame : public HX2DObject, public HX2DSingleton<MGGame> {
   // The "save" message writes through it; null until the save writer plugs in.
   MGISaveWriter* GetSaveWriter() const { return m_pSaveWriter; }
 
+  // --- pointer input (MGGamePointer.cpp) -------------------------------------------------------------------------
+  // The game window hands over the mouse and the keys (points are the window's screen points). A press picks the
+  // front-most clickable thing, a move with the button held drags the map or lifts and carries a villager, the
+  // release puts it down on what lies under it. Each answers whether the event was used.
+  virtual bool OnMouseMove(const TPoint& point);
+  virtual bool OnMouseDown(const TPoint& point);
+  virtual bool OnMouseUp(const TPoint& point);
+  virtual bool OnMouseLeave();
+  virtual bool OnExtendedMouseEvent(const TPoint& point, int iEvent);
+  // Arrows, ZQSD and WASD scroll the map (letters compared upper-case).
+  bool OnKeyDown(char key);
+  bool OnKeyUp(char key);
+  // Chooses the new selection under the point; always 0.
+  ErrorCodeID DragTest(const TPoint& point);
+  // Puts the carried pObject down at the point and hands it to the drop target under it; always 0.
+  ErrorCodeID DropTest(const TPoint& point, HX2DRenderableObject* pObject);
+  // Per frame while playing: edge and key scrolling, then the camera following the selected villager.
+  void UpdateScrolling();
+  void FollowSelection(float fDt);
+  // The frame's pointer part: the foreground lost (everything held let go, a carried object dropped), then,
+  // while playing, the scrolling and either the carried object following the pointer (bDragging true: the frame
+  // ends there) or the camera following the selection. 1 after a reported failure.
+  ErrorCodeID UpdatePointer(float fDt, bool& bDragging);
+  // Lua PauseGame: PAUSED and back to the state before.
+  void PauseGame(bool bPause);
+  bool IsMouseButtonDown() const { return m_bMouseButtonDown; }
+  // DisableInput and a loaded save let go of the button.
+  void SetMouseButtonDown(bool b) { m_bMouseButtonDown = b; }
+  bool IsEdgeScrolling() const { return m_bEdgeScrolling; }
+  const TVec2& GetEdgeScrollSpeed() const { return m_vEdgeScrollSpeed; }
+  bool IsKeyScrolling() const { return m_bKeyScrolling; }
+  // A modal dialog is open: no edge scrolling meanwhile.
+  void SetDialogOpen(bool b) { m_bDialogOpen = b; }
+  bool IsDialogOpen() const { return m_bDialogOpen; }
+  // Not owned; null: nothing is shown.
+  void SetInformationWindow(MGIInformationWindow* pWindow) { m_pInformationWindow = pWindow; }
+  MGIInformationWindow* GetInformationWindow() const { return m_pInformationWindow; }
+  // --- know: faerie, knowledge-tree purchases and the banquet (MGGameFaerie.cpp) ---
+  // Faerie a script gives or takes (Lua GainFeerie): the balance and the cumulated total change as with AddFeerie,
+  // without the tome's highlight. A value that is not a finite number is refused with a warning.
+  void GainFeerie(double dAmount);
+  // Some node of some tree is not reached yet and costs strictly less than the faerie held.
+  bool CanBuyKnowledgeNode() const;
+  // Whether the node sNodeName of the competence's tree is the one to buy next: 0 it can be bought now, 1 it costs
+  // more than the faerie held, 2 another node comes first (or the competence has no tree: reported), 3 every node
+  // of the tree is reached. Spends nothing.
+  int TryKnowledgeTreeNode(str sNodeName, int eCompetence);
+  // Buys the node when it is the next of its tree and the faerie covers its price: the node is reached (its Lua
+  // functions run) and only then is its price taken. False when it is not the next node, costs too much, the
+  // competence has no tree, or reaching it failed (reported; the game window stops); true when it was bought or
+  // every node of the tree was already reached.
+  bool ReachKnowledgeTreeNode(str sNodeName, int eCompetence);
+  bool AreAllKnowledgeTreeNodeReached() const;
+  // The "tome" button was highlighted for an affordable node; the HUD clears it.
+  bool IsTomeHighlighted() const { return m_bTomeHighlighted; }
+  void SetTomeHighlighted(bool b) { m_bTomeHighlighted = b; }
+  // The food a banquet costs and the food stock's size after it, both growing geometrically with the number of
+  // villager names: cost per character x cost factor^n (truncated), stock per character x stock factor^n.
+  int GetBanquetNeededFood() const;
+  float GetBanquetNewStock() const;
   // --- spirits ---
   // Asks for the tip about spirits, once a spirit has frightened a villager for a while. The tips come with their
   // own part of the program; until then nothing shows.
   void StartSpiritTip();
+  // --- food stocks (work; MGGameFood.cpp) ---
+  // The reservoir "LD_reservoir" and the mill stock "LD_mill_stock" of the running game; null when the level has
+  // none (reported once per game).
+  static MGFoodStock* GetReservoirStock();
+  static MGFoodStock* GetMillStock();
+  // Where food goes: the mill once it is unlocked and the reservoir is full, else the reservoir (the alias
+  // "id_stock_nourriture_drop").
+  MGFoodStock* GetFoodStockToFill();
+  // Where food comes from: the unlocked mill while it holds some, else the reservoir (the alias
+  // "id_stock_nourriture_gather").
+  MGFoodStock* GetFoodStockToTakeFrom();
+  // A script's gain (counted in the cumulated food; fills the reservoir, then an unlocked mill) or loss (empties an
+  // unlocked mill first, then the reservoir).
+  void GainFood(float fAmount);
+  // Reservoir plus mill (the mill counts even while locked); a missing stock counts 0.
+  float GetFoodReserveValue();
+  // The reservoir is full and, once the mill is unlocked, the mill too.
+  bool IsFoodStockFull();
+  // Once a frame: while the reserve is below the start quantity, enough idle villagers are asked to gather.
+  ErrorCodeID UpdateIdleFoodWarning();
+  // Food deposited by a villager (positive amounts only).
+  void AddCumulatedFood(double dAmount);
+  // --- quest interface ---
+  // What the quests show the player (game/quests/MGIQuestInterface.h); installed by the interface windows, not
+  // owned; null: the quests show nothing.
+  void SetQuestInterface(MGIQuestInterface* pInterface) { m_pQuestInterface = pInterface; }
+  MGIQuestInterface* GetQuestInterface() const { return m_pQuestInterface; }
+  // The tome's news flag of its quest section: set when a quest enters the tome, cleared by the tome's quest page.
+  void SetTomeNewQuest(bool b) { m_bTomeNewQuest = b; }
+  bool IsTomeNewQuest() const { return m_bTomeNewQuest; }
+  // --- end of quest interface ---
 
  protected:
   // ---- Level and frame ----
@@ -615,6 +709,32 @@ class MGGame : public HX2DObject, public HX2DSingleton<MGGame> {
   MGISaveWriter* m_pSaveWriter = nullptr;
   MGITutorial* m_pTutorial = nullptr;          // owned
   MGIEventManager* m_pEventManager = nullptr;  // owned
+
+  // --- pointer input ---
+  bool m_bMouseButtonDown = false;
+  bool m_bEdgeScrolling = false;
+  TVec2 m_vEdgeScrollSpeed;
+  bool m_bKeyScrollUp = false;
+  bool m_bKeyScrollDown = false;
+  bool m_bKeyScrollRight = false;
+  bool m_bKeyScrollLeft = false;
+  bool m_bKeyScrolling = false;
+  bool m_bDialogOpen = false;
+  MGIInformationWindow* m_pInformationWindow = nullptr;
+  // --- know: faerie, knowledge-tree purchases and the banquet ---
+  // The change both faerie entry points make: cumulated total and balance, then the tutorial step fed by gains.
+  void ChangeFaerie(double dAmount);
+  bool m_bTomeHighlighted = false;
+  // --- food stocks (work; MGGameFood.cpp) ---
+  // The two stocks once found (cleared when they leave the registry), and whether this game already reported
+  // that one is missing.
+  MGFoodStock* m_pReservoirStock = nullptr;
+  MGFoodStock* m_pMillStock = nullptr;
+  bool m_bReservoirMissingReported = false;
+  bool m_bMillMissingReported = false;
+  // --- quest interface ---
+  MGIQuestInterface* m_pQuestInterface = nullptr;
+  bool m_bTomeNewQuest = false;
 };
 
 template <class T>

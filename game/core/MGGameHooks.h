@@ -40,6 +40,9 @@ class MGIBottomHUD {
   // Makes the HUD's text window sWindow blink for fDuration seconds; a HUD without such texts has nothing to blink.
   virtual void HighlightText(const str& sWindow, float fDuration) {}
   virtual ErrorCodeID AddInterfaceFX(const str& sScriptFile, int iX, int iY) = 0;
+  // --- pointer input ---
+  // The text telling what dropping the carried villager here would do ("" clears it).
+  virtual void SetActionDescription(const str& sText) {}
 };
 
 // The faery window: the guide that flies over the screen.
@@ -57,6 +60,17 @@ class MGISaveWriter {
   virtual ~MGISaveWriter() = default;
   virtual ErrorCodeID Save() = 0;
   virtual ErrorCodeID BackupSaveFiles() = 0;
+};
+
+// --- pointer input ---
+// The information window and the timed text bubble: the drop test shows the tutorial's hint on a wrong drop, and
+// carrying a villager hides the bubble.
+class MGIInformationWindow {
+ public:
+  virtual ~MGIInformationWindow() = default;
+  virtual void DisplayInformation(const str& sText, const str& sImage, const str& sTitle, int iValue,
+                                  const str& sCallback, bool bQueue) = 0;
+  virtual void HidePseudoTooltip() = 0;
 };
 
 class MGGame;

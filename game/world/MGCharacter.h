@@ -15,6 +15,7 @@ class MGAnimal;
 class MGAnimalDesc;
 class MGCharacterBrain;
 class MGCharacterBrainDesc;
+class MGFoodStock;
 class MGSpiritBrain;
 class TLuaTable;
 
@@ -188,7 +189,8 @@ class MGCharacter : public MGAnimatedObject,
   MGCharacterBrain* GetBrain() const { return m_pBrain; }
   MGAnimal* GetAnimal() const { return m_pAnimal; }
   HX2DRenderableObject* GetTakenObject() const { return m_pTakenObject; }
-  void SetTakenObject(HX2DRenderableObject* pObject) { m_pTakenObject = pObject; }
+  // Null lets go of what it carries (a collectible becomes free to take again).
+  void SetTakenObject(HX2DRenderableObject* pObject);
   float GetTransportFood() const { return m_fTransportFood; }
   bool IsDraggable() const { return m_bDraggable; }
   void SetDraggable(bool bDraggable) { m_bDraggable = bDraggable; }
@@ -233,6 +235,28 @@ class MGCharacter : public MGAnimatedObject,
   static std::vector<TVec2> sm_vLeftFleePositions;
   static std::vector<TVec2> sm_vRightFleePositions;
 
+  // --- pointer input (MGCharacterPointer.cpp) ---
+  // Clicked: the tutorial hears of it, the state or mood emoticon, the HUD's mood effect, the selection marker.
+  ErrorCodeID OnPick(const TVec2& vWorldPoint) override;
+  // Under the pointer: the open hand, and the "available" emoticon for an idle villager.
+  bool OnMouseOver(const TPoint& point) override;
+  // With its selection marker (lifted while carried) and what it carries, unless it shows its back.
+  void Draw(int iDepth, bool bParentSpec) override;
+  // The emoticon a click shows: standby, the job's start emoticon, or the change of mood since the last click.
+  ErrorCodeID UpdateEmoticone();
+  // A social exchange with the villager sName standing at vDirection (its position), through the brain.
+  ErrorCodeID Socialize(str sName, TVec2 vDirection);
+  // A scripted walk to vPosition with the four Lua callbacks of a move; replaces the brain's intentions.
+  ErrorCodeID MoveToPosition(TVec2 vPosition, str sBegin, str sRetrieve, str sCancel, str sEnd);
+  // The tutorial step sName once the tutorial-visual delay has run.
+  void StartTutoVisualTimer(str sName);
+  // The interactive object the carried villager is over (set by the game's drag feedback); a change cancels the
+  // pending tutorial visual.
+  void SetOverInteractiveZone(HX2DRenderableObject* pObject);
+  void ClearOverInteractiveZone();
+  HX2DRenderableObject* GetOverInteractiveZone() const { return m_pOverInteractiveZone; }
+  const str& GetTutoVisualName() const { return m_sTutoVisualName; }
+  const HX2DTimer* GetTutoVisualTimer() const { return m_pTutoVisualTimer; }
   // --- spirit fights ---
   // True when a spirit's brain attacks this villager and no musician protects it; pOut is then the last such brain.
   bool IsAttackedBySpirit(MGSpiritBrain*& pOut);
@@ -253,6 +277,12 @@ class MGCharacter : public MGAnimatedObject,
   // moral from fPrevious to fMoral (-1: no step); fLimit is the fleeing limit.
   static int GetFearGaugeStart(float fMoral, float fLimit);
   static int GetFearGaugeStep(float fMoral, float fPrevious, float fLimit);
+  // --- food carried and deposited (work) ---
+  // Food carried from a source (never negative, never a NaN).
+  void SetTransportFood(float fFood) { m_fTransportFood = fFood > 0.f ? fFood : 0.f; }
+  // Empties the carried food into the stock (the stock to fill when null); a positive amount counts in the
+  // game's cumulated food.
+  void DepositFood(MGFoodStock* pStock);
 
  protected:
   // What a kind adds to the villager: its animation files' prefix and the place of its report lines.
@@ -328,6 +358,9 @@ class MGCharacter : public MGAnimatedObject,
   TSoundRef m_TalkSound;
   TSoundRef m_LaughSound;
   TSoundRef m_CurrentMusicSound;
+
+  // --- pointer input ---
+  HX2DRenderableObject* m_pOverInteractiveZone = nullptr;
 };
 
 #endif // GAME_WORLD_MGCHARACTER_H
