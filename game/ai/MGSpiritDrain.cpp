@@ -32,12 +32,6 @@ DrainFactors GameFactors() {
   return factors;
 }
 
-// The villager's brain runs from the spirit.
-ErrorCodeID ScareReaction(MGCharacterBrain* pBrain) {
-  (void)pBrain;
-  return 0;
-}
-
 } // namespace
 
 float MGSpiritBrain::GetDrainSpeed(float fDistance, MGCharacter* pCharacter) const {
@@ -87,7 +81,7 @@ ErrorCodeID MGSpiritBrain::SetCharacterScared(MGCharacter* pAttackedCharacter) {
 
   if (MGCharacterBrain* pBrain = pAttackedCharacter->GetBrain()) {
     HX2D_CALL(pBrain->ResetIntentions( true ));
-    HX2D_CALL(ScareReaction( pBrain ));
+    HX2D_CALL(pBrain->SetScared());
   }
 
   HX2D_CALL(pAttackedCharacter->StartEmoticone( MGGame::GetEmoticon( "emoticon_fear", -1 ), true, "" ));

@@ -98,13 +98,6 @@ bool HasAura(HX2DObject* pOwner) {
   return false;
 }
 
-// The villager's brain plays music against the spirit standing at vSpirit.
-ErrorCodeID PlayMusicAgainst(MGCharacterBrain* pBrain, const TVec2& vSpirit) {
-  (void)pBrain;
-  (void)vSpirit;
-  return 0;
-}
-
 } // namespace
 
 MGSpiritDesc::~MGSpiritDesc() {
@@ -302,7 +295,7 @@ ErrorCodeID MGSpirit::OnDropInteraction(HX2DRenderableObject* pObject) {
   m_pBrain->SetAttackingMusician(pCharacter);
   HX2D_REPORT(m_pBrain->PlayGoAwaySound());
   pCharacter->SetAttackedSpiritBrain(m_pBrain);
-  if (MGCharacterBrain* pBrain = pCharacter->GetBrain()) HX2D_REPORT(PlayMusicAgainst(pBrain, m_vPosition));
+  if (MGCharacterBrain* pBrain = pCharacter->GetBrain()) HX2D_REPORT(pBrain->AttackSpirit(m_vPosition));
   return 0;
 }
 
@@ -335,7 +328,10 @@ ErrorCodeID MGSpirit::PrepareBanishment() {
   if (MGCharacter* pAttacked = m_pBrain->GetAttackedCharacter()) {
     pAttacked->SetAttackedSpiritBrain(nullptr);
     MGCharacter::ReleaseProtectedCharacters(pAttacked);
-    if (MGCharacterBrain* pBrain = pAttacked->GetBrain()) HX2D_CALL(pBrain->ResetIntentions( false ));
+    if (MGCharacterBrain* pBrain = pAttacked->GetBrain()) {
+      HX2D_CALL(pBrain->ResetIntentions( false ));
+      pBrain->SetAttackingSpirit(false);
+    }
     pAttacked->GetEmoticone().Stop();
   }
   // Every musician playing against the spirit stops: nobody keeps fighting, protecting or playing against a
@@ -350,7 +346,10 @@ ErrorCodeID MGSpirit::PrepareBanishment() {
     MGCharacter::ReleaseProtectedCharacters(pMusician);
     pMusician->LeaveSpiritFight();
     pMusician->SetAttackedSpiritBrain(nullptr);
-    if (MGCharacterBrain* pBrain = pMusician->GetBrain()) HX2D_CALL(pBrain->ResetIntentions( false ));
+    if (MGCharacterBrain* pBrain = pMusician->GetBrain()) {
+      HX2D_CALL(pBrain->ResetIntentions( false ));
+      pBrain->SetAttackingSpirit(false);
+    }
   }
   MGCharacter::ForgetSpiritBrain(m_pBrain);
   return 0;

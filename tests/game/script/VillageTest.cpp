@@ -48,6 +48,8 @@ class VillageTest : public GameTest {
     for (const char* sFolder : {"package/leveldesign", "package/quests"}) {
       const str sDefines = Script()->GetGlobalString(str(sFolder) == "package/quests" ? "quests_variable_defines"
                                                                                       : "leveldesign_variable_defines");
+      // A fresh walk of each folder: the package walk's last cursor lies past every file of the sub-folders.
+      sPath.clear();
       while (TFile::GetNextFile(sFolder, sPath, false)) {
         if (sPath == sDefines) continue;
         ASSERT_EQ(m_pGame->LoadPackage(sPath), 0) << sPath << ReadLog();
@@ -111,7 +113,8 @@ TEST_F(VillageTest, ANewGameHasTheEightVillagersOfFourKindsEachWithThePetOfItsBe
   }
   EXPECT_FLOAT_EQ(mVillagers["Nettle"]->GetHunger(), 40.f);
   EXPECT_FLOAT_EQ(mVillagers["Pip"]->GetHunger(), 100.f);
-  EXPECT_EQ(HX2DObjectManager::GetObjectCount(Class::MG_ANIMAL), 8u);
+  // The villagers' pets and the wood's spirit's.
+  EXPECT_EQ(HX2DObjectManager::GetObjectCount(Class::MG_ANIMAL), 9u);
   // The village starts with exactly its starting number: no tree plot is cleared.
   for (const auto& entry : HX2DObjectManager::GetIDMap(Class::MG_TREE_POPULATION)) {
     EXPECT_TRUE(static_cast<HX2DRenderableObject*>(entry.second)->IsVisible()) << entry.second->GetName();
