@@ -326,7 +326,7 @@ TEST_F(VillageTest, DISABLED_WithTheWoodsWorkDoneTheZoneBanishesTheSpiritAndItsS
   MGSpirit* pSpirit = TheSpirit();
   ASSERT_NE(pSpirit, nullptr);
   const ObjectID spiritID = pSpirit->GetID();
-  ASSERT_TRUE(Script()->DoLuaString("SetQuestElementCompleted('QE06_ruins') SetQuestElementCompleted('QE06_thorns')"))
+  ASSERT_TRUE(Script()->DoLuaString("CompleteQuestElement('QE06_ruins', true) CompleteQuestElement('QE06_thorns', true)"))
       << ReadLog();
   Frame(0);
   for (int i = 0; i < 50 && HX2DObjectManager::GetObjectByID(spiritID); ++i) ASSERT_EQ(Frame(100), 0) << ReadLog();
