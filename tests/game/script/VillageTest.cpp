@@ -335,3 +335,33 @@ TEST_F(VillageTest, DISABLED_WithTheWoodsWorkDoneTheZoneBanishesTheSpiritAndItsS
   ASSERT_EQ(MGGame::GetSoundByName("sounds/pnj/spirit/spirit.ogg", SoundGroup::SFX, pDrone), 0);
   for (const auto& owner : MGGame::GetSoundInstances()) EXPECT_FALSE(MGGame::HasSoundInstance(owner.first, pDrone));
 }
+
+// Waits for the villager's drop interaction (a villager dropped on another that a spirit attacks protects it).
+TEST_F(VillageTest, DISABLED_AVillagerDroppedOnAnAttackedOneProtectsIt) {
+  LoadNewGame();
+  MGSpirit* pSpirit = TheSpirit();
+  ASSERT_NE(pSpirit, nullptr);
+  std::map<str, MGCharacter*> mVillagers = Villagers();
+  MGCharacter* pPip = mVillagers["Pip"];
+  MGCharacter* pTrill = mVillagers["Trill"];
+  pPip->SetPosition(pSpirit->GetPosition() + TVec2(100, 0), true);
+  pSpirit->GetBrain()->SetAttackedCharacter(pPip);
+  MGSpiritBrain* pAttacker = nullptr;
+  ASSERT_TRUE(pPip->IsAttackedBySpirit(pAttacker));
+  TVec2 vLanding;
+  ASSERT_TRUE(pPip->GetDropPosition(vLanding, pTrill));
+  pTrill->SetPosition(vLanding, true);
+  ASSERT_EQ(pPip->OnDropInteraction(pTrill), 0) << ReadLog();
+  EXPECT_EQ(pPip->GetProtectingCharacter(), pTrill);
+  EXPECT_FALSE(pPip->IsAttackedBySpirit(pAttacker));
+  EXPECT_EQ(pSpirit->GetBrain()->GetPlayingMusicCharacters().count(pTrill), 1u);
+  // The spirit then turns on the protector.
+  Frame(0);
+  MGFight* pFight = nullptr;
+  for (int i = 0; i < 20 && !pFight; ++i) {
+    ASSERT_EQ(Frame(100), 0) << ReadLog();
+    pFight = dynamic_cast<MGFight*>(pSpirit->GetBrain()->GetCurrentIntention());
+  }
+  ASSERT_NE(pFight, nullptr);
+  EXPECT_EQ(pFight->GetAttackedCharacter(), pTrill);
+}
