@@ -45,6 +45,8 @@ class MGAttack : public MGAction, protected MGAttackData {
   const TVec2& GetTargetPosition() const { return m_vTargetPosition; }
   float GetSquaredAttackDistance() const { return m_fSquaredAttackDistance; }
   const std::list<TVec2>& GetWaypoints() const { return m_lWaypoints; }
+  // A villager that leaves the registry is no longer chased (the attack is then finished).
+  void ForgetTarget(MGCharacter* pCharacter);
 
   // Reads the engine's and the action's keys under a fresh name and id of the attack class, then
   // "squared_attack_distance" and "followed_object".

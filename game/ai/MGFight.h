@@ -32,6 +32,8 @@ class MGFight : public MGMove {
   MGCharacter* GetAttackedCharacter() const { return m_pAttackedCharacter; }
   void SetAttackedCharacter(MGCharacter* pCharacter) { m_pAttackedCharacter = pCharacter; }
   const str& GetAttackedCharacterName() const { return m_sAttackedCharacter; }
+  // A villager that leaves the registry is no longer fought (the fight ends on arrival).
+  void ForgetTarget(MGCharacter* pCharacter);
 
   // As MGMove's under a fresh name and id of the fight class, then "attacked_character".
   static ErrorCodeID LoadFromLua(TLuaTable* pTable, MGFightDesc* pDesc, const TVec2& vDestination);

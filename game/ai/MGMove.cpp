@@ -38,7 +38,9 @@ ErrorCodeID MGMove::Create(const HX2DObjectDesc* pDesc) {
   const MGMoveDesc* pMoveDesc = dynamic_cast<const MGMoveDesc*>(pDesc);
   HX2D_CHECK(pMoveDesc != NULL, ERROR_WRONG_TYPE);
   static_cast<MGMoveData&>(*this) = *pMoveDesc;
-  const ClassID uExpected = GetType() == ActionType::FLEE ? Class::MG_FLEE : Class::MG_MOVE;
+  const ClassID uExpected = GetType() == ActionType::FLEE    ? Class::MG_FLEE
+                            : GetType() == ActionType::FIGHT ? Class::MG_FIGHT
+                                                             : Class::MG_MOVE;
   HX2D_CHECK(HX2DObjectManager::GetClassFromID( GetID() ) == uExpected, ERROR_WRONG_TYPE);
   HX2D_CALL(RegisterAction());
   return 0;
@@ -53,11 +55,12 @@ ErrorCodeID MGMove::Description(HX2DObjectDesc* pDesc) {
 }
 
 ErrorCodeID MGMove::SaveWalk(HX2DFile* pFile, MGAction* pAction, const char* sBlockName, const MGMoveData& data,
-                             bool bKeepWhenDone) {
+                             bool bKeepWhenDone, const str& sOwnLines) {
   if (HX2DWriteSaveLine(pFile, lw::Format("%s\n{\n", sBlockName)) != 0) return 1;
   HX2D_CALL(pAction->MGAction::Save( pFile ));
   if (HX2DSaveFields(pFile, data, kMoveFields, {"destinationX", "destinationY"}) != 0) return 1;
   if (!bKeepWhenDone && HX2DSaveFields(pFile, data, kMoveFields, {"location"}) != 0) return 1;
+  if (!sOwnLines.empty() && HX2DWriteSaveLine(pFile, sOwnLines) != 0) return 1;
   return HX2DWriteSaveLine(pFile, "},\n");
 }
 

@@ -45,7 +45,11 @@ struct MGSpiritSettings {
 // attack and the fight drain their target's moral through UpdateCharacterMoral and scare it at its fleeing limit.
 class MGSpiritBrain : public MGBrain {
  public:
-  typedef std::set<MGCharacter*> CharacterSet;
+  // By object id: "the first of equal ones" is then the same on every run.
+  struct ByID {
+    bool operator()(const MGCharacter* a, const MGCharacter* b) const;
+  };
+  typedef std::set<MGCharacter*, ByID> CharacterSet;
 
   explicit MGSpiritBrain(MGAnimatedObject* pOwner);
   ~MGSpiritBrain() override;
@@ -79,8 +83,12 @@ class MGSpiritBrain : public MGBrain {
 
   // Forgets every link to the villager (a villager that leaves the registry).
   void ForgetCharacter(MGCharacter* pCharacter);
+  // Reads "spirit_settings" into settings; false when the table does not exist. Warns when the drain's distances
+  // or curvature cannot give a drain (which is then off).
+  static bool ReadSettings(MGSpiritSettings& settings);
 
   MGZone* GetZone() const { return m_pZone; }
+  ObjectID GetZoneID() const { return m_ZoneID; }
   const str& GetZoneName() const { return m_sZone; }
   const MGSpiritSettings& GetSettings() const { return m_Settings; }
   float GetAttackMinDistance() const { return m_Settings.m_fAttackMinDistance; }
@@ -118,6 +126,7 @@ class MGSpiritBrain : public MGBrain {
   ErrorCodeID Retarget();
 
   MGZone* m_pZone = nullptr;
+  ObjectID m_ZoneID = INVALID_OBJECT_ID;
   str m_sZone;
   int m_iLeft = 0;
   int m_iTop = 0;
@@ -139,6 +148,11 @@ class MGSpiritBrain : public MGBrain {
   str m_sAttackedCharacter;
   float m_fPowerFactor = 1.f;
   HX2DTimer* m_pTipTimer = nullptr;  // owned, not registered
+  // Kept from frame to frame so that the scan and the decision allocate nothing in the usual frame.
+  std::vector<HX2DObject*> m_vScanObjects;
+  std::vector<MGCharacter*> m_vScanFound;
+  std::vector<MGCharacter*> m_vMusiciansInRange;
+  std::vector<MGCharacter*> m_vOthers;
 };
 
 #endif // GAME_AI_MGSPIRITBRAIN_H

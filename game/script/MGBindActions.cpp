@@ -8,9 +8,11 @@
 
 #include "engine/core/HX2DError.h"
 #include "game/ai/MGAnim.h"
+#include "game/ai/MGAttack.h"
 #include "game/ai/MGDance.h"
 #include "game/ai/MGDepositObject.h"
 #include "game/ai/MGDiscuss.h"
+#include "game/ai/MGFight.h"
 #include "game/ai/MGFlee.h"
 #include "game/ai/MGMove.h"
 #include "game/ai/MGNotPathMove.h"
@@ -73,6 +75,15 @@ ErrorCodeID BuildDepositObject(TLuaTable* pTable) {
   return BuildAction<MGDepositObject, MGDepositObjectDesc>(pTable, &MGDepositObject::LoadFromLua);
 }
 
+// --- spirits' actions ---
+// A fight starts at (0, 0) unless its table says where the spirit faces its musician.
+ErrorCodeID BuildFight(TLuaTable* pTable) {
+  return BuildAction<MGFight, MGFightDesc>(
+      pTable, [](TLuaTable* t, MGFightDesc* d) { return MGFight::LoadFromLua(t, d, TVec2(0.f, 0.f)); });
+}
+
+ErrorCodeID BuildAttack(TLuaTable* pTable) { return BuildAction<MGAttack, MGAttackDesc>(pTable, &MGAttack::LoadFromLua); }
+
 // In the order of the game's table of globals; the other actions' constructors come with their actions.
 const MGLuaGlobal<> kGlobals[] = {
     {"Move", MGLuaFunction<&Construct<&BuildMove>>},
@@ -81,6 +92,9 @@ const MGLuaGlobal<> kGlobals[] = {
     {"Anim", MGLuaFunction<&Construct<&BuildAnim>>},
     {"SocialAnim", MGLuaFunction<&Construct<&BuildSocialAnim>>},
     {"Flee", MGLuaFunction<&Construct<&BuildFlee>>},
+    // --- spirits' actions ---
+    {"Fight", MGLuaFunction<&Construct<&BuildFight>>},
+    {"Attack", MGLuaFunction<&Construct<&BuildAttack>>},
 };
 
 // --- a villager's idle life: the dance of a banquet and a conversation ---

@@ -20,6 +20,7 @@
 #include "game/script/MGBindObjects.h"
 #include "game/script/MGBindQuests.h"
 #include "game/script/MGBindSound.h"
+#include "game/script/MGBindSpirits.h"
 #include "game/script/MGLuaGlobals.h"
 #include "game/script/MGScriptRegistry.h"
 #include "sdk/script/TScript.h"
@@ -188,11 +189,13 @@ const Subject kGameSubjects[] = {
     {"villagers", MGRegisterCharacterGlobals},
     //    Source, Stock (sources):
     {"source records", MGRegisterSourceRecordGlobals},
-    //    Source, Stock (sources); then the game's record:
+    //    then the game's record:
     {"game record", MGRegisterGameInfosGlobals},
     //    then Labrador, Faery, HermitFaery, Bee, Luciole, Muse, Sage, Spirit (creatures, with their functions of
     //    group 2); SoundInstance:
     {"creatures", MGRegisterCreatureGlobals},
+    //    (spirits: Spirit, with DisableAIForAllSpirits of the creature and AI functions); SoundInstance:
+    {"spirits", MGRegisterSpiritGlobals},
     {"sound records", MGRegisterSoundConstructors},
     // 2. Program functions. Objects and names:
     {"objects", MGRegisterObjectGlobals},

@@ -13,6 +13,7 @@
 #include "engine/tools/HX2DTimer.h"
 #include "game/ai/MGCharacterBrain.h"
 #include "game/ai/MGPetBrain.h"
+#include "game/ai/MGSpiritBrain.h"
 #include "game/core/MGGame.h"
 #include "game/core/MGGameHooks.h"
 #include "game/core/MGGameTypes.h"
@@ -231,6 +232,10 @@ MGCharacter::MGCharacter() : m_pAnimal(new MGAnimal(this)), m_pBrain(new MGChara
 }
 
 MGCharacter::~MGCharacter() {
+  // No spirit keeps fighting, frightening or counting a villager that goes, and nobody keeps it as protector.
+  for (const auto& entry : HX2DObjectManager::GetIDMap(Class::MG_SPIRIT_BRAIN))
+    if (MGSpiritBrain* pSpiritBrain = dynamic_cast<MGSpiritBrain*>(entry.second)) pSpiritBrain->ForgetCharacter(this);
+  ReleaseProtectedCharacters(this);
   ReleaseOwned(m_pAnimal);
   m_pAnimal = nullptr;
   ReleaseOwned(m_pBrain);
@@ -438,9 +443,7 @@ ErrorCodeID MGCharacter::PostCreate() {
     return it == mNames.end() ? nullptr : it->second;
   };
   if (!m_sAttackedSpiritName.empty()) {
-    // The spirits' brains come with the spirits; until a brain of that name exists the link cannot be made.
-    HX2DObject* pSpiritBrain = find(Class::MG_SPIRIT_BRAIN, m_sAttackedSpiritName);
-    (void)pSpiritBrain;
+    m_pAttackedSpiritBrain = dynamic_cast<MGSpiritBrain*>(find(Class::MG_SPIRIT_BRAIN, m_sAttackedSpiritName));
     HX2D_CHECK(m_pAttackedSpiritBrain != NULL, ERROR_INIT_FAILED);
   }
   if (!m_sProtectingCharacterName.empty()) {

@@ -82,7 +82,9 @@ ErrorCodeID MGCharacter::Update(float fDt) {
   ShowRisingMood();
 
   // The fear effect belongs to a fight with a spirit; with none, it goes.
-  if (!m_pAttackedSpiritBrain) EraseEffect(this, kFearEffect);
+  MGSpiritBrain* pAttackingSpirit = nullptr;
+  if (!m_pAttackedSpiritBrain && HasEffect(this, kFearEffect) && !IsAttackedBySpirit(pAttackingSpirit))
+    EraseEffect(this, kFearEffect);
   m_fPreviousMoral = m_fMoral;
 
   HX2D_CALL(m_pEmoticone.Update( fDt, m_vPosition ));

@@ -42,6 +42,8 @@ const char* const kRecorders = R"(
   function GameInfos(t) gLint.gameInfos = t return 0 end
   gLint.villagers = {}
   function Character(t) t.lint_stage = gLint.stage gLint.villagers[#gLint.villagers + 1] = t end
+  gLint.spirits = {}
+  function Spirit(t) t.lint_stage = gLint.stage gLint.spirits[#gLint.spirits + 1] = t return 0 end
   gLint.actions = {}
   local function Action(kind)
     return function(t)

@@ -323,14 +323,16 @@ TEST_F(BindGameTest, ATuningFactorThatIsNotANumberIsRefused) {
 TEST_F(BindGameTest, TheSampleVillagesNewGameRecordApplies) {
   // The level's tuning (package/main.lua), then the new game's record, as a new game runs them.
   ASSERT_TRUE(Script()->RunScript("package/main.lua")) << ReadLog();
-  // The villagers and creatures the record is followed by are their own tests': here they are only counted.
+  // The villagers, creatures and spirits the record is followed by are their own tests': here they are only counted.
   ASSERT_TRUE(Script()->DoLuaString("gVillagers = 0 function Character(t) gVillagers = gVillagers + 1 end "
                                     "gCreatures = 0 local function Count() gCreatures = gCreatures + 1 end "
                                     "Labrador, Sage, Muse, Bee, Luciole, HermitFaery = Count, Count, Count, Count, "
                                     "Count, Count"));
+  ASSERT_TRUE(Script()->DoLuaString("gSpirits = 0 function Spirit(t) gSpirits = gSpirits + 1 end"));
   ASSERT_TRUE(Script()->RunScript("config/init.cfg")) << ReadLog();
   EXPECT_EQ(Script()->GetGlobalNumber("gVillagers"), 8);
   EXPECT_EQ(Script()->GetGlobalNumber("gCreatures"), 7);
+  EXPECT_EQ(Script()->GetGlobalNumber("gSpirits"), 1);
   EXPECT_EQ(ReadLog().find("ERROR"), str::npos) << ReadLog();
   EXPECT_EQ(m_Host.m_iGameWindowErrors, 0);
   EXPECT_FLOAT_EQ(m_pGame->GetHungerDecrease(), 0.2f);

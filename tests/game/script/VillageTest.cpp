@@ -6,10 +6,14 @@
 
 #include "engine/core/HX2DRandomGenerator.h"
 #include "game/ai/MGCharacterBrain.h"
+#include "game/ai/MGFight.h"
+#include "game/ai/MGMove.h"
+#include "game/ai/MGSpiritBrain.h"
 #include "game/core/MGBackground.h"
 #include "game/script/MGBindGame.h"
 #include "game/world/MGAnimal.h"
 #include "game/world/MGCharacter.h"
+#include "game/world/MGSpirit.h"
 #include "sdk/core/TRandom.h"
 #include "sdk/storage/TFile.h"
 #include "tests/game/core/GameFixture.h"
@@ -48,6 +52,8 @@ class VillageTest : public GameTest {
     for (const char* sFolder : {"package/leveldesign", "package/quests"}) {
       const str sDefines = Script()->GetGlobalString(str(sFolder) == "package/quests" ? "quests_variable_defines"
                                                                                       : "leveldesign_variable_defines");
+      // A fresh walk of each folder: the package walk's last cursor lies past every file of the sub-folders.
+      sPath.clear();
       while (TFile::GetNextFile(sFolder, sPath, false)) {
         if (sPath == sDefines) continue;
         ASSERT_EQ(m_pGame->LoadPackage(sPath), 0) << sPath << ReadLog();
@@ -111,7 +117,8 @@ TEST_F(VillageTest, ANewGameHasTheEightVillagersOfFourKindsEachWithThePetOfItsBe
   }
   EXPECT_FLOAT_EQ(mVillagers["Nettle"]->GetHunger(), 40.f);
   EXPECT_FLOAT_EQ(mVillagers["Pip"]->GetHunger(), 100.f);
-  EXPECT_EQ(HX2DObjectManager::GetObjectCount(Class::MG_ANIMAL), 8u);
+  // The villagers' pets and the wood's spirit's.
+  EXPECT_EQ(HX2DObjectManager::GetObjectCount(Class::MG_ANIMAL), 9u);
   // The village starts with exactly its starting number: no tree plot is cleared.
   for (const auto& entry : HX2DObjectManager::GetIDMap(Class::MG_TREE_POPULATION)) {
     EXPECT_TRUE(static_cast<HX2DRenderableObject*>(entry.second)->IsVisible()) << entry.second->GetName();
@@ -196,3 +203,167 @@ TEST_F(VillageTest, SwitchCharacterFromLuaCyclesThroughAMoodInIdOrderAndCentresT
 }
 
 } // namespace
+
+// --- spirits ---
+
+namespace {
+
+MGSpirit* TheSpirit() {
+  for (const auto& entry : HX2DObjectManager::GetIDMap(Class::MG_PNJ))
+    if (auto* pSpirit = dynamic_cast<MGSpirit*>(entry.second)) return pSpirit;
+  return nullptr;
+}
+
+} // namespace
+
+TEST_F(VillageTest, TheWoodsSpiritStartsInTheMiddleOfTheWoodAndWandersItInLinesOf45DegreeSteps) {
+  LoadNewGame();
+  MGSpirit* pSpirit = TheSpirit();
+  ASSERT_NE(pSpirit, nullptr) << ReadLog();
+  // The wood is (-2000, 300)-(-840, 900): its middle fifth each way is x -1536..-1304, y 540..660.
+  const TVec2 vStart = pSpirit->GetPosition();
+  EXPECT_TRUE(vStart.x >= -1536 && vStart.x <= -1304 && vStart.y >= 540 && vStart.y <= 660)
+      << vStart.x << ", " << vStart.y;
+  const TVec2 vPet = pSpirit->GetAnimal()->GetPosition();
+  EXPECT_NEAR(vPet.x, vStart.x + 50, 1.f);
+
+  // Two minutes of game time: the lines it starts run along the eight directions, inside the wood (a line that
+  // ends against the edge of the walkable area keeps its distance from it, and may turn a little there).
+  int iLines = 0;
+  int iOnGrid = 0;
+  MGAction* pLast = nullptr;
+  Frame(0);
+  for (int i = 0; i < 1200; ++i) {
+    ASSERT_EQ(Frame(100), 0) << ReadLog();
+    MGAction* pCurrent = pSpirit->GetBrain()->GetCurrentIntention();
+    if (pCurrent != pLast) {
+      if (auto* pMove = dynamic_cast<MGMove*>(pCurrent)) {
+        const TVec2 vLine = pMove->GetDestination() - pSpirit->GetPosition();
+        if (vLine.Length() > 5.f) {
+          ++iLines;
+          const double dDegrees = std::atan2(vLine.y, vLine.x) * 180.0 / 3.14159265358979;
+          if (std::fabs(std::remainder(dDegrees, 45.0)) < 1.0) ++iOnGrid;
+        }
+      }
+      pLast = pCurrent;
+    }
+    const TVec2 v = pSpirit->GetPosition();
+    ASSERT_TRUE(v.x >= -2000 && v.x < -840 && v.y >= 300 && v.y < 900) << v.x << ", " << v.y;
+  }
+  EXPECT_GE(iLines, 5);
+  EXPECT_GE(iOnGrid * 5, iLines * 4) << iOnGrid << " of " << iLines;
+  EXPECT_EQ(ReadLog().find("ERROR"), str::npos) << ReadLog();
+}
+
+TEST_F(VillageTest, APixieDroppedOnTheSpiritLandsAtTheDropDistanceAndIsFought) {
+  LoadNewGame();
+  MGSpirit* pSpirit = TheSpirit();
+  ASSERT_NE(pSpirit, nullptr);
+  MGCharacter* pLark = Villagers()["Lark"];
+  ASSERT_NE(pLark, nullptr);
+  TVec2 vLanding;
+  pLark->SetPosition(pSpirit->GetPosition() + TVec2(0, 60), false);
+  ASSERT_TRUE(pSpirit->GetDropPosition(vLanding, pLark));
+  EXPECT_NEAR((vLanding - pSpirit->GetPosition()).Length(), pSpirit->GetDropDistance(), 1e-3);
+  pLark->SetPosition(vLanding, true);
+  ASSERT_EQ(pSpirit->OnDropInteraction(pLark), 0) << ReadLog();
+  EXPECT_EQ(pLark->GetAttackedSpiritBrain(), pSpirit->GetBrain());
+
+  // The spirit turns on the musician whose music reaches it and drains it.
+  MGFight* pFight = nullptr;
+  Frame(0);
+  for (int i = 0; i < 20 && !pFight; ++i) {
+    ASSERT_EQ(Frame(100), 0) << ReadLog();
+    pFight = dynamic_cast<MGFight*>(pSpirit->GetBrain()->GetCurrentIntention());
+  }
+  ASSERT_NE(pFight, nullptr);
+  EXPECT_EQ(pFight->GetAttackedCharacter(), pLark);
+  EXPECT_EQ(pSpirit->GetBrain()->GetAttackingMusician(), pLark);
+  EXPECT_LT(pLark->GetMoral(), 80.f);
+  EXPECT_EQ(ReadLog().find("ERROR"), str::npos) << ReadLog();
+}
+
+// Waits for the villager brain's AttackSpirit (the musician plays its music against the spirit).
+TEST_F(VillageTest, DISABLED_APixieDroppedOnTheSpiritPlaysMusicAgainstIt) {
+  LoadNewGame();
+  MGSpirit* pSpirit = TheSpirit();
+  ASSERT_NE(pSpirit, nullptr);
+  MGCharacter* pLark = Villagers()["Lark"];
+  TVec2 vLanding;
+  ASSERT_TRUE(pSpirit->GetDropPosition(vLanding, pLark));
+  pLark->SetPosition(vLanding, true);
+  ASSERT_EQ(pSpirit->OnDropInteraction(pLark), 0) << ReadLog();
+  Frame(0);
+  ASSERT_EQ(Frame(100), 0) << ReadLog();
+  EXPECT_TRUE(pLark->GetBrain()->IsAttackingSpirit());
+  EXPECT_TRUE(pLark->GetBrain()->HasActionOfType(static_cast<int>(ActionType::MUSIC)));
+}
+
+// Waits for the quest elements (QE06_ruins, ForceQuestElement) and the villager brain's SetScared (the flight).
+TEST_F(VillageTest, DISABLED_VillagersAtTheRuinsAreFrightenedUntilTheyFleeWithTheirFear) {
+  LoadNewGame();
+  MGSpirit* pSpirit = TheSpirit();
+  ASSERT_NE(pSpirit, nullptr);
+  ASSERT_TRUE(Script()->DoLuaString("ForceQuestElement('QE06_ruins', 'Pip')")) << ReadLog();
+  MGCharacter* pPip = Villagers()["Pip"];
+  Frame(0);
+  bool bAttacked = false;
+  bool bFled = false;
+  for (int i = 0; i < 6000 && !bFled; ++i) {
+    ASSERT_EQ(Frame(100), 0) << ReadLog();
+    MGSpiritBrain* pAttacker = nullptr;
+    bAttacked = bAttacked || pPip->IsAttackedBySpirit(pAttacker);
+    bFled = pPip->GetBrain()->HasActionOfType(static_cast<int>(ActionType::FLEE));
+  }
+  EXPECT_TRUE(bAttacked);
+  ASSERT_TRUE(bFled);
+  EXPECT_LE(pPip->GetMoral(), pPip->GetMoralLimitBeforeFleeing());
+  EXPECT_EQ(pPip->GetEmoticone().GetCurrentEmoticon().m_sImageFileName,
+            MGGame::GetEmoticon("emoticon_fear", 0).m_sImageFileName);
+}
+
+// Waits for the quest elements of the wood (QE06_ruins, QE06_thorns), which thin its fog.
+TEST_F(VillageTest, DISABLED_WithTheWoodsWorkDoneTheZoneBanishesTheSpiritAndItsSoundsStop) {
+  LoadNewGame();
+  MGSpirit* pSpirit = TheSpirit();
+  ASSERT_NE(pSpirit, nullptr);
+  const ObjectID spiritID = pSpirit->GetID();
+  ASSERT_TRUE(Script()->DoLuaString("CompleteQuestElement('QE06_ruins', true) CompleteQuestElement('QE06_thorns', true)"))
+      << ReadLog();
+  Frame(0);
+  for (int i = 0; i < 50 && HX2DObjectManager::GetObjectByID(spiritID); ++i) ASSERT_EQ(Frame(100), 0) << ReadLog();
+  EXPECT_EQ(HX2DObjectManager::GetObjectByID(spiritID), nullptr);
+  TSoundRef pDrone;
+  ASSERT_EQ(MGGame::GetSoundByName("sounds/pnj/spirit/spirit.ogg", SoundGroup::SFX, pDrone), 0);
+  for (const auto& owner : MGGame::GetSoundInstances()) EXPECT_FALSE(MGGame::HasSoundInstance(owner.first, pDrone));
+}
+
+// Waits for the villager's drop interaction (a villager dropped on another that a spirit attacks protects it).
+TEST_F(VillageTest, DISABLED_AVillagerDroppedOnAnAttackedOneProtectsIt) {
+  LoadNewGame();
+  MGSpirit* pSpirit = TheSpirit();
+  ASSERT_NE(pSpirit, nullptr);
+  std::map<str, MGCharacter*> mVillagers = Villagers();
+  MGCharacter* pPip = mVillagers["Pip"];
+  MGCharacter* pTrill = mVillagers["Trill"];
+  pPip->SetPosition(pSpirit->GetPosition() + TVec2(100, 0), true);
+  pSpirit->GetBrain()->SetAttackedCharacter(pPip);
+  MGSpiritBrain* pAttacker = nullptr;
+  ASSERT_TRUE(pPip->IsAttackedBySpirit(pAttacker));
+  TVec2 vLanding;
+  ASSERT_TRUE(pPip->GetDropPosition(vLanding, pTrill));
+  pTrill->SetPosition(vLanding, true);
+  ASSERT_EQ(pPip->OnDropInteraction(pTrill), 0) << ReadLog();
+  EXPECT_EQ(pPip->GetProtectingCharacter(), pTrill);
+  EXPECT_FALSE(pPip->IsAttackedBySpirit(pAttacker));
+  EXPECT_EQ(pSpirit->GetBrain()->GetPlayingMusicCharacters().count(pTrill), 1u);
+  // The spirit then turns on the protector.
+  Frame(0);
+  MGFight* pFight = nullptr;
+  for (int i = 0; i < 20 && !pFight; ++i) {
+    ASSERT_EQ(Frame(100), 0) << ReadLog();
+    pFight = dynamic_cast<MGFight*>(pSpirit->GetBrain()->GetCurrentIntention());
+  }
+  ASSERT_NE(pFight, nullptr);
+  EXPECT_EQ(pFight->GetAttackedCharacter(), pTrill);
+}

@@ -27,3 +27,8 @@ function InitLoadGame() end
 function F_quit_ig()
   SendMessage("continueverify")
 end
+
+-- --- spirits ---
+-- The new game's record (config/init.cfg) places the wood's spirit; this level has no wood and no walkable area for
+-- it to wander, so it does without.
+Spirit = function() return 0 end

@@ -1,0 +1,133 @@
+// The enemy spirits: Spirit{ default = true, zone = "...", power_factor = ... } places a fresh spirit in the middle
+// of its zone; a saved game writes the whole spirit (default = false) and rebuilds it with the same constructor.
+// The actions written inside its table are its brain's first intentions.
+#include "game/script/MGBindSpirits.h"
+
+#include <cmath>
+#include <memory>
+#include <new>
+
+#include "engine/core/HX2DClass.h"
+#include "engine/core/HX2DError.h"
+#include "engine/core/HX2DObjectManager.h"
+#include "engine/core/HX2DRandomGenerator.h"
+#include "game/ai/MGAction.h"
+#include "game/ai/MGGraph.h"
+#include "game/ai/MGPetBrain.h"
+#include "game/ai/MGSpiritBrain.h"
+#include "game/core/MGGame.h"
+#include "game/core/MGHost.h"
+#include "game/core/MGPendingObjects.h"
+#include "game/core/MGZone.h"
+#include "game/script/MGLuaConstructor.h"
+#include "game/script/MGLuaGlobals.h"
+#include "game/world/MGAnimal.h"
+#include "game/world/MGSpirit.h"
+#include "sdk/core/TRandom.h"
+#include "sdk/script/TLuaTable.h"
+
+namespace {
+
+bool IsGameRunning() {
+  if (MGGame::GetInstance()) return true;
+  HX2D_WARNING("Spirit was called with no game running; it does nothing");
+  return false;
+}
+
+TVec2 Walkable(const TVec2& v) {
+  const MGGraph* pGraph = MGGraph::GetInstance();
+  return pGraph ? pGraph->GetClosestPositionInThePath(v) : v;
+}
+
+int RandRange(int lo, int hi) { return g_pRandom ? g_pRandom->RandRange(lo, hi) : lo; }
+
+float FiniteOr(double d, float fDefault) { return std::isfinite(d) ? static_cast<float>(d) : fDefault; }
+
+// A fresh spirit of the zone the table names: anywhere in the middle fifth of the zone each way (on the walkable
+// area), its pet 50 units to its right.
+ErrorCodeID PlaceDefaultSpirit(TLuaTable* pTable, MGSpiritDesc& desc) {
+  const str sZone = pTable->GetString("zone", "");
+  const HX2DObjectManager::NameMap mZones = HX2DObjectManager::GetNameMap(Class::MG_ZONE);
+  auto itZone = mZones.find(sZone);
+  MGZone* pZone = itZone == mZones.end() ? nullptr : dynamic_cast<MGZone*>(itZone->second);
+  HX2D_CHECK(pZone != NULL, ERROR_INIT_FAILED);
+
+  desc.m_sName = HX2DObjectManager::GetAvailableName(Class::MG_PNJ);
+  desc.m_ObjectID = HX2DObjectManager::GetAvailableID(Class::MG_PNJ);
+  const int x1 = pZone->GetPosition1X();
+  const int y1 = pZone->GetPosition1Y();
+  const int x2 = pZone->GetPosition2X();
+  const int y2 = pZone->GetPosition2Y();
+  const int tw = static_cast<int>(0.4f * static_cast<float>(x2 - x1));
+  const int th = static_cast<int>(0.4f * static_cast<float>(y2 - y1));
+  const int x = RandRange(x1 + tw, x2 - tw);
+  const int y = RandRange(y1 + th, y2 - th);
+  desc.m_vPosition = Walkable(TVec2(static_cast<float>(x), static_cast<float>(y)));
+
+  delete desc.m_pBrainDesc;
+  desc.m_pBrainDesc = new MGSpiritBrainDesc();
+  desc.m_pBrainDesc->m_ObjectID = HX2DObjectManager::GetAvailableID(Class::MG_SPIRIT_BRAIN);
+  desc.m_pBrainDesc->m_sName = lw::Format("Brain of %s", desc.m_sName.c_str());
+  desc.m_pBrainDesc->m_sZone = pZone->GetName();
+  desc.m_pBrainDesc->m_fPowerFactor = FiniteOr(pTable->GetNumber("power_factor", -1.0), -1.f);
+
+  delete desc.m_AnimalDesc;
+  desc.m_AnimalDesc = new MGAnimalDesc();
+  desc.m_AnimalDesc->m_vPosition = Walkable(desc.m_vPosition + TVec2(50.f, 0.f));
+  desc.m_AnimalDesc->m_bVisible = desc.m_bVisible;
+  return 0;
+}
+
+ErrorCodeID BuildSpirit(TLuaTable* pTable) {
+  std::unique_ptr<MGSpirit> pSpirit(new (std::nothrow) MGSpirit());
+  HX2D_CHECK(pSpirit != nullptr, ERROR_NULL_POINTER);
+  MGSpiritDesc desc;
+  if (pTable->GetBoolean("default", false)) {
+    HX2D_CALL(PlaceDefaultSpirit( pTable, desc ));
+  } else {
+    HX2D_CALL(MGSpirit::LoadFromLua( pTable, &desc ));
+  }
+  // The actions written inside the table, claimed from the last: the brain takes them last written first.
+  ClaimPendingObjects([&](HX2DBase* pObject) {
+    auto* pAction = dynamic_cast<MGAction*>(pObject);
+    if (!pAction) return false;
+    desc.m_pBrainDesc->m_lIntentions.push_back(pAction);
+    return true;
+  });
+  if (pSpirit->Create(&desc) != 0) {
+    HX2DReport(1, "pSpirit->Create( &SpiritDesc )", __LINE__, __FILE__);
+    // Nothing of a spirit that could not be made stays behind: leaving the registry deletes it, with its pet and
+    // its brain.
+    MGSpirit* pRaw = pSpirit.release();
+    if (HX2DObjectManager::GetObjectByID(pRaw->GetID()) == pRaw) HX2DObjectManager::UnRegisterObject(pRaw->GetID());
+    else delete pRaw;
+    return 1;
+  }
+  pSpirit.release();
+  return 0;
+}
+
+int Spirit(TLuaTable* pTable) { return IsGameRunning() ? MGFinishConstructor(BuildSpirit(pTable)) : 0; }
+
+// Every spirit's brain stops (true) or starts again (false) thinking, in object-id order; the first failure is
+// reported and ends the walk.
+void DisableAIForAllSpirits(MGGame*, bool bDisable) {
+  for (const auto& entry : HX2DObjectManager::GetIDMap(Class::MG_SPIRIT_BRAIN)) {
+    MGSpiritBrain* pSpiritBrain = dynamic_cast<MGSpiritBrain*>(entry.second);
+    if (!pSpiritBrain) continue;
+    if (HX2D_REPORT(pSpiritBrain->DisableThink( bDisable )) != 0) {
+      MGHost::Get()->SetGameWindowError();
+      return;
+    }
+  }
+}
+
+// In the order of the game's table of globals.
+const MGLuaGlobal<> kGlobals[] = {
+    {"Spirit", MGLuaFunction<&Spirit>},
+    {"DisableAIForAllSpirits", MGLuaInstanceMethod<&DisableAIForAllSpirits>},
+};
+
+} // namespace
+
+ErrorCodeID MGRegisterSpiritGlobals(lua_State* L) { return MGRegisterGlobals(L, kGlobals); }

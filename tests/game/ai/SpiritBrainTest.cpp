@@ -1,0 +1,278 @@
+// The spirit's mind: the fear gauge it makes a villager show, the drain by distance, its zone scan, its decisions,
+// its wander through the zone, the attack and the fight, the scare and the time away.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/core/HX2DErrorCodeManager.h"
+#include "game/ai/MGAttack.h"
+#include "game/ai/MGFight.h"
+#include "game/world/MGAnimal.h"
+#include "tests/game/ai/SpiritFixture.h"
+
+TEST(FearGaugeTest, TheGaugeStartsAtTheBandOfTheMoralThatTheFleeingLimitAllows) {
+  struct Case {
+    float fMoral, fLimit;
+    int iVariant;
+  };
+  const Case cases[] = {
+      {90, 10, 0}, {80.5f, 50, 0},
+      {70, 10, 1}, {80, 10, 1},
+      {55, 10, 2}, {55, 50, 4},  // the 40..60 band needs a limit below 40, the 20..40 one below 20
+      {30, 10, 3}, {30, 30, 4},
+      {14.5f, 50, 4}, {14, 50, 5},  // X = (50 + 20) x 0.2 = 14
+      {6.1f, 10, 4}, {6, 10, 5}, {5.9f, 10, 5},  // X = 6
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(MGCharacter::GetFearGaugeStart(c.fMoral, c.fLimit), c.iVariant)
+        << "moral " << c.fMoral << ", limit " << c.fLimit;
+  }
+}
+
+TEST(FearGaugeTest, TheGaugeStepsOnlyOnTheThresholdsADrainCrosses) {
+  struct Case {
+    float fMoral, fPrevious, fLimit;
+    int iVariant;  // -1: no step
+  };
+  const Case cases[] = {
+      {79, 81, 10, 1},  {59, 61, 10, 2},  {59, 61, 60, -1},  // crossing 60 needs a limit below 60
+      {39, 41, 10, 3},  {19, 21, 10, 4},  {19, 21, 20, -1},  {5.9f, 6.1f, 10, 5},
+      {61, 62, 10, -1}, {60, 61, 10, -1},  // landing exactly on a threshold crosses nothing
+      {50, 70, 10, 2},  // from the first threshold crossed, highest first: 60
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(MGCharacter::GetFearGaugeStep(c.fMoral, c.fPrevious, c.fLimit), c.iVariant)
+        << c.fPrevious << " -> " << c.fMoral << ", limit " << c.fLimit;
+  }
+}
+
+TEST_F(SpiritTest, TheDrainFallsOffWithTheDistanceAndNeverGoesNegative) {
+  MakeZone("Z_field", -400, -300, 400, 300);
+  MGSpirit* pSpirit = MakeSpiritAt(0, 0);
+  ASSERT_NE(pSpirit, nullptr) << ReadLog();
+  MGPixies* pLark = MakePixie("Lark", 0, 0);
+  ASSERT_NE(pLark, nullptr) << ReadLog();
+  const float fR = pLark->GetSpiritResistance();
+  MGSpiritBrain* pBrain = pSpirit->GetBrain();
+  // Moral per second: 10 x R at 50 units or nearer, nothing from 250 on, straight in between (curvature 0: the
+  // speed is 10 x (250 / a - 1) / (250 / 50 - 1)).
+  struct Case {
+    float fDistance, fPerSecond;
+  };
+  const Case cases[] = {{0, 10}, {50, 10}, {100, 3.75f}, {125, 2.5f}, {250, 0}, {600, 0}};
+  for (const Case& c : cases) {
+    pLark->SetPosition(TVec2(c.fDistance, 0), false);
+    EXPECT_NEAR(pBrain->MoralDecrease(pLark, 1000.f, false), c.fPerSecond * fR, 1e-4) << c.fDistance;
+  }
+}
+
+TEST_F(SpiritTest, AMissingPowerFactorIsTheBrainsOwnOneAndAGivenOneMultipliesTheDrain) {
+  MakeZone("Z_field", -400, -300, 400, 300);
+  struct Case {
+    const char* sKeys;
+    float fPower;
+  };
+  const Case cases[] = {{"", 1.f}, {", power_factor = 2", 2.f}, {", power_factor = 0", 0.f}};
+  for (const Case& c : cases) {
+    MGSpirit* pSpirit = MakeSpiritAt(0, 0, "Z_field", c.sKeys);
+    ASSERT_NE(pSpirit, nullptr) << ReadLog();
+    EXPECT_FLOAT_EQ(pSpirit->GetBrain()->GetPowerFactor(), c.fPower) << c.sKeys;
+    MGPixies* pLark = MakePixie("Lark", 10, 0);
+    const float fDrain = pSpirit->GetBrain()->MoralDecrease(pLark, 1000.f, false);
+    EXPECT_NEAR(fDrain, 10.f * pLark->GetSpiritResistance() * c.fPower, 1e-4) << c.sKeys;
+    EXPECT_GE(fDrain, 0.f);
+    HX2DObjectManager::UnRegisterObject(pLark->GetID());
+    HX2DObjectManager::UnRegisterObject(pSpirit->GetID());
+  }
+}
+
+TEST_F(SpiritTest, SettingsThatCannotMakeADrainWarnAndDrainNothing) {
+  MakeZone("Z_field", -400, -300, 400, 300);
+  const char* settings[] = {
+      "attack_min_distance = 0, attack_max_distance = 0",     // all the defaults: 0 / 0
+      "attack_min_distance = 100, attack_max_distance = 100", // min = max
+      "attack_min_distance = 200, attack_max_distance = 100", // min > max
+      "moral_decrease_courbure_factor = 1",                   // (min - k min) = 0
+      "moral_decrease_courbure_factor = 3",
+  };
+  for (const char* sSettings : settings) {
+    const int iWarnings = LogCount("drain no moral");
+    ASSERT_TRUE(Script()->DoLuaString(str("for k, v in pairs({") + sSettings + "}) do spirit_settings[k] = v end"));
+    MGSpirit* pSpirit = MakeSpiritAt(0, 0);
+    ASSERT_NE(pSpirit, nullptr) << sSettings << ReadLog();
+    EXPECT_EQ(LogCount("drain no moral"), iWarnings + 1) << sSettings;
+    MGPixies* pLark = MakePixie("Lark", 10, 0);
+    for (float fDistance : {0.f, 50.f, 100.f, 150.f, 1000.f}) {
+      pLark->SetPosition(TVec2(fDistance, 0), false);
+      EXPECT_EQ(pSpirit->GetBrain()->MoralDecrease(pLark, 1000.f, false), 0.f) << sSettings;
+    }
+    ASSERT_EQ(pSpirit->GetBrain()->Simulate(60000.f), 0);
+    HX2DObjectManager::UnRegisterObject(pLark->GetID());
+    HX2DObjectManager::UnRegisterObject(pSpirit->GetID());
+    ASSERT_TRUE(Script()->DoLuaString(kSpiritConfig));
+  }
+}
+
+TEST_F(SpiritTest, WithoutItsSettingsNoSpiritIsBuiltAndNothingOfItStays) {
+  MakeZone("Z_field", -400, -300, 400, 300);
+  ASSERT_TRUE(Script()->DoLuaString("spirit_settings = nil"));
+  EXPECT_EQ(MakeSpiritAt(0, 0), nullptr);
+  EXPECT_EQ(ErrorCount(4), 1) << ReadLog();
+  EXPECT_EQ(HX2DObjectManager::GetObjectCount(Class::MG_PNJ), 0u);
+  EXPECT_EQ(HX2DObjectManager::GetObjectCount(Class::MG_SPIRIT_BRAIN), 0u);
+  EXPECT_EQ(HX2DObjectManager::GetObjectCount(Class::MG_ANIMAL), 0u);
+  EXPECT_EQ(HX2DObjectManager::GetObjectCount(Class::MG_PET_BRAIN), 0u);
+}
+
+namespace {
+
+// Finishes the spirit's walk at once and lets the brain decide the next: the direction it then holds, and where the
+// new line starts.
+int NextLine(MGSpirit* pSpirit, TVec2& vFrom) {
+  MGBrain* pBrain = pSpirit->GetBrain();
+  if (MGMove* pMove = dynamic_cast<MGMove*>(pBrain->GetCurrentIntention()))
+    pSpirit->SetPosition(pMove->GetDestination(), true);
+  vFrom = pSpirit->GetPosition();
+  EXPECT_EQ(pBrain->Update(0.f), 0);
+  return pSpirit->GetBrain()->GetDirection();
+}
+
+} // namespace
+
+TEST_F(SpiritTest, TheWanderTurnsBy45DegreesAndFlipsItsSenseEverySecondLine) {
+  // Lines of 40, short enough to keep off the field's edges, where they would be shortened.
+  ASSERT_TRUE(Script()->DoLuaString("spirit_settings.distance_straight_line_low = 40 "
+                                    "spirit_settings.distance_straight_line_high = 40"));
+  MakeZone("Z_field", -400, -300, 400, 300);
+  MGSpirit* pSpirit = MakeSpiritAt(0, 0);
+  ASSERT_NE(pSpirit, nullptr) << ReadLog();
+  int iDirection = pSpirit->GetBrain()->GetDirection();
+  const int expected[] = {45, -45, -45, 45, 45, -45, -45, 45};
+  for (int iTurn : expected) {
+    TVec2 vFrom;
+    const int iNext = NextLine(pSpirit, vFrom);
+    EXPECT_EQ(iNext, ((iDirection + iTurn) % 360 + 360) % 360) << ReadLog();
+    // The line runs in that direction, shortened only where the field's rectangle would end it.
+    MGMove* pMove = dynamic_cast<MGMove*>(pSpirit->GetBrain()->GetCurrentIntention());
+    ASSERT_NE(pMove, nullptr);
+    const TVec2 vLine = pMove->GetDestination() - vFrom;
+    const float a = static_cast<float>(iNext) * 3.14159265f / 180.f;
+    EXPECT_NEAR(vLine.x * std::sin(a) - vLine.y * std::cos(a), 0.f, 0.5f);
+    EXPECT_GT(vLine.x * std::cos(a) + vLine.y * std::sin(a), 0.f);
+    iDirection = iNext;
+  }
+  EXPECT_EQ(ErrorCount(23), 0) << ReadLog();
+}
+
+TEST_F(SpiritTest, ASpiritOutsideItsWanderRectangleHeadsBackAlongTheNearestOfTheEightDirections) {
+  MakeZone("Z_field", -400, -300, 400, 300);  // wander rectangle -320..320 x -240..240
+  struct Case {
+    TVec2 vFrom;
+    TVec2 vHeading;
+  };
+  const Case cases[] = {
+      {{-380, 10}, {1, 0}}, {{380, -20}, {-1, 0}}, {{10, -290}, {0, 1}}, {{-380, -280}, {0.7071f, 0.7071f}}};
+  for (const Case& c : cases) {
+    MGSpirit* pSpirit = MakeSpiritAt(c.vFrom.x, c.vFrom.y);
+    ASSERT_NE(pSpirit, nullptr) << ReadLog();
+    const int iDirection = pSpirit->GetBrain()->GetDirection();
+    ASSERT_EQ(pSpirit->GetBrain()->Update(0.f), 0) << ReadLog();
+    MGMove* pMove = dynamic_cast<MGMove*>(pSpirit->GetBrain()->GetCurrentIntention());
+    ASSERT_NE(pMove, nullptr);
+    TVec2 vWay = pMove->GetDestination() - c.vFrom;
+    vWay.Normalize();
+    EXPECT_NEAR(vWay.x, c.vHeading.x, 0.01f) << c.vFrom.x << ", " << c.vFrom.y;
+    EXPECT_NEAR(vWay.y, c.vHeading.y, 0.01f) << c.vFrom.x << ", " << c.vFrom.y;
+    EXPECT_EQ(pSpirit->GetBrain()->GetDirection(), iDirection);
+    HX2DObjectManager::UnRegisterObject(pSpirit->GetID());
+  }
+}
+
+TEST_F(SpiritTest, TheScanCountsTheVillagersInTheZoneEvery200MillisecondsButNotTheCarriedOrTheFleeing) {
+  MakeZone("Z_field", -200, -200, 200, 200);
+  MGSpirit* pSpirit = MakeSpiritAt(0, 0);
+  ASSERT_NE(pSpirit, nullptr) << ReadLog();
+  MGPixies* pLark = MakePixie("Lark", 100, 0);
+  MGPixies* pTrill = MakePixie("Trill", 100, 50);
+  MGPixies* pOut = MakePixie("Chime", 300, 0);
+  MGSpiritBrain* pBrain = pSpirit->GetBrain();
+  pTrill->m_bDragging = true;
+  ASSERT_EQ(pBrain->Update(150.f), 0);
+  EXPECT_TRUE(pBrain->GetCharacterSet().empty()) << "not yet scanned";
+  ASSERT_EQ(pBrain->Update(50.f), 0);
+  EXPECT_EQ(pBrain->GetCharacterSet(), MGSpiritBrain::CharacterSet({pLark}));
+  pTrill->m_bDragging = false;
+  (void)pOut;
+  ASSERT_EQ(pBrain->Update(199.f), 0);
+  EXPECT_EQ(pBrain->GetCharacterSet().size(), 1u);
+  ASSERT_EQ(pBrain->Update(1.f), 0);
+  EXPECT_EQ(pBrain->GetCharacterSet(), MGSpiritBrain::CharacterSet({pLark, pTrill}));
+}
+
+TEST_F(SpiritTest, TheSpiritAttacksTheWeakestVillagerAndDrainsItUntilItsFleeingLimitScaresIt) {
+  MakeZone("Z_field", -400, -300, 400, 300);
+  MGSpirit* pSpirit = MakeSpiritAt(0, 0);
+  ASSERT_NE(pSpirit, nullptr) << ReadLog();
+  MGPixies* pLark = MakePixie("Lark", 40, 0, 80.f);
+  MGPixies* pTrill = MakePixie("Trill", -40, 0, 60.f);
+  MGSpiritBrain* pBrain = pSpirit->GetBrain();
+  ASSERT_EQ(pBrain->Update(200.f), 0) << ReadLog();  // the scan, which resets the wander
+  ASSERT_EQ(pBrain->Update(0.f), 0) << ReadLog();    // the decision
+  MGAttack* pAttack = dynamic_cast<MGAttack*>(pBrain->GetCurrentIntention());
+  ASSERT_NE(pAttack, nullptr);
+  EXPECT_EQ(pAttack->GetTarget(), pTrill);
+  EXPECT_EQ(pBrain->GetAttackedCharacter(), pTrill);
+  EXPECT_FLOAT_EQ(pAttack->GetSquaredAttackDistance(), 2500.f);
+  MGSpiritBrain* pAttacker = nullptr;
+  EXPECT_TRUE(pTrill->IsAttackedBySpirit(pAttacker));
+  EXPECT_EQ(pAttacker, pBrain);
+  EXPECT_FALSE(pLark->IsAttackedBySpirit(pAttacker));
+
+  // 40 units away: 10 x R per second. Trill goes from 60 to its limit of 30.
+  const float fPerSecond = 10.f * pTrill->GetSpiritResistance();
+  ASSERT_EQ(pBrain->Update(1000.f), 0) << ReadLog();
+  EXPECT_NEAR(pTrill->GetMoral(), 60.f - fPerSecond, 1e-3);
+  EXPECT_EQ(pTrill->GetEmoticone().GetCurrentEmoticon(), MGGame::GetEmoticon("emoticon_fight_spirit", 2));
+  for (int i = 0; i < 100 && pBrain->GetCurrentIntention() == pAttack; ++i) ASSERT_EQ(pBrain->Update(100.f), 0);
+  EXPECT_LE(pTrill->GetMoral(), 30.f);
+  // Scared: it is not hungry at once, and it shows its fear.
+  EXPECT_GE(pTrill->GetHunger(), 50.f);
+  EXPECT_EQ(pTrill->GetEmoticone().GetCurrentEmoticon(), MGGame::GetEmoticon("emoticon_fear", 0));
+  EXPECT_NE(pBrain->GetCurrentIntention(), pAttack);
+}
+
+TEST_F(SpiritTest, AVillagerDroppedOnTheSpiritLandsAtTheDropDistanceAndPlaysAgainstIt) {
+  MakeZone("Z_field", -400, -300, 400, 300);
+  MGSpirit* pSpirit = MakeSpiritAt(0, 0);
+  ASSERT_NE(pSpirit, nullptr) << ReadLog();
+  EXPECT_FLOAT_EQ(pSpirit->GetDropDistance(), 45.f);
+  MGPixies* pLark = MakePixie("Lark", 0, 0);
+  struct Case {
+    TVec2 vDropped, vLanding;
+  };
+  const Case cases[] = {{{100, 0}, {45, 0}}, {{0, -3}, {0, -45}}, {{30, 40}, {27, 36}}, {{0, 0}, {45, 0}}};
+  for (const Case& c : cases) {
+    pLark->SetPosition(c.vDropped, false);
+    TVec2 vOut;
+    EXPECT_TRUE(pSpirit->GetDropPosition(vOut, pLark));
+    EXPECT_NEAR(vOut.x, c.vLanding.x, 1e-4);
+    EXPECT_NEAR(vOut.y, c.vLanding.y, 1e-4);
+  }
+
+  ASSERT_EQ(pSpirit->OnDropInteraction(pLark), 0);
+  MGSpiritBrain* pBrain = pSpirit->GetBrain();
+  EXPECT_EQ(pBrain->GetAttackingMusician(), pLark);
+  EXPECT_EQ(pLark->GetAttackedSpiritBrain(), pBrain);
+  EXPECT_EQ(pBrain->GetPlayingMusicCharacters().count(pLark), 1u);
+
+  // Already fought: a second villager only stands where it was dropped.
+  pLark->SetPosition(TVec2(15, 0), false);  // within its music's reach of the spirit (20 at level 1)
+  ASSERT_EQ(pBrain->Update(0.f), 0) << ReadLog();
+  ASSERT_NE(dynamic_cast<MGFight*>(pBrain->GetCurrentIntention()), nullptr);
+  MGPixies* pTrill = MakePixie("Trill", 0, 0);
+  ASSERT_EQ(pSpirit->OnDropInteraction(pTrill), 0);
+  EXPECT_EQ(pBrain->GetAttackingMusician(), pLark);
+  EXPECT_EQ(pTrill->GetAttackedSpiritBrain(), nullptr);
+  EXPECT_EQ(pBrain->GetPlayingMusicCharacters().count(pTrill), 0u);
+}
+
