@@ -629,6 +629,8 @@ void MGCharacter::ShowCompetenceGain() {
 void MGCharacter::RestartFirstPercentTimer(float fLength) {
   delete m_pFirstPercentTimer;
   HX2DTimerDesc desc;
+  desc.m_sName = HX2DObjectManager::GetAvailableName(Class::HX2D_TIMER);
+  desc.m_ObjectID = HX2DObjectManager::GetAvailableID(Class::HX2D_TIMER);
   desc.m_bPaused = false;
   desc.m_fLength = std::isfinite(fLength) ? fLength : 0.f;
   desc.m_fTimeLeft = desc.m_fLength;

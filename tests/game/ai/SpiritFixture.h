@@ -17,6 +17,10 @@
 // Round numbers for the spirits: a 100-unit line every time and a turn sense that flips every second line; the
 // drain is 10 moral per second at 50 units or nearer, nothing from 250 on, on a straight curve (curvature 0).
 inline const char* const kSpiritConfig = R"(
+  -- What a villager's music against a spirit calls (the sample's villager_life.lua has the real ones).
+  function F_play_music_begin() return true end
+  function F_play_music_stop() return true end
+  function PlayMusicSound() return true end
   spirit_settings = {
     speed = 100, speed_when_pushed_by_musician = 40, alpha_animation_period = 2, alpha_low_limit = 0.2,
     distance_straight_line_low = 100, distance_straight_line_high = 100,

@@ -17,6 +17,7 @@
 #include "sdk/core/TRandom.h"
 #include "sdk/storage/TFile.h"
 #include "tests/game/core/GameFixture.h"
+#include "tests/game/script/SampleNewGame.h"
 
 namespace {
 
@@ -40,28 +41,7 @@ class VillageTest : public GameTest {
 
   // The stages of a new game, from the game's preparation to the first rendering list.
   void LoadNewGame() {
-    ASSERT_EQ(m_pGame->PrepareGame(), 0) << ReadLog();
-    str sPath;
-    while (TFile::GetNextFile("package", sPath, false)) {
-      const bool bLua = sPath.size() > 4 && sPath.compare(sPath.size() - 4, 4, ".lua") == 0;
-      if (sPath == "package/main.lua" || !bLua) continue;
-      ASSERT_EQ(m_pGame->LoadPackage(sPath), 0) << sPath << ReadLog();
-    }
-    ASSERT_TRUE(Script()->RunScript("package/main.lua"));
-    ASSERT_EQ(m_pGame->InitBackground(), 0) << ReadLog();
-    for (const char* sFolder : {"package/leveldesign", "package/quests"}) {
-      const str sDefines = Script()->GetGlobalString(str(sFolder) == "package/quests" ? "quests_variable_defines"
-                                                                                      : "leveldesign_variable_defines");
-      // A fresh walk of each folder: the package walk's last cursor lies past every file of the sub-folders.
-      sPath.clear();
-      while (TFile::GetNextFile(sFolder, sPath, false)) {
-        if (sPath == sDefines) continue;
-        ASSERT_EQ(m_pGame->LoadPackage(sPath), 0) << sPath << ReadLog();
-      }
-    }
-    ASSERT_EQ(m_pGame->Init(), 0) << ReadLog();
-    m_pGame->SetGameState(GameState::PLAYING);
-    ASSERT_EQ(m_pGame->PreUpdate(), 0) << ReadLog();
+    ASSERT_NO_FATAL_FAILURE(LoadSampleNewGame(m_pGame, Script(), [this] { return ReadLog(); }));
   }
 
   std::map<str, MGCharacter*> Villagers() {

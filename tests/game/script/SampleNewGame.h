@@ -1,0 +1,39 @@
+#ifndef TESTS_GAME_SCRIPT_SAMPLENEWGAME_H
+#define TESTS_GAME_SCRIPT_SAMPLENEWGAME_H
+
+#include <functional>
+
+#include <gtest/gtest.h>
+
+#include "game/core/MGGame.h"
+#include "sdk/script/TScript.h"
+#include "sdk/storage/TFile.h"
+
+// The stages of a new game of the sample village, from the game's preparation to the first rendering list, in the
+// order the game window runs them; the game is left PLAYING. Call it through ASSERT_NO_FATAL_FAILURE.
+inline void LoadSampleNewGame(MGGame* pGame, TScript* pScript, const std::function<str()>& readLog) {
+  ASSERT_EQ(pGame->PrepareGame(), 0) << readLog();
+  str sPath;
+  while (TFile::GetNextFile("package", sPath, false)) {
+    const bool bLua = sPath.size() > 4 && sPath.compare(sPath.size() - 4, 4, ".lua") == 0;
+    if (sPath == "package/main.lua" || !bLua) continue;
+    ASSERT_EQ(pGame->LoadPackage(sPath), 0) << sPath << readLog();
+  }
+  ASSERT_TRUE(pScript->RunScript("package/main.lua"));
+  ASSERT_EQ(pGame->InitBackground(), 0) << readLog();
+  for (const char* sFolder : {"package/leveldesign", "package/quests"}) {
+    const str sDefines = pScript->GetGlobalString(str(sFolder) == "package/quests" ? "quests_variable_defines"
+                                                                                   : "leveldesign_variable_defines");
+    // A fresh walk of each folder: the package walk's last cursor lies past every file of the sub-folders.
+    sPath.clear();
+    while (TFile::GetNextFile(sFolder, sPath, false)) {
+      if (sPath == sDefines) continue;
+      ASSERT_EQ(pGame->LoadPackage(sPath), 0) << sPath << readLog();
+    }
+  }
+  ASSERT_EQ(pGame->Init(), 0) << readLog();
+  pGame->SetGameState(GameState::PLAYING);
+  ASSERT_EQ(pGame->PreUpdate(), 0) << readLog();
+}
+
+#endif // TESTS_GAME_SCRIPT_SAMPLENEWGAME_H
