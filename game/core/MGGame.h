@@ -483,6 +483,10 @@ class MGGame : public HX2DObject, public HX2DSingleton<MGGame> {
   // Not owned; null: nothing is shown.
   void SetInformationWindow(MGIInformationWindow* pWindow) { m_pInformationWindow = pWindow; }
   MGIInformationWindow* GetInformationWindow() const { return m_pInformationWindow; }
+  // The mouse point the game window stored at the previous move (during OnMouseMove: the one before this move).
+  TPoint GetStoredMousePoint() const;
+  // Marks the object picked (its selection marker shown) or not.
+  static void SetPicked(HX2DIPickable* pPickable, bool bPicked);
 
  protected:
   // ---- Level and frame ----
@@ -661,6 +665,15 @@ class MGGame : public HX2DObject, public HX2DSingleton<MGGame> {
   bool m_bKeyScrolling = false;
   bool m_bDialogOpen = false;
   MGIInformationWindow* m_pInformationWindow = nullptr;
+  // A game driven without its window (tools, tests) keeps the stored mouse point itself.
+  TPoint m_NoWindowMousePoint;
+  // The selection marker of a carried object moves by "selection_character_offset" (up at the lift, back at the
+  // drop).
+  static void MoveSelectionMarker(HX2DRenderableObject* pObject, bool bLift);
+  // A carried object back in the world's index, with a villager's pet.
+  void PutBackInQuadTree(HX2DRenderableObject* pObject);
+  // What dropping the carried villager at the point would do, told in advance.
+  void ShowDropTargetFeedback(MGCharacter* pCharacter, const TPoint& point);
 };
 
 template <class T>

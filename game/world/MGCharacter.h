@@ -256,6 +256,8 @@ class MGCharacter : public MGAnimatedObject,
   HX2DRenderableObject* GetOverInteractiveZone() const { return m_pOverInteractiveZone; }
   const str& GetTutoVisualName() const { return m_sTutoVisualName; }
   const HX2DTimer* GetTutoVisualTimer() const { return m_pTutoVisualTimer; }
+  // The object is leaving the world: the villager keeps no link to it (what it carries, what it is over).
+  void ForgetObject(const HX2DObject* pObject);
 
  protected:
   // What a kind adds to the villager: its animation files' prefix and the place of its report lines.
