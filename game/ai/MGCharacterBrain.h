@@ -1,6 +1,8 @@
 #ifndef GAME_AI_MGCHARACTERBRAIN_H
 #define GAME_AI_MGCHARACTERBRAIN_H
 
+#include <list>
+
 #include "game/ai/MGBrain.h"
 
 class HX2DTimer;
@@ -59,6 +61,52 @@ class MGCharacterBrain : public MGBrain {
   MGCharacterBrain* GetPartnerBrain() const { return m_pPartnerBrain; }
   const HX2DTimer* GetWaitTimer() const { return m_pWaitTimer; }
   const HX2DTimer* GetCannotAutoRecoltYetTimer() const { return m_pCannotAutoRecoltYetTimer; }
+
+  // --- jobs, needs and idle life ---
+  // Takes up a job: leaves the current one (bCancel: its running action is cancelled), registers the villager on
+  // pQuest and starts a cycle when the element can work (bOnLoop, or an element that does not keep the villager
+  // where it was dropped: walk to the work place first), else waits there in standby.
+  ErrorCodeID LoadQuest(MGQuestElement* pQuest, bool bCancel, bool bOnLoop);
+  // The player dropped the villager on a job (or a waiting villager's job may begin): as LoadQuest, with the
+  // start emoticon, the victory pose and effect, and the tutorial steps of a drop.
+  ErrorCodeID LoadQuestOnDrop(MGQuestElement* pQuest, bool bOnLoop);
+  // Leaves the job, if any (ResetIntentions).
+  ErrorCodeID UnloadQuest(bool bCancel);
+  // Below its hunger limit; with bCheckFood, only while the village has food to eat.
+  bool IsHungry(bool bCheckFood) const;
+  // Takes food from the gathering stock and eats it at the eating point.
+  ErrorCodeID GoEat();
+  // Goes gathering food while the reserve is short, else back to the job to come back to.
+  ErrorCodeID AutoRecolt();
+  // On the food-gathering job, or sent gathering by the low-food warning.
+  bool IsRecolting() const;
+  // A new idle wait of wait_low_limit..wait_high_limit seconds, running.
+  void StartWaitTimer();
+  // The idle wait ended: pairs with the waiting villager whose meeting point is nearest, and walks there.
+  ErrorCodeID FindDiscussionPartner();
+  ErrorCodeID StartDiscussion(const TVec2& vMeetingPoint);
+  // Lets go of the conversation partner, whose queue is reset.
+  ErrorCodeID ReleasePartner();
+  // After a meal without a job: walks to a free flee position on its side of the map.
+  ErrorCodeID WanderAfterMeal();
+  // Fear of the nearest spirit: the scared pose facing away from it, then a run to a free flee position.
+  ErrorCodeID SetScared();
+  // The social exchange with the villager sPartnerName standing at vPartnerPosition; eKind is the villager's
+  // pet kind (1..5), which picks the animation.
+  ErrorCodeID Socialize(int eKind, const str& sPartnerName, const TVec2& vPartnerPosition);
+  // Plays music against the spirit standing at vSpiritPosition until something else resets the queue.
+  ErrorCodeID AttackSpirit(const TVec2& vSpiritPosition);
+  // The per-frame animation of a villager waiting at its job in standby.
+  ErrorCodeID WaitAtJob();
+  // The actions the away-time simulation runs for this villager and the factor on its time; true when the list
+  // holds fresh copies the caller must unregister.
+  bool GetActionsToSimulate(std::list<MGAction*>& lActions, float& fTimeFactor);
+  // The job to come back to is given up: its reserved place is released.
+  void DropQuestToLoad();
+  bool IsAutoRecolt() const { return m_bAutoRecolt; }
+  void SetAutoRecolt(bool bAutoRecolt) { m_bAutoRecolt = bAutoRecolt; }
+  void SetAttackingSpirit(bool bAttacking) { m_bAttackingSpirit = bAttacking; }
+  const HX2DTimer* GetStandbyTimer() const { return m_pStandbyTimer; }
 
  protected:
   // The walk a villager needs before pAction: to the place where the action happens, when the villager is not

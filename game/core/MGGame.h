@@ -23,9 +23,11 @@ class MGIBottomHUD;
 class MGIEventManager;
 class MGIFaeryWindow;
 class MGIInformationWindow;
+class MGIQuestInterface;
 class MGISaveWriter;
 class MGITutorial;
 class MGCharacter;
+class MGFoodStock;
 class MGLabrador;
 class MGMusicEraser;
 class MGSoundEraser;
@@ -487,6 +489,64 @@ class MGGame : public HX2DObject, public HX2DSingleton<MGGame> {
   TPoint GetStoredMousePoint() const;
   // Marks the object picked (its selection marker shown) or not.
   static void SetPicked(HX2DIPickable* pPickable, bool bPicked);
+  // --- know: faerie, knowledge-tree purchases and the banquet (MGGameFaerie.cpp) ---
+  // Faerie a script gives or takes (Lua GainFeerie): the balance and the cumulated total change as with AddFeerie,
+  // without the tome's highlight. A value that is not a finite number is refused with a warning.
+  void GainFeerie(double dAmount);
+  // Some node of some tree is not reached yet and costs strictly less than the faerie held.
+  bool CanBuyKnowledgeNode() const;
+  // Whether the node sNodeName of the competence's tree is the one to buy next: 0 it can be bought now, 1 it costs
+  // more than the faerie held, 2 another node comes first (or the competence has no tree: reported), 3 every node
+  // of the tree is reached. Spends nothing.
+  int TryKnowledgeTreeNode(str sNodeName, int eCompetence);
+  // Buys the node when it is the next of its tree and the faerie covers its price: the node is reached (its Lua
+  // functions run) and only then is its price taken. False when it is not the next node, costs too much, the
+  // competence has no tree, or reaching it failed (reported; the game window stops); true when it was bought or
+  // every node of the tree was already reached.
+  bool ReachKnowledgeTreeNode(str sNodeName, int eCompetence);
+  bool AreAllKnowledgeTreeNodeReached() const;
+  // The "tome" button was highlighted for an affordable node; the HUD clears it.
+  bool IsTomeHighlighted() const { return m_bTomeHighlighted; }
+  void SetTomeHighlighted(bool b) { m_bTomeHighlighted = b; }
+  // The food a banquet costs and the food stock's size after it, both growing geometrically with the number of
+  // villager names: cost per character x cost factor^n (truncated), stock per character x stock factor^n.
+  int GetBanquetNeededFood() const;
+  float GetBanquetNewStock() const;
+  // --- spirits ---
+  // Asks for the tip about spirits, once a spirit has frightened a villager for a while. The tips come with their
+  // own part of the program; until then nothing shows.
+  void StartSpiritTip();
+  // --- food stocks (work; MGGameFood.cpp) ---
+  // The reservoir "LD_reservoir" and the mill stock "LD_mill_stock" of the running game; null when the level has
+  // none (reported once per game).
+  static MGFoodStock* GetReservoirStock();
+  static MGFoodStock* GetMillStock();
+  // Where food goes: the mill once it is unlocked and the reservoir is full, else the reservoir (the alias
+  // "id_stock_nourriture_drop").
+  MGFoodStock* GetFoodStockToFill();
+  // Where food comes from: the unlocked mill while it holds some, else the reservoir (the alias
+  // "id_stock_nourriture_gather").
+  MGFoodStock* GetFoodStockToTakeFrom();
+  // A script's gain (counted in the cumulated food; fills the reservoir, then an unlocked mill) or loss (empties an
+  // unlocked mill first, then the reservoir).
+  void GainFood(float fAmount);
+  // Reservoir plus mill (the mill counts even while locked); a missing stock counts 0.
+  float GetFoodReserveValue();
+  // The reservoir is full and, once the mill is unlocked, the mill too.
+  bool IsFoodStockFull();
+  // Once a frame: while the reserve is below the start quantity, enough idle villagers are asked to gather.
+  ErrorCodeID UpdateIdleFoodWarning();
+  // Food deposited by a villager (positive amounts only).
+  void AddCumulatedFood(double dAmount);
+  // --- quest interface ---
+  // What the quests show the player (game/quests/MGIQuestInterface.h); installed by the interface windows, not
+  // owned; null: the quests show nothing.
+  void SetQuestInterface(MGIQuestInterface* pInterface) { m_pQuestInterface = pInterface; }
+  MGIQuestInterface* GetQuestInterface() const { return m_pQuestInterface; }
+  // The tome's news flag of its quest section: set when a quest enters the tome, cleared by the tome's quest page.
+  void SetTomeNewQuest(bool b) { m_bTomeNewQuest = b; }
+  bool IsTomeNewQuest() const { return m_bTomeNewQuest; }
+  // --- end of quest interface ---
 
  protected:
   // ---- Level and frame ----
@@ -674,6 +734,20 @@ class MGGame : public HX2DObject, public HX2DSingleton<MGGame> {
   void PutBackInQuadTree(HX2DRenderableObject* pObject);
   // What dropping the carried villager at the point would do, told in advance.
   void ShowDropTargetFeedback(MGCharacter* pCharacter, const TPoint& point);
+  // --- know: faerie, knowledge-tree purchases and the banquet ---
+  // The change both faerie entry points make: cumulated total and balance, then the tutorial step fed by gains.
+  void ChangeFaerie(double dAmount);
+  bool m_bTomeHighlighted = false;
+  // --- food stocks (work; MGGameFood.cpp) ---
+  // The two stocks once found (cleared when they leave the registry), and whether this game already reported
+  // that one is missing.
+  MGFoodStock* m_pReservoirStock = nullptr;
+  MGFoodStock* m_pMillStock = nullptr;
+  bool m_bReservoirMissingReported = false;
+  bool m_bMillMissingReported = false;
+  // --- quest interface ---
+  MGIQuestInterface* m_pQuestInterface = nullptr;
+  bool m_bTomeNewQuest = false;
 };
 
 template <class T>

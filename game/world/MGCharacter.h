@@ -15,6 +15,7 @@ class MGAnimal;
 class MGAnimalDesc;
 class MGCharacterBrain;
 class MGCharacterBrainDesc;
+class MGFoodStock;
 class MGSpiritBrain;
 class TLuaTable;
 
@@ -258,6 +259,32 @@ class MGCharacter : public MGAnimatedObject,
   const HX2DTimer* GetTutoVisualTimer() const { return m_pTutoVisualTimer; }
   // The object is leaving the world: the villager keeps no link to it (what it carries, what it is over).
   void ForgetObject(const HX2DObject* pObject);
+  // --- spirit fights ---
+  // True when a spirit's brain attacks this villager and no musician protects it; pOut is then the last such brain.
+  bool IsAttackedBySpirit(MGSpiritBrain*& pOut);
+  // Stops playing music against the spirit it fights: out of that brain's musicians, no longer its fighter.
+  void LeaveSpiritFight();
+  // The musician protecting this villager leaves its fight and goes back to its own life; the link goes.
+  void ReleaseProtector();
+  // Every villager protected by pProtector loses its protector (the link only).
+  static void ReleaseProtectedCharacters(MGCharacter* pProtector);
+  // The fear gauge and the fear effect of a villager drained by a spirit, before its moral goes down by
+  // fMoralDecrease; fSqDistance is the squared distance to the spirit.
+  ErrorCodeID SetFightSpiritEmoticon(float fMoralDecrease, float fSqDistance);
+  void SetAttackedSpiritBrain(MGSpiritBrain* pBrain) { m_pAttackedSpiritBrain = pBrain; }
+  void SetProtectingCharacter(MGCharacter* pCharacter) { m_pProtectingCharacter = pCharacter; }
+  // A spirit's brain that goes: no villager keeps it as the spirit it fights.
+  static void ForgetSpiritBrain(MGSpiritBrain* pBrain);
+  // The gauge's variant (0..5) when it starts at moral fMoral, and the variant it steps to when a drain takes the
+  // moral from fPrevious to fMoral (-1: no step); fLimit is the fleeing limit.
+  static int GetFearGaugeStart(float fMoral, float fLimit);
+  static int GetFearGaugeStep(float fMoral, float fPrevious, float fLimit);
+  // --- food carried and deposited (work) ---
+  // Food carried from a source (never negative, never a NaN).
+  void SetTransportFood(float fFood) { m_fTransportFood = fFood > 0.f ? fFood : 0.f; }
+  // Empties the carried food into the stock (the stock to fill when null); a positive amount counts in the
+  // game's cumulated food.
+  void DepositFood(MGFoodStock* pStock);
 
  protected:
   // What a kind adds to the villager: its animation files' prefix and the place of its report lines.

@@ -1,0 +1,69 @@
+#ifndef GAME_AI_MGLABRADORBRAIN_H
+#define GAME_AI_MGLABRADORBRAIN_H
+
+#include <vector>
+
+#include "game/ai/MGBrain.h"
+
+class MGCollectionObject;
+class MGQuestElement;
+
+// The names of what the dog is heading for, as its block saves them ("" for nothing).
+struct MGLabradorBrainData {
+  str m_sCollectionObject;
+  str m_sGoingQuest;
+};
+
+class MGLabradorBrainDesc : public MGBrainDesc, public MGLabradorBrainData {};
+
+// The dog's mind. Left to itself it runs to a collectible lying on the map, else to the source of a quest element
+// nobody works on, else to a random point; it may bark on arrival and then waits five seconds before choosing
+// again. A script may send it somewhere and be called back when it arrives; a caress stops everything for 1.5 s.
+//
+// The collectible and the quest element are level objects, but the dog keeps their ids beside the pointers and
+// forgets either one as soon as the registry no longer holds it.
+class MGLabradorBrain : public MGBrain {
+ public:
+  explicit MGLabradorBrain(MGAnimatedObject* pOwner);
+
+  // Finds the collectible and the quest element the description names (a name found nowhere leaves nothing).
+  ErrorCodeID Create(const HX2DObjectDesc* pDesc) override;
+  ErrorCodeID UpdateIntentions(float fDt) override;
+  // The brain's lines, then "collection_object" and "going_quest" for what it heads for.
+  ErrorCodeID Save(HX2DFile* pFile) override;
+
+  // Drops everything and plays CARESSED for 1.5 s.
+  ErrorCodeID SetCaressed();
+
+  // The Lua function called once when the running move ends (set by the script that sent the dog).
+  void SetCallbackEndMove(const str& sCallback) { m_sCallbackEndMove = sCallback; }
+  const str& GetCallbackEndMove() const { return m_sCallbackEndMove; }
+
+  MGCollectionObject* GetCollectionObject() const;
+  MGQuestElement* GetQuestElement() const;
+  // The collectible's own side, when it is taken or restored from a save while the dog runs for it: the dog drops
+  // its intentions and forgets the collectible.
+  ErrorCodeID ForgetCollectionObject();
+
+  // The weighted choice among the quest elements: with fDraw in [0, 1), the index whose weight brings
+  // fDraw x (sum of weights) to 0 or below; the first for a zero sum; -1 for no weights.
+  static int PickWeighted(const std::vector<float>& vWeights, float fDraw);
+
+  // The random point of a wander: y is drawn first, then x.
+  static constexpr int kWanderMinX = -1970;
+  static constexpr int kWanderMaxX = 1970;
+  static constexpr int kWanderMinY = -280;
+  static constexpr int kWanderMaxY = 2050;
+
+ protected:
+  void SetCollectionObject(MGCollectionObject* pObject);
+  void SetQuestElement(MGQuestElement* pElement);
+
+  str m_sCallbackEndMove;
+  MGCollectionObject* m_pCollectionObject = nullptr;
+  ObjectID m_CollectionObjectID = INVALID_OBJECT_ID;
+  MGQuestElement* m_pQuestElement = nullptr;
+  ObjectID m_QuestElementID = INVALID_OBJECT_ID;
+};
+
+#endif // GAME_AI_MGLABRADORBRAIN_H

@@ -1,0 +1,55 @@
+#ifndef GAME_QUESTS_MGKNOWLEDGETREE_H
+#define GAME_QUESTS_MGKNOWLEDGETREE_H
+
+#include <list>
+#include <map>
+
+#include "engine/core/HX2DObject.h"
+
+class MGKnowledgeTreeNode;
+
+// What a "KnowledgeTree" table gives: its competence ("type") and the nodes its nested "KnowledgeNode" tables
+// built, cheapest first.
+class MGKnowledgeTreeDesc : public HX2DObjectDesc {
+ public:
+  std::list<MGKnowledgeTreeNode*> m_lNodes;
+  int m_eCompetence = 0;
+
+  // Puts the node before the first listed node of a greater price: the list stays in ascending price, and nodes of
+  // equal price keep the order in which they were added.
+  void InsertNodeByPrice(MGKnowledgeTreeNode* pNode);
+};
+
+// The village's knowledge in one competence: its nodes in the order they are bought (ascending price). There is
+// one tree per competence, found through the class's registry; the level of a competence is the number of its
+// reached nodes. Trees are not saved: the level scripts build them again and the nodes' saved flags are applied.
+class MGKnowledgeTree : public HX2DObject {
+ public:
+  MGKnowledgeTree() = default;
+  // Leaves the registry when it is the tree registered for its competence.
+  ~MGKnowledgeTree() override;
+
+  // Takes the nodes and the competence; then enters the tree into the registry. A second tree for a competence
+  // that has one is ERROR_INIT_FAILED (19) and stays out of the registry.
+  ErrorCodeID Create(const HX2DObjectDesc* pDesc) override;
+
+  int GetCompetence() const { return m_eCompetence; }
+  // Not owned: the nodes are registered objects of their own.
+  const std::list<MGKnowledgeTreeNode*>& GetNodes() const { return m_lNodes; }
+
+  // The number of reached nodes of the competence's tree; 0 when the competence has no tree.
+  static int GetLevel(int eCompetence);
+  // The competence's tree, null when it has none.
+  static MGKnowledgeTree* GetTree(int eCompetence);
+  // Empties the registry (a new game starts with none; the trees themselves belong to the object registry).
+  static void ClearRegistry();
+
+  // The tree of each competence, entered by Create.
+  static std::map<int, MGKnowledgeTree*> sm_KnowledgeTrees;
+
+ protected:
+  std::list<MGKnowledgeTreeNode*> m_lNodes;
+  int m_eCompetence = 0;
+};
+
+#endif // GAME_QUESTS_MGKNOWLEDGETREE_H

@@ -1,0 +1,222 @@
+#ifndef GAME_QUESTS_MGQUESTELEMENT_H
+#define GAME_QUESTS_MGQUESTELEMENT_H
+
+#include <list>
+#include <vector>
+
+#include "engine/core/HX2DObject.h"
+#include "game/core/MGZone.h"
+
+class HX2DTimer;
+class MGAction;
+class MGCharacter;
+class MGCheck;
+class MGFoodStock;
+class MGQuest;
+class MGSource;
+class TLuaTable;
+
+// What a "Quest_Element" table says of an element, and what the element keeps of it.
+struct MGQuestElementData {
+  bool m_bMustBeSeenToBeCompleted = true;
+  bool m_bHasBegun = false;
+  bool m_bCurrentlyInTome = false;
+  bool m_bLoop = false;
+  str m_sInteraction;
+  str m_sStockName;
+  str m_sZone;
+  str m_sActionDescription;
+  int m_iGainFood = 0;
+  int m_iGainFeerie = 0;
+  str m_sOnlyFirstTimeCallback;
+  str m_sBeginCallback;
+  str m_sCancelCallback;
+  str m_sUpdateCallback;
+  str m_sEndCallback;
+  str m_sEndCondition;
+  str m_sBeginCondition;
+  str m_sFirstClicCallback;
+  str m_sGetProgressCallback;
+  str m_sDescriptionDone;
+  int m_iMaxUsers = 1;
+  str m_sCursor;
+  // The description's own default; every element built from Lua defaults to true.
+  bool m_bStayWhereDropped = false;
+  bool m_bIncludeInLabradorIntentions = true;
+  bool m_bMustBeSetCompleted = true;
+  bool m_bMustNotifyAllUsers = false;
+  bool m_bIsInterruptible = true;
+  bool m_bPercentage = true;
+  bool m_bTraining = false;
+  bool m_bCollection = false;
+  str m_sEmoticone;
+  int m_iNumberCharacterNeeded = 1;
+  str m_sWorkBeginCondition;
+  bool m_bActivated = true;
+};
+
+class MGQuestElementDesc : public HX2DObjectDesc, public MGQuestElementData {
+ public:
+  MGQuestElementDesc();
+  ~MGQuestElementDesc() override;
+
+  // Where the element must be seen: an object's name, or a point ((-10000, -10000): none); the two exclude each
+  // other.
+  str m_sObjectToSee;
+  TVec2 m_vSeeCompleted = TVec2(-10000.f, -10000.f);
+  std::vector<str> m_vPrerequisites;
+  std::vector<MGCheck> m_vChecks;
+  // Not owned by the description: Create hands them to the element.
+  std::list<MGAction*> m_lActions;
+};
+
+// One task of a quest: work on one interaction object (usually a resource source) by one or more villagers. It
+// decides whether a villager may start (CanStart), registers the villagers working on it and gives each a private
+// copy of its actions; the villager's brain runs them and asks whether the work goes on (MustContinue) or ends
+// (Complete). Its progress is the work left in percent; completion waits, when asked, until the element has been
+// on screen long enough, then pays its faerie and notifies the quest.
+//
+// It owns its template actions and its three timers; its users are not owned.
+class MGQuestElement : public HX2DObject, public MGIZoneQuestElement, protected MGQuestElementData {
+ public:
+  MGQuestElement();
+  ~MGQuestElement() override;
+  MGQuestElement(const MGQuestElement&) = delete;
+  MGQuestElement& operator=(const MGQuestElement&) = delete;
+
+  // Reads the element's keys (not "name" or "id", nor "prerequisites") into pDesc, with the Lua defaults.
+  static ErrorCodeID LoadFromLua(TLuaTable* pTable, MGQuestElementDesc* pDesc);
+  // The constraints a description must meet before an element is built from it; error 6 (reported) when not.
+  static ErrorCodeID CheckDescription(const MGQuestElementDesc& desc);
+
+  ErrorCodeID Create(const HX2DObjectDesc* pDesc) override;
+  ErrorCodeID PostCreate() override;
+  ErrorCodeID Description(HX2DObjectDesc* pDesc) override;
+  ErrorCodeID Update(float fDt) override;
+  ErrorCodeID Save(HX2DFile* pFile) override;
+
+  // ---- Start and work ----
+  // Whether pCharacter may start the element now; sEmoticon receives the emoticon to show (refusal or start).
+  bool CanStart(MGCharacter* pCharacter, str& sEmoticon);
+  bool CanWork();
+  bool MustContinue();
+  ErrorCodeID NewStart();
+  // 25 when the element is full.
+  ErrorCodeID RegisterUser(MGCharacter* pCharacter);
+  ErrorCodeID UnregisterUser(MGCharacter* pCharacter, bool bCancel);
+  // Fresh copies of the template actions for one user; the caller owns them.
+  std::list<MGAction*> CopyActions();
+  bool ArePrerequisitesCompleted();
+  bool AreRequirementsMet();
+  void DisplayInTome(bool bValue);
+  ErrorCodeID OnFirstClic();
+  ErrorCodeID ChangeDepositZone(const str& sLastStockName, MGFoodStock* pNewStock);
+  bool IsBanquet() const;
+  bool IsBanquetExceptDance() const;
+
+  // ---- Progress and completion ----
+  float GetProgressPercent() override;
+  str GetActionDescription(MGCharacter* pCharacter);
+  ErrorCodeID Complete();
+  ErrorCodeID SetCompleted();
+  void SetFirstPercentTimer(float fSeconds);
+  // Forgets the first-percent timer (a save that says the first percent was shown).
+  void DeleteFirstPercentTimer();
+  // Whether the element's position is on screen now (with a 50-pixel margin).
+  bool IsOnScreen() const;
+
+  // ---- Texts ----
+  str GetRequirementsText(MGCharacter* pCharacter);
+  str GetStartEmoticon();
+  str GetStandByText();
+
+  // ---- Getters and setters used around the game ----
+  MGQuest* GetParent() const { return m_pParent; }
+  void SetParent(MGQuest* pParent) { m_pParent = pParent; }
+  const std::list<MGAction*>& GetActions() const { return m_lActions; }
+  str GetInteraction() const { return m_sInteraction; }
+  str GetZone() const override { return m_sZone; }
+  str GetCursor() const { return m_sCursor; }
+  str GetStockName() const { return m_sStockName; }
+  str GetEmoticone() const { return m_sEmoticone; }
+  str GetActionDescriptionKey() const { return m_sActionDescription; }
+  MGSource* GetSource() const { return m_pSource; }
+  const TVec2& GetPosition() const { return m_vPosition; }
+  const std::vector<str>& GetPrerequisites() const { return m_vPrerequisites; }
+  const std::vector<MGCheck>& GetChecks() const { return m_vChecks; }
+  const std::list<MGCharacter*>& GetUsers() const { return m_lUsers; }
+  int GetNumberOfUsers() const { return static_cast<int>(m_lUsers.size()); }
+  bool IsUser(const MGCharacter* pCharacter) const;
+  // Characters away for a need who will come back (their places stay reserved).
+  int GetStandbyCount() const { return m_iStandbyCount; }
+  void SetStandbyCount(int iCount) { m_iStandbyCount = iCount; }
+  void IncreaseStandbyCount() { ++m_iStandbyCount; }
+  // Never below 0.
+  void DecreaseStandbyCount() { if (m_iStandbyCount > 0) --m_iStandbyCount; }
+  int GetMaxUsers() const { return m_iMaxUsers; }
+  int GetNumberCharacterNeeded() const { return m_iNumberCharacterNeeded; }
+  int GetGainFeerie() const { return m_iGainFeerie; }
+  int GetFxCount() const { return m_iFxCount; }
+  void SetFxCount(int iCount) { m_iFxCount = iCount; }
+
+  bool IsCompleted() const { return m_bCompleted; }
+  // Only the flag (a script that takes a completion back): no gain is taken back.
+  void SetCompletedFlag(bool b) { m_bCompleted = b; }
+  bool IsToBeCompleted() const { return m_bToBeCompleted; }
+  bool IsTimeToTimeCompleted() const { return m_bTimeToTimeCompleted; }
+  void SetTimeToTimeCompleted(bool b) { m_bTimeToTimeCompleted = b; }
+  bool HasBegun() const { return m_bHasBegun; }
+  void SetHasBegun(bool b) { m_bHasBegun = b; }
+  bool IsCurrentlyInTome() const { return m_bCurrentlyInTome; }
+  void SetCurrentlyInTome(bool b) { m_bCurrentlyInTome = b; }
+  bool IsActivated() const { return m_bActivated; }
+  void SetActivated(bool b) { m_bActivated = b; }
+  bool IsFirstClic() const { return m_bFirstClic; }
+  void SetFirstClic(bool b) { m_bFirstClic = b; }
+  bool IsLoop() const { return m_bLoop; }
+  bool IsPercentage() const { return m_bPercentage; }
+  bool IsTraining() const { return m_bTraining; }
+  bool IsCollection() const { return m_bCollection; }
+  bool IsInterruptible() const { return m_bIsInterruptible; }
+  bool HasToStayWhereDropped() const { return m_bStayWhereDropped; }
+  bool IsIncludedInLabradorIntentions() const { return m_bIncludeInLabradorIntentions; }
+  bool MustBeSeenToBeCompleted() const { return m_bMustBeSeenToBeCompleted; }
+  bool MustBeSetCompleted() const { return m_bMustBeSetCompleted; }
+  const HX2DTimer* GetFirstPercentTimer() const { return m_pFirstPercentTimer; }
+  const HX2DTimer* GetReminderTimer() const { return m_pReminderTimer; }
+  const HX2DTimer* GetSightTimer() const { return m_pSightTimer; }
+
+  // The banquet's four element names and the tutorial's percent, read from the Lua globals by the first quest
+  // of a game (ReadSharedValues) and emptied with every new game (ResetSharedValues).
+  static str m_sBanquetPlay;
+  static str m_sBanquetBrew;
+  static str m_sBanquetCook;
+  static str m_sBanquetDance;
+  static int m_iTutoPercent;
+  // Reads the values still unset; one still unset afterwards is error 6 (reported, the game window's error flag
+  // set).
+  static ErrorCodeID ReadSharedValues();
+  static void ResetSharedValues();
+  // Users plus standby count of the element named sName; 1 after a report when there is no such element.
+  static int GetNumberOfUsersUsingQuestElement(const str& sName);
+
+ protected:
+  bool m_bCompleted = false;
+  bool m_bToBeCompleted = false;
+  bool m_bTimeToTimeCompleted = false;
+  bool m_bFirstClic = true;
+  int m_iFxCount = 0;
+  int m_iStandbyCount = 0;
+  MGQuest* m_pParent = nullptr;
+  MGSource* m_pSource = nullptr;
+  TVec2 m_vPosition;
+  std::vector<str> m_vPrerequisites;
+  std::vector<MGCheck> m_vChecks;
+  std::list<MGAction*> m_lActions;
+  std::list<MGCharacter*> m_lUsers;
+  HX2DTimer* m_pReminderTimer = nullptr;
+  HX2DTimer* m_pSightTimer = nullptr;
+  HX2DTimer* m_pFirstPercentTimer = nullptr;
+};
+
+#endif // GAME_QUESTS_MGQUESTELEMENT_H
