@@ -31,6 +31,7 @@ class MGFoodStock;
 class MGLabrador;
 class MGMusicEraser;
 class MGSoundEraser;
+class MGSource;
 class TLuaTable;
 
 // The one game object of a running game, made by the game window and deleted with it. While it lives it owns the
@@ -734,6 +735,8 @@ class MGGame : public HX2DObject, public HX2DSingleton<MGGame> {
   void PutBackInQuadTree(HX2DRenderableObject* pObject);
   // What dropping the carried villager at the point would do, told in advance.
   void ShowDropTargetFeedback(MGCharacter* pCharacter, const TPoint& point);
+  // Over a source: the job the villager would take there, or what it lacks for one.
+  void PreviewSource(MGCharacter* pCharacter, MGSource* pSource);
   // --- know: faerie, knowledge-tree purchases and the banquet ---
   // The change both faerie entry points make: cumulated total and balance, then the tutorial step fed by gains.
   void ChangeFaerie(double dAmount);

@@ -10,7 +10,9 @@
 #include "engine/core/HX2DObjectManager.h"
 #include "engine/render/HX2DIDraggable.h"
 #include "engine/render/HX2DIDropInteraction.h"
+#include "game/ai/MGCharacterBrain.h"
 #include "game/ai/MGGraph.h"
+#include "game/ai/MGSpiritBrain.h"
 #include "game/core/MGAnimatedCursor.h"
 #include "game/core/MGBackground.h"
 #include "game/core/MGGame.h"
@@ -18,9 +20,14 @@
 #include "game/core/MGGameWindow.h"
 #include "game/core/MGHost.h"
 #include "game/core/MGSettings.h"
+#include "game/quests/MGQuest.h"
+#include "game/quests/MGQuestElement.h"
 #include "game/world/MGAnimal.h"
 #include "game/world/MGCharacter.h"
+#include "game/world/MGCollectionObject.h"
 #include "game/world/MGLabrador.h"
+#include "game/world/MGSource.h"
+#include "game/world/MGSpirit.h"
 #include "game/world/MGStaticObject.h"
 #include "sdk/core/TEvent.h"
 #include "sdk/core/TPlatform.h"
@@ -69,8 +76,22 @@ void SetCursor(const char* sName) {
 }
 
 // A villager whose job must be finished before it may leave it cannot be lifted.
-bool IsHeldAtJob(MGCharacter*) {
-  return false;
+bool IsHeldAtJob(MGCharacter* pCharacter) {
+  const MGQuestElement* pJob = pCharacter->GetBrain() ? pCharacter->GetBrain()->GetCurrentQuest() : nullptr;
+  return pJob && pJob->IsToBeCompleted() && !pJob->IsCompleted();
+}
+
+// Every quest in id order.
+std::vector<MGQuest*> Quests() {
+  std::vector<MGQuest*> vQuests;
+  for (const auto& entry : HX2DObjectManager::GetIDMap(Class::MG_QUEST)) {
+    if (auto* pQuest = dynamic_cast<MGQuest*>(entry.second)) vQuests.push_back(pQuest);
+  }
+  return vQuests;
+}
+
+void ShowEmoticon(MGCharacter* pCharacter, const str& sName, const str& sText) {
+  HX2D_REPORT(pCharacter->StartEmoticone(MGGame::GetEmoticon(sName, -1), true, sText));
 }
 
 // The row of the scroll key (up, down, right, left), or -1. Letters arrive upper-case whatever the layout: ZQSD
@@ -84,9 +105,7 @@ int ScrollKeyRow(char key) {
   return -1;
 }
 
-bool IsSpirit(HX2DObject*) {
-  return false;
-}
+bool IsSpirit(HX2DObject* pObject) { return dynamic_cast<MGSpirit*>(pObject) != nullptr; }
 
 bool IsDragging(HX2DRenderableObject* pObject) {
   auto* pDraggable = dynamic_cast<HX2DIDraggable*>(pObject);
@@ -477,5 +496,80 @@ void MGGame::ShowDropTargetFeedback(MGCharacter* pCharacter, const TPoint& point
     if (m_pBottomHUD) m_pBottomHUD->SetActionDescription("");
     return;
   }
-  // Sources, spirits and collectibles tell what the drop would do; another villager shows nothing new.
+  auto SetActionText = [this](const str& sText) {
+    if (m_pBottomHUD) m_pBottomHUD->SetActionDescription(sText);
+  };
+  auto HighlightActionText = [this]() {
+    if (m_pBottomHUD) m_pBottomHUD->HighlightText("action_description", 10.f);
+  };
+  if (auto* pSource = dynamic_cast<MGSource*>(pTarget)) {
+    PreviewSource(pCharacter, pSource);
+  } else if (auto* pSpirit = dynamic_cast<MGSpirit*>(pTarget)) {
+    // A spirit busy with another villager cannot be fought from here.
+    if (pSpirit->GetBrain() && pSpirit->GetBrain()->GetAttackedCharacter()) {
+      ShowEmoticon(pCharacter, "emoticon_drag_on_spirit_no", "");
+      SetActionText(GetLabel("attack_spirit_no", ""));
+      HighlightActionText();
+    } else {
+      ShowEmoticon(pCharacter, "emoticon_drag_on_spirit", "");
+      SetActionText(GetLabel("attack_spirit", ""));
+    }
+  } else if (auto* pCollectible = dynamic_cast<MGCollectionObject*>(pTarget)) {
+    bool bMatched = false;
+    for (MGQuest* pQuest : Quests()) {
+      for (MGQuestElement* pElement : pQuest->GetQuestElements()) {
+        if (pElement->GetInteraction() != pCollectible->GetInteraction()) continue;
+        SetActionText(pElement->GetActionDescription(pCharacter));
+        bMatched = true;
+        break;
+      }
+      if (bMatched) break;
+    }
+    ShowEmoticon(pCharacter, "emoticon_collection", "");
+  }
+  // Over another villager nothing new is told: what was shown stays.
+}
+
+void MGGame::PreviewSource(MGCharacter* pCharacter, MGSource* pSource) {
+  // The questions the source's own drop asks, without starting anything.
+  bool bFound = false;
+  bool bImpossible = false;
+  bool bPrerequisitesSeen = false;
+  bool bAllDone = true;
+  str sRequirementsText;
+  str sEmoticon;
+  for (MGQuest* pQuest : Quests()) {
+    if (bFound) break;
+    if (pQuest->IsCompleted() || !pQuest->AreRequirementsMetByCharacter(pCharacter)) continue;
+    for (MGQuestElement* pElement : pQuest->GetQuestElements()) {
+      if (bFound) break;
+      if (pElement->GetInteraction() != pSource->GetName()) continue;
+      if (!pElement->IsCompleted()) bAllDone = false;
+      str sReason;
+      if (pElement->CanStart(pCharacter, sReason)) {
+        bFound = true;
+        bImpossible = false;
+        sEmoticon = sReason;
+        if (pElement->IsActivated()) {
+          pCharacter->SetOverInteractiveZone(pSource);
+          if (m_pBottomHUD) m_pBottomHUD->SetActionDescription(pElement->GetActionDescription(pCharacter));
+          sRequirementsText.clear();
+        }
+      } else if (!bPrerequisitesSeen) {
+        // The first element whose prerequisites are met says what is missing; before it, any says something.
+        bPrerequisitesSeen = pElement->ArePrerequisitesCompleted();
+        bImpossible = true;
+        if (bPrerequisitesSeen || sRequirementsText.empty()) {
+          sRequirementsText = pElement->GetRequirementsText(pCharacter);
+          sEmoticon = sReason;
+        }
+      }
+    }
+  }
+  if (bAllDone) return;
+  if (!sEmoticon.empty()) ShowEmoticon(pCharacter, sEmoticon, sRequirementsText);
+  if (bImpossible && m_pBottomHUD) {
+    m_pBottomHUD->SetActionDescription(sRequirementsText);
+    m_pBottomHUD->HighlightText("action_description", 10.f);
+  }
 }

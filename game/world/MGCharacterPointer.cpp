@@ -11,11 +11,15 @@
 #include "game/ai/MGCharacterBrain.h"
 #include "game/ai/MGMove.h"
 #include "game/ai/MGPetBrain.h"
+#include "game/ai/MGSpiritBrain.h"
 #include "game/core/MGGame.h"
 #include "game/core/MGGameHooks.h"
 #include "game/core/MGGameTypes.h"
 #include "game/world/MGAnimal.h"
+#include "game/quests/MGQuestElement.h"
 #include "game/world/MGCharacter.h"
+#include "game/world/MGCollectionObject.h"
+#include "game/world/MGSource.h"
 #include "sdk/gfx/TSprite.h"
 #include "sdk/script/TScript.h"
 #include "sdk/ui/TWindowManager.h"
@@ -69,7 +73,10 @@ void MGCharacter::OnStartDrag(const TVec2&) {
   }
   if (m_pImageInterface && m_pImageInterface->GetSprite())
     m_pImageInterface->GetSprite()->SetLayer(Layer::SELECTED_OBJECT);
+  // Lifted, it gives up what it was doing and the job it was going back to.
+  m_pBrain->SetAttackingSpirit(false);
   HX2D_REPORT(m_pBrain->ResetIntentions(true));
+  m_pBrain->DropQuestToLoad();
   if (SetAnim(Animation::ON_DRAG, true) != 0) {
     HX2DReport(1, "SetAnim( MGAnimatedObject::ON_DRAG )", __LINE__, __FILE__);
     return;
@@ -77,6 +84,10 @@ void MGCharacter::OnStartDrag(const TVec2&) {
   HX2D_REPORT(m_pAnimal->SetAnim(Animation::WAIT | Animation::FACE, true));
   HX2D_REPORT(m_pAnimal->GetBrain()->ResetIntentions(true));
   HX2D_REPORT(PlaySound("sound_drag", false, SoundGroup::SFX));
+  ReleaseProtector();
+  ReleaseProtectedCharacters(this);
+  LeaveSpiritFight();
+  m_pBrain->SetAutoRecolt(false);
   SetTakenObject(nullptr);
   m_pEmoticone.Stop();
   SetHUDActionText("");
@@ -122,13 +133,38 @@ ErrorCodeID MGCharacter::OnDropInteraction(HX2DRenderableObject* pObject) {
     }
     return 0;
   }
+  // Busy at a source: the dropped one joins the work.
+  if (MGSource* pSource = pAction ? pAction->GetSource() : nullptr) {
+    const ErrorCodeID r = pSource->OnDropInteraction(pObject);
+    if (r != 0) {
+      HX2DReport(r, "pSource->OnDropInteraction( pObject )", __LINE__, __FILE__);
+      return 1;
+    }
+    return 0;
+  }
+  // Attacked by a spirit and unprotected: the dropped one protects it with its music.
+  if (!m_pProtectingCharacter) {
+    for (const auto& entry : HX2DObjectManager::GetIDMap(Class::MG_SPIRIT_BRAIN)) {
+      auto* pSpiritBrain = dynamic_cast<MGSpiritBrain*>(entry.second);
+      if (!pSpiritBrain || pSpiritBrain->GetAttackedCharacter() != this || !pSpiritBrain->GetOwner()) continue;
+      m_pProtectingCharacter = pCharacter;
+      HX2D_REPORT(pCharacter->GetBrain()->AttackSpirit(pSpiritBrain->GetOwner()->GetPosition()));
+      pSpiritBrain->GetPlayingMusicCharacters().insert(pCharacter);
+      return 0;
+    }
+  }
+  // Otherwise a chat, unless this one is busy with something else than a chat.
   if (pAction && pAction->GetType() != ActionType::DISCUSS) return 0;
   HX2D_CALL(pCharacter->Socialize( GetName(), GetPosition() ));
   return 0;
 }
 
 bool MGCharacter::GetDropPosition(TVec2& vOut, HX2DRenderableObject* pObject) {
-  const TVec2 vReference = pObject ? pObject->GetPosition() : m_vPosition;
+  // Beside the spirit that attacks it, to fight it; else on the side the dropped one comes from.
+  MGSpiritBrain* pSpiritBrain = nullptr;
+  TVec2 vReference = pObject ? pObject->GetPosition() : m_vPosition;
+  if (IsAttackedBySpirit(pSpiritBrain) && pSpiritBrain && pSpiritBrain->GetOwner())
+    vReference = pSpiritBrain->GetOwner()->GetPosition();
   TVec2 vDirection = vReference - m_vPosition;
   vDirection.Normalize();
   // Two on the same point have no direction between them: the dropped one still stands its 40 units off.
@@ -166,6 +202,11 @@ ErrorCodeID MGCharacter::UpdateEmoticone() {
   if (m_pBrain && m_pBrain->IsStandby()) {
     if (StartEmoticone(MGGame::GetEmoticon("emoticone_not_enough_characters", -1), true, "") == 0)
       TriggerTutorial("TUTO_visual_pop_check");
+    return 0;
+  }
+  if (MGQuestElement* pJob = m_pBrain ? m_pBrain->GetCurrentQuest() : nullptr) {
+    if (StartEmoticone(MGGame::GetEmoticon(pJob->GetStartEmoticon(), -1), true, "") == 0)
+      TriggerTutorial("TUTO_visual_action");
     return 0;
   }
   const int iSeen = MoodBand(m_fLastSeenMoral);
@@ -210,7 +251,16 @@ void MGCharacter::Draw(int iDepth, bool bParentSpec) {
 // ---- Services -------------------------------------------------------------------------------------------------
 
 void MGCharacter::SetTakenObject(HX2DRenderableObject* pObject) {
+  // A collectible let go of is free for the next villager.
+  if (!pObject) {
+    if (auto* pCollectible = dynamic_cast<MGCollectionObject*>(m_pTakenObject)) pCollectible->SetTaken(false);
+  }
   m_pTakenObject = pObject;
+}
+
+ErrorCodeID MGCharacter::Socialize(str sName, TVec2 vDirection) {
+  HX2D_CALL(m_pBrain->Socialize( m_pAnimal->GetType(), sName, vDirection ));
+  return 0;
 }
 
 ErrorCodeID MGCharacter::MoveToPosition(TVec2 vPosition, str sBegin, str sRetrieve, str sCancel, str sEnd) {
