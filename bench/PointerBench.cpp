@@ -13,6 +13,7 @@
 #include "bench/SampleLevel.h"
 #include "engine/core/HX2DObjectManager.h"
 #include "game/core/MGBackground.h"
+#include "game/core/MGBackgroundTile.h"
 #include "game/core/MGGame.h"
 #include "game/core/MGSettings.h"
 #include "game/world/MGCharacter.h"
@@ -50,10 +51,12 @@ std::vector<std::unique_ptr<MGStaticObject>> AddDecor(const TRect& view, str& sW
   return vObjects;
 }
 
+// Whether anything but the ground's tiles is under the point.
 bool Hits(const std::vector<MGGame::RenderLayer>& vList, const TPoint& point) {
   for (const auto& layer : vList)
     for (HX2DRenderableObject* pObject : layer.m_vObjects)
-      if (pObject->HitTest(point, pObject->GetParentDrawSpec())) return true;
+      if (!dynamic_cast<MGBackgroundTile*>(pObject) && pObject->HitTest(point, pObject->GetParentDrawSpec()))
+        return true;
   return false;
 }
 
@@ -69,7 +72,7 @@ void BM_PointerWalk(benchmark::State& state) {
   if (sWhy.empty() && pGame->ComputeRenderingList() != 0) sWhy = "the rendering list failed";
   if (sWhy.empty() && pGame->GetRenderedCount() < kDecorObjects) sWhy = "the decor is not all in view";
 
-  // The point: open ground in the right third of the screen, or the middle of the back-most decor object.
+  // The point: open ground (the tiles only) in the right third of the screen, or the middle of the back-most decor object.
   TPoint point;
   if (sWhy.empty()) {
     const auto& vList = pGame->GetRenderingList();

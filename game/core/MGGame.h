@@ -103,6 +103,15 @@ class MGGame : public HX2DObject, public HX2DSingleton<MGGame> {
   struct RenderLayer {
     int m_iLayer = 0;
     std::vector<HX2DRenderableObject*> m_vObjects;
+    // Beside each object, what the pointer's searches use to pass it over cheaply: the rectangle of a still
+    // picture (in its parent sprite's coordinates) and its sprite's own transform (its place, scale and turn)
+    // when it was taken.
+    struct PickBounds {
+      TRect m_Rect;
+      TMat3 m_Matrix;
+      bool m_bStill = false;
+    };
+    std::vector<PickBounds> m_vBounds;
   };
   // The objects in view (every object of the world while the map is open), grouped by their sprite's layer in
   // ascending order, each layer sorted back to front (a lower y is further back; equal depths in id order); marks
@@ -582,6 +591,7 @@ class MGGame : public HX2DObject, public HX2DSingleton<MGGame> {
     uint32_t m_uFound;  // the place of the object in the quadtree's answer
     float m_fDepth;
     int m_iLayer;
+    TRect m_Rect;
   };
   std::vector<HX2DRenderableObject*> m_vFound;
   std::vector<InView> m_vInView;

@@ -46,25 +46,72 @@ float LevelNumber(const char* sName) {
   return std::isfinite(d) ? static_cast<float>(d) : 0.f;
 }
 
-bool IsUnder(HX2DRenderableObject* pObject, const TPoint& point) {
-  return pObject->HitTest(point, pObject->GetParentDrawSpec());
-}
+// Whether objects of the rendering list are under a screen point: the hit test of the renderables, after a cheap
+// rejection of still pictures whose rectangle (taken with the list) does not hold the point. The point is brought
+// into the coordinates of each object's parent sprite once per parent: nearly every world object hangs under the
+// background's root sprite. One probe serves one walk; a call into other code during the walk may move the view,
+// so the walk makes the probe forget what it worked out after each such call.
+class Probe {
+ public:
+  explicit Probe(const TPoint& point) : m_Point(point) {}
 
-// Calls f on each object of the list front to back until it answers true. A call may take objects out of the list
-// (an object leaving the world): the walk then goes on with what is left, never past an end.
+  bool IsUnder(const MGGame::RenderLayer& layer, size_t i) {
+    HX2DRenderableObject* pObject = layer.m_vObjects[i];
+    HX2DImageInterface* pImage = pObject->GetImage();
+    if (!pImage || !pImage->GetSprite()) return false;
+    const TSprite* pParent = pImage->GetSprite()->GetParent();
+    if (!m_bKnown || pParent != m_pParent) {
+      m_pParent = pParent;
+      m_bKnown = true;
+      m_Spec = pObject->GetParentDrawSpec();
+      const TMat3& m = m_Spec.m_Matrix;
+      m_bAxisAligned = m.m[0][1] == 0.f && m.m[1][0] == 0.f && m.m[0][0] != 0.f && m.m[1][1] != 0.f;
+      if (m_bAxisAligned) {
+        m_vLocal = TVec2((static_cast<float>(m_Point.x) - m.m[2][0]) / m.m[0][0],
+                         (static_cast<float>(m_Point.y) - m.m[2][1]) / m.m[1][1]);
+      }
+    }
+    if (m_bAxisAligned && i < layer.m_vBounds.size()) {
+      const MGGame::RenderLayer::PickBounds& bounds = layer.m_vBounds[i];
+      // A still picture that has not moved, turned or grown since the list was made covers no more than its
+      // rectangle (the pixel of margin takes the rectangle's rounding).
+      if (bounds.m_bStill && bounds.m_Matrix == pImage->GetSprite()->GetSpec().m_Matrix &&
+          (m_vLocal.x < bounds.m_Rect.left - 1 || m_vLocal.x > bounds.m_Rect.right + 1 ||
+           m_vLocal.y < bounds.m_Rect.top - 1 || m_vLocal.y > bounds.m_Rect.bottom + 1)) {
+        return false;
+      }
+    }
+    return pObject->HitTest(m_Point, m_Spec);
+  }
+  void Forget() { m_bKnown = false; }
+
+ private:
+  TPoint m_Point;
+  bool m_bKnown = false;
+  const TSprite* m_pParent = nullptr;
+  TDrawSpec m_Spec;
+  bool m_bAxisAligned = false;
+  TVec2 m_vLocal;
+};
+
+// Calls f(layer, index) on each object of the list front to back until it answers true. A call may take objects
+// out of the list (an object leaving the world): the walk then goes on with what is left, never past an end.
 template <class F>
 void WalkFrontToBack(const std::vector<MGGame::RenderLayer>& vList, F&& f) {
   for (size_t l = vList.size(); l > 0; --l) {
     if (l > vList.size()) l = vList.size() + 1;
     else {
       for (size_t i = vList[l - 1].m_vObjects.size(); i > 0; --i) {
-        if (f(vList[l - 1].m_vObjects[i - 1])) return;
+        if (f(vList[l - 1], i - 1)) return;
         if (l > vList.size()) break;
         if (i > vList[l - 1].m_vObjects.size()) i = vList[l - 1].m_vObjects.size() + 1;
       }
     }
   }
 }
+
+const char kDropTestExpression[] =
+    "DropTest( MGBackground::GetInstance()->ModifyScreenPoint( vPoint, m_pSelectedSprite ), m_pSelectedSprite )";
 
 str CursorAnimation() {
   MGAnimatedCursor* pCursor = MGAnimatedCursor::GetInstance();
@@ -156,7 +203,7 @@ bool MGGame::OnMouseDown(const TPoint& point) {
       const TPoint vPoint = pBackground ? pBackground->ModifyScreenPoint(m_pSelectedSprite, point) : point;
       const ErrorCodeID r = DropTest(vPoint, m_pSelectedSprite);
       if (r != 0) {
-        HX2DReport(r, "DropTest( MGBackground::GetInstance()->ModifyScreenPoint( vPoint, m_pSelectedSprite ), m_pSelectedSprite )",
+        HX2DReport(r, kDropTestExpression,
                    __LINE__, __FILE__);
         MGHost::Get()->SetGameWindowError();
         return true;
@@ -183,8 +230,10 @@ ErrorCodeID MGGame::DragTest(const TPoint& point) {
   }
   bool bFound = false;
   bool bCharacter = false;
-  WalkFrontToBack(m_vRenderingList, [&](HX2DRenderableObject* pObject) {
-    if (!IsUnder(pObject, point)) return false;
+  Probe probe(point);
+  WalkFrontToBack(m_vRenderingList, [&](const RenderLayer& layer, size_t i) {
+    HX2DRenderableObject* pObject = layer.m_vObjects[i];
+    if (!probe.IsUnder(layer, i)) return false;
     if (auto* pCharacter = dynamic_cast<MGCharacter*>(pObject)) {
       // A pickable villager wins over whatever was found in front of it, which keeps what its own pick did.
       if (!pCharacter->IsPickable()) return false;
@@ -209,6 +258,7 @@ ErrorCodeID MGGame::DragTest(const TPoint& point) {
     m_pSelectedSprite = pObject;
     if (pPickable) {
       pPickable->OnPick(vWorld);
+      probe.Forget();
       if (!pDraggable) m_bMouseButtonDown = true;
     }
     return false;
@@ -235,8 +285,8 @@ bool MGGame::OnMouseMove(const TPoint& point) {
     // Hover: the objects under the pointer choose the cursor, the front-most first.
     if (m_vRenderingList.empty()) return true;
     bool bTaken = false;
-    WalkFrontToBack(m_vRenderingList, [&](HX2DRenderableObject* pObject) {
-      bTaken = pObject->OnMouseOver(stored);
+    WalkFrontToBack(m_vRenderingList, [&](const RenderLayer& layer, size_t i) {
+      bTaken = layer.m_vObjects[i]->OnMouseOver(stored);
       return bTaken;
     });
     if (!bTaken && CursorAnimation() != "default") SetCursor("default");
@@ -309,7 +359,7 @@ bool MGGame::OnMouseUp(const TPoint& point) {
   const TPoint vPoint = pBackground ? pBackground->ModifyScreenPoint(m_pSelectedSprite, point) : point;
   const ErrorCodeID r = DropTest(vPoint, m_pSelectedSprite);
   if (r != 0) {
-    HX2DReport(r, "DropTest( MGBackground::GetInstance()->ModifyScreenPoint( vPoint, m_pSelectedSprite ), m_pSelectedSprite )",
+    HX2DReport(r, kDropTestExpression,
                __LINE__, __FILE__);
     MGHost::Get()->SetGameWindowError();
   }
@@ -329,14 +379,19 @@ ErrorCodeID MGGame::DropTest(const TPoint& point, HX2DRenderableObject* pObject)
   bool bHasPosition = false;
   TVec2 vDropPosition;
   const TRect objectRect = pObject->GetRect();
-  WalkFrontToBack(m_vRenderingList, [&](HX2DRenderableObject* pOther) {
-    const TRect otherRect = pOther->GetRect();
+  Probe probe(point);
+  WalkFrontToBack(m_vRenderingList, [&](const RenderLayer& layer, size_t i) {
+    HX2DRenderableObject* pOther = layer.m_vObjects[i];
+    // A still picture that has not changed since the list was made still has the rectangle taken then.
+    const bool bKnown = i < layer.m_vBounds.size() && layer.m_vBounds[i].m_bStill && pOther->GetImage() &&
+                        layer.m_vBounds[i].m_Matrix == pOther->GetImage()->GetSprite()->GetSpec().m_Matrix;
+    const TRect otherRect = bKnown ? layer.m_vBounds[i].m_Rect : pOther->GetRect();
     if (objectRect.left == otherRect.left && objectRect.top == otherRect.top && objectRect.right == otherRect.right &&
         objectRect.bottom == otherRect.bottom) {
       pObject->SetPosition(pObject->GetPosition() + TVec2(20.f, 0.f), false);
     }
     auto* pInteraction = dynamic_cast<HX2DIDropInteraction*>(pOther);
-    if (pInteraction && IsUnder(pOther, point)) {
+    if (pInteraction && probe.IsUnder(layer, i)) {
       pTarget = pInteraction;
       bHasPosition = pInteraction->GetDropPosition(vDropPosition, pObject);
       return true;
@@ -345,7 +400,8 @@ ErrorCodeID MGGame::DropTest(const TPoint& point, HX2DRenderableObject* pObject)
   });
 
   MGBackground* pBackground = MGBackground::GetInstance();
-  TVec2 vPut = bHasPosition ? vDropPosition : (pBackground ? pBackground->ScreenToWorld(point) : pObject->GetPosition());
+  TVec2 vPut = bHasPosition ? vDropPosition
+                            : (pBackground ? pBackground->ScreenToWorld(point) : pObject->GetPosition());
   if (MGGraph* pGraph = MGGraph::GetInstance()) vPut = pGraph->GetClosestPositionInThePath(vPut);
   // Never a position that is not a number: it would reach the index and the save.
   if (!std::isfinite(vPut.x) || !std::isfinite(vPut.y)) vPut = pObject->GetPosition();
@@ -364,7 +420,8 @@ ErrorCodeID MGGame::DropTest(const TPoint& point, HX2DRenderableObject* pObject)
     bool bWrong = pTarget == nullptr;
     if (!bWrong) bWrong = m_sTutorialDropFirst == "Spirit" ? !bTargetIsSpirit : m_sTutorialDropFirst != sTargetName;
     if (bWrong && m_bInLinearTutorial && m_pInformationWindow)
-      m_pInformationWindow->DisplayInformation(m_sTutorialDropSecond, "backgrounds/dialog/vignette_fee", "", 0, "", true);
+      m_pInformationWindow->DisplayInformation(m_sTutorialDropSecond, "backgrounds/dialog/vignette_fee", "", 0, "",
+                                               true);
   }
 
   // The interaction may have sent the carried object away; only one still in the world goes back in the index.
@@ -403,8 +460,13 @@ ErrorCodeID MGGame::UpdatePointer(float fDt, bool& bDragging) {
     m_bEdgeScrolling = false;
     m_bMouseButtonDown = false;
     m_bKeyScrollUp = m_bKeyScrollDown = m_bKeyScrollRight = m_bKeyScrollLeft = false;
-    if (m_pSelectedSprite)
-      HX2D_CALL(DropTest( MGGameWindow::GetInstance() ? MGGameWindow::GetInstance()->GetCurrentMousePoint() : m_NoWindowMousePoint, m_pSelectedSprite ));
+    // Put down where the pointer was last seen, with the whole interaction.
+    if (m_pSelectedSprite) {
+      const ErrorCodeID r = DropTest(GetStoredMousePoint(), m_pSelectedSprite);
+      if (HX2DReport(r, "DropTest( MGGameWindow::GetInstance()->GetCurrentMousePoint(), m_pSelectedSprite )", __LINE__,
+                     __FILE__) != 0)
+        return 1;
+    }
   }
   if (m_eGameState != GameState::PLAYING) return 0;
   UpdateScrolling();
@@ -485,8 +547,10 @@ void MGGame::PauseGame(bool bPause) {
 void MGGame::ShowDropTargetFeedback(MGCharacter* pCharacter, const TPoint& point) {
   if (m_pInformationWindow) m_pInformationWindow->HidePseudoTooltip();
   HX2DRenderableObject* pTarget = nullptr;
-  WalkFrontToBack(m_vRenderingList, [&](HX2DRenderableObject* pObject) {
-    if (!dynamic_cast<HX2DIDropInteraction*>(pObject) || !IsUnder(pObject, point)) return false;
+  Probe probe(point);
+  WalkFrontToBack(m_vRenderingList, [&](const RenderLayer& layer, size_t i) {
+    HX2DRenderableObject* pObject = layer.m_vObjects[i];
+    if (!dynamic_cast<HX2DIDropInteraction*>(pObject) || !probe.IsUnder(layer, i)) return false;
     pTarget = pObject;
     return true;
   });

@@ -415,3 +415,45 @@ TEST_F(PointerTest, TheCameraFollowsAVillagerWalkingTowardABorderByHerOwnStep) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PointerTest, ThePressPicksExactlyWhatAPlainHitTestOfEveryObjectPicks) {
+  // Sixty overlapping pictures on three layers, the view at a fractional place, and after the list was made a few
+  // pictures moved and one scaled: the cheap rejection of the searches must never pass over what is under the
+  // pointer.
+  std::vector<PointerTarget*> vTargets;
+  for (int i = 0; i < 60; ++i) {
+    const TVec2 vAt(static_cast<float>((i * 137) % 900 + 40), static_cast<float>((i * 71) % 600 + 40));
+    const int iLayer = Layer::FLOOR + i % 3;
+    vTargets.push_back(Target(lw::Format("target_%d", i), vAt, iLayer, i % 4 == 0 ? m_sWide : m_sSquare));
+  }
+  m_pBackground->SetViewPoint(530.5f, 270.25f);
+  List();
+  for (int i = 0; i < 60; i += 7) vTargets[i]->SetPosition(vTargets[i]->GetPosition() + TVec2(33.f, -21.f), false);
+  vTargets[5]->GetImage()->GetSprite()->GetMatrix().Scale(3.f, 3.f);
+
+  int iPoints = 0, iHits = 0;
+  for (int y = 0; y < 700; y += 13) {
+    for (int x = 0; x < 1024; x += 11) {
+      const TPoint point(x, y);
+      // The plain walk: every object front to back, the Part's hit test only.
+      HX2DRenderableObject* pExpected = nullptr;
+      const auto& vList = m_pGame->GetRenderingList();
+      for (auto itLayer = vList.rbegin(); itLayer != vList.rend() && !pExpected; ++itLayer) {
+        for (auto it = itLayer->m_vObjects.rbegin(); it != itLayer->m_vObjects.rend() && !pExpected; ++it) {
+          if ((*it)->HitTest(point, (*it)->GetParentDrawSpec())) pExpected = *it;
+        }
+      }
+      ASSERT_EQ(m_pGame->DragTest(point), 0);
+      HX2DRenderableObject* pPicked = m_pGame->GetSelectedSprite();
+      ASSERT_EQ(pPicked, pExpected ? pExpected : m_pBackground) << x << ", " << y;
+      ++iPoints;
+      iHits += pExpected != nullptr;
+    }
+  }
+  EXPECT_GT(iHits, iPoints / 4) << "the scene covers a good part of the screen";
+  EXPECT_LT(iHits, iPoints) << "and leaves open ground";
+}
+
+} // namespace
