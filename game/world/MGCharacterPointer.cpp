@@ -52,7 +52,7 @@ void SetHUDActionText(const str& sText) {
   if (pGame && pGame->GetBottomHUD()) pGame->GetBottomHUD()->SetActionDescription(sText);
 }
 
-// Mood bands of Part 3.111's thresholds: 0 sad, 1 happy, 2 very happy.
+// Mood bands by the game's moral thresholds: 0 sad, 1 happy, 2 very happy.
 int MoodBand(float fMoral) {
   MGGame* pGame = MGGame::GetInstance();
   if (!pGame) return 0;
