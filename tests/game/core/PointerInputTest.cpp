@@ -437,7 +437,7 @@ TEST_F(PointerTest, ThePressPicksExactlyWhatAPlainHitTestOfEveryObjectPicks) {
   for (int y = 0; y < 700; y += 13) {
     for (int x = 0; x < 1024; x += 11) {
       const TPoint point(x, y);
-      // The plain walk: every object front to back, the Part's hit test only.
+      // The plain walk: every object front to back, the renderables' own hit test only.
       HX2DRenderableObject* pExpected = nullptr;
       const auto& vList = m_pGame->GetRenderingList();
       for (auto itLayer = vList.rbegin(); itLayer != vList.rend() && !pExpected; ++itLayer) {
