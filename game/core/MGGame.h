@@ -31,6 +31,7 @@ class MGFoodStock;
 class MGLabrador;
 class MGMusicEraser;
 class MGSoundEraser;
+class MGSource;
 class TLuaTable;
 
 // The one game object of a running game, made by the game window and deleted with it. While it lives it owns the
@@ -102,6 +103,15 @@ class MGGame : public HX2DObject, public HX2DSingleton<MGGame> {
   struct RenderLayer {
     int m_iLayer = 0;
     std::vector<HX2DRenderableObject*> m_vObjects;
+    // Beside each object, what the pointer's searches use to pass it over cheaply: the rectangle of a still
+    // picture (in its parent sprite's coordinates) and its sprite's own transform (its place, scale and turn)
+    // when it was taken.
+    struct PickBounds {
+      TRect m_Rect;
+      TMat3 m_Matrix;
+      bool m_bStill = false;
+    };
+    std::vector<PickBounds> m_vBounds;
   };
   // The objects in view (every object of the world while the map is open), grouped by their sprite's layer in
   // ascending order, each layer sorted back to front (a lower y is further back; equal depths in id order); marks
@@ -489,6 +499,10 @@ class MGGame : public HX2DObject, public HX2DSingleton<MGGame> {
   // Not owned; null: nothing is shown.
   void SetInformationWindow(MGIInformationWindow* pWindow) { m_pInformationWindow = pWindow; }
   MGIInformationWindow* GetInformationWindow() const { return m_pInformationWindow; }
+  // The mouse point the game window stored at the previous move (during OnMouseMove: the one before this move).
+  TPoint GetStoredMousePoint() const;
+  // Marks the object picked (its selection marker shown) or not.
+  static void SetPicked(HX2DIPickable* pPickable, bool bPicked);
   // --- know: faerie, knowledge-tree purchases and the banquet (MGGameFaerie.cpp) ---
   // Faerie a script gives or takes (Lua GainFeerie): the balance and the cumulated total change as with AddFeerie,
   // without the tome's highlight. A value that is not a finite number is refused with a warning.
@@ -586,6 +600,7 @@ class MGGame : public HX2DObject, public HX2DSingleton<MGGame> {
     uint32_t m_uFound;  // the place of the object in the quadtree's answer
     float m_fDepth;
     int m_iLayer;
+    TRect m_Rect;
   };
   std::vector<HX2DRenderableObject*> m_vFound;
   std::vector<InView> m_vInView;
@@ -730,6 +745,17 @@ class MGGame : public HX2DObject, public HX2DSingleton<MGGame> {
   bool m_bKeyScrolling = false;
   bool m_bDialogOpen = false;
   MGIInformationWindow* m_pInformationWindow = nullptr;
+  // A game driven without its window (tools, tests) keeps the stored mouse point itself.
+  TPoint m_NoWindowMousePoint;
+  // The selection marker of a carried object moves by "selection_character_offset" (up at the lift, back at the
+  // drop).
+  static void MoveSelectionMarker(HX2DRenderableObject* pObject, bool bLift);
+  // A carried object back in the world's index, with a villager's pet.
+  void PutBackInQuadTree(HX2DRenderableObject* pObject);
+  // What dropping the carried villager at the point would do, told in advance.
+  void ShowDropTargetFeedback(MGCharacter* pCharacter, const TPoint& point);
+  // Over a source: the job the villager would take there, or what it lacks for one.
+  void PreviewSource(MGCharacter* pCharacter, MGSource* pSource);
   // --- know: faerie, knowledge-tree purchases and the banquet ---
   // The change both faerie entry points make: cumulated total and balance, the tome's highlight (the program's
   // gains only), then the tutorial step fed by gains.

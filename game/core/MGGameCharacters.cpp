@@ -32,11 +32,6 @@ MGCharacter* FindCharacter(const str& sName) {
   return dynamic_cast<MGCharacter*>(HX2DObjectManager::GetObject(Class::MG_CHARACTER, sName));
 }
 
-void SetMarked(HX2DIPickable* pPickable, bool bMarked) {
-  pPickable->m_bPicked = bMarked;
-  if (pPickable->m_pSelectionSprite) pPickable->m_pSelectionSprite->SetVisible(bMarked);
-}
-
 void ShowViewPoint(const TVec2& vPoint) {
   if (MGBackground* pBackground = MGBackground::GetInstance()) pBackground->SetViewPoint(vPoint.x, vPoint.y);
 }
@@ -76,7 +71,7 @@ ErrorCodeID MGGame::Select(str sName) {
   HX2DIPickable* pPickableObject = dynamic_cast<HX2DIPickable*>(pObject);
   auto* pRenderable = dynamic_cast<HX2DRenderableObject*>(pObject);
   HX2D_CHECK(pPickableObject != NULL && pRenderable != NULL, ERROR_WRONG_TYPE);
-  SetMarked(pPickableObject, true);
+  MGGame::SetPicked(pPickableObject, true);
   m_pSelectedSprite = pRenderable;
   return 0;
 }
@@ -84,30 +79,18 @@ ErrorCodeID MGGame::Select(str sName) {
 void MGGame::UnselectCurrent() {
   if (!m_pSelectedSprite) return;
   HX2DRenderableObject* pSelected = m_pSelectedSprite;
-  HX2DIPickable* pPickable = dynamic_cast<HX2DIPickable*>(pSelected);
   auto* pDraggable = dynamic_cast<HX2DIDraggable*>(pSelected);
   if (pDraggable && pDraggable->m_bDragging) {
     // Put down where it can stand, its marker back from the lift, and back in the world's index with its pet.
-    if (pPickable && pPickable->m_pSelectionSprite) {
-      TScript* pScript = TWindowManager::GetInstance() ? TWindowManager::GetInstance()->GetScript() : nullptr;
-      const double dOffset = pScript ? pScript->GetGlobalNumber("selection_character_offset") : 0.0;
-      if (std::isfinite(dOffset)) {
-        const TVec2 vMarker = pPickable->m_pSelectionSprite->GetPosition();
-        pPickable->m_pSelectionSprite->SetPosition(vMarker.x, vMarker.y - static_cast<float>(dOffset));
-      }
-    }
+    MoveSelectionMarker(pSelected, false);
     TVec2 vDrop = pSelected->GetPosition();
     if (MGGraph* pGraph = MGGraph::GetInstance()) vDrop = pGraph->GetClosestPositionInThePath(vDrop);
     pDraggable->OnDrop(vDrop);
     pDraggable->m_bDragging = false;
-    if (m_pQuadTree) {
-      m_pQuadTree->Insert(pSelected);
-      if (auto* pCharacter = dynamic_cast<MGCharacter*>(pSelected)) {
-        if (pCharacter->GetAnimal()) m_pQuadTree->Insert(pCharacter->GetAnimal());
-      }
-    }
+    PutBackInQuadTree(pSelected);
+    m_bMouseButtonDown = false;
   }
-  if (pPickable) SetMarked(pPickable, false);
+  SetPicked(dynamic_cast<HX2DIPickable*>(pSelected), false);
   m_pSelectedSprite = nullptr;
 }
 
@@ -161,7 +144,7 @@ void MGGame::SwitchCharacter(str sCategory) {
 
   std::list<MGCharacter*> lInClass;
   for (MGCharacter* pCharacter : AllCharacters()) {
-    SetMarked(pCharacter, false);
+    MGGame::SetPicked(pCharacter, false);
     if (pCharacter->GetMoral() >= fLow && pCharacter->GetMoral() < fHigh) lInClass.push_back(pCharacter);
   }
   if (lInClass.empty()) return;
@@ -186,7 +169,7 @@ MGCharacter* NeighbourOfSelection(HX2DRenderableObject* pSelected, bool bForward
   auto* pCurrent = dynamic_cast<MGCharacter*>(pSelected);
   auto it = pCurrent ? std::find(lCharacters.begin(), lCharacters.end(), pCurrent) : lCharacters.end();
   if (it == lCharacters.end()) return lCharacters.front();
-  SetMarked(pCurrent, false);
+  MGGame::SetPicked(pCurrent, false);
   ++it;
   return it == lCharacters.end() ? lCharacters.front() : *it;
 }
@@ -198,7 +181,7 @@ void MGGame::NextCharacter() {
   if (!pCharacter) return;
   ShowViewPoint(pCharacter->GetPosition());
   HX2D_REPORT(pCharacter->OnPick(pCharacter->GetPosition()));
-  SetMarked(pCharacter, true);
+  MGGame::SetPicked(pCharacter, true);
   m_pSelectedSprite = pCharacter;
 }
 
@@ -207,6 +190,6 @@ void MGGame::PreviousCharacter() {
   if (!pCharacter) return;
   ShowViewPoint(pCharacter->GetPosition());
   HX2D_REPORT(pCharacter->OnPick(pCharacter->GetPosition()));
-  SetMarked(pCharacter, true);
+  MGGame::SetPicked(pCharacter, true);
   m_pSelectedSprite = pCharacter;
 }

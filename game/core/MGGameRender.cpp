@@ -5,6 +5,7 @@
 
 #include "engine/fx/HX2DFxManager.h"
 #include "engine/render/HX2DIDraggable.h"
+#include "engine/render/HX2DImage.h"
 #include "game/core/MGBackground.h"
 #include "game/core/MGGame.h"
 #include "sdk/gfx/TRenderer.h"
@@ -44,7 +45,7 @@ ErrorCodeID MGGame::ComputeRenderingList() {
   }
   // By id; of two objects under one id in different nodes, only the one the quadtree gave first is seen.
   for (size_t i = 0; i < m_vFound.size(); ++i) {
-    m_vInView.push_back(InView{m_vFound[i], m_vFound[i]->GetID(), static_cast<uint32_t>(i), 0.f, 0});
+    m_vInView.push_back(InView{m_vFound[i], m_vFound[i]->GetID(), static_cast<uint32_t>(i), 0.f, 0, TRect()});
   }
   std::sort(m_vInView.begin(), m_vInView.end(), [](const InView& a, const InView& b) {
     return a.m_ID != b.m_ID ? a.m_ID < b.m_ID : a.m_uFound < b.m_uFound;
@@ -59,8 +60,10 @@ ErrorCodeID MGGame::ComputeRenderingList() {
     TSprite* pSprite = pImage ? pImage->GetSprite().get() : nullptr;
     // Without an image there is nothing to draw nor a layer to put it in, on the map as anywhere else.
     bool bKeep = pSprite != nullptr;
+    TRect rect;
     if (bKeep && !bWholeWorld) {
-      bKeep = Meets(view, pImage->GetRect());
+      rect = pImage->GetRect();
+      bKeep = Meets(view, rect);
       if (bKeep && !pSprite->IsVisible()) {
         // Hidden but in view: the effects that follow it are still drawn.
         pObject->SetInRenderingList(true);
@@ -74,6 +77,7 @@ ErrorCodeID MGGame::ComputeRenderingList() {
     const float fDepth = pObject->GetPosition().y;
     kept.m_fDepth = std::isnan(fDepth) ? -std::numeric_limits<float>::infinity() : fDepth;
     kept.m_iLayer = pSprite->GetLayer();
+    kept.m_Rect = rect;
   }
   m_vInView.resize(uKept);
   m_iRenderedCount = static_cast<int>(m_vInView.size());
@@ -83,7 +87,10 @@ ErrorCodeID MGGame::ComputeRenderingList() {
     return a.m_fDepth != b.m_fDepth ? a.m_fDepth < b.m_fDepth : a.m_ID < b.m_ID;
   });
 
-  for (RenderLayer& layer : m_vRenderingList) layer.m_vObjects.clear();
+  for (RenderLayer& layer : m_vRenderingList) {
+    layer.m_vObjects.clear();
+    layer.m_vBounds.clear();
+  }
   for (const InView& entry : m_vInView) {
     HX2DRenderableObject* pObject = entry.m_pObject;
     const int iLayer = entry.m_iLayer;
@@ -95,6 +102,10 @@ ErrorCodeID MGGame::ComputeRenderingList() {
       it->m_iLayer = iLayer;
     }
     it->m_vObjects.push_back(pObject);
+    // Only a still picture keeps its rectangle until it moves; an animation's frames may differ in size.
+    const bool bStill = !bWholeWorld && dynamic_cast<HX2DImage*>(pObject->GetImage()) != nullptr;
+    const TMat3& matrix = pObject->GetImage()->GetSprite()->GetSpec().m_Matrix;
+    it->m_vBounds.push_back(RenderLayer::PickBounds{entry.m_Rect, matrix, bStill});
   }
   // Layers left empty go; the others keep their memory for the next frame.
   m_vRenderingList.erase(std::remove_if(m_vRenderingList.begin(), m_vRenderingList.end(),
@@ -106,7 +117,12 @@ ErrorCodeID MGGame::ComputeRenderingList() {
 void MGGame::RemoveFromRenderingList(const HX2DRenderableObject* pObject) {
   for (RenderLayer& layer : m_vRenderingList) {
     std::vector<HX2DRenderableObject*>& v = layer.m_vObjects;
-    v.erase(std::remove(v.begin(), v.end(), pObject), v.end());
+    for (size_t i = v.size(); i > 0; --i) {
+      if (v[i - 1] != pObject) continue;
+      v.erase(v.begin() + static_cast<std::ptrdiff_t>(i - 1));
+      if (i - 1 < layer.m_vBounds.size())
+        layer.m_vBounds.erase(layer.m_vBounds.begin() + static_cast<std::ptrdiff_t>(i - 1));
+    }
   }
   m_vRenderingList.erase(std::remove_if(m_vRenderingList.begin(), m_vRenderingList.end(),
                                         [](const RenderLayer& layer) { return layer.m_vObjects.empty(); }),

@@ -109,6 +109,11 @@ ErrorCodeID MGGame::Update() {
   // the scrolling (UpdateScrolling), then a dragged object following the pointer, which ends the frame here
   // without autosave or moral sample, or else the camera following the selection (FollowSelection).
 
+  bool bDragging = false;
+  HX2D_CALL(UpdatePointer( fDt, bDragging ));
+  // A frame in which an object is carried has no autosave and no moral sample.
+  if (bDragging) return 0;
+
   if (m_bAutosaveEnabled && !m_bInLinearTutorial) {
     // The time keeps growing through a tutorial, so the save follows on the first frame after it.
     m_fAutosaveTime += fDt;

@@ -82,7 +82,13 @@ void MGGame::ForgetObject(HX2DObject* pObject) {
   if (m_pLastSwitchedCharacter && static_cast<HX2DObject*>(m_pLastSwitchedCharacter) == pObject)
     m_pLastSwitchedCharacter = nullptr;
   // The list is computed again later in the frame, but a frame that stops before would leave it to be drawn.
-  if (auto* pRenderable = dynamic_cast<HX2DRenderableObject*>(pObject)) RemoveFromRenderingList(pRenderable);
+  if (auto* pRenderable = dynamic_cast<HX2DRenderableObject*>(pObject)) {
+    RemoveFromRenderingList(pRenderable);
+    // A villager may carry it or be carried over it.
+    for (const auto& entry : HX2DObjectManager::GetIDMap(Class::MG_CHARACTER)) {
+      if (auto* pCharacter = dynamic_cast<MGCharacter*>(entry.second)) pCharacter->ForgetObject(pObject);
+    }
+  }
 }
 
 float MGGame::GetTimerProgress(str sName) {

@@ -325,32 +325,51 @@ void MGGameWindow::ReturnToMainMenu() {
 }
 
 // ---- Input --------------------------------------------------------------------------------------------------
-// The game's own pointer and key handlers come with pointer input and selection; until then the window keeps its
-// own part (the listener, the pointer's position, the Escape key) and consumes nothing else.
+// The window keeps its own part (the listener, the pointer's position, the Escape key) and hands the rest to the
+// game, unless the scripts disabled the input. A game stopped by an error hears nothing more.
 
 void MGGameWindow::DisableInput(bool bDisable) {
   m_bInputDisabled = bDisable;
+  // A press the game will never see released must not keep the map dragging.
+  if (m_pGame) m_pGame->SetMouseButtonDown(false);
 }
 
-bool MGGameWindow::OnMouseDown(const TPoint&) {
+MGGame* MGGameWindow::InputGame() const { return m_bError || m_bAwaitingGame ? nullptr : m_pGame; }
+
+bool MGGameWindow::OnMouseDown(const TPoint& point) {
   // Listening keeps a drag going when the pointer leaves the window.
   TWindowManager::GetInstance()->AddMouseListener(this);
-  return m_bInputDisabled;
+  if (m_bInputDisabled) return true;
+  MGGame* pGame = InputGame();
+  return pGame ? pGame->OnMouseDown(point) : false;
 }
 
-bool MGGameWindow::OnMouseUp(const TPoint&) {
+bool MGGameWindow::OnMouseUp(const TPoint& point) {
   TWindowManager::GetInstance()->RemoveMouseListener(this);
-  return m_bInputDisabled;
+  if (m_bInputDisabled) return true;
+  MGGame* pGame = InputGame();
+  return pGame ? pGame->OnMouseUp(point) : false;
 }
 
 bool MGGameWindow::OnMouseMove(const TPoint& point) {
+  // The game measures the move from the point stored here, so the point is stored only after the game's turn.
+  if (!m_bInputDisabled) {
+    if (MGGame* pGame = InputGame()) pGame->OnMouseMove(point);
+  }
   m_CurrentMousePoint = point;
   return true;
 }
 
-bool MGGameWindow::OnExtendedMouseEvent(const TPoint&, int) { return m_bInputDisabled; }
+bool MGGameWindow::OnExtendedMouseEvent(const TPoint& point, int code) {
+  if (m_bInputDisabled) return true;
+  MGGame* pGame = InputGame();
+  return pGame ? pGame->OnExtendedMouseEvent(point, code) : false;
+}
 
-bool MGGameWindow::OnMouseLeave() { return false; }
+bool MGGameWindow::OnMouseLeave() {
+  MGGame* pGame = InputGame();
+  return pGame ? pGame->OnMouseLeave() : false;
+}
 
 bool MGGameWindow::OnKeyDown(int key, int) {
   const bool bEscape = static_cast<signed char>(key) == static_cast<signed char>(TEvent::kEscape);
@@ -363,7 +382,13 @@ bool MGGameWindow::OnKeyDown(int key, int) {
       pScript->DoLuaString("DoModal( \"scripts/quitverify.lua\");", -1, 0);
     }
   }
-  return m_bInputDisabled || bEscape;
+  if (m_bInputDisabled || bEscape) return true;
+  MGGame* pGame = InputGame();
+  return pGame ? pGame->OnKeyDown(static_cast<char>(key)) : false;
 }
 
-bool MGGameWindow::OnKeyUp(int, int) { return m_bInputDisabled; }
+bool MGGameWindow::OnKeyUp(int key, int) {
+  if (m_bInputDisabled) return true;
+  MGGame* pGame = InputGame();
+  return pGame ? pGame->OnKeyUp(static_cast<char>(key)) : false;
+}

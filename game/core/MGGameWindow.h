@@ -92,6 +92,8 @@ class MGGameWindow : public TWindow {
   void RunSimulateStage();
   void RunFirstFrameStage();
 
+  // The game that hears the mouse and the keys: none after an error, nor before this window has taken it over.
+  MGGame* InputGame() const;
   // Reports a failed game operation and stops the game's work; true when r was a failure.
   bool Failed(ErrorCodeID r, const char* sExpression, int iLine);
   // The loading dialog's status text and bar; each missing one is skipped, with one warning for the window.

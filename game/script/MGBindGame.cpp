@@ -132,8 +132,9 @@ const MGLuaGlobal<> kGameMemberGlobals[] = {
     {"GetBanquetNeededFood", MGLuaInstanceMethod<&MGGame::GetBanquetNeededFood>},
     {"GetBanquetNewStock", MGLuaInstanceMethod<&MGGame::GetBanquetNewStock>},
 
-    // Selection, view and knowledge tree. PauseGame (pointer input) comes first with its subject;
-    // TryKnowledgeTreeNode, ReachKnowledgeTreeNode, AreAllKnowledgeTreeNodeReached (knowledge tree) last.
+    // Selection, view and knowledge tree. TryKnowledgeTreeNode, ReachKnowledgeTreeNode,
+    // AreAllKnowledgeTreeNodeReached (knowledge tree) last.
+    {"PauseGame", MGLuaInstanceMethod<&MGGame::PauseGame>},
     {"Select", MGLuaInstanceMethod<&MGGame::Select>},
     {"UnselectCurrent", MGLuaInstanceMethod<&MGGame::UnselectCurrent>},
     {"SelectObject", MGLuaInstanceMethod<&MGGame::Select>},

@@ -257,6 +257,8 @@ class MGCharacter : public MGAnimatedObject,
   HX2DRenderableObject* GetOverInteractiveZone() const { return m_pOverInteractiveZone; }
   const str& GetTutoVisualName() const { return m_sTutoVisualName; }
   const HX2DTimer* GetTutoVisualTimer() const { return m_pTutoVisualTimer; }
+  // The object is leaving the world: the villager keeps no link to it (what it carries, what it is over).
+  void ForgetObject(const HX2DObject* pObject);
   // --- spirit fights ---
   // True when a spirit's brain attacks this villager and no musician protects it; pOut is then the last such brain.
   bool IsAttackedBySpirit(MGSpiritBrain*& pOut);

@@ -1,5 +1,5 @@
 // The villager's frame: moral, hunger, emoticon, brain and first-percent timer, the walk and the animation that
-// follows what it does, and the pointer lifting and putting it down.
+// follows what it does.
 #include <algorithm>
 #include <cmath>
 
@@ -304,68 +304,4 @@ float MGCharacter::GetSpeed() {
   if (IsFleeing()) return m_fFleeSpeed * f * p;
   const float c = m_pTakenObject ? 0.66f : 1.f;
   return m_fMoveSpeed * f * c * p;
-}
-
-// ---- The pointer ---------------------------------------------------------------------------------------------
-
-void MGCharacter::OnStartDrag(const TVec2&) {
-  if (m_pFirstPercentTimer) {
-    SetFirstPercentDelay(m_eCurrentImprovement, m_pFirstPercentTimer->GetTimeLeft());
-    m_eCurrentImprovement = Competence::NONE;
-    delete m_pFirstPercentTimer;
-    m_pFirstPercentTimer = nullptr;
-  }
-  if (m_pImageInterface && m_pImageInterface->GetSprite())
-    m_pImageInterface->GetSprite()->SetLayer(Layer::SELECTED_OBJECT);
-  HX2D_REPORT(m_pBrain->ResetIntentions(true));
-  if (SetAnim(Animation::ON_DRAG, true) != 0) {
-    HX2DReport(1, "SetAnim( MGAnimatedObject::ON_DRAG )", __LINE__, __FILE__);
-    return;
-  }
-  HX2D_REPORT(m_pAnimal->SetAnim(Animation::WAIT | Animation::FACE, true));
-  HX2D_REPORT(m_pAnimal->GetBrain()->ResetIntentions(true));
-  HX2D_REPORT(PlaySound("sound_drag", false, SoundGroup::SFX));
-  m_pTakenObject = nullptr;
-  m_pEmoticone.Stop();
-}
-
-void MGCharacter::OnDrag(const TVec2& vPos) {
-  if (m_eCurrentAnim == Animation::ON_DRAG && GetAnimatedImage() && GetAnimatedImage()->IsOnLastFrame())
-    HX2D_REPORT(SetAnim(Animation::DRAGGED, true));
-  m_vDirection = TVec2();
-  if (m_bPicked) SetPosition(vPos, false);
-}
-
-void MGCharacter::OnDrop(const TVec2& vPos) {
-  if (!m_bPicked) {
-    m_pAnimal->Show();
-    return;
-  }
-  SetPosition(vPos, false);
-  m_pAnimal->Show();
-  if (m_pImageInterface && m_pImageInterface->GetSprite()) m_pImageInterface->GetSprite()->SetLayer(Layer::CHARACTERS);
-  if (SetAnim(Animation::ON_DROP, true) != 0) {
-    HX2DReport(1, "SetAnim( MGAnimatedObject::ON_DROP )", __LINE__, __FILE__);
-    return;
-  }
-  TWindowManager* pManager = TWindowManager::GetInstance();
-  TScript* pScript = pManager ? pManager->GetScript() : nullptr;
-  const str sDrop = pScript ? pScript->GetGlobalString("sound_drop") : str();
-  HX2D_REPORT(MGGame::PlaySound("sounds/characters/" + GetTypeName() + "/" + sDrop, false, SoundGroup::SFX, ""));
-}
-
-ErrorCodeID MGCharacter::OnDropInteraction(HX2DRenderableObject*) {
-  // What a villager dropped here does (see the declaration) comes with the parts it reaches.
-  return 0;
-}
-
-bool MGCharacter::GetDropPosition(TVec2& vOut, HX2DRenderableObject* pObject) {
-  // The spirit a villager fights draws the dropped one toward it once the spirits exist.
-  const TVec2 vReference = pObject ? pObject->GetPosition() : m_vPosition;
-  TVec2 vDirection = vReference - m_vPosition;
-  vDirection.Normalize();
-  // Two on the same point have no direction between them: the dropped one still stands its 40 units off.
-  if (vDirection.x == 0.f && vDirection.y == 0.f) vDirection = TVec2(1.f, 0.f);
-  vOut = m_vPosition + vDirection * 40.f;
-  return true;
 }

@@ -22,11 +22,14 @@
 #include "engine/core/HX2DError.h"
 #include "engine/core/HX2DObjectManager.h"
 #include "game/app/MGMain.h"
+#include "game/core/MGAnimatedCursor.h"
+#include "game/core/MGBackground.h"
 #include "game/core/MGGame.h"
 #include "game/core/MGDigest.h"
 #include "game/core/MGGameWindow.h"
 #include "game/core/MGSettings.h"
 #include "game/world/MGAnimatedObject.h"
+#include "game/world/MGCharacter.h"
 #include "sdk/core/Exec.h"
 #include "sdk/core/TEvent.h"
 #include "sdk/core/TPlatform.h"
@@ -259,6 +262,55 @@ int LuaClick(lua_State* L) {
   return 1;
 }
 
+// The pointer as the player moves it: Scenario.Mouse("move" | "down" | "up", x, y) posts that event at the screen
+// point.
+int LuaMouse(lua_State* L) {
+  const str sKind = lw::LuaStringAt(L, 1, "");
+  int type = sKind == "down" ? TEvent::kMouseDown : sKind == "up" ? TEvent::kMouseUp : TEvent::kMouseMove;
+  TEvent ev(type);
+  ev.point = TPoint(static_cast<int>(lw::LuaNumberAt(L, 2, 0)), static_cast<int>(lw::LuaNumberAt(L, 3, 0)));
+  g_Runner.pPlatform->PostEvent(ev);
+  return 0;
+}
+
+// Where a world object is on screen: x, y; nil when there is no such object or no game.
+int LuaScreenPoint(lua_State* L) {
+  const auto* pObject =
+      dynamic_cast<const HX2DRenderableObject*>(HX2DObjectManager::GetObjectByName(lw::LuaStringAt(L, 1, "")));
+  MGBackground* pBackground = MGBackground::GetInstance();
+  if (!pObject || !pBackground) {
+    lua_pushnil(L);
+    return 1;
+  }
+  const TPoint point = pBackground->WorldToScreen(pObject->GetPosition());
+  lua_pushnumber(L, point.x);
+  lua_pushnumber(L, point.y);
+  return 2;
+}
+
+// The pointer as the game left it: the selected object's name ("Background" for the ground, "" for none), whether
+// it is carried, and the cursor animation.
+int LuaPointer(lua_State* L) {
+  MGGame* pGame = MGGame::GetInstance();
+  HX2DRenderableObject* pSelected = pGame ? pGame->GetSelectedSprite() : nullptr;
+  const str sSelected = pSelected ? pSelected->GetName() : str();
+  lua_pushlstring(L, sSelected.data(), sSelected.size());
+  const auto* pDraggable = dynamic_cast<const HX2DIDraggable*>(pSelected);
+  lua_pushboolean(L, pDraggable && pDraggable->m_bDragging);
+  const str sCursor = MGAnimatedCursor::GetInstance() ? MGAnimatedCursor::GetInstance()->GetAnimationName() : str();
+  lua_pushlstring(L, sCursor.data(), sCursor.size());
+  return 3;
+}
+
+// The world point at the middle of the view.
+int LuaViewPoint(lua_State* L) {
+  MGBackground* pBackground = MGBackground::GetInstance();
+  const TVec2 v = pBackground ? pBackground->GetViewPoint() : TVec2();
+  lua_pushnumber(L, v.x);
+  lua_pushnumber(L, v.y);
+  return 2;
+}
+
 // A key pressed and released: a key code, or "escape".
 int LuaKey(lua_State* L) {
   int key = lua_type(L, 1) == LUA_TSTRING && str(lua_tostring(L, 1)) == "escape"
@@ -286,7 +338,8 @@ void RegisterScenarioTable(lua_State* L) {
       {"GameWindowError", LuaGameWindowError}, {"TopLayout", LuaTopLayout}, {"IsShown", LuaIsShown},
       {"Text", LuaText},           {"Value", LuaValue},             {"Click", LuaClick},
       {"Key", LuaKey},             {"Log", LuaLog},                 {"DrawOrder", LuaDrawOrder},
-      {"Object", LuaObject},
+      {"Object", LuaObject},       {"Mouse", LuaMouse},             {"ScreenPoint", LuaScreenPoint},
+      {"Pointer", LuaPointer},     {"ViewPoint", LuaViewPoint},
       {nullptr, nullptr},
   };
   lua_newtable(L);

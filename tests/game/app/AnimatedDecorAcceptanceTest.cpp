@@ -37,47 +37,13 @@
 #include "sdk/storage/TFile.h"
 #include "sdk/storage/TPrefs.h"
 #include "sdk/ui/TWindowManager.h"
-#include "tests/game/app/FreshRunFixture.h"
-#include "tests/game/app/SteadyBackend.h"
+#include "tests/game/app/NewGameFixture.h"
 #include "tests/support/PictureDifference.h"
 
 namespace {
 
-class AnimatedDecorAcceptanceTest : public FreshRunTest {
+class AnimatedDecorAcceptanceTest : public NewGameTest {
  protected:
-
-  // A new game of the sample village from the main menu; onPlaying(n) runs at each frame once the game plays (n
-  // from 0) and answers true when it has seen enough. False when the backend cannot start.
-  bool PlayNewGame(std::unique_ptr<lw::IBackend> pInner, const std::function<bool(int)>& onPlaying,
-                   SteadyBackend** ppBackend = nullptr) {
-    auto pBackend = std::make_unique<SteadyBackend>(std::move(pInner));
-    SteadyBackend* pSteady = pBackend.get();
-    if (ppBackend) *ppBackend = pSteady;
-    str sError;
-    if (!pBackend->Init(lw::BackendOptions(), sError)) {
-      m_sSkipped = sError;
-      return false;
-    }
-    const TPoint kNewGame(362 + 150, 250 + 28);  // a fresh player has no save: the first button
-    TPlatform platform(std::move(pBackend), 900);
-    TWindowManager windowManager;
-    int iPlayingFrames = -1;
-    platform.AddFrameCallback([&](uint32_t) {
-      if (platform.GetFrameCount() == 5) pSteady->Click(kNewGame);
-      MGGameWindow* pWindow = MGGameWindow::GetInstance();
-      MGGame* pGame = MGGame::GetInstance();
-      if (iPlayingFrames < 0 && pWindow && pGame && pWindow->GetLoadingStep() == 0 &&
-          pGame->GetGameState() == GameState::PLAYING) {
-        iPlayingFrames = 0;
-      }
-      if (iPlayingFrames < 0) return;
-      if (onPlaying(iPlayingFrames++)) windowManager.GetScript()->DoLuaString("QuitGame()");
-    });
-    GameMain(&platform, "");
-    m_iPlayingFrames = iPlayingFrames;
-    return true;
-  }
-
   static MGAnimatedObject* Decor(const str& sName) {
     return dynamic_cast<MGAnimatedObject*>(HX2DObjectManager::GetObject(Class::MG_ANIMATED_OBJECT, sName));
   }
@@ -86,9 +52,6 @@ class AnimatedDecorAcceptanceTest : public FreshRunTest {
   // moves by itself (villagers, their pets, the creatures) is left out of it. prepare, when given, sets the scene
   // up at the 10th frame.
   void CheckPicture(const str& sReference, bool bOnlyStill, const std::function<void()>& prepare = {});
-
-  int m_iPlayingFrames = -1;
-  str m_sSkipped;
 };
 
 } // namespace
@@ -197,28 +160,5 @@ void AnimatedDecorAcceptanceTest::CheckPicture(const str& sReference, bool bOnly
   }, &pBackend);
   if (!bStarted) GTEST_SKIP() << "no SDL video here: " << m_sSkipped;
   ASSERT_GE(m_iPlayingFrames, 0) << "the game never played\n" << ReadLog();
-  str sShotBytes, sError;
-  ASSERT_TRUE(TFile::ReadAll(sShot, sShotBytes)) << "no picture was saved";
-  const std::filesystem::path reference = std::filesystem::path(BW_SOURCE_DIR) / "tests/data/game" / sReference;
-  if (std::getenv("BW_UPDATE_REFERENCE")) {
-    std::filesystem::copy_file(sShotNative, reference, std::filesystem::copy_options::overwrite_existing);
-    GTEST_SKIP() << "reference made again: look at it before committing it";
-  }
-  str sReferenceBytes;
-  {
-    std::ifstream in(reference, std::ios::binary);
-    ASSERT_TRUE(in) << reference << " is missing";
-    sReferenceBytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
-  lw::TImageData shot, expected;
-  ASSERT_TRUE(lw::TImageData::Decode(sShotBytes, shot, &sError)) << sError;
-  ASSERT_TRUE(lw::TImageData::Decode(sReferenceBytes, expected, &sError)) << sError;
-  ASSERT_EQ(shot.m_iWidth, expected.m_iWidth);
-  ASSERT_EQ(shot.m_iHeight, expected.m_iHeight);
-  const PictureDifference diff = MeasurePictureDifference(shot.m_vPixels.data(), shot.m_iWidth * 4,
-                                                          expected.m_vPixels.data(), expected.m_iWidth * 4,
-                                                          shot.m_iWidth, shot.m_iHeight, 48);
-  // As the main menu's picture: at most one pixel in a thousand far off, and half a step on average.
-  EXPECT_LE(diff.m_iFarPixels * 1000, static_cast<int64_t>(shot.m_iWidth) * shot.m_iHeight) << sShotNative;
-  EXPECT_LT(diff.m_fMeanPerChannel, 0.5) << sShotNative;
+  ExpectLooksLike(sShot, sShotNative, sReference);
 }

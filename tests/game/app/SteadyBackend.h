@@ -54,6 +54,12 @@ class SteadyBackend : public lw::IBackend {
   std::vector<lw::DisplayMode> ListDisplayModes() override { return m_pInner->ListDisplayModes(); }
   bool GetDesktopMode(lw::DisplayMode& out) override { return m_pInner->GetDesktopMode(out); }
 
+  // A pointer event the platform takes before asking the inner backend.
+  void Mouse(int iType, TPoint p) {
+    TEvent ev(iType);
+    ev.point = p;
+    m_qEvents.push_back(ev);
+  }
   void Click(TPoint p) {
     TEvent down(TEvent::kMouseDown);
     down.point = p;

@@ -366,9 +366,9 @@ TEST_F(GameWindowTest, EscapeAsksToQuitWhileLoadingAndCallsTheLevelWhilePlaying)
 
 TEST_F(GameWindowTest, DisabledInputIsConsumedWhileThePointerIsStillFollowed) {
   ASSERT_NE(Open(), nullptr);
-  EXPECT_FALSE(Window()->OnMouseDown(TPoint(10, 10)));
+  EXPECT_TRUE(Window()->OnMouseDown(TPoint(10, 10))) << "the game takes the press";
   EXPECT_TRUE(Wm()->IsMouseListener(Window())) << "a drag goes on outside the window";
-  EXPECT_FALSE(Window()->OnMouseUp(TPoint(10, 10)));
+  EXPECT_TRUE(Window()->OnMouseUp(TPoint(10, 10)));
   EXPECT_FALSE(Wm()->IsMouseListener(Window()));
 
   Script()->DoLuaString("DisableInput(true)");
@@ -383,7 +383,8 @@ TEST_F(GameWindowTest, DisabledInputIsConsumedWhileThePointerIsStillFollowed) {
 
   Script()->DoLuaString("DisableInput(false)");
   EXPECT_FALSE(Window()->IsInputDisabled());
-  EXPECT_FALSE(Window()->OnKeyUp('A', 0));
+  EXPECT_TRUE(Window()->OnKeyUp('A', 0)) << "a scroll key reaches the game again";
+  EXPECT_FALSE(Window()->OnKeyUp('X', 0));
 }
 
 TEST_F(GameWindowTest, TheHostReachesTheGameWindowWhileItIsOpen) {

@@ -1,0 +1,148 @@
+// The searches under the pointer: the sample village loaded through the real loading path, 2,000 more still decor
+// objects in view over its tiles, and the three walks of the rendering list the pointer makes: the press
+// (MGGame::DragTest), the release of a carried villager (MGGame::DropTest, her landing included) and the hover
+// (a move without the button). The pointer is over open ground, where every walk goes through the whole list, or
+// over a decor object near the back of the list. Goal: 20 microseconds or less per walk.
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <chrono>
+#include <memory>
+#include <vector>
+
+#include "bench/SampleLevel.h"
+#include "engine/core/HX2DObjectManager.h"
+#include "game/core/MGBackground.h"
+#include "game/core/MGBackgroundTile.h"
+#include "game/core/MGGame.h"
+#include "game/core/MGSettings.h"
+#include "game/world/MGCharacter.h"
+#include "game/world/MGStaticObject.h"
+#include "sdk/gfx/TSprite.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+const int kDecorObjects = 2000;
+
+// Decor in view as the level builds it, on three layers, in classes of ids the game does not use.
+std::vector<std::unique_ptr<MGStaticObject>> AddDecor(const TRect& view, str& sWhy) {
+  const char* const kPictures[] = {"backgrounds/objects/test_red", "backgrounds/decor/tuto_arrow",
+                                   "backgrounds/decor/sapling"};
+  const int kLayers[] = {Layer::FLOOR, Layer::CHARACTERS, Layer::AIR};
+  std::vector<std::unique_ptr<MGStaticObject>> vObjects;
+  for (int i = 0; i < kDecorObjects; ++i) {
+    MGStaticObjectDesc desc;
+    desc.m_sName = lw::Format("BENCH_decor_%d", i);
+    desc.m_ObjectID = static_cast<ObjectID>((200 + i / 254) << 8 | (i % 254));
+    // Packed into the left two thirds of the view, so that the right third is open ground.
+    desc.m_vPosition = TVec2(static_cast<float>(view.left + 40 + (i * 97) % (view.GetWidth() * 2 / 3 - 80)),
+                             static_cast<float>(view.top + 50 + (i * 61) % (view.GetHeight() - 100)));
+    desc.m_sTextureFileName = kPictures[i % 3];
+    desc.m_iLayer = kLayers[(i / 3) % 3];
+    auto pObject = std::make_unique<MGStaticObject>();
+    if (pObject->Create(&desc) != 0) {
+      sWhy = "decor object " + desc.m_sName + " was not built";
+      return vObjects;
+    }
+    vObjects.push_back(std::move(pObject));
+  }
+  return vObjects;
+}
+
+// Whether anything but the ground's tiles is under the point.
+bool Hits(const std::vector<MGGame::RenderLayer>& vList, const TPoint& point) {
+  for (const auto& layer : vList)
+    for (HX2DRenderableObject* pObject : layer.m_vObjects)
+      if (!dynamic_cast<MGBackgroundTile*>(pObject) && pObject->HitTest(point, pObject->GetParentDrawSpec()))
+        return true;
+  return false;
+}
+
+// Arguments: walk (0 press, 1 release, 2 hover), place (0 open ground, 1 a decor object near the back).
+void BM_PointerWalk(benchmark::State& state) {
+  bench::Program();
+  std::array<double, bench::kLevelStages> times{};
+  str sWhy = bench::LoadSampleLevel(times);
+  MGGame* pGame = MGGame::GetInstance();
+  MGBackground* pBackground = MGBackground::GetInstance();
+  std::vector<std::unique_ptr<MGStaticObject>> vDecor;
+  if (sWhy.empty()) vDecor = AddDecor(pBackground->GetViewRect(), sWhy);
+  if (sWhy.empty() && pGame->ComputeRenderingList() != 0) sWhy = "the rendering list failed";
+  if (sWhy.empty() && pGame->GetRenderedCount() < kDecorObjects) sWhy = "the decor is not all in view";
+
+  // The point: open ground (the tiles only) in the right third of the screen, or the middle of the back-most decor object.
+  TPoint point;
+  if (sWhy.empty()) {
+    const auto& vList = pGame->GetRenderingList();
+    if (state.range(1) == 0) {
+      bool bFound = false;
+      for (int y = 100; y < 600 && !bFound; y += 7) {
+        for (int x = MGSettings::GetScreenWidth() - 20; x > 700 && !bFound; x -= 7) {
+          point = TPoint(x, y);
+          bFound = !Hits(vList, point);
+        }
+      }
+      if (!bFound) sWhy = "no open ground in view";
+    } else {
+      MGStaticObject* pBack = nullptr;
+      for (const auto& layer : vList)
+        for (HX2DRenderableObject* pObject : layer.m_vObjects)
+          if (!pBack) pBack = dynamic_cast<MGStaticObject*>(pObject);
+      if (pBack) {
+        point = pBackground->WorldToScreen(pBack->GetPosition());
+        if (!pBack->HitTest(point, pBack->GetParentDrawSpec())) sWhy = "the back decor is not under its middle";
+      } else {
+        sWhy = "no decor in the list";
+      }
+    }
+  }
+  auto* pCarried = dynamic_cast<MGCharacter*>(HX2DObjectManager::GetObjectByName("Pebble"));
+  if (sWhy.empty() && !pCarried) sWhy = "Pebble is not in the village";
+
+  if (!sWhy.empty()) {
+    state.SkipWithError(sWhy.c_str());
+  } else {
+    double dSeconds = 0;
+    for (auto _ : state) {
+      Clock::time_point t0;
+      switch (state.range(0)) {
+        case 0:
+          t0 = Clock::now();
+          pGame->DragTest(point);
+          break;
+        case 1:
+          // Carried again, out of the index, for each release.
+          pCarried->m_bDragging = true;
+          pCarried->m_bPicked = true;
+          HX2DRenderableObject::QuadTree::Detach(pCarried);
+          t0 = Clock::now();
+          pGame->DropTest(point, pCarried);
+          break;
+        default:
+          pGame->SetMouseButtonDown(false);
+          t0 = Clock::now();
+          pGame->OnMouseMove(point);
+          break;
+      }
+      dSeconds += std::chrono::duration<double>(Clock::now() - t0).count();
+    }
+    state.counters["us_per_walk"] = dSeconds * 1e6 / static_cast<double>(state.iterations());
+    state.counters["objects"] = pGame->GetRenderedCount();
+  }
+  pGame->SetSelectedSprite(nullptr);
+  vDecor.clear();
+  MGGame::DestroyInstance();
+}
+BENCHMARK(BM_PointerWalk)
+    ->ArgNames({"walk", "place"})
+    ->Args({0, 0})
+    ->Args({0, 1})
+    ->Args({1, 0})
+    ->Args({1, 1})
+    ->Args({2, 0})
+    ->Args({2, 1})
+    ->Unit(benchmark::kMicrosecond);
+
+} // namespace

@@ -1,0 +1,639 @@
+// The player's pointer and keys: picking, dragging the map, carrying a villager and putting it down on what lies
+// under it, the hover cursor, and the scrolling by the screen edges, the keys and the camera following a villager.
+//
+// Every search under the pointer walks the rendering list front to back (the last layer first, and in a layer the
+// last object first), so the object drawn last is asked first.
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/HX2DError.h"
+#include "engine/core/HX2DObjectManager.h"
+#include "engine/render/HX2DIDraggable.h"
+#include "engine/render/HX2DIDropInteraction.h"
+#include "game/ai/MGCharacterBrain.h"
+#include "game/ai/MGGraph.h"
+#include "game/ai/MGSpiritBrain.h"
+#include "game/core/MGAnimatedCursor.h"
+#include "game/core/MGBackground.h"
+#include "game/core/MGGame.h"
+#include "game/core/MGGameHooks.h"
+#include "game/core/MGGameWindow.h"
+#include "game/core/MGHost.h"
+#include "game/core/MGSettings.h"
+#include "game/quests/MGQuest.h"
+#include "game/quests/MGQuestElement.h"
+#include "game/world/MGAnimal.h"
+#include "game/world/MGCharacter.h"
+#include "game/world/MGCollectionObject.h"
+#include "game/world/MGLabrador.h"
+#include "game/world/MGSource.h"
+#include "game/world/MGSpirit.h"
+#include "game/world/MGStaticObject.h"
+#include "sdk/core/TEvent.h"
+#include "sdk/core/TPlatform.h"
+#include "sdk/gfx/TSprite.h"
+#include "sdk/script/TScript.h"
+#include "sdk/ui/TWindowManager.h"
+
+namespace {
+
+// The level's tuning number, read at each use so that a script may change it; a missing one reads as the
+// script's default (0), and one that is not a finite number as 0 too, so that it never reaches the view.
+float LevelNumber(const char* sName) {
+  TWindowManager* pManager = TWindowManager::GetInstance();
+  TScript* pScript = pManager ? pManager->GetScript() : nullptr;
+  const double d = pScript ? pScript->GetGlobalNumber(sName) : 0.0;
+  return std::isfinite(d) ? static_cast<float>(d) : 0.f;
+}
+
+// Whether objects of the rendering list are under a screen point: the hit test of the renderables, after a cheap
+// rejection of still pictures whose rectangle (taken with the list) does not hold the point. The point is brought
+// into the coordinates of each object's parent sprite once per parent: nearly every world object hangs under the
+// background's root sprite. One probe serves one walk; a call into other code during the walk may move the view,
+// so the walk makes the probe forget what it worked out after each such call.
+class Probe {
+ public:
+  explicit Probe(const TPoint& point) : m_Point(point) {}
+
+  bool IsUnder(const MGGame::RenderLayer& layer, size_t i) {
+    HX2DRenderableObject* pObject = layer.m_vObjects[i];
+    HX2DImageInterface* pImage = pObject->GetImage();
+    if (!pImage || !pImage->GetSprite()) return false;
+    const TSprite* pParent = pImage->GetSprite()->GetParent();
+    if (!m_bKnown || pParent != m_pParent) {
+      m_pParent = pParent;
+      m_bKnown = true;
+      m_Spec = pObject->GetParentDrawSpec();
+      const TMat3& m = m_Spec.m_Matrix;
+      m_bAxisAligned = m.m[0][1] == 0.f && m.m[1][0] == 0.f && m.m[0][0] != 0.f && m.m[1][1] != 0.f;
+      if (m_bAxisAligned) {
+        m_vLocal = TVec2((static_cast<float>(m_Point.x) - m.m[2][0]) / m.m[0][0],
+                         (static_cast<float>(m_Point.y) - m.m[2][1]) / m.m[1][1]);
+      }
+    }
+    if (m_bAxisAligned && i < layer.m_vBounds.size()) {
+      const MGGame::RenderLayer::PickBounds& bounds = layer.m_vBounds[i];
+      // A still picture that has not moved, turned or grown since the list was made covers no more than its
+      // rectangle (the pixel of margin takes the rectangle's rounding).
+      if (bounds.m_bStill && bounds.m_Matrix == pImage->GetSprite()->GetSpec().m_Matrix &&
+          (m_vLocal.x < bounds.m_Rect.left - 1 || m_vLocal.x > bounds.m_Rect.right + 1 ||
+           m_vLocal.y < bounds.m_Rect.top - 1 || m_vLocal.y > bounds.m_Rect.bottom + 1)) {
+        return false;
+      }
+    }
+    return pObject->HitTest(m_Point, m_Spec);
+  }
+  void Forget() { m_bKnown = false; }
+
+ private:
+  TPoint m_Point;
+  bool m_bKnown = false;
+  const TSprite* m_pParent = nullptr;
+  TDrawSpec m_Spec;
+  bool m_bAxisAligned = false;
+  TVec2 m_vLocal;
+};
+
+// Calls f(layer, index) on each object of the list front to back until it answers true. A call may take objects
+// out of the list (an object leaving the world): the walk then goes on with what is left, never past an end.
+template <class F>
+void WalkFrontToBack(const std::vector<MGGame::RenderLayer>& vList, F&& f) {
+  for (size_t l = vList.size(); l > 0; --l) {
+    if (l > vList.size()) l = vList.size() + 1;
+    else {
+      for (size_t i = vList[l - 1].m_vObjects.size(); i > 0; --i) {
+        if (f(vList[l - 1], i - 1)) return;
+        if (l > vList.size()) break;
+        if (i > vList[l - 1].m_vObjects.size()) i = vList[l - 1].m_vObjects.size() + 1;
+      }
+    }
+  }
+}
+
+const char kDropTestExpression[] =
+    "DropTest( MGBackground::GetInstance()->ModifyScreenPoint( vPoint, m_pSelectedSprite ), m_pSelectedSprite )";
+
+str CursorAnimation() {
+  MGAnimatedCursor* pCursor = MGAnimatedCursor::GetInstance();
+  return pCursor ? pCursor->GetAnimationName() : str();
+}
+
+void SetCursor(const char* sName) {
+  if (MGAnimatedCursor* pCursor = MGAnimatedCursor::GetInstance()) HX2D_REPORT(pCursor->SetAnimation(sName));
+}
+
+// A villager whose job must be finished before it may leave it cannot be lifted.
+bool IsHeldAtJob(MGCharacter* pCharacter) {
+  const MGQuestElement* pJob = pCharacter->GetBrain() ? pCharacter->GetBrain()->GetCurrentQuest() : nullptr;
+  return pJob && pJob->IsToBeCompleted() && !pJob->IsCompleted();
+}
+
+// Every quest in id order.
+std::vector<MGQuest*> Quests() {
+  std::vector<MGQuest*> vQuests;
+  for (const auto& entry : HX2DObjectManager::GetIDMap(Class::MG_QUEST)) {
+    if (auto* pQuest = dynamic_cast<MGQuest*>(entry.second)) vQuests.push_back(pQuest);
+  }
+  return vQuests;
+}
+
+void ShowEmoticon(MGCharacter* pCharacter, const str& sName, const str& sText) {
+  HX2D_REPORT(pCharacter->StartEmoticone(MGGame::GetEmoticon(sName, -1), true, sText));
+}
+
+// The row of the scroll key (up, down, right, left), or -1. Letters arrive upper-case whatever the layout: ZQSD
+// and WASD both work.
+int ScrollKeyRow(char key) {
+  const signed char c = static_cast<signed char>(key);
+  if (c == static_cast<signed char>(TEvent::kUp) || c == 'Z' || c == 'W') return 0;
+  if (c == static_cast<signed char>(TEvent::kDown) || c == 'S') return 1;
+  if (c == static_cast<signed char>(TEvent::kRight) || c == 'D') return 2;
+  if (c == static_cast<signed char>(TEvent::kLeft) || c == 'A' || c == 'Q') return 3;
+  return -1;
+}
+
+bool IsSpirit(HX2DObject* pObject) { return dynamic_cast<MGSpirit*>(pObject) != nullptr; }
+
+bool IsDragging(HX2DRenderableObject* pObject) {
+  auto* pDraggable = dynamic_cast<HX2DIDraggable*>(pObject);
+  return pDraggable && pDraggable->m_bDragging;
+}
+
+} // namespace
+
+void MGGame::SetPicked(HX2DIPickable* pPickable, bool bPicked) {
+  if (!pPickable) return;
+  pPickable->m_bPicked = bPicked;
+  if (pPickable->m_pSelectionSprite) pPickable->m_pSelectionSprite->SetVisible(bPicked);
+}
+
+TPoint MGGame::GetStoredMousePoint() const {
+  if (MGGameWindow* pWindow = MGGameWindow::GetInstance()) return pWindow->GetCurrentMousePoint();
+  return m_NoWindowMousePoint;
+}
+
+void MGGame::MoveSelectionMarker(HX2DRenderableObject* pObject, bool bLift) {
+  auto* pPickable = dynamic_cast<HX2DIPickable*>(pObject);
+  if (!pPickable || !pPickable->m_pSelectionSprite) return;
+  const float fOffset = LevelNumber("selection_character_offset");
+  const TVec2 vMarker = pPickable->m_pSelectionSprite->GetPosition();
+  pPickable->m_pSelectionSprite->SetPosition(vMarker.x, vMarker.y + (bLift ? fOffset : -fOffset));
+}
+
+void MGGame::PutBackInQuadTree(HX2DRenderableObject* pObject) {
+  if (!m_pQuadTree) return;
+  // Reinsert rather than Insert: a villager put down where it does not fit the root is kept as outside, so that it
+  // comes back in as it walks, instead of being lost to every search.
+  m_pQuadTree->Reinsert(pObject);
+  if (auto* pCharacter = dynamic_cast<MGCharacter*>(pObject)) {
+    if (pCharacter->GetAnimal()) m_pQuadTree->Reinsert(pCharacter->GetAnimal());
+  }
+}
+
+// ---- Mouse ----------------------------------------------------------------------------------------------------
+
+bool MGGame::OnMouseDown(const TPoint& point) {
+  m_bMouseButtonDown = true;
+  // The villager the last switch chose loses its marker; the game keeps pointing at it for the next switch.
+  SetPicked(m_pLastSwitchedCharacter, false);
+  if (m_pSelectedSprite) {
+    if (IsDragging(m_pSelectedSprite)) {
+      // The release was missed (it happened outside the window): put the carried object down first.
+      MGBackground* pBackground = MGBackground::GetInstance();
+      const TPoint vPoint = pBackground ? pBackground->ModifyScreenPoint(m_pSelectedSprite, point) : point;
+      const ErrorCodeID r = DropTest(vPoint, m_pSelectedSprite);
+      if (r != 0) {
+        HX2DReport(r, kDropTestExpression,
+                   __LINE__, __FILE__);
+        MGHost::Get()->SetGameWindowError();
+        return true;
+      }
+    }
+    // The drop may have sent the object away (ForgetObject clears the selection then).
+    if (m_pSelectedSprite) SetPicked(dynamic_cast<HX2DIPickable*>(m_pSelectedSprite), false);
+    m_pSelectedSprite = nullptr;
+  }
+  const ErrorCodeID r = DragTest(point);
+  if (r != 0) {
+    HX2DReport(r, "DragTest( vPoint )", __LINE__, __FILE__);
+    MGHost::Get()->SetGameWindowError();
+  }
+  return true;
+}
+
+ErrorCodeID MGGame::DragTest(const TPoint& point) {
+  MGBackground* pBackground = MGBackground::GetInstance();
+  const TVec2 vWorld = pBackground ? pBackground->ScreenToWorld(point) : TVec2();
+  if (m_vRenderingList.empty()) {
+    m_pSelectedSprite = pBackground;
+    return 0;
+  }
+  bool bFound = false;
+  bool bCharacter = false;
+  Probe probe(point);
+  WalkFrontToBack(m_vRenderingList, [&](const RenderLayer& layer, size_t i) {
+    HX2DRenderableObject* pObject = layer.m_vObjects[i];
+    if (!probe.IsUnder(layer, i)) return false;
+    if (auto* pCharacter = dynamic_cast<MGCharacter*>(pObject)) {
+      // A pickable villager wins over whatever was found in front of it, which keeps what its own pick did.
+      if (!pCharacter->IsPickable()) return false;
+      m_pSelectedSprite = pCharacter;
+      bCharacter = true;
+      pCharacter->OnPick(vWorld);
+      return true;
+    }
+    if (bFound) return false;
+    if (auto* pStatic = dynamic_cast<MGStaticObject*>(pObject)) {
+      // Decor with a name on the HUD is selected without its pick (no marker); other decor lets the pointer through.
+      if (!pStatic->GetHUDName().empty()) {
+        bFound = true;
+        m_pSelectedSprite = pObject;
+      }
+      return false;
+    }
+    auto* pPickable = dynamic_cast<HX2DIPickable*>(pObject);
+    auto* pDraggable = dynamic_cast<HX2DIDraggable*>(pObject);
+    if (!pPickable && !pDraggable) return false;
+    bFound = true;
+    m_pSelectedSprite = pObject;
+    if (pPickable) {
+      pPickable->OnPick(vWorld);
+      probe.Forget();
+      if (!pDraggable) m_bMouseButtonDown = true;
+    }
+    return false;
+  });
+  if (!bCharacter && !bFound) m_pSelectedSprite = pBackground;
+  return 0;
+}
+
+bool MGGame::OnMouseMove(const TPoint& point) {
+  const TPoint stored = GetStoredMousePoint();
+  const TVec2 vDelta(static_cast<float>(point.x - stored.x), static_cast<float>(point.y - stored.y));
+  m_bEdgeScrolling = false;
+  // A game without its window stores the point itself, after the move, as the window would.
+  struct StorePoint {
+    MGGame* pGame;
+    TPoint point;
+    ~StorePoint() {
+      if (!MGGameWindow::GetInstance()) pGame->m_NoWindowMousePoint = point;
+    }
+  } storeAfter{this, point};
+
+  MGBackground* pBackground = MGBackground::GetInstance();
+  if (!m_pSelectedSprite || !m_bMouseButtonDown) {
+    // Hover: the objects under the pointer choose the cursor, the front-most first.
+    if (m_vRenderingList.empty()) return true;
+    bool bTaken = false;
+    WalkFrontToBack(m_vRenderingList, [&](const RenderLayer& layer, size_t i) {
+      bTaken = layer.m_vObjects[i]->OnMouseOver(stored);
+      return bTaken;
+    });
+    if (!bTaken && CursorAnimation() != "default") SetCursor("default");
+    return true;
+  }
+
+  m_vEdgeScrollSpeed = TVec2();
+  auto* pCharacter = dynamic_cast<MGCharacter*>(m_pSelectedSprite);
+  if (m_pSelectedSprite == pBackground || !pCharacter) {
+    // Map drag, unless the pointer is caressing the dog.
+    if (!m_bMapNavigationEnabled) return true;
+    if (m_pLabrador && m_pLabrador->OnMouseOver(stored)) return true;
+    if (pBackground) pBackground->ScrollView(vDelta);
+    if (CursorAnimation() == "default") SetCursor("hand_map");
+    return true;
+  }
+
+  if (!pCharacter->m_bDragging) {
+    const TVec2 vWorld = pBackground ? pBackground->ScreenToWorld(point) : TVec2();
+    const TVec2 vFromCharacter = vWorld - pCharacter->GetPosition();
+    const float fSquared = vFromCharacter.x * vFromCharacter.x + vFromCharacter.y * vFromCharacter.y;
+    if (fSquared >= 1000.f && !IsHeldAtJob(pCharacter) && pCharacter->IsDraggable()) {
+      pCharacter->OnStartDrag(vWorld);
+      pCharacter->m_bDragging = true;
+      MoveSelectionMarker(pCharacter, true);
+      // Carried, it is out of the world's index and of the list until it is put down.
+      HX2DRenderableObject::QuadTree::Detach(pCharacter);
+      RemoveFromRenderingList(pCharacter);
+      if (pCharacter->GetAnimal()) pCharacter->GetAnimal()->Hide();
+    }
+  } else {
+    ShowDropTargetFeedback(pCharacter, pBackground ? pBackground->ModifyScreenPoint(pCharacter, point) : point);
+  }
+
+  // Edge zones while a villager is held (the right and bottom speeds are measured from the left and top edges).
+  const float fWidth = static_cast<float>(MGSettings::GetScreenWidth());
+  const float fHeight = static_cast<float>(MGSettings::GetScreenHeight());
+  const float fHud = m_pBottomHUD ? static_cast<float>(m_pBottomHUD->GetHeight()) : 0.f;
+  const float x = static_cast<float>(point.x);
+  const float y = static_cast<float>(point.y);
+  if (x > fWidth - 150.f) {
+    m_vEdgeScrollSpeed.x = -5.f * (x - 150.f) / (fWidth - 150.f);
+    m_bEdgeScrolling = true;
+  } else if (x < 150.f) {
+    m_vEdgeScrollSpeed.x = 5.f * (150.f - x) / 150.f;
+    m_bEdgeScrolling = true;
+  }
+  const float fBottom = fHeight - fHud - 150.f;
+  if (y > fBottom) {
+    // A screen too short for the zone has no bottom zone to measure: no division by nothing.
+    if (fBottom > 0.f) m_vEdgeScrollSpeed.y = -5.f * (y - 150.f) / fBottom;
+    m_bEdgeScrolling = true;
+  } else if (y < 150.f) {
+    m_vEdgeScrollSpeed.y = 5.f * (150.f - y) / 150.f;
+    m_bEdgeScrolling = true;
+  }
+  return true;
+}
+
+bool MGGame::OnMouseUp(const TPoint& point) {
+  m_bMouseButtonDown = false;
+  m_bEdgeScrolling = false;
+  if (!m_pSelectedSprite) return true;
+  MGBackground* pBackground = MGBackground::GetInstance();
+  if (m_pSelectedSprite == pBackground) {
+    SetPicked(pBackground, false);
+    m_pSelectedSprite = nullptr;
+    return true;
+  }
+  const TPoint vPoint = pBackground ? pBackground->ModifyScreenPoint(m_pSelectedSprite, point) : point;
+  const ErrorCodeID r = DropTest(vPoint, m_pSelectedSprite);
+  if (r != 0) {
+    HX2DReport(r, kDropTestExpression,
+               __LINE__, __FILE__);
+    MGHost::Get()->SetGameWindowError();
+  }
+  return true;
+}
+
+bool MGGame::OnMouseLeave() { return true; }
+
+bool MGGame::OnExtendedMouseEvent(const TPoint&, int iEvent) { return iEvent == 0 || iEvent == 1; }
+
+ErrorCodeID MGGame::DropTest(const TPoint& point, HX2DRenderableObject* pObject) {
+  auto* pDraggable = dynamic_cast<HX2DIDraggable*>(pObject);
+  if (!pDraggable || !pDraggable->m_bDragging) return 0;
+  MoveSelectionMarker(pObject, false);
+
+  HX2DIDropInteraction* pTarget = nullptr;
+  bool bHasPosition = false;
+  TVec2 vDropPosition;
+  const TRect objectRect = pObject->GetRect();
+  Probe probe(point);
+  WalkFrontToBack(m_vRenderingList, [&](const RenderLayer& layer, size_t i) {
+    HX2DRenderableObject* pOther = layer.m_vObjects[i];
+    // A still picture that has not changed since the list was made still has the rectangle taken then.
+    const bool bKnown = i < layer.m_vBounds.size() && layer.m_vBounds[i].m_bStill && pOther->GetImage() &&
+                        layer.m_vBounds[i].m_Matrix == pOther->GetImage()->GetSprite()->GetSpec().m_Matrix;
+    const TRect otherRect = bKnown ? layer.m_vBounds[i].m_Rect : pOther->GetRect();
+    if (objectRect.left == otherRect.left && objectRect.top == otherRect.top && objectRect.right == otherRect.right &&
+        objectRect.bottom == otherRect.bottom) {
+      pObject->SetPosition(pObject->GetPosition() + TVec2(20.f, 0.f), false);
+    }
+    auto* pInteraction = dynamic_cast<HX2DIDropInteraction*>(pOther);
+    if (pInteraction && probe.IsUnder(layer, i)) {
+      pTarget = pInteraction;
+      bHasPosition = pInteraction->GetDropPosition(vDropPosition, pObject);
+      return true;
+    }
+    return false;
+  });
+
+  MGBackground* pBackground = MGBackground::GetInstance();
+  TVec2 vPut = bHasPosition ? vDropPosition
+                            : (pBackground ? pBackground->ScreenToWorld(point) : pObject->GetPosition());
+  if (MGGraph* pGraph = MGGraph::GetInstance()) vPut = pGraph->GetClosestPositionInThePath(vPut);
+  // Never a position that is not a number: it would reach the index and the save.
+  if (!std::isfinite(vPut.x) || !std::isfinite(vPut.y)) vPut = pObject->GetPosition();
+  pDraggable->OnDrop(vPut);
+  pDraggable->m_bDragging = false;
+
+  // The target may leave the world in its interaction: what the tutorial's hint needs of it is taken before.
+  const ObjectID objectID = pObject->GetID();
+  HX2DObject* pFoundObject = dynamic_cast<HX2DObject*>(pTarget);
+  const str sTargetName = pFoundObject ? pFoundObject->GetName() : str();
+  const bool bTargetIsSpirit = IsSpirit(pFoundObject);
+  if (pTarget) pTarget->OnDropInteraction(pObject);
+
+  // The tutorial's hint on a wrong drop.
+  if (!m_sTutorialDropFirst.empty()) {
+    bool bWrong = pTarget == nullptr;
+    if (!bWrong) bWrong = m_sTutorialDropFirst == "Spirit" ? !bTargetIsSpirit : m_sTutorialDropFirst != sTargetName;
+    if (bWrong && m_bInLinearTutorial && m_pInformationWindow)
+      m_pInformationWindow->DisplayInformation(m_sTutorialDropSecond, "backgrounds/dialog/vignette_fee", "", 0, "",
+                                               true);
+  }
+
+  // The interaction may have sent the carried object away; only one still in the world goes back in the index.
+  if (HX2DObjectManager::GetObjectByID(objectID) == pObject) PutBackInQuadTree(pObject);
+  return 0;
+}
+
+// ---- Keys -----------------------------------------------------------------------------------------------------
+
+bool MGGame::OnKeyDown(char key) {
+  bool* apbFlags[] = {&m_bKeyScrollUp, &m_bKeyScrollDown, &m_bKeyScrollRight, &m_bKeyScrollLeft};
+  const int iRow = ScrollKeyRow(key);
+  if (iRow >= 0) {
+    *apbFlags[iRow] = true;
+    m_bKeyScrolling = true;
+  }
+  return false;
+}
+
+bool MGGame::OnKeyUp(char key) {
+  bool* apbFlags[] = {&m_bKeyScrollUp, &m_bKeyScrollDown, &m_bKeyScrollRight, &m_bKeyScrollLeft};
+  const int iRow = ScrollKeyRow(key);
+  if (iRow < 0) return false;
+  *apbFlags[iRow] = false;
+  m_bKeyScrolling = false;
+  return true;
+}
+
+// ---- Per frame ------------------------------------------------------------------------------------------------
+
+ErrorCodeID MGGame::UpdatePointer(float fDt, bool& bDragging) {
+  bDragging = false;
+  TPlatform* pPlatform = TPlatform::GetInstance();
+  if (pPlatform && !pPlatform->IsForeground()) {
+    // Nothing is held any more; the camera follow stays suspended until a scroll key is released again.
+    m_bEdgeScrolling = false;
+    m_bMouseButtonDown = false;
+    m_bKeyScrollUp = m_bKeyScrollDown = m_bKeyScrollRight = m_bKeyScrollLeft = false;
+    // Put down where the pointer was last seen, with the whole interaction.
+    if (m_pSelectedSprite) {
+      const ErrorCodeID r = DropTest(GetStoredMousePoint(), m_pSelectedSprite);
+      if (HX2DReport(r, "DropTest( MGGameWindow::GetInstance()->GetCurrentMousePoint(), m_pSelectedSprite )", __LINE__,
+                     __FILE__) != 0)
+        return 1;
+    }
+  }
+  if (m_eGameState != GameState::PLAYING) return 0;
+  UpdateScrolling();
+  if (!m_pSelectedSprite) return 0;
+  MGBackground* pBackground = MGBackground::GetInstance();
+  auto* pDraggable = dynamic_cast<HX2DIDraggable*>(m_pSelectedSprite);
+  if (pDraggable && pDraggable->m_bDragging) {
+    if (pBackground) {
+      pDraggable->OnDrag(
+          pBackground->ScreenToWorld(pBackground->ModifyScreenPoint(m_pSelectedSprite, GetStoredMousePoint())));
+    }
+    bDragging = true;
+    return 0;
+  }
+  if (m_pSelectedSprite != pBackground) FollowSelection(fDt);
+  return 0;
+}
+
+void MGGame::UpdateScrolling() {
+  if (!m_bMapNavigationEnabled) return;
+  MGBackground* pBackground = MGBackground::GetInstance();
+  if (!pBackground) return;
+  const float fFactor = LevelNumber("scrolling_factor");
+  if (m_bEdgeScrolling && !m_bDialogOpen) {
+    m_vEdgeScrollSpeed.x = std::max(-5.f, std::min(5.f, m_vEdgeScrollSpeed.x));
+    m_vEdgeScrollSpeed.y = std::max(-5.f, std::min(5.f, m_vEdgeScrollSpeed.y));
+    pBackground->ScrollView(m_vEdgeScrollSpeed * fFactor);
+  }
+  if (m_bKeyScrollUp) pBackground->ScrollView(TVec2(0.f, 5.f) * fFactor);
+  if (m_bKeyScrollDown) pBackground->ScrollView(TVec2(0.f, -5.f) * fFactor);
+  if (m_bKeyScrollRight) pBackground->ScrollView(TVec2(-5.f, 0.f) * fFactor);
+  if (m_bKeyScrollLeft) pBackground->ScrollView(TVec2(5.f, 0.f) * fFactor);
+}
+
+void MGGame::FollowSelection(float fDt) {
+  if (m_bKeyScrolling || !m_bMapNavigationEnabled) return;
+  auto* pCharacter = dynamic_cast<MGCharacter*>(m_pSelectedSprite);
+  MGBackground* pBackground = MGBackground::GetInstance();
+  if (!pCharacter || !pBackground || !pBackground->GetImage() || !pBackground->GetImage()->GetSprite()) return;
+  const int iWidth = MGSettings::GetScreenWidth();
+  const int iHeight = MGSettings::GetScreenHeight();
+  const TVec2 vTranslation = pBackground->GetImage()->GetSprite()->GetPosition();
+  const TVec2 vCentre(iWidth * 0.5f - vTranslation.x, 256.f - vTranslation.y);
+  TVec2 vToCharacter = pCharacter->GetPosition() - vCentre;
+  vToCharacter.Normalize();
+  const TPoint s = pBackground->WorldToScreen(pCharacter->GetPosition());
+  const TVec2& vDirection = pCharacter->GetDirection();
+
+  if (vDirection.x == 0.f && vDirection.y == 0.f) {
+    // Standing near an edge: the view glides back toward it, a little every frame.
+    const float fSpeed = LevelNumber("cam_transition_speed");
+    if (s.x <= 80 || s.x >= iWidth - 80) pBackground->ScrollView(TVec2(-vToCharacter.x, 0.f) * fSpeed);
+    if (s.y <= 80 || s.y >= iHeight - 248) pBackground->ScrollView(TVec2(0.f, -vToCharacter.y) * fSpeed);
+    return;
+  }
+  // Walking toward a border it is near: the view goes along by exactly the step of this frame.
+  const TVec2 vStep = vDirection * (pCharacter->GetSpeed() * fDt * 0.001f);
+  if (!std::isfinite(vStep.x) || !std::isfinite(vStep.y)) return;
+  TVec2 n = vStep;
+  n.Normalize();
+  if ((s.x <= 80 && n.x <= 0.f) || (s.x >= iWidth - 80 && n.x >= 0.f)) pBackground->ScrollView(TVec2(-vStep.x, 0.f));
+  if ((s.y <= 80 && n.y <= 0.f) || (s.y >= iHeight - 248 && n.y >= 0.f)) pBackground->ScrollView(TVec2(0.f, -vStep.y));
+}
+
+void MGGame::PauseGame(bool bPause) {
+  if (bPause) {
+    if (m_eGameState == GameState::PAUSED) return;
+    m_ePreviousGameState = m_eGameState;
+    m_eGameState = GameState::PAUSED;
+  } else if (m_eGameState == GameState::PAUSED) {
+    m_eGameState = m_ePreviousGameState;
+    m_ePreviousGameState = GameState::PAUSED;
+  }
+}
+
+// ---- What a drop would do -------------------------------------------------------------------------------------
+
+void MGGame::ShowDropTargetFeedback(MGCharacter* pCharacter, const TPoint& point) {
+  if (m_pInformationWindow) m_pInformationWindow->HidePseudoTooltip();
+  HX2DRenderableObject* pTarget = nullptr;
+  Probe probe(point);
+  WalkFrontToBack(m_vRenderingList, [&](const RenderLayer& layer, size_t i) {
+    HX2DRenderableObject* pObject = layer.m_vObjects[i];
+    if (!dynamic_cast<HX2DIDropInteraction*>(pObject) || !probe.IsUnder(layer, i)) return false;
+    pTarget = pObject;
+    return true;
+  });
+  if (!pTarget) {
+    pCharacter->GetEmoticone().Stop();
+    pCharacter->ClearOverInteractiveZone();
+    if (m_pBottomHUD) m_pBottomHUD->SetActionDescription("");
+    return;
+  }
+  auto SetActionText = [this](const str& sText) {
+    if (m_pBottomHUD) m_pBottomHUD->SetActionDescription(sText);
+  };
+  auto HighlightActionText = [this]() {
+    if (m_pBottomHUD) m_pBottomHUD->HighlightText("action_description", 10.f);
+  };
+  if (auto* pSource = dynamic_cast<MGSource*>(pTarget)) {
+    PreviewSource(pCharacter, pSource);
+  } else if (auto* pSpirit = dynamic_cast<MGSpirit*>(pTarget)) {
+    // A spirit busy with another villager cannot be fought from here.
+    if (pSpirit->GetBrain() && pSpirit->GetBrain()->GetAttackedCharacter()) {
+      ShowEmoticon(pCharacter, "emoticon_drag_on_spirit_no", "");
+      SetActionText(GetLabel("attack_spirit_no", ""));
+      HighlightActionText();
+    } else {
+      ShowEmoticon(pCharacter, "emoticon_drag_on_spirit", "");
+      SetActionText(GetLabel("attack_spirit", ""));
+    }
+  } else if (auto* pCollectible = dynamic_cast<MGCollectionObject*>(pTarget)) {
+    bool bMatched = false;
+    for (MGQuest* pQuest : Quests()) {
+      for (MGQuestElement* pElement : pQuest->GetQuestElements()) {
+        if (pElement->GetInteraction() != pCollectible->GetInteraction()) continue;
+        SetActionText(pElement->GetActionDescription(pCharacter));
+        bMatched = true;
+        break;
+      }
+      if (bMatched) break;
+    }
+    ShowEmoticon(pCharacter, "emoticon_collection", "");
+  }
+  // Over another villager nothing new is told: what was shown stays.
+}
+
+void MGGame::PreviewSource(MGCharacter* pCharacter, MGSource* pSource) {
+  // The questions the source's own drop asks, without starting anything.
+  bool bFound = false;
+  bool bImpossible = false;
+  bool bPrerequisitesSeen = false;
+  bool bAllDone = true;
+  str sRequirementsText;
+  str sEmoticon;
+  for (MGQuest* pQuest : Quests()) {
+    if (bFound) break;
+    if (pQuest->IsCompleted() || !pQuest->AreRequirementsMetByCharacter(pCharacter)) continue;
+    for (MGQuestElement* pElement : pQuest->GetQuestElements()) {
+      if (bFound) break;
+      if (pElement->GetInteraction() != pSource->GetName()) continue;
+      if (!pElement->IsCompleted()) bAllDone = false;
+      str sReason;
+      if (pElement->CanStart(pCharacter, sReason)) {
+        bFound = true;
+        bImpossible = false;
+        sEmoticon = sReason;
+        if (pElement->IsActivated()) {
+          pCharacter->SetOverInteractiveZone(pSource);
+          if (m_pBottomHUD) m_pBottomHUD->SetActionDescription(pElement->GetActionDescription(pCharacter));
+          sRequirementsText.clear();
+        }
+      } else if (!bPrerequisitesSeen) {
+        // The first element whose prerequisites are met says what is missing; before it, any says something.
+        bPrerequisitesSeen = pElement->ArePrerequisitesCompleted();
+        bImpossible = true;
+        if (bPrerequisitesSeen || sRequirementsText.empty()) {
+          sRequirementsText = pElement->GetRequirementsText(pCharacter);
+          sEmoticon = sReason;
+        }
+      }
+    }
+  }
+  if (bAllDone) return;
+  if (!sEmoticon.empty()) ShowEmoticon(pCharacter, sEmoticon, sRequirementsText);
+  if (bImpossible && m_pBottomHUD) {
+    m_pBottomHUD->SetActionDescription(sRequirementsText);
+    m_pBottomHUD->HighlightText("action_description", 10.f);
+  }
+}
