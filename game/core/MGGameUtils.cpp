@@ -83,6 +83,7 @@ void MGGame::ForgetObject(HX2DObject* pObject) {
     m_pLastSwitchedCharacter = nullptr;
   // The list is computed again later in the frame, but a frame that stops before would leave it to be drawn.
   if (auto* pRenderable = dynamic_cast<HX2DRenderableObject*>(pObject)) RemoveFromRenderingList(pRenderable);
+  ForgetFoodStock(pObject);
 }
 
 float MGGame::GetTimerProgress(str sName) {

@@ -16,6 +16,7 @@
 #include "game/script/MGBindMap.h"
 #include "game/script/MGBindObjects.h"
 #include "game/script/MGBindSound.h"
+#include "game/script/MGBindWork.h"
 #include "game/script/MGLuaGlobals.h"
 #include "game/script/MGScriptRegistry.h"
 #include "sdk/script/TScript.h"
@@ -116,6 +117,9 @@ const MGLuaGlobal<> kGameMemberGlobals[] = {
     // Resources, characters and events. Before the villagers: GetFoodReserveValue, IsFoodStockFull, GainFeerie,
     // GainFood (faerie and food); after GetPopulation: GetBanquetNeededFood, GetBanquetNewStock,
     // EventTriggerAfterLoading (banquet and the event after loading).
+    {"GetFoodReserveValue", MGLuaInstanceMethod<&MGGame::GetFoodReserveValue>},
+    {"IsFoodStockFull", MGLuaInstanceMethod<&MGGame::IsFoodStockFull>},
+    {"GainFood", MGLuaInstanceMethod<&MGGame::GainFood>},
     {"GainCharacterMoral", MGLuaInstanceMethod<&MGGame::GainCharacterMoral>},
     {"GainOneCharacterMoral", MGLuaInstanceMethod<&MGGame::GainOneCharacterMoral>},
     {"GainOneCharacterHunger", MGLuaInstanceMethod<&MGGame::GainOneCharacterHunger>},
@@ -167,6 +171,7 @@ const Subject kGameSubjects[] = {
     //    ShopObject (shop); Move, Gather, Deposite, DepositObject, Fix, Dance, Eat, Discuss, Inspect, Musique,
     //    NotPathMove, Anim, SocialAnim, Sweep, Sow, Clean, Flee, Fight, Attack (actions):
     {"actions", MGRegisterActionGlobals},
+    {"work actions", MGRegisterWorkGlobals},
     //    Character (villagers):
     {"villagers", MGRegisterCharacterGlobals},
     //    Source, Stock (sources); then the game's record:
