@@ -76,7 +76,7 @@ TEST_F(WorkCycleAcceptanceTest, DISABLED_AVillagerGathersAtTheBushAndBringsTheFo
   enum Stage { JOIN, PICKING, CARRYING, REGROWING, LOW_FOOD, WARNED, DONE } eStage = JOIN;
   float fBushStart = 0.f, fBushLowest = 0.f, fCarried = 0.f, fReservoirBefore = 0.f, fReservoirAfter = 0.f;
   double dCumulatedBefore = 0.0, dCumulatedAfter = 0.0;
-  int iWarned = 0, iWarnedShowing = 0;
+  int iWarned = 0, iWarnedShowing = 0, iWaitedForWarning = 0;
   bool bError = false;
   str sFailure;
   const int iPlayed = PlayNewGame(20000, [&](int) {
@@ -130,6 +130,7 @@ TEST_F(WorkCycleAcceptanceTest, DISABLED_AVillagerGathersAtTheBushAndBringsTheFo
         eStage = WARNED;
         return false;
       case WARNED: {
+        iWarned = iWarnedShowing = 0;
         std::vector<HX2DObject*> vBrains;
         HX2DObjectManager::GetObjectList(Class::MG_CHARACTER_BRAIN, vBrains);
         for (HX2DObject* pObject : vBrains) {
@@ -140,6 +141,8 @@ TEST_F(WorkCycleAcceptanceTest, DISABLED_AVillagerGathersAtTheBushAndBringsTheFo
           const str& sPicture = pVillager->GetEmoticone().GetCurrentEmoticon().m_sImageFileName;
           if (sPicture.find("gather") != str::npos) ++iWarnedShowing;
         }
+        // The game's frames come at their own pace: the warning may not have run yet.
+        if (iWarned == 0 && ++iWaitedForWarning < 100) return false;
         eStage = DONE;
         return true;
       }
