@@ -1,4 +1,5 @@
-// The village at work, headless: the sample level with 255 villagers (the most one class holds), every one of them
+// The village at work, headless: the sample level with 255 villagers (the most one class holds, less the places
+// other creatures take among the pets), every one of them
 // busy at the level's sources: half gathering at the berry bush, the others fixing, sweeping, cleaning, sowing,
 // inspecting and playing music at the work places, no kind of action past its class's 255. One 33 ms game frame
 // of that village beside a frame of the same 255 villagers standing idle: the work's own cost is the difference
@@ -9,6 +10,7 @@
 // every frame measured is a frame of the same work.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
 
 #include <lua5.1/lua.hpp>
@@ -66,16 +68,19 @@ str WorkOf(int i) {
                     work.sSource);
 }
 
-// 255 villagers on the village green, at work (bWorking) or standing. False when one could not be made.
+// As many villagers as the classes hold (255, less the pets' class's places other creatures take) on the village
+// green, at work (bWorking) or standing. False when one could not be made.
 bool Populate(bool bWorking) {
-  for (int i = 0; i < kVillagers; ++i) {
+  const int iVillagers =
+      std::min(kVillagers, kVillagers - static_cast<int>(HX2DObjectManager::GetObjectCount(Class::MG_ANIMAL)));
+  for (int i = 0; i < iVillagers; ++i) {
     const str sLua = lw::Format(
         "Character{ type = '%s', name = 'Worker_%d', positionX = %d, positionY = %d, moral = 80, metiers = { "
         "nature = { level = 1 }, exploration = { level = 0 }, knowledge = { level = 0 }, music = { level = 1 } }%s }",
-        kKinds[i % 4], i, -100 + (i % 16) * 30, 700 + (i / 16) * 20, bWorking ? (", " + WorkOf(i)).c_str() : "");
+        kKinds[i % 4], i, (i % 16) * 20, 780 + (i / 16) * 8, bWorking ? (", " + WorkOf(i)).c_str() : "");
     if (!Script()->DoLuaString(sLua)) return false;
   }
-  return HX2DObjectManager::GetObjectCount(Class::MG_CHARACTER) == static_cast<size_t>(kVillagers);
+  return HX2DObjectManager::GetObjectCount(Class::MG_CHARACTER) == static_cast<size_t>(iVillagers);
 }
 
 // One 33 ms frame of the game after another, the 255 villagers standing (arg 0) or at work (arg 1).

@@ -184,8 +184,9 @@ ErrorCodeID MGCharacter::AnimateAction(float fDt) {
       const MGSource* pSource = pAction->GetSource();
       if (!pSource) break;
       const Animation::AnimationID eState = WorkAnimation(eType);
-      if (!Plays(m_eCurrentAnim, eState))
-        HX2D_CALL(SetAnim( eState | WorkFacing( m_vPosition, pSource->GetPosition() ), true ));
+      const Animation::AnimationID eAnim = eState | WorkFacing(m_vPosition, pSource->GetPosition());
+      // A kind without that work's pictures keeps the animation it plays.
+      if (!Plays(m_eCurrentAnim, eState) && m_mAnimMap.count(eAnim) != 0) HX2D_CALL(SetAnim( eAnim, true ));
       break;
     }
     case ActionType::DEPOSIT: {
