@@ -139,6 +139,23 @@ end
 -- The shop opens from this button of the bottom HUD.
 G_shop_button_name = "boutique"
 
+-- ---- Work: gathering, deposits and meals -------------------------------------------------------------------------
+-- Experience a villager earns each frame gathering at the nature training spot while the mill's store is the one
+-- being filled.
+mill_nature_xp = 0.01
+
+-- A meal munches from its start until it is eaten or given up (the callbacks every Eat{} takes unless it names
+-- others). Each answers true: the meal goes on whether or not the sound could play.
+function PlayEatSound(sCharacter)
+  PlayCharacterSound("sound_eat", true, 1000, sCharacter)
+  return true
+end
+
+function KillEatSound(sCharacter)
+  KillCharacterSound("sound_eat", 1000, sCharacter)
+  return true
+end
+
 -- ---- The level's own variables, kept in the save (type 0: whole number, 1: number, 2: text) ----------------------
 G_banquet_payed = 0     -- the running banquet's food has been paid
 G_tuto_stage = 0        -- how far the linear tutorial has gone

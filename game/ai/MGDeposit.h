@@ -45,8 +45,6 @@ class MGDeposit : public MGAction, protected MGDepositData {
   ActionType GetType() const override { return ActionType::DEPOSIT; }
   // With a wait, when it has run out; without, when the villager's animation has stopped.
   bool IsFinished() override;
-  // The stock as the brain's work object.
-  MGSource* GetSource() override;
   // The label's text, a blank, and the stock's content.
   str GetLabel() override;
 

@@ -71,8 +71,14 @@ class MGGather : public MGAction, protected MGGatherData {
                                  int iDefaultFoodGathered, float fDefaultCollectTime);
 
  protected:
+  // The villager leaves the users of the source it was registered on and of the one its name gives now.
+  ErrorCodeID LeaveSource();
+  // A meal's gathering gives way while one or two villagers prepare a banquet that the reserve cannot pay yet.
+  bool IsFoodNeededForBanquet() const;
+
   HX2DTimer* m_pCollectTimer = nullptr;  // owned
-  MGSource* m_pCurrentSource = nullptr;  // the source the villager is a user of
+  // The source the villager is a user of, by id: a source that left the registry is not touched again.
+  ObjectID m_uCurrentSourceID = INVALID_OBJECT_ID;
   bool m_bTraining = false;              // gathering at the nature training source
   float m_fXpBonusMill = 0.f;            // "mill_nature_xp": experience per frame while the mill fills
 };

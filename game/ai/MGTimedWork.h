@@ -62,7 +62,8 @@ class MGTimedWork : public MGAction, protected MGTimedWorkData {
   ActionType GetType() const override { return Kind::kType; }
   // When the timer has run out or the source is empty.
   bool IsFinished() override;
-  MGSource* GetSource() override { return m_pSource; }
+  // The source worked on; null once it has left the registry.
+  MGSource* GetSource() override;
   // The label's text, the source's label and the work done, " : 37 %".
   str GetLabel() override;
 
@@ -74,7 +75,8 @@ class MGTimedWork : public MGAction, protected MGTimedWorkData {
   static ErrorCodeID LoadFromLua(TLuaTable* pTable, Desc* pDesc, const str& sDefaultInteraction = "");
 
  protected:
-  MGSource* m_pSource = nullptr;      // not owned
+  // The source, by id: one that left the registry is never touched again.
+  ObjectID m_uSourceID = INVALID_OBJECT_ID;
   HX2DTimer* m_pWorkTimer = nullptr;  // owned
 };
 

@@ -27,6 +27,7 @@ class MGIQuestInterface;
 class MGISaveWriter;
 class MGITutorial;
 class MGCharacter;
+class MGCharacterBrain;
 class MGFoodStock;
 class MGLabrador;
 class MGMusicEraser;
@@ -552,6 +553,8 @@ class MGGame : public HX2DObject, public HX2DSingleton<MGGame> {
   ErrorCodeID UpdateIdleFoodWarning();
   // Food deposited by a villager (positive amounts only).
   void AddCumulatedFood(double dAmount);
+  // A stock leaving the registry is forgotten (the registry's hook, through ForgetObject).
+  void ForgetFoodStock(const HX2DObject* pObject);
   // --- quest interface ---
   // What the quests show the player (game/quests/MGIQuestInterface.h); installed by the interface windows, not
   // owned; null: the quests show nothing.
@@ -768,6 +771,11 @@ class MGGame : public HX2DObject, public HX2DSingleton<MGGame> {
   MGFoodStock* m_pMillStock = nullptr;
   bool m_bReservoirMissingReported = false;
   bool m_bMillMissingReported = false;
+  // The stock of that name, kept in pStock once found; the first miss of a game is reported.
+  MGFoodStock* FindFoodStock(const char* sName, MGFoodStock*& pStock, bool& bReported);
+  // Working space of the idle-food warning, kept between frames so that a frame allocates nothing.
+  std::vector<HX2DObject*> m_vIdleWarnBrains;
+  std::vector<MGCharacterBrain*> m_avIdleWarnLists[4];
   // --- quest interface ---
   MGIQuestInterface* m_pQuestInterface = nullptr;
   bool m_bTomeNewQuest = false;

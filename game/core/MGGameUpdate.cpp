@@ -102,8 +102,9 @@ ErrorCodeID MGGame::Update() {
     UpdateSoundAttenuation();
     HX2D_CALL(ComputeRenderingList());
   }
+  HX2D_CALL(UpdateIdleFoodWarning());
 
-  // Here, in this order, come with their subjects: the idle-food warning (UpdateIdleFoodWarning); the tips
+  // Here, in this order, come with their subjects: the tips
   // (UpdateIdleTip, UpdateShopTip and the spirit tip's timer, outside the linear tutorial and while input is
   // enabled); on a lost focus, the pointer state cleared and a dragged object dropped (DropTest); while playing,
   // the scrolling (UpdateScrolling), then a dragged object following the pointer, which ends the frame here

@@ -89,6 +89,7 @@ void MGGame::ForgetObject(HX2DObject* pObject) {
       if (auto* pCharacter = dynamic_cast<MGCharacter*>(entry.second)) pCharacter->ForgetObject(pObject);
     }
   }
+  ForgetFoodStock(pObject);
 }
 
 float MGGame::GetTimerProgress(str sName) {

@@ -3,6 +3,7 @@
 #include "engine/core/HX2DObjectManager.h"
 #include "game/core/MGGame.h"
 #include "game/core/MGGameHooks.h"
+#include "game/world/MGFoodStock.h"
 #include "game/world/MGLabrador.h"
 
 namespace {
@@ -20,7 +21,14 @@ str AliasTarget(const str& sName) {
   if (sName == kLabrador) return pGame->GetLabrador() ? pGame->GetLabrador()->GetName() : "";
   if (sName == kFaeryWindow) return pGame->GetFaeryWindow() ? pGame->GetFaeryWindow()->GetName() : "";
   if (sName == kFireflyGatherStock) return pGame->GetFireflyGatherStockName();
-  // The two food stock aliases name the stocks once the food stocks exist; until then there is none to name.
+  if (sName == kFoodStockToFill) {
+    const MGFoodStock* pStock = pGame->GetFoodStockToFill();
+    return pStock ? pStock->GetName() : "";
+  }
+  if (sName == kFoodStockToTakeFrom) {
+    const MGFoodStock* pStock = pGame->GetFoodStockToTakeFrom();
+    return pStock ? pStock->GetName() : "";
+  }
   return "";
 }
 

@@ -24,29 +24,14 @@
 
 namespace {
 
-// The actions belong to a running game: once it has closed, the globals stay defined but only warn.
-bool IsGameRunning() {
-  if (MGGame::GetInstance()) return true;
-  HX2D_WARNING("An action constructor was called with no game running; it does nothing");
-  return false;
-}
-
 template <ErrorCodeID (*pfnBuild)(TLuaTable*)>
 int Construct(TLuaTable* pTable) {
-  return IsGameRunning() ? MGFinishConstructor(pfnBuild(pTable)) : 0;
+  return MGConstructAction<pfnBuild>(pTable);
 }
 
-// The description first: nothing is allocated for a table that does not load. The action registers itself in
-// Create (never updated by the registry) and goes to the back of the pending list.
 template <class TAction, class TDesc, class Load>
 ErrorCodeID BuildAction(TLuaTable* pTable, Load load) {
-  TDesc desc;
-  HX2D_CALL(load( pTable, &desc ));
-  std::unique_ptr<TAction> pAction(new (std::nothrow) TAction());
-  HX2D_CHECK(pAction != nullptr, ERROR_NULL_POINTER);
-  HX2D_CALL(pAction->Create( &desc ));
-  PushPendingObject(pAction.release());
-  return 0;
+  return MGBuildAction<TAction, TDesc>(pTable, load);
 }
 
 // The walks start at (0, 0) unless their table says where they end.

@@ -21,6 +21,7 @@
 #include "game/script/MGBindQuests.h"
 #include "game/script/MGBindSound.h"
 #include "game/script/MGBindSpirits.h"
+#include "game/script/MGBindWork.h"
 #include "game/script/MGLuaGlobals.h"
 #include "game/script/MGScriptRegistry.h"
 #include "sdk/script/TScript.h"
@@ -121,6 +122,9 @@ const MGLuaGlobal<> kGameMemberGlobals[] = {
     // Resources, characters and events. Before the villagers: GetFoodReserveValue, IsFoodStockFull, GainFeerie,
     // GainFood (faerie and food); after GetPopulation: GetBanquetNeededFood, GetBanquetNewStock,
     // EventTriggerAfterLoading (banquet and the event after loading).
+    {"GetFoodReserveValue", MGLuaInstanceMethod<&MGGame::GetFoodReserveValue>},
+    {"IsFoodStockFull", MGLuaInstanceMethod<&MGGame::IsFoodStockFull>},
+    {"GainFood", MGLuaInstanceMethod<&MGGame::GainFood>},
     {"GainCharacterMoral", MGLuaInstanceMethod<&MGGame::GainCharacterMoral>},
     {"GainOneCharacterMoral", MGLuaInstanceMethod<&MGGame::GainOneCharacterMoral>},
     {"GainOneCharacterHunger", MGLuaInstanceMethod<&MGGame::GainOneCharacterHunger>},
@@ -186,6 +190,7 @@ const Subject kGameSubjects[] = {
     //    ShopObject (shop); Move, Gather, Deposite, DepositObject, Fix, Dance, Eat, Discuss, Inspect, Musique,
     //    NotPathMove, Anim, SocialAnim, Sweep, Sow, Clean, Flee, Fight, Attack (actions):
     {"actions", MGRegisterActionGlobals},
+    {"work actions", MGRegisterWorkGlobals},
     //    Character (villagers):
     {"villagers", MGRegisterCharacterGlobals},
     //    Source, Stock (sources):
@@ -193,7 +198,7 @@ const Subject kGameSubjects[] = {
     //    then the game's record:
     {"game record", MGRegisterGameInfosGlobals},
     //    then Labrador, Faery, HermitFaery, Bee, Luciole, Muse, Sage, Spirit (creatures, with their functions of
-    //    group 2); SoundInstance:
+    //    group 2)
     {"creatures", MGRegisterCreatureGlobals},
     //    (spirits: Spirit, with DisableAIForAllSpirits of the creature and AI functions); SoundInstance:
     {"spirits", MGRegisterSpiritGlobals},

@@ -22,6 +22,8 @@
 #include "engine/core/HX2DError.h"
 #include "engine/core/HX2DObjectManager.h"
 #include "engine/render/HX2DRenderableObject.h"
+#include "game/core/MGGame.h"
+#include "game/core/MGPendingObjects.h"
 
 class TLuaTable;
 
@@ -66,6 +68,31 @@ ErrorCodeID MGBuildClassNamedObject(TLuaTable* pTable, Load load) {
   HX2D_CALL(HX2DObjectManager::RegisterObjectWithID( pObject.get() ));
   pObject.release();
   return 0;
+}
+
+// An action (an intention nested in a villager's, a creature's or a quest element's table): the description first,
+// so that nothing is allocated for a table that does not load; the action registers itself in Create (never
+// updated by the registry) and goes to the back of the pending list for the enclosing constructor.
+template <class TAction, class TDesc, class Load>
+ErrorCodeID MGBuildAction(TLuaTable* pTable, Load load) {
+  TDesc desc;
+  HX2D_CALL(load( pTable, &desc ));
+  std::unique_ptr<TAction> pAction(new (std::nothrow) TAction());
+  HX2D_CHECK(pAction != nullptr, ERROR_NULL_POINTER);
+  HX2D_CALL(pAction->Create( &desc ));
+  PushPendingObject(pAction.release());
+  return 0;
+}
+
+// The bound function of an action constructor. The actions belong to a running game: once it has closed, the
+// globals stay defined but only warn.
+template <ErrorCodeID (*pfnBuild)(TLuaTable*)>
+int MGConstructAction(TLuaTable* pTable) {
+  if (!MGGame::GetInstance()) {
+    HX2D_WARNING("An action constructor was called with no game running; it does nothing");
+    return 0;
+  }
+  return MGFinishConstructor(pfnBuild(pTable));
 }
 
 #endif // GAME_SCRIPT_MGLUACONSTRUCTOR_H

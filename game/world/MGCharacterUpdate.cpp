@@ -11,6 +11,7 @@
 #include "game/ai/MGAction.h"
 #include "game/ai/MGCharacterBrain.h"
 #include "game/ai/MGDance.h"
+#include "game/ai/MGDeposit.h"
 #include "game/ai/MGDepositObject.h"
 #include "game/ai/MGDiscuss.h"
 #include "game/ai/MGGraph.h"
@@ -21,6 +22,7 @@
 #include "game/core/MGGameTypes.h"
 #include "game/world/MGAnimal.h"
 #include "game/world/MGCharacter.h"
+#include "game/world/MGFoodStock.h"
 #include "sdk/gfx/TSprite.h"
 #include "sdk/script/TScript.h"
 #include "sdk/ui/TWindowManager.h"
@@ -125,6 +127,19 @@ Animation::AnimationID WorkFacing(const TVec2& vFrom, const TVec2& vTarget) {
 
 // Whether the current animation already plays that state: its id without colour and facing is the state, or
 // nothing.
+// The state of the animation of a work on a source.
+Animation::AnimationID WorkAnimation(ActionType eType) {
+  switch (eType) {
+    case ActionType::GATHER: return Animation::COLLECT;
+    case ActionType::FIX: return Animation::BUILD;
+    case ActionType::INSPECT: return Animation::INSPECT;
+    case ActionType::MUSIC: return Animation::MUSIC;
+    case ActionType::SOW: return Animation::SOW;
+    case ActionType::CLEAN: return Animation::CLEAN;
+    default: return Animation::SWEEP;
+  }
+}
+
 bool Plays(Animation::AnimationID eCurrent, Animation::AnimationID eState) {
   const Animation::AnimationID eBare = eCurrent & ~(Animation::COLOR_MASK | Animation::FACING_MASK);
   return eBare == eState || eBare == 0;
@@ -219,9 +234,36 @@ ErrorCodeID MGCharacter::AnimateAction(float fDt) {
         HX2D_CALL(SetAnim( Animation::DEPOSIT | WorkFacing( m_vPosition, pDeposit->GetDepositPosition() ), true ));
       break;
     }
-    // The work on a source (gathering, fixing, inspecting, music, sowing, cleaning, sweeping) faces the source,
-    // the deposit its stock, the dance and the talk their own; they take their animations with the sources and
-    // those actions. The others (impossible action, follow, anim, attack, fight) animate themselves.
+    // --- work at sources (work) ---
+    // The work on a source faces the source, the deposit its stock; a deposit's animation plays through once (the
+    // deposit ends when it stops) and starts again for a deposit that waits longer.
+    case ActionType::GATHER:
+    case ActionType::FIX:
+    case ActionType::INSPECT:
+    case ActionType::MUSIC:
+    case ActionType::SOW:
+    case ActionType::CLEAN:
+    case ActionType::SWEEP: {
+      // A missing source is the action's to report.
+      const MGSource* pSource = pAction->GetSource();
+      if (!pSource) break;
+      const Animation::AnimationID eState = WorkAnimation(eType);
+      const Animation::AnimationID eAnim = eState | WorkFacing(m_vPosition, pSource->GetPosition());
+      // A kind without that work's pictures keeps the animation it plays.
+      if (!Plays(m_eCurrentAnim, eState) && m_mAnimMap.count(eAnim) != 0) HX2D_CALL(SetAnim( eAnim, true ));
+      break;
+    }
+    case ActionType::DEPOSIT: {
+      auto* pDeposit = dynamic_cast<MGDeposit*>(pAction);
+      HX2D_CHECK(pDeposit != NULL, ERROR_WRONG_TYPE);
+      const MGFoodStock* pFoodStock = pDeposit->GetStock();
+      HX2D_CHECK(pFoodStock != NULL, ERROR_NULL_POINTER);
+      HX2DAnimatedImage* pImage = GetAnimatedImage();
+      if (!Plays(m_eCurrentAnim, Animation::DEPOSIT) || (pImage && pImage->IsAnimationFinished()))
+        HX2D_CALL(SetAnim( Animation::DEPOSIT | WorkFacing( m_vPosition, pFoodStock->GetPosition() ), true ));
+      break;
+    }
+    // The others (impossible action, follow, anim, attack, fight) animate themselves.
     default:
       break;
   }
