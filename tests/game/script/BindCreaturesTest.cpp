@@ -225,7 +225,7 @@ TEST_F(BindCreaturesTest, TheDogCallsItsScriptBackOnceOnArrivalEvenWhenTheCallba
 }
 
 // Waits for the collectibles (their constructor and cycle).
-TEST_F(BindCreaturesTest, DISABLED_TheDogFetchesTheVisibleCollectiblesInTurnAndHoldsThemFromFading) {
+TEST_F(BindCreaturesTest, TheDogFetchesTheVisibleCollectiblesInTurnAndHoldsThemFromFading) {
   ASSERT_TRUE(Run("G_collection_object_wait_before_fade_time = 3 "
                   "CollectionObject{ name = 'C1', positionX = -300, positionY = -200, image = 'fx/particles/spark.png',"
                   "  delaymin = 0, delaymax = 0, timemin = 2, timemax = 2, position_aleatoire = false } "
@@ -282,10 +282,12 @@ TEST_F(BindCreaturesTest, ARecruitIsOfTheKindTheVillageHasFewestOfWithItsFavouri
   MGAnimal::ClearAnimMap();
 }
 
-// Waits for the quests (their constructors and the element's first click).
-TEST_F(BindCreaturesTest, DISABLED_AClickOnTheFireflyOpensTheLastWaitingElementAimedAtItAndTheSageOnlyOnceClickable) {
+TEST_F(BindCreaturesTest, AClickOnTheFireflyOpensTheLastWaitingElementAimedAtItAndTheSageOnlyOnceClickable) {
   ASSERT_TRUE(Run("Luciole{ name = 'Luciole', positionX = -100, positionY = -150 } "
                   "Sage{ name = 'Sage', positionX = -250, positionY = -150 } "
+                  // What a level sets before its first quest.
+                  "G_banquet_play, G_banquet_brew = 'QE_play', 'QE_brew' "
+                  "G_banquet_cook, G_banquet_dance = 'QE_cook', 'QE_dance' G_percent_callback = 10 "
                   "gOpened = '' "
                   "function Opened(s) gOpened = gOpened .. s .. ';' return true end "
                   "function OpenedA() return Opened('A') end function OpenedB() return Opened('B') end "
@@ -298,14 +300,23 @@ TEST_F(BindCreaturesTest, DISABLED_AClickOnTheFireflyOpensTheLastWaitingElementA
   MGLuciole* pLuciole = Creature<MGLuciole>("Luciole");
   MGSage* pSage = Creature<MGSage>("Sage");
   ASSERT_TRUE(pLuciole && pSage) << ReadLog();
+  // A quest holds its elements in the reverse of the script's order, and the click takes the one its list holds
+  // last: the element the script wrote first.
   ASSERT_EQ(pLuciole->OnPick(pLuciole->GetPosition()), 0);
   Run("gText = gOpened");
-  EXPECT_EQ(Script()->GetGlobalString("gText", "?"), "B;") << "the element listed last";
+  EXPECT_EQ(Script()->GetGlobalString("gText", "?"), "A;") << "the element listed last";
   ASSERT_EQ(pSage->OnPick(pSage->GetPosition()), 0);
   Run("gText = gOpened");
-  EXPECT_EQ(Script()->GetGlobalString("gText", "?"), "B;") << "the sage is not first-clickable yet";
-  pSage->SetFirstClickable(true);
+  EXPECT_EQ(Script()->GetGlobalString("gText", "?"), "A;") << "the sage is not first-clickable yet";
+  ASSERT_TRUE(Run("SetFirstClickable('Sage', true)"));
+  EXPECT_TRUE(pSage->IsFirstClickable());
   ASSERT_EQ(pSage->OnPick(pSage->GetPosition()), 0);
   Run("gText = gOpened");
-  EXPECT_EQ(Script()->GetGlobalString("gText", "?"), "B;Sage;");
+  EXPECT_EQ(Script()->GetGlobalString("gText", "?"), "A;Sage;");
+  // Once opened, an element waits for no other click.
+  ASSERT_EQ(pSage->OnPick(pSage->GetPosition()), 0);
+  ASSERT_EQ(pLuciole->OnPick(pLuciole->GetPosition()), 0);
+  Run("gText = gOpened");
+  EXPECT_EQ(Script()->GetGlobalString("gText", "?"), "A;Sage;B;");
+  EXPECT_EQ(m_Host.m_iWindowErrors, 0) << ReadLog();
 }
