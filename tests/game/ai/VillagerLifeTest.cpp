@@ -446,8 +446,8 @@ TEST_F(VillagerLifeTest, AVillagerShortOfHandsRemindsEveryTenSeconds) {
 }
 
 // A second helper lets the job begin: both leave standby with the victory pose, the one already waiting on its
-// next frame. Waits for the quest element's users and CanWork, and for "fx/victoire.lua".
-TEST_F(VillagerLifeTest, DISABLED_ASecondHelperLetsBothBegin) {
+// next frame.
+TEST_F(VillagerLifeTest, ASecondHelperLetsBothBegin) {
   auto* pJob = new TwoHandedJob("QE_bridge", HX2DObjectManager::GetAvailableID(Class::MG_QUEST_ELEMENT));
   ASSERT_EQ(HX2DObjectManager::RegisterObjectWithID(pJob, true), 0);
   Villager first = AddVillager("Burdock", TVec2(-200.f, -150.f));

@@ -259,8 +259,7 @@ TEST_F(QuestElementTest, AnUnpaidBanquetShowsItsPriceWithoutRefusing) {
   EXPECT_FALSE(pDance->IsBanquetExceptDance());
 }
 
-// Waits for the requirement rule (MGCheck::IsMet, MGCheck::IsCompetenceCheck of slice know).
-TEST_F(QuestElementTest, DISABLED_ACompetenceCheckNamesWhatIsMissing) {
+TEST_F(QuestElementTest, ACompetenceCheckNamesWhatIsMissing) {
   AddSource("LD_bridge");
   MGQuestElement* pFix = MakeElement("{ name = 'QE_fix', interaction = 'LD_bridge' }", {}, {Check("knowledge", 1)});
   MGQuestElement* pPool =

@@ -224,30 +224,44 @@ TEST_F(BindCreaturesTest, TheDogCallsItsScriptBackOnceOnArrivalEvenWhenTheCallba
   EXPECT_EQ(ReadLog(), "");
 }
 
-// Waits for the collectibles (their constructor and cycle).
-TEST_F(BindCreaturesTest, DISABLED_TheDogFetchesTheVisibleCollectiblesInTurnAndHoldsThemFromFading) {
-  ASSERT_TRUE(Run("G_collection_object_wait_before_fade_time = 3 "
+// The dog runs for an item on show and holds it past its lifetime; its next choice lets it go (the item then waits
+// before it fades) and takes another one.
+TEST_F(BindCreaturesTest, TheDogFetchesTheVisibleCollectiblesInTurnAndHoldsThemFromFading) {
+  // Items appear here only when the script shows them: a short-lived one, then one that outlives the dog's cycle.
+  ASSERT_TRUE(Run("G_collection_object_wait_before_fade_time = 3 G_collection_object_fade_time = 1 "
                   "CollectionObject{ name = 'C1', positionX = -300, positionY = -200, image = 'fx/particles/spark.png',"
                   "  delaymin = 0, delaymax = 0, timemin = 2, timemax = 2, position_aleatoire = false } "
-                  "CollectionObject{ name = 'C2', positionX = 200, positionY = -250, image = 'fx/particles/spark.png',"
-                  "  delaymin = 0, delaymax = 0, timemin = 2, timemax = 2, position_aleatoire = false } "
-                  "SetVisible('C1', true) SetVisible('C2', true) "
+                  "CollectionObject{ name = 'C2', type = 1, positionX = -100, positionY = -250,"
+                  "  image = 'fx/particles/spark.png', delaymin = 0, delaymax = 0, timemin = 60, timemax = 60,"
+                  "  position_aleatoire = false } "
+                  "ShowCollectionObjectOnScreen(-300, -200, 0) "
                   "Labrador{ name = 'Labrador', positionX = -150, positionY = -150 }"));
   MGLabrador* pDog = Creature<MGLabrador>("Labrador");
-  ASSERT_TRUE(pDog);
+  MGCollectionObject* pFirst = Creature<MGCollectionObject>("C1");
+  MGCollectionObject* pSecond = Creature<MGCollectionObject>("C2");
+  ASSERT_TRUE(pDog && pFirst && pSecond) << ReadLog();
   ASSERT_TRUE(RunFrames(1, 100.f)) << ReadLog();
-  MGCollectionObject* pFirst = pDog->GetBrain()->GetCollectionObject();
-  ASSERT_TRUE(pFirst);
+  ASSERT_EQ(pDog->GetBrain()->GetCollectionObject(), pFirst) << "the only item on show";
   EXPECT_TRUE(pFirst->IsLabradorized());
+  ASSERT_TRUE(Run("ShowCollectionObjectOnScreen(-100, -250, 1)"));
+  ASSERT_TRUE(pSecond->IsVisible());
   // It runs there and waits beside it; the item outlives its two seconds while the dog is at it.
-  ASSERT_TRUE(RunFrames(80, 100.f)) << ReadLog();
+  ASSERT_TRUE(RunFrames(40, 100.f)) << ReadLog();
   EXPECT_TRUE(pFirst->IsVisible());
+  EXPECT_EQ(pDog->GetBrain()->GetCollectionObject(), pFirst);
   EXPECT_LT((pDog->GetPosition() - pFirst->GetPosition()).Length(), 20.f);
   // Its next choice lets the item go and takes the other.
   for (int i = 0; i < 100 && pDog->GetBrain()->GetCollectionObject() == pFirst; ++i) ASSERT_TRUE(RunFrames(1, 100.f));
   EXPECT_FALSE(pFirst->IsLabradorized());
-  ASSERT_TRUE(pDog->GetBrain()->GetCollectionObject());
-  EXPECT_NE(pDog->GetBrain()->GetCollectionObject(), pFirst);
+  EXPECT_EQ(pDog->GetBrain()->GetCollectionObject(), pSecond);
+  EXPECT_TRUE(pSecond->IsLabradorized());
+  // Let go, the first item still shows for its wait, then fades out and hides.
+  ASSERT_TRUE(RunFrames(25, 100.f)) << ReadLog();
+  EXPECT_TRUE(pFirst->IsVisible());
+  ASSERT_TRUE(RunFrames(20, 100.f)) << ReadLog();
+  EXPECT_FALSE(pFirst->IsVisible());
+  EXPECT_TRUE(pSecond->IsVisible());
+  EXPECT_EQ(m_Host.m_iWindowErrors, 0) << ReadLog();
 }
 
 TEST_F(BindCreaturesTest, ARecruitIsOfTheKindTheVillageHasFewestOfWithItsFavouriteCompetenceAtLevelOne) {
@@ -282,10 +296,12 @@ TEST_F(BindCreaturesTest, ARecruitIsOfTheKindTheVillageHasFewestOfWithItsFavouri
   MGAnimal::ClearAnimMap();
 }
 
-// Waits for the quests (their constructors and the element's first click).
-TEST_F(BindCreaturesTest, DISABLED_AClickOnTheFireflyOpensTheLastWaitingElementAimedAtItAndTheSageOnlyOnceClickable) {
+TEST_F(BindCreaturesTest, AClickOnTheFireflyOpensTheLastWaitingElementAimedAtItAndTheSageOnlyOnceClickable) {
   ASSERT_TRUE(Run("Luciole{ name = 'Luciole', positionX = -100, positionY = -150 } "
                   "Sage{ name = 'Sage', positionX = -250, positionY = -150 } "
+                  // What a level sets before its first quest.
+                  "G_banquet_play, G_banquet_brew = 'QE_play', 'QE_brew' "
+                  "G_banquet_cook, G_banquet_dance = 'QE_cook', 'QE_dance' G_percent_callback = 10 "
                   "gOpened = '' "
                   "function Opened(s) gOpened = gOpened .. s .. ';' return true end "
                   "function OpenedA() return Opened('A') end function OpenedB() return Opened('B') end "
@@ -298,14 +314,23 @@ TEST_F(BindCreaturesTest, DISABLED_AClickOnTheFireflyOpensTheLastWaitingElementA
   MGLuciole* pLuciole = Creature<MGLuciole>("Luciole");
   MGSage* pSage = Creature<MGSage>("Sage");
   ASSERT_TRUE(pLuciole && pSage) << ReadLog();
+  // A quest holds its elements in the reverse of the script's order, and the click takes the one its list holds
+  // last: the element the script wrote first.
   ASSERT_EQ(pLuciole->OnPick(pLuciole->GetPosition()), 0);
   Run("gText = gOpened");
-  EXPECT_EQ(Script()->GetGlobalString("gText", "?"), "B;") << "the element listed last";
+  EXPECT_EQ(Script()->GetGlobalString("gText", "?"), "A;") << "the element listed last";
   ASSERT_EQ(pSage->OnPick(pSage->GetPosition()), 0);
   Run("gText = gOpened");
-  EXPECT_EQ(Script()->GetGlobalString("gText", "?"), "B;") << "the sage is not first-clickable yet";
-  pSage->SetFirstClickable(true);
+  EXPECT_EQ(Script()->GetGlobalString("gText", "?"), "A;") << "the sage is not first-clickable yet";
+  ASSERT_TRUE(Run("SetFirstClickable('Sage', true)"));
+  EXPECT_TRUE(pSage->IsFirstClickable());
   ASSERT_EQ(pSage->OnPick(pSage->GetPosition()), 0);
   Run("gText = gOpened");
-  EXPECT_EQ(Script()->GetGlobalString("gText", "?"), "B;Sage;");
+  EXPECT_EQ(Script()->GetGlobalString("gText", "?"), "A;Sage;");
+  // Once opened, an element waits for no other click.
+  ASSERT_EQ(pSage->OnPick(pSage->GetPosition()), 0);
+  ASSERT_EQ(pLuciole->OnPick(pLuciole->GetPosition()), 0);
+  Run("gText = gOpened");
+  EXPECT_EQ(Script()->GetGlobalString("gText", "?"), "A;Sage;B;");
+  EXPECT_EQ(m_Host.m_iWindowErrors, 0) << ReadLog();
 }
