@@ -144,16 +144,7 @@ void AnimatedDecorAcceptanceTest::CheckPicture(const str& sReference, bool bOnly
   const bool bStarted = PlayNewGame(lw::CreateSdlBackend(), [&](int iFrame) {
     if (iFrame == 10 && prepare) prepare();
     if (iFrame == 20) {
-      // What moves by itself (villagers, their pets, the creatures) would make every picture another: only the
-      // ground, the still decor and the animated decor are drawn. The villagers' picture leaves out the creatures
-      // alone, which wander off at random from the first frame.
-      for (const Class::Registration& registration : Class::kRegistrations) {
-        if (!bOnlyStill && registration.id != Class::MG_PNJ) continue;
-        if (registration.id == Class::MG_ANIMATED_OBJECT) continue;
-        for (const auto& entry : HX2DObjectManager::GetIDMap(registration.id)) {
-          if (auto* pMoving = dynamic_cast<MGAnimatedObject*>(entry.second)) pMoving->SetVisible(false);
-        }
-      }
+      HideWhatMovesByItself(bOnlyStill);
       pBackend->CaptureThisFrame(sShotNative);
     }
     return iFrame == 21;

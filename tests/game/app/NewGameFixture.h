@@ -9,9 +9,12 @@
 #include <functional>
 #include <memory>
 
+#include "engine/core/HX2DClass.h"
+#include "engine/core/HX2DObjectManager.h"
 #include "game/app/MGMain.h"
 #include "game/core/MGGame.h"
 #include "game/core/MGGameWindow.h"
+#include "game/world/MGAnimatedObject.h"
 #include "sdk/core/TEvent.h"
 #include "sdk/core/TPlatform.h"
 #include "sdk/gfx/TImageData.h"
@@ -60,6 +63,19 @@ class NewGameTest : public FreshRunTest {
 
   // The picture saved at sShot (sShotNative on disk) against tests/data/game/<sReference>; with the environment
   // variable BW_UPDATE_REFERENCE set, the reference is made again from it instead (look at it before committing).
+  // What moves by itself would make every picture another. The creatures wander off at random from the first
+  // frame: they are always hidden; with bAllMoving the villagers and their pets go too, leaving the ground, the
+  // still decor and the animated decor.
+  static void HideWhatMovesByItself(bool bAllMoving) {
+    for (const Class::Registration& registration : Class::kRegistrations) {
+      if (!bAllMoving && registration.id != Class::MG_PNJ) continue;
+      if (registration.id == Class::MG_ANIMATED_OBJECT) continue;
+      for (const auto& entry : HX2DObjectManager::GetIDMap(registration.id)) {
+        if (auto* pMoving = dynamic_cast<MGAnimatedObject*>(entry.second)) pMoving->SetVisible(false);
+      }
+    }
+  }
+
   void ExpectLooksLike(const str& sShot, const str& sShotNative, const str& sReference) {
     str sShotBytes, sError;
     ASSERT_TRUE(TFile::ReadAll(sShot, sShotBytes)) << "no picture was saved";

@@ -39,6 +39,7 @@ TEST_F(PointerAcceptanceTest, ALiftedVillagerLooksAsItsReference) {
       bLifted = pPebble->m_bDragging;
       bPetHidden = !pPebble->GetAnimal()->IsVisible();
       bError = MGGameWindow::GetInstance()->HasError();
+      HideWhatMovesByItself(false);
       pBackend->CaptureThisFrame(sShotNative);
     }
     return iFrame == 21;
