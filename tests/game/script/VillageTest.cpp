@@ -5,6 +5,7 @@
 #include <map>
 
 #include "engine/core/HX2DRandomGenerator.h"
+#include "game/ai/MGAnim.h"
 #include "game/ai/MGCharacterBrain.h"
 #include "game/ai/MGFight.h"
 #include "game/ai/MGMove.h"
@@ -263,8 +264,7 @@ TEST_F(VillageTest, APixieDroppedOnTheSpiritLandsAtTheDropDistanceAndIsFought) {
   EXPECT_EQ(ReadLog().find("ERROR"), str::npos) << ReadLog();
 }
 
-// Waits for the villager brain's AttackSpirit (the musician plays its music against the spirit).
-TEST_F(VillageTest, DISABLED_APixieDroppedOnTheSpiritPlaysMusicAgainstIt) {
+TEST_F(VillageTest, APixieDroppedOnTheSpiritPlaysMusicAgainstIt) {
   LoadNewGame();
   MGSpirit* pSpirit = TheSpirit();
   ASSERT_NE(pSpirit, nullptr);
@@ -276,11 +276,21 @@ TEST_F(VillageTest, DISABLED_APixieDroppedOnTheSpiritPlaysMusicAgainstIt) {
   Frame(0);
   ASSERT_EQ(Frame(100), 0) << ReadLog();
   EXPECT_TRUE(pLark->GetBrain()->IsAttackingSpirit());
-  EXPECT_TRUE(pLark->GetBrain()->HasActionOfType(static_cast<int>(ActionType::MUSIC)));
+  // The music against a spirit is a looping animation of its own, not a job's music work: it never ends by itself.
+  const auto* pPlaying = dynamic_cast<const MGAnim*>(pLark->GetBrain()->GetCurrentIntention());
+  ASSERT_NE(pPlaying, nullptr);
+  EXPECT_EQ(pPlaying->GetLabelKey(), "attack_spirit");
+  EXPECT_NE(pPlaying->GetAnimation() & Animation::MUSIC, 0u);
+  EXPECT_EQ(pPlaying->GetState(), ActionState::IN_PROGRESS);
+  EXPECT_FALSE(pLark->GetBrain()->HasActionOfType(static_cast<int>(ActionType::MUSIC)));
+  for (int i = 0; i < 50; ++i) ASSERT_EQ(Frame(100), 0) << ReadLog();
+  EXPECT_EQ(pLark->GetBrain()->GetCurrentIntention(), pPlaying);
+  EXPECT_NE(pLark->GetCurrentAnim() & Animation::MUSIC, 0u);
+  EXPECT_EQ(ReadLog().find("ERROR"), str::npos) << ReadLog();
 }
 
 // Waits for the quest elements (QE06_ruins, ForceQuestElement) and the villager brain's SetScared (the flight).
-TEST_F(VillageTest, DISABLED_VillagersAtTheRuinsAreFrightenedUntilTheyFleeWithTheirFear) {
+TEST_F(VillageTest, VillagersAtTheRuinsAreFrightenedUntilTheyFleeWithTheirFear) {
   LoadNewGame();
   MGSpirit* pSpirit = TheSpirit();
   ASSERT_NE(pSpirit, nullptr);
@@ -303,7 +313,7 @@ TEST_F(VillageTest, DISABLED_VillagersAtTheRuinsAreFrightenedUntilTheyFleeWithTh
 }
 
 // Waits for the quest elements of the wood (QE06_ruins, QE06_thorns), which thin its fog.
-TEST_F(VillageTest, DISABLED_WithTheWoodsWorkDoneTheZoneBanishesTheSpiritAndItsSoundsStop) {
+TEST_F(VillageTest, WithTheWoodsWorkDoneTheZoneBanishesTheSpiritAndItsSoundsStop) {
   LoadNewGame();
   MGSpirit* pSpirit = TheSpirit();
   ASSERT_NE(pSpirit, nullptr);
