@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/core/HX2DErrorCodeManager.h"
+#include "engine/tools/HX2DTimer.h"
 #include "game/ai/MGAttack.h"
 #include "game/ai/MGFight.h"
 #include "game/world/MGAnimal.h"
@@ -227,6 +228,11 @@ TEST_F(SpiritTest, TheSpiritAttacksTheWeakestVillagerAndDrainsItUntilItsFleeingL
   EXPECT_TRUE(pTrill->IsAttackedBySpirit(pAttacker));
   EXPECT_EQ(pAttacker, pBrain);
   EXPECT_FALSE(pLark->IsAttackedBySpirit(pAttacker));
+  // A new victim starts the wait before the spirit's tip.
+  const HX2DTimer* pTip = pBrain->GetTipTimer();
+  ASSERT_NE(pTip, nullptr) << ReadLog();
+  EXPECT_FALSE(pTip->IsPaused());
+  EXPECT_EQ(pTip->GetLength(), MGGame::GetInstance()->GetSpiritWaitBeforeTip());
 
   // 40 units away: 10 x R per second. Trill goes from 60 to its limit of 30.
   const float fPerSecond = 10.f * pTrill->GetSpiritResistance();
@@ -239,6 +245,14 @@ TEST_F(SpiritTest, TheSpiritAttacksTheWeakestVillagerAndDrainsItUntilItsFleeingL
   EXPECT_GE(pTrill->GetHunger(), 50.f);
   EXPECT_EQ(pTrill->GetEmoticone().GetCurrentEmoticon(), MGGame::GetEmoticon("emoticon_fear", 0));
   EXPECT_NE(pBrain->GetCurrentIntention(), pAttack);
+
+  // A spirit that attacks nobody has no tip to wait for.
+  ASSERT_EQ(pBrain->DisableThink(true), 0);
+  ASSERT_EQ(pBrain->ResetIntentions(true), 0);
+  ASSERT_EQ(pBrain->Update(0.f), 0) << ReadLog();
+  EXPECT_EQ(pBrain->GetAttackedCharacter(), nullptr);
+  EXPECT_EQ(pBrain->GetTipTimer(), nullptr);
+  EXPECT_EQ(ReadLog().find("ERROR"), str::npos) << ReadLog();
 }
 
 TEST_F(SpiritTest, AVillagerDroppedOnTheSpiritLandsAtTheDropDistanceAndPlaysAgainstIt) {
