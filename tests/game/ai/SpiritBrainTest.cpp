@@ -290,3 +290,38 @@ TEST_F(SpiritTest, AVillagerDroppedOnTheSpiritLandsAtTheDropDistanceAndPlaysAgai
   EXPECT_EQ(pBrain->GetPlayingMusicCharacters().count(pTrill), 0u);
 }
 
+
+TEST_F(SpiritTest, TimeAwayDrainsTheAttackedVillagerToItsFloorUnlessTheVillageIsImmune) {
+  struct Case {
+    bool bImmune;
+    float fTrillAfter;
+    const char* sAttackedAfter;
+  };
+  // Without immunity Trill comes down to its floor (40) and the spirit turns to the next weakest, Lark, who is not
+  // drained in the same step; an immune village loses nothing while away, as it loses nothing in play.
+  const Case cases[] = {{false, 40.f, "Lark"}, {true, 60.f, "Trill"}};
+  MakeZone("Z_field", -400, -300, 400, 300);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bImmune ? "immune" : "not immune");
+    MGSpirit* pSpirit = MakeSpiritAt(0, 0);
+    ASSERT_NE(pSpirit, nullptr) << ReadLog();
+    MGPixies* pLark = MakePixie("Lark", 40, 0, 80.f);
+    MGPixies* pTrill = MakePixie("Trill", -40, 0, 60.f);
+    MGSpiritBrain* pBrain = pSpirit->GetBrain();
+    ASSERT_EQ(pBrain->Update(200.f), 0) << ReadLog();
+    ASSERT_EQ(pBrain->Update(0.f), 0) << ReadLog();
+    ASSERT_EQ(pBrain->GetAttackedCharacter(), pTrill);
+
+    MGGame::GetInstance()->SetSpiritImmunization(c.bImmune);
+    ASSERT_EQ(pBrain->Simulate(600000.f), 0) << ReadLog();
+    EXPECT_FLOAT_EQ(pTrill->GetMoral(), c.fTrillAfter);
+    EXPECT_FLOAT_EQ(pLark->GetMoral(), 80.f);
+    ASSERT_NE(pBrain->GetAttackedCharacter(), nullptr);
+    EXPECT_EQ(pBrain->GetAttackedCharacter()->GetName(), c.sAttackedAfter);
+    EXPECT_EQ(ReadLog().find("ERROR"), str::npos) << ReadLog();
+
+    MGGame::GetInstance()->SetSpiritImmunization(false);
+    for (HX2DObject* pObject : std::initializer_list<HX2DObject*>{pLark, pTrill, pSpirit})
+      HX2DObjectManager::UnRegisterObject(pObject->GetID());
+  }
+}
