@@ -209,15 +209,9 @@ ErrorCodeID MGSpiritBrain::Update(float fDt) {
   if (m_pAttackedCharacter && m_pAttackedCharacter != pAttackedBefore && !m_pTipTimer) {
     const MGGame* pGame = MGGame::GetInstance();
     const float fWait = pGame ? pGame->GetSpiritWaitBeforeTip() : 0.f;
-    HX2DTimerDesc desc;
-    desc.m_bPaused = false;
-    desc.m_fLength = std::isfinite(fWait) ? fWait : 0.f;
-    desc.m_fTimeLeft = desc.m_fLength;
+    // The brain's own timer, never registered: it needs no name or id, so it is not built from a description.
     m_pTipTimer = new HX2DTimer();
-    if (HX2D_REPORT(m_pTipTimer->Create(&desc)) != 0) {
-      delete m_pTipTimer;
-      m_pTipTimer = nullptr;
-    }
+    m_pTipTimer->Restart(std::isfinite(fWait) ? fWait : 0.f, "");
   }
   if (!m_pAttackedCharacter) {
     delete m_pTipTimer;

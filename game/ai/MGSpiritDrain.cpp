@@ -102,6 +102,8 @@ bool MGSpiritBrain::DrainAway(MGCharacter* pCharacter, float fFloor, float& fDtL
   const float fMoral = pCharacter->GetMoral();
   // Already at its floor: it has hit it, without taking any of the time.
   if (fMoral <= fFloor) return false;
+  // An immune village loses no moral while away, as it loses none in play: nobody is brought to its floor.
+  if (GameFactors().bImmune) return true;
   const float fDecrease = MoralDecrease(pCharacter, fDtLeft, true);
   // No drain (a spirit without power, the drain off): no time is taken and nobody reaches the floor.
   if (!(fDecrease > 0.f)) return true;

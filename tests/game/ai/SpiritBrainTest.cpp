@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/core/HX2DErrorCodeManager.h"
+#include "engine/tools/HX2DTimer.h"
 #include "game/ai/MGAttack.h"
 #include "game/ai/MGFight.h"
 #include "game/world/MGAnimal.h"
@@ -227,6 +228,11 @@ TEST_F(SpiritTest, TheSpiritAttacksTheWeakestVillagerAndDrainsItUntilItsFleeingL
   EXPECT_TRUE(pTrill->IsAttackedBySpirit(pAttacker));
   EXPECT_EQ(pAttacker, pBrain);
   EXPECT_FALSE(pLark->IsAttackedBySpirit(pAttacker));
+  // A new victim starts the wait before the spirit's tip.
+  const HX2DTimer* pTip = pBrain->GetTipTimer();
+  ASSERT_NE(pTip, nullptr) << ReadLog();
+  EXPECT_FALSE(pTip->IsPaused());
+  EXPECT_EQ(pTip->GetLength(), MGGame::GetInstance()->GetSpiritWaitBeforeTip());
 
   // 40 units away: 10 x R per second. Trill goes from 60 to its limit of 30.
   const float fPerSecond = 10.f * pTrill->GetSpiritResistance();
@@ -239,6 +245,14 @@ TEST_F(SpiritTest, TheSpiritAttacksTheWeakestVillagerAndDrainsItUntilItsFleeingL
   EXPECT_GE(pTrill->GetHunger(), 50.f);
   EXPECT_EQ(pTrill->GetEmoticone().GetCurrentEmoticon(), MGGame::GetEmoticon("emoticon_fear", 0));
   EXPECT_NE(pBrain->GetCurrentIntention(), pAttack);
+
+  // A spirit that attacks nobody has no tip to wait for.
+  ASSERT_EQ(pBrain->DisableThink(true), 0);
+  ASSERT_EQ(pBrain->ResetIntentions(true), 0);
+  ASSERT_EQ(pBrain->Update(0.f), 0) << ReadLog();
+  EXPECT_EQ(pBrain->GetAttackedCharacter(), nullptr);
+  EXPECT_EQ(pBrain->GetTipTimer(), nullptr);
+  EXPECT_EQ(ReadLog().find("ERROR"), str::npos) << ReadLog();
 }
 
 TEST_F(SpiritTest, AVillagerDroppedOnTheSpiritLandsAtTheDropDistanceAndPlaysAgainstIt) {
@@ -276,3 +290,38 @@ TEST_F(SpiritTest, AVillagerDroppedOnTheSpiritLandsAtTheDropDistanceAndPlaysAgai
   EXPECT_EQ(pBrain->GetPlayingMusicCharacters().count(pTrill), 0u);
 }
 
+
+TEST_F(SpiritTest, TimeAwayDrainsTheAttackedVillagerToItsFloorUnlessTheVillageIsImmune) {
+  struct Case {
+    bool bImmune;
+    float fTrillAfter;
+    const char* sAttackedAfter;
+  };
+  // Without immunity Trill comes down to its floor (40) and the spirit turns to the next weakest, Lark, who is not
+  // drained in the same step; an immune village loses nothing while away, as it loses nothing in play.
+  const Case cases[] = {{false, 40.f, "Lark"}, {true, 60.f, "Trill"}};
+  MakeZone("Z_field", -400, -300, 400, 300);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bImmune ? "immune" : "not immune");
+    MGSpirit* pSpirit = MakeSpiritAt(0, 0);
+    ASSERT_NE(pSpirit, nullptr) << ReadLog();
+    MGPixies* pLark = MakePixie("Lark", 40, 0, 80.f);
+    MGPixies* pTrill = MakePixie("Trill", -40, 0, 60.f);
+    MGSpiritBrain* pBrain = pSpirit->GetBrain();
+    ASSERT_EQ(pBrain->Update(200.f), 0) << ReadLog();
+    ASSERT_EQ(pBrain->Update(0.f), 0) << ReadLog();
+    ASSERT_EQ(pBrain->GetAttackedCharacter(), pTrill);
+
+    MGGame::GetInstance()->SetSpiritImmunization(c.bImmune);
+    ASSERT_EQ(pBrain->Simulate(600000.f), 0) << ReadLog();
+    EXPECT_FLOAT_EQ(pTrill->GetMoral(), c.fTrillAfter);
+    EXPECT_FLOAT_EQ(pLark->GetMoral(), 80.f);
+    ASSERT_NE(pBrain->GetAttackedCharacter(), nullptr);
+    EXPECT_EQ(pBrain->GetAttackedCharacter()->GetName(), c.sAttackedAfter);
+    EXPECT_EQ(ReadLog().find("ERROR"), str::npos) << ReadLog();
+
+    MGGame::GetInstance()->SetSpiritImmunization(false);
+    for (HX2DObject* pObject : std::initializer_list<HX2DObject*>{pLark, pTrill, pSpirit})
+      HX2DObjectManager::UnRegisterObject(pObject->GetID());
+  }
+}

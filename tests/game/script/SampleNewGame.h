@@ -11,7 +11,10 @@
 
 // The stages of a new game of the sample village, from the game's preparation to the first rendering list, in the
 // order the game window runs them; the game is left PLAYING. Call it through ASSERT_NO_FATAL_FAILURE.
-inline void LoadSampleNewGame(MGGame* pGame, TScript* pScript, const std::function<str()>& readLog) {
+// sLevelAddition, when given, is run after the level's own files, before the game links its objects: what a test
+// adds to the level there is linked like the level's own (a zone finds its quest elements, an element its objects).
+inline void LoadSampleNewGame(MGGame* pGame, TScript* pScript, const std::function<str()>& readLog,
+                              const str& sLevelAddition = "") {
   ASSERT_EQ(pGame->PrepareGame(), 0) << readLog();
   str sPath;
   while (TFile::GetNextFile("package", sPath, false)) {
@@ -30,6 +33,9 @@ inline void LoadSampleNewGame(MGGame* pGame, TScript* pScript, const std::functi
       if (sPath == sDefines) continue;
       ASSERT_EQ(pGame->LoadPackage(sPath), 0) << sPath << readLog();
     }
+  }
+  if (!sLevelAddition.empty()) {
+    ASSERT_TRUE(pScript->DoLuaString(sLevelAddition)) << readLog();
   }
   ASSERT_EQ(pGame->Init(), 0) << readLog();
   pGame->SetGameState(GameState::PLAYING);

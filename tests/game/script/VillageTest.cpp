@@ -5,14 +5,19 @@
 #include <map>
 
 #include "engine/core/HX2DRandomGenerator.h"
+#include "engine/tools/HX2DTimer.h"
+#include "game/ai/MGAnim.h"
 #include "game/ai/MGCharacterBrain.h"
 #include "game/ai/MGFight.h"
 #include "game/ai/MGMove.h"
 #include "game/ai/MGSpiritBrain.h"
 #include "game/core/MGBackground.h"
+#include "game/core/MGFog.h"
+#include "game/core/MGZone.h"
 #include "game/script/MGBindGame.h"
 #include "game/world/MGAnimal.h"
 #include "game/world/MGCharacter.h"
+#include "game/world/MGDepletableSource.h"
 #include "game/world/MGSpirit.h"
 #include "sdk/core/TRandom.h"
 #include "sdk/storage/TFile.h"
@@ -40,8 +45,14 @@ class VillageTest : public GameTest {
   }
 
   // The stages of a new game, from the game's preparation to the first rendering list.
-  void LoadNewGame() {
-    ASSERT_NO_FATAL_FAILURE(LoadSampleNewGame(m_pGame, Script(), [this] { return ReadLog(); }));
+  void LoadNewGame(const str& sLevelAddition = "") {
+    ASSERT_NO_FATAL_FAILURE(LoadSampleNewGame(m_pGame, Script(), [this] { return ReadLog(); }, sLevelAddition));
+  }
+
+  // Runs a script function and gives back the number it answers.
+  double Call(const str& sCall) {
+    EXPECT_TRUE(Script()->DoLuaString("gAnswer = " + sCall)) << ReadLog();
+    return Script()->GetGlobalNumber("gAnswer", -1.0);
   }
 
   std::map<str, MGCharacter*> Villagers() {
@@ -263,8 +274,7 @@ TEST_F(VillageTest, APixieDroppedOnTheSpiritLandsAtTheDropDistanceAndIsFought) {
   EXPECT_EQ(ReadLog().find("ERROR"), str::npos) << ReadLog();
 }
 
-// Waits for the villager brain's AttackSpirit (the musician plays its music against the spirit).
-TEST_F(VillageTest, DISABLED_APixieDroppedOnTheSpiritPlaysMusicAgainstIt) {
+TEST_F(VillageTest, APixieDroppedOnTheSpiritPlaysMusicAgainstIt) {
   LoadNewGame();
   MGSpirit* pSpirit = TheSpirit();
   ASSERT_NE(pSpirit, nullptr);
@@ -276,46 +286,115 @@ TEST_F(VillageTest, DISABLED_APixieDroppedOnTheSpiritPlaysMusicAgainstIt) {
   Frame(0);
   ASSERT_EQ(Frame(100), 0) << ReadLog();
   EXPECT_TRUE(pLark->GetBrain()->IsAttackingSpirit());
-  EXPECT_TRUE(pLark->GetBrain()->HasActionOfType(static_cast<int>(ActionType::MUSIC)));
+  // The music against a spirit is a looping animation of its own, not a job's music work: it never ends by itself.
+  const auto* pPlaying = dynamic_cast<const MGAnim*>(pLark->GetBrain()->GetCurrentIntention());
+  ASSERT_NE(pPlaying, nullptr);
+  EXPECT_EQ(pPlaying->GetLabelKey(), "attack_spirit");
+  EXPECT_NE(pPlaying->GetAnimation() & Animation::MUSIC, 0u);
+  EXPECT_EQ(pPlaying->GetState(), ActionState::IN_PROGRESS);
+  EXPECT_FALSE(pLark->GetBrain()->HasActionOfType(static_cast<int>(ActionType::MUSIC)));
+  for (int i = 0; i < 50; ++i) ASSERT_EQ(Frame(100), 0) << ReadLog();
+  EXPECT_EQ(pLark->GetBrain()->GetCurrentIntention(), pPlaying);
+  EXPECT_NE(pLark->GetCurrentAnim() & Animation::MUSIC, 0u);
+  EXPECT_EQ(ReadLog().find("ERROR"), str::npos) << ReadLog();
 }
 
-// Waits for the quest elements (QE06_ruins, ForceQuestElement) and the villager brain's SetScared (the flight).
-TEST_F(VillageTest, DISABLED_VillagersAtTheRuinsAreFrightenedUntilTheyFleeWithTheirFear) {
-  LoadNewGame();
+namespace {
+
+// The wood's two jobs, tied to its zone and to the ruins and the thicket as the level ties them. The ruins job here
+// is the walk to the ruins, done again and again while the ruins are not explored: the villager stays at work there.
+const char* const kWoodJobs =
+    "Quest{ name = 'Q_wood_jobs',"
+    "  Quest_Element{ name = 'QE06_thorns', interaction = 'LD_thorn_thicket', zone = 'Z_whispering_wood',"
+    "    max_users = 2, loop = true },"
+    "  Quest_Element{ name = 'QE06_ruins', interaction = 'LD_ruins', zone = 'Z_whispering_wood', loop = true,"
+    "    Move{ destinationX = -1550, destinationY = 660 } } }";
+
+} // namespace
+
+TEST_F(VillageTest, VillagersAtTheRuinsAreFrightenedUntilTheyFleeWithTheirFear) {
+  LoadNewGame(kWoodJobs);
+  ASSERT_EQ(ReadLog().find("ERROR"), str::npos) << ReadLog();
   MGSpirit* pSpirit = TheSpirit();
   ASSERT_NE(pSpirit, nullptr);
-  ASSERT_TRUE(Script()->DoLuaString("ForceQuestElement('QE06_ruins', 'Pip')")) << ReadLog();
+  ASSERT_EQ(Call("ForceQuestElement('QE06_ruins', 'Pip')"), 0.0) << ReadLog();
   MGCharacter* pPip = Villagers()["Pip"];
   Frame(0);
+  ASSERT_GT(m_pGame->GetSpiritWaitBeforeTip(), 0.f);
   bool bAttacked = false;
+  bool bTipWait = false;
   bool bFled = false;
   for (int i = 0; i < 6000 && !bFled; ++i) {
     ASSERT_EQ(Frame(100), 0) << ReadLog();
     MGSpiritBrain* pAttacker = nullptr;
     bAttacked = bAttacked || pPip->IsAttackedBySpirit(pAttacker);
+    const HX2DTimer* pTip = pSpirit->GetBrain()->GetTipTimer();
+    bTipWait = bTipWait || (pTip && pTip->GetLength() == m_pGame->GetSpiritWaitBeforeTip() && !pTip->IsPaused());
     bFled = pPip->GetBrain()->HasActionOfType(static_cast<int>(ActionType::FLEE));
   }
   EXPECT_TRUE(bAttacked);
+  // Its attack started the wait before the spirit's tip.
+  EXPECT_TRUE(bTipWait);
   ASSERT_TRUE(bFled);
   EXPECT_LE(pPip->GetMoral(), pPip->GetMoralLimitBeforeFleeing());
   EXPECT_EQ(pPip->GetEmoticone().GetCurrentEmoticon().m_sImageFileName,
             MGGame::GetEmoticon("emoticon_fear", 0).m_sImageFileName);
+  EXPECT_EQ(ReadLog().find("ERROR"), str::npos) << ReadLog();
 }
 
-// Waits for the quest elements of the wood (QE06_ruins, QE06_thorns), which thin its fog.
-TEST_F(VillageTest, DISABLED_WithTheWoodsWorkDoneTheZoneBanishesTheSpiritAndItsSoundsStop) {
-  LoadNewGame();
+TEST_F(VillageTest, WithTheWoodsWorkDoneTheZoneBanishesTheSpiritAndItsSoundsStop) {
+  LoadNewGame(kWoodJobs);
+  ASSERT_EQ(ReadLog().find("ERROR"), str::npos) << ReadLog();
   MGSpirit* pSpirit = TheSpirit();
   ASSERT_NE(pSpirit, nullptr);
   const ObjectID spiritID = pSpirit->GetID();
-  ASSERT_TRUE(Script()->DoLuaString("CompleteQuestElement('QE06_ruins', true) CompleteQuestElement('QE06_thorns', true)"))
-      << ReadLog();
+  auto* pZone = dynamic_cast<MGZone*>(HX2DObjectManager::GetObject(Class::MG_ZONE, "Z_whispering_wood"));
+  ASSERT_NE(pZone, nullptr);
+  ASSERT_EQ(pZone->GetQuestElementCount(), 2u);
+  ASSERT_EQ(pZone->GetFogIDs().size(), 4u);
+  auto meanFog = [&] {
+    float fSum = 0.f;
+    for (const auto& entry : HX2DObjectManager::GetIDMap(Class::MG_FOG)) {
+      auto* pFog = static_cast<MGFog*>(entry.second);
+      if (pFog->GetZone() == "Z_whispering_wood" && pFog->IsVisible()) fSum += pFog->GetImage()->GetAlpha();
+    }
+    return fSum / 4.f;
+  };
+  auto emptySource = [](const char* sName) {
+    auto* pSource = dynamic_cast<MGDepletableSource*>(HX2DObjectManager::GetObject(Class::MG_SOURCE, sName));
+    ASSERT_NE(pSource, nullptr) << sName;
+    pSource->SetCurrentStock(0.f);
+  };
+
+  // Nothing done yet: the fog stays whole and the spirit stays.
   Frame(0);
-  for (int i = 0; i < 50 && HX2DObjectManager::GetObjectByID(spiritID); ++i) ASSERT_EQ(Frame(100), 0) << ReadLog();
-  EXPECT_EQ(HX2DObjectManager::GetObjectByID(spiritID), nullptr);
+  for (int i = 0; i < 10; ++i) ASSERT_EQ(Frame(100), 0) << ReadLog();
+  EXPECT_FLOAT_EQ(meanFog(), 1.f);
+  // Half the wood's work: the fog thins to half, the spirit stays.
+  ASSERT_NO_FATAL_FAILURE(emptySource("LD_ruins"));
+  for (int i = 0; i < 10; ++i) ASSERT_EQ(Frame(100), 0) << ReadLog();
+  EXPECT_NEAR(meanFog(), 0.5f, 1e-3f);
+  EXPECT_NE(HX2DObjectManager::GetObjectByID(spiritID), nullptr);
+  EXPECT_EQ(pZone->GetSpirit(), pSpirit);
   TSoundRef pDrone;
   ASSERT_EQ(MGGame::GetSoundByName("sounds/pnj/spirit/spirit.ogg", SoundGroup::SFX, pDrone), 0);
-  for (const auto& owner : MGGame::GetSoundInstances()) EXPECT_FALSE(MGGame::HasSoundInstance(owner.first, pDrone));
+  EXPECT_TRUE(MGGame::HasSoundInstance(pSpirit, pDrone));
+
+  // All of it: the last fog goes and takes the spirit with it, its drone and its other sounds stopped.
+  ASSERT_NO_FATAL_FAILURE(emptySource("LD_thorn_thicket"));
+  for (int i = 0; i < 50 && HX2DObjectManager::GetObjectByID(spiritID); ++i) ASSERT_EQ(Frame(100), 0) << ReadLog();
+  EXPECT_EQ(HX2DObjectManager::GetObjectByID(spiritID), nullptr);
+  EXPECT_EQ(pZone->GetSpirit(), nullptr);
+  EXPECT_FLOAT_EQ(meanFog(), 0.f);
+  for (const char* sSound :
+       {"sounds/pnj/spirit/spirit.ogg", "sounds/pnj/spirit/spirit_win.ogg", "sounds/pnj/spirit/spirit_go_away.ogg"}) {
+    TSoundRef pSound;
+    ASSERT_EQ(MGGame::GetSoundByName(sSound, SoundGroup::SFX, pSound), 0) << sSound;
+    for (const auto& owner : MGGame::GetSoundInstances())
+      EXPECT_FALSE(MGGame::HasSoundInstance(owner.first, pSound)) << sSound << " of " << owner.first;
+  }
+  for (int i = 0; i < 10; ++i) ASSERT_EQ(Frame(100), 0) << ReadLog();
+  EXPECT_EQ(ReadLog().find("ERROR"), str::npos) << ReadLog();
 }
 
 // Waits for the villager's drop interaction (a villager dropped on another that a spirit attacks protects it).
