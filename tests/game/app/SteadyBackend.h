@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "sdk/backend/IBackend.h"
+#include "sdk/backend/headless/HeadlessBackend.h"
 #include "sdk/core/TEvent.h"
 
 // A backend over another whose clock moves only from frame to frame (so the animations stand at the same frame in
@@ -21,6 +22,8 @@ class SteadyBackend : public lw::IBackend {
   uint32_t NowMs() override { return m_uNow; }
   void WaitUntil(uint32_t ms) override {
     if (ms > m_uNow) m_uNow = ms;
+    // A headless backend's sounds play on its own manual clock: it moves with ours, or no sound would ever end.
+    if (auto* pHeadless = dynamic_cast<lw::HeadlessBackend*>(m_pInner.get())) pHeadless->WaitUntil(m_uNow);
   }
   bool PollEvent(TEvent& out) override {
     if (!m_qEvents.empty()) {

@@ -61,6 +61,10 @@ bool IsLegitimatelyStill(MGCharacter* pVillager) {
     case ActionType::FLEE:
     case ActionType::IMPOSSIBLE_ACTION:
       return false;
+    case ActionType::DISCUSS:
+      // A conversation holds the pair only while its time runs; past it, only the last sentences end it.
+      return dynamic_cast<const MGDiscuss*>(pAction) && dynamic_cast<const MGDiscuss*>(pAction)->GetTimer() &&
+             dynamic_cast<const MGDiscuss*>(pAction)->GetTimer()->GetTimeLeft() > 0.f;
     default:
       // Work, dances, conversations, meals and animations all end by a timer or the object they work on.
       return true;
@@ -115,7 +119,10 @@ class VillageLifeAcceptanceTest : public FreshRunTest {
 
 } // namespace
 
-// Waits for the quest elements, the gathering and the meal, the stocks and the banquet's dance of the sample data.
+// Waits for the gathering at the berry bush: the gatherers walk between the bush and the reservoir but the bush
+// keeps its whole stock and they carry nothing home, so the reserve never rises (WorkCycleAcceptanceTest waits for
+// the same). With two villagers on the gathering job the share the idle-food warning asks for is already met, so
+// the check that someone is sent gathering when food runs short needs a look once the gathering works.
 TEST_F(VillageLifeAcceptanceTest, DISABLED_TheVillageLivesTenMinutesOnItsOwn) {
   const float kTenMinutes = 600000.f;
   std::map<str, Watch> watches;
