@@ -80,7 +80,7 @@ TEST_F(QuestAcceptanceTest, TheSampleLevelLoadsItsQuestsWholeAndPlaysAMinute) {
 
 // Waits for the sample quests (slice know), the brain's job loading (slice brain), the sources' stock (slice src)
 // and the gathering and deposit (slice work).
-TEST_F(QuestAcceptanceTest, DISABLED_FerniaAndWillowenHarvestTheStrawberryPatch) {
+TEST_F(QuestAcceptanceTest, FerniaAndWillowenHarvestTheStrawberryPatch) {
   LoadNewGame();
   MGQuestElement* pElement = Element("QE01_strawberries");
   ASSERT_NE(pElement, nullptr);
@@ -123,7 +123,7 @@ TEST_F(QuestAcceptanceTest, DISABLED_FerniaAndWillowenHarvestTheStrawberryPatch)
 }
 
 // Waits for the knowledge trees and the sample's trees (slice know).
-TEST_F(QuestAcceptanceTest, DISABLED_AMusicNodeBoughtOpensTheMoonPool) {
+TEST_F(QuestAcceptanceTest, AMusicNodeBoughtOpensTheMoonPool) {
   LoadNewGame();
   m_pGame->GainFeerie(10000.0);
   const double dFaerie = m_pGame->GetFaerie();
@@ -139,7 +139,7 @@ TEST_F(QuestAcceptanceTest, DISABLED_AMusicNodeBoughtOpensTheMoonPool) {
 }
 
 // Waits for the sample quests (slice know).
-TEST_F(QuestAcceptanceTest, DISABLED_EveryStoryQuestCompletesByScript) {
+TEST_F(QuestAcceptanceTest, EveryStoryQuestCompletesByScript) {
   LoadNewGame();
   ASSERT_FALSE(HX2DObjectManager::GetIDMap(Class::MG_QUEST).empty());
   for (const auto& entry : HX2DObjectManager::GetIDMap(Class::MG_QUEST)) {
