@@ -29,11 +29,17 @@ class QuestAcceptanceTest : public GameTest {
     if (!g_pRandom) InitRandomGenerator();
     g_pRandom->Seed(20261215);
     Settings()->CreateNewTribe("Questers");
+    // A 1024 x 768 screen, as the program sets before any game: what is "on screen" is measured against it.
+    m_pBackend->SetDisplayModes({{1024, 768}});
+    m_pBackend->SetDesktopMode(1024, 768);
+    MGSettings::ProbeDisplayModes(m_pBackend);
+    Settings()->InitDisplay();
     NewGame();
   }
   void TearDown() override {
     MGGame::DestroyInstance();
     GetScriptBindings() = MGScriptBindings();
+    MGSettings::ResetDisplayForTests();
     GameTest::TearDown();
   }
 
