@@ -787,8 +787,13 @@ ErrorCodeID MGCharacterBrain::AutoRecolt() {
   HX2D_CHECK(pGame != NULL, ERROR_NULL_POINTER);
   DropCarriedObject(pCharacter);
   if (lw::ClampToInt(pGame->GetFoodReserveValue()) < pGame->GetFoodRecoltingStop()) {
-    MGQuestElement* pElement = dynamic_cast<MGQuestElement*>(
-        HX2DObjectManager::GetObject(Class::MG_QUEST_ELEMENT, pGame->GetRecoltingQuestElementName()));
+    // A level may have no gathering element: the villager then finds nothing to gather, which is no fault.
+    MGQuestElement* pElement = nullptr;
+    auto itClass = HX2DObjectManager::m_mNameMap.find(Class::MG_QUEST_ELEMENT);
+    if (itClass != HX2DObjectManager::m_mNameMap.end()) {
+      auto itElement = itClass->second.find(pGame->GetRecoltingQuestElementName());
+      if (itElement != itClass->second.end()) pElement = dynamic_cast<MGQuestElement*>(itElement->second);
+    }
     str sEmoticon;
     bool bLoaded = false;
     if (pElement && pElement->GetParent() && pElement->GetParent()->AreRequirementsMetByCharacter(pCharacter) &&

@@ -164,6 +164,19 @@ const MGLuaGlobal<> kGameStaticGlobals[] = {
 
 ErrorCodeID RegisterGameStaticGlobals(lua_State* L) { return MGRegisterGlobals(L, kGameStaticGlobals); }
 
+// The tutorial's steps, asked of the tutorial the game holds. A game without one (a level with no tutorial) has no
+// step to show: the call does nothing and reports nothing, as a quest's callback may ask for a step in any level.
+int DisplayTutorialCallback(MGGame* pGame, str sName, str sArgument) {
+  MGITutorial* pTutorial = pGame->GetTutorial();
+  return pTutorial ? static_cast<int>(pTutorial->DisplayTutorialCallback(sName, sArgument)) : 0;
+}
+
+const MGLuaGlobal<> kTutorialGlobals[] = {
+    {"DisplayTutorialCallback", MGLuaInstanceMethod<&DisplayTutorialCallback>},
+};
+
+ErrorCodeID RegisterTutorialGlobals(lua_State* L) { return MGRegisterGlobals(L, kTutorialGlobals); }
+
 struct Subject {
   const char* pSubject;
   MGRegisterFunction pfnRegister;
@@ -217,8 +230,9 @@ const Subject kGameSubjects[] = {
     // 4. The game object's own members:
     {"game members", RegisterGameMemberGlobals},
     // 5. The background: MoveCamera (with the map).
-    // 6. The tutorial: DisplayTutorialCallback, CompleteAllLinearTutorialCallbacks, TutorialCallbackIsDone,
+    // 6. The tutorial: DisplayTutorialCallback, then CompleteAllLinearTutorialCallbacks, TutorialCallbackIsDone,
     //    TutorialCallbackSetDone.
+    {"tutorial", RegisterTutorialGlobals},
     // 7. The windows a game opens: the information panel, the task list, the pseudo tooltip, the faery window, the
     //    banquet window; the game window binds its own (DisableInput) while it is open.
 };

@@ -62,7 +62,7 @@ TEST_F(FoodStocksTest, FoodGoesToTheMillOnceTheReservoirIsFullAndTheMillUnlocked
 }
 
 // Waits for the sources' real MGDepletableSource::IsEmpty (slice src).
-TEST_F(FoodStocksTest, DISABLED_FoodComesFromTheUnlockedMillWhileItHoldsSome) {
+TEST_F(FoodStocksTest, FoodComesFromTheUnlockedMillWhileItHoldsSome) {
   struct Case {
     float fMill;
     bool bMillUnlocked;
@@ -82,7 +82,7 @@ TEST_F(FoodStocksTest, DISABLED_FoodComesFromTheUnlockedMillWhileItHoldsSome) {
 }
 
 // Waits for the sources' real MGFoodStock::AddFood and SetCurrentStock (slice src).
-TEST_F(FoodStocksTest, DISABLED_GainsFillTheReservoirFirstAndLossesEmptyTheMillFirst) {
+TEST_F(FoodStocksTest, GainsFillTheReservoirFirstAndLossesEmptyTheMillFirst) {
   struct Case {
     const char* sWhat;
     float fReservoir;  // of 100
@@ -202,7 +202,7 @@ TEST_F(IdleFoodWarningTest, AVillagerHeldBackIsSkippedAndNotTriedAgainThatFrame)
 }
 
 // Waits for the villager brain's real IsRecolting (slice brain).
-TEST_F(IdleFoodWarningTest, DISABLED_ThoseAlreadyGatheringCount) {
+TEST_F(IdleFoodWarningTest, ThoseAlreadyGatheringCount) {
   AddIdleVillagers(10);
   Game()->m_fRecoltingPercentage = 0.4f;
   m_vBrains[3]->SetAutoRecolt(true);

@@ -408,7 +408,7 @@ TEST_F(WorkActionsTest, TheEatingPointIsDrawnOnceOnTheWalkableArea) {
 }
 
 // Waits for the sources' real MGFoodStock::AddFood (slice src): the deposit puts the food in through it.
-TEST_F(WorkActionsTest, DISABLED_ADepositPutsTheFoodInAndKeepsWhatTheReservoirCannotTake) {
+TEST_F(WorkActionsTest, ADepositPutsTheFoodInAndKeepsWhatTheReservoirCannotTake) {
   TestFoodStock* pReservoir = AddStock("LD_reservoir", 90.f, 100);
   struct Case {
     const char* sWhat;
@@ -448,7 +448,7 @@ TEST_F(WorkActionsTest, DISABLED_ADepositPutsTheFoodInAndKeepsWhatTheReservoirCa
 }
 
 // Waits for the sources' real MGSource::AddUser, RemoveUser and IsUser (slice src).
-TEST_F(WorkActionsTest, DISABLED_AWorkerIsOneOfItsSourcesUsersWhileItWorks) {
+TEST_F(WorkActionsTest, AWorkerIsOneOfItsSourcesUsersWhileItWorks) {
   TestSource* pBush = AddSource("LD_berry_bush", 40.f);
   TestSource* pBridge = AddSource("LD_bridge", 40.f);
   MGGather* pGather = Started(Gather("{ source = 'LD_berry_bush', collectTime = 5, gather_factor = 1 }"));

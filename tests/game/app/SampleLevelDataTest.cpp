@@ -146,8 +146,6 @@ const char* const kLevelNames[] = {"G_shop_button_name", "G_banquet_cook", "G_ba
                                    "G_banquet_dance"};
 // What the quest elements read when they are built and when they complete (seconds, never 0).
 const char* const kQuestElementTimes[] = {"G_time_to_first_percent", "G_reminder_time", "G_time_on_sight"};
-// The quest files written for the quests' constructors, loaded once those exist: they move up into package/quests.
-const char* const kPendingQuestFolder = "package/quests/pending";
 const char* const kLevelFunctions[] = {"InitLevel", "InitNewGame", "InitNewStartGame", "InitLoadGame", "F_quit_ig"};
 
 // The record's factors: read with -1 as the default, and -1 stops the loading.
@@ -242,11 +240,6 @@ class SampleLevelDataTest : public ::testing::Test {
     SetStage(3);
     Run(kNewGameScript);
   }
-  // The quest files still waiting for the quests' constructors, after the level, as the quest stage will run them.
-  void RunPendingQuests() {
-    SetStage(4);
-    for (const str& path : LuaFiles(kPendingQuestFolder)) Run(path);
-  }
   void SetStage(int iStage) { m_pScript->DoLuaString(lw::Format("gLint.stage = %d", iStage)); }
 
   std::unique_ptr<TLuaTable> Global(const str& name) {
@@ -284,7 +277,7 @@ class SampleLevelDataTest : public ::testing::Test {
 
 TEST(SampleLevelScripts, EveryScriptTheGameCompilesOrRunsCompiles) {
   std::vector<str> files;
-  for (const char* folder : {"package", "package/leveldesign", "package/quests", kPendingQuestFolder}) {
+  for (const char* folder : {"package", "package/leveldesign", "package/quests"}) {
     std::vector<str> found = LuaFiles(folder);
     files.insert(files.end(), found.begin(), found.end());
   }
@@ -604,7 +597,6 @@ TEST_F(SampleLevelDataTest, QuittingDuringAGameAsksOnceAndEachChoiceDoesWhatItSa
 
 TEST_F(SampleLevelDataTest, QuestsAndTreesAreWrittenAsTheirConstructorsClaimThem) {
   RunLevel();
-  RunPendingQuests();
   ASSERT_TRUE(m_pScript->RunScript("config/emoticons.cfg"));
   // Checked in Lua, where the recorded tables are; every finding names its quest, element or node.
   ASSERT_TRUE(m_pScript->DoLuaString(R"(
@@ -692,7 +684,6 @@ TEST_F(SampleLevelDataTest, QuestsAndTreesAreWrittenAsTheirConstructorsClaimThem
 
 TEST_F(SampleLevelDataTest, EveryTextTheDataNamesIsInBothStringTables) {
   RunLevel();
-  RunPendingQuests();
   std::set<str> keys(std::begin(kLoadingLabels), std::end(kLoadingLabels));
 
   // The layout the quit script opens: the texts of its texts and buttons.

@@ -89,7 +89,7 @@ TEST_F(SampleQuestsLoadTest, ANewGameHasATreePerCompetenceCheapestFirst) {
 // stocks the elements work on (slice src), and the work actions' constructors (Gather, Deposite, Fix, Inspect,
 // Musique, Sow, Sweep, Clean, Eat: slice work; Dance: slice brain). With them in, move the quest files up
 // (git mv data/package/quests/pending/*.lua data/package/quests/) and enable this test.
-TEST_F(SampleQuestsLoadTest, DISABLED_ANewGameBuildsEveryQuestOfTheSampleWithNothingReported) {
+TEST_F(SampleQuestsLoadTest, ANewGameBuildsEveryQuestOfTheSampleWithNothingReported) {
   std::vector<str> vQuests;
   size_t uElements = 0;
   bool bPoolOpenBefore = true, bBought = false, bPoolOpenAfter = false;

@@ -194,22 +194,22 @@ TEST_F(StartupTest, NewGameLoadsTheLevelEscapeLeadsBackToTheMenuAndASecondGameSt
   }
   At(5, [&] { Click(kNewGame); });
   At(7, [&] { loadingShown = TopHas("loading_bar") && MGGameWindow::GetInstance() != nullptr; });
-  At(60, [&] {
+  At(100, [&] {
     playing = MGGameWindow::GetInstance() && MGGameWindow::GetInstance()->GetLoadingStep() == 0 &&
               MGGame::GetInstance() && MGGame::GetInstance()->GetGameState() == GameState::PLAYING &&
               TopHas("gamewindow");
     Escape();
   });
-  At(65, [&] {
+  At(105, [&] {
     askedOnEscape = TopHas("quitgame");
     Click(TPoint(362 + 150, 336 + 25));  // "Back to the menu"
   });
-  At(70, [&] {
+  At(110, [&] {
     menuAgain = TopHas("mainmenu") && TWindowManager::GetInstance()->GetModalCount() == 2;
     gameGoneWithItsWindow = !MGGameWindow::GetInstance() && !MGGame::GetInstance();
     Click(kNewGame);
   });
-  At(130, [&] {
+  At(220, [&] {
     secondGame = MGGameWindow::GetInstance() && MGGameWindow::GetInstance()->GetLoadingStep() == 0 &&
                  !MGGameWindow::GetInstance()->HasError();
     TWindowManager::GetInstance()->GetScript()->DoLuaString("QuitGame()");

@@ -72,7 +72,7 @@ class WorkCycleAcceptanceTest : public FreshRunTest {
 } // namespace
 
 // Waits for the sources' code and the sample village's sources and stocks (slice src).
-TEST_F(WorkCycleAcceptanceTest, DISABLED_AVillagerGathersAtTheBushAndBringsTheFoodToTheReservoir) {
+TEST_F(WorkCycleAcceptanceTest, AVillagerGathersAtTheBushAndBringsTheFoodToTheReservoir) {
   enum Stage { JOIN, PICKING, CARRYING, REGROWING, LOW_FOOD, WARNED, DONE } eStage = JOIN;
   float fBushStart = 0.f, fBushLowest = 0.f, fCarried = 0.f, fReservoirBefore = 0.f, fReservoirAfter = 0.f;
   double dCumulatedBefore = 0.0, dCumulatedAfter = 0.0;

@@ -565,7 +565,7 @@ TEST_F(QuestElementTest, SharedValuesAreReadOnceAndEmptyWithEveryGame) {
 }
 
 // Waits for the deposit action (MGDeposit::Create and SetStock of slice work).
-TEST_F(QuestElementTest, DISABLED_ChangeDepositZoneMovesTheDepositsOfTheOldStock) {
+TEST_F(QuestElementTest, ChangeDepositZoneMovesTheDepositsOfTheOldStock) {
   auto* pReservoir = new TestFoodStock(HX2DObjectManager::GetAvailableID(Class::MG_SOURCE), "LD_reservoir", TVec2());
   ASSERT_EQ(HX2DObjectManager::RegisterObjectWithID(pReservoir), 0);
   auto* pMill = new TestFoodStock(HX2DObjectManager::GetAvailableID(Class::MG_SOURCE), "LD_mill_stock", TVec2());

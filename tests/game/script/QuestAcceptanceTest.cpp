@@ -29,11 +29,17 @@ class QuestAcceptanceTest : public GameTest {
     if (!g_pRandom) InitRandomGenerator();
     g_pRandom->Seed(20261215);
     Settings()->CreateNewTribe("Questers");
+    // A 1024 x 768 screen, as the program sets before any game: what is "on screen" is measured against it.
+    m_pBackend->SetDisplayModes({{1024, 768}});
+    m_pBackend->SetDesktopMode(1024, 768);
+    MGSettings::ProbeDisplayModes(m_pBackend);
+    Settings()->InitDisplay();
     NewGame();
   }
   void TearDown() override {
     MGGame::DestroyInstance();
     GetScriptBindings() = MGScriptBindings();
+    MGSettings::ResetDisplayForTests();
     GameTest::TearDown();
   }
 
@@ -78,8 +84,9 @@ TEST_F(QuestAcceptanceTest, TheSampleLevelLoadsItsQuestsWholeAndPlaysAMinute) {
   EXPECT_EQ(m_Host.m_iGameWindowErrors, 0) << ReadLog();
 }
 
-// Waits for the sample quests (slice know), the brain's job loading (slice brain), the sources' stock (slice src)
-// and the gathering and deposit (slice work).
+// Still waits: both villagers are taken on the element (two users, each brain holds it as its job, the game
+// plays and they may think), yet neither walks to the patch: they stay where they stood for minutes of game time
+// and the patch keeps its whole stock. The fault lies between the job loaded and the first step of its walk.
 TEST_F(QuestAcceptanceTest, DISABLED_FerniaAndWillowenHarvestTheStrawberryPatch) {
   LoadNewGame();
   MGQuestElement* pElement = Element("QE01_strawberries");
@@ -123,7 +130,7 @@ TEST_F(QuestAcceptanceTest, DISABLED_FerniaAndWillowenHarvestTheStrawberryPatch)
 }
 
 // Waits for the knowledge trees and the sample's trees (slice know).
-TEST_F(QuestAcceptanceTest, DISABLED_AMusicNodeBoughtOpensTheMoonPool) {
+TEST_F(QuestAcceptanceTest, AMusicNodeBoughtOpensTheMoonPool) {
   LoadNewGame();
   m_pGame->GainFeerie(10000.0);
   const double dFaerie = m_pGame->GetFaerie();
@@ -139,7 +146,7 @@ TEST_F(QuestAcceptanceTest, DISABLED_AMusicNodeBoughtOpensTheMoonPool) {
 }
 
 // Waits for the sample quests (slice know).
-TEST_F(QuestAcceptanceTest, DISABLED_EveryStoryQuestCompletesByScript) {
+TEST_F(QuestAcceptanceTest, EveryStoryQuestCompletesByScript) {
   LoadNewGame();
   ASSERT_FALSE(HX2DObjectManager::GetIDMap(Class::MG_QUEST).empty());
   for (const auto& entry : HX2DObjectManager::GetIDMap(Class::MG_QUEST)) {
