@@ -21,11 +21,10 @@
 #include <memory>
 #include <vector>
 
-#include <lua5.1/lua.hpp>
-
+#include "bench/AllocationCounter.h"
+#include "bench/SampleLevel.h"
 #include "engine/core/HX2DClass.h"
 #include "engine/core/HX2DErrorCodeManager.h"
-#include "bench/AllocationCounter.h"
 #include "engine/core/HX2DFileLogger.h"
 #include "engine/core/HX2DObjectManager.h"
 #include "game/ai/MGCharacterBrain.h"
@@ -53,19 +52,6 @@ const TVec2 kPlaces[] = {{0, 830},     {650, 620},   {1050, 420},  {800, 1150}, 
                          {-745, 1000}, {-500, 1440}, {-800, 650},  {-1000, 450}, {-1550, 600}, {-1200, 520},
                          {-1150, 1320}, {-1720, 1130}, {-1700, 1250}, {900, 1000}, {-450, 900},  {60, 880}};
 const int kPlaceCount = static_cast<int>(sizeof(kPlaces) / sizeof(kPlaces[0]));
-
-// What the game script's state allocates.
-struct LuaAllocCounter {
-  lua_Alloc pfnAlloc = nullptr;
-  void* pUserData = nullptr;
-  unsigned long long uAllocations = 0;
-};
-LuaAllocCounter g_LuaCounter;
-void* CountingLuaAlloc(void* ud, void* ptr, size_t osize, size_t nsize) {
-  auto* pCounter = static_cast<LuaAllocCounter*>(ud);
-  if (nsize > osize) ++pCounter->uAllocations;
-  return pCounter->pfnAlloc(pCounter->pUserData, ptr, osize, nsize);
-}
 
 // A villager's frame as far as its brain goes: the brain decides, and during a walk the walker takes its step.
 class BenchWalker : public MGAnimatedObject {
@@ -172,7 +158,7 @@ class Village {
     return bBusy;
   }
 
-  unsigned long long Allocations() const { return bench::AllocationCount() + g_LuaCounter.uAllocations; }
+  unsigned long long Allocations() const { return bench::AllocationCount() + m_LuaCounter.Count(); }
 
  private:
   Village() {
@@ -220,9 +206,7 @@ class Village {
     }
     m_vBefore.reserve(2 * kWalkers);
     m_vAfter.reserve(2 * kWalkers);
-    lua_State* L = pScript->GetState();
-    g_LuaCounter.pfnAlloc = lua_getallocf(L, &g_LuaCounter.pUserData);
-    lua_setallocf(L, CountingLuaAlloc, &g_LuaCounter);
+    m_LuaCounter.Start(pScript->GetState());
     m_bReady = true;
   }
 
@@ -233,6 +217,8 @@ class Village {
   }
 
   std::unique_ptr<TWindowManager> m_pWindowManager;
+  // Installed for the whole program.
+  bench::ScriptAllocationCounter m_LuaCounter;
   std::vector<BenchWalker*> m_vWalkers;
   std::vector<BenchPet*> m_vPets;
   std::vector<const MGAction*> m_vBefore, m_vAfter;

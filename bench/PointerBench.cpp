@@ -5,7 +5,6 @@
 // over a decor object near the back of the list. Goal: 20 microseconds or less per walk.
 #include <benchmark/benchmark.h>
 
-#include <array>
 #include <chrono>
 #include <memory>
 #include <vector>
@@ -26,31 +25,6 @@ using Clock = std::chrono::steady_clock;
 
 const int kDecorObjects = 2000;
 
-// Decor in view as the level builds it, on three layers, in classes of ids the game does not use.
-std::vector<std::unique_ptr<MGStaticObject>> AddDecor(const TRect& view, str& sWhy) {
-  const char* const kPictures[] = {"backgrounds/objects/test_red", "backgrounds/decor/tuto_arrow",
-                                   "backgrounds/decor/sapling"};
-  const int kLayers[] = {Layer::FLOOR, Layer::CHARACTERS, Layer::AIR};
-  std::vector<std::unique_ptr<MGStaticObject>> vObjects;
-  for (int i = 0; i < kDecorObjects; ++i) {
-    MGStaticObjectDesc desc;
-    desc.m_sName = lw::Format("BENCH_decor_%d", i);
-    desc.m_ObjectID = static_cast<ObjectID>((200 + i / 254) << 8 | (i % 254));
-    // Packed into the left two thirds of the view, so that the right third is open ground.
-    desc.m_vPosition = TVec2(static_cast<float>(view.left + 40 + (i * 97) % (view.GetWidth() * 2 / 3 - 80)),
-                             static_cast<float>(view.top + 50 + (i * 61) % (view.GetHeight() - 100)));
-    desc.m_sTextureFileName = kPictures[i % 3];
-    desc.m_iLayer = kLayers[(i / 3) % 3];
-    auto pObject = std::make_unique<MGStaticObject>();
-    if (pObject->Create(&desc) != 0) {
-      sWhy = "decor object " + desc.m_sName + " was not built";
-      return vObjects;
-    }
-    vObjects.push_back(std::move(pObject));
-  }
-  return vObjects;
-}
-
 // Whether anything but the ground's tiles is under the point.
 bool Hits(const std::vector<MGGame::RenderLayer>& vList, const TPoint& point) {
   for (const auto& layer : vList)
@@ -63,12 +37,15 @@ bool Hits(const std::vector<MGGame::RenderLayer>& vList, const TPoint& point) {
 // Arguments: walk (0 press, 1 release, 2 hover), place (0 open ground, 1 a decor object near the back).
 void BM_PointerWalk(benchmark::State& state) {
   bench::Program();
-  std::array<double, bench::kLevelStages> times{};
-  str sWhy = bench::LoadSampleLevel(times);
+  str sWhy = bench::LoadSampleLevel();
   MGGame* pGame = MGGame::GetInstance();
   MGBackground* pBackground = MGBackground::GetInstance();
   std::vector<std::unique_ptr<MGStaticObject>> vDecor;
-  if (sWhy.empty()) vDecor = AddDecor(pBackground->GetViewRect(), sWhy);
+  // Packed into the left two thirds of the view, so that the right third is open ground.
+  if (sWhy.empty()) {
+    const TRect view = pBackground->GetViewRect();
+    vDecor = bench::AddDecor(view, view.GetWidth() * 2 / 3, kDecorObjects, sWhy);
+  }
   if (sWhy.empty() && pGame->ComputeRenderingList() != 0) sWhy = "the rendering list failed";
   if (sWhy.empty() && pGame->GetRenderedCount() < kDecorObjects) sWhy = "the decor is not all in view";
 

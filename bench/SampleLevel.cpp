@@ -15,9 +15,11 @@
 #include "engine/tools/HX2DTimeManager.h"
 #include "game/core/MGAnimatedCursor.h"
 #include "game/core/MGGame.h"
+#include "game/ai/MGGraph.h"
 #include "game/core/MGSettings.h"
 #include "game/script/MGBindGame.h"
 #include "game/script/MGScriptRegistry.h"
+#include "game/world/MGStaticObject.h"
 #include "sdk/backend/headless/HeadlessBackend.h"
 #include "sdk/core/TPlatform.h"
 #include "sdk/script/LuaCall.h"
@@ -140,6 +142,80 @@ str LoadSampleLevel(std::array<double, kLevelStages>& times) {
            "package/map.lua were not built";
   }
   return "";
+}
+
+str LoadSampleLevel() {
+  std::array<double, kLevelStages> times{};
+  return LoadSampleLevel(times);
+}
+
+bool SkipLevel(benchmark::State& state, const str& sWhy) {
+  MGGame::DestroyInstance();
+  state.SkipWithError(sWhy.c_str());
+  return false;
+}
+
+const char* const kVillagerKinds[4] = {"dryade", "farfadet", "gnome", "pixie"};
+
+bool AddVillagersOnTheGreen(int iVillagers) {
+  TScript* pScript = Program().Script();
+  const size_t uStart = HX2DObjectManager::GetObjectCount(Class::MG_CHARACTER);
+  for (int i = static_cast<int>(uStart); i < iVillagers; ++i) {
+    const TVec2 vAt = MGGraph::GetInstance()->GetClosestPositionInThePath(
+        TVec2(static_cast<float>(-100 + (i % 16) * 30), static_cast<float>(700 + (i / 16) * 20)));
+    const str sLua = lw::Format(
+        "Character{ type = '%s', name = 'Bench_%d', positionX = %g, positionY = %g, moral = 80, metiers = { "
+        "nature = { level = %d }, exploration = { level = %d }, knowledge = { level = %d }, music = { level = %d } } }",
+        kVillagerKinds[i % 4], i, vAt.x, vAt.y, i % 5 == 0, i % 5 == 1, i % 5 == 2, i % 5 == 3);
+    if (!pScript->DoLuaString(sLua)) return false;
+  }
+  return HX2DObjectManager::GetObjectCount(Class::MG_CHARACTER) == static_cast<size_t>(iVillagers);
+}
+
+void RemoveVillagers() {
+  for (const auto& entry : HX2DObjectManager::GetIDMap(Class::MG_CHARACTER))
+    HX2DObjectManager::UnRegisterObject(entry.first);
+}
+
+void ScriptAllocationCounter::Start(lua_State* L) {
+  m_L = L;
+  m_uAllocations = 0;
+  m_pfnAlloc = lua_getallocf(L, &m_pUserData);
+  lua_setallocf(L, Alloc, this);
+}
+
+void ScriptAllocationCounter::Stop() {
+  if (m_L) lua_setallocf(m_L, m_pfnAlloc, m_pUserData);
+  m_L = nullptr;
+}
+
+void* ScriptAllocationCounter::Alloc(void* ud, void* ptr, size_t osize, size_t nsize) {
+  auto* pCounter = static_cast<ScriptAllocationCounter*>(ud);
+  if (nsize > osize) ++pCounter->m_uAllocations;
+  return pCounter->m_pfnAlloc(pCounter->m_pUserData, ptr, osize, nsize);
+}
+
+std::vector<std::unique_ptr<MGStaticObject>> AddDecor(const TRect& view, int iWidth, int iCount, str& sWhy) {
+  const char* const kPictures[] = {"backgrounds/objects/test_red", "backgrounds/decor/tuto_arrow",
+                                   "backgrounds/decor/sapling"};
+  const int kLayers[] = {Layer::FLOOR, Layer::CHARACTERS, Layer::AIR};
+  std::vector<std::unique_ptr<MGStaticObject>> vObjects;
+  for (int i = 0; i < iCount; ++i) {
+    MGStaticObjectDesc desc;
+    desc.m_sName = lw::Format("BENCH_decor_%d", i);
+    desc.m_ObjectID = static_cast<ObjectID>((200 + i / 254) << 8 | (i % 254));
+    desc.m_vPosition = TVec2(static_cast<float>(view.left + 40 + (i * 97) % (iWidth - 80)),
+                             static_cast<float>(view.top + 50 + (i * 61) % (view.GetHeight() - 100)));
+    desc.m_sTextureFileName = kPictures[i % 3];
+    desc.m_iLayer = kLayers[(i / 3) % 3];
+    auto pObject = std::make_unique<MGStaticObject>();
+    if (pObject->Create(&desc) != 0) {
+      sWhy = "decor object " + desc.m_sName + " was not built";
+      return vObjects;
+    }
+    vObjects.push_back(std::move(pObject));
+  }
+  return vObjects;
 }
 
 } // namespace bench

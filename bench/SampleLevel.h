@@ -3,9 +3,14 @@
 
 #include <array>
 #include <memory>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+#include <lua5.1/lua.hpp>
 
 #include "sdk/core/Types.h"
 
+class MGStaticObject;
 class TPlatform;
 class TScript;
 class TWindowManager;
@@ -46,6 +51,45 @@ SampleProgram& Program();
 // the play (no time-away simulation in this level), 1 the first rendering list. "" when the level came out whole,
 // else what went wrong. The game object stays for the caller to play or delete (MGGame::DestroyInstance).
 str LoadSampleLevel(std::array<double, kLevelStages>& times);
+// The same, its stages' times left out.
+str LoadSampleLevel();
+
+// Ends a bench that could not set its scene up: the game object deleted, the reason given. Returns false, for the
+// caller to return.
+bool SkipLevel(benchmark::State& state, const str& sWhy);
+
+// The four kinds of villagers, taken in turn.
+extern const char* const kVillagerKinds[4];
+
+// Villagers up to iVillagers, named "Bench_<n>", spread over the village green on the walkable ground (as a
+// villager put down there stands: idle villagers walk over to chat), of the four kinds in turn and with one level
+// here and there so that their pets differ. False when one could not be made or the count is not reached.
+bool AddVillagersOnTheGreen(int iVillagers);
+
+// Every villager leaves (its pet and brain with it).
+void RemoveVillagers();
+
+// Counts what the game script's state allocates while it is installed (Start to Stop).
+class ScriptAllocationCounter {
+ public:
+  void Start(lua_State* L);
+  void Stop();
+  unsigned long long Count() const { return m_uAllocations; }
+
+ private:
+  static void* Alloc(void* ud, void* ptr, size_t osize, size_t nsize);
+
+  lua_State* m_L = nullptr;
+  lua_Alloc m_pfnAlloc = nullptr;
+  void* m_pUserData = nullptr;
+  unsigned long long m_uAllocations = 0;
+};
+
+// iCount still decor objects in view, built as the level builds its decor (MGStaticObject::Create: the picture,
+// its layer, the quadtree, the background's root sprite), over three layers and three pictures, spread over the
+// view's left iWidth pixels. An object class holds 254 objects, more than the game ever has of one kind: these take
+// ids in classes of their own, which the game does not use. sWhy says what failed (the objects built so far kept).
+std::vector<std::unique_ptr<MGStaticObject>> AddDecor(const TRect& view, int iWidth, int iCount, str& sWhy);
 
 } // namespace bench
 

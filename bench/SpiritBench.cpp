@@ -4,8 +4,6 @@
 // attack made and its path planned).
 #include <benchmark/benchmark.h>
 
-#include <array>
-
 #include "bench/SampleLevel.h"
 #include "engine/core/HX2DClass.h"
 #include "engine/core/HX2DObjectManager.h"
@@ -14,25 +12,22 @@
 #include "game/world/MGCharacter.h"
 #include "game/world/MGSpirit.h"
 #include "sdk/script/TScript.h"
-#include "sdk/ui/TWindowManager.h"
 
 namespace {
 
 const int kVillagers = 254;
-const char* const kKinds[] = {"dryade", "farfadet", "gnome", "pixie"};
 
 // The sample level with its villagers brought to kVillagers, all in the wood; its spirit, or null.
 MGSpirit* LoadCrowdedWood(str& sWhy) {
-  std::array<double, bench::kLevelStages> times{};
-  sWhy = bench::LoadSampleLevel(times);
+  sWhy = bench::LoadSampleLevel();
   if (!sWhy.empty()) return nullptr;
-  TScript* pScript = TWindowManager::GetInstance()->GetScript();
+  TScript* pScript = bench::Program().Script();
   for (int i = static_cast<int>(HX2DObjectManager::GetObjectCount(Class::MG_CHARACTER)); i < kVillagers; ++i) {
     // Every moral a little different, so that the weakest is one villager.
     const str sLua = lw::Format(
         "Character{ type = '%s', name = 'Wood_%d', positionX = %d, positionY = %d, moral = %g, metiers = { "
         "nature = { level = 0 }, exploration = { level = %d }, knowledge = { level = 0 }, music = { level = 0 } } }",
-        kKinds[i % 4], i, -1900 + (i % 20) * 50, 350 + (i / 20) * 40, 60.0 + (i % 37) * 0.5, i % 3);
+        bench::kVillagerKinds[i % 4], i, -1900 + (i % 20) * 50, 350 + (i / 20) * 40, 60.0 + (i % 37) * 0.5, i % 3);
     if (!pScript->DoLuaString(sLua)) {
       sWhy = "a villager could not be made";
       return nullptr;
@@ -49,19 +44,26 @@ MGSpirit* LoadCrowdedWood(str& sWhy) {
   return nullptr;
 }
 
-// One frame of the spirit's mind with a scan in it: the villagers counted (the same ones each time), then the
-// running attack's frame.
-void BM_SpiritScanWith254Villagers(benchmark::State& state) {
+// The crowded wood's spirit's brain after its first scan (which finds the crowd); null, the bench skipped, when the
+// scene could not be set up.
+MGSpiritBrain* ScannedCrowdedWood(benchmark::State& state) {
   str sWhy;
   MGSpirit* pSpirit = LoadCrowdedWood(sWhy);
   if (!pSpirit) {
-    MGGame::DestroyInstance();
-    state.SkipWithError(sWhy.c_str());
-    return;
+    bench::SkipLevel(state, sWhy);
+    return nullptr;
   }
   MGSpiritBrain* pBrain = pSpirit->GetBrain();
-  // The first scan finds the crowd; the decision after it starts the attack.
   pBrain->Update(200.f);
+  return pBrain;
+}
+
+// One frame of the spirit's mind with a scan in it: the villagers counted (the same ones each time), then the
+// running attack's frame.
+void BM_SpiritScanWith254Villagers(benchmark::State& state) {
+  MGSpiritBrain* pBrain = ScannedCrowdedWood(state);
+  if (!pBrain) return;
+  // The decision after the first scan starts the attack.
   pBrain->Update(0.f);
   for (auto _ : state) {
     if (pBrain->Update(200.f) != 0) {
@@ -77,15 +79,8 @@ BENCHMARK(BM_SpiritScanWith254Villagers)->Unit(benchmark::kMicrosecond);
 // The spirit's decision among the crowd: its queue emptied, then the weakest villager found and the attack on it
 // made and started (its path planned).
 void BM_SpiritDecisionAmong254Villagers(benchmark::State& state) {
-  str sWhy;
-  MGSpirit* pSpirit = LoadCrowdedWood(sWhy);
-  if (!pSpirit) {
-    MGGame::DestroyInstance();
-    state.SkipWithError(sWhy.c_str());
-    return;
-  }
-  MGSpiritBrain* pBrain = pSpirit->GetBrain();
-  pBrain->Update(200.f);
+  MGSpiritBrain* pBrain = ScannedCrowdedWood(state);
+  if (!pBrain) return;
   for (auto _ : state) {
     if (pBrain->ResetIntentions(false) != 0 || pBrain->Update(0.f) != 0) {
       state.SkipWithError("a decision failed");

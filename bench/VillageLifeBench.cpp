@@ -10,25 +10,19 @@
 //                         none, and the share of quiet frames.
 #include <benchmark/benchmark.h>
 
-#include <array>
 #include <cstdint>
-
-#include <lua5.1/lua.hpp>
 
 #include "bench/AllocationCounter.h"
 #include "bench/SampleLevel.h"
 #include "engine/core/HX2DClass.h"
 #include "engine/core/HX2DObjectManager.h"
-#include "game/ai/MGGraph.h"
 #include "game/core/MGGame.h"
 #include "sdk/backend/headless/HeadlessBackend.h"
 #include "sdk/script/TScript.h"
-#include "sdk/ui/TWindowManager.h"
 
 namespace {
 
 const int kVillagers = 254;
-const char* const kKinds[] = {"dryade", "farfadet", "gnome", "pixie"};
 
 // The jobs the village is given, one villager after another, each element up to what it takes; the villagers left
 // over stay idle (they eat, wait and chat).
@@ -41,20 +35,6 @@ const Job kJobs[] = {
     {"QE_train_music", 4},      {"QE_banquet_dance", 6},
 };
 
-TScript* Script() { return TWindowManager::GetInstance()->GetScript(); }
-
-// What the game script's state allocates.
-struct LuaAllocCounter {
-  lua_Alloc pfnAlloc = nullptr;
-  void* pUserData = nullptr;
-  unsigned long long uAllocations = 0;
-};
-LuaAllocCounter g_LuaCounter;
-void* CountingLuaAlloc(void* ud, void* ptr, size_t osize, size_t nsize) {
-  auto* pCounter = static_cast<LuaAllocCounter*>(ud);
-  if (nsize > osize) ++pCounter->uAllocations;
-  return pCounter->pfnAlloc(pCounter->pUserData, ptr, osize, nsize);
-}
 
 // What changes when anything is made, deleted or started: every registered object's id, the sounds and effects
 // under way. Read without allocating.
@@ -75,73 +55,47 @@ Fingerprint Take() {
   return f;
 }
 
-bool Populate() {
-  const size_t uStart = HX2DObjectManager::GetObjectCount(Class::MG_CHARACTER);
-  for (int i = static_cast<int>(uStart); i < kVillagers; ++i) {
-    // On the walkable ground, as a villager put down there stands: idle villagers walk over to chat.
-    const TVec2 vAt = MGGraph::GetInstance()->GetClosestPositionInThePath(
-        TVec2(static_cast<float>(-100 + (i % 16) * 30), static_cast<float>(700 + (i / 16) * 20)));
-    const str sLua = lw::Format(
-        "Character{ type = '%s', name = 'Bench_%d', positionX = %g, positionY = %g, moral = 80, metiers = { "
-        "nature = { level = %d }, exploration = { level = %d }, knowledge = { level = %d }, music = { level = %d } } }",
-        kKinds[i % 4], i, vAt.x, vAt.y, i % 5 == 0, i % 5 == 1, i % 5 == 2, i % 5 == 3);
-    if (!Script()->DoLuaString(sLua)) return false;
-  }
-  return HX2DObjectManager::GetObjectCount(Class::MG_CHARACTER) == static_cast<size_t>(kVillagers);
-}
-
 // The jobs, given as a level script gives them.
 bool GiveJobs() {
-  if (!Script()->DoLuaString("SetQuestElementActivated('QE_banquet_dance', true)")) return false;
+  if (!bench::Program().Script()->DoLuaString("SetQuestElementActivated('QE_banquet_dance', true)")) return false;
   int iVillager = 0;
   for (const Job& job : kJobs) {
     for (int i = 0; i < job.iUsers && iVillager < kVillagers; ++i, ++iVillager) {
       const str sLua = lw::Format("ForceQuestElement('%s', 'Bench_%d')", job.sElement, iVillager);
-      if (!Script()->DoLuaString(sLua)) return false;
+      if (!bench::Program().Script()->DoLuaString(sLua)) return false;
     }
   }
   return true;
 }
 
-void Depopulate() {
-  for (const auto& entry : HX2DObjectManager::GetIDMap(Class::MG_CHARACTER))
-    HX2DObjectManager::UnRegisterObject(entry.first);
-}
-
 void BM_VillageLifeFrame(benchmark::State& state) {
-  std::array<double, bench::kLevelStages> times{};
-  const str sWhy = bench::LoadSampleLevel(times);
+  const str sWhy = bench::LoadSampleLevel();
   if (!sWhy.empty()) {
-    MGGame::DestroyInstance();
-    state.SkipWithError(sWhy.c_str());
+    bench::SkipLevel(state, sWhy);
     return;
   }
-  Depopulate();
-  if (state.range(0) >= 1 && !Populate()) {
-    MGGame::DestroyInstance();
-    state.SkipWithError("a villager could not be made");
+  bench::RemoveVillagers();
+  if (state.range(0) >= 1 && !bench::AddVillagersOnTheGreen(kVillagers)) {
+    bench::SkipLevel(state, "a villager could not be made");
     return;
   }
   if (state.range(0) == 2 && !GiveJobs()) {
-    MGGame::DestroyInstance();
-    state.SkipWithError("the jobs could not be given (ForceQuestElement on the sample's quest elements)");
+    bench::SkipLevel(state, "the jobs could not be given (ForceQuestElement on the sample's quest elements)");
     return;
   }
-  lua_State* L = Script()->GetState();
-  g_LuaCounter = LuaAllocCounter();
-  g_LuaCounter.pfnAlloc = lua_getallocf(L, &g_LuaCounter.pUserData);
-  lua_setallocf(L, CountingLuaAlloc, &g_LuaCounter);
+  bench::ScriptAllocationCounter luaCounter;
+  luaCounter.Start(bench::Program().Script()->GetState());
   MGGame* pGame = MGGame::GetInstance();
   uint64_t uQuietFrames = 0, uQuietAllocations = 0, uFrames = 0;
   for (auto _ : state) {
     bench::Program().Backend()->Advance(33);
     state.PauseTiming();
     const Fingerprint before = Take();
-    const uint64_t uAllocations = bench::AllocationCount() + g_LuaCounter.uAllocations;
+    const uint64_t uAllocations = bench::AllocationCount() + luaCounter.Count();
     state.ResumeTiming();
     const ErrorCodeID result = pGame->Update();
     state.PauseTiming();
-    const uint64_t uSpent = bench::AllocationCount() + g_LuaCounter.uAllocations - uAllocations;
+    const uint64_t uSpent = bench::AllocationCount() + luaCounter.Count() - uAllocations;
     ++uFrames;
     if (Take() == before) {
       ++uQuietFrames;
@@ -153,7 +107,7 @@ void BM_VillageLifeFrame(benchmark::State& state) {
       break;
     }
   }
-  lua_setallocf(L, g_LuaCounter.pfnAlloc, g_LuaCounter.pUserData);
+  luaCounter.Stop();
   state.counters["villagers"] = static_cast<double>(HX2DObjectManager::GetObjectCount(Class::MG_CHARACTER));
   state.counters["allocs_per_quiet_frame"] =
       uQuietFrames ? static_cast<double>(uQuietAllocations) / static_cast<double>(uQuietFrames) : 0.0;

@@ -4,70 +4,33 @@
 // 1 ms a frame); and the villagers' and pets' own updates alone, without the sprites' animation advance.
 #include <benchmark/benchmark.h>
 
-#include <array>
 #include <list>
 
 #include "bench/SampleLevel.h"
 #include "engine/core/HX2DClass.h"
 #include "engine/core/HX2DObjectManager.h"
-#include "game/ai/MGGraph.h"
 #include "engine/render/HX2DAnimationFrames.h"
 #include "game/core/MGGame.h"
 #include "game/world/MGAnimal.h"
 #include "game/world/MGCharacter.h"
 #include "sdk/backend/headless/HeadlessBackend.h"
 #include "sdk/script/TScript.h"
-#include "sdk/ui/TWindowManager.h"
 
 namespace {
 
-// The sample level loaded through every stage, its stages' times left out.
-str LoadLevel() {
-  std::array<double, bench::kLevelStages> times{};
-  return bench::LoadSampleLevel(times);
-}
-
-
 const int kVillagers = 255;
-const char* const kKinds[] = {"dryade", "farfadet", "gnome", "pixie"};
-
-TScript* Script() { return TWindowManager::GetInstance()->GetScript(); }
-
-// Villagers up to the class's cap, spread over the village green, of the four kinds in turn and with one level
-// here and there so that their pets differ. False when one could not be made.
-bool Populate() {
-  const size_t uStart = HX2DObjectManager::GetObjectCount(Class::MG_CHARACTER);
-  for (int i = static_cast<int>(uStart); i < kVillagers; ++i) {
-    // On the walkable ground, as a villager put down there stands: idle villagers walk over to chat.
-    const TVec2 vAt = MGGraph::GetInstance()->GetClosestPositionInThePath(
-        TVec2(static_cast<float>(-100 + (i % 16) * 30), static_cast<float>(700 + (i / 16) * 20)));
-    const str sLua = lw::Format(
-        "Character{ type = '%s', name = 'Bench_%d', positionX = %g, positionY = %g, moral = 80, metiers = { "
-        "nature = { level = %d }, exploration = { level = %d }, knowledge = { level = %d }, music = { level = %d } } }",
-        kKinds[i % 4], i, vAt.x, vAt.y, i % 5 == 0, i % 5 == 1, i % 5 == 2, i % 5 == 3);
-    if (!Script()->DoLuaString(sLua)) return false;
-  }
-  return HX2DObjectManager::GetObjectCount(Class::MG_CHARACTER) == static_cast<size_t>(kVillagers);
-}
-
-// Every villager leaves (its pet and brain with it).
-void Depopulate() {
-  for (const auto& entry : HX2DObjectManager::GetIDMap(Class::MG_CHARACTER))
-    HX2DObjectManager::UnRegisterObject(entry.first);
-}
 
 void BM_CreateVillagersUpToTheCap(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
-    const str sWhy = LoadLevel();
+    const str sWhy = bench::LoadSampleLevel();
     if (!sWhy.empty()) {
-      MGGame::DestroyInstance();
-      state.SkipWithError(sWhy.c_str());
+      bench::SkipLevel(state, sWhy);
       return;
     }
-    Depopulate();
+    bench::RemoveVillagers();
     state.ResumeTiming();
-    const bool bAll = Populate();
+    const bool bAll = bench::AddVillagersOnTheGreen(kVillagers);
     state.PauseTiming();
     MGGame::DestroyInstance();
     state.ResumeTiming();
@@ -82,16 +45,14 @@ BENCHMARK(BM_CreateVillagersUpToTheCap)->Unit(benchmark::kMillisecond)->Iteratio
 
 // One 33 ms frame of the game after another, with the level's villagers (arg 0: none, arg 1: 255).
 void BM_FrameOfTheVillage(benchmark::State& state) {
-  const str sWhy = LoadLevel();
+  const str sWhy = bench::LoadSampleLevel();
   if (!sWhy.empty()) {
-    MGGame::DestroyInstance();
-    state.SkipWithError(sWhy.c_str());
+    bench::SkipLevel(state, sWhy);
     return;
   }
-  Depopulate();
-  if (state.range(0) == 1 && !Populate()) {
-    MGGame::DestroyInstance();
-    state.SkipWithError("a villager could not be made");
+  bench::RemoveVillagers();
+  if (state.range(0) == 1 && !bench::AddVillagersOnTheGreen(kVillagers)) {
+    bench::SkipLevel(state, "a villager could not be made");
     return;
   }
   MGGame* pGame = MGGame::GetInstance();
@@ -109,10 +70,9 @@ BENCHMARK(BM_FrameOfTheVillage)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // The villagers' and pets' own updates of one 33 ms frame, as the registry calls them.
 void BM_VillagersOwnUpdate(benchmark::State& state) {
-  const str sWhy = LoadLevel();
-  if (!sWhy.empty() || !Populate()) {
-    MGGame::DestroyInstance();
-    state.SkipWithError(sWhy.empty() ? "a villager could not be made" : sWhy.c_str());
+  const str sWhy = bench::LoadSampleLevel();
+  if (!sWhy.empty() || !bench::AddVillagersOnTheGreen(kVillagers)) {
+    bench::SkipLevel(state, sWhy.empty() ? "a villager could not be made" : sWhy);
     return;
   }
   std::vector<HX2DObject*> vObjects, vPets;

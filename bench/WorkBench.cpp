@@ -11,9 +11,6 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <array>
-
-#include <lua5.1/lua.hpp>
 
 #include "bench/AllocationCounter.h"
 #include "bench/SampleLevel.h"
@@ -22,12 +19,10 @@
 #include "game/core/MGGame.h"
 #include "sdk/backend/headless/HeadlessBackend.h"
 #include "sdk/script/TScript.h"
-#include "sdk/ui/TWindowManager.h"
 
 namespace {
 
 const int kVillagers = 255;
-const char* const kKinds[] = {"dryade", "farfadet", "gnome", "pixie"};
 // The timed works and the work places of the village they are done at.
 const struct {
   const char* sConstructor;
@@ -38,26 +33,6 @@ const struct {
 };
 const int kWorkCount = static_cast<int>(sizeof(kWorks) / sizeof(kWorks[0]));
 
-// What the game script's state allocates.
-struct LuaAllocCounter {
-  lua_Alloc pfnAlloc = nullptr;
-  void* pUserData = nullptr;
-  unsigned long long uAllocations = 0;
-};
-LuaAllocCounter g_LuaCounter;
-void* CountingLuaAlloc(void* ud, void* ptr, size_t osize, size_t nsize) {
-  auto* pCounter = static_cast<LuaAllocCounter*>(ud);
-  if (nsize > osize) ++pCounter->uAllocations;
-  return pCounter->pfnAlloc(pCounter->pUserData, ptr, osize, nsize);
-}
-
-TScript* Script() { return TWindowManager::GetInstance()->GetScript(); }
-
-// Every villager leaves (its pet and brain with it).
-void Depopulate() {
-  for (const auto& entry : HX2DObjectManager::GetIDMap(Class::MG_CHARACTER))
-    HX2DObjectManager::UnRegisterObject(entry.first);
-}
 
 // The work written in villager i's table: every other one gathers, the rest take the timed works in turn.
 str WorkOf(int i) {
@@ -77,25 +52,22 @@ bool Populate(bool bWorking) {
     const str sLua = lw::Format(
         "Character{ type = '%s', name = 'Worker_%d', positionX = %d, positionY = %d, moral = 80, metiers = { "
         "nature = { level = 1 }, exploration = { level = 0 }, knowledge = { level = 0 }, music = { level = 1 } }%s }",
-        kKinds[i % 4], i, (i % 16) * 20, 780 + (i / 16) * 8, bWorking ? (", " + WorkOf(i)).c_str() : "");
-    if (!Script()->DoLuaString(sLua)) return false;
+        bench::kVillagerKinds[i % 4], i, (i % 16) * 20, 780 + (i / 16) * 8, bWorking ? (", " + WorkOf(i)).c_str() : "");
+    if (!bench::Program().Script()->DoLuaString(sLua)) return false;
   }
   return HX2DObjectManager::GetObjectCount(Class::MG_CHARACTER) == static_cast<size_t>(iVillagers);
 }
 
 // One 33 ms frame of the game after another, the 255 villagers standing (arg 0) or at work (arg 1).
 void BM_FrameOfTheVillageAtWork(benchmark::State& state) {
-  std::array<double, bench::kLevelStages> times{};
-  const str sWhy = bench::LoadSampleLevel(times);
+  const str sWhy = bench::LoadSampleLevel();
   if (!sWhy.empty()) {
-    MGGame::DestroyInstance();
-    state.SkipWithError(sWhy.c_str());
+    bench::SkipLevel(state, sWhy);
     return;
   }
-  Depopulate();
+  bench::RemoveVillagers();
   if (!Populate(state.range(0) == 1)) {
-    MGGame::DestroyInstance();
-    state.SkipWithError("a villager or its work could not be made (do the level's sources exist?)");
+    bench::SkipLevel(state, "a villager or its work could not be made (do the level's sources exist?)");
     return;
   }
   MGGame* pGame = MGGame::GetInstance();
@@ -103,15 +75,12 @@ void BM_FrameOfTheVillageAtWork(benchmark::State& state) {
   for (int i = 0; i < 30; ++i) {
     bench::Program().Backend()->Advance(33);
     if (pGame->Update() != 0) {
-      MGGame::DestroyInstance();
-      state.SkipWithError("a frame failed");
+      bench::SkipLevel(state, "a frame failed");
       return;
     }
   }
-  lua_State* L = Script()->GetState();
-  g_LuaCounter.pfnAlloc = lua_getallocf(L, &g_LuaCounter.pUserData);
-  g_LuaCounter.uAllocations = 0;
-  lua_setallocf(L, CountingLuaAlloc, &g_LuaCounter);
+  bench::ScriptAllocationCounter luaCounter;
+  luaCounter.Start(bench::Program().Script()->GetState());
   const uint64_t uAllocationsBefore = bench::AllocationCount();
   int64_t iFrames = 0;
   for (auto _ : state) {
@@ -123,12 +92,12 @@ void BM_FrameOfTheVillageAtWork(benchmark::State& state) {
     ++iFrames;
   }
   const uint64_t uCppAllocations = bench::AllocationCount() - uAllocationsBefore;
-  lua_setallocf(L, g_LuaCounter.pfnAlloc, g_LuaCounter.pUserData);
+  luaCounter.Stop();
   const double dFrames = iFrames > 0 ? static_cast<double>(iFrames) : 1.0;
   state.counters["villagers"] = static_cast<double>(HX2DObjectManager::GetObjectCount(Class::MG_CHARACTER));
   state.counters["gathering"] = static_cast<double>(HX2DObjectManager::GetObjectCount(Class::MG_GATHER));
   state.counters["cpp_allocs_per_frame"] = static_cast<double>(uCppAllocations) / dFrames;
-  state.counters["lua_allocs_per_frame"] = static_cast<double>(g_LuaCounter.uAllocations) / dFrames;
+  state.counters["lua_allocs_per_frame"] = static_cast<double>(luaCounter.Count()) / dFrames;
   MGGame::DestroyInstance();
 }
 BENCHMARK(BM_FrameOfTheVillageAtWork)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);

@@ -11,7 +11,6 @@
 
 #include <SDL2/SDL.h>
 
-#include <array>
 #include <chrono>
 #include <cmath>
 #include <memory>
@@ -134,38 +133,19 @@ class SoftwareTarget : public Target {
   std::vector<Copy> m_vCopies;
 };
 
-// Still decor objects in view, built as the level builds its decor (MGStaticObject::Create: the picture, its
-// layer, the quadtree, the background's root sprite), over three layers and three pictures. An object class holds
-// 254 objects, more than the game ever has of one kind: these take ids in classes of their own, which the game
-// does not use.
+// The decor over the whole view, upright or every object turned by its own angle.
 std::vector<std::unique_ptr<MGStaticObject>> AddDecor(const TRect& view, bool bTurned, str& sWhy) {
-  const char* const kPictures[] = {"backgrounds/objects/test_red", "backgrounds/decor/tuto_arrow",
-                                   "backgrounds/decor/sapling"};
-  const int kLayers[] = {Layer::FLOOR, Layer::CHARACTERS, Layer::AIR};
-  std::vector<std::unique_ptr<MGStaticObject>> vObjects;
-  for (int i = 0; i < kDecorObjects; ++i) {
-    MGStaticObjectDesc desc;
-    desc.m_sName = lw::Format("BENCH_decor_%d", i);
-    desc.m_ObjectID = static_cast<ObjectID>((200 + i / 254) << 8 | (i % 254));
-    desc.m_vPosition = TVec2(static_cast<float>(view.left + 40 + (i * 97) % (view.GetWidth() - 80)),
-                             static_cast<float>(view.top + 50 + (i * 61) % (view.GetHeight() - 100)));
-    desc.m_sTextureFileName = kPictures[i % 3];
-    desc.m_iLayer = kLayers[(i / 3) % 3];
-    auto pObject = std::make_unique<MGStaticObject>();
-    if (pObject->Create(&desc) != 0) {
-      sWhy = "decor object " + desc.m_sName + " was not built";
-      return vObjects;
-    }
-    if (bTurned) {
-      // Degrees clockwise, never a multiple of 90, which would leave the picture upright.
-      const double dAngle = (10.0 + (i * 37) % 70 + 90 * (i % 4)) * 3.14159265358979323846 / 180.0;
-      TMat3& m = pObject->GetImage()->GetSprite()->GetMatrix();
-      m.m[0][0] = static_cast<float>(std::cos(dAngle));
-      m.m[0][1] = static_cast<float>(std::sin(dAngle));
-      m.m[1][0] = -m.m[0][1];
-      m.m[1][1] = m.m[0][0];
-    }
-    vObjects.push_back(std::move(pObject));
+  std::vector<std::unique_ptr<MGStaticObject>> vObjects = bench::AddDecor(view, view.GetWidth(), kDecorObjects, sWhy);
+  if (!bTurned) return vObjects;
+  for (size_t u = 0; u < vObjects.size(); ++u) {
+    const int i = static_cast<int>(u);
+    // Degrees clockwise, never a multiple of 90, which would leave the picture upright.
+    const double dAngle = (10.0 + (i * 37) % 70 + 90 * (i % 4)) * 3.14159265358979323846 / 180.0;
+    TMat3& m = vObjects[u]->GetImage()->GetSprite()->GetMatrix();
+    m.m[0][0] = static_cast<float>(std::cos(dAngle));
+    m.m[0][1] = static_cast<float>(std::sin(dAngle));
+    m.m[1][0] = -m.m[0][1];
+    m.m[1][1] = m.m[0][0];
   }
   return vObjects;
 }
@@ -173,8 +153,7 @@ std::vector<std::unique_ptr<MGStaticObject>> AddDecor(const TRect& view, bool bT
 // Arguments: device (0 the headless recorder, 1 SDL's software renderer), turned (0 or 1).
 void BM_WorldFrameOverRaw(benchmark::State& state) {
   bench::Program();
-  std::array<double, bench::kLevelStages> times{};
-  str sWhy = bench::LoadSampleLevel(times);
+  str sWhy = bench::LoadSampleLevel();
   MGGame* pGame = MGGame::GetInstance();
   std::unique_ptr<Target> pTarget;
   if (state.range(0) == 0)

@@ -13,8 +13,8 @@ struct MGFlightZoneData {
 };
 
 // The brain of a creature placed in a flight zone: it keeps the zone and runs the intentions its scripts gave it
-// one after the other, each once, and then rests. Each creature keeps its own brain class (and class id), so the
-// description type a brain takes is checked by the class itself.
+// one after the other, each once, and then rests. Each creature keeps its own brain class (and class id), which
+// says what description it takes.
 class MGFlightZoneBrain : public MGBrain, protected MGFlightZoneData {
  public:
   explicit MGFlightZoneBrain(MGAnimatedObject* pOwner);
@@ -26,8 +26,8 @@ class MGFlightZoneBrain : public MGBrain, protected MGFlightZoneData {
   const MGFlightZoneData& GetFlightZone() const { return *this; }
 
  protected:
-  // The brain's own part of Create, then the zone; pZone is the description seen as the right class's (NULL
-  // when it is not, which fails with ERROR_WRONG_TYPE).
+  // The brain's own Create, then the zone. pZone is the description seen as the right class's, NULL when it is
+  // not (ERROR_WRONG_TYPE).
   ErrorCodeID CreateInZone(const HX2DObjectDesc* pDesc, const MGFlightZoneData* pZone);
 };
 

@@ -1,24 +1,14 @@
 #include "game/world/MGHermitFaery.h"
 
 #include "engine/core/HX2DError.h"
-#include "engine/core/HX2DField.h"
 #include "engine/core/HX2DObjectManager.h"
-#include "engine/render/HX2DAnimatedImage.h"
 #include "game/ai/MGAction.h"
 #include "game/ai/MGMove.h"
 #include "game/core/MGGame.h"
 #include "game/core/MGGameTypes.h"
-#include "sdk/gfx/TSprite.h"
-#include "sdk/script/TLuaTable.h"
+#include "game/world/MGFlightZoneCreature.h"
 
 namespace {
-
-const HX2DField<MGFlightZoneData> kFlightZoneFields[] = {
-    {"zone1x", &MGFlightZoneData::m_iZone1x, 0},
-    {"zone1y", &MGFlightZoneData::m_iZone1y, 0},
-    {"zone2x", &MGFlightZoneData::m_iZone2x, 0},
-    {"zone2y", &MGFlightZoneData::m_iZone2y, 0},
-};
 
 // She has no walk of her own; her talk is her wait, played slowly.
 const MGAnimatedObject::AnimRow kHermitFaeryAnims[] = {
@@ -40,28 +30,15 @@ MGHermitFaery::MGHermitFaery() : MGTalkingCreature(Animation::TALK_FACE_LEFT), m
 MGHermitFaery::~MGHermitFaery() { MGBrain::DeleteOwnedBrain(m_pBrain); }
 
 ErrorCodeID MGHermitFaery::LoadFromLua(TLuaTable* pTable, MGHermitFaeryDesc* pDesc) {
-  HX2D_CHECK(pTable != NULL && pDesc != NULL && pDesc->m_BrainDesc != NULL, ERROR_NULL_POINTER);
-  HX2D_CALL(LoadCreatureFromLua( pTable, pDesc, Class::MG_PNJ ));
-  MGHermitFaeryBrainDesc* pBrainDesc = pDesc->m_BrainDesc;
-  pBrainDesc->m_sName = "Brain de Fee Ermite";
-  pBrainDesc->m_ObjectID = HX2DObjectManager::GetAvailableID(Class::MG_HERMIT_FAERY_BRAIN);
-  pBrainDesc->m_bCanThink = pTable->GetBoolean("can_think", true);
-  HX2DLoadFields(pTable, static_cast<MGFlightZoneData&>(*pDesc), kFlightZoneFields);
-  static_cast<MGFlightZoneData&>(*pBrainDesc) = *pDesc;
+  HX2D_CALL(MGFlightZoneCreature::LoadFromLua( pTable, pDesc ));
+  pDesc->m_BrainDesc->m_sName = "Brain de Fee Ermite";
+  pDesc->m_BrainDesc->m_ObjectID = HX2DObjectManager::GetAvailableID(Class::MG_HERMIT_FAERY_BRAIN);
   return 0;
 }
 
 ErrorCodeID MGHermitFaery::Create(const HX2DObjectDesc* pDesc) {
-  const MGHermitFaeryDesc* pHermitDesc = dynamic_cast<const MGHermitFaeryDesc*>(pDesc);
-  HX2D_CHECK(pHermitDesc != NULL && pHermitDesc->m_BrainDesc != NULL, ERROR_WRONG_TYPE);
-  HX2D_CALL(AddAnimRows( "anim/pnj/hermitfaery/", kHermitFaeryAnims ));
-  HX2D_CALL(SetAnim( Animation::WAIT_FACE, true ));
-  HX2D_CALL(MGAnimatedObject::Create( pDesc ));
-  GetAnimatedImage()->GetSprite()->SetLayer(Layer::CHARACTERS);
-  static_cast<MGFlightZoneData&>(*this) = *pHermitDesc;
-  HX2D_CALL(m_pBrain->Create( pHermitDesc->m_BrainDesc ));
-  HX2D_CALL(HX2DObjectManager::RegisterObjectWithID( this ));
-  return 0;
+  return MGFlightZoneCreature::Create<MGHermitFaeryDesc>(this, *this, m_pBrain, pDesc, "anim/pnj/hermitfaery/",
+                                                         kHermitFaeryAnims, Layer::CHARACTERS);
 }
 
 ErrorCodeID MGHermitFaery::Update(float fDt) {
@@ -85,5 +62,5 @@ ErrorCodeID MGHermitFaery::Update(float fDt) {
 
 ErrorCodeID MGHermitFaery::Save(HX2DFile* pFile) {
   HX2D_CALL(MGAnimatedObject::Save( pFile ));
-  return HX2DSaveFields(pFile, static_cast<const MGFlightZoneData&>(*this), kFlightZoneFields);
+  return MGFlightZoneCreature::SaveZone(pFile, *this);
 }
