@@ -1,6 +1,8 @@
 #ifndef ENGINE_TOOLS_HX2DTIMER_H
 #define ENGINE_TOOLS_HX2DTIMER_H
 
+#include <cmath>
+
 #include "engine/core/HX2DObject.h"
 
 // A timer's loaded and saved fields.
@@ -30,6 +32,12 @@ class HX2DTimer : public HX2DObject, protected HX2DTimerData {
   ErrorCodeID Save(HX2DFile* pFile) override;
 
   // Starts counting fSeconds again, unpaused, with a new end callback.
+  // A length a timer can run out: a negative or non-finite one would never end.
+  static float RunnableSeconds(float fSeconds) { return std::isfinite(fSeconds) && fSeconds > 0.f ? fSeconds : 0.f; }
+  void MakeRunnable() {
+    m_fLength = RunnableSeconds(m_fLength);
+    m_fTimeLeft = RunnableSeconds(m_fTimeLeft);
+  }
   void Restart(const float& fSeconds, str sEndCallback);
   // Back to its full length, paused.
   void Reset() {

@@ -42,6 +42,13 @@
 
 namespace {
 
+// Every villager brain alive: a conversation ends on one side only, so a brain may still name as its partner one
+// that does not name it back, and a brain that goes must be forgotten by all of them.
+std::set<MGCharacterBrain*>& LiveBrains() {
+  static std::set<MGCharacterBrain*> s_sBrains;
+  return s_sBrains;
+}
+
 // The description's own keys; can_think, the base brain's, is read beside them.
 const HX2DField<MGCharacterBrainDesc> kCharacterBrainFields[] = {
     {"quest", &MGCharacterBrainDesc::m_sQuest, ""},
@@ -190,11 +197,14 @@ MGCharacterBrain::MGCharacterBrain(MGAnimatedObject* pOwner)
     : MGBrain(pOwner), m_pWaitTimer(new HX2DTimer()), m_pCannotAutoRecoltYetTimer(new HX2DTimer()) {
   m_pWaitTimer->SetPaused(true);
   m_pCannotAutoRecoltYetTimer->SetPaused(true);
+  LiveBrains().insert(this);
 }
 
 MGCharacterBrain::~MGCharacterBrain() {
-  // A partner still paired with this villager must not reach it any more.
-  if (m_pPartnerBrain && m_pPartnerBrain->m_pPartnerBrain == this) m_pPartnerBrain->m_pPartnerBrain = nullptr;
+  LiveBrains().erase(this);
+  // Any brain still naming this villager as its partner must not reach it any more.
+  for (MGCharacterBrain* pBrain : LiveBrains())
+    if (pBrain->m_pPartnerBrain == this) pBrain->m_pPartnerBrain = nullptr;
   delete m_pWaitTimer;
   delete m_pCannotAutoRecoltYetTimer;
   delete m_pStandbyTimer;
@@ -427,6 +437,10 @@ ErrorCodeID MGCharacterBrain::LoadQuest(MGQuestElement* pQuest, bool bCancel, bo
   HX2D_CHECK(pCharacter != NULL, ERROR_WRONG_TYPE);
   // Leaving a job waited at frees the drop position the villager stood on.
   HX2D_CALL(UnloadQuest( bCancel ));
+  // Without a job to leave, a pending conversation and the idle wait are still running: both end here, or
+  // the partner would stay waiting for this villager and the wait would later wipe the job.
+  m_pWaitTimer->Reset();
+  HX2D_CALL(ReleasePartner());
   m_bStandby = false;
   // What the villager was doing without a job (a walk, a talk) ends here: the job's actions take the queue.
   if (!m_lIntentions.empty()) HX2D_CALL(DiscardIntentions());
@@ -450,6 +464,10 @@ ErrorCodeID MGCharacterBrain::LoadQuestOnDrop(MGQuestElement* pQuest, bool bOnLo
   MGCharacter* pCharacter = GetCharacter();
   HX2D_CHECK(pCharacter != NULL, ERROR_WRONG_TYPE);
   HX2D_CALL(UnloadQuest( false ));
+  // Without a job to leave, a pending conversation and the idle wait are still running: both end here, or
+  // the partner would stay waiting for this villager and the wait would later wipe the job.
+  m_pWaitTimer->Reset();
+  HX2D_CALL(ReleasePartner());
   m_bStandby = false;
   if (!m_lIntentions.empty()) HX2D_CALL(DiscardIntentions());
   HX2D_CALL(pQuest->RegisterUser( pCharacter ));
@@ -538,8 +556,11 @@ ErrorCodeID MGCharacterBrain::EnterStandby() {
   MGSource* pSource = m_pCurrentQuest->GetSource();
   str sLocation;
   if (pSource) {
-    if (!pSource->UseDropPosition(vPosition))
-      vTarget = pSource->HasDropPositions() ? pSource->GetRandomDropPosition() : pSource->GetPosition();
+    // The position walked to is taken now, as the one stood on is: leaving the job gives it back.
+    if (!pSource->UseDropPosition(vPosition)) {
+      vTarget = pSource->GetPosition();
+      pSource->GetDropPosition(vTarget, m_pOwner);
+    }
     sLocation = pSource->GetLabelKey();
   }
   if (SamePoint(vTarget, vPosition)) return 0;
@@ -756,7 +777,7 @@ bool MGCharacterBrain::IsRecolting() const { return m_bAutoRecolt || IsRecolting
 
 void MGCharacterBrain::StartWaitTimer() {
   const int iSeconds = g_pRandom ? g_pRandom->RandRange(m_iWaitLowLimit, m_iWaitHighLimit) : m_iWaitLowLimit;
-  m_pWaitTimer->Restart(static_cast<float>(iSeconds), m_pWaitTimer->GetEndCallback());
+  m_pWaitTimer->Restart(HX2DTimer::RunnableSeconds(static_cast<float>(iSeconds)), m_pWaitTimer->GetEndCallback());
 }
 
 void MGCharacterBrain::ResetWaitTimer() { m_pWaitTimer->Reset(); }

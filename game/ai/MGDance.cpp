@@ -60,6 +60,7 @@ ErrorCodeID MGDance::Create(const HX2DObjectDesc* pDesc) {
   HX2D_CHECK(pDDesc->m_DanceTimer != NULL, ERROR_NULL_POINTER);
   HX2D_CHECK(HX2DObjectManager::GetClassFromID( GetID() ) == Class::MG_DANCE, ERROR_WRONG_TYPE);
   HX2D_CALL(m_pDanceTimer->Create( pDDesc->m_DanceTimer ));
+  m_pDanceTimer->MakeRunnable();
   m_pSource = dynamic_cast<MGSource*>(HX2DObjectManager::GetObject(Class::MG_SOURCE, pDDesc->m_sSourceName));
   HX2D_CHECK(m_pSource != NULL, ERROR_INIT_FAILED);
   static_cast<MGDanceData&>(*this) = *pDDesc;

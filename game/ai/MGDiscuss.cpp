@@ -76,6 +76,7 @@ ErrorCodeID MGDiscuss::Create(const HX2DObjectDesc* pDesc) {
   HX2D_CHECK(pDDesc->m_pDiscussTimer != NULL, ERROR_NULL_POINTER);
   HX2D_CHECK(HX2DObjectManager::GetClassFromID( GetID() ) == Class::MG_DISCUSS, ERROR_WRONG_TYPE);
   HX2D_CALL(m_pDiscussTimer->Create( pDDesc->m_pDiscussTimer ));
+  m_pDiscussTimer->MakeRunnable();
   static_cast<MGDiscussData&>(*this) = *pDDesc;
   m_bTalking = false;
   m_bLaughing = false;

@@ -141,6 +141,8 @@ ErrorCodeID MGQuest::NewStart(MGCharacter* pCharacter) {
 }
 
 ErrorCodeID MGQuest::NotifyCompleted() {
+  // An element completed again (its completion taken back by a script) does not pay the quest twice.
+  if (m_bCompleted) return 0;
   for (MGQuestElement* pElement : m_lElements) {
     if (!pElement->IsCompleted()) return 0;
   }
@@ -149,6 +151,8 @@ ErrorCodeID MGQuest::NotifyCompleted() {
 }
 
 ErrorCodeID MGQuest::SetCompleted() {
+  // Its faerie and its end callback come once; a script that takes the completion back may complete it again.
+  if (m_bCompleted) return 0;
   m_bCompleted = true;
   MGGame* pGame = MGGame::GetInstance();
   if (pGame) {

@@ -155,6 +155,8 @@ class MGQuestElement : public HX2DObject, public MGIZoneQuestElement, protected 
   // Never below 0.
   void DecreaseStandbyCount() { if (m_iStandbyCount > 0) --m_iStandbyCount; }
   int GetMaxUsers() const { return m_iMaxUsers; }
+  // Users plus standby count have reached the capacity.
+  bool IsFull() const;
   int GetNumberCharacterNeeded() const { return m_iNumberCharacterNeeded; }
   int GetGainFeerie() const { return m_iGainFeerie; }
   int GetFxCount() const { return m_iFxCount; }
@@ -202,8 +204,6 @@ class MGQuestElement : public HX2DObject, public MGIZoneQuestElement, protected 
   static int GetNumberOfUsersUsingQuestElement(const str& sName);
 
  protected:
-  // Users plus standby count have reached the capacity.
-  bool IsFull() const;
   // The parent quest enters the tome: the tome button blinks once and the quest is the one the tome shows.
   void ShowParentInTome();
   // One worker's share of a success: the success animation, the end emoticon, the victory effect (and the

@@ -337,6 +337,11 @@ ErrorCodeID MGCollectionObject::OnDropInteraction(HX2DRenderableObject* pObject)
       if (!pElement || pElement->GetInteraction() != m_sInteraction) continue;
       MGCharacterBrain* pBrain = pCharacter->GetBrain();
       HX2D_CHECK(pBrain != NULL, ERROR_NULL_POINTER);
+      // A full element is a refusal the player sees, not an error.
+      if (pElement->IsFull() && !pElement->IsUser(pCharacter)) {
+        HX2D_CALL(MGSource::RefuseDrop( pCharacter, "too_many_characters" ));
+        return 0;
+      }
       HX2D_CALL(pBrain->LoadQuestOnDrop( pElement, false ));
       HX2D_CALL(pQuest->NewStart( pCharacter ));
       HX2D_CALL(pElement->NewStart());
@@ -355,6 +360,8 @@ ErrorCodeID MGCollectionObject::OnDropInteraction(HX2DRenderableObject* pObject)
 }
 
 ErrorCodeID MGCollectionObject::ForgetTheDog() {
+  // Let go by the dog, the item fades again like any other.
+  m_bLabradorized = false;
   MGGame* pGame = MGGame::GetInstance();
   MGLabrador* pLabrador = pGame ? pGame->GetLabrador() : nullptr;
   MGLabradorBrain* pBrain = pLabrador ? pLabrador->GetBrain() : nullptr;

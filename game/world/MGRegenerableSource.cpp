@@ -33,7 +33,10 @@ void MGRegenerableSource::Regrow(float fDt) {
   const float fFactor = m_iType == 1 ? (pGame ? pGame->GetSourceRegenerationFactor() : 0.f) : 1.f;
   float fStock = m_fCurrentStock;
   if (m_fRegenerationTime > 0.f) {
-    fStock += fMax * fFactor * 0.001f * fDt / m_fRegenerationTime;
+    const float fStep = fMax * fFactor * 0.001f * fDt / m_fRegenerationTime;
+    // A time so short that the step overflows grows back at once, as a time of 0 does.
+    if (std::isfinite(fStep)) fStock += fStep;
+    else if (fFactor > 0.f && fDt > 0.f) fStock = fMax;
   } else if (fFactor > 0.f && fDt > 0.f) {
     // A time of 0 or less grows back at once: the limit of the formula, where the division would give infinity.
     fStock = fMax;

@@ -372,6 +372,21 @@ TEST_F(VillagerLifeTest, PickingUpOneTalkerSendsTheOtherBackToWaiting) {
   EXPECT_FALSE(b.pBrain->GetWaitTimer()->IsPaused());
 }
 
+// A conversation ends on one side only: the other side may still name a villager that has let it go. Whichever
+// villager goes first, nobody keeps naming it.
+TEST_F(VillagerLifeTest, AVillagerThatGoesIsForgottenByWhoeverStillNamesIt) {
+  for (bool bMutual : {false, true}) {
+    Villager a = AddVillager("Fernia", TVec2(-300.f, -150.f));
+    Villager b = AddVillager("Willowen", TVec2(-100.f, -150.f));
+    b.pBrain->SetPartnerBrain(a.pBrain);
+    if (bMutual) a.pBrain->SetPartnerBrain(b.pBrain);
+    ASSERT_EQ(HX2DObjectManager::UnRegisterObject(a.pBody->GetID()), 0) << bMutual;
+    EXPECT_EQ(b.pBrain->GetPartnerBrain(), nullptr) << bMutual;
+    ASSERT_EQ(HX2DObjectManager::UnRegisterObject(b.pBody->GetID()), 0) << bMutual;
+  }
+  EXPECT_EQ(ReadLog(), "");
+}
+
 // A conversation a level writes for a villager with nobody to talk to lasts its time and ends.
 TEST_F(VillagerLifeTest, AConversationWithNobodyEndsWithItsTime) {
   auto table = Table("{ state = 1, destinationX = -300, destinationY = -150, discuss_timer_length = 2, "

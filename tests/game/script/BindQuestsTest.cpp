@@ -230,6 +230,43 @@ TEST_F(BindQuestsTest, TakingACompletionBackClearsOnlyTheFlag) {
   EXPECT_EQ(EvalNumber("CompleteQuest('Q_nowhere', true)"), 1.0);
 }
 
+// A completed quest pays its faerie and runs its end once, however often a script or its elements complete it;
+// only a completion taken back first lets it complete again.
+TEST_F(BindQuestsTest, AQuestIsPaidOnceUnlessItsCompletionIsTakenBack) {
+  AddSource("LD_patch");
+  struct Case {
+    const char* sQuest;
+    const char* sScript;
+    double dEnds;
+  };
+  const Case cases[] = {
+      {"Q_twice", "CompleteQuest('Q_twice', true) CompleteQuest('Q_twice', true)", 1.0},
+      {"Q_taken_back", "CompleteQuest('Q_taken_back', true) CompleteQuest('Q_taken_back', false) "
+                       "CompleteQuest('Q_taken_back', true)", 2.0},
+      {"Q_element_again", "CompleteQuestElement('QE_again', true) CompleteQuestElement('QE_again', false) "
+                          "CompleteQuestElement('QE_again', true)", 1.0},
+  };
+  Run(R"(
+    gEnded = {}
+    function F_end(sQuest) return function() gEnded[sQuest] = (gEnded[sQuest] or 0) + 1 end end
+    F_end_twice = F_end("Q_twice")
+    F_end_taken_back = F_end("Q_taken_back")
+    F_end_element_again = F_end("Q_element_again")
+    Quest{ name = "Q_twice", gain_feerie = 20, callback_end = "F_end_twice" }
+    Quest{ name = "Q_taken_back", gain_feerie = 20, callback_end = "F_end_taken_back" }
+    Quest{ name = "Q_element_again", gain_feerie = 20, callback_end = "F_end_element_again",
+           Quest_Element{ name = "QE_again", interaction = "LD_patch", gain_feerie = 0,
+                          must_be_seen_to_be_completed = false } }
+  )");
+  for (const Case& c : cases) {
+    const double dFaerie = MGGame::GetInstance()->GetFaerie();
+    Run(c.sScript);
+    EXPECT_EQ(EvalNumber(lw::Format("gEnded['%s'] or 0", c.sQuest)), c.dEnds) << c.sQuest;
+    EXPECT_DOUBLE_EQ(MGGame::GetInstance()->GetFaerie(), dFaerie + 20.0 * c.dEnds) << c.sQuest;
+  }
+  EXPECT_EQ(m_Host.m_iWindowErrors, 0) << ReadLog();
+}
+
 // A save applies its blocks to the quests the level built; a block whose quest the level lost is skipped.
 TEST_F(BindQuestsTest, SaveBlocksApplyToTheLevelsQuests) {
   AddSource("LD_patch");
