@@ -39,7 +39,10 @@ TEST_F(PointerAcceptanceTest, ALiftedVillagerLooksAsItsReference) {
       bLifted = pPebble->m_bDragging;
       bPetHidden = !pPebble->GetAnimal()->IsVisible();
       bError = MGGameWindow::GetInstance()->HasError();
-      HideWhatMovesByItself(false);
+      // The other villagers' days (their talks end with their sounds) follow the machine's clock: only Pebble,
+      // held, is drawn with the ground and the decor.
+      HideWhatMovesByItself(true);
+      pPebble->SetVisible(true);
       pBackend->CaptureThisFrame(sShotNative);
     }
     return iFrame == 21;

@@ -301,13 +301,14 @@ TEST_F(VillageTest, APixieDroppedOnTheSpiritPlaysMusicAgainstIt) {
 
 namespace {
 
-// The wood's two jobs, tied to its zone and to the ruins and the thicket as the level ties them. The ruins job here
-// is the walk to the ruins, done again and again while the ruins are not explored: the villager stays at work there.
+// Two jobs of the wood beside the level's own, tied to its zone and to the ruins and the thicket as the level ties
+// them. The ruins job here is the walk to the ruins, done again and again while the ruins are not explored: the
+// villager stays at work there, where the level's job would end after a cycle.
 const char* const kWoodJobs =
     "Quest{ name = 'Q_wood_jobs',"
-    "  Quest_Element{ name = 'QE06_thorns', interaction = 'LD_thorn_thicket', zone = 'Z_whispering_wood',"
+    "  Quest_Element{ name = 'QE_wood_thorns', interaction = 'LD_thorn_thicket', zone = 'Z_whispering_wood',"
     "    max_users = 2, loop = true },"
-    "  Quest_Element{ name = 'QE06_ruins', interaction = 'LD_ruins', zone = 'Z_whispering_wood', loop = true,"
+    "  Quest_Element{ name = 'QE_wood_ruins', interaction = 'LD_ruins', zone = 'Z_whispering_wood', loop = true,"
     "    Move{ destinationX = -1550, destinationY = 660 } } }";
 
 } // namespace
@@ -317,7 +318,7 @@ TEST_F(VillageTest, VillagersAtTheRuinsAreFrightenedUntilTheyFleeWithTheirFear) 
   ASSERT_EQ(ReadLog().find("ERROR"), str::npos) << ReadLog();
   MGSpirit* pSpirit = TheSpirit();
   ASSERT_NE(pSpirit, nullptr);
-  ASSERT_EQ(Call("ForceQuestElement('QE06_ruins', 'Pip')"), 0.0) << ReadLog();
+  ASSERT_EQ(Call("ForceQuestElement('QE_wood_ruins', 'Pip')"), 0.0) << ReadLog();
   MGCharacter* pPip = Villagers()["Pip"];
   Frame(0);
   ASSERT_GT(m_pGame->GetSpiritWaitBeforeTip(), 0.f);
@@ -343,7 +344,8 @@ TEST_F(VillageTest, VillagersAtTheRuinsAreFrightenedUntilTheyFleeWithTheirFear) 
 }
 
 TEST_F(VillageTest, WithTheWoodsWorkDoneTheZoneBanishesTheSpiritAndItsSoundsStop) {
-  LoadNewGame(kWoodJobs);
+  // The level's own two jobs of the wood: the ruins and the thicket.
+  LoadNewGame();
   ASSERT_EQ(ReadLog().find("ERROR"), str::npos) << ReadLog();
   MGSpirit* pSpirit = TheSpirit();
   ASSERT_NE(pSpirit, nullptr);
