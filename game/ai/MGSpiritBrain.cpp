@@ -210,6 +210,7 @@ ErrorCodeID MGSpiritBrain::Update(float fDt) {
     const MGGame* pGame = MGGame::GetInstance();
     const float fWait = pGame ? pGame->GetSpiritWaitBeforeTip() : 0.f;
     HX2DTimerDesc desc;
+    HX2DTimer::NameDesc(&desc);
     desc.m_bPaused = false;
     desc.m_fLength = std::isfinite(fWait) ? fWait : 0.f;
     desc.m_fTimeLeft = desc.m_fLength;

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/core/HX2DErrorCodeManager.h"
+#include "engine/tools/HX2DTimer.h"
 #include "game/ai/MGAttack.h"
 #include "game/ai/MGFight.h"
 #include "game/world/MGAnimal.h"
@@ -227,6 +228,10 @@ TEST_F(SpiritTest, TheSpiritAttacksTheWeakestVillagerAndDrainsItUntilItsFleeingL
   EXPECT_TRUE(pTrill->IsAttackedBySpirit(pAttacker));
   EXPECT_EQ(pAttacker, pBrain);
   EXPECT_FALSE(pLark->IsAttackedBySpirit(pAttacker));
+  // A first victim starts the wait before the tip, and no error was reported on the way (one refuses saving).
+  ASSERT_NE(pBrain->GetTipTimer(), nullptr);
+  EXPECT_FALSE(pBrain->GetTipTimer()->IsPaused());
+  EXPECT_FALSE(HX2DErrorCodeManager::GetInstance()->IsErrorReported()) << ReadLog();
 
   // 40 units away: 10 x R per second. Trill goes from 60 to its limit of 30.
   const float fPerSecond = 10.f * pTrill->GetSpiritResistance();
