@@ -210,6 +210,26 @@ TEST_F(SpiritTest, TheScanCountsTheVillagersInTheZoneEvery200MillisecondsButNotT
   EXPECT_EQ(pBrain->GetCharacterSet(), MGSpiritBrain::CharacterSet({pLark, pTrill}));
 }
 
+TEST_F(SpiritTest, AMusicianOutsideTheZoneIsNoChangeAtEveryScan) {
+  MakeZone("Z_field", -200, -200, 200, 200);
+  MGSpirit* pSpirit = MakeSpiritAt(0, 0);
+  ASSERT_NE(pSpirit, nullptr) << ReadLog();
+  MGPixies* pLark = MakePixie("Lark", 100, 0);
+  MGPixies* pChime = MakePixie("Chime", 300, 0);  // playing against the spirit, out of its zone
+  MGSpiritBrain* pBrain = pSpirit->GetBrain();
+  pBrain->GetPlayingMusicCharacters().insert(pChime);
+  ASSERT_EQ(pBrain->Update(200.f), 0) << ReadLog();
+  EXPECT_EQ(pBrain->GetCharacterSet(), MGSpiritBrain::CharacterSet({pLark, pChime}));
+  ASSERT_EQ(pBrain->Update(0.f), 0) << ReadLog();
+  const MGAction* pIntention = pBrain->GetCurrentIntention();
+  ASSERT_NE(pIntention, nullptr);
+  // Nobody came or went: the next scans keep what the spirit is doing.
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_EQ(pBrain->Update(200.f), 0) << ReadLog();
+    EXPECT_EQ(pBrain->GetCurrentIntention(), pIntention) << "scan " << i;
+  }
+}
+
 TEST_F(SpiritTest, TheSpiritAttacksTheWeakestVillagerAndDrainsItUntilItsFleeingLimitScaresIt) {
   MakeZone("Z_field", -400, -300, 400, 300);
   MGSpirit* pSpirit = MakeSpiritAt(0, 0);
