@@ -153,6 +153,12 @@ ErrorCodeID MGLabradorBrain::ForgetCollectionObject() {
   return 0;
 }
 
+void MGLabradorBrain::LetGoOfTargets() {
+  if (MGCollectionObject* pObject = GetCollectionObject()) pObject->SetLabradorized(false);
+  SetCollectionObject(nullptr);
+  SetQuestElement(nullptr);
+}
+
 int MGLabradorBrain::PickWeighted(const std::vector<float>& vWeights, float fDraw) {
   if (vWeights.empty()) return -1;
   float fSum = 0.f;
