@@ -301,3 +301,20 @@ TEST_F(SpiritTest, AVillagerDroppedOnTheSpiritLandsAtTheDropDistanceAndPlaysAgai
   EXPECT_EQ(pBrain->GetPlayingMusicCharacters().count(pTrill), 0u);
 }
 
+TEST_F(SpiritTest, AMusicianDroppedOnASecondSpiritLeavesTheFirst) {
+  MakeZone("Z_field", -400, -300, 0, 300);
+  MakeZone("Z_east", 0, -300, 400, 300);
+  MGSpirit* pFirst = MakeSpiritAt(-200, 0);
+  MGSpirit* pSecond = MakeSpirit("name = \"Wisp\", positionX = 200, positionY = 0, zone = \"Z_east\"");
+  ASSERT_TRUE(pFirst && pSecond) << ReadLog();
+  MGPixies* pLark = MakePixie("Lark", -200, 0);
+  ASSERT_EQ(pFirst->OnDropInteraction(pLark), 0);
+  ASSERT_EQ(pFirst->GetBrain()->GetAttackingMusician(), pLark);
+  pLark->SetPosition(TVec2(200, 0), false);
+  ASSERT_EQ(pSecond->OnDropInteraction(pLark), 0);
+  EXPECT_EQ(pLark->GetAttackedSpiritBrain(), pSecond->GetBrain());
+  EXPECT_EQ(pSecond->GetBrain()->GetAttackingMusician(), pLark);
+  EXPECT_EQ(pFirst->GetBrain()->GetAttackingMusician(), nullptr);
+  EXPECT_EQ(pFirst->GetBrain()->GetPlayingMusicCharacters().count(pLark), 0u);
+}
+
