@@ -301,6 +301,19 @@ TEST_F(SpiritTest, AVillagerDroppedOnTheSpiritLandsAtTheDropDistanceAndPlaysAgai
   EXPECT_EQ(pBrain->GetPlayingMusicCharacters().count(pTrill), 0u);
 }
 
+TEST_F(SpiritTest, AProtectedVillagerShowsNoFearOfTheSpiritDrainingIt) {
+  MGPixies* pLark = MakePixie("Lark", 0, 0, 60.f);
+  MGPixies* pTrill = MakePixie("Trill", 10, 0);
+  ASSERT_EQ(pLark->SetFightSpiritEmoticon(1.f, 0.f), 0) << ReadLog();
+  const auto eFear = pLark->GetEmoticone().GetCurrentEmoticon();
+  EXPECT_EQ(eFear, MGGame::GetEmoticon("emoticon_fight_spirit", 2)) << "unprotected, it shows its fear";
+  MGPixies* pPip = MakePixie("Pip", 0, 50, 60.f);
+  pPip->SetProtectingCharacter(pTrill);
+  ASSERT_EQ(pPip->SetFightSpiritEmoticon(1.f, 0.f), 0) << ReadLog();
+  EXPECT_NE(pPip->GetEmoticone().GetCurrentEmoticon(), eFear);
+  pPip->SetProtectingCharacter(nullptr);
+}
+
 TEST_F(SpiritTest, AMusicianDroppedOnASecondSpiritLeavesTheFirst) {
   MakeZone("Z_field", -400, -300, 0, 300);
   MakeZone("Z_east", 0, -300, 400, 300);
