@@ -2,6 +2,7 @@
 
 #include "engine/core/HX2DError.h"
 #include "engine/core/HX2DField.h"
+#include "engine/core/HX2DObjectManager.h"
 #include "engine/lua/HX2DLuaCaller.h"
 #include "sdk/ui/TWindowManager.h"
 
@@ -24,6 +25,11 @@ ErrorCodeID HX2DTimer::Create(const HX2DObjectDesc* pDesc) {
   HX2D_CHECK(pTimerDesc != NULL, ERROR_WRONG_TYPE);
   static_cast<HX2DTimerData&>(*this) = *pTimerDesc;
   return 0;
+}
+
+void HX2DTimer::NameDesc(HX2DTimerDesc* pDesc) {
+  pDesc->m_sName = HX2DObjectManager::GetAvailableName(Class::HX2D_TIMER);
+  pDesc->m_ObjectID = HX2DObjectManager::GetAvailableID(Class::HX2D_TIMER);
 }
 
 ErrorCodeID HX2DTimer::Description(HX2DObjectDesc* pDesc) {

@@ -55,6 +55,9 @@ class HX2DTimer : public HX2DObject, protected HX2DTimerData {
   // Reads "paused" (default true), "length" (0), "timeleft" (the length) and "callback_end" (""). Never fails;
   // "name" and "id" are HX2DObject::LoadFromLua's.
   static ErrorCodeID LoadFromLua(TLuaTable* pTable, HX2DTimerDesc* pDesc);
+  // Gives the description a free timer name and id: Create refuses a nameless object, even an owned timer that is
+  // never registered.
+  static void NameDesc(HX2DTimerDesc* pDesc);
 
  private:
   // Subtracts fDt milliseconds; true when the timer was running.

@@ -31,8 +31,7 @@ ErrorCodeID MGAnim::LoadAnimKeys(TLuaTable* pTable, MGAnimDesc* pDesc) {
   if (pDesc->m_bUseTimer) {
     delete pDesc->m_AnimTimer;
     pDesc->m_AnimTimer = new HX2DTimerDesc();
-    pDesc->m_AnimTimer->m_sName = HX2DObjectManager::GetAvailableName(Class::HX2D_TIMER);
-    pDesc->m_AnimTimer->m_ObjectID = HX2DObjectManager::GetAvailableID(Class::HX2D_TIMER);
+    HX2DTimer::NameDesc(pDesc->m_AnimTimer);
     HX2DLoadFields(pTable, *pDesc->m_AnimTimer, kAnimTimerFields);
   }
   return 0;
@@ -151,8 +150,7 @@ MGAnim* CreateAnim(Animation::AnimationID eAnim, bool bUseTimer, float fTime) {
   AnimDesc.m_bUseTimer = bUseTimer;
   if (bUseTimer) {
     AnimDesc.m_AnimTimer = new HX2DTimerDesc();
-    AnimDesc.m_AnimTimer->m_sName = HX2DObjectManager::GetAvailableName(Class::HX2D_TIMER);
-    AnimDesc.m_AnimTimer->m_ObjectID = HX2DObjectManager::GetAvailableID(Class::HX2D_TIMER);
+    HX2DTimer::NameDesc(AnimDesc.m_AnimTimer);
     AnimDesc.m_AnimTimer->m_fLength = fTime;
     AnimDesc.m_AnimTimer->m_fTimeLeft = fTime;
   }

@@ -69,12 +69,6 @@ const HX2DField<HX2DTimerData> kCannotAutoRecoltTimerFields[] = {
     {"cannot_auto_recolt_timer_time_left", &HX2DTimerData::m_fTimeLeft, 0.f},
 };
 
-// A timer description under the timer class's next free name and id.
-void NameTimer(HX2DTimerDesc* pDesc) {
-  pDesc->m_sName = HX2DObjectManager::GetAvailableName(Class::HX2D_TIMER);
-  pDesc->m_ObjectID = HX2DObjectManager::GetAvailableID(Class::HX2D_TIMER);
-}
-
 // A tuning value of the scripts; 0 when the scripts do not give it, which is logged once per game and name (a
 // warning: the villagers still live, only not as tuned).
 double GlobalNumber(const char* pName) {
@@ -217,9 +211,9 @@ ErrorCodeID MGCharacterBrain::LoadFromLua(TLuaTable* pTable, const str& sOwnerNa
   pDesc->m_ObjectID = HX2DObjectManager::GetAvailableID(Class::MG_CHARACTER_BRAIN);
   HX2DLoadFields(pTable, *pDesc, kCharacterBrainFields);
   pDesc->m_bCanThink = pTable->GetBoolean("can_think", true);
-  NameTimer(pDesc->m_pTimer);
+  HX2DTimer::NameDesc(pDesc->m_pTimer);
   HX2DLoadFields(pTable, *pDesc->m_pTimer, kWaitTimerFields);
-  NameTimer(pDesc->m_pCannotAutoRecoltYetTimer);
+  HX2DTimer::NameDesc(pDesc->m_pCannotAutoRecoltYetTimer);
   HX2DLoadFields(pTable, *pDesc->m_pCannotAutoRecoltYetTimer, kCannotAutoRecoltTimerFields);
   return 0;
 }
@@ -963,7 +957,7 @@ ErrorCodeID MGCharacterBrain::Socialize(int eKind, const str& sPartnerName, cons
   AnimDesc.m_sPartnerName = sPartnerName;
   AnimDesc.m_bUseTimer = true;
   AnimDesc.m_AnimTimer = new HX2DTimerDesc();
-  NameTimer(AnimDesc.m_AnimTimer);
+  HX2DTimer::NameDesc(AnimDesc.m_AnimTimer);
   AnimDesc.m_AnimTimer->m_fLength = m_fSocializeTime;
   AnimDesc.m_AnimTimer->m_fTimeLeft = m_fSocializeTime;
   MGSocialAnim* pAnim = BuildAnim<MGSocialAnim>(AnimDesc, kind.eAnim | eFacing, kind.sLabel);

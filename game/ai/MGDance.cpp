@@ -45,8 +45,7 @@ ErrorCodeID MGDance::LoadFromLua(TLuaTable* pTable, MGDanceDesc* pDDesc) {
   HX2DLoadFields(pTable, *pDDesc, kDanceFields, {"interaction"});
   HX2D_CHECK(pDDesc->m_sSourceName != "", ERROR_MISSING_PARAMETER);
   HX2DLoadFields(pTable, *pDDesc, kDanceFields, {"dance_factor"});
-  pDDesc->m_DanceTimer->m_sName = HX2DObjectManager::GetAvailableName(Class::HX2D_TIMER);
-  pDDesc->m_DanceTimer->m_ObjectID = HX2DObjectManager::GetAvailableID(Class::HX2D_TIMER);
+  HX2DTimer::NameDesc(pDDesc->m_DanceTimer);
   HX2DLoadFields(pTable, *pDDesc->m_DanceTimer, kDanceTimerFields);
   pDDesc->m_DanceTimer->m_bPaused = !pTable->GetBoolean("dancing", false);
   HX2DLoadFields(pTable, *pDDesc, kDanceFields, {"destinationX", "destinationY"});

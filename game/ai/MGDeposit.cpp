@@ -38,8 +38,7 @@ ErrorCodeID MGDeposit::LoadFromLua(TLuaTable* pTable, MGDepositDesc* pDesc, cons
   HX2DLoadFields(pTable, *pDesc, kDepositFields);
   delete pDesc->m_DepositTimer;
   pDesc->m_DepositTimer = new HX2DTimerDesc();
-  pDesc->m_DepositTimer->m_sName = HX2DObjectManager::GetAvailableName(Class::HX2D_TIMER);
-  pDesc->m_DepositTimer->m_ObjectID = HX2DObjectManager::GetAvailableID(Class::HX2D_TIMER);
+  HX2DTimer::NameDesc(pDesc->m_DepositTimer);
   HX2DLoadFields(pTable, *pDesc->m_DepositTimer, kDepositTimerFields);
   return 0;
 }

@@ -62,8 +62,7 @@ ErrorCodeID MGDiscuss::LoadFromLua(TLuaTable* pTable, MGDiscussDesc* pDDesc) {
   HX2D_CHECK(pDDesc->m_vPosition.x != -10000.f, ERROR_MISSING_PARAMETER);
   HX2DLoadFields(pTable, *pDDesc, kDiscussFields, {"destinationY"});
   HX2D_CHECK(pDDesc->m_vPosition.y != -10000.f, ERROR_MISSING_PARAMETER);
-  pDDesc->m_pDiscussTimer->m_sName = HX2DObjectManager::GetAvailableName(Class::HX2D_TIMER);
-  pDDesc->m_pDiscussTimer->m_ObjectID = HX2DObjectManager::GetAvailableID(Class::HX2D_TIMER);
+  HX2DTimer::NameDesc(pDDesc->m_pDiscussTimer);
   HX2DLoadFields(pTable, *pDDesc->m_pDiscussTimer, kDiscussTimerFields);
   HX2DLoadFields(pTable, *pDDesc, kDiscussFields, {"laugh_percentage"});
   return 0;
@@ -200,8 +199,7 @@ MGDiscuss* CreateDiscuss(const str& sLabel, float fDiscussLength, float fLaughPe
   DiscussDesc.m_sName = HX2DObjectManager::GetAvailableName(Class::MG_DISCUSS);
   DiscussDesc.m_ObjectID = HX2DObjectManager::GetAvailableID(Class::MG_DISCUSS);
   DiscussDesc.m_sLabel = sLabel;
-  DiscussDesc.m_pDiscussTimer->m_sName = HX2DObjectManager::GetAvailableName(Class::HX2D_TIMER);
-  DiscussDesc.m_pDiscussTimer->m_ObjectID = HX2DObjectManager::GetAvailableID(Class::HX2D_TIMER);
+  HX2DTimer::NameDesc(DiscussDesc.m_pDiscussTimer);
   DiscussDesc.m_pDiscussTimer->m_fLength = fDiscussLength;
   DiscussDesc.m_pDiscussTimer->m_fTimeLeft = fDiscussLength;
   DiscussDesc.m_pDiscussTimer->m_bPaused = true;

@@ -37,8 +37,7 @@ const char* const kNatureTrainingSource = "LD_nature_training";
 
 HX2DTimerDesc* NewTimerDesc() {
   HX2DTimerDesc* pDesc = new HX2DTimerDesc();
-  pDesc->m_sName = HX2DObjectManager::GetAvailableName(Class::HX2D_TIMER);
-  pDesc->m_ObjectID = HX2DObjectManager::GetAvailableID(Class::HX2D_TIMER);
+  HX2DTimer::NameDesc(pDesc);
   return pDesc;
 }
 

@@ -46,8 +46,7 @@ MGAnim* MakeAnim(Animation::AnimationID eAnim, float fTime, const char* sOnStart
   AnimDesc.m_bUseTimer = fTime > 0.f;
   if (AnimDesc.m_bUseTimer) {
     AnimDesc.m_AnimTimer = new HX2DTimerDesc();
-    AnimDesc.m_AnimTimer->m_sName = HX2DObjectManager::GetAvailableName(Class::HX2D_TIMER);
-    AnimDesc.m_AnimTimer->m_ObjectID = HX2DObjectManager::GetAvailableID(Class::HX2D_TIMER);
+    HX2DTimer::NameDesc(AnimDesc.m_AnimTimer);
     AnimDesc.m_AnimTimer->m_fLength = fTime;
     AnimDesc.m_AnimTimer->m_fTimeLeft = fTime;
   }
@@ -152,6 +151,12 @@ ErrorCodeID MGLabradorBrain::ForgetCollectionObject() {
   SetCollectionObject(nullptr);
   HX2D_CALL(ResetIntentions( true ));
   return 0;
+}
+
+void MGLabradorBrain::LetGoOfTargets() {
+  if (MGCollectionObject* pObject = GetCollectionObject()) pObject->SetLabradorized(false);
+  SetCollectionObject(nullptr);
+  SetQuestElement(nullptr);
 }
 
 int MGLabradorBrain::PickWeighted(const std::vector<float>& vWeights, float fDraw) {

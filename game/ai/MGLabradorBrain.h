@@ -48,6 +48,9 @@ class MGLabradorBrain : public MGBrain {
   // The collectible's own side, when it is taken or restored from a save while the dog runs for it: the dog drops
   // its intentions and forgets the collectible.
   ErrorCodeID ForgetCollectionObject();
+  // Lets go of the collectible (which no longer waits for the dog) and of the quest element, before a walk the
+  // script orders: neither a villager taking them nor the collectible going should cut that walk short.
+  void LetGoOfTargets();
 
   // The weighted choice among the quest elements: with fDraw in [0, 1), the index whose weight brings
   // fDraw x (sum of weights) to 0 or below; the first for a zero sum; -1 for no weights.

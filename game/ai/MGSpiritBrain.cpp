@@ -246,14 +246,16 @@ bool MGSpiritBrain::ScanZone(float fDt) {
   // Fighting a musician, the spirit holds its ground whatever comes and goes.
   if (HasActionOfType(static_cast<int>(ActionType::FIGHT)) && m_pAttackingMusician) return false;
 
+  // The musicians count wherever they stand: compared without them, one outside the zone would look like a change
+  // at every scan and reset the spirit's plans every time.
+  for (MGCharacter* pMusician : m_pPlayingMusicCharacters)
+    if (std::find(m_vScanFound.begin(), m_vScanFound.end(), pMusician) == m_vScanFound.end())
+      m_vScanFound.push_back(pMusician);
   std::sort(m_vScanFound.begin(), m_vScanFound.end(), ByID());
   const bool bChanged = !std::equal(m_vScanFound.begin(), m_vScanFound.end(), m_CharacterSet.begin(),
                                     m_CharacterSet.end());
   if (bChanged) m_CharacterSet = CharacterSet(m_vScanFound.begin(), m_vScanFound.end());
-  bool bMusicianAdded = false;
-  for (MGCharacter* pMusician : m_pPlayingMusicCharacters)
-    if (m_CharacterSet.insert(pMusician).second) bMusicianAdded = true;
-  return bChanged || bMusicianAdded;
+  return bChanged;
 }
 
 ErrorCodeID MGSpiritBrain::UpdateIntentions(float fDt) {

@@ -47,8 +47,7 @@ ErrorCodeID MGTimedWork<Kind>::LoadFromLua(TLuaTable* pTable, Desc* pDesc, const
   pDesc->m_sInteraction = ResolveObjectName(pDesc->m_sInteraction);
   delete pDesc->m_WorkTimer;
   pDesc->m_WorkTimer = new HX2DTimerDesc();
-  pDesc->m_WorkTimer->m_sName = HX2DObjectManager::GetAvailableName(Class::HX2D_TIMER);
-  pDesc->m_WorkTimer->m_ObjectID = HX2DObjectManager::GetAvailableID(Class::HX2D_TIMER);
+  HX2DTimer::NameDesc(pDesc->m_WorkTimer);
   HX2DLoadFields(pTable, *pDesc->m_WorkTimer, kWorkTimerFields);
   return 0;
 }

@@ -17,6 +17,7 @@
 #include "engine/core/HX2DClass.h"
 #include "engine/core/HX2DError.h"
 #include "engine/core/HX2DObjectManager.h"
+#include "engine/lua/HX2DLuaBind.h"
 #include "game/ai/MGAction.h"
 #include "game/ai/MGCharacterBrain.h"
 #include "game/ai/MGMove.h"
@@ -157,8 +158,8 @@ void ReleaseAction(MGAction* pAction) {
 // Sends the dog to the point {x =, y =} and calls the Lua function sCallback once when it gets there.
 int AIMoveLabrador(MGGame*, TLuaTable* pVector, str sCallback) {
   HX2D_CHECK(pVector != NULL, ERROR_NULL_POINTER);
-  const float fY = static_cast<float>(pVector->GetNumber("y", 0));
-  const float fX = static_cast<float>(pVector->GetNumber("x", 0));
+  const float fY = LuaNumberToFloatKeepingNaN(pVector->GetNumber("y", 0));
+  const float fX = LuaNumberToFloatKeepingNaN(pVector->GetNumber("x", 0));
   // The dog first: a walk made for nobody would stay in the registry for ever.
   MGLabrador* pLabrador = FindCreature<MGLabrador>("Labrador");
   HX2D_CHECK(pLabrador != NULL, ERROR_NULL_POINTER);
@@ -172,6 +173,7 @@ int AIMoveLabrador(MGGame*, TLuaTable* pVector, str sCallback) {
     ReleaseAction(pMove);
     return 1;
   }
+  pLabrador->GetBrain()->LetGoOfTargets();
   HX2D_CALL(pLabrador->GetBrain()->SetIntention( pMove ));
   pLabrador->GetBrain()->SetCallbackEndMove(sCallback);
   return 0;

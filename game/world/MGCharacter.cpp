@@ -630,8 +630,7 @@ void MGCharacter::RestartFirstPercentTimer(float fLength) {
   delete m_pFirstPercentTimer;
   HX2DTimerDesc desc;
   // Not registered, but a timer is created under a name and an id like any object.
-  desc.m_sName = HX2DObjectManager::GetAvailableName(Class::HX2D_TIMER);
-  desc.m_ObjectID = HX2DObjectManager::GetAvailableID(Class::HX2D_TIMER);
+  HX2DTimer::NameDesc(&desc);
   desc.m_bPaused = false;
   desc.m_fLength = std::isfinite(fLength) ? fLength : 0.f;
   desc.m_fTimeLeft = desc.m_fLength;

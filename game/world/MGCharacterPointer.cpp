@@ -288,8 +288,7 @@ void MGCharacter::StartTutoVisualTimer(str sName) {
   m_sTutoVisualName = std::move(sName);
   delete m_pTutoVisualTimer;
   HX2DTimerDesc desc;
-  desc.m_sName = HX2DObjectManager::GetAvailableName(Class::HX2D_TIMER);
-  desc.m_ObjectID = HX2DObjectManager::GetAvailableID(Class::HX2D_TIMER);
+  HX2DTimer::NameDesc(&desc);
   desc.m_bPaused = false;
   desc.m_fLength = std::isfinite(m_fTimeToDisplayTutoVisual) ? m_fTimeToDisplayTutoVisual : 0.f;
   desc.m_fTimeLeft = desc.m_fLength;

@@ -102,6 +102,8 @@ int MGCharacter::GetFearGaugeStep(float fMoral, float fPrevious, float fLimit) {
 
 ErrorCodeID MGCharacter::SetFightSpiritEmoticon(float fMoralDecrease, float fSqDistance) {
   if (m_bDragging) return 0;
+  // Protected, it is not afraid: the update would take back every frame an effect put on here.
+  if (m_pProtectingCharacter) return 0;
   if (fSqDistance > m_fFearGaugeDisplayDistance * m_fFearGaugeDisplayDistance) {
     if (HasFearEffect(this)) HX2D_REPORT(MGGame::EraseFXInstance(this, kFearEffect));
     m_pEmoticone.Stop();

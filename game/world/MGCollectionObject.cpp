@@ -116,8 +116,7 @@ ErrorCodeID MGCollectionObject::LoadFromLua(TLuaTable* pTable, MGCollectionObjec
 HX2DTimer* MGCollectionObject::NewTimer(float fLength, float fTimeLeft, bool bPaused) {
   std::unique_ptr<HX2DTimer> pTimer = std::make_unique<HX2DTimer>();
   HX2DTimerDesc TimerDesc;
-  TimerDesc.m_sName = HX2DObjectManager::GetAvailableName(Class::HX2D_TIMER);
-  TimerDesc.m_ObjectID = HX2DObjectManager::GetAvailableID(Class::HX2D_TIMER);
+  HX2DTimer::NameDesc(&TimerDesc);
   TimerDesc.m_fLength = Seconds(fLength);
   TimerDesc.m_fTimeLeft = Seconds(fTimeLeft);
   TimerDesc.m_bPaused = bPaused;

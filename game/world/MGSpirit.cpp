@@ -291,6 +291,8 @@ ErrorCodeID MGSpirit::OnDropInteraction(HX2DRenderableObject* pObject) {
   const auto& lIntentions = m_pBrain->GetIntentions();
   if (MGBrain::CountActionsOfType(lIntentions.begin(), lIntentions.end(), static_cast<int>(ActionType::FIGHT)) != 0)
     return 0;
+  // A musician plays against one spirit at a time: the one it fought loses it first.
+  if (pCharacter->GetAttackedSpiritBrain() != m_pBrain) pCharacter->LeaveSpiritFight();
   m_pBrain->GetPlayingMusicCharacters().insert(pCharacter);
   m_pBrain->SetAttackingMusician(pCharacter);
   HX2D_REPORT(m_pBrain->PlayGoAwaySound());

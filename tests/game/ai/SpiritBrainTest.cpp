@@ -210,6 +210,26 @@ TEST_F(SpiritTest, TheScanCountsTheVillagersInTheZoneEvery200MillisecondsButNotT
   EXPECT_EQ(pBrain->GetCharacterSet(), MGSpiritBrain::CharacterSet({pLark, pTrill}));
 }
 
+TEST_F(SpiritTest, AMusicianOutsideTheZoneIsNoChangeAtEveryScan) {
+  MakeZone("Z_field", -200, -200, 200, 200);
+  MGSpirit* pSpirit = MakeSpiritAt(0, 0);
+  ASSERT_NE(pSpirit, nullptr) << ReadLog();
+  MGPixies* pLark = MakePixie("Lark", 100, 0);
+  MGPixies* pChime = MakePixie("Chime", 300, 0);  // playing against the spirit, out of its zone
+  MGSpiritBrain* pBrain = pSpirit->GetBrain();
+  pBrain->GetPlayingMusicCharacters().insert(pChime);
+  ASSERT_EQ(pBrain->Update(200.f), 0) << ReadLog();
+  EXPECT_EQ(pBrain->GetCharacterSet(), MGSpiritBrain::CharacterSet({pLark, pChime}));
+  ASSERT_EQ(pBrain->Update(0.f), 0) << ReadLog();
+  const MGAction* pIntention = pBrain->GetCurrentIntention();
+  ASSERT_NE(pIntention, nullptr);
+  // Nobody came or went: the next scans keep what the spirit is doing.
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_EQ(pBrain->Update(200.f), 0) << ReadLog();
+    EXPECT_EQ(pBrain->GetCurrentIntention(), pIntention) << "scan " << i;
+  }
+}
+
 TEST_F(SpiritTest, TheSpiritAttacksTheWeakestVillagerAndDrainsItUntilItsFleeingLimitScaresIt) {
   MakeZone("Z_field", -400, -300, 400, 300);
   MGSpirit* pSpirit = MakeSpiritAt(0, 0);
@@ -233,6 +253,7 @@ TEST_F(SpiritTest, TheSpiritAttacksTheWeakestVillagerAndDrainsItUntilItsFleeingL
   ASSERT_NE(pTip, nullptr) << ReadLog();
   EXPECT_FALSE(pTip->IsPaused());
   EXPECT_EQ(pTip->GetLength(), MGGame::GetInstance()->GetSpiritWaitBeforeTip());
+  EXPECT_FALSE(HX2DErrorCodeManager::GetInstance()->IsErrorReported()) << ReadLog();
 
   // 40 units away: 10 x R per second. Trill goes from 60 to its limit of 30.
   const float fPerSecond = 10.f * pTrill->GetSpiritResistance();
@@ -325,3 +346,33 @@ TEST_F(SpiritTest, TimeAwayDrainsTheAttackedVillagerToItsFloorUnlessTheVillageIs
       HX2DObjectManager::UnRegisterObject(pObject->GetID());
   }
 }
+TEST_F(SpiritTest, AProtectedVillagerShowsNoFearOfTheSpiritDrainingIt) {
+  MGPixies* pLark = MakePixie("Lark", 0, 0, 60.f);
+  MGPixies* pTrill = MakePixie("Trill", 10, 0);
+  ASSERT_EQ(pLark->SetFightSpiritEmoticon(1.f, 0.f), 0) << ReadLog();
+  const auto eFear = pLark->GetEmoticone().GetCurrentEmoticon();
+  EXPECT_EQ(eFear, MGGame::GetEmoticon("emoticon_fight_spirit", 2)) << "unprotected, it shows its fear";
+  MGPixies* pPip = MakePixie("Pip", 0, 50, 60.f);
+  pPip->SetProtectingCharacter(pTrill);
+  ASSERT_EQ(pPip->SetFightSpiritEmoticon(1.f, 0.f), 0) << ReadLog();
+  EXPECT_NE(pPip->GetEmoticone().GetCurrentEmoticon(), eFear);
+  pPip->SetProtectingCharacter(nullptr);
+}
+
+TEST_F(SpiritTest, AMusicianDroppedOnASecondSpiritLeavesTheFirst) {
+  MakeZone("Z_field", -400, -300, 0, 300);
+  MakeZone("Z_east", 0, -300, 400, 300);
+  MGSpirit* pFirst = MakeSpiritAt(-200, 0);
+  MGSpirit* pSecond = MakeSpirit("name = \"Wisp\", positionX = 200, positionY = 0, zone = \"Z_east\"");
+  ASSERT_TRUE(pFirst && pSecond) << ReadLog();
+  MGPixies* pLark = MakePixie("Lark", -200, 0);
+  ASSERT_EQ(pFirst->OnDropInteraction(pLark), 0);
+  ASSERT_EQ(pFirst->GetBrain()->GetAttackingMusician(), pLark);
+  pLark->SetPosition(TVec2(200, 0), false);
+  ASSERT_EQ(pSecond->OnDropInteraction(pLark), 0);
+  EXPECT_EQ(pLark->GetAttackedSpiritBrain(), pSecond->GetBrain());
+  EXPECT_EQ(pSecond->GetBrain()->GetAttackingMusician(), pLark);
+  EXPECT_EQ(pFirst->GetBrain()->GetAttackingMusician(), nullptr);
+  EXPECT_EQ(pFirst->GetBrain()->GetPlayingMusicCharacters().count(pLark), 0u);
+}
+

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "game/ai/MGNotPathMove.h"
+#include "game/ai/MGMove.h"
 #include "game/world/MGCollectionObject.h"
 #include "game/core/MGPendingObjects.h"
 #include "game/script/MGBindGame.h"
@@ -262,6 +263,32 @@ TEST_F(BindCreaturesTest, TheDogFetchesTheVisibleCollectiblesInTurnAndHoldsThemF
   EXPECT_FALSE(pFirst->IsVisible());
   EXPECT_TRUE(pSecond->IsVisible());
   EXPECT_EQ(m_Host.m_iWindowErrors, 0) << ReadLog();
+}
+
+// A walk the script orders lets go of the item the dog ran for: the item may fade again, and its going no longer
+// cuts the walk short.
+TEST_F(BindCreaturesTest, AScriptedWalkLetsGoOfTheItemTheDogRanFor) {
+  ASSERT_TRUE(Run("CollectionObject{ name = 'C1', positionX = -300, positionY = -200, image = 'fx/particles/spark.png',"
+                  "  delaymin = 0, delaymax = 0, timemin = 60, timemax = 60, position_aleatoire = false } "
+                  "ShowCollectionObjectOnScreen(-300, -200, 0) "
+                  "Labrador{ name = 'Labrador', positionX = -150, positionY = -150 }"));
+  MGLabrador* pDog = Creature<MGLabrador>("Labrador");
+  MGCollectionObject* pItem = Creature<MGCollectionObject>("C1");
+  ASSERT_TRUE(pDog && pItem) << ReadLog();
+  ASSERT_TRUE(RunFrames(1, 100.f)) << ReadLog();
+  ASSERT_EQ(pDog->GetBrain()->GetCollectionObject(), pItem);
+  EXPECT_EQ(Number("AIMoveLabrador({ x = -50, y = -200 }, '')"), 0);
+  const MGAction* pWalk = pDog->GetBrain()->GetCurrentIntention();
+  ASSERT_NE(dynamic_cast<const MGMove*>(pWalk), nullptr);
+  EXPECT_EQ(pDog->GetBrain()->GetCollectionObject(), nullptr);
+  EXPECT_FALSE(pItem->IsLabradorized());
+  ASSERT_TRUE(RunFrames(1, 100.f)) << ReadLog();
+  EXPECT_EQ(pDog->GetBrain()->GetCurrentIntention(), pWalk);
+  // A point beyond any float is refused like a NaN one.
+  const int iErrors = ErrorCount(ERROR_WRONG_LUA_VALUE);
+  EXPECT_EQ(Number("AIMoveLabrador({ x = 1e300, y = 0 }, '')"), 1);
+  EXPECT_EQ(ErrorCount(ERROR_WRONG_LUA_VALUE), iErrors + 1);
+  EXPECT_EQ(pDog->GetBrain()->GetCurrentIntention(), pWalk);
 }
 
 TEST_F(BindCreaturesTest, ARecruitIsOfTheKindTheVillageHasFewestOfWithItsFavouriteCompetenceAtLevelOne) {
