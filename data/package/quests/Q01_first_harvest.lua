@@ -30,6 +30,6 @@ Quest{
     callback_first_time = "Q01_FirstPicking",
     description_done = "QE01_strawberries_done",
     Deposite{ stock = "id_stock_nourriture_drop", label = "act_deposit" },
-    Gather{ source = "LD_strawberry_patch", collectTime = 3, XpImproved = 1, XpValue = 2, label = "act_gather" },
+    Gather{ source = "LD_strawberry_patch", collectTime = 3, gather_factor = 1, XpImproved = 1, XpValue = 2, label = "act_gather" },
   },
 }

@@ -45,7 +45,7 @@ Quest{
     gain_feerie = 20,
     description_done = "QE05_taste_done",
     Eat{ eat_factor = 2, label = "act_eat" },
-    Gather{ source = "id_stock_nourriture_gather", collectTime = 2, label = "act_take_food" },
+    Gather{ source = "id_stock_nourriture_gather", collectTime = 2, gather_factor = 1, label = "act_take_food" },
   },
   Quest_Element{
     name = "QE05_honey",
@@ -59,6 +59,6 @@ Quest{
     gain_feerie = 20,
     description_done = "QE05_honey_done",
     Deposite{ stock = "LD_reservoir", label = "act_deposit" },
-    Gather{ source = "LD_beehive", collectTime = 3, XpImproved = 1, XpValue = 1, label = "act_gather_honey" },
+    Gather{ source = "LD_beehive", collectTime = 3, gather_factor = 1, XpImproved = 1, XpValue = 1, label = "act_gather_honey" },
   },
 }

@@ -125,7 +125,7 @@ Quest{
     include_in_labrador_intentions = false,
     must_be_set_completed = false,
     Deposite{ stock = "LD_reservoir", label = "act_deposit" },
-    Gather{ source = "LD_nature_training", collectTime = 3, XpImproved = 1, XpValue = 3, label = "act_gather" },
+    Gather{ source = "LD_nature_training", collectTime = 3, gather_factor = 1, XpImproved = 1, XpValue = 3, label = "act_gather" },
   },
   -- Food: what the village eats, and where idle villagers go when the granary runs low.
   Quest_Element{
@@ -135,6 +135,6 @@ Quest{
     max_users = 4,
     must_be_set_completed = false,
     Deposite{ stock = "id_stock_nourriture_drop", label = "act_deposit" },
-    Gather{ source = "LD_berry_bush", collectTime = 3, XpImproved = 1, XpValue = 1, label = "act_gather" },
+    Gather{ source = "LD_berry_bush", collectTime = 3, gather_factor = 1, XpImproved = 1, XpValue = 1, label = "act_gather" },
   },
 }
