@@ -119,11 +119,7 @@ class VillageLifeAcceptanceTest : public FreshRunTest {
 
 } // namespace
 
-// Waits for the gathering at the berry bush: the gatherers walk between the bush and the reservoir but the bush
-// keeps its whole stock and they carry nothing home, so the reserve never rises (WorkCycleAcceptanceTest waits for
-// the same). With two villagers on the gathering job the share the idle-food warning asks for is already met, so
-// the check that someone is sent gathering when food runs short needs a look once the gathering works.
-TEST_F(VillageLifeAcceptanceTest, DISABLED_TheVillageLivesTenMinutesOnItsOwn) {
+TEST_F(VillageLifeAcceptanceTest, TheVillageLivesTenMinutesOnItsOwn) {
   const float kTenMinutes = 600000.f;
   std::map<str, Watch> watches;
   std::set<str> eaten, talked, danced, gatheredWhenShort;
