@@ -188,6 +188,8 @@ class MGGame : public HX2DObject, public HX2DSingleton<MGGame> {
   static void UpdateSoundAttenuation();
   static ErrorCodeID AddFXInstance(HX2DObject* pOwner, int layer, str sScriptFile, int iOffsetx, int iOffsety);
   static ErrorCodeID EraseFXInstance(HX2DObject* pOwner, str sScriptFile);
+  // Whether the game holds an effect of that script for the owner (done or not: until UpdateFX forgets it).
+  static bool HasFXInstance(const HX2DObject* pOwner, const str& sScriptFile);
   // Once a frame, after the effect manager's update: forgets the effects that are done.
   static ErrorCodeID UpdateFX();
   // Stops and starts again every recorded effect (the map window does it after a change of scale).

@@ -429,6 +429,13 @@ ErrorCodeID MGGame::AddFXInstance(HX2DObject* pOwner, int layer, str sScriptFile
   return 0;
 }
 
+bool MGGame::HasFXInstance(const HX2DObject* pOwner, const str& sScriptFile) {
+  auto itFind = m_mlFXInstances.find(const_cast<HX2DObject*>(pOwner));
+  if (itFind == m_mlFXInstances.end()) return false;
+  return std::any_of(itFind->second.begin(), itFind->second.end(),
+                     [&](const std::shared_ptr<HX2DFx>& p) { return p && p->GetScriptName() == sScriptFile; });
+}
+
 ErrorCodeID MGGame::EraseFXInstance(HX2DObject* pOwner, str sScriptFile) {
   HX2D_CHECK(pOwner != NULL, ERROR_NULL_POINTER);
   auto itFind = m_mlFXInstances.find(pOwner);

@@ -99,6 +99,9 @@ class MGCharacter : public MGAnimatedObject,
                     public HX2DIPickable,
                     protected MGCharacterData {
  public:
+  // The effect over a villager a spirit frightens.
+  static inline const str sm_sFearEffect = "fx/fx_fantome_1.lua";
+
   // Makes the pet and the brain, and takes the villagers' tuning values from the game's script.
   MGCharacter();
   // Unregisters (and so deletes) the pet and the brain; ones never registered are deleted here.

@@ -15,17 +15,7 @@
 
 namespace {
 
-const char kFearEffect[] = "fx/fx_fantome_1.lua";
 const char kFearGauge[] = "emoticon_fight_spirit";
-
-bool HasFearEffect(HX2DObject* pOwner) {
-  const auto& mEffects = MGGame::GetFXInstances();
-  auto it = mEffects.find(pOwner);
-  if (it == mEffects.end()) return false;
-  for (const auto& pFx : it->second)
-    if (pFx && pFx->GetScriptName() == kFearEffect) return true;
-  return false;
-}
 
 // Every registered villager, in id order.
 std::vector<MGCharacter*> AllCharacters() {
@@ -105,14 +95,14 @@ ErrorCodeID MGCharacter::SetFightSpiritEmoticon(float fMoralDecrease, float fSqD
   // Protected, it is not afraid: the update would take back every frame an effect put on here.
   if (m_pProtectingCharacter) return 0;
   if (fSqDistance > m_fFearGaugeDisplayDistance * m_fFearGaugeDisplayDistance) {
-    if (HasFearEffect(this)) HX2D_REPORT(MGGame::EraseFXInstance(this, kFearEffect));
+    if (MGGame::HasFXInstance(this, sm_sFearEffect)) HX2D_REPORT(MGGame::EraseFXInstance(this, sm_sFearEffect));
     m_pEmoticone.Stop();
     return 0;
   }
-  if (!HasFearEffect(this)) {
+  if (!MGGame::HasFXInstance(this, sm_sFearEffect)) {
     HX2DObject* pOwner = HX2DObjectManager::GetObjectByName(ResolveObjectName(GetName()));
     HX2D_CHECK(pOwner != NULL, ERROR_NULL_POINTER);
-    HX2D_REPORT(MGGame::AddFXInstance(pOwner, Layer::AIR, kFearEffect, 0, 0));
+    HX2D_REPORT(MGGame::AddFXInstance(pOwner, Layer::AIR, sm_sFearEffect, 0, 0));
   }
   // Shown already: it steps on the thresholds this drain crosses; otherwise it starts at the present moral.
   HX2DImageInterface* pImage = m_pEmoticone.GetImage();

@@ -36,20 +36,9 @@ bool IsWalking(Animation::AnimationID eAnim) {
 
 const char* const kMusicEffects[] = {"fx/musique_v1.lua", "fx/musique_v2.lua", "fx/musique_v3.lua", "fx/lueurs_v3.lua"};
 const char kDustEffect[] = "fx/poussiere.lua";
-// Made once: the frame of every villager looks for it.
-const str kFearEffect = "fx/fx_fantome_1.lua";
-
-// Whether the game holds an effect of that script for the owner.
-bool HasEffect(HX2DObject* pOwner, const str& sScript) {
-  const auto& mEffects = MGGame::GetFXInstances();
-  auto it = mEffects.find(pOwner);
-  if (it == mEffects.end()) return false;
-  return std::any_of(it->second.begin(), it->second.end(),
-                     [&](const std::shared_ptr<HX2DFx>& p) { return p && p->GetScriptName() == sScript; });
-}
 
 void EraseEffect(HX2DObject* pOwner, const str& sScript) {
-  if (HasEffect(pOwner, sScript)) HX2D_REPORT(MGGame::EraseFXInstance(pOwner, sScript));
+  if (MGGame::HasFXInstance(pOwner, sScript)) HX2D_REPORT(MGGame::EraseFXInstance(pOwner, sScript));
 }
 
 // The facing of eight for a unit direction: sideways only beyond 0.38, up or down only beyond 0.38. 0 for a
@@ -85,8 +74,10 @@ ErrorCodeID MGCharacter::Update(float fDt) {
 
   // The fear effect belongs to a fight with a spirit; with none, it goes.
   MGSpiritBrain* pAttackingSpirit = nullptr;
-  if (!m_pAttackedSpiritBrain && HasEffect(this, kFearEffect) && !IsAttackedBySpirit(pAttackingSpirit))
-    EraseEffect(this, kFearEffect);
+  if (!m_pAttackedSpiritBrain && MGGame::HasFXInstance(this, sm_sFearEffect) &&
+      !IsAttackedBySpirit(pAttackingSpirit)) {
+    EraseEffect(this, sm_sFearEffect);
+  }
   m_fPreviousMoral = m_fMoral;
 
   HX2D_CALL(m_pEmoticone.Update( fDt, m_vPosition ));
@@ -324,10 +315,12 @@ ErrorCodeID MGCharacter::SetAnim(Animation::AnimationID eNewAnimID, bool bResetA
   }
   // An effect that cannot start is reported; the villager changes its animation all the same.
   if (!IsWalking(m_eCurrentAnim) && IsWalking(eNewAnimID)) {
-    if (!HasEffect(this, kDustEffect)) HX2D_REPORT(MGGame::AddFXInstance(this, Layer::CHARACTERS, kDustEffect, 0, 0));
+    if (!MGGame::HasFXInstance(this, kDustEffect)) {
+      HX2D_REPORT(MGGame::AddFXInstance(this, Layer::CHARACTERS, kDustEffect, 0, 0));
+    }
   } else if ((eNewAnimID & Animation::MUSIC_SOCIAL) != 0) {
     for (const char* sEffect : kMusicEffects)
-      if (!HasEffect(this, sEffect)) HX2D_REPORT(MGGame::AddFXInstance(this, Layer::AIR, sEffect, 0, 0));
+      if (!MGGame::HasFXInstance(this, sEffect)) HX2D_REPORT(MGGame::AddFXInstance(this, Layer::AIR, sEffect, 0, 0));
   }
 
   eNewAnimID |= static_cast<Animation::AnimationID>(m_iColor) & Animation::COLOR_MASK;

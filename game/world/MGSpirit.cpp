@@ -89,15 +89,6 @@ void ReadNames(const TLuaTable* pTable, const char* sKey, std::list<str>& lOut) 
   }
 }
 
-bool HasAura(HX2DObject* pOwner) {
-  const auto& mEffects = MGGame::GetFXInstances();
-  auto it = mEffects.find(pOwner);
-  if (it == mEffects.end()) return false;
-  for (const auto& pFx : it->second)
-    if (pFx && pFx->GetScriptName() == kAura) return true;
-  return false;
-}
-
 } // namespace
 
 MGSpiritDesc::~MGSpiritDesc() {
@@ -325,7 +316,7 @@ ErrorCodeID MGSpirit::KillSounds() {
 
 ErrorCodeID MGSpirit::PrepareBanishment() {
   if (KillSounds() != 0) return HX2DReport(1, "m_pSpirit->KillSounds()", __LINE__, __FILE__);
-  if (HasAura(this)) HX2D_CALL(MGGame::EraseFXInstance( this, kAura ));
+  if (MGGame::HasFXInstance(this, kAura)) HX2D_CALL(MGGame::EraseFXInstance( this, kAura ));
 
   if (MGCharacter* pAttacked = m_pBrain->GetAttackedCharacter()) {
     pAttacked->SetAttackedSpiritBrain(nullptr);
