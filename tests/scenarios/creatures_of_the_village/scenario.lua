@@ -49,6 +49,7 @@ Scenario.Steps{
     local fx, fy = Scenario.Object("Luciole")
     local px, py = Scenario.Object("Pip")
     fFireflyStartGap = Distance(fx, fy, px, py)
+    assert(fFireflyStartGap > 200, "the firefly starts away from Pip: " .. fFireflyStartGap)
     return true
   end,
   function()
@@ -80,9 +81,13 @@ Scenario.Steps{
     if Distance(fx, fy, px, py) < 100 then bFireflyCame = true end
     return bDogMoved and bQueenArrived and bWorkerToured and bFireflyCame
   end,
-  -- Five seconds more, time enough for another tour: the worker bee stays on its last flower.
+  -- Five seconds more, time enough for another tour: the worker bee stays on its last flower, and the firefly keeps
+  -- close behind Pip.
   function()
     WatchWorker()
+    local fx, fy = Scenario.Object("Luciole")
+    local px, py = Scenario.Object("Pip")
+    assert(Distance(fx, fy, px, py) < 150, ("the firefly lost Pip: %g away"):format(Distance(fx, fy, px, py)))
     local wx, wy = Scenario.Object("Bee_01")
     assert(wx == WORKER_FLOWERS[3][1] and wy == WORKER_FLOWERS[3][2], "the worker bee stays on its last flower")
     iWorkerWait = iWorkerWait + 1
