@@ -105,7 +105,8 @@ class CreaturesAcceptanceTest : public GameTest {
     auto itOwner = MGGame::GetSoundInstances().find(pDog);
     if (itOwner == MGGame::GetSoundInstances().end()) return 0;
     int iCount = 0;
-    for (const MGGame::SoundRecord& record : itOwner->second) iCount += record.m_pInstance && record.m_pInstance->GetSound() == pSound;
+    for (const MGGame::SoundRecord& record : itOwner->second)
+      iCount += record.m_pInstance && record.m_pInstance->GetSound() == pSound;
     return iCount;
   }
 
