@@ -361,6 +361,28 @@ TEST_F(BindCreaturesTest, AScriptedWalkLetsGoOfTheItemTheDogRanFor) {
   EXPECT_EQ(pDog->GetBrain()->GetCurrentIntention(), pWalk);
 }
 
+// An item that leaves the world while the dog runs for it (delivered, or deleted by a script) is one the dog no
+// longer points at: not saved, not let go, and the dog's next choice goes on without it.
+TEST_F(BindCreaturesTest, AnItemGoneWhileTheDogRunsForItIsForgotten) {
+  ASSERT_TRUE(Run("CollectionObject{ name = 'C1', positionX = -300, positionY = -200, image = 'fx/particles/spark.png',"
+                  "  delaymin = 0, delaymax = 0, timemin = 60, timemax = 60, position_aleatoire = false } "
+                  "ShowCollectionObjectOnScreen(-300, -200, 0) "
+                  "Labrador{ name = 'Labrador', positionX = -150, positionY = -150 }"));
+  MGLabrador* pDog = Creature<MGLabrador>("Labrador");
+  MGCollectionObject* pItem = Creature<MGCollectionObject>("C1");
+  ASSERT_TRUE(pDog && pItem) << ReadLog();
+  ASSERT_TRUE(RunFrames(1, 100.f)) << ReadLog();
+  ASSERT_EQ(pDog->GetBrain()->GetCollectionObject(), pItem);
+  ASSERT_EQ(HX2DObjectManager::UnRegisterObject(pItem->GetID()), 0);
+  EXPECT_EQ(pDog->GetBrain()->GetCollectionObject(), nullptr);
+  EXPECT_EQ(Save(*pDog).find("collection_object"), str::npos);
+  // Its walk, its wait and the next choice.
+  ASSERT_TRUE(RunFrames(100, 100.f)) << ReadLog();
+  EXPECT_NE(pDog->GetBrain()->GetCurrentIntention(), nullptr);
+  EXPECT_EQ(m_Host.m_iWindowErrors, 0);
+  EXPECT_EQ(ReadLog(), "");
+}
+
 TEST_F(BindCreaturesTest, ARecruitIsOfTheKindTheVillageHasFewestOfWithItsFavouriteCompetenceAtLevelOne) {
   // Villagers as CharacterTest configures them.
   ASSERT_TRUE(Script()->RunScript("config/emoticons.cfg"));
