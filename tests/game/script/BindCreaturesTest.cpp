@@ -383,6 +383,37 @@ TEST_F(BindCreaturesTest, AnItemGoneWhileTheDogRunsForItIsForgotten) {
   EXPECT_EQ(ReadLog(), "");
 }
 
+// The save file is run as Lua: a name with a quote or a backslash in it reads back as it was.
+TEST_F(BindCreaturesTest, TheNamesTheCreaturesSaveReadBackAsTheyWere) {
+  const str sVillager = "Pip \"the\\Quick\"", sItem = "C \"1\"\\";
+  AddWalker<TestVillager>(Class::MG_CHARACTER, sVillager, {-300.f, -150.f});
+  ASSERT_TRUE(Run("CollectionObject{ name = 'C \"1\"\\\\', positionX = -300, positionY = -200,"
+                  "  image = 'fx/particles/spark.png', delaymin = 0, delaymax = 0, timemin = 60, timemax = 60,"
+                  "  position_aleatoire = false } "
+                  "ShowCollectionObjectOnScreen(-300, -200, 0) "
+                  "Labrador{ name = 'Labrador', positionX = -150, positionY = -150 } "
+                  "Luciole{ name = 'Luciole', positionX = -100, positionY = -150 } "
+                  "FireflyFollow('Pip \"the\\\\Quick\"')"))
+      << ReadLog();
+  MGLabrador* pDog = Creature<MGLabrador>("Labrador");
+  MGLuciole* pLuciole = Creature<MGLuciole>("Luciole");
+  ASSERT_TRUE(pDog && pLuciole) << ReadLog();
+  ASSERT_EQ(pLuciole->GetFollowedObjectName(), sVillager);
+  ASSERT_TRUE(RunFrames(1, 100.f)) << ReadLog();
+  ASSERT_NE(pDog->GetBrain()->GetCollectionObject(), nullptr);
+  ASSERT_EQ(pDog->GetBrain()->GetCollectionObject()->GetName(), sItem);
+  const struct {
+    HX2DObject* pCreature;
+    const char* sKey;
+    str sName;
+  } cases[] = {{pLuciole, "followed_object", sVillager}, {pDog, "collection_object", sItem}};
+  for (const auto& c : cases) {
+    const str sSaved = Save(*c.pCreature);
+    ASSERT_TRUE(Run("gSaved = {\n" + sSaved + "} gName = gSaved." + c.sKey)) << sSaved;
+    EXPECT_EQ(Script()->GetGlobalString("gName", "?"), c.sName) << sSaved;
+  }
+}
+
 TEST_F(BindCreaturesTest, ARecruitIsOfTheKindTheVillageHasFewestOfWithItsFavouriteCompetenceAtLevelOne) {
   // Villagers as CharacterTest configures them.
   ASSERT_TRUE(Script()->RunScript("config/emoticons.cfg"));
