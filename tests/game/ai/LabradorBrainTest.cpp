@@ -178,3 +178,19 @@ TEST_F(LabradorBrainTest, AnArrivalCallbackThatGivesTheDogNewOrdersLeavesThemAsT
   EXPECT_EQ(ReadLog(), "");
   s_pOrderedBrain = nullptr;
 }
+
+// An arrival callback that cannot be run is reported with the dog's failure, and the dog still names it: nothing
+// else was asked of it meanwhile.
+TEST_F(LabradorBrainTest, AnArrivalCallbackThatFailsIsReportedAndStaysNamed) {
+  MGLabrador* pDog = MakeLabrador("{ name = 'Labrador', positionX = -150, positionY = -150, can_think = false }");
+  ASSERT_TRUE(pDog);
+  ASSERT_EQ(pDog->GetBrain()->SetIntention(CreateMove(true, "", TVec2(-100.f, -150.f))), 0);
+  pDog->GetBrain()->SetCallbackEndMove("NoSuchFunction");
+  bool bFailed = false;
+  for (int i = 0; i < 20 && !bFailed; ++i) bFailed = !RunFrames(1, 100.f);
+  ASSERT_TRUE(bFailed) << "the dog arrived without a word";
+  EXPECT_NE(ReadLog().find("HX2DLuaCaller::Call( TWindowManager::GetInstance()->GetScript(), m_sCallbackEndMove )"),
+            str::npos)
+      << ReadLog();
+  EXPECT_EQ(pDog->GetBrain()->GetCallbackEndMove(), "NoSuchFunction");
+}
