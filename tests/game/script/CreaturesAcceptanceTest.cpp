@@ -10,6 +10,7 @@
 #include "game/core/MGGameHooks.h"
 #include "game/quests/MGQuestElement.h"
 #include "game/script/MGBindGame.h"
+#include "game/world/MGCharacter.h"
 #include "game/world/MGCollectionObject.h"
 #include "game/world/MGLabrador.h"
 #include "game/world/MGLuciole.h"
@@ -222,5 +223,24 @@ TEST_F(CreaturesAcceptanceTest, TheFirefliesFirstClickOpensItsQuestElementOnceTh
 
   ClickAt(InView(pLuciole, 16));
   EXPECT_EQ(EvalNumber("gClicks"), 1.0) << "an element opens once";
+  EXPECT_EQ(m_Host.m_iGameWindowErrors, 0) << ReadLog();
+}
+
+// The villager who walks to the glow-flowers and looks at them takes the firefly along.
+TEST_F(CreaturesAcceptanceTest, TheVillagerWhoFindsTheGlowFlowersIsTrailedByTheFirefly) {
+  MGLuciole* pLuciole = Object<MGLuciole>(Class::MG_PNJ, "Luciole");
+  MGQuestElement* pElement = Object<MGQuestElement>(Class::MG_QUEST_ELEMENT, "QE06_firefly");
+  ASSERT_TRUE(pLuciole && pElement);
+  ASSERT_TRUE(Script()->DoLuaString("DisplayInformation = DisplayInformation or function() end"));
+  ASSERT_EQ(EvalNumber("CompleteQuest('Q03_mend_bridge', true)"), 0.0) << ReadLog();
+  ClickAt(InView(pLuciole, 16));
+  ASSERT_FALSE(pElement->IsFirstClic());
+  ASSERT_EQ(EvalNumber("ForceQuestElement('QE06_firefly', 'Pip')"), 0.0) << ReadLog();
+  ASSERT_TRUE(PlayUntil([&] { return pElement->IsCompleted(); }, 300.f)) << ReadLog();
+  EXPECT_EQ(pLuciole->GetFollowedObjectName(), "Pip");
+  auto* pPip = Object<MGCharacter>(Class::MG_CHARACTER, "Pip");
+  ASSERT_NE(pPip, nullptr);
+  ASSERT_TRUE(PlayUntil([&] { return (pLuciole->GetPosition() - pPip->GetPosition()).Length() < 56.f; }, 60.f))
+      << (pLuciole->GetPosition() - pPip->GetPosition()).Length();
   EXPECT_EQ(m_Host.m_iGameWindowErrors, 0) << ReadLog();
 }
