@@ -76,8 +76,11 @@ class CreaturesAcceptanceTest : public GameTest {
     }
     return done();
   }
+  // Plays fSeconds in frames of 50 game milliseconds; false at the first frame that fails.
   bool Play(float fSeconds) {
-    return PlayUntil([] { return false; }, fSeconds) || m_Host.m_iGameWindowErrors == 0;
+    for (int i = 0; i < static_cast<int>(fSeconds * 20.f); ++i)
+      if (Frame(50) != 0) return false;
+    return true;
   }
 
   // The view centred on the object, and a frame so that the game draws it there; then the screen point dy above
@@ -196,7 +199,7 @@ TEST_F(CreaturesAcceptanceTest, APointerComingToRestOnTheDogCaressesItOnce) {
 
 // The firefly's quest waits for the mended bridge: a click on the firefly before opens nothing; after, the first
 // click opens the walk to its glow-flowers, and a second click opens nothing more.
-TEST_F(CreaturesAcceptanceTest, TheFirefliesFirstClickOpensItsQuestElementOnceTheBridgeIsMended) {
+TEST_F(CreaturesAcceptanceTest, TheFireflysFirstClickOpensItsQuestElementOnceTheBridgeIsMended) {
   MGLuciole* pLuciole = Object<MGLuciole>(Class::MG_PNJ, "Luciole");
   MGQuestElement* pElement = Object<MGQuestElement>(Class::MG_QUEST_ELEMENT, "QE06_firefly");
   ASSERT_TRUE(pLuciole && pElement);
