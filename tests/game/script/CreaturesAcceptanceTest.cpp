@@ -102,6 +102,14 @@ class CreaturesAcceptanceTest : public GameTest {
     m_pGame->OnMouseUp(point);
   }
 
+  static bool VillagerNear(const TVec2& vPoint, float fDistance) {
+    for (const auto& entry : HX2DObjectManager::GetIDMap(Class::MG_CHARACTER)) {
+      const auto* pVillager = dynamic_cast<const MGCharacter*>(entry.second);
+      if (pVillager && (pVillager->GetPosition() - vPoint).Length() < fDistance) return true;
+    }
+    return false;
+  }
+
   // The caress sounds the dog has under way.
   static int CaressSounds(MGLabrador* pDog) {
     TSoundRef pSound;
@@ -169,8 +177,14 @@ TEST_F(CreaturesAcceptanceTest, TheDogRoamsRunsToAnItemOnShowAndHoldsItFromFadin
 TEST_F(CreaturesAcceptanceTest, APointerComingToRestOnTheDogCaressesItOnce) {
   MGLabrador* pDog = Dog();
   ASSERT_NE(pDog, nullptr);
-  ASSERT_TRUE(Play(2.f)) << ReadLog();
-  ASSERT_EQ(pDog->GetBrain()->GetCurrentIntention()->GetType(), ActionType::MOVE) << "walking";
+  // Walking, with no villager by it who would take the pointer first.
+  ASSERT_TRUE(PlayUntil(
+      [&] {
+        const MGAction* pAction = pDog->GetBrain()->GetCurrentIntention();
+        return pAction && pAction->GetType() == ActionType::MOVE && !VillagerNear(pDog->GetPosition(), 120.f);
+      },
+      120.f))
+      << ReadLog();
   const TPoint onTheDog = InView(pDog, 30);
   RestPointerAt(onTheDog);
   ASSERT_EQ(pDog->GetCurrentAnim(), Animation::CARESSED) << ReadLog();
