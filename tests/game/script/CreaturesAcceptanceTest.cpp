@@ -44,11 +44,8 @@ class CreaturesAcceptanceTest : public GameTest {
     if (!g_pRandom) InitRandomGenerator();
     g_pRandom->Seed(20261215);
     Settings()->CreateNewTribe("Creatures");
-    // A 1024 x 768 screen, as the program sets before any game: the pointer's points are measured on it.
-    m_pBackend->SetDisplayModes({{1024, 768}});
-    m_pBackend->SetDesktopMode(1024, 768);
-    MGSettings::ProbeDisplayModes(m_pBackend);
-    Settings()->InitDisplay();
+    // The pointer's points are measured on a 1024 x 768 screen.
+    SetTestScreen(m_pBackend, 1024, 768);
     NewGame();
     ASSERT_NO_FATAL_FAILURE(LoadSampleNewGame(m_pGame, Script(), [this] { return ReadLog(); }));
     m_pGame->SetTutorial(new CountingTutorial(&m_mTutorialSteps));
