@@ -338,6 +338,41 @@ TEST_F(QuestAcceptanceTest, AMusicNodeBoughtOpensTheMoonPool) {
   EXPECT_EQ(m_Host.m_iGameWindowErrors, 0) << ReadLog();
 }
 
+// The training spots tell a villager how far she has come in the competence each trains, whatever is left of the
+// spot: a villager put to work at each reads her own percent in that competence.
+TEST_F(QuestAcceptanceTest, ATrainingSpotShowsTheVillagersProgressInItsCompetence) {
+  LoadNewGame();
+  const struct {
+    const char* sElement;
+    const char* sVillager;
+    int eCompetence;
+  } cases[] = {{"QE_train_nature", "Willowen", 1},
+               {"QE_train_exploration", "Pip", 2},
+               {"QE_train_knowledge", "Pebble", 3},
+               {"QE_train_music", "Lark", 4}};
+  for (const auto& c : cases) {
+    MGCharacter* pVillager = Villager(c.sVillager);
+    ASSERT_NE(pVillager, nullptr);
+    // Some way into the competence, so that her percent is not the 0 an untouched spot would show too.
+    ASSERT_EQ(pVillager->IncreaseCompetence(c.eCompetence, 4.f), 0) << ReadLog();
+    ASSERT_EQ(Lua(str("ForceQuestElement('") + c.sElement + "', '" + c.sVillager + "')"), 0.0) << ReadLog();
+  }
+  ASSERT_EQ(Play(50), 0) << ReadLog();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.sElement);
+    MGQuestElement* pSpot = Element(c.sElement);
+    MGCharacter* pVillager = Villager(c.sVillager);
+    ASSERT_TRUE(pSpot && pVillager);
+    EXPECT_TRUE(pSpot->IsTraining());
+    EXPECT_TRUE(pSpot->IsUser(pVillager));
+    const int iPercent = pVillager->GetCompetencePercent(c.eCompetence);
+    const str sText = pSpot->GetActionDescription(pVillager);
+    EXPECT_EQ(sText.substr(sText.rfind(" : ")), lw::Format(" : %d %%", iPercent));
+    EXPECT_GT(iPercent, 0);
+  }
+  EXPECT_EQ(m_Host.m_iGameWindowErrors, 0) << ReadLog();
+}
+
 // Every story quest completes by script, the view brought onto each element, without a report.
 TEST_F(QuestAcceptanceTest, EveryStoryQuestCompletesByScript) {
   LoadNewGame();
