@@ -1,6 +1,7 @@
 // The sample village's quests, played headless through the stages the game window runs: villagers put to work on
 // the first quest, its progress, its completion seen on screen, the standby of a job that needs two, a knowledge
 // purchase opening a tree check, and every story quest completed by script.
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/HX2DRandomGenerator.h"
@@ -36,6 +37,20 @@ class EndMessages : public MGIQuestInterface {
     m_vCalls.push_back(lw::Format("button %s %s %d", sTextKey.c_str(), sElementName.c_str(), iFeerieGain));
     return 0;
   }
+  void PushTask(const str& sText, const str& sId, float fPriority) override {
+    m_vCalls.push_back(lw::Format("task %s %s %g", sText.c_str(), sId.c_str(), fPriority));
+  }
+  std::vector<str> m_vCalls;
+};
+
+// The information panel's messages that scripts show.
+class PanelMessages : public MGIInformationWindow {
+ public:
+  void DisplayInformation(const str& sText, const str& sImage, const str& sTitle, int iValue, const str&,
+                          bool) override {
+    m_vCalls.push_back(lw::Format("%s %s %s %d", sText.c_str(), sImage.c_str(), sTitle.c_str(), iValue));
+  }
+  void HidePseudoTooltip() override {}
   std::vector<str> m_vCalls;
 };
 
@@ -57,7 +72,10 @@ class QuestAcceptanceTest : public GameTest {
     NewGame();
   }
   void TearDown() override {
-    if (m_pGame) m_pGame->SetQuestInterface(nullptr);
+    if (m_pGame) {
+      m_pGame->SetQuestInterface(nullptr);
+      m_pGame->SetInformationWindow(nullptr);
+    }
     MGGame::DestroyInstance();
     GetScriptBindings() = MGScriptBindings();
     MGSettings::ResetDisplayForTests();
@@ -136,6 +154,7 @@ class QuestAcceptanceTest : public GameTest {
   }
 
   EndMessages m_EndMessages;
+  PanelMessages m_Panel;
 };
 
 } // namespace
@@ -376,6 +395,8 @@ TEST_F(QuestAcceptanceTest, ATrainingSpotShowsTheVillagersProgressInItsCompetenc
 // Every story quest completes by script, the view brought onto each element, without a report.
 TEST_F(QuestAcceptanceTest, EveryStoryQuestCompletesByScript) {
   LoadNewGame();
+  m_pGame->SetQuestInterface(&m_EndMessages);
+  m_pGame->SetInformationWindow(&m_Panel);
   ASSERT_FALSE(HX2DObjectManager::GetIDMap(Class::MG_QUEST).empty());
   for (const auto& entry : HX2DObjectManager::GetIDMap(Class::MG_QUEST)) {
     MGQuest* pQuest = dynamic_cast<MGQuest*>(entry.second);
@@ -390,4 +411,13 @@ TEST_F(QuestAcceptanceTest, EveryStoryQuestCompletesByScript) {
     EXPECT_TRUE(pQuest->IsCompleted()) << pQuest->GetName();
   }
   EXPECT_EQ(m_Host.m_iGameWindowErrors, 0) << ReadLog();
+  EXPECT_EQ(ReadLog().find("ERROR"), str::npos) << ReadLog();
+  // What the quests' ends tell the player reaches the panel, and the tidy green's start its task.
+  const std::vector<str>& vPanel = m_Panel.m_vCalls;
+  EXPECT_NE(std::find(vPanel.begin(), vPanel.end(),
+                      "Q03_mend_bridge_done backgrounds/dialog/vignette_fee Q03_mend_bridge 0"), vPanel.end());
+  EXPECT_NE(std::find(vPanel.begin(), vPanel.end(),
+                      "Q08_festival_text backgrounds/dialog/vignette_fee Q08_moon_festival 0"), vPanel.end());
+  ASSERT_EQ(Lua("Q02_NewStart('Pip') and 0 or 1"), 0.0) << ReadLog();
+  EXPECT_EQ(m_EndMessages.m_vCalls.back(), "task Q02_tidy_green_objective Q02_tidy_green 5");
 }
