@@ -300,6 +300,8 @@ TEST_P(StrawberryHarvestTest, FerniaAndWillowenHarvestTheStrawberryPatch) {
     EXPECT_FALSE(pElement->IsUser(pVillager)) << pVillager->GetName();
     EXPECT_EQ(pVillager->GetBrain()->GetCurrentQuest(), nullptr) << pVillager->GetName();
     EXPECT_NE(pVillager->GetCurrentAnim() & Animation::WAIT_SUCCESS, 0u) << pVillager->GetName();
+    EXPECT_TRUE(pVillager->GetEmoticone().GetCurrentEmoticon() == MGGame::GetEmoticon("emoticon_end", 0))
+        << pVillager->GetName() << " " << pVillager->GetEmoticone().GetCurrentEmoticon().m_sImageFileName;
   }
   EXPECT_TRUE(pQuest->IsCompleted());
   EXPECT_DOUBLE_EQ(m_pGame->GetFaerie() - dFaerie, pElement->GetGainFeerie() + pQuest->GetGainFeerie());
