@@ -167,7 +167,7 @@ TEST_F(QuestAcceptanceTest, TheSampleLevelLoadsItsQuestsWholeAndPlaysAMinute) {
     ASSERT_NE(pElement, nullptr);
     EXPECT_NE(pElement->GetParent(), nullptr) << pElement->GetName();
   }
-  for (int i = 0; i < 1200; ++i) ASSERT_EQ(Frame(50), 0) << ReadLog();
+  for (int i = 0; i < 1200; ++i) ASSERT_EQ(Play(50), 0) << ReadLog();
   EXPECT_EQ(m_Host.m_iGameWindowErrors, 0) << ReadLog();
 }
 
