@@ -11,13 +11,17 @@
 
 #include "engine/core/HX2DClass.h"
 #include "engine/core/HX2DObjectManager.h"
+#include "engine/core/HX2DRandomGenerator.h"
 #include "game/app/MGMain.h"
 #include "game/core/MGGame.h"
 #include "game/core/MGGameWindow.h"
+#include "game/core/MGSettings.h"
 #include "game/world/MGAnimatedObject.h"
 #include "sdk/core/TEvent.h"
 #include "sdk/core/TPlatform.h"
+#include "sdk/core/TRandom.h"
 #include "sdk/gfx/TImageData.h"
+#include "sdk/gfx/TLuaParticleSystem.h"
 #include "sdk/script/TScript.h"
 #include "sdk/storage/TFile.h"
 #include "sdk/ui/TWindowManager.h"
@@ -25,14 +29,24 @@
 #include "tests/game/app/SteadyBackend.h"
 #include "tests/support/PictureDifference.h"
 
+// How long a new game may run, and how fast.
+struct NewGamePace {
+  int iMaxFrames = 900;
+  // The game at its fastest speed from the first frame of play, for runs of many game minutes.
+  bool bFastest = false;
+};
+
 // A new game of the sample village played through the whole program (main menu, "New game", the game window's
-// stages) on a steady clock, and the pictures it draws compared with committed references.
+// stages) on a steady clock, and the pictures it draws compared with committed references. A run is the same in
+// every go: the clock and the sounds move frame by frame, and the random draws (the game's and the effects') start
+// from fixed seeds.
 class NewGameTest : public FreshRunTest {
  protected:
   // A new game of the sample village from the main menu; onPlaying(n) runs at each frame once the game plays (n
-  // from 0) and answers true when it has seen enough. False when the backend cannot start.
+  // from 0, PlayedGameTime() the game time since then) and answers true when it has seen enough. False when the
+  // backend cannot start.
   bool PlayNewGame(std::unique_ptr<lw::IBackend> pInner, const std::function<bool(int)>& onPlaying,
-                   SteadyBackend** ppBackend = nullptr) {
+                   SteadyBackend** ppBackend = nullptr, const NewGamePace& pace = NewGamePace()) {
     auto pBackend = std::make_unique<SteadyBackend>(std::move(pInner));
     SteadyBackend* pSteady = pBackend.get();
     if (ppBackend) *ppBackend = pSteady;
@@ -42,24 +56,37 @@ class NewGameTest : public FreshRunTest {
       return false;
     }
     const TPoint kNewGame(362 + 150, 250 + 28);  // a fresh player has no save: the first button
-    TPlatform platform(std::move(pBackend), 900);
+    TPlatform platform(std::move(pBackend), pace.iMaxFrames);
     TWindowManager windowManager;
     int iPlayingFrames = -1;
-    platform.AddFrameCallback([&](uint32_t) {
+    uint32_t uPlayStart = 0;
+    m_fPlayedGameTime = 0.f;
+    platform.AddFrameCallback([&](uint32_t uNow) {
+      if (platform.GetFrameCount() == 0) {
+        // The program seeded its generator from the date as it started.
+        g_pRandom->Seed(kSeed);
+        TLuaParticleSystem::ResetSeedSequence(kSeed);
+      }
       if (platform.GetFrameCount() == 5) pSteady->Click(kNewGame);
       MGGameWindow* pWindow = MGGameWindow::GetInstance();
       MGGame* pGame = MGGame::GetInstance();
       if (iPlayingFrames < 0 && pWindow && pGame && pWindow->GetLoadingStep() == 0 &&
           pGame->GetGameState() == GameState::PLAYING) {
         iPlayingFrames = 0;
+        uPlayStart = uNow;
+        if (pace.bFastest) MGSettings::GetInstance()->SetTimeFactor(MGSettings::kNumTimeSpeeds - 1);
       }
       if (iPlayingFrames < 0) return;
+      m_fPlayedGameTime = static_cast<float>(uNow - uPlayStart) * MGSettings::GetInstance()->GetTimeSpeed();
       if (onPlaying(iPlayingFrames++)) windowManager.GetScript()->DoLuaString("QuitGame()");
     });
     GameMain(&platform, "");
     m_iPlayingFrames = iPlayingFrames;
     return true;
   }
+
+  // Milliseconds of game time since the game began to play, in the run under way.
+  float PlayedGameTime() const { return m_fPlayedGameTime; }
 
   // The picture saved at sShot (sShotNative on disk) against tests/data/game/<sReference>; with the environment
   // variable BW_UPDATE_REFERENCE set, the reference is made again from it instead (look at it before committing).
@@ -103,7 +130,9 @@ class NewGameTest : public FreshRunTest {
     EXPECT_LT(diff.m_fMeanPerChannel, 0.5) << sShotNative;
   }
 
+  static constexpr uint32_t kSeed = 20261215;
   int m_iPlayingFrames = -1;
+  float m_fPlayedGameTime = 0.f;
   str m_sSkipped;
 };
 

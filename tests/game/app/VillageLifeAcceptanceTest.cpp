@@ -31,8 +31,7 @@
 #include "sdk/storage/Paths.h"
 #include "sdk/storage/TFile.h"
 #include "sdk/ui/TWindowManager.h"
-#include "tests/game/app/FreshRunFixture.h"
-#include "tests/game/app/SteadyBackend.h"
+#include "tests/game/app/NewGameFixture.h"
 
 namespace {
 
@@ -77,44 +76,14 @@ struct Watch {
   float fStillSince = 0.f;
 };
 
-class VillageLifeAcceptanceTest : public FreshRunTest {
+class VillageLifeAcceptanceTest : public NewGameTest {
  protected:
-  // A new game of the sample village from the main menu at the game's fastest speed; onPlaying(n, game time in ms)
-  // runs at each frame once the game plays and answers true when it has seen enough.
-  bool PlayNewGame(const std::function<bool(int, float)>& onPlaying,
-                   std::unique_ptr<lw::IBackend> pInner = std::make_unique<lw::HeadlessBackend>(),
-                   SteadyBackend** ppBackend = nullptr) {
-    auto pBackend = std::make_unique<SteadyBackend>(std::move(pInner));
-    if (ppBackend) *ppBackend = pBackend.get();
-    SteadyBackend* pSteady = pBackend.get();
-    str sError;
-    if (!pBackend->Init(lw::BackendOptions(), sError)) return false;
-    const TPoint kNewGame(362 + 150, 250 + 28);  // a fresh player has no save: the first button
-    TPlatform platform(std::move(pBackend), 20000);
-    TWindowManager windowManager;
-    int iPlayingFrames = -1;
-    uint32_t uStart = 0;
-    platform.AddFrameCallback([&](uint32_t uNow) {
-      if (platform.GetFrameCount() == 5) pSteady->Click(kNewGame);
-      MGGameWindow* pWindow = MGGameWindow::GetInstance();
-      MGGame* pGame = MGGame::GetInstance();
-      if (iPlayingFrames < 0 && pWindow && pGame && pWindow->GetLoadingStep() == 0 &&
-          pGame->GetGameState() == GameState::PLAYING) {
-        iPlayingFrames = 0;
-        uStart = uNow;
-        MGSettings::GetInstance()->SetTimeFactor(MGSettings::kNumTimeSpeeds - 1);
-      }
-      if (iPlayingFrames < 0) return;
-      const float fGameTime =
-          static_cast<float>(uNow - uStart) * MGSettings::GetInstance()->GetTimeSpeed();
-      if (onPlaying(iPlayingFrames++, fGameTime)) windowManager.GetScript()->DoLuaString("QuitGame()");
-    });
-    GameMain(&platform, "");
-    m_iPlayingFrames = iPlayingFrames;
-    return true;
+  static NewGamePace TenMinutes() {
+    NewGamePace pace;
+    pace.iMaxFrames = 20000;
+    pace.bFastest = true;
+    return pace;
   }
-
-  int m_iPlayingFrames = -1;
 };
 
 } // namespace
@@ -125,7 +94,8 @@ TEST_F(VillageLifeAcceptanceTest, TheVillageLivesTenMinutesOnItsOwn) {
   std::set<str> eaten, talked, danced, gatheredWhenShort;
   str sFailure;
   bool bShortOfFood = false;
-  ASSERT_TRUE(PlayNewGame([&](int iFrame, float fTime) {
+  ASSERT_TRUE(PlayNewGame(std::make_unique<lw::HeadlessBackend>(), [&](int iFrame) {
+    const float fTime = PlayedGameTime();
     TScript* pScript = TWindowManager::GetInstance()->GetScript();
     if (iFrame == 0 && !pScript->DoLuaString(kStartingJobs)) {
       sFailure = "the starting jobs could not be given";
@@ -170,7 +140,7 @@ TEST_F(VillageLifeAcceptanceTest, TheVillageLivesTenMinutesOnItsOwn) {
       }
     }
     return fTime >= kTenMinutes;
-  }));
+  }, nullptr, TenMinutes()));
   ASSERT_GE(m_iPlayingFrames, 0) << "the game never played\n" << ReadLog();
   EXPECT_EQ(sFailure, "") << ReadLog();
   EXPECT_EQ(ReadLog().find("ERROR"), str::npos) << ReadLog();
@@ -197,7 +167,8 @@ TEST_F(VillageLifeAcceptanceTest, IdleVillagersPairUpAndChat) {
   SteadyBackend* pBackend = nullptr;
   bool bSdl = true;
   const auto watch =
-      [&](int iFrame, float fTime) {
+      [&](int iFrame) {
+        const float fTime = PlayedGameTime();
         bError = bError || MGGameWindow::GetInstance()->HasError();
         for (const auto& entry : HX2DObjectManager::GetIDMap(Class::MG_CHARACTER)) {
           auto* pVillager = dynamic_cast<MGCharacter*>(entry.second);
@@ -226,9 +197,9 @@ TEST_F(VillageLifeAcceptanceTest, IdleVillagersPairUpAndChat) {
         return bError || fTime > 120000.f;
       };
   // SDL draws offscreen for the picture; without it the village lives headless all the same.
-  if (!PlayNewGame(watch, lw::CreateSdlBackend(), &pBackend)) {
+  if (!PlayNewGame(lw::CreateSdlBackend(), watch, &pBackend, TenMinutes())) {
     bSdl = false;
-    ASSERT_TRUE(PlayNewGame(watch, std::make_unique<lw::HeadlessBackend>(), &pBackend));
+    ASSERT_TRUE(PlayNewGame(std::make_unique<lw::HeadlessBackend>(), watch, &pBackend, TenMinutes()));
   }
   ASSERT_GE(m_iPlayingFrames, 0) << "the game never played\n" << ReadLog();
   EXPECT_FALSE(bError) << ReadLog();
