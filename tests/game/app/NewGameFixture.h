@@ -1,6 +1,7 @@
 #ifndef TESTS_GAME_APP_NEWGAMEFIXTURE_H
 #define TESTS_GAME_APP_NEWGAMEFIXTURE_H
 
+#include <algorithm>
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
@@ -8,11 +9,13 @@
 #include <iterator>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "engine/core/HX2DClass.h"
 #include "engine/core/HX2DObjectManager.h"
 #include "engine/core/HX2DRandomGenerator.h"
 #include "game/app/MGMain.h"
+#include "game/core/MGBackground.h"
 #include "game/core/MGGame.h"
 #include "game/core/MGGameWindow.h"
 #include "game/core/MGSettings.h"
@@ -28,6 +31,7 @@
 #include "tests/game/app/FreshRunFixture.h"
 #include "tests/game/app/SteadyBackend.h"
 #include "tests/support/PictureDifference.h"
+#include "tests/support/PngWriter.h"
 
 // How long a new game may run, and how fast.
 struct NewGamePace {
@@ -88,27 +92,52 @@ class NewGameTest : public FreshRunTest {
   // Milliseconds of game time since the game began to play, in the run under way.
   float PlayedGameTime() const { return m_fPlayedGameTime; }
 
-  // The picture saved at sShot (sShotNative on disk) against tests/data/game/<sReference>; with the environment
-  // variable BW_UPDATE_REFERENCE set, the reference is made again from it instead (look at it before committing).
-  // What moves by itself would make every picture another. The creatures wander off at random from the first
-  // frame: they are always hidden; with bAllMoving the villagers and their pets go too, leaving the ground, the
-  // still decor and the animated decor.
-  static void HideWhatMovesByItself(bool bAllMoving) {
+  // A part of the screen iWidth x iHeight around a point of the world: centred on it across, with it three quarters
+  // down (what stands there rises above its feet), moved as little as needed to stay on the screen.
+  static TRect ScreenPartAround(const TVec2& vWorld, int iWidth, int iHeight) {
+    const TPoint at = MGBackground::GetInstance()->WorldToScreen(vWorld);
+    const TPoint screen(lw::BackendOptions().width, lw::BackendOptions().height);
+    const int iLeft = std::clamp(at.x - iWidth / 2, 0, screen.x - iWidth);
+    const int iTop = std::clamp(at.y - iHeight * 3 / 4, 0, screen.y - iHeight);
+    return TRect(iLeft, iTop, iLeft + iWidth, iTop + iHeight);
+  }
+
+  // What moves by itself ties a picture to every draw of the game's random sequence before it. The creatures wander
+  // from the first frame: they are always hidden; with bAllMoving the villagers and their pets go too, leaving the
+  // ground, the still decor and the animated decor. Answers what it hid, for the test to show it again once its
+  // picture is taken.
+  static std::vector<MGAnimatedObject*> HideWhatMovesByItself(bool bAllMoving) {
+    std::vector<MGAnimatedObject*> vHidden;
     for (const Class::Registration& registration : Class::kRegistrations) {
       if (!bAllMoving && registration.id != Class::MG_PNJ) continue;
       if (registration.id == Class::MG_ANIMATED_OBJECT) continue;
       for (const auto& entry : HX2DObjectManager::GetIDMap(registration.id)) {
-        if (auto* pMoving = dynamic_cast<MGAnimatedObject*>(entry.second)) pMoving->SetVisible(false);
+        auto* pMoving = dynamic_cast<MGAnimatedObject*>(entry.second);
+        if (!pMoving || !pMoving->IsVisible()) continue;
+        pMoving->SetVisible(false);
+        vHidden.push_back(pMoving);
       }
     }
+    return vHidden;
   }
 
-  void ExpectLooksLike(const str& sShot, const str& sShotNative, const str& sReference) {
+  // The part of the picture saved at sShot (sShotNative on disk) that crop keeps (all of it when crop is empty)
+  // against tests/data/game/<sReference>; with the environment variable BW_UPDATE_REFERENCE set, the reference is
+  // made again from it instead (look at it before committing).
+  void ExpectLooksLike(const str& sShot, const str& sShotNative, const str& sReference, TRect crop = TRect()) {
     str sShotBytes, sError;
     ASSERT_TRUE(TFile::ReadAll(sShot, sShotBytes)) << "no picture was saved";
+    lw::TImageData shot;
+    ASSERT_TRUE(lw::TImageData::Decode(sShotBytes, shot, &sError)) << sError;
+    if (crop == TRect()) crop = TRect(0, 0, shot.m_iWidth, shot.m_iHeight);
+    ASSERT_TRUE(crop.left >= 0 && crop.top >= 0 && crop.right <= shot.m_iWidth && crop.bottom <= shot.m_iHeight &&
+                crop.GetWidth() > 0 && crop.GetHeight() > 0)
+        << "the part kept lies outside the " << shot.m_iWidth << " x " << shot.m_iHeight << " picture";
+    const int iPitch = shot.m_iWidth * 4;
+    const uint8_t* pKept = shot.m_vPixels.data() + static_cast<ptrdiff_t>(crop.top) * iPitch + crop.left * 4;
     const std::filesystem::path reference = std::filesystem::path(BW_SOURCE_DIR) / "tests/data/game" / sReference;
     if (std::getenv("BW_UPDATE_REFERENCE")) {
-      std::filesystem::copy_file(sShotNative, reference, std::filesystem::copy_options::overwrite_existing);
+      ASSERT_TRUE(WritePng(reference.string(), pKept, crop.GetWidth(), crop.GetHeight(), iPitch)) << reference;
       GTEST_SKIP() << "reference made again: look at it before committing it";
     }
     str sReferenceBytes;
@@ -117,16 +146,16 @@ class NewGameTest : public FreshRunTest {
       ASSERT_TRUE(in) << reference << " is missing";
       sReferenceBytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
-    lw::TImageData shot, expected;
-    ASSERT_TRUE(lw::TImageData::Decode(sShotBytes, shot, &sError)) << sError;
+    lw::TImageData expected;
     ASSERT_TRUE(lw::TImageData::Decode(sReferenceBytes, expected, &sError)) << sError;
-    ASSERT_EQ(shot.m_iWidth, expected.m_iWidth);
-    ASSERT_EQ(shot.m_iHeight, expected.m_iHeight);
-    const PictureDifference diff = MeasurePictureDifference(shot.m_vPixels.data(), shot.m_iWidth * 4,
-                                                            expected.m_vPixels.data(), expected.m_iWidth * 4,
-                                                            shot.m_iWidth, shot.m_iHeight, 48);
+    ASSERT_EQ(crop.GetWidth(), expected.m_iWidth);
+    ASSERT_EQ(crop.GetHeight(), expected.m_iHeight);
+    const PictureDifference diff = MeasurePictureDifference(pKept, iPitch, expected.m_vPixels.data(),
+                                                            expected.m_iWidth * 4, expected.m_iWidth,
+                                                            expected.m_iHeight, 48);
     // As the main menu's picture: at most one pixel in a thousand far off, and half a step on average.
-    EXPECT_LE(diff.m_iFarPixels * 1000, static_cast<int64_t>(shot.m_iWidth) * shot.m_iHeight) << sShotNative;
+    EXPECT_LE(diff.m_iFarPixels * 1000, static_cast<int64_t>(expected.m_iWidth) * expected.m_iHeight)
+        << sShotNative;
     EXPECT_LT(diff.m_fMeanPerChannel, 0.5) << sShotNative;
   }
 

@@ -7,7 +7,6 @@
 // gathering when food runs short, pair up and chat, and the dancers dance.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -24,6 +23,7 @@
 #include "game/core/MGGame.h"
 #include "game/core/MGGameWindow.h"
 #include "game/core/MGSettings.h"
+#include "game/world/MGAnimal.h"
 #include "game/world/MGCharacter.h"
 #include "sdk/backend/headless/HeadlessBackend.h"
 #include "sdk/core/TPlatform.h"
@@ -153,10 +153,16 @@ TEST_F(VillageLifeAcceptanceTest, TheVillageLivesTenMinutesOnItsOwn) {
 }
 
 // With nothing asked of them, the villagers of a new game wait a while, pair up, walk to each other and chat, one
-// answering the other, gaining moral; the picture of the first chat is left in the player's folder
-// ("village_discussion.png", copied beside the test program) for a look.
+// answering the other, gaining moral. Drawn by SDL (offscreen), the first pair to reach each other and speak stands
+// face to face on the green, one of them talking, as the committed picture shows (the other villagers and the
+// creatures are left out of it: their own days are not this test's).
+//
+// To make the picture again after a deliberate change of the look: BW_UPDATE_REFERENCE=1 game_app_tests
+// --gtest_filter='VillageLifeAcceptanceTest.IdleVillagersPairUpAndChat', look at
+// tests/data/game/village_discussion.png, and commit it.
 TEST_F(VillageLifeAcceptanceTest, IdleVillagersPairUpAndChat) {
-  const str sShot = "user:village_discussion.png";
+  const str sReference = "village_discussion.png";
+  const str sShot = "user:" + sReference;
   str sShotNative;
   ASSERT_TRUE(lw::ResolvePath(sShot, sShotNative));
   TFile::DeleteFile(sShot);
@@ -164,8 +170,17 @@ TEST_F(VillageLifeAcceptanceTest, IdleVillagersPairUpAndChat) {
   str sFirstTalker, sPartner;
   float fTalkerMoral = 0.f;
   bool bPictured = false, bError = false;
+  std::vector<MGAnimatedObject*> vHidden;
+  TRect shotPart;
   SteadyBackend* pBackend = nullptr;
   bool bSdl = true;
+  const auto inTalk = [](const MGCharacterBrain* pBrain) {
+    const MGAction* pAction = pBrain ? pBrain->GetCurrentIntention() : nullptr;
+    return pAction && pAction->GetType() == ActionType::DISCUSS && pAction->GetState() == ActionState::IN_PROGRESS;
+  };
+  const auto speaking = [](const MGCharacter* pVillager) {
+    return (pVillager->GetCurrentAnim() & (Animation::TALK | Animation::LAUGH)) != 0;
+  };
   const auto watch =
       [&](int iFrame) {
         const float fTime = PlayedGameTime();
@@ -174,13 +189,26 @@ TEST_F(VillageLifeAcceptanceTest, IdleVillagersPairUpAndChat) {
           auto* pVillager = dynamic_cast<MGCharacter*>(entry.second);
           if (!pVillager || !pVillager->GetBrain()) continue;
           if (iFrame == 0) mMoralAtStart[pVillager->GetName()] = pVillager->GetMoral();
-          const MGAction* pAction = pVillager->GetBrain()->GetCurrentIntention();
-          const MGCharacterBrain* pPartner = pVillager->GetBrain()->GetPartnerBrain();
-          if (sFirstTalker.empty() && pAction && pAction->GetType() == ActionType::DISCUSS && pPartner &&
-              pPartner->GetCurrentIntention() && pPartner->GetCurrentIntention()->GetType() == ActionType::DISCUSS) {
-            sFirstTalker = pVillager->GetName();
-            sPartner = pPartner->GetOwner()->GetName();
-            if (bSdl) pBackend->CaptureThisFrame(sShotNative);
+          MGCharacterBrain* pBrain = pVillager->GetBrain();
+          const MGCharacterBrain* pPartnerBrain = pBrain->GetPartnerBrain();
+          if (!sFirstTalker.empty() || !inTalk(pBrain) || !inTalk(pPartnerBrain) ||
+              pPartnerBrain->GetPartnerBrain() != pBrain)
+            continue;
+          auto* pPartner = dynamic_cast<MGCharacter*>(pPartnerBrain->GetOwner());
+          if (!pPartner || (!speaking(pVillager) && !speaking(pPartner))) continue;
+          // Side by side, as the player sees two villagers face each other best.
+          const TVec2 vApart = pPartner->GetPosition() - pVillager->GetPosition();
+          if (std::fabs(vApart.x) <= std::fabs(vApart.y)) continue;
+          sFirstTalker = pVillager->GetName();
+          sPartner = pPartner->GetName();
+          shotPart = ScreenPartAround((pVillager->GetPosition() + pPartner->GetPosition()) * 0.5f, 256, 192);
+          if (bSdl) {
+            vHidden = HideWhatMovesByItself(true);
+            for (MGCharacter* pShown : {pVillager, pPartner}) {
+              pShown->SetVisible(true);
+              if (pShown->GetAnimal()) pShown->GetAnimal()->SetVisible(true);
+            }
+            pBackend->CaptureThisFrame(sShotNative);
           }
         }
         if (!sFirstTalker.empty() && !bPictured) {
@@ -188,7 +216,9 @@ TEST_F(VillageLifeAcceptanceTest, IdleVillagersPairUpAndChat) {
           return false;
         }
         if (bPictured) {
-          // A few seconds into the chat.
+          for (MGAnimatedObject* pHidden : vHidden) pHidden->SetVisible(true);
+          vHidden.clear();
+          // Seen again to the end of the chat.
           auto* pTalker = dynamic_cast<MGCharacter*>(HX2DObjectManager::GetObject(Class::MG_CHARACTER, sFirstTalker));
           fTalkerMoral = pTalker ? pTalker->GetMoral() : 0.f;
           const MGAction* pAction = pTalker ? pTalker->GetBrain()->GetCurrentIntention() : nullptr;
@@ -206,10 +236,5 @@ TEST_F(VillageLifeAcceptanceTest, IdleVillagersPairUpAndChat) {
   ASSERT_NE(sFirstTalker, "") << "nobody chatted within two minutes";
   EXPECT_NE(sPartner, sFirstTalker);
   EXPECT_GT(fTalkerMoral, mMoralAtStart[sFirstTalker]) << sFirstTalker;
-  if (bSdl) {
-    ASSERT_TRUE(pBackend->Captured());
-    // Kept beside the test program, the player's folder going with the test.
-    std::filesystem::copy_file(sShotNative, std::filesystem::current_path() / "village_discussion.png",
-                               std::filesystem::copy_options::overwrite_existing);
-  }
+  if (bSdl) ExpectLooksLike(sShot, sShotNative, sReference, shotPart);
 }
