@@ -31,13 +31,14 @@ inline void PutChunk(std::string& out, const char* sType, const std::string& dat
 // when the file cannot be written.
 inline bool WritePng(const std::string& sPath, const uint8_t* pPixels, int iWidth, int iHeight, int iPitch) {
   using namespace png_writer_detail;
-  // Each row starts with its filter type, 0: none.
+  // Each row starts with its filter type, 1: each byte less the same channel of the pixel on its left, which
+  // leaves little but zeros in the flat colours and soft gradients of the game's pictures.
   std::vector<uint8_t> raw;
   raw.reserve(static_cast<size_t>(iWidth * 4 + 1) * iHeight);
   for (int y = 0; y < iHeight; ++y) {
-    raw.push_back(0);
+    raw.push_back(1);
     const uint8_t* pRow = pPixels + static_cast<ptrdiff_t>(y) * iPitch;
-    raw.insert(raw.end(), pRow, pRow + iWidth * 4);
+    for (int x = 0; x < iWidth * 4; ++x) raw.push_back(static_cast<uint8_t>(pRow[x] - (x >= 4 ? pRow[x - 4] : 0)));
   }
   uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));
   std::string packed(packedSize, '\0');
