@@ -157,8 +157,11 @@ void MGGame::Draw() {
   if (m_pSelectedSprite && m_pSelectedSprite != MGBackground::GetInstance()) {
     auto* pDraggable = dynamic_cast<HX2DIDraggable*>(m_pSelectedSprite);
     if (pDraggable && pDraggable->m_bDragging) m_pSelectedSprite->Draw(-1, true);
-    if (HX2DImageInterface* pEmoticon = VisibleEmoticon(m_pSelectedSprite))
-      m_vEmoticonsToDraw.emplace_back(m_pSelectedSprite, pEmoticon);
+    // Its emoticon once, over everything, whether or not its layer drew it too.
+    HX2DImageInterface* pEmoticon = VisibleEmoticon(m_pSelectedSprite);
+    const bool bListed = std::any_of(m_vEmoticonsToDraw.begin(), m_vEmoticonsToDraw.end(),
+                                     [&](const auto& entry) { return entry.second == pEmoticon; });
+    if (pEmoticon && !bListed) m_vEmoticonsToDraw.emplace_back(m_pSelectedSprite, pEmoticon);
   }
 
   for (const auto& emoticon : m_vEmoticonsToDraw) emoticon.second->Draw(emoticon.first->GetParentDrawSpec(), -1);
