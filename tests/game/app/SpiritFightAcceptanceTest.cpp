@@ -8,11 +8,14 @@
 // --gtest_filter='SpiritFightAcceptanceTest.*', look at tests/data/game/spirit_and_musician.png, and commit it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "engine/core/HX2DObjectManager.h"
 #include "game/ai/MGCharacterBrain.h"
+#include "game/ai/MGSpiritBrain.h"
 #include "game/core/MGBackground.h"
 #include "game/world/MGAnimation.h"
 #include "game/world/MGCharacter.h"
@@ -24,6 +27,8 @@ namespace {
 
 class SpiritFightAcceptanceTest : public NewGameTest {};
 
+float Distance(const TVec2& a, const TVec2& b) { return std::hypot(a.x - b.x, a.y - b.y); }
+
 TEST_F(SpiritFightAcceptanceTest, APixieDroppedOnTheSpiritPlaysMusicAtIt) {
   const str sReference = "spirit_and_musician.png";
   const str sShot = "user:" + sReference;
@@ -32,8 +37,8 @@ TEST_F(SpiritFightAcceptanceTest, APixieDroppedOnTheSpiritPlaysMusicAtIt) {
   TFile::DeleteFile(sShot);
   SteadyBackend* pBackend = nullptr;
   int iFightingSince = -1;
-  float fLandedApart = 0.f;
-  bool bError = false;
+  float fLandedApart = 0.f, fApartLater = 0.f;
+  bool bHeard = false, bError = false;
   TRect shotPart;
   str sFailure;
   const bool bStarted = PlayNewGame(lw::CreateSdlBackend(), [&](int iFrame) {
@@ -46,6 +51,7 @@ TEST_F(SpiritFightAcceptanceTest, APixieDroppedOnTheSpiritPlaysMusicAtIt) {
     }
     MGBackground* pView = MGBackground::GetInstance();
     const TPoint lark = pView->WorldToScreen(pLark->GetPosition());
+    // Pressed on her body: a pixie flies above the point she stands on.
     if (iFrame == 2) {
       pBackend->Mouse(TEvent::kMouseMove, TPoint(lark.x, lark.y - 35));
       pBackend->Mouse(TEvent::kMouseDown, TPoint(lark.x, lark.y - 35));
@@ -63,13 +69,17 @@ TEST_F(SpiritFightAcceptanceTest, APixieDroppedOnTheSpiritPlaysMusicAtIt) {
     if (iFightingSince < 0) {
       if (bFighting) {
         iFightingSince = iFrame;
-        const TVec2 vApart = pLark->GetPosition() - pSpirit->GetPosition();
-        fLandedApart = std::sqrt(vApart.x * vApart.x + vApart.y * vApart.y);
+        fLandedApart = Distance(pLark->GetPosition(), pSpirit->GetPosition());
+        // The spirit hears her.
+        std::vector<MGCharacter*> vMusicians;
+        bHeard = pSpirit->GetBrain() && pSpirit->GetBrain()->FindMusiciansInRange(&vMusicians) &&
+                 std::find(vMusicians.begin(), vMusicians.end(), pLark) != vMusicians.end();
       }
       return iFrame > 900;
     }
-    // A second into the music.
+    // A second into the music, the spirit pushed off a little way.
     if (iFrame == iFightingSince + 60) {
+      fApartLater = Distance(pLark->GetPosition(), pSpirit->GetPosition());
       for (MGAnimatedObject* pHidden : HideWhatMovesByItself(false))
         if (pHidden == pSpirit) pSpirit->SetVisible(true);
       shotPart = ScreenPartAround((pLark->GetPosition() + pSpirit->GetPosition()) * 0.5f, 320, 320);
@@ -84,6 +94,9 @@ TEST_F(SpiritFightAcceptanceTest, APixieDroppedOnTheSpiritPlaysMusicAtIt) {
   EXPECT_FALSE(bError) << ReadLog();
   // She landed at the drop distance from the spirit, not on it.
   EXPECT_GT(fLandedApart, 20.f);
+  EXPECT_TRUE(bHeard);
+  // Her music pushes the spirit away.
+  EXPECT_GT(fApartLater, fLandedApart + 10.f);
   ExpectLooksLike(sShot, sShotNative, sReference, shotPart);
 }
 
