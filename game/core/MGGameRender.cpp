@@ -8,6 +8,7 @@
 #include "engine/render/HX2DImage.h"
 #include "game/core/MGBackground.h"
 #include "game/core/MGGame.h"
+#include "game/world/MGCharacter.h"
 #include "sdk/gfx/TRenderer.h"
 #include "sdk/gfx/TSprite.h"
 
@@ -22,11 +23,12 @@ void DrawEffects(int iLayer) {
   if (HX2DFxManager* pEffects = HX2DFxManager::GetInstance()) pEffects->Draw(iLayer);
 }
 
-// The emoticon image a villager shows over its head, when it is visible; null for any other object.
-HX2DImageInterface* VisibleEmoticon(HX2DRenderableObject*) {
-  // Villagers carry no emoticon yet: once they do, a character whose emoticon image exists and is visible answers
-  // that image here, and Draw puts it over every object and effect.
-  return nullptr;
+// The emoticon image a villager shows over its head, when it is visible; null for any other object. Draw puts it
+// over every object and effect.
+HX2DImageInterface* VisibleEmoticon(HX2DRenderableObject* pObject) {
+  auto* pVillager = dynamic_cast<MGCharacter*>(pObject);
+  HX2DImageInterface* pImage = pVillager && pVillager->IsVisible() ? pVillager->GetEmoticone().GetImage() : nullptr;
+  return pImage && pImage->IsVisible() ? pImage : nullptr;
 }
 
 } // namespace
@@ -155,8 +157,11 @@ void MGGame::Draw() {
   if (m_pSelectedSprite && m_pSelectedSprite != MGBackground::GetInstance()) {
     auto* pDraggable = dynamic_cast<HX2DIDraggable*>(m_pSelectedSprite);
     if (pDraggable && pDraggable->m_bDragging) m_pSelectedSprite->Draw(-1, true);
-    if (HX2DImageInterface* pEmoticon = VisibleEmoticon(m_pSelectedSprite))
-      m_vEmoticonsToDraw.emplace_back(m_pSelectedSprite, pEmoticon);
+    // Its emoticon once, over everything, whether or not its layer drew it too.
+    HX2DImageInterface* pEmoticon = VisibleEmoticon(m_pSelectedSprite);
+    const bool bListed = std::any_of(m_vEmoticonsToDraw.begin(), m_vEmoticonsToDraw.end(),
+                                     [&](const auto& entry) { return entry.second == pEmoticon; });
+    if (pEmoticon && !bListed) m_vEmoticonsToDraw.emplace_back(m_pSelectedSprite, pEmoticon);
   }
 
   for (const auto& emoticon : m_vEmoticonsToDraw) emoticon.second->Draw(emoticon.first->GetParentDrawSpec(), -1);

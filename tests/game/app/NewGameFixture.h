@@ -1,6 +1,7 @@
 #ifndef TESTS_GAME_APP_NEWGAMEFIXTURE_H
 #define TESTS_GAME_APP_NEWGAMEFIXTURE_H
 
+#include <algorithm>
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
@@ -8,31 +9,48 @@
 #include <iterator>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "engine/core/HX2DClass.h"
 #include "engine/core/HX2DObjectManager.h"
+#include "engine/core/HX2DRandomGenerator.h"
 #include "game/app/MGMain.h"
+#include "game/core/MGBackground.h"
 #include "game/core/MGGame.h"
 #include "game/core/MGGameWindow.h"
+#include "game/core/MGSettings.h"
 #include "game/world/MGAnimatedObject.h"
 #include "sdk/core/TEvent.h"
 #include "sdk/core/TPlatform.h"
+#include "sdk/core/TRandom.h"
 #include "sdk/gfx/TImageData.h"
+#include "sdk/gfx/TLuaParticleSystem.h"
 #include "sdk/script/TScript.h"
 #include "sdk/storage/TFile.h"
 #include "sdk/ui/TWindowManager.h"
 #include "tests/game/app/FreshRunFixture.h"
 #include "tests/game/app/SteadyBackend.h"
 #include "tests/support/PictureDifference.h"
+#include "tests/support/PngWriter.h"
+
+// How long a new game may run, and how fast.
+struct NewGamePace {
+  int iMaxFrames = 900;
+  // The game at its fastest speed from the first frame of play, for runs of many game minutes.
+  bool bFastest = false;
+};
 
 // A new game of the sample village played through the whole program (main menu, "New game", the game window's
-// stages) on a steady clock, and the pictures it draws compared with committed references.
+// stages) on a steady clock, and the pictures it draws compared with committed references. A run is the same in
+// every go: the clock and the sounds move frame by frame, and the random draws (the game's and the effects') start
+// from fixed seeds.
 class NewGameTest : public FreshRunTest {
  protected:
   // A new game of the sample village from the main menu; onPlaying(n) runs at each frame once the game plays (n
-  // from 0) and answers true when it has seen enough. False when the backend cannot start.
+  // from 0, PlayedGameTime() the game time since then) and answers true when it has seen enough. False when the
+  // backend cannot start.
   bool PlayNewGame(std::unique_ptr<lw::IBackend> pInner, const std::function<bool(int)>& onPlaying,
-                   SteadyBackend** ppBackend = nullptr) {
+                   SteadyBackend** ppBackend = nullptr, const NewGamePace& pace = NewGamePace()) {
     auto pBackend = std::make_unique<SteadyBackend>(std::move(pInner));
     SteadyBackend* pSteady = pBackend.get();
     if (ppBackend) *ppBackend = pSteady;
@@ -42,18 +60,28 @@ class NewGameTest : public FreshRunTest {
       return false;
     }
     const TPoint kNewGame(362 + 150, 250 + 28);  // a fresh player has no save: the first button
-    TPlatform platform(std::move(pBackend), 900);
+    TPlatform platform(std::move(pBackend), pace.iMaxFrames);
     TWindowManager windowManager;
     int iPlayingFrames = -1;
-    platform.AddFrameCallback([&](uint32_t) {
+    uint32_t uPlayStart = 0;
+    m_fPlayedGameTime = 0.f;
+    platform.AddFrameCallback([&](uint32_t uNow) {
+      if (platform.GetFrameCount() == 0) {
+        // The program seeded its generator from the date as it started.
+        g_pRandom->Seed(kSeed);
+        TLuaParticleSystem::ResetSeedSequence(kSeed);
+      }
       if (platform.GetFrameCount() == 5) pSteady->Click(kNewGame);
       MGGameWindow* pWindow = MGGameWindow::GetInstance();
       MGGame* pGame = MGGame::GetInstance();
       if (iPlayingFrames < 0 && pWindow && pGame && pWindow->GetLoadingStep() == 0 &&
           pGame->GetGameState() == GameState::PLAYING) {
         iPlayingFrames = 0;
+        uPlayStart = uNow;
+        if (pace.bFastest) MGSettings::GetInstance()->SetTimeFactor(MGSettings::kNumTimeSpeeds - 1);
       }
       if (iPlayingFrames < 0) return;
+      m_fPlayedGameTime = static_cast<float>(uNow - uPlayStart) * MGSettings::GetInstance()->GetTimeSpeed();
       if (onPlaying(iPlayingFrames++)) windowManager.GetScript()->DoLuaString("QuitGame()");
     });
     GameMain(&platform, "");
@@ -61,27 +89,55 @@ class NewGameTest : public FreshRunTest {
     return true;
   }
 
-  // The picture saved at sShot (sShotNative on disk) against tests/data/game/<sReference>; with the environment
-  // variable BW_UPDATE_REFERENCE set, the reference is made again from it instead (look at it before committing).
-  // What moves by itself would make every picture another. The creatures wander off at random from the first
-  // frame: they are always hidden; with bAllMoving the villagers and their pets go too, leaving the ground, the
-  // still decor and the animated decor.
-  static void HideWhatMovesByItself(bool bAllMoving) {
+  // Milliseconds of game time since the game began to play, in the run under way.
+  float PlayedGameTime() const { return m_fPlayedGameTime; }
+
+  // A part of the screen iWidth x iHeight around a point of the world: centred on it across, with it three quarters
+  // down (what stands there rises above its feet), moved as little as needed to stay on the screen.
+  static TRect ScreenPartAround(const TVec2& vWorld, int iWidth, int iHeight) {
+    const TPoint at = MGBackground::GetInstance()->WorldToScreen(vWorld);
+    const TPoint screen(lw::BackendOptions().width, lw::BackendOptions().height);
+    const int iLeft = std::clamp(at.x - iWidth / 2, 0, screen.x - iWidth);
+    const int iTop = std::clamp(at.y - iHeight * 3 / 4, 0, screen.y - iHeight);
+    return TRect(iLeft, iTop, iLeft + iWidth, iTop + iHeight);
+  }
+
+  // What moves by itself ties a picture to every draw of the game's random sequence before it. The creatures wander
+  // from the first frame: they are always hidden; with bAllMoving the villagers and their pets go too, leaving the
+  // ground, the still decor and the animated decor. Answers what it hid, for the test to show it again once its
+  // picture is taken.
+  static std::vector<MGAnimatedObject*> HideWhatMovesByItself(bool bAllMoving) {
+    std::vector<MGAnimatedObject*> vHidden;
     for (const Class::Registration& registration : Class::kRegistrations) {
       if (!bAllMoving && registration.id != Class::MG_PNJ) continue;
       if (registration.id == Class::MG_ANIMATED_OBJECT) continue;
       for (const auto& entry : HX2DObjectManager::GetIDMap(registration.id)) {
-        if (auto* pMoving = dynamic_cast<MGAnimatedObject*>(entry.second)) pMoving->SetVisible(false);
+        auto* pMoving = dynamic_cast<MGAnimatedObject*>(entry.second);
+        if (!pMoving || !pMoving->IsVisible()) continue;
+        pMoving->SetVisible(false);
+        vHidden.push_back(pMoving);
       }
     }
+    return vHidden;
   }
 
-  void ExpectLooksLike(const str& sShot, const str& sShotNative, const str& sReference) {
+  // The part of the picture saved at sShot (sShotNative on disk) that crop keeps (all of it when crop is empty)
+  // against tests/data/game/<sReference>; with the environment variable BW_UPDATE_REFERENCE set, the reference is
+  // made again from it instead (look at it before committing).
+  void ExpectLooksLike(const str& sShot, const str& sShotNative, const str& sReference, TRect crop = TRect()) {
     str sShotBytes, sError;
     ASSERT_TRUE(TFile::ReadAll(sShot, sShotBytes)) << "no picture was saved";
+    lw::TImageData shot;
+    ASSERT_TRUE(lw::TImageData::Decode(sShotBytes, shot, &sError)) << sError;
+    if (crop == TRect()) crop = TRect(0, 0, shot.m_iWidth, shot.m_iHeight);
+    ASSERT_TRUE(crop.left >= 0 && crop.top >= 0 && crop.right <= shot.m_iWidth && crop.bottom <= shot.m_iHeight &&
+                crop.GetWidth() > 0 && crop.GetHeight() > 0)
+        << "the part kept lies outside the " << shot.m_iWidth << " x " << shot.m_iHeight << " picture";
+    const int iPitch = shot.m_iWidth * 4;
+    const uint8_t* pKept = shot.m_vPixels.data() + static_cast<ptrdiff_t>(crop.top) * iPitch + crop.left * 4;
     const std::filesystem::path reference = std::filesystem::path(BW_SOURCE_DIR) / "tests/data/game" / sReference;
     if (std::getenv("BW_UPDATE_REFERENCE")) {
-      std::filesystem::copy_file(sShotNative, reference, std::filesystem::copy_options::overwrite_existing);
+      ASSERT_TRUE(WritePng(reference.string(), pKept, crop.GetWidth(), crop.GetHeight(), iPitch)) << reference;
       GTEST_SKIP() << "reference made again: look at it before committing it";
     }
     str sReferenceBytes;
@@ -90,20 +146,22 @@ class NewGameTest : public FreshRunTest {
       ASSERT_TRUE(in) << reference << " is missing";
       sReferenceBytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
-    lw::TImageData shot, expected;
-    ASSERT_TRUE(lw::TImageData::Decode(sShotBytes, shot, &sError)) << sError;
+    lw::TImageData expected;
     ASSERT_TRUE(lw::TImageData::Decode(sReferenceBytes, expected, &sError)) << sError;
-    ASSERT_EQ(shot.m_iWidth, expected.m_iWidth);
-    ASSERT_EQ(shot.m_iHeight, expected.m_iHeight);
-    const PictureDifference diff = MeasurePictureDifference(shot.m_vPixels.data(), shot.m_iWidth * 4,
-                                                            expected.m_vPixels.data(), expected.m_iWidth * 4,
-                                                            shot.m_iWidth, shot.m_iHeight, 48);
+    ASSERT_EQ(crop.GetWidth(), expected.m_iWidth);
+    ASSERT_EQ(crop.GetHeight(), expected.m_iHeight);
+    const PictureDifference diff = MeasurePictureDifference(pKept, iPitch, expected.m_vPixels.data(),
+                                                            expected.m_iWidth * 4, expected.m_iWidth,
+                                                            expected.m_iHeight, 48);
     // As the main menu's picture: at most one pixel in a thousand far off, and half a step on average.
-    EXPECT_LE(diff.m_iFarPixels * 1000, static_cast<int64_t>(shot.m_iWidth) * shot.m_iHeight) << sShotNative;
+    EXPECT_LE(diff.m_iFarPixels * 1000, static_cast<int64_t>(expected.m_iWidth) * expected.m_iHeight)
+        << sShotNative;
     EXPECT_LT(diff.m_fMeanPerChannel, 0.5) << sShotNative;
   }
 
+  static constexpr uint32_t kSeed = 20261215;
   int m_iPlayingFrames = -1;
+  float m_fPlayedGameTime = 0.f;
   str m_sSkipped;
 };
 

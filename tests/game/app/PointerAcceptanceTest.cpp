@@ -39,8 +39,8 @@ TEST_F(PointerAcceptanceTest, ALiftedVillagerLooksAsItsReference) {
       bLifted = pPebble->m_bDragging;
       bPetHidden = !pPebble->GetAnimal()->IsVisible();
       bError = MGGameWindow::GetInstance()->HasError();
-      // The other villagers' days (their talks end with their sounds) follow the machine's clock: only Pebble,
-      // held, is drawn with the ground and the decor.
+      // Only Pebble, held, is drawn with the ground and the decor: what the others do meanwhile is not this
+      // picture's business.
       HideWhatMovesByItself(true);
       pPebble->SetVisible(true);
       pBackend->CaptureThisFrame(sShotNative);

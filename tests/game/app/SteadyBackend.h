@@ -6,12 +6,13 @@
 #include <vector>
 
 #include "sdk/backend/IBackend.h"
-#include "sdk/backend/headless/HeadlessBackend.h"
+#include "sdk/backend/headless/HeadlessAudioDevice.h"
 #include "sdk/core/TEvent.h"
 
 // A backend over another whose clock moves only from frame to frame (so the animations stand at the same frame in
 // every run, whatever the machine's speed), that takes the events a test gives it, and saves the frame it is asked
-// to before presenting it.
+// to before presenting it. Its sounds play silently on that same clock: a real device ends them at the pace of the
+// wall clock, and a villager's sentence (which times a conversation) would end at another frame in every run.
 class SteadyBackend : public lw::IBackend {
  public:
   explicit SteadyBackend(std::unique_ptr<lw::IBackend> pInner) : m_pInner(std::move(pInner)) {}
@@ -22,8 +23,6 @@ class SteadyBackend : public lw::IBackend {
   uint32_t NowMs() override { return m_uNow; }
   void WaitUntil(uint32_t ms) override {
     if (ms > m_uNow) m_uNow = ms;
-    // A headless backend's sounds play on its own manual clock: it moves with ours, or no sound would ever end.
-    if (auto* pHeadless = dynamic_cast<lw::HeadlessBackend*>(m_pInner.get())) pHeadless->WaitUntil(m_uNow);
   }
   bool PollEvent(TEvent& out) override {
     if (!m_qEvents.empty()) {
@@ -42,7 +41,7 @@ class SteadyBackend : public lw::IBackend {
     m_pInner->EndFrame();
   }
   lw::IRenderDevice* GetRenderDevice() override { return m_pInner->GetRenderDevice(); }
-  lw::IAudioDevice* GetAudioDevice() override { return m_pInner->GetAudioDevice(); }
+  lw::IAudioDevice* GetAudioDevice() override { return &m_Audio; }
   bool SetCursorImage(const lw::TImageData* pImage, const TPoint& hotSpot) override {
     return m_pInner->SetCursorImage(pImage, hotSpot);
   }
@@ -78,6 +77,7 @@ class SteadyBackend : public lw::IBackend {
  private:
   std::unique_ptr<lw::IBackend> m_pInner;
   uint32_t m_uNow = 0;
+  lw::HeadlessAudioDevice m_Audio{[this] { return m_uNow; }};
   std::deque<TEvent> m_qEvents;
   str m_sCapturePath;
   bool m_bCaptured = false;

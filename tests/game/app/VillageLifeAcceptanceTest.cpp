@@ -7,7 +7,6 @@
 // gathering when food runs short, pair up and chat, and the dancers dance.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -24,6 +23,7 @@
 #include "game/core/MGGame.h"
 #include "game/core/MGGameWindow.h"
 #include "game/core/MGSettings.h"
+#include "game/world/MGAnimal.h"
 #include "game/world/MGCharacter.h"
 #include "sdk/backend/headless/HeadlessBackend.h"
 #include "sdk/core/TPlatform.h"
@@ -31,8 +31,7 @@
 #include "sdk/storage/Paths.h"
 #include "sdk/storage/TFile.h"
 #include "sdk/ui/TWindowManager.h"
-#include "tests/game/app/FreshRunFixture.h"
-#include "tests/game/app/SteadyBackend.h"
+#include "tests/game/app/NewGameFixture.h"
 
 namespace {
 
@@ -77,44 +76,14 @@ struct Watch {
   float fStillSince = 0.f;
 };
 
-class VillageLifeAcceptanceTest : public FreshRunTest {
+class VillageLifeAcceptanceTest : public NewGameTest {
  protected:
-  // A new game of the sample village from the main menu at the game's fastest speed; onPlaying(n, game time in ms)
-  // runs at each frame once the game plays and answers true when it has seen enough.
-  bool PlayNewGame(const std::function<bool(int, float)>& onPlaying,
-                   std::unique_ptr<lw::IBackend> pInner = std::make_unique<lw::HeadlessBackend>(),
-                   SteadyBackend** ppBackend = nullptr) {
-    auto pBackend = std::make_unique<SteadyBackend>(std::move(pInner));
-    if (ppBackend) *ppBackend = pBackend.get();
-    SteadyBackend* pSteady = pBackend.get();
-    str sError;
-    if (!pBackend->Init(lw::BackendOptions(), sError)) return false;
-    const TPoint kNewGame(362 + 150, 250 + 28);  // a fresh player has no save: the first button
-    TPlatform platform(std::move(pBackend), 20000);
-    TWindowManager windowManager;
-    int iPlayingFrames = -1;
-    uint32_t uStart = 0;
-    platform.AddFrameCallback([&](uint32_t uNow) {
-      if (platform.GetFrameCount() == 5) pSteady->Click(kNewGame);
-      MGGameWindow* pWindow = MGGameWindow::GetInstance();
-      MGGame* pGame = MGGame::GetInstance();
-      if (iPlayingFrames < 0 && pWindow && pGame && pWindow->GetLoadingStep() == 0 &&
-          pGame->GetGameState() == GameState::PLAYING) {
-        iPlayingFrames = 0;
-        uStart = uNow;
-        MGSettings::GetInstance()->SetTimeFactor(MGSettings::kNumTimeSpeeds - 1);
-      }
-      if (iPlayingFrames < 0) return;
-      const float fGameTime =
-          static_cast<float>(uNow - uStart) * MGSettings::GetInstance()->GetTimeSpeed();
-      if (onPlaying(iPlayingFrames++, fGameTime)) windowManager.GetScript()->DoLuaString("QuitGame()");
-    });
-    GameMain(&platform, "");
-    m_iPlayingFrames = iPlayingFrames;
-    return true;
+  static NewGamePace TenMinutes() {
+    NewGamePace pace;
+    pace.iMaxFrames = 20000;
+    pace.bFastest = true;
+    return pace;
   }
-
-  int m_iPlayingFrames = -1;
 };
 
 } // namespace
@@ -125,7 +94,8 @@ TEST_F(VillageLifeAcceptanceTest, TheVillageLivesTenMinutesOnItsOwn) {
   std::set<str> eaten, talked, danced, gatheredWhenShort;
   str sFailure;
   bool bShortOfFood = false;
-  ASSERT_TRUE(PlayNewGame([&](int iFrame, float fTime) {
+  ASSERT_TRUE(PlayNewGame(std::make_unique<lw::HeadlessBackend>(), [&](int iFrame) {
+    const float fTime = PlayedGameTime();
     TScript* pScript = TWindowManager::GetInstance()->GetScript();
     if (iFrame == 0 && !pScript->DoLuaString(kStartingJobs)) {
       sFailure = "the starting jobs could not be given";
@@ -170,7 +140,7 @@ TEST_F(VillageLifeAcceptanceTest, TheVillageLivesTenMinutesOnItsOwn) {
       }
     }
     return fTime >= kTenMinutes;
-  }));
+  }, nullptr, TenMinutes()));
   ASSERT_GE(m_iPlayingFrames, 0) << "the game never played\n" << ReadLog();
   EXPECT_EQ(sFailure, "") << ReadLog();
   EXPECT_EQ(ReadLog().find("ERROR"), str::npos) << ReadLog();
@@ -183,10 +153,16 @@ TEST_F(VillageLifeAcceptanceTest, TheVillageLivesTenMinutesOnItsOwn) {
 }
 
 // With nothing asked of them, the villagers of a new game wait a while, pair up, walk to each other and chat, one
-// answering the other, gaining moral; the picture of the first chat is left in the player's folder
-// ("village_discussion.png", copied beside the test program) for a look.
+// answering the other, gaining moral. Drawn by SDL (offscreen), the first pair to reach each other and speak stands
+// face to face on the green, one of them talking, as the committed picture shows (the other villagers and the
+// creatures are left out of it: their own days are not this test's).
+//
+// To make the picture again after a deliberate change of the look: BW_UPDATE_REFERENCE=1 game_app_tests
+// --gtest_filter='VillageLifeAcceptanceTest.IdleVillagersPairUpAndChat', look at
+// tests/data/game/village_discussion.png, and commit it.
 TEST_F(VillageLifeAcceptanceTest, IdleVillagersPairUpAndChat) {
-  const str sShot = "user:village_discussion.png";
+  const str sReference = "village_discussion.png";
+  const str sShot = "user:" + sReference;
   str sShotNative;
   ASSERT_TRUE(lw::ResolvePath(sShot, sShotNative));
   TFile::DeleteFile(sShot);
@@ -194,22 +170,45 @@ TEST_F(VillageLifeAcceptanceTest, IdleVillagersPairUpAndChat) {
   str sFirstTalker, sPartner;
   float fTalkerMoral = 0.f;
   bool bPictured = false, bError = false;
+  std::vector<MGAnimatedObject*> vHidden;
+  TRect shotPart;
   SteadyBackend* pBackend = nullptr;
   bool bSdl = true;
+  const auto inTalk = [](const MGCharacterBrain* pBrain) {
+    const MGAction* pAction = pBrain ? pBrain->GetCurrentIntention() : nullptr;
+    return pAction && pAction->GetType() == ActionType::DISCUSS && pAction->GetState() == ActionState::IN_PROGRESS;
+  };
+  const auto speaking = [](const MGCharacter* pVillager) {
+    return (pVillager->GetCurrentAnim() & (Animation::TALK | Animation::LAUGH)) != 0;
+  };
   const auto watch =
-      [&](int iFrame, float fTime) {
+      [&](int iFrame) {
+        const float fTime = PlayedGameTime();
         bError = bError || MGGameWindow::GetInstance()->HasError();
         for (const auto& entry : HX2DObjectManager::GetIDMap(Class::MG_CHARACTER)) {
           auto* pVillager = dynamic_cast<MGCharacter*>(entry.second);
           if (!pVillager || !pVillager->GetBrain()) continue;
           if (iFrame == 0) mMoralAtStart[pVillager->GetName()] = pVillager->GetMoral();
-          const MGAction* pAction = pVillager->GetBrain()->GetCurrentIntention();
-          const MGCharacterBrain* pPartner = pVillager->GetBrain()->GetPartnerBrain();
-          if (sFirstTalker.empty() && pAction && pAction->GetType() == ActionType::DISCUSS && pPartner &&
-              pPartner->GetCurrentIntention() && pPartner->GetCurrentIntention()->GetType() == ActionType::DISCUSS) {
-            sFirstTalker = pVillager->GetName();
-            sPartner = pPartner->GetOwner()->GetName();
-            if (bSdl) pBackend->CaptureThisFrame(sShotNative);
+          MGCharacterBrain* pBrain = pVillager->GetBrain();
+          const MGCharacterBrain* pPartnerBrain = pBrain->GetPartnerBrain();
+          if (!sFirstTalker.empty() || !inTalk(pBrain) || !inTalk(pPartnerBrain) ||
+              pPartnerBrain->GetPartnerBrain() != pBrain)
+            continue;
+          auto* pPartner = dynamic_cast<MGCharacter*>(pPartnerBrain->GetOwner());
+          if (!pPartner || (!speaking(pVillager) && !speaking(pPartner))) continue;
+          // Side by side, as the player sees two villagers face each other best.
+          const TVec2 vApart = pPartner->GetPosition() - pVillager->GetPosition();
+          if (std::fabs(vApart.x) <= std::fabs(vApart.y)) continue;
+          sFirstTalker = pVillager->GetName();
+          sPartner = pPartner->GetName();
+          shotPart = ScreenPartAround((pVillager->GetPosition() + pPartner->GetPosition()) * 0.5f, 256, 192);
+          if (bSdl) {
+            vHidden = HideWhatMovesByItself(true);
+            for (MGCharacter* pShown : {pVillager, pPartner}) {
+              pShown->SetVisible(true);
+              if (pShown->GetAnimal()) pShown->GetAnimal()->SetVisible(true);
+            }
+            pBackend->CaptureThisFrame(sShotNative);
           }
         }
         if (!sFirstTalker.empty() && !bPictured) {
@@ -217,7 +216,9 @@ TEST_F(VillageLifeAcceptanceTest, IdleVillagersPairUpAndChat) {
           return false;
         }
         if (bPictured) {
-          // A few seconds into the chat.
+          for (MGAnimatedObject* pHidden : vHidden) pHidden->SetVisible(true);
+          vHidden.clear();
+          // Seen again to the end of the chat.
           auto* pTalker = dynamic_cast<MGCharacter*>(HX2DObjectManager::GetObject(Class::MG_CHARACTER, sFirstTalker));
           fTalkerMoral = pTalker ? pTalker->GetMoral() : 0.f;
           const MGAction* pAction = pTalker ? pTalker->GetBrain()->GetCurrentIntention() : nullptr;
@@ -226,19 +227,14 @@ TEST_F(VillageLifeAcceptanceTest, IdleVillagersPairUpAndChat) {
         return bError || fTime > 120000.f;
       };
   // SDL draws offscreen for the picture; without it the village lives headless all the same.
-  if (!PlayNewGame(watch, lw::CreateSdlBackend(), &pBackend)) {
+  if (!PlayNewGame(lw::CreateSdlBackend(), watch, &pBackend, TenMinutes())) {
     bSdl = false;
-    ASSERT_TRUE(PlayNewGame(watch, std::make_unique<lw::HeadlessBackend>(), &pBackend));
+    ASSERT_TRUE(PlayNewGame(std::make_unique<lw::HeadlessBackend>(), watch, &pBackend, TenMinutes()));
   }
   ASSERT_GE(m_iPlayingFrames, 0) << "the game never played\n" << ReadLog();
   EXPECT_FALSE(bError) << ReadLog();
   ASSERT_NE(sFirstTalker, "") << "nobody chatted within two minutes";
   EXPECT_NE(sPartner, sFirstTalker);
   EXPECT_GT(fTalkerMoral, mMoralAtStart[sFirstTalker]) << sFirstTalker;
-  if (bSdl) {
-    ASSERT_TRUE(pBackend->Captured());
-    // Kept beside the test program, the player's folder going with the test.
-    std::filesystem::copy_file(sShotNative, std::filesystem::current_path() / "village_discussion.png",
-                               std::filesystem::copy_options::overwrite_existing);
-  }
+  if (bSdl) ExpectLooksLike(sShot, sShotNative, sReference, shotPart);
 }
