@@ -2,6 +2,7 @@
 // kinds with their pets, their moods and waits, their moral and hunger over game time, and the scripts' selection
 // of villagers by mood.
 #include <cmath>
+#include <functional>
 #include <map>
 
 #include "engine/core/HX2DRandomGenerator.h"
@@ -13,6 +14,7 @@
 #include "game/ai/MGSpiritBrain.h"
 #include "game/core/MGBackground.h"
 #include "game/core/MGFog.h"
+#include "game/core/MGSettings.h"
 #include "game/core/MGZone.h"
 #include "game/script/MGBindGame.h"
 #include "game/world/MGAnimal.h"
@@ -53,6 +55,40 @@ class VillageTest : public GameTest {
   double Call(const str& sCall) {
     EXPECT_TRUE(Script()->DoLuaString("gAnswer = " + sCall)) << ReadLog();
     return Script()->GetGlobalNumber("gAnswer", -1.0);
+  }
+
+  // The player's screen, 1024 x 768, for the pointer: set before the game is loaded.
+  void UseScreen() {
+    m_pBackend->SetDisplayModes({{1024, 768}});
+    m_pBackend->SetDesktopMode(1024, 768);
+    MGSettings::ProbeDisplayModes(m_pBackend);
+    MGSettings::GetInstance()->InitDisplay();
+    ASSERT_EQ(MGSettings::GetScreenWidth(), 1024);
+  }
+  static TPoint OnScreen(const TVec2& vWorld) { return MGBackground::GetInstance()->WorldToScreen(vWorld); }
+  // A villager's body, 20 units above its feet, where the pointer takes it.
+  static TVec2 Body(const HX2DRenderableObject* pObject) { return pObject->GetPosition() - TVec2(0.f, 20.f); }
+
+  // The player presses on the villager where it stands (the view brought there) and carries it off.
+  void Lift(MGCharacter* pCarried) {
+    MGBackground::GetInstance()->SetViewPoint(pCarried->GetPosition().x, pCarried->GetPosition().y);
+    ASSERT_EQ(Frame(16), 0) << ReadLog();
+    const TPoint body = OnScreen(Body(pCarried));
+    m_pGame->OnMouseMove(body);
+    m_pGame->OnMouseDown(body);
+    m_pGame->OnMouseMove(TPoint(body.x, body.y + 60));
+    ASSERT_TRUE(pCarried->m_bDragging) << pCarried->GetName() << " is not lifted";
+  }
+  // The view goes where the carried villager is to land, as the scroll at the screen's edge takes it, and the
+  // player lets go over the point that where() gives once there.
+  void DropOver(const std::function<TVec2()>& where) {
+    const TVec2 vFirst = where();
+    MGBackground::GetInstance()->SetViewPoint(vFirst.x, vFirst.y);
+    ASSERT_EQ(Frame(16), 0) << ReadLog();
+    const TPoint point = OnScreen(where());
+    ASSERT_TRUE(point.x > 150 && point.x < 874 && point.y > 150 && point.y < 618) << point.x << ", " << point.y;
+    m_pGame->OnMouseMove(point);
+    m_pGame->OnMouseUp(point);
   }
 
   std::map<str, MGCharacter*> Villagers() {
@@ -399,32 +435,49 @@ TEST_F(VillageTest, WithTheWoodsWorkDoneTheZoneBanishesTheSpiritAndItsSoundsStop
   EXPECT_EQ(ReadLog().find("ERROR"), str::npos) << ReadLog();
 }
 
-// Waits for the villager's drop interaction (a villager dropped on another that a spirit attacks protects it).
-TEST_F(VillageTest, DISABLED_AVillagerDroppedOnAnAttackedOneProtectsIt) {
-  LoadNewGame();
+TEST_F(VillageTest, AVillagerDroppedOnAnAttackedOneProtectsItAndTheSpiritTurnsOnTheProtector) {
+  ASSERT_NO_FATAL_FAILURE(UseScreen());
+  LoadNewGame(kWoodJobs);
   MGSpirit* pSpirit = TheSpirit();
   ASSERT_NE(pSpirit, nullptr);
+  MGSpiritBrain* pBrain = pSpirit->GetBrain();
   std::map<str, MGCharacter*> mVillagers = Villagers();
   MGCharacter* pPip = mVillagers["Pip"];
   MGCharacter* pTrill = mVillagers["Trill"];
-  pPip->SetPosition(pSpirit->GetPosition() + TVec2(100, 0), true);
-  pSpirit->GetBrain()->SetAttackedCharacter(pPip);
-  MGSpiritBrain* pAttacker = nullptr;
-  ASSERT_TRUE(pPip->IsAttackedBySpirit(pAttacker));
-  TVec2 vLanding;
-  ASSERT_TRUE(pPip->GetDropPosition(vLanding, pTrill));
-  pTrill->SetPosition(vLanding, true);
-  ASSERT_EQ(pPip->OnDropInteraction(pTrill), 0) << ReadLog();
-  EXPECT_EQ(pPip->GetProtectingCharacter(), pTrill);
-  EXPECT_FALSE(pPip->IsAttackedBySpirit(pAttacker));
-  EXPECT_EQ(pSpirit->GetBrain()->GetPlayingMusicCharacters().count(pTrill), 1u);
-  // The spirit then turns on the protector.
+  // Pip goes to work at the ruins, where the spirit finds him.
+  ASSERT_EQ(Call("ForceQuestElement('QE_wood_ruins', 'Pip')"), 0.0) << ReadLog();
   Frame(0);
+  MGSpiritBrain* pAttacker = nullptr;
+  for (int i = 0; i < 3000 && !pPip->IsAttackedBySpirit(pAttacker); ++i) ASSERT_EQ(Frame(100), 0) << ReadLog();
+  ASSERT_EQ(pAttacker, pBrain) << "the spirit never attacked Pip";
+
+  // Trill carried from the village and let go over Pip.
+  ASSERT_NO_FATAL_FAILURE(Lift(pTrill));
+  ASSERT_NO_FATAL_FAILURE(DropOver([&] { return Body(pPip); }));
+  EXPECT_FALSE(pTrill->m_bDragging);
+  EXPECT_EQ(pPip->GetProtectingCharacter(), pTrill) << ReadLog();
+  EXPECT_FALSE(pPip->IsAttackedBySpirit(pAttacker));
+  EXPECT_EQ(pBrain->GetPlayingMusicCharacters().count(pTrill), 1u);
+  EXPECT_TRUE(pTrill->GetBrain()->IsAttackingSpirit());
+  // She stands beside Pip on the spirit's side.
+  EXPECT_NEAR((pTrill->GetPosition() - pPip->GetPosition()).Length(), 40.f, 2.f);
+  EXPECT_LT((pTrill->GetPosition() - pSpirit->GetPosition()).Length(),
+            (pPip->GetPosition() - pSpirit->GetPosition()).Length());
+
+  // The spirit turns on the protector: the drain goes to her, Pip is left alone.
   MGFight* pFight = nullptr;
   for (int i = 0; i < 20 && !pFight; ++i) {
     ASSERT_EQ(Frame(100), 0) << ReadLog();
-    pFight = dynamic_cast<MGFight*>(pSpirit->GetBrain()->GetCurrentIntention());
+    pFight = dynamic_cast<MGFight*>(pBrain->GetCurrentIntention());
   }
-  ASSERT_NE(pFight, nullptr);
+  ASSERT_NE(pFight, nullptr) << ReadLog();
   EXPECT_EQ(pFight->GetAttackedCharacter(), pTrill);
+  EXPECT_EQ(pBrain->GetAttackingMusician(), pTrill);
+  const float fPip = pPip->GetMoral();
+  const float fTrill = pTrill->GetMoral();
+  for (int i = 0; i < 30; ++i) ASSERT_EQ(Frame(100), 0) << ReadLog();
+  EXPECT_LT(pTrill->GetMoral(), fTrill);
+  EXPECT_GT(pPip->GetMoral(), fPip - 0.5f);
+  EXPECT_EQ(pPip->GetProtectingCharacter(), pTrill);
+  EXPECT_EQ(ReadLog().find("ERROR"), str::npos) << ReadLog();
 }
