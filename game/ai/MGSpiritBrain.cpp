@@ -385,13 +385,19 @@ MGAction* MGSpiritBrain::MakeWanderLine(bool& bFailed) {
       m_iNbStraightLineBeforeTurn =
           RandRange(m_Settings.m_iNbStraightLineBeforeTurnLow, m_Settings.m_iNbStraightLineBeforeTurnHigh);
     }
-    m_iDirection = ((m_iDirection + (m_bTurnFlag ? -45 : 45)) % 360 + 360) % 360;
-    float fDistance = static_cast<float>(
-        RandRange(m_Settings.m_iDistanceStraightLineLow, m_Settings.m_iDistanceStraightLineHigh));
-    if (bInside) fDistance = ShortenToRectangle(vPosition, fDistance);
-    const float a = static_cast<float>(m_iDirection) * kPi / 180.f;
-    const TVec2 vEnd = ShortenForMusicians(vPosition, vPosition + TVec2(std::cos(a), std::sin(a)) * fDistance);
-    vTarget = pGraph ? pGraph->GetLastReachablePosition(vPosition, vEnd) : vEnd;
+    // A line that a wall or the rectangle's edge ends where it starts would be walked in no time, and the turns
+    // that follow may well point at the same wall again: the spirit keeps turning the same way until a line gets
+    // somewhere (walled in on every side, it waits where it is).
+    for (int iTurn = 0; iTurn < 8; ++iTurn) {
+      m_iDirection = ((m_iDirection + (m_bTurnFlag ? -45 : 45)) % 360 + 360) % 360;
+      float fDistance = static_cast<float>(
+          RandRange(m_Settings.m_iDistanceStraightLineLow, m_Settings.m_iDistanceStraightLineHigh));
+      if (bInside) fDistance = ShortenToRectangle(vPosition, fDistance);
+      const float a = static_cast<float>(m_iDirection) * kPi / 180.f;
+      const TVec2 vEnd = ShortenForMusicians(vPosition, vPosition + TVec2(std::cos(a), std::sin(a)) * fDistance);
+      vTarget = pGraph ? pGraph->GetLastReachablePosition(vPosition, vEnd) : vEnd;
+      if ((vTarget - vPosition).LengthSquared() >= 1.f) break;
+    }
   }
   MGMove* pMove = CreateMove(false, "", vTarget);
   bFailed = pMove == nullptr;
