@@ -132,6 +132,10 @@ ErrorCodeID MGSpiritBrain::Create(const HX2DObjectDesc* pDesc) {
   const bool bSettings = ReadSettings(m_Settings);
   HX2D_CHECK(bSettings, ERROR_MISSING_PARAMETER);
   HX2D_CALL(MGBrain::Create( pDesc ));
+  // The spirit keeps no intention once it is done (UpdateIntentions releases every finished one): the actions of
+  // its table say so as those it makes itself do, and its save writes them alike, so that a saved spirit runs back
+  // into the same text.
+  for (MGAction* pAction : m_lIntentions) pAction->SetKeepWhenDone(false);
   m_sZone = pBrainDesc->m_sZone;
   m_lCharactersInZone = pBrainDesc->m_lCharactersInZone;
   m_lPlayingMusicCharacters = pBrainDesc->m_lPlayingMusicCharacters;
