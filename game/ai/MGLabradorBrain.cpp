@@ -95,9 +95,14 @@ ErrorCodeID MGLabradorBrain::PostCreate() {
 }
 
 void MGLabradorBrain::FindNamedTargets(bool bLast) {
+  // Looked up without a report of the registry's own: one not there yet is no error before the level is complete.
+  auto find = [](ClassID classID, const str& sName) -> HX2DObject* {
+    const HX2DObjectManager::NameMap mNames = HX2DObjectManager::GetNameMap(classID);
+    auto it = mNames.find(sName);
+    return it == mNames.end() ? nullptr : it->second;
+  };
   if (!m_Named.m_sCollectionObject.empty()) {
-    auto* pObject = dynamic_cast<MGCollectionObject*>(
-        HX2DObjectManager::GetObject(Class::MG_COLLECTION_OBJECT, m_Named.m_sCollectionObject));
+    auto* pObject = dynamic_cast<MGCollectionObject*>(find(Class::MG_COLLECTION_OBJECT, m_Named.m_sCollectionObject));
     if (pObject) SetCollectionObject(pObject);
     if (pObject || bLast) {
       if (!pObject) HX2D_WARNING(("The dog heads for no collectible named " + m_Named.m_sCollectionObject).c_str());
@@ -105,8 +110,7 @@ void MGLabradorBrain::FindNamedTargets(bool bLast) {
     }
   }
   if (!m_Named.m_sGoingQuest.empty()) {
-    auto* pElement = dynamic_cast<MGQuestElement*>(
-        HX2DObjectManager::GetObject(Class::MG_QUEST_ELEMENT, m_Named.m_sGoingQuest));
+    auto* pElement = dynamic_cast<MGQuestElement*>(find(Class::MG_QUEST_ELEMENT, m_Named.m_sGoingQuest));
     if (pElement) SetQuestElement(pElement);
     if (pElement || bLast) {
       if (!pElement) HX2D_WARNING(("The dog heads for no quest element named " + m_Named.m_sGoingQuest).c_str());
