@@ -1,13 +1,16 @@
 // The sample village's new game, loaded through the stages the game window runs: its eight villagers of the four
 // kinds with their pets, their moods and waits, their moral and hunger over game time, and the scripts' selection
 // of villagers by mood.
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <map>
+#include <vector>
 
 #include "engine/core/HX2DRandomGenerator.h"
 #include "engine/tools/HX2DTimer.h"
 #include "game/ai/MGAnim.h"
+#include "game/ai/MGAttack.h"
 #include "game/ai/MGCharacterBrain.h"
 #include "game/ai/MGFight.h"
 #include "game/ai/MGMove.h"
@@ -16,6 +19,7 @@
 #include "game/core/MGFog.h"
 #include "game/core/MGSettings.h"
 #include "game/core/MGZone.h"
+#include "game/quests/MGQuestElement.h"
 #include "game/script/MGBindGame.h"
 #include "game/world/MGAnimal.h"
 #include "game/world/MGCharacter.h"
@@ -361,6 +365,7 @@ TEST_F(VillageTest, VillagersAtTheRuinsAreFrightenedUntilTheyFleeWithTheirFear) 
   bool bAttacked = false;
   bool bTipWait = false;
   bool bFled = false;
+  std::vector<int> vGauge;  // the fear gauge's variants, in the order shown
   for (int i = 0; i < 6000 && !bFled; ++i) {
     ASSERT_EQ(Frame(100), 0) << ReadLog();
     MGSpiritBrain* pAttacker = nullptr;
@@ -368,14 +373,86 @@ TEST_F(VillageTest, VillagersAtTheRuinsAreFrightenedUntilTheyFleeWithTheirFear) 
     const HX2DTimer* pTip = pSpirit->GetBrain()->GetTipTimer();
     bTipWait = bTipWait || (pTip && pTip->GetLength() == m_pGame->GetSpiritWaitBeforeTip() && !pTip->IsPaused());
     bFled = pPip->GetBrain()->HasActionOfType(static_cast<int>(ActionType::FLEE));
+    const auto& emoticon = pPip->GetEmoticone().GetCurrentEmoticon();
+    for (int v = 0; v <= 5 && !bFled; ++v) {
+      if (emoticon == MGGame::GetEmoticon("emoticon_fight_spirit", v) && (vGauge.empty() || vGauge.back() != v))
+        vGauge.push_back(v);
+    }
   }
   EXPECT_TRUE(bAttacked);
+  // From 80 down to his limit of 30 the gauge steps at 60 and 40 (20 and (30 + 20) x 0.2 lie below the limit).
+  EXPECT_EQ(vGauge, std::vector<int>({1, 2, 3}));
   // Its attack started the wait before the spirit's tip.
   EXPECT_TRUE(bTipWait);
   ASSERT_TRUE(bFled);
   EXPECT_LE(pPip->GetMoral(), pPip->GetMoralLimitBeforeFleeing());
   EXPECT_EQ(pPip->GetEmoticone().GetCurrentEmoticon().m_sImageFileName,
             MGGame::GetEmoticon("emoticon_fear", 0).m_sImageFileName);
+  EXPECT_EQ(ReadLog().find("ERROR"), str::npos) << ReadLog();
+}
+
+TEST_F(VillageTest, AVillagerPutOnTheRuinsIsDrainedByItsDistanceToTheSpiritAndItsFearGaugeSteps) {
+  ASSERT_NO_FATAL_FAILURE(UseScreen());
+  LoadNewGame();
+  MGSpirit* pSpirit = TheSpirit();
+  ASSERT_NE(pSpirit, nullptr);
+  MGCharacter* pPip = Villagers()["Pip"];
+  // The player carries Pip to the ruins and lets him go over them; the wood's quest is not open yet (the bridge is
+  // not mended), so the script puts him on its ruins.
+  auto* pRuins = dynamic_cast<HX2DRenderableObject*>(HX2DObjectManager::GetObjectByName("LD_ruins"));
+  ASSERT_NE(pRuins, nullptr);
+  ASSERT_NO_FATAL_FAILURE(Lift(pPip));
+  ASSERT_NO_FATAL_FAILURE(DropOver([&] { return pRuins->GetPosition(); }));
+  EXPECT_LT((pPip->GetPosition() - pRuins->GetPosition()).Length(), 100.f);
+  ASSERT_EQ(Call("ForceQuestElement('QE06_ruins', 'Pip')"), 0.0) << ReadLog();
+  ASSERT_NE(pPip->GetBrain()->GetCurrentQuest(), nullptr) << ReadLog();
+  EXPECT_EQ(pPip->GetBrain()->GetCurrentQuest()->GetName(), "QE06_ruins");
+  // The sample's spirit_settings: 2.5 moral a second at 90 or nearer, none from 420 on, curvature 0.5; the wood's
+  // spirit has a power of 1; Pip's exploration makes his resistance R.
+  const double dMin = 90, dMax = 420, dS = 2.5, dK = 0.5;
+  const double dR = pPip->GetSpiritResistance();
+  auto perSecond = [&](double a) {
+    a = std::min(dMax, std::max(dMin, a));
+    const double g = dK * dMin, h = dMax / (dMax - g);
+    return dS * (dMax / (a - g) - h) / (dMax / (dMin - g) - h) * dR;
+  };
+  const double dFactors = m_pGame->GetSpiritFearFactor() * m_pGame->GetSpiritFearFactorEvent() * 1.0;
+  const double dFrameMs = 100.0 * Settings()->GetTimeSpeed();
+  Frame(0);
+  int iDrained = 0;
+  bool bFearShown = false;
+  std::vector<int> vGauge;  // the fear gauge's variants, in the order shown
+  const MGAction* pLast = nullptr;
+  // Until the attack on Pip is over: his work done, he leaves the wood (or flees it).
+  for (int i = 0; i < 3000 && (iDrained == 0 || pLast); ++i) {
+    const TVec2 vSpirit = pSpirit->GetPosition();
+    const float fMoral = pPip->GetMoral();
+    ASSERT_EQ(Frame(100), 0) << ReadLog();
+    auto* pAttack = dynamic_cast<const MGAttack*>(pSpirit->GetBrain()->GetCurrentIntention());
+    if (pAttack && pAttack->GetTarget() != pPip) pAttack = nullptr;
+    const bool bAttackedBefore = pAttack && pAttack == pLast;
+    pLast = pAttack;
+    if (!bAttackedBefore) continue;
+    // The drain of a frame of the attack, at the distance between Pip (the villagers move before the spirit) and
+    // the spirit before it moved; beside it only the day's own slow change of moral (0.02 a second here).
+    const double a = (pPip->GetPosition() - vSpirit).Length();
+    const double dExpected = dFactors * perSecond(a) * 0.001 * dFrameMs;
+    EXPECT_NEAR(fMoral - pPip->GetMoral(), dExpected, 0.03 * dFrameMs * 0.001 + 1e-4) << "at " << a;
+    ++iDrained;
+    bFearShown = bFearShown || MGGame::HasFXInstance(pPip, "fx/fx_fantome_1.lua");
+    const auto& emoticon = pPip->GetEmoticone().GetCurrentEmoticon();
+    for (int v = 0; v <= 5; ++v) {
+      if (emoticon == MGGame::GetEmoticon("emoticon_fight_spirit", v) && (vGauge.empty() || vGauge.back() != v))
+        vGauge.push_back(v);
+    }
+  }
+  EXPECT_GE(iDrained, 100);
+  EXPECT_TRUE(bFearShown);
+  // Starting a little below 80 with a fleeing limit of 30, the gauge shows 1, and steps to 2 as he falls below 60.
+  ASSERT_GE(vGauge.size(), 2u);
+  EXPECT_EQ(vGauge[0], 1);
+  EXPECT_EQ(vGauge[1], 2);
+  EXPECT_TRUE(std::is_sorted(vGauge.begin(), vGauge.end()));
   EXPECT_EQ(ReadLog().find("ERROR"), str::npos) << ReadLog();
 }
 
