@@ -13,6 +13,7 @@
 #include "game/ai/MGAttack.h"
 #include "game/ai/MGCharacterBrain.h"
 #include "game/ai/MGFight.h"
+#include "game/ai/MGGraph.h"
 #include "game/ai/MGMove.h"
 #include "game/ai/MGSpiritBrain.h"
 #include "game/core/MGBackground.h"
@@ -73,15 +74,19 @@ class VillageTest : public GameTest {
   // A villager's body, 20 units above its feet, where the pointer takes it.
   static TVec2 Body(const HX2DRenderableObject* pObject) { return pObject->GetPosition() - TVec2(0.f, 20.f); }
 
-  // The player presses on the villager where it stands (the view brought there) and carries it off.
-  void Lift(MGCharacter* pCarried) {
+  // The player presses on the villager where it stands (the view brought there), fHigh above its feet, and carries
+  // it off.
+  void Lift(MGCharacter* pCarried, float fHigh = 20.f) {
     MGBackground::GetInstance()->SetViewPoint(pCarried->GetPosition().x, pCarried->GetPosition().y);
     ASSERT_EQ(Frame(16), 0) << ReadLog();
-    const TPoint body = OnScreen(Body(pCarried));
+    const TPoint body = OnScreen(pCarried->GetPosition() - TVec2(0.f, fHigh));
     m_pGame->OnMouseMove(body);
     m_pGame->OnMouseDown(body);
-    m_pGame->OnMouseMove(TPoint(body.x, body.y + 60));
-    ASSERT_TRUE(pCarried->m_bDragging) << pCarried->GetName() << " is not lifted";
+    // Lifted once the pointer is about 32 units from its feet.
+    m_pGame->OnMouseMove(OnScreen(pCarried->GetPosition() + TVec2(0.f, 40.f)));
+    ASSERT_TRUE(pCarried->m_bDragging) << pCarried->GetName() << " is not lifted; selected "
+                                       << (m_pGame->GetSelectedSprite() ? m_pGame->GetSelectedSprite()->GetName() : "-")
+                                       << " draggable " << pCarried->IsDraggable() << " pickable " << pCarried->IsPickable();
   }
   // The view goes where the carried villager is to land, as the scroll at the screen's edge takes it, and the
   // player lets go over the point that where() gives once there.
@@ -286,43 +291,66 @@ TEST_F(VillageTest, TheWoodsSpiritStartsInTheMiddleOfTheWoodAndWandersItInLinesO
   EXPECT_EQ(ReadLog().find("ERROR"), str::npos) << ReadLog();
 }
 
-TEST_F(VillageTest, APixieDroppedOnTheSpiritLandsAtTheDropDistanceAndIsFought) {
+TEST_F(VillageTest, APixieDroppedOnTheSpiritLandsAtTheDropDistanceAndIsFoughtThePushedSpiritFlyingFaster) {
+  ASSERT_NO_FATAL_FAILURE(UseScreen());
   LoadNewGame();
   MGSpirit* pSpirit = TheSpirit();
   ASSERT_NE(pSpirit, nullptr);
+  MGSpiritBrain* pBrain = pSpirit->GetBrain();
   MGCharacter* pLark = Villagers()["Lark"];
   ASSERT_NE(pLark, nullptr);
-  TVec2 vLanding;
-  pLark->SetPosition(pSpirit->GetPosition() + TVec2(0, 60), false);
-  ASSERT_TRUE(pSpirit->GetDropPosition(vLanding, pLark));
-  EXPECT_NEAR((vLanding - pSpirit->GetPosition()).Length(), pSpirit->GetDropDistance(), 1e-3);
-  pLark->SetPosition(vLanding, true);
-  ASSERT_EQ(pSpirit->OnDropInteraction(pLark), 0) << ReadLog();
-  EXPECT_EQ(pLark->GetAttackedSpiritBrain(), pSpirit->GetBrain());
+  // Lark carried from the village and let go over the spirit.
+  ASSERT_NO_FATAL_FAILURE(Lift(pLark, 45.f));  // above Nettle, who stands in front of her
+  ASSERT_NO_FATAL_FAILURE(DropOver([&] { return pSpirit->GetPosition(); }));
+  EXPECT_FALSE(pLark->m_bDragging);
+  // The drop distance is the attack's nearest distance, 90, less 5.
+  EXPECT_FLOAT_EQ(pSpirit->GetDropDistance(), 85.f);
+  // She lands that far from the spirit, on the walkable area: where the point at that distance is not walkable
+  // (the wood's trees) she is moved onto the nearest walkable point, at most the path's safe distance away.
+  const MGGraph* pGraph = MGGraph::GetInstance();
+  EXPECT_TRUE(pGraph->IsPositionInThePath(pLark->GetPosition()));
+  EXPECT_NEAR((pLark->GetPosition() - pSpirit->GetPosition()).Length(), 85.f, pGraph->GetSecureDistance());
+  EXPECT_EQ(pLark->GetAttackedSpiritBrain(), pBrain);
+  EXPECT_EQ(pBrain->GetPlayingMusicCharacters().count(pLark), 1u);
+  EXPECT_TRUE(pLark->GetBrain()->IsAttackingSpirit());
 
-  // The spirit turns on the musician whose music reaches it and drains it.
+  // The spirit turns on the musician whose music reaches it (130 at her music level 1) and is pushed back out of
+  // it at speed_when_pushed_by_musician (110 a second) instead of its speed (70), draining her.
+  const float fStep = 110.f * 100.f * Settings()->GetTimeSpeed() * 0.001f;
   MGFight* pFight = nullptr;
+  int iPushedSteps = 0;
   Frame(0);
-  for (int i = 0; i < 20 && !pFight; ++i) {
+  for (int i = 0; i < 40; ++i) {
+    const TVec2 vBefore = pSpirit->GetPosition();
+    const bool bInRange = pBrain->FindMusiciansInRange();
+    const bool bFighting = dynamic_cast<MGFight*>(pBrain->GetCurrentIntention()) != nullptr;
     ASSERT_EQ(Frame(100), 0) << ReadLog();
-    pFight = dynamic_cast<MGFight*>(pSpirit->GetBrain()->GetCurrentIntention());
+    if (!pFight) pFight = dynamic_cast<MGFight*>(pBrain->GetCurrentIntention());
+    const float fMoved = (pSpirit->GetPosition() - vBefore).Length();
+    // A whole step (not the last one onto the fight point) while fought within the music's reach.
+    if (bFighting && bInRange && pBrain->FindMusiciansInRange()) {
+      EXPECT_NEAR(fMoved, fStep, 0.05f);
+      ++iPushedSteps;
+    }
   }
-  ASSERT_NE(pFight, nullptr);
+  ASSERT_NE(pFight, nullptr) << ReadLog();
   EXPECT_EQ(pFight->GetAttackedCharacter(), pLark);
-  EXPECT_EQ(pSpirit->GetBrain()->GetAttackingMusician(), pLark);
+  EXPECT_EQ(pBrain->GetAttackingMusician(), pLark);
+  EXPECT_GE(iPushedSteps, 2);
+  EXPECT_GT((pLark->GetPosition() - pSpirit->GetPosition()).Length(), 130.f) << "pushed out of her music's reach";
   EXPECT_LT(pLark->GetMoral(), 80.f);
   EXPECT_EQ(ReadLog().find("ERROR"), str::npos) << ReadLog();
 }
 
 TEST_F(VillageTest, APixieDroppedOnTheSpiritPlaysMusicAgainstIt) {
+  ASSERT_NO_FATAL_FAILURE(UseScreen());
   LoadNewGame();
   MGSpirit* pSpirit = TheSpirit();
   ASSERT_NE(pSpirit, nullptr);
   MGCharacter* pLark = Villagers()["Lark"];
-  TVec2 vLanding;
-  ASSERT_TRUE(pSpirit->GetDropPosition(vLanding, pLark));
-  pLark->SetPosition(vLanding, true);
-  ASSERT_EQ(pSpirit->OnDropInteraction(pLark), 0) << ReadLog();
+  ASSERT_NO_FATAL_FAILURE(Lift(pLark, 45.f));  // above Nettle, who stands in front of her
+  ASSERT_NO_FATAL_FAILURE(DropOver([&] { return pSpirit->GetPosition(); }));
+  ASSERT_EQ(pLark->GetAttackedSpiritBrain(), pSpirit->GetBrain());
   Frame(0);
   ASSERT_EQ(Frame(100), 0) << ReadLog();
   EXPECT_TRUE(pLark->GetBrain()->IsAttackingSpirit());
