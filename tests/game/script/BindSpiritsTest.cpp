@@ -100,27 +100,36 @@ TEST_F(BindSpiritsTest, ASpiritThatIsNotBuiltLeavesNoPetBrainOrActionBehind) {
   }
 }
 
-TEST_F(BindSpiritsTest, ASpiritMidAttackOrFightRunsBackThroughItsConstructorByteForByte) {
+TEST_F(BindSpiritsTest, ASpiritMidWalkAttackOrFightRunsBackThroughItsConstructorByteForByte) {
   MakeZone("Z_field", -400, -300, 400, 300);
   MGPixies* pTrill = MakePixie("Trill", 150, 0, 60.f);
   MGPixies* pLark = MakePixie("Lark", -150, 0, 80.f);
   ASSERT_TRUE(pTrill && pLark);
-  // The attack on Trill, then a fight with Lark, who protects her.
-  for (bool bFight : {false, true}) {
-    SCOPED_TRACE(bFight ? "fight" : "attack");
-    MGSpirit* pSpirit = Construct("name = \"Ghost\", zone = \"Z_field\"");
+  // A spirit that may not think wanders; one that may attacks Trill, or fights Lark, who protects her.
+  const struct {
+    const char* sWhat;
+    const char* sKeys;
+    ActionType eType;
+    MGPixies* pProtector;
+  } cases[] = {
+      {"wander", ", can_think = false", ActionType::MOVE, nullptr},
+      {"attack", "", ActionType::ATTACK, nullptr},
+      {"fight", "", ActionType::FIGHT, pLark},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.sWhat);
+    MGSpirit* pSpirit = Construct(str("name = \"Ghost\", zone = \"Z_field\"") + c.sKeys);
     ASSERT_NE(pSpirit, nullptr) << ReadLog();
     ASSERT_EQ(pSpirit->GetBrain()->PostCreate(), 0) << ReadLog();
-    if (bFight) pTrill->SetProtectingCharacter(pLark);
+    pTrill->SetProtectingCharacter(c.pProtector);
     for (int i = 0; i < 5; ++i) ASSERT_EQ(pSpirit->Update(100.f), 0) << ReadLog();
     const MGAction* pIntention = pSpirit->GetBrain()->GetCurrentIntention();
     ASSERT_NE(pIntention, nullptr);
-    ASSERT_EQ(pIntention->GetType(), bFight ? ActionType::FIGHT : ActionType::ATTACK);
+    ASSERT_EQ(pIntention->GetType(), c.eType);
     ErrorCodeID result = -1;
     ASSERT_EQ(pSpirit->SetAnim(Animation::WAIT_FACE, true), 0);  // the animation is no state of its own
     const str sSaved = SaveToText(*pSpirit, &result);
     ASSERT_EQ(result, 0) << ReadLog();
-    EXPECT_NE(sSaved.find(bFight ? "Fight\n{\n" : "Attack\n{\n"), str::npos) << sSaved;
     ASSERT_EQ(HX2DObjectManager::UnRegisterObject(pSpirit->GetID()), 0);
 
     ErrorCodeID linked = -1;
@@ -131,11 +140,16 @@ TEST_F(BindSpiritsTest, ASpiritMidAttackOrFightRunsBackThroughItsConstructorByte
     EXPECT_EQ(SaveToText(*pBack, &result), sSaved);
     const MGAction* pBackIntention = pBack->GetBrain()->GetCurrentIntention();
     ASSERT_NE(pBackIntention, nullptr);
-    if (bFight) EXPECT_EQ(dynamic_cast<const MGFight*>(pBackIntention)->GetAttackedCharacter(), pLark);
-    else EXPECT_EQ(dynamic_cast<const MGAttack*>(pBackIntention)->GetTarget(), pTrill);
+    EXPECT_EQ(pBackIntention->GetType(), c.eType);
+    if (c.eType == ActionType::FIGHT) {
+      EXPECT_EQ(dynamic_cast<const MGFight*>(pBackIntention)->GetAttackedCharacter(), pLark);
+    }
+    if (c.eType == ActionType::ATTACK) {
+      EXPECT_EQ(dynamic_cast<const MGAttack*>(pBackIntention)->GetTarget(), pTrill);
+    }
     ASSERT_EQ(HX2DObjectManager::UnRegisterObject(pBack->GetID()), 0);
-    pTrill->SetProtectingCharacter(nullptr);
   }
+  pTrill->SetProtectingCharacter(nullptr);
   EXPECT_EQ(ReadLog().find("ERROR"), str::npos) << ReadLog();
 }
 
