@@ -244,6 +244,9 @@ TEST_F(VillageTest, SwitchCharacterFromLuaCyclesThroughAMoodInIdOrderAndCentresT
 
 namespace {
 
+// The middle of the spirit's picture, which rises 150 above its point: where the pointer takes it.
+TVec2 SpiritMiddle(const MGSpirit* pSpirit) { return pSpirit->GetPosition() - TVec2(0.f, 70.f); }
+
 MGSpirit* TheSpirit() {
   for (const auto& entry : HX2DObjectManager::GetIDMap(Class::MG_PNJ))
     if (auto* pSpirit = dynamic_cast<MGSpirit*>(entry.second)) return pSpirit;
@@ -301,7 +304,7 @@ TEST_F(VillageTest, APixieDroppedOnTheSpiritLandsAtTheDropDistanceAndIsFoughtThe
   ASSERT_NE(pLark, nullptr);
   // Lark carried from the village and let go over the spirit.
   ASSERT_NO_FATAL_FAILURE(Lift(pLark, 45.f));  // above Nettle, who stands in front of her
-  ASSERT_NO_FATAL_FAILURE(DropOver([&] { return pSpirit->GetPosition(); }));
+  ASSERT_NO_FATAL_FAILURE(DropOver([&] { return SpiritMiddle(pSpirit); }));
   EXPECT_FALSE(pLark->m_bDragging);
   // The drop distance is the attack's nearest distance, 90, less 5.
   EXPECT_FLOAT_EQ(pSpirit->GetDropDistance(), 85.f);
@@ -349,7 +352,7 @@ TEST_F(VillageTest, APixieDroppedOnTheSpiritPlaysMusicAgainstIt) {
   ASSERT_NE(pSpirit, nullptr);
   MGCharacter* pLark = Villagers()["Lark"];
   ASSERT_NO_FATAL_FAILURE(Lift(pLark, 45.f));  // above Nettle, who stands in front of her
-  ASSERT_NO_FATAL_FAILURE(DropOver([&] { return pSpirit->GetPosition(); }));
+  ASSERT_NO_FATAL_FAILURE(DropOver([&] { return SpiritMiddle(pSpirit); }));
   ASSERT_EQ(pLark->GetAttackedSpiritBrain(), pSpirit->GetBrain());
   Frame(0);
   ASSERT_EQ(Frame(100), 0) << ReadLog();
