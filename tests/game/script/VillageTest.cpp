@@ -64,10 +64,7 @@ class VillageTest : public GameTest {
 
   // The player's screen, 1024 x 768, for the pointer: set before the game is loaded.
   void UseScreen() {
-    m_pBackend->SetDisplayModes({{1024, 768}});
-    m_pBackend->SetDesktopMode(1024, 768);
-    MGSettings::ProbeDisplayModes(m_pBackend);
-    MGSettings::GetInstance()->InitDisplay();
+    SetTestScreen(m_pBackend, 1024, 768);
     ASSERT_EQ(MGSettings::GetScreenWidth(), 1024);
   }
   static TPoint OnScreen(const TVec2& vWorld) { return MGBackground::GetInstance()->WorldToScreen(vWorld); }
