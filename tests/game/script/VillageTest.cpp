@@ -540,7 +540,7 @@ TEST_F(VillageTest, WithTheWoodsWorkDoneTheZoneBanishesTheSpiritAndItsSoundsStop
   EXPECT_EQ(ReadLog().find("ERROR"), str::npos) << ReadLog();
 }
 
-TEST_F(VillageTest, AVillagerDroppedOnAnAttackedOneProtectsItAndTheSpiritTurnsOnTheProtector) {
+TEST_F(VillageTest, AVillagerDroppedOnAnAttackedOneProtectsItAndIsFoughtUntilLiftedAway) {
   ASSERT_NO_FATAL_FAILURE(UseScreen());
   LoadNewGame(kWoodJobs);
   MGSpirit* pSpirit = TheSpirit();
@@ -584,5 +584,14 @@ TEST_F(VillageTest, AVillagerDroppedOnAnAttackedOneProtectsItAndTheSpiritTurnsOn
   EXPECT_LT(pTrill->GetMoral(), fTrill);
   EXPECT_GT(pPip->GetMoral(), fPip - 0.5f);
   EXPECT_EQ(pPip->GetProtectingCharacter(), pTrill);
+
+  // Trill lifted away again: Pip has no protector any more, and the spirit comes back for him.
+  ASSERT_NO_FATAL_FAILURE(Lift(pTrill));
+  EXPECT_EQ(pPip->GetProtectingCharacter(), nullptr);
+  EXPECT_EQ(pTrill->GetAttackedSpiritBrain(), nullptr);
+  EXPECT_EQ(pBrain->GetPlayingMusicCharacters().count(pTrill), 0u);
+  ASSERT_NO_FATAL_FAILURE(DropOver([] { return TVec2(300.f, 900.f); }));
+  for (int i = 0; i < 100 && !pPip->IsAttackedBySpirit(pAttacker); ++i) ASSERT_EQ(Frame(100), 0) << ReadLog();
+  EXPECT_TRUE(pPip->IsAttackedBySpirit(pAttacker));
   EXPECT_EQ(ReadLog().find("ERROR"), str::npos) << ReadLog();
 }
