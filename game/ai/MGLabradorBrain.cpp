@@ -83,15 +83,40 @@ ErrorCodeID MGLabradorBrain::Create(const HX2DObjectDesc* pDesc) {
   HX2D_CALL(MGBrain::Create( pDesc ));
   const MGLabradorBrainDesc* pDogDesc = dynamic_cast<const MGLabradorBrainDesc*>(pDesc);
   HX2D_CHECK(pDogDesc != NULL, ERROR_WRONG_TYPE);
-  if (!pDogDesc->m_sCollectionObject.empty()) {
-    SetCollectionObject(dynamic_cast<MGCollectionObject*>(
-        HX2DObjectManager::GetObject(Class::MG_COLLECTION_OBJECT, pDogDesc->m_sCollectionObject)));
-  }
-  if (!pDogDesc->m_sGoingQuest.empty()) {
-    SetQuestElement(dynamic_cast<MGQuestElement*>(
-        HX2DObjectManager::GetObject(Class::MG_QUEST_ELEMENT, pDogDesc->m_sGoingQuest)));
-  }
+  // A saved game may build the dog before what it heads for: what is not there yet is found once the level is.
+  m_Named = *pDogDesc;
+  FindNamedTargets(false);
   return 0;
+}
+
+ErrorCodeID MGLabradorBrain::PostCreate() {
+  FindNamedTargets(true);
+  return 0;
+}
+
+void MGLabradorBrain::FindNamedTargets(bool bLast) {
+  // Looked up without a report of the registry's own: one not there yet is no error before the level is complete.
+  auto find = [](ClassID classID, const str& sName) -> HX2DObject* {
+    const HX2DObjectManager::NameMap mNames = HX2DObjectManager::GetNameMap(classID);
+    auto it = mNames.find(sName);
+    return it == mNames.end() ? nullptr : it->second;
+  };
+  if (!m_Named.m_sCollectionObject.empty()) {
+    auto* pObject = dynamic_cast<MGCollectionObject*>(find(Class::MG_COLLECTION_OBJECT, m_Named.m_sCollectionObject));
+    if (pObject) SetCollectionObject(pObject);
+    if (pObject || bLast) {
+      if (!pObject) HX2D_WARNING(("The dog heads for no collectible named " + m_Named.m_sCollectionObject).c_str());
+      m_Named.m_sCollectionObject.clear();
+    }
+  }
+  if (!m_Named.m_sGoingQuest.empty()) {
+    auto* pElement = dynamic_cast<MGQuestElement*>(find(Class::MG_QUEST_ELEMENT, m_Named.m_sGoingQuest));
+    if (pElement) SetQuestElement(pElement);
+    if (pElement || bLast) {
+      if (!pElement) HX2D_WARNING(("The dog heads for no quest element named " + m_Named.m_sGoingQuest).c_str());
+      m_Named.m_sGoingQuest.clear();
+    }
+  }
 }
 
 void MGLabradorBrain::SetCollectionObject(MGCollectionObject* pObject) {
@@ -287,7 +312,8 @@ ErrorCodeID MGLabradorBrain::SetCaressed() {
 
 ErrorCodeID MGLabradorBrain::Save(HX2DFile* pFile) {
   HX2D_CALL(MGBrain::Save( pFile ));
-  MGLabradorBrainData data;
+  // What was named and is not found yet (a save before the level is complete) keeps its name.
+  MGLabradorBrainData data = m_Named;
   if (MGCollectionObject* pObject = GetCollectionObject()) data.m_sCollectionObject = pObject->GetName();
   if (MGQuestElement* pElement = GetQuestElement()) data.m_sGoingQuest = pElement->GetName();
   if (!data.m_sCollectionObject.empty() &&

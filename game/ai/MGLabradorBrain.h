@@ -29,9 +29,11 @@ class MGLabradorBrain : public MGBrain {
 
   // "collection_object", "going_quest" (default "") and "can_think" (default true) of the dog's table.
   static ErrorCodeID LoadFromLua(TLuaTable* pTable, MGLabradorBrainDesc* pDesc);
-  // Finds the collectible and the quest element the description names (a name found nowhere is reported and
-  // leaves nothing).
+  // Takes the names of the collectible and the quest element the description names and finds those already there.
   ErrorCodeID Create(const HX2DObjectDesc* pDesc) override;
+  // Finds the named ones that came after the dog in a saved game; a name found nowhere is a warning and leaves the
+  // dog free to choose anew.
+  ErrorCodeID PostCreate() override;
   ErrorCodeID UpdateIntentions(float fDt) override;
   // The brain's lines, then "collection_object" and "going_quest" for what it heads for.
   ErrorCodeID Save(HX2DFile* pFile) override;
@@ -84,7 +86,12 @@ class MGLabradorBrain : public MGBrain {
   // The dog's walk can get there from where it stands.
   bool CanReach(const TVec2& vTarget) const;
 
+  // Finds what the names still waiting name; bLast: the level is complete, a name still not found is given up.
+  void FindNamedTargets(bool bLast);
+
   str m_sCallbackEndMove;
+  // What a saved dog headed for, by name, until it is found.
+  MGLabradorBrainData m_Named;
   MGCollectionObject* m_pCollectionObject = nullptr;
   ObjectID m_CollectionObjectID = INVALID_OBJECT_ID;
   MGQuestElement* m_pQuestElement = nullptr;

@@ -69,6 +69,17 @@ TVec2 Snapped(const TVec2& v) {
   return pGraph ? pGraph->GetClosestPositionInThePath(v) : v;
 }
 
+// Where a walk from vFrom toward vTarget can go: vTarget when a path reaches it, else as far as a straight line
+// toward it gets before the first wall (vFrom when none does). A point that no path reaches would leave the spirit's
+// walk without a path, the spirit frozen where it stands.
+TVec2 Reachable(const TVec2& vFrom, const TVec2& vTarget) {
+  const MGGraph* pGraph = MGGraph::GetInstance();
+  if (!pGraph) return vTarget;
+  std::list<TVec2> lPath;
+  if (pGraph->IsAtteignable(vFrom, vTarget, lPath)) return vTarget;
+  return pGraph->GetLastReachablePosition(vFrom, vTarget);
+}
+
 // The weakest villager of the list, the first of equal ones; null for none.
 template <class List>
 MGCharacter* Weakest(const List& lCharacters) {
@@ -121,6 +132,10 @@ ErrorCodeID MGSpiritBrain::Create(const HX2DObjectDesc* pDesc) {
   const bool bSettings = ReadSettings(m_Settings);
   HX2D_CHECK(bSettings, ERROR_MISSING_PARAMETER);
   HX2D_CALL(MGBrain::Create( pDesc ));
+  // The spirit keeps no intention once it is done (UpdateIntentions releases every finished one): the actions of
+  // its table say so as those it makes itself do, and its save writes them alike, so that a saved spirit runs back
+  // into the same text.
+  for (MGAction* pAction : m_lIntentions) pAction->SetKeepWhenDone(false);
   m_sZone = pBrainDesc->m_sZone;
   m_lCharactersInZone = pBrainDesc->m_lCharactersInZone;
   m_lPlayingMusicCharacters = pBrainDesc->m_lPlayingMusicCharacters;
@@ -272,14 +287,36 @@ ErrorCodeID MGSpiritBrain::UpdateIntentions(float fDt) {
       return HX2DReport(1, "HX2DObjectManager::UnRegisterObject( pAction->GetID() )", __LINE__, __FILE__);
     }
   }
+  ReturnToWalkableArea();
   bool bFailed = false;
   MGAction* pNextAction = DecideNextIntention(bFailed);
   if (bFailed) return 1;
   if (!pNextAction) return 0;
   m_lIntentions.push_back(pNextAction);
   pNextAction->SetOwner(m_pOwner);
-  HX2D_CALL(pNextAction->SetInProgress());
+  if (pNextAction->SetInProgress() != 0) {
+    // A walk that cannot start would hold the spirit where it stands for ever: it goes, and the next frame
+    // decides anew.
+    HX2DReport(1, "pNextAction->SetInProgress()", __LINE__, __FILE__);
+    if (std::find(m_lIntentions.begin(), m_lIntentions.end(), pNextAction) != m_lIntentions.end()) {
+      m_lIntentions.remove(pNextAction);
+      std::list<MGAction*> lRefused(1, pNextAction);
+      ReleaseIntentions(lRefused);
+    }
+    return 1;
+  }
   return 0;
+}
+
+void MGSpiritBrain::ReturnToWalkableArea() {
+  const MGGraph* pGraph = MGGraph::GetInstance();
+  if (!pGraph || !m_pOwner) return;
+  const TVec2 vPosition = m_pOwner->GetPosition();
+  if (pGraph->IsPositionInThePath(vPosition)) return;
+  // Placed off the walkable area (a script, a save), the spirit could plan no walk: it drifts back onto the
+  // nearest walkable point, as every step of its flight is pulled onto the walkable area.
+  const TVec2 vBack = pGraph->GetClosestPositionInThePath(vPosition);
+  if (std::isfinite(vBack.x) && std::isfinite(vBack.y)) m_pOwner->SetPosition(vBack, true);
 }
 
 MGAction* MGSpiritBrain::DecideNextIntention(bool& bFailed) {
@@ -290,8 +327,8 @@ MGAction* MGSpiritBrain::DecideNextIntention(bool& bFailed) {
     MGCharacter* pMusician = Weakest(m_vMusiciansInRange);
     m_pAttackingMusician = pMusician;
     pMusician->SetAttackedSpiritBrain(this);
-    const TVec2 vPoint = Snapped(pMusician->GetPosition() +
-                                 Direction(vSpirit - pMusician->GetPosition()) * (MusicRadius(pMusician) * 1.01f));
+    const TVec2 vPoint = Reachable(vSpirit, Snapped(pMusician->GetPosition() + Direction(vSpirit - pMusician->GetPosition()) *
+                                                                          (MusicRadius(pMusician) * 1.01f)));
     MGFight* pFight = CreateFight(pMusician, "", vPoint);
     bFailed = pFight == nullptr;
     return pFight;
@@ -306,8 +343,8 @@ MGAction* MGSpiritBrain::DecideNextIntention(bool& bFailed) {
         m_pAttackingMusician = pProtector;
         pProtector->SetAttackedSpiritBrain(this);
         const TVec2 vToProtector = pProtector->GetPosition() - vSpirit;
-        const TVec2 vPoint =
-            Snapped(vSpirit + Direction(vToProtector) * (vToProtector.Length() - MusicRadius(pProtector)));
+        const TVec2 vPoint = Reachable(
+            vSpirit, Snapped(vSpirit + Direction(vToProtector) * (vToProtector.Length() - MusicRadius(pProtector))));
         MGFight* pFight = CreateFight(pProtector, "", vPoint);
         bFailed = pFight == nullptr;
         return pFight;
@@ -330,29 +367,41 @@ MGAction* MGSpiritBrain::MakeWanderLine(bool& bFailed) {
   const int x = static_cast<int>(vPosition.x);
   const int y = static_cast<int>(vPosition.y);
   const MGGraph* pGraph = MGGraph::GetInstance();
-  TVec2 vTarget;
-  if (m_iLeft <= x && x < m_iRight && m_iTop <= y && y < m_iBottom) {
-    if (++m_iNbStraightLineDone == m_iNbStraightLineBeforeTurn) {
-      m_bTurnFlag = !m_bTurnFlag;
-      m_iNbStraightLineDone = 0;
-      m_iNbStraightLineBeforeTurn =
-          RandRange(m_Settings.m_iNbStraightLineBeforeTurnLow, m_Settings.m_iNbStraightLineBeforeTurnHigh);
-    }
-    m_iDirection = ((m_iDirection + (m_bTurnFlag ? -45 : 45)) % 360 + 360) % 360;
-    float fDistance = static_cast<float>(
-        RandRange(m_Settings.m_iDistanceStraightLineLow, m_Settings.m_iDistanceStraightLineHigh));
-    fDistance = ShortenToRectangle(vPosition, fDistance);
-    const float a = static_cast<float>(m_iDirection) * kPi / 180.f;
-    const TVec2 vEnd = ShortenForMusicians(vPosition, vPosition + TVec2(std::cos(a), std::sin(a)) * fDistance);
-    vTarget = pGraph ? pGraph->GetLastReachablePosition(vPosition, vEnd) : vEnd;
-  } else {
+  const bool bInside = m_iLeft <= x && x < m_iRight && m_iTop <= y && y < m_iBottom;
+  TVec2 vTarget = vPosition;
+  bool bLine = bInside;
+  if (!bInside) {
     // Outside: back toward the centre along the nearest of the eight directions.
     const TVec2 vCentre(static_cast<float>(m_iLeft + m_iRight) * 0.5f, static_cast<float>(m_iTop + m_iBottom) * 0.5f);
     const TVec2 v = vCentre - vPosition;
     const float fAngle = std::floor((std::atan2(v.y, v.x) + kPi / 8.f) / (kPi / 4.f)) * (kPi / 4.f);
     const TVec2 vEnd =
         ShortenForMusicians(vPosition, vPosition + TVec2(std::cos(fAngle), std::sin(fAngle)) * v.Length());
-    vTarget = Snapped(vEnd);
+    vTarget = Reachable(vPosition, Snapped(vEnd));
+    // Walled off from the way back, it would head for the same wall every frame: it wanders where it is instead,
+    // until a line takes it where the way back is open.
+    bLine = (vTarget - vPosition).LengthSquared() < 1.f;
+  }
+  if (bLine) {
+    if (++m_iNbStraightLineDone == m_iNbStraightLineBeforeTurn) {
+      m_bTurnFlag = !m_bTurnFlag;
+      m_iNbStraightLineDone = 0;
+      m_iNbStraightLineBeforeTurn =
+          RandRange(m_Settings.m_iNbStraightLineBeforeTurnLow, m_Settings.m_iNbStraightLineBeforeTurnHigh);
+    }
+    // A line that a wall or the rectangle's edge ends where it starts would be walked in no time, and the turns
+    // that follow may well point at the same wall again: the spirit keeps turning the same way until a line gets
+    // somewhere (walled in on every side, it waits where it is).
+    for (int iTurn = 0; iTurn < 8; ++iTurn) {
+      m_iDirection = ((m_iDirection + (m_bTurnFlag ? -45 : 45)) % 360 + 360) % 360;
+      float fDistance = static_cast<float>(
+          RandRange(m_Settings.m_iDistanceStraightLineLow, m_Settings.m_iDistanceStraightLineHigh));
+      if (bInside) fDistance = ShortenToRectangle(vPosition, fDistance);
+      const float a = static_cast<float>(m_iDirection) * kPi / 180.f;
+      const TVec2 vEnd = ShortenForMusicians(vPosition, vPosition + TVec2(std::cos(a), std::sin(a)) * fDistance);
+      vTarget = pGraph ? pGraph->GetLastReachablePosition(vPosition, vEnd) : vEnd;
+      if ((vTarget - vPosition).LengthSquared() >= 1.f) break;
+    }
   }
   MGMove* pMove = CreateMove(false, "", vTarget);
   bFailed = pMove == nullptr;
@@ -438,12 +487,35 @@ void MGSpiritBrain::ForgetCharacter(MGCharacter* pCharacter) {
   m_pPlayingMusicCharacters.erase(pCharacter);
   if (m_pAttackedCharacter == pCharacter) m_pAttackedCharacter = nullptr;
   if (m_pAttackingMusician == pCharacter) m_pAttackingMusician = nullptr;
+  // An attack or a fight on the villager is over with it: out of the queue at once, so that no save names a
+  // villager that is no more, and released once no update of the brain is under way (this may run inside one).
+  // The next update decides anew.
   auto forget = [pCharacter](MGAction* pAction) {
-    if (MGAttack* pAttack = dynamic_cast<MGAttack*>(pAction)) pAttack->ForgetTarget(pCharacter);
-    if (MGFight* pFight = dynamic_cast<MGFight*>(pAction)) pFight->ForgetTarget(pCharacter);
+    bool bTargeted = false;
+    if (MGAttack* pAttack = dynamic_cast<MGAttack*>(pAction)) {
+      bTargeted = pAttack->GetTarget() == pCharacter;
+      pAttack->ForgetTarget(pCharacter);
+    }
+    if (MGFight* pFight = dynamic_cast<MGFight*>(pAction)) {
+      bTargeted = bTargeted || pFight->GetAttackedCharacter() == pCharacter;
+      pFight->ForgetTarget(pCharacter);
+    }
+    return bTargeted;
   };
-  for (MGAction* pAction : m_lIntentions) forget(pAction);
+  std::list<MGAction*> lOver;
+  for (auto it = m_lIntentions.begin(); it != m_lIntentions.end();) {
+    if (forget(*it)) {
+      lOver.push_back(*it);
+      it = m_lIntentions.erase(it);
+    } else {
+      ++it;
+    }
+  }
   for (MGAction* pAction : m_lRetiredIntentions) forget(pAction);
+  if (!lOver.empty()) {
+    ++m_uQueueGeneration;
+    m_lRetiredIntentions.splice(m_lRetiredIntentions.end(), lOver);
+  }
 }
 
 ErrorCodeID MGSpiritBrain::Save(HX2DFile* pFile) {

@@ -116,6 +116,8 @@ class MGSpiritBrain : public MGBrain {
   // The next intention; null when there is none this frame (or after a reported failure: bFailed).
   MGAction* DecideNextIntention(bool& bFailed);
   MGAction* MakeWanderLine(bool& bFailed);
+  // A spirit off the walkable area goes back onto its nearest point: from off it no walk can be planned.
+  void ReturnToWalkableArea();
   // The wander length d shortened to the rectangle for the current direction.
   float ShortenToRectangle(const TVec2& vPosition, float fDistance) const;
   // The end point pulled back before the first musician's circle on the way.

@@ -4,6 +4,7 @@
 #include "game/script/MGBindSpirits.h"
 
 #include <cmath>
+#include <list>
 #include <memory>
 #include <new>
 
@@ -78,7 +79,29 @@ ErrorCodeID PlaceDefaultSpirit(TLuaTable* pTable, MGSpiritDesc& desc) {
   return 0;
 }
 
+// The actions written inside a Spirit{} table, from the moment they are claimed until the spirit's brain has taken
+// them: a spirit that is not built takes them out of the registry with it, and leaves none for a later constructor.
+struct ClaimedSpiritActions {
+  std::list<MGAction*> lActions;
+  bool bTaken = false;
+  ~ClaimedSpiritActions() {
+    if (bTaken) return;
+    for (MGAction* pAction : lActions) {
+      if (HX2DObjectManager::GetObjectByID(pAction->GetID()) == pAction) HX2DObjectManager::UnRegisterObject(pAction->GetID());
+      else delete pAction;
+    }
+  }
+};
+
 ErrorCodeID BuildSpirit(TLuaTable* pTable) {
+  // Claimed from the last: the brain takes them last written first.
+  ClaimedSpiritActions claimed;
+  ClaimPendingObjects([&](HX2DBase* pObject) {
+    auto* pAction = dynamic_cast<MGAction*>(pObject);
+    if (!pAction) return false;
+    claimed.lActions.push_back(pAction);
+    return true;
+  });
   std::unique_ptr<MGSpirit> pSpirit(new (std::nothrow) MGSpirit());
   HX2D_CHECK(pSpirit != nullptr, ERROR_NULL_POINTER);
   MGSpiritDesc desc;
@@ -87,14 +110,11 @@ ErrorCodeID BuildSpirit(TLuaTable* pTable) {
   } else {
     HX2D_CALL(MGSpirit::LoadFromLua( pTable, &desc ));
   }
-  // The actions written inside the table, claimed from the last: the brain takes them last written first.
-  ClaimPendingObjects([&](HX2DBase* pObject) {
-    auto* pAction = dynamic_cast<MGAction*>(pObject);
-    if (!pAction) return false;
-    desc.m_pBrainDesc->m_lIntentions.push_back(pAction);
-    return true;
-  });
-  if (pSpirit->Create(&desc) != 0) {
+  desc.m_pBrainDesc->m_lIntentions = claimed.lActions;
+  const ErrorCodeID result = pSpirit->Create(&desc);
+  // The brain takes the actions as soon as it has its name and id, and from then on releases them itself.
+  claimed.bTaken = pSpirit->GetBrain()->GetID() != INVALID_OBJECT_ID;
+  if (result != 0) {
     HX2DReport(1, "pSpirit->Create( &SpiritDesc )", __LINE__, __FILE__);
     // Nothing of a spirit that could not be made stays behind: leaving the registry deletes it, with its pet and
     // its brain.

@@ -82,9 +82,19 @@ ErrorCodeID MGLuciole::Create(const HX2DObjectDesc* pDesc) {
   m_bFirstClic = pLucioleDesc->m_bFirstClic;
   HX2D_CALL(m_pBrain->Create( pLucioleDesc->m_BrainDesc ));
   HX2D_CALL(HX2DObjectManager::RegisterObjectWithID( this ));
-  // A villager that is not there is reported; the firefly then simply stands.
-  (void)Follow(pLucioleDesc->m_sFollowedObject);
+  // A saved game may build the firefly before the villager it follows: followed now when the villager is there,
+  // else once the level is complete.
+  m_sFollowedObject = pLucioleDesc->m_sFollowedObject;
+  if (!m_sFollowedObject.empty() && FindCharacter(ResolveObjectName(m_sFollowedObject)))
+    HX2D_REPORT(Follow( m_sFollowedObject ));
   HX2D_REPORT(MGGame::AddFXInstance( this, Layer::AIR, kGlowScript, 0, 0 ));
+  return 0;
+}
+
+ErrorCodeID MGLuciole::PostCreate() {
+  if (m_sFollowedObject.empty() || m_pBrain->GetFollowedObject()) return 0;
+  // A villager that is not there is reported; the firefly then simply stands, and keeps the name it was given.
+  HX2D_REPORT(Follow( m_sFollowedObject ));
   return 0;
 }
 

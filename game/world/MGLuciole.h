@@ -36,8 +36,10 @@ class MGLuciole : public MGAnimatedObject, public HX2DIPickable, protected MGLuc
 
   // The names, the renderable's and animated object's keys, "can_think", "followed_object", "first_clic".
   static ErrorCodeID LoadFromLua(TLuaTable* pTable, MGLucioleDesc* pDesc);
-  // Animations, the air layer, the brain, registration, then the villager to follow and the glow.
+  // Animations, the air layer, the brain, registration, then the villager to follow (when it is there) and the glow.
   ErrorCodeID Create(const HX2DObjectDesc* pDesc) override;
+  // Follows the villager it names that came after it in a saved game (error 12 when there is none).
+  ErrorCodeID PostCreate() override;
   ErrorCodeID Update(float fDt) override;
   // The animated object's lines, the brain's, "followed_object" (when it follows someone), "first_clic".
   ErrorCodeID Save(HX2DFile* pFile) override;

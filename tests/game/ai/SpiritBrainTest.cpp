@@ -376,3 +376,67 @@ TEST_F(SpiritTest, AMusicianDroppedOnASecondSpiritLeavesTheFirst) {
   EXPECT_EQ(pFirst->GetBrain()->GetPlayingMusicCharacters().count(pLark), 0u);
 }
 
+
+namespace {
+
+// A second field, an island no path joins to the first: map x 1200..1999, y -300..299.
+void AddIsland() {
+  const str sXml = "<root><graph><sommet id=\"1\">" + SpiritTestEdges() + "</sommet></graph></root>";
+  TXmlNode doc;
+  ASSERT_TRUE(TXmlNode::ParseString(sXml, doc));
+  TXmlNode graph = doc.GetChild("root").GetChild("graph");
+  ASSERT_EQ(MGGraph::GetInstance()->AddPaths(&graph, TPoint(2, 0)), 0);
+}
+
+// Frames of the spirit's own update: how far it got from where it started, how far it flew in all, and how many
+// walks it began.
+struct Flight {
+  float fFarthest = 0.f;
+  float fFlown = 0.f;
+  int iWalks = 0;
+};
+Flight Fly(MGSpirit* pSpirit, int iFrames) {
+  Flight flight;
+  const TVec2 vStart = pSpirit->GetPosition();
+  const MGAction* pLast = nullptr;
+  for (int i = 0; i < iFrames; ++i) {
+    const TVec2 vBefore = pSpirit->GetPosition();
+    EXPECT_EQ(pSpirit->Update(100.f), 0);
+    flight.fFlown += (pSpirit->GetPosition() - vBefore).Length();
+    const MGAction* pNow = pSpirit->GetBrain()->GetCurrentIntention();
+    if (pNow && pNow != pLast) ++flight.iWalks;
+    pLast = pNow;
+    flight.fFarthest = std::max(flight.fFarthest, (pSpirit->GetPosition() - vStart).Length());
+  }
+  return flight;
+}
+
+} // namespace
+
+TEST_F(SpiritTest, ASpiritWhoseWayBackLeadsWhereNoPathGoesWalksAsFarAsItCanAndWandersOn) {
+  ASSERT_NO_FATAL_FAILURE(AddIsland());
+  // The zone spans both fields and the gap between: the middle of its wander rectangle (1000, 0) lies in the gap,
+  // nearest to the far field.
+  MakeZone("Z_two_fields", -400, -300, 2400, 300);
+  MGSpirit* pSpirit = MakeSpiritAt(-380, 0, "Z_two_fields");
+  ASSERT_NE(pSpirit, nullptr) << ReadLog();
+  const Flight flight = Fly(pSpirit, 300);
+  EXPECT_GT(flight.fFarthest, 600.f) << "the spirit stays where it was";
+  EXPECT_GT(flight.iWalks, 5);
+  EXPECT_TRUE(MGGraph::GetInstance()->IsPositionInThePath(pSpirit->GetPosition()));
+  EXPECT_LT(pSpirit->GetPosition().x, 400.f) << "it never crossed to the other field";
+  EXPECT_EQ(ReadLog().find("ERROR"), str::npos) << ReadLog();
+}
+
+TEST_F(SpiritTest, ASpiritPlacedOffTheWalkableAreaGoesBackOntoItAndWanders) {
+  // A zone larger than the field; the spirit starts in it, beyond the field's right edge.
+  MakeZone("Z_wide", -400, -300, 800, 300);
+  MGSpirit* pSpirit = MakeSpiritAt(600, 0, "Z_wide");
+  ASSERT_NE(pSpirit, nullptr) << ReadLog();
+  ASSERT_FALSE(MGGraph::GetInstance()->IsPositionInThePath(pSpirit->GetPosition()));
+  const Flight flight = Fly(pSpirit, 300);
+  EXPECT_TRUE(MGGraph::GetInstance()->IsPositionInThePath(pSpirit->GetPosition()));
+  EXPECT_GT(flight.iWalks, 5);
+  EXPECT_GT(flight.fFlown, 1000.f);
+  EXPECT_EQ(ReadLog().find("ERROR"), str::npos) << ReadLog();
+}

@@ -31,6 +31,16 @@ inline const char* const kSpiritConfig = R"(
   sound_escape = "escape.ogg"
 )";
 
+inline str SpiritTestEdge(int x0, int y0, int x1, int y1) {
+  return lw::Format("<edge firstPointX=\"%d\" firstPointY=\"%d\" secondPointX=\"%d\" secondPointY=\"%d\"/>", x0, y0,
+                    x1, y1);
+}
+// The edges of a tile's one open field.
+inline str SpiritTestEdges() {
+  return SpiritTestEdge(0, 0, 799, 0) + SpiritTestEdge(799, 0, 799, 599) + SpiritTestEdge(799, 599, 0, 599) +
+         SpiritTestEdge(0, 599, 0, 0);
+}
+
 // A game with villagers, an open field for a walkable area (map x -400..400, y -300..300: one tile, one zone), the
 // spirits' settings, and the game's fear factors at 1.
 class SpiritTest : public CharacterTest {
@@ -42,8 +52,7 @@ class SpiritTest : public CharacterTest {
     pGame->SetSpiritFearFactor(1.0);
     pGame->SetSpiritFearFactorEvent(1.0);
     pGame->SetMusicianResistanceFactor(1.0);
-    const str sXml = "<root><graph><sommet id=\"1\">" + Edge(0, 0, 799, 0) + Edge(799, 0, 799, 599) +
-                     Edge(799, 599, 0, 599) + Edge(0, 599, 0, 0) + "</sommet></graph></root>";
+    const str sXml = "<root><graph><sommet id=\"1\">" + SpiritTestEdges() + "</sommet></graph></root>";
     TXmlNode doc;
     ASSERT_TRUE(TXmlNode::ParseString(sXml, doc));
     TXmlNode graph = doc.GetChild("root").GetChild("graph");
@@ -56,11 +65,6 @@ class SpiritTest : public CharacterTest {
     int n = 0;
     for (size_t pos = sLog.find(sText); pos != str::npos; pos = sLog.find(sText, pos + 1)) ++n;
     return n;
-  }
-
-  static str Edge(int x0, int y0, int x1, int y1) {
-    return lw::Format("<edge firstPointX=\"%d\" firstPointY=\"%d\" secondPointX=\"%d\" secondPointY=\"%d\"/>", x0, y0,
-                      x1, y1);
   }
 
   MGZone* MakeZone(const str& sName, int x1, int y1, int x2, int y2) {

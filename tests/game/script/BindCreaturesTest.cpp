@@ -484,3 +484,32 @@ TEST_F(BindCreaturesTest, AClickOnTheFireflyOpensTheLastWaitingElementAimedAtItA
   EXPECT_EQ(Script()->GetGlobalString("gText", "?"), "A;Sage;B;");
   EXPECT_EQ(m_Host.m_iWindowErrors, 0) << ReadLog();
 }
+
+TEST_F(BindCreaturesTest, ASavedFireflyAndDogFindWhatTheyNameWhenItIsBuiltAfterThem) {
+  // A saved game that builds the firefly and the dog before the villager and the item they name.
+  ASSERT_TRUE(Run("Luciole{ name = 'Luciole', positionX = -100, positionY = -150, followed_object = 'Pip' } "
+                  "Labrador{ name = 'Labrador', positionX = -150, positionY = -150, can_think = false,"
+                  "  collection_object = 'C1' } "
+                  "CollectionObject{ name = 'C1', positionX = -300, positionY = -200, image = 'fx/particles/spark.png',"
+                  "  delaymin = 0, delaymax = 0, timemin = 2, timemax = 2, position_aleatoire = false }"));
+  AddWalker<TestVillager>(Class::MG_CHARACTER, "Pip", {-300.f, -150.f});
+  MGLuciole* pLuciole = Creature<MGLuciole>("Luciole");
+  MGLabrador* pDog = Creature<MGLabrador>("Labrador");
+  ASSERT_TRUE(pLuciole && pDog) << ReadLog();
+  ASSERT_EQ(HX2DObjectManager::GetInstance()->PostCreate(), 0) << ReadLog();
+  EXPECT_EQ(pLuciole->GetBrain()->GetFollowedObject(), HX2DObjectManager::GetObjectByName("Pip"));
+  EXPECT_EQ(pDog->GetBrain()->GetCollectionObject(), Creature<MGCollectionObject>("C1"));
+  EXPECT_NE(Save(*pLuciole).find("followed_object = \"Pip\",\n"), str::npos);
+  EXPECT_NE(Save(*pDog).find("collection_object = \"C1\",\n"), str::npos);
+  EXPECT_EQ(ReadLog().find("ERROR"), str::npos) << ReadLog();
+
+  // A firefly whose villager is nowhere once the level is complete says so, stands, and keeps the name it was given.
+  ASSERT_TRUE(Run("Luciole{ name = 'Luciole_2', followed_object = 'Nobody' }"));
+  MGLuciole* pLost = Creature<MGLuciole>("Luciole_2");
+  ASSERT_TRUE(pLost);
+  const int iBefore = ErrorCount(12);
+  ASSERT_EQ(HX2DObjectManager::GetInstance()->PostCreate(), 0) << ReadLog();
+  EXPECT_EQ(ErrorCount(12), iBefore + 1) << ReadLog();
+  EXPECT_EQ(pLost->GetBrain()->GetFollowedObject(), nullptr);
+  EXPECT_NE(Save(*pLost).find("followed_object = \"Nobody\",\n"), str::npos);
+}

@@ -1,19 +1,26 @@
 // The sample village's new game, loaded through the stages the game window runs: its eight villagers of the four
 // kinds with their pets, their moods and waits, their moral and hunger over game time, and the scripts' selection
 // of villagers by mood.
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
+#include <vector>
 
 #include "engine/core/HX2DRandomGenerator.h"
 #include "engine/tools/HX2DTimer.h"
 #include "game/ai/MGAnim.h"
+#include "game/ai/MGAttack.h"
 #include "game/ai/MGCharacterBrain.h"
 #include "game/ai/MGFight.h"
+#include "game/ai/MGGraph.h"
 #include "game/ai/MGMove.h"
 #include "game/ai/MGSpiritBrain.h"
 #include "game/core/MGBackground.h"
 #include "game/core/MGFog.h"
+#include "game/core/MGSettings.h"
 #include "game/core/MGZone.h"
+#include "game/quests/MGQuestElement.h"
 #include "game/script/MGBindGame.h"
 #include "game/world/MGAnimal.h"
 #include "game/world/MGCharacter.h"
@@ -53,6 +60,41 @@ class VillageTest : public GameTest {
   double Call(const str& sCall) {
     EXPECT_TRUE(Script()->DoLuaString("gAnswer = " + sCall)) << ReadLog();
     return Script()->GetGlobalNumber("gAnswer", -1.0);
+  }
+
+  // The player's screen, 1024 x 768, for the pointer: set before the game is loaded.
+  void UseScreen() {
+    SetTestScreen(m_pBackend, 1024, 768);
+    ASSERT_EQ(MGSettings::GetScreenWidth(), 1024);
+  }
+  static TPoint OnScreen(const TVec2& vWorld) { return MGBackground::GetInstance()->WorldToScreen(vWorld); }
+  // A villager's body, 20 units above its feet, where the pointer takes it.
+  static TVec2 Body(const HX2DRenderableObject* pObject) { return pObject->GetPosition() - TVec2(0.f, 20.f); }
+
+  // The player presses on the villager where it stands (the view brought there), fHigh above its feet, and carries
+  // it off.
+  void Lift(MGCharacter* pCarried, float fHigh = 20.f) {
+    MGBackground::GetInstance()->SetViewPoint(pCarried->GetPosition().x, pCarried->GetPosition().y);
+    ASSERT_EQ(Frame(16), 0) << ReadLog();
+    const TPoint body = OnScreen(pCarried->GetPosition() - TVec2(0.f, fHigh));
+    m_pGame->OnMouseMove(body);
+    m_pGame->OnMouseDown(body);
+    // Lifted once the pointer is about 32 units from its feet.
+    m_pGame->OnMouseMove(OnScreen(pCarried->GetPosition() + TVec2(0.f, 40.f)));
+    ASSERT_TRUE(pCarried->m_bDragging) << pCarried->GetName() << " is not lifted; selected "
+                                       << (m_pGame->GetSelectedSprite() ? m_pGame->GetSelectedSprite()->GetName() : "-")
+                                       << " draggable " << pCarried->IsDraggable() << " pickable " << pCarried->IsPickable();
+  }
+  // The view goes where the carried villager is to land, as the scroll at the screen's edge takes it, and the
+  // player lets go over the point that where() gives once there.
+  void DropOver(const std::function<TVec2()>& where) {
+    const TVec2 vFirst = where();
+    MGBackground::GetInstance()->SetViewPoint(vFirst.x, vFirst.y);
+    ASSERT_EQ(Frame(16), 0) << ReadLog();
+    const TPoint point = OnScreen(where());
+    ASSERT_TRUE(point.x > 150 && point.x < 874 && point.y > 150 && point.y < 618) << point.x << ", " << point.y;
+    m_pGame->OnMouseMove(point);
+    m_pGame->OnMouseUp(point);
   }
 
   std::map<str, MGCharacter*> Villagers() {
@@ -199,6 +241,9 @@ TEST_F(VillageTest, SwitchCharacterFromLuaCyclesThroughAMoodInIdOrderAndCentresT
 
 namespace {
 
+// The middle of the spirit's picture, which rises 150 above its point: where the pointer takes it.
+TVec2 SpiritMiddle(const MGSpirit* pSpirit) { return pSpirit->GetPosition() - TVec2(0.f, 70.f); }
+
 MGSpirit* TheSpirit() {
   for (const auto& entry : HX2DObjectManager::GetIDMap(Class::MG_PNJ))
     if (auto* pSpirit = dynamic_cast<MGSpirit*>(entry.second)) return pSpirit;
@@ -246,43 +291,66 @@ TEST_F(VillageTest, TheWoodsSpiritStartsInTheMiddleOfTheWoodAndWandersItInLinesO
   EXPECT_EQ(ReadLog().find("ERROR"), str::npos) << ReadLog();
 }
 
-TEST_F(VillageTest, APixieDroppedOnTheSpiritLandsAtTheDropDistanceAndIsFought) {
+TEST_F(VillageTest, APixieDroppedOnTheSpiritLandsAtTheDropDistanceAndIsFoughtThePushedSpiritFlyingFaster) {
+  ASSERT_NO_FATAL_FAILURE(UseScreen());
   LoadNewGame();
   MGSpirit* pSpirit = TheSpirit();
   ASSERT_NE(pSpirit, nullptr);
+  MGSpiritBrain* pBrain = pSpirit->GetBrain();
   MGCharacter* pLark = Villagers()["Lark"];
   ASSERT_NE(pLark, nullptr);
-  TVec2 vLanding;
-  pLark->SetPosition(pSpirit->GetPosition() + TVec2(0, 60), false);
-  ASSERT_TRUE(pSpirit->GetDropPosition(vLanding, pLark));
-  EXPECT_NEAR((vLanding - pSpirit->GetPosition()).Length(), pSpirit->GetDropDistance(), 1e-3);
-  pLark->SetPosition(vLanding, true);
-  ASSERT_EQ(pSpirit->OnDropInteraction(pLark), 0) << ReadLog();
-  EXPECT_EQ(pLark->GetAttackedSpiritBrain(), pSpirit->GetBrain());
+  // Lark carried from the village and let go over the spirit.
+  ASSERT_NO_FATAL_FAILURE(Lift(pLark, 45.f));  // above Nettle, who stands in front of her
+  ASSERT_NO_FATAL_FAILURE(DropOver([&] { return SpiritMiddle(pSpirit); }));
+  EXPECT_FALSE(pLark->m_bDragging);
+  // The drop distance is the attack's nearest distance, 90, less 5.
+  EXPECT_FLOAT_EQ(pSpirit->GetDropDistance(), 85.f);
+  // She lands that far from the spirit, on the walkable area: where the point at that distance is not walkable
+  // (the wood's trees) she is moved onto the nearest walkable point, at most the path's safe distance away.
+  const MGGraph* pGraph = MGGraph::GetInstance();
+  EXPECT_TRUE(pGraph->IsPositionInThePath(pLark->GetPosition()));
+  EXPECT_NEAR((pLark->GetPosition() - pSpirit->GetPosition()).Length(), 85.f, pGraph->GetSecureDistance());
+  EXPECT_EQ(pLark->GetAttackedSpiritBrain(), pBrain);
+  EXPECT_EQ(pBrain->GetPlayingMusicCharacters().count(pLark), 1u);
+  EXPECT_TRUE(pLark->GetBrain()->IsAttackingSpirit());
 
-  // The spirit turns on the musician whose music reaches it and drains it.
+  // The spirit turns on the musician whose music reaches it (130 at her music level 1) and is pushed back out of
+  // it at speed_when_pushed_by_musician (110 a second) instead of its speed (70), draining her.
+  const float fStep = 110.f * 100.f * Settings()->GetTimeSpeed() * 0.001f;
   MGFight* pFight = nullptr;
+  int iPushedSteps = 0;
   Frame(0);
-  for (int i = 0; i < 20 && !pFight; ++i) {
+  for (int i = 0; i < 40; ++i) {
+    const TVec2 vBefore = pSpirit->GetPosition();
+    const bool bInRange = pBrain->FindMusiciansInRange();
+    const bool bFighting = dynamic_cast<MGFight*>(pBrain->GetCurrentIntention()) != nullptr;
     ASSERT_EQ(Frame(100), 0) << ReadLog();
-    pFight = dynamic_cast<MGFight*>(pSpirit->GetBrain()->GetCurrentIntention());
+    if (!pFight) pFight = dynamic_cast<MGFight*>(pBrain->GetCurrentIntention());
+    const float fMoved = (pSpirit->GetPosition() - vBefore).Length();
+    // A whole step (not the last one onto the fight point) while fought within the music's reach.
+    if (bFighting && bInRange && pBrain->FindMusiciansInRange()) {
+      EXPECT_NEAR(fMoved, fStep, 0.05f);
+      ++iPushedSteps;
+    }
   }
-  ASSERT_NE(pFight, nullptr);
+  ASSERT_NE(pFight, nullptr) << ReadLog();
   EXPECT_EQ(pFight->GetAttackedCharacter(), pLark);
-  EXPECT_EQ(pSpirit->GetBrain()->GetAttackingMusician(), pLark);
+  EXPECT_EQ(pBrain->GetAttackingMusician(), pLark);
+  EXPECT_GE(iPushedSteps, 2);
+  EXPECT_GT((pLark->GetPosition() - pSpirit->GetPosition()).Length(), 130.f) << "pushed out of her music's reach";
   EXPECT_LT(pLark->GetMoral(), 80.f);
   EXPECT_EQ(ReadLog().find("ERROR"), str::npos) << ReadLog();
 }
 
 TEST_F(VillageTest, APixieDroppedOnTheSpiritPlaysMusicAgainstIt) {
+  ASSERT_NO_FATAL_FAILURE(UseScreen());
   LoadNewGame();
   MGSpirit* pSpirit = TheSpirit();
   ASSERT_NE(pSpirit, nullptr);
   MGCharacter* pLark = Villagers()["Lark"];
-  TVec2 vLanding;
-  ASSERT_TRUE(pSpirit->GetDropPosition(vLanding, pLark));
-  pLark->SetPosition(vLanding, true);
-  ASSERT_EQ(pSpirit->OnDropInteraction(pLark), 0) << ReadLog();
+  ASSERT_NO_FATAL_FAILURE(Lift(pLark, 45.f));  // above Nettle, who stands in front of her
+  ASSERT_NO_FATAL_FAILURE(DropOver([&] { return SpiritMiddle(pSpirit); }));
+  ASSERT_EQ(pLark->GetAttackedSpiritBrain(), pSpirit->GetBrain());
   Frame(0);
   ASSERT_EQ(Frame(100), 0) << ReadLog();
   EXPECT_TRUE(pLark->GetBrain()->IsAttackingSpirit());
@@ -325,6 +393,7 @@ TEST_F(VillageTest, VillagersAtTheRuinsAreFrightenedUntilTheyFleeWithTheirFear) 
   bool bAttacked = false;
   bool bTipWait = false;
   bool bFled = false;
+  std::vector<int> vGauge;  // the fear gauge's variants, in the order shown
   for (int i = 0; i < 6000 && !bFled; ++i) {
     ASSERT_EQ(Frame(100), 0) << ReadLog();
     MGSpiritBrain* pAttacker = nullptr;
@@ -332,14 +401,86 @@ TEST_F(VillageTest, VillagersAtTheRuinsAreFrightenedUntilTheyFleeWithTheirFear) 
     const HX2DTimer* pTip = pSpirit->GetBrain()->GetTipTimer();
     bTipWait = bTipWait || (pTip && pTip->GetLength() == m_pGame->GetSpiritWaitBeforeTip() && !pTip->IsPaused());
     bFled = pPip->GetBrain()->HasActionOfType(static_cast<int>(ActionType::FLEE));
+    const auto& emoticon = pPip->GetEmoticone().GetCurrentEmoticon();
+    for (int v = 0; v <= 5 && !bFled; ++v) {
+      if (emoticon == MGGame::GetEmoticon("emoticon_fight_spirit", v) && (vGauge.empty() || vGauge.back() != v))
+        vGauge.push_back(v);
+    }
   }
   EXPECT_TRUE(bAttacked);
+  // From 80 down to his limit of 30 the gauge steps at 60 and 40 (20 and (30 + 20) x 0.2 lie below the limit).
+  EXPECT_EQ(vGauge, std::vector<int>({1, 2, 3}));
   // Its attack started the wait before the spirit's tip.
   EXPECT_TRUE(bTipWait);
   ASSERT_TRUE(bFled);
   EXPECT_LE(pPip->GetMoral(), pPip->GetMoralLimitBeforeFleeing());
   EXPECT_EQ(pPip->GetEmoticone().GetCurrentEmoticon().m_sImageFileName,
             MGGame::GetEmoticon("emoticon_fear", 0).m_sImageFileName);
+  EXPECT_EQ(ReadLog().find("ERROR"), str::npos) << ReadLog();
+}
+
+TEST_F(VillageTest, AVillagerPutOnTheRuinsIsDrainedByItsDistanceToTheSpiritAndItsFearGaugeSteps) {
+  ASSERT_NO_FATAL_FAILURE(UseScreen());
+  LoadNewGame();
+  MGSpirit* pSpirit = TheSpirit();
+  ASSERT_NE(pSpirit, nullptr);
+  MGCharacter* pPip = Villagers()["Pip"];
+  // The player carries Pip to the ruins and lets him go over them; the wood's quest is not open yet (the bridge is
+  // not mended), so the script puts him on its ruins.
+  auto* pRuins = dynamic_cast<HX2DRenderableObject*>(HX2DObjectManager::GetObjectByName("LD_ruins"));
+  ASSERT_NE(pRuins, nullptr);
+  ASSERT_NO_FATAL_FAILURE(Lift(pPip));
+  ASSERT_NO_FATAL_FAILURE(DropOver([&] { return pRuins->GetPosition(); }));
+  EXPECT_LT((pPip->GetPosition() - pRuins->GetPosition()).Length(), 100.f);
+  ASSERT_EQ(Call("ForceQuestElement('QE06_ruins', 'Pip')"), 0.0) << ReadLog();
+  ASSERT_NE(pPip->GetBrain()->GetCurrentQuest(), nullptr) << ReadLog();
+  EXPECT_EQ(pPip->GetBrain()->GetCurrentQuest()->GetName(), "QE06_ruins");
+  // The sample's spirit_settings: 2.5 moral a second at 90 or nearer, none from 420 on, curvature 0.5; the wood's
+  // spirit has a power of 1; Pip's exploration makes his resistance R.
+  const double dMin = 90, dMax = 420, dS = 2.5, dK = 0.5;
+  const double dR = pPip->GetSpiritResistance();
+  auto perSecond = [&](double a) {
+    a = std::min(dMax, std::max(dMin, a));
+    const double g = dK * dMin, h = dMax / (dMax - g);
+    return dS * (dMax / (a - g) - h) / (dMax / (dMin - g) - h) * dR;
+  };
+  const double dFactors = m_pGame->GetSpiritFearFactor() * m_pGame->GetSpiritFearFactorEvent() * 1.0;
+  const double dFrameMs = 100.0 * Settings()->GetTimeSpeed();
+  Frame(0);
+  int iDrained = 0;
+  bool bFearShown = false;
+  std::vector<int> vGauge;  // the fear gauge's variants, in the order shown
+  const MGAction* pLast = nullptr;
+  // Until the attack on Pip is over: his work done, he leaves the wood (or flees it).
+  for (int i = 0; i < 3000 && (iDrained == 0 || pLast); ++i) {
+    const TVec2 vSpirit = pSpirit->GetPosition();
+    const float fMoral = pPip->GetMoral();
+    ASSERT_EQ(Frame(100), 0) << ReadLog();
+    auto* pAttack = dynamic_cast<const MGAttack*>(pSpirit->GetBrain()->GetCurrentIntention());
+    if (pAttack && pAttack->GetTarget() != pPip) pAttack = nullptr;
+    const bool bAttackedBefore = pAttack && pAttack == pLast;
+    pLast = pAttack;
+    if (!bAttackedBefore) continue;
+    // The drain of a frame of the attack, at the distance between Pip (the villagers move before the spirit) and
+    // the spirit before it moved; beside it only the day's own slow change of moral (0.02 a second here).
+    const double a = (pPip->GetPosition() - vSpirit).Length();
+    const double dExpected = dFactors * perSecond(a) * 0.001 * dFrameMs;
+    EXPECT_NEAR(fMoral - pPip->GetMoral(), dExpected, 0.03 * dFrameMs * 0.001 + 1e-4) << "at " << a;
+    ++iDrained;
+    bFearShown = bFearShown || MGGame::HasFXInstance(pPip, "fx/fx_fantome_1.lua");
+    const auto& emoticon = pPip->GetEmoticone().GetCurrentEmoticon();
+    for (int v = 0; v <= 5; ++v) {
+      if (emoticon == MGGame::GetEmoticon("emoticon_fight_spirit", v) && (vGauge.empty() || vGauge.back() != v))
+        vGauge.push_back(v);
+    }
+  }
+  EXPECT_GE(iDrained, 100);
+  EXPECT_TRUE(bFearShown);
+  // Starting a little below 80 with a fleeing limit of 30, the gauge shows 1, and steps to 2 as he falls below 60.
+  ASSERT_GE(vGauge.size(), 2u);
+  EXPECT_EQ(vGauge[0], 1);
+  EXPECT_EQ(vGauge[1], 2);
+  EXPECT_TRUE(std::is_sorted(vGauge.begin(), vGauge.end()));
   EXPECT_EQ(ReadLog().find("ERROR"), str::npos) << ReadLog();
 }
 
@@ -399,32 +540,58 @@ TEST_F(VillageTest, WithTheWoodsWorkDoneTheZoneBanishesTheSpiritAndItsSoundsStop
   EXPECT_EQ(ReadLog().find("ERROR"), str::npos) << ReadLog();
 }
 
-// Waits for the villager's drop interaction (a villager dropped on another that a spirit attacks protects it).
-TEST_F(VillageTest, DISABLED_AVillagerDroppedOnAnAttackedOneProtectsIt) {
-  LoadNewGame();
+TEST_F(VillageTest, AVillagerDroppedOnAnAttackedOneProtectsItAndIsFoughtUntilLiftedAway) {
+  ASSERT_NO_FATAL_FAILURE(UseScreen());
+  LoadNewGame(kWoodJobs);
   MGSpirit* pSpirit = TheSpirit();
   ASSERT_NE(pSpirit, nullptr);
+  MGSpiritBrain* pBrain = pSpirit->GetBrain();
   std::map<str, MGCharacter*> mVillagers = Villagers();
   MGCharacter* pPip = mVillagers["Pip"];
   MGCharacter* pTrill = mVillagers["Trill"];
-  pPip->SetPosition(pSpirit->GetPosition() + TVec2(100, 0), true);
-  pSpirit->GetBrain()->SetAttackedCharacter(pPip);
-  MGSpiritBrain* pAttacker = nullptr;
-  ASSERT_TRUE(pPip->IsAttackedBySpirit(pAttacker));
-  TVec2 vLanding;
-  ASSERT_TRUE(pPip->GetDropPosition(vLanding, pTrill));
-  pTrill->SetPosition(vLanding, true);
-  ASSERT_EQ(pPip->OnDropInteraction(pTrill), 0) << ReadLog();
-  EXPECT_EQ(pPip->GetProtectingCharacter(), pTrill);
-  EXPECT_FALSE(pPip->IsAttackedBySpirit(pAttacker));
-  EXPECT_EQ(pSpirit->GetBrain()->GetPlayingMusicCharacters().count(pTrill), 1u);
-  // The spirit then turns on the protector.
+  // Pip goes to work at the ruins, where the spirit finds him.
+  ASSERT_EQ(Call("ForceQuestElement('QE_wood_ruins', 'Pip')"), 0.0) << ReadLog();
   Frame(0);
+  MGSpiritBrain* pAttacker = nullptr;
+  for (int i = 0; i < 3000 && !pPip->IsAttackedBySpirit(pAttacker); ++i) ASSERT_EQ(Frame(100), 0) << ReadLog();
+  ASSERT_EQ(pAttacker, pBrain) << "the spirit never attacked Pip";
+
+  // Trill carried from the village and let go over Pip.
+  ASSERT_NO_FATAL_FAILURE(Lift(pTrill));
+  ASSERT_NO_FATAL_FAILURE(DropOver([&] { return Body(pPip); }));
+  EXPECT_FALSE(pTrill->m_bDragging);
+  EXPECT_EQ(pPip->GetProtectingCharacter(), pTrill) << ReadLog();
+  EXPECT_FALSE(pPip->IsAttackedBySpirit(pAttacker));
+  EXPECT_EQ(pBrain->GetPlayingMusicCharacters().count(pTrill), 1u);
+  EXPECT_TRUE(pTrill->GetBrain()->IsAttackingSpirit());
+  // She stands beside Pip on the spirit's side.
+  EXPECT_NEAR((pTrill->GetPosition() - pPip->GetPosition()).Length(), 40.f, 2.f);
+  EXPECT_LT((pTrill->GetPosition() - pSpirit->GetPosition()).Length(),
+            (pPip->GetPosition() - pSpirit->GetPosition()).Length());
+
+  // The spirit turns on the protector: the drain goes to her, Pip is left alone.
   MGFight* pFight = nullptr;
   for (int i = 0; i < 20 && !pFight; ++i) {
     ASSERT_EQ(Frame(100), 0) << ReadLog();
-    pFight = dynamic_cast<MGFight*>(pSpirit->GetBrain()->GetCurrentIntention());
+    pFight = dynamic_cast<MGFight*>(pBrain->GetCurrentIntention());
   }
-  ASSERT_NE(pFight, nullptr);
+  ASSERT_NE(pFight, nullptr) << ReadLog();
   EXPECT_EQ(pFight->GetAttackedCharacter(), pTrill);
+  EXPECT_EQ(pBrain->GetAttackingMusician(), pTrill);
+  const float fPip = pPip->GetMoral();
+  const float fTrill = pTrill->GetMoral();
+  for (int i = 0; i < 30; ++i) ASSERT_EQ(Frame(100), 0) << ReadLog();
+  EXPECT_LT(pTrill->GetMoral(), fTrill);
+  EXPECT_GT(pPip->GetMoral(), fPip - 0.5f);
+  EXPECT_EQ(pPip->GetProtectingCharacter(), pTrill);
+
+  // Trill lifted away again: Pip has no protector any more, and the spirit comes back for him.
+  ASSERT_NO_FATAL_FAILURE(Lift(pTrill));
+  EXPECT_EQ(pPip->GetProtectingCharacter(), nullptr);
+  EXPECT_EQ(pTrill->GetAttackedSpiritBrain(), nullptr);
+  EXPECT_EQ(pBrain->GetPlayingMusicCharacters().count(pTrill), 0u);
+  ASSERT_NO_FATAL_FAILURE(DropOver([] { return TVec2(300.f, 900.f); }));
+  for (int i = 0; i < 100 && !pPip->IsAttackedBySpirit(pAttacker); ++i) ASSERT_EQ(Frame(100), 0) << ReadLog();
+  EXPECT_TRUE(pPip->IsAttackedBySpirit(pAttacker));
+  EXPECT_EQ(ReadLog().find("ERROR"), str::npos) << ReadLog();
 }
