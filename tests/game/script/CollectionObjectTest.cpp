@@ -131,6 +131,53 @@ TEST_F(CollectionObjectTest, AnItemWaitsShowsWithASparkleFadesAndWaitsAgain) {
   EXPECT_TRUE(pPebble->IsFading());
 }
 
+TEST_F(CollectionObjectTest, TheDogComingBackToAnItemItLeftNeitherHoldsItNorStartsItsWaitAgain) {
+  // The dog goes from one item to the other and back, each walk shorter than the wait: were each visit to hold the
+  // item and each let-go to start its wait again, neither would ever fade.
+  MGCollectionObject* pPebble = Make("LD_Stone_lune_pebble", 1, 1, 4, "{ { 0, 0 } }");
+  MGCollectionObject* pAcorn = Make("LD_Stone_ent_acorncap", 2, 1, 8, "{ { 1000, 0 } }");
+  ASSERT_TRUE(pPebble && pAcorn);
+  auto Frame = [&](float fSeconds) {
+    for (float f = 0.f; f < fSeconds; f += 0.5f) {
+      ASSERT_EQ(pPebble->Update(500.f), 0);
+      ASSERT_EQ(pAcorn->Update(500.f), 0);
+    }
+  };
+  auto Visit = [](MGCollectionObject* pItem) { pItem->SetLabradorized(true); };
+  auto Leave = [](MGCollectionObject* pItem) {
+    pItem->SetLabradorized(false);
+    pItem->RestartWaitBeforeFadeTimer();
+  };
+  Frame(1.f);
+  ASSERT_TRUE(pPebble->IsVisible() && pAcorn->IsVisible());
+  // Held past its lifetime by the first visit, the pebble waits its five seconds from the first let-go on.
+  Visit(pPebble);
+  Frame(6.f);
+  EXPECT_FALSE(pPebble->IsFading());
+  Leave(pPebble);
+  Visit(pAcorn);
+  Frame(3.f);
+  Leave(pAcorn);
+  Visit(pPebble);
+  Frame(1.5f);
+  EXPECT_FALSE(pPebble->IsFading());
+  Frame(0.5f);
+  EXPECT_TRUE(pPebble->IsFading());
+  Leave(pPebble);
+  Visit(pAcorn);
+  // The acorn, whose lifetime ended while the dog was at it and let go at second 10, fades at second 15 though
+  // the dog is back at it.
+  Frame(2.5f);
+  EXPECT_FALSE(pAcorn->IsFading());
+  Frame(0.5f);
+  EXPECT_TRUE(pAcorn->IsFading());
+  // Hidden after its fade, an item the dog lets go of starts no wait for its next appearance.
+  Frame(2.f);
+  ASSERT_FALSE(pPebble->IsVisible());
+  Leave(pPebble);
+  EXPECT_EQ(pPebble->GetWaitBeforeFadeTimer(), nullptr);
+}
+
 TEST_F(CollectionObjectTest, TheLimitsKeepTheWorldSparse) {
   SetLimits(1, 300.f);
   // Two of one type and one of another, all due at once.
