@@ -32,7 +32,7 @@ class NewGameTest : public FreshRunTest {
   // A new game of the sample village from the main menu; onPlaying(n) runs at each frame once the game plays (n
   // from 0) and answers true when it has seen enough. False when the backend cannot start.
   bool PlayNewGame(std::unique_ptr<lw::IBackend> pInner, const std::function<bool(int)>& onPlaying,
-                   SteadyBackend** ppBackend = nullptr) {
+                   SteadyBackend** ppBackend = nullptr, int iMaxFrames = 900) {
     auto pBackend = std::make_unique<SteadyBackend>(std::move(pInner));
     SteadyBackend* pSteady = pBackend.get();
     if (ppBackend) *ppBackend = pSteady;
@@ -42,7 +42,7 @@ class NewGameTest : public FreshRunTest {
       return false;
     }
     const TPoint kNewGame(362 + 150, 250 + 28);  // a fresh player has no save: the first button
-    TPlatform platform(std::move(pBackend), 900);
+    TPlatform platform(std::move(pBackend), iMaxFrames);
     TWindowManager windowManager;
     int iPlayingFrames = -1;
     platform.AddFrameCallback([&](uint32_t) {

@@ -31,6 +31,7 @@
 #include "sdk/script/TLuaTable.h"
 #include "sdk/script/TScript.h"
 #include "sdk/ui/TWindowManager.h"
+#include "tests/game/app/DropByHand.h"
 #include "tests/game/app/FreshRunFixture.h"
 
 namespace {
@@ -186,80 +187,6 @@ TEST_F(WorkCycleAcceptanceTest, AVillagerGathersAtTheBushAndBringsTheFoodToTheRe
   EXPECT_EQ(iWarnedShowing, iWarned);
 }
 
-namespace {
-
-// The player's hand: rests on a villager, presses, lifts her away and lets her go over a target, a few frames
-// between each move as a hand takes them. The villager is asked for at each press: one standing behind another
-// is tried again a little later, pressed a little to the side.
-class DropByHand {
- public:
-  using Point = std::function<TPoint()>;
-  DropByHand(std::function<void(int, const TPoint&)> mouse, MGCharacter* pVillager, Point target)
-      : m_Mouse(std::move(mouse)), m_pVillager(pVillager), m_Target(std::move(target)) {}
-
-  // One frame of the hand; true once the villager has been let go over the target.
-  bool Frame() {
-    if (m_bDone) return true;
-    MGBackground* pBackground = MGBackground::GetInstance();
-    const TPoint feet = pBackground->WorldToScreen(m_pVillager->GetPosition());
-    switch (m_iStep++) {
-      case 0:
-        m_Body = TPoint(feet.x + kSideSteps[m_iTry % 3], feet.y - 20);
-        m_Mouse(TEvent::kMouseMove, m_Body);
-        m_Mouse(TEvent::kMouseMove, m_Body);
-        break;
-      case 3:
-        m_Mouse(TEvent::kMouseDown, m_Body);
-        break;
-      case 6:
-        if (MGGame::GetInstance()->GetSelectedSprite() != m_pVillager) {
-          // Someone else was under the hand: let go where it was taken, and try again.
-          m_Mouse(TEvent::kMouseUp, m_Body);
-          ++m_iTry;
-          m_iStep = -20;
-          break;
-        }
-        m_Mouse(TEvent::kMouseMove, TPoint(m_Body.x + 120, m_Body.y - 60));
-        break;
-      case 9:
-        m_bLifted = m_pVillager->m_bDragging;
-        m_Mouse(TEvent::kMouseMove, m_Target());
-        m_Mouse(TEvent::kMouseMove, m_Target());
-        break;
-      case 12:
-        m_Mouse(TEvent::kMouseUp, m_Target());
-        break;
-      case 15:
-        m_bDone = true;
-        return true;
-      default:
-        break;
-    }
-    return false;
-  }
-  bool WasLifted() const { return m_bLifted; }
-  int Tries() const { return m_iTry; }
-
- private:
-  static constexpr int kSideSteps[3] = {0, -8, 8};
-  std::function<void(int, const TPoint&)> m_Mouse;
-  MGCharacter* m_pVillager;
-  Point m_Target;
-  TPoint m_Body;
-  int m_iStep = 0;
-  int m_iTry = 0;
-  bool m_bLifted = false;
-  bool m_bDone = false;
-};
-
-bool IsOneOf(const TVec2& vPoint, const std::vector<TVec2>& vPoints) {
-  for (const TVec2& v : vPoints) {
-    if (std::fabs(v.x - vPoint.x) < 1.f && std::fabs(v.y - vPoint.y) < 1.f) return true;
-  }
-  return false;
-}
-
-} // namespace
 
 // The player drops Fernia on the berry bush: she takes the village's gathering job, picks at the bush from one of
 // its places, the bush losing what its work step gives (less its regrowth) and changing its picture at its keys,
