@@ -6,6 +6,8 @@
 #include "engine/fx/HX2DFx.h"
 #include "engine/tools/HX2DTimer.h"
 #include "game/ai/MGCharacterBrain.h"
+#include "game/ai/MGDepositObject.h"
+#include "game/core/MGGameHooks.h"
 #include "game/ai/MGImpossibleAction.h"
 #include "game/script/MGBindGame.h"
 #include "tests/game/script/SourceFixture.h"
@@ -310,4 +312,50 @@ TEST_F(CollectionObjectTest, AVillagerDroppedOnAnItemNoQuestAimsAtRefusesAndOnAF
   ASSERT_TRUE(pPebble->IsFading());
   ASSERT_EQ(pPebble->OnDropInteraction(pGnome), 0);
   EXPECT_TRUE(pGnome->GetBrain()->GetIntentions().empty());
+}
+
+TEST_F(CollectionObjectTest, AnErrandsEndHandsThePieceOverCountsItAndRecordsItOnce) {
+  struct TomeHUD : MGIBottomHUD {
+    void ForceTick() override {}
+    void UpdateInterfaceFX(float) override {}
+    int GetHeight() override { return 0; }
+    ErrorCodeID HighlightButton(const str& sButton, bool) override {
+      if (sButton == "tome") ++iTomeBlinks;
+      return 0;
+    }
+    ErrorCodeID AddInterfaceFX(const str&, int, int) override { return 0; }
+    int iTomeBlinks = 0;
+  } hud;
+  MGGame* pGame = MGGame::GetInstance();
+  pGame->SetBottomHUD(&hud);
+  MGCollectionObject* pPebble = Make("LD_Stone_lune_pebble", 1, 1, 30, "{ { 0, 0 } }");
+  MGGnome* pGnome = MakeVillager("{}");
+  ASSERT_TRUE(pPebble && pGnome);
+  // Twice brought in: the first time counts it, records it as new and blinks the tome; the second only counts it.
+  for (int iErrand = 1; iErrand <= 2; ++iErrand) {
+    if (!pPebble->IsVisible()) Run(pPebble, 1.f);
+    ASSERT_TRUE(pPebble->IsVisible());
+    pPebble->SetTaken(true);
+    pGnome->SetTakenObject(pPebble);
+    Run(pPebble, 0.5f);
+    MGDepositObjectDesc desc;
+    desc.m_sName = HX2DObjectManager::GetAvailableName(Class::MG_DEPOSIT_OBJECT);
+    desc.m_ObjectID = HX2DObjectManager::GetAvailableID(Class::MG_DEPOSIT_OBJECT);
+    MGDepositObject* pDeposit = new MGDepositObject();
+    ASSERT_EQ(pDeposit->Create(&desc), 0) << ReadLog();
+    pDeposit->SetOwner(pGnome);
+    ASSERT_EQ(pDeposit->SetInProgress(), 0);
+    ASSERT_EQ(pDeposit->SetDone(), 0) << ReadLog();
+    EXPECT_EQ(pPebble->GetTimesTaken(), 1 + iErrand);
+    EXPECT_FALSE(pPebble->IsTaken());
+    EXPECT_EQ(pGnome->GetTakenObject(), nullptr);
+    EXPECT_TRUE(pGame->IsObjectCollected("LD_Stone_lune_pebble"));
+    EXPECT_EQ(pGame->GetNewCollectedObjects().count("LD_Stone_lune_pebble"), 1u);
+    EXPECT_EQ(hud.iTomeBlinks, 1);
+    // Let go, it is put away at its next update.
+    Run(pPebble, 0.5f);
+    EXPECT_FALSE(pPebble->IsVisible());
+    ASSERT_EQ(HX2DObjectManager::UnRegisterObject(pDeposit->GetID()), 0);
+  }
+  pGame->SetBottomHUD(nullptr);
 }
