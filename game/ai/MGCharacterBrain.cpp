@@ -425,7 +425,7 @@ ErrorCodeID MGCharacterBrain::UnloadQuest(bool bCancel) {
   return 0;
 }
 
-ErrorCodeID MGCharacterBrain::LoadQuest(MGQuestElement* pQuest, bool bCancel, bool bOnLoop) {
+ErrorCodeID MGCharacterBrain::TakeJob(MGQuestElement* pQuest, bool bCancel) {
   HX2D_CHECK(pQuest != NULL, ERROR_NULL_POINTER);
   MGCharacter* pCharacter = GetCharacter();
   HX2D_CHECK(pCharacter != NULL, ERROR_WRONG_TYPE);
@@ -441,37 +441,27 @@ ErrorCodeID MGCharacterBrain::LoadQuest(MGQuestElement* pQuest, bool bCancel, bo
   // The job is the villager's only once the element has taken it as a user.
   HX2D_CALL(pQuest->RegisterUser( pCharacter ));
   m_pCurrentQuest = pQuest;
-  if (m_pCurrentQuest->CanWork()) {
-    if (m_pCurrentQuest->GetSource()) m_pCurrentQuest->GetSource()->ResetDropPositions();
-    m_lIntentions = m_pCurrentQuest->CopyActions();
-    HX2D_CALL(InitializeIntentions( bOnLoop || !m_pCurrentQuest->HasToStayWhereDropped() ));
-  } else {
+  if (!m_pCurrentQuest->CanWork()) {
     m_bStandby = true;
+    return 0;
   }
+  if (m_pCurrentQuest->GetSource()) m_pCurrentQuest->GetSource()->ResetDropPositions();
+  m_lIntentions = m_pCurrentQuest->CopyActions();
+  return 0;
+}
+
+ErrorCodeID MGCharacterBrain::LoadQuest(MGQuestElement* pQuest, bool bCancel, bool bOnLoop) {
+  HX2D_CALL(TakeJob( pQuest, bCancel ));
+  if (!m_bStandby) HX2D_CALL(InitializeIntentions( bOnLoop || !m_pCurrentQuest->HasToStayWhereDropped() ));
   TriggerJobTutorial(pQuest);
   return 0;
 }
 
 ErrorCodeID MGCharacterBrain::LoadQuestOnDrop(MGQuestElement* pQuest, bool bOnLoop) {
   TriggerTutorial("TUTO_drop_villager");
-  HX2D_CHECK(pQuest != NULL, ERROR_NULL_POINTER);
-  MGCharacter* pCharacter = GetCharacter();
-  HX2D_CHECK(pCharacter != NULL, ERROR_WRONG_TYPE);
-  HX2D_CALL(UnloadQuest( false ));
-  // Without a job to leave, a pending conversation and the idle wait are still running: both end here, or
-  // the partner would stay waiting for this villager and the wait would later wipe the job.
-  m_pWaitTimer->Reset();
-  HX2D_CALL(ReleasePartner());
-  m_bStandby = false;
-  if (!m_lIntentions.empty()) HX2D_CALL(DiscardIntentions());
-  HX2D_CALL(pQuest->RegisterUser( pCharacter ));
-  m_pCurrentQuest = pQuest;
-  if (!m_pCurrentQuest->CanWork()) {
-    m_bStandby = true;
-  } else {
-    if (m_pCurrentQuest->GetSource()) m_pCurrentQuest->GetSource()->ResetDropPositions();
-    m_lIntentions = m_pCurrentQuest->CopyActions();
-    HX2D_CALL(pCharacter->StartEmoticone( MGGame::GetEmoticon( m_pCurrentQuest->GetStartEmoticon(), -1 ), true, "" ));
+  HX2D_CALL(TakeJob( pQuest, false ));
+  if (!m_bStandby) {
+    HX2D_CALL(GetCharacter()->StartEmoticone( MGGame::GetEmoticon( m_pCurrentQuest->GetStartEmoticon(), -1 ), true, "" ));
     MGAnim* pSuccess = CreateAnim(Animation::WAIT_SUCCESS, false, 0.f);
     HX2D_CHECK(pSuccess != NULL, ERROR_REPORTED);
     m_lIntentions.push_front(pSuccess);

@@ -152,6 +152,9 @@ class MGCharacterBrain : public MGBrain {
   ErrorCodeID MakeApproachMove(MGAction* pAction, Approach eApproach, MGAction*& pMove);
   // Empties the queue: the running intention is cancelled, every one released. Nothing else of a reset.
   ErrorCodeID DiscardIntentions();
+  // What both ways of taking a job share: the villager leaves what it did, the element takes it as a user, and
+  // the job's actions fill the queue (not started yet), or the villager goes on standby when the job cannot work.
+  ErrorCodeID TakeJob(MGQuestElement* pQuest, bool bCancel);
   // The end of a cycle of the job, of a need, or of a meal (the intention that just finished was a meal).
   ErrorCodeID EndCycle(bool bAteLast);
   // The need is over: back to the job to come back to, when it goes on and takes the villager again.

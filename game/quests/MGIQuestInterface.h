@@ -9,7 +9,7 @@
 
 // What the quests show the player, through the windows that sit above them: the information panel's two kinds of
 // message, the bottom HUD's interface effects and help text, the pseudo tooltip, the highlight of an interface
-// button and a dialog queued for the scripts' main loop. The interface windows install their own implementation
+// button, a task of the task list and a dialog queued for the scripts' main loop. The interface windows install their own implementation
 // on the game (MGGame::SetQuestInterface); until then this default shows nothing and changes nothing, so quests
 // work the same with or without a screen.
 class MGIQuestInterface {
@@ -35,6 +35,8 @@ class MGIQuestInterface {
   virtual void DisplayPseudoTooltip(const str& sText, int iX, int iY, float fDuration, bool bTranslate) {}
   // Makes the interface button sButton blink, once or until stopped.
   virtual ErrorCodeID HighlightButton(const str& sButton, bool bLoop) { return 0; }
+  // Adds a task to the player's task list unless one of the id sId is listed; the list keeps lower priorities first.
+  virtual void PushTask(const str& sText, const str& sId, float fPriority) {}
   // Queues a dialog for the scripts' main loop ("gCommandQueue"): the layout script sDialogScript opened with
   // its fields, each a key and a string value (quoted by the implementation, never pasted into code).
   virtual ErrorCodeID QueueDialog(const str& sDialogScript, const std::vector<std::pair<str, str>>& vFields) {

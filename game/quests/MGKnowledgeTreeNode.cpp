@@ -27,6 +27,7 @@ ErrorCodeID MGKnowledgeTreeNode::LoadFromLua(TLuaTable* pTable, MGKnowledgeTreeN
 ErrorCodeID MGKnowledgeTreeNode::ApplySavedState(const TLuaTable* pTable) {
   HX2D_CHECK(pTable != NULL, ERROR_NULL_POINTER);
   HX2DLoadFields(pTable, *this, kNodeFields, {"reached"});
+  m_bCallbackDone = false;
   return 0;
 }
 
@@ -52,9 +53,11 @@ ErrorCodeID MGKnowledgeTreeNode::Save(HX2DFile* pFile) {
 }
 
 ErrorCodeID MGKnowledgeTreeNode::OnReach() {
-  if (!m_sLuaCallback.empty()) {
+  // A purchase that failed in its modifications is tried again: its callback has already given what it gives.
+  if (!m_bCallbackDone && !m_sLuaCallback.empty()) {
     HX2D_CALL(HX2DLuaCaller::Call( TWindowManager::GetInstance()->GetScript(), m_sLuaCallback ));
   }
+  m_bCallbackDone = true;
   HX2D_CALL(ApplyLevelModifications());
   // Only a node whose functions both ran counts as reached: a failed one can be bought again.
   m_bReached = true;

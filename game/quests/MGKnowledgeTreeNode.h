@@ -29,7 +29,8 @@ class MGKnowledgeTreeNode : public HX2DObject, protected MGKnowledgeTreeNodeData
   ErrorCodeID Save(HX2DFile* pFile) override;
 
   // Runs the reach callback then the level modifications, and only then marks the node reached. 1 after a
-  // reported failure, the node then stays unreached.
+  // reported failure, the node then stays unreached; a callback that ran before the modifications failed is not
+  // run again by the next attempt, which runs only what is left.
   ErrorCodeID OnReach();
   // Runs the level-modification function when there is one. 1 after a reported failure.
   ErrorCodeID ApplyLevelModifications();
@@ -42,7 +43,14 @@ class MGKnowledgeTreeNode : public HX2DObject, protected MGKnowledgeTreeNodeData
   const str& GetLuaLevelModifications() const { return m_sLuaLevelModifications; }
   // A saved game's state: the "reached" key of the node's save block (false when missing); nothing runs.
   ErrorCodeID ApplySavedState(const TLuaTable* pTable);
-  void SetReached(bool bReached) { m_bReached = bReached; }
+  // The reach state given from outside: a reach left half done is forgotten.
+  void SetReached(bool bReached) {
+    m_bReached = bReached;
+    m_bCallbackDone = false;
+  }
+
+ private:
+  bool m_bCallbackDone = false;  // the reach callback of an attempt whose modifications failed has run
 };
 
 #endif // GAME_QUESTS_MGKNOWLEDGETREENODE_H

@@ -349,8 +349,9 @@ std::list<MGAction*> MGQuestElement::CopyActions() {
 bool MGQuestElement::CanWork() {
   bool bCanWork = true;
   if (!m_sWorkBeginCondition.empty()) {
-    bool bResult = true;
-    if (HX2D_REPORT(HX2DLuaCaller::Call( GameScript(), m_sWorkBeginCondition, bResult )) == 0) bCanWork = bResult;
+    // A condition that cannot answer (a broken script) holds the work back: it is reported, never taken as a yes.
+    bool bResult = false;
+    bCanWork = HX2D_REPORT(HX2DLuaCaller::Call( GameScript(), m_sWorkBeginCondition, bResult )) == 0 && bResult;
   }
   return bCanWork && static_cast<int>(m_lUsers.size()) + m_iStandbyCount >= m_iNumberCharacterNeeded;
 }
@@ -521,9 +522,9 @@ bool MGQuestElement::CanStart(MGCharacter* pCharacter, str& sEmoticon) {
   }
   if (bResult) {
     if (!m_sBeginCondition.empty()) {
-      bool bCanStart = true;
-      HX2D_REPORT(HX2DLuaCaller::Call( GameScript(), m_sBeginCondition, bCanStart ));
-      bResult = bCanStart;
+      // A condition that cannot answer (a broken script) refuses: it is reported, never taken as a yes.
+      bool bCanStart = false;
+      bResult = HX2D_REPORT(HX2DLuaCaller::Call( GameScript(), m_sBeginCondition, bCanStart )) == 0 && bCanStart;
     } else if (HX2D_REPORT_IF(m_pSource != NULL, ERROR_NULL_POINTER) != 0) {
       bResult = false;
     } else {

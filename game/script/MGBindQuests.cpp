@@ -15,7 +15,9 @@
 #include "game/core/MGGame.h"
 #include "game/core/MGHost.h"
 #include "game/core/MGPendingObjects.h"
+#include "game/core/MGGameHooks.h"
 #include "game/quests/MGCheck.h"
+#include "game/quests/MGIQuestInterface.h"
 #include "game/quests/MGQuest.h"
 #include "game/quests/MGQuestElement.h"
 #include "game/script/MGLuaConstructor.h"
@@ -389,6 +391,21 @@ TLuaTable* GetBestiaryPagesToDisplay(MGGame* pGame) {
   return pTable;
 }
 
+// Two things the quest scripts ask of the interface: a message of the information panel and a task of the task
+// list. Without the windows they show nothing.
+int DisplayInformation(MGGame* pGame, str sText, str sImage, str sQuestName, int iFeerieGain, str sCallback,
+                       bool bSave) {
+  if (MGIInformationWindow* pWindow = pGame->GetInformationWindow()) {
+    pWindow->DisplayInformation(sText, sImage, sQuestName, iFeerieGain, sCallback, bSave);
+  }
+  return 0;
+}
+
+int PushTask(MGGame*, str sText, str sId, float fPriority) {
+  MGIQuestInterface::Get().PushTask(sText, sId, std::isfinite(fPriority) ? fPriority : 0.f);
+  return 0;
+}
+
 const MGLuaGlobal<> kConstructors[] = {
     {"Quest", MGLuaFunction<&Construct<&BuildQuest>>},
     {"Quest_Element", MGLuaFunction<&Construct<&BuildQuestElement>>},
@@ -417,6 +434,8 @@ const MGLuaGlobal<> kGlobals[] = {
     {"GetPrimaryCompletedQuestsToDisplay", MGLuaInstanceMethod<&GetPrimaryCompletedQuestsToDisplay>},
     {"GetSecondaryCompletedQuestsToDisplay", MGLuaInstanceMethod<&GetSecondaryCompletedQuestsToDisplay>},
     {"GetBestiaryPagesToDisplay", MGLuaInstanceMethod<&GetBestiaryPagesToDisplay>},
+    {"DisplayInformation", MGLuaInstanceMethod<&DisplayInformation>},
+    {"PushTask", MGLuaInstanceMethod<&PushTask>},
 };
 
 } // namespace

@@ -83,11 +83,13 @@ Quest{
     condition_end = "F_banquet_over",
     Fix{ interaction = "LD_kitchen", fixTime = 6, XpImproved = 1, XpValue = 1, label = "act_cook" },
   },
-  -- The training spots: each trains the competence of its action until the villager masters it.
+  -- The training spots: each trains the competence of its action until the villager masters it. Their HUD line
+  -- shows how far the villager has come in that competence, not how far the spot is worked: no percentage.
   Quest_Element{
     name = "QE_train_music",
     interaction = "LD_echo_rock",
     training = true,
+    percentage = false,
     loop = true,
     max_users = 2,
     include_in_labrador_intentions = false,
@@ -98,6 +100,7 @@ Quest{
     name = "QE_train_knowledge",
     interaction = "LD_standing_stones",
     training = true,
+    percentage = false,
     loop = true,
     max_users = 2,
     include_in_labrador_intentions = false,
@@ -108,6 +111,7 @@ Quest{
     name = "QE_train_exploration",
     interaction = "LD_lookout",
     training = true,
+    percentage = false,
     loop = true,
     max_users = 2,
     include_in_labrador_intentions = false,
@@ -120,6 +124,7 @@ Quest{
     interaction = "LD_nature_training",
     stock = "LD_reservoir",
     training = true,
+    percentage = false,
     loop = true,
     max_users = 2,
     include_in_labrador_intentions = false,

@@ -23,14 +23,6 @@ struct GameFactors : MGGame {
   using MGGame::m_fHungryMoralDecrease;
 };
 
-// The lines between a block's braces, as a table the class's loader reads back.
-str BlockAsTable(const str& sBlock) {
-  const size_t uOpen = sBlock.find("{\n");
-  const size_t uClose = sBlock.rfind("},\n");
-  if (uOpen == str::npos || uClose == str::npos) return "{}";
-  return "{\n" + sBlock.substr(uOpen + 2, uClose - uOpen - 2) + "}";
-}
-
 class HighlightRecorder : public MGIBottomHUD {
  public:
   void ForceTick() override {}
@@ -48,25 +40,13 @@ class HighlightRecorder : public MGIBottomHUD {
 
 class ActionKindsTest : public BrainTest {
  public:
+  using BrainTest::Build;
   void SetUp() override {
     BrainTest::SetUp();
     LoadGardenGraph();
     m_pVillager = AddWalker<TestVillager>(Class::MG_CHARACTER, "Fernia", TVec2(-300.f, -250.f));
   }
 
-  // Builds an action from a table as its constructor does; null when a step failed.
-  template <class TAction, class TDesc, class Load>
-  TAction* Build(const str& sTable, Load load) {
-    auto table = Table(sTable);
-    TDesc desc;
-    if (load(table.get(), &desc) != 0) return nullptr;
-    auto* pAction = new TAction();
-    if (pAction->Create(&desc) != 0) {
-      delete pAction;
-      return nullptr;
-    }
-    return pAction;
-  }
 
   GameFactors* Game() { return static_cast<GameFactors*>(MGGame::GetInstance()); }
 
@@ -179,15 +159,7 @@ TEST_F(ActionKindsTest, EverySaveBlockReadsBackToTheSameBytes) {
        "callback_simulate = \"\",\ndepositx = \"-20.500000\",\ndeposity = \"-100.250000\",\n},\n"},
   };
   for (const Case& c : cases) {
-    MGAction* pFirst = c.fnBuild(this, c.sTable);
-    ASSERT_NE(pFirst, nullptr) << c.sClass << "\n" << ReadLog();
-    ErrorCodeID result = 1;
-    const str sSaved = SaveToText(*pFirst, &result);
-    EXPECT_EQ(result, 0) << c.sClass;
-    EXPECT_EQ(sSaved, c.sExpected) << c.sClass;
-    MGAction* pAgain = c.fnBuild(this, BlockAsTable(sSaved));
-    ASSERT_NE(pAgain, nullptr) << c.sClass << "\n" << ReadLog();
-    EXPECT_EQ(SaveToText(*pAgain, &result), sSaved) << c.sClass;
+    ExpectSaveReadsBack(c.sClass, [&](const str& s) { return c.fnBuild(this, s); }, c.sTable, c.sExpected);
   }
   EXPECT_EQ(ReadLog(), "");
 }

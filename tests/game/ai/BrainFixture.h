@@ -1,6 +1,7 @@
 #ifndef TESTS_GAME_AI_BRAINFIXTURE_H
 #define TESTS_GAME_AI_BRAINFIXTURE_H
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -197,6 +198,42 @@ class BrainTest : public DecorTest {
 
   static bool IsRegistered(const HX2DObject* pObject) {
     return HX2DObjectManager::GetObjectByID(pObject->GetID()) == pObject;
+  }
+
+  // Builds an action from a table as its constructor does; null when a step failed.
+  template <class TAction, class TDesc, class Load>
+  TAction* Build(const str& sTable, Load load) {
+    auto table = Table(sTable);
+    TDesc desc;
+    if (load(table.get(), &desc) != 0) return nullptr;
+    auto* pAction = new TAction();
+    if (pAction->Create(&desc) != 0) {
+      delete pAction;
+      return nullptr;
+    }
+    return pAction;
+  }
+
+  // The lines between a block's braces, as a table the class's loader reads back.
+  static str BlockAsTable(const str& sBlock) {
+    const size_t uOpen = sBlock.find("{\n");
+    const size_t uClose = sBlock.rfind("},\n");
+    if (uOpen == str::npos || uClose == str::npos) return "{}";
+    return "{\n" + sBlock.substr(uOpen + 2, uClose - uOpen - 2) + "}";
+  }
+
+  // The action fnBuild makes of sTable saves sExpected, and that block builds an action saving the same bytes.
+  void ExpectSaveReadsBack(const char* sClass, const std::function<MGAction*(const str&)>& fnBuild,
+                           const str& sTable, const str& sExpected) {
+    MGAction* pFirst = fnBuild(sTable);
+    ASSERT_NE(pFirst, nullptr) << sClass << "\n" << ReadLog();
+    ErrorCodeID result = 1;
+    const str sSaved = SaveToText(*pFirst, &result);
+    EXPECT_EQ(result, 0) << sClass;
+    EXPECT_EQ(sSaved, sExpected) << sClass;
+    MGAction* pAgain = fnBuild(BlockAsTable(sSaved));
+    ASSERT_NE(pAgain, nullptr) << sClass << "\n" << ReadLog();
+    EXPECT_EQ(SaveToText(*pAgain, &result), sSaved) << sClass;
   }
 
  private:

@@ -2,9 +2,12 @@
 // walk, a bark now and then and a wait, and a dog that may not think.
 #include <gtest/gtest.h>
 
+#include <lua5.1/lua.hpp>
+
 #include "game/ai/MGAnim.h"
 #include "engine/tools/HX2DTimer.h"
 #include "game/ai/MGLabradorBrain.h"
+#include "game/ai/MGMove.h"
 #include "sdk/core/TRandom.h"
 #include "tests/game/world/CreatureFixture.h"
 
@@ -38,6 +41,14 @@ uint32_t SeedFor(bool bReached, bool bBark, const TVec2& vFrom) {
     const WanderDraws draws = DrawsOf(uSeed, vFrom);
     if (draws.bReached == bReached && draws.bBark == bBark) return uSeed;
   }
+}
+
+// A script's new orders for the dog: a walk in two legs.
+MGLabradorBrain* s_pOrderedBrain = nullptr;
+int SendTheDogOnInTwoLegs(lua_State*) {
+  std::list<MGAction*> lLegs{CreateMove(true, "", TVec2(-150.f, -250.f)), CreateMove(true, "", TVec2(-300.f, -250.f))};
+  s_pOrderedBrain->SetIntentions(lLegs);
+  return 0;
 }
 
 } // namespace
@@ -138,4 +149,48 @@ TEST_F(LabradorBrainTest, ACaressDropsTheCycleAndTheDogChoosesAgainOnceItIsOver)
   MGAction* pNext = pDog->GetBrain()->GetCurrentIntention();
   ASSERT_TRUE(pNext);
   EXPECT_EQ(pNext->GetType(), ActionType::MOVE);
+}
+
+// The function called on arrival may give the dog other orders, here a walk in two legs: the brain goes on with the
+// queue the script left, the first leg under way and the second waiting, and ends the walk it had no more.
+TEST_F(LabradorBrainTest, AnArrivalCallbackThatGivesTheDogNewOrdersLeavesThemAsTheScriptSetThem) {
+  MGLabrador* pDog = MakeLabrador("{ name = 'Labrador', positionX = -150, positionY = -150, can_think = false }");
+  ASSERT_TRUE(pDog);
+  s_pOrderedBrain = pDog->GetBrain();
+  lua_pushcfunction(Script()->GetState(), &SendTheDogOnInTwoLegs);
+  lua_setglobal(Script()->GetState(), "SendTheDogOnInTwoLegs");
+  ASSERT_TRUE(Script()->DoLuaString(
+      "gArrivals = 0 function OnArrival() gArrivals = gArrivals + 1 SendTheDogOnInTwoLegs() end"));
+  ASSERT_EQ(pDog->GetBrain()->SetIntention(CreateMove(true, "", TVec2(-50.f, -150.f))), 0);
+  pDog->GetBrain()->SetCallbackEndMove("OnArrival");
+
+  for (int i = 0; i < 40 && EvalNumber("gArrivals") == 0; ++i) ASSERT_TRUE(RunFrames(1, 100.f)) << ReadLog();
+  ASSERT_EQ(EvalNumber("gArrivals"), 1.0);
+  const std::list<MGAction*>& lQueue = pDog->GetBrain()->GetIntentions();
+  ASSERT_EQ(lQueue.size(), 2u);
+  EXPECT_EQ(lQueue.front()->GetState(), ActionState::IN_PROGRESS);
+  EXPECT_EQ(lQueue.back()->GetState(), ActionState::HIDDEN) << "the second leg waits for the first";
+  // Both legs in turn, and no second call.
+  ASSERT_TRUE(RunFrames(60, 100.f)) << ReadLog();
+  EXPECT_EQ(pDog->GetPosition().x, -300.f);
+  EXPECT_EQ(pDog->GetPosition().y, -250.f);
+  EXPECT_EQ(EvalNumber("gArrivals"), 1.0);
+  EXPECT_EQ(ReadLog(), "");
+  s_pOrderedBrain = nullptr;
+}
+
+// An arrival callback that cannot be run is reported with the dog's failure, and the dog still names it: nothing
+// else was asked of it meanwhile.
+TEST_F(LabradorBrainTest, AnArrivalCallbackThatFailsIsReportedAndStaysNamed) {
+  MGLabrador* pDog = MakeLabrador("{ name = 'Labrador', positionX = -150, positionY = -150, can_think = false }");
+  ASSERT_TRUE(pDog);
+  ASSERT_EQ(pDog->GetBrain()->SetIntention(CreateMove(true, "", TVec2(-100.f, -150.f))), 0);
+  pDog->GetBrain()->SetCallbackEndMove("NoSuchFunction");
+  bool bFailed = false;
+  for (int i = 0; i < 20 && !bFailed; ++i) bFailed = !RunFrames(1, 100.f);
+  ASSERT_TRUE(bFailed) << "the dog arrived without a word";
+  EXPECT_NE(ReadLog().find("HX2DLuaCaller::Call( TWindowManager::GetInstance()->GetScript(), m_sCallbackEndMove )"),
+            str::npos)
+      << ReadLog();
+  EXPECT_EQ(pDog->GetBrain()->GetCallbackEndMove(), "NoSuchFunction");
 }

@@ -519,14 +519,6 @@ class DanceFloor : public MGSource {
   float m_fWorked = 0.f;
 };
 
-// The lines between a block's braces, as a table the class's loader reads back.
-str BlockAsTable(const str& sBlock) {
-  const size_t uOpen = sBlock.find("{\n");
-  const size_t uClose = sBlock.rfind("},\n");
-  if (uOpen == str::npos || uClose == str::npos) return "{}";
-  return "{" + sBlock.substr(uOpen + 2, uClose - uOpen - 2) + "}";
-}
-
 } // namespace
 
 class DanceTest : public VillagerLifeTest {

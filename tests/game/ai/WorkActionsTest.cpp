@@ -14,14 +14,6 @@
 
 namespace {
 
-// The lines between a block's braces, as a table the class's loader reads back.
-str BlockAsTable(const str& sBlock) {
-  const size_t uOpen = sBlock.find("{\n");
-  const size_t uClose = sBlock.rfind("},\n");
-  if (uOpen == str::npos || uClose == str::npos) return "{}";
-  return "{\n" + sBlock.substr(uOpen + 2, uClose - uOpen - 2) + "}";
-}
-
 // The engine's and the action's lines of an action loaded from a table without their keys.
 str ActionLines(const str& sInProgress = "", const str& sDone = "", const str& sCancel = "") {
   return "state = 0,\ncallback_inprogress = \"" + sInProgress + "\",\ncallback_done = \"" + sDone +
@@ -119,15 +111,7 @@ TEST_F(WorkActionsTest, EverySaveBlockReadsBackToTheSameBytes) {
       {"Sweep", sWork, &BuildWork<MGSweep>, "Sweep\n{\n" + ActionLines() + sWorkInteraction + sFactorFirst + "},\n"},
   };
   for (const Case& c : cases) {
-    MGAction* pFirst = c.fnBuild(this, c.sTable);
-    ASSERT_NE(pFirst, nullptr) << c.sClass << "\n" << ReadLog();
-    ErrorCodeID result = 1;
-    const str sSaved = SaveToText(*pFirst, &result);
-    EXPECT_EQ(result, 0) << c.sClass;
-    EXPECT_EQ(sSaved, c.sExpected) << c.sClass;
-    MGAction* pAgain = c.fnBuild(this, BlockAsTable(sSaved));
-    ASSERT_NE(pAgain, nullptr) << c.sClass << "\n" << ReadLog();
-    EXPECT_EQ(SaveToText(*pAgain, &result), sSaved) << c.sClass;
+    ExpectSaveReadsBack(c.sClass, [&](const str& s) { return c.fnBuild(this, s); }, c.sTable, c.sExpected);
   }
   EXPECT_EQ(ReadLog(), "");
 }

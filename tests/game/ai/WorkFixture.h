@@ -105,19 +105,6 @@ class WorkTest : public BrainTest {
     return pStock;
   }
 
-  // Builds an action from a table as its constructor does; null when a step failed.
-  template <class TAction, class TDesc, class Load>
-  TAction* Build(const str& sTable, Load load) {
-    auto table = Table(sTable);
-    TDesc desc;
-    if (load(table.get(), &desc) != 0) return nullptr;
-    auto* pAction = new TAction();
-    if (pAction->Create(&desc) != 0) {
-      delete pAction;
-      return nullptr;
-    }
-    return pAction;
-  }
 
   WorkVillager* m_pVillager = nullptr;
 };

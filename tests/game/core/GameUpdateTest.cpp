@@ -241,10 +241,7 @@ TEST_F(GameUpdateTest, AQueuedObjectThatLeavesAnotherWayIsForgottenAndItsIdsNext
 
 TEST_F(GameUpdateTest, DeletedObjectLeavesTheRenderingListEvenWhenTheFrameStopsEarly) {
   // A 1024 x 768 screen, and the test picture in view.
-  m_pBackend->SetDisplayModes({{1024, 768}});
-  m_pBackend->SetDesktopMode(1024, 768);
-  MGSettings::ProbeDisplayModes(m_pBackend);
-  Settings()->InitDisplay();
+  SetTestScreen(m_pBackend, 1024, 768);
   for (const str& sRoot : lw::SplitPathList(BW_TEST_DATA_ROOTS)) {
     const std::filesystem::path picture = std::filesystem::path(sRoot) / "backgrounds/objects/test_red.png";
     if (std::filesystem::exists(picture)) {

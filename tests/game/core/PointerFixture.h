@@ -15,6 +15,7 @@
 #include "sdk/gfx/TSprite.h"
 #include "sdk/storage/TFile.h"
 #include "sdk/storage/TPrefs.h"
+#include "tests/game/core/SettingsFixture.h"
 #include "tests/game/world/CharacterFixture.h"
 
 // A world object the pointer can pick, carry or drop on, as the tests make it: an opaque square centred on its
@@ -95,16 +96,8 @@ class PointerTest : public CharacterTest {
     TFile::DeleteFile("user:prefs.xml");
     TPrefs::ResetForTests();
     MGSettings::ResetDisplayForTests();
-    auto backend = std::make_unique<lw::HeadlessBackend>();
-    m_pBackend = backend.get();
-    str sError;
-    m_pBackend->Init(lw::BackendOptions(), sError);
-    m_pPlatform = std::make_unique<TPlatform>(std::move(backend), 0);
-    m_pBackend->SetDisplayModes({{1024, 768}});
-    m_pBackend->SetDesktopMode(1024, 768);
-    MGSettings::ProbeDisplayModes(m_pBackend);
-    MGSettings::CreateInstance();
-    MGSettings::GetInstance()->InitDisplay();
+    m_pPlatform = MakeHeadlessPlatform(m_pBackend);
+    SetTestScreen(m_pBackend, 1024, 768);
     ASSERT_EQ(MGSettings::GetScreenWidth(), 1024);
     ASSERT_TRUE(Script()->DoLuaString("selection_character_offset = 20 scrolling_factor = 2 cam_transition_speed = 4"));
     m_pGame = MGGame::GetInstance();

@@ -43,6 +43,25 @@ class RecordingHost : public MGHost {
   str m_sMissingPicture;
 };
 
+// A headless platform; pBackend is its backend, for the test to set up.
+inline std::unique_ptr<TPlatform> MakeHeadlessPlatform(lw::HeadlessBackend*& pBackend) {
+  auto backend = std::make_unique<lw::HeadlessBackend>();
+  pBackend = backend.get();
+  str sError;
+  pBackend->Init(lw::BackendOptions(), sError);
+  return std::make_unique<TPlatform>(std::move(backend), 0);
+}
+
+// The backend shows one display mode, w x h, as its desktop, and the settings take it as the program does before
+// any game: what is "on screen" is measured against it.
+inline void SetTestScreen(lw::HeadlessBackend* pBackend, int w, int h) {
+  pBackend->SetDisplayModes({{w, h}});
+  pBackend->SetDesktopMode(w, h);
+  MGSettings::ProbeDisplayModes(pBackend);
+  if (!MGSettings::GetInstance()) MGSettings::CreateInstance();
+  MGSettings::GetInstance()->InitDisplay();
+}
+
 // A run with the engine singletons, a headless platform whose display the test sets up, fresh preferences in the
 // test's user folder, a recording host, and the game's Lua globals registered as at start-up.
 class SettingsTest : public EngineTest {
@@ -61,11 +80,7 @@ class SettingsTest : public EngineTest {
 
   void NewPlatform() {
     m_pPlatform.reset();
-    auto backend = std::make_unique<lw::HeadlessBackend>();
-    m_pBackend = backend.get();
-    str error;
-    m_pBackend->Init(lw::BackendOptions(), error);
-    m_pPlatform = std::make_unique<TPlatform>(std::move(backend), 0);
+    m_pPlatform = MakeHeadlessPlatform(m_pBackend);
   }
 
   // Whether the quit event is the next one the platform hands out (a marker stands behind it, so this never

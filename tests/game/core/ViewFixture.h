@@ -45,10 +45,7 @@ class ViewTest : public SettingsTest {
 
   void SetUp() override {
     SettingsTest::SetUp();
-    m_pBackend->SetDisplayModes({{1024, 768}});
-    m_pBackend->SetDesktopMode(1024, 768);
-    MGSettings::ProbeDisplayModes(m_pBackend);
-    Settings()->InitDisplay();
+    SetTestScreen(m_pBackend, 1024, 768);
     ASSERT_EQ(MGSettings::GetScreenWidth(), 1024);
     ASSERT_EQ(MGSettings::GetScreenHeight(), 768);
     lw::SetScriptErrorSink([this](const str& s) { m_sScriptErrors += s + "\n"; });

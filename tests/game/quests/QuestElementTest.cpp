@@ -127,6 +127,14 @@ TEST_F(QuestElementTest, CanWorkNeedsEnoughWorkersAndTheWorkCondition) {
   EXPECT_TRUE(pTwo->CanWork());
   ASSERT_TRUE(Script()->DoLuaString("gMayWork = false"));
   EXPECT_FALSE(pTwo->CanWork());
+
+  // A work condition that cannot answer holds the work back, reported.
+  const str sLogBefore = ReadLog();
+  ASSERT_TRUE(Script()->DoLuaString("function F_may_work() return nil + 1 end"));
+  EXPECT_FALSE(pTwo->CanWork());
+  ASSERT_TRUE(Script()->DoLuaString("F_may_work = nil"));
+  EXPECT_FALSE(pTwo->CanWork());
+  EXPECT_GT(ReadLog().size(), sLogBefore.size());
 }
 
 TEST_F(QuestElementTest, TheDescriptionConstraintsRefuseBeforeBuilding) {
@@ -195,7 +203,8 @@ TEST_F(QuestElementTest, AStoneFaeryElementHasNoSourceAndNeedsItsBeginCondition)
 // the requirement rule).
 TEST_F(QuestElementTest, CanStartGivesTheEmoticonAndHelpOfEachDecision) {
   TestSource* pSource = AddSource("LD_patch");
-  ASSERT_TRUE(Script()->DoLuaString("function F_no() return false end function F_yes() return true end"));
+  ASSERT_TRUE(Script()->DoLuaString("function F_no() return false end function F_yes() return true end "
+                                    "function F_broken() return nil + 1 end"));
   MGQuestElement* pDone = MakeElement("{ name = 'QE_done', interaction = 'LD_patch' }");
   MGQuestElement* pOpen = MakeElement("{ name = 'QE_open', interaction = 'LD_patch' }");
   ASSERT_NE(pDone, nullptr);
@@ -223,6 +232,11 @@ TEST_F(QuestElementTest, CanStartGivesTheEmoticonAndHelpOfEachDecision) {
       {"{ name = 'QE_g', interaction = 'LD_patch', emoticone = 'emote_y', activated = false }", false, false, "", {}},
       {"{ name = 'QE_banquet_dance', interaction = 'LD_patch', condition_begin = 'F_no' }", true, false,
        "emote_banquet_drag_over_no", {}},
+      // A condition that cannot answer refuses, as a no would.
+      {"{ name = 'QE_h', interaction = 'LD_patch', emoticone = 'emote_y', condition_begin = 'F_broken' }", true, false,
+       "emoticone_no", {}},
+      {"{ name = 'QE_i', interaction = 'LD_patch', emoticone = 'emote_y', condition_begin = 'F_nowhere' }", true,
+       false, "emoticone_no", {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.sLua);

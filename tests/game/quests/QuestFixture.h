@@ -20,6 +20,7 @@
 #include "sdk/core/Types.h"
 #include "sdk/storage/TFile.h"
 #include "sdk/storage/TPrefs.h"
+#include "tests/game/core/SettingsFixture.h"
 #include "tests/game/world/CharacterFixture.h"
 
 // Writes every call of the quests to the windows, in order, as one line each.
@@ -127,16 +128,9 @@ class QuestTest : public CharacterTest {
     // A 1024 x 768 screen: the elements' sight test measures it.
     TPrefs::ResetForTests();
     MGSettings::ResetDisplayForTests();
-    auto backend = std::make_unique<lw::HeadlessBackend>();
-    lw::HeadlessBackend* pBackend = backend.get();
-    str sError;
-    pBackend->Init(lw::BackendOptions(), sError);
-    m_pPlatform = std::make_unique<TPlatform>(std::move(backend), 0);
-    pBackend->SetDisplayModes({{1024, 768}});
-    pBackend->SetDesktopMode(1024, 768);
-    MGSettings::ProbeDisplayModes(pBackend);
-    MGSettings::CreateInstance();
-    MGSettings::GetInstance()->InitDisplay();
+    lw::HeadlessBackend* pBackend = nullptr;
+    m_pPlatform = MakeHeadlessPlatform(pBackend);
+    SetTestScreen(pBackend, 1024, 768);
     ASSERT_EQ(MGSettings::GetScreenWidth(), 1024);
     MGGame::GetInstance()->SetQuestInterface(&m_UI);
     MGQuestElement::ResetSharedValues();

@@ -36,6 +36,17 @@ class BindCreaturesTest : public CreatureTest {
     return dynamic_cast<T*>(HX2DObjectManager::GetObjectByName(sName));
   }
   static size_t Count(ClassID classID) { return HX2DObjectManager::GetObjectCount(classID); }
+  // Registered walks of the class, as many as its ids allow.
+  template <class TWalk, class TDesc>
+  void FillWith(ClassID walkClass) {
+    while (Count(walkClass) < 255) {
+      auto* pWalk = new TWalk();
+      TDesc desc;
+      desc.m_sName = HX2DObjectManager::GetAvailableName(walkClass);
+      desc.m_ObjectID = HX2DObjectManager::GetAvailableID(walkClass);
+      ASSERT_EQ(pWalk->Create(&desc), 0) << ReadLog();
+    }
+  }
 };
 
 } // namespace
@@ -92,15 +103,34 @@ TEST_F(BindCreaturesTest, ASavedBeeMidFlightRunsBackThroughItsConstructorByteFor
 }
 
 TEST_F(BindCreaturesTest, AConstructorThatFailsLeavesNoCreatureNoBrainAndNoActionBehind) {
-  ASSERT_TRUE(Run("Bee{ name = 'Bee_00' }"));
-  const size_t uBees = Count(Class::MG_PNJ), uBrains = Count(Class::MG_BEE_BRAIN);
-  const size_t uFlights = Count(Class::MG_NOT_PATH_MOVE);
-  // The name is taken: the second bee cannot be registered, and takes its flight with it.
-  ASSERT_TRUE(Run("Bee{ name = 'Bee_00', NotPathMove{ state = 1, destinationX = 0, destinationY = 0 } }"));
-  EXPECT_EQ(Count(Class::MG_PNJ), uBees);
-  EXPECT_EQ(Count(Class::MG_BEE_BRAIN), uBrains);
-  EXPECT_EQ(Count(Class::MG_NOT_PATH_MOVE), uFlights);
-  EXPECT_EQ(m_Host.m_iWindowErrors, 1);
+  // Each a second time under a name already taken: registration fails after the brain was made, with the actions
+  // the table nested.
+  const struct {
+    const char* sConstructor;
+    ClassID brainClass;  // 0: no brain
+    const char* sActions;
+  } cases[] = {
+      {"Bee{ name = 'Bee_00'%s }", Class::MG_BEE_BRAIN,
+       ", NotPathMove{ state = 1, destinationX = 0, destinationY = 0 }"},
+      {"Labrador{ name = 'Labrador'%s }", Class::MG_LABRADOR_BRAIN, ", Move{ destinationX = -50, destinationY = -50 }"},
+      {"HermitFaery{ name = 'HermitFaery'%s }", Class::MG_HERMIT_FAERY_BRAIN, ""},
+      {"Luciole{ name = 'Luciole'%s }", Class::MG_LUCIOLE_BRAIN, ""},
+      {"Muse{ name = 'Muse'%s }", Class::MG_MUSE_BRAIN, ""},
+      {"Sage{ name = 'Sage'%s }", 0, ""},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(Run(lw::Format(c.sConstructor, ""))) << c.sConstructor;
+    const size_t uCreatures = Count(Class::MG_PNJ), uBrains = c.brainClass ? Count(c.brainClass) : 0;
+    const size_t uFlights = Count(Class::MG_NOT_PATH_MOVE), uWalks = Count(Class::MG_MOVE);
+    const int iWindowErrors = m_Host.m_iWindowErrors;
+    ASSERT_TRUE(Run(lw::Format(c.sConstructor, c.sActions))) << c.sConstructor;
+    EXPECT_EQ(Count(Class::MG_PNJ), uCreatures) << c.sConstructor;
+    EXPECT_TRUE(!c.brainClass || Count(c.brainClass) == uBrains) << c.sConstructor;
+    EXPECT_EQ(Count(Class::MG_NOT_PATH_MOVE), uFlights) << c.sConstructor;
+    EXPECT_EQ(Count(Class::MG_MOVE), uWalks) << c.sConstructor;
+    EXPECT_EQ(m_Host.m_iWindowErrors, iWindowErrors + 1) << c.sConstructor;
+  }
+  EXPECT_EQ(MGGame::GetInstance()->GetLabrador(), Creature<MGLabrador>("Labrador")) << "the first dog stays the game's";
 }
 
 TEST_F(BindCreaturesTest, ADogWhoseTableNestsAnythingButActionsIsNotBuiltAndTheGameGoesOn) {
@@ -122,27 +152,67 @@ TEST_F(BindCreaturesTest, FunctionsWithoutTheirCreatureReportItAndGiveTheirFailu
   const struct {
     const char* sCall;
     double dResult;  // -99: no result
+    int iError;
     int iWindowErrors;
   } cases[] = {
-      {"AIMoveLabrador({ x = -50, y = -50 }, '')", 1, 0},
-      {"FireflyFollow('')", 1, 0},
-      {"MoveQueenBee(-50, -50)", 1, 0},
-      {"StartTalking('Muse', 2)", -99, 1},
-      {"StartTalking('Sage', 2)", -99, 1},
-      {"GetFireflyFollow()", -99, 1},
+      {"AIMoveLabrador({ x = -50, y = -50 }, '')", 1, ERROR_NULL_POINTER, 0},
+      {"FireflyFollow('')", 1, ERROR_NULL_POINTER, 0},
+      {"MoveQueenBee(-50, -50)", 1, ERROR_NULL_POINTER, 0},
+      {"StartTalking('Muse', 2)", -99, ERROR_NULL_POINTER, 1},
+      {"StartTalking('Sage', 2)", -99, ERROR_NULL_POINTER, 1},
+      {"StartTalking('HermitFaery', 2)", -99, ERROR_NULL_POINTER, 1},
+      {"GetFireflyFollow()", -99, ERROR_NULL_POINTER, 1},
+      // The villager functions, for a villager nobody bears the name of, or a creature that is none.
+      {"SetPositionToMove('Pip', -50, -50, {})", -99, ERROR_NULL_POINTER, 1},
+      {"DisableAIForCharacter('Pip', true)", -99, ERROR_NULL_POINTER, 1},
+      {"Muse{ name = 'Muse' } SetPositionToMove('Muse', -50, -50, {})", -99, ERROR_WRONG_TYPE, 1},
   };
   for (const auto& c : cases) {
-    const int iErrors = ErrorCount(ERROR_NULL_POINTER), iWindowErrors = m_Host.m_iWindowErrors;
+    const int iErrors = ErrorCount(c.iError), iWindowErrors = m_Host.m_iWindowErrors;
     EXPECT_EQ(Number(c.sCall), c.dResult) << c.sCall;
-    EXPECT_EQ(ErrorCount(ERROR_NULL_POINTER), iErrors + 1) << c.sCall;
+    EXPECT_EQ(ErrorCount(c.iError), iErrors + 1) << c.sCall;
     EXPECT_EQ(m_Host.m_iWindowErrors, iWindowErrors + c.iWindowErrors) << c.sCall;
   }
-  EXPECT_EQ(Count(Class::MG_MOVE), 0u) << "no walk made for a missing dog";
+  EXPECT_EQ(Count(Class::MG_MOVE), 0u) << "no walk made for a missing dog or villager";
   EXPECT_EQ(Count(Class::MG_NOT_PATH_MOVE), 0u);
   // Nothing to switch off, and nobody else talks.
   const str sLog = ReadLog();
   EXPECT_TRUE(Run("DisableAIForLabrador(true) StartTalking('Pip', 2)"));
   EXPECT_EQ(ReadLog(), sLog);
+}
+
+// With every id of its class taken no walk can be made: the function says so, and the creature keeps its way.
+TEST_F(BindCreaturesTest, WhenNoWalkCanBeMadeTheFunctionsThatSendACreatureFailAndItKeepsItsWay) {
+  ASSERT_TRUE(Run("Bee{ name = 'Bee_00', positionX = -300, positionY = -250,"
+                  "  NotPathMove{ state = 1, destinationX = 300, destinationY = -250 } } "
+                  "Labrador{ name = 'Labrador', positionX = -150, positionY = -150, can_think = false,"
+                  "  Move{ state = 1, destinationX = -50, destinationY = -150 } }"));
+  MGBee* pQueen = Creature<MGBee>("Bee_00");
+  MGLabrador* pDog = Creature<MGLabrador>("Labrador");
+  ASSERT_TRUE(pQueen && pDog) << ReadLog();
+  const struct {
+    const char* sCall;
+    ClassID walkClass;
+    MGBrain* pBrain;
+  } cases[] = {
+      {"MoveQueenBee(-100, 100)", Class::MG_NOT_PATH_MOVE, pQueen->GetBrain()},
+      {"AIMoveLabrador({ x = -300, y = -250 }, 'Arrived')", Class::MG_MOVE, pDog->GetBrain()},
+  };
+  for (const auto& c : cases) {
+    MGAction* pWay = c.pBrain->GetCurrentIntention();
+    ASSERT_TRUE(pWay) << c.sCall;
+    // Walks that fill the class up: fewer than 255 of a class always leave an id free.
+    if (c.walkClass == Class::MG_MOVE) FillWith<MGMove, MGMoveDesc>(c.walkClass);
+    else FillWith<MGNotPathMove, MGNotPathMoveDesc>(c.walkClass);
+    const int iErrors = ErrorCount(ERROR_TOO_MANY_ELEMENTS);
+    EXPECT_EQ(Number(c.sCall), 1) << c.sCall;
+    EXPECT_EQ(ErrorCount(ERROR_TOO_MANY_ELEMENTS), iErrors + 1) << c.sCall;
+    EXPECT_EQ(Count(c.walkClass), 255u) << c.sCall;
+    EXPECT_EQ(c.pBrain->GetCurrentIntention(), pWay) << c.sCall;
+    EXPECT_EQ(c.pBrain->GetIntentions().size(), 1u) << c.sCall;
+  }
+  EXPECT_EQ(pDog->GetBrain()->GetCallbackEndMove(), "") << "no arrival to call back";
+  EXPECT_EQ(m_Host.m_iWindowErrors, 0);
 }
 
 TEST_F(BindCreaturesTest, TheQueenBeeDropsWhatSheDidAndFliesStraightToThePoint) {
@@ -289,6 +359,59 @@ TEST_F(BindCreaturesTest, AScriptedWalkLetsGoOfTheItemTheDogRanFor) {
   EXPECT_EQ(Number("AIMoveLabrador({ x = 1e300, y = 0 }, '')"), 1);
   EXPECT_EQ(ErrorCount(ERROR_WRONG_LUA_VALUE), iErrors + 1);
   EXPECT_EQ(pDog->GetBrain()->GetCurrentIntention(), pWalk);
+}
+
+// An item that leaves the world while the dog runs for it (delivered, or deleted by a script) is one the dog no
+// longer points at: not saved, not let go, and the dog's next choice goes on without it.
+TEST_F(BindCreaturesTest, AnItemGoneWhileTheDogRunsForItIsForgotten) {
+  ASSERT_TRUE(Run("CollectionObject{ name = 'C1', positionX = -300, positionY = -200, image = 'fx/particles/spark.png',"
+                  "  delaymin = 0, delaymax = 0, timemin = 60, timemax = 60, position_aleatoire = false } "
+                  "ShowCollectionObjectOnScreen(-300, -200, 0) "
+                  "Labrador{ name = 'Labrador', positionX = -150, positionY = -150 }"));
+  MGLabrador* pDog = Creature<MGLabrador>("Labrador");
+  MGCollectionObject* pItem = Creature<MGCollectionObject>("C1");
+  ASSERT_TRUE(pDog && pItem) << ReadLog();
+  ASSERT_TRUE(RunFrames(1, 100.f)) << ReadLog();
+  ASSERT_EQ(pDog->GetBrain()->GetCollectionObject(), pItem);
+  ASSERT_EQ(HX2DObjectManager::UnRegisterObject(pItem->GetID()), 0);
+  EXPECT_EQ(pDog->GetBrain()->GetCollectionObject(), nullptr);
+  EXPECT_EQ(Save(*pDog).find("collection_object"), str::npos);
+  // Its walk, its wait and the next choice.
+  ASSERT_TRUE(RunFrames(100, 100.f)) << ReadLog();
+  EXPECT_NE(pDog->GetBrain()->GetCurrentIntention(), nullptr);
+  EXPECT_EQ(m_Host.m_iWindowErrors, 0);
+  EXPECT_EQ(ReadLog(), "");
+}
+
+// The save file is run as Lua: a name with a quote or a backslash in it reads back as it was.
+TEST_F(BindCreaturesTest, TheNamesTheCreaturesSaveReadBackAsTheyWere) {
+  const str sVillager = "Pip \"the\\Quick\"", sItem = "C \"1\"\\";
+  AddWalker<TestVillager>(Class::MG_CHARACTER, sVillager, {-300.f, -150.f});
+  ASSERT_TRUE(Run("CollectionObject{ name = 'C \"1\"\\\\', positionX = -300, positionY = -200,"
+                  "  image = 'fx/particles/spark.png', delaymin = 0, delaymax = 0, timemin = 60, timemax = 60,"
+                  "  position_aleatoire = false } "
+                  "ShowCollectionObjectOnScreen(-300, -200, 0) "
+                  "Labrador{ name = 'Labrador', positionX = -150, positionY = -150 } "
+                  "Luciole{ name = 'Luciole', positionX = -100, positionY = -150 } "
+                  "FireflyFollow('Pip \"the\\\\Quick\"')"))
+      << ReadLog();
+  MGLabrador* pDog = Creature<MGLabrador>("Labrador");
+  MGLuciole* pLuciole = Creature<MGLuciole>("Luciole");
+  ASSERT_TRUE(pDog && pLuciole) << ReadLog();
+  ASSERT_EQ(pLuciole->GetFollowedObjectName(), sVillager);
+  ASSERT_TRUE(RunFrames(1, 100.f)) << ReadLog();
+  ASSERT_NE(pDog->GetBrain()->GetCollectionObject(), nullptr);
+  ASSERT_EQ(pDog->GetBrain()->GetCollectionObject()->GetName(), sItem);
+  const struct {
+    HX2DObject* pCreature;
+    const char* sKey;
+    str sName;
+  } cases[] = {{pLuciole, "followed_object", sVillager}, {pDog, "collection_object", sItem}};
+  for (const auto& c : cases) {
+    const str sSaved = Save(*c.pCreature);
+    ASSERT_TRUE(Run("gSaved = {\n" + sSaved + "} gName = gSaved." + c.sKey)) << sSaved;
+    EXPECT_EQ(Script()->GetGlobalString("gName", "?"), c.sName) << sSaved;
+  }
 }
 
 TEST_F(BindCreaturesTest, ARecruitIsOfTheKindTheVillageHasFewestOfWithItsFavouriteCompetenceAtLevelOne) {

@@ -262,12 +262,26 @@ TEST_F(BindKnowledgeTest, ANodeWhoseFunctionsFailIsNeitherPaidNorReached) {
   RunScript(R"(KnowledgeTree{ type = 3, KnowledgeNode{ name = "KN_know_1", price = 40, callback_reached = "OnMusic1",
                                                       modifications_function = "NoSuchFunction" } })");
   SetFaerie(100);
+  Script()->DoLuaString("gRan = ''");
   EXPECT_FALSE(MGGame::GetInstance()->ReachKnowledgeTreeNode("KN_know_1", 3));
   EXPECT_EQ(Faerie(), 100);
   EXPECT_FALSE(Node("KN_know_1")->IsReached());
   EXPECT_EQ(MGKnowledgeTree::GetLevel(3), 0);
   EXPECT_EQ(m_Host.m_iWindowErrors, 1);
   EXPECT_EQ(ErrorCount(5), 1) << ReadLog();
+  EXPECT_EQ(Ran(), "reached music 1;");
+
+  // Bought again once the modifications can run: the callback that already ran is not run a second time, and the
+  // price is taken once.
+  ASSERT_TRUE(Script()->DoLuaString("NoSuchFunction = Note('applied know 1')"));
+  EXPECT_TRUE(MGGame::GetInstance()->ReachKnowledgeTreeNode("KN_know_1", 3));
+  EXPECT_EQ(Faerie(), 60);
+  EXPECT_TRUE(Node("KN_know_1")->IsReached());
+  EXPECT_EQ(Ran(), "reached music 1;applied know 1;");
+  // The tree is whole: asking again spends and runs nothing.
+  EXPECT_TRUE(MGGame::GetInstance()->ReachKnowledgeTreeNode("KN_know_1", 3));
+  EXPECT_EQ(Faerie(), 60);
+  EXPECT_EQ(Ran(), "reached music 1;applied know 1;");
 }
 
 TEST_F(BindKnowledgeTest, ANodeSavesItsFlagAndASaveGivesItBackWithoutRunningIt) {

@@ -1,23 +1,58 @@
 // The sample village's quests, played headless through the stages the game window runs: villagers put to work on
 // the first quest, its progress, its completion seen on screen, the standby of a job that needs two, a knowledge
 // purchase opening a tree check, and every story quest completed by script.
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/HX2DRandomGenerator.h"
+#include "engine/tools/HX2DTimer.h"
 #include "game/ai/MGCharacterBrain.h"
 #include "game/core/MGBackground.h"
 #include "game/quests/MGCheck.h"
+#include "game/quests/MGIQuestInterface.h"
+#include "game/quests/MGKnowledgeTree.h"
+#include "game/quests/MGKnowledgeTreeNode.h"
 #include "game/quests/MGQuest.h"
 #include "game/quests/MGQuestElement.h"
 #include "game/script/MGBindGame.h"
 #include "game/world/MGCharacter.h"
 #include "game/world/MGSource.h"
 #include "sdk/core/TRandom.h"
+#include "sdk/gfx/TAnimatedSprite.h"
 #include "sdk/storage/TFile.h"
 #include "tests/game/core/GameFixture.h"
 #include "tests/game/script/SampleNewGame.h"
 
 namespace {
+
+// The two messages of an element's end, as the information panel would show them.
+class EndMessages : public MGIQuestInterface {
+ public:
+  ErrorCodeID DisplayInformation(const str& sTextKey, const str&, const str& sElementName, int iFeerieGain) override {
+    m_vCalls.push_back(lw::Format("info %s %s %d", sTextKey.c_str(), sElementName.c_str(), iFeerieGain));
+    return 0;
+  }
+  ErrorCodeID DisplayButtonInformation(const str& sTextKey, const str&, const TVec2&, const str& sElementName,
+                                       int iFeerieGain, const str&) override {
+    m_vCalls.push_back(lw::Format("button %s %s %d", sTextKey.c_str(), sElementName.c_str(), iFeerieGain));
+    return 0;
+  }
+  void PushTask(const str& sText, const str& sId, float fPriority) override {
+    m_vCalls.push_back(lw::Format("task %s %s %g", sText.c_str(), sId.c_str(), fPriority));
+  }
+  std::vector<str> m_vCalls;
+};
+
+// The information panel's messages that scripts show.
+class PanelMessages : public MGIInformationWindow {
+ public:
+  void DisplayInformation(const str& sText, const str& sImage, const str& sTitle, int iValue, const str&,
+                          bool) override {
+    m_vCalls.push_back(lw::Format("%s %s %s %d", sText.c_str(), sImage.c_str(), sTitle.c_str(), iValue));
+  }
+  void HidePseudoTooltip() override {}
+  std::vector<str> m_vCalls;
+};
 
 class QuestAcceptanceTest : public GameTest {
  protected:
@@ -37,6 +72,10 @@ class QuestAcceptanceTest : public GameTest {
     NewGame();
   }
   void TearDown() override {
+    if (m_pGame) {
+      m_pGame->SetQuestInterface(nullptr);
+      m_pGame->SetInformationWindow(nullptr);
+    }
     MGGame::DestroyInstance();
     GetScriptBindings() = MGScriptBindings();
     MGSettings::ResetDisplayForTests();
@@ -59,15 +98,63 @@ class QuestAcceptanceTest : public GameTest {
   }
   double Lua(const str& sExpression) { return EvalNumber(sExpression); }
 
+  // One frame as the program plays it: the animations' scripts move on with the clock (a deposit lasts as long as
+  // its animation), then the game's frame.
+  ErrorCodeID Play(uint32_t uMs) {
+    TAnimatedSprite::AdvanceAll(uMs);
+    return Frame(uMs);
+  }
+
   // Plays frames of iMs game milliseconds until done() holds or iMaxFrames have run; whether it held.
   template <class Done>
   bool PlayUntil(Done done, int iMaxFrames, uint32_t uMs = 50) {
     for (int i = 0; i < iMaxFrames; ++i) {
       if (done()) return true;
-      if (Frame(uMs) != 0) return false;
+      if (Play(uMs) != 0) return false;
     }
     return done();
   }
+
+  // The pointer presses the villager, carries it and lets it go over vTarget (a world point), the view following
+  // as the player would scroll it.
+  void Drop(MGCharacter* pVillager, const TVec2& vTarget) {
+    MGBackground* pBackground = MGBackground::GetInstance();
+    TPoint body;
+    bool bPicked = false;
+    // Another villager passing in front is picked instead: the player presses elsewhere on the villager, or lets go
+    // and waits for a clear view.
+    for (int iTry = 0; iTry < 50 && !bPicked; ++iTry) {
+      pBackground->SetViewPoint(pVillager->GetPosition().x, pVillager->GetPosition().y);
+      ASSERT_EQ(Play(50), 0) << ReadLog();
+      const TRect rect = pVillager->GetRect();
+      for (int y = rect.bottom - 10; y > rect.top && !bPicked; y -= 8) {
+        for (int x = rect.left + 4; x < rect.right && !bPicked; x += 8) {
+          body = pBackground->WorldToScreen(TVec2(static_cast<float>(x), static_cast<float>(y)));
+          m_pGame->OnMouseMove(body);
+          m_pGame->OnMouseDown(body);
+          bPicked = m_pGame->GetSelectedSprite() == pVillager;
+          if (!bPicked) m_pGame->OnMouseUp(body);
+        }
+      }
+      if (!bPicked) {
+        for (int i = 0; i < 10; ++i) ASSERT_EQ(Play(50), 0) << ReadLog();
+      }
+    }
+    ASSERT_TRUE(bPicked) << pVillager->GetName() << " could not be picked";
+    m_pGame->OnMouseMove(TPoint(body.x + 60, body.y + 60));
+    ASSERT_EQ(Play(50), 0) << ReadLog();
+    ASSERT_TRUE(pVillager->m_bDragging);
+    pBackground->SetViewPoint(vTarget.x, vTarget.y);
+    const TPoint target = pBackground->WorldToScreen(vTarget);
+    m_pGame->OnMouseMove(target);
+    ASSERT_EQ(Play(50), 0) << ReadLog();
+    m_pGame->OnMouseUp(target);
+    ASSERT_EQ(Play(50), 0) << ReadLog();
+    ASSERT_FALSE(pVillager->m_bDragging);
+  }
+
+  EndMessages m_EndMessages;
+  PanelMessages m_Panel;
 };
 
 } // namespace
@@ -80,74 +167,238 @@ TEST_F(QuestAcceptanceTest, TheSampleLevelLoadsItsQuestsWholeAndPlaysAMinute) {
     ASSERT_NE(pElement, nullptr);
     EXPECT_NE(pElement->GetParent(), nullptr) << pElement->GetName();
   }
-  for (int i = 0; i < 1200; ++i) ASSERT_EQ(Frame(50), 0) << ReadLog();
+  for (int i = 0; i < 1200; ++i) ASSERT_EQ(Play(50), 0) << ReadLog();
   EXPECT_EQ(m_Host.m_iGameWindowErrors, 0) << ReadLog();
 }
 
-// Still waits: both villagers are taken on the element (two users, each brain holds it as its job, the game
-// plays and they may think), yet neither walks to the patch: they stay where they stood for minutes of game time
-// and the patch keeps its whole stock. The fault lies between the job loaded and the first step of its walk.
-TEST_F(QuestAcceptanceTest, DISABLED_FerniaAndWillowenHarvestTheStrawberryPatch) {
+// How the two villagers are put to work on the strawberries, and where the player looks when the patch is empty.
+struct HarvestCase {
+  const char* sName;
+  bool bByPointer;  // dropped by the pointer, else ForceQuestElement
+  bool bSeen;       // the patch on screen when it empties
+};
+const HarvestCase kHarvestCases[] = {
+    {"DroppedAndSeen", true, true},
+    {"ForcedAndLookedAtLater", false, false},
+};
+
+class StrawberryHarvestTest : public QuestAcceptanceTest, public ::testing::WithParamInterface<HarvestCase> {};
+
+// The first quest from the player's side: Burdock refused at the bridge, Fernia and Willowen at the strawberries,
+// the percent held back while the work is in its first percent and the delay runs, then growing as the patch
+// empties; the empty patch ends the element (at once when seen, after a look long enough when not), the villagers
+// celebrate, Q01 pays and opens what it opens, and Burdock is now taken at the bridge, waiting for a helper.
+TEST_P(StrawberryHarvestTest, FerniaAndWillowenHarvestTheStrawberryPatch) {
+  const HarvestCase& c = GetParam();
   LoadNewGame();
+  m_pGame->SetQuestInterface(&m_EndMessages);
   MGQuestElement* pElement = Element("QE01_strawberries");
-  ASSERT_NE(pElement, nullptr);
+  MGQuestElement* pBridge = Element("QE03_fix_bridge");
+  MGQuest* pQuest = Quest("Q01_first_harvest");
+  MGCharacter* pFernia = Villager("Fernia");
+  MGCharacter* pWillowen = Villager("Willowen");
+  MGCharacter* pBurdock = Villager("Burdock");
+  ASSERT_TRUE(pElement && pBridge && pQuest && pFernia && pWillowen && pBurdock);
   MGSource* pPatch = pElement->GetSource();
   ASSERT_NE(pPatch, nullptr);
-  ASSERT_EQ(Lua("ForceQuestElement('QE01_strawberries', 'Fernia')"), 0.0) << ReadLog();
-  ASSERT_EQ(Lua("ForceQuestElement('QE01_strawberries', 'Willowen')"), 0.0) << ReadLog();
-  EXPECT_EQ(pElement->GetNumberOfUsers(), 2);
-  // The first percent waits for its delay.
-  const double dFirst = Lua("G_time_to_first_percent");
-  ASSERT_GT(dFirst, 0.0);
-  const int iFirstFrames = static_cast<int>(dFirst * 1000.0 / 50.0) - 2;
-  for (int i = 0; i < iFirstFrames; ++i) {
-    ASSERT_EQ(Frame(50), 0) << ReadLog();
-    EXPECT_GE(pElement->GetProgressPercent(), 99.f) << i;
+  MGSource* pBridgeSource = pBridge->GetSource();
+  ASSERT_NE(pBridgeSource, nullptr);
+  const float fFirstPercent = static_cast<float>(Lua("G_time_to_first_percent"));
+  ASSERT_GT(fFirstPercent, 0.f);
+
+  // The bridge waits for the first harvest: Burdock dropped on it is not taken.
+  ASSERT_NO_FATAL_FAILURE(Drop(pBurdock, pBridgeSource->GetPosition()));
+  EXPECT_EQ(pBridge->GetNumberOfUsers(), 0);
+  EXPECT_EQ(pBurdock->GetBrain()->GetCurrentQuest(), nullptr);
+
+  // Nobody works yet: the delay does not run.
+  for (int i = 0; i < 10; ++i) ASSERT_EQ(Play(50), 0) << ReadLog();
+  ASSERT_NE(pElement->GetFirstPercentTimer(), nullptr);
+  EXPECT_FLOAT_EQ(pElement->GetFirstPercentTimer()->GetTimeLeft(), fFirstPercent);
+
+  if (c.bByPointer) {
+    ASSERT_NO_FATAL_FAILURE(Drop(pFernia, pPatch->GetPosition() + TVec2(0.f, -20.f)));
+    // Willowen goes onto the patch's side that Fernia does not stand on.
+    const float fSide = pFernia->GetPosition().x < pPatch->GetPosition().x ? 70.f : -70.f;
+    ASSERT_NO_FATAL_FAILURE(Drop(pWillowen, pPatch->GetPosition() + TVec2(fSide, -30.f)));
+  } else {
+    ASSERT_EQ(Lua("ForceQuestElement('QE01_strawberries', 'Fernia')"), 0.0) << ReadLog();
+    ASSERT_EQ(Lua("ForceQuestElement('QE01_strawberries', 'Willowen')"), 0.0) << ReadLog();
   }
-  // Then the work left falls as the patch empties.
-  ASSERT_TRUE(PlayUntil([&] { return pElement->GetProgressPercent() < 90.f; }, 20 * 60 * 20)) << ReadLog();
-  // The empty patch ends the element; seen on screen it completes at once and the workers celebrate.
-  MGBackground::GetInstance()->SetViewPoint(pElement->GetPosition().x, pElement->GetPosition().y);
-  const double dFaerie = m_pGame->GetFaerie();
-  ASSERT_TRUE(PlayUntil([&] { return pElement->IsCompleted(); }, 20 * 60 * 20)) << ReadLog();
-  MGQuest* pQuest = Quest("Q01_first_harvest");
-  ASSERT_NE(pQuest, nullptr);
-  EXPECT_TRUE(pQuest->IsCompleted());
-  EXPECT_GE(m_pGame->GetFaerie(), dFaerie + pQuest->GetGainFeerie());
-  EXPECT_FALSE(pPatch->IsActived());
-  EXPECT_TRUE(pElement->GetUsers().empty());
-  EXPECT_EQ(m_Host.m_iGameWindowErrors, 0) << ReadLog();
+  EXPECT_TRUE(pElement->IsUser(pFernia));
+  EXPECT_TRUE(pElement->IsUser(pWillowen));
+  EXPECT_EQ(pFernia->GetBrain()->GetCurrentQuest(), pElement);
+  EXPECT_EQ(pWillowen->GetBrain()->GetCurrentQuest(), pElement);
 
-  // Burdock, ignored at the bridge before, now takes QE03 and waits for a second helper.
-  MGQuestElement* pBridge = Element("QE03_fix_bridge");
-  ASSERT_NE(pBridge, nullptr);
-  ASSERT_EQ(Lua("ForceQuestElement('QE03_fix_bridge', 'Burdock')"), 0.0) << ReadLog();
-  ASSERT_EQ(Frame(50), 0);
-  MGCharacter* pBurdock = Villager("Burdock");
-  ASSERT_NE(pBurdock, nullptr);
-  EXPECT_TRUE(pBurdock->GetBrain()->IsStandby());
-  EXPECT_FALSE(pBridge->CanWork());
-}
+  MGBackground* pBackground = MGBackground::GetInstance();
+  if (c.bSeen) {
+    pBackground->SetViewPoint(pElement->GetPosition().x, pElement->GetPosition().y);
+  } else {
+    pBackground->SetViewPoint(pElement->GetPosition().x + 2000.f, pElement->GetPosition().y - 1500.f);
+  }
+  ASSERT_EQ(pElement->IsOnScreen(), c.bSeen);
 
-// Waits for the knowledge trees and the sample's trees (slice know).
-TEST_F(QuestAcceptanceTest, AMusicNodeBoughtOpensTheMoonPool) {
-  LoadNewGame();
-  m_pGame->GainFeerie(10000.0);
-  const double dFaerie = m_pGame->GetFaerie();
-  EXPECT_TRUE(m_pGame->ReachKnowledgeTreeNode("KN_music_1", 4)) << ReadLog();
-  EXPECT_LT(m_pGame->GetFaerie(), dFaerie);
-  MGQuestElement* pPool = Element("QE07_wake_pool");
-  ASSERT_NE(pPool, nullptr);
-  for (const MGCheck& check : pPool->GetChecks()) {
-    if (check.IsForKnowledgeTree()) {
-      EXPECT_TRUE(check.IsMet(nullptr)) << check.GetValueType();
+  // The delay holds back only the percent that the first touch of the patch would show: while the work is within
+  // its first percent and the delay runs, the HUD reads 0 % and no progress effect plays; work beyond it shows.
+  // The delay runs out after its time of work.
+  const float fDelayLeft = pElement->GetFirstPercentTimer()->GetTimeLeft();
+  int iHeldFrames = 0, iDelayFrames = 0;
+  while (pElement->GetFirstPercentTimer() != nullptr && iDelayFrames < 1000) {
+    ASSERT_EQ(Play(50), 0) << ReadLog();
+    ++iDelayFrames;
+    const float fLeft = pPatch->GetStockPercent() * 0.99f;
+    if (pElement->GetFirstPercentTimer() == nullptr) break;
+    if (fLeft > 98.f) {
+      EXPECT_NE(pElement->GetActionDescription(pFernia).find(" : 0 %"), str::npos) << iDelayFrames;
+      EXPECT_EQ(pElement->GetFxCount(), 0) << iDelayFrames;
+      if (pPatch->GetStockPercent() < 100.f) ++iHeldFrames;
+    } else {
+      EXPECT_NEAR(pElement->GetProgressPercent(), fLeft, 1e-3f) << iDelayFrames;
     }
   }
+  EXPECT_GT(iHeldFrames, 0) << "the first touch of the patch was never held back";
+  EXPECT_NEAR(iDelayFrames * 0.05f, fDelayLeft, 0.051f);
+
+  // The work done grows as the patch empties, and no more once it is empty.
+  int iDone = 99 - static_cast<int>(pElement->GetProgressPercent());
+  int iFrames = 0;
+  double dFaerie = m_pGame->GetFaerie();
+  while (!pElement->IsCompleted() && !pElement->IsToBeCompleted() && iFrames < 20 * 60 * 10) {
+    dFaerie = m_pGame->GetFaerie();
+    ASSERT_EQ(Play(50), 0) << ReadLog();
+    ++iFrames;
+    const int iNow = 99 - static_cast<int>(pElement->GetProgressPercent());
+    EXPECT_GE(iNow, iDone) << iFrames;
+    iDone = iNow;
+  }
+  ASSERT_TRUE(pPatch->IsEmpty()) << ReadLog();
+  EXPECT_EQ(iDone, 99);
+
+  if (!c.bSeen) {
+    // Ended off screen: the panel's message brings the player to it, and it waits to be looked at long enough.
+    ASSERT_TRUE(pElement->IsToBeCompleted());
+    EXPECT_EQ(m_EndMessages.m_vCalls, std::vector<str>{"button quest_element_end_text QE01_strawberries 5"});
+    for (int i = 0; i < 200; ++i) ASSERT_EQ(Play(50), 0) << ReadLog();
+    ASSERT_FALSE(pElement->IsCompleted());
+    pBackground->SetViewPoint(pElement->GetPosition().x, pElement->GetPosition().y);
+    const float fOnSight = static_cast<float>(Lua("G_time_on_sight"));
+    iFrames = 0;
+    while (!pElement->IsCompleted() && iFrames < 1000) {
+      dFaerie = m_pGame->GetFaerie();
+      ASSERT_EQ(Play(50), 0) << ReadLog();
+      ++iFrames;
+    }
+    EXPECT_NEAR(iFrames * 0.05f, fOnSight, 0.11f);
+  } else {
+    EXPECT_EQ(m_EndMessages.m_vCalls, std::vector<str>{"info quest_element_end_text QE01_strawberries 5"});
+  }
+  ASSERT_TRUE(pElement->IsCompleted()) << ReadLog();
+
+  // The villagers are let go and celebrate; the quest pays the element's faerie and its own, runs its end and
+  // switches the patch off.
+  for (MGCharacter* pVillager : {pFernia, pWillowen}) {
+    EXPECT_FALSE(pElement->IsUser(pVillager)) << pVillager->GetName();
+    EXPECT_EQ(pVillager->GetBrain()->GetCurrentQuest(), nullptr) << pVillager->GetName();
+    EXPECT_NE(pVillager->GetCurrentAnim() & Animation::WAIT_SUCCESS, 0u) << pVillager->GetName();
+    EXPECT_TRUE(pVillager->GetEmoticone().GetCurrentEmoticon() == MGGame::GetEmoticon("emoticon_end", 0))
+        << pVillager->GetName() << " " << pVillager->GetEmoticone().GetCurrentEmoticon().m_sImageFileName;
+  }
+  EXPECT_TRUE(pQuest->IsCompleted());
+  EXPECT_DOUBLE_EQ(m_pGame->GetFaerie() - dFaerie, pElement->GetGainFeerie() + pQuest->GetGainFeerie());
+  EXPECT_FALSE(pPatch->IsActived());
+  EXPECT_TRUE(m_pGame->IsShopButtonActivated());
+  EXPECT_TRUE(pBridgeSource->IsFirstClickable());
+  EXPECT_EQ(m_Host.m_iGameWindowErrors, 0) << ReadLog();
+
+  // Burdock, refused at the bridge before, now takes its repair and waits for a second helper.
+  for (int i = 0; i < 20; ++i) ASSERT_EQ(Play(50), 0) << ReadLog();
+  ASSERT_NO_FATAL_FAILURE(Drop(pBurdock, pBridgeSource->GetPosition()));
+  ASSERT_EQ(Play(50), 0) << ReadLog();
+  EXPECT_TRUE(pBridge->IsUser(pBurdock));
+  EXPECT_EQ(pBurdock->GetBrain()->GetCurrentQuest(), pBridge);
+  EXPECT_TRUE(pBurdock->GetBrain()->IsStandby());
+  EXPECT_FALSE(pBridge->CanWork());
+  EXPECT_NE(pBridge->GetStandByText().find(" 1 "), str::npos) << pBridge->GetStandByText();
+  EXPECT_EQ(m_Host.m_iGameWindowErrors, 0) << ReadLog();
 }
 
-// Waits for the sample quests (slice know).
+INSTANTIATE_TEST_SUITE_P(QuestAcceptance, StrawberryHarvestTest, ::testing::ValuesIn(kHarvestCases),
+                         [](const ::testing::TestParamInfo<HarvestCase>& harvest) { return str(harvest.param.sName); });
+
+// The first music node bought with enough faerie: its price is taken, its function changes the game, and the moon
+// pool's knowledge check, refused before, now passes.
+TEST_F(QuestAcceptanceTest, AMusicNodeBoughtOpensTheMoonPool) {
+  LoadNewGame();
+  MGQuestElement* pPool = Element("QE07_wake_pool");
+  ASSERT_NE(pPool, nullptr);
+  auto treeChecksPass = [pPool] {
+    bool bAny = false, bAll = true;
+    for (const MGCheck& check : pPool->GetChecks()) {
+      if (!check.IsForKnowledgeTree()) continue;
+      bAny = true;
+      bAll = bAll && check.IsMet(nullptr);
+    }
+    return bAny && bAll;
+  };
+  EXPECT_FALSE(treeChecksPass());
+  auto* pNode = dynamic_cast<MGKnowledgeTreeNode*>(HX2DObjectManager::GetObject(Class::MG_KNOWLEDGE_NODE, "KN_music_1"));
+  ASSERT_NE(pNode, nullptr);
+  m_pGame->GainFeerie(1000.0);
+  const double dFaerie = m_pGame->GetFaerie();
+  const double dResistance = Lua("GetMusicianResistanceFactor()");
+  ASSERT_TRUE(m_pGame->ReachKnowledgeTreeNode("KN_music_1", 4)) << ReadLog();
+  EXPECT_DOUBLE_EQ(m_pGame->GetFaerie(), dFaerie - pNode->GetPrice());
+  EXPECT_TRUE(pNode->IsReached());
+  EXPECT_EQ(MGKnowledgeTree::GetLevel(4), 1);
+  EXPECT_NE(Lua("GetMusicianResistanceFactor()"), dResistance);
+  EXPECT_NEAR(Lua("GetMusicianResistanceFactor()"), 0.7, 1e-6);
+  EXPECT_TRUE(treeChecksPass());
+  // Bought once: asking again buys nothing more.
+  EXPECT_FALSE(m_pGame->ReachKnowledgeTreeNode("KN_music_1", 4));
+  EXPECT_DOUBLE_EQ(m_pGame->GetFaerie(), dFaerie - pNode->GetPrice());
+  EXPECT_EQ(m_Host.m_iGameWindowErrors, 0) << ReadLog();
+}
+
+// The training spots tell a villager how far she has come in the competence each trains, whatever is left of the
+// spot: a villager put to work at each reads her own percent in that competence.
+TEST_F(QuestAcceptanceTest, ATrainingSpotShowsTheVillagersProgressInItsCompetence) {
+  LoadNewGame();
+  const struct {
+    const char* sElement;
+    const char* sVillager;
+    int eCompetence;
+  } cases[] = {{"QE_train_nature", "Willowen", 1},
+               {"QE_train_exploration", "Pip", 2},
+               {"QE_train_knowledge", "Pebble", 3},
+               {"QE_train_music", "Lark", 4}};
+  for (const auto& c : cases) {
+    MGCharacter* pVillager = Villager(c.sVillager);
+    ASSERT_NE(pVillager, nullptr);
+    // Some way into the competence, so that her percent is not the 0 an untouched spot would show too.
+    ASSERT_EQ(pVillager->IncreaseCompetence(c.eCompetence, 4.f), 0) << ReadLog();
+    ASSERT_EQ(Lua(str("ForceQuestElement('") + c.sElement + "', '" + c.sVillager + "')"), 0.0) << ReadLog();
+  }
+  ASSERT_EQ(Play(50), 0) << ReadLog();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.sElement);
+    MGQuestElement* pSpot = Element(c.sElement);
+    MGCharacter* pVillager = Villager(c.sVillager);
+    ASSERT_TRUE(pSpot && pVillager);
+    EXPECT_TRUE(pSpot->IsTraining());
+    EXPECT_TRUE(pSpot->IsUser(pVillager));
+    const int iPercent = pVillager->GetCompetencePercent(c.eCompetence);
+    const str sText = pSpot->GetActionDescription(pVillager);
+    EXPECT_EQ(sText.substr(sText.rfind(" : ")), lw::Format(" : %d %%", iPercent));
+    EXPECT_GT(iPercent, 0);
+  }
+  EXPECT_EQ(m_Host.m_iGameWindowErrors, 0) << ReadLog();
+}
+
+// Every story quest completes by script, the view brought onto each element, without a report.
 TEST_F(QuestAcceptanceTest, EveryStoryQuestCompletesByScript) {
   LoadNewGame();
+  m_pGame->SetQuestInterface(&m_EndMessages);
+  m_pGame->SetInformationWindow(&m_Panel);
   ASSERT_FALSE(HX2DObjectManager::GetIDMap(Class::MG_QUEST).empty());
   for (const auto& entry : HX2DObjectManager::GetIDMap(Class::MG_QUEST)) {
     MGQuest* pQuest = dynamic_cast<MGQuest*>(entry.second);
@@ -162,4 +413,13 @@ TEST_F(QuestAcceptanceTest, EveryStoryQuestCompletesByScript) {
     EXPECT_TRUE(pQuest->IsCompleted()) << pQuest->GetName();
   }
   EXPECT_EQ(m_Host.m_iGameWindowErrors, 0) << ReadLog();
+  EXPECT_EQ(ReadLog().find("ERROR"), str::npos) << ReadLog();
+  // What the quests' ends tell the player reaches the panel, and the tidy green's start its task.
+  const std::vector<str>& vPanel = m_Panel.m_vCalls;
+  EXPECT_NE(std::find(vPanel.begin(), vPanel.end(),
+                      "Q03_mend_bridge_done backgrounds/dialog/vignette_fee Q03_mend_bridge 0"), vPanel.end());
+  EXPECT_NE(std::find(vPanel.begin(), vPanel.end(),
+                      "Q08_festival_text backgrounds/dialog/vignette_fee Q08_moon_festival 0"), vPanel.end());
+  ASSERT_EQ(Lua("Q02_NewStart('Pip') and 0 or 1"), 0.0) << ReadLog();
+  EXPECT_EQ(m_EndMessages.m_vCalls.back(), "task Q02_tidy_green_objective Q02_tidy_green 5");
 }

@@ -1,16 +1,30 @@
 -- The creatures of the sample village after "New game": the dog roams; the queen bee, sent by MoveQueenBee, flies
--- straight to her point over whatever lies below; the worker bee tours its three flowers once and stays on the
--- last; the muse, the sage and the hermit faery talk when StartTalking asks them; the firefly, given a villager by
--- FireflyFollow, trails him.
+-- straight to her point over whatever lies below; the worker bee tours its three flowers once, in turn, and stays
+-- on the last; the muse, the sage and the hermit faery talk when StartTalking asks them; the firefly, given a
+-- villager by FireflyFollow, trails him.
 local TALK = 2 ^ 41
 local TALK_FACE_LEFT, TALK_FACE_RIGHT = TALK + 8 + 32, TALK + 8 + 64
 local tDogStart, tQueenStart
 local QUEEN_TO = { 1100, 1150 }
-local WORKER_LAST = { 840, 1420 }
-local bDogMoved, bQueenArrived, bWorkerArrived, bFireflyCame = false, false, false, false
+-- The worker bee's three flowers, in the order of its flights.
+local WORKER_FLOWERS = { { 880, 1300 }, { 1010, 1380 }, { 840, 1420 } }
+local tWorkerLandings = {}
+local iWorkerWait = 0
+local bDogMoved, bQueenArrived, bFireflyCame = false, false, false
 local fFireflyStartGap
 
 local function Distance(ax, ay, bx, by) return math.sqrt((ax - bx) ^ 2 + (ay - by) ^ 2) end
+
+-- Notes each flower the worker bee lands on, once per landing.
+local function WatchWorker()
+  local wx, wy = Scenario.Object("Bee_01")
+  for i, tFlower in ipairs(WORKER_FLOWERS) do
+    if wx == tFlower[1] and wy == tFlower[2] and tWorkerLandings[#tWorkerLandings] ~= i then
+      table.insert(tWorkerLandings, i)
+    end
+  end
+  return #tWorkerLandings >= #WORKER_FLOWERS
+end
 
 Scenario.Steps{
   function() return Scenario.TopLayout() == "scripts/mainmenu.lua" end,
@@ -35,6 +49,7 @@ Scenario.Steps{
     local fx, fy = Scenario.Object("Luciole")
     local px, py = Scenario.Object("Pip")
     fFireflyStartGap = Distance(fx, fy, px, py)
+    assert(fFireflyStartGap > 200, "the firefly starts away from Pip: " .. fFireflyStartGap)
     return true
   end,
   function()
@@ -59,16 +74,29 @@ Scenario.Steps{
            ("the queen left her line at %g, %g"):format(qx, qy))
     if qx == QUEEN_TO[1] and qy == QUEEN_TO[2] then bQueenArrived = true end
 
-    local wx, wy = Scenario.Object("Bee_01")
-    if wx == WORKER_LAST[1] and wy == WORKER_LAST[2] then bWorkerArrived = true end
-    if bWorkerArrived then
-      assert(wx == WORKER_LAST[1] and wy == WORKER_LAST[2], "the worker bee stays on its last flower")
-    end
+    local bWorkerToured = WatchWorker()
 
     local fx, fy = Scenario.Object("Luciole")
     local px, py = Scenario.Object("Pip")
     if Distance(fx, fy, px, py) < 100 then bFireflyCame = true end
-    return bDogMoved and bQueenArrived and bWorkerArrived and bFireflyCame
+    return bDogMoved and bQueenArrived and bWorkerToured and bFireflyCame
+  end,
+  -- Five seconds more, time enough for another tour: the worker bee stays on its last flower, and the firefly keeps
+  -- close behind Pip.
+  function()
+    WatchWorker()
+    local fx, fy = Scenario.Object("Luciole")
+    local px, py = Scenario.Object("Pip")
+    assert(Distance(fx, fy, px, py) < 150, ("the firefly lost Pip: %g away"):format(Distance(fx, fy, px, py)))
+    local wx, wy = Scenario.Object("Bee_01")
+    assert(wx == WORKER_FLOWERS[3][1] and wy == WORKER_FLOWERS[3][2], "the worker bee stays on its last flower")
+    iWorkerWait = iWorkerWait + 1
+    return iWorkerWait >= 300
+  end,
+  function()
+    assert(table.concat(tWorkerLandings, ",") == "1,2,3",
+           "the worker bee lands on its flowers once each, in turn: " .. table.concat(tWorkerLandings, ","))
+    return true
   end,
   function()
     local _, _, iMuse = Scenario.Object("Muse")
