@@ -1,11 +1,16 @@
 #include "game/ai/MGDepositObject.h"
 
+#include <limits>
+
 #include "engine/core/HX2DError.h"
 #include "engine/core/HX2DField.h"
 #include "engine/core/HX2DObjectManager.h"
 #include "game/ai/MGAnim.h"
 #include "game/ai/MGGraph.h"
+#include "game/core/MGGame.h"
+#include "game/core/MGGameHooks.h"
 #include "game/world/MGCharacter.h"
+#include "game/world/MGCollectionObject.h"
 
 namespace {
 
@@ -61,12 +66,22 @@ ErrorCodeID MGDepositObject::SetInProgress() {
 
 ErrorCodeID MGDepositObject::SetDone() {
   HX2D_CALL(MGAction::SetDone());
-  const MGCharacter* pChar = dynamic_cast<const MGCharacter*>(m_pOwner);
+  MGCharacter* pChar = dynamic_cast<MGCharacter*>(m_pOwner);
   if (!pChar) return 0;
   // An errand that lost its object on the way has nothing to hand over.
-  const HX2DRenderableObject* pCarried = pChar->GetTakenObject();
+  HX2DRenderableObject* pCarried = pChar->GetTakenObject();
   if (!pCarried) return 0;
-  // Counting the object, recording it for the tome and taking it from the villager come with the collectibles.
+  MGCollectionObject* pCollectible = dynamic_cast<MGCollectionObject*>(pCarried);
+  if (pCollectible) {
+    const int iTimes = pCollectible->GetTimesTaken();
+    pCollectible->SetTimesTaken(iTimes < std::numeric_limits<int>::max() ? iTimes + 1 : iTimes);
+  }
+  MGGame* pGame = MGGame::GetInstance();
+  if (pGame && pGame->AddCollectedObject(pCarried->GetName()) && pGame->GetBottomHUD())
+    HX2D_REPORT(pGame->GetBottomHUD()->HighlightButton( "tome", false ));
+  // Let go, the collectible puts itself away at its next update and waits for its next appearance.
+  if (pCollectible) pCollectible->SetTaken(false);
+  pChar->SetTakenObject(nullptr);
   return 0;
 }
 

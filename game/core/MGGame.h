@@ -367,6 +367,12 @@ class MGGame : public HX2DObject, public HX2DSingleton<MGGame> {
   bool IsObjectCollected(const str& sName) const { return m_sCollectedObjects.count(sName) != 0; }
   const std::set<str>& GetCollectedObjects() const { return m_sCollectedObjects; }
   const std::set<str>& GetNewCollectedObjects() const { return m_sNewCollectedObjects; }
+  // A delivered object: true the first time its name is recorded, which makes it new for the tome as well.
+  bool AddCollectedObject(const str& sName) {
+    if (!m_sCollectedObjects.insert(sName).second) return false;
+    m_sNewCollectedObjects.insert(sName);
+    return true;
+  }
   const std::map<str, bool>& GetQuestsTomeOfLore() const { return m_mQuestsTomeOfLore; }
 
   // ---- The "GameInfos" record (MGGameInfos.cpp) -----------------------------------------------------------------

@@ -170,7 +170,10 @@ ErrorCodeID MGCollectionObject::SetTimer(float fLength, float fTimeLeft) {
 }
 
 void MGCollectionObject::RestartWaitBeforeFadeTimer() {
-  delete m_pWaitBeforeFadeTimer;
+  // Hidden or fading, there is nothing left to wait for. Already waiting, the item keeps its wait: the dog comes
+  // back to the items it left every other walk, and a wait started again at each visit would never end (two
+  // items on the map would then stay there for good, and no other could ever appear).
+  if (!m_bVisible || m_pFadeTimer || m_pWaitBeforeFadeTimer) return;
   m_pWaitBeforeFadeTimer = new HX2DTimer();
   m_pWaitBeforeFadeTimer->Restart(m_fWaitBeforeFadeTime, "");
 }
@@ -206,6 +209,9 @@ ErrorCodeID MGCollectionObject::KillSparkle() {
 
 ErrorCodeID MGCollectionObject::Disappear(int iMin, int iMax) {
   SetVisible(false);
+  // A wait belongs to one appearance: the next one starts without it.
+  delete m_pWaitBeforeFadeTimer;
+  m_pWaitBeforeFadeTimer = nullptr;
   HX2D_CALL(KillSparkle());
   const float fTimerLength = static_cast<float>(RandRange(iMin, iMax));
   HX2D_CALL(SetTimer( fTimerLength, fTimerLength ));
@@ -287,6 +293,8 @@ ErrorCodeID MGCollectionObject::Update(float fDt) {
   MGGame* pGame = MGGame::GetInstance();
   if (m_bVisible && !(pGame && pGame->GetCollectionEnabled())) {
     SetVisible(false);
+    delete m_pWaitBeforeFadeTimer;
+    m_pWaitBeforeFadeTimer = nullptr;
     HX2D_CALL(KillSparkle());
   }
   if (m_bTaken) {
@@ -311,8 +319,9 @@ ErrorCodeID MGCollectionObject::Update(float fDt) {
   HX2D_CALL(m_pTimer->Update( fDt ));
   if (m_pTimer->HasEnded()) {
     if (!m_bVisible) return TryToAppear();
-    // The dog is fetching it: it stays until the dog lets go.
-    if (m_bLabradorized) return 0;
+    // The dog is fetching it: it stays until the dog lets go, the first time only (see
+    // RestartWaitBeforeFadeTimer).
+    if (m_bLabradorized && !m_pWaitBeforeFadeTimer) return 0;
     if (m_pWaitBeforeFadeTimer) {
       HX2D_CALL(m_pWaitBeforeFadeTimer->Update( fDt ));
       if (!m_pWaitBeforeFadeTimer->HasEnded()) return 0;

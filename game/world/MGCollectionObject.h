@@ -66,7 +66,9 @@ class MGCollectionObject : public HX2DRenderableObject,
 
   // A new phase timer of fLength seconds with fTimeLeft left, running.
   ErrorCodeID SetTimer(float fLength, float fTimeLeft);
-  // The dog let go of the item: it waits "G_collection_object_wait_before_fade_time" seconds before fading.
+  // The dog let go of the item: it waits "G_collection_object_wait_before_fade_time" seconds before fading (counted
+  // once its lifetime is over). Only the first let-go of an appearance starts the wait; the dog coming back
+  // meanwhile neither holds the item again nor starts the wait anew.
   void RestartWaitBeforeFadeTimer();
   // Put away: hidden, sparkle stopped, hidden for a time drawn in [iMin, iMax] seconds.
   ErrorCodeID Disappear(int iMin, int iMax);
@@ -93,6 +95,7 @@ class MGCollectionObject : public HX2DRenderableObject,
   int GetDelaiMax() const { return m_iDelaiMax; }
   const str& GetInteraction() const { return m_sInteraction; }
   const str& GetObjectToDisplayAfterDeposit() const { return m_sObjectToDisplayAfterDeposit; }
+  const std::vector<TVec2>& GetSpawnPositions() const { return m_vSpawnPositions; }
   HX2DTimer* GetTimer() const { return m_pTimer; }
   HX2DTimer* GetFadeTimer() const { return m_pFadeTimer; }
   HX2DTimer* GetWaitBeforeFadeTimer() const { return m_pWaitBeforeFadeTimer; }

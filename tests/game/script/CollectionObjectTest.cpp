@@ -6,6 +6,8 @@
 #include "engine/fx/HX2DFx.h"
 #include "engine/tools/HX2DTimer.h"
 #include "game/ai/MGCharacterBrain.h"
+#include "game/ai/MGDepositObject.h"
+#include "game/core/MGGameHooks.h"
 #include "game/ai/MGImpossibleAction.h"
 #include "game/script/MGBindGame.h"
 #include "tests/game/script/SourceFixture.h"
@@ -129,6 +131,53 @@ TEST_F(CollectionObjectTest, AnItemWaitsShowsWithASparkleFadesAndWaitsAgain) {
   EXPECT_FALSE(pPebble->IsFading());
   Run(pPebble, 0.5f);
   EXPECT_TRUE(pPebble->IsFading());
+}
+
+TEST_F(CollectionObjectTest, TheDogComingBackToAnItemItLeftNeitherHoldsItNorStartsItsWaitAgain) {
+  // The dog goes from one item to the other and back, each walk shorter than the wait: were each visit to hold the
+  // item and each let-go to start its wait again, neither would ever fade.
+  MGCollectionObject* pPebble = Make("LD_Stone_lune_pebble", 1, 1, 4, "{ { 0, 0 } }");
+  MGCollectionObject* pAcorn = Make("LD_Stone_ent_acorncap", 2, 1, 8, "{ { 1000, 0 } }");
+  ASSERT_TRUE(pPebble && pAcorn);
+  auto Frame = [&](float fSeconds) {
+    for (float f = 0.f; f < fSeconds; f += 0.5f) {
+      ASSERT_EQ(pPebble->Update(500.f), 0);
+      ASSERT_EQ(pAcorn->Update(500.f), 0);
+    }
+  };
+  auto Visit = [](MGCollectionObject* pItem) { pItem->SetLabradorized(true); };
+  auto Leave = [](MGCollectionObject* pItem) {
+    pItem->SetLabradorized(false);
+    pItem->RestartWaitBeforeFadeTimer();
+  };
+  Frame(1.f);
+  ASSERT_TRUE(pPebble->IsVisible() && pAcorn->IsVisible());
+  // Held past its lifetime by the first visit, the pebble waits its five seconds from the first let-go on.
+  Visit(pPebble);
+  Frame(6.f);
+  EXPECT_FALSE(pPebble->IsFading());
+  Leave(pPebble);
+  Visit(pAcorn);
+  Frame(3.f);
+  Leave(pAcorn);
+  Visit(pPebble);
+  Frame(1.5f);
+  EXPECT_FALSE(pPebble->IsFading());
+  Frame(0.5f);
+  EXPECT_TRUE(pPebble->IsFading());
+  Leave(pPebble);
+  Visit(pAcorn);
+  // The acorn, whose lifetime ended while the dog was at it and let go at second 10, fades at second 15 though
+  // the dog is back at it.
+  Frame(2.5f);
+  EXPECT_FALSE(pAcorn->IsFading());
+  Frame(0.5f);
+  EXPECT_TRUE(pAcorn->IsFading());
+  // Hidden after its fade, an item the dog lets go of starts no wait for its next appearance.
+  Frame(2.f);
+  ASSERT_FALSE(pPebble->IsVisible());
+  Leave(pPebble);
+  EXPECT_EQ(pPebble->GetWaitBeforeFadeTimer(), nullptr);
 }
 
 TEST_F(CollectionObjectTest, TheLimitsKeepTheWorldSparse) {
@@ -263,4 +312,50 @@ TEST_F(CollectionObjectTest, AVillagerDroppedOnAnItemNoQuestAimsAtRefusesAndOnAF
   ASSERT_TRUE(pPebble->IsFading());
   ASSERT_EQ(pPebble->OnDropInteraction(pGnome), 0);
   EXPECT_TRUE(pGnome->GetBrain()->GetIntentions().empty());
+}
+
+TEST_F(CollectionObjectTest, AnErrandsEndHandsThePieceOverCountsItAndRecordsItOnce) {
+  struct TomeHUD : MGIBottomHUD {
+    void ForceTick() override {}
+    void UpdateInterfaceFX(float) override {}
+    int GetHeight() override { return 0; }
+    ErrorCodeID HighlightButton(const str& sButton, bool) override {
+      if (sButton == "tome") ++iTomeBlinks;
+      return 0;
+    }
+    ErrorCodeID AddInterfaceFX(const str&, int, int) override { return 0; }
+    int iTomeBlinks = 0;
+  } hud;
+  MGGame* pGame = MGGame::GetInstance();
+  pGame->SetBottomHUD(&hud);
+  MGCollectionObject* pPebble = Make("LD_Stone_lune_pebble", 1, 1, 30, "{ { 0, 0 } }");
+  MGGnome* pGnome = MakeVillager("{}");
+  ASSERT_TRUE(pPebble && pGnome);
+  // Twice brought in: the first time counts it, records it as new and blinks the tome; the second only counts it.
+  for (int iErrand = 1; iErrand <= 2; ++iErrand) {
+    if (!pPebble->IsVisible()) Run(pPebble, 1.f);
+    ASSERT_TRUE(pPebble->IsVisible());
+    pPebble->SetTaken(true);
+    pGnome->SetTakenObject(pPebble);
+    Run(pPebble, 0.5f);
+    MGDepositObjectDesc desc;
+    desc.m_sName = HX2DObjectManager::GetAvailableName(Class::MG_DEPOSIT_OBJECT);
+    desc.m_ObjectID = HX2DObjectManager::GetAvailableID(Class::MG_DEPOSIT_OBJECT);
+    MGDepositObject* pDeposit = new MGDepositObject();
+    ASSERT_EQ(pDeposit->Create(&desc), 0) << ReadLog();
+    pDeposit->SetOwner(pGnome);
+    ASSERT_EQ(pDeposit->SetInProgress(), 0);
+    ASSERT_EQ(pDeposit->SetDone(), 0) << ReadLog();
+    EXPECT_EQ(pPebble->GetTimesTaken(), 1 + iErrand);
+    EXPECT_FALSE(pPebble->IsTaken());
+    EXPECT_EQ(pGnome->GetTakenObject(), nullptr);
+    EXPECT_TRUE(pGame->IsObjectCollected("LD_Stone_lune_pebble"));
+    EXPECT_EQ(pGame->GetNewCollectedObjects().count("LD_Stone_lune_pebble"), 1u);
+    EXPECT_EQ(hud.iTomeBlinks, 1);
+    // Let go, it is put away at its next update.
+    Run(pPebble, 0.5f);
+    EXPECT_FALSE(pPebble->IsVisible());
+    ASSERT_EQ(HX2DObjectManager::UnRegisterObject(pDeposit->GetID()), 0);
+  }
+  pGame->SetBottomHUD(nullptr);
 }
