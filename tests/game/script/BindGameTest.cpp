@@ -5,6 +5,7 @@
 #include "engine/render/HX2DImage.h"
 #include "engine/tools/HX2DTimer.h"
 #include "game/core/MGGameHooks.h"
+#include "game/core/MGPendingObjects.h"
 #include "game/script/MGBindGame.h"
 #include "tests/game/core/GameRecordFixture.h"
 
@@ -53,6 +54,12 @@ class BindGameTest : public GameRecordTest {
   void SetUp() override {
     GameRecordTest::SetUp();
     ASSERT_EQ(MGBindGameLuaFunctions(m_pGame), 0) << ReadLog();
+  }
+  void TearDown() override {
+    // Scripts run here without the game's loading, which deletes what nested constructors left unclaimed (the
+    // level's counted villagers leave their actions): the next test in this process starts with an empty list.
+    ClearPendingObjects();
+    GameRecordTest::TearDown();
   }
 
   bool Holds(const str& sCondition) { return EvalNumber("(" + sCondition + ") and 1 or 0") == 1; }

@@ -328,6 +328,11 @@ TEST_F(CollectionObjectTest, AnErrandsEndHandsThePieceOverCountsItAndRecordsItOn
   } hud;
   MGGame* pGame = MGGame::GetInstance();
   pGame->SetBottomHUD(&hud);
+  // The game lets go of the HUD when the test ends, a failed assertion's early return included.
+  struct HUDScope {
+    MGGame* pGame;
+    ~HUDScope() { pGame->SetBottomHUD(nullptr); }
+  } hudScope{pGame};
   MGCollectionObject* pPebble = Make("LD_Stone_lune_pebble", 1, 1, 30, "{ { 0, 0 } }");
   MGGnome* pGnome = MakeVillager("{}");
   ASSERT_TRUE(pPebble && pGnome);
@@ -357,5 +362,4 @@ TEST_F(CollectionObjectTest, AnErrandsEndHandsThePieceOverCountsItAndRecordsItOn
     EXPECT_FALSE(pPebble->IsVisible());
     ASSERT_EQ(HX2DObjectManager::UnRegisterObject(pDeposit->GetID()), 0);
   }
-  pGame->SetBottomHUD(nullptr);
 }
