@@ -18,7 +18,8 @@ Quest{
     collection = true,
     see_x = 520,
     see_y = 910,
-    DepositObject{ depositx = 520, deposity = 910, label = "act_deposit_object" },
+    DepositObject{ depositx = 520, deposity = 910, label = "act_deposit_object",
+      callback_done = "F_show_delivered_piece" },
   },
   Quest_Element{
     name = "QE_ent_acorncap",
@@ -27,6 +28,7 @@ Quest{
     collection = true,
     see_x = 520,
     see_y = 910,
-    DepositObject{ depositx = 520, deposity = 910, label = "act_deposit_object" },
+    DepositObject{ depositx = 520, deposity = 910, label = "act_deposit_object",
+      callback_done = "F_show_delivered_piece" },
   },
 }

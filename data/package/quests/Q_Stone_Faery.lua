@@ -20,7 +20,8 @@ Quest{
     collection = true,
     see_x = -1720,
     see_y = 1130,
-    DepositObject{ depositx = -1720, deposity = 1130, label = "act_deposit_object" },
+    DepositObject{ depositx = -1720, deposity = 1130, label = "act_deposit_object",
+      callback_done = "F_show_delivered_piece" },
   },
   Quest_Element{
     name = "QE_stone_faery_2",
@@ -29,7 +30,8 @@ Quest{
     collection = true,
     see_x = -1720,
     see_y = 1130,
-    DepositObject{ depositx = -1720, deposity = 1130, label = "act_deposit_object" },
+    DepositObject{ depositx = -1720, deposity = 1130, label = "act_deposit_object",
+      callback_done = "F_show_delivered_piece" },
   },
   Quest_Element{
     name = "QE_stone_faery_1",
@@ -38,6 +40,7 @@ Quest{
     collection = true,
     see_x = -1720,
     see_y = 1130,
-    DepositObject{ depositx = -1720, deposity = 1130, label = "act_deposit_object" },
+    DepositObject{ depositx = -1720, deposity = 1130, label = "act_deposit_object",
+      callback_done = "F_show_delivered_piece" },
   },
 }

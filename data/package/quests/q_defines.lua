@@ -11,3 +11,11 @@ COMPETENCE_MUSIC = 4
 function F_always()
   return true
 end
+
+-- A collection piece brought in shows its picture where its collection is kept (the curio shelf, the stone circle).
+-- The deposit runs this as it ends, before the villager lets go of the piece, so she still carries it. A picture
+-- that cannot be shown is reported by DisplayDroppedObject itself: the piece is still handed over and counted.
+function F_show_delivered_piece(sCharacter)
+  DisplayDroppedObject(sCharacter)
+  return true
+end

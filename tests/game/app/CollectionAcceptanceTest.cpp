@@ -3,7 +3,7 @@
 // delay, appears at one of its spawn points with its sparkle, within the game's limits (never two of one
 // collection, never more than the level's maximum), lies there its lifetime, fades out and hides with its sparkle
 // gone. The player drops a villager on the first piece that appears: she picks it up, carries it where its
-// collection is kept and hands it over.
+// collection is kept and hands it over, and its picture appears there.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,11 +16,14 @@
 #include "engine/fx/HX2DFx.h"
 #include "engine/render/HX2DImage.h"
 #include "engine/tools/HX2DTimer.h"
+#include "sdk/gfx/TSprite.h"
+#include "sdk/gfx/TTexture.h"
 #include "game/ai/MGAction.h"
 #include "game/ai/MGCharacterBrain.h"
 #include "game/ai/MGDepositObject.h"
 #include "game/quests/MGQuestElement.h"
 #include "game/world/MGCollectionObject.h"
+#include "game/world/MGStaticObject.h"
 #include "sdk/backend/headless/HeadlessBackend.h"
 #include "tests/game/app/DropByHand.h"
 #include "tests/game/app/NewGameFixture.h"
@@ -35,6 +38,12 @@ bool Sparkles(MGCollectionObject* pItem) {
   for (const auto& pFx : it->second)
     if (pFx && pFx->GetScriptName() == "fx/fx_boutique_5.lua") return true;
   return false;
+}
+
+// The name of the texture a picture shows, or "" when it shows none.
+str TextureOf(HX2DImageInterface* pImage) {
+  if (!pImage || !pImage->GetSprite() || !pImage->GetSprite()->GetTexture()) return "";
+  return pImage->GetSprite()->GetTexture()->GetName();
 }
 
 // A villager with nothing to do, or null.
@@ -79,6 +88,11 @@ TEST_F(CollectionAcceptanceTest, PiecesComeWithTheirSparkleFadeAndHideAndOneDrop
   bool bRecorded = false, bStillTaken = true, bPutAway = false;
   str sJob, sExpectedJob;
   int iDropFrame = -1;
+  // Where the delivered piece shows its picture, as it was at the drop and after the hand-over.
+  MGStaticObject* pShown = nullptr;
+  bool bShownBefore = true, bShownAfter = false;
+  TVec2 vShownAt;
+  str sShownPicture, sPiecePicture, sDisplayName;
   const bool bStarted = PlayNewGame(
       std::make_unique<lw::HeadlessBackend>(),
       [&](int iFrame) {
@@ -187,6 +201,10 @@ TEST_F(CollectionAcceptanceTest, PiecesComeWithTheirSparkleFadeAndHideAndOneDrop
             for (MGAction* pAction : pCarrier->GetBrain()->GetIntentions()) {
               if (auto* pDeposit = dynamic_cast<MGDepositObject*>(pAction)) vDepositPoint = pDeposit->GetDepositPosition();
             }
+            pShown = dynamic_cast<MGStaticObject*>(HX2DObjectManager::GetObject(
+                Class::MG_STATIC_OBJECT, pDroppedOn->GetObjectToDisplayAfterDeposit()));
+            bShownBefore = pShown && pShown->IsVisible();
+            sDisplayName = pDroppedOn->GetObjectToDisplayAfterDeposit();
             if (!bTaken || !bCarried) return true;
           }
         } else if (iDropFrame >= 0 && iDeliveredFrame < 0 && pCarrier->GetTakenObject() != pDroppedOn) {
@@ -203,6 +221,12 @@ TEST_F(CollectionAcceptanceTest, PiecesComeWithTheirSparkleFadeAndHideAndOneDrop
           iTimesTaken = pDroppedOn->GetTimesTaken();
           bRecorded = pGame->IsObjectCollected(pDroppedOn->GetName());
           bStillTaken = pDroppedOn->IsTaken();
+          if (pShown) {
+            bShownAfter = pShown->IsVisible();
+            vShownAt = pShown->GetPosition();
+            sShownPicture = TextureOf(pShown->GetImage());
+            sPiecePicture = TextureOf(pDroppedOn->GetImage());
+          }
         } else if (iDeliveredFrame >= 0 && iFrame == iDeliveredFrame + 10) {
           bPutAway = !pDroppedOn->IsVisible() && !Sparkles(pDroppedOn);
         }
@@ -231,6 +255,13 @@ TEST_F(CollectionAcceptanceTest, PiecesComeWithTheirSparkleFadeAndHideAndOneDrop
   EXPECT_TRUE(bRecorded);
   EXPECT_FALSE(bStillTaken);
   EXPECT_TRUE(bPutAway);
+  // Its picture now stands where its collection is kept, beside the deposit point; it was not there before.
+  ASSERT_NE(pShown, nullptr) << "no still picture named '" << sDisplayName << "'";
+  EXPECT_FALSE(bShownBefore);
+  EXPECT_TRUE(bShownAfter) << sHandOver;
+  EXPECT_LT((vShownAt - vDepositPoint).Length(), 150.f) << vShownAt.x << ", " << vShownAt.y;
+  EXPECT_NE(sShownPicture, "");
+  EXPECT_EQ(sShownPicture, sPiecePicture);
 }
 
 } // namespace

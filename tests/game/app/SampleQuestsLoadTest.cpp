@@ -9,53 +9,26 @@
 
 #include "engine/core/HX2DClass.h"
 #include "engine/core/HX2DObjectManager.h"
-#include "game/app/MGMain.h"
 #include "game/core/MGGame.h"
 #include "game/core/MGGameWindow.h"
 #include "game/quests/MGKnowledgeTree.h"
 #include "game/quests/MGKnowledgeTreeNode.h"
 #include "game/quests/MGQuestElement.h"
 #include "sdk/backend/headless/HeadlessBackend.h"
-#include "sdk/core/TPlatform.h"
-#include "sdk/script/TScript.h"
-#include "sdk/ui/TWindowManager.h"
-#include "tests/game/app/FreshRunFixture.h"
+#include "tests/game/app/NewGameFixture.h"
 
 namespace {
 
-class SampleQuestsLoadTest : public FreshRunTest {
+class SampleQuestsLoadTest : public NewGameTest {
  protected:
   // A new game from the main menu; onPlaying runs once, at the first frame the game plays, then the run ends.
-  void PlayNewGame(const std::function<void()>& onPlaying) {
-    auto backend = std::make_unique<lw::HeadlessBackend>();
-    lw::HeadlessBackend* pBackend = backend.get();
-    str sError;
-    ASSERT_TRUE(backend->Init(lw::BackendOptions(), sError)) << sError;
-    TPlatform platform(std::move(backend), 600);
-    TWindowManager windowManager;
-    bool bDone = false;
-    platform.AddFrameCallback([&](uint32_t) {
-      if (platform.GetFrameCount() == 5) {
-        const TPoint kNewGame(362 + 150, 250 + 28);  // a fresh player has no save: the first button
-        TEvent down(TEvent::kMouseDown);
-        down.point = kNewGame;
-        TEvent up(TEvent::kMouseUp);
-        up.point = kNewGame;
-        pBackend->InjectEvent(down);
-        pBackend->InjectEvent(up);
-      }
-      MGGameWindow* pWindow = MGGameWindow::GetInstance();
-      MGGame* pGame = MGGame::GetInstance();
-      if (bDone || !pWindow || !pGame) return;
-      if (pWindow->HasError() || (pWindow->GetLoadingStep() == 0 && pGame->GetGameState() == GameState::PLAYING)) {
-        m_bLoadingError = pWindow->HasError();
-        m_bPlayed = !m_bLoadingError;
-        onPlaying();
-        bDone = true;
-        windowManager.GetScript()->DoLuaString("QuitGame()");
-      }
-    });
-    GameMain(&platform, "");
+  void PlayFirstFrame(const std::function<void()>& onPlaying) {
+    ASSERT_TRUE(PlayNewGame(std::make_unique<lw::HeadlessBackend>(), [&](int) {
+      m_bLoadingError = MGGameWindow::GetInstance()->HasError();
+      onPlaying();
+      return true;
+    }, nullptr, NewGamePace{600})) << m_sSkipped;
+    m_bPlayed = m_iPlayingFrames >= 0 && !m_bLoadingError;
   }
 
   bool m_bPlayed = false;
@@ -66,7 +39,7 @@ class SampleQuestsLoadTest : public FreshRunTest {
 
 TEST_F(SampleQuestsLoadTest, ANewGameHasATreePerCompetenceCheapestFirst) {
   std::map<int, std::vector<std::pair<str, int>>> trees;
-  PlayNewGame([&] {
+  PlayFirstFrame([&] {
     for (const auto& entry : MGKnowledgeTree::sm_KnowledgeTrees)
       for (MGKnowledgeTreeNode* pNode : entry.second->GetNodes())
         trees[entry.first].push_back({pNode->GetName(), pNode->GetPrice()});
@@ -94,7 +67,7 @@ TEST_F(SampleQuestsLoadTest, ANewGameBuildsEveryQuestOfTheSampleWithNothingRepor
   size_t uElements = 0;
   bool bPoolOpenBefore = true, bBought = false, bPoolOpenAfter = false;
   double dFaerieLeft = 0.0;
-  PlayNewGame([&] {
+  PlayFirstFrame([&] {
     for (const auto& entry : HX2DObjectManager::GetIDMap(Class::MG_QUEST)) vQuests.push_back(entry.second->GetName());
     uElements = HX2DObjectManager::GetObjectCount(Class::MG_QUEST_ELEMENT);
     // The moon pool asks for one music node of the tome: buying the first one opens it.

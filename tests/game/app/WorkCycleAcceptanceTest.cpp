@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <memory>
 
 #include "engine/core/HX2DClass.h"
@@ -17,7 +16,6 @@
 #include "game/ai/MGAction.h"
 #include "game/ai/MGCharacterBrain.h"
 #include "game/ai/MGGather.h"
-#include "game/app/MGMain.h"
 #include "game/core/MGBackground.h"
 #include "game/core/MGGame.h"
 #include "game/core/MGGameWindow.h"
@@ -27,12 +25,11 @@
 #include "game/world/MGRegenerableSource.h"
 #include "game/world/MGFoodStock.h"
 #include "sdk/backend/headless/HeadlessBackend.h"
-#include "sdk/core/TPlatform.h"
 #include "sdk/script/TLuaTable.h"
 #include "sdk/script/TScript.h"
 #include "sdk/ui/TWindowManager.h"
 #include "tests/game/app/DropByHand.h"
-#include "tests/game/app/FreshRunFixture.h"
+#include "tests/game/app/NewGameFixture.h"
 
 namespace {
 
@@ -45,50 +42,7 @@ const char* const kMossy =
     "  Deposite{ state = 3, stock = 'id_stock_nourriture_drop', label = 'act_deposit' },"
     "}";
 
-class WorkCycleAcceptanceTest : public FreshRunTest {
- protected:
-  // A new game of the sample village from the main menu; onPlaying(n) runs at each frame once the game plays (n
-  // from 0) and answers true when it has seen enough.
-  int PlayNewGame(int iMaxFrames, const std::function<bool(int)>& onPlaying) {
-    auto pBackend = std::make_unique<lw::HeadlessBackend>();
-    lw::HeadlessBackend* pHeadless = pBackend.get();
-    m_pHeadless = pHeadless;
-    str sError;
-    if (!pBackend->Init(lw::BackendOptions(), sError)) return -1;
-    const TPoint kNewGame(362 + 150, 250 + 28);  // a fresh player has no save: the first button
-    TPlatform platform(std::move(pBackend), iMaxFrames);
-    TWindowManager windowManager;
-    int iPlayingFrames = -1;
-    platform.AddFrameCallback([&](uint32_t) {
-      if (platform.GetFrameCount() == 5) {
-        TEvent down(TEvent::kMouseDown);
-        down.point = kNewGame;
-        TEvent up(TEvent::kMouseUp);
-        up.point = kNewGame;
-        pHeadless->InjectEvent(down);
-        pHeadless->InjectEvent(up);
-      }
-      MGGameWindow* pWindow = MGGameWindow::GetInstance();
-      MGGame* pGame = MGGame::GetInstance();
-      if (iPlayingFrames < 0 && pWindow && pGame && pWindow->GetLoadingStep() == 0 &&
-          pGame->GetGameState() == GameState::PLAYING)
-        iPlayingFrames = 0;
-      if (iPlayingFrames < 0) return;
-      if (onPlaying(iPlayingFrames++)) windowManager.GetScript()->DoLuaString("QuitGame()");
-    });
-    GameMain(&platform, "");
-    m_pHeadless = nullptr;
-    return iPlayingFrames;
-  }
-
-  void Mouse(int iType, const TPoint& point) {
-    TEvent event(iType);
-    event.point = point;
-    m_pHeadless->InjectEvent(event);
-  }
-
-  lw::HeadlessBackend* m_pHeadless = nullptr;
-};
+class WorkCycleAcceptanceTest : public NewGameTest {};
 
 } // namespace
 
@@ -99,7 +53,7 @@ TEST_F(WorkCycleAcceptanceTest, AVillagerGathersAtTheBushAndBringsTheFoodToTheRe
   int iWarned = 0, iWarnedShowing = 0, iWaitedForWarning = 0;
   bool bError = false;
   str sFailure;
-  const int iPlayed = PlayNewGame(20000, [&](int) {
+  const bool bStarted = PlayNewGame(std::make_unique<lw::HeadlessBackend>(), [&](int) {
     MGGame* pGame = MGGame::GetInstance();
     bError = bError || MGGameWindow::GetInstance()->HasError();
     auto* pBush = dynamic_cast<MGDepletableSource*>(HX2DObjectManager::GetObjectByName("LD_berry_bush"));
@@ -170,7 +124,9 @@ TEST_F(WorkCycleAcceptanceTest, AVillagerGathersAtTheBushAndBringsTheFoodToTheRe
         return true;
     }
     return true;
-  });
+  }, nullptr, NewGamePace{20000});
+  ASSERT_TRUE(bStarted);
+  const int iPlayed = m_iPlayingFrames;
   ASSERT_GE(iPlayed, 0) << "the game never played\n" << ReadLog();
   ASSERT_EQ(sFailure, "");
   ASSERT_EQ(eStage, DONE) << "stopped at stage " << eStage << " after " << iPlayed << " frames\n" << ReadLog();
@@ -218,7 +174,8 @@ TEST_F(WorkCycleAcceptanceTest, FerniaDroppedOnTheBushGathersAndBringsTheFoodIn)
   int iFrameOfStage = 0, iAskedAtStart = 0, iRequired = 0, iGathering = 0;
   std::vector<str> vAsked, vAskedNotIdle, vAskedNotShowing;
   std::vector<const MGCharacterBrain*> vWereAsked;
-  const int iPlayed = PlayNewGame(20000, [&](int iFrame) {
+  SteadyBackend* pBackend = nullptr;
+  const bool bStarted = PlayNewGame(std::make_unique<lw::HeadlessBackend>(), [&](int iFrame) {
     MGGame* pGame = MGGame::GetInstance();
     bError = bError || MGGameWindow::GetInstance()->HasError();
     auto* pFernia = dynamic_cast<MGCharacter*>(HX2DObjectManager::GetObjectByName("Fernia"));
@@ -246,7 +203,7 @@ TEST_F(WorkCycleAcceptanceTest, FerniaDroppedOnTheBushGathersAndBringsTheFoodIn)
         // The bush and the green in view.
         MGBackground::GetInstance()->SetViewPoint(400.f, 600.f);
         pHand = std::make_unique<DropByHand>(
-            [this](int iType, const TPoint& point) { Mouse(iType, point); }, pFernia, [pBush] {
+            [pBackend](int iType, const TPoint& point) { pBackend->Mouse(iType, point); }, pFernia, [pBush] {
               const TPoint foot = MGBackground::GetInstance()->WorldToScreen(pBush->GetPosition());
               return TPoint(foot.x, foot.y - 40);
             });
@@ -300,7 +257,7 @@ TEST_F(WorkCycleAcceptanceTest, FerniaDroppedOnTheBushGathersAndBringsTheFoodIn)
         }
         fCarried = pFernia->GetTransportFood();
         fRegrowFrom = pBush->GetCurrentStock();
-        uRegrowStart = m_pHeadless->NowMs();
+        uRegrowStart = pBackend->NowMs();
         eStage = CARRYING;
         return false;
       case CARRYING:
@@ -324,7 +281,7 @@ TEST_F(WorkCycleAcceptanceTest, FerniaDroppedOnTheBushGathersAndBringsTheFoodIn)
         for (const auto& user : pReservoir->GetUsers()) bOthersAtTheReservoir |= user.second != pFernia;
         bStillCarrying = pFernia->GetTransportFood() != 0.f;
         fRegrowTo = pBush->GetCurrentStock();
-        uRegrowEnd = m_pHeadless->NowMs();
+        uRegrowEnd = pBackend->NowMs();
         eStage = REGROWING;
         return false;
       case REGROWING:
@@ -382,7 +339,9 @@ TEST_F(WorkCycleAcceptanceTest, FerniaDroppedOnTheBushGathersAndBringsTheFoodIn)
         return true;
     }
     return true;
-  });
+  }, &pBackend, NewGamePace{20000});
+  ASSERT_TRUE(bStarted);
+  const int iPlayed = m_iPlayingFrames;
   ASSERT_GE(iPlayed, 0) << "the game never played\n" << ReadLog();
   ASSERT_EQ(sFailure, "") << ReadLog();
   ASSERT_EQ(eStage, DONE) << "stopped at stage " << eStage << " after " << iPlayed << " frames\n" << ReadLog();
