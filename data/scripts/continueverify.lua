@@ -1,7 +1,8 @@
 -- Asks whether to go on playing or to go back to the main menu (the game window opens it on the message
--- "continueverify"; Escape during a game asks the same through F_quit_ig). Leaving asks for a save first.
+-- "continueverify"; Escape during a game asks the same through F_quit_ig). Leaving asks for a save first;
+-- Escape plays on.
 return {
-  type = "Window", name = "continueverify",
+  type = "QuitVerifyWindow", name = "continueverify", cancel = "continue",
   { type = "Image", name = "shade", x = 0, y = 0, w = 1024, h = 768, color = { 0, 0, 0, 0.5 } },
   { type = "Image", name = "frame", x = 262, y = 264, w = 500, h = 240, color = { 0.16, 0.12, 0.1, 0.95 } },
   { type = "Image", name = "paper", x = 266, y = 268, w = 492, h = 232, color = { 0.93, 0.88, 0.76, 1 } },

@@ -1,5 +1,5 @@
 -- Leaving a game (Escape, or the window's close button while playing): back to the menu, out of the program, or
--- on with the game. The level's F_quit_ig opens it and says what each choice does:
+-- on with the game; Escape plays on. The level's F_quit_ig opens it and says what each choice does:
 --   DoModal("scripts/quitgame.lua", { on_menu = function() ... end, on_quit = ..., on_resume = ... })
 return function(args)
   args = args or {}
@@ -14,7 +14,7 @@ return function(args)
     }
   end
   local dialog = {
-    type = "QuitVerifyWindow", name = "quitgame",
+    type = "QuitVerifyWindow", name = "quitgame", cancel = "resume",
     { type = "Image", name = "shade", x = 0, y = 0, w = 1024, h = 768, color = { 0, 0, 0, 0.5 } },
     { type = "Image", name = "frame", x = 262, y = 214, w = 500, h = 340, color = { 0.16, 0.12, 0.1, 0.95 } },
     { type = "Image", name = "paper", x = 266, y = 218, w = 492, h = 332, color = { 0.93, 0.88, 0.76, 1 } },

@@ -37,6 +37,13 @@ bool HX2DFileLogger::RemoveFile(const int& iID) {
     if (m_pSelectedFile->IsValid()) m_pSelectedFile->Close();
     Deselect();
   }
+  // Each line starts with its line end; the last line gets its own when the log is let go, so that the file ends
+  // as a text file should.
+  auto itStarted = m_mStarted.find(iID);
+  if (itStarted != m_mStarted.end() && itStarted->second &&
+      (it->second->IsValid() || it->second->Open(TFile::kAppend))) {
+    it->second->Write("\r\n", 2);
+  }
   if (it->second->IsValid()) it->second->Close();
   delete it->second;
   m_mFiles.erase(it);

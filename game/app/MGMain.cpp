@@ -14,6 +14,7 @@
 #include "game/core/MGSettings.h"
 #include "game/script/MGBindGame.h"
 #include "game/script/MGScriptRegistry.h"
+#include "game/ui/MGQuitVerifyWindow.h"
 #include "game/ui/MGWindowTypes.h"
 #include "sdk/assets/TAssetMap.h"
 #include "sdk/core/TPlatform.h"
@@ -44,10 +45,11 @@ ErrorCodeID DeleteInstances() {
   return 0;
 }
 
-// What the close request does: a running game asks the player through its own script; otherwise the quit
-// confirmation opens. False when the game's quit script failed: the program then ends at once.
+// What the close request does: with a question about leaving already on screen, that question's class answers it;
+// otherwise a running game asks the player through its own script, and without one the quit confirmation opens. False when the game's quit script failed: the program then ends at once.
 bool OnCloseRequest(TScript* pScript) {
   MGHost* pHost = MGHost::Get();
+  if (MGQuitVerifyWindow::AnswerRepeatedClose(pScript, pHost->IsGamePlaying())) return true;
   if (pHost->IsGamePlaying()) {
     ErrorCodeID r = HX2D_REPORT(HX2DLuaCaller::Call(pScript, "F_quit_ig"));
     if (r != 0) {

@@ -14,8 +14,6 @@ namespace {
 // Upright pieces are nudged onto the rail once turned: the caps by 4 pixels inward, the middle 1 pixel across.
 const float kCapNudge = 4.f;
 const float kMiddleNudge = 1.f;
-// The gap between the start cap and the middle, and between the middle and the end cap.
-const float kGap = 4.f;
 
 } // namespace
 
@@ -50,25 +48,28 @@ MGFillSlider::Fill MGFillSlider::ComputeFill(float fValue) const {
   const float fWidth = static_cast<float>(GetWindowWidth());
   const float fMiddleY = static_cast<float>(GetWindowHeight()) * 0.5f;
   const float fFilled = fValue * fWidth;
+  // The middle runs from the end of the start cap to the start of the end cap, wherever the caps were nudged: a
+  // strip of bare rail between two pieces would show as a dark seam in the fill.
+  const float fNudge = m_bTurned ? kCapNudge : 0.f;
 
-  fill.start.fCentreX = m_Start.fLength * 0.5f + (m_bTurned ? kCapNudge : 0.f);
+  fill.start.fCentreX = m_Start.fLength * 0.5f + fNudge;
   fill.start.fCentreY = fMiddleY;
   fill.start.bDrawn = m_Start.pTexture && fFilled >= m_Start.fLength;
 
-  fill.end.fCentreX = fWidth - m_End.fLength * 0.5f - (m_bTurned ? kCapNudge : 0.f);
+  fill.end.fCentreX = fWidth - m_End.fLength * 0.5f - fNudge;
   fill.end.fCentreY = fMiddleY;
 
-  float fRest = fFilled - m_Start.fLength - kGap;
+  float fRest = fFilled - m_Start.fLength - fNudge;
   if (fRest > 0.f) {
-    if (fRest > fWidth - m_End.fLength - m_Start.fLength - kGap) {
+    if (fFilled > fWidth - m_End.fLength) {
       fill.end.bDrawn = m_End.pTexture != nullptr;
-      fRest = fWidth - m_End.fLength - m_Start.fLength - 2.f * kGap;
+      fRest = fWidth - m_End.fLength - m_Start.fLength - 2.f * fNudge;
     }
     // A middle with no length cannot be stretched to anything.
     if (m_Middle.pTexture && m_Middle.fLength > 0.f && fRest > 0.f) {
       fill.middle.bDrawn = true;
       fill.middle.fScale = fRest / m_Middle.fLength;
-      fill.middle.fCentreX = m_Middle.fLength * fill.middle.fScale * 0.5f + m_Start.fLength + kGap;
+      fill.middle.fCentreX = m_Middle.fLength * fill.middle.fScale * 0.5f + m_Start.fLength + fNudge;
       fill.middle.fCentreY = fMiddleY + (m_bTurned ? kMiddleNudge : 0.f);
     }
   }

@@ -3,7 +3,9 @@
 #include "game/core/MGGameWindow.h"
 #include "game/core/MGWindow.h"
 #include "game/ui/MGFillSlider.h"
+#include "game/ui/MGDialog.h"
 #include "game/ui/MGMainMenu.h"
+#include "game/ui/MGQuitVerifyWindow.h"
 #include "sdk/ui/TButton.h"
 #include "sdk/ui/TImage.h"
 #include "sdk/ui/TText.h"
@@ -21,8 +23,6 @@ namespace mg_standin {
 MG_STANDIN(MGChooseLanguage, TWindow)
 MG_STANDIN(MGChooseTribe, TWindow)
 MG_STANDIN(MGOptions, TWindow)
-MG_STANDIN(MGDialog, TWindow)
-MG_STANDIN(MGQuitVerifyWindow, MGDialog)
 MG_STANDIN(MGCreditsWindow, TWindow)
 MG_STANDIN(MGLoadingWindow, TWindow)
 MG_STANDIN(MGScoreWindow, TWindow)
@@ -69,7 +69,7 @@ void MGRegisterWindowTypes(TWindowManager* pManager) {
       {"ChooseLanguage", MGChooseLanguage::Factory},
       {"ChooseTribeWindow", MGChooseTribe::Factory},
       {"Options", MGOptions::Factory},
-      {"QuitVerifyWindow", MGQuitVerifyWindow::Factory},
+      {"QuitVerifyWindow", ::MGQuitVerifyWindow::Factory},
       {"CreditsWindow", MGCreditsWindow::Factory},
       {"LoadingWindow", MGLoadingWindow::Factory},
       {"ScoreWindow", MGScoreWindow::Factory},
@@ -79,7 +79,7 @@ void MGRegisterWindowTypes(TWindowManager* pManager) {
       {"MapWindow", MGMapWindow::Factory},
       {"SpeedWindow", MGSpeed::Factory},
       {"KnowledgeTomeWindow", MGKnowledgeTomeWindow::Factory},
-      {"Dialog", MGDialog::Factory},
+      {"Dialog", ::MGDialog::Factory},
       {"ShopWindow", MGShopWindow::Factory},
       {"ErrorDialog", MGErrorDialog::Factory},
       {"EventDialog", MGEventDialog::Factory},

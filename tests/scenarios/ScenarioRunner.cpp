@@ -324,6 +324,12 @@ int LuaKey(lua_State* L) {
   return 0;
 }
 
+// The window's close button, as the window manager reports it.
+int LuaClose(lua_State* L) {
+  g_Runner.pPlatform->PostEvent(TEvent(TEvent::kCloseRequest));
+  return 0;
+}
+
 int LuaLog(lua_State* L) {
   str sLog;
   TFile::ReadAll("user:MG_Errors.log", sLog);
@@ -339,7 +345,7 @@ void RegisterScenarioTable(lua_State* L) {
       {"Text", LuaText},           {"Value", LuaValue},             {"Click", LuaClick},
       {"Key", LuaKey},             {"Log", LuaLog},                 {"DrawOrder", LuaDrawOrder},
       {"Object", LuaObject},       {"Mouse", LuaMouse},             {"ScreenPoint", LuaScreenPoint},
-      {"Pointer", LuaPointer},     {"ViewPoint", LuaViewPoint},
+      {"Pointer", LuaPointer},     {"ViewPoint", LuaViewPoint},     {"Close", LuaClose},
       {nullptr, nullptr},
   };
   lua_newtable(L);

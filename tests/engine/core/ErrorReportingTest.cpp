@@ -135,6 +135,19 @@ TEST_F(ErrorReportingTest, AFailedReopenNeverStartsTheRunsLogAnew) {
   EXPECT_EQ(Body(log), "\r\nWARNING : \"one\" at line 1 in file \"f\"\r\nWARNING : \"two\" at line 2 in file \"f\"");
 }
 
+TEST_F(ErrorReportingTest, TheLogEndsWithALineEndOnceTheLoggerIsGone) {
+  LogWarning("one", 1, "f");
+  LogWarning("two", 2, "f");
+  HX2DFileLogger::DestroyInstance();
+  EXPECT_EQ(Body(ReadLog()),
+            "\r\nWARNING : \"one\" at line 1 in file \"f\"\r\nWARNING : \"two\" at line 2 in file \"f\"\r\n");
+}
+
+TEST_F(ErrorReportingTest, ARunWithNothingToReportLeavesNoLog) {
+  HX2DFileLogger::DestroyInstance();
+  EXPECT_FALSE(TFile::Exists("user:MG_Errors.log"));
+}
+
 TEST_F(ErrorReportingTest, ReportingWithoutTheErrorLogDoesNotLoop) {
   HX2DFileLogger::GetInstance()->RemoveFile(0);
   EXPECT_EQ(HX2DReport(ERROR_WRONG_VALUE, "x == 1", 5, "f.cpp"), 1);

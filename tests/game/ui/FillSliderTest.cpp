@@ -52,15 +52,15 @@ TEST_F(FillSliderTest, ThePiecesFollowTheValueAlongTheRail) {
     bool bStart, bMiddle, bEnd;
     float fMiddleCentre, fMiddleScale;
   };
-  // Width 200: the middle starts 4 pixels after the start cap; the end cap comes once the middle would pass 4
-  // pixels before it, and the middle then stops there.
+  // Width 200: the middle starts where the start cap ends (no bare rail between them); the end cap comes once the
+  // fill passes its start, and the middle then stops where it begins.
   const Row kRows[] = {
       {0.f, false, false, false, 0.f, 1.f},
       {0.05f, false, false, false, 0.f, 1.f},     // 10 pixels: not even the start cap
       {0.06f, true, false, false, 0.f, 1.f},      // 12: the start cap alone
-      {0.5f, true, true, false, 58.f, 10.5f},     // 100: a middle of 84 from 16 to 100
-      {0.94f, true, true, false, 102.f, 21.5f},   // 188: a middle of 172, the end not reached
-      {1.f, true, true, true, 100.f, 21.f},       // 200: the middle from 16 to 184, the end cap from 188
+      {0.5f, true, true, false, 56.f, 11.f},      // 100: a middle of 88 from 12 to 100
+      {0.94f, true, true, false, 100.f, 22.f},    // 188: a middle of 176, the end not passed
+      {1.f, true, true, true, 100.f, 22.f},       // 200: the middle from 12 to 188, the end cap from 188
   };
   for (const Row& row : kRows) {
     MGFillSlider::Fill fill = pBar->ComputeFill(row.fValue);
@@ -87,6 +87,33 @@ TEST_F(FillSliderTest, UprightPiecesAreTurnedOntoTheRailAndNudged) {
   EXPECT_FLOAT_EQ(fill.end.fCentreX, 200.f - 9.f - 4.f);
   EXPECT_FLOAT_EQ(fill.middle.fCentreY, 11.f);
   EXPECT_FLOAT_EQ(fill.middle.fScale, (200.f - 18.f - 18.f - 8.f) / 18.f);
+}
+
+TEST_F(FillSliderTest, TheFilledPiecesMeetWithNoBareRailBetweenThem) {
+  // Lengths along the rail: flat, the caps are 12 and the middle 8; turned, every piece is 18.
+  struct Layout {
+    const char* sKeys;
+    float fCap, fMiddle;
+  };
+  const Layout kLayouts[] = {{"", 12.f, 8.f}, {", hslider = true", 18.f, 18.f}};
+  for (const Layout& layout : kLayouts) {
+    MGFillSlider* pBar = Open(str(kPieces) + layout.sKeys);
+    ASSERT_NE(pBar, nullptr);
+    for (float fValue : {0.3f, 0.5f, 0.9f, 1.f}) {
+      MGFillSlider::Fill fill = pBar->ComputeFill(fValue);
+      ASSERT_TRUE(fill.start.bDrawn && fill.middle.bDrawn) << layout.sKeys << " " << fValue;
+      const float fHalfMiddle = layout.fMiddle * fill.middle.fScale * 0.5f;
+      EXPECT_FLOAT_EQ(fill.middle.fCentreX - fHalfMiddle, fill.start.fCentreX + layout.fCap * 0.5f)
+          << layout.sKeys << " " << fValue;
+      if (fill.end.bDrawn) {
+        EXPECT_FLOAT_EQ(fill.middle.fCentreX + fHalfMiddle, fill.end.fCentreX - layout.fCap * 0.5f)
+            << layout.sKeys << " " << fValue;
+      } else {
+        EXPECT_FLOAT_EQ(fill.middle.fCentreX + fHalfMiddle, fValue * 200.f) << layout.sKeys << " " << fValue;
+      }
+    }
+    TWindowManager::GetInstance()->DestroyAllWindows();
+  }
 }
 
 TEST_F(FillSliderTest, WithoutPicturesNothingIsFilled) {
