@@ -30,9 +30,10 @@ struct Job {
   const char* sElement;
   int iUsers;
 };
+// Each element takes as many as its max_users.
 const Job kJobs[] = {
-    {"QE_gather_food", 4},      {"QE_train_nature", 4},   {"QE_train_exploration", 4}, {"QE_train_knowledge", 4},
-    {"QE_train_music", 4},      {"QE_banquet_dance", 6},
+    {"QE_gather_food", 4},      {"QE_train_nature", 2},   {"QE_train_exploration", 2}, {"QE_train_knowledge", 2},
+    {"QE_train_music", 2},      {"QE_banquet_dance", 6},
 };
 
 
@@ -64,6 +65,13 @@ bool GiveJobs() {
       const str sLua = lw::Format("ForceQuestElement('%s', 'Bench_%d')", job.sElement, iVillager);
       if (!bench::Program().Script()->DoLuaString(sLua)) return false;
     }
+  }
+  // A job refused (an element full, a villager it does not take) is only written to the error log.
+  TScript* pScript = bench::Program().Script();
+  for (const Job& job : kJobs) {
+    if (!pScript->DoLuaString(lw::Format("gBenchUsers = GetNumberOfUsersUsingQuestElement('%s')", job.sElement)) ||
+        pScript->GetGlobalNumber("gBenchUsers") != job.iUsers)
+      return false;
   }
   return true;
 }
