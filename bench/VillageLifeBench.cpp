@@ -100,12 +100,15 @@ void BM_VillageLifeFrame(benchmark::State& state) {
     state.PauseTiming();
     const Fingerprint before = Take();
     const uint64_t uAllocations = bench::AllocationCount() + luaCounter.Count();
+    bench::OpenAllocationTrace();
     state.ResumeTiming();
     const ErrorCodeID result = pGame->Update();
     state.PauseTiming();
     const uint64_t uSpent = bench::AllocationCount() + luaCounter.Count() - uAllocations;
     ++uFrames;
-    if (Take() == before) {
+    const bool bQuiet = Take() == before;
+    bench::CloseAllocationTrace(bQuiet);
+    if (bQuiet) {
       ++uQuietFrames;
       uQuietAllocations += uSpent;
     }
@@ -116,6 +119,7 @@ void BM_VillageLifeFrame(benchmark::State& state) {
     }
   }
   luaCounter.Stop();
+  bench::PrintAllocationTrace(stderr, 40, uQuietFrames);
   state.counters["villagers"] = static_cast<double>(HX2DObjectManager::GetObjectCount(Class::MG_CHARACTER));
   state.counters["allocs_per_quiet_frame"] =
       uQuietFrames ? static_cast<double>(uQuietAllocations) / static_cast<double>(uQuietFrames) : 0.0;
