@@ -17,7 +17,7 @@ std::atomic<uint64_t> g_uAllocations{0};
 
 // The trace's stacks live in fixed tables: recording one must not allocate.
 const int kTraceDepth = 14;
-const int kTraceSlots = 4096;
+const int kTraceSlots = 16384;
 struct TracedStack {
   void* apFrames[kTraceDepth];
   int iDepth;
