@@ -9,14 +9,10 @@
 //   BM_PlanningFrame    the frame in which all 255 walkers start a new walk at once: 255 path plans, with the
 //                       walks made; BM_PlanningFrameQueriesOnly the same frame's 255 path queries alone.
 //
-// The walkers are plain animated objects, each updating its brain and taking a step of its walk as a villager
-// does: the villager itself comes with the characters. Their sprites play nothing.
+// The walkers are villagers reduced to their walk: each updates its brain and takes a step of its walk as a
+// villager does, and nothing else of a villager's frame runs. Their sprites play nothing.
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
-#include <cstdlib>
-#include <filesystem>
 #include <list>
 #include <memory>
 #include <vector>
@@ -24,8 +20,6 @@
 #include "bench/AllocationCounter.h"
 #include "bench/SampleLevel.h"
 #include "engine/core/HX2DClass.h"
-#include "engine/core/HX2DErrorCodeManager.h"
-#include "engine/core/HX2DFileLogger.h"
 #include "engine/core/HX2DObjectManager.h"
 #include "game/ai/MGCharacterBrain.h"
 #include "game/ai/MGFollow.h"
@@ -34,11 +28,10 @@
 #include "game/ai/MGPetBrain.h"
 #include "game/core/MGGame.h"
 #include "game/world/MGAnimatedObject.h"
+#include "game/world/MGCharacter.h"
 #include "sdk/script/TLuaTable.h"
 #include "sdk/script/TScript.h"
-#include "sdk/storage/Paths.h"
 #include "sdk/storage/TXmlNode.h"
-#include "sdk/ui/TWindowManager.h"
 
 
 namespace {
@@ -54,7 +47,9 @@ const TVec2 kPlaces[] = {{0, 830},     {650, 620},   {1050, 420},  {800, 1150}, 
 const int kPlaceCount = static_cast<int>(sizeof(kPlaces) / sizeof(kPlaces[0]));
 
 // A villager's frame as far as its brain goes: the brain decides, and during a walk the walker takes its step.
-class BenchWalker : public MGAnimatedObject {
+// A villager's brain belongs to a villager, so the walker is one (its own brain), made without the rest of a
+// villager's loading.
+class BenchWalker : public MGCharacter {
  public:
   BenchWalker(ObjectID id, const str& sName, const TVec2& vPosition) {
     m_ObjectID = id;
@@ -62,14 +57,16 @@ class BenchWalker : public MGAnimatedObject {
     m_fMoveSpeed = 70.f;
     SetPosition(vPosition, false);
   }
-  ~BenchWalker() override { delete m_pBrain; }
   ErrorCodeID Update(float fDt) override {
-    if (m_pBrain->Update(fDt) != 0) return 1;
-    MGAction* pAction = m_pBrain->GetCurrentIntention();
+    if (GetBrain()->Update(fDt) != 0) return 1;
+    MGAction* pAction = GetBrain()->GetCurrentIntention();
     if (pAction && pAction->GetType() == ActionType::MOVE) MGMove::StepOwner(this, pAction, fDt);
     return 0;
   }
-  MGCharacterBrain* m_pBrain = nullptr;
+  // The walk's own pace: no competence or game-wide bonus goes with the walk measured.
+  float GetSpeed() override { return m_fMoveSpeed; }
+  str GetTypeName() const override { return "dryade"; }
+  TVec2 GetTakenObjectOffset(Animation::AnimationID) const override { return TVec2(0.f, 0.f); }
   int m_iPlace = 0;
 };
 
@@ -99,14 +96,17 @@ class BenchPet : public MGAnimatedObject {
   MGPetBrain* m_pBrain = nullptr;
 };
 
-// The program around the scene, made once: the script, the error reporting, a game with its registry and the
-// sample village's walkable areas.
+// The scene, made for each bench in the bench program (its script and error reporting): a game with its registry
+// and the sample village's walkable areas, the walkers and their pets. The game takes them all with it.
 class Village {
  public:
-  static Village& Get() {
-    static Village s_Village;
-    return s_Village;
+  Village() { Make(); }
+  ~Village() {
+    m_LuaCounter.Stop();
+    MGGame::DestroyInstance();
   }
+  Village(const Village&) = delete;
+  Village& operator=(const Village&) = delete;
 
   bool IsReady() const { return m_bReady; }
   const str& GetError() const { return m_sError; }
@@ -115,7 +115,7 @@ class Village {
   void Stand() {
     for (int i = 0; i < kWalkers; ++i) {
       BenchWalker* pWalker = m_vWalkers[i];
-      pWalker->m_pBrain->ResetIntentions(false);
+      pWalker->GetBrain()->ResetIntentions(false);
       pWalker->m_iPlace = i % kPlaceCount;
       pWalker->SetPosition(kPlaces[pWalker->m_iPlace], false);
       m_vPets[i]->m_pBrain->ResetIntentions(false);
@@ -141,7 +141,7 @@ class Village {
   // The walker sets out for the place farthest from where it stands.
   void SendFar(BenchWalker* pWalker) {
     pWalker->m_iPlace = FarthestPlace(pWalker->GetPosition());
-    pWalker->m_pBrain->SetIntention(CreateMove(true, "loc_far", kPlaces[pWalker->m_iPlace]));
+    pWalker->GetBrain()->SetIntention(CreateMove(true, "loc_far", kPlaces[pWalker->m_iPlace]));
   }
   void SendEverybodyFar() {
     for (BenchWalker* pWalker : m_vWalkers) SendFar(pWalker);
@@ -154,21 +154,19 @@ class Village {
     Snapshot(m_vAfter);
     const bool bBusy = m_vBefore != m_vAfter;
     for (BenchWalker* pWalker : m_vWalkers)
-      if (pWalker->m_pBrain->GetIntentions().empty()) SendFar(pWalker);
+      if (pWalker->GetBrain()->GetIntentions().empty()) SendFar(pWalker);
     return bBusy;
   }
 
   unsigned long long Allocations() const { return bench::AllocationCount() + m_LuaCounter.Count(); }
 
  private:
-  Village() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "bw-bench-brains-XXXXXX").string();
-    if (mkdtemp(&tmpl[0])) lw::SetUserRoot(tmpl);
-    lw::SetDataRoots(lw::SplitPathList(BW_DATA_ROOTS));
-    m_pWindowManager = std::make_unique<TWindowManager>();
-    HX2DErrorCodeManager::CreateInstance();
-    HX2DFileLogger::CreateInstance();
-    MGGame::CreateInstance();
+  void Make() {
+    TScript* pScript = bench::Program().Script();
+    if (!MGGame::CreateInstance()) {
+      m_sError = "no game object";
+      return;
+    }
     for (const Class::Registration& r : Class::kRegistrations)
       if (!HX2DObjectManager::IsClassRegistered(r.id)) HX2DObjectManager::RegisterClass(r.id, r.name);
     for (const TPoint& tile : kTiles) {
@@ -181,13 +179,11 @@ class Village {
         return;
       }
     }
-    TScript* pScript = m_pWindowManager->GetScript();
     pScript->DoLuaString("gNoBrainKeys = {}");
     std::unique_ptr<TLuaTable> pTable(pScript->GetGlobalTable("gNoBrainKeys"));
     for (int i = 0; i < kWalkers; ++i) {
       const str sName = lw::Format("Walker %d", i);
       auto* pWalker = new BenchWalker(HX2DObjectManager::GetAvailableID(Class::MG_CHARACTER), sName, kPlaces[0]);
-      pWalker->m_pBrain = new MGCharacterBrain(pWalker);
       MGCharacterBrainDesc brainDesc;
       MGCharacterBrain::LoadFromLua(pTable.get(), sName, &brainDesc);
       auto* pPet = new BenchPet(HX2DObjectManager::GetAvailableID(Class::MG_ANIMAL), sName + "'s pet", kPlaces[0]);
@@ -196,7 +192,7 @@ class Village {
       petDesc.m_sName = "Brain of " + pPet->GetName();
       petDesc.m_ObjectID = HX2DObjectManager::GetAvailableID(Class::MG_PET_BRAIN);
       pPet->m_pBrain->SetFollowedObject(pWalker);
-      if (pWalker->m_pBrain->Create(&brainDesc) != 0 || pPet->m_pBrain->Create(&petDesc) != 0 ||
+      if (pWalker->GetBrain()->Create(&brainDesc) != 0 || pPet->m_pBrain->Create(&petDesc) != 0 ||
           HX2DObjectManager::RegisterObjectWithID(pWalker) != 0 || HX2DObjectManager::RegisterObjectWithID(pPet) != 0) {
         m_sError = "the walkers cannot be made";
         return;
@@ -212,12 +208,11 @@ class Village {
 
   void Snapshot(std::vector<const MGAction*>& v) const {
     v.clear();
-    for (BenchWalker* pWalker : m_vWalkers) v.push_back(pWalker->m_pBrain->GetCurrentIntention());
+    for (BenchWalker* pWalker : m_vWalkers) v.push_back(pWalker->GetBrain()->GetCurrentIntention());
     for (BenchPet* pPet : m_vPets) v.push_back(pPet->m_pBrain->GetCurrentIntention());
   }
 
-  std::unique_ptr<TWindowManager> m_pWindowManager;
-  // Installed for the whole program.
+  // Installed while the scene stands.
   bench::ScriptAllocationCounter m_LuaCounter;
   std::vector<BenchWalker*> m_vWalkers;
   std::vector<BenchPet*> m_vPets;
@@ -226,23 +221,23 @@ class Village {
   str m_sError;
 };
 
-bool Ready(benchmark::State& state) {
-  if (Village::Get().IsReady()) return true;
-  state.SkipWithError(Village::Get().GetError().c_str());
+bool Ready(benchmark::State& state, const Village& village) {
+  if (village.IsReady()) return true;
+  state.SkipWithError(village.GetError().c_str());
   return false;
 }
 
 void BM_StandingFrame(benchmark::State& state) {
-  if (!Ready(state)) return;
-  Village& village = Village::Get();
+  Village village;
+  if (!Ready(state, village)) return;
   village.Stand();
   for (auto _ : state) HX2DObjectManager::GetInstance()->Update(kFrameMs);
 }
 BENCHMARK(BM_StandingFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_WalkingFrame(benchmark::State& state) {
-  if (!Ready(state)) return;
-  Village& village = Village::Get();
+  Village village;
+  if (!Ready(state, village)) return;
   village.Stand();
   village.SendEverybodyFar();
   // A few seconds in, so that the pets are on their way too.
@@ -267,8 +262,8 @@ void BM_WalkingFrame(benchmark::State& state) {
 BENCHMARK(BM_WalkingFrame)->Unit(benchmark::kMicrosecond)->Iterations(3000);
 
 void BM_PlanningFrame(benchmark::State& state) {
-  if (!Ready(state)) return;
-  Village& village = Village::Get();
+  Village village;
+  if (!Ready(state, village)) return;
   for (auto _ : state) {
     state.PauseTiming();
     village.Stand();
@@ -281,8 +276,8 @@ BENCHMARK(BM_PlanningFrame)->Unit(benchmark::kMicrosecond)->Iterations(50);
 // The path queries alone of that frame: what the 255 walks cost beyond making 255 actions (each of which looks its
 // class's free name and id up).
 void BM_PlanningFrameQueriesOnly(benchmark::State& state) {
-  if (!Ready(state)) return;
-  Village& village = Village::Get();
+  Village village;
+  if (!Ready(state, village)) return;
   village.Stand();
   std::list<TVec2> lWaypoints;
   for (auto _ : state) {

@@ -30,9 +30,10 @@ struct Job {
   const char* sElement;
   int iUsers;
 };
+// Each element takes as many as its max_users.
 const Job kJobs[] = {
-    {"QE_gather_food", 4},      {"QE_train_nature", 4},   {"QE_train_exploration", 4}, {"QE_train_knowledge", 4},
-    {"QE_train_music", 4},      {"QE_banquet_dance", 6},
+    {"QE_gather_food", 4},      {"QE_train_nature", 2},   {"QE_train_exploration", 2}, {"QE_train_knowledge", 2},
+    {"QE_train_music", 2},      {"QE_banquet_dance", 6},
 };
 
 
@@ -65,6 +66,13 @@ bool GiveJobs() {
       if (!bench::Program().Script()->DoLuaString(sLua)) return false;
     }
   }
+  // A job refused (an element full, a villager it does not take) is only written to the error log.
+  TScript* pScript = bench::Program().Script();
+  for (const Job& job : kJobs) {
+    if (!pScript->DoLuaString(lw::Format("gBenchUsers = GetNumberOfUsersUsingQuestElement('%s')", job.sElement)) ||
+        pScript->GetGlobalNumber("gBenchUsers") != job.iUsers)
+      return false;
+  }
   return true;
 }
 
@@ -92,12 +100,15 @@ void BM_VillageLifeFrame(benchmark::State& state) {
     state.PauseTiming();
     const Fingerprint before = Take();
     const uint64_t uAllocations = bench::AllocationCount() + luaCounter.Count();
+    bench::OpenAllocationTrace();
     state.ResumeTiming();
     const ErrorCodeID result = pGame->Update();
     state.PauseTiming();
     const uint64_t uSpent = bench::AllocationCount() + luaCounter.Count() - uAllocations;
     ++uFrames;
-    if (Take() == before) {
+    const bool bQuiet = Take() == before;
+    bench::CloseAllocationTrace(bQuiet);
+    if (bQuiet) {
       ++uQuietFrames;
       uQuietAllocations += uSpent;
     }
@@ -108,6 +119,7 @@ void BM_VillageLifeFrame(benchmark::State& state) {
     }
   }
   luaCounter.Stop();
+  bench::PrintAllocationTrace(stderr, 40, uQuietFrames);
   state.counters["villagers"] = static_cast<double>(HX2DObjectManager::GetObjectCount(Class::MG_CHARACTER));
   state.counters["allocs_per_quiet_frame"] =
       uQuietFrames ? static_cast<double>(uQuietAllocations) / static_cast<double>(uQuietFrames) : 0.0;

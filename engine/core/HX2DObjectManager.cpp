@@ -237,6 +237,11 @@ size_t HX2DObjectManager::GetObjectCount(const ClassID& classID) {
   return itClass == m_mIDMap.end() ? 0 : itClass->second.size();
 }
 
+size_t HX2DObjectManager::GetNameCount(const ClassID& classID) {
+  auto itClass = m_mNameMap.find(classID);
+  return itClass == m_mNameMap.end() ? 0 : itClass->second.size();
+}
+
 ErrorCodeID HX2DObjectManager::AddToIDMap(const ClassID& classID, const ObjectID& uObjectID, HX2DObject* pObject) {
   auto itSearchClass = m_mIDMap.find(classID);
   HX2D_CHECK(itSearchClass != m_mIDMap.end(), ERROR_KEY_MISSING);

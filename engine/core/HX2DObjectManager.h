@@ -69,6 +69,8 @@ class HX2DObjectManager : public HX2DObject, public HX2DSingleton<HX2DObjectMana
   // Adds the class's pairs to out; ids out already holds keep their objects.
   static void GetIDMapInto(const ClassID& classID, IDMap& mOut);
   static size_t GetObjectCount(const ClassID& classID);
+  // How many names the class holds, without copying its name map.
+  static size_t GetNameCount(const ClassID& classID);
 
   static ErrorCodeID AddToIDMap(const ClassID& classID, const ObjectID& uObjectID, HX2DObject* pObject);
   static ErrorCodeID AddToUpdateMap(const ClassID& classID, const ObjectID& uObjectID, HX2DObject* pObject);

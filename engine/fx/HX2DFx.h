@@ -38,7 +38,7 @@ class HX2DFx : public TSprite {
   // Places the effect, feeds its data sources and advances it (and its child effects) by whole milliseconds.
   void Update(const float& fDt);
 
-  str GetScriptName() const { return m_sScriptName; }
+  const str& GetScriptName() const { return m_sScriptName; }
   TLuaParticleSystem& GetParticleSystem() { return m_ParticleSystem; }
   bool IsDone() const { return m_ParticleSystem.IsDone(); }
   const TVec2& GetOffset() const { return m_vOffset; }

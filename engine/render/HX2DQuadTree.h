@@ -56,8 +56,11 @@ class HX2DQuadTree {
   bool FitsQuadrant(const TRect& objectRect, const TRect& quadrant) const;
   bool Fits(const TRect& objectRect) const;
   bool Meets(const TRect& rect) const;
-  // Steps 2 and 3 of an insertion into a node the object fits; false when the id is taken there.
-  bool Store(T* pObject, const TRect& objectRect);
+  // Steps 2 and 3 of an insertion into a node the object fits; false when the id is taken there. pEntry, when
+  // given and not empty, is the object's map entry taken from the node it leaves: a moving object's entry goes
+  // from node to node instead of being freed and made again every frame.
+  bool Store(T* pObject, const TRect& objectRect, typename ObjectMap::node_type* pEntry = nullptr);
+  bool Insert(T* pObject, typename ObjectMap::node_type* pEntry);
 
   int m_iDepth;
   TPoint m_TopLeft;

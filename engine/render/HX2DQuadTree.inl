@@ -59,16 +59,22 @@ bool HX2DQuadTree<T>::FitsQuadrant(const TRect& r, const TRect& q) const {
 }
 
 template <class T>
-bool HX2DQuadTree<T>::Store(T* pObject, const TRect& objectRect) {
+bool HX2DQuadTree<T>::Store(T* pObject, const TRect& objectRect, typename ObjectMap::node_type* pEntry) {
   if (m_iDepth != 0) {
     for (int i = 0; i < 4; ++i) {
       if (!FitsQuadrant(objectRect, GetQuadrant(i))) continue;
       if (!m_pChildren[i]) m_pChildren[i] = new HX2DQuadTree(GetQuadrant(i), this);
-      return m_pChildren[i]->Insert(pObject);
+      return m_pChildren[i]->Insert(pObject, pEntry);
     }
   }
   // A link to a node that does not list the object would let its destruction remove the other object.
-  if (!m_mObjects.insert(std::make_pair(pObject->GetID(), pObject)).second) return false;
+  if (pEntry && !pEntry->empty()) {
+    pEntry->key() = pObject->GetID();
+    pEntry->mapped() = pObject;
+    if (!m_mObjects.insert(std::move(*pEntry)).inserted) return false;
+  } else if (!m_mObjects.insert(std::make_pair(pObject->GetID(), pObject)).second) {
+    return false;
+  }
   pObject->SetQuadTreeNode(this);
   return true;
 }
@@ -85,15 +91,30 @@ void HX2DQuadTree<T>::Detach(T* pObject) {
 
 template <class T>
 bool HX2DQuadTree<T>::Insert(T* pObject) {
+  return Insert(pObject, nullptr);
+}
+
+template <class T>
+bool HX2DQuadTree<T>::Insert(T* pObject, typename ObjectMap::node_type* pEntry) {
   Detach(pObject);
   TRect r = pObject->GetRect();
   if (!Fits(r)) return false;
-  return Store(pObject, r);
+  return Store(pObject, r, pEntry);
 }
 
 template <class T>
 void HX2DQuadTree<T>::Reinsert(T* pObject) {
   bool bWasOutside = pObject->GetOutsideRoot() != nullptr;
+  // The entry leaves its node whole, to be stored again below (a node that does not list the object is left
+  // to Detach, which reports it).
+  typename ObjectMap::node_type entry;
+  if (HX2DQuadTree* pOld = pObject->GetQuadTreeNode()) {
+    auto itFound = pOld->m_mObjects.find(pObject->GetID());
+    if (itFound != pOld->m_mObjects.end() && itFound->second == pObject) {
+      entry = pOld->m_mObjects.extract(itFound);
+      pObject->SetQuadTreeNode(nullptr);
+    }
+  }
   Detach(pObject);
   TRect r = pObject->GetRect();
   HX2DQuadTree* pNode = this;
@@ -106,7 +127,7 @@ void HX2DQuadTree<T>::Reinsert(T* pObject) {
     }
     pNode = pNode->m_pParent;
   }
-  pNode->Store(pObject, r);
+  pNode->Store(pObject, r, &entry);
 }
 
 template <class T>

@@ -84,9 +84,9 @@ void HX2DRenderableObject::MoveInQuadTree() {
     if (m_pOutsideRoot && m_bVisible) m_pOutsideRoot->Reinsert(this);
     return;
   }
-  QuadTree* pNode = m_pQuadTreeNode;
-  pNode->Remove(this);
-  pNode->Reinsert(this);
+  // Reinsert takes the object's entry out of its node itself and stores that same entry again: a walk of a
+  // moving object allocates nothing.
+  m_pQuadTreeNode->Reinsert(this);
 }
 
 int HX2DRenderableObject::GetWidth() { return m_pImageInterface ? m_pImageInterface->GetWidth() : 0; }

@@ -357,7 +357,10 @@ ErrorCodeID MGCharacterBrain::MakeApproachMove(MGAction* pAction, Approach eAppr
       const bool bLeave = eApproach == Approach::WORK_POSITION
                               ? !bAccepted || !pAction->HasToStayWhereDropped()
                               : eApproach == Approach::WHEN_REJECTED && !bAccepted;
-      if (bLeave && !pSource->GetActionPosition(vTarget)) vTarget = pSource->GetPosition();
+      // A source's own position is where its picture stands, often off the walkable ground: the villager goes
+      // there only when the source has no action position to hand out.
+      if (bLeave && !pSource->GetActionPosition(vTarget) && pSource->GetActionPositions().empty())
+        vTarget = pSource->GetPosition();
       sName = pSource->GetLabelKey();
       break;
     }

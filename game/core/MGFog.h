@@ -42,7 +42,7 @@ class MGFog : public MGStaticObject, protected MGFogData, protected MGFogSetting
   // A new drift around the fog's base place, from a random corner.
   void StartDrift();
 
-  str GetZone() const { return m_sZone; }
+  const str& GetZone() const { return m_sZone; }
   const TVec2& GetTarget() const { return m_vTarget; }
   const TVec2& GetDirection() const { return m_vDirection; }
   const TVec2& GetBase() const { return m_vBase; }

@@ -34,7 +34,7 @@ float FiniteFloat(float f) {
   return std::max(-FLT_MAX, std::min(FLT_MAX, f));
 }
 
-size_t VillagerNameCount() { return HX2DObjectManager::GetNameMap(Class::MG_CHARACTER).size(); }
+size_t VillagerNameCount() { return HX2DObjectManager::GetNameCount(Class::MG_CHARACTER); }
 
 } // namespace
 

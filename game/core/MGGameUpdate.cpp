@@ -138,10 +138,14 @@ ErrorCodeID MGGame::Update() {
 void MGGame::SampleAverageMoral() {
   double dMoralSum = 0.0;
   int iCharacters = 0;
-  for (const auto& entry : HX2DObjectManager::GetIDMap(Class::MG_CHARACTER)) {
-    if (const auto* pCharacter = dynamic_cast<const MGCharacter*>(entry.second)) {
-      dMoralSum += pCharacter->GetMoral();
-      ++iCharacters;
+  // Read in place: nothing here registers or deletes, and a copy of the class's map would allocate every sample.
+  const auto itClass = HX2DObjectManager::m_mIDMap.find(Class::MG_CHARACTER);
+  if (itClass != HX2DObjectManager::m_mIDMap.end()) {
+    for (const auto& entry : itClass->second) {
+      if (const auto* pCharacter = dynamic_cast<const MGCharacter*>(entry.second)) {
+        dMoralSum += pCharacter->GetMoral();
+        ++iCharacters;
+      }
     }
   }
   // With nobody in the village there is no mean to take (0 / 0 would end up as "nan" in the save and the scores).

@@ -68,14 +68,16 @@ ErrorCodeID MGZone::Update(float fDt) {
   if (m_vFogs.empty()) return 0;
 
   // The fogs still there: one that was deleted meanwhile counts as gone, like one that was hidden.
-  std::vector<MGFog*> vFogs;
+  std::vector<MGFog*>& vFogs = m_vFrameFogs;
+  vFogs.clear();
   for (ObjectID id : m_vFogs) {
     MGFog* pFog = dynamic_cast<MGFog*>(HX2DObjectManager::GetObjectByID(id));
     if (pFog && pFog->GetZone() == m_sName) vFogs.push_back(pFog);
   }
 
   if (!vFogs.empty()) {
-    std::vector<MGIZoneQuestElement*> vElements;
+    std::vector<MGIZoneQuestElement*>& vElements = m_vFrameElements;
+    vElements.clear();
     for (ObjectID id : m_vQuestElements) {
       MGIZoneQuestElement* pElement = dynamic_cast<MGIZoneQuestElement*>(HX2DObjectManager::GetObjectByID(id));
       if (pElement) vElements.push_back(pElement);

@@ -8,6 +8,8 @@
 // What a zone reads of a quest element whose work takes place in it. The quest elements implement it; the zone
 // finds them among the registered objects of the quest-element class, so a level without quest elements simply
 // has none to read.
+class MGFog;
+
 class MGIZoneQuestElement {
  public:
   virtual ~MGIZoneQuestElement() = default;
@@ -72,6 +74,11 @@ class MGZone : public HX2DObject, protected MGZoneData {
   std::vector<ObjectID> m_vFogs;
   std::vector<ObjectID> m_vQuestElements;
   MGIZoneSpirit* m_pSpirit = nullptr;
+
+ private:
+  // Each frame's fogs and elements, found again every frame; kept here so that their memory is reused.
+  std::vector<MGFog*> m_vFrameFogs;
+  std::vector<MGIZoneQuestElement*> m_vFrameElements;
 };
 
 #endif // GAME_CORE_MGZONE_H

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <memory>
+#include <string_view>
 
 #include "engine/core/HX2DClass.h"
 #include "engine/core/HX2DError.h"
@@ -84,14 +86,20 @@ TScript* GameScript() {
 
 // A tuning number of the script; a missing one, or one that is not a finite number, reads 0 (it would reach
 // positions and timers).
-float GlobalNumber(const str& sName) {
+float GlobalNumber(std::string_view sName) {
   TScript* pScript = GameScript();
   const double d = pScript ? pScript->GetGlobalNumber(sName) : 0.0;
   return std::isfinite(d) ? static_cast<float>(d) : 0.f;
 }
 
-// A per-level tuning number: sFormat holds one %i.
-float LevelNumber(const char* sFormat, int iLevel) { return GlobalNumber(lw::Format(sFormat, iLevel)); }
+// A per-level tuning number: sFormat holds one %i. The name is made on the stack: the working villagers read
+// these every frame.
+float LevelNumber(const char* sFormat, int iLevel) {
+  char acName[128];
+  const int iLength = std::snprintf(acName, sizeof(acName), sFormat, iLevel);
+  if (iLength < 0 || iLength >= static_cast<int>(sizeof(acName))) return GlobalNumber(lw::Format(sFormat, iLevel));
+  return GlobalNumber(std::string_view(acName, static_cast<size_t>(iLength)));
+}
 
 // A flag of the villager's table: a Lua boolean, or the words "true" and "false" a saved game writes between
 // quotes. Anything else keeps the default.

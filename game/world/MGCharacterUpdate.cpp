@@ -2,6 +2,8 @@
 // follows what it does.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <string_view>
 
 #include "engine/core/HX2DError.h"
 #include "engine/ai/HX2DAction.h"
@@ -56,7 +58,7 @@ Animation::AnimationID EightWayFacing(const TVec2& vDirection) {
   return (dy > 0.f ? Animation::FACE : Animation::BACK) | eSide;
 }
 
-float GlobalNumber(const str& sName) {
+float GlobalNumber(std::string_view sName) {
   TWindowManager* pManager = TWindowManager::GetInstance();
   TScript* pScript = pManager ? pManager->GetScript() : nullptr;
   const double d = pScript ? pScript->GetGlobalNumber(sName) : 0.0;
@@ -330,8 +332,11 @@ ErrorCodeID MGCharacter::SetAnim(Animation::AnimationID eNewAnimID, bool bResetA
 }
 
 float MGCharacter::GetSpeed() {
-  const float f = GlobalNumber(lw::Format("exploration_influence_on_speed_level_%i",
-                                          GetCompetenceLevel(Competence::EXPLORATION)));
+  // Read at every step of every walk: the name is made on the stack.
+  char acName[64];
+  const int iLength = std::snprintf(acName, sizeof(acName), "exploration_influence_on_speed_level_%i",
+                                    GetCompetenceLevel(Competence::EXPLORATION));
+  const float f = GlobalNumber(std::string_view(acName, static_cast<size_t>(std::max(0, iLength))));
   const MGGame* pGame = MGGame::GetInstance();
   const float p = pGame ? pGame->GetPassiveCharacterSpeed() * pGame->GetPassiveCharacterSpeedEvent() *
                               pGame->GetPassiveSpeedCollec()

@@ -76,7 +76,7 @@ int TScript::RunFunction(int nArgs, int nResults) {
   return lw::LuaProtectedCall(m_pState, nArgs, nResults);
 }
 
-void TScript::PushGlobal(const str& name) {
+void TScript::PushGlobal(std::string_view name) {
   lua_pushlstring(m_pState, name.data(), name.size());
   lw::LuaSafeGetTable(m_pState, LUA_GLOBALSINDEX);
 }
@@ -87,7 +87,7 @@ void TScript::SetGlobalFromTop(const str& name) {
   lw::LuaSafeSetTable(m_pState, LUA_GLOBALSINDEX);
 }
 
-double TScript::GetGlobalNumber(const str& name, double def) {
+double TScript::GetGlobalNumber(std::string_view name, double def) {
   if (!m_pState || !lua_checkstack(m_pState, 8)) return def;
   lw::LuaStackGuard guard(m_pState);
   PushGlobal(name);

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <lua5.1/lua.hpp>
 #include <memory>
+#include <string_view>
 
 #include "sdk/core/Types.h"
 #include "sdk/script/LuaCall.h"
@@ -47,7 +48,8 @@ public:
 
   // A global's value; the default when it is missing or of another type (a numeric string reads as a number,
   // a number as its text).
-  double GetGlobalNumber(const str& name, double def = 0);
+  // By view: the game reads its tuning numbers every frame under literal names, which need no string made.
+  double GetGlobalNumber(std::string_view name, double def = 0);
   str GetGlobalString(const str& name, const str& def = "");
   // A new table on the global, owned by the caller; null when the global is not a table.
   TLuaTable* GetGlobalTable(const str& name);
@@ -62,7 +64,7 @@ private:
   TScript(std::shared_ptr<TScriptPool> pPool, lua_State* pThread, int iThreadRef, uint32_t uAccount);
 
   // Pushes the global's value (nil on a metamethod error).
-  void PushGlobal(const str& name);
+  void PushGlobal(std::string_view name);
   void SetGlobalFromTop(const str& name);
 
   lua_State* m_pState = nullptr;
