@@ -276,6 +276,7 @@ ErrorCodeID MGCharacterBrain::Save(HX2DFile* pFile) {
 ErrorCodeID MGCharacterBrain::DiscardIntentions() {
   // The queue leaves the brain before the running intention hears of it: a cancel callback that gives the
   // villager new orders finds an empty queue, and what it queues stays.
+  ReleaseHeldPosition();
   std::list<MGAction*> lIntentions = DetachIntentions();
   MGAction* pCurrent = nullptr;
   for (MGAction* pAction : lIntentions)
@@ -336,6 +337,7 @@ ErrorCodeID MGCharacterBrain::MakeApproachMove(MGAction* pAction, Approach eAppr
   TVec2 vTarget = vPosition;
   str sName;
   bool bIsLocation = true;
+  MGSource* pHeldSource = nullptr;
   switch (pAction->GetType()) {
     case ActionType::GATHER:
     case ActionType::DEPOSIT:
@@ -354,13 +356,18 @@ ErrorCodeID MGCharacterBrain::MakeApproachMove(MGAction* pAction, Approach eAppr
       }
       HX2D_CHECK(pSource != NULL, ERROR_NULL_POINTER);
       const bool bAccepted = pSource->IsInteractionPosition(vPosition);
-      const bool bLeave = eApproach == Approach::WORK_POSITION
-                              ? !bAccepted || !pAction->HasToStayWhereDropped()
-                              : eApproach == Approach::WHEN_REJECTED && !bAccepted;
-      // A source's own position is where its picture stands, often off the walkable ground: the villager goes
-      // there only when the source has no action position to hand out.
-      if (bLeave && !pSource->GetActionPosition(vTarget) && pSource->GetActionPositions().empty())
-        vTarget = pSource->GetPosition();
+      const bool bLeave = eApproach == Approach::WORK_POSITION ? !bAccepted || !pAction->HasToStayWhereDropped()
+                                                               : !bAccepted;
+      if (bLeave) {
+        // Villagers sent to one object spread over its action positions; only an object without any is worked
+        // from its own position (where its picture stands, often off the walkable ground).
+        if (pSource->GetActionPositions().empty()) {
+          vTarget = pSource->GetPosition();
+        } else {
+          pSource->GetActionPosition(vTarget);
+          pHeldSource = pSource;
+        }
+      }
       sName = pSource->GetLabelKey();
       break;
     }
@@ -400,15 +407,30 @@ ErrorCodeID MGCharacterBrain::MakeApproachMove(MGAction* pAction, Approach eAppr
   }
   if (SamePoint(vTarget, vPosition)) return 0;
   pMove = CreateMove(bIsLocation, sName, vTarget);
+  if (!pMove && pHeldSource) pHeldSource->ReleaseActionPosition(vTarget);
   HX2D_CHECK(pMove != NULL, ERROR_REPORTED);
   pMove->SetOwner(m_pOwner);
+  if (pHeldSource) {
+    ReleaseHeldPosition();
+    m_pHeldSource = pHeldSource;
+    m_vHeldPosition = vTarget;
+    m_pHeldMove = pMove;
+  }
   return 0;
+}
+
+void MGCharacterBrain::ReleaseHeldPosition() {
+  if (m_pHeldSource) m_pHeldSource->ReleaseActionPosition(m_vHeldPosition);
+  m_pHeldSource = nullptr;
+  m_pHeldMove = nullptr;
 }
 
 ErrorCodeID MGCharacterBrain::InitializeIntentions(bool bGoToWorkPosition) {
   if (m_lIntentions.empty()) return 0;
   MGAction* pMove = nullptr;
-  HX2D_CALL(MakeApproachMove( m_lIntentions.front(), bGoToWorkPosition ? Approach::WORK_POSITION : Approach::STAY, pMove ));
+  // Even a villager the job keeps where it was put walks to the object first when it does not stand where the
+  // object is worked from (a job given by a script, not by a drop).
+  HX2D_CALL(MakeApproachMove( m_lIntentions.front(), bGoToWorkPosition ? Approach::WORK_POSITION : Approach::WHEN_REJECTED, pMove ));
   if (pMove) m_lIntentions.push_front(pMove);
   const unsigned uGeneration = m_uQueueGeneration;
   for (auto itEach = m_lIntentions.begin(); itEach != m_lIntentions.end(); ++itEach) {
@@ -577,6 +599,12 @@ ErrorCodeID MGCharacterBrain::UpdateIntentions(float fDt) {
     HX2D_CALL(pAction->Update( fDt ));
     if (uGeneration != m_uQueueGeneration || !pAction->IsFinished()) return 0;
     HX2D_CALL(pAction->SetDone());
+    if (pAction == m_pHeldMove) {
+      // Arrived: the work on the object frees the place it stands on; a walk that ended short frees it here.
+      if (!m_pOwner || !SamePoint(m_pOwner->GetPosition(), m_vHeldPosition)) ReleaseHeldPosition();
+      m_pHeldSource = nullptr;
+      m_pHeldMove = nullptr;
+    }
     if (uGeneration != m_uQueueGeneration) return 0;
     const bool bAte = pAction->GetType() == ActionType::EAT;
     if (!pAction->IsKeptWhenDone()) {

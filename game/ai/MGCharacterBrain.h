@@ -9,6 +9,7 @@ class HX2DTimer;
 class HX2DTimerDesc;
 class MGCharacter;
 class MGQuestElement;
+class MGSource;
 class TLuaTable;
 
 // A villager's brain as its description gives it: the job and the job to come back to, the conversation partner
@@ -143,7 +144,6 @@ class MGCharacterBrain : public MGBrain {
  protected:
   // How a villager standing at a place where it may work on an object gets there.
   enum class Approach {
-    STAY,           // stays where it stands
     WORK_POSITION,  // walks to a free work position, unless it stands at one and the action keeps it there
     WHEN_REJECTED,  // walks only when the object does not take its place
   };
@@ -152,6 +152,9 @@ class MGCharacterBrain : public MGBrain {
   ErrorCodeID MakeApproachMove(MGAction* pAction, Approach eApproach, MGAction*& pMove);
   // Empties the queue: the running intention is cancelled, every one released. Nothing else of a reset.
   ErrorCodeID DiscardIntentions();
+  // The action position the running approach move leads to is given back: the walk was given up, or it ended
+  // elsewhere than on it (the work there then never frees it).
+  void ReleaseHeldPosition();
   // What both ways of taking a job share: the villager leaves what it did, the element takes it as a user, and
   // the job's actions fill the queue (not started yet), or the villager goes on standby when the job cannot work.
   ErrorCodeID TakeJob(MGQuestElement* pQuest, bool bCancel);
@@ -183,6 +186,11 @@ class MGCharacterBrain : public MGBrain {
   HX2DTimer* m_pStandbyTimer = nullptr;
   HX2DTimer* m_pCannotAutoRecoltYetTimer = nullptr;
   bool m_bAttackingSpirit = false;
+  // The action position counted for the approach move m_pHeldMove, until the villager stands on it: from there the
+  // work action, a user of the object, frees it when it ends.
+  MGSource* m_pHeldSource = nullptr;
+  TVec2 m_vHeldPosition;
+  const MGAction* m_pHeldMove = nullptr;
 };
 
 #endif // GAME_AI_MGCHARACTERBRAIN_H

@@ -84,6 +84,8 @@ void MGDeposit::SetStock(HX2DObject* pStock) {
 
 ErrorCodeID MGDeposit::SetInProgress() {
   HX2D_CALL(MGAction::SetInProgress());
+  // A user of the stock while it deposits: leaving frees the action position it was sent to.
+  if (MGFoodStock* pStock = GetStock()) pStock->AddUser(m_pOwner);
   HX2D_CALL(RetrieveInProgressStatus());
   if (m_pDepositTimer) {
     m_pDepositTimer->Reset();
@@ -124,7 +126,14 @@ ErrorCodeID MGDeposit::MoveFood() {
 
 ErrorCodeID MGDeposit::SetDone() {
   HX2D_CALL(MGAction::SetDone());
+  if (MGFoodStock* pStock = GetStock()) pStock->RemoveUser(m_pOwner);
   HX2D_CALL(MoveFood());
+  return 0;
+}
+
+ErrorCodeID MGDeposit::Cancel() {
+  HX2D_CALL(MGAction::Cancel());
+  if (MGFoodStock* pStock = GetStock()) pStock->RemoveUser(m_pOwner);
   return 0;
 }
 

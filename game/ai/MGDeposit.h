@@ -42,6 +42,8 @@ class MGDeposit : public MGAction, protected MGDepositData {
   ErrorCodeID SetInProgress() override;
   // The food moves into the stock.
   ErrorCodeID SetDone() override;
+  // The depositor leaves the stock: the place it stood on is free again.
+  ErrorCodeID Cancel() override;
   ActionType GetType() const override { return ActionType::DEPOSIT; }
   // With a wait, when it has run out; without, when the villager's animation has stopped.
   bool IsFinished() override;

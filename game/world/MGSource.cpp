@@ -287,6 +287,14 @@ void MGSource::ReleaseDropPosition(const TVec2& vPoint) {
   }
 }
 
+void MGSource::ReleaseActionPosition(const TVec2& vPoint) {
+  for (SourcePosition& position : m_lActionPositions) {
+    if (position.m_vPosition.x != vPoint.x || position.m_vPosition.y != vPoint.y) continue;
+    if (position.m_iUseCount > 0) --position.m_iUseCount;
+    return;
+  }
+}
+
 void MGSource::ResetDropPositions() {
   for (SourcePosition& position : m_lDropPositions) position.m_iUseCount = 0;
 }

@@ -118,6 +118,8 @@ class MGSource : public HX2DMultiRenderableObject,
   bool UseDropPosition(const TVec2& vPoint);
   // The first drop position exactly at the point loses a use (never below 0).
   void ReleaseDropPosition(const TVec2& vPoint);
+  // The first action position exactly at the point loses a use (never below 0).
+  void ReleaseActionPosition(const TVec2& vPoint);
   void ResetDropPositions();
   // A loaded save's use counts, for the first position exactly at the point.
   void SetActionPositionUseCount(int iCount, const TVec2& vPoint);

@@ -243,9 +243,17 @@ TEST_P(StrawberryHarvestTest, FerniaAndWillowenHarvestTheStrawberryPatch) {
   // The delay runs out after its time of work.
   const float fDelayLeft = pElement->GetFirstPercentTimer()->GetTimeLeft();
   int iHeldFrames = 0, iDelayFrames = 0;
+  bool bTouched = false;
   while (pElement->GetFirstPercentTimer() != nullptr && iDelayFrames < 1000) {
     ASSERT_EQ(Play(50), 0) << ReadLog();
     ++iDelayFrames;
+    // Forced from afar, the villagers walk to the patch first: none picks it from where she stood.
+    if (!bTouched && pPatch->GetStockPercent() < 100.f) {
+      bTouched = true;
+      EXPECT_TRUE(pPatch->IsInteractionPosition(pFernia->GetPosition()) ||
+                  pPatch->IsInteractionPosition(pWillowen->GetPosition()))
+          << iDelayFrames;
+    }
     const float fLeft = pPatch->GetStockPercent() * 0.99f;
     if (pElement->GetFirstPercentTimer() == nullptr) break;
     if (fLeft > 98.f) {
@@ -256,7 +264,11 @@ TEST_P(StrawberryHarvestTest, FerniaAndWillowenHarvestTheStrawberryPatch) {
       EXPECT_NEAR(pElement->GetProgressPercent(), fLeft, 1e-3f) << iDelayFrames;
     }
   }
-  EXPECT_GT(iHeldFrames, 0) << "the first touch of the patch was never held back";
+  // Forced villagers spend the delay walking to the patch (it runs while the element has its workers), so only
+  // villagers dropped on the patch touch it within the delay.
+  if (c.bByPointer) {
+    EXPECT_GT(iHeldFrames, 0) << "the first touch of the patch was never held back";
+  }
   EXPECT_NEAR(iDelayFrames * 0.05f, fDelayLeft, 0.051f);
 
   // The work done grows as the patch empties, and no more once it is empty.

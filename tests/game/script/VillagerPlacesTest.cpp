@@ -1,0 +1,108 @@
+// Where the sample village's villagers stand while they live on their own: idle ones never pile up on one spot,
+// a villager forced onto a job walks to where the job is worked, and the places a stock hands out are all given
+// back.
+#include <cmath>
+#include <list>
+#include <map>
+#include <sstream>
+
+#include "engine/core/HX2DRandomGenerator.h"
+#include "game/ai/MGAction.h"
+#include "game/ai/MGCharacterBrain.h"
+#include "game/ai/MGDiscuss.h"
+#include "game/quests/MGQuestElement.h"
+#include "game/script/MGBindGame.h"
+#include "game/world/MGCharacter.h"
+#include "game/world/MGSource.h"
+#include "sdk/core/TRandom.h"
+#include "sdk/storage/TFile.h"
+#include "tests/game/core/GameFixture.h"
+#include "tests/game/script/SampleNewGame.h"
+
+namespace {
+
+class VillagerPlacesTest : public GameTest {
+ protected:
+  void SetUp() override {
+    GameTest::SetUp();
+    lw::SetDataRoots(lw::SplitPathList(BW_TEST_DATA_ROOTS));
+    MGInstallGameBindings();
+    ASSERT_TRUE(Script()->RunScript("config/game_tweak.cfg"));
+    if (!g_pRandom) InitRandomGenerator();
+    g_pRandom->Seed(20261215);
+    Settings()->CreateNewTribe("Villagers");
+    NewGame();
+  }
+  void TearDown() override {
+    MGGame::DestroyInstance();
+    GetScriptBindings() = MGScriptBindings();
+    GameTest::TearDown();
+  }
+  void LoadNewGame(const str& sLevelAddition = "") {
+    ASSERT_NO_FATAL_FAILURE(LoadSampleNewGame(m_pGame, Script(), [this] { return ReadLog(); }, sLevelAddition));
+  }
+  static std::list<MGCharacter*> Villagers() {
+    std::list<MGCharacter*> lCharacters;
+    MGGame::GetObjectsOfClass(Class::MG_CHARACTER, lCharacters);
+    return lCharacters;
+  }
+  static str Doing(MGCharacter* pVillager) {
+    const MGAction* pAction = pVillager->GetBrain() ? pVillager->GetBrain()->GetCurrentIntention() : nullptr;
+    std::ostringstream out;
+    out << pVillager->GetName() << " at (" << pVillager->GetPosition().x << ", " << pVillager->GetPosition().y
+        << ") doing " << (pAction ? static_cast<int>(pAction->GetType()) : -1);
+    return out.str();
+  }
+};
+
+} // namespace
+
+// Ten minutes of village life with three villagers forced onto jobs and the reserve emptied at minute 3 (the
+// villagers gather, deposit, eat, wait and chat): no two villagers that stand still (working at a stock, waiting,
+// chatting) share one spot, and once every villager has let go of what it did, no source still counts a villager on
+// one of its action positions.
+TEST_F(VillagerPlacesTest, VillagersSpreadOverTheirPlacesAndGiveThemBack) {
+  ASSERT_NO_FATAL_FAILURE(LoadNewGame());
+  ASSERT_TRUE(Script()->DoLuaString(R"(
+    ForceQuestElement("QE_gather_food", "Pip")
+    ForceQuestElement("QE_gather_food", "Burdock")
+    ForceQuestElement("QE_train_nature", "Trill")
+  )")) << ReadLog();
+  int iDiscussions = 0;
+  for (int iFrame = 0; iFrame < 12000; ++iFrame) {
+    if (iFrame == 3600) {
+      ASSERT_TRUE(Script()->DoLuaString("GainFood(-GetFoodReserveValue())")) << ReadLog();
+    }
+    ASSERT_EQ(Frame(50), 0) << ReadLog();
+    const std::list<MGCharacter*> lVillagers = Villagers();
+    for (MGCharacter* pA : lVillagers) {
+      const MGAction* pActionA = pA->GetBrain() ? pA->GetBrain()->GetCurrentIntention() : nullptr;
+      if (pActionA && pActionA->GetType() == ActionType::DISCUSS) ++iDiscussions;
+      for (MGCharacter* pB : lVillagers) {
+        if (pB->GetID() <= pA->GetID()) continue;
+        const MGAction* pActionB = pB->GetBrain() ? pB->GetBrain()->GetCurrentIntention() : nullptr;
+        const bool bStillA = !pActionA || pActionA->GetType() != ActionType::MOVE;
+        const bool bStillB = !pActionB || pActionB->GetType() != ActionType::MOVE;
+        if (!bStillA || !bStillB) continue;
+        const TVec2 d = pA->GetPosition() - pB->GetPosition();
+        EXPECT_GT(d.x * d.x + d.y * d.y, 1.f)
+            << "frame " << iFrame << ": " << Doing(pA) << " / " << Doing(pB);
+      }
+    }
+  }
+  EXPECT_GT(iDiscussions, 0);
+
+  for (MGCharacter* pVillager : Villagers()) {
+    ASSERT_EQ(pVillager->GetBrain()->ResetIntentions(true), 0) << ReadLog();
+    pVillager->GetBrain()->DropQuestToLoad();
+  }
+  std::list<MGSource*> lSources;
+  MGGame::GetObjectsOfClass(Class::MG_SOURCE, lSources);
+  ASSERT_FALSE(lSources.empty());
+  for (MGSource* pSource : lSources) {
+    for (const SourcePosition& position : pSource->GetActionPositions()) {
+      EXPECT_EQ(position.m_iUseCount, 0) << pSource->GetName() << " (" << position.m_vPosition.x << ", "
+                                         << position.m_vPosition.y << ")";
+    }
+  }
+}
