@@ -194,6 +194,13 @@ HX2DObject* HX2DObjectManager::GetObject(const ClassID& classID, const str& sNam
   return itFindObject->second;
 }
 
+HX2DObject* HX2DObjectManager::FindObject(const ClassID& classID, const str& sName) {
+  auto itFindClass = m_mNameMap.find(classID);
+  if (itFindClass == m_mNameMap.end()) return nullptr;
+  auto itFindObject = itFindClass->second.find(sName);
+  return itFindObject == itFindClass->second.end() ? nullptr : itFindObject->second;
+}
+
 HX2DObject* HX2DObjectManager::GetObjectByName(const str& sName) {
   for (auto& classEntry : m_mNameMap) {
     auto itFound = classEntry.second.find(sName);

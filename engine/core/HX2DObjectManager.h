@@ -57,6 +57,8 @@ class HX2DObjectManager : public HX2DObject, public HX2DSingleton<HX2DObjectMana
 
   // The object of that class with that name; null and error 8 when there is none.
   static HX2DObject* GetObject(const ClassID& classID, const str& sName);
+  // The same, null and silent when there is none: for callers to whom a missing name is no error.
+  static HX2DObject* FindObject(const ClassID& classID, const str& sName);
   // The first object with that name, searching the classes by ascending id; null, silently, when none.
   static HX2DObject* GetObjectByName(const str& sName);
   // The object with that id; null, silently, when none.

@@ -43,9 +43,8 @@ ErrorCodeID MGFight::Create(const HX2DObjectDesc* pDesc) {
 ErrorCodeID MGFight::PostCreate() {
   // A fight made in play already holds its villager; a loaded one finds it by name.
   if (m_pAttackedCharacter) return 0;
-  const HX2DObjectManager::NameMap mNames = HX2DObjectManager::GetNameMap(Class::MG_CHARACTER);
-  auto it = mNames.find(m_sAttackedCharacter);
-  MGCharacter* pCharacter = it == mNames.end() ? nullptr : dynamic_cast<MGCharacter*>(it->second);
+  auto* pCharacter =
+      dynamic_cast<MGCharacter*>(HX2DObjectManager::FindObject(Class::MG_CHARACTER, m_sAttackedCharacter));
   HX2D_CHECK(pCharacter, ERROR_KEY_MISSING);
   m_pAttackedCharacter = pCharacter;
   return 0;

@@ -84,8 +84,9 @@ ErrorCodeID MGLabradorBrain::Create(const HX2DObjectDesc* pDesc) {
   const MGLabradorBrainDesc* pDogDesc = dynamic_cast<const MGLabradorBrainDesc*>(pDesc);
   HX2D_CHECK(pDogDesc != NULL, ERROR_WRONG_TYPE);
   // A saved game may build the dog before what it heads for: what is not there yet is found once the level is.
+  // Built in play, the dog finds it at once or warns that it is not there.
   m_Named = *pDogDesc;
-  FindNamedTargets(false);
+  FindNamedTargets(MGGame::IsLevelLoaded());
   return 0;
 }
 
@@ -96,11 +97,7 @@ ErrorCodeID MGLabradorBrain::PostCreate() {
 
 void MGLabradorBrain::FindNamedTargets(bool bLast) {
   // Looked up without a report of the registry's own: one not there yet is no error before the level is complete.
-  auto find = [](ClassID classID, const str& sName) -> HX2DObject* {
-    const HX2DObjectManager::NameMap mNames = HX2DObjectManager::GetNameMap(classID);
-    auto it = mNames.find(sName);
-    return it == mNames.end() ? nullptr : it->second;
-  };
+  auto* const find = &HX2DObjectManager::FindObject;
   if (!m_Named.m_sCollectionObject.empty()) {
     auto* pObject = dynamic_cast<MGCollectionObject*>(find(Class::MG_COLLECTION_OBJECT, m_Named.m_sCollectionObject));
     if (pObject) SetCollectionObject(pObject);
@@ -297,6 +294,9 @@ ErrorCodeID MGLabradorBrain::UpdateIntentions(float fDt) {
   }
   SetCollectionObject(nullptr);
   SetQuestElement(nullptr);
+  // Its own choice from now on: a name it was given and never found is not saved as where it heads.
+  m_Named.m_sCollectionObject.clear();
+  m_Named.m_sGoingQuest.clear();
   HX2D_CALL(StartCycle( ChooseTarget( pPrevious ) ));
   return 0;
 }

@@ -148,7 +148,7 @@ ErrorCodeID MGSpiritBrain::Create(const HX2DObjectDesc* pDesc) {
   m_iNbStraightLineBeforeTurn =
       RandRange(m_Settings.m_iNbStraightLineBeforeTurnLow, m_Settings.m_iNbStraightLineBeforeTurnHigh);
   // A spirit placed in play has its zone at once; the names wait for PostCreate.
-  if (MGZone* pZone = dynamic_cast<MGZone*>(HX2DObjectManager::GetNameMap(Class::MG_ZONE)[m_sZone])) LinkZone(pZone);
+  if (MGZone* pZone = dynamic_cast<MGZone*>(HX2DObjectManager::FindObject(Class::MG_ZONE, m_sZone))) LinkZone(pZone);
   return 0;
 }
 
@@ -169,11 +169,7 @@ void MGSpiritBrain::LinkZone(MGZone* pZone) {
 }
 
 ErrorCodeID MGSpiritBrain::PostCreate() {
-  auto find = [](ClassID classID, const str& sName) -> HX2DObject* {
-    const HX2DObjectManager::NameMap mNames = HX2DObjectManager::GetNameMap(classID);
-    auto it = mNames.find(sName);
-    return it == mNames.end() ? nullptr : it->second;
-  };
+  auto* const find = &HX2DObjectManager::FindObject;
   MGZone* pZone = dynamic_cast<MGZone*>(find(Class::MG_ZONE, m_sZone));
   HX2D_CHECK(pZone != NULL, ERROR_INIT_FAILED);
   LinkZone(pZone);
@@ -298,6 +294,8 @@ ErrorCodeID MGSpiritBrain::UpdateIntentions(float fDt) {
     // A walk that cannot start would hold the spirit where it stands for ever: it goes, and the next frame
     // decides anew.
     HX2DReport(1, "pNextAction->SetInProgress()", __LINE__, __FILE__);
+    // No fight is under way: the musician is not held by this spirit any more.
+    if (dynamic_cast<MGFight*>(pNextAction)) LetMusicianGo();
     if (std::find(m_lIntentions.begin(), m_lIntentions.end(), pNextAction) != m_lIntentions.end()) {
       m_lIntentions.remove(pNextAction);
       std::list<MGAction*> lRefused(1, pNextAction);
@@ -331,6 +329,7 @@ MGAction* MGSpiritBrain::DecideNextIntention(bool& bFailed) {
                                                                           (MusicRadius(pMusician) * 1.01f)));
     MGFight* pFight = CreateFight(pMusician, "", vPoint);
     bFailed = pFight == nullptr;
+    if (!pFight) LetMusicianGo();
     return pFight;
   }
 
@@ -347,6 +346,7 @@ MGAction* MGSpiritBrain::DecideNextIntention(bool& bFailed) {
             vSpirit, Snapped(vSpirit + Direction(vToProtector) * (vToProtector.Length() - MusicRadius(pProtector))));
         MGFight* pFight = CreateFight(pProtector, "", vPoint);
         bFailed = pFight == nullptr;
+        if (!pFight) LetMusicianGo();
         return pFight;
       }
       if (!MayThinkOrWait(pVictim)) return nullptr;
@@ -460,6 +460,12 @@ ErrorCodeID MGSpiritBrain::ResetIntentions(bool bCancel) {
   m_pAttackedCharacter = nullptr;
   m_pAttackingMusician = nullptr;
   return 0;
+}
+
+void MGSpiritBrain::LetMusicianGo() {
+  if (m_pAttackingMusician && m_pAttackingMusician->GetAttackedSpiritBrain() == this)
+    m_pAttackingMusician->SetAttackedSpiritBrain(nullptr);
+  m_pAttackingMusician = nullptr;
 }
 
 bool MGSpiritBrain::FindMusiciansInRange(std::vector<MGCharacter*>* pOut) const {

@@ -118,6 +118,8 @@ class MGSpiritBrain : public MGBrain {
   MGAction* MakeWanderLine(bool& bFailed);
   // A spirit off the walkable area goes back onto its nearest point: from off it no walk can be planned.
   void ReturnToWalkableArea();
+  // A fight that did not come to be: the musician is no longer this spirit's.
+  void LetMusicianGo();
   // The wander length d shortened to the rectangle for the current direction.
   float ShortenToRectangle(const TVec2& vPosition, float fDistance) const;
   // The end point pulled back before the first musician's circle on the way.

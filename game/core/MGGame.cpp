@@ -227,6 +227,7 @@ ErrorCodeID MGGame::Init() {
   }
   // An object that could not find what it links to would be played half made: the level stops here.
   HX2D_CALL(HX2DObjectManager::GetInstance()->PostCreate());
+  m_bLevelLoaded = true;
 
   MGBackground* pBackground = MGBackground::GetInstance();
   HX2D_CHECK(pBackground != NULL, ERROR_NULL_POINTER);

@@ -60,6 +60,9 @@ class MGGame : public HX2DObject, public HX2DSingleton<MGGame> {
   ErrorCodeID LoadTextureDatabases();
   // Loading stage 3: the profile's save file or, for a new game, "config/init.cfg".
   ErrorCodeID Init();
+  // True once Init has linked the loaded level: what is built from then on is built in play, and finds what it
+  // names at once.
+  static bool IsLevelLoaded() { return GetInstance() && GetInstance()->m_bLevelLoaded; }
   ErrorCodeID Load();
   // Loading stage 2: the time spent away, played in fast steps.
   using HX2DObject::Simulate;
@@ -592,6 +595,7 @@ class MGGame : public HX2DObject, public HX2DSingleton<MGGame> {
   bool m_bTutoDialogShown = false;
   bool m_bInfoWindowFlag = false;
   bool m_bFinished = false;
+  bool m_bLevelLoaded = false;
   bool m_bScoreFinal = false;
   HX2DRenderableObject::QuadTree* m_pQuadTree = nullptr;
   HX2DRenderableObject* m_pSelectedSprite = nullptr;

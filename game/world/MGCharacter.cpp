@@ -445,11 +445,7 @@ ErrorCodeID MGCharacter::Create(const HX2DObjectDesc* pDesc) {
 
 ErrorCodeID MGCharacter::PostCreate() {
   // Lookups by name in one class; a missing name is this villager's error to report.
-  auto find = [](ClassID classID, const str& sName) -> HX2DObject* {
-    const HX2DObjectManager::NameMap mNames = HX2DObjectManager::GetNameMap(classID);
-    auto it = mNames.find(sName);
-    return it == mNames.end() ? nullptr : it->second;
-  };
+  auto* const find = &HX2DObjectManager::FindObject;
   if (!m_sAttackedSpiritName.empty()) {
     m_pAttackedSpiritBrain = dynamic_cast<MGSpiritBrain*>(find(Class::MG_SPIRIT_BRAIN, m_sAttackedSpiritName));
     HX2D_CHECK(m_pAttackedSpiritBrain != NULL, ERROR_INIT_FAILED);

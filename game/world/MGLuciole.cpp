@@ -43,9 +43,7 @@ const char* const kGlowScript = "fx/lucioles.lua";
 
 // The villager of that name in the villagers' class, without a report of its own when there is none.
 MGCharacter* FindCharacter(const str& sName) {
-  const auto mNames = HX2DObjectManager::GetNameMap(Class::MG_CHARACTER);
-  auto itFind = mNames.find(sName);
-  return itFind == mNames.end() ? nullptr : dynamic_cast<MGCharacter*>(itFind->second);
+  return dynamic_cast<MGCharacter*>(HX2DObjectManager::FindObject(Class::MG_CHARACTER, sName));
 }
 
 } // namespace
@@ -83,10 +81,12 @@ ErrorCodeID MGLuciole::Create(const HX2DObjectDesc* pDesc) {
   HX2D_CALL(m_pBrain->Create( pLucioleDesc->m_BrainDesc ));
   HX2D_CALL(HX2DObjectManager::RegisterObjectWithID( this ));
   // A saved game may build the firefly before the villager it follows: followed now when the villager is there,
-  // else once the level is complete.
+  // else once the level is complete. Built in play, it follows at once, or reports the villager missing.
   m_sFollowedObject = pLucioleDesc->m_sFollowedObject;
-  if (!m_sFollowedObject.empty() && FindCharacter(ResolveObjectName(m_sFollowedObject)))
+  if (!m_sFollowedObject.empty() &&
+      (MGGame::IsLevelLoaded() || FindCharacter(ResolveObjectName(m_sFollowedObject)))) {
     HX2D_REPORT(Follow( m_sFollowedObject ));
+  }
   HX2D_REPORT(MGGame::AddFXInstance( this, Layer::AIR, kGlowScript, 0, 0 ));
   return 0;
 }

@@ -311,6 +311,25 @@ TEST_F(SpiritTest, AVillagerDroppedOnTheSpiritLandsAtTheDropDistanceAndPlaysAgai
   EXPECT_EQ(pBrain->GetPlayingMusicCharacters().count(pTrill), 0u);
 }
 
+// A fight that cannot start (no walk can be planned for it) leaves no musician bound to the spirit.
+TEST_F(SpiritTest, AFightThatCannotStartLetsTheMusicianGo) {
+  MakeZone("Z_field", -400, -300, 400, 300);
+  MGSpirit* pSpirit = MakeSpiritAt(0, 0);
+  ASSERT_NE(pSpirit, nullptr) << ReadLog();
+  MGPixies* pLark = MakePixie("Lark", 60, 0);
+  ASSERT_EQ(pSpirit->OnDropInteraction(pLark), 0);
+  pLark->SetPosition(TVec2(15, 0), false);  // within its music's reach of the spirit
+  MGSpiritBrain* pBrain = pSpirit->GetBrain();
+  ASSERT_EQ(pBrain->GetAttackingMusician(), pLark);
+  // Without the walkable area no walk is planned: the fight is refused as it starts.
+  MGGraph::DestroyInstance();
+  EXPECT_NE(pBrain->Update(0.f), 0);
+  MGGraph::CreateInstance();
+  EXPECT_EQ(pBrain->GetCurrentIntention(), nullptr);
+  EXPECT_EQ(pBrain->GetAttackingMusician(), nullptr);
+  EXPECT_EQ(pLark->GetAttackedSpiritBrain(), nullptr);
+}
+
 
 TEST_F(SpiritTest, TimeAwayDrainsTheAttackedVillagerToItsFloorUnlessTheVillageIsImmune) {
   struct Case {

@@ -63,7 +63,7 @@ class NewGameTest : public FreshRunTest {
     TPlatform platform(std::move(pBackend), pace.iMaxFrames);
     TWindowManager windowManager;
     int iPlayingFrames = -1;
-    uint32_t uPlayStart = 0;
+    uint32_t uLastFrame = 0;
     m_fPlayedGameTime = 0.f;
     platform.AddFrameCallback([&](uint32_t uNow) {
       if (platform.GetFrameCount() == 0) {
@@ -77,11 +77,14 @@ class NewGameTest : public FreshRunTest {
       if (iPlayingFrames < 0 && pWindow && pGame && pWindow->GetLoadingStep() == 0 &&
           pGame->GetGameState() == GameState::PLAYING) {
         iPlayingFrames = 0;
-        uPlayStart = uNow;
+        uLastFrame = uNow;
         if (pace.bFastest) MGSettings::GetInstance()->SetTimeFactor(MGSettings::kNumTimeSpeeds - 1);
       }
       if (iPlayingFrames < 0) return;
-      m_fPlayedGameTime = static_cast<float>(uNow - uPlayStart) * MGSettings::GetInstance()->GetTimeSpeed();
+      // The game's own clock stands still while it is paused or a tutorial dialog shows.
+      if (pGame && pGame->GetGameState() != GameState::PAUSED && !pGame->IsTutoDialogShown())
+        m_fPlayedGameTime += static_cast<float>(uNow - uLastFrame) * MGSettings::GetInstance()->GetTimeSpeed();
+      uLastFrame = uNow;
       if (onPlaying(iPlayingFrames++)) windowManager.GetScript()->DoLuaString("QuitGame()");
     });
     GameMain(&platform, "");
@@ -89,7 +92,8 @@ class NewGameTest : public FreshRunTest {
     return true;
   }
 
-  // Milliseconds of game time since the game began to play, in the run under way.
+  // Milliseconds of game time since the game began to play, in the run under way: the frames' times at the game's
+  // speed, without those it spent paused or under a tutorial dialog.
   float PlayedGameTime() const { return m_fPlayedGameTime; }
 
   // A part of the screen iWidth x iHeight around a point of the world: centred on it across, with it three quarters

@@ -95,7 +95,8 @@ class QuestCelebrationAcceptanceTest : public NewGameTest {
             s.bJobLeft = !pElement->IsUser(pVillager);
             s.bPose = (pVillager->GetCurrentAnim() & Animation::WAIT_SUCCESS) != 0;
             s.bEffect = MGGame::HasFXInstance(pVillager, "fx/victoire.lua");
-            s.bEmoticon = pVillager->GetEmoticone().GetCurrentEmoticon().m_sImageFileName.find("end") != str::npos;
+            s.bEmoticon = pVillager->GetEmoticone().GetCurrentEmoticon().m_sImageFileName ==
+                          MGGame::GetEmoticon("emoticon_end", 0).m_sImageFileName;
           }
           return false;
         }

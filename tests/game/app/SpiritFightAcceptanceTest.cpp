@@ -15,6 +15,7 @@
 
 #include "engine/core/HX2DObjectManager.h"
 #include "game/ai/MGCharacterBrain.h"
+#include "game/ai/MGGraph.h"
 #include "game/ai/MGSpiritBrain.h"
 #include "game/core/MGBackground.h"
 #include "game/world/MGAnimation.h"
@@ -38,6 +39,8 @@ TEST_F(SpiritFightAcceptanceTest, APixieDroppedOnTheSpiritPlaysMusicAtIt) {
   SteadyBackend* pBackend = nullptr;
   int iFightingSince = -1;
   float fLandedApart = 0.f, fApartLater = 0.f;
+  // At the let-go: how far from the spirit she stands, the spirit's drop distance, the path's safe distance.
+  float fLetGoApart = -1.f, fDropDistance = 0.f, fSecure = 0.f;
   bool bHeard = false, bError = false;
   TRect shotPart;
   str sFailure;
@@ -65,6 +68,11 @@ TEST_F(SpiritFightAcceptanceTest, APixieDroppedOnTheSpiritPlaysMusicAtIt) {
     const TPoint spirit = pView->WorldToScreen(pSpirit->GetPosition());
     if (iFrame == 8) pBackend->Mouse(TEvent::kMouseMove, TPoint(spirit.x, spirit.y - 20));
     if (iFrame == 10) pBackend->Mouse(TEvent::kMouseUp, TPoint(spirit.x, spirit.y - 20));
+    if (iFrame > 10 && fLetGoApart < 0.f && !pLark->m_bDragging) {
+      fLetGoApart = Distance(pLark->GetPosition(), pSpirit->GetPosition());
+      fDropDistance = pSpirit->GetDropDistance();
+      fSecure = MGGraph::GetInstance() ? MGGraph::GetInstance()->GetSecureDistance() : 0.f;
+    }
     const bool bFighting = !pLark->m_bDragging && (pLark->GetCurrentAnim() & Animation::MUSIC) != 0;
     if (iFightingSince < 0) {
       if (bFighting) {
@@ -92,8 +100,11 @@ TEST_F(SpiritFightAcceptanceTest, APixieDroppedOnTheSpiritPlaysMusicAtIt) {
   ASSERT_EQ(sFailure, "") << ReadLog();
   ASSERT_GE(iFightingSince, 0) << "Lark never played music at the spirit\n" << ReadLog();
   EXPECT_FALSE(bError) << ReadLog();
-  // She landed at the drop distance from the spirit, not on it.
-  EXPECT_GT(fLandedApart, 20.f);
+  // She landed at the drop distance from the spirit, not on it (moved onto the walkable area at most the path's safe
+  // distance where that point is not walkable).
+  ASSERT_GE(fLetGoApart, 0.f) << "Lark was never let go";
+  EXPECT_GT(fDropDistance, 20.f);
+  EXPECT_NEAR(fLetGoApart, fDropDistance, fSecure);
   EXPECT_TRUE(bHeard);
   // Her music pushes the spirit away.
   EXPECT_GT(fApartLater, fLandedApart + 10.f);

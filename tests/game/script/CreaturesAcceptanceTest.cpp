@@ -2,6 +2,7 @@
 // meets them, through the pointer: the dog roaming and fetching an item on show, the dog under the pointer, the
 // firefly's click before and after the bridge is mended.
 #include <map>
+#include <set>
 
 #include "engine/core/HX2DRandomGenerator.h"
 #include "engine/tools/HX2DTimer.h"
@@ -15,6 +16,7 @@
 #include "game/world/MGLabrador.h"
 #include "game/world/MGLuciole.h"
 #include "sdk/core/TRandom.h"
+#include "tests/engine/core/RegistryFixture.h"
 #include "tests/game/core/GameFixture.h"
 #include "tests/game/script/SampleNewGame.h"
 
@@ -118,6 +120,16 @@ class CreaturesAcceptanceTest : public GameTest {
       iCount += record.m_pInstance && record.m_pInstance->GetSound() == pSound;
     return iCount;
   }
+  // Adds the dog's caress sounds now under way to those seen; held, none that ended can share an address with a
+  // later one, so the set counts the sounds started.
+  static void SeeCaressSounds(MGLabrador* pDog, std::set<TSoundInstanceRef>* pSeen) {
+    TSoundRef pSound;
+    ASSERT_EQ(MGGame::GetSoundByName(kCaressSound, SoundGroup::SFX, pSound), 0);
+    auto itOwner = MGGame::GetSoundInstances().find(pDog);
+    if (itOwner == MGGame::GetSoundInstances().end()) return;
+    for (const MGGame::SoundRecord& record : itOwner->second)
+      if (record.m_pInstance && record.m_pInstance->GetSound() == pSound) pSeen->insert(record.m_pInstance);
+  }
 
   std::map<str, int> m_mTutorialSteps;
 };
@@ -152,7 +164,8 @@ TEST_F(CreaturesAcceptanceTest, TheDogRoamsRunsToAnItemOnShowAndHoldsItFromFadin
   EXPECT_TRUE(pItem->IsLabradorized());
 
   // Free again for one choice, the dog runs elsewhere and is kept from coming back (its every choice but the next
-  // may take the item again, and each let-go starts the item's wait anew): the item waits its while, then fades.
+  // may take the item again; only the first let-go of the item's appearance starts its wait, so the dog must not
+  // point at it again here): the item waits its while, then fades.
   ASSERT_TRUE(Script()->DoLuaString("DisableAIForLabrador(false)"));
   ASSERT_EQ(Frame(50), 0) << ReadLog();
   ASSERT_TRUE(Script()->DoLuaString("DisableAIForLabrador(true)"));
@@ -192,11 +205,19 @@ TEST_F(CreaturesAcceptanceTest, APointerComingToRestOnTheDogCaressesItOnce) {
   EXPECT_EQ(CaressSounds(pDog), 1);
 
   // A second later the pointer moves on the dog again: the caress lasts 1.5 s from then, and no more is played.
-  ASSERT_TRUE(Play(1.f)) << ReadLog();
+  std::set<TSoundInstanceRef> seen;
+  ASSERT_NO_FATAL_FAILURE(SeeCaressSounds(pDog, &seen));
+  for (int i = 0; i < 20; ++i) {
+    ASSERT_EQ(Frame(50), 0) << ReadLog();
+    ASSERT_NO_FATAL_FAILURE(SeeCaressSounds(pDog, &seen));
+  }
   m_pGame->OnMouseMove(TPoint(onTheDog.x + 2, onTheDog.y));
   EXPECT_EQ(m_mTutorialSteps["TUTO_dog"], 1);
-  EXPECT_LE(CaressSounds(pDog), 1);
-  ASSERT_TRUE(Play(1.25f)) << ReadLog();
+  for (int i = 0; i < 25; ++i) {
+    ASSERT_NO_FATAL_FAILURE(SeeCaressSounds(pDog, &seen));
+    ASSERT_EQ(Frame(50), 0) << ReadLog();
+  }
+  EXPECT_EQ(seen.size(), 1u) << "one caress sound over the whole caress";
   EXPECT_EQ(pDog->GetBrain()->GetCurrentIntention(), pCaress) << "still caressed 2.25 s after the first stroke";
 
   // The pointer stays; the caress ends and the dog walks away from under it, stroked no more.
@@ -257,4 +278,41 @@ TEST_F(CreaturesAcceptanceTest, TheVillagerWhoFindsTheGlowFlowersIsTrailedByTheF
   ASSERT_TRUE(PlayUntil([&] { return (pLuciole->GetPosition() - pPip->GetPosition()).Length() < 56.f; }, 60.f))
       << (pLuciole->GetPosition() - pPip->GetPosition()).Length();
   EXPECT_EQ(m_Host.m_iGameWindowErrors, 0) << ReadLog();
+}
+
+// Built in play, a firefly or a dog looks up at once what it names: a name that is not there is reported, and the
+// dog does not save it as where it heads.
+TEST_F(CreaturesAcceptanceTest, AFireflyOrADogBuiltInPlayReportsANameThatIsNotThere) {
+  auto errors12 = [this] {
+    const str sLog = ReadLog(), sNeedle = "ERROR ( ID : 12 )";
+    int n = 0;
+    for (size_t pos = sLog.find(sNeedle); pos != str::npos; pos = sLog.find(sNeedle, pos + 1)) ++n;
+    return n;
+  };
+  const int iBefore = errors12();
+  ASSERT_TRUE(Script()->DoLuaString("Luciole{ name = 'Luciole_late', positionX = 0, positionY = 0,"
+                                    "  followed_object = 'Nobody' }"))
+      << ReadLog();
+  auto* pLate = Object<MGLuciole>(Class::MG_PNJ, "Luciole_late");
+  ASSERT_NE(pLate, nullptr);
+  EXPECT_EQ(errors12(), iBefore + 1) << ReadLog();
+  EXPECT_EQ(pLate->GetBrain()->GetFollowedObject(), nullptr);
+
+  // The village's dog makes way for one built now, sent after an item of no such name.
+  MGLabrador* pOld = Dog();
+  ASSERT_NE(pOld, nullptr);
+  const TVec2 vAt = pOld->GetPosition();
+  ASSERT_EQ(HX2DObjectManager::UnRegisterObject(pOld->GetID()), 0) << ReadLog();
+  ASSERT_EQ(Frame(50), 0) << ReadLog();
+  ASSERT_TRUE(Script()->DoLuaString("Labrador{ name = 'Labrador', positionX = " + std::to_string(vAt.x) +
+                                    ", positionY = " + std::to_string(vAt.y) + ", collection_object = 'Nowhere' }"))
+      << ReadLog();
+  MGLabrador* pDog = Dog();
+  ASSERT_NE(pDog, nullptr);
+  EXPECT_NE(ReadLog().find("The dog heads for no collectible named Nowhere"), str::npos) << ReadLog();
+  ErrorCodeID iSaved = 1;
+  EXPECT_EQ(SaveToText(*pDog->GetBrain(), &iSaved).find("Nowhere"), str::npos);
+  EXPECT_EQ(iSaved, 0);
+  ASSERT_TRUE(Play(1.f)) << ReadLog();
+  EXPECT_EQ(SaveToText(*pDog->GetBrain(), &iSaved).find("Nowhere"), str::npos);
 }

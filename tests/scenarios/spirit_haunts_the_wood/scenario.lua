@@ -6,7 +6,8 @@
 -- village test's.)
 local MUSIC = 2 ^ 32
 local startX, startY
-local frames, moved = 0, false
+local frames, musicFrames = 0, 0
+local holdX, holdY
 local tHold = {}
 
 local function Distance(sA, sB)
@@ -103,16 +104,23 @@ Scenario.Steps{
     assert(Scenario.GameState() == "PLAYING" and not Scenario.GameWindowError())
     return HasBit(iAnim, MUSIC) and d > 130
   end,
-  -- Then for 600 frames it holds its ground against her in the wood.
+  -- Then for 600 frames it holds its ground against her in the wood: while she plays it stays by the point where
+  -- her music put it.
   function()
     local x, y = Scenario.Object("PNJ_0")
     assert(x and x >= -2000 and x < -840 and y >= 300 and y < 900, "the spirit stays in the wood")
-    moved = moved or x ~= startX or y ~= startY
+    holdX, holdY = holdX or x, holdY or y
+    local _, _, iAnim = Scenario.Object("Lark")
+    if HasBit(iAnim, MUSIC) then
+      local d = math.sqrt((x - holdX) ^ 2 + (y - holdY) ^ 2)
+      assert(d < 40, ("frame %d of her music: the spirit is %g from where it held"):format(frames, d))
+      musicFrames = musicFrames + 1
+    end
     frames = frames + 1
     return frames >= 600
   end,
   function()
-    assert(moved, "the spirit has moved from where it started")
+    assert(musicFrames > 0, "Lark played no music at the spirit")
     assert(Scenario.GameState() == "PLAYING" and not Scenario.GameWindowError())
     return true
   end,
