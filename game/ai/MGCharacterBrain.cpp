@@ -450,12 +450,15 @@ ErrorCodeID MGCharacterBrain::UnloadQuest(bool bCancel) {
   return 0;
 }
 
-ErrorCodeID MGCharacterBrain::TakeJob(MGQuestElement* pQuest, bool bCancel) {
+ErrorCodeID MGCharacterBrain::TakeJob(MGQuestElement* pQuest, bool bCancel, bool& bTaken) {
+  bTaken = false;
   HX2D_CHECK(pQuest != NULL, ERROR_NULL_POINTER);
   MGCharacter* pCharacter = GetCharacter();
   HX2D_CHECK(pCharacter != NULL, ERROR_WRONG_TYPE);
   // Leaving a job waited at frees the drop position the villager stood on.
   HX2D_CALL(UnloadQuest( bCancel ));
+  // The old job's cancel callbacks may have given the villager another job: the script's choice stands.
+  if (m_pCurrentQuest) return 0;
   // Without a job to leave, a pending conversation and the idle wait are still running: both end here, or
   // the partner would stay waiting for this villager and the wait would later wipe the job.
   m_pWaitTimer->Reset();
@@ -463,10 +466,15 @@ ErrorCodeID MGCharacterBrain::TakeJob(MGQuestElement* pQuest, bool bCancel) {
   m_bStandby = false;
   // What the villager was doing without a job (a walk, a talk) ends here: the job's actions take the queue.
   if (!m_lIntentions.empty()) HX2D_CALL(DiscardIntentions());
+  if (m_pCurrentQuest) return 0;
   // The job is the villager's only once the element has taken it as a user.
   HX2D_CALL(pQuest->RegisterUser( pCharacter ));
   m_pCurrentQuest = pQuest;
-  if (!m_pCurrentQuest->CanWork()) {
+  const bool bCanWork = m_pCurrentQuest->CanWork();
+  // The work condition is a script, which may have moved the villager to another job or none.
+  if (m_pCurrentQuest != pQuest) return 0;
+  bTaken = true;
+  if (!bCanWork) {
     m_bStandby = true;
     return 0;
   }
@@ -476,7 +484,9 @@ ErrorCodeID MGCharacterBrain::TakeJob(MGQuestElement* pQuest, bool bCancel) {
 }
 
 ErrorCodeID MGCharacterBrain::LoadQuest(MGQuestElement* pQuest, bool bCancel, bool bOnLoop) {
-  HX2D_CALL(TakeJob( pQuest, bCancel ));
+  bool bTaken = false;
+  HX2D_CALL(TakeJob( pQuest, bCancel, bTaken ));
+  if (!bTaken) return 0;
   if (!m_bStandby) HX2D_CALL(InitializeIntentions( bOnLoop || !m_pCurrentQuest->HasToStayWhereDropped() ));
   TriggerJobTutorial(pQuest);
   return 0;
@@ -484,7 +494,9 @@ ErrorCodeID MGCharacterBrain::LoadQuest(MGQuestElement* pQuest, bool bCancel, bo
 
 ErrorCodeID MGCharacterBrain::LoadQuestOnDrop(MGQuestElement* pQuest, bool bOnLoop) {
   TriggerTutorial("TUTO_drop_villager");
-  HX2D_CALL(TakeJob( pQuest, false ));
+  bool bTaken = false;
+  HX2D_CALL(TakeJob( pQuest, false, bTaken ));
+  if (!bTaken) return 0;
   if (!m_bStandby) {
     HX2D_CALL(GetCharacter()->StartEmoticone( MGGame::GetEmoticon( m_pCurrentQuest->GetStartEmoticon(), -1 ), true, "" ));
     MGAnim* pSuccess = CreateAnim(Animation::WAIT_SUCCESS, false, 0.f);

@@ -157,7 +157,9 @@ class MGCharacterBrain : public MGBrain {
   void ReleaseHeldPosition();
   // What both ways of taking a job share: the villager leaves what it did, the element takes it as a user, and
   // the job's actions fill the queue (not started yet), or the villager goes on standby when the job cannot work.
-  ErrorCodeID TakeJob(MGQuestElement* pQuest, bool bCancel);
+  // bTaken is false when a script run on the way (a cancel callback, the work condition) gave the villager
+  // another job or none: the caller then leaves the brain as the script left it.
+  ErrorCodeID TakeJob(MGQuestElement* pQuest, bool bCancel, bool& bTaken);
   // The end of a cycle of the job, of a need, or of a meal (the intention that just finished was a meal).
   ErrorCodeID EndCycle(bool bAteLast);
   // The need is over: back to the job to come back to, when it goes on and takes the villager again.

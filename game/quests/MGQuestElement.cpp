@@ -349,9 +349,14 @@ std::list<MGAction*> MGQuestElement::CopyActions() {
 bool MGQuestElement::CanWork() {
   bool bCanWork = true;
   if (!m_sWorkBeginCondition.empty()) {
-    // A condition that cannot answer (a broken script) holds the work back: it is reported, never taken as a yes.
+    // A condition that cannot answer (a broken script) holds the work back: it is reported, never taken as a yes,
+    // and the game window stops on it rather than asking again every frame a villager waits.
     bool bResult = false;
-    bCanWork = HX2D_REPORT(HX2DLuaCaller::Call( GameScript(), m_sWorkBeginCondition, bResult )) == 0 && bResult;
+    if (HX2D_REPORT(HX2DLuaCaller::Call( GameScript(), m_sWorkBeginCondition, bResult )) != 0) {
+      SetGameWindowError();
+      bResult = false;
+    }
+    bCanWork = bResult;
   }
   return bCanWork && static_cast<int>(m_lUsers.size()) + m_iStandbyCount >= m_iNumberCharacterNeeded;
 }
@@ -522,9 +527,14 @@ bool MGQuestElement::CanStart(MGCharacter* pCharacter, str& sEmoticon) {
   }
   if (bResult) {
     if (!m_sBeginCondition.empty()) {
-      // A condition that cannot answer (a broken script) refuses: it is reported, never taken as a yes.
+      // A condition that cannot answer (a broken script) refuses: it is reported, never taken as a yes, and the
+      // game window stops on it rather than asking again at every hover.
       bool bCanStart = false;
-      bResult = HX2D_REPORT(HX2DLuaCaller::Call( GameScript(), m_sBeginCondition, bCanStart )) == 0 && bCanStart;
+      if (HX2D_REPORT(HX2DLuaCaller::Call( GameScript(), m_sBeginCondition, bCanStart )) != 0) {
+        SetGameWindowError();
+        bCanStart = false;
+      }
+      bResult = bCanStart;
     } else if (HX2D_REPORT_IF(m_pSource != NULL, ERROR_NULL_POINTER) != 0) {
       bResult = false;
     } else {

@@ -49,6 +49,26 @@ class TwoHandedJob : public MGQuestElement {
   }
 };
 
+// A job whose work condition is the test's script function.
+class ConditionalJob : public MGQuestElement {
+ public:
+  ConditionalJob(const str& sName, ObjectID id, int iNeeded, const str& sCondition) {
+    m_sName = sName;
+    m_ObjectID = id;
+    m_iNumberCharacterNeeded = iNeeded;
+    m_iMaxUsers = 2;
+    m_sWorkBeginCondition = sCondition;
+  }
+};
+
+// The brain the script function TakeOffJob takes off its job.
+MGCharacterBrain* g_pBrainToTakeOff = nullptr;
+
+int TakeOffJob(lua_State*) {
+  if (g_pBrainToTakeOff) g_pBrainToTakeOff->UnloadQuest(true);
+  return 0;
+}
+
 // The game's tuning factor of chatting, which the game record sets.
 struct GameFactors : MGGame {
   using MGGame::m_fDiscussMoralIncrease;
@@ -458,6 +478,32 @@ TEST_F(VillagerLifeTest, AVillagerShortOfHandsRemindsEveryTenSeconds) {
   ASSERT_EQ(v.pBrain->LoadQuestOnDrop(pJob, false), 0);
   ASSERT_TRUE(RunFrames(1, 125.f));
   EXPECT_EQ(m_pSteps->Count("TUTO_visual_pop_check"), 4);
+}
+
+// The work condition is a script, and one may take the villager off the very job she is being given: she is left
+// without it (never on standby for a job she does not hold, never with a job that forgot her) and lives on.
+TEST_F(VillagerLifeTest, AWorkConditionThatTakesTheVillagerOffTheJobLeavesHerFree) {
+  lua_register(Script()->GetState(), "TakeOffJob", &TakeOffJob);
+  ASSERT_TRUE(Script()->DoLuaString("function F_take_off() TakeOffJob() return true end"));
+  for (int iNeeded : {1, 2}) {
+    SCOPED_TRACE(iNeeded);
+    auto* pJob = new ConditionalJob(lw::Format("QE_fickle_%d", iNeeded),
+                                    HX2DObjectManager::GetAvailableID(Class::MG_QUEST_ELEMENT), iNeeded, "F_take_off");
+    ASSERT_EQ(HX2DObjectManager::RegisterObjectWithID(pJob, true), 0);
+    Villager v = AddVillager(lw::Format("Burdock%d", iNeeded), TVec2(-200.f, -150.f));
+    g_pBrainToTakeOff = v.pBrain;
+    for (bool bDropped : {true, false}) {
+      SCOPED_TRACE(bDropped);
+      ASSERT_EQ(bDropped ? v.pBrain->LoadQuestOnDrop(pJob, false) : v.pBrain->LoadQuest(pJob, false, false), 0)
+          << ReadLog();
+      EXPECT_EQ(v.pBrain->GetCurrentQuest(), nullptr);
+      EXPECT_FALSE(v.pBrain->IsStandby());
+      EXPECT_TRUE(v.pBrain->CanThink());
+      EXPECT_EQ(pJob->GetNumberOfUsers(), 0);
+      ASSERT_TRUE(RunFrames(8, 125.f)) << ReadLog();
+    }
+    g_pBrainToTakeOff = nullptr;
+  }
 }
 
 // A second helper lets the job begin: both leave standby with the victory pose, the one already waiting on its

@@ -128,12 +128,15 @@ TEST_F(QuestElementTest, CanWorkNeedsEnoughWorkersAndTheWorkCondition) {
   ASSERT_TRUE(Script()->DoLuaString("gMayWork = false"));
   EXPECT_FALSE(pTwo->CanWork());
 
-  // A work condition that cannot answer holds the work back, reported.
+  // A work condition that cannot answer holds the work back, reported, and stops the game window.
   const str sLogBefore = ReadLog();
+  const int iErrorsBefore = m_Host.m_iWindowErrors;
   ASSERT_TRUE(Script()->DoLuaString("function F_may_work() return nil + 1 end"));
   EXPECT_FALSE(pTwo->CanWork());
+  EXPECT_EQ(m_Host.m_iWindowErrors, iErrorsBefore + 1);
   ASSERT_TRUE(Script()->DoLuaString("F_may_work = nil"));
   EXPECT_FALSE(pTwo->CanWork());
+  EXPECT_EQ(m_Host.m_iWindowErrors, iErrorsBefore + 2);
   EXPECT_GT(ReadLog().size(), sLogBefore.size());
 }
 
