@@ -80,7 +80,6 @@ ErrorCodeID MGDepositObject::SetDone() {
   if (pGame && pGame->AddCollectedObject(pCarried->GetName()) && pGame->GetBottomHUD())
     HX2D_REPORT(pGame->GetBottomHUD()->HighlightButton( "tome", false ));
   // Let go, the collectible puts itself away at its next update and waits for its next appearance.
-  if (pCollectible) pCollectible->SetTaken(false);
   pChar->SetTakenObject(nullptr);
   return 0;
 }
