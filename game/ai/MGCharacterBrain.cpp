@@ -755,8 +755,6 @@ namespace {
 
 // A villager about to eat, gather or flee lets go of what it carries.
 void DropCarriedObject(MGCharacter* pCharacter) {
-  if (MGCollectionObject* pObject = dynamic_cast<MGCollectionObject*>(pCharacter->GetTakenObject()))
-    pObject->SetTaken(false);
   pCharacter->SetTakenObject(nullptr);
 }
 

@@ -16,10 +16,11 @@ class MGIQuestInterface {
  public:
   virtual ~MGIQuestInterface() = default;
 
-  // A message of the information panel: the string-table key of its text, its picture, the quest element it is
-  // about and the faerie it brought (0: none).
-  virtual ErrorCodeID DisplayInformation(const str& sTextKey, const str& sImage, const str& sElementName,
-                                         int iFeerieGain) {
+  // A message of the information panel: the string-table key of its text, its picture, the quest or quest element
+  // it is about, the faerie it brought (0: none), the Lua function its button runs ("" for none) and whether the
+  // save game keeps it.
+  virtual ErrorCodeID DisplayInformation(const str& sTextKey, const str& sImage, const str& sQuestName,
+                                         int iFeerieGain, const str& sCallback, bool bSave) {
     return 0;
   }
   // The same with a button that brings the view onto vViewPoint; sCallback ("" for none) runs when it is pressed.

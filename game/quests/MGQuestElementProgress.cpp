@@ -199,7 +199,7 @@ ErrorCodeID MGQuestElement::Complete() {
       HX2D_REPORT(ui.DisplayButtonInformation( kEndText, kEndImage, m_vPosition, m_sName, m_iGainFeerie, "" ));
       return 0;
     }
-    HX2D_REPORT(ui.DisplayInformation( kEndText, kEndImage, m_sName, m_iGainFeerie ));
+    HX2D_REPORT(ui.DisplayInformation( kEndText, kEndImage, m_sName, m_iGainFeerie, "", false ));
   }
   HX2D_CALL(SetCompleted());
   return 0;

@@ -15,7 +15,6 @@
 #include "game/core/MGGame.h"
 #include "game/core/MGHost.h"
 #include "game/core/MGPendingObjects.h"
-#include "game/core/MGGameHooks.h"
 #include "game/quests/MGCheck.h"
 #include "game/quests/MGIQuestInterface.h"
 #include "game/quests/MGQuest.h"
@@ -393,11 +392,8 @@ TLuaTable* GetBestiaryPagesToDisplay(MGGame* pGame) {
 
 // Two things the quest scripts ask of the interface: a message of the information panel and a task of the task
 // list. Without the windows they show nothing.
-int DisplayInformation(MGGame* pGame, str sText, str sImage, str sQuestName, int iFeerieGain, str sCallback,
-                       bool bSave) {
-  if (MGIInformationWindow* pWindow = pGame->GetInformationWindow()) {
-    pWindow->DisplayInformation(sText, sImage, sQuestName, iFeerieGain, sCallback, bSave);
-  }
+int DisplayInformation(MGGame*, str sText, str sImage, str sQuestName, int iFeerieGain, str sCallback, bool bSave) {
+  HX2D_REPORT(MGIQuestInterface::Get().DisplayInformation( sText, sImage, sQuestName, iFeerieGain, sCallback, bSave ));
   return 0;
 }
 

@@ -236,8 +236,6 @@ void SetTakenObject(MGGame*, str sCharacter, str sObject) {
   MGCharacter* pCharacter = dynamic_cast<MGCharacter*>(pChar);
   if (HX2D_REPORT_IF(pCharacter != NULL, ERROR_WRONG_TYPE) != 0) return StopGameWindow();
   if (sObject.empty()) {
-    if (MGCollectionObject* pCarried = dynamic_cast<MGCollectionObject*>(pCharacter->GetTakenObject()))
-      pCarried->SetTaken(false);
     pCharacter->SetTakenObject(nullptr);
     return;
   }

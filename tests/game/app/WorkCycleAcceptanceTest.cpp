@@ -8,7 +8,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <memory>
+#include <set>
 
 #include "engine/core/HX2DClass.h"
 #include "engine/core/HX2DObjectManager.h"
@@ -171,8 +173,12 @@ TEST_F(WorkCycleAcceptanceTest, FerniaDroppedOnTheBushGathersAndBringsTheFoodIn)
   float fRegrowFrom = 0.f, fRegrowTo = 0.f;
   uint32_t uRegrowStart = 0, uRegrowEnd = 0;
   // The idle-food warning: who was asked at the start quantity, and below it.
-  int iFrameOfStage = 0, iAskedAtStart = 0, iRequired = 0, iGathering = 0;
+  int iFrameOfStage = 0, iRequired = 0, iGathering = 0;
   std::vector<str> vAsked, vAskedNotIdle, vAskedNotShowing;
+  // Who went gathering from one frame to the next at the start quantity: a villager released in the same frames
+  // as another is asked must not hide it.
+  std::map<const MGCharacterBrain*, bool> mWasGathering;
+  std::set<str> sAskedAtStart;
   std::vector<const MGCharacterBrain*> vWereAsked;
   SteadyBackend* pBackend = nullptr;
   const bool bStarted = PlayNewGame(std::make_unique<lw::HeadlessBackend>(), [&](int iFrame) {
@@ -293,13 +299,22 @@ TEST_F(WorkCycleAcceptanceTest, FerniaDroppedOnTheBushGathersAndBringsTheFoodIn)
         fRegrownKey = pBush->GetCurrentKey();
         // At the start quantity exactly, nobody is asked.
         pReservoir->SetCurrentStock(static_cast<float>(pGame->GetFoodRecoltingStart()));
-        for (HX2DObject* pObject : vBrains) iAskedAtStart -= static_cast<MGCharacterBrain*>(pObject)->IsAutoRecolt();
+        for (HX2DObject* pObject : vBrains) {
+          const auto* pOther = static_cast<const MGCharacterBrain*>(pObject);
+          mWasGathering[pOther] = pOther->IsAutoRecolt();
+        }
         iFrameOfStage = iFrame;
         eStage = AT_START_QUANTITY;
         return false;
       case AT_START_QUANTITY:
+        for (HX2DObject* pObject : vBrains) {
+          auto* pOther = static_cast<MGCharacterBrain*>(pObject);
+          const bool bGathering = pOther->IsAutoRecolt();
+          if (bGathering && !mWasGathering[pOther])
+            sAskedAtStart.insert(static_cast<MGCharacter*>(pOther->GetOwner())->GetName());
+          mWasGathering[pOther] = bGathering;
+        }
         if (iFrame < iFrameOfStage + 30) return false;
-        for (HX2DObject* pObject : vBrains) iAskedAtStart += static_cast<MGCharacterBrain*>(pObject)->IsAutoRecolt();
         // Just below it, the share of the villagers the level asks for gathers: Fernia is one of them already.
         pReservoir->SetCurrentStock(static_cast<float>(pGame->GetFoodRecoltingStart()) - 0.5f);
         iGathering = 0;
@@ -392,7 +407,7 @@ TEST_F(WorkCycleAcceptanceTest, FerniaDroppedOnTheBushGathersAndBringsTheFoodIn)
 
   // The idle-food warning: nobody at the start quantity; below it, the idle villagers the share asks for, each
   // showing the gathering emoticon.
-  EXPECT_EQ(iAskedAtStart, 0);
+  EXPECT_TRUE(sAskedAtStart.empty()) << *sAskedAtStart.begin();
   EXPECT_GE(iGathering, 1);
   EXPECT_EQ(static_cast<int>(vAsked.size()), std::max(0, iRequired - iGathering));
   EXPECT_TRUE(vAskedNotIdle.empty()) << vAskedNotIdle.front();

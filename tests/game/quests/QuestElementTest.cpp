@@ -506,7 +506,7 @@ TEST_F(QuestElementTest, CompletionOnScreenPaysReleasesTheWorkersAndNotifiesTheQ
   EXPECT_TRUE(pElement->GetUsers().empty());
   EXPECT_EQ(EvalNumber("gEnded"), 1.0);
   EXPECT_DOUBLE_EQ(MGGame::GetInstance()->GetFaerie(), dFaerie + 5.0);
-  EXPECT_EQ(TakeCalls(), (std::vector<str>{"info quest_element_end_text backgrounds/dialog/vignette_fee QE01 5",
+  EXPECT_EQ(TakeCalls(), (std::vector<str>{"info quest_element_end_text backgrounds/dialog/vignette_fee QE01 5 ''",
                                            "hudfx fx/fx_update_hud_big.lua -250 8"}));
   // Completed once: asked again, it pays nothing more.
   ASSERT_EQ(pElement->Complete(), 0);

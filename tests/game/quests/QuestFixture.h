@@ -26,10 +26,10 @@
 // Writes every call of the quests to the windows, in order, as one line each.
 class RecordingQuestInterface : public MGIQuestInterface {
  public:
-  ErrorCodeID DisplayInformation(const str& sTextKey, const str& sImage, const str& sElementName,
-                                 int iFeerieGain) override {
-    m_vCalls.push_back(lw::Format("info %s %s %s %d", sTextKey.c_str(), sImage.c_str(), sElementName.c_str(),
-                                  iFeerieGain));
+  ErrorCodeID DisplayInformation(const str& sTextKey, const str& sImage, const str& sQuestName, int iFeerieGain,
+                                 const str& sCallback, bool bSave) override {
+    m_vCalls.push_back(lw::Format("info %s %s %s %d '%s'%s", sTextKey.c_str(), sImage.c_str(), sQuestName.c_str(),
+                                  iFeerieGain, sCallback.c_str(), bSave ? " saved" : ""));
     return 0;
   }
   ErrorCodeID DisplayButtonInformation(const str& sTextKey, const str& sImage, const TVec2& vViewPoint,

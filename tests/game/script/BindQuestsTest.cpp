@@ -303,3 +303,16 @@ TEST_F(BindQuestsTest, SaveBlocksApplyToTheLevelsQuests) {
   EXPECT_TRUE(pElement->IsActivated());
   EXPECT_EQ(m_Host.m_iWindowErrors, 0);
 }
+
+// A quest script's message reaches the panel through the game's quest interface, its button callback and save flag
+// with it, like the messages of the elements' ends.
+TEST_F(BindQuestsTest, AScriptsMessageReachesTheQuestInterface) {
+  TakeCalls();
+  Run(R"(
+    DisplayInformation("Q03_done", "backgrounds/dialog/vignette_fee", "Q03", 4, "Q03_Next", true)
+    DisplayInformation("hint", "pic", "", 0, "", false)
+  )");
+  EXPECT_EQ(TakeCalls(), (std::vector<str>{"info Q03_done backgrounds/dialog/vignette_fee Q03 4 'Q03_Next' saved",
+                                           "info hint pic  0 ''"}));
+  EXPECT_EQ(m_Host.m_iWindowErrors, 0) << ReadLog();
+}

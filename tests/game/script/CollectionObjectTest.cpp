@@ -7,8 +7,8 @@
 #include "engine/tools/HX2DTimer.h"
 #include "game/ai/MGCharacterBrain.h"
 #include "game/ai/MGDepositObject.h"
-#include "game/core/MGGameHooks.h"
 #include "game/ai/MGImpossibleAction.h"
+#include "game/quests/MGIQuestInterface.h"
 #include "game/script/MGBindGame.h"
 #include "tests/game/script/SourceFixture.h"
 
@@ -315,24 +315,21 @@ TEST_F(CollectionObjectTest, AVillagerDroppedOnAnItemNoQuestAimsAtRefusesAndOnAF
 }
 
 TEST_F(CollectionObjectTest, AnErrandsEndHandsThePieceOverCountsItAndRecordsItOnce) {
-  struct TomeHUD : MGIBottomHUD {
-    void ForceTick() override {}
-    void UpdateInterfaceFX(float) override {}
-    int GetHeight() override { return 0; }
-    ErrorCodeID HighlightButton(const str& sButton, bool) override {
-      if (sButton == "tome") ++iTomeBlinks;
+  struct TomeBlinks : MGIQuestInterface {
+    ErrorCodeID HighlightButton(const str& sButton, bool bLoop) override {
+      // Once, never until stopped.
+      if (sButton == "tome" && !bLoop) ++iTomeBlinks;
       return 0;
     }
-    ErrorCodeID AddInterfaceFX(const str&, int, int) override { return 0; }
     int iTomeBlinks = 0;
   } hud;
   MGGame* pGame = MGGame::GetInstance();
-  pGame->SetBottomHUD(&hud);
-  // The game lets go of the HUD when the test ends, a failed assertion's early return included.
-  struct HUDScope {
+  pGame->SetQuestInterface(&hud);
+  // The game lets go of the interface when the test ends, a failed assertion's early return included.
+  struct InterfaceScope {
     MGGame* pGame;
-    ~HUDScope() { pGame->SetBottomHUD(nullptr); }
-  } hudScope{pGame};
+    ~InterfaceScope() { pGame->SetQuestInterface(nullptr); }
+  } interfaceScope{pGame};
   MGCollectionObject* pPebble = Make("LD_Stone_lune_pebble", 1, 1, 30, "{ { 0, 0 } }");
   MGGnome* pGnome = MakeVillager("{}");
   ASSERT_TRUE(pPebble && pGnome);

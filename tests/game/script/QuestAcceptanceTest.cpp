@@ -25,11 +25,13 @@
 
 namespace {
 
-// The two messages of an element's end, as the information panel would show them.
-class EndMessages : public MGIQuestInterface {
+// The messages the quests and their scripts send to the information panel, and their tasks.
+class QuestMessages : public MGIQuestInterface {
  public:
-  ErrorCodeID DisplayInformation(const str& sTextKey, const str&, const str& sElementName, int iFeerieGain) override {
-    m_vCalls.push_back(lw::Format("info %s %s %d", sTextKey.c_str(), sElementName.c_str(), iFeerieGain));
+  ErrorCodeID DisplayInformation(const str& sTextKey, const str& sImage, const str& sQuestName, int iFeerieGain,
+                                 const str&, bool) override {
+    m_vCalls.push_back(
+        lw::Format("info %s %s %s %d", sTextKey.c_str(), sImage.c_str(), sQuestName.c_str(), iFeerieGain));
     return 0;
   }
   ErrorCodeID DisplayButtonInformation(const str& sTextKey, const str&, const TVec2&, const str& sElementName,
@@ -40,17 +42,6 @@ class EndMessages : public MGIQuestInterface {
   void PushTask(const str& sText, const str& sId, float fPriority) override {
     m_vCalls.push_back(lw::Format("task %s %s %g", sText.c_str(), sId.c_str(), fPriority));
   }
-  std::vector<str> m_vCalls;
-};
-
-// The information panel's messages that scripts show.
-class PanelMessages : public MGIInformationWindow {
- public:
-  void DisplayInformation(const str& sText, const str& sImage, const str& sTitle, int iValue, const str&,
-                          bool) override {
-    m_vCalls.push_back(lw::Format("%s %s %s %d", sText.c_str(), sImage.c_str(), sTitle.c_str(), iValue));
-  }
-  void HidePseudoTooltip() override {}
   std::vector<str> m_vCalls;
 };
 
@@ -74,7 +65,6 @@ class QuestAcceptanceTest : public GameTest {
   void TearDown() override {
     if (m_pGame) {
       m_pGame->SetQuestInterface(nullptr);
-      m_pGame->SetInformationWindow(nullptr);
     }
     MGGame::DestroyInstance();
     GetScriptBindings() = MGScriptBindings();
@@ -153,8 +143,7 @@ class QuestAcceptanceTest : public GameTest {
     ASSERT_FALSE(pVillager->m_bDragging);
   }
 
-  EndMessages m_EndMessages;
-  PanelMessages m_Panel;
+  QuestMessages m_Messages;
 };
 
 } // namespace
@@ -191,7 +180,7 @@ class StrawberryHarvestTest : public QuestAcceptanceTest, public ::testing::With
 TEST_P(StrawberryHarvestTest, FerniaAndWillowenHarvestTheStrawberryPatch) {
   const HarvestCase& c = GetParam();
   LoadNewGame();
-  m_pGame->SetQuestInterface(&m_EndMessages);
+  m_pGame->SetQuestInterface(&m_Messages);
   MGQuestElement* pElement = Element("QE01_strawberries");
   MGQuestElement* pBridge = Element("QE03_fix_bridge");
   MGQuest* pQuest = Quest("Q01_first_harvest");
@@ -289,7 +278,7 @@ TEST_P(StrawberryHarvestTest, FerniaAndWillowenHarvestTheStrawberryPatch) {
   if (!c.bSeen) {
     // Ended off screen: the panel's message brings the player to it, and it waits to be looked at long enough.
     ASSERT_TRUE(pElement->IsToBeCompleted());
-    EXPECT_EQ(m_EndMessages.m_vCalls, std::vector<str>{"button quest_element_end_text QE01_strawberries 5"});
+    EXPECT_EQ(m_Messages.m_vCalls, std::vector<str>{"button quest_element_end_text QE01_strawberries 5"});
     for (int i = 0; i < 200; ++i) ASSERT_EQ(Play(50), 0) << ReadLog();
     ASSERT_FALSE(pElement->IsCompleted());
     pBackground->SetViewPoint(pElement->GetPosition().x, pElement->GetPosition().y);
@@ -302,7 +291,7 @@ TEST_P(StrawberryHarvestTest, FerniaAndWillowenHarvestTheStrawberryPatch) {
     }
     EXPECT_NEAR(iFrames * 0.05f, fOnSight, 0.11f);
   } else {
-    EXPECT_EQ(m_EndMessages.m_vCalls, std::vector<str>{"info quest_element_end_text QE01_strawberries 5"});
+    EXPECT_EQ(m_Messages.m_vCalls, std::vector<str>{"info quest_element_end_text backgrounds/dialog/vignette_fee QE01_strawberries 5"});
   }
   ASSERT_TRUE(pElement->IsCompleted()) << ReadLog();
 
@@ -409,8 +398,7 @@ TEST_F(QuestAcceptanceTest, ATrainingSpotShowsTheVillagersProgressInItsCompetenc
 // Every story quest completes by script, the view brought onto each element, without a report.
 TEST_F(QuestAcceptanceTest, EveryStoryQuestCompletesByScript) {
   LoadNewGame();
-  m_pGame->SetQuestInterface(&m_EndMessages);
-  m_pGame->SetInformationWindow(&m_Panel);
+  m_pGame->SetQuestInterface(&m_Messages);
   ASSERT_FALSE(HX2DObjectManager::GetIDMap(Class::MG_QUEST).empty());
   for (const auto& entry : HX2DObjectManager::GetIDMap(Class::MG_QUEST)) {
     MGQuest* pQuest = dynamic_cast<MGQuest*>(entry.second);
@@ -427,11 +415,11 @@ TEST_F(QuestAcceptanceTest, EveryStoryQuestCompletesByScript) {
   EXPECT_EQ(m_Host.m_iGameWindowErrors, 0) << ReadLog();
   EXPECT_EQ(ReadLog().find("ERROR"), str::npos) << ReadLog();
   // What the quests' ends tell the player reaches the panel, and the tidy green's start its task.
-  const std::vector<str>& vPanel = m_Panel.m_vCalls;
+  const std::vector<str>& vPanel = m_Messages.m_vCalls;
   EXPECT_NE(std::find(vPanel.begin(), vPanel.end(),
-                      "Q03_mend_bridge_done backgrounds/dialog/vignette_fee Q03_mend_bridge 0"), vPanel.end());
+                      "info Q03_mend_bridge_done backgrounds/dialog/vignette_fee Q03_mend_bridge 0"), vPanel.end());
   EXPECT_NE(std::find(vPanel.begin(), vPanel.end(),
-                      "Q08_festival_text backgrounds/dialog/vignette_fee Q08_moon_festival 0"), vPanel.end());
+                      "info Q08_festival_text backgrounds/dialog/vignette_fee Q08_moon_festival 0"), vPanel.end());
   ASSERT_EQ(Lua("Q02_NewStart('Pip') and 0 or 1"), 0.0) << ReadLog();
-  EXPECT_EQ(m_EndMessages.m_vCalls.back(), "task Q02_tidy_green_objective Q02_tidy_green 5");
+  EXPECT_EQ(m_Messages.m_vCalls.back(), "task Q02_tidy_green_objective Q02_tidy_green 5");
 }
