@@ -33,7 +33,6 @@
 #include "game/quests/MGQuestElement.h"
 #include "game/world/MGAnimal.h"
 #include "game/world/MGCharacter.h"
-#include "game/world/MGCollectionObject.h"
 #include "game/world/MGFoodStock.h"
 #include "game/world/MGSource.h"
 #include "sdk/script/TLuaTable.h"
