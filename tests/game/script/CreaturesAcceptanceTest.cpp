@@ -18,7 +18,7 @@
 #include "sdk/core/TRandom.h"
 #include "tests/engine/core/RegistryFixture.h"
 #include "tests/game/core/GameFixture.h"
-#include "tests/game/script/SampleNewGame.h"
+#include "tests/game/script/SampleVillageFixture.h"
 
 namespace {
 
@@ -36,28 +36,15 @@ class CountingTutorial : public MGITutorial {
   std::map<str, int>* m_pCounts;
 };
 
-class CreaturesAcceptanceTest : public GameTest {
+class CreaturesAcceptanceTest : public SampleVillageTest {
  protected:
+  // The pointer's points are measured on a 1024 x 768 screen.
+  CreaturesAcceptanceTest() : SampleVillageTest("Creatures", true) {}
   void SetUp() override {
-    GameTest::SetUp();
-    lw::SetDataRoots(lw::SplitPathList(BW_TEST_DATA_ROOTS));
-    MGInstallGameBindings();
-    ASSERT_TRUE(Script()->RunScript("config/game_tweak.cfg"));
-    if (!g_pRandom) InitRandomGenerator();
-    g_pRandom->Seed(20261215);
-    Settings()->CreateNewTribe("Creatures");
-    // The pointer's points are measured on a 1024 x 768 screen.
-    SetTestScreen(m_pBackend, 1024, 768);
-    NewGame();
-    ASSERT_NO_FATAL_FAILURE(LoadSampleNewGame(m_pGame, Script(), [this] { return ReadLog(); }));
+    SampleVillageTest::SetUp();
+    ASSERT_NO_FATAL_FAILURE(LoadNewGame());
     m_pGame->SetTutorial(new CountingTutorial(&m_mTutorialSteps));
     ASSERT_EQ(Frame(0), 0) << ReadLog();
-  }
-  void TearDown() override {
-    MGGame::DestroyInstance();
-    GetScriptBindings() = MGScriptBindings();
-    MGSettings::ResetDisplayForTests();
-    GameTest::TearDown();
   }
 
   template <class T>

@@ -21,7 +21,7 @@
 #include "sdk/gfx/TAnimatedSprite.h"
 #include "sdk/storage/TFile.h"
 #include "tests/game/core/GameFixture.h"
-#include "tests/game/script/SampleNewGame.h"
+#include "tests/game/script/SampleVillageFixture.h"
 
 namespace {
 
@@ -45,36 +45,13 @@ class QuestMessages : public MGIQuestInterface {
   std::vector<str> m_vCalls;
 };
 
-class QuestAcceptanceTest : public GameTest {
+class QuestAcceptanceTest : public SampleVillageTest {
  protected:
-  void SetUp() override {
-    GameTest::SetUp();
-    lw::SetDataRoots(lw::SplitPathList(BW_TEST_DATA_ROOTS));
-    MGInstallGameBindings();
-    ASSERT_TRUE(Script()->RunScript("config/game_tweak.cfg"));
-    if (!g_pRandom) InitRandomGenerator();
-    g_pRandom->Seed(20261215);
-    Settings()->CreateNewTribe("Questers");
-    // A 1024 x 768 screen, as the program sets before any game: what is "on screen" is measured against it.
-    m_pBackend->SetDisplayModes({{1024, 768}});
-    m_pBackend->SetDesktopMode(1024, 768);
-    MGSettings::ProbeDisplayModes(m_pBackend);
-    Settings()->InitDisplay();
-    NewGame();
-  }
+  // A 1024 x 768 screen, as the program sets before any game: what is "on screen" is measured against it.
+  QuestAcceptanceTest() : SampleVillageTest("Questers", true) {}
   void TearDown() override {
-    if (m_pGame) {
-      m_pGame->SetQuestInterface(nullptr);
-    }
-    MGGame::DestroyInstance();
-    GetScriptBindings() = MGScriptBindings();
-    MGSettings::ResetDisplayForTests();
-    GameTest::TearDown();
-  }
-
-  // The stages of a new game, from the game's preparation to the first rendering list.
-  void LoadNewGame() {
-    ASSERT_NO_FATAL_FAILURE(LoadSampleNewGame(m_pGame, Script(), [this] { return ReadLog(); }));
+    if (m_pGame) m_pGame->SetQuestInterface(nullptr);
+    SampleVillageTest::TearDown();
   }
 
   static MGQuest* Quest(const str& sName) {

@@ -7,27 +7,15 @@
 #include "game/world/MGSource.h"
 #include "sdk/core/TRandom.h"
 #include "tests/game/core/GameFixture.h"
-#include "tests/game/script/SampleNewGame.h"
+#include "tests/game/script/SampleVillageFixture.h"
 
 namespace {
 
-class TrainingSpotsTest : public GameTest {
+class TrainingSpotsTest : public SampleVillageTest {
  protected:
   void SetUp() override {
-    GameTest::SetUp();
-    lw::SetDataRoots(lw::SplitPathList(BW_TEST_DATA_ROOTS));
-    MGInstallGameBindings();
-    ASSERT_TRUE(Script()->RunScript("config/game_tweak.cfg"));
-    if (!g_pRandom) InitRandomGenerator();
-    g_pRandom->Seed(20261215);
-    Settings()->CreateNewTribe("Villagers");
-    NewGame();
-    ASSERT_NO_FATAL_FAILURE(LoadSampleNewGame(m_pGame, Script(), [this] { return ReadLog(); }));
-  }
-  void TearDown() override {
-    MGGame::DestroyInstance();
-    GetScriptBindings() = MGScriptBindings();
-    GameTest::TearDown();
+    SampleVillageTest::SetUp();
+    ASSERT_NO_FATAL_FAILURE(LoadNewGame());
   }
 };
 

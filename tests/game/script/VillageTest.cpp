@@ -29,32 +29,12 @@
 #include "sdk/core/TRandom.h"
 #include "sdk/storage/TFile.h"
 #include "tests/game/core/GameFixture.h"
-#include "tests/game/script/SampleNewGame.h"
+#include "tests/game/script/SampleVillageFixture.h"
 
 namespace {
 
-class VillageTest : public GameTest {
+class VillageTest : public SampleVillageTest {
  protected:
-  void SetUp() override {
-    GameTest::SetUp();
-    lw::SetDataRoots(lw::SplitPathList(BW_TEST_DATA_ROOTS));
-    MGInstallGameBindings();
-    ASSERT_TRUE(Script()->RunScript("config/game_tweak.cfg"));
-    if (!g_pRandom) InitRandomGenerator();
-    g_pRandom->Seed(20261215);
-    Settings()->CreateNewTribe("Villagers");
-    NewGame();
-  }
-  void TearDown() override {
-    MGGame::DestroyInstance();
-    GetScriptBindings() = MGScriptBindings();
-    GameTest::TearDown();
-  }
-
-  // The stages of a new game, from the game's preparation to the first rendering list.
-  void LoadNewGame(const str& sLevelAddition = "") {
-    ASSERT_NO_FATAL_FAILURE(LoadSampleNewGame(m_pGame, Script(), [this] { return ReadLog(); }, sLevelAddition));
-  }
 
   // Runs a script function and gives back the number it answers.
   double Call(const str& sCall) {
