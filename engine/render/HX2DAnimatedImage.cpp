@@ -87,14 +87,14 @@ ErrorCodeID HX2DAnimatedImage::SetTexture(std::shared_ptr<TAnimatedTexture> pTex
   return 0;
 }
 
-ErrorCodeID HX2DAnimatedImage::SetTextureWithScript(std::shared_ptr<TAnimatedTexture> pTexture, str sScript) {
+ErrorCodeID HX2DAnimatedImage::SetTextureWithScript(std::shared_ptr<TAnimatedTexture> pTexture, const str& sScript) {
   HX2D_CHECK(pTexture != NULL, ERROR_NULL_POINTER);
   m_pSprite->SetTexture(pTexture);
   if (!sScript.empty()) HX2D_CHECK(m_pSprite->GetScript()->RunScript( sScript ), ERROR_SCRIPT);
   return 0;
 }
 
-float HX2DAnimatedImage::GetScriptDelay(str sScriptName) {
+float HX2DAnimatedImage::GetScriptDelay(const str& sScriptName) {
   TScript* s = m_pSprite->GetScript();
   HX2D_CHECK_OR(s->RunScript( sScriptName ), ERROR_SCRIPT, 1.f);
   float fDelay = LuaNumberToFloat(s->GetGlobalNumber("gDelay", 0));

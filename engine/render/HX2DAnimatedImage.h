@@ -26,9 +26,9 @@ class HX2DAnimatedImage : public HX2DSpriteImage {
   // The texture with its own animation script; m_fDelay becomes the script's "gDelay".
   ErrorCodeID SetTexture(std::shared_ptr<TAnimatedTexture> pTexture);
   // The texture, then sScript (when not empty) run in the sprite's state; the delay is left alone.
-  ErrorCodeID SetTextureWithScript(std::shared_ptr<TAnimatedTexture> pTexture, str sScript);
+  ErrorCodeID SetTextureWithScript(std::shared_ptr<TAnimatedTexture> pTexture, const str& sScript);
   // The "gDelay" a script sets (0 counts as 67); 1.0 when the script cannot run.
-  float GetScriptDelay(str sScriptName);
+  float GetScriptDelay(const str& sScriptName);
   // 0 pauses; any other value plays at m_fDelay / fSpeed ms per frame.
   void SetSpeed(const float& fSpeed);
   // Starts "DoAnim" at the current speed. At speed 0 it starts paused, on its first frame.

@@ -105,7 +105,10 @@ ErrorCodeID MGGather::Description(HX2DObjectDesc* pDesc) {
 }
 
 MGSource* MGGather::GetSource() {
-  HX2DObject* pObject = HX2DObjectManager::GetObject(Class::MG_SOURCE, ResolveObjectName(m_sSource));
+  // Asked every frame: a plain name is looked up as it stands, without a copy.
+  HX2DObject* pObject = IsObjectNameAlias(m_sSource)
+                            ? HX2DObjectManager::GetObject(Class::MG_SOURCE, ResolveObjectName(m_sSource))
+                            : HX2DObjectManager::GetObject(Class::MG_SOURCE, m_sSource);
   MGSource* pSource = dynamic_cast<MGSource*>(pObject);
   HX2D_CHECK_OR(pSource != NULL, ERROR_NULL_POINTER, nullptr);
   return pSource;

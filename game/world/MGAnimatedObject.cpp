@@ -101,8 +101,9 @@ void AnimData::ResetCurrentFile() {
                                                               : m_sAnimationNames.begin();
 }
 
-str AnimData::GetCurrentFile() const {
-  return m_itCurrentFile == m_sAnimationNames.end() ? str() : *m_itCurrentFile;
+const str& AnimData::GetCurrentFile() const {
+  static const str s_sNoFile;
+  return m_itCurrentFile == m_sAnimationNames.end() ? s_sNoFile : *m_itCurrentFile;
 }
 
 void AnimData::NextFile() {
@@ -280,7 +281,7 @@ ErrorCodeID MGAnimatedObject::SetAnim(Animation::AnimationID eNewAnimID, bool bR
   // A switch that fails leaves everything as it was, the file cursor included.
   const AnimData::Cursor itBefore = data.m_itCurrentFile;
   if (bResetAnim) data.ResetCurrentFile();
-  const str sFile = data.GetCurrentFile();
+  const str& sFile = data.GetCurrentFile();
   std::shared_ptr<TAnimatedTexture> at = InGroup(eNewAnimID, SHARED_MASK) ? m_AnimAssetMap.GetAnimatedTexture(sFile)
                                                                            : TAnimatedTexture::Get(sFile, "", "");
   if (at == NULL) {

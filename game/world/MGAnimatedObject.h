@@ -33,7 +33,7 @@ struct AnimData {
   // The first file in play order (the last one when inverted).
   void ResetCurrentFile();
   // The file under the cursor; "" for a record without files.
-  str GetCurrentFile() const;
+  const str& GetCurrentFile() const;
   // One file on in play order; the final file stays where it is.
   void NextFile();
   // On the final file in play order (a record of one file always is).

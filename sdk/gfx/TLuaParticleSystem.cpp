@@ -213,6 +213,7 @@ bool TLuaParticleSystem::Load(const str& sPath) {
     m_vEmitters.clear();
     m_vParticles.clear();
   }
+  if (ok) ReserveParticles();
   return ok;
 }
 
@@ -221,6 +222,19 @@ bool TLuaParticleSystem::Source(const str& sName, float* pOut) {
   if (it == m_mSources.end() || !it->second) return false;
   it->second->InitFrame();
   return it->second->Evaluate(pOut);
+}
+
+void TLuaParticleSystem::ReserveParticles() {
+  // Room for the most particles the emitters can keep alive at once, taken now so that a running effect never
+  // grows its buffer frame after frame.
+  double dPeak = 0.0;
+  for (const std::unique_ptr<Emitter>& pEmitter : m_vEmitters) {
+    const Emitter& e = *pEmitter;
+    const double dAlive = static_cast<double>(e.m_fRate) * static_cast<double>(e.m_Life.hi) * 0.001;
+    if (std::isfinite(dAlive) && dAlive > 0.0) dPeak += std::ceil(dAlive) + 1.0;
+    dPeak += static_cast<double>(std::max(e.m_iBurst, 0));
+  }
+  m_vParticles.reserve(static_cast<size_t>(std::min(dPeak, static_cast<double>(kMaxParticles))));
 }
 
 void TLuaParticleSystem::Emit(Emitter& e, int iIndex, long long iWanted) {

@@ -75,6 +75,7 @@ class TLuaParticleSystem {
   };
 
   static int LuaEmitter(lua_State* L);
+  void ReserveParticles();
   float Random();
   float RandomIn(float lo, float hi) { return lo + (hi - lo) * Random(); }
   bool Source(const str& sName, float* pOut);
