@@ -21,6 +21,7 @@
 
 #include "engine/core/HX2DError.h"
 #include "engine/core/HX2DObjectManager.h"
+#include "engine/core/HX2DRandomGenerator.h"
 #include "game/app/MGMain.h"
 #include "game/core/MGAnimatedCursor.h"
 #include "game/core/MGBackground.h"
@@ -33,6 +34,8 @@
 #include "sdk/core/Exec.h"
 #include "sdk/core/TEvent.h"
 #include "sdk/core/TPlatform.h"
+#include "sdk/core/TRandom.h"
+#include "sdk/gfx/TLuaParticleSystem.h"
 #include "sdk/script/LuaCall.h"
 #include "sdk/script/LuaLimits.h"
 #include "sdk/script/TScript.h"
@@ -330,6 +333,15 @@ int LuaClose(lua_State* L) {
   return 0;
 }
 
+// The program seeds its draws from the date: a scenario whose outcome hangs on them fixes them first.
+int LuaSeed(lua_State* L) {
+  const uint32_t uSeed = static_cast<uint32_t>(luaL_checknumber(L, 1));
+  if (!g_pRandom) InitRandomGenerator();
+  g_pRandom->Seed(uSeed);
+  TLuaParticleSystem::ResetSeedSequence(uSeed);
+  return 0;
+}
+
 int LuaLog(lua_State* L) {
   str sLog;
   TFile::ReadAll("user:MG_Errors.log", sLog);
@@ -345,7 +357,7 @@ void RegisterScenarioTable(lua_State* L) {
       {"Text", LuaText},           {"Value", LuaValue},             {"Click", LuaClick},
       {"Key", LuaKey},             {"Log", LuaLog},                 {"DrawOrder", LuaDrawOrder},
       {"Object", LuaObject},       {"Mouse", LuaMouse},             {"ScreenPoint", LuaScreenPoint},
-      {"Pointer", LuaPointer},     {"ViewPoint", LuaViewPoint},     {"Close", LuaClose},
+      {"Pointer", LuaPointer},     {"ViewPoint", LuaViewPoint},     {"Close", LuaClose},         {"Seed", LuaSeed},
       {nullptr, nullptr},
   };
   lua_newtable(L);

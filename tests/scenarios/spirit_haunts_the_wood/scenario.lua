@@ -19,7 +19,11 @@ end
 local function HasBit(iAnim, iBit) return math.floor(iAnim / iBit) % 2 == 1 end
 
 Scenario.Steps{
-  function() return Scenario.TopLayout() == "scripts/mainmenu.lua" end,
+  function()
+    -- Where the spirit wanders, and so whether the wood's walls leave it room to be pushed back, hangs on the draws.
+    Scenario.Seed(20261215)
+    return Scenario.TopLayout() == "scripts/mainmenu.lua"
+  end,
   function() return Scenario.Click("startover") end,
   function()
     assert(not Scenario.GameWindowError(), "the loading stopped on an error")
