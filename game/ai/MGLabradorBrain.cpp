@@ -97,23 +97,21 @@ ErrorCodeID MGLabradorBrain::PostCreate() {
 
 void MGLabradorBrain::FindNamedTargets(bool bLast) {
   // Looked up without a report of the registry's own: one not there yet is no error before the level is complete.
-  auto* const find = &HX2DObjectManager::FindObject;
-  if (!m_Named.m_sCollectionObject.empty()) {
-    auto* pObject = dynamic_cast<MGCollectionObject*>(find(Class::MG_COLLECTION_OBJECT, m_Named.m_sCollectionObject));
-    if (pObject) SetCollectionObject(pObject);
-    if (pObject || bLast) {
-      if (!pObject) HX2D_WARNING(("The dog heads for no collectible named " + m_Named.m_sCollectionObject).c_str());
-      m_Named.m_sCollectionObject.clear();
-    }
-  }
-  if (!m_Named.m_sGoingQuest.empty()) {
-    auto* pElement = dynamic_cast<MGQuestElement*>(find(Class::MG_QUEST_ELEMENT, m_Named.m_sGoingQuest));
-    if (pElement) SetQuestElement(pElement);
-    if (pElement || bLast) {
-      if (!pElement) HX2D_WARNING(("The dog heads for no quest element named " + m_Named.m_sGoingQuest).c_str());
-      m_Named.m_sGoingQuest.clear();
-    }
-  }
+  // A name found, or given up on at the last look, is forgotten; the object found becomes the dog's target.
+  auto find = [bLast](ClassID classID, str& sName, const char* sWhat) -> HX2DObject* {
+    if (sName.empty()) return nullptr;
+    HX2DObject* pObject = HX2DObjectManager::FindObject(classID, sName);
+    if (!pObject && !bLast) return nullptr;
+    if (!pObject) HX2D_WARNING(("The dog heads for no " + str(sWhat) + " named " + sName).c_str());
+    sName.clear();
+    return pObject;
+  };
+  auto* pObject = dynamic_cast<MGCollectionObject*>(
+      find(Class::MG_COLLECTION_OBJECT, m_Named.m_sCollectionObject, "collectible"));
+  if (pObject) SetCollectionObject(pObject);
+  auto* pElement =
+      dynamic_cast<MGQuestElement*>(find(Class::MG_QUEST_ELEMENT, m_Named.m_sGoingQuest, "quest element"));
+  if (pElement) SetQuestElement(pElement);
 }
 
 void MGLabradorBrain::SetCollectionObject(MGCollectionObject* pObject) {

@@ -61,7 +61,7 @@ ErrorCodeID MGGame::GainOneCharacterHunger(str sName, float fAmount) {
 }
 
 unsigned int MGGame::GetPopulation() const {
-  return static_cast<unsigned int>(HX2DObjectManager::GetNameMap(Class::MG_CHARACTER).size());
+  return static_cast<unsigned int>(HX2DObjectManager::GetNameCount(Class::MG_CHARACTER));
 }
 
 ErrorCodeID MGGame::Select(str sName) {

@@ -144,9 +144,7 @@ int Creature(TLuaTable* pTable) {
 
 template <class TCreature>
 TCreature* FindCreature(const char* sName) {
-  const auto mNames = HX2DObjectManager::GetNameMap(Class::MG_PNJ);
-  auto itFind = mNames.find(sName);
-  return itFind == mNames.end() ? nullptr : dynamic_cast<TCreature*>(itFind->second);
+  return dynamic_cast<TCreature*>(HX2DObjectManager::FindObject(Class::MG_PNJ, sName));
 }
 
 // An action made here that could not be handed over leaves the registry.
@@ -231,9 +229,7 @@ void DisableAIForLabrador(MGGame* pGame, bool bDisable) {
 // ---- The villagers -----------------------------------------------------------------------------------------------
 
 MGCharacter* FindCharacter(const str& sName) {
-  const auto mNames = HX2DObjectManager::GetNameMap(Class::MG_CHARACTER);
-  auto itFind = mNames.find(sName);
-  return itFind == mNames.end() ? nullptr : dynamic_cast<MGCharacter*>(itFind->second);
+  return dynamic_cast<MGCharacter*>(HX2DObjectManager::FindObject(Class::MG_CHARACTER, sName));
 }
 
 // The villager walks the paths to (x, y); the table names the Lua functions its walk calls as it starts, resumes

@@ -48,9 +48,7 @@ float FiniteOr(double d, float fDefault) { return std::isfinite(d) ? static_cast
 // area), its pet 50 units to its right.
 ErrorCodeID PlaceDefaultSpirit(TLuaTable* pTable, MGSpiritDesc& desc) {
   const str sZone = pTable->GetString("zone", "");
-  const HX2DObjectManager::NameMap mZones = HX2DObjectManager::GetNameMap(Class::MG_ZONE);
-  auto itZone = mZones.find(sZone);
-  MGZone* pZone = itZone == mZones.end() ? nullptr : dynamic_cast<MGZone*>(itZone->second);
+  MGZone* pZone = dynamic_cast<MGZone*>(HX2DObjectManager::FindObject(Class::MG_ZONE, sZone));
   HX2D_CHECK(pZone != NULL, ERROR_INIT_FAILED);
 
   desc.m_sName = HX2DObjectManager::GetAvailableName(Class::MG_PNJ);
