@@ -107,6 +107,15 @@ str UsedPositionsLine(const char* sKey, const SourcePositionList& lPositions) {
   return sLine + " },\n";
 }
 
+// One use less of the position standing exactly at vPoint (never below 0); none there, nothing changes.
+void ReleasePosition(SourcePositionList& lPositions, const TVec2& vPoint) {
+  for (SourcePosition& position : lPositions) {
+    if (position.m_vPosition.x != vPoint.x || position.m_vPosition.y != vPoint.y) continue;
+    if (position.m_iUseCount > 0) --position.m_iUseCount;
+    return;
+  }
+}
+
 } // namespace
 
 ErrorCodeID MGReadPointList(const TLuaTable* pList, std::vector<TVec2>& vOut) {
@@ -240,15 +249,8 @@ void MGSource::RemoveUser(HX2DObject* pCharacter) {
   if (!pCharacter) return;
   auto itUser = m_mUsers.find(pCharacter->GetID());
   if (itUser == m_mUsers.end() || itUser->second != pCharacter) return;
-  if (HX2DRenderableObject* pRenderable = dynamic_cast<HX2DRenderableObject*>(pCharacter)) {
-    for (SourcePosition& position : m_lActionPositions) {
-      if (position.m_vPosition.x != pRenderable->GetPosition().x ||
-          position.m_vPosition.y != pRenderable->GetPosition().y)
-        continue;
-      if (position.m_iUseCount > 0) --position.m_iUseCount;
-      break;
-    }
-  }
+  if (HX2DRenderableObject* pRenderable = dynamic_cast<HX2DRenderableObject*>(pCharacter))
+    ReleasePosition(m_lActionPositions, pRenderable->GetPosition());
   m_mUsers.erase(itUser);
 }
 
@@ -279,21 +281,9 @@ bool MGSource::UseDropPosition(const TVec2& vPoint) {
   return false;
 }
 
-void MGSource::ReleaseDropPosition(const TVec2& vPoint) {
-  for (SourcePosition& position : m_lDropPositions) {
-    if (position.m_vPosition.x != vPoint.x || position.m_vPosition.y != vPoint.y) continue;
-    if (position.m_iUseCount > 0) --position.m_iUseCount;
-    return;
-  }
-}
+void MGSource::ReleaseDropPosition(const TVec2& vPoint) { ReleasePosition(m_lDropPositions, vPoint); }
 
-void MGSource::ReleaseActionPosition(const TVec2& vPoint) {
-  for (SourcePosition& position : m_lActionPositions) {
-    if (position.m_vPosition.x != vPoint.x || position.m_vPosition.y != vPoint.y) continue;
-    if (position.m_iUseCount > 0) --position.m_iUseCount;
-    return;
-  }
-}
+void MGSource::ReleaseActionPosition(const TVec2& vPoint) { ReleasePosition(m_lActionPositions, vPoint); }
 
 void MGSource::ResetDropPositions() {
   for (SourcePosition& position : m_lDropPositions) position.m_iUseCount = 0;
