@@ -11,6 +11,7 @@
 #include "engine/core/HX2DFileLogger.h"
 #include "engine/core/HX2DObjectManager.h"
 #include "engine/core/HX2DRandomGenerator.h"
+#include "engine/render/HX2DAnimatedImage.h"
 #include "engine/tools/HX2DSignalManager.h"
 #include "engine/tools/HX2DTimeManager.h"
 #include "game/core/MGAnimatedCursor.h"
@@ -19,7 +20,9 @@
 #include "game/core/MGSettings.h"
 #include "game/script/MGBindGame.h"
 #include "game/script/MGScriptRegistry.h"
+#include "game/world/MGAnimatedObject.h"
 #include "game/world/MGStaticObject.h"
+#include "sdk/gfx/TAnimatedSprite.h"
 #include "sdk/backend/headless/HeadlessBackend.h"
 #include "sdk/core/TPlatform.h"
 #include "sdk/script/LuaCall.h"
@@ -178,21 +181,30 @@ void RemoveVillagers() {
 }
 
 void ScriptAllocationCounter::Start(lua_State* L) {
-  m_L = L;
-  m_uAllocations = 0;
-  m_pfnAlloc = lua_getallocf(L, &m_pUserData);
-  lua_setallocf(L, Alloc, this);
+  m_pLimits = lw::LuaLimits::Of(L);
+  m_uStart = m_pLimits ? m_pLimits->GetAllocationCount() : 0;
+  m_uStop = 0;
 }
 
 void ScriptAllocationCounter::Stop() {
-  if (m_L) lua_setallocf(m_L, m_pfnAlloc, m_pUserData);
-  m_L = nullptr;
+  m_uStop = Count();
+  m_pLimits = nullptr;
 }
 
-void* ScriptAllocationCounter::Alloc(void* ud, void* ptr, size_t osize, size_t nsize) {
-  auto* pCounter = static_cast<ScriptAllocationCounter*>(ud);
-  if (nsize > osize) ++pCounter->m_uAllocations;
-  return pCounter->m_pfnAlloc(pCounter->m_pUserData, ptr, osize, nsize);
+unsigned long long ScriptAllocationCounter::Count() const {
+  return m_pLimits ? m_pLimits->GetAllocationCount() - m_uStart : m_uStop;
+}
+
+lua_State* AnimationScriptsState() {
+  for (const auto& classEntry : HX2DObjectManager::m_mIDMap) {
+    for (const auto& entry : classEntry.second) {
+      auto* pObject = dynamic_cast<MGAnimatedObject*>(entry.second);
+      HX2DAnimatedImage* pImage = pObject ? pObject->GetAnimatedImage() : nullptr;
+      TAnimatedSprite* pSprite = pImage ? pImage->GetAnimatedSprite().get() : nullptr;
+      if (pSprite && pSprite->GetScript() && pSprite->GetScript()->GetState()) return pSprite->GetScript()->GetState();
+    }
+  }
+  return nullptr;
 }
 
 std::vector<std::unique_ptr<MGStaticObject>> AddDecor(const TRect& view, int iWidth, int iCount, str& sWhy) {

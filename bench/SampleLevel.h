@@ -9,6 +9,7 @@
 #include <lua5.1/lua.hpp>
 
 #include "sdk/core/Types.h"
+#include "sdk/script/LuaLimits.h"
 
 class MGStaticObject;
 class TPlatform;
@@ -69,21 +70,22 @@ bool AddVillagersOnTheGreen(int iVillagers);
 // Every villager leaves (its pet and brain with it).
 void RemoveVillagers();
 
-// Counts what the game script's state allocates while it is installed (Start to Stop).
+// Counts the blocks a script state makes or grows (its own count, so that nothing about the state changes while
+// it is counted) from Start to Stop; the state must be one the game made (a lua_State of any of its threads).
 class ScriptAllocationCounter {
  public:
   void Start(lua_State* L);
   void Stop();
-  unsigned long long Count() const { return m_uAllocations; }
+  unsigned long long Count() const;
 
  private:
-  static void* Alloc(void* ud, void* ptr, size_t osize, size_t nsize);
-
-  lua_State* m_L = nullptr;
-  lua_Alloc m_pfnAlloc = nullptr;
-  void* m_pUserData = nullptr;
-  unsigned long long m_uAllocations = 0;
+  const lw::LuaLimits* m_pLimits = nullptr;
+  unsigned long long m_uStart = 0;
+  unsigned long long m_uStop = 0;
 };
+
+// The state the sprites' animation scripts run in (null when no animated object is there to ask).
+lua_State* AnimationScriptsState();
 
 // iCount still decor objects in view, built as the level builds its decor (MGStaticObject::Create: the picture,
 // its layer, the quadtree, the background's root sprite), over three layers and three pictures, spread over the

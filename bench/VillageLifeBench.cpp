@@ -2,12 +2,15 @@
 // holds 255, the spirit's pet among them), their pets and brains, their jobs spread over the level's quest elements
 // so that no action class passes 255, and every creature the level has.
 //
-//   BM_VillageLifeFrame   one 33 ms game frame (the game's whole update) of the level emptied of villagers (arg 0),
-//                         of the full village idle (arg 1) and at its jobs (arg 2). Goal: at most 2 ms a frame with 254 villagers. Counters:
-//                         heap allocations (a counting operator new in this program, and the game script's
-//                         lua_Alloc) per quiet frame -- one in which no object was made or deleted and no sound or
-//                         effect started (so no action started or ended and no path was planned) -- the goal being
-//                         none, and the share of quiet frames.
+//   BM_VillageLifeFrame   one 33 ms game frame (the game's whole update) of the level emptied of villagers (first
+//                         arg 0), of the full village idle (1) and at its jobs (2), measured from the start or
+//                         after the second arg's seconds of game time. Goal: at most 2 ms a frame with 254 villagers. Counters:
+//                         heap allocations (a counting operator new in this program, and the blocks the game
+//                         script's state makes or grows) per quiet frame -- one in which no object was made or
+//                         deleted (so no action started or ended), no sound or effect started and no walk was
+//                         planned -- the goal being none; the same per frame over the whole run; the blocks the
+//                         sprites' animation scripts' state makes per quiet frame (apart: Lua makes a function and
+//                         a coroutine each time an animation starts over); and the share of quiet frames.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -16,6 +19,8 @@
 #include "bench/SampleLevel.h"
 #include "engine/core/HX2DClass.h"
 #include "engine/core/HX2DObjectManager.h"
+#include "engine/fx/HX2DFxManager.h"
+#include "game/ai/MGGraph.h"
 #include "game/core/MGGame.h"
 #include "sdk/backend/headless/HeadlessBackend.h"
 #include "sdk/script/TScript.h"
@@ -37,22 +42,22 @@ const Job kJobs[] = {
 };
 
 
-// What changes when anything is made, deleted or started: every registered object's id, the sounds and effects
-// under way. Read without allocating.
+// What changes when anything is made, deleted or started: the objects registered or unregistered, the sounds and
+// effects started, the walks planned (counts that only grow: an object going and another coming with its id in one
+// frame still shows). Read without allocating.
 struct Fingerprint {
-  uint64_t uObjects = 0, uIDs = 0, uSounds = 0, uEffects = 0;
+  uint64_t uRegistrations = 0, uSounds = 0, uEffects = 0, uPlans = 0;
   bool operator==(const Fingerprint& o) const {
-    return uObjects == o.uObjects && uIDs == o.uIDs && uSounds == o.uSounds && uEffects == o.uEffects;
+    return uRegistrations == o.uRegistrations && uSounds == o.uSounds && uEffects == o.uEffects &&
+           uPlans == o.uPlans;
   }
 };
 Fingerprint Take() {
   Fingerprint f;
-  for (const auto& classEntry : HX2DObjectManager::m_mIDMap) {
-    f.uObjects += classEntry.second.size();
-    for (const auto& entry : classEntry.second) f.uIDs = f.uIDs * 31 + entry.first;
-  }
-  for (const auto& entry : MGGame::GetSoundInstances()) f.uSounds += entry.second.size();
-  for (const auto& entry : MGGame::GetFXInstances()) f.uEffects += entry.second.size();
+  f.uRegistrations = HX2DObjectManager::GetRegistrationCount();
+  f.uSounds = MGGame::GetSoundsStartedCount();
+  if (HX2DFxManager::IsCreated()) f.uEffects = HX2DFxManager::GetInstance()->GetStartedCount();
+  if (const MGGraph* pGraph = MGGraph::GetInstance()) f.uPlans = pGraph->GetPlanCount();
   return f;
 }
 
@@ -87,30 +92,44 @@ void BM_VillageLifeFrame(benchmark::State& state) {
     bench::SkipLevel(state, "a villager could not be made");
     return;
   }
+  MGGame* pGame = MGGame::GetInstance();
   if (state.range(0) == 2 && !GiveJobs()) {
     bench::SkipLevel(state, "the jobs could not be given (ForceQuestElement on the sample's quest elements)");
     return;
   }
-  bench::ScriptAllocationCounter luaCounter;
+  // Warmed up, the village has walked everywhere once: the world index has grown the quadrants its walkers use and
+  // each flight and walk has been started once.
+  for (int64_t i = 0; i < state.range(1) * 1000 / 33; ++i) {
+    bench::Program().Backend()->Advance(33);
+    if (pGame->Update() != 0) {
+      state.SkipWithError("a warm-up frame failed");
+      return;
+    }
+  }
+  bench::ScriptAllocationCounter luaCounter, animCounter;
   luaCounter.Start(bench::Program().Script()->GetState());
-  MGGame* pGame = MGGame::GetInstance();
-  uint64_t uQuietFrames = 0, uQuietAllocations = 0, uFrames = 0;
+  animCounter.Start(bench::AnimationScriptsState());
+  uint64_t uQuietFrames = 0, uQuietAllocations = 0, uFrames = 0, uAllAllocations = 0, uQuietAnimAllocations = 0;
   for (auto _ : state) {
     bench::Program().Backend()->Advance(33);
     state.PauseTiming();
     const Fingerprint before = Take();
     const uint64_t uAllocations = bench::AllocationCount() + luaCounter.Count();
+    const uint64_t uAnimAllocations = animCounter.Count();
     bench::OpenAllocationTrace();
     state.ResumeTiming();
     const ErrorCodeID result = pGame->Update();
     state.PauseTiming();
     const uint64_t uSpent = bench::AllocationCount() + luaCounter.Count() - uAllocations;
+    const uint64_t uAnimSpent = animCounter.Count() - uAnimAllocations;
     ++uFrames;
+    uAllAllocations += uSpent;
     const bool bQuiet = Take() == before;
     bench::CloseAllocationTrace(bQuiet);
     if (bQuiet) {
       ++uQuietFrames;
       uQuietAllocations += uSpent;
+      uQuietAnimAllocations += uAnimSpent;
     }
     state.ResumeTiming();
     if (result != 0) {
@@ -119,13 +138,24 @@ void BM_VillageLifeFrame(benchmark::State& state) {
     }
   }
   luaCounter.Stop();
+  animCounter.Stop();
   bench::PrintAllocationTrace(stderr, 40, uQuietFrames);
   state.counters["villagers"] = static_cast<double>(HX2DObjectManager::GetObjectCount(Class::MG_CHARACTER));
   state.counters["allocs_per_quiet_frame"] =
       uQuietFrames ? static_cast<double>(uQuietAllocations) / static_cast<double>(uQuietFrames) : 0.0;
+  state.counters["anim_script_allocs_per_quiet_frame"] =
+      uQuietFrames ? static_cast<double>(uQuietAnimAllocations) / static_cast<double>(uQuietFrames) : 0.0;
+  state.counters["allocs_per_frame"] =
+      uFrames ? static_cast<double>(uAllAllocations) / static_cast<double>(uFrames) : 0.0;
   state.counters["quiet_share"] = uFrames ? static_cast<double>(uQuietFrames) / static_cast<double>(uFrames) : 0.0;
   MGGame::DestroyInstance();
 }
-BENCHMARK(BM_VillageLifeFrame)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond)->Iterations(2000);
+BENCHMARK(BM_VillageLifeFrame)
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({2, 0})
+    ->Args({2, 60})
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(2000);
 
 } // namespace

@@ -9,6 +9,7 @@ std::map<ClassID, HX2DObjectManager::IDMap> HX2DObjectManager::m_mUpdateMap;
 HX2DObjectManager::UnregisterHook HX2DObjectManager::s_pUnregisterHook = nullptr;
 int HX2DObjectManager::s_iWalkDepth = 0;
 unsigned HX2DObjectManager::s_uGeneration = 0;
+uint64_t HX2DObjectManager::s_uRegistrations = 0;
 std::vector<HX2DObject*> HX2DObjectManager::s_vPendingDelete;
 std::vector<ObjectID> HX2DObjectManager::s_vVacatedUpdateEntries;
 
@@ -99,6 +100,7 @@ ErrorCodeID HX2DObjectManager::RegisterObjectWithID(HX2DObject* pObject, bool bN
     m_mIDMap[classID].erase(objectID);
     return 1;
   }
+  ++s_uRegistrations;
   return 0;
 }
 
@@ -112,6 +114,7 @@ ErrorCodeID HX2DObjectManager::UnRegisterObject(const ObjectID& objectID) {
   HX2D_CALL(RemoveFromIDMap( uClassID, objectID ));
   HX2D_CALL(RemoveFromNameMap( uClassID, pObject->GetName() ));
   HX2D_CALL(RemoveFromUpdateMap( uClassID, objectID ));
+  ++s_uRegistrations;
   if (s_pUnregisterHook) s_pUnregisterHook(pObject);
   if (s_iWalkDepth > 0) s_vPendingDelete.push_back(pObject);
   else delete pObject;
@@ -120,6 +123,7 @@ ErrorCodeID HX2DObjectManager::UnRegisterObject(const ObjectID& objectID) {
 
 void HX2DObjectManager::DeleteAll() {
   ++s_uGeneration;
+  ++s_uRegistrations;
   while (!m_mUpdateMap.empty()) {
     const ClassID classID = m_mUpdateMap.begin()->first;
     // Entry by entry from the front, so that destructors unregistering what they own never leave us holding

@@ -1,6 +1,7 @@
 #ifndef ENGINE_CORE_HX2DOBJECTMANAGER_H
 #define ENGINE_CORE_HX2DOBJECTMANAGER_H
 
+#include <cstdint>
 #include <map>
 #include <vector>
 
@@ -71,6 +72,9 @@ class HX2DObjectManager : public HX2DObject, public HX2DSingleton<HX2DObjectMana
   // Adds the class's pairs to out; ids out already holds keep their objects.
   static void GetIDMapInto(const ClassID& classID, IDMap& mOut);
   static size_t GetObjectCount(const ClassID& classID);
+  // Grows with every registration and every unregistration: two reads that agree saw the same objects (counting
+  // them would miss one object going and another coming with its id).
+  static uint64_t GetRegistrationCount() { return s_uRegistrations; }
   // How many names the class holds, without copying its name map.
   static size_t GetNameCount(const ClassID& classID);
 
@@ -101,6 +105,7 @@ class HX2DObjectManager : public HX2DObject, public HX2DSingleton<HX2DObjectMana
   static int s_iWalkDepth;
   // Changes whenever DeleteAll empties the maps, which ends any walk under way.
   static unsigned s_uGeneration;
+  static uint64_t s_uRegistrations;
   static std::vector<HX2DObject*> s_vPendingDelete;
   static std::vector<ObjectID> s_vVacatedUpdateEntries;
 };

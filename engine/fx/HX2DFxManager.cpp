@@ -21,6 +21,7 @@ std::shared_ptr<HX2DFx> HX2DFxManager::AddFx(int iLayer, str sScript, int x, int
   std::shared_ptr<HX2DFx> pFx = HX2DFx::Create(iLayer, sScript, 0, x, y);
   if (pParent) pParent->AddChild(pFx);
   m_lFx.push_back(pFx);
+  ++m_uStarted;
   pFx->m_fFactor = m_fFactor;
   return pFx;
 }

@@ -1,6 +1,7 @@
 #ifndef ENGINE_FX_HX2DFXMANAGER_H
 #define ENGINE_FX_HX2DFXMANAGER_H
 
+#include <cstdint>
 #include <list>
 #include <memory>
 
@@ -27,6 +28,8 @@ class HX2DFxManager : public HX2DSingleton<HX2DFxManager>, public HX2DObject {
   void SetFactor(const float& fFactor);
   float GetFactor() const { return m_fFactor; }
   const std::list<std::shared_ptr<HX2DFx>>& GetEffects() const { return m_lFx; }
+  // The effects started so far.
+  uint64_t GetStartedCount() const { return m_uStarted; }
 
   // (-x, -y, 1) for the view point (x, y); set by the game every frame before Update.
   TVec3 m_vCamera{0.f, 0.f, 1.f};
@@ -36,6 +39,7 @@ class HX2DFxManager : public HX2DSingleton<HX2DFxManager>, public HX2DObject {
 
   std::list<std::shared_ptr<HX2DFx>> m_lFx;
   float m_fFactor = 1.f;
+  uint64_t m_uStarted = 0;
 };
 
 #endif // ENGINE_FX_HX2DFXMANAGER_H

@@ -1,6 +1,7 @@
 #ifndef ENGINE_RENDER_HX2DQUADTREE_H
 #define ENGINE_RENDER_HX2DQUADTREE_H
 
+#include <cstdint>
 #include <map>
 #include <set>
 #include <vector>
@@ -52,6 +53,11 @@ class HX2DQuadTree {
   const TRect& GetQuadrant(int i) const;
 
  private:
+  // The root of a tree of at most this many nodes below it takes room for all of them when made (a depth of 5
+  // has 1364).
+  static constexpr int64_t kArenaNodes = 1364;
+
+  HX2DQuadTree* MakeChild(int i);
   void ComputeQuadrants();
   bool FitsQuadrant(const TRect& objectRect, const TRect& quadrant) const;
   bool Fits(const TRect& objectRect) const;
@@ -74,6 +80,11 @@ class HX2DQuadTree {
   HX2DQuadTree* m_pChildren[4] = {nullptr, nullptr, nullptr, nullptr};  // TL, TR, BL, BR
   ObjectMap m_mObjects;
   std::set<T*> m_sOutside;  // root only: the objects that moved out of its rectangle
+  // Root only: the room its nodes are made in (nodes past it are allocated one by one).
+  HX2DQuadTree* m_pArena = nullptr;
+  int m_iArenaSize = 0;
+  int m_iArenaUsed = 0;
+  bool m_bInArena = false;  // made in its root's room: destroyed there, not deleted
 };
 
 #endif // ENGINE_RENDER_HX2DQUADTREE_H

@@ -1,6 +1,9 @@
 #ifndef ENGINE_RENDER_HX2DQUADTREE_INL
 #define ENGINE_RENDER_HX2DQUADTREE_INL
 
+#include <memory>
+#include <new>
+
 #include "engine/core/HX2DError.h"
 #include "engine/render/HX2DQuadTree.h"
 
@@ -9,6 +12,16 @@ HX2DQuadTree<T>::HX2DQuadTree(int iDepth, const TPoint& topLeft, const TPoint& b
     : m_iDepth(iDepth < 0 ? 0 : iDepth), m_TopLeft(topLeft), m_BottomRight(bottomRight),
       m_Rect(topLeft.x, topLeft.y, bottomRight.x, bottomRight.y) {
   ComputeQuadrants();
+  // Room for every node a small tree can grow, taken now: a walker entering a quadrant nobody used yet then makes
+  // its node without allocating in the middle of a frame. A deep tree (four times the nodes a level) allocates
+  // its nodes as it grows.
+  int64_t iNodes = 0;
+  for (int64_t iLevel = 1, iCount = 4; iLevel <= m_iDepth && iNodes <= kArenaNodes; ++iLevel, iCount *= 4)
+    iNodes += iCount;
+  if (iNodes > 0 && iNodes <= kArenaNodes) {
+    m_iArenaSize = static_cast<int>(iNodes);
+    m_pArena = std::allocator<HX2DQuadTree>().allocate(static_cast<size_t>(m_iArenaSize));
+  }
 }
 
 template <class T>
@@ -20,10 +33,27 @@ HX2DQuadTree<T>::HX2DQuadTree(const TRect& quadrant, HX2DQuadTree* pParent)
 
 template <class T>
 HX2DQuadTree<T>::~HX2DQuadTree() {
-  for (HX2DQuadTree* pChild : m_pChildren) delete pChild;
+  for (HX2DQuadTree* pChild : m_pChildren) {
+    if (pChild && pChild->m_bInArena) {
+      pChild->~HX2DQuadTree();
+    } else {
+      delete pChild;
+    }
+  }
+  if (m_pArena) std::allocator<HX2DQuadTree>().deallocate(m_pArena, static_cast<size_t>(m_iArenaSize));
   // An object outliving its tree must not keep a link to freed memory.
   for (auto& entry : m_mObjects) entry.second->SetQuadTreeNode(nullptr);
   for (T* pObject : m_sOutside) pObject->SetOutsideRoot(nullptr);
+}
+
+template <class T>
+HX2DQuadTree<T>* HX2DQuadTree<T>::MakeChild(int i) {
+  HX2DQuadTree* pRoot = this;
+  while (pRoot->m_pParent) pRoot = pRoot->m_pParent;
+  if (pRoot->m_iArenaUsed >= pRoot->m_iArenaSize) return new HX2DQuadTree(GetQuadrant(i), this);
+  HX2DQuadTree* pChild = new (pRoot->m_pArena + pRoot->m_iArenaUsed++) HX2DQuadTree(GetQuadrant(i), this);
+  pChild->m_bInArena = true;
+  return pChild;
 }
 
 template <class T>
@@ -63,7 +93,7 @@ bool HX2DQuadTree<T>::Store(T* pObject, const TRect& objectRect, typename Object
   if (m_iDepth != 0) {
     for (int i = 0; i < 4; ++i) {
       if (!FitsQuadrant(objectRect, GetQuadrant(i))) continue;
-      if (!m_pChildren[i]) m_pChildren[i] = new HX2DQuadTree(GetQuadrant(i), this);
+      if (!m_pChildren[i]) m_pChildren[i] = MakeChild(i);
       return m_pChildren[i]->Insert(pObject, pEntry);
     }
   }

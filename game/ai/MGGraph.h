@@ -89,6 +89,8 @@ public:
   enum PlanStart { PLAN_REACHED, PLAN_UNREACHABLE, PLAN_SEARCH };
   PlanStart StartPlanning(const TVec2& vFrom, const TVec2& vTo, std::list<TVec2>& lWaypoints, HX2DZone*& pStart,
                           HX2DZone*& pGoal) const;
+  // The walks planned so far (every StartPlanning).
+  uint64_t GetPlanCount() const { return m_uPlans; }
   // Plans a walk: true when vTo can be reached, with the points to walk through (the passages
   // between zones, then vTo). Empty list when vFrom equals vTo.
   bool IsAtteignable(const TVec2& vFrom, const TVec2& vTo, std::list<TVec2>& lWaypoints) const;
@@ -160,6 +162,7 @@ private:
   mutable uint32_t m_uVisitGeneration = 0;
   mutable std::vector<uint32_t> m_vOpenMark;
   mutable std::vector<int> m_vOpenCount;
+  mutable uint64_t m_uPlans = 0;
   mutable std::vector<int> m_vOpenEntry;
   mutable std::vector<uint32_t> m_vClosedMark;
   mutable std::vector<int> m_vClosedParent;

@@ -14,6 +14,7 @@ TVec2 MGGraph::BringIntoRange(const TVec2& v) {
 
 MGGraph::PlanStart MGGraph::StartPlanning(const TVec2& vFrom, const TVec2& vTo, std::list<TVec2>& lWaypoints,
                                           HX2DZone*& pStart, HX2DZone*& pGoal) const {
+  ++m_uPlans;
   lWaypoints.clear();
   pStart = pGoal = nullptr;
   if (vFrom == vTo) return PLAN_REACHED;

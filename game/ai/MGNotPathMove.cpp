@@ -39,7 +39,7 @@ ErrorCodeID MGNotPathMove::SetInProgress() {
 ErrorCodeID MGNotPathMove::RetrieveInProgressStatus() {
   HX2D_CALL(MGAction::RetrieveInProgressStatus());
   if (GetState() != ActionState::IN_PROGRESS) return 0;
-  m_lWaypoints.assign(1, m_vDestination);
+  m_bUnderWay = true;
   return 0;
 }
 
@@ -53,7 +53,7 @@ bool MGNotPathMove::IsFinished() {
 void MGNotPathMove::GetNextPosition(TVec2& vOut) {
   const MGAnimatedObject* pOwner = GetAnimatedOwner();
   if (!pOwner) return;
-  vOut = m_lWaypoints.empty() ? pOwner->GetPosition() : GetNextWaypoint(m_lWaypoints, pOwner->GetPosition());
+  vOut = m_bUnderWay ? m_vDestination : pOwner->GetPosition();
 }
 
 str MGNotPathMove::GetLabel() { return MGMove::GetWalkLabel(this, m_sLabel, m_sLocation); }

@@ -32,7 +32,8 @@ class MGNotPathMove : public MGAction, protected MGMoveData {
   static ErrorCodeID LoadFromLua(TLuaTable* pTable, MGNotPathMoveDesc* pDesc, const TVec2& vDestination);
 
  protected:
-  std::list<TVec2> m_lWaypoints;
+  // Set once the flight is under way: until then the owner stays where it is.
+  bool m_bUnderWay = false;
 };
 
 #endif // GAME_AI_MGNOTPATHMOVE_H

@@ -1,6 +1,7 @@
 #ifndef GAME_CORE_MGGAME_H
 #define GAME_CORE_MGGAME_H
 
+#include <cstdint>
 #include <iterator>
 #include <list>
 #include <map>
@@ -190,7 +191,7 @@ class MGGame : public HX2DObject, public HX2DSingleton<MGGame> {
   // Once a frame: every positional sound at its owner's distance from the view.
   static void UpdateSoundAttenuation();
   static ErrorCodeID AddFXInstance(HX2DObject* pOwner, int layer, str sScriptFile, int iOffsetx, int iOffsety);
-  static ErrorCodeID EraseFXInstance(HX2DObject* pOwner, str sScriptFile);
+  static ErrorCodeID EraseFXInstance(HX2DObject* pOwner, const str& sScriptFile);
   // Whether the game holds an effect of that script for the owner (done or not: until UpdateFX forgets it).
   static bool HasFXInstance(const HX2DObject* pOwner, const str& sScriptFile);
   // Once a frame, after the effect manager's update: forgets the effects that are done.
@@ -205,6 +206,8 @@ class MGGame : public HX2DObject, public HX2DSingleton<MGGame> {
   static str GetCurrentMusic() { return m_sCurrentMusic; }
   static const SoundInstanceMap& GetSoundInstances() { return m_mlSoundInstances; }
   static const FXInstanceMap& GetFXInstances() { return m_mlFXInstances; }
+  // The sounds started on objects so far.
+  static uint64_t GetSoundsStartedCount() { return m_uSoundsStarted; }
 
   // ---- Tuning factors, flags and names (MGGameTuning.cpp) -------------------------------------------------------
   // The stock the fireflies gather into: what the script alias "id_firefly_gather_stock" stands for.
@@ -659,6 +662,7 @@ class MGGame : public HX2DObject, public HX2DSingleton<MGGame> {
   static TAssetMap m_SoundAssetMap;
   static SoundInstanceMap m_mlSoundInstances;
   static FXInstanceMap m_mlFXInstances;
+  static uint64_t m_uSoundsStarted;
   static str m_sCurrentMusic;
   static MGSoundEraser* sm_pSoundEraser;
   static MGMusicEraser* sm_pMusicEraser;

@@ -30,6 +30,7 @@
 TAssetMap MGGame::m_SoundAssetMap;
 MGGame::SoundInstanceMap MGGame::m_mlSoundInstances;
 MGGame::FXInstanceMap MGGame::m_mlFXInstances;
+uint64_t MGGame::m_uSoundsStarted = 0;
 str MGGame::m_sCurrentMusic;
 MGSoundEraser* MGGame::sm_pSoundEraser = nullptr;
 MGMusicEraser* MGGame::sm_pMusicEraser = nullptr;
@@ -191,6 +192,7 @@ ErrorCodeID MGGame::GetSoundByName(str sName, int iSoundType, TSoundRef& pSoundR
 ErrorCodeID MGGame::AddSoundInstance(HX2DObject* pOwner, TSoundInstanceRef pInstanceRef, bool bLoop) {
   HX2D_CHECK(pOwner != NULL, ERROR_NULL_POINTER);
   HX2D_CHECK(pInstanceRef != NULL, ERROR_NULL_POINTER);
+  ++m_uSoundsStarted;
   std::list<SoundRecord>& lRecords = m_mlSoundInstances[pOwner];
   bool bRecorded = std::any_of(lRecords.begin(), lRecords.end(),
                                [&](const SoundRecord& r) { return PlaysSound(r, pInstanceRef->GetSound()); });
@@ -436,7 +438,7 @@ bool MGGame::HasFXInstance(const HX2DObject* pOwner, const str& sScriptFile) {
                      [&](const std::shared_ptr<HX2DFx>& p) { return p && p->GetScriptName() == sScriptFile; });
 }
 
-ErrorCodeID MGGame::EraseFXInstance(HX2DObject* pOwner, str sScriptFile) {
+ErrorCodeID MGGame::EraseFXInstance(HX2DObject* pOwner, const str& sScriptFile) {
   HX2D_CHECK(pOwner != NULL, ERROR_NULL_POINTER);
   auto itFind = m_mlFXInstances.find(pOwner);
   HX2D_CHECK(itFind != m_mlFXInstances.end(), ERROR_KEY_MISSING);

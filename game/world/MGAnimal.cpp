@@ -1,5 +1,7 @@
 #include "game/world/MGAnimal.h"
 
+#include <algorithm>
+
 #include "engine/core/HX2DError.h"
 #include "engine/core/HX2DObjectManager.h"
 #include "engine/render/HX2DAnimatedImage.h"
@@ -194,13 +196,58 @@ ErrorCodeID MGAnimal::Create(const HX2DObjectDesc* pDesc) {
   return 0;
 }
 
+void MGAnimal::AssignAnimTable(const AnimMap& from) {
+  for (auto it = m_mAnimMap.begin(); it != m_mAnimMap.end();) {
+    if (from.count(it->first)) {
+      ++it;
+    } else {
+      m_vSpareAnims.push_back(m_mAnimMap.extract(it++));
+    }
+  }
+  for (const auto& entry : from) {
+    auto it = m_mAnimMap.find(entry.first);
+    if (it == m_mAnimMap.end()) {
+      if (m_vSpareAnims.empty()) {
+        it = m_mAnimMap.emplace(entry.first, AnimData()).first;
+      } else {
+        AnimMap::node_type node = std::move(m_vSpareAnims.back());
+        m_vSpareAnims.pop_back();
+        node.key() = entry.first;
+        it = m_mAnimMap.insert(std::move(node)).position;
+      }
+    }
+    // Assigning keeps the list's nodes and the strings' room.
+    it->second = entry.second;
+  }
+}
+
+void MGAnimal::SizeAnimTable() {
+  size_t uLongest = 0, uEntries = 0;
+  for (const auto& type : m_AnimalMap) {
+    uEntries += type.second.size();
+    for (const auto& entry : type.second) {
+      uLongest = std::max(uLongest, entry.second.m_sScriptName.size());
+      for (const str& sFile : entry.second.m_sAnimationNames) uLongest = std::max(uLongest, sFile.size());
+    }
+  }
+  m_vSpareAnims.reserve(uEntries);
+  for (const auto& type : m_AnimalMap) AssignAnimTable(type.second);
+  auto makeRoom = [uLongest](AnimData& data) {
+    data.m_sScriptName.reserve(uLongest);
+    for (str& sFile : data.m_sAnimationNames) sFile.reserve(uLongest);
+  };
+  for (auto& entry : m_mAnimMap) makeRoom(entry.second);
+  for (auto& node : m_vSpareAnims) makeRoom(node.mapped());
+}
+
 ErrorCodeID MGAnimal::SetType(int eType) {
   if (eType == m_eType) return 0;
   auto itType = m_AnimalMap.find(eType);
   // Only the six types have animations: anything else would leave the pet with none.
   HX2D_CHECK(itType != m_AnimalMap.end(), ERROR_KEY_MISSING);
+  if (m_eType == AnimalType::NONE) SizeAnimTable();
   m_eType = eType;
-  m_mAnimMap = itType->second;
+  AssignAnimTable(itType->second);
   for (const auto& anim : m_mAnimMap) MGAnimatedObject::RegisterSharedAssets(anim.second, anim.first);
   HX2D_CALL(SetAnim( Animation::WAIT | Animation::FACE ));
   return 0;

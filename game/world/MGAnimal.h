@@ -2,6 +2,7 @@
 #define GAME_WORLD_MGANIMAL_H
 
 #include <map>
+#include <vector>
 
 #include "game/world/MGAnimatedObject.h"
 
@@ -36,7 +37,9 @@ class MGAnimalDesc : public MGAnimatedObjectDesc {
 };
 
 // The small animal that trails a villager or a spirit. All pets of one type share one set of animations, built
-// once per game into m_AnimalMap and copied into a pet when its type is set. While its villager is carried by the
+// once per game into m_AnimalMap and copied into a pet when its type is set. The copy is made over the pet's own
+// table in place, which its first type sizes for every type: a pet changing type as its villager levels up makes
+// nothing new. While its villager is carried by the
 // pointer the pet is hidden and its brain rests.
 class MGAnimal : public MGAnimatedObject {
  public:
@@ -78,6 +81,14 @@ class MGAnimal : public MGAnimatedObject {
   MGPetBrain* m_pBrain = nullptr;
 
   static std::map<int, AnimMap> m_AnimalMap;
+
+ private:
+  // Takes one type's table over m_mAnimMap, reusing its entries; entries that type lacks wait in m_vSpareAnims.
+  void AssignAnimTable(const AnimMap& from);
+  // Before the first type: room in the table for the largest of every type's entries.
+  void SizeAnimTable();
+
+  std::vector<AnimMap::node_type> m_vSpareAnims;
 };
 
 #endif // GAME_WORLD_MGANIMAL_H

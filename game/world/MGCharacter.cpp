@@ -631,12 +631,17 @@ void MGCharacter::ShowCompetenceGain() {
 }
 
 void MGCharacter::RestartFirstPercentTimer(float fLength) {
-  delete m_pFirstPercentTimer;
+  const float fSeconds = std::isfinite(fLength) ? fLength : 0.f;
+  // A level gained while the timer is there restarts it in place: a level-up makes nothing new.
+  if (m_pFirstPercentTimer) {
+    m_pFirstPercentTimer->Restart(fSeconds, str());
+    return;
+  }
   HX2DTimerDesc desc;
   // Not registered, but a timer is created under a name and an id like any object.
   HX2DTimer::NameDesc(&desc);
   desc.m_bPaused = false;
-  desc.m_fLength = std::isfinite(fLength) ? fLength : 0.f;
+  desc.m_fLength = fSeconds;
   desc.m_fTimeLeft = desc.m_fLength;
   m_pFirstPercentTimer = new HX2DTimer();
   HX2D_REPORT(m_pFirstPercentTimer->Create(&desc));

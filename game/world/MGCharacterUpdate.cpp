@@ -36,8 +36,10 @@ bool IsWalking(Animation::AnimationID eAnim) {
   return (eAnim & (Animation::WALK | Animation::FLEE | Animation::CARRY_OBJECT)) != 0;
 }
 
-const char* const kMusicEffects[] = {"fx/musique_v1.lua", "fx/musique_v2.lua", "fx/musique_v3.lua", "fx/lueurs_v3.lua"};
-const char kDustEffect[] = "fx/poussiere.lua";
+// Strings made once: these names are looked up at every change of animation, and a name this long made again
+// each time would allocate.
+const str kMusicEffects[] = {"fx/musique_v1.lua", "fx/musique_v2.lua", "fx/musique_v3.lua", "fx/lueurs_v3.lua"};
+const str kDustEffect = "fx/poussiere.lua";
 
 void EraseEffect(HX2DObject* pOwner, const str& sScript) {
   if (MGGame::HasFXInstance(pOwner, sScript)) HX2D_REPORT(MGGame::EraseFXInstance(pOwner, sScript));
@@ -313,7 +315,7 @@ ErrorCodeID MGCharacter::SetAnim(Animation::AnimationID eNewAnimID, bool bResetA
   if (IsWalking(m_eCurrentAnim) && !IsWalking(eNewAnimID)) {
     EraseEffect(this, kDustEffect);
   } else if ((m_eCurrentAnim & Animation::MUSIC_SOCIAL) != 0) {
-    for (const char* sEffect : kMusicEffects) EraseEffect(this, sEffect);
+    for (const str& sEffect : kMusicEffects) EraseEffect(this, sEffect);
   }
   // An effect that cannot start is reported; the villager changes its animation all the same.
   if (!IsWalking(m_eCurrentAnim) && IsWalking(eNewAnimID)) {
@@ -321,7 +323,7 @@ ErrorCodeID MGCharacter::SetAnim(Animation::AnimationID eNewAnimID, bool bResetA
       HX2D_REPORT(MGGame::AddFXInstance(this, Layer::CHARACTERS, kDustEffect, 0, 0));
     }
   } else if ((eNewAnimID & Animation::MUSIC_SOCIAL) != 0) {
-    for (const char* sEffect : kMusicEffects)
+    for (const str& sEffect : kMusicEffects)
       if (!MGGame::HasFXInstance(this, sEffect)) HX2D_REPORT(MGGame::AddFXInstance(this, Layer::AIR, sEffect, 0, 0));
   }
 

@@ -64,8 +64,6 @@ float GlobalNumber(const char* sName) {
 int RandRange(int iMin, int iMax) { return g_pRandom ? g_pRandom->RandRange(iMin, iMax) : iMin; }
 
 // A length of time a timer can count down: never negative, never a NaN.
-float Seconds(float f) { return std::isfinite(f) && f > 0.f ? f : 0.f; }
-
 float Distance(const TVec2& a, const TVec2& b) {
   const float dx = a.x - b.x;
   const float dy = a.y - b.y;
@@ -83,8 +81,8 @@ std::vector<HX2DObject*> Collectibles() {
 
 MGCollectionObject::MGCollectionObject() {
   m_pImageInterface = new HX2DImage();
-  m_fFadeTime = Seconds(GlobalNumber("G_collection_object_fade_time"));
-  m_fWaitBeforeFadeTime = Seconds(GlobalNumber("G_collection_object_wait_before_fade_time"));
+  m_fFadeTime = HX2DTimer::RunnableSeconds(GlobalNumber("G_collection_object_fade_time"));
+  m_fWaitBeforeFadeTime = HX2DTimer::RunnableSeconds(GlobalNumber("G_collection_object_wait_before_fade_time"));
 }
 
 MGCollectionObject::~MGCollectionObject() {
@@ -117,8 +115,8 @@ HX2DTimer* MGCollectionObject::NewTimer(float fLength, float fTimeLeft, bool bPa
   std::unique_ptr<HX2DTimer> pTimer = std::make_unique<HX2DTimer>();
   HX2DTimerDesc TimerDesc;
   HX2DTimer::NameDesc(&TimerDesc);
-  TimerDesc.m_fLength = Seconds(fLength);
-  TimerDesc.m_fTimeLeft = Seconds(fTimeLeft);
+  TimerDesc.m_fLength = HX2DTimer::RunnableSeconds(fLength);
+  TimerDesc.m_fTimeLeft = HX2DTimer::RunnableSeconds(fTimeLeft);
   TimerDesc.m_bPaused = bPaused;
   if (HX2DReport(pTimer->Create(&TimerDesc), "m_pTimer->Create( &TimerDesc )", __LINE__, __FILE__) != 0)
     return nullptr;
@@ -164,6 +162,11 @@ bool MGCollectionObject::GetDropPosition(TVec2& vOut, HX2DRenderableObject*) {
 }
 
 ErrorCodeID MGCollectionObject::SetTimer(float fLength, float fTimeLeft) {
+  // A full wait starts again on the item's own timer: an item appears and fades all game long.
+  if (m_pTimer && fLength == fTimeLeft) {
+    m_pTimer->Restart(HX2DTimer::RunnableSeconds(fLength), str());
+    return 0;
+  }
   delete m_pTimer;
   m_pTimer = NewTimer(fLength, fTimeLeft, false);
   return m_pTimer ? 0 : 1;

@@ -121,6 +121,7 @@ bool LuaLimits::Refuses(size_t iGrowth, const Account* pAccount) {
 
 void LuaLimits::CountBlock(size_t iOldSize, size_t iNewSize) {
   m_iMemoryUsed = m_iMemoryUsed - iOldSize + iNewSize;
+  if (iNewSize > iOldSize) ++m_uAllocations;
   g_iMemoryTotal = g_iMemoryTotal - iOldSize + iNewSize;
   // A run's growth is charged without raising (an allocator cannot): over the budget, the thread the program
   // called stops at its next instruction (a coroutine it resumed, at its next count).
@@ -204,6 +205,9 @@ uint32_t LuaLimits::OpenAccount() {
     return uAccount;
   }
   m_vAccounts.push_back(account);
+  // The free ids never outnumber the accounts: with room for all of them, freeing one (the collector may free a
+  // closed script's last block in the middle of any frame) never allocates.
+  m_vFreeAccounts.reserve(m_vAccounts.capacity());
   return static_cast<uint32_t>(m_vAccounts.size() - 1);
 }
 

@@ -72,6 +72,9 @@ public:
   size_t GetMemoryMax() const { return m_iMemoryMax; }
   long long GetInstructionMax() const { return m_iInstructionMax; }
   size_t GetMemoryUsed() const { return m_iMemoryUsed; }
+  // The blocks the state has made or grown since it was made: what a frame that should allocate nothing is
+  // checked against.
+  uint64_t GetAllocationCount() const { return m_uAllocations; }
   // True from the moment the running call's budget ran out until the outermost call made from C++ returns.
   bool IsBudgetSpent() const;
 
@@ -152,6 +155,7 @@ private:
   static void Stop(lua_State* L);
 
   size_t m_iMemoryUsed = 0;
+  uint64_t m_uAllocations = 0;
   size_t m_iMemoryMax = kDefaultMemoryMax;
   // "scriptmemorymax" when the state was made: what every limited state may hold together while this one grows.
   size_t m_iConfiguredMemoryMax = kDefaultMemoryMax;

@@ -4,6 +4,7 @@
 #include "sdk/script/LuaLimits.h"
 #include "sdk/script/LuaSandbox.h"
 #include "sdk/script/LuaStackGuard.h"
+#include "sdk/storage/Paths.h"
 #include "sdk/storage/TFile.h"
 
 namespace {
@@ -231,34 +232,51 @@ size_t TScriptPool::GetMemoryUsed() const {
   return pLimits ? pLimits->GetMemoryUsed() : 0;
 }
 
-bool TScriptPool::RunFile(lua_State* L, const str& path) {
-  str text;
-  if (!TFile::ReadAll(path, text)) {
-    lw::ReportScriptError(lw::Format("cannot read script \"%s\"", path.c_str()));
+bool TScriptPool::IsCurrent(const Chunk& chunk) const {
+  TFile::Stamp now;
+  return chunk.m_iRef != LUA_NOREF && chunk.m_Stamp.bSettled && chunk.m_uRootsVersion == lw::GetRootsVersion() &&
+         TFile::StampOf(chunk.m_sNative, now) && now == chunk.m_Stamp;
+}
+
+bool TScriptPool::Compile(const str& path, str& text, std::map<str, Chunk>::iterator& it) {
+  // Compiled on the pool's own thread: the code belongs to no script, whichever asked first.
+  lw::LuaLimits::AccountScope charge(m_pState, 0);
+  const str chunkName = "@" + path;
+  str error;
+  if (!lw::LuaLoadChunk(m_pState, text.data(), text.size(), chunkName.c_str(), &error)) {
+    lw::ReportScriptError(error);
     return false;
   }
+  const int iRef = luaL_ref(m_pState, LUA_REGISTRYINDEX);
+  if (it == m_mChunks.end()) {
+    it = m_mChunks.emplace(path, Chunk()).first;
+  } else {
+    luaL_unref(m_pState, LUA_REGISTRYINDEX, it->second.m_iRef);
+  }
+  it->second.m_sText.swap(text);
+  it->second.m_iRef = iRef;
+  return true;
+}
+
+bool TScriptPool::RunFile(lua_State* L, const str& path) {
   if (!lua_checkstack(L, 4) || !lua_checkstack(m_pState, 4)) {
     lw::ReportScriptError(lw::Format("%s: Lua stack overflow", path.c_str()));
     return false;
   }
   auto it = m_mChunks.find(path);
-  if (it == m_mChunks.end() || it->second.m_sText != text) {
-    // Compiled on the pool's own thread: the code belongs to no script, whichever asked first.
-    lw::LuaLimits::AccountScope charge(m_pState, 0);
-    const str chunkName = "@" + path;
-    str error;
-    if (!lw::LuaLoadChunk(m_pState, text.data(), text.size(), chunkName.c_str(), &error)) {
-      lw::ReportScriptError(error);
+  if (it == m_mChunks.end() || !IsCurrent(it->second)) {
+    str text, native;
+    TFile::Stamp stamp;
+    if (!TFile::ReadAll(path, text, native, stamp)) {
+      lw::ReportScriptError(lw::Format("cannot read script \"%s\"", path.c_str()));
       return false;
     }
-    const int iRef = luaL_ref(m_pState, LUA_REGISTRYINDEX);
-    if (it == m_mChunks.end()) {
-      it = m_mChunks.emplace(path, Chunk()).first;
-    } else {
-      luaL_unref(m_pState, LUA_REGISTRYINDEX, it->second.m_iRef);
+    if (it == m_mChunks.end() || it->second.m_sText != text) {
+      if (!Compile(path, text, it)) return false;
     }
-    it->second.m_sText.swap(text);
-    it->second.m_iRef = iRef;
+    it->second.m_sNative.swap(native);
+    it->second.m_Stamp = stamp;
+    it->second.m_uRootsVersion = lw::GetRootsVersion();
   }
   lw::LuaStackGuard guard(L);
   lua_rawgeti(L, LUA_REGISTRYINDEX, it->second.m_iRef);

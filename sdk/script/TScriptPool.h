@@ -6,6 +6,7 @@
 
 #include "sdk/core/Types.h"
 #include "sdk/script/TScript.h"
+#include "sdk/storage/TFile.h"
 
 // Many small scripts in one Lua state: each TScript the pool makes runs on a thread of its own whose globals are a
 // table of its own, so that no script sees or changes another's globals, and a script costs a thread and a table
@@ -21,7 +22,7 @@
 // - the instruction budget, per call the program makes into it, as for any call;
 // - an error stops that script's call only.
 // Script files run through TScript::RunScript are compiled once per pool and text: every script running
-// "anim/anim_loop.lua" shares its code.
+// "anim/anim_loop.lua" shares its code. A file changed on disk is read and compiled again at its next run.
 class TScriptPool : public std::enable_shared_from_this<TScriptPool> {
  public:
   // A pool whose state could not be made answers scripts that run nothing (their state is null).
@@ -47,10 +48,19 @@ class TScriptPool : public std::enable_shared_from_this<TScriptPool> {
   bool RunFile(lua_State* L, const str& path);
   void Release(lua_State* L, int iThreadRef, uint32_t uAccount);
 
+  // A file's compiled code, with what tells whether the file has changed since: the text is read again only when
+  // the file's stamp has changed (an animation restarts its script often, and reading the file each time costs
+  // allocations in a frame that otherwise makes none), and compiled again only when the text differs.
   struct Chunk {
     str m_sText;
+    str m_sNative;
+    TFile::Stamp m_Stamp;
+    uint64_t m_uRootsVersion = 0;
     int m_iRef = -2;  // LUA_NOREF
   };
+  bool IsCurrent(const Chunk& chunk) const;
+  // Compiles text (taken) as path's code into it, made when it is the map's end.
+  bool Compile(const str& path, str& text, std::map<str, Chunk>::iterator& it);
 
   lua_State* m_pState = nullptr;
   int m_iEnvMetatableRef = -2;

@@ -44,9 +44,15 @@ str& UserRootRef() {
   return s_sRoot;
 }
 
+uint64_t g_uRootsVersion = 0;
+
 } // namespace
 
-void SetDataRoots(const std::vector<str>& dirs) { DataRootsRef() = CleanRoots(dirs); }
+void SetDataRoots(const std::vector<str>& dirs) {
+  DataRootsRef() = CleanRoots(dirs);
+  ++g_uRootsVersion;
+}
+uint64_t GetRootsVersion() { return g_uRootsVersion; }
 const std::vector<str>& GetDataRoots() { return DataRootsRef(); }
 void SetDataRoot(const str& dir) { SetDataRoots({dir}); }
 const str& GetDataRoot() { return DataRootsRef().front(); }
@@ -63,7 +69,10 @@ std::vector<str> SplitPathList(const str& list) {
   return dirs;
 }
 
-void SetUserRoot(const str& dir) { UserRootRef() = TrimTrailingSlashes(dir); }
+void SetUserRoot(const str& dir) {
+  UserRootRef() = TrimTrailingSlashes(dir);
+  ++g_uRootsVersion;
+}
 const str& GetUserRoot() { return UserRootRef(); }
 
 str DefaultUserRoot() {

@@ -1,6 +1,7 @@
 #ifndef SDK_STORAGE_PATHS_H
 #define SDK_STORAGE_PATHS_H
 
+#include <cstdint>
 #include <vector>
 
 #include "sdk/core/Types.h"
@@ -39,6 +40,11 @@ bool EnsureUserRoot();
 bool ResolvePath(const str& path, str& outNative, bool* pIsUser = nullptr);
 // The same, giving the path in every data folder, top first (a "user:" path has just the one).
 bool ResolvePathInEveryRoot(const str& path, std::vector<str>& outNatives, bool* pIsUser = nullptr);
+
+// Counts the changes of the data folders and the user folder: a native path found before is still the one
+// ResolvePath gives while this has not changed (unless a file of that name has since appeared in a higher data
+// folder).
+uint64_t GetRootsVersion();
 
 // The same rules, giving the cleaned relative part ("a/b.txt") instead of a native path.
 bool NormalizePath(const str& path, str& outRelative, bool* pIsUser = nullptr);

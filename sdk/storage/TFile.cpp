@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <sys/stat.h>
 #include <system_error>
+#include <time.h>
 #include <unistd.h>
 
 #include "sdk/storage/Paths.h"
@@ -338,19 +339,58 @@ bool TFile::GetNextFile(const str& folder, str& cursor, bool recursive) {
   return true;
 }
 
-bool TFile::ReadAll(const str& path, str& out) {
-  TFile file;
-  if (!file.Open(path, kRead)) return false;
+bool TFile::ReadRest(str& out) {
   str data;
-  data.reserve(static_cast<size_t>(std::max(0L, file.Size())));
+  data.reserve(static_cast<size_t>(std::max(0L, Size())));
   char chunk[16384];
   for (;;) {
-    long n = file.Read(chunk, sizeof(chunk));
+    long n = Read(chunk, sizeof(chunk));
     if (n <= 0) break;
     data.append(chunk, static_cast<size_t>(n));
   }
-  if (std::ferror(file.m_pFile)) return false;
+  if (std::ferror(m_pFile)) return false;
   out.swap(data);
+  return true;
+}
+
+bool TFile::ReadAll(const str& path, str& out) {
+  TFile file;
+  return file.Open(path, kRead) && file.ReadRest(out);
+}
+
+namespace {
+TFile::Stamp StampFrom(const struct stat& st) {
+  TFile::Stamp stamp;
+  stamp.uDevice = static_cast<uint64_t>(st.st_dev);
+  stamp.uInode = static_cast<uint64_t>(st.st_ino);
+  stamp.uSize = static_cast<uint64_t>(st.st_size);
+  stamp.iModifiedNs = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+  stamp.iChangedNs = static_cast<int64_t>(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
+  return stamp;
+}
+} // namespace
+
+bool TFile::ReadAll(const str& path, str& out, str& outNative, Stamp& outStamp) {
+  TFile file;
+  if (!file.Open(path, kRead)) return false;
+  // The stamp of the very file that is read, taken before reading: a change made meanwhile shows at the next ask.
+  struct stat st;
+  if (::fstat(fileno(file.m_pFile), &st) != 0 || !file.ReadRest(out)) return false;
+  outNative = file.m_sNative;
+  outStamp = StampFrom(st);
+  struct timespec now;
+  const int64_t kSecondNs = 1000000000;
+  if (::clock_gettime(CLOCK_REALTIME, &now) == 0) {
+    const int64_t iNowNs = static_cast<int64_t>(now.tv_sec) * kSecondNs + now.tv_nsec;
+    outStamp.bSettled = std::max(outStamp.iModifiedNs, outStamp.iChangedNs) < iNowNs - kSecondNs;
+  }
+  return true;
+}
+
+bool TFile::StampOf(const str& native, Stamp& out) {
+  struct stat st;
+  if (::stat(native.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  out = StampFrom(st);
   return true;
 }
 

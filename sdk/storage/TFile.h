@@ -1,6 +1,7 @@
 #ifndef SDK_STORAGE_TFILE_H
 #define SDK_STORAGE_TFILE_H
 
+#include <cstdint>
 #include <cstdio>
 #include <vector>
 
@@ -54,6 +55,27 @@ public:
   // Whole file into out; false (out untouched) when it cannot be read.
   static bool ReadAll(const str& path, str& out);
 
+  // What tells one version of a file from another without reading it: which file it is, its size and its last
+  // change. Rewriting a file, or replacing it as a save does, changes its stamp.
+  struct Stamp {
+    uint64_t uDevice = 0, uInode = 0, uSize = 0;
+    int64_t iModifiedNs = 0, iChangedNs = 0;
+    // Set by ReadAll when the file had not changed for a second as it was read. Only then does an equal stamp later
+    // mean equal contents: file times tick coarsely, and a change within the tick of the read leaves them as they
+    // were. Not compared.
+    bool bSettled = false;
+    bool operator==(const Stamp& o) const {
+      return uDevice == o.uDevice && uInode == o.uInode && uSize == o.uSize && iModifiedNs == o.iModifiedNs &&
+             iChangedNs == o.iChangedNs;
+    }
+    bool operator!=(const Stamp& o) const { return !(*this == o); }
+  };
+  // ReadAll, also giving the native path the file was read from and its stamp as it was read.
+  static bool ReadAll(const str& path, str& out, str& outNative, Stamp& outStamp);
+  // The stamp of what is at a native path now (a path ReadAll gave); false when no regular file is there. Allocates
+  // nothing: a caller that kept the native path can ask before every use whether its copy is still current.
+  static bool StampOf(const str& native, Stamp& out);
+
   // Removes the temporary files that writers killed halfway left anywhere in the user folder (the game's own names
   // only: nothing another program wrote there); the number removed.
   // Only for a program that knows no other writer uses the folder (it holds the folder's lock).
@@ -64,6 +86,8 @@ public:
   static void SetWriteLimitForTests(long bytes, const str& onlyPath = "");
 
 private:
+  bool ReadRest(str& out);
+
   FILE* m_pFile;
   int m_iMode;
   bool m_bWriteFailed;

@@ -360,8 +360,27 @@ TEST_F(CharacterTest, EachVillagerBeyondTheStartClearsATreePlotInIdOrder) {
   }
 }
 
+namespace {
+// A pet whose own table can be read.
+struct InspectablePet : MGAnimal {
+  InspectablePet() : MGAnimal(nullptr) {}
+  const AnimMap& Table() const { return m_mAnimMap; }
+};
+
+// The animations and their files and scripts, as text, for comparing tables.
+std::vector<str> DescribeTable(const MGAnimal::AnimMap& table) {
+  std::vector<str> v;
+  for (const auto& entry : table) {
+    str s = std::to_string(entry.first) + " " + entry.second.m_sScriptName + " " + entry.second.GetCurrentFile();
+    for (const str& sFile : entry.second.m_sAnimationNames) s += " " + sFile;
+    v.push_back(s);
+  }
+  return v;
+}
+} // namespace
+
 TEST_F(CharacterTest, APetTakesTheSetOfItsTypeAndOnlyThose) {
-  MGAnimal pet(nullptr);
+  InspectablePet pet;
   const struct {
     int eType;
     size_t uAnimations;
@@ -376,6 +395,8 @@ TEST_F(CharacterTest, APetTakesTheSetOfItsTypeAndOnlyThose) {
     EXPECT_EQ(pet.GetCurrentAnim(), Animation::WAIT | Animation::FACE);
     EXPECT_EQ(MGAnimal::GetAnimalMap().at(t.eType).size(), t.uAnimations);
     EXPECT_EQ(MGAnimal::GetAnimalMap().at(t.eType).count(Animation::WAIT | Animation::BACK), t.bWaitBack ? 1u : 0u);
+    // The pet's table is taken over in place from type to type: exactly that type's, nothing of the one before.
+    EXPECT_EQ(DescribeTable(pet.Table()), DescribeTable(MGAnimal::GetAnimalMap().at(t.eType))) << t.eType;
   }
   // The type it has changes nothing: the animation under way goes on.
   pet.SetAnim(Animation::WALK | Animation::LEFT, true);

@@ -2,11 +2,14 @@
 // instruction budget, and nothing one does reaches another.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <vector>
 
 #include "sdk/script/LuaLimits.h"
 #include "sdk/script/TScriptPool.h"
+#include "sdk/storage/Paths.h"
 #include "tests/sdk/script/ScriptTestSupport.h"
 
 namespace {
@@ -163,4 +166,39 @@ TEST_F(ScriptPoolTest, AFileRunByManyScriptsDefinesItsGlobalsInEach) {
   EXPECT_FALSE(vScripts[1]->RunScript("user:pool_missing.lua"));
   EXPECT_TRUE(ErrorsMention("cannot read script \"user:pool_missing.lua\"")) << LastError();
   EXPECT_EQ(Eval(*vScripts[1], "DoAnim()"), "20");
+}
+
+// A file's code is kept between runs, but a run always runs the file as it is now: rewritten in place at once with
+// the same length (file times may not have ticked), deleted, or another file under the same name once the folders
+// change.
+TEST_F(ScriptPoolTest, ARunAlwaysRunsTheFileAsItIsNow) {
+  str native;
+  ASSERT_TRUE(lw::ResolvePath("user:pool_now.lua", native));
+  auto writeInPlace = [&native](const char* text) {
+    std::ofstream out(native, std::ios::binary | std::ios::trunc);
+    out << text;
+    return out.good();
+  };
+  ASSERT_TRUE(writeInPlace("gWhich = 'one'"));
+  ASSERT_TRUE(m_pA->RunScript("user:pool_now.lua")) << LastError();
+  EXPECT_EQ(Eval(*m_pA, "gWhich"), "one");
+  ASSERT_TRUE(writeInPlace("gWhich = 'two'"));
+  ASSERT_TRUE(m_pA->RunScript("user:pool_now.lua")) << LastError();
+  EXPECT_EQ(Eval(*m_pA, "gWhich"), "two");
+
+  const str sUserRoot = lw::GetUserRoot();
+  const str sOtherRoot = sUserRoot + "/pool_other_root";
+  std::filesystem::create_directories(sOtherRoot);
+  lw::SetUserRoot(sOtherRoot);
+  const bool bWritten = WriteUserFile("user:pool_now.lua", "gWhich = 'other'");
+  const bool bRan = bWritten && m_pA->RunScript("user:pool_now.lua");
+  lw::SetUserRoot(sUserRoot);
+  ASSERT_TRUE(bRan) << LastError();
+  EXPECT_EQ(Eval(*m_pA, "gWhich"), "other");
+
+  ASSERT_TRUE(m_pA->RunScript("user:pool_now.lua")) << LastError();
+  EXPECT_EQ(Eval(*m_pA, "gWhich"), "two");
+  ASSERT_TRUE(TFile::DeleteFile("user:pool_now.lua"));
+  EXPECT_FALSE(m_pA->RunScript("user:pool_now.lua"));
+  EXPECT_TRUE(ErrorsMention("cannot read script \"user:pool_now.lua\"")) << LastError();
 }
