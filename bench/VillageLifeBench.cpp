@@ -8,9 +8,10 @@
 //                         heap allocations (a counting operator new in this program, and the blocks the game
 //                         script's state makes or grows) per quiet frame -- one in which no object was made or
 //                         deleted (so no action started or ended), no sound or effect started and no walk was
-//                         planned -- the goal being none; the same per frame over the whole run; the blocks the
-//                         sprites' animation scripts' state makes per quiet frame (apart: Lua makes a function and
-//                         a coroutine each time an animation starts over); and the share of quiet frames.
+//                         planned -- the goal being none; the same per frame over the whole run; and apart, not in
+//                         those counts, the blocks the sprites' animation scripts' own state makes per quiet frame
+//                         (Lua makes a function and a coroutine each time an animation starts over); and the share
+//                         of quiet frames.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>

@@ -63,7 +63,6 @@ float GlobalNumber(const char* sName) {
 
 int RandRange(int iMin, int iMax) { return g_pRandom ? g_pRandom->RandRange(iMin, iMax) : iMin; }
 
-// A length of time a timer can count down: never negative, never a NaN.
 float Distance(const TVec2& a, const TVec2& b) {
   const float dx = a.x - b.x;
   const float dy = a.y - b.y;

@@ -4,7 +4,6 @@
 #include "sdk/script/LuaLimits.h"
 #include "sdk/script/LuaSandbox.h"
 #include "sdk/script/LuaStackGuard.h"
-#include "sdk/storage/Paths.h"
 #include "sdk/storage/TFile.h"
 
 namespace {
@@ -232,12 +231,6 @@ size_t TScriptPool::GetMemoryUsed() const {
   return pLimits ? pLimits->GetMemoryUsed() : 0;
 }
 
-bool TScriptPool::IsCurrent(const Chunk& chunk) const {
-  TFile::Stamp now;
-  return chunk.m_iRef != LUA_NOREF && chunk.m_Stamp.bSettled && chunk.m_uRootsVersion == lw::GetRootsVersion() &&
-         TFile::StampOf(chunk.m_sNative, now) && now == chunk.m_Stamp;
-}
-
 bool TScriptPool::Compile(const str& path, str& text, std::map<str, Chunk>::iterator& it) {
   // Compiled on the pool's own thread: the code belongs to no script, whichever asked first.
   lw::LuaLimits::AccountScope charge(m_pState, 0);
@@ -264,19 +257,18 @@ bool TScriptPool::RunFile(lua_State* L, const str& path) {
     return false;
   }
   auto it = m_mChunks.find(path);
-  if (it == m_mChunks.end() || !IsCurrent(it->second)) {
-    str text, native;
-    TFile::Stamp stamp;
-    if (!TFile::ReadAll(path, text, native, stamp)) {
+  if (it == m_mChunks.end() || it->second.m_iRef == LUA_NOREF || !TFile::IsCurrent(it->second.m_Version)) {
+    str text;
+    TFile::Version version;
+    ++m_uFileReads;
+    if (!TFile::ReadAll(path, text, version)) {
       lw::ReportScriptError(lw::Format("cannot read script \"%s\"", path.c_str()));
       return false;
     }
     if (it == m_mChunks.end() || it->second.m_sText != text) {
       if (!Compile(path, text, it)) return false;
     }
-    it->second.m_sNative.swap(native);
-    it->second.m_Stamp = stamp;
-    it->second.m_uRootsVersion = lw::GetRootsVersion();
+    it->second.m_Version = std::move(version);
   }
   lw::LuaStackGuard guard(L);
   lua_rawgeti(L, LUA_REGISTRYINDEX, it->second.m_iRef);

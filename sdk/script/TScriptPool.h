@@ -39,6 +39,8 @@ class TScriptPool : public std::enable_shared_from_this<TScriptPool> {
   // Every byte the state holds: the scripts', the shared code's and the libraries'.
   size_t GetMemoryUsed() const;
   int GetScriptCount() const { return m_iScripts; }
+  // The script files read so far (a file unchanged since its last run is not read again).
+  uint64_t GetFileReadCount() const { return m_uFileReads; }
 
  private:
   friend class TScript;
@@ -49,16 +51,13 @@ class TScriptPool : public std::enable_shared_from_this<TScriptPool> {
   void Release(lua_State* L, int iThreadRef, uint32_t uAccount);
 
   // A file's compiled code, with what tells whether the file has changed since: the text is read again only when
-  // the file's stamp has changed (an animation restarts its script often, and reading the file each time costs
+  // the file may have changed (an animation restarts its script often, and reading the file each time costs
   // allocations in a frame that otherwise makes none), and compiled again only when the text differs.
   struct Chunk {
     str m_sText;
-    str m_sNative;
-    TFile::Stamp m_Stamp;
-    uint64_t m_uRootsVersion = 0;
+    TFile::Version m_Version;
     int m_iRef = -2;  // LUA_NOREF
   };
-  bool IsCurrent(const Chunk& chunk) const;
   // Compiles text (taken) as path's code into it, made when it is the map's end.
   bool Compile(const str& path, str& text, std::map<str, Chunk>::iterator& it);
 
@@ -66,6 +65,7 @@ class TScriptPool : public std::enable_shared_from_this<TScriptPool> {
   int m_iEnvMetatableRef = -2;
   int m_iEmptyEnvRef = -2;
   int m_iScripts = 0;
+  uint64_t m_uFileReads = 0;
   std::map<str, Chunk> m_mChunks;
 };
 

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <filesystem>
+#include <limits>
 #include <sys/stat.h>
 #include <system_error>
 #include <time.h>
@@ -359,40 +360,66 @@ bool TFile::ReadAll(const str& path, str& out) {
 }
 
 namespace {
-TFile::Stamp StampFrom(const struct stat& st) {
-  TFile::Stamp stamp;
-  stamp.uDevice = static_cast<uint64_t>(st.st_dev);
-  stamp.uInode = static_cast<uint64_t>(st.st_ino);
-  stamp.uSize = static_cast<uint64_t>(st.st_size);
-  stamp.iModifiedNs = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-  stamp.iChangedNs = static_cast<int64_t>(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
-  return stamp;
+
+const int64_t kSecondNs = 1000000000;
+const int64_t kDefaultSettleMarginNs = 3 * kSecondNs;
+int64_t g_iSettleMarginNs = kDefaultSettleMarginNs;
+
+// Nanoseconds since the epoch, held at the largest value far in the future instead of overflowing.
+int64_t Nanoseconds(const struct timespec& t) {
+  const int64_t iMaxSeconds = std::numeric_limits<int64_t>::max() / kSecondNs - 1;
+  if (t.tv_sec > iMaxSeconds) return iMaxSeconds * kSecondNs;
+  if (t.tv_sec < -iMaxSeconds) return -iMaxSeconds * kSecondNs;
+  return static_cast<int64_t>(t.tv_sec) * kSecondNs + t.tv_nsec;
 }
+
+bool SameStamp(const struct stat& st, const TFile::Version& v) {
+  return static_cast<uint64_t>(st.st_dev) == v.m_uDevice && static_cast<uint64_t>(st.st_ino) == v.m_uInode &&
+         static_cast<uint64_t>(st.st_size) == v.m_uSize && Nanoseconds(st.st_mtim) == v.m_iModifiedNs &&
+         Nanoseconds(st.st_ctim) == v.m_iChangedNs;
+}
+
 } // namespace
 
-bool TFile::ReadAll(const str& path, str& out, str& outNative, Stamp& outStamp) {
+bool TFile::ReadAll(const str& path, str& out, Version& outVersion) {
   TFile file;
   if (!file.Open(path, kRead)) return false;
   // The stamp of the very file that is read, taken before reading: a change made meanwhile shows at the next ask.
   struct stat st;
   if (::fstat(fileno(file.m_pFile), &st) != 0 || !file.ReadRest(out)) return false;
-  outNative = file.m_sNative;
-  outStamp = StampFrom(st);
-  struct timespec now;
-  const int64_t kSecondNs = 1000000000;
-  if (::clock_gettime(CLOCK_REALTIME, &now) == 0) {
-    const int64_t iNowNs = static_cast<int64_t>(now.tv_sec) * kSecondNs + now.tv_nsec;
-    outStamp.bSettled = std::max(outStamp.iModifiedNs, outStamp.iChangedNs) < iNowNs - kSecondNs;
+  Version v;
+  v.m_sNative = file.m_sNative;
+  std::vector<str> vEveryRoot;
+  if (lw::ResolvePathInEveryRoot(path, vEveryRoot)) {
+    for (str& sNative : vEveryRoot) {
+      if (sNative == v.m_sNative) break;
+      v.m_vAbove.push_back(std::move(sNative));
+    }
   }
+  v.m_uDevice = static_cast<uint64_t>(st.st_dev);
+  v.m_uInode = static_cast<uint64_t>(st.st_ino);
+  v.m_uSize = static_cast<uint64_t>(st.st_size);
+  v.m_iModifiedNs = Nanoseconds(st.st_mtim);
+  v.m_iChangedNs = Nanoseconds(st.st_ctim);
+  v.m_uRootsVersion = lw::GetRootsVersion();
+  struct timespec now;
+  if (::clock_gettime(CLOCK_REALTIME, &now) == 0) {
+    v.m_bSettled = std::max(v.m_iModifiedNs, v.m_iChangedNs) < Nanoseconds(now) - g_iSettleMarginNs;
+  }
+  outVersion = std::move(v);
   return true;
 }
 
-bool TFile::StampOf(const str& native, Stamp& out) {
+bool TFile::IsCurrent(const Version& version) {
+  if (!version.m_bSettled || version.m_uRootsVersion != lw::GetRootsVersion()) return false;
   struct stat st;
-  if (::stat(native.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
-  out = StampFrom(st);
-  return true;
+  for (const str& sAbove : version.m_vAbove) {
+    if (::stat(sAbove.c_str(), &st) == 0) return false;
+  }
+  return ::stat(version.m_sNative.c_str(), &st) == 0 && S_ISREG(st.st_mode) && SameStamp(st, version);
 }
+
+void TFile::SetSettleMarginForTests(int64_t iMarginNs) { g_iSettleMarginNs = iMarginNs; }
 
 int TFile::RemoveStaleTempFiles() {
   int removed = 0;

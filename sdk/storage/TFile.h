@@ -55,26 +55,28 @@ public:
   // Whole file into out; false (out untouched) when it cannot be read.
   static bool ReadAll(const str& path, str& out);
 
-  // What tells one version of a file from another without reading it: which file it is, its size and its last
-  // change. Rewriting a file, or replacing it as a save does, changes its stamp.
-  struct Stamp {
-    uint64_t uDevice = 0, uInode = 0, uSize = 0;
-    int64_t iModifiedNs = 0, iChangedNs = 0;
-    // Set by ReadAll when the file had not changed for a second as it was read. Only then does an equal stamp later
-    // mean equal contents: file times tick coarsely, and a change within the tick of the read leaves them as they
-    // were. Not compared.
-    bool bSettled = false;
-    bool operator==(const Stamp& o) const {
-      return uDevice == o.uDevice && uInode == o.uInode && uSize == o.uSize && iModifiedNs == o.iModifiedNs &&
-             iChangedNs == o.iChangedNs;
-    }
-    bool operator!=(const Stamp& o) const { return !(*this == o); }
+  // What a read saw of a file, for a caller that keeps what it made of the text (compiled code) and asks before
+  // every use whether the file is still the same, without reading it again.
+  struct Version {
+    str m_sNative;              // the file read
+    std::vector<str> m_vAbove;  // the same name in the data folders above it, where nothing was then
+    uint64_t m_uDevice = 0, m_uInode = 0, m_uSize = 0;
+    int64_t m_iModifiedNs = 0, m_iChangedNs = 0;
+    uint64_t m_uRootsVersion = 0;
+    // The file had not changed for a while when it was read. Only then does the same stamp later mean the same
+    // contents: file times tick coarsely (two seconds on some disks), and a change within the tick of the read
+    // leaves them as they were.
+    bool m_bSettled = false;
   };
-  // ReadAll, also giving the native path the file was read from and its stamp as it was read.
-  static bool ReadAll(const str& path, str& out, str& outNative, Stamp& outStamp);
-  // The stamp of what is at a native path now (a path ReadAll gave); false when no regular file is there. Allocates
-  // nothing: a caller that kept the native path can ask before every use whether its copy is still current.
-  static bool StampOf(const str& native, Stamp& out);
+  // ReadAll, also telling what was read.
+  static bool ReadAll(const str& path, str& out, Version& outVersion);
+  // True when reading the path now would read the same file with the same contents: the folders are the same,
+  // nothing of that name has appeared above it, the file is there with the stamp it had and had settled then.
+  // Allocates nothing.
+  static bool IsCurrent(const Version& version);
+  // How long a file must have been left alone to count as settled when read (default 3 s); tests set a negative
+  // margin to have every file settled at once.
+  static void SetSettleMarginForTests(int64_t iMarginNs);
 
   // Removes the temporary files that writers killed halfway left anywhere in the user folder (the game's own names
   // only: nothing another program wrote there); the number removed.

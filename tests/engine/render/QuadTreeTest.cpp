@@ -178,3 +178,38 @@ TEST_F(QuadTreeTest, AnObjectIsHeldByOneNodeAtMostWhateverItsId) {
   EXPECT_EQ(found.begin()->second, first);
   EXPECT_EQ(first->GetQuadTreeNode()->GetObjects().count(0x0901), 1u);
 }
+
+// A tree grown to every leaf, small enough to take its nodes' room up front or too deep for it: each object in its
+// leaf, and the whole tree gone without a link left behind in any object.
+TEST_F(QuadTreeTest, ATreeGrownToEveryLeafHoldsAndForgetsItsObjects) {
+  for (int depth : {0, 1, 5, 6}) {
+    auto tree = std::make_unique<QuadTree>(depth, TPoint(-1024, -1024), TPoint(1024, 1024));
+    const int cells = 1 << depth;
+    const int side = 2048 / cells;
+    std::vector<TestRenderable*> boxes;
+    for (int i = 0; i < cells; ++i) {
+      for (int j = 0; j < cells; ++j) {
+        const int left = -1024 + i * side + side / 4, top = -1024 + j * side + side / 4;
+        boxes.push_back(Box(static_cast<ObjectID>(boxes.size() + 1), TRect(left, top, left + side / 4, top + side / 4)));
+        ASSERT_TRUE(tree->Insert(boxes.back())) << depth;
+      }
+    }
+    int expectedNodes = 0;
+    for (int level = 0, count = 1; level <= depth; ++level, count *= 4) expectedNodes += count;
+    EXPECT_EQ(NodeCount(*tree), expectedNodes) << depth;
+    for (TestRenderable* box : boxes) ASSERT_EQ(DepthOf(box->GetQuadTreeNode()), depth) << depth;
+
+    // One walks to the opposite corner: its old leaf lets it go, the new one holds it.
+    TestRenderable* walker = boxes.front();
+    walker->SetFixedRect(TRect(1000, 1000, 1004, 1004));
+    tree->Reinsert(walker);
+    EXPECT_EQ(DepthOf(walker->GetQuadTreeNode()), depth);
+    QuadTree::ObjectMap found;
+    tree->Query(TRect(996, 996, 1010, 1010), found);
+    EXPECT_EQ(found.count(walker->GetID()), 1u) << depth;
+
+    tree.reset();
+    for (TestRenderable* box : boxes) EXPECT_EQ(box->GetQuadTreeNode(), nullptr) << depth;
+    m_vBoxes.clear();
+  }
+}

@@ -202,3 +202,59 @@ TEST_F(ScriptPoolTest, ARunAlwaysRunsTheFileAsItIsNow) {
   EXPECT_FALSE(m_pA->RunScript("user:pool_now.lua"));
   EXPECT_TRUE(ErrorsMention("cannot read script \"user:pool_now.lua\"")) << LastError();
 }
+
+// With every file counted as settled at once, a file's code is reused run after run without reading the file,
+// and the file is read again as soon as a read would find anything else: new contents, a file of that name in a
+// data folder above it, the folders changed, the file gone.
+TEST_F(ScriptPoolTest, AnUnchangedFileIsNotReadAgainAndAnyChangeIsSeen) {
+  namespace fs = std::filesystem;
+  const std::vector<str> vDataRoots = lw::GetDataRoots();
+  struct Restore {
+    std::vector<str> vRoots;
+    ~Restore() {
+      lw::SetDataRoots(vRoots);
+      TFile::SetSettleMarginForTests(3000000000LL);
+    }
+  } restore{vDataRoots};
+  TFile::SetSettleMarginForTests(-60000000000LL);
+
+  const fs::path base = fs::path(lw::GetUserRoot()) / "pool_layers";
+  const fs::path top = base / "top", below = base / "below";
+  fs::create_directories(top);
+  fs::create_directories(below);
+  // Written beside and moved in place, as an editor saves.
+  auto write = [](const fs::path& file, const char* text) {
+    const fs::path temp = file.string() + ".new";
+    {
+      std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+      out << text;
+    }
+    fs::rename(temp, file);
+  };
+  lw::SetDataRoots({top.string(), below.string()});
+  write(below / "pool_layer.lua", "gWhich = 'below'");
+
+  auto run = [this]() {
+    return m_pA->RunScript("pool_layer.lua") ? Eval(*m_pA, "gWhich") : str("(failed)");
+  };
+  EXPECT_EQ(run(), "below") << LastError();
+  const uint64_t uReads = m_pPool->GetFileReadCount();
+  EXPECT_EQ(run(), "below");
+  EXPECT_EQ(m_pPool->GetFileReadCount(), uReads) << "an unchanged file is read again";
+
+  write(below / "pool_layer.lua", "gWhich = 'below, saved again'");
+  EXPECT_EQ(run(), "below, saved again");
+  write(top / "pool_layer.lua", "gWhich = 'top'");
+  EXPECT_EQ(run(), "top");
+  fs::remove(top / "pool_layer.lua");
+  EXPECT_EQ(run(), "below, saved again");
+
+  const uint64_t uBefore = m_pPool->GetFileReadCount();
+  lw::SetDataRoots({below.string()});
+  EXPECT_EQ(run(), "below, saved again");
+  EXPECT_EQ(m_pPool->GetFileReadCount(), uBefore + 1) << "new folders, the file is looked for again";
+
+  fs::remove(below / "pool_layer.lua");
+  EXPECT_EQ(run(), "(failed)");
+  EXPECT_TRUE(ErrorsMention("cannot read script \"pool_layer.lua\"")) << LastError();
+}
