@@ -22,20 +22,28 @@ namespace {
 typedef Animation::AnimationID ID;
 typedef std::list<str> Files;
 
+// What the test reads of any animated object, one the test made or one the game built from a table.
+struct Inside : MGAnimatedObject {
+  static const AnimData& Data(const MGAnimatedObject& o, ID id) { return (o.*(&Inside::m_mAnimMap)).at(id); }
+  static TSprite* Sprite(const MGAnimatedObject& o) { return o.GetAnimatedImage()->GetSprite().get(); }
+  static TAnimatedSprite* Player(const MGAnimatedObject& o) { return o.GetAnimatedImage()->GetAnimatedSprite().get(); }
+  // The frame file the sprite shows.
+  static str Shown(const MGAnimatedObject& o) {
+    auto& pTexture = Player(o)->GetAnimatedTexture();
+    return pTexture ? pTexture->GetName() : str();
+  }
+};
+
 // An animated object whose insides the test may look at and steer.
 class TestAnimatedObject : public MGAnimatedObject {
  public:
   using MGAnimatedObject::m_mAnimMap;
   using MGAnimatedObject::m_vDirection;
-  TSprite* Sprite() const { return GetAnimatedImage()->GetSprite().get(); }
-  TAnimatedSprite* Player() const { return GetAnimatedImage()->GetAnimatedSprite().get(); }
-  const AnimData& Data(ID id) const { return m_mAnimMap.at(id); }
+  TSprite* Sprite() const { return Inside::Sprite(*this); }
+  TAnimatedSprite* Player() const { return Inside::Player(*this); }
+  const AnimData& Data(ID id) const { return Inside::Data(*this, id); }
   bool Mirrored() const { return GetAnimatedImage()->m_bMirrored; }
-  // The frame file the sprite shows.
-  str Shown() const {
-    auto& pTexture = Player()->GetAnimatedTexture();
-    return pTexture ? pTexture->GetName() : str();
-  }
+  str Shown() const { return Inside::Shown(*this); }
 };
 
 class AnimatedObjectTest : public DecorTest {
@@ -440,15 +448,14 @@ TEST_F(AnimatedObjectTest, BuiltFromATableItPlaysItsDefaultAnimationInTheWorld) 
   MGAnimatedObject* pWheel = BuildFrom("{ name = 'wheel', " + sAnimations +
                                        ", defaultanimation = 1, layer = 3, positionX = 100, positionY = 200 }");
   ASSERT_NE(pWheel, nullptr) << ReadLog();
-  auto* pTest = static_cast<TestAnimatedObject*>(pWheel);
   EXPECT_EQ(pWheel->GetCurrentAnim(), 1u);
-  EXPECT_EQ(pTest->Data(0).m_sScriptName, "anim/anim_loop.lua");
-  EXPECT_EQ(pTest->Data(1).m_uiNbFrames, 6u);
-  EXPECT_EQ(pTest->Data(1).m_fDelay, 120.f);
-  EXPECT_EQ(pTest->Shown(), File("six"));
-  EXPECT_TRUE(pTest->Player()->IsPlaying());
-  EXPECT_EQ(pTest->Sprite()->GetLayer(), 3);
-  EXPECT_EQ(pTest->Sprite()->GetParent(), MGBackground::GetInstance()->GetRootSprite().get());
+  EXPECT_EQ(Inside::Data(*pWheel, 0).m_sScriptName, "anim/anim_loop.lua");
+  EXPECT_EQ(Inside::Data(*pWheel, 1).m_uiNbFrames, 6u);
+  EXPECT_EQ(Inside::Data(*pWheel, 1).m_fDelay, 120.f);
+  EXPECT_EQ(Inside::Shown(*pWheel), File("six"));
+  EXPECT_TRUE(Inside::Player(*pWheel)->IsPlaying());
+  EXPECT_EQ(Inside::Sprite(*pWheel)->GetLayer(), 3);
+  EXPECT_EQ(Inside::Sprite(*pWheel)->GetParent(), MGBackground::GetInstance()->GetRootSprite().get());
   EXPECT_EQ(InTree().count(pWheel->GetID()), 1u);
   EXPECT_EQ(HX2DObjectManager::GetObject(Class::MG_ANIMATED_OBJECT, "wheel"), pWheel);
 
@@ -457,8 +464,8 @@ TEST_F(AnimatedObjectTest, BuiltFromATableItPlaysItsDefaultAnimationInTheWorld) 
   ASSERT_NE(pQuiet, nullptr) << ReadLog();
   EXPECT_EQ(pQuiet->GetName(), "Animated_0");
   EXPECT_EQ(pQuiet->GetCurrentAnim(), 0u);
-  EXPECT_FALSE(static_cast<TestAnimatedObject*>(pQuiet)->Player()->IsPlaying());
-  EXPECT_EQ(static_cast<TestAnimatedObject*>(pQuiet)->Sprite()->GetLayer(), 2);
+  EXPECT_FALSE(Inside::Player(*pQuiet)->IsPlaying());
+  EXPECT_EQ(Inside::Sprite(*pQuiet)->GetLayer(), 2);
   EXPECT_FALSE(HX2DErrorCodeManager::GetInstance()->m_bErrorReported) << ReadLog();
 
   const str sGood = "{ animation = '" + File("a") + "', script = 'anim/anim_loop.lua' }";
