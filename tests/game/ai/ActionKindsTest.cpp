@@ -17,10 +17,11 @@
 
 namespace {
 
+// The game's factors the test sets directly, on the game the fixture made.
 struct GameFactors : MGGame {
-  using MGGame::m_dCumulatedFaerie;
-  using MGGame::m_dFaerie;
-  using MGGame::m_fHungryMoralDecrease;
+  static double& CumulatedFaerie(MGGame& game) { return game.*(&GameFactors::m_dCumulatedFaerie); }
+  static double& Faerie(MGGame& game) { return game.*(&GameFactors::m_dFaerie); }
+  static float& HungryMoralDecrease(MGGame& game) { return game.*(&GameFactors::m_fHungryMoralDecrease); }
 };
 
 class HighlightRecorder : public MGIBottomHUD {
@@ -48,7 +49,7 @@ class ActionKindsTest : public BrainTest {
   }
 
 
-  GameFactors* Game() { return static_cast<GameFactors*>(MGGame::GetInstance()); }
+  MGGame* Game() { return MGGame::GetInstance(); }
 
   TestVillager* m_pVillager = nullptr;
 };
@@ -181,7 +182,7 @@ TEST_F(ActionKindsTest, AWalkTheBrainMadeSavesItsLocationAndOneFromAScriptDoesNo
 
 // What a running action pays a villager: the moral a hungry one loses, and the faerie bonus.
 TEST_F(ActionKindsTest, TheVillagersPay) {
-  Game()->m_fHungryMoralDecrease = 2.f;
+  GameFactors::HungryMoralDecrease(*Game()) = 2.f;
   Game()->SetFaerieGainedFactor(1.5f);
   Game()->SetFaerieGainedFactorEvent(2.f);
   Game()->SetFaerieGainPerActionCollec(1.f);
@@ -205,7 +206,7 @@ TEST_F(ActionKindsTest, TheVillagersPay) {
   for (const Case& c : cases) {
     m_pVillager->SetHunger(c.fHunger, 50.f);
     m_pVillager->SetMoral(50.f);
-    Game()->m_dFaerie = 0.0;
+    GameFactors::Faerie(*Game()) = 0.0;
     MGMove* pAction = Build<MGMove, MGMoveDesc>(c.sTable, [](TLuaTable* p, MGMoveDesc* d) {
       return MGMove::LoadFromLua(p, d, TVec2());
     });
@@ -213,11 +214,11 @@ TEST_F(ActionKindsTest, TheVillagersPay) {
     ASSERT_EQ(c.bSimulate ? pAction->Simulate(1000.f) : pAction->Update(1000.f), 0) << c.sWhat << ReadLog();
     EXPECT_FLOAT_EQ(m_pVillager->GetMoral(), 50.f - c.fMoralLost) << c.sWhat;
     const double dFaerie = c.bFaerie ? m_pVillager->GetWorkEfficiency(2, false) * 4.0 * 1.5 * 2.0 : 0.0;
-    EXPECT_NEAR(Game()->m_dFaerie, dFaerie, 1e-4) << c.sWhat;
+    EXPECT_NEAR(GameFactors::Faerie(*Game()), dFaerie, 1e-4) << c.sWhat;
   }
   // The balance stays within its bounds and refuses what is not a number.
-  Game()->m_dFaerie = 99990.0;
-  Game()->m_dCumulatedFaerie = 0.0;
+  GameFactors::Faerie(*Game()) = 99990.0;
+  GameFactors::CumulatedFaerie(*Game()) = 0.0;
   Game()->AddFeerie(20.f);
   EXPECT_EQ(Game()->GetFaerie(), 99999.0);
   EXPECT_EQ(Game()->GetCumulatedFaerie(), 20.0);

@@ -31,13 +31,8 @@ class Walker : public TBase {
     this->m_fMoveSpeed = fSpeed;
     this->SetPosition(vPosition, false);
   }
-  ~Walker() override {
-    // The test's brain goes here, not with the villager.
-    if constexpr (std::is_base_of_v<MGCharacter, TBase>) {
-      if (static_cast<MGBrain*>(this->m_pBrain) == m_pTestBrain) this->m_pBrain = nullptr;
-    }
-    DropBrain();
-  }
+  // The test's brain goes here, not with the villager.
+  ~Walker() override { DropBrain(); }
 
   // The brain is the walker's: it is deleted with it (through the registry once registered).
   template <class TBrain>
@@ -119,6 +114,10 @@ class Walker : public TBase {
     if (!m_pTestBrain) return;
     MGBrain* pBrain = m_pTestBrain;
     m_pTestBrain = nullptr;
+    // A villager holding it as its own brain must not keep it once it is gone.
+    if constexpr (std::is_base_of_v<MGCharacter, TBase>) {
+      if (static_cast<MGBrain*>(this->m_pBrain) == pBrain) this->m_pBrain = nullptr;
+    }
     if (HX2DObjectManager::IsCreated() && HX2DObjectManager::GetObjectByID(pBrain->GetID()) == pBrain)
       HX2DObjectManager::UnRegisterObject(pBrain->GetID());
     else

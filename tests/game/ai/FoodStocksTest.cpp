@@ -107,7 +107,7 @@ TEST_F(FoodStocksTest, GainsFillTheReservoirFirstAndLossesEmptyTheMillFirst) {
     m_pReservoir->Set(c.fReservoir, 100);
     m_pMill->Set(c.fMill, 50);
     Game()->SetMillUnlocked(c.bMillUnlocked);
-    Game()->m_dCumulatedFood = 0.0;
+    WorkGame::CumulatedFood(*Game()) = 0.0;
     Game()->GainFood(c.fGain);
     EXPECT_FLOAT_EQ(m_pReservoir->GetCurrentStock(), c.fReservoirAfter) << c.sWhat;
     EXPECT_FLOAT_EQ(m_pMill->GetCurrentStock(), c.fMillAfter) << c.sWhat;
@@ -131,7 +131,7 @@ class IdleFoodWarningTest : public FoodStocksTest {
  protected:
   void SetUp() override {
     FoodStocksTest::SetUp();
-    Game()->m_iFoodRecoltingStart = 15;
+    WorkGame::FoodRecoltingStart(*Game()) = 15;
     m_pReservoir->Set(5.f, 100);
   }
 
@@ -170,7 +170,7 @@ TEST_F(IdleFoodWarningTest, EnoughIdleVillagersAreAskedToGatherWhileTheReserveIs
   bool bFirst = true;
   for (const Case& c : cases) {
     for (HeldBrain* pBrain : m_vBrains) pBrain->SetAutoRecolt(false);
-    Game()->m_fRecoltingPercentage = c.fPercentage;
+    WorkGame::RecoltingPercentage(*Game()) = c.fPercentage;
     m_pReservoir->Set(c.fReserve, 100);
     ASSERT_EQ(Game()->UpdateIdleFoodWarning(), 0) << ReadLog();
     EXPECT_EQ(Asked(), c.iAsked) << c.fPercentage << " " << c.fReserve;
@@ -188,7 +188,7 @@ TEST_F(IdleFoodWarningTest, EnoughIdleVillagersAreAskedToGatherWhileTheReserveIs
 
 TEST_F(IdleFoodWarningTest, AVillagerHeldBackIsSkippedAndNotTriedAgainThatFrame) {
   AddIdleVillagers(3);
-  Game()->m_fRecoltingPercentage = 0.5f;  // one of three
+  WorkGame::RecoltingPercentage(*Game()) = 0.5f;  // one of three
   m_vBrains[0]->HoldBack(10.f);
   m_vBrains[1]->HoldBack(10.f);
   ASSERT_EQ(Game()->UpdateIdleFoodWarning(), 0);
@@ -204,7 +204,7 @@ TEST_F(IdleFoodWarningTest, AVillagerHeldBackIsSkippedAndNotTriedAgainThatFrame)
 // Waits for the villager brain's real IsRecolting (slice brain).
 TEST_F(IdleFoodWarningTest, ThoseAlreadyGatheringCount) {
   AddIdleVillagers(10);
-  Game()->m_fRecoltingPercentage = 0.4f;
+  WorkGame::RecoltingPercentage(*Game()) = 0.4f;
   m_vBrains[3]->SetAutoRecolt(true);
   m_vBrains[7]->SetAutoRecolt(true);
   ASSERT_EQ(Game()->UpdateIdleFoodWarning(), 0);

@@ -71,7 +71,7 @@ int TakeOffJob(lua_State*) {
 
 // The game's tuning factor of chatting, which the game record sets.
 struct GameFactors : MGGame {
-  using MGGame::m_fDiscussMoralIncrease;
+  static float& DiscussMoralIncrease(MGGame& game) { return game.*(&GameFactors::m_fDiscussMoralIncrease); }
 };
 
 bool IsFinite(const TVec2& v) { return std::isfinite(v.x) && std::isfinite(v.y); }
@@ -355,7 +355,7 @@ TEST_F(VillagerLifeTest, APartnerIsChosenByItsMeetingPointAndOneSpotIsNoDirectio
 // A conversation on the frame clock: the one that found its partner walks over and starts the partner's side at
 // the partner's place; both gain moral while it lasts, both end once its time is up, each forgetting the other.
 TEST_F(VillagerLifeTest, AConversationRunsItsTimeOnBothSidesAndReleasesThePartners) {
-  static_cast<GameFactors*>(MGGame::GetInstance())->*(&GameFactors::m_fDiscussMoralIncrease) = 2.f;
+  GameFactors::DiscussMoralIncrease(*MGGame::GetInstance()) = 2.f;
   Villager a = AddVillager("Fernia", TVec2(-300.f, -150.f));
   Villager b = AddVillager("Willowen", TVec2(-100.f, -150.f));
   a.pBody->SetMoral(50.f);

@@ -339,8 +339,8 @@ TEST_F(WorkActionsTest, TheMillBonusIsPaidOncePerFrameOnlyWhileTheMillFillsAndTi
 }
 
 TEST_F(WorkActionsTest, AMealTurnsTheCarriedFoodIntoFullnessAndMoral) {
-  Game()->m_fEatFactor = 2.f;
-  Game()->m_fEatMoralIncrease = 10.f;
+  WorkGame::EatFactor(*Game()) = 2.f;
+  WorkGame::EatMoralIncrease(*Game()) = 10.f;
   m_pVillager->SetHunger(5.f, 20.f);
   m_pVillager->SetMoral(50.f);
   m_pVillager->SetTransportFood(10.f);
@@ -412,7 +412,7 @@ TEST_F(WorkActionsTest, ADepositPutsTheFoodInAndKeepsWhatTheReservoirCannotTake)
   for (const Case& c : cases) {
     pReservoir->Set(c.fReservoir, 100);
     m_pVillager->SetTransportFood(c.fCarried);
-    Game()->m_dCumulatedFood = 0.0;
+    WorkGame::CumulatedFood(*Game()) = 0.0;
     MGDeposit* pDeposit = Started(Deposit(lw::Format("{ stock = '%s', fixTime = 1 }", c.sStock)));
     ASSERT_EQ(pDeposit->Update(999.f), 0);
     EXPECT_FALSE(pDeposit->IsFinished()) << c.sWhat;

@@ -62,12 +62,13 @@ class WorkVillager : public TestVillager {
 };
 
 // The game's values the work reads, reachable from the tests.
+// The game's tuning the work tests set directly, on the game the fixture made.
 struct WorkGame : MGGame {
-  using MGGame::m_dCumulatedFood;
-  using MGGame::m_fEatFactor;
-  using MGGame::m_fEatMoralIncrease;
-  using MGGame::m_fRecoltingPercentage;
-  using MGGame::m_iFoodRecoltingStart;
+  static double& CumulatedFood(MGGame& game) { return game.*(&WorkGame::m_dCumulatedFood); }
+  static float& EatFactor(MGGame& game) { return game.*(&WorkGame::m_fEatFactor); }
+  static float& EatMoralIncrease(MGGame& game) { return game.*(&WorkGame::m_fEatMoralIncrease); }
+  static float& RecoltingPercentage(MGGame& game) { return game.*(&WorkGame::m_fRecoltingPercentage); }
+  static int& FoodRecoltingStart(MGGame& game) { return game.*(&WorkGame::m_iFoodRecoltingStart); }
 };
 
 // The garden of the brain tests with a villager in the meadow and the sources and stocks the test adds; an
@@ -90,7 +91,7 @@ class WorkTest : public BrainTest {
     MGEmoticone::m_EmoticoneTextureMap.Release();
   }
 
-  WorkGame* Game() { return static_cast<WorkGame*>(MGGame::GetInstance()); }
+  MGGame* Game() { return MGGame::GetInstance(); }
 
   // Registered without the registry's update: the test drives what it needs.
   TestSource* AddSource(const str& sName, float fStock, float fMax = 100.f, bool bUnlimited = false) {
