@@ -17,6 +17,7 @@
 #include "game/core/MGSettings.h"
 #include "game/world/MGCharacter.h"
 #include "game/world/MGStaticObject.h"
+#include "sdk/backend/headless/HeadlessBackend.h"
 #include "sdk/gfx/TSprite.h"
 
 namespace {
@@ -90,10 +91,13 @@ void BM_PointerWalk(benchmark::State& state) {
           pGame->DragTest(point);
           break;
         case 1:
-          // Carried again, out of the index, for each release.
+          // Carried again, out of the index, for each release; a player's releases are seconds apart, so the
+          // sound of the last landing has ended (without the clock moving, every landing's sound would stay on
+          // and each release would pay for all of them).
           pCarried->m_bDragging = true;
           pCarried->m_bPicked = true;
           HX2DRenderableObject::QuadTree::Detach(pCarried);
+          bench::Program().Backend()->Advance(10000);
           t0 = Clock::now();
           pGame->DropTest(point, pCarried);
           break;

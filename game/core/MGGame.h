@@ -35,6 +35,8 @@ class MGMusicEraser;
 class MGSoundEraser;
 class MGSource;
 class TLuaTable;
+class TSprite;
+class TTexture;
 
 // The one game object of a running game, made by the game window and deleted with it. While it lives it owns the
 // registry of world objects and the managers that only make sense inside a game, the game-wide variables (faerie,
@@ -109,12 +111,18 @@ class MGGame : public HX2DObject, public HX2DSingleton<MGGame> {
     int m_iLayer = 0;
     std::vector<HX2DRenderableObject*> m_vObjects;
     // Beside each object, what the pointer's searches use to pass it over cheaply: the rectangle of a still
-    // picture (in its parent sprite's coordinates) and its sprite's own transform (its place, scale and turn)
-    // when it was taken.
+    // picture (in its parent sprite's coordinates) and everything of its sprite the rectangle depends on (its own
+    // spec and texture) as they were when it was taken.
     struct PickBounds {
       TRect m_Rect;
-      TMat3 m_Matrix;
+      TDrawSpec m_Spec;
+      const TTexture* m_pTexture = nullptr;
       bool m_bStill = false;
+      // What the rendering list keeps of the object's picture, whose rectangle is rect.
+      static PickBounds Take(HX2DImageInterface* pImage, const TRect& rect, bool bWholeWorld);
+      // Whether m_Rect is still the rectangle of the picture shown by this sprite: a still picture whose sprite
+      // has not moved, turned, grown, changed its texture or gained children since.
+      bool Holds(const TSprite& sprite) const;
     };
     std::vector<PickBounds> m_vBounds;
   };
