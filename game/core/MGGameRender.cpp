@@ -1,7 +1,6 @@
 // The rendering list and the drawing of the world.
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <limits>
 
 #include "engine/fx/HX2DFxManager.h"
@@ -52,13 +51,6 @@ MGGame::RenderLayer::PickBounds MGGame::RenderLayer::PickBounds::Take(HX2DImageI
   bounds.m_bStill = !bWholeWorld && pStill && !pStill->GetTextureDatabase() && pSprite->GetChildren().empty() &&
                     bounds.m_pTexture && bFinite;
   return bounds;
-}
-
-bool MGGame::RenderLayer::PickBounds::Holds(const TSprite& sprite) const {
-  // Bit for bit: a spec equal to the one taken draws the same rectangle (and a changed one that compares equal as
-  // numbers, such as -0 for 0, only costs the full test).
-  return m_bStill && sprite.GetTexture().get() == m_pTexture && sprite.GetChildren().empty() &&
-         std::memcmp(&sprite.GetSpec(), &m_Spec, sizeof(TDrawSpec)) == 0;
 }
 
 ErrorCodeID MGGame::ComputeRenderingList() {
