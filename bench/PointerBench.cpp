@@ -17,6 +17,7 @@
 #include "game/core/MGSettings.h"
 #include "game/world/MGCharacter.h"
 #include "game/world/MGStaticObject.h"
+#include "sdk/backend/headless/HeadlessBackend.h"
 #include "sdk/gfx/TSprite.h"
 
 namespace {
@@ -82,6 +83,7 @@ void BM_PointerWalk(benchmark::State& state) {
     state.SkipWithError(sWhy.c_str());
   } else {
     double dSeconds = 0;
+    const TVec2 vMarker = pCarried->m_pSelectionSprite ? pCarried->m_pSelectionSprite->GetPosition() : TVec2();
     for (auto _ : state) {
       Clock::time_point t0;
       switch (state.range(0)) {
@@ -90,10 +92,15 @@ void BM_PointerWalk(benchmark::State& state) {
           pGame->DragTest(point);
           break;
         case 1:
-          // Carried again, out of the index, for each release.
+          // Carried again, out of the index, for each release, her marker lifted as a lift does (else each
+          // release would lower it once more, and her rectangle, which holds it, would grow without end). A
+          // player's releases are seconds apart, so the sound of the last landing has ended (without the clock
+          // moving, every landing's sound would stay on and each release would pay for all of them).
           pCarried->m_bDragging = true;
           pCarried->m_bPicked = true;
+          if (pCarried->m_pSelectionSprite) pCarried->m_pSelectionSprite->SetPosition(vMarker.x, vMarker.y);
           HX2DRenderableObject::QuadTree::Detach(pCarried);
+          bench::Program().Backend()->Advance(10000);
           t0 = Clock::now();
           pGame->DropTest(point, pCarried);
           break;

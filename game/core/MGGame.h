@@ -2,6 +2,7 @@
 #define GAME_CORE_MGGAME_H
 
 #include <cstdint>
+#include <cstring>
 #include <iterator>
 #include <list>
 #include <map>
@@ -16,6 +17,7 @@
 #include "game/core/MGGameTypes.h"
 #include "game/world/MGEmoticone.h"
 #include "sdk/assets/TAssetMap.h"
+#include "sdk/gfx/TSprite.h"
 #include "sdk/sound/TSound.h"
 
 class HX2DFx;
@@ -35,6 +37,7 @@ class MGMusicEraser;
 class MGSoundEraser;
 class MGSource;
 class TLuaTable;
+class TTexture;
 
 // The one game object of a running game, made by the game window and deleted with it. While it lives it owns the
 // registry of world objects and the managers that only make sense inside a game, the game-wide variables (faerie,
@@ -109,12 +112,24 @@ class MGGame : public HX2DObject, public HX2DSingleton<MGGame> {
     int m_iLayer = 0;
     std::vector<HX2DRenderableObject*> m_vObjects;
     // Beside each object, what the pointer's searches use to pass it over cheaply: the rectangle of a still
-    // picture (in its parent sprite's coordinates) and its sprite's own transform (its place, scale and turn)
-    // when it was taken.
+    // picture (in its parent sprite's coordinates) and everything of its sprite the rectangle depends on (its own
+    // spec and texture) as they were when it was taken.
     struct PickBounds {
       TRect m_Rect;
-      TMat3 m_Matrix;
+      TDrawSpec m_Spec;
+      const TTexture* m_pTexture = nullptr;
       bool m_bStill = false;
+      // What the rendering list keeps of the object's picture, whose rectangle is rect.
+      static PickBounds Take(HX2DImageInterface* pImage, const TRect& rect, bool bWholeWorld);
+      // Whether m_Rect is still the rectangle of the picture shown by this sprite: a still picture whose sprite
+      // has not moved, turned, grown, changed its texture or gained children since.
+      bool Holds(const TSprite& sprite) const {
+        // Bit for bit: a spec equal to the one taken draws the same rectangle (and a changed one that compares
+        // equal as numbers, such as -0 for 0, only costs the full test). Inline: every search under the pointer
+        // asks it of every object in view.
+        return m_bStill && sprite.GetTexture().get() == m_pTexture && sprite.GetChildren().empty() &&
+               std::memcmp(&sprite.GetSpec(), &m_Spec, sizeof(TDrawSpec)) == 0;
+      }
     };
     std::vector<PickBounds> m_vBounds;
   };

@@ -55,37 +55,72 @@ class Probe {
  public:
   explicit Probe(const TPoint& point) : m_Point(point) {}
 
-  bool IsUnder(const MGGame::RenderLayer& layer, size_t i) {
-    HX2DRenderableObject* pObject = layer.m_vObjects[i];
-    HX2DImageInterface* pImage = pObject->GetImage();
-    if (!pImage || !pImage->GetSprite()) return false;
-    const TSprite* pParent = pImage->GetSprite()->GetParent();
-    if (!m_bKnown || pParent != m_pParent) {
-      m_pParent = pParent;
-      m_bKnown = true;
-      m_Spec = pObject->GetParentDrawSpec();
-      const TMat3& m = m_Spec.m_Matrix;
-      m_bAxisAligned = m.m[0][1] == 0.f && m.m[1][0] == 0.f && m.m[0][0] != 0.f && m.m[1][1] != 0.f;
-      if (m_bAxisAligned) {
-        m_vLocal = TVec2((static_cast<float>(m_Point.x) - m.m[2][0]) / m.m[0][0],
-                         (static_cast<float>(m_Point.y) - m.m[2][1]) / m.m[1][1]);
-      }
-    }
-    if (m_bAxisAligned && i < layer.m_vBounds.size()) {
+  // What a look at an object of the list tells without its hit test.
+  struct Sight {
+    // False only when the object cannot be under the point.
+    bool m_bMayBeUnder = false;
+    // The rectangle taken with the list is still the object's own.
+    bool m_bRectKnown = false;
+  };
+  Sight Look(const MGGame::RenderLayer& layer, size_t i) {
+    Sight sight;
+    WarmUp(layer, i);
+    HX2DImageInterface* pImage = layer.m_vObjects[i]->GetImage();
+    const TSprite* pSprite = pImage ? pImage->GetSprite().get() : nullptr;
+    if (!pSprite) return sight;
+    const TSprite* pParent = pSprite->GetParent();
+    if (!m_bKnown || pParent != m_pParent) Learn(layer.m_vObjects[i], pParent);
+    sight.m_bMayBeUnder = true;
+    if (i < layer.m_vBounds.size()) {
       const MGGame::RenderLayer::PickBounds& bounds = layer.m_vBounds[i];
-      // A still picture that has not moved, turned or grown since the list was made covers no more than its
-      // rectangle (the pixel of margin takes the rectangle's rounding).
-      if (bounds.m_bStill && bounds.m_Matrix == pImage->GetSprite()->GetSpec().m_Matrix &&
+      sight.m_bRectKnown = bounds.Holds(*pSprite);
+      // The pixel of margin takes the rectangle's rounding.
+      if (sight.m_bRectKnown && m_bAxisAligned &&
           (m_vLocal.x < bounds.m_Rect.left - 1 || m_vLocal.x > bounds.m_Rect.right + 1 ||
            m_vLocal.y < bounds.m_Rect.top - 1 || m_vLocal.y > bounds.m_Rect.bottom + 1)) {
-        return false;
+        sight.m_bMayBeUnder = false;
       }
     }
-    return pObject->HitTest(m_Point, m_Spec);
+    return sight;
+  }
+  // The hit test of the object last looked at, once its look left it possibly under the point.
+  bool HitTest(HX2DRenderableObject* pObject) const { return pObject->HitTest(m_Point, m_Spec); }
+  bool IsUnder(const MGGame::RenderLayer& layer, size_t i) {
+    return Look(layer, i).m_bMayBeUnder && HitTest(layer.m_vObjects[i]);
   }
   void Forget() { m_bKnown = false; }
 
  private:
+  // A look is bound by memory: three reads one after the other (the object, its image, its sprite), each likely
+  // a miss over two thousand objects. The walk goes down the list, so the reads of the objects a few places
+  // further down are asked for now, each stage from what the one before brought in.
+  static void WarmUp(const MGGame::RenderLayer& layer, size_t i) {
+    const std::vector<HX2DRenderableObject*>& v = layer.m_vObjects;
+    if (i >= 12) __builtin_prefetch(reinterpret_cast<const char*>(v[i - 12]) + 64);
+    if (i >= 8) {
+      if (HX2DImageInterface* pImage = v[i - 8]->GetImage()) __builtin_prefetch(pImage);
+    }
+    if (i >= 4) {
+      HX2DImageInterface* pImage = v[i - 4]->GetImage();
+      if (const TSprite* pSprite = pImage ? pImage->GetSprite().get() : nullptr) {
+        __builtin_prefetch(pSprite);
+        __builtin_prefetch(reinterpret_cast<const char*>(pSprite) + 64);
+        __builtin_prefetch(reinterpret_cast<const char*>(pSprite) + 128);
+      }
+    }
+  }
+  void Learn(HX2DRenderableObject* pObject, const TSprite* pParent) {
+    m_pParent = pParent;
+    m_bKnown = true;
+    m_Spec = pObject->GetParentDrawSpec();
+    const TMat3& m = m_Spec.m_Matrix;
+    m_bAxisAligned = m.m[0][1] == 0.f && m.m[1][0] == 0.f && m.m[0][0] != 0.f && m.m[1][1] != 0.f;
+    if (m_bAxisAligned) {
+      m_vLocal = TVec2((static_cast<float>(m_Point.x) - m.m[2][0]) / m.m[0][0],
+                       (static_cast<float>(m_Point.y) - m.m[2][1]) / m.m[1][1]);
+    }
+  }
+
   TPoint m_Point;
   bool m_bKnown = false;
   const TSprite* m_pParent = nullptr;
@@ -93,6 +128,10 @@ class Probe {
   bool m_bAxisAligned = false;
   TVec2 m_vLocal;
 };
+
+bool SameRect(const TRect& a, const TRect& b) {
+  return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
 
 // Calls f(layer, index) on each object of the list front to back until it answers true. A call may take objects
 // out of the list (an object leaving the world): the walk then goes on with what is left, never past an end.
@@ -382,16 +421,17 @@ ErrorCodeID MGGame::DropTest(const TPoint& point, HX2DRenderableObject* pObject)
   Probe probe(point);
   WalkFrontToBack(m_vRenderingList, [&](const RenderLayer& layer, size_t i) {
     HX2DRenderableObject* pOther = layer.m_vObjects[i];
-    // A still picture that has not changed since the list was made still has the rectangle taken then.
-    const bool bKnown = i < layer.m_vBounds.size() && layer.m_vBounds[i].m_bStill && pOther->GetImage() &&
-                        layer.m_vBounds[i].m_Matrix == pOther->GetImage()->GetSprite()->GetSpec().m_Matrix;
-    const TRect otherRect = bKnown ? layer.m_vBounds[i].m_Rect : pOther->GetRect();
-    if (objectRect.left == otherRect.left && objectRect.top == otherRect.top && objectRect.right == otherRect.right &&
-        objectRect.bottom == otherRect.bottom) {
+    Probe::Sight sight = probe.Look(layer, i);
+    if (SameRect(objectRect, sight.m_bRectKnown ? layer.m_vBounds[i].m_Rect : pOther->GetRect())) {
       pObject->SetPosition(pObject->GetPosition() + TVec2(20.f, 0.f), false);
+      // Whatever hangs under the carried object has moved with it.
+      probe.Forget();
+      sight = probe.Look(layer, i);
     }
+    // Only the few objects that may be under the point are asked what they are.
+    if (!sight.m_bMayBeUnder) return false;
     auto* pInteraction = dynamic_cast<HX2DIDropInteraction*>(pOther);
-    if (pInteraction && probe.IsUnder(layer, i)) {
+    if (pInteraction && probe.HitTest(pOther)) {
       pTarget = pInteraction;
       bHasPosition = pInteraction->GetDropPosition(vDropPosition, pObject);
       return true;
@@ -550,7 +590,9 @@ void MGGame::ShowDropTargetFeedback(MGCharacter* pCharacter, const TPoint& point
   Probe probe(point);
   WalkFrontToBack(m_vRenderingList, [&](const RenderLayer& layer, size_t i) {
     HX2DRenderableObject* pObject = layer.m_vObjects[i];
-    if (!dynamic_cast<HX2DIDropInteraction*>(pObject) || !probe.IsUnder(layer, i)) return false;
+    if (!probe.Look(layer, i).m_bMayBeUnder || !dynamic_cast<HX2DIDropInteraction*>(pObject) ||
+        !probe.HitTest(pObject))
+      return false;
     pTarget = pObject;
     return true;
   });

@@ -33,6 +33,26 @@ HX2DImageInterface* VisibleEmoticon(HX2DRenderableObject* pObject) {
 
 } // namespace
 
+MGGame::RenderLayer::PickBounds MGGame::RenderLayer::PickBounds::Take(HX2DImageInterface* pImage, const TRect& rect,
+                                                                      bool bWholeWorld) {
+  PickBounds bounds;
+  bounds.m_Rect = rect;
+  const TSprite* pSprite = pImage ? pImage->GetSprite().get() : nullptr;
+  if (!pSprite) return bounds;
+  bounds.m_Spec = pSprite->GetSpec();
+  bounds.m_pTexture = pSprite->GetTexture().get();
+  // Only a plain still picture keeps its rectangle for as long as its sprite stays as it is: an animation's frames
+  // and a database's frames may differ in size, and children add their own. The whole world is listed without
+  // rectangles. A transform that is not a number made no rectangle worth keeping.
+  const auto* pStill = dynamic_cast<const HX2DImage*>(pImage);
+  bool bFinite = true;
+  for (const auto& row : bounds.m_Spec.m_Matrix.m)
+    for (float f : row) bFinite = bFinite && std::isfinite(f);
+  bounds.m_bStill = !bWholeWorld && pStill && !pStill->GetTextureDatabase() && pSprite->GetChildren().empty() &&
+                    bounds.m_pTexture && bFinite;
+  return bounds;
+}
+
 ErrorCodeID MGGame::ComputeRenderingList() {
   MGBackground* pBackground = MGBackground::GetInstance();
   const bool bWholeWorld = m_eGameState == GameState::MAP;
@@ -104,10 +124,7 @@ ErrorCodeID MGGame::ComputeRenderingList() {
       it->m_iLayer = iLayer;
     }
     it->m_vObjects.push_back(pObject);
-    // Only a still picture keeps its rectangle until it moves; an animation's frames may differ in size.
-    const bool bStill = !bWholeWorld && dynamic_cast<HX2DImage*>(pObject->GetImage()) != nullptr;
-    const TMat3& matrix = pObject->GetImage()->GetSprite()->GetSpec().m_Matrix;
-    it->m_vBounds.push_back(RenderLayer::PickBounds{entry.m_Rect, matrix, bStill});
+    it->m_vBounds.push_back(RenderLayer::PickBounds::Take(pObject->GetImage(), entry.m_Rect, bWholeWorld));
   }
   // Layers left empty go; the others keep their memory for the next frame.
   m_vRenderingList.erase(std::remove_if(m_vRenderingList.begin(), m_vRenderingList.end(),

@@ -1,10 +1,13 @@
 // The player's pointer and keys on the game: what a press picks, lifting and putting down a villager, the map
 // drag, the edge, key and camera scrolling, and the pointer's links to objects that leave the world.
+#include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "game/ai/MGCharacterBrain.h"
 #include "game/world/MGAnimal.h"
 #include "sdk/core/TEvent.h"
+#include "sdk/gfx/TTexture.h"
 #include "tests/game/core/PointerFixture.h"
 
 namespace {
@@ -454,6 +457,166 @@ TEST_F(PointerTest, ThePressPicksExactlyWhatAPlainHitTestOfEveryObjectPicks) {
   }
   EXPECT_GT(iHits, iPoints / 4) << "the scene covers a good part of the screen";
   EXPECT_LT(iHits, iPoints) << "and leaves open ground";
+}
+
+} // namespace
+
+namespace {
+
+// The walks as the rules say them, every object of the list hit-tested in full, front to back: what the searches
+// under the pointer must pick whatever they pass over cheaply.
+HX2DRenderableObject* PlainPress(const std::vector<MGGame::RenderLayer>& vList, const TPoint& point,
+                                 HX2DRenderableObject* pGround) {
+  HX2DRenderableObject* pFound = nullptr;
+  for (auto itLayer = vList.rbegin(); itLayer != vList.rend(); ++itLayer) {
+    for (auto it = itLayer->m_vObjects.rbegin(); it != itLayer->m_vObjects.rend(); ++it) {
+      HX2DRenderableObject* pObject = *it;
+      if (!pObject->HitTest(point, pObject->GetParentDrawSpec())) continue;
+      if (auto* pCharacter = dynamic_cast<MGCharacter*>(pObject)) {
+        if (pCharacter->IsPickable()) return pCharacter;
+        continue;
+      }
+      if (pFound) continue;
+      if (auto* pStatic = dynamic_cast<MGStaticObject*>(pObject)) {
+        if (!pStatic->GetHUDName().empty()) pFound = pStatic;
+        continue;
+      }
+      if (dynamic_cast<HX2DIPickable*>(pObject) || dynamic_cast<HX2DIDraggable*>(pObject)) pFound = pObject;
+    }
+  }
+  return pFound ? pFound : pGround;
+}
+
+HX2DRenderableObject* PlainDropTarget(const std::vector<MGGame::RenderLayer>& vList, const TPoint& point) {
+  for (auto itLayer = vList.rbegin(); itLayer != vList.rend(); ++itLayer) {
+    for (auto it = itLayer->m_vObjects.rbegin(); it != itLayer->m_vObjects.rend(); ++it) {
+      if (dynamic_cast<HX2DIDropInteraction*>(*it) && (*it)->HitTest(point, (*it)->GetParentDrawSpec())) return *it;
+    }
+  }
+  return nullptr;
+}
+
+// Turns a sprite about its own origin, keeping its place.
+void Turn(TSprite* pSprite, float fDegrees) {
+  const float fRadians = fDegrees * 3.14159265f / 180.f;
+  TMat3 turn;
+  turn.m[0][0] = std::cos(fRadians);
+  turn.m[0][1] = std::sin(fRadians);
+  turn.m[1][0] = -std::sin(fRadians);
+  turn.m[1][1] = std::cos(fRadians);
+  pSprite->GetMatrix() = turn * pSprite->GetMatrix();
+}
+
+TEST_F(PointerTest, ThePressTheReleaseAndTheDropFeedbackPickExactlyWhatThePlainWalkPicks) {
+  // Overlapping pictures on three layers, some partly off the screen, decor with and without a name on the HUD,
+  // pickable villagers and their pets (picked by their pixels); then, step by step, what may change between the
+  // making of the list and the pointer's searches. After each step every point of a grid is pressed, and the
+  // carried villager dropped, where the plain walk says.
+  MGGnome* pCarried = Villager("Carried", 60.f, 700.f);
+  ASSERT_NE(pCarried, nullptr);
+  std::vector<PointerTarget*> vTargets;
+  for (int i = 0; i < 24; ++i) {
+    // The first four straddle the screen's edges.
+    const TVec2 vAt = i < 4 ? TVec2(i % 2 ? 1030.f : -12.f, i < 2 ? -15.f : 770.f)
+                            : TVec2(static_cast<float>((i * 137) % 900 + 40), static_cast<float>((i * 71) % 600 + 40));
+    vTargets.push_back(Target(lw::Format("target_%d", i), vAt, Layer::FLOOR + i % 3, i % 5 == 0 ? m_sWide : m_sSquare));
+  }
+  // Still pictures that take their pixels' word (opaque ones: the answer must not change).
+  vTargets[6]->SetPrecisePick(true);
+  vTargets[7]->SetPrecisePick(true);
+  // Turned before the list: its rectangle holds corners its pixels do not cover.
+  Turn(vTargets[8]->GetImage()->GetSprite().get(), 45.f);
+  std::vector<MGStaticObject*> vDecor;
+  for (int i = 0; i < 6; ++i) {
+    vDecor.push_back(Decor(lw::Format("decor_%d", i), TVec2(100.f + 150.f * i, 200.f + 60.f * (i % 3)),
+                           Layer::FLOOR + i % 3, i % 2 ? "Old oak" : ""));
+    ASSERT_NE(vDecor.back(), nullptr);
+  }
+  std::vector<MGGnome*> vVillagers;
+  for (int i = 0; i < 3; ++i) {
+    vVillagers.push_back(Villager(lw::Format("villager_%d", i), 250.f + 200.f * i, 420.f));
+    ASSERT_NE(vVillagers.back(), nullptr);
+    vVillagers.back()->SetPickable(i != 1);
+  }
+  m_pBackground->SetViewPoint(530.5f, 270.25f);
+  m_pGame->SetGameState(GameState::PLAYING);
+  List();
+  // Lifted the way the player lifts her: out of the list and the index.
+  Press(Body(pCarried));
+  m_pGame->OnMouseMove(TPoint(400, 90));
+  ASSERT_TRUE(pCarried->m_bDragging);
+  const TVec2 vMarker = pCarried->m_pSelectionSprite->GetPosition();
+
+  const struct {
+    const char* sWhat;
+    std::function<void()> fnChange;
+  } steps[] = {
+      {"as listed", [] {}},
+      {"moved, grown, mirrored and turned after the list",
+       [&] {
+         for (int i = 4; i < 24; i += 5) vTargets[i]->SetPosition(vTargets[i]->GetPosition() + TVec2(33.f, -21.f), false);
+         vTargets[9]->GetImage()->GetSprite()->GetMatrix().Scale(3.f, 2.f);
+         vTargets[10]->GetImage()->GetSprite()->GetMatrix().Scale(-1.f, 1.f);
+         vTargets[11]->GetImage()->GetSprite()->GetSpec().m_uFlags ^= TDrawSpec::kFlipV;
+         Turn(vTargets[12]->GetImage()->GetSprite().get(), 90.f);
+         Turn(vTargets[13]->GetImage()->GetSprite().get(), 30.f);
+         Turn(vDecor[1]->GetImage()->GetSprite().get(), 20.f);
+       }},
+      {"a larger picture, a moved anchor and a child picture after the list",
+       [&] {
+         ASSERT_EQ(static_cast<HX2DImage*>(vTargets[14]->GetImage())->SetTexture(m_sWide, -1), 0);
+         TDrawSpec& spec = vTargets[15]->GetImage()->GetSprite()->GetSpec();
+         spec.m_vRefPoint = TVec2(-30.f, -30.f);
+         spec.m_uFlags |= TDrawSpec::kRefPointSet;
+         std::shared_ptr<TSprite> pChild = TSprite::Create(0, TTexture::Get(m_sWide));
+         pChild->SetPosition(120.f, 0.f);
+         ASSERT_TRUE(vTargets[16]->GetImage()->GetSprite()->AddChild(pChild));
+       }},
+      {"the view moved after the list", [&] { m_pBackground->SetViewPoint(610.f, 300.5f); }},
+      {"listed again", [&] { List(); }},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.sWhat);
+    step.fnChange();
+    const auto& vList = m_pGame->GetRenderingList();
+    int iPoints = 0, iPicked = 0, iDropped = 0;
+    for (int y = -4; y < 780; y += 17) {
+      for (int x = -6; x < 1040; x += 13) {
+        const TPoint point(x, y);
+        ++iPoints;
+        HX2DRenderableObject* pExpected = PlainPress(vList, point, m_pBackground);
+        ASSERT_EQ(m_pGame->DragTest(point), 0);
+        ASSERT_EQ(m_pGame->GetSelectedSprite(), pExpected) << "press at " << x << ", " << y;
+        iPicked += pExpected != m_pBackground;
+
+        // Carried over the point: the feedback says nothing of a target only when there is none.
+        pCarried->m_bDragging = true;
+        m_pGame->SetSelectedSprite(pCarried);
+        m_pGame->SetMouseButtonDown(true);
+        m_HUD.m_vLog.clear();
+        m_pGame->OnMouseMove(point);
+        const bool bOverTarget =
+            PlainDropTarget(vList, m_pBackground->ModifyScreenPoint(pCarried, point)) != nullptr;
+        EXPECT_EQ(std::count(m_HUD.m_vLog.begin(), m_HUD.m_vLog.end(), "action \"\""), bOverTarget ? 0 : 1)
+            << "carried over " << x << ", " << y;
+
+        HX2DRenderableObject* pTarget = PlainDropTarget(vList, point);
+        pCarried->m_pSelectionSprite->SetPosition(vMarker.x, vMarker.y);
+        HX2DRenderableObject::QuadTree::Detach(pCarried);
+        m_vLog.clear();
+        ASSERT_EQ(m_pGame->DropTest(point, pCarried), 0);
+        // Only the pointer's targets tell of a drop; a villager under the point is left out of this count.
+        if (dynamic_cast<MGCharacter*>(pTarget)) continue;
+        const std::vector<str> vDrop =
+            pTarget ? std::vector<str>{"drop Carried on " + pTarget->GetName()} : std::vector<str>{};
+        ASSERT_EQ(m_vLog, vDrop) << "release at " << x << ", " << y;
+        iDropped += pTarget != nullptr;
+      }
+    }
+    EXPECT_GT(iPicked, iPoints / 10) << "the scene covers a good part of the screen";
+    EXPECT_LT(iPicked, iPoints) << "and leaves open ground";
+    EXPECT_GT(iDropped, 0);
+  }
 }
 
 } // namespace
