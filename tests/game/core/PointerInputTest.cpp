@@ -564,7 +564,8 @@ TEST_F(PointerTest, ThePressTheReleaseAndTheDropFeedbackPickExactlyWhatThePlainW
        }},
       {"a larger picture, a moved anchor and a child picture after the list",
        [&] {
-         ASSERT_EQ(static_cast<HX2DImage*>(vTargets[14]->GetImage())->SetTexture(m_sWide, -1), 0);
+         // On a target no step before has touched, so that only its texture tells the list it changed.
+         ASSERT_EQ(static_cast<HX2DImage*>(vTargets[17]->GetImage())->SetTexture(m_sWide, -1), 0);
          TDrawSpec& spec = vTargets[15]->GetImage()->GetSprite()->GetSpec();
          spec.m_vRefPoint = TVec2(-30.f, -30.f);
          spec.m_uFlags |= TDrawSpec::kRefPointSet;
