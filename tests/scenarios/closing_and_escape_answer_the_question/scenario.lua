@@ -3,17 +3,23 @@
 -- leaving, a second close asks "quit?" over it, a third adds nothing; Escape steps back one question at a time
 -- and, from the choice, plays on. "Yes" over the game asks for the village's save before the program ends.
 local sent, quitAsked = {}, false
+-- Steps that press the window's close button or Escape once, and one that waits for a window on top.
+local function Close()
+  Scenario.Close()
+  return true
+end
+local function Escape()
+  Scenario.Key("escape")
+  return true
+end
+local function Showing(layout)
+  return function() return Scenario.TopLayout() == layout end
+end
 Scenario.Steps{
-  function() return Scenario.TopLayout() == "scripts/mainmenu.lua" end,
-  function()
-    Scenario.Close()
-    return true
-  end,
-  function() return Scenario.TopLayout() == "scripts/quitverify.lua" end,
-  function()
-    Scenario.Close()
-    return true
-  end,
+  Showing("scripts/mainmenu.lua"),
+  Close,
+  Showing("scripts/quitverify.lua"),
+  Close,
   Scenario.Wait(2),
   function()
     assert(Scenario.TopLayout() == "scripts/quitverify.lua", "a second close keeps the question")
@@ -30,11 +36,8 @@ Scenario.Steps{
   Scenario.Wait(10),
 
   -- Escape opens the choice of leaving; Escape again plays on.
-  function()
-    Scenario.Key("escape")
-    return true
-  end,
-  function() return Scenario.TopLayout() == "scripts/quitgame.lua" end,
+  Escape,
+  Showing("scripts/quitgame.lua"),
   function()
     assert(Scenario.GameState() == "PAUSED", "the game waits while the player chooses")
     Scenario.Key("escape")
@@ -48,26 +51,17 @@ Scenario.Steps{
   end,
 
   -- A close opens the same choice; a second close asks "quit?" over it; a third adds nothing.
-  function()
-    Scenario.Close()
-    return true
-  end,
-  function() return Scenario.TopLayout() == "scripts/quitgame.lua" end,
-  function()
-    Scenario.Close()
-    return true
-  end,
-  function() return Scenario.TopLayout() == "scripts/quitverify.lua" end,
+  Close,
+  Showing("scripts/quitgame.lua"),
+  Close,
+  Showing("scripts/quitverify.lua"),
   function()
     assert(Scenario.IsShown("quitgame"), "the choice stays under the question")
     Scenario.Close()
     return true
   end,
   Scenario.Wait(2),
-  function()
-    Scenario.Key("escape")
-    return true
-  end,
+  Escape,
   Scenario.Wait(2),
   function()
     assert(Scenario.TopLayout() == "scripts/quitgame.lua" and not Scenario.IsShown("quitverify"),
@@ -82,16 +76,10 @@ Scenario.Steps{
   end,
 
   -- "Yes" over the game saves first. The program's end is kept back so the run can look at what happened.
-  function()
-    Scenario.Close()
-    return true
-  end,
-  function() return Scenario.TopLayout() == "scripts/quitgame.lua" end,
-  function()
-    Scenario.Close()
-    return true
-  end,
-  function() return Scenario.TopLayout() == "scripts/quitverify.lua" end,
+  Close,
+  Showing("scripts/quitgame.lua"),
+  Close,
+  Showing("scripts/quitverify.lua"),
   function()
     local send = SendMessage
     SendMessage = function(text, ...)
