@@ -136,20 +136,18 @@ TEST_F(AnimatedDecorAcceptanceTest, AHalfWorkedSourceLooksAsItsReference) {
 
 void AnimatedDecorAcceptanceTest::CheckPicture(const str& sReference, bool bOnlyStill,
                                                const std::function<void()>& prepare) {
-  const str sShot = "user:" + sReference;
-  str sShotNative;
-  ASSERT_TRUE(lw::ResolvePath(sShot, sShotNative));
-  TFile::DeleteFile(sShot);
+  Shot shot;
+  ASSERT_TRUE(NewShot(sReference, shot));
   SteadyBackend* pBackend = nullptr;
   const bool bStarted = PlayNewGame(lw::CreateSdlBackend(), [&](int iFrame) {
     if (iFrame == 10 && prepare) prepare();
     if (iFrame == 20) {
       HideWhatMovesByItself(bOnlyStill);
-      pBackend->CaptureThisFrame(sShotNative);
+      pBackend->CaptureThisFrame(shot.m_sNative);
     }
     return iFrame == 21;
   }, &pBackend);
   if (!bStarted) GTEST_SKIP() << "no SDL video here: " << m_sSkipped;
   ASSERT_GE(m_iPlayingFrames, 0) << "the game never played\n" << ReadLog();
-  ExpectLooksLike(sShot, sShotNative, sReference);
+  ExpectLooksLike(shot);
 }

@@ -22,6 +22,7 @@
 #include "game/world/MGAnimatedObject.h"
 #include "sdk/core/TEvent.h"
 #include "sdk/core/TPlatform.h"
+#include "sdk/storage/Paths.h"
 #include "sdk/core/TRandom.h"
 #include "sdk/gfx/TImageData.h"
 #include "sdk/gfx/TLuaParticleSystem.h"
@@ -125,12 +126,27 @@ class NewGameTest : public FreshRunTest {
     return vHidden;
   }
 
-  // The part of the picture saved at sShot (sShotNative on disk) that crop keeps (all of it when crop is empty)
-  // against tests/data/game/<sReference>; with the environment variable BW_UPDATE_REFERENCE set, the reference is
-  // made again from it instead (look at it before committing).
-  void ExpectLooksLike(const str& sShot, const str& sShotNative, const str& sReference, TRect crop = TRect()) {
+  // A picture to compare with tests/data/game/<m_sReference>: saved in the user folder under the reference's name
+  // (m_sPath, m_sNative on disk), none there before the game runs.
+  struct Shot {
+    str m_sReference, m_sPath, m_sNative;
+  };
+  static bool NewShot(const str& sReference, Shot& out) {
+    out.m_sReference = sReference;
+    out.m_sPath = "user:" + sReference;
+    if (!lw::ResolvePath(out.m_sPath, out.m_sNative)) return false;
+    TFile::DeleteFile(out.m_sPath);
+    return true;
+  }
+
+  // The part of the shot that crop keeps (all of it when crop is empty) against its reference; with the
+  // environment variable BW_UPDATE_REFERENCE set, the reference is made again from it instead (look at it before
+  // committing).
+  void ExpectLooksLike(const Shot& saved, TRect crop = TRect()) {
+    const str& sReference = saved.m_sReference;
+    const str& sShotNative = saved.m_sNative;
     str sShotBytes, sError;
-    ASSERT_TRUE(TFile::ReadAll(sShot, sShotBytes)) << "no picture was saved";
+    ASSERT_TRUE(TFile::ReadAll(saved.m_sPath, sShotBytes)) << "no picture was saved";
     lw::TImageData shot;
     ASSERT_TRUE(lw::TImageData::Decode(sShotBytes, shot, &sError)) << sError;
     if (crop == TRect()) crop = TRect(0, 0, shot.m_iWidth, shot.m_iHeight);

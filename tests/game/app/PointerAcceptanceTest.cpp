@@ -19,10 +19,8 @@ class PointerAcceptanceTest : public NewGameTest {};
 
 TEST_F(PointerAcceptanceTest, ALiftedVillagerLooksAsItsReference) {
   const str sReference = "village_lifted_villager.png";
-  const str sShot = "user:" + sReference;
-  str sShotNative;
-  ASSERT_TRUE(lw::ResolvePath(sShot, sShotNative));
-  TFile::DeleteFile(sShot);
+  Shot shot;
+  ASSERT_TRUE(NewShot(sReference, shot));
   SteadyBackend* pBackend = nullptr;
   bool bLifted = false, bPetHidden = false, bError = false;
   const bool bStarted = PlayNewGame(lw::CreateSdlBackend(), [&](int iFrame) {
@@ -43,7 +41,7 @@ TEST_F(PointerAcceptanceTest, ALiftedVillagerLooksAsItsReference) {
       // picture's business.
       HideWhatMovesByItself(true);
       pPebble->SetVisible(true);
-      pBackend->CaptureThisFrame(sShotNative);
+      pBackend->CaptureThisFrame(shot.m_sNative);
     }
     return iFrame == 21;
   }, &pBackend);
@@ -52,7 +50,7 @@ TEST_F(PointerAcceptanceTest, ALiftedVillagerLooksAsItsReference) {
   EXPECT_TRUE(bLifted);
   EXPECT_TRUE(bPetHidden);
   EXPECT_FALSE(bError) << ReadLog();
-  ExpectLooksLike(sShot, sShotNative, sReference);
+  ExpectLooksLike(shot);
 }
 
 } // namespace

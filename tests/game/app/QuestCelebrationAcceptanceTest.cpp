@@ -132,20 +132,18 @@ class QuestCelebrationAcceptanceTest : public NewGameTest {
 
 TEST_F(QuestCelebrationAcceptanceTest, VillagersCelebrateTheFirstHarvestWithTheVictoryEffect) {
   const str sReference = "quest_celebration.png";
-  const str sShot = "user:" + sReference;
-  str sShotNative;
-  ASSERT_TRUE(lw::ResolvePath(sShot, sShotNative));
-  TFile::DeleteFile(sShot);
+  Shot shot;
+  ASSERT_TRUE(NewShot(sReference, shot));
   TRect shotPart;
   const auto picture = [&](SteadyBackend* pBackend, const std::vector<MGCharacter*>& vHarvesters) {
     HideWhatMovesByItself(false);
     shotPart = ScreenPartAround((vHarvesters[0]->GetPosition() + vHarvesters[1]->GetPosition()) * 0.5f, 256, 256);
-    pBackend->CaptureThisFrame(sShotNative);
+    pBackend->CaptureThisFrame(shot.m_sNative);
   };
   const bool bStarted = PlayCelebration(lw::CreateSdlBackend(), picture);
   if (!bStarted) GTEST_SKIP() << "no SDL video here: " << m_sSkipped;
   ExpectCelebrated();
-  ExpectLooksLike(sShot, sShotNative, sReference, shotPart);
+  ExpectLooksLike(shot, shotPart);
 }
 
 // Without a display too: the end emoticon is drawn over each celebrating villager's head.

@@ -32,10 +32,8 @@ float Distance(const TVec2& a, const TVec2& b) { return std::hypot(a.x - b.x, a.
 
 TEST_F(SpiritFightAcceptanceTest, APixieDroppedOnTheSpiritPlaysMusicAtIt) {
   const str sReference = "spirit_and_musician.png";
-  const str sShot = "user:" + sReference;
-  str sShotNative;
-  ASSERT_TRUE(lw::ResolvePath(sShot, sShotNative));
-  TFile::DeleteFile(sShot);
+  Shot shot;
+  ASSERT_TRUE(NewShot(sReference, shot));
   SteadyBackend* pBackend = nullptr;
   int iFightingSince = -1;
   float fLandedApart = 0.f, fApartLater = 0.f;
@@ -91,7 +89,7 @@ TEST_F(SpiritFightAcceptanceTest, APixieDroppedOnTheSpiritPlaysMusicAtIt) {
       for (MGAnimatedObject* pHidden : HideWhatMovesByItself(false))
         if (pHidden == pSpirit) pSpirit->SetVisible(true);
       shotPart = ScreenPartAround((pLark->GetPosition() + pSpirit->GetPosition()) * 0.5f, 320, 320);
-      pBackend->CaptureThisFrame(sShotNative);
+      pBackend->CaptureThisFrame(shot.m_sNative);
     }
     return iFrame == iFightingSince + 61;
   }, &pBackend);
@@ -108,7 +106,7 @@ TEST_F(SpiritFightAcceptanceTest, APixieDroppedOnTheSpiritPlaysMusicAtIt) {
   EXPECT_TRUE(bHeard);
   // Her music pushes the spirit away.
   EXPECT_GT(fApartLater, fLandedApart + 10.f);
-  ExpectLooksLike(sShot, sShotNative, sReference, shotPart);
+  ExpectLooksLike(shot, shotPart);
 }
 
 } // namespace

@@ -162,10 +162,8 @@ TEST_F(VillageLifeAcceptanceTest, TheVillageLivesTenMinutesOnItsOwn) {
 // tests/data/game/village_discussion.png, and commit it.
 TEST_F(VillageLifeAcceptanceTest, IdleVillagersPairUpAndChat) {
   const str sReference = "village_discussion.png";
-  const str sShot = "user:" + sReference;
-  str sShotNative;
-  ASSERT_TRUE(lw::ResolvePath(sShot, sShotNative));
-  TFile::DeleteFile(sShot);
+  Shot shot;
+  ASSERT_TRUE(NewShot(sReference, shot));
   std::map<str, float> mMoralAtStart;
   str sFirstTalker, sPartner;
   float fTalkerMoral = 0.f;
@@ -208,7 +206,7 @@ TEST_F(VillageLifeAcceptanceTest, IdleVillagersPairUpAndChat) {
               pShown->SetVisible(true);
               if (pShown->GetAnimal()) pShown->GetAnimal()->SetVisible(true);
             }
-            pBackend->CaptureThisFrame(sShotNative);
+            pBackend->CaptureThisFrame(shot.m_sNative);
           }
         }
         if (!sFirstTalker.empty() && !bPictured) {
@@ -236,5 +234,5 @@ TEST_F(VillageLifeAcceptanceTest, IdleVillagersPairUpAndChat) {
   ASSERT_NE(sFirstTalker, "") << "nobody chatted within two minutes";
   EXPECT_NE(sPartner, sFirstTalker);
   EXPECT_GT(fTalkerMoral, mMoralAtStart[sFirstTalker]) << sFirstTalker;
-  if (bSdl) ExpectLooksLike(sShot, sShotNative, sReference, shotPart);
+  if (bSdl) ExpectLooksLike(shot, shotPart);
 }
