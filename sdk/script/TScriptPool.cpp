@@ -257,7 +257,8 @@ bool TScriptPool::RunFile(lua_State* L, const str& path) {
     return false;
   }
   auto it = m_mChunks.find(path);
-  if (it == m_mChunks.end() || it->second.m_iRef == LUA_NOREF || !TFile::IsCurrent(it->second.m_Version)) {
+  // A chunk is only kept once compiled.
+  if (it == m_mChunks.end() || !TFile::IsCurrent(it->second.m_Version)) {
     str text;
     TFile::Version version;
     ++m_uFileReads;

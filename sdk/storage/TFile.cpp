@@ -362,8 +362,8 @@ bool TFile::ReadAll(const str& path, str& out) {
 namespace {
 
 const int64_t kSecondNs = 1000000000;
-const int64_t kDefaultSettleMarginNs = 3 * kSecondNs;
-int64_t g_iSettleMarginNs = kDefaultSettleMarginNs;
+const int64_t kSettleMarginNs = 3 * kSecondNs;
+bool g_bAllSettled = false;
 
 // Nanoseconds since the epoch, held at the largest value far in the future instead of overflowing.
 int64_t Nanoseconds(const struct timespec& t) {
@@ -404,7 +404,7 @@ bool TFile::ReadAll(const str& path, str& out, Version& outVersion) {
   v.m_uRootsVersion = lw::GetRootsVersion();
   struct timespec now;
   if (::clock_gettime(CLOCK_REALTIME, &now) == 0) {
-    v.m_bSettled = std::max(v.m_iModifiedNs, v.m_iChangedNs) < Nanoseconds(now) - g_iSettleMarginNs;
+    v.m_bSettled = g_bAllSettled || std::max(v.m_iModifiedNs, v.m_iChangedNs) < Nanoseconds(now) - kSettleMarginNs;
   }
   outVersion = std::move(v);
   return true;
@@ -419,7 +419,7 @@ bool TFile::IsCurrent(const Version& version) {
   return ::stat(version.m_sNative.c_str(), &st) == 0 && S_ISREG(st.st_mode) && SameStamp(st, version);
 }
 
-void TFile::SetSettleMarginForTests(int64_t iMarginNs) { g_iSettleMarginNs = iMarginNs; }
+void TFile::SetAllSettledForTests(bool bAllSettled) { g_bAllSettled = bAllSettled; }
 
 int TFile::RemoveStaleTempFiles() {
   int removed = 0;

@@ -74,9 +74,9 @@ public:
   // nothing of that name has appeared above it, the file is there with the stamp it had and had settled then.
   // Allocates nothing.
   static bool IsCurrent(const Version& version);
-  // How long a file must have been left alone to count as settled when read (default 3 s); tests set a negative
-  // margin to have every file settled at once.
-  static void SetSettleMarginForTests(int64_t iMarginNs);
+  // A file counts as settled when it was left alone for 3 s before it was read; tests may have every file settled
+  // at once.
+  static void SetAllSettledForTests(bool bAllSettled);
 
   // Removes the temporary files that writers killed halfway left anywhere in the user folder (the game's own names
   // only: nothing another program wrote there); the number removed.

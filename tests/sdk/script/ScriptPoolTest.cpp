@@ -213,10 +213,10 @@ TEST_F(ScriptPoolTest, AnUnchangedFileIsNotReadAgainAndAnyChangeIsSeen) {
     std::vector<str> vRoots;
     ~Restore() {
       lw::SetDataRoots(vRoots);
-      TFile::SetSettleMarginForTests(3000000000LL);
+      TFile::SetAllSettledForTests(false);
     }
   } restore{vDataRoots};
-  TFile::SetSettleMarginForTests(-60000000000LL);
+  TFile::SetAllSettledForTests(true);
 
   const fs::path base = fs::path(lw::GetUserRoot()) / "pool_layers";
   const fs::path top = base / "top", below = base / "below";
