@@ -89,7 +89,7 @@ void BM_PointerWalk(benchmark::State& state) {
       switch (state.range(0)) {
         case 0:
           t0 = Clock::now();
-          pGame->DragTest(point);
+          pGame->GetPointerInput().DragTest(point);
           break;
         case 1:
           // Carried again, out of the index, for each release, her marker lifted as a lift does (else each
@@ -102,12 +102,12 @@ void BM_PointerWalk(benchmark::State& state) {
           HX2DRenderableObject::QuadTree::Detach(pCarried);
           bench::Program().Backend()->Advance(10000);
           t0 = Clock::now();
-          pGame->DropTest(point, pCarried);
+          pGame->GetPointerInput().DropTest(point, pCarried);
           break;
         default:
-          pGame->SetMouseButtonDown(false);
+          pGame->GetPointerInput().SetMouseButtonDown(false);
           t0 = Clock::now();
-          pGame->OnMouseMove(point);
+          pGame->GetPointerInput().OnMouseMove(point);
           break;
       }
       dSeconds += std::chrono::duration<double>(Clock::now() - t0).count();

@@ -9,6 +9,7 @@
 #include "engine/core/HX2DField.h"
 #include "engine/core/HX2DObjectManager.h"
 #include "engine/core/HX2DRandomGenerator.h"
+#include "game/world/MGFoodStocks.h"
 #include "sdk/core/TRandom.h"
 #include "engine/lua/HX2DLuaBind.h"
 #include "engine/path/HX2DZone.h"
@@ -793,8 +794,8 @@ bool MGCharacterBrain::IsHungry(bool bCheckFood) const {
   const MGCharacter* pCharacter = GetCharacter();
   if (!pCharacter || !(pCharacter->GetHungerLimit() > pCharacter->GetHunger())) return false;
   if (!bCheckFood) return true;
-  MGGame* pGame = MGGame::GetInstance();
-  return pGame && pGame->GetFoodReserveValue() != 0.f;
+  MGFoodStocks* pFoodStocks = MGFoodStocks::GetInstance();
+  return pFoodStocks && pFoodStocks->GetFoodReserveValue() != 0.f;
 }
 
 bool MGCharacterBrain::IsRecolting() const { return m_bAutoRecolt || IsRecoltingElement(m_pCurrentQuest); }
@@ -829,9 +830,11 @@ ErrorCodeID MGCharacterBrain::AutoRecolt() {
   MGCharacter* pCharacter = GetCharacter();
   MGGame* pGame = MGGame::GetInstance();
   HX2D_CHECK(pCharacter != NULL, ERROR_WRONG_TYPE);
+  MGFoodStocks* pFoodStocks = MGFoodStocks::GetInstance();
   HX2D_CHECK(pGame != NULL, ERROR_NULL_POINTER);
+  HX2D_CHECK(pFoodStocks != NULL, ERROR_NULL_POINTER);
   DropCarriedObject(pCharacter);
-  if (lw::ClampToInt(pGame->GetFoodReserveValue()) < pGame->GetFoodRecoltingStop()) {
+  if (lw::ClampToInt(pFoodStocks->GetFoodReserveValue()) < pGame->GetFoodRecoltingStop()) {
     // A level may have no gathering element: the villager then finds nothing to gather, which is no fault.
     MGQuestElement* pElement = nullptr;
     auto itClass = HX2DObjectManager::m_mNameMap.find(Class::MG_QUEST_ELEMENT);

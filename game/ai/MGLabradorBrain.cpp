@@ -13,6 +13,7 @@
 #include "game/ai/MGGraph.h"
 #include "game/ai/MGMove.h"
 #include "game/core/MGGame.h"
+#include "game/core/MGGameHooks.h"
 #include "game/world/MGAnimatedObject.h"
 #include "game/quests/MGQuest.h"
 #include "game/quests/MGQuestElement.h"
@@ -86,7 +87,7 @@ ErrorCodeID MGLabradorBrain::Create(const HX2DObjectDesc* pDesc) {
   // A saved game may build the dog before what it heads for: what is not there yet is found once the level is.
   // Built in play, the dog finds it at once or warns that it is not there.
   m_Named = *pDogDesc;
-  FindNamedTargets(MGGame::IsLevelLoaded());
+  FindNamedTargets(MGIGame::Get() && MGIGame::Get()->IsLevelLoaded());
   return 0;
 }
 

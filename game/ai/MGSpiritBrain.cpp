@@ -18,6 +18,7 @@
 #include "game/ai/MGGraph.h"
 #include "game/ai/MGMove.h"
 #include "game/core/MGGame.h"
+#include "game/core/MGGameHooks.h"
 #include "game/core/MGZone.h"
 #include "game/world/MGCharacter.h"
 #include "game/world/MGSpirit.h"
@@ -214,7 +215,7 @@ ErrorCodeID MGSpiritBrain::Update(float fDt) {
   if (m_pTipTimer) {
     HX2D_REPORT(m_pTipTimer->Update(fDt));
     if (m_pTipTimer->GetTimeLeft() == 0.f) {
-      if (MGGame* pGame = MGGame::GetInstance()) pGame->StartSpiritTip();
+      if (MGITips* pTips = MGITips::Get()) pTips->StartSpiritTip();
     }
   }
   if (m_pAttackedCharacter && m_pAttackedCharacter != pAttackedBefore && !m_pTipTimer) {

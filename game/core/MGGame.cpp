@@ -20,6 +20,7 @@
 #include "game/world/MGAnimal.h"
 #include "game/world/MGAnimatedObject.h"
 #include "game/world/MGCharacter.h"
+#include "game/world/MGFoodStocks.h"
 #include "sdk/core/TPlatform.h"
 #include "sdk/gfx/TSprite.h"
 #include "sdk/script/TScript.h"
@@ -63,11 +64,6 @@ bool IsProfileSaveFileName(const str& sFileName) {
 
 } // namespace
 
-MGScriptBindings& GetScriptBindings() {
-  static MGScriptBindings s_bindings;
-  return s_bindings;
-}
-
 MGGame::MGGame() {
   m_sName = "Game";
   // The animation files stay as they are while a game runs: each is counted once.
@@ -78,12 +74,17 @@ MGGame::MGGame() {
   MGBackground::CreateInstance();
   // The shop scene's background comes with the shop.
   MGGraph::CreateInstance();
+  m_pFoodStocks = MGFoodStocks::CreateInstance();
   InitSoundBookkeeping();
   // The banquet's element names and the tutorial's percent are this game's to read from its scripts.
   MGQuestElement::ResetSharedValues();
+  // The world may ask the game from now on.
+  Install(this);
 }
 
 MGGame::~MGGame() {
+  // Whatever the objects do as they go, they find no game to ask.
+  if (MGIGame::Get() == this) Install(nullptr);
   // The music first, while its completion callback still exists: a killed track calls no callback, so none
   // starts another. The game is no longer the instance here, so its records are reached through this.
   ForgetOwner(this);
@@ -94,6 +95,8 @@ MGGame::~MGGame() {
   MGAnimal::ClearAnimMap();
   HX2DSetAnimationFrameCache(false);
   MGGraph::DestroyInstance();
+  MGFoodStocks::DestroyInstance();
+  m_pFoodStocks = nullptr;
   HX2DFxManager::DestroyInstance();
   // The level's flee positions are the next level's to give again.
   MGCharacter::sm_vLeftFleePositions.clear();

@@ -14,7 +14,9 @@
 #include "engine/core/HX2DObjectManager.h"
 #include "engine/core/HX2DSingleton.h"
 #include "engine/render/HX2DRenderableObject.h"
+#include "game/core/MGGameHooks.h"
 #include "game/core/MGGameTypes.h"
+#include "game/core/MGPointerInput.h"
 #include "game/world/MGEmoticone.h"
 #include "sdk/assets/TAssetMap.h"
 #include "sdk/gfx/TSprite.h"
@@ -22,20 +24,12 @@
 
 class HX2DFx;
 class HX2DTimer;
-class MGIBottomHUD;
-class MGIEventManager;
-class MGIFaeryWindow;
-class MGIInformationWindow;
-class MGIQuestInterface;
-class MGISaveWriter;
-class MGITutorial;
 class MGCharacter;
 class MGCharacterBrain;
-class MGFoodStock;
+class MGFoodStocks;
 class MGLabrador;
 class MGMusicEraser;
 class MGSoundEraser;
-class MGSource;
 class TLuaTable;
 class TTexture;
 
@@ -49,7 +43,7 @@ class TTexture;
 // rendering list and drawing), MGGameSound.cpp (sounds, music and effects), MGGameTuning.cpp (tuning factors and
 // flags), MGGameInfos.cpp (the "GameInfos" record). Members are grouped the same way below; a subject adds what it
 // needs to its own group.
-class MGGame : public HX2DObject, public HX2DSingleton<MGGame> {
+class MGGame : public HX2DObject, public MGIGame, public HX2DSingleton<MGGame> {
  public:
   MGGame();
   ~MGGame() override;
@@ -66,7 +60,7 @@ class MGGame : public HX2DObject, public HX2DSingleton<MGGame> {
   ErrorCodeID Init();
   // True once Init has linked the loaded level: what is built from then on is built in play, and finds what it
   // names at once.
-  static bool IsLevelLoaded() { return GetInstance() && GetInstance()->m_bLevelLoaded; }
+  bool IsLevelLoaded() const override { return m_bLevelLoaded; }
   ErrorCodeID Load();
   // Loading stage 2: the time spent away, played in fast steps.
   using HX2DObject::Simulate;
@@ -389,7 +383,7 @@ class MGGame : public HX2DObject, public HX2DSingleton<MGGame> {
   const std::set<str>& GetCollectedObjects() const { return m_sCollectedObjects; }
   const std::set<str>& GetNewCollectedObjects() const { return m_sNewCollectedObjects; }
   // A delivered object: true the first time its name is recorded, which makes it new for the tome as well.
-  bool AddCollectedObject(const str& sName) {
+  bool AddCollectedObject(const str& sName) override {
     if (!m_sCollectedObjects.insert(sName).second) return false;
     m_sNewCollectedObjects.insert(sName);
     return true;
@@ -408,10 +402,10 @@ class MGGame : public HX2DObject, public HX2DSingleton<MGGame> {
   void SetLoadDate(str sDate) { m_sLoadDate = std::move(sDate); }
   // Seconds played before the last load.
   double GetPlayedTime() const { return m_dPlayedTime; }
-  void SetSelectedQuestTol(str sQuest) { m_sSelectedQuestTol = std::move(sQuest); }
+  void SetSelectedQuestTol(str sQuest) override { m_sSelectedQuestTol = std::move(sQuest); }
   str GetSelectedQuest() const { return m_sSelectedQuestTol; }
   bool IsInTutorialFlag() const { return m_bInTutorial; }
-  bool IsChimeraFound() const { return m_bChimeraFound; }
+  bool IsChimeraFound() const override { return m_bChimeraFound; }
   bool IsReturnedFromTome() const { return m_bReturnedFromTome; }
   double GetCumulatedFaerie() const { return m_dCumulatedFaerie; }
   double GetCumulatedFood() const { return m_dCumulatedFood; }
@@ -449,38 +443,38 @@ class MGGame : public HX2DObject, public HX2DSingleton<MGGame> {
   template <class T>
   static void GetObjectsOfClass(ClassID classID, std::list<T*>& lOut);
   // The number of villagers a level starts with: only those beyond it clear tree plots.
-  int GetStartCharacterNumber() const { return m_iStartCharacterNumber; }
-  void SetChimeraFound(bool b) { m_bChimeraFound = b; }
+  int GetStartCharacterNumber() const override { return m_iStartCharacterNumber; }
+  void SetChimeraFound(bool b) override { m_bChimeraFound = b; }
 
   // ---- State -------------------------------------------------------------------------------------------------
-  GameState GetGameState() const { return m_eGameState; }
+  GameState GetGameState() const override { return m_eGameState; }
   GameState GetPreviousGameState() const { return m_ePreviousGameState; }
   void SetGameState(GameState eState) { m_eGameState = eState; }
   void SetPreviousGameState(GameState eState) { m_ePreviousGameState = eState; }
   bool IsInTutorial() const { return m_bInTutorial; }
-  bool IsTutoDialogShown() const { return m_bTutoDialogShown; }
+  bool IsTutoDialogShown() const override { return m_bTutoDialogShown; }
   void SetTutoDialogShown(bool b) { m_bTutoDialogShown = b; }
   bool IsInfoWindowFlag() const { return m_bInfoWindowFlag; }
   void SetInfoWindowFlag(bool b) { m_bInfoWindowFlag = b; }
-  HX2DRenderableObject::QuadTree* GetQuadTree() const { return m_pQuadTree; }
-  HX2DRenderableObject* GetSelectedSprite() const { return m_pSelectedSprite; }
+  HX2DRenderableObject::QuadTree* GetQuadTree() const override { return m_pQuadTree; }
+  HX2DRenderableObject* GetSelectedSprite() const override { return m_pSelectedSprite; }
   void SetSelectedSprite(HX2DRenderableObject* pSprite) { m_pSelectedSprite = pSprite; }
   MGLabrador* GetLabrador() const { return m_pLabrador; }
   void SetLabrador(MGLabrador* pLabrador) { m_pLabrador = pLabrador; }
-  double GetFaerie() const { return m_dFaerie; }
+  double GetFaerie() const override { return m_dFaerie; }
   // Faerie earned or spent by the program (MGGameFaerie.cpp): the balance stays within 0..99999 and the cumulated
   // total never falls below 0; an amount that is not a finite number is refused with a warning.
-  void AddFeerie(const float& fAmount);
+  void AddFeerie(const float& fAmount) override;
 
   // ---- Parts that plug in later (see game/core/MGGameHooks.h); not owned unless said -----------------------
   void SetBottomHUD(MGIBottomHUD* pHUD) { m_pBottomHUD = pHUD; }
-  MGIBottomHUD* GetBottomHUD() const { return m_pBottomHUD; }
+  MGIBottomHUD* GetBottomHUD() const override { return m_pBottomHUD; }
   void SetFaeryWindow(MGIFaeryWindow* pWindow) { m_pFaeryWindow = pWindow; }
-  MGIFaeryWindow* GetFaeryWindow() const { return m_pFaeryWindow; }
+  MGIFaeryWindow* GetFaeryWindow() const override { return m_pFaeryWindow; }
   void SetSaveWriter(MGISaveWriter* pWriter) { m_pSaveWriter = pWriter; }
   // The tutorial and the event manager belong to the game once handed over.
   void SetTutorial(MGITutorial* pTutorial);
-  MGITutorial* GetTutorial() const { return m_pTutorial; }
+  MGITutorial* GetTutorial() const override { return m_pTutorial; }
   void SetEventManager(MGIEventManager* pEventManager);
   MGIEventManager* GetEventManager() const { return m_pEventManager; }
 
@@ -492,47 +486,14 @@ class MGGame : public HX2DObject, public HX2DSingleton<MGGame> {
   // A number of the game's script (a creature's speed, the dog's weights); 0 when it is missing or not a finite
   // number, which would reach positions and timers.
   static float GetScriptFloat(const str& sName);
-  // --- pointer input (MGGamePointer.cpp) -------------------------------------------------------------------------
-  // The game window hands over the mouse and the keys (points are the window's screen points). A press picks the
-  // front-most clickable thing, a move with the button held drags the map or lifts and carries a villager, the
-  // release puts it down on what lies under it. Each answers whether the event was used.
-  virtual bool OnMouseMove(const TPoint& point);
-  virtual bool OnMouseDown(const TPoint& point);
-  virtual bool OnMouseUp(const TPoint& point);
-  virtual bool OnMouseLeave();
-  virtual bool OnExtendedMouseEvent(const TPoint& point, int iEvent);
-  // Arrows, ZQSD and WASD scroll the map (letters compared upper-case).
-  bool OnKeyDown(char key);
-  bool OnKeyUp(char key);
-  // Chooses the new selection under the point; always 0.
-  ErrorCodeID DragTest(const TPoint& point);
-  // Puts the carried pObject down at the point and hands it to the drop target under it; always 0.
-  ErrorCodeID DropTest(const TPoint& point, HX2DRenderableObject* pObject);
-  // Per frame while playing: edge and key scrolling, then the camera following the selected villager.
-  void UpdateScrolling();
-  void FollowSelection(float fDt);
-  // The frame's pointer part: the foreground lost (everything held let go, a carried object dropped), then,
-  // while playing, the scrolling and either the carried object following the pointer (bDragging true: the frame
-  // ends there) or the camera following the selection. 1 after a reported failure.
-  ErrorCodeID UpdatePointer(float fDt, bool& bDragging);
+  // --- the player's hand (game/core/MGPointerInput.h): the game window hands it the mouse and the keys ---
+  MGPointerInput& GetPointerInput() { return m_PointerInput; }
+  const MGPointerInput& GetPointerInput() const { return m_PointerInput; }
   // Lua PauseGame: PAUSED and back to the state before.
   void PauseGame(bool bPause);
-  bool IsMouseButtonDown() const { return m_bMouseButtonDown; }
-  // DisableInput and a loaded save let go of the button.
-  void SetMouseButtonDown(bool b) { m_bMouseButtonDown = b; }
-  bool IsEdgeScrolling() const { return m_bEdgeScrolling; }
-  const TVec2& GetEdgeScrollSpeed() const { return m_vEdgeScrollSpeed; }
-  bool IsKeyScrolling() const { return m_bKeyScrolling; }
-  // A modal dialog is open: no edge scrolling meanwhile.
-  void SetDialogOpen(bool b) { m_bDialogOpen = b; }
-  bool IsDialogOpen() const { return m_bDialogOpen; }
   // Not owned; null: nothing is shown.
   void SetInformationWindow(MGIInformationWindow* pWindow) { m_pInformationWindow = pWindow; }
   MGIInformationWindow* GetInformationWindow() const { return m_pInformationWindow; }
-  // The mouse point the game window stored at the previous move (during OnMouseMove: the one before this move).
-  TPoint GetStoredMousePoint() const;
-  // Marks the object picked (its selection marker shown) or not.
-  static void SetPicked(HX2DIPickable* pPickable, bool bPicked);
   // --- know: faerie, knowledge-tree purchases and the banquet (MGGameFaerie.cpp) ---
   // Faerie a script gives or takes (Lua GainFeerie): the balance and the cumulated total change as with AddFeerie,
   // without the tome's highlight. A value that is not a finite number is refused with a warning.
@@ -552,45 +513,19 @@ class MGGame : public HX2DObject, public HX2DSingleton<MGGame> {
   // The "tome" button was highlighted for an affordable node; the HUD clears it.
   bool IsTomeHighlighted() const { return m_bTomeHighlighted; }
   void SetTomeHighlighted(bool b) { m_bTomeHighlighted = b; }
-  // The food a banquet costs and the food stock's size after it, both growing geometrically with the number of
-  // villager names: cost per character x cost factor^n (truncated), stock per character x stock factor^n.
-  int GetBanquetNeededFood() const;
-  float GetBanquetNewStock() const;
-  // --- spirits ---
-  // Asks for the tip about spirits, once a spirit has frightened a villager for a while. The tips come with their
-  // own part of the program; until then nothing shows.
-  void StartSpiritTip();
-  // --- food stocks (work; MGGameFood.cpp) ---
-  // The reservoir "LD_reservoir" and the mill stock "LD_mill_stock" of the running game; null when the level has
-  // none (reported once per game).
-  static MGFoodStock* GetReservoirStock();
-  static MGFoodStock* GetMillStock();
-  // Where food goes: the mill once it is unlocked and the reservoir is full, else the reservoir (the alias
-  // "id_stock_nourriture_drop").
-  MGFoodStock* GetFoodStockToFill();
-  // Where food comes from: the unlocked mill while it holds some, else the reservoir (the alias
-  // "id_stock_nourriture_gather").
-  MGFoodStock* GetFoodStockToTakeFrom();
-  // A script's gain (counted in the cumulated food; fills the reservoir, then an unlocked mill) or loss (empties an
-  // unlocked mill first, then the reservoir).
-  void GainFood(float fAmount);
-  // Reservoir plus mill (the mill counts even while locked); a missing stock counts 0.
-  float GetFoodReserveValue();
-  // The reservoir is full and, once the mill is unlocked, the mill too.
-  bool IsFoodStockFull();
-  // Once a frame: while the reserve is below the start quantity, enough idle villagers are asked to gather.
-  ErrorCodeID UpdateIdleFoodWarning();
   // Food deposited by a villager (positive amounts only).
-  void AddCumulatedFood(double dAmount);
-  // A stock leaving the registry is forgotten (the registry's hook, through ForgetObject).
-  void ForgetFoodStock(const HX2DObject* pObject);
+  void AddCumulatedFood(double dAmount) override;
+  // --- the village's food (game/world/MGFoodStocks.h): made and deleted with the game ---
+  MGFoodStocks& GetFoodStocks() const { return *m_pFoodStocks; }
   // --- quest interface ---
-  // What the quests show the player (game/quests/MGIQuestInterface.h); installed by the interface windows, not
-  // owned; null: the quests show nothing.
+  // What the quests show the player; installed by the interface windows, not owned; null: the quests show nothing.
   void SetQuestInterface(MGIQuestInterface* pInterface) { m_pQuestInterface = pInterface; }
-  MGIQuestInterface* GetQuestInterface() const { return m_pQuestInterface; }
+  MGIQuestInterface* GetQuestInterface() const override { return m_pQuestInterface; }
+  // The tips; not owned; null until the tips plug in: no tip shows.
+  void SetTips(MGITips* pTips) { m_pTips = pTips; }
+  MGITips* GetTips() const override { return m_pTips; }
   // The tome's news flag of its quest section: set when a quest enters the tome, cleared by the tome's quest page.
-  void SetTomeNewQuest(bool b) { m_bTomeNewQuest = b; }
+  void SetTomeNewQuest(bool b) override { m_bTomeNewQuest = b; }
   bool IsTomeNewQuest() const { return m_bTomeNewQuest; }
   // The bestiary's page names read when the game was prepared, in the order of MGGame.cpp's kBestiaryPageGlobals
   // (0 faery, 5 chimera, 6 gnome, 8 pixie, 9 dryad...); "" out of range.
@@ -768,47 +703,18 @@ class MGGame : public HX2DObject, public HX2DSingleton<MGGame> {
   MGITutorial* m_pTutorial = nullptr;          // owned
   MGIEventManager* m_pEventManager = nullptr;  // owned
 
-  // --- pointer input ---
-  bool m_bMouseButtonDown = false;
-  bool m_bEdgeScrolling = false;
-  TVec2 m_vEdgeScrollSpeed;
-  bool m_bKeyScrollUp = false;
-  bool m_bKeyScrollDown = false;
-  bool m_bKeyScrollRight = false;
-  bool m_bKeyScrollLeft = false;
-  bool m_bKeyScrolling = false;
-  bool m_bDialogOpen = false;
+  // --- the player's hand ---
+  MGPointerInput m_PointerInput{*this};
   MGIInformationWindow* m_pInformationWindow = nullptr;
-  // A game driven without its window (tools, tests) keeps the stored mouse point itself.
-  TPoint m_NoWindowMousePoint;
-  // The selection marker of a carried object moves by "selection_character_offset" (up at the lift, back at the
-  // drop).
-  static void MoveSelectionMarker(HX2DRenderableObject* pObject, bool bLift);
-  // A carried object back in the world's index, with a villager's pet.
-  void PutBackInQuadTree(HX2DRenderableObject* pObject);
-  // What dropping the carried villager at the point would do, told in advance.
-  void ShowDropTargetFeedback(MGCharacter* pCharacter, const TPoint& point);
-  // Over a source: the job the villager would take there, or what it lacks for one.
-  void PreviewSource(MGCharacter* pCharacter, MGSource* pSource);
   // --- know: faerie, knowledge-tree purchases and the banquet ---
   // The change both faerie entry points make: cumulated total and balance, the tome's highlight (the program's
   // gains only), then the tutorial step fed by gains.
   void ChangeFaerie(double dAmount, bool bFromProgram);
   bool m_bTomeHighlighted = false;
-  // --- food stocks (work; MGGameFood.cpp) ---
-  // The two stocks once found (cleared when they leave the registry), and whether this game already reported
-  // that one is missing.
-  MGFoodStock* m_pReservoirStock = nullptr;
-  MGFoodStock* m_pMillStock = nullptr;
-  bool m_bReservoirMissingReported = false;
-  bool m_bMillMissingReported = false;
-  // The stock of that name, kept in pStock once found; the first miss of a game is reported.
-  MGFoodStock* FindFoodStock(const char* sName, MGFoodStock*& pStock, bool& bReported);
-  // Working space of the idle-food warning, kept between frames so that a frame allocates nothing.
-  std::vector<HX2DObject*> m_vIdleWarnBrains;
-  std::vector<MGCharacterBrain*> m_avIdleWarnLists[4];
   // --- quest interface ---
   MGIQuestInterface* m_pQuestInterface = nullptr;
+  MGITips* m_pTips = nullptr;
+  MGFoodStocks* m_pFoodStocks = nullptr;
   bool m_bTomeNewQuest = false;
 };
 

@@ -7,7 +7,6 @@
 #include "engine/core/HX2DClass.h"
 #include "engine/core/HX2DError.h"
 #include "engine/core/HX2DObjectManager.h"
-#include "game/ai/MGGraph.h"
 #include "game/core/MGAnimatedCursor.h"
 #include "game/core/MGBackground.h"
 #include "game/core/MGGame.h"
@@ -71,7 +70,7 @@ ErrorCodeID MGGame::Select(str sName) {
   HX2DIPickable* pPickableObject = dynamic_cast<HX2DIPickable*>(pObject);
   auto* pRenderable = dynamic_cast<HX2DRenderableObject*>(pObject);
   HX2D_CHECK(pPickableObject != NULL && pRenderable != NULL, ERROR_WRONG_TYPE);
-  MGGame::SetPicked(pPickableObject, true);
+  MGPointerInput::SetPicked(pPickableObject, true);
   m_pSelectedSprite = pRenderable;
   return 0;
 }
@@ -79,18 +78,8 @@ ErrorCodeID MGGame::Select(str sName) {
 void MGGame::UnselectCurrent() {
   if (!m_pSelectedSprite) return;
   HX2DRenderableObject* pSelected = m_pSelectedSprite;
-  auto* pDraggable = dynamic_cast<HX2DIDraggable*>(pSelected);
-  if (pDraggable && pDraggable->m_bDragging) {
-    // Put down where it can stand, its marker back from the lift, and back in the world's index with its pet.
-    MoveSelectionMarker(pSelected, false);
-    TVec2 vDrop = pSelected->GetPosition();
-    if (MGGraph* pGraph = MGGraph::GetInstance()) vDrop = pGraph->GetClosestPositionInThePath(vDrop);
-    pDraggable->OnDrop(vDrop);
-    pDraggable->m_bDragging = false;
-    PutBackInQuadTree(pSelected);
-    m_bMouseButtonDown = false;
-  }
-  SetPicked(dynamic_cast<HX2DIPickable*>(pSelected), false);
+  m_PointerInput.PutDownInPlace(pSelected);
+  MGPointerInput::SetPicked(dynamic_cast<HX2DIPickable*>(pSelected), false);
   m_pSelectedSprite = nullptr;
 }
 
@@ -144,7 +133,7 @@ void MGGame::SwitchCharacter(str sCategory) {
 
   std::list<MGCharacter*> lInClass;
   for (MGCharacter* pCharacter : AllCharacters()) {
-    MGGame::SetPicked(pCharacter, false);
+    MGPointerInput::SetPicked(pCharacter, false);
     if (pCharacter->GetMoral() >= fLow && pCharacter->GetMoral() < fHigh) lInClass.push_back(pCharacter);
   }
   if (lInClass.empty()) return;
@@ -169,7 +158,7 @@ MGCharacter* NeighbourOfSelection(HX2DRenderableObject* pSelected, bool bForward
   auto* pCurrent = dynamic_cast<MGCharacter*>(pSelected);
   auto it = pCurrent ? std::find(lCharacters.begin(), lCharacters.end(), pCurrent) : lCharacters.end();
   if (it == lCharacters.end()) return lCharacters.front();
-  MGGame::SetPicked(pCurrent, false);
+  MGPointerInput::SetPicked(pCurrent, false);
   ++it;
   return it == lCharacters.end() ? lCharacters.front() : *it;
 }
@@ -181,7 +170,7 @@ void MGGame::NextCharacter() {
   if (!pCharacter) return;
   ShowViewPoint(pCharacter->GetPosition());
   HX2D_REPORT(pCharacter->OnPick(pCharacter->GetPosition()));
-  MGGame::SetPicked(pCharacter, true);
+  MGPointerInput::SetPicked(pCharacter, true);
   m_pSelectedSprite = pCharacter;
 }
 
@@ -190,6 +179,6 @@ void MGGame::PreviousCharacter() {
   if (!pCharacter) return;
   ShowViewPoint(pCharacter->GetPosition());
   HX2D_REPORT(pCharacter->OnPick(pCharacter->GetPosition()));
-  MGGame::SetPicked(pCharacter, true);
+  MGPointerInput::SetPicked(pCharacter, true);
   m_pSelectedSprite = pCharacter;
 }

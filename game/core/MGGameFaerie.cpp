@@ -1,11 +1,10 @@
-// The game's faerie: the balance and its cumulated total as scripts and the program change them, the purchases of
-// knowledge-tree nodes, and the two banquet formulas.
+// The game's faerie and statistics: the faerie balance and its cumulated total as scripts and the program change
+// them, the purchases of knowledge-tree nodes, and the cumulated food.
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
 
 #include "engine/core/HX2DError.h"
-#include "engine/core/HX2DObjectManager.h"
 #include "game/core/MGGame.h"
 #include "game/core/MGGameHooks.h"
 #include "game/core/MGHost.h"
@@ -15,26 +14,6 @@
 namespace {
 
 const char* const kFaerieTutorialStep = "TUTO_faerie_gain";
-
-// fFactor raised to the power n by repeated squaring in extended precision, rounded once to a float at the end.
-float PowerOf(float fFactor, size_t n) {
-  long double dResult = 1.0L;
-  long double dSquare = fFactor;
-  while (n != 0) {
-    if (n & 1u) dResult *= dSquare;
-    dSquare *= dSquare;
-    n >>= 1u;
-  }
-  return static_cast<float>(dResult);
-}
-
-// A result that no longer fits a float (absurd tuning) stays the largest float rather than an infinity.
-float FiniteFloat(float f) {
-  if (std::isnan(f)) return 0.f;
-  return std::max(-FLT_MAX, std::min(FLT_MAX, f));
-}
-
-size_t VillagerNameCount() { return HX2DObjectManager::GetNameCount(Class::MG_CHARACTER); }
 
 } // namespace
 
@@ -126,12 +105,6 @@ bool MGGame::AreAllKnowledgeTreeNodeReached() const {
   return true;
 }
 
-int MGGame::GetBanquetNeededFood() const {
-  const float fPower = PowerOf(m_fBanquetCostPowerFactor, VillagerNameCount());
-  return lw::ClampToInt(static_cast<double>(FiniteFloat(m_fBanquetCostPerCharacter * fPower)));
-}
-
-float MGGame::GetBanquetNewStock() const {
-  const float fPower = PowerOf(m_fBanquetStockPowerFactor, VillagerNameCount());
-  return FiniteFloat(m_fBanquetStockPerCharacter * fPower);
+void MGGame::AddCumulatedFood(double dAmount) {
+  if (std::isfinite(dAmount) && dAmount > 0.0) m_dCumulatedFood += dAmount;
 }

@@ -12,6 +12,7 @@
 #include "game/core/MGGameHooks.h"
 #include "game/core/MGSettings.h"
 #include "game/world/MGCharacter.h"
+#include "game/world/MGFoodStocks.h"
 #include "sdk/core/TPlatform.h"
 #include "sdk/script/TScript.h"
 #include "sdk/ui/TWindowManager.h"
@@ -102,7 +103,7 @@ ErrorCodeID MGGame::Update() {
     UpdateSoundAttenuation();
     HX2D_CALL(ComputeRenderingList());
   }
-  HX2D_CALL(UpdateIdleFoodWarning());
+  HX2D_CALL(m_pFoodStocks->UpdateIdleFoodWarning());
 
   // Here, in this order, come with their subjects: the tips
   // (UpdateIdleTip, UpdateShopTip and the spirit tip's timer, outside the linear tutorial and while input is
@@ -111,7 +112,7 @@ ErrorCodeID MGGame::Update() {
   // without autosave or moral sample, or else the camera following the selection (FollowSelection).
 
   bool bDragging = false;
-  HX2D_CALL(UpdatePointer( fDt, bDragging ));
+  HX2D_CALL(m_PointerInput.Update( fDt, bDragging ));
   // A frame in which an object is carried has no autosave and no moral sample.
   if (bDragging) return 0;
 
@@ -159,6 +160,17 @@ void MGGame::SampleAverageMoral() {
   if (!std::isfinite(dAverage)) return;
   m_dAverageMoral = dAverage;
   m_dIterAverageMoral += 1.0;
+}
+
+void MGGame::PauseGame(bool bPause) {
+  if (bPause) {
+    if (m_eGameState == GameState::PAUSED) return;
+    m_ePreviousGameState = m_eGameState;
+    m_eGameState = GameState::PAUSED;
+  } else if (m_eGameState == GameState::PAUSED) {
+    m_eGameState = m_ePreviousGameState;
+    m_ePreviousGameState = GameState::PAUSED;
+  }
 }
 
 float MGGame::ComputeDeltaTime() {

@@ -10,6 +10,7 @@
 #include "engine/tools/HX2DTimer.h"
 #include "game/core/MGGame.h"
 #include "game/world/MGCharacter.h"
+#include "game/world/MGFoodStocks.h"
 #include "game/world/MGLabrador.h"
 #include "sdk/core/TPlatform.h"
 #include "sdk/core/TRandom.h"
@@ -89,7 +90,7 @@ void MGGame::ForgetObject(HX2DObject* pObject) {
       if (auto* pCharacter = dynamic_cast<MGCharacter*>(entry.second)) pCharacter->ForgetObject(pObject);
     }
   }
-  ForgetFoodStock(pObject);
+  m_pFoodStocks->ForgetObject(pObject);
 }
 
 float MGGame::GetTimerProgress(str sName) {

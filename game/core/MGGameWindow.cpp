@@ -5,6 +5,7 @@
 #include "engine/core/HX2DError.h"
 #include "engine/core/HX2DErrorCodeManager.h"
 #include "engine/lua/HX2DLuaCaller.h"
+#include "game/core/MGBackground.h"
 #include "game/core/MGGame.h"
 #include "game/core/MGGameHooks.h"
 #include "game/core/MGSettings.h"
@@ -55,12 +56,17 @@ void MGGameWindow::TakeOverTheGame() {
   m_bAwaitingGame = false;
   if (s_pInstance && s_pInstance != this) s_pInstance->m_pGame = nullptr;
   if (MGGame::GetInstance()) MGGame::DestroyInstance();
-  s_pInstance = this;
+  SetInstance(this);
   m_pGame = MGGame::CreateInstance();
 }
 
+void MGGameWindow::SetInstance(MGGameWindow* pWindow) {
+  s_pInstance = pWindow;
+  MGIGameWindow::Install(pWindow);
+}
+
 MGGameWindow::~MGGameWindow() {
-  if (s_pInstance == this) s_pInstance = nullptr;
+  if (s_pInstance == this) SetInstance(nullptr);
   m_Globals.Clear();
   // Closed while it was loading (the game's screen swapped away from under it): its loading dialog goes with it,
   // rather than staying over whatever comes next.
@@ -120,6 +126,16 @@ void MGGameWindow::ResizeToScreen(int iWidth, int iHeight) {
     pAbove->SetWindowSize(iWidth, iHeight);
   }
   SetWindowSize(iWidth, iHeight);
+}
+
+void MGGameWindow::CloseGameScreen() {
+  if (TWindow* pParent = GetParent()) pParent->DestroyAllChildren();
+}
+
+void MGGameWindow::ScrollView(int iDx, int iDy) {
+  if (MGBackground* pBackground = MGBackground::GetInstance()) {
+    pBackground->ScrollView(TVec2(static_cast<float>(iDx), static_cast<float>(iDy)));
+  }
 }
 
 void MGGameWindow::Draw() {
@@ -331,30 +347,32 @@ void MGGameWindow::ReturnToMainMenu() {
 void MGGameWindow::DisableInput(bool bDisable) {
   m_bInputDisabled = bDisable;
   // A press the game will never see released must not keep the map dragging.
-  if (m_pGame) m_pGame->SetMouseButtonDown(false);
+  if (m_pGame) m_pGame->GetPointerInput().SetMouseButtonDown(false);
 }
 
-MGGame* MGGameWindow::InputGame() const { return m_bError || m_bAwaitingGame ? nullptr : m_pGame; }
+MGPointerInput* MGGameWindow::InputPointer() const {
+  return m_bError || m_bAwaitingGame || !m_pGame ? nullptr : &m_pGame->GetPointerInput();
+}
 
 bool MGGameWindow::OnMouseDown(const TPoint& point) {
   // Listening keeps a drag going when the pointer leaves the window.
   TWindowManager::GetInstance()->AddMouseListener(this);
   if (m_bInputDisabled) return true;
-  MGGame* pGame = InputGame();
-  return pGame ? pGame->OnMouseDown(point) : false;
+  MGPointerInput* pPointer = InputPointer();
+  return pPointer ? pPointer->OnMouseDown(point) : false;
 }
 
 bool MGGameWindow::OnMouseUp(const TPoint& point) {
   TWindowManager::GetInstance()->RemoveMouseListener(this);
   if (m_bInputDisabled) return true;
-  MGGame* pGame = InputGame();
-  return pGame ? pGame->OnMouseUp(point) : false;
+  MGPointerInput* pPointer = InputPointer();
+  return pPointer ? pPointer->OnMouseUp(point) : false;
 }
 
 bool MGGameWindow::OnMouseMove(const TPoint& point) {
   // The game measures the move from the point stored here, so the point is stored only after the game's turn.
   if (!m_bInputDisabled) {
-    if (MGGame* pGame = InputGame()) pGame->OnMouseMove(point);
+    if (MGPointerInput* pPointer = InputPointer()) pPointer->OnMouseMove(point);
   }
   m_CurrentMousePoint = point;
   return true;
@@ -362,13 +380,13 @@ bool MGGameWindow::OnMouseMove(const TPoint& point) {
 
 bool MGGameWindow::OnExtendedMouseEvent(const TPoint& point, int code) {
   if (m_bInputDisabled) return true;
-  MGGame* pGame = InputGame();
-  return pGame ? pGame->OnExtendedMouseEvent(point, code) : false;
+  MGPointerInput* pPointer = InputPointer();
+  return pPointer ? pPointer->OnExtendedMouseEvent(point, code) : false;
 }
 
 bool MGGameWindow::OnMouseLeave() {
-  MGGame* pGame = InputGame();
-  return pGame ? pGame->OnMouseLeave() : false;
+  MGPointerInput* pPointer = InputPointer();
+  return pPointer ? pPointer->OnMouseLeave() : false;
 }
 
 bool MGGameWindow::OnKeyDown(int key, int) {
@@ -383,12 +401,12 @@ bool MGGameWindow::OnKeyDown(int key, int) {
     }
   }
   if (m_bInputDisabled || bEscape) return true;
-  MGGame* pGame = InputGame();
-  return pGame ? pGame->OnKeyDown(static_cast<char>(key)) : false;
+  MGPointerInput* pPointer = InputPointer();
+  return pPointer ? pPointer->OnKeyDown(static_cast<char>(key)) : false;
 }
 
 bool MGGameWindow::OnKeyUp(int key, int) {
   if (m_bInputDisabled) return true;
-  MGGame* pGame = InputGame();
-  return pGame ? pGame->OnKeyUp(static_cast<char>(key)) : false;
+  MGPointerInput* pPointer = InputPointer();
+  return pPointer ? pPointer->OnKeyUp(static_cast<char>(key)) : false;
 }

@@ -2,10 +2,12 @@
 #define GAME_CORE_MGGAMEWINDOW_H
 
 #include "engine/core/HX2DErrorCodes.h"
+#include "game/core/MGGameHooks.h"
 #include "game/core/MGWindow.h"
 #include "game/core/MGWindowGlobals.h"
 
 class MGGame;
+class MGPointerInput;
 class TModalWindow;
 class TSlider;
 class TText;
@@ -20,7 +22,10 @@ class TText;
 // (ErrorCatched), it closes the dialogs and the game and goes back to the main menu.
 //
 // Lua globals while it is open: ErrorCatched() and DisableInput(bool).
-class MGGameWindow : public TWindow {
+//
+// While it holds its game, it is the game-window hook (MGIGameWindow) the settings, the display code and the game
+// reach it through.
+class MGGameWindow : public TWindow, public MGIGameWindow {
   MG_WINDOW_CLASS(MGGameWindow, TWindow)
 
  public:
@@ -63,20 +68,24 @@ class MGGameWindow : public TWindow {
   // Lua: the player has acknowledged the error box.
   void ErrorCatched() { m_bErrorCatched = true; }
   // Lua: stops (true) or restores the game's mouse and key input; the pointer is still followed.
-  void DisableInput(bool bDisable);
+  void DisableInput(bool bDisable) override;
 
   // Stops the game's work for the rest of this window's life.
-  void SetError() { m_bError = true; }
+  void SetError() override { m_bError = true; }
   bool HasError() const { return m_bError; }
   bool IsErrorCatched() const { return m_bErrorCatched; }
-  bool IsInputDisabled() const { return m_bInputDisabled; }
+  bool IsInputDisabled() const override { return m_bInputDisabled; }
   int GetLoadingStep() const { return m_iLoadingStep; }
   int GetLoadedCount() const { return m_iLoadedCount; }
   int GetLoadingTotal() const { return m_iLoadingTotal; }
-  const TPoint& GetCurrentMousePoint() const { return m_CurrentMousePoint; }
+  const TPoint& GetCurrentMousePoint() const override { return m_CurrentMousePoint; }
 
   // Gives every window above this one (its parent up to the top) and then this one the screen's size.
-  void ResizeToScreen(int iWidth, int iHeight);
+  void ResizeToScreen(int iWidth, int iHeight) override;
+  // Empties the window this one is attached to, this one with it.
+  void CloseGameScreen() override;
+  // The world's view, when there is a world.
+  void ScrollView(int iDx, int iDy) override;
   // Closes the dialogs above the game, and the game's own screen with it, and opens the main menu.
   void ReturnToMainMenu();
   // The open loading dialog, null when it is not (or no longer) open.
@@ -92,8 +101,9 @@ class MGGameWindow : public TWindow {
   void RunSimulateStage();
   void RunFirstFrameStage();
 
-  // The game that hears the mouse and the keys: none after an error, nor before this window has taken it over.
-  MGGame* InputGame() const;
+  // The game's hand that hears the mouse and the keys: none after an error, nor before this window has taken the
+  // game over.
+  MGPointerInput* InputPointer() const;
   // Reports a failed game operation and stops the game's work; true when r was a failure.
   bool Failed(ErrorCodeID r, const char* sExpression, int iLine);
   // The loading dialog's status text and bar; each missing one is skipped, with one warning for the window.
@@ -103,6 +113,8 @@ class MGGameWindow : public TWindow {
 
   // Destroys the game of the window before (if it still has one) and makes this window's own.
   void TakeOverTheGame();
+  // The open game window (null: none), which is also the game-window hook.
+  static void SetInstance(MGGameWindow* pWindow);
 
   static MGGameWindow* s_pInstance;
   // How deep the game windows are in work of their game (a tick: loading stages and frames): a new window made

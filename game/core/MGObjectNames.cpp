@@ -4,6 +4,7 @@
 #include "game/core/MGGame.h"
 #include "game/core/MGGameHooks.h"
 #include "game/world/MGFoodStock.h"
+#include "game/world/MGFoodStocks.h"
 #include "game/world/MGLabrador.h"
 
 namespace {
@@ -21,12 +22,13 @@ str AliasTarget(const str& sName) {
   if (sName == kLabrador) return pGame->GetLabrador() ? pGame->GetLabrador()->GetName() : "";
   if (sName == kFaeryWindow) return pGame->GetFaeryWindow() ? pGame->GetFaeryWindow()->GetName() : "";
   if (sName == kFireflyGatherStock) return pGame->GetFireflyGatherStockName();
+  MGFoodStocks* pFoodStocks = MGFoodStocks::GetInstance();
   if (sName == kFoodStockToFill) {
-    const MGFoodStock* pStock = pGame->GetFoodStockToFill();
+    const MGFoodStock* pStock = pFoodStocks ? pFoodStocks->GetFoodStockToFill() : nullptr;
     return pStock ? pStock->GetName() : "";
   }
   if (sName == kFoodStockToTakeFrom) {
-    const MGFoodStock* pStock = pGame->GetFoodStockToTakeFrom();
+    const MGFoodStock* pStock = pFoodStocks ? pFoodStocks->GetFoodStockToTakeFrom() : nullptr;
     return pStock ? pStock->GetName() : "";
   }
   return "";

@@ -5,9 +5,9 @@
 #include "engine/lua/HX2DLuaCaller.h"
 #include "game/ai/MGAction.h"
 #include "game/core/MGGame.h"
+#include "game/core/MGGameHooks.h"
 #include "game/core/MGHost.h"
 #include "game/quests/MGCheck.h"
-#include "game/quests/MGIQuestInterface.h"
 #include "game/quests/MGQuestElement.h"
 #include "game/world/MGCharacter.h"
 #include "game/world/MGFoodStock.h"
@@ -122,7 +122,7 @@ ErrorCodeID MGQuest::NewStart(MGCharacter* pCharacter) {
     m_bHasBegun = true;
     MGGame* pGame = MGGame::GetInstance();
     if (m_bDisplayInTome && !m_bCurrentlyInTome) {
-      HX2D_REPORT(MGIQuestInterface::Get().HighlightButton( "tome", false ));
+      if (MGIQuestInterface* pUI = MGIQuestInterface::Get()) HX2D_REPORT(pUI->HighlightButton( "tome", false ));
       if (pGame) {
         pGame->SetTomeNewQuest(true);
         pGame->SetSelectedQuestTol(m_sName);

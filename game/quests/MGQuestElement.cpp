@@ -20,14 +20,16 @@
 #include "game/ai/MGMove.h"
 #include "game/ai/MGTimedWork.h"
 #include "game/core/MGGame.h"
+#include "game/core/MGGameHooks.h"
 #include "game/core/MGHost.h"
 #include "game/core/MGObjectNames.h"
 #include "game/core/MGSettings.h"
 #include "game/quests/MGCheck.h"
-#include "game/quests/MGIQuestInterface.h"
 #include "game/quests/MGQuest.h"
 #include "game/world/MGCharacter.h"
+#include "game/world/MGCollectionObject.h"
 #include "game/world/MGFoodStock.h"
+#include "game/world/MGFoodStocks.h"
 #include "game/world/MGSource.h"
 #include "sdk/script/TLuaTable.h"
 #include "sdk/script/TScript.h"
@@ -136,9 +138,9 @@ str RequirementText(const char* sLabel, int iLevel, const str& sWord) {
 // The banquet's food label with its "X" replaced by the food the next banquet needs.
 str BanquetFoodText(const char* sLabel) {
   str sText = MGGame::GetLabel(sLabel, "");
-  MGGame* pGame = MGGame::GetInstance();
+  const MGFoodStocks* pFoodStocks = MGFoodStocks::GetInstance();
   size_t iFrom = 0;
-  ReplaceNext(sText, "X", lw::Format("%d", pGame ? pGame->GetBanquetNeededFood() : 0), iFrom);
+  ReplaceNext(sText, "X", lw::Format("%d", pFoodStocks ? pFoodStocks->GetBanquetNeededFood() : 0), iFrom);
   return sText;
 }
 
@@ -373,7 +375,7 @@ bool MGQuestElement::MustContinue() {
 }
 
 void MGQuestElement::ShowParentInTome() {
-  HX2D_REPORT(MGIQuestInterface::Get().HighlightButton( "tome", false ));
+  if (MGIQuestInterface* pUI = MGIQuestInterface::Get()) HX2D_REPORT(pUI->HighlightButton( "tome", false ));
   if (MGGame* pGame = MGGame::GetInstance()) {
     pGame->SetTomeNewQuest(true);
     pGame->SetSelectedQuestTol(m_pParent->GetName());
@@ -459,22 +461,72 @@ bool MGQuestElement::IsBanquetExceptDance() const {
 
 // ---- Start test and texts ----
 
+MGQuestElement::JobChoice MGQuestElement::ChooseJobFor(MGCharacter* pCharacter, HX2DObject* pTarget) {
+  JobChoice choice;
+  if (!pCharacter) return choice;
+  if (auto* pCollectible = dynamic_cast<MGCollectionObject*>(pTarget)) {
+    choice.m_bAllDone = false;
+    for (const auto& entry : HX2DObjectManager::GetIDMap(Class::MG_QUEST)) {
+      auto* pQuest = dynamic_cast<MGQuest*>(entry.second);
+      if (!pQuest) continue;
+      for (MGQuestElement* pElement : pQuest->GetQuestElements()) {
+        if (!pElement || pElement->GetInteraction() != pCollectible->GetInteraction()) continue;
+        choice.m_pQuest = pQuest;
+        choice.m_pElement = pElement;
+        return choice;
+      }
+    }
+    return choice;
+  }
+  auto* pSource = dynamic_cast<MGSource*>(pTarget);
+  if (!pSource) return choice;
+  bool bPrerequisitesSeen = false;
+  for (const auto& entry : HX2DObjectManager::GetIDMap(Class::MG_QUEST)) {
+    auto* pQuest = dynamic_cast<MGQuest*>(entry.second);
+    if (!pQuest || pQuest->IsCompleted() || !pQuest->AreRequirementsMetByCharacter(pCharacter)) continue;
+    for (MGQuestElement* pElement : pQuest->GetQuestElements()) {
+      if (!pElement || pElement->GetInteraction() != pSource->GetName()) continue;
+      if (!pElement->IsCompleted()) choice.m_bAllDone = false;
+      choice.m_vQuestsAsked.push_back(pQuest);
+      str sReason;
+      if (pElement->CanStart(pCharacter, sReason)) {
+        choice.m_pQuest = pQuest;
+        choice.m_pElement = pElement;
+        choice.m_bImpossible = false;
+        choice.m_sEmoticon = sReason;
+        return choice;
+      }
+      if (!bPrerequisitesSeen) {
+        // The first element whose prerequisites are met says what is missing; before it, any says something.
+        bPrerequisitesSeen = pElement->ArePrerequisitesCompleted();
+        choice.m_bImpossible = true;
+        if (bPrerequisitesSeen || choice.m_sRequirementsText.empty()) {
+          choice.m_sRequirementsText = pElement->GetRequirementsText(pCharacter);
+          choice.m_sEmoticon = sReason;
+        }
+      }
+    }
+  }
+  return choice;
+}
+
 bool MGQuestElement::CanStart(MGCharacter* pCharacter, str& sEmoticon) {
   sEmoticon = "";
   HX2D_CHECK_OR(pCharacter != NULL, ERROR_NULL_POINTER, false);
-  MGIQuestInterface& ui = MGIQuestInterface::Get();
+  MGIQuestInterface* pUI = MGIQuestInterface::Get();
   const str sRefusal = IsBanquet() ? "emote_banquet_drag_over_no" : "emoticone_no";
   if (IsFull()) {
     if (m_bActivated) {
       sEmoticon = "emoticone_too_many_characters";
-      ui.SetHelpText(MGGame::GetLabel("too_many_characters", ""));
+      if (pUI) pUI->SetHelpText(MGGame::GetLabel("too_many_characters", ""));
     }
     return false;
   }
   // An unpaid banquet is explained, not refused: the work waits for its food in standby.
   if (GlobalNumber("G_banquet_payed") == 0.0 && IsBanquetExceptDance()) {
-    ui.DisplayPseudoTooltip(BanquetFoodText("banquet_food_needed"), MGSettings::GetScreenWidth() / 2 - 350,
-                            MGSettings::GetScreenHeight() / 2 + 150, 3.f, false);
+    if (pUI)
+      pUI->DisplayPseudoTooltip(BanquetFoodText("banquet_food_needed"), MGSettings::GetScreenWidth() / 2 - 350,
+                                MGSettings::GetScreenHeight() / 2 + 150, 3.f, false);
   }
   bool bResult = true;
   const HX2DObjectManager::NameMap mQuests = HX2DObjectManager::GetNameMap(Class::MG_QUEST_ELEMENT);
@@ -514,8 +566,9 @@ bool MGQuestElement::CanStart(MGCharacter* pCharacter, str& sEmoticon) {
         sEmoticon = sCheckEmoticon;
         if (!bMet) {
           sEmoticon += bTome ? "_no_tome" : "_no";
-          ui.SetHelpText(RequirementText(bTome ? "level_tome_required" : "level_job_required", check.GetLevel(),
-                                         sCheckEmoticon.substr(6)));
+          if (pUI)
+            pUI->SetHelpText(RequirementText(bTome ? "level_tome_required" : "level_job_required", check.GetLevel(),
+                                             sCheckEmoticon.substr(6)));
         }
         pCharacter->StartTutoVisualTimer(bTome ? "TUTO_visual_tome_check" : "TUTO_visual_work_check");
       }

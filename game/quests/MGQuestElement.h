@@ -96,6 +96,31 @@ class MGQuestElement : public HX2DObject, public MGIZoneQuestElement, protected 
   ErrorCodeID Save(HX2DFile* pFile) override;
 
   // ---- Start and work ----
+  // Which job a villager put down on pTarget takes there: the one decision the drop makes and that the drag tells
+  // in advance.
+  //  - On a work place (a source): the elements aimed at it, quest after quest in id order, of the quests not
+  //    completed whose requirements the villager meets; the first the villager may start (CanStart) is the job. An
+  //    element it may not start says why: the first whose prerequisites are done, or else the first of all.
+  //  - On a collection object: the first element aimed at its interaction, of any quest (a collection goes on
+  //    after its quest is done); CanStart is not asked.
+  //  - On anything else: no job.
+  // Asking runs CanStart as the drop does, with what CanStart shows the player; it starts nothing.
+  struct JobChoice {
+    MGQuest* m_pQuest = nullptr;
+    // The job; null when there is none.
+    MGQuestElement* m_pElement = nullptr;
+    // Every element aimed at a work place is completed: there is nothing to do there (always false for a
+    // collection object).
+    bool m_bAllDone = true;
+    // No job, and an element said what the villager lacks.
+    bool m_bImpossible = false;
+    // The emoticon the villager shows (the job's, or the refusal's), and what it lacks.
+    str m_sEmoticon;
+    str m_sRequirementsText;
+    // The quests of the elements asked, in order, once per element (the drop marks them tested).
+    std::vector<MGQuest*> m_vQuestsAsked;
+  };
+  static JobChoice ChooseJobFor(MGCharacter* pCharacter, HX2DObject* pTarget);
   // Whether pCharacter may start the element now; sEmoticon receives the emoticon to show (refusal or start).
   bool CanStart(MGCharacter* pCharacter, str& sEmoticon);
   bool CanWork();

@@ -8,9 +8,9 @@
 #include "game/ai/MGCharacterBrain.h"
 #include "game/core/MGBackground.h"
 #include "game/core/MGGame.h"
+#include "game/core/MGGameHooks.h"
 #include "game/core/MGHost.h"
 #include "game/core/MGSettings.h"
-#include "game/quests/MGIQuestInterface.h"
 #include "game/quests/MGQuest.h"
 #include "game/quests/MGQuestElement.h"
 #include "game/world/MGAnimation.h"
@@ -136,7 +136,8 @@ ErrorCodeID MGQuestElement::Update(float fDt) {
       // Without a reminder time set there is no reminder: the message would come back every frame.
       if (m_pReminderTimer->HasEnded() && m_pReminderTimer->GetLength() > 0.f) {
         m_pReminderTimer->Restart(m_pReminderTimer->GetLength(), "");
-        HX2D_REPORT(MGIQuestInterface::Get().DisplayButtonInformation( kEndText, kEndImage, m_vPosition, m_sName, 0, "" ));
+        if (MGIQuestInterface* pUI = MGIQuestInterface::Get())
+          HX2D_REPORT(pUI->DisplayButtonInformation( kEndText, kEndImage, m_vPosition, m_sName, 0, "" ));
       }
     }
     if (IsOnScreen()) {
@@ -192,14 +193,14 @@ ErrorCodeID MGQuestElement::Complete() {
       m_bToBeCompleted = true;
       return 0;
     }
-    MGIQuestInterface& ui = MGIQuestInterface::Get();
+    MGIQuestInterface* pUI = MGIQuestInterface::Get();
     if (!IsOnScreen()) {
       // The sight timer completes it once the player has looked at it long enough.
       m_bToBeCompleted = true;
-      HX2D_REPORT(ui.DisplayButtonInformation( kEndText, kEndImage, m_vPosition, m_sName, m_iGainFeerie, "" ));
+      if (pUI) HX2D_REPORT(pUI->DisplayButtonInformation( kEndText, kEndImage, m_vPosition, m_sName, m_iGainFeerie, "" ));
       return 0;
     }
-    HX2D_REPORT(ui.DisplayInformation( kEndText, kEndImage, m_sName, m_iGainFeerie, "", false ));
+    if (pUI) HX2D_REPORT(pUI->DisplayInformation( kEndText, kEndImage, m_sName, m_iGainFeerie, "", false ));
   }
   HX2D_CALL(SetCompleted());
   return 0;
@@ -248,7 +249,8 @@ ErrorCodeID MGQuestElement::SetCompleted() {
   m_bCompleted = true;
   MGGame* pGame = MGGame::GetInstance();
   if (pGame) pGame->AddFeerie(static_cast<float>(m_iGainFeerie));
-  if (m_iGainFeerie > 0) HX2D_REPORT(MGIQuestInterface::Get().AddInterfaceFX( "fx/fx_update_hud_big.lua", -250, 8 ));
+  MGIQuestInterface* pUI = MGIQuestInterface::Get();
+  if (m_iGainFeerie > 0 && pUI) HX2D_REPORT(pUI->AddInterfaceFX( "fx/fx_update_hud_big.lua", -250, 8 ));
   m_iFxCount = 0;
   HX2D_REPORT(MGGame::PlaySound( "sounds/jingle_positive.ogg", false, SoundGroup::SFX, "" ));
   if (!m_sEndCallback.empty()) HX2D_CALL(HX2DLuaCaller::Call( GameScript(), m_sEndCallback ));

@@ -24,6 +24,7 @@
 #include "game/script/MGBindWork.h"
 #include "game/script/MGLuaGlobals.h"
 #include "game/script/MGScriptRegistry.h"
+#include "game/world/MGFoodStocks.h"
 #include "sdk/script/TScript.h"
 #include "sdk/ui/TWindowManager.h"
 
@@ -122,9 +123,9 @@ const MGLuaGlobal<> kGameMemberGlobals[] = {
     // Resources, characters and events. Before the villagers: GetFoodReserveValue, IsFoodStockFull, GainFeerie,
     // GainFood (faerie and food); after GetPopulation: GetBanquetNeededFood, GetBanquetNewStock,
     // EventTriggerAfterLoading (banquet and the event after loading).
-    {"GetFoodReserveValue", MGLuaInstanceMethod<&MGGame::GetFoodReserveValue>},
-    {"IsFoodStockFull", MGLuaInstanceMethod<&MGGame::IsFoodStockFull>},
-    {"GainFood", MGLuaInstanceMethod<&MGGame::GainFood>},
+    {"GetFoodReserveValue", MGLuaInstanceMethod<&MGFoodStocks::GetFoodReserveValue>},
+    {"IsFoodStockFull", MGLuaInstanceMethod<&MGFoodStocks::IsFoodStockFull>},
+    {"GainFood", MGLuaInstanceMethod<&MGFoodStocks::GainFood>},
     {"GainCharacterMoral", MGLuaInstanceMethod<&MGGame::GainCharacterMoral>},
     {"GainOneCharacterMoral", MGLuaInstanceMethod<&MGGame::GainOneCharacterMoral>},
     {"GainOneCharacterHunger", MGLuaInstanceMethod<&MGGame::GainOneCharacterHunger>},
@@ -133,8 +134,8 @@ const MGLuaGlobal<> kGameMemberGlobals[] = {
     {"GetPopulation", MGLuaInstanceMethod<&MGGame::GetPopulation>},
     // --- know: faerie, banquet (GainFeerie registers here with its group, the names differ) ---
     {"GainFeerie", MGLuaInstanceMethod<&MGGame::GainFeerie>},
-    {"GetBanquetNeededFood", MGLuaInstanceMethod<&MGGame::GetBanquetNeededFood>},
-    {"GetBanquetNewStock", MGLuaInstanceMethod<&MGGame::GetBanquetNewStock>},
+    {"GetBanquetNeededFood", MGLuaInstanceMethod<&MGFoodStocks::GetBanquetNeededFood>},
+    {"GetBanquetNewStock", MGLuaInstanceMethod<&MGFoodStocks::GetBanquetNewStock>},
 
     // Selection, view and knowledge tree. TryKnowledgeTreeNode, ReachKnowledgeTreeNode,
     // AreAllKnowledgeTreeNodeReached (knowledge tree) last.

@@ -13,10 +13,10 @@
 #include "game/ai/MGAction.h"
 #include "game/ai/MGCharacterBrain.h"
 #include "game/core/MGGame.h"
+#include "game/core/MGGameHooks.h"
 #include "game/core/MGHost.h"
 #include "game/core/MGPendingObjects.h"
 #include "game/quests/MGCheck.h"
-#include "game/quests/MGIQuestInterface.h"
 #include "game/quests/MGQuest.h"
 #include "game/quests/MGQuestElement.h"
 #include "game/script/MGLuaConstructor.h"
@@ -393,12 +393,14 @@ TLuaTable* GetBestiaryPagesToDisplay(MGGame* pGame) {
 // Two things the quest scripts ask of the interface: a message of the information panel and a task of the task
 // list. Without the windows they show nothing.
 int DisplayInformation(MGGame*, str sText, str sImage, str sQuestName, int iFeerieGain, str sCallback, bool bSave) {
-  HX2D_REPORT(MGIQuestInterface::Get().DisplayInformation( sText, sImage, sQuestName, iFeerieGain, sCallback, bSave ));
+  if (MGIQuestInterface* pUI = MGIQuestInterface::Get())
+    HX2D_REPORT(pUI->DisplayInformation( sText, sImage, sQuestName, iFeerieGain, sCallback, bSave ));
   return 0;
 }
 
 int PushTask(MGGame*, str sText, str sId, float fPriority) {
-  MGIQuestInterface::Get().PushTask(sText, sId, std::isfinite(fPriority) ? fPriority : 0.f);
+  if (MGIQuestInterface* pUI = MGIQuestInterface::Get())
+    pUI->PushTask(sText, sId, std::isfinite(fPriority) ? fPriority : 0.f);
   return 0;
 }
 

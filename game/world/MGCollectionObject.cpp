@@ -339,33 +339,29 @@ ErrorCodeID MGCollectionObject::Update(float fDt) {
 ErrorCodeID MGCollectionObject::OnDropInteraction(HX2DRenderableObject* pObject) {
   MGCharacter* pCharacter = dynamic_cast<MGCharacter*>(pObject);
   if (m_bTaken || !m_bVisible || m_pFadeTimer || !pCharacter) return 0;
-  // Completed quests count too: a collection goes on after its quest is done.
-  for (const auto& entry : HX2DObjectManager::GetIDMap(Class::MG_QUEST)) {
-    MGQuest* pQuest = dynamic_cast<MGQuest*>(entry.second);
-    if (!pQuest) continue;
-    for (MGQuestElement* pElement : pQuest->GetQuestElements()) {
-      if (!pElement || pElement->GetInteraction() != m_sInteraction) continue;
-      MGCharacterBrain* pBrain = pCharacter->GetBrain();
-      HX2D_CHECK(pBrain != NULL, ERROR_NULL_POINTER);
-      // A full element is a refusal the player sees, not an error.
-      if (pElement->IsFull() && !pElement->IsUser(pCharacter)) {
-        HX2D_CALL(MGSource::RefuseDrop( pCharacter, "too_many_characters" ));
-        return 0;
-      }
-      HX2D_CALL(pBrain->LoadQuestOnDrop( pElement, false ));
-      HX2D_CALL(pQuest->NewStart( pCharacter ));
-      HX2D_CALL(pElement->NewStart());
-      m_bTaken = true;
-      if (m_bLabradorized) HX2D_CALL(ForgetTheDog());
-      pCharacter->SetTakenObject(this);
-      HX2D_CALL(MGGame::PlaySound( "sounds/action/take_object.ogg", false, SoundGroup::SFX, pCharacter->GetName() ));
-      MGGame* pGame = MGGame::GetInstance();
-      if (pGame && pGame->GetTutorial())
-        HX2D_CALL(pGame->GetTutorial()->DisplayTutorialCallback( "TUTO_tome_collection_take", "" ));
-      return 0;
-    }
+  const MGQuestElement::JobChoice choice = MGQuestElement::ChooseJobFor(pCharacter, this);
+  MGQuestElement* pElement = choice.m_pElement;
+  if (!pElement) {
+    HX2D_CALL(MGSource::RefuseDrop( pCharacter, "" ));
+    return 0;
   }
-  HX2D_CALL(MGSource::RefuseDrop( pCharacter, "" ));
+  MGCharacterBrain* pBrain = pCharacter->GetBrain();
+  HX2D_CHECK(pBrain != NULL, ERROR_NULL_POINTER);
+  // A full element is a refusal the player sees, not an error.
+  if (pElement->IsFull() && !pElement->IsUser(pCharacter)) {
+    HX2D_CALL(MGSource::RefuseDrop( pCharacter, "too_many_characters" ));
+    return 0;
+  }
+  HX2D_CALL(pBrain->LoadQuestOnDrop( pElement, false ));
+  HX2D_CALL(choice.m_pQuest->NewStart( pCharacter ));
+  HX2D_CALL(pElement->NewStart());
+  m_bTaken = true;
+  if (m_bLabradorized) HX2D_CALL(ForgetTheDog());
+  pCharacter->SetTakenObject(this);
+  HX2D_CALL(MGGame::PlaySound( "sounds/action/take_object.ogg", false, SoundGroup::SFX, pCharacter->GetName() ));
+  MGGame* pGame = MGGame::GetInstance();
+  if (pGame && pGame->GetTutorial())
+    HX2D_CALL(pGame->GetTutorial()->DisplayTutorialCallback( "TUTO_tome_collection_take", "" ));
   return 0;
 }
 

@@ -10,6 +10,7 @@
 #include "game/ai/MGAction.h"
 #include "game/ai/MGFollow.h"
 #include "game/core/MGGame.h"
+#include "game/core/MGGameHooks.h"
 #include "game/core/MGGameTypes.h"
 #include "game/core/MGObjectNames.h"
 #include "game/quests/MGQuest.h"
@@ -84,7 +85,7 @@ ErrorCodeID MGLuciole::Create(const HX2DObjectDesc* pDesc) {
   // else once the level is complete. Built in play, it follows at once, or reports the villager missing.
   m_sFollowedObject = pLucioleDesc->m_sFollowedObject;
   if (!m_sFollowedObject.empty() &&
-      (MGGame::IsLevelLoaded() || FindCharacter(ResolveObjectName(m_sFollowedObject)))) {
+      ((MGIGame::Get() && MGIGame::Get()->IsLevelLoaded()) || FindCharacter(ResolveObjectName(m_sFollowedObject)))) {
     HX2D_REPORT(Follow( m_sFollowedObject ));
   }
   HX2D_REPORT(MGGame::AddFXInstance( this, Layer::AIR, kGlowScript, 0, 0 ));

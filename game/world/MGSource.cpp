@@ -392,50 +392,25 @@ ErrorCodeID MGSource::OnDropInteraction(HX2DRenderableObject* pObject) {
   if (!m_bActived || !pCharacter) return 0;
   pCharacter->ClearOverInteractiveZone();
   pCharacter->GetEmoticone().Stop();
+  const MGQuestElement::JobChoice choice = MGQuestElement::ChooseJobFor(pCharacter, this);
   MGGame* pGame = MGGame::GetInstance();
-  bool bFound = false;
-  bool bImpossible = false;
-  bool bPrerequisitesSeen = false;
-  bool bAllDone = true;
-  str sRequirementsText;
-  str sEmoticonName;
-  for (const auto& entry : HX2DObjectManager::GetIDMap(Class::MG_QUEST)) {
-    MGQuest* pQuest = dynamic_cast<MGQuest*>(entry.second);
-    if (!pQuest || pQuest->IsCompleted() || !pQuest->AreRequirementsMetByCharacter(pCharacter)) continue;
-    for (MGQuestElement* pElement : pQuest->GetQuestElements()) {
-      if (!pElement || pElement->GetInteraction() != m_sName) continue;
-      if (!pElement->IsCompleted()) bAllDone = false;
-      pQuest->SetTested(true);
-      const std::vector<str> vPages = pQuest->GetBestiaryPages();
-      if (pGame && !vPages.empty()) pGame->SetBestiaryPage(vPages.front());
-      str sReason;
-      if (pElement->CanStart(pCharacter, sReason)) {
-        bFound = true;
-        bImpossible = false;
-        sEmoticonName = sReason;
-        if (pElement->IsActivated()) {
-          MGCharacterBrain* pBrain = pCharacter->GetBrain();
-          HX2D_CHECK(pBrain != NULL, ERROR_NULL_POINTER);
-          HX2D_CALL(pBrain->LoadQuestOnDrop( pElement, false ));
-          HX2D_CALL(pQuest->NewStart( pCharacter ));
-          HX2D_CALL(pElement->NewStart());
-        }
-        break;
-      }
-      if (!bPrerequisitesSeen) {
-        bPrerequisitesSeen = pElement->ArePrerequisitesCompleted();
-        bImpossible = true;
-        if (bPrerequisitesSeen || sRequirementsText.empty()) {
-          sRequirementsText = pElement->GetRequirementsText(pCharacter);
-          sEmoticonName = sReason;
-        }
-      }
-    }
-    if (bFound) break;
+  for (MGQuest* pQuest : choice.m_vQuestsAsked) {
+    pQuest->SetTested(true);
+    const std::vector<str> vPages = pQuest->GetBestiaryPages();
+    if (pGame && !vPages.empty()) pGame->SetBestiaryPage(vPages.front());
+  }
+  if (choice.m_pElement && choice.m_pElement->IsActivated()) {
+    MGCharacterBrain* pBrain = pCharacter->GetBrain();
+    HX2D_CHECK(pBrain != NULL, ERROR_NULL_POINTER);
+    HX2D_CALL(pBrain->LoadQuestOnDrop( choice.m_pElement, false ));
+    HX2D_CALL(choice.m_pQuest->NewStart( pCharacter ));
+    HX2D_CALL(choice.m_pElement->NewStart());
   }
   // Nothing left to do here for this villager: it is left alone.
-  if (bAllDone) return 0;
-  if (!sEmoticonName.empty()) HX2D_CALL(pCharacter->StartEmoticone( MGGame::GetEmoticon( sEmoticonName, -1 ), true, "" ));
-  if (bImpossible || !bFound) HX2D_CALL(RefuseDrop( pCharacter, bImpossible ? sRequirementsText : str() ));
+  if (choice.m_bAllDone) return 0;
+  if (!choice.m_sEmoticon.empty())
+    HX2D_CALL(pCharacter->StartEmoticone( MGGame::GetEmoticon( choice.m_sEmoticon, -1 ), true, "" ));
+  if (choice.m_bImpossible || !choice.m_pElement)
+    HX2D_CALL(RefuseDrop( pCharacter, choice.m_bImpossible ? choice.m_sRequirementsText : str() ));
   return 0;
 }

@@ -4,6 +4,7 @@
 
 #include "engine/tools/HX2DTimer.h"
 #include "game/core/MGObjectNames.h"
+#include "game/world/MGFoodStocks.h"
 #include "tests/game/ai/WorkFixture.h"
 
 class FoodStocksTest : public WorkTest {
@@ -13,6 +14,8 @@ class FoodStocksTest : public WorkTest {
     m_pReservoir = AddStock("LD_reservoir", 0.f, 100);
     m_pMill = AddStock("LD_mill_stock", 0.f, 50);
   }
+
+  static MGFoodStocks* Food() { return MGFoodStocks::GetInstance(); }
 
   TestFoodStock* m_pReservoir = nullptr;
   TestFoodStock* m_pMill = nullptr;
@@ -36,8 +39,8 @@ TEST_F(FoodStocksTest, TheReserveAndWhetherItIsFull) {
     m_pReservoir->Set(c.fReservoir, 100);
     m_pMill->Set(c.fMill, 50);
     Game()->SetMillUnlocked(c.bMillUnlocked);
-    EXPECT_FLOAT_EQ(Game()->GetFoodReserveValue(), c.fReserve);
-    EXPECT_EQ(Game()->IsFoodStockFull(), c.bFull) << c.fReservoir << " " << c.fMill << " " << c.bMillUnlocked;
+    EXPECT_FLOAT_EQ(Food()->GetFoodReserveValue(), c.fReserve);
+    EXPECT_EQ(Food()->IsFoodStockFull(), c.bFull) << c.fReservoir << " " << c.fMill << " " << c.bMillUnlocked;
   }
 }
 
@@ -54,8 +57,8 @@ TEST_F(FoodStocksTest, FoodGoesToTheMillOnceTheReservoirIsFullAndTheMillUnlocked
   for (const Case& c : cases) {
     m_pReservoir->Set(c.fReservoir, 100);
     Game()->SetMillUnlocked(c.bMillUnlocked);
-    ASSERT_NE(Game()->GetFoodStockToFill(), nullptr);
-    EXPECT_EQ(Game()->GetFoodStockToFill()->GetName(), c.sToFill);
+    ASSERT_NE(Food()->GetFoodStockToFill(), nullptr);
+    EXPECT_EQ(Food()->GetFoodStockToFill()->GetName(), c.sToFill);
     // The scripts' alias names the same stock.
     EXPECT_EQ(ResolveObjectName("id_stock_nourriture_drop"), c.sToFill);
   }
@@ -75,8 +78,8 @@ TEST_F(FoodStocksTest, FoodComesFromTheUnlockedMillWhileItHoldsSome) {
   for (const Case& c : cases) {
     m_pMill->Set(c.fMill, 50);
     Game()->SetMillUnlocked(c.bMillUnlocked);
-    ASSERT_NE(Game()->GetFoodStockToTakeFrom(), nullptr);
-    EXPECT_EQ(Game()->GetFoodStockToTakeFrom()->GetName(), c.sToTakeFrom);
+    ASSERT_NE(Food()->GetFoodStockToTakeFrom(), nullptr);
+    EXPECT_EQ(Food()->GetFoodStockToTakeFrom()->GetName(), c.sToTakeFrom);
     EXPECT_EQ(ResolveObjectName("id_stock_nourriture_gather"), c.sToTakeFrom);
   }
 }
@@ -108,14 +111,14 @@ TEST_F(FoodStocksTest, GainsFillTheReservoirFirstAndLossesEmptyTheMillFirst) {
     m_pMill->Set(c.fMill, 50);
     Game()->SetMillUnlocked(c.bMillUnlocked);
     WorkGame::CumulatedFood(*Game()) = 0.0;
-    Game()->GainFood(c.fGain);
+    Food()->GainFood(c.fGain);
     EXPECT_FLOAT_EQ(m_pReservoir->GetCurrentStock(), c.fReservoirAfter) << c.sWhat;
     EXPECT_FLOAT_EQ(m_pMill->GetCurrentStock(), c.fMillAfter) << c.sWhat;
     EXPECT_DOUBLE_EQ(Game()->GetCumulatedFood(), c.dCounted) << c.sWhat;
   }
   // What is not a number changes nothing.
-  Game()->GainFood(std::numeric_limits<float>::quiet_NaN());
-  Game()->GainFood(std::numeric_limits<float>::infinity());
+  Food()->GainFood(std::numeric_limits<float>::quiet_NaN());
+  Food()->GainFood(std::numeric_limits<float>::infinity());
   EXPECT_FLOAT_EQ(m_pReservoir->GetCurrentStock(), 30.f);
   EXPECT_DOUBLE_EQ(Game()->GetCumulatedFood(), 0.0);
 }
@@ -172,7 +175,7 @@ TEST_F(IdleFoodWarningTest, EnoughIdleVillagersAreAskedToGatherWhileTheReserveIs
     for (HeldBrain* pBrain : m_vBrains) pBrain->SetAutoRecolt(false);
     WorkGame::RecoltingPercentage(*Game()) = c.fPercentage;
     m_pReservoir->Set(c.fReserve, 100);
-    ASSERT_EQ(Game()->UpdateIdleFoodWarning(), 0) << ReadLog();
+    ASSERT_EQ(Food()->UpdateIdleFoodWarning(), 0) << ReadLog();
     EXPECT_EQ(Asked(), c.iAsked) << c.fPercentage << " " << c.fReserve;
     // Those asked show it.
     for (HeldBrain* pBrain : m_vBrains) {
@@ -191,13 +194,13 @@ TEST_F(IdleFoodWarningTest, AVillagerHeldBackIsSkippedAndNotTriedAgainThatFrame)
   WorkGame::RecoltingPercentage(*Game()) = 0.5f;  // one of three
   m_vBrains[0]->HoldBack(10.f);
   m_vBrains[1]->HoldBack(10.f);
-  ASSERT_EQ(Game()->UpdateIdleFoodWarning(), 0);
+  ASSERT_EQ(Food()->UpdateIdleFoodWarning(), 0);
   EXPECT_EQ(Asked(), 1);
   EXPECT_TRUE(m_vBrains[2]->IsAutoRecolt());
   // All held back: nobody, and the frame goes on.
   m_vBrains[2]->SetAutoRecolt(false);
   m_vBrains[2]->HoldBack(0.001f);
-  ASSERT_EQ(Game()->UpdateIdleFoodWarning(), 0);
+  ASSERT_EQ(Food()->UpdateIdleFoodWarning(), 0);
   EXPECT_EQ(Asked(), 0);
 }
 
@@ -207,18 +210,18 @@ TEST_F(IdleFoodWarningTest, ThoseAlreadyGatheringCount) {
   WorkGame::RecoltingPercentage(*Game()) = 0.4f;
   m_vBrains[3]->SetAutoRecolt(true);
   m_vBrains[7]->SetAutoRecolt(true);
-  ASSERT_EQ(Game()->UpdateIdleFoodWarning(), 0);
+  ASSERT_EQ(Food()->UpdateIdleFoodWarning(), 0);
   EXPECT_EQ(Asked(), 4);
   // Enough gather now: the next frame asks nobody more.
-  ASSERT_EQ(Game()->UpdateIdleFoodWarning(), 0);
+  ASSERT_EQ(Food()->UpdateIdleFoodWarning(), 0);
   EXPECT_EQ(Asked(), 4);
 }
 
 TEST_F(FoodStocksTest, AMissingStockIsReportedOncePerGameAndHoldsNothing) {
   ASSERT_EQ(HX2DObjectManager::UnRegisterObject(m_pMill->GetID()), 0);
   for (int i = 0; i < 3; ++i) {
-    EXPECT_FLOAT_EQ(Game()->GetFoodReserveValue(), m_pReservoir->GetCurrentStock());
-    EXPECT_EQ(MGGame::GetMillStock(), nullptr);
+    EXPECT_FLOAT_EQ(Food()->GetFoodReserveValue(), m_pReservoir->GetCurrentStock());
+    EXPECT_EQ(Food()->GetMillStock(), nullptr);
   }
   const str sLog = ReadLog();
   const str sReport = "\"LD_mill_stock\" does not exist";
@@ -228,5 +231,5 @@ TEST_F(FoodStocksTest, AMissingStockIsReportedOncePerGameAndHoldsNothing) {
   EXPECT_EQ(sLog.find("ERROR"), str::npos) << sLog;
   // One that comes later is found.
   AddStock("LD_mill_stock", 7.f, 50);
-  EXPECT_FLOAT_EQ(Game()->GetFoodReserveValue(), m_pReservoir->GetCurrentStock() + 7.f);
+  EXPECT_FLOAT_EQ(Food()->GetFoodReserveValue(), m_pReservoir->GetCurrentStock() + 7.f);
 }

@@ -26,6 +26,7 @@
 #include "game/world/MGDepletableSource.h"
 #include "game/world/MGRegenerableSource.h"
 #include "game/world/MGFoodStock.h"
+#include "game/world/MGFoodStocks.h"
 #include "sdk/backend/headless/HeadlessBackend.h"
 #include "sdk/script/TLuaTable.h"
 #include "sdk/script/TScript.h"
@@ -59,7 +60,7 @@ TEST_F(WorkCycleAcceptanceTest, AVillagerGathersAtTheBushAndBringsTheFoodToTheRe
     MGGame* pGame = MGGame::GetInstance();
     bError = bError || MGGameWindow::GetInstance()->HasError();
     auto* pBush = dynamic_cast<MGDepletableSource*>(HX2DObjectManager::GetObjectByName("LD_berry_bush"));
-    MGFoodStock* pReservoir = MGGame::GetReservoirStock();
+    MGFoodStock* pReservoir = MGFoodStocks::GetInstance()->GetReservoirStock();
     if (!pBush || !pReservoir) {
       sFailure = "the village has no berry bush or no reservoir";
       return true;
@@ -186,7 +187,7 @@ TEST_F(WorkCycleAcceptanceTest, FerniaDroppedOnTheBushGathersAndBringsTheFoodIn)
     bError = bError || MGGameWindow::GetInstance()->HasError();
     auto* pFernia = dynamic_cast<MGCharacter*>(HX2DObjectManager::GetObjectByName("Fernia"));
     auto* pBush = dynamic_cast<MGRegenerableSource*>(HX2DObjectManager::GetObjectByName("LD_berry_bush"));
-    MGFoodStock* pReservoir = MGGame::GetReservoirStock();
+    MGFoodStock* pReservoir = MGFoodStocks::GetInstance()->GetReservoirStock();
     if (!pFernia || !pBush || !pReservoir) {
       sFailure = "the village has no Fernia, no berry bush or no granary";
       return true;
@@ -275,14 +276,14 @@ TEST_F(WorkCycleAcceptanceTest, FerniaDroppedOnTheBushGathersAndBringsTheFoodIn)
           for (const SourcePosition& position : pBush->GetDropPositions()) iBushPositionsInUse += position.m_iUseCount;
           // The frame before she puts it down.
           fReservoirBefore = pReservoir->GetCurrentStock();
-          fReserveBefore = pGame->GetFoodReserveValue();
+          fReserveBefore = pGame->GetFoodStocks().GetFoodReserveValue();
           dCumulatedBefore = pGame->GetCumulatedFood();
           if (iFrame < 12000) return false;
           sFailure = "she never put the food in";
           return true;
         }
         fReservoirAfter = pReservoir->GetCurrentStock();
-        fReserveAfter = pGame->GetFoodReserveValue();
+        fReserveAfter = pGame->GetFoodStocks().GetFoodReserveValue();
         dCumulatedAfter = pGame->GetCumulatedFood();
         for (const auto& user : pReservoir->GetUsers()) bOthersAtTheReservoir |= user.second != pFernia;
         bStillCarrying = pFernia->GetTransportFood() != 0.f;

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/HX2DError.h"
 #include "engine/render/HX2DIDraggable.h"
 #include "engine/render/HX2DIDropInteraction.h"
 #include "engine/render/HX2DImage.h"
@@ -39,6 +40,8 @@ class PointerTarget : public HX2DRenderableObject, public HX2DIPickable, public 
   }
   ErrorCodeID OnDropInteraction(HX2DRenderableObject* pObject) override {
     m_pLog->push_back("drop " + pObject->GetName() + " on " + m_sName);
+    // A failure of its own, reported as a target's work reports it.
+    if (m_bDropFails) return HX2DReport(ERROR_SCRIPT, "the job could not start", __LINE__, __FILE__);
     return 0;
   }
   bool GetDropPosition(TVec2& vOut, HX2DRenderableObject*) override {
@@ -54,6 +57,7 @@ class PointerTarget : public HX2DRenderableObject, public HX2DIPickable, public 
   bool m_bGivesPosition = false;
   TVec2 m_vDropPosition;
   bool m_bTakesHover = false;
+  bool m_bDropFails = false;
 
  private:
   std::vector<str>* m_pLog;
@@ -163,8 +167,8 @@ class PointerTest : public CharacterTest {
 
   // A press, then moves, then nothing more: the pointer as the window hands it over.
   void Press(const TPoint& point) {
-    m_pGame->OnMouseMove(point);
-    m_pGame->OnMouseDown(point);
+    m_pGame->GetPointerInput().OnMouseMove(point);
+    m_pGame->GetPointerInput().OnMouseDown(point);
   }
 
   lw::HeadlessBackend* m_pBackend = nullptr;

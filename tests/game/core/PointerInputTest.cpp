@@ -42,24 +42,24 @@ TEST_F(PointerTest, APressPicksTheFrontMostClickableThingWithVillagersFirst) {
     SCOPED_TRACE(c.sWhat);
     m_vLog.clear();
     pVillager->SetPickable(c.bVillagerPickable);
-    m_pGame->OnMouseDown(c.point);
-    m_pGame->OnMouseUp(c.point);
+    m_pGame->GetPointerInput().OnMouseDown(c.point);
+    m_pGame->GetPointerInput().OnMouseUp(c.point);
     EXPECT_EQ(m_pGame->GetSelectedSprite() == nullptr ? nullptr : m_pGame->GetSelectedSprite(),
               c.pExpected == m_pBackground ? nullptr : c.pExpected)
         << "a release keeps anything but the background selected";
     EXPECT_EQ(m_vLog, c.vPicks);
   }
   // Decor is selected without its pick: no marker shows.
-  m_pGame->OnMouseDown(TPoint(700, 300));
+  m_pGame->GetPointerInput().OnMouseDown(TPoint(700, 300));
   EXPECT_EQ(m_pGame->GetSelectedSprite(), pNamed);
   EXPECT_FALSE(pNamed->m_bPicked);
   // The next press lets go of the last selection.
   pVillager->SetPickable(true);
-  m_pGame->OnMouseDown(TPoint(300, 380));
+  m_pGame->GetPointerInput().OnMouseDown(TPoint(300, 380));
   EXPECT_EQ(m_pGame->GetSelectedSprite(), pVillager);
   EXPECT_TRUE(pVillager->m_bPicked);
   EXPECT_TRUE(pVillager->m_pSelectionSprite->IsVisible());
-  m_pGame->OnMouseDown(TPoint(900, 600));
+  m_pGame->GetPointerInput().OnMouseDown(TPoint(900, 600));
   EXPECT_FALSE(pVillager->m_bPicked);
   EXPECT_FALSE(pVillager->m_pSelectionSprite->IsVisible());
   EXPECT_EQ(m_pGame->GetSelectedSprite(), m_pBackground);
@@ -83,9 +83,9 @@ TEST_F(PointerTest, AVillagerIsLiftedFromAboutThirtyTwoUnitsAwayAndOnlyWhenDragg
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.dx << ", " << c.dy << (c.bDraggable ? "" : " not draggable"));
     pVillager->SetDraggable(c.bDraggable);
-    m_pGame->OnMouseDown(Body(pVillager));
+    m_pGame->GetPointerInput().OnMouseDown(Body(pVillager));
     // The move is measured from her feet, not from where she was pressed.
-    m_pGame->OnMouseMove(TPoint(300 + c.dx, 400 + c.dy));
+    m_pGame->GetPointerInput().OnMouseMove(TPoint(300 + c.dx, 400 + c.dy));
     EXPECT_EQ(pVillager->m_bDragging, c.bLifted);
     EXPECT_EQ(m_pGame->GetSelectedSprite(), pVillager) << "lifted or not, she stays selected";
     EXPECT_EQ(InTree(pVillager), !c.bLifted) << "a carried villager is out of the world's index";
@@ -97,7 +97,7 @@ TEST_F(PointerTest, AVillagerIsLiftedFromAboutThirtyTwoUnitsAwayAndOnlyWhenDragg
         for (HX2DRenderableObject* pObject : layer.m_vObjects) bListed = bListed || pObject == pVillager;
       EXPECT_FALSE(bListed);
     }
-    m_pGame->OnMouseUp(TPoint(300 + c.dx, 400 + c.dy));
+    m_pGame->GetPointerInput().OnMouseUp(TPoint(300 + c.dx, 400 + c.dy));
     EXPECT_FALSE(pVillager->m_bDragging);
     EXPECT_TRUE(InTree(pVillager));
     EXPECT_TRUE(InTree(pVillager->GetAnimal()));
@@ -127,17 +127,17 @@ TEST_F(PointerTest, EveryWayADragEndsPutsTheVillagerAndHerPetBack) {
     pVillager->SetPosition(TVec2(300.f, 400.f), true);
     List();
     Press(Body(pVillager));
-    m_pGame->OnMouseMove(TPoint(500, 450));
+    m_pGame->GetPointerInput().OnMouseMove(TPoint(500, 450));
     ASSERT_TRUE(pVillager->m_bDragging);
     switch (c.eEnd) {
-      case End::kRelease: m_pGame->OnMouseUp(TPoint(500, 450)); break;
-      case End::kPress: m_pGame->OnMouseDown(TPoint(500, 450)); break;
+      case End::kRelease: m_pGame->GetPointerInput().OnMouseUp(TPoint(500, 450)); break;
+      case End::kPress: m_pGame->GetPointerInput().OnMouseDown(TPoint(500, 450)); break;
       case End::kUnselect: m_pGame->UnselectCurrent(); break;
       case End::kForeground: {
         m_pBackend->SetForeground(false);
         bool bDragging = true;
-        EXPECT_EQ(m_pGame->UpdatePointer(0.f, bDragging), 0);
-        EXPECT_FALSE(m_pGame->IsMouseButtonDown());
+        EXPECT_EQ(m_pGame->GetPointerInput().Update(0.f, bDragging), 0);
+        EXPECT_FALSE(m_pGame->GetPointerInput().IsMouseButtonDown());
         break;
       }
     }
@@ -160,9 +160,9 @@ TEST_F(PointerTest, AReleaseHandsTheVillagerToTheFrontMostDropTargetWhereItWants
   pFront->m_vDropPosition = TVec2(640.f, 310.f);
   List();
   Press(Body(pVillager));
-  m_pGame->OnMouseMove(TPoint(600, 300));
+  m_pGame->GetPointerInput().OnMouseMove(TPoint(600, 300));
   m_vLog.clear();
-  m_pGame->OnMouseUp(TPoint(600, 300));
+  m_pGame->GetPointerInput().OnMouseUp(TPoint(600, 300));
   EXPECT_EQ(m_vLog, std::vector<str>({"drop Burdock on front"}));
   EXPECT_EQ(pVillager->GetPosition(), TVec2(640.f, 310.f)) << "where the target wants her (no walkable areas here)";
   EXPECT_EQ(pBack->GetName(), "back");
@@ -171,11 +171,63 @@ TEST_F(PointerTest, AReleaseHandsTheVillagerToTheFrontMostDropTargetWhereItWants
   m_pGame->SetTutorialDrop("", "");
   List();
   Press(Body(pVillager));
-  m_pGame->OnMouseMove(TPoint(200, 600));
+  m_pGame->GetPointerInput().OnMouseMove(TPoint(200, 600));
   m_vLog.clear();
-  m_pGame->OnMouseUp(TPoint(200, 600));
+  m_pGame->GetPointerInput().OnMouseUp(TPoint(200, 600));
   EXPECT_TRUE(m_vLog.empty());
   EXPECT_TRUE(m_Information.m_vLog.empty());
+}
+
+TEST_F(PointerTest, AFailedDropStopsTheGameWindowOnceTheVillagerIsPutDown) {
+  MGGnome* pVillager = Villager("Burdock", 300.f, 400.f);
+  ASSERT_NE(pVillager, nullptr);
+  PointerTarget* pTarget = Target("broken", TVec2(600.f, 300.f), Layer::FLOOR);
+  pTarget->m_bDropFails = true;
+  enum class End { kRelease, kPress, kForeground };
+  const struct {
+    const char* sWhat;
+    End eEnd;
+  } cases[] = {
+      {"the release", End::kRelease},
+      {"a press after a release that was missed", End::kPress},
+      {"the program leaving the foreground", End::kForeground},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.sWhat);
+    m_pGame->SetGameState(GameState::PLAYING);
+    m_pBackend->SetForeground(true);
+    pVillager->SetPosition(TVec2(300.f, 400.f), true);
+    List();
+    Press(Body(pVillager));
+    m_pGame->GetPointerInput().OnMouseMove(TPoint(600, 300));
+    ASSERT_TRUE(pVillager->m_bDragging);
+    const int iErrorsBefore = m_Host.m_iWindowErrors;
+    m_vLog.clear();
+    switch (c.eEnd) {
+      case End::kRelease:
+        m_pGame->GetPointerInput().OnMouseUp(TPoint(600, 300));
+        EXPECT_EQ(m_Host.m_iWindowErrors, iErrorsBefore + 1) << "the game window stops";
+        break;
+      case End::kPress:
+        m_pGame->GetPointerInput().OnMouseDown(TPoint(600, 300));
+        EXPECT_EQ(m_Host.m_iWindowErrors, iErrorsBefore + 1) << "the game window stops";
+        break;
+      case End::kForeground: {
+        m_pBackend->SetForeground(false);
+        bool bDragging = true;
+        // The frame fails, which stops the game window.
+        EXPECT_EQ(m_pGame->GetPointerInput().Update(0.f, bDragging), 1);
+        break;
+      }
+    }
+    EXPECT_EQ(m_vLog, std::vector<str>({"drop Burdock on broken"}));
+    // The put-down itself went through.
+    EXPECT_FALSE(pVillager->m_bDragging);
+    EXPECT_TRUE(InTree(pVillager));
+    EXPECT_TRUE(InTree(pVillager->GetAnimal()));
+    m_pGame->UnselectCurrent();
+  }
+  EXPECT_NE(ReadLog().find("the job could not start"), str::npos);
 }
 
 TEST_F(PointerTest, TheTutorialsHintComesOnAWrongDropOnlyInTheLinearTutorial) {
@@ -200,8 +252,8 @@ TEST_F(PointerTest, TheTutorialsHintComesOnAWrongDropOnlyInTheLinearTutorial) {
     pVillager->SetPosition(TVec2(300.f, 400.f), true);
     List();
     Press(Body(pVillager));
-    m_pGame->OnMouseMove(c.drop);
-    m_pGame->OnMouseUp(c.drop);
+    m_pGame->GetPointerInput().OnMouseMove(c.drop);
+    m_pGame->GetPointerInput().OnMouseUp(c.drop);
     std::vector<str> vExpected;
     if (c.bHint) vExpected.push_back("information drop_hint backgrounds/dialog/vignette_fee");
     // The drag feedback hides the bubble on each move; only the hint matters here.
@@ -234,26 +286,26 @@ TEST_F(PointerTest, EdgeZonesScrollWhileAVillagerIsHeldAndTheRightAndBottomSpeed
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.point.x << ", " << c.point.y);
-    m_pGame->OnMouseDown(Body(pVillager));
-    m_pGame->OnMouseMove(c.point);
-    EXPECT_EQ(m_pGame->IsEdgeScrolling(), c.bEdge);
-    EXPECT_NEAR(m_pGame->GetEdgeScrollSpeed().x, c.vSpeed.x, 1e-4f);
-    EXPECT_NEAR(m_pGame->GetEdgeScrollSpeed().y, c.vSpeed.y, 1e-4f);
+    m_pGame->GetPointerInput().OnMouseDown(Body(pVillager));
+    m_pGame->GetPointerInput().OnMouseMove(c.point);
+    EXPECT_EQ(m_pGame->GetPointerInput().IsEdgeScrolling(), c.bEdge);
+    EXPECT_NEAR(m_pGame->GetPointerInput().GetEdgeScrollSpeed().x, c.vSpeed.x, 1e-4f);
+    EXPECT_NEAR(m_pGame->GetPointerInput().GetEdgeScrollSpeed().y, c.vSpeed.y, 1e-4f);
     // Each frame moves the view by the speed, clamped to 5, times "scrolling_factor" (2).
     const TVec2 vBefore = Translation();
-    m_pGame->UpdateScrolling();
+    m_pGame->GetPointerInput().UpdateScrolling();
     const TVec2 vStep = Translation() - vBefore;
     EXPECT_NEAR(vStep.x, 2.f * std::max(-5.f, std::min(5.f, c.vSpeed.x)), 1e-3f);
     EXPECT_NEAR(vStep.y, 2.f * std::max(-5.f, std::min(5.f, c.vSpeed.y)), 1e-3f);
-    m_pGame->OnMouseUp(c.point);
-    EXPECT_FALSE(m_pGame->IsEdgeScrolling());
+    m_pGame->GetPointerInput().OnMouseUp(c.point);
+    EXPECT_FALSE(m_pGame->GetPointerInput().IsEdgeScrolling());
     m_pBackground->SetViewPoint(512.f, 256.f);
   }
   // An open dialog holds the edge scrolling.
-  m_pGame->OnMouseDown(Body(pVillager));
-  m_pGame->OnMouseMove(TPoint(1000, 300));
-  m_pGame->SetDialogOpen(true);
-  m_pGame->UpdateScrolling();
+  m_pGame->GetPointerInput().OnMouseDown(Body(pVillager));
+  m_pGame->GetPointerInput().OnMouseMove(TPoint(1000, 300));
+  m_pGame->GetPointerInput().SetDialogOpen(true);
+  m_pGame->GetPointerInput().UpdateScrolling();
   EXPECT_EQ(Translation(), TVec2(0.f, 0.f));
 }
 
@@ -270,40 +322,40 @@ TEST_F(PointerTest, ArrowsAndBothLetterLayoutsScrollAndAReleaseEndsTheCameraPaus
   m_pBackground->SetViewPoint(0.f, 500.f);
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "key " << static_cast<int>(c.key));
-    EXPECT_FALSE(m_pGame->OnKeyDown(c.key));
-    EXPECT_TRUE(m_pGame->IsKeyScrolling());
+    EXPECT_FALSE(m_pGame->GetPointerInput().OnKeyDown(c.key));
+    EXPECT_TRUE(m_pGame->GetPointerInput().IsKeyScrolling());
     const TVec2 vBefore = Translation();
-    m_pGame->UpdateScrolling();
+    m_pGame->GetPointerInput().UpdateScrolling();
     EXPECT_EQ(Translation() - vBefore, c.vStep);
-    EXPECT_TRUE(m_pGame->OnKeyUp(c.key));
-    EXPECT_FALSE(m_pGame->IsKeyScrolling());
+    EXPECT_TRUE(m_pGame->GetPointerInput().OnKeyUp(c.key));
+    EXPECT_FALSE(m_pGame->GetPointerInput().IsKeyScrolling());
   }
-  EXPECT_FALSE(m_pGame->OnKeyDown('X'));
-  EXPECT_FALSE(m_pGame->IsKeyScrolling());
-  EXPECT_FALSE(m_pGame->OnKeyUp('X'));
+  EXPECT_FALSE(m_pGame->GetPointerInput().OnKeyDown('X'));
+  EXPECT_FALSE(m_pGame->GetPointerInput().IsKeyScrolling());
+  EXPECT_FALSE(m_pGame->GetPointerInput().OnKeyUp('X'));
 
   // Releasing one of two held keys ends the camera's pause while the other still scrolls.
-  m_pGame->OnKeyDown('Z');
-  m_pGame->OnKeyDown('D');
-  m_pGame->OnKeyUp('Z');
-  EXPECT_FALSE(m_pGame->IsKeyScrolling());
+  m_pGame->GetPointerInput().OnKeyDown('Z');
+  m_pGame->GetPointerInput().OnKeyDown('D');
+  m_pGame->GetPointerInput().OnKeyUp('Z');
+  EXPECT_FALSE(m_pGame->GetPointerInput().IsKeyScrolling());
   TVec2 vBefore = Translation();
-  m_pGame->UpdateScrolling();
+  m_pGame->GetPointerInput().UpdateScrolling();
   EXPECT_EQ(Translation() - vBefore, TVec2(-10.f, 0.f));
   // Leaving the foreground lets go of the keys but keeps the camera paused as it was.
-  m_pGame->OnKeyDown('S');
+  m_pGame->GetPointerInput().OnKeyDown('S');
   m_pBackend->SetForeground(false);
   bool bDragging = false;
-  m_pGame->UpdatePointer(0.f, bDragging);
-  EXPECT_TRUE(m_pGame->IsKeyScrolling());
+  m_pGame->GetPointerInput().Update(0.f, bDragging);
+  EXPECT_TRUE(m_pGame->GetPointerInput().IsKeyScrolling());
   vBefore = Translation();
-  m_pGame->UpdateScrolling();
+  m_pGame->GetPointerInput().UpdateScrolling();
   EXPECT_EQ(Translation(), vBefore);
   // No scrolling of any kind while the map navigation is off.
   m_pBackend->SetForeground(true);
-  m_pGame->OnKeyDown('S');
+  m_pGame->GetPointerInput().OnKeyDown('S');
   m_pGame->DisableMapNavigation(true);
-  m_pGame->UpdateScrolling();
+  m_pGame->GetPointerInput().UpdateScrolling();
   EXPECT_EQ(Translation(), vBefore);
 }
 
@@ -316,10 +368,10 @@ TEST_F(PointerTest, TheGroundDragsTheMapByThePointersMovementWhenNavigationIsOn)
     Press(TPoint(600, 500));
     ASSERT_EQ(m_pGame->GetSelectedSprite(), m_pBackground);
     const TVec2 vBefore = Translation();
-    m_pGame->OnMouseMove(TPoint(630, 490));
-    m_pGame->OnMouseMove(TPoint(640, 470));
+    m_pGame->GetPointerInput().OnMouseMove(TPoint(630, 490));
+    m_pGame->GetPointerInput().OnMouseMove(TPoint(640, 470));
     EXPECT_EQ(Translation() - vBefore, bNavigation ? TVec2(40.f, -30.f) : TVec2());
-    m_pGame->OnMouseUp(TPoint(640, 470));
+    m_pGame->GetPointerInput().OnMouseUp(TPoint(640, 470));
     EXPECT_EQ(m_pGame->GetSelectedSprite(), nullptr);
   }
 }
@@ -328,12 +380,12 @@ TEST_F(PointerTest, HoverAsksTheObjectsFrontToBackAtThePreviousPointUntilOneTake
   PointerTarget* pBack = Target("back", TVec2(600.f, 300.f), Layer::FLOOR);
   PointerTarget* pFront = Target("front", TVec2(600.f, 300.f), Layer::AIR);
   List();
-  m_pGame->OnMouseMove(TPoint(600, 300));
+  m_pGame->GetPointerInput().OnMouseMove(TPoint(600, 300));
   // The first move is asked at the point before it (the origin, where nothing takes it): each object in turn.
   EXPECT_EQ(m_vLog, std::vector<str>({"over front", "over back"}));
   m_vLog.clear();
   pFront->m_bTakesHover = true;
-  m_pGame->OnMouseMove(TPoint(900, 700));
+  m_pGame->GetPointerInput().OnMouseMove(TPoint(900, 700));
   EXPECT_EQ(m_vLog, std::vector<str>({"over front"})) << "asked at (600, 300), the front one takes it";
   EXPECT_EQ(pBack->GetName(), "back");
 }
@@ -353,10 +405,10 @@ TEST_F(PointerTest, PauseKeepsTheStateItLeftAndComesBackToIt) {
     EXPECT_EQ(m_pGame->GetPreviousGameState(), GameState::PAUSED);
   }
   // The right button is the game's, the wheel is not.
-  EXPECT_TRUE(m_pGame->OnExtendedMouseEvent(TPoint(), TEvent::kRightDown));
-  EXPECT_TRUE(m_pGame->OnExtendedMouseEvent(TPoint(), TEvent::kRightUp));
-  EXPECT_FALSE(m_pGame->OnExtendedMouseEvent(TPoint(), TEvent::kWheelUp));
-  EXPECT_FALSE(m_pGame->OnExtendedMouseEvent(TPoint(), TEvent::kWheelDown));
+  EXPECT_TRUE(m_pGame->GetPointerInput().OnExtendedMouseEvent(TPoint(), TEvent::kRightDown));
+  EXPECT_TRUE(m_pGame->GetPointerInput().OnExtendedMouseEvent(TPoint(), TEvent::kRightUp));
+  EXPECT_FALSE(m_pGame->GetPointerInput().OnExtendedMouseEvent(TPoint(), TEvent::kWheelUp));
+  EXPECT_FALSE(m_pGame->GetPointerInput().OnExtendedMouseEvent(TPoint(), TEvent::kWheelDown));
 }
 
 TEST_F(PointerTest, AnObjectThatLeavesTheWorldLeavesNoPointerBehind) {
@@ -365,7 +417,7 @@ TEST_F(PointerTest, AnObjectThatLeavesTheWorldLeavesNoPointerBehind) {
   PointerTarget* pTarget = Target("stone", TVec2(600.f, 300.f), Layer::FLOOR);
   List();
   Press(Body(pCarried));
-  m_pGame->OnMouseMove(TPoint(600, 300));
+  m_pGame->GetPointerInput().OnMouseMove(TPoint(600, 300));
   ASSERT_TRUE(pCarried->m_bDragging);
   pCarried->SetOverInteractiveZone(pTarget);
   pCarried->SetTakenObject(pTarget);
@@ -378,11 +430,11 @@ TEST_F(PointerTest, AnObjectThatLeavesTheWorldLeavesNoPointerBehind) {
   // The frame, a press, a move and a release find nothing to reach.
   m_pGame->SetGameState(GameState::PLAYING);
   bool bDragging = true;
-  EXPECT_EQ(m_pGame->UpdatePointer(16.f, bDragging), 0);
+  EXPECT_EQ(m_pGame->GetPointerInput().Update(16.f, bDragging), 0);
   EXPECT_FALSE(bDragging);
-  m_pGame->OnMouseMove(TPoint(610, 300));
-  m_pGame->OnMouseUp(TPoint(610, 300));
-  m_pGame->OnMouseDown(TPoint(610, 300));
+  m_pGame->GetPointerInput().OnMouseMove(TPoint(610, 300));
+  m_pGame->GetPointerInput().OnMouseUp(TPoint(610, 300));
+  m_pGame->GetPointerInput().OnMouseDown(TPoint(610, 300));
   EXPECT_EQ(m_pGame->GetSelectedSprite(), m_pBackground);
 }
 
@@ -395,25 +447,25 @@ TEST_F(PointerTest, TheCameraFollowsAVillagerWalkingTowardABorderByHerOwnStep) {
   pVillager->SetDirection(TVec2(1.f, 0.f));
   const float fStep = pVillager->GetSpeed() * 50.f * 0.001f;
   ASSERT_GT(fStep, 0.f);
-  m_pGame->FollowSelection(50.f);
+  m_pGame->GetPointerInput().FollowSelection(50.f);
   EXPECT_NEAR(Translation().x, -fStep, 1e-3f);
   EXPECT_EQ(Translation().y, 0.f);
   // Walking away from it: the view stays.
   m_pBackground->SetViewPoint(512.f, 256.f);
   pVillager->SetDirection(TVec2(-1.f, 0.f));
-  m_pGame->FollowSelection(50.f);
+  m_pGame->GetPointerInput().FollowSelection(50.f);
   EXPECT_EQ(Translation(), TVec2(0.f, 0.f));
   // Standing: the view glides toward her by "cam_transition_speed" (4) along the direction from the middle.
   pVillager->SetDirection(TVec2());
-  m_pGame->FollowSelection(50.f);
+  m_pGame->GetPointerInput().FollowSelection(50.f);
   TVec2 vToHer = pVillager->GetPosition() - TVec2(512.f, 256.f);
   vToHer.Normalize();
   EXPECT_NEAR(Translation().x, -4.f * vToHer.x, 1e-4f);
   EXPECT_EQ(Translation().y, 0.f) << "she is far from the top and the bottom";
   // A scroll key held pauses it.
   m_pBackground->SetViewPoint(512.f, 256.f);
-  m_pGame->OnKeyDown('Z');
-  m_pGame->FollowSelection(50.f);
+  m_pGame->GetPointerInput().OnKeyDown('Z');
+  m_pGame->GetPointerInput().FollowSelection(50.f);
   EXPECT_EQ(Translation(), TVec2(0.f, 0.f));
 }
 
@@ -448,7 +500,7 @@ TEST_F(PointerTest, ThePressPicksExactlyWhatAPlainHitTestOfEveryObjectPicks) {
           if ((*it)->HitTest(point, (*it)->GetParentDrawSpec())) pExpected = *it;
         }
       }
-      ASSERT_EQ(m_pGame->DragTest(point), 0);
+      ASSERT_EQ(m_pGame->GetPointerInput().DragTest(point), 0);
       HX2DRenderableObject* pPicked = m_pGame->GetSelectedSprite();
       ASSERT_EQ(pPicked, pExpected ? pExpected : m_pBackground) << x << ", " << y;
       ++iPoints;
@@ -543,7 +595,7 @@ TEST_F(PointerTest, ThePressTheReleaseAndTheDropFeedbackPickExactlyWhatThePlainW
   List();
   // Lifted the way the player lifts her: out of the list and the index.
   Press(Body(pCarried));
-  m_pGame->OnMouseMove(TPoint(400, 90));
+  m_pGame->GetPointerInput().OnMouseMove(TPoint(400, 90));
   ASSERT_TRUE(pCarried->m_bDragging);
   const TVec2 vMarker = pCarried->m_pSelectionSprite->GetPosition();
 
@@ -586,16 +638,16 @@ TEST_F(PointerTest, ThePressTheReleaseAndTheDropFeedbackPickExactlyWhatThePlainW
         const TPoint point(x, y);
         ++iPoints;
         HX2DRenderableObject* pExpected = PlainPress(vList, point, m_pBackground);
-        ASSERT_EQ(m_pGame->DragTest(point), 0);
+        ASSERT_EQ(m_pGame->GetPointerInput().DragTest(point), 0);
         ASSERT_EQ(m_pGame->GetSelectedSprite(), pExpected) << "press at " << x << ", " << y;
         iPicked += pExpected != m_pBackground;
 
         // Carried over the point: the feedback says nothing of a target only when there is none.
         pCarried->m_bDragging = true;
         m_pGame->SetSelectedSprite(pCarried);
-        m_pGame->SetMouseButtonDown(true);
+        m_pGame->GetPointerInput().SetMouseButtonDown(true);
         m_HUD.m_vLog.clear();
-        m_pGame->OnMouseMove(point);
+        m_pGame->GetPointerInput().OnMouseMove(point);
         const bool bOverTarget =
             PlainDropTarget(vList, m_pBackground->ModifyScreenPoint(pCarried, point)) != nullptr;
         EXPECT_EQ(std::count(m_HUD.m_vLog.begin(), m_HUD.m_vLog.end(), "action \"\""), bOverTarget ? 0 : 1)
@@ -605,9 +657,13 @@ TEST_F(PointerTest, ThePressTheReleaseAndTheDropFeedbackPickExactlyWhatThePlainW
         pCarried->m_pSelectionSprite->SetPosition(vMarker.x, vMarker.y);
         HX2DRenderableObject::QuadTree::Detach(pCarried);
         m_vLog.clear();
-        ASSERT_EQ(m_pGame->DropTest(point, pCarried), 0);
-        // Only the pointer's targets tell of a drop; a villager under the point is left out of this count.
-        if (dynamic_cast<MGCharacter*>(pTarget)) continue;
+        // A villager under the point is asked for a chat, which may find no way to walk here (no walkable areas):
+        // a failure the drop reports and hands up. The pointer's targets never fail. Only they tell of a drop; a
+        // villager is left out of this count.
+        const bool bOnVillager = dynamic_cast<MGCharacter*>(pTarget) != nullptr;
+        const ErrorCodeID rDrop = m_pGame->GetPointerInput().DropTest(point, pCarried);
+        ASSERT_TRUE(rDrop == 0 || bOnVillager) << "release at " << x << ", " << y;
+        if (bOnVillager) continue;
         const std::vector<str> vDrop =
             pTarget ? std::vector<str>{"drop Carried on " + pTarget->GetName()} : std::vector<str>{};
         ASSERT_EQ(m_vLog, vDrop) << "release at " << x << ", " << y;

@@ -18,6 +18,7 @@
 #include "game/quests/MGKnowledgeTree.h"
 #include "game/quests/MGKnowledgeTreeNode.h"
 #include "game/script/MGBindKnowledge.h"
+#include "game/world/MGFoodStocks.h"
 #include "game/world/MGGnome.h"
 #include "tests/game/world/DecorFixture.h"
 
@@ -385,10 +386,10 @@ TEST_F(BindKnowledgeTest, BanquetFormulasGrowWithTheVillagers) {
     Member(&BanquetAccess::m_fBanquetCostPowerFactor) = c.fCostPower;
     Member(&BanquetAccess::m_fBanquetStockPerCharacter) = c.fStock;
     Member(&BanquetAccess::m_fBanquetStockPowerFactor) = c.fStockPower;
-    EXPECT_EQ(MGGame::GetInstance()->GetBanquetNeededFood(), c.iFood) << c.iVillagers;
-    EXPECT_NEAR(MGGame::GetInstance()->GetBanquetNewStock(), c.fNewStock, 1e-3) << c.iVillagers;
+    EXPECT_EQ(MGFoodStocks::GetInstance()->GetBanquetNeededFood(), c.iFood) << c.iVillagers;
+    EXPECT_NEAR(MGFoodStocks::GetInstance()->GetBanquetNewStock(), c.fNewStock, 1e-3) << c.iVillagers;
   }
   // Absurd tuning never yields an infinity.
   Member(&BanquetAccess::m_fBanquetStockPowerFactor) = 1e30f;
-  EXPECT_TRUE(std::isfinite(MGGame::GetInstance()->GetBanquetNewStock()));
+  EXPECT_TRUE(std::isfinite(MGFoodStocks::GetInstance()->GetBanquetNewStock()));
 }

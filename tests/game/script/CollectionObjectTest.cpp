@@ -8,8 +8,8 @@
 #include "game/ai/MGCharacterBrain.h"
 #include "game/ai/MGDepositObject.h"
 #include "game/ai/MGImpossibleAction.h"
-#include "game/quests/MGIQuestInterface.h"
 #include "game/script/MGBindGame.h"
+#include "tests/game/quests/RecordingQuestInterface.h"
 #include "tests/game/script/SourceFixture.h"
 
 namespace {
@@ -315,7 +315,7 @@ TEST_F(CollectionObjectTest, AVillagerDroppedOnAnItemNoQuestAimsAtRefusesAndOnAF
 }
 
 TEST_F(CollectionObjectTest, AnErrandsEndHandsThePieceOverCountsItAndRecordsItOnce) {
-  struct TomeBlinks : MGIQuestInterface {
+  struct TomeBlinks : RecordingQuestInterface {
     ErrorCodeID HighlightButton(const str& sButton, bool bLoop) override {
       // Once, never until stopped.
       if (sButton == "tome" && !bLoop) ++iTomeBlinks;

@@ -79,13 +79,13 @@ class CreaturesAcceptanceTest : public SampleVillageTest {
   }
   // The pointer brought to rest at the point: the game hovers the point of the move before, so it moves twice.
   void RestPointerAt(const TPoint& point) {
-    m_pGame->OnMouseMove(point);
-    m_pGame->OnMouseMove(point);
+    m_pGame->GetPointerInput().OnMouseMove(point);
+    m_pGame->GetPointerInput().OnMouseMove(point);
   }
   void ClickAt(const TPoint& point) {
     RestPointerAt(point);
-    m_pGame->OnMouseDown(point);
-    m_pGame->OnMouseUp(point);
+    m_pGame->GetPointerInput().OnMouseDown(point);
+    m_pGame->GetPointerInput().OnMouseUp(point);
   }
 
   static bool VillagerNear(const TVec2& vPoint, float fDistance) {
@@ -198,7 +198,7 @@ TEST_F(CreaturesAcceptanceTest, APointerComingToRestOnTheDogCaressesItOnce) {
     ASSERT_EQ(Frame(50), 0) << ReadLog();
     ASSERT_NO_FATAL_FAILURE(SeeCaressSounds(pDog, &seen));
   }
-  m_pGame->OnMouseMove(TPoint(onTheDog.x + 2, onTheDog.y));
+  m_pGame->GetPointerInput().OnMouseMove(TPoint(onTheDog.x + 2, onTheDog.y));
   EXPECT_EQ(m_mTutorialSteps["TUTO_dog"], 1);
   for (int i = 0; i < 25; ++i) {
     ASSERT_NO_FATAL_FAILURE(SeeCaressSounds(pDog, &seen));

@@ -9,7 +9,6 @@
 #include "game/ai/MGCharacterBrain.h"
 #include "game/core/MGBackground.h"
 #include "game/quests/MGCheck.h"
-#include "game/quests/MGIQuestInterface.h"
 #include "game/quests/MGKnowledgeTree.h"
 #include "game/quests/MGKnowledgeTreeNode.h"
 #include "game/quests/MGQuest.h"
@@ -21,28 +20,30 @@
 #include "sdk/gfx/TAnimatedSprite.h"
 #include "sdk/storage/TFile.h"
 #include "tests/game/core/GameFixture.h"
+#include "tests/game/quests/RecordingQuestInterface.h"
 #include "tests/game/script/SampleVillageFixture.h"
 
 namespace {
 
-// The messages the quests and their scripts send to the information panel, and their tasks.
-class QuestMessages : public MGIQuestInterface {
+// The messages the quests and their scripts send to the information panel, and their tasks (the other calls are
+// recorded apart, in the base's form).
+class QuestMessages : public RecordingQuestInterface {
  public:
   ErrorCodeID DisplayInformation(const str& sTextKey, const str& sImage, const str& sQuestName, int iFeerieGain,
                                  const str&, bool) override {
-    m_vCalls.push_back(
+    m_vMessages.push_back(
         lw::Format("info %s %s %s %d", sTextKey.c_str(), sImage.c_str(), sQuestName.c_str(), iFeerieGain));
     return 0;
   }
   ErrorCodeID DisplayButtonInformation(const str& sTextKey, const str&, const TVec2&, const str& sElementName,
                                        int iFeerieGain, const str&) override {
-    m_vCalls.push_back(lw::Format("button %s %s %d", sTextKey.c_str(), sElementName.c_str(), iFeerieGain));
+    m_vMessages.push_back(lw::Format("button %s %s %d", sTextKey.c_str(), sElementName.c_str(), iFeerieGain));
     return 0;
   }
   void PushTask(const str& sText, const str& sId, float fPriority) override {
-    m_vCalls.push_back(lw::Format("task %s %s %g", sText.c_str(), sId.c_str(), fPriority));
+    m_vMessages.push_back(lw::Format("task %s %s %g", sText.c_str(), sId.c_str(), fPriority));
   }
-  std::vector<str> m_vCalls;
+  std::vector<str> m_vMessages;
 };
 
 class QuestAcceptanceTest : public SampleVillageTest {
@@ -97,10 +98,10 @@ class QuestAcceptanceTest : public SampleVillageTest {
       for (int y = rect.bottom - 10; y > rect.top && !bPicked; y -= 8) {
         for (int x = rect.left + 4; x < rect.right && !bPicked; x += 8) {
           body = pBackground->WorldToScreen(TVec2(static_cast<float>(x), static_cast<float>(y)));
-          m_pGame->OnMouseMove(body);
-          m_pGame->OnMouseDown(body);
+          m_pGame->GetPointerInput().OnMouseMove(body);
+          m_pGame->GetPointerInput().OnMouseDown(body);
           bPicked = m_pGame->GetSelectedSprite() == pVillager;
-          if (!bPicked) m_pGame->OnMouseUp(body);
+          if (!bPicked) m_pGame->GetPointerInput().OnMouseUp(body);
         }
       }
       if (!bPicked) {
@@ -108,14 +109,14 @@ class QuestAcceptanceTest : public SampleVillageTest {
       }
     }
     ASSERT_TRUE(bPicked) << pVillager->GetName() << " could not be picked";
-    m_pGame->OnMouseMove(TPoint(body.x + 60, body.y + 60));
+    m_pGame->GetPointerInput().OnMouseMove(TPoint(body.x + 60, body.y + 60));
     ASSERT_EQ(Play(50), 0) << ReadLog();
     ASSERT_TRUE(pVillager->m_bDragging);
     pBackground->SetViewPoint(vTarget.x, vTarget.y);
     const TPoint target = pBackground->WorldToScreen(vTarget);
-    m_pGame->OnMouseMove(target);
+    m_pGame->GetPointerInput().OnMouseMove(target);
     ASSERT_EQ(Play(50), 0) << ReadLog();
-    m_pGame->OnMouseUp(target);
+    m_pGame->GetPointerInput().OnMouseUp(target);
     ASSERT_EQ(Play(50), 0) << ReadLog();
     ASSERT_FALSE(pVillager->m_bDragging);
   }
@@ -255,7 +256,7 @@ TEST_P(StrawberryHarvestTest, FerniaAndWillowenHarvestTheStrawberryPatch) {
   if (!c.bSeen) {
     // Ended off screen: the panel's message brings the player to it, and it waits to be looked at long enough.
     ASSERT_TRUE(pElement->IsToBeCompleted());
-    EXPECT_EQ(m_Messages.m_vCalls, std::vector<str>{"button quest_element_end_text QE01_strawberries 5"});
+    EXPECT_EQ(m_Messages.m_vMessages, std::vector<str>{"button quest_element_end_text QE01_strawberries 5"});
     for (int i = 0; i < 200; ++i) ASSERT_EQ(Play(50), 0) << ReadLog();
     ASSERT_FALSE(pElement->IsCompleted());
     pBackground->SetViewPoint(pElement->GetPosition().x, pElement->GetPosition().y);
@@ -268,7 +269,7 @@ TEST_P(StrawberryHarvestTest, FerniaAndWillowenHarvestTheStrawberryPatch) {
     }
     EXPECT_NEAR(iFrames * 0.05f, fOnSight, 0.11f);
   } else {
-    EXPECT_EQ(m_Messages.m_vCalls, std::vector<str>{"info quest_element_end_text backgrounds/dialog/vignette_fee QE01_strawberries 5"});
+    EXPECT_EQ(m_Messages.m_vMessages, std::vector<str>{"info quest_element_end_text backgrounds/dialog/vignette_fee QE01_strawberries 5"});
   }
   ASSERT_TRUE(pElement->IsCompleted()) << ReadLog();
 
@@ -392,11 +393,11 @@ TEST_F(QuestAcceptanceTest, EveryStoryQuestCompletesByScript) {
   EXPECT_EQ(m_Host.m_iGameWindowErrors, 0) << ReadLog();
   EXPECT_EQ(ReadLog().find("ERROR"), str::npos) << ReadLog();
   // What the quests' ends tell the player reaches the panel, and the tidy green's start its task.
-  const std::vector<str>& vPanel = m_Messages.m_vCalls;
+  const std::vector<str>& vPanel = m_Messages.m_vMessages;
   EXPECT_NE(std::find(vPanel.begin(), vPanel.end(),
                       "info Q03_mend_bridge_done backgrounds/dialog/vignette_fee Q03_mend_bridge 0"), vPanel.end());
   EXPECT_NE(std::find(vPanel.begin(), vPanel.end(),
                       "info Q08_festival_text backgrounds/dialog/vignette_fee Q08_moon_festival 0"), vPanel.end());
   ASSERT_EQ(Lua("Q02_NewStart('Pip') and 0 or 1"), 0.0) << ReadLog();
-  EXPECT_EQ(m_Messages.m_vCalls.back(), "task Q02_tidy_green_objective Q02_tidy_green 5");
+  EXPECT_EQ(m_Messages.m_vMessages.back(), "task Q02_tidy_green_objective Q02_tidy_green 5");
 }

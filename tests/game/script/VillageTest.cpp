@@ -57,10 +57,10 @@ class VillageTest : public SampleVillageTest {
     MGBackground::GetInstance()->SetViewPoint(pCarried->GetPosition().x, pCarried->GetPosition().y);
     ASSERT_EQ(Frame(16), 0) << ReadLog();
     const TPoint body = OnScreen(pCarried->GetPosition() - TVec2(0.f, fHigh));
-    m_pGame->OnMouseMove(body);
-    m_pGame->OnMouseDown(body);
+    m_pGame->GetPointerInput().OnMouseMove(body);
+    m_pGame->GetPointerInput().OnMouseDown(body);
     // Lifted once the pointer is about 32 units from its feet.
-    m_pGame->OnMouseMove(OnScreen(pCarried->GetPosition() + TVec2(0.f, 40.f)));
+    m_pGame->GetPointerInput().OnMouseMove(OnScreen(pCarried->GetPosition() + TVec2(0.f, 40.f)));
     ASSERT_TRUE(pCarried->m_bDragging) << pCarried->GetName() << " is not lifted; selected "
                                        << (m_pGame->GetSelectedSprite() ? m_pGame->GetSelectedSprite()->GetName() : "-")
                                        << " draggable " << pCarried->IsDraggable() << " pickable " << pCarried->IsPickable();
@@ -73,8 +73,8 @@ class VillageTest : public SampleVillageTest {
     ASSERT_EQ(Frame(16), 0) << ReadLog();
     const TPoint point = OnScreen(where());
     ASSERT_TRUE(point.x > 150 && point.x < 874 && point.y > 150 && point.y < 618) << point.x << ", " << point.y;
-    m_pGame->OnMouseMove(point);
-    m_pGame->OnMouseUp(point);
+    m_pGame->GetPointerInput().OnMouseMove(point);
+    m_pGame->GetPointerInput().OnMouseUp(point);
   }
 
   std::map<str, MGCharacter*> Villagers() {

@@ -1,5 +1,7 @@
-// The village's food: the two food stocks, where food goes and where it comes from, the scripts' gains and
-// losses, and the warning that sends idle villagers gathering while the reserve is low.
+#include "game/world/MGFoodStocks.h"
+
+#include <algorithm>
+#include <cfloat>
 #include <cmath>
 
 #include "engine/core/HX2DError.h"
@@ -7,6 +9,7 @@
 #include "engine/tools/HX2DTimer.h"
 #include "game/ai/MGCharacterBrain.h"
 #include "game/core/MGGame.h"
+#include "game/core/MGGameHooks.h"
 #include "game/quests/MGQuestElement.h"
 #include "game/world/MGCharacter.h"
 #include "game/world/MGFoodStock.h"
@@ -23,9 +26,34 @@ bool IsFull(const MGFoodStock* pStock) {
 
 float Amount(const MGFoodStock* pStock) { return pStock ? pStock->GetCurrentStock() : 0.f; }
 
+bool IsMillUnlocked() {
+  const MGGame* pGame = MGGame::GetInstance();
+  return pGame && pGame->IsMillUnlocked();
+}
+
+// fFactor raised to the power n by repeated squaring in extended precision, rounded once to a float at the end.
+float PowerOf(float fFactor, size_t n) {
+  long double dResult = 1.0L;
+  long double dSquare = fFactor;
+  while (n != 0) {
+    if (n & 1u) dResult *= dSquare;
+    dSquare *= dSquare;
+    n >>= 1u;
+  }
+  return static_cast<float>(dResult);
+}
+
+// A result that no longer fits a float (absurd tuning) stays the largest float rather than an infinity.
+float FiniteFloat(float f) {
+  if (std::isnan(f)) return 0.f;
+  return std::max(-FLT_MAX, std::min(FLT_MAX, f));
+}
+
+size_t VillagerNameCount() { return HX2DObjectManager::GetNameCount(Class::MG_CHARACTER); }
+
 } // namespace
 
-MGFoodStock* MGGame::FindFoodStock(const char* sName, MGFoodStock*& pStock, bool& bReported) {
+MGFoodStock* MGFoodStocks::FindFoodStock(const char* sName, MGFoodStock*& pStock, bool& bReported) {
   if (pStock) return pStock;
   pStock = dynamic_cast<MGFoodStock*>(HX2DObjectManager::GetObjectByName(sName));
   // A level without it plays on with no food there: said once a game, not every frame, and as a warning, since
@@ -39,50 +67,43 @@ MGFoodStock* MGGame::FindFoodStock(const char* sName, MGFoodStock*& pStock, bool
   return pStock;
 }
 
-MGFoodStock* MGGame::GetReservoirStock() {
-  MGGame* pGame = GetInstance();
-  return pGame ? pGame->FindFoodStock(kReservoirName, pGame->m_pReservoirStock, pGame->m_bReservoirMissingReported)
-               : nullptr;
+MGFoodStock* MGFoodStocks::GetReservoirStock() {
+  return FindFoodStock(kReservoirName, m_pReservoirStock, m_bReservoirMissingReported);
 }
 
-MGFoodStock* MGGame::GetMillStock() {
-  MGGame* pGame = GetInstance();
-  return pGame ? pGame->FindFoodStock(kMillStockName, pGame->m_pMillStock, pGame->m_bMillMissingReported) : nullptr;
+MGFoodStock* MGFoodStocks::GetMillStock() {
+  return FindFoodStock(kMillStockName, m_pMillStock, m_bMillMissingReported);
 }
 
-void MGGame::ForgetFoodStock(const HX2DObject* pObject) {
+void MGFoodStocks::ForgetObject(const HX2DObject* pObject) {
   if (m_pReservoirStock && static_cast<const HX2DObject*>(m_pReservoirStock) == pObject) m_pReservoirStock = nullptr;
   if (m_pMillStock && static_cast<const HX2DObject*>(m_pMillStock) == pObject) m_pMillStock = nullptr;
 }
 
-MGFoodStock* MGGame::GetFoodStockToFill() {
+MGFoodStock* MGFoodStocks::GetFoodStockToFill() {
   MGFoodStock* pReservoir = GetReservoirStock();
-  if (m_bMillUnlocked && IsFull(pReservoir)) {
+  if (IsMillUnlocked() && IsFull(pReservoir)) {
     if (MGFoodStock* pMill = GetMillStock()) return pMill;
   }
   return pReservoir;
 }
 
-MGFoodStock* MGGame::GetFoodStockToTakeFrom() {
-  if (m_bMillUnlocked) {
+MGFoodStock* MGFoodStocks::GetFoodStockToTakeFrom() {
+  if (IsMillUnlocked()) {
     MGFoodStock* pMill = GetMillStock();
     if (pMill && !pMill->IsEmpty()) return pMill;
   }
   return GetReservoirStock();
 }
 
-float MGGame::GetFoodReserveValue() { return Amount(GetReservoirStock()) + Amount(GetMillStock()); }
+float MGFoodStocks::GetFoodReserveValue() { return Amount(GetReservoirStock()) + Amount(GetMillStock()); }
 
-bool MGGame::IsFoodStockFull() {
+bool MGFoodStocks::IsFoodStockFull() {
   if (!IsFull(GetReservoirStock())) return false;
-  return !m_bMillUnlocked || IsFull(GetMillStock());
+  return !IsMillUnlocked() || IsFull(GetMillStock());
 }
 
-void MGGame::AddCumulatedFood(double dAmount) {
-  if (std::isfinite(dAmount) && dAmount > 0.0) m_dCumulatedFood += dAmount;
-}
-
-void MGGame::GainFood(float fAmount) {
+void MGFoodStocks::GainFood(float fAmount) {
   if (!std::isfinite(fAmount)) {
     HX2D_WARNING("GainFood was given an amount that is not a number; the stocks stay as they are");
     return;
@@ -92,7 +113,7 @@ void MGGame::GainFood(float fAmount) {
   // The stock is chosen again after the first one: a gain fills the reservoir and overflows into an unlocked
   // mill, a loss empties an unlocked mill and goes on into the reservoir.
   if (fAmount > 0.f) {
-    m_dCumulatedFood += fAmount;
+    if (MGIGame* pGame = MGIGame::Get()) pGame->AddCumulatedFood(fAmount);
     MGFoodStock* pStock = GetFoodStockToFill();
     if (pStock && pStock == pReservoir) {
       const float fMax = static_cast<float>(pReservoir->GetStockMaxValue());
@@ -131,10 +152,11 @@ void MGGame::GainFood(float fAmount) {
   }
 }
 
-ErrorCodeID MGGame::UpdateIdleFoodWarning() {
+ErrorCodeID MGFoodStocks::UpdateIdleFoodWarning() {
   // Nobody to send: the stocks need not even be looked at.
   if (HX2DObjectManager::GetObjectCount(Class::MG_CHARACTER_BRAIN) == 0) return 0;
-  if (static_cast<int>(GetFoodReserveValue()) >= m_iFoodRecoltingStart) return 0;
+  const MGGame* pGame = MGGame::GetInstance();
+  if (!pGame || static_cast<int>(GetFoodReserveValue()) >= pGame->GetFoodRecoltingStart()) return 0;
 
   // The brains in id order, sorted into who gathers already and, for the others, in the order they are asked:
   // the idle, the trainees, those working alone, those working in a group. The lists keep their memory between
@@ -159,7 +181,7 @@ ErrorCodeID MGGame::UpdateIdleFoodWarning() {
   }
   const int iBrains = iGathering + static_cast<int>(m_avIdleWarnLists[0].size() + m_avIdleWarnLists[1].size() +
                                                     m_avIdleWarnLists[2].size() + m_avIdleWarnLists[3].size());
-  const int iRequired = std::max(1, static_cast<int>(iBrains * m_fRecoltingPercentage));
+  const int iRequired = std::max(1, static_cast<int>(iBrains * pGame->GetRecoltingPercentage()));
 
   while (iGathering < iRequired) {
     std::vector<MGCharacterBrain*>* pList = nullptr;
@@ -170,7 +192,7 @@ ErrorCodeID MGGame::UpdateIdleFoodWarning() {
       }
     }
     if (!pList) break;
-    const int iIndex = std::max(0, RandomIndex(static_cast<int>(pList->size())));
+    const int iIndex = std::max(0, MGGame::RandomIndex(static_cast<int>(pList->size())));
     MGCharacterBrain* pBrain = (*pList)[iIndex];
     pList->erase(pList->begin() + iIndex);
 
@@ -181,15 +203,23 @@ ErrorCodeID MGGame::UpdateIdleFoodWarning() {
     if (pWait && pWait->GetTimeLeft() != 0.f) continue;
     MGCharacter* pCharacter = dynamic_cast<MGCharacter*>(pBrain->GetOwner());
     if (!pCharacter) continue;
-    if (pCharacter->StartEmoticone(GetEmoticon("emote_action_collecte", -1), true, "") != 0) {
-      HX2DReport(ERROR_REPORTED,
-                 "static_cast< MGCharacter *>( (*itBrain)->GetOwner() )->StartEmoticone( MGGame::GetEmoticon( "
-                 "\"emote_action_collecte\" ) )",
-                 __LINE__, __FILE__);
-      return 1;
-    }
+    HX2D_CALL(pCharacter->StartEmoticone( MGGame::GetEmoticon( "emote_action_collecte", -1 ), true, "" ));
     pBrain->SetAutoRecolt(true);
     ++iGathering;
   }
   return 0;
+}
+
+int MGFoodStocks::GetBanquetNeededFood() const {
+  const MGGame* pGame = MGGame::GetInstance();
+  if (!pGame) return 0;
+  const float fPower = PowerOf(pGame->GetBanquetCostPowerFactor(), VillagerNameCount());
+  return lw::ClampToInt(static_cast<double>(FiniteFloat(pGame->GetBanquetCostPerCharacter() * fPower)));
+}
+
+float MGFoodStocks::GetBanquetNewStock() const {
+  const MGGame* pGame = MGGame::GetInstance();
+  if (!pGame) return 0.f;
+  const float fPower = PowerOf(pGame->GetBanquetStockPowerFactor(), VillagerNameCount());
+  return FiniteFloat(pGame->GetBanquetStockPerCharacter() * fPower);
 }

@@ -1,8 +1,5 @@
-// The player's pointer and keys: picking, dragging the map, carrying a villager and putting it down on what lies
-// under it, the hover cursor, and the scrolling by the screen edges, the keys and the camera following a villager.
-//
-// Every search under the pointer walks the rendering list front to back (the last layer first, and in a layer the
-// last object first), so the object drawn last is asked first.
+#include "game/core/MGPointerInput.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -17,10 +14,8 @@
 #include "game/core/MGBackground.h"
 #include "game/core/MGGame.h"
 #include "game/core/MGGameHooks.h"
-#include "game/core/MGGameWindow.h"
 #include "game/core/MGHost.h"
 #include "game/core/MGSettings.h"
-#include "game/quests/MGQuest.h"
 #include "game/quests/MGQuestElement.h"
 #include "game/world/MGAnimal.h"
 #include "game/world/MGCharacter.h"
@@ -149,9 +144,6 @@ void WalkFrontToBack(const std::vector<MGGame::RenderLayer>& vList, F&& f) {
   }
 }
 
-const char kDropTestExpression[] =
-    "DropTest( MGBackground::GetInstance()->ModifyScreenPoint( vPoint, m_pSelectedSprite ), m_pSelectedSprite )";
-
 str CursorAnimation() {
   MGAnimatedCursor* pCursor = MGAnimatedCursor::GetInstance();
   return pCursor ? pCursor->GetAnimationName() : str();
@@ -165,15 +157,6 @@ void SetCursor(const char* sName) {
 bool IsHeldAtJob(MGCharacter* pCharacter) {
   const MGQuestElement* pJob = pCharacter->GetBrain() ? pCharacter->GetBrain()->GetCurrentQuest() : nullptr;
   return pJob && pJob->IsToBeCompleted() && !pJob->IsCompleted();
-}
-
-// Every quest in id order.
-std::vector<MGQuest*> Quests() {
-  std::vector<MGQuest*> vQuests;
-  for (const auto& entry : HX2DObjectManager::GetIDMap(Class::MG_QUEST)) {
-    if (auto* pQuest = dynamic_cast<MGQuest*>(entry.second)) vQuests.push_back(pQuest);
-  }
-  return vQuests;
 }
 
 void ShowEmoticon(MGCharacter* pCharacter, const str& sName, const str& sText) {
@@ -200,18 +183,18 @@ bool IsDragging(HX2DRenderableObject* pObject) {
 
 } // namespace
 
-void MGGame::SetPicked(HX2DIPickable* pPickable, bool bPicked) {
+void MGPointerInput::SetPicked(HX2DIPickable* pPickable, bool bPicked) {
   if (!pPickable) return;
   pPickable->m_bPicked = bPicked;
   if (pPickable->m_pSelectionSprite) pPickable->m_pSelectionSprite->SetVisible(bPicked);
 }
 
-TPoint MGGame::GetStoredMousePoint() const {
-  if (MGGameWindow* pWindow = MGGameWindow::GetInstance()) return pWindow->GetCurrentMousePoint();
+TPoint MGPointerInput::GetStoredMousePoint() const {
+  if (MGIGameWindow* pWindow = MGIGameWindow::Get()) return pWindow->GetCurrentMousePoint();
   return m_NoWindowMousePoint;
 }
 
-void MGGame::MoveSelectionMarker(HX2DRenderableObject* pObject, bool bLift) {
+void MGPointerInput::MoveSelectionMarker(HX2DRenderableObject* pObject, bool bLift) {
   auto* pPickable = dynamic_cast<HX2DIPickable*>(pObject);
   if (!pPickable || !pPickable->m_pSelectionSprite) return;
   const float fOffset = LevelNumber("selection_character_offset");
@@ -219,66 +202,74 @@ void MGGame::MoveSelectionMarker(HX2DRenderableObject* pObject, bool bLift) {
   pPickable->m_pSelectionSprite->SetPosition(vMarker.x, vMarker.y + (bLift ? fOffset : -fOffset));
 }
 
-void MGGame::PutBackInQuadTree(HX2DRenderableObject* pObject) {
-  if (!m_pQuadTree) return;
+void MGPointerInput::PutDownInPlace(HX2DRenderableObject* pObject) {
+  auto* pDraggable = dynamic_cast<HX2DIDraggable*>(pObject);
+  if (!pDraggable || !pDraggable->m_bDragging) return;
+  // Put down where it can stand, its marker back from the lift, and back in the world's index with its pet.
+  MoveSelectionMarker(pObject, false);
+  TVec2 vDrop = pObject->GetPosition();
+  if (MGGraph* pGraph = MGGraph::GetInstance()) vDrop = pGraph->GetClosestPositionInThePath(vDrop);
+  pDraggable->OnDrop(vDrop);
+  pDraggable->m_bDragging = false;
+  PutBackInQuadTree(pObject);
+  m_bMouseButtonDown = false;
+}
+
+void MGPointerInput::PutBackInQuadTree(HX2DRenderableObject* pObject) {
+  if (!m_Game.GetQuadTree()) return;
   // Reinsert rather than Insert: a villager put down where it does not fit the root is kept as outside, so that it
   // comes back in as it walks, instead of being lost to every search.
-  m_pQuadTree->Reinsert(pObject);
+  m_Game.GetQuadTree()->Reinsert(pObject);
   if (auto* pCharacter = dynamic_cast<MGCharacter*>(pObject)) {
-    if (pCharacter->GetAnimal()) m_pQuadTree->Reinsert(pCharacter->GetAnimal());
+    if (pCharacter->GetAnimal()) m_Game.GetQuadTree()->Reinsert(pCharacter->GetAnimal());
   }
 }
 
 // ---- Mouse ----------------------------------------------------------------------------------------------------
 
-bool MGGame::OnMouseDown(const TPoint& point) {
+bool MGPointerInput::OnMouseDown(const TPoint& point) {
   m_bMouseButtonDown = true;
   // The villager the last switch chose loses its marker; the game keeps pointing at it for the next switch.
-  SetPicked(m_pLastSwitchedCharacter, false);
-  if (m_pSelectedSprite) {
-    if (IsDragging(m_pSelectedSprite)) {
+  SetPicked(m_Game.GetLastSwitchedCharacter(), false);
+  if (m_Game.GetSelectedSprite()) {
+    if (IsDragging(m_Game.GetSelectedSprite())) {
       // The release was missed (it happened outside the window): put the carried object down first.
       MGBackground* pBackground = MGBackground::GetInstance();
-      const TPoint vPoint = pBackground ? pBackground->ModifyScreenPoint(m_pSelectedSprite, point) : point;
-      const ErrorCodeID r = DropTest(vPoint, m_pSelectedSprite);
-      if (r != 0) {
-        HX2DReport(r, kDropTestExpression,
-                   __LINE__, __FILE__);
+      const TPoint vPoint = pBackground ? pBackground->ModifyScreenPoint(m_Game.GetSelectedSprite(), point) : point;
+      if (HX2D_REPORT(DropTest( vPoint, m_Game.GetSelectedSprite() )) != 0) {
         MGHost::Get()->SetGameWindowError();
         return true;
       }
     }
     // The drop may have sent the object away (ForgetObject clears the selection then).
-    if (m_pSelectedSprite) SetPicked(dynamic_cast<HX2DIPickable*>(m_pSelectedSprite), false);
-    m_pSelectedSprite = nullptr;
+    if (m_Game.GetSelectedSprite()) SetPicked(dynamic_cast<HX2DIPickable*>(m_Game.GetSelectedSprite()), false);
+    m_Game.SetSelectedSprite(nullptr);
   }
-  const ErrorCodeID r = DragTest(point);
-  if (r != 0) {
-    HX2DReport(r, "DragTest( vPoint )", __LINE__, __FILE__);
-    MGHost::Get()->SetGameWindowError();
-  }
+  if (HX2D_REPORT(DragTest( point )) != 0) MGHost::Get()->SetGameWindowError();
   return true;
 }
 
-ErrorCodeID MGGame::DragTest(const TPoint& point) {
+ErrorCodeID MGPointerInput::DragTest(const TPoint& point) {
   MGBackground* pBackground = MGBackground::GetInstance();
   const TVec2 vWorld = pBackground ? pBackground->ScreenToWorld(point) : TVec2();
-  if (m_vRenderingList.empty()) {
-    m_pSelectedSprite = pBackground;
+  if (m_Game.GetRenderingList().empty()) {
+    m_Game.SetSelectedSprite(pBackground);
     return 0;
   }
   bool bFound = false;
   bool bCharacter = false;
+  // A pick that failed is reported at once; the choice of the selection goes on.
+  bool bPickFailed = false;
   Probe probe(point);
-  WalkFrontToBack(m_vRenderingList, [&](const RenderLayer& layer, size_t i) {
+  WalkFrontToBack(m_Game.GetRenderingList(), [&](const MGGame::RenderLayer& layer, size_t i) {
     HX2DRenderableObject* pObject = layer.m_vObjects[i];
     if (!probe.IsUnder(layer, i)) return false;
     if (auto* pCharacter = dynamic_cast<MGCharacter*>(pObject)) {
       // A pickable villager wins over whatever was found in front of it, which keeps what its own pick did.
       if (!pCharacter->IsPickable()) return false;
-      m_pSelectedSprite = pCharacter;
+      m_Game.SetSelectedSprite(pCharacter);
       bCharacter = true;
-      pCharacter->OnPick(vWorld);
+      if (HX2D_REPORT(pCharacter->OnPick( vWorld )) != 0) bPickFailed = true;
       return true;
     }
     if (bFound) return false;
@@ -286,7 +277,7 @@ ErrorCodeID MGGame::DragTest(const TPoint& point) {
       // Decor with a name on the HUD is selected without its pick (no marker); other decor lets the pointer through.
       if (!pStatic->GetHUDName().empty()) {
         bFound = true;
-        m_pSelectedSprite = pObject;
+        m_Game.SetSelectedSprite(pObject);
       }
       return false;
     }
@@ -294,37 +285,37 @@ ErrorCodeID MGGame::DragTest(const TPoint& point) {
     auto* pDraggable = dynamic_cast<HX2DIDraggable*>(pObject);
     if (!pPickable && !pDraggable) return false;
     bFound = true;
-    m_pSelectedSprite = pObject;
+    m_Game.SetSelectedSprite(pObject);
     if (pPickable) {
-      pPickable->OnPick(vWorld);
+      if (HX2D_REPORT(pPickable->OnPick( vWorld )) != 0) bPickFailed = true;
       probe.Forget();
       if (!pDraggable) m_bMouseButtonDown = true;
     }
     return false;
   });
-  if (!bCharacter && !bFound) m_pSelectedSprite = pBackground;
-  return 0;
+  if (!bCharacter && !bFound) m_Game.SetSelectedSprite(pBackground);
+  return bPickFailed ? 1 : 0;
 }
 
-bool MGGame::OnMouseMove(const TPoint& point) {
+bool MGPointerInput::OnMouseMove(const TPoint& point) {
   const TPoint stored = GetStoredMousePoint();
   const TVec2 vDelta(static_cast<float>(point.x - stored.x), static_cast<float>(point.y - stored.y));
   m_bEdgeScrolling = false;
   // A game without its window stores the point itself, after the move, as the window would.
   struct StorePoint {
-    MGGame* pGame;
+    MGPointerInput* pInput;
     TPoint point;
     ~StorePoint() {
-      if (!MGGameWindow::GetInstance()) pGame->m_NoWindowMousePoint = point;
+      if (!MGIGameWindow::Get()) pInput->m_NoWindowMousePoint = point;
     }
   } storeAfter{this, point};
 
   MGBackground* pBackground = MGBackground::GetInstance();
-  if (!m_pSelectedSprite || !m_bMouseButtonDown) {
+  if (!m_Game.GetSelectedSprite() || !m_bMouseButtonDown) {
     // Hover: the objects under the pointer choose the cursor, the front-most first.
-    if (m_vRenderingList.empty()) return true;
+    if (m_Game.GetRenderingList().empty()) return true;
     bool bTaken = false;
-    WalkFrontToBack(m_vRenderingList, [&](const RenderLayer& layer, size_t i) {
+    WalkFrontToBack(m_Game.GetRenderingList(), [&](const MGGame::RenderLayer& layer, size_t i) {
       bTaken = layer.m_vObjects[i]->OnMouseOver(stored);
       return bTaken;
     });
@@ -333,11 +324,11 @@ bool MGGame::OnMouseMove(const TPoint& point) {
   }
 
   m_vEdgeScrollSpeed = TVec2();
-  auto* pCharacter = dynamic_cast<MGCharacter*>(m_pSelectedSprite);
-  if (m_pSelectedSprite == pBackground || !pCharacter) {
+  auto* pCharacter = dynamic_cast<MGCharacter*>(m_Game.GetSelectedSprite());
+  if (m_Game.GetSelectedSprite() == pBackground || !pCharacter) {
     // Map drag, unless the pointer is caressing the dog.
-    if (!m_bMapNavigationEnabled) return true;
-    if (m_pLabrador && m_pLabrador->OnMouseOver(stored)) return true;
+    if (!m_Game.IsMapNavigationEnabled()) return true;
+    if (m_Game.GetLabrador() && m_Game.GetLabrador()->OnMouseOver(stored)) return true;
     if (pBackground) pBackground->ScrollView(vDelta);
     if (CursorAnimation() == "default") SetCursor("hand_map");
     return true;
@@ -353,7 +344,7 @@ bool MGGame::OnMouseMove(const TPoint& point) {
       MoveSelectionMarker(pCharacter, true);
       // Carried, it is out of the world's index and of the list until it is put down.
       HX2DRenderableObject::QuadTree::Detach(pCharacter);
-      RemoveFromRenderingList(pCharacter);
+      m_Game.RemoveFromRenderingList(pCharacter);
       if (pCharacter->GetAnimal()) pCharacter->GetAnimal()->Hide();
     }
   } else {
@@ -363,7 +354,7 @@ bool MGGame::OnMouseMove(const TPoint& point) {
   // Edge zones while a villager is held (the right and bottom speeds are measured from the left and top edges).
   const float fWidth = static_cast<float>(MGSettings::GetScreenWidth());
   const float fHeight = static_cast<float>(MGSettings::GetScreenHeight());
-  const float fHud = m_pBottomHUD ? static_cast<float>(m_pBottomHUD->GetHeight()) : 0.f;
+  const float fHud = m_Game.GetBottomHUD() ? static_cast<float>(m_Game.GetBottomHUD()->GetHeight()) : 0.f;
   const float x = static_cast<float>(point.x);
   const float y = static_cast<float>(point.y);
   if (x > fWidth - 150.f) {
@@ -385,31 +376,26 @@ bool MGGame::OnMouseMove(const TPoint& point) {
   return true;
 }
 
-bool MGGame::OnMouseUp(const TPoint& point) {
+bool MGPointerInput::OnMouseUp(const TPoint& point) {
   m_bMouseButtonDown = false;
   m_bEdgeScrolling = false;
-  if (!m_pSelectedSprite) return true;
+  if (!m_Game.GetSelectedSprite()) return true;
   MGBackground* pBackground = MGBackground::GetInstance();
-  if (m_pSelectedSprite == pBackground) {
+  if (m_Game.GetSelectedSprite() == pBackground) {
     SetPicked(pBackground, false);
-    m_pSelectedSprite = nullptr;
+    m_Game.SetSelectedSprite(nullptr);
     return true;
   }
-  const TPoint vPoint = pBackground ? pBackground->ModifyScreenPoint(m_pSelectedSprite, point) : point;
-  const ErrorCodeID r = DropTest(vPoint, m_pSelectedSprite);
-  if (r != 0) {
-    HX2DReport(r, kDropTestExpression,
-               __LINE__, __FILE__);
-    MGHost::Get()->SetGameWindowError();
-  }
+  const TPoint vPoint = pBackground ? pBackground->ModifyScreenPoint(m_Game.GetSelectedSprite(), point) : point;
+  if (HX2D_REPORT(DropTest( vPoint, m_Game.GetSelectedSprite() )) != 0) MGHost::Get()->SetGameWindowError();
   return true;
 }
 
-bool MGGame::OnMouseLeave() { return true; }
+bool MGPointerInput::OnMouseLeave() { return true; }
 
-bool MGGame::OnExtendedMouseEvent(const TPoint&, int iEvent) { return iEvent == 0 || iEvent == 1; }
+bool MGPointerInput::OnExtendedMouseEvent(const TPoint&, int iEvent) { return iEvent == 0 || iEvent == 1; }
 
-ErrorCodeID MGGame::DropTest(const TPoint& point, HX2DRenderableObject* pObject) {
+ErrorCodeID MGPointerInput::DropTest(const TPoint& point, HX2DRenderableObject* pObject) {
   auto* pDraggable = dynamic_cast<HX2DIDraggable*>(pObject);
   if (!pDraggable || !pDraggable->m_bDragging) return 0;
   MoveSelectionMarker(pObject, false);
@@ -419,7 +405,7 @@ ErrorCodeID MGGame::DropTest(const TPoint& point, HX2DRenderableObject* pObject)
   TVec2 vDropPosition;
   const TRect objectRect = pObject->GetRect();
   Probe probe(point);
-  WalkFrontToBack(m_vRenderingList, [&](const RenderLayer& layer, size_t i) {
+  WalkFrontToBack(m_Game.GetRenderingList(), [&](const MGGame::RenderLayer& layer, size_t i) {
     HX2DRenderableObject* pOther = layer.m_vObjects[i];
     Probe::Sight sight = probe.Look(layer, i);
     if (SameRect(objectRect, sight.m_bRectKnown ? layer.m_vBounds[i].m_Rect : pOther->GetRect())) {
@@ -453,25 +439,27 @@ ErrorCodeID MGGame::DropTest(const TPoint& point, HX2DRenderableObject* pObject)
   HX2DObject* pFoundObject = dynamic_cast<HX2DObject*>(pTarget);
   const str sTargetName = pFoundObject ? pFoundObject->GetName() : str();
   const bool bTargetIsSpirit = IsSpirit(pFoundObject);
-  if (pTarget) pTarget->OnDropInteraction(pObject);
+  // A failed interaction (a job that could not start) is reported here; the put-down still ends as usual, and the
+  // failure goes up for the game window to stop.
+  const bool bFailed = pTarget && HX2D_REPORT(pTarget->OnDropInteraction( pObject )) != 0;
 
   // The tutorial's hint on a wrong drop.
-  if (!m_sTutorialDropFirst.empty()) {
+  if (!m_Game.GetTutorialDrop().empty()) {
     bool bWrong = pTarget == nullptr;
-    if (!bWrong) bWrong = m_sTutorialDropFirst == "Spirit" ? !bTargetIsSpirit : m_sTutorialDropFirst != sTargetName;
-    if (bWrong && m_bInLinearTutorial && m_pInformationWindow)
-      m_pInformationWindow->DisplayInformation(m_sTutorialDropSecond, "backgrounds/dialog/vignette_fee", "", 0, "",
+    if (!bWrong) bWrong = m_Game.GetTutorialDrop() == "Spirit" ? !bTargetIsSpirit : m_Game.GetTutorialDrop() != sTargetName;
+    if (bWrong && m_Game.IsGameInLinearTuto() && m_Game.GetInformationWindow())
+      m_Game.GetInformationWindow()->DisplayInformation(m_Game.GetTutorialDropSecond(), "backgrounds/dialog/vignette_fee", "", 0, "",
                                                true);
   }
 
   // The interaction may have sent the carried object away; only one still in the world goes back in the index.
   if (HX2DObjectManager::GetObjectByID(objectID) == pObject) PutBackInQuadTree(pObject);
-  return 0;
+  return bFailed ? 1 : 0;
 }
 
 // ---- Keys -----------------------------------------------------------------------------------------------------
 
-bool MGGame::OnKeyDown(char key) {
+bool MGPointerInput::OnKeyDown(char key) {
   bool* apbFlags[] = {&m_bKeyScrollUp, &m_bKeyScrollDown, &m_bKeyScrollRight, &m_bKeyScrollLeft};
   const int iRow = ScrollKeyRow(key);
   if (iRow >= 0) {
@@ -481,7 +469,7 @@ bool MGGame::OnKeyDown(char key) {
   return false;
 }
 
-bool MGGame::OnKeyUp(char key) {
+bool MGPointerInput::OnKeyUp(char key) {
   bool* apbFlags[] = {&m_bKeyScrollUp, &m_bKeyScrollDown, &m_bKeyScrollRight, &m_bKeyScrollLeft};
   const int iRow = ScrollKeyRow(key);
   if (iRow < 0) return false;
@@ -492,7 +480,7 @@ bool MGGame::OnKeyUp(char key) {
 
 // ---- Per frame ------------------------------------------------------------------------------------------------
 
-ErrorCodeID MGGame::UpdatePointer(float fDt, bool& bDragging) {
+ErrorCodeID MGPointerInput::Update(float fDt, bool& bDragging) {
   bDragging = false;
   TPlatform* pPlatform = TPlatform::GetInstance();
   if (pPlatform && !pPlatform->IsForeground()) {
@@ -501,32 +489,29 @@ ErrorCodeID MGGame::UpdatePointer(float fDt, bool& bDragging) {
     m_bMouseButtonDown = false;
     m_bKeyScrollUp = m_bKeyScrollDown = m_bKeyScrollRight = m_bKeyScrollLeft = false;
     // Put down where the pointer was last seen, with the whole interaction.
-    if (m_pSelectedSprite) {
-      const ErrorCodeID r = DropTest(GetStoredMousePoint(), m_pSelectedSprite);
-      if (HX2DReport(r, "DropTest( MGGameWindow::GetInstance()->GetCurrentMousePoint(), m_pSelectedSprite )", __LINE__,
-                     __FILE__) != 0)
-        return 1;
+    if (m_Game.GetSelectedSprite()) {
+      HX2D_CALL(DropTest( GetStoredMousePoint(), m_Game.GetSelectedSprite() ));
     }
   }
-  if (m_eGameState != GameState::PLAYING) return 0;
+  if (m_Game.GetGameState() != GameState::PLAYING) return 0;
   UpdateScrolling();
-  if (!m_pSelectedSprite) return 0;
+  if (!m_Game.GetSelectedSprite()) return 0;
   MGBackground* pBackground = MGBackground::GetInstance();
-  auto* pDraggable = dynamic_cast<HX2DIDraggable*>(m_pSelectedSprite);
+  auto* pDraggable = dynamic_cast<HX2DIDraggable*>(m_Game.GetSelectedSprite());
   if (pDraggable && pDraggable->m_bDragging) {
     if (pBackground) {
       pDraggable->OnDrag(
-          pBackground->ScreenToWorld(pBackground->ModifyScreenPoint(m_pSelectedSprite, GetStoredMousePoint())));
+          pBackground->ScreenToWorld(pBackground->ModifyScreenPoint(m_Game.GetSelectedSprite(), GetStoredMousePoint())));
     }
     bDragging = true;
     return 0;
   }
-  if (m_pSelectedSprite != pBackground) FollowSelection(fDt);
+  if (m_Game.GetSelectedSprite() != pBackground) FollowSelection(fDt);
   return 0;
 }
 
-void MGGame::UpdateScrolling() {
-  if (!m_bMapNavigationEnabled) return;
+void MGPointerInput::UpdateScrolling() {
+  if (!m_Game.IsMapNavigationEnabled()) return;
   MGBackground* pBackground = MGBackground::GetInstance();
   if (!pBackground) return;
   const float fFactor = LevelNumber("scrolling_factor");
@@ -541,9 +526,9 @@ void MGGame::UpdateScrolling() {
   if (m_bKeyScrollLeft) pBackground->ScrollView(TVec2(5.f, 0.f) * fFactor);
 }
 
-void MGGame::FollowSelection(float fDt) {
-  if (m_bKeyScrolling || !m_bMapNavigationEnabled) return;
-  auto* pCharacter = dynamic_cast<MGCharacter*>(m_pSelectedSprite);
+void MGPointerInput::FollowSelection(float fDt) {
+  if (m_bKeyScrolling || !m_Game.IsMapNavigationEnabled()) return;
+  auto* pCharacter = dynamic_cast<MGCharacter*>(m_Game.GetSelectedSprite());
   MGBackground* pBackground = MGBackground::GetInstance();
   if (!pCharacter || !pBackground || !pBackground->GetImage() || !pBackground->GetImage()->GetSprite()) return;
   const int iWidth = MGSettings::GetScreenWidth();
@@ -571,24 +556,13 @@ void MGGame::FollowSelection(float fDt) {
   if ((s.y <= 80 && n.y <= 0.f) || (s.y >= iHeight - 248 && n.y >= 0.f)) pBackground->ScrollView(TVec2(0.f, -vStep.y));
 }
 
-void MGGame::PauseGame(bool bPause) {
-  if (bPause) {
-    if (m_eGameState == GameState::PAUSED) return;
-    m_ePreviousGameState = m_eGameState;
-    m_eGameState = GameState::PAUSED;
-  } else if (m_eGameState == GameState::PAUSED) {
-    m_eGameState = m_ePreviousGameState;
-    m_ePreviousGameState = GameState::PAUSED;
-  }
-}
-
 // ---- What a drop would do -------------------------------------------------------------------------------------
 
-void MGGame::ShowDropTargetFeedback(MGCharacter* pCharacter, const TPoint& point) {
-  if (m_pInformationWindow) m_pInformationWindow->HidePseudoTooltip();
+void MGPointerInput::ShowDropTargetFeedback(MGCharacter* pCharacter, const TPoint& point) {
+  if (m_Game.GetInformationWindow()) m_Game.GetInformationWindow()->HidePseudoTooltip();
   HX2DRenderableObject* pTarget = nullptr;
   Probe probe(point);
-  WalkFrontToBack(m_vRenderingList, [&](const RenderLayer& layer, size_t i) {
+  WalkFrontToBack(m_Game.GetRenderingList(), [&](const MGGame::RenderLayer& layer, size_t i) {
     HX2DRenderableObject* pObject = layer.m_vObjects[i];
     if (!probe.Look(layer, i).m_bMayBeUnder || !dynamic_cast<HX2DIDropInteraction*>(pObject) ||
         !probe.HitTest(pObject))
@@ -599,14 +573,14 @@ void MGGame::ShowDropTargetFeedback(MGCharacter* pCharacter, const TPoint& point
   if (!pTarget) {
     pCharacter->GetEmoticone().Stop();
     pCharacter->ClearOverInteractiveZone();
-    if (m_pBottomHUD) m_pBottomHUD->SetActionDescription("");
+    if (m_Game.GetBottomHUD()) m_Game.GetBottomHUD()->SetActionDescription("");
     return;
   }
   auto SetActionText = [this](const str& sText) {
-    if (m_pBottomHUD) m_pBottomHUD->SetActionDescription(sText);
+    if (m_Game.GetBottomHUD()) m_Game.GetBottomHUD()->SetActionDescription(sText);
   };
   auto HighlightActionText = [this]() {
-    if (m_pBottomHUD) m_pBottomHUD->HighlightText("action_description", 10.f);
+    if (m_Game.GetBottomHUD()) m_Game.GetBottomHUD()->HighlightText("action_description", 10.f);
   };
   if (auto* pSource = dynamic_cast<MGSource*>(pTarget)) {
     PreviewSource(pCharacter, pSource);
@@ -614,68 +588,33 @@ void MGGame::ShowDropTargetFeedback(MGCharacter* pCharacter, const TPoint& point
     // A spirit busy with another villager cannot be fought from here.
     if (pSpirit->GetBrain() && pSpirit->GetBrain()->GetAttackedCharacter()) {
       ShowEmoticon(pCharacter, "emoticon_drag_on_spirit_no", "");
-      SetActionText(GetLabel("attack_spirit_no", ""));
+      SetActionText(MGGame::GetLabel("attack_spirit_no", ""));
       HighlightActionText();
     } else {
       ShowEmoticon(pCharacter, "emoticon_drag_on_spirit", "");
-      SetActionText(GetLabel("attack_spirit", ""));
+      SetActionText(MGGame::GetLabel("attack_spirit", ""));
     }
-  } else if (auto* pCollectible = dynamic_cast<MGCollectionObject*>(pTarget)) {
-    bool bMatched = false;
-    for (MGQuest* pQuest : Quests()) {
-      for (MGQuestElement* pElement : pQuest->GetQuestElements()) {
-        if (pElement->GetInteraction() != pCollectible->GetInteraction()) continue;
-        SetActionText(pElement->GetActionDescription(pCharacter));
-        bMatched = true;
-        break;
-      }
-      if (bMatched) break;
-    }
+  } else if (dynamic_cast<MGCollectionObject*>(pTarget)) {
+    const MGQuestElement::JobChoice choice = MGQuestElement::ChooseJobFor(pCharacter, pTarget);
+    if (choice.m_pElement) SetActionText(choice.m_pElement->GetActionDescription(pCharacter));
     ShowEmoticon(pCharacter, "emoticon_collection", "");
   }
   // Over another villager nothing new is told: what was shown stays.
 }
 
-void MGGame::PreviewSource(MGCharacter* pCharacter, MGSource* pSource) {
-  // The questions the source's own drop asks, without starting anything.
-  bool bFound = false;
-  bool bImpossible = false;
-  bool bPrerequisitesSeen = false;
-  bool bAllDone = true;
-  str sRequirementsText;
-  str sEmoticon;
-  for (MGQuest* pQuest : Quests()) {
-    if (bFound) break;
-    if (pQuest->IsCompleted() || !pQuest->AreRequirementsMetByCharacter(pCharacter)) continue;
-    for (MGQuestElement* pElement : pQuest->GetQuestElements()) {
-      if (bFound) break;
-      if (pElement->GetInteraction() != pSource->GetName()) continue;
-      if (!pElement->IsCompleted()) bAllDone = false;
-      str sReason;
-      if (pElement->CanStart(pCharacter, sReason)) {
-        bFound = true;
-        bImpossible = false;
-        sEmoticon = sReason;
-        if (pElement->IsActivated()) {
-          pCharacter->SetOverInteractiveZone(pSource);
-          if (m_pBottomHUD) m_pBottomHUD->SetActionDescription(pElement->GetActionDescription(pCharacter));
-          sRequirementsText.clear();
-        }
-      } else if (!bPrerequisitesSeen) {
-        // The first element whose prerequisites are met says what is missing; before it, any says something.
-        bPrerequisitesSeen = pElement->ArePrerequisitesCompleted();
-        bImpossible = true;
-        if (bPrerequisitesSeen || sRequirementsText.empty()) {
-          sRequirementsText = pElement->GetRequirementsText(pCharacter);
-          sEmoticon = sReason;
-        }
-      }
-    }
+void MGPointerInput::PreviewSource(MGCharacter* pCharacter, MGSource* pSource) {
+  // The source's own drop decides the same way, and starts what is told here.
+  MGQuestElement::JobChoice choice = MGQuestElement::ChooseJobFor(pCharacter, pSource);
+  MGIBottomHUD* pHUD = m_Game.GetBottomHUD();
+  if (choice.m_pElement && choice.m_pElement->IsActivated()) {
+    pCharacter->SetOverInteractiveZone(pSource);
+    if (pHUD) pHUD->SetActionDescription(choice.m_pElement->GetActionDescription(pCharacter));
+    choice.m_sRequirementsText.clear();
   }
-  if (bAllDone) return;
-  if (!sEmoticon.empty()) ShowEmoticon(pCharacter, sEmoticon, sRequirementsText);
-  if (bImpossible && m_pBottomHUD) {
-    m_pBottomHUD->SetActionDescription(sRequirementsText);
-    m_pBottomHUD->HighlightText("action_description", 10.f);
+  if (choice.m_bAllDone) return;
+  if (!choice.m_sEmoticon.empty()) ShowEmoticon(pCharacter, choice.m_sEmoticon, choice.m_sRequirementsText);
+  if (choice.m_bImpossible && pHUD) {
+    pHUD->SetActionDescription(choice.m_sRequirementsText);
+    pHUD->HighlightText("action_description", 10.f);
   }
 }
