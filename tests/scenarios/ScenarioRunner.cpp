@@ -73,6 +73,22 @@ function Scenario.Wait(n)
     return left <= 0
   end
 end
+-- A step that starts a new game as the player does: once the main menu is on top, "New game" (the first button of
+-- a fresh user folder), then the whole loading, until the game plays (PLAYING, loading stage 0). An error that
+-- stops the loading fails the scenario. onLoading, when given, is called at each frame of the loading.
+function Scenario.NewGame(onLoading)
+  local clicked = false
+  return function(frame)
+    if not clicked then
+      if Scenario.TopLayout() ~= "scripts/mainmenu.lua" then return false end
+      clicked = Scenario.Click("startover")
+      if not clicked then return false end
+    end
+    if onLoading then onLoading(frame) end
+    assert(not Scenario.GameWindowError(), "the loading stopped on an error")
+    return Scenario.GameState() == "PLAYING" and Scenario.LoadingStep() == 0
+  end
+end
 )lua";
 
 struct Runner {
