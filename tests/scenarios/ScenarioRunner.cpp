@@ -467,16 +467,22 @@ T* Find(const str& sName) {
   return dynamic_cast<T*>(HX2DObjectManager::GetObjectByName(ResolveObjectName(sName)));
 }
 
+// The object of that kind named by the driver's first argument, with a fresh table pushed for what is read of it;
+// null, with nil pushed, when there is none.
+template <class T>
+T* ReadingOf(lua_State* L) {
+  T* pObject = Find<T>(lw::LuaStringAt(L, 1, ""));
+  if (pObject) lua_newtable(L);
+  else lua_pushnil(L);
+  return pObject;
+}
+
 // How a world object's picture is shown: the object's class (as ObjectCounts names it), visible, in the world (in
 // its index, drawn under the world's root), mirrored, playing and the frame shown (an animated picture), the
 // texture and the alpha of the picture.
 int LuaPicture(lua_State* L) {
-  auto* pObject = Find<HX2DRenderableObject>(lw::LuaStringAt(L, 1, ""));
-  if (!pObject) {
-    lua_pushnil(L);
-    return 1;
-  }
-  lua_newtable(L);
+  auto* pObject = ReadingOf<HX2DRenderableObject>(L);
+  if (!pObject) return 1;
   const char* sClass = Class::GetDisplayName(HX2DObjectManager::GetClassFromID(pObject->GetID()));
   SetField(L, "class", str(sClass ? sClass : ""));
   SetFlag(L, "visible", pObject->IsVisible());
@@ -519,12 +525,8 @@ int LuaVillagers(lua_State* L) {
 // What a villager is doing and carrying, and what its mind holds (docs/scenario-tests.md lists the fields); nil
 // when no villager has the name.
 int LuaVillager(lua_State* L) {
-  auto* pVillager = Find<MGCharacter>(lw::LuaStringAt(L, 1, ""));
-  if (!pVillager) {
-    lua_pushnil(L);
-    return 1;
-  }
-  lua_newtable(L);
+  auto* pVillager = ReadingOf<MGCharacter>(L);
+  if (!pVillager) return 1;
   SetField(L, "x", pVillager->GetPosition().x);
   SetField(L, "y", pVillager->GetPosition().y);
   SetField(L, "anim", static_cast<lua_Number>(pVillager->GetCurrentAnim()));
@@ -575,12 +577,8 @@ int LuaVillager(lua_State* L) {
 
 // A source's or a food stock's stock and picture, the places of it in use and who uses it; nil when there is none.
 int LuaSource(lua_State* L) {
-  auto* pSource = Find<MGSource>(lw::LuaStringAt(L, 1, ""));
-  if (!pSource) {
-    lua_pushnil(L);
-    return 1;
-  }
-  lua_newtable(L);
+  auto* pSource = ReadingOf<MGSource>(L);
+  if (!pSource) return 1;
   if (auto* pDepletable = dynamic_cast<MGDepletableSource*>(pSource)) {
     SetField(L, "stock", pDepletable->GetCurrentStock());
   }

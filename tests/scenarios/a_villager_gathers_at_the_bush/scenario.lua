@@ -14,6 +14,11 @@ local function Near(a, b, fTolerance, sWhat)
 end
 
 Scenario.Steps{
+  function()
+    -- The same run every time: the game's draws from a fixed seed.
+    Scenario.Seed(20261215)
+    return true
+  end,
   Scenario.NewGame(),
   -- She joins beside the bush with her errand written in her table, in the order she runs it.
   function()

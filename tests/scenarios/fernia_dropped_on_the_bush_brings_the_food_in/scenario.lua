@@ -45,6 +45,11 @@ local function EachVillager()
 end
 
 Scenario.Steps{
+  function()
+    -- The same run every time: the game's draws from a fixed seed.
+    Scenario.Seed(20261215)
+    return true
+  end,
   Scenario.NewGame(),
   function(frame)
     iPlayStart = frame

@@ -24,6 +24,11 @@ local function IsHeldStill(t)
 end
 
 Scenario.Steps{
+  function()
+    -- The same run every time: the game's draws from a fixed seed.
+    Scenario.Seed(20261215)
+    return true
+  end,
   Scenario.NewGame(),
   function()
     SetTimeFactor(4)
