@@ -32,8 +32,7 @@ MGBrain::~MGBrain() {
 
 ErrorCodeID MGBrain::Create(const HX2DObjectDesc* pDesc) {
   HX2D_CALL(HX2DObject::Create( pDesc ));
-  const MGBrainDesc* pBrainDesc = dynamic_cast<const MGBrainDesc*>(pDesc);
-  HX2D_CHECK(pBrainDesc != NULL, ERROR_WRONG_TYPE);
+  HX2D_OWN_DESC(const MGBrainDesc, pBrainDesc, pDesc);
   // The constructors left the intentions last written first: the queue runs them in the order of the text.
   m_lIntentions.assign(pBrainDesc->m_lIntentions.rbegin(), pBrainDesc->m_lIntentions.rend());
   for (MGAction* pAction : m_lIntentions) pAction->SetOwner(m_pOwner);

@@ -153,8 +153,7 @@ ErrorCodeID MGCharacterBrain::LoadFromLua(TLuaTable* pTable, const str& sOwnerNa
 
 ErrorCodeID MGCharacterBrain::Create(const HX2DObjectDesc* pDesc) {
   HX2D_CALL(MGBrain::Create( pDesc ));
-  const MGCharacterBrainDesc* pBDesc = dynamic_cast<const MGCharacterBrainDesc*>(pDesc);
-  HX2D_CHECK(pBDesc != NULL, ERROR_WRONG_TYPE);
+  HX2D_OWN_DESC(const MGCharacterBrainDesc, pBDesc, pDesc);
   MGCharacter* pCharacter = GetCharacter();
   HX2D_CHECK(pCharacter != NULL, ERROR_WRONG_TYPE);
   if (!pBDesc->m_sQuest.empty()) {

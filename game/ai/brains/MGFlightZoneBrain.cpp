@@ -5,13 +5,6 @@
 
 MGFlightZoneBrain::MGFlightZoneBrain(MGAnimatedObject* pOwner) : MGBrain(pOwner) {}
 
-ErrorCodeID MGFlightZoneBrain::CreateInZone(const HX2DObjectDesc* pDesc, const MGFlightZoneData* pZone) {
-  HX2D_CALL(MGBrain::Create( pDesc ));
-  HX2D_CHECK(pZone != NULL, ERROR_WRONG_TYPE);
-  static_cast<MGFlightZoneData&>(*this) = *pZone;
-  return 0;
-}
-
 ErrorCodeID MGFlightZoneBrain::UpdateIntentions(float fDt) {
   MGAction* pAction = GetCurrentIntention();
   if (!pAction) return 0;

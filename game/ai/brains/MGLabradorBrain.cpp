@@ -81,8 +81,7 @@ ErrorCodeID MGLabradorBrain::LoadFromLua(TLuaTable* pTable, MGLabradorBrainDesc*
 
 ErrorCodeID MGLabradorBrain::Create(const HX2DObjectDesc* pDesc) {
   HX2D_CALL(MGBrain::Create( pDesc ));
-  const MGLabradorBrainDesc* pDogDesc = dynamic_cast<const MGLabradorBrainDesc*>(pDesc);
-  HX2D_CHECK(pDogDesc != NULL, ERROR_WRONG_TYPE);
+  HX2D_OWN_DESC(const MGLabradorBrainDesc, pDogDesc, pDesc);
   // A saved game may build the dog before what it heads for: what is not there yet is found once the level is.
   // Built in play, the dog finds it at once or warns that it is not there.
   m_Named = *pDogDesc;

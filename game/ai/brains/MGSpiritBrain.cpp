@@ -126,8 +126,7 @@ bool MGSpiritBrain::ReadSettings(MGSpiritSettings& settings) {
 }
 
 ErrorCodeID MGSpiritBrain::Create(const HX2DObjectDesc* pDesc) {
-  const MGSpiritBrainDesc* pBrainDesc = dynamic_cast<const MGSpiritBrainDesc*>(pDesc);
-  HX2D_CHECK(pBrainDesc != NULL, ERROR_WRONG_TYPE);
+  HX2D_OWN_DESC(const MGSpiritBrainDesc, pBrainDesc, pDesc);
   // Without its settings the spirit could neither wander nor drain: no spirit at all.
   const bool bSettings = ReadSettings(m_Settings);
   HX2D_CHECK(bSettings, ERROR_MISSING_PARAMETER);
