@@ -11,14 +11,14 @@
 #include "engine/lua/HX2DLuaCaller.h"
 #include "engine/render/HX2DRenderableObject.h"
 #include "engine/tools/HX2DTimer.h"
-#include "game/ai/MGAction.h"
-#include "game/ai/MGDance.h"
-#include "game/ai/MGDeposit.h"
-#include "game/ai/MGDepositObject.h"
-#include "game/ai/MGEat.h"
-#include "game/ai/MGGather.h"
-#include "game/ai/MGMove.h"
-#include "game/ai/MGTimedWork.h"
+#include "game/ai/actions/MGAction.h"
+#include "game/ai/actions/MGDance.h"
+#include "game/ai/actions/MGDeposit.h"
+#include "game/ai/actions/MGDepositObject.h"
+#include "game/ai/actions/MGEat.h"
+#include "game/ai/actions/MGGather.h"
+#include "game/ai/actions/MGMove.h"
+#include "game/ai/actions/MGTimedWork.h"
 #include "game/core/MGGame.h"
 #include "game/core/MGGameHooks.h"
 #include "game/core/MGHost.h"
@@ -251,8 +251,7 @@ ErrorCodeID MGQuestElement::CheckDescription(const MGQuestElementDesc& QuestDesc
 }
 
 ErrorCodeID MGQuestElement::Create(const HX2DObjectDesc* pDesc) {
-  const MGQuestElementDesc* pQuestDesc = dynamic_cast<const MGQuestElementDesc*>(pDesc);
-  HX2D_CHECK(pQuestDesc != NULL, ERROR_WRONG_TYPE);
+  HX2D_OWN_DESC(const MGQuestElementDesc, pQuestDesc, pDesc);
   // The actions belong to the element from here on, so that an element refused below takes them with it.
   m_lActions = pQuestDesc->m_lActions;
   HX2D_CALL(HX2DObject::Create( pDesc ));
@@ -287,8 +286,7 @@ ErrorCodeID MGQuestElement::PostCreate() {
 }
 
 ErrorCodeID MGQuestElement::Description(HX2DObjectDesc* pDesc) {
-  MGQuestElementDesc* pQuestDesc = dynamic_cast<MGQuestElementDesc*>(pDesc);
-  HX2D_CHECK(pQuestDesc != NULL, ERROR_WRONG_TYPE);
+  HX2D_OWN_DESC(MGQuestElementDesc, pQuestDesc, pDesc);
   HX2D_CALL(HX2DObject::Description( pDesc ));
   static_cast<MGQuestElementData&>(*pQuestDesc) = *this;
   pQuestDesc->m_vPrerequisites = m_vPrerequisites;

@@ -5,11 +5,11 @@
 #include "engine/core/HX2DError.h"
 #include "engine/core/HX2DObjectManager.h"
 #include "engine/render/HX2DAnimatedImage.h"
-#include "game/ai/MGAction.h"
-#include "game/ai/MGBrain.h"
-#include "game/ai/MGFollow.h"
-#include "game/ai/MGGraph.h"
-#include "game/ai/MGPetBrain.h"
+#include "game/ai/actions/MGAction.h"
+#include "game/ai/actions/MGFollow.h"
+#include "game/ai/brains/MGBrain.h"
+#include "game/ai/brains/MGPetBrain.h"
+#include "game/ai/graph/MGGraph.h"
 #include "game/core/MGGame.h"
 #include "game/core/MGGameTypes.h"
 #include "game/world/MGCharacter.h"
@@ -186,8 +186,7 @@ ErrorCodeID MGAnimal::AddAnim(AnimMap& animMap, const str& sAnimName, Animation:
 }
 
 ErrorCodeID MGAnimal::Create(const HX2DObjectDesc* pDesc) {
-  const MGAnimalDesc* pADesc = dynamic_cast<const MGAnimalDesc*>(pDesc);
-  HX2D_CHECK(pADesc != NULL, ERROR_WRONG_TYPE);
+  HX2D_OWN_DESC(const MGAnimalDesc, pADesc, pDesc);
   HX2D_CALL(MGAnimatedObject::Create( pDesc ));
   HX2D_CHECK(pADesc->m_BrainDesc != NULL, ERROR_NULL_POINTER);
   HX2D_CALL(m_pBrain->Create( pADesc->m_BrainDesc ));

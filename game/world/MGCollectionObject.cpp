@@ -10,11 +10,11 @@
 #include "engine/fx/HX2DFx.h"
 #include "engine/render/HX2DImage.h"
 #include "engine/tools/HX2DTimer.h"
-#include "game/ai/MGCharacterBrain.h"
-#include "game/ai/MGImpossibleAction.h"
+#include "game/ai/actions/MGImpossibleAction.h"
+#include "game/ai/brains/MGCharacterBrain.h"
 #include "game/core/MGBackground.h"
 #include "game/core/MGGame.h"
-#include "game/ai/MGLabradorBrain.h"
+#include "game/ai/brains/MGLabradorBrain.h"
 #include "game/core/MGGameHooks.h"
 #include "game/quests/MGQuest.h"
 #include "game/quests/MGQuestElement.h"
@@ -123,8 +123,7 @@ HX2DTimer* MGCollectionObject::NewTimer(float fLength, float fTimeLeft, bool bPa
 }
 
 ErrorCodeID MGCollectionObject::Create(const HX2DObjectDesc* pDesc) {
-  const MGCollectionObjectDesc* pCollectionDesc = dynamic_cast<const MGCollectionObjectDesc*>(pDesc);
-  HX2D_CHECK(pCollectionDesc != NULL, ERROR_WRONG_TYPE);
+  HX2D_OWN_DESC(const MGCollectionObjectDesc, pCollectionDesc, pDesc);
   HX2D_CALL(GetCollectionImage()->SetTexture( pCollectionDesc->m_sTextureFileName, pCollectionDesc->m_iFrame ));
   HX2D_CALL(HX2DRenderableObject::Create( pDesc ));
   MGGame* pGame = MGGame::GetInstance();

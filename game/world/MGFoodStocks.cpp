@@ -7,7 +7,7 @@
 #include "engine/core/HX2DError.h"
 #include "engine/core/HX2DObjectManager.h"
 #include "engine/tools/HX2DTimer.h"
-#include "game/ai/MGCharacterBrain.h"
+#include "game/ai/brains/MGCharacterBrain.h"
 #include "game/core/MGGame.h"
 #include "game/core/MGGameHooks.h"
 #include "game/quests/MGQuestElement.h"

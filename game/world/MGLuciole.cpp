@@ -7,8 +7,8 @@
 #include "engine/core/HX2DField.h"
 #include "engine/core/HX2DObjectManager.h"
 #include "engine/render/HX2DAnimatedImage.h"
-#include "game/ai/MGAction.h"
-#include "game/ai/MGFollow.h"
+#include "game/ai/actions/MGAction.h"
+#include "game/ai/actions/MGFollow.h"
 #include "game/core/MGGame.h"
 #include "game/core/MGGameHooks.h"
 #include "game/core/MGGameTypes.h"
@@ -72,8 +72,8 @@ ErrorCodeID MGLuciole::LoadFromLua(TLuaTable* pTable, MGLucioleDesc* pDesc) {
 }
 
 ErrorCodeID MGLuciole::Create(const HX2DObjectDesc* pDesc) {
-  const MGLucioleDesc* pLucioleDesc = dynamic_cast<const MGLucioleDesc*>(pDesc);
-  HX2D_CHECK(pLucioleDesc != NULL && pLucioleDesc->m_BrainDesc != NULL, ERROR_WRONG_TYPE);
+  HX2D_OWN_DESC(const MGLucioleDesc, pLucioleDesc, pDesc);
+  HX2D_CHECK(pLucioleDesc->m_BrainDesc != NULL, ERROR_WRONG_TYPE);
   HX2D_CALL(AddAnimRows( "anim/pnj/luciole/", kLucioleAnims ));
   HX2D_CALL(SetAnim( Animation::WAIT_FACE, true ));
   HX2D_CALL(MGAnimatedObject::Create( pDesc ));

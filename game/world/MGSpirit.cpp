@@ -10,11 +10,11 @@
 #include "engine/core/HX2DObjectManager.h"
 #include "engine/fx/HX2DFx.h"
 #include "engine/render/HX2DImageInterface.h"
-#include "game/ai/MGAttack.h"
-#include "game/ai/MGCharacterBrain.h"
-#include "game/ai/MGGraph.h"
-#include "game/ai/MGPetBrain.h"
-#include "game/ai/MGSpiritBrain.h"
+#include "game/ai/actions/MGAttack.h"
+#include "game/ai/brains/MGCharacterBrain.h"
+#include "game/ai/brains/MGPetBrain.h"
+#include "game/ai/brains/MGSpiritBrain.h"
+#include "game/ai/graph/MGGraph.h"
 #include "game/core/MGGame.h"
 #include "game/core/MGGameTypes.h"
 #include "game/core/MGObjectNames.h"
@@ -146,8 +146,7 @@ ErrorCodeID MGSpirit::LoadFromLua(TLuaTable* pTable, MGSpiritDesc* pDesc) {
 }
 
 ErrorCodeID MGSpirit::Create(const HX2DObjectDesc* pDesc) {
-  const MGSpiritDesc* pSpiritDesc = dynamic_cast<const MGSpiritDesc*>(pDesc);
-  HX2D_CHECK(pSpiritDesc != NULL, ERROR_WRONG_TYPE);
+  HX2D_OWN_DESC(const MGSpiritDesc, pSpiritDesc, pDesc);
   HX2D_CHECK(pSpiritDesc->m_pBrainDesc != NULL && pSpiritDesc->m_AnimalDesc != NULL, ERROR_NULL_POINTER);
   // Without its settings a spirit can neither fly nor frighten: it is not built at all.
   TScript* pScript = GameScript();
