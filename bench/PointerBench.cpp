@@ -11,10 +11,10 @@
 
 #include "bench/SampleLevel.h"
 #include "engine/core/HX2DObjectManager.h"
-#include "game/core/MGBackground.h"
-#include "game/core/MGBackgroundTile.h"
 #include "game/core/MGGame.h"
 #include "game/core/MGSettings.h"
+#include "game/world/MGBackground.h"
+#include "game/world/MGBackgroundTile.h"
 #include "game/world/MGCharacter.h"
 #include "game/world/MGStaticObject.h"
 #include "sdk/backend/headless/HeadlessBackend.h"

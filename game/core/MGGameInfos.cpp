@@ -7,8 +7,8 @@
 #include "engine/core/HX2DError.h"
 #include "engine/lua/HX2DLuaBind.h"
 #include "engine/tools/HX2DTimeManager.h"
-#include "game/core/MGBackground.h"
 #include "game/core/MGHost.h"
+#include "game/world/MGBackground.h"
 #include "sdk/script/TLuaTable.h"
 #include "sdk/script/TScript.h"
 

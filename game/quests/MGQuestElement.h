@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/core/HX2DObject.h"
-#include "game/core/MGZone.h"
+#include "game/world/MGZone.h"
 
 class HX2DTimer;
 class MGAction;

@@ -7,16 +7,16 @@
 
 #include "engine/core/HX2DError.h"
 #include "engine/render/HX2DMultiRenderableObject.h"
-#include "game/core/MGFog.h"
 #include "game/core/MGGame.h"
 #include "game/core/MGHost.h"
 #include "game/core/MGPendingObjects.h"
-#include "game/core/MGZone.h"
 #include "game/script/MGLuaConstructor.h"
 #include "game/script/MGLuaGlobals.h"
 #include "game/world/MGAnimatedObject.h"
 #include "game/world/MGFadingObject.h"
+#include "game/world/MGFog.h"
 #include "game/world/MGStaticObject.h"
+#include "game/world/MGZone.h"
 
 namespace {
 

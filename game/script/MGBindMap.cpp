@@ -11,11 +11,11 @@
 
 #include "engine/render/HX2DTextureDatabase.h"
 #include "game/ai/graph/MGGraph.h"
-#include "game/core/MGBackground.h"
-#include "game/core/MGBackgroundTile.h"
 #include "game/core/MGHost.h"
 #include "game/script/MGLuaConstructor.h"
 #include "game/script/MGLuaGlobals.h"
+#include "game/world/MGBackground.h"
+#include "game/world/MGBackgroundTile.h"
 #include "game/world/MGCharacter.h"
 #include "sdk/script/TLuaTable.h"
 #include "sdk/storage/TFile.h"

@@ -12,9 +12,9 @@
 #include "engine/render/HX2DRenderableObject.h"
 #include "game/core/MGGame.h"
 #include "game/core/MGHost.h"
-#include "game/core/MGObjectNames.h"
 #include "game/script/MGLuaGlobals.h"
 #include "game/world/MGAnimatedObject.h"
+#include "game/world/MGObjectNames.h"
 
 namespace {
 

@@ -19,11 +19,11 @@
 #include "game/core/MGGame.h"
 #include "game/core/MGHost.h"
 #include "game/core/MGPendingObjects.h"
-#include "game/core/MGZone.h"
 #include "game/script/MGLuaConstructor.h"
 #include "game/script/MGLuaGlobals.h"
 #include "game/world/MGAnimal.h"
 #include "game/world/MGSpirit.h"
+#include "game/world/MGZone.h"
 #include "sdk/core/TRandom.h"
 #include "sdk/script/TLuaTable.h"
 

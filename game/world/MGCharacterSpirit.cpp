@@ -5,13 +5,13 @@
 #include "engine/core/HX2DError.h"
 #include "engine/core/HX2DObjectManager.h"
 #include "engine/fx/HX2DFx.h"
+#include "engine/render/HX2DImageInterface.h"
 #include "game/ai/brains/MGCharacterBrain.h"
 #include "game/ai/brains/MGSpiritBrain.h"
 #include "game/core/MGGame.h"
 #include "game/core/MGGameTypes.h"
-#include "game/core/MGObjectNames.h"
 #include "game/world/MGCharacter.h"
-#include "engine/render/HX2DImageInterface.h"
+#include "game/world/MGObjectNames.h"
 
 namespace {
 

@@ -12,10 +12,10 @@
 #include "game/core/MGGame.h"
 #include "game/core/MGGameHooks.h"
 #include "game/core/MGGameTypes.h"
-#include "game/core/MGObjectNames.h"
 #include "game/quests/MGQuest.h"
 #include "game/quests/MGQuestElement.h"
 #include "game/world/MGCharacter.h"
+#include "game/world/MGObjectNames.h"
 #include "sdk/gfx/TSprite.h"
 #include "sdk/script/TLuaTable.h"
 

@@ -3,8 +3,8 @@
 #include "engine/core/HX2DError.h"
 #include "engine/core/HX2DField.h"
 #include "engine/render/HX2DImage.h"
-#include "game/core/MGBackground.h"
 #include "game/core/MGGame.h"
+#include "game/world/MGBackground.h"
 #include "sdk/gfx/TSprite.h"
 
 namespace {

@@ -7,9 +7,9 @@
 #include "engine/core/HX2DObjectManager.h"
 #include "game/ai/brains/MGSpiritBrain.h"
 #include "game/ai/graph/MGGraph.h"
-#include "game/core/MGZone.h"
 #include "game/world/MGCharacter.h"
 #include "game/world/MGSpirit.h"
+#include "game/world/MGZone.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include "engine/tools/HX2DTimer.h"
 #include "game/ai/actions/MGAnim.h"
 #include "game/core/MGGame.h"
-#include "game/core/MGObjectNames.h"
 #include "game/world/MGCharacter.h"
 #include "game/world/MGFoodStock.h"
 #include "game/world/MGFoodStocks.h"
+#include "game/world/MGObjectNames.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include "engine/core/HX2DField.h"
 #include "engine/core/HX2DObjectManager.h"
 #include "engine/tools/HX2DTimer.h"
-#include "game/core/MGObjectNames.h"
 #include "game/world/MGCharacter.h"
+#include "game/world/MGObjectNames.h"
 #include "game/world/MGSource.h"
 
 namespace {

@@ -14,11 +14,11 @@
 #include "game/ai/actions/MGMove.h"
 #include "game/ai/brains/MGCharacterBrainCommon.h"
 #include "game/core/MGGame.h"
-#include "game/core/MGObjectNames.h"
 #include "game/quests/MGQuest.h"
 #include "game/quests/MGQuestElement.h"
 #include "game/world/MGCharacter.h"
 #include "game/world/MGFoodStocks.h"
+#include "game/world/MGObjectNames.h"
 #include "sdk/core/TRandom.h"
 
 using namespace character_brain;

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/tools/HX2DTimer.h"
-#include "game/core/MGObjectNames.h"
 #include "game/world/MGFoodStocks.h"
+#include "game/world/MGObjectNames.h"
 #include "tests/game/ai/WorkFixture.h"
 
 class FoodStocksTest : public WorkTest {

@@ -10,10 +10,10 @@
 #include "engine/core/HX2DClass.h"
 #include "engine/core/HX2DObjectManager.h"
 #include "game/core/MGGame.h"
-#include "game/core/MGGameWindow.h"
 #include "game/quests/MGKnowledgeTree.h"
 #include "game/quests/MGKnowledgeTreeNode.h"
 #include "game/quests/MGQuestElement.h"
+#include "game/ui/MGGameWindow.h"
 #include "sdk/backend/headless/HeadlessBackend.h"
 #include "tests/game/app/NewGameFixture.h"
 

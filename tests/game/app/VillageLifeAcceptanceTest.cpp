@@ -13,7 +13,7 @@
 #include "game/ai/actions/MGAction.h"
 #include "game/ai/brains/MGCharacterBrain.h"
 #include "game/core/MGGame.h"
-#include "game/core/MGGameWindow.h"
+#include "game/ui/MGGameWindow.h"
 #include "game/world/MGAnimal.h"
 #include "game/world/MGCharacter.h"
 #include "sdk/backend/headless/HeadlessBackend.h"

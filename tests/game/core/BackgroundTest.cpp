@@ -4,8 +4,8 @@
 #include <limits>
 
 #include "engine/render/HX2DImage.h"
-#include "game/core/MGBackgroundTile.h"
 #include "game/script/MGBindMap.h"
+#include "game/world/MGBackgroundTile.h"
 #include "sdk/gfx/TSprite.h"
 #include "tests/game/core/ViewFixture.h"
 

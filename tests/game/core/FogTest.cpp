@@ -3,7 +3,7 @@
 #include <cmath>
 #include <vector>
 
-#include "game/core/MGFog.h"
+#include "game/world/MGFog.h"
 #include "sdk/gfx/TSprite.h"
 #include "tests/game/world/DecorFixture.h"
 

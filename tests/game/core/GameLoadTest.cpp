@@ -2,8 +2,8 @@
 // the new game and the saved game.
 #include "engine/core/HX2DClass.h"
 #include "game/ai/graph/MGGraph.h"
-#include "game/core/MGBackground.h"
 #include "game/core/MGPendingObjects.h"
+#include "game/world/MGBackground.h"
 #include "sdk/gfx/TSprite.h"
 #include "sdk/storage/TPrefs.h"
 #include "tests/game/core/GameFixture.h"

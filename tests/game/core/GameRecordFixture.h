@@ -5,9 +5,9 @@
 
 #include "engine/core/HX2DClass.h"
 #include "engine/core/HX2DObjectManager.h"
-#include "game/core/MGBackground.h"
 #include "game/core/MGGame.h"
 #include "game/core/MGHost.h"
+#include "game/world/MGBackground.h"
 #include "sdk/script/TLuaTable.h"
 #include "support/EngineFixture.h"
 

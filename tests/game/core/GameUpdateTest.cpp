@@ -4,7 +4,7 @@
 
 #include "engine/core/HX2DClass.h"
 #include "engine/fx/HX2DFxManager.h"
-#include "game/core/MGBackground.h"
+#include "game/world/MGBackground.h"
 #include "tests/game/core/GameFixture.h"
 
 namespace {

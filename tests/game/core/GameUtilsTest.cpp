@@ -5,7 +5,7 @@
 
 #include "engine/core/HX2DRandomGenerator.h"
 #include "engine/tools/HX2DTimer.h"
-#include "game/core/MGObjectNames.h"
+#include "game/world/MGObjectNames.h"
 #include "sdk/core/TPlatform.h"
 #include "sdk/storage/TStringTable.h"
 #include "tests/game/core/GameFixture.h"

@@ -4,8 +4,8 @@
 #include <deque>
 #include <vector>
 
-#include "game/core/MGFog.h"
-#include "game/core/MGZone.h"
+#include "game/world/MGFog.h"
+#include "game/world/MGZone.h"
 #include "tests/game/world/DecorFixture.h"
 
 namespace {

@@ -7,11 +7,11 @@
 
 #include "engine/core/HX2DObjectManager.h"
 #include "game/ai/actions/MGAction.h"
-#include "game/core/MGBackground.h"
 #include "game/core/MGSettings.h"
 #include "game/quests/MGCheck.h"
 #include "game/quests/MGQuest.h"
 #include "game/quests/MGQuestElement.h"
+#include "game/world/MGBackground.h"
 #include "game/world/MGFoodStock.h"
 #include "game/world/MGSource.h"
 #include "sdk/backend/headless/HeadlessBackend.h"

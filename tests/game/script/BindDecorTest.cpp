@@ -6,11 +6,11 @@
 
 #include <lua5.1/lua.hpp>
 
-#include "game/core/MGFog.h"
-#include "game/core/MGZone.h"
 #include "game/script/MGBindDecor.h"
 #include "game/world/MGFadingObject.h"
+#include "game/world/MGFog.h"
 #include "game/world/MGStaticObject.h"
+#include "game/world/MGZone.h"
 #include "sdk/gfx/TSprite.h"
 #include "tests/game/world/DecorFixture.h"
 

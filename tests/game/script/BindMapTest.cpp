@@ -3,8 +3,8 @@
 #include <set>
 
 #include "engine/render/HX2DTextureDatabase.h"
-#include "game/core/MGBackgroundTile.h"
 #include "game/script/MGBindMap.h"
+#include "game/world/MGBackgroundTile.h"
 #include "game/world/MGCharacter.h"
 #include "sdk/gfx/TAnimatedSprite.h"
 #include "sdk/gfx/TSprite.h"

@@ -7,15 +7,15 @@
 #include <cstdlib>
 
 #include "engine/core/HX2DRandomGenerator.h"
-#include "game/core/MGBackgroundTile.h"
-#include "game/core/MGZone.h"
 #include "game/script/MGBindDecor.h"
 #include "game/script/MGBindMap.h"
 #include "game/script/MGBindSources.h"
+#include "game/world/MGBackgroundTile.h"
+#include "game/world/MGCharacter.h"
 #include "game/world/MGCollectionObject.h"
 #include "game/world/MGDepletableSource.h"
 #include "game/world/MGFoodStock.h"
-#include "game/world/MGCharacter.h"
+#include "game/world/MGZone.h"
 #include "sdk/core/TRandom.h"
 #include "sdk/storage/TFile.h"
 #include "tests/game/core/ViewFixture.h"

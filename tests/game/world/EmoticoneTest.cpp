@@ -10,7 +10,7 @@
 #include "engine/render/HX2DAnimatedImage.h"
 #include "engine/render/HX2DImage.h"
 #include "engine/tools/HX2DTimer.h"
-#include "game/core/MGBackground.h"
+#include "game/world/MGBackground.h"
 #include "game/world/MGEmoticone.h"
 #include "sdk/gfx/TTextGraphic.h"
 #include "sdk/gfx/TTexture.h"

@@ -5,8 +5,8 @@
 #include "engine/core/HX2DObjectManager.h"
 #include "game/ai/actions/MGAttack.h"
 #include "game/ai/actions/MGFight.h"
-#include "game/core/MGFog.h"
 #include "game/world/MGAnimal.h"
+#include "game/world/MGFog.h"
 #include "tests/engine/core/RegistryFixture.h"
 #include "tests/game/ai/SpiritFixture.h"
 

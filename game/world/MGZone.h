@@ -1,5 +1,5 @@
-#ifndef GAME_CORE_MGZONE_H
-#define GAME_CORE_MGZONE_H
+#ifndef GAME_WORLD_MGZONE_H
+#define GAME_WORLD_MGZONE_H
 
 #include <vector>
 
@@ -81,4 +81,4 @@ class MGZone : public HX2DObject, protected MGZoneData {
   std::vector<MGIZoneQuestElement*> m_vFrameElements;
 };
 
-#endif // GAME_CORE_MGZONE_H
+#endif // GAME_WORLD_MGZONE_H

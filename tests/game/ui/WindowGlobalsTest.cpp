@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "game/core/MGWindowGlobals.h"
+#include "game/ui/MGWindowGlobals.h"
 #include "sdk/script/LuaStackGuard.h"
 #include "support/EngineFixture.h"
 

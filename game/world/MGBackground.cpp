@@ -1,4 +1,4 @@
-#include "game/core/MGBackground.h"
+#include "game/world/MGBackground.h"
 
 #include <algorithm>
 #include <cmath>

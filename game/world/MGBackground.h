@@ -1,5 +1,5 @@
-#ifndef GAME_CORE_MGBACKGROUND_H
-#define GAME_CORE_MGBACKGROUND_H
+#ifndef GAME_WORLD_MGBACKGROUND_H
+#define GAME_WORLD_MGBACKGROUND_H
 
 #include <memory>
 
@@ -80,4 +80,4 @@ class MGBackground : public HX2DRenderableObject, public HX2DIPickable, public H
   str m_sEndMoveCallback;
 };
 
-#endif // GAME_CORE_MGBACKGROUND_H
+#endif // GAME_WORLD_MGBACKGROUND_H

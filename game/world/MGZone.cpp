@@ -1,10 +1,10 @@
-#include "game/core/MGZone.h"
+#include "game/world/MGZone.h"
 
 #include "engine/core/HX2DError.h"
 #include "engine/core/HX2DField.h"
 #include "engine/core/HX2DObjectManager.h"
 #include "engine/core/HX2DRandomGenerator.h"
-#include "game/core/MGFog.h"
+#include "game/world/MGFog.h"
 #include "sdk/core/TRandom.h"
 
 namespace {

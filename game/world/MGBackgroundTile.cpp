@@ -1,10 +1,10 @@
-#include "game/core/MGBackgroundTile.h"
+#include "game/world/MGBackgroundTile.h"
 
 #include <cstdint>
 
 #include "engine/core/HX2DField.h"
 #include "engine/render/HX2DImage.h"
-#include "game/core/MGBackground.h"
+#include "game/world/MGBackground.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
-#ifndef GAME_CORE_MGOBJECTNAMES_H
-#define GAME_CORE_MGOBJECTNAMES_H
+#ifndef GAME_WORLD_MGOBJECTNAMES_H
+#define GAME_WORLD_MGOBJECTNAMES_H
 
 #include "sdk/core/Types.h"
 
@@ -23,4 +23,4 @@ bool IsObjectNameAlias(const str& sName);
 // exist yet).
 bool IsFreeObjectName(const str& sName);
 
-#endif // GAME_CORE_MGOBJECTNAMES_H
+#endif // GAME_WORLD_MGOBJECTNAMES_H

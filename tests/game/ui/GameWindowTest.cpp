@@ -16,15 +16,15 @@
 #include "engine/render/HX2DRenderableObject.h"
 #include "game/core/MGGame.h"
 #include "game/core/MGGameHooks.h"
-#include "game/core/MGGameWindow.h"
 #include "game/core/MGHost.h"
 #include "game/core/MGSettings.h"
+#include "game/ui/MGGameWindow.h"
 #include "sdk/core/TEvent.h"
 #include "sdk/script/TScript.h"
-#include "sdk/ui/TWindowManager.h"
 #include "sdk/storage/Paths.h"
 #include "sdk/ui/TSlider.h"
 #include "sdk/ui/TText.h"
+#include "sdk/ui/TWindowManager.h"
 #include "support/EngineFixture.h"
 
 namespace {

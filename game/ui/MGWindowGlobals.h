@@ -1,5 +1,5 @@
-#ifndef GAME_CORE_MGWINDOWGLOBALS_H
-#define GAME_CORE_MGWINDOWGLOBALS_H
+#ifndef GAME_UI_MGWINDOWGLOBALS_H
+#define GAME_UI_MGWINDOWGLOBALS_H
 
 #include <vector>
 
@@ -53,4 +53,4 @@ private:
   lua_State* m_pState = nullptr;
 };
 
-#endif // GAME_CORE_MGWINDOWGLOBALS_H
+#endif // GAME_UI_MGWINDOWGLOBALS_H

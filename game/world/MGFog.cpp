@@ -1,4 +1,4 @@
-#include "game/core/MGFog.h"
+#include "game/world/MGFog.h"
 
 #include <cmath>
 #include <memory>

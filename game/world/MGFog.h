@@ -1,5 +1,5 @@
-#ifndef GAME_CORE_MGFOG_H
-#define GAME_CORE_MGFOG_H
+#ifndef GAME_WORLD_MGFOG_H
+#define GAME_WORLD_MGFOG_H
 
 #include "game/world/MGStaticObject.h"
 
@@ -61,4 +61,4 @@ class MGFog : public MGStaticObject, protected MGFogData, protected MGFogSetting
   TVec2 m_vDirection;
 };
 
-#endif // GAME_CORE_MGFOG_H
+#endif // GAME_WORLD_MGFOG_H

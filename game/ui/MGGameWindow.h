@@ -1,10 +1,10 @@
-#ifndef GAME_CORE_MGGAMEWINDOW_H
-#define GAME_CORE_MGGAMEWINDOW_H
+#ifndef GAME_UI_MGGAMEWINDOW_H
+#define GAME_UI_MGGAMEWINDOW_H
 
 #include "engine/core/HX2DErrorCodes.h"
 #include "game/core/MGGameHooks.h"
-#include "game/core/MGWindow.h"
-#include "game/core/MGWindowGlobals.h"
+#include "game/ui/MGWindow.h"
+#include "game/ui/MGWindowGlobals.h"
 
 class MGGame;
 class MGPointerInput;
@@ -139,4 +139,4 @@ class MGGameWindow : public TWindow, public MGIGameWindow {
   bool m_bHUDWarned = false;
 };
 
-#endif // GAME_CORE_MGGAMEWINDOW_H
+#endif // GAME_UI_MGGAMEWINDOW_H

@@ -1,14 +1,14 @@
-#include "game/core/MGGameWindow.h"
+#include "game/ui/MGGameWindow.h"
 
 #include <cmath>
 
 #include "engine/core/HX2DError.h"
 #include "engine/core/HX2DErrorCodeManager.h"
 #include "engine/lua/HX2DLuaCaller.h"
-#include "game/core/MGBackground.h"
 #include "game/core/MGGame.h"
 #include "game/core/MGGameHooks.h"
 #include "game/core/MGSettings.h"
+#include "game/world/MGBackground.h"
 #include "sdk/core/TAnimTask.h"
 #include "sdk/core/TEvent.h"
 #include "sdk/core/TPlatform.h"

@@ -1,4 +1,4 @@
-#include "game/core/MGObjectNames.h"
+#include "game/world/MGObjectNames.h"
 
 #include "engine/core/HX2DObjectManager.h"
 #include "game/core/MGGame.h"

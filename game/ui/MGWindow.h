@@ -1,8 +1,8 @@
-#ifndef GAME_CORE_MGWINDOW_H
-#define GAME_CORE_MGWINDOW_H
+#ifndef GAME_UI_MGWINDOW_H
+#define GAME_UI_MGWINDOW_H
 
-// The pattern every game window class follows, and the typed lookup of a layout's children. It sits with the game
-// object because the game window is one of those classes; the interface windows of game/ui use it the same way.
+// The pattern every game window class follows (the game window and the interface windows alike), and the typed
+// lookup of a layout's children.
 //
 //   class MGDialog : public TWindow {
 //     MG_WINDOW_CLASS(MGDialog, TWindow)
@@ -52,4 +52,4 @@ T* MGRequireChild(const TWindow* pWindow, const str& name, int line, const char*
 
 #define MG_REQUIRE_CHILD(T, pWindow, name) MGRequireChild<T>((pWindow), (name), __LINE__, __FILE__)
 
-#endif // GAME_CORE_MGWINDOW_H
+#endif // GAME_UI_MGWINDOW_H

@@ -1,4 +1,4 @@
-#include "game/core/MGWindowGlobals.h"
+#include "game/ui/MGWindowGlobals.h"
 
 #include <algorithm>
 

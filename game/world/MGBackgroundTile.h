@@ -1,5 +1,5 @@
-#ifndef GAME_CORE_MGBACKGROUNDTILE_H
-#define GAME_CORE_MGBACKGROUNDTILE_H
+#ifndef GAME_WORLD_MGBACKGROUNDTILE_H
+#define GAME_WORLD_MGBACKGROUNDTILE_H
 
 #include "engine/render/HX2DRenderableObject.h"
 
@@ -38,4 +38,4 @@ class MGBackgroundTile : public HX2DRenderableObject {
   int m_iColumn;
 };
 
-#endif // GAME_CORE_MGBACKGROUNDTILE_H
+#endif // GAME_WORLD_MGBACKGROUNDTILE_H
