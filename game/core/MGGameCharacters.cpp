@@ -129,14 +129,14 @@ void MGGame::SwitchCharacter(str sCategory) {
   float fLow = 0.f;
   float fHigh = 0.f;
   if (sCategory == "pop_heureux") {
-    fLow = GetMinimumMoralAsVeryHappy();
+    fLow = m_Tuning.GetMinimumMoralAsVeryHappy();
     fHigh = 101.f;
   } else if (sCategory == "pop_normal") {
-    fLow = GetMinimumMoralAsHappy();
-    fHigh = GetMinimumMoralAsVeryHappy();
+    fLow = m_Tuning.GetMinimumMoralAsHappy();
+    fHigh = m_Tuning.GetMinimumMoralAsVeryHappy();
   } else if (sCategory == "pop_triste") {
     fLow = 0.f;
-    fHigh = GetMinimumMoralAsHappy();
+    fHigh = m_Tuning.GetMinimumMoralAsHappy();
   } else {
     HX2DReport(ERROR_WRONG_LUA_PARAMETERS, "false", __LINE__, __FILE__);
     return;

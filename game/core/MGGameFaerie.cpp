@@ -127,11 +127,11 @@ bool MGGame::AreAllKnowledgeTreeNodeReached() const {
 }
 
 int MGGame::GetBanquetNeededFood() const {
-  const float fPower = PowerOf(m_fBanquetCostPowerFactor, VillagerNameCount());
-  return lw::ClampToInt(static_cast<double>(FiniteFloat(m_fBanquetCostPerCharacter * fPower)));
+  const float fPower = PowerOf(m_Tuning.m_fBanquetCostPowerFactor, VillagerNameCount());
+  return lw::ClampToInt(static_cast<double>(FiniteFloat(m_Tuning.m_fBanquetCostPerCharacter * fPower)));
 }
 
 float MGGame::GetBanquetNewStock() const {
-  const float fPower = PowerOf(m_fBanquetStockPowerFactor, VillagerNameCount());
-  return FiniteFloat(m_fBanquetStockPerCharacter * fPower);
+  const float fPower = PowerOf(m_Tuning.m_fBanquetStockPowerFactor, VillagerNameCount());
+  return FiniteFloat(m_Tuning.m_fBanquetStockPerCharacter * fPower);
 }

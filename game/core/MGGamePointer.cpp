@@ -456,12 +456,14 @@ ErrorCodeID MGGame::DropTest(const TPoint& point, HX2DRenderableObject* pObject)
   if (pTarget) pTarget->OnDropInteraction(pObject);
 
   // The tutorial's hint on a wrong drop.
-  if (!m_sTutorialDropFirst.empty()) {
+  if (!m_Tuning.m_sTutorialDropFirst.empty()) {
     bool bWrong = pTarget == nullptr;
-    if (!bWrong) bWrong = m_sTutorialDropFirst == "Spirit" ? !bTargetIsSpirit : m_sTutorialDropFirst != sTargetName;
+    if (!bWrong) {
+      bWrong = m_Tuning.m_sTutorialDropFirst == "Spirit" ? !bTargetIsSpirit : m_Tuning.m_sTutorialDropFirst != sTargetName;
+    }
     if (bWrong && m_bInLinearTutorial && m_pInformationWindow)
-      m_pInformationWindow->DisplayInformation(m_sTutorialDropSecond, "backgrounds/dialog/vignette_fee", "", 0, "",
-                                               true);
+      m_pInformationWindow->DisplayInformation(m_Tuning.m_sTutorialDropSecond, "backgrounds/dialog/vignette_fee", "", 0,
+                                               "", true);
   }
 
   // The interaction may have sent the carried object away; only one still in the world goes back in the index.

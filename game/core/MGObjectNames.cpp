@@ -20,7 +20,7 @@ str AliasTarget(const str& sName) {
   if (!pGame) return "";
   if (sName == kLabrador) return pGame->GetLabrador() ? pGame->GetLabrador()->GetName() : "";
   if (sName == kFaeryWindow) return pGame->GetFaeryWindow() ? pGame->GetFaeryWindow()->GetName() : "";
-  if (sName == kFireflyGatherStock) return pGame->GetFireflyGatherStockName();
+  if (sName == kFireflyGatherStock) return pGame->GetTuning().m_sFireflyGatherStockName;
   if (sName == kFoodStockToFill) {
     const MGFoodStock* pStock = pGame->GetFoodStockToFill();
     return pStock ? pStock->GetName() : "";
