@@ -9,6 +9,8 @@
 #include "engine/core/HX2DField.h"
 #include "engine/core/HX2DObjectManager.h"
 #include "engine/core/HX2DRandomGenerator.h"
+#include "game/core/MGSoundBook.h"
+#include "game/core/MGTuning.h"
 #include "sdk/core/TRandom.h"
 #include "engine/lua/HX2DLuaBind.h"
 #include "engine/path/HX2DZone.h"
@@ -127,8 +129,8 @@ void TriggerTutorial(const char* sName) {
 }
 
 bool IsRecoltingElement(const MGQuestElement* pElement) {
-  const MGGame* pGame = MGGame::GetInstance();
-  return pElement && pGame && pElement->GetName() == pGame->GetRecoltingQuestElementName();
+  const MGTuning* pTuning = MGTuning::Get();
+  return pElement && pTuning && pElement->GetName() == pTuning->m_sRecoltingQuestElementName;
 }
 
 // The tutorial steps a job teaches: the food gathering, or the banquet's cooking, brewing and music.
@@ -504,7 +506,7 @@ ErrorCodeID MGCharacterBrain::LoadQuestOnDrop(MGQuestElement* pQuest, bool bOnLo
     const unsigned uGeneration = m_uQueueGeneration;
     HX2D_CALL(InitializeIntentions( bOnLoop || !m_pCurrentQuest->HasToStayWhereDropped() ));
     if (uGeneration != m_uQueueGeneration || !m_pCurrentQuest) return 0;
-    HX2D_CALL(MGGame::PlayFX( Layer::CHARACTERS, "fx/victoire.lua", GetOwner()->GetName(), 0, 0 ));
+    HX2D_CALL(MGSoundBook::Get().PlayFX( Layer::CHARACTERS, "fx/victoire.lua", GetOwner()->GetName(), 0, 0 ));
   }
   if (pQuest->IsTraining()) TriggerTutorial("TUTO_training_zone");
   TriggerJobTutorial(pQuest);
@@ -711,7 +713,7 @@ ErrorCodeID MGCharacterBrain::EndCycle(bool bAteLast) {
       HX2D_CALL(ResetIntentions( true ));
       HX2D_CALL(pCharacter->SetAnim( Animation::WAIT_SUCCESS, true ));
       HX2D_CALL(pCharacter->StartEmoticone( MGGame::GetEmoticon( "emoticon_end", -1 ), true, "" ));
-      HX2D_CALL(MGGame::PlayFX( Layer::CHARACTERS, "fx/victoire.lua", pCharacter->GetName(), 0, 0 ));
+      HX2D_CALL(MGSoundBook::Get().PlayFX( Layer::CHARACTERS, "fx/victoire.lua", pCharacter->GetName(), 0, 0 ));
       break;
     case CycleEnd::LEAVE_TO_GATHER:
       KeepJobForLater();
@@ -831,12 +833,12 @@ ErrorCodeID MGCharacterBrain::AutoRecolt() {
   HX2D_CHECK(pCharacter != NULL, ERROR_WRONG_TYPE);
   HX2D_CHECK(pGame != NULL, ERROR_NULL_POINTER);
   DropCarriedObject(pCharacter);
-  if (lw::ClampToInt(pGame->GetFoodReserveValue()) < pGame->GetFoodRecoltingStop()) {
+  if (lw::ClampToInt(pGame->GetFoodReserveValue()) < pGame->GetTuning().m_iFoodRecoltingStop) {
     // A level may have no gathering element: the villager then finds nothing to gather, which is no fault.
     MGQuestElement* pElement = nullptr;
     auto itClass = HX2DObjectManager::m_mNameMap.find(Class::MG_QUEST_ELEMENT);
     if (itClass != HX2DObjectManager::m_mNameMap.end()) {
-      auto itElement = itClass->second.find(pGame->GetRecoltingQuestElementName());
+      auto itElement = itClass->second.find(pGame->GetTuning().m_sRecoltingQuestElementName);
       if (itElement != itClass->second.end()) pElement = dynamic_cast<MGQuestElement*>(itElement->second);
     }
     str sEmoticon;

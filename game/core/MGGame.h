@@ -43,8 +43,8 @@ class TTexture;
 //
 // Its code is split by subject: MGGame.cpp (construction, preparation, level start), MGGameUpdate.cpp (the frame
 // and its time), MGGameUtils.cpp (labels, emoticons, deferred deletion, small queries), MGGameRender.cpp (the
-// rendering list and drawing), MGGameInfos.cpp (the "GameInfos" record). Members are grouped the same way below; a subject adds what it
-// needs to its own group.
+// rendering list and drawing), MGGameInfos.cpp (the "GameInfos" record). Members are grouped the same way below; a
+// subject adds what it needs to its own group.
 class MGGame : public HX2DObject, public HX2DSingleton<MGGame> {
  public:
   MGGame();
@@ -143,6 +143,7 @@ class MGGame : public HX2DObject, public HX2DSingleton<MGGame> {
 
   // ---- Tuning (game/core/MGTuning.h): the game's own, the current one while the game lives -------------------------
   MGTuning& GetTuning() { return m_Tuning; }
+  const MGTuning& GetTuning() const { return m_Tuning; }
   // Flags of the game's state that scripts set and read.
   void SetInLinearTutorial(bool b) { m_bInLinearTutorial = b; }
   bool IsGameInLinearTuto() const { return m_bInLinearTutorial; }

@@ -458,9 +458,8 @@ ErrorCodeID MGGame::DropTest(const TPoint& point, HX2DRenderableObject* pObject)
   // The tutorial's hint on a wrong drop.
   if (!m_Tuning.m_sTutorialDropFirst.empty()) {
     bool bWrong = pTarget == nullptr;
-    if (!bWrong) {
-      bWrong = m_Tuning.m_sTutorialDropFirst == "Spirit" ? !bTargetIsSpirit : m_Tuning.m_sTutorialDropFirst != sTargetName;
-    }
+    const str& sDropFirst = m_Tuning.m_sTutorialDropFirst;
+    if (!bWrong) bWrong = sDropFirst == "Spirit" ? !bTargetIsSpirit : sDropFirst != sTargetName;
     if (bWrong && m_bInLinearTutorial && m_pInformationWindow)
       m_pInformationWindow->DisplayInformation(m_Tuning.m_sTutorialDropSecond, "backgrounds/dialog/vignette_fee", "", 0,
                                                "", true);

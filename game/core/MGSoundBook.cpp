@@ -203,7 +203,8 @@ void MGSoundBook::UpdateSoundAttenuation() {
     const auto* pROwner = dynamic_cast<const HX2DRenderableObject*>(owner.first);
     if (!pROwner) continue;
     for (SoundRecord& record : owner.second) {
-      if (record.m_pInstance) record.m_pInstance->SetVolume(AttenuatedVolume(pROwner, record.m_pInstance->GetGroupId()));
+      if (!record.m_pInstance) continue;
+      record.m_pInstance->SetVolume(AttenuatedVolume(pROwner, record.m_pInstance->GetGroupId()));
     }
   }
 }

@@ -129,7 +129,7 @@ ErrorCodeID MGQuest::NewStart(MGCharacter* pCharacter) {
       }
     }
     m_bCurrentlyInTome = true;
-    if (pGame && !m_vBestiaryPages.empty()) pGame->SetBestiaryPage(m_vBestiaryPages.front());
+    if (pGame && !m_vBestiaryPages.empty()) pGame->GetTuning().m_sBestiaryPage = m_vBestiaryPages.front();
   }
   if (!m_sNewStartCallback.empty()) {
     const str sCharacterName = pCharacter ? pCharacter->GetName() : str();
