@@ -16,6 +16,7 @@
 #include "engine/fx/HX2DFx.h"
 #include "engine/render/HX2DImage.h"
 #include "engine/tools/HX2DTimer.h"
+#include "game/core/MGSoundBook.h"
 #include "sdk/gfx/TSprite.h"
 #include "sdk/gfx/TTexture.h"
 #include "game/ai/MGAction.h"
@@ -33,8 +34,8 @@ namespace {
 class CollectionAcceptanceTest : public NewGameTest {};
 
 bool Sparkles(MGCollectionObject* pItem) {
-  auto it = MGGame::GetFXInstances().find(pItem);
-  if (it == MGGame::GetFXInstances().end()) return false;
+  auto it = MGSoundBook::Get().GetFXInstances().find(pItem);
+  if (it == MGSoundBook::Get().GetFXInstances().end()) return false;
   for (const auto& pFx : it->second)
     if (pFx && pFx->GetScriptName() == "fx/fx_boutique_5.lua") return true;
   return false;

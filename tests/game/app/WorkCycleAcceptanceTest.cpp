@@ -235,7 +235,7 @@ TEST_F(WorkCycleAcceptanceTest, FerniaDroppedOnTheBushGathersAndBringsTheFoodIn)
         vPickedFrom = pFernia->GetPosition();
         fPeriodRate = pFernia->GetWorkEfficiency(pGather->GetCompetenceUsed(), false) * pGather->GetGatherFactor();
         fCollectTime = pGather->GetCollectTimer()->GetLength();
-        fFactor = pGame->GetGatherFactor() * pGame->GetGatherFactorEvent() * pGame->GetGatherFactorCollec();
+        fFactor = pGame->GetTuning().m_fGatherFactor * pGame->GetTuning().m_fGatherFactorEvent * pGame->GetTuning().m_fGatherFactorCollec;
         // The bush a little above its middle picture's key, so that her picking takes it below: half of what she
         // takes less what grows back meanwhile.
         pBush->SetCurrentStock(0.67f * 40.f + 0.5f * fCollectTime * (fPeriodRate - 40.f / 120.f));
@@ -298,7 +298,7 @@ TEST_F(WorkCycleAcceptanceTest, FerniaDroppedOnTheBushGathersAndBringsTheFoodIn)
         }
         fRegrownKey = pBush->GetCurrentKey();
         // At the start quantity exactly, nobody is asked.
-        pReservoir->SetCurrentStock(static_cast<float>(pGame->GetFoodRecoltingStart()));
+        pReservoir->SetCurrentStock(static_cast<float>(pGame->GetTuning().m_iFoodRecoltingStart));
         for (HX2DObject* pObject : vBrains) {
           const auto* pOther = static_cast<const MGCharacterBrain*>(pObject);
           mWasGathering[pOther] = pOther->IsAutoRecolt();
@@ -316,7 +316,7 @@ TEST_F(WorkCycleAcceptanceTest, FerniaDroppedOnTheBushGathersAndBringsTheFoodIn)
         }
         if (iFrame < iFrameOfStage + 30) return false;
         // Just below it, the share of the villagers the level asks for gathers: Fernia is one of them already.
-        pReservoir->SetCurrentStock(static_cast<float>(pGame->GetFoodRecoltingStart()) - 0.5f);
+        pReservoir->SetCurrentStock(static_cast<float>(pGame->GetTuning().m_iFoodRecoltingStart) - 0.5f);
         iGathering = 0;
         for (HX2DObject* pObject : vBrains) {
           auto* pOther = static_cast<MGCharacterBrain*>(pObject);
@@ -324,7 +324,7 @@ TEST_F(WorkCycleAcceptanceTest, FerniaDroppedOnTheBushGathersAndBringsTheFoodIn)
           else if (!pOther->GetCurrentQuest() && !pOther->GetQuestToLoad() && pOther->CanThink())
             vWereAsked.push_back(pOther);  // the idle ones, those asked first
         }
-        iRequired = std::max(1, static_cast<int>(vBrains.size() * pGame->GetRecoltingPercentage()));
+        iRequired = std::max(1, static_cast<int>(vBrains.size() * pGame->GetTuning().m_fRecoltingPercentage));
         iFrameOfStage = iFrame;
         eStage = BELOW;
         return false;

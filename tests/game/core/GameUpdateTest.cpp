@@ -66,7 +66,7 @@ TEST_F(GameUpdateTest, FrameRunsItsPartsInTheFixedOrder) {
   // The scripts ran once; the event scheduler runs only while playing or paused; the tome step is asked for only
   // while the faerie pays for the cheapest node.
   m_Log.clear();
-  Internal(m_pGame, &GameInternals::m_fFirstNodePrice) = 10.f;
+  m_pGame->GetTuning().m_fFirstNodePrice = 10.f;
   m_pGame->SetGameState(GameState::MAP);
   ASSERT_EQ(Frame(33), 0);
   EXPECT_EQ(m_Log, CallLog({"update quest 0", "update quest 1", "update zone", "hud", "faery", "tutorial", "backup",

@@ -284,7 +284,7 @@ TEST_P(StrawberryHarvestTest, FerniaAndWillowenHarvestTheStrawberryPatch) {
   EXPECT_TRUE(pQuest->IsCompleted());
   EXPECT_DOUBLE_EQ(m_pGame->GetFaerie() - dFaerie, pElement->GetGainFeerie() + pQuest->GetGainFeerie());
   EXPECT_FALSE(pPatch->IsActived());
-  EXPECT_TRUE(m_pGame->IsShopButtonActivated());
+  EXPECT_TRUE(m_pGame->GetTuning().m_bShopButtonActivated);
   EXPECT_TRUE(pBridgeSource->IsFirstClickable());
   EXPECT_EQ(m_Host.m_iGameWindowErrors, 0) << ReadLog();
 
