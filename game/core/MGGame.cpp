@@ -18,6 +18,7 @@
 #include "game/core/MGRegistryHook.h"
 #include "game/core/MGSettings.h"
 #include "game/core/MGSoundBook.h"
+#include "game/core/MGTuning.h"
 #include "game/quests/MGQuestElement.h"
 #include "game/quests/MGKnowledgeTree.h"
 #include "game/world/MGAnimal.h"
@@ -93,7 +94,7 @@ MGScriptBindings& GetScriptBindings() {
   return s_bindings;
 }
 
-MGGame::MGGame() {
+MGGame::MGGame() : m_pTuning(std::make_unique<MGTuning>()) {
   m_sName = "Game";
   // The animation files stay as they are while a game runs: each is counted once.
   HX2DSetAnimationFrameCache(true);

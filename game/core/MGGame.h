@@ -15,7 +15,6 @@
 #include "engine/core/HX2DSingleton.h"
 #include "engine/render/HX2DRenderableObject.h"
 #include "game/core/MGGameTypes.h"
-#include "game/core/MGTuning.h"
 #include "game/world/MGEmoticone.h"
 #include "sdk/gfx/TSprite.h"
 
@@ -31,6 +30,7 @@ class MGCharacter;
 class MGCharacterBrain;
 class MGFoodStock;
 class MGLabrador;
+class MGTuning;
 class MGSource;
 class TLuaTable;
 class TTexture;
@@ -142,8 +142,9 @@ class MGGame : public HX2DObject, public HX2DSingleton<MGGame> {
   void RemoveFromRenderingList(const HX2DRenderableObject* pObject);
 
   // ---- Tuning (game/core/MGTuning.h): the game's own, the current one while the game lives -------------------------
-  MGTuning& GetTuning() { return m_Tuning; }
-  const MGTuning& GetTuning() const { return m_Tuning; }
+  // Held apart so that what includes this header does not rebuild with every change of the balance.
+  MGTuning& GetTuning() { return *m_pTuning; }
+  const MGTuning& GetTuning() const { return *m_pTuning; }
   // Flags of the game's state that scripts set and read.
   void SetInLinearTutorial(bool b) { m_bInLinearTutorial = b; }
   bool IsGameInLinearTuto() const { return m_bInLinearTutorial; }
@@ -430,7 +431,7 @@ class MGGame : public HX2DObject, public HX2DSingleton<MGGame> {
   std::list<str> m_lFlagsMapNotDisplayed;
 
   // ---- Tuning ----
-  MGTuning m_Tuning;
+  std::unique_ptr<MGTuning> m_pTuning;
 
   // ---- Interface flags ----
   bool m_bMapNavigationEnabled = true;

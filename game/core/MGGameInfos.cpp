@@ -9,6 +9,7 @@
 #include "engine/tools/HX2DTimeManager.h"
 #include "game/core/MGBackground.h"
 #include "game/core/MGHost.h"
+#include "game/core/MGTuning.h"
 #include "sdk/script/TLuaTable.h"
 #include "sdk/script/TScript.h"
 
@@ -100,19 +101,19 @@ ErrorCodeID MGGame::ApplyGameInfos(const TLuaTable* pTable) {
   }
 
   // The game's balance, with the game's own keys where the record has always had them.
-  if (m_Tuning.Load(pTable, "gather_factor", "faerie_gained_factor_event") != 0) return 1;
+  if (m_pTuning->Load(pTable, "gather_factor", "faerie_gained_factor_event") != 0) return 1;
   double dFaerie = Number(pTable, "faerie", -1.0);
   if (dFaerie == -1.0) return HX2DReport(ERROR_INIT_FAILED, "dFaerie != -1", __LINE__, __FILE__);
   m_dFaerie = dFaerie;
-  if (m_Tuning.Load(pTable, "hunger_decrease", "passive_moral_increase_event") != 0) return 1;
+  if (m_pTuning->Load(pTable, "hunger_decrease", "passive_moral_increase_event") != 0) return 1;
   m_bInLinearTutorial = pTable->GetBoolean("in_linear_tutorial", false);
-  if (m_Tuning.Load(pTable, "passive_speed_increase", "collection_enabled") != 0 ||
-      m_Tuning.LoadThresholds(pTable) != 0) {
+  if (m_pTuning->Load(pTable, "passive_speed_increase", "collection_enabled") != 0 ||
+      m_pTuning->LoadThresholds(pTable) != 0) {
     return 1;
   }
 
   SetSelectedQuestTol(pTable->GetString("selected_quest_tol", ""));
-  if (m_Tuning.Load(pTable, "bestiary_page_tol", "bestiary_page_tol") != 0) return 1;
+  if (m_pTuning->Load(pTable, "bestiary_page_tol", "bestiary_page_tol") != 0) return 1;
   SetLoadDate(HX2DTimeManager::GetDate(DATE_FORMAT_STORED));
   m_dPlayedTime = std::max(0.0, Number(pTable, "played_time", 0.0));
 

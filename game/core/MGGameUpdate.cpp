@@ -12,6 +12,7 @@
 #include "game/core/MGGameHooks.h"
 #include "game/core/MGSettings.h"
 #include "game/core/MGSoundBook.h"
+#include "game/core/MGTuning.h"
 #include "game/world/MGCharacter.h"
 #include "sdk/core/TPlatform.h"
 #include "sdk/script/TScript.h"
@@ -54,7 +55,7 @@ ErrorCodeID MGGame::Update() {
   // list exists.
 
   // Repeated every frame while it holds: the tutorial decides whether the step runs.
-  if (m_Tuning.m_fFirstNodePrice <= m_dFaerie && m_pTutorial) {
+  if (m_pTuning->m_fFirstNodePrice <= m_dFaerie && m_pTutorial) {
     HX2D_REPORT(m_pTutorial->DisplayTutorialCallback("TUTO_tome_tree_buy", ""));
   }
 

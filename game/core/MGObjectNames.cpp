@@ -3,6 +3,7 @@
 #include "engine/core/HX2DObjectManager.h"
 #include "game/core/MGGame.h"
 #include "game/core/MGGameHooks.h"
+#include "game/core/MGTuning.h"
 #include "game/world/MGFoodStock.h"
 #include "game/world/MGLabrador.h"
 

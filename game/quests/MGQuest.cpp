@@ -6,6 +6,7 @@
 #include "game/ai/actions/MGAction.h"
 #include "game/core/MGGame.h"
 #include "game/core/MGHost.h"
+#include "game/core/MGTuning.h"
 #include "game/quests/MGCheck.h"
 #include "game/quests/MGIQuestInterface.h"
 #include "game/quests/MGQuestElement.h"

@@ -15,6 +15,7 @@
 #include "game/ai/brains/MGCharacterBrainCommon.h"
 #include "game/core/MGGame.h"
 #include "game/core/MGObjectNames.h"
+#include "game/core/MGTuning.h"
 #include "game/quests/MGQuest.h"
 #include "game/quests/MGQuestElement.h"
 #include "game/world/MGCharacter.h"

@@ -13,6 +13,7 @@
 #include "game/ai/actions/MGNotPathMove.h"
 #include "game/ai/actions/MGSocialAnim.h"
 #include "game/core/MGGameHooks.h"
+#include "game/core/MGTuning.h"
 #include "tests/game/ai/BrainFixture.h"
 
 namespace {

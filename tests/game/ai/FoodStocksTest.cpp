@@ -4,6 +4,7 @@
 
 #include "engine/tools/HX2DTimer.h"
 #include "game/core/MGObjectNames.h"
+#include "game/core/MGTuning.h"
 #include "tests/game/ai/WorkFixture.h"
 
 class FoodStocksTest : public WorkTest {

@@ -8,6 +8,7 @@
 #include "engine/tools/HX2DTimer.h"
 #include "game/ai/actions/MGAttack.h"
 #include "game/ai/actions/MGFight.h"
+#include "game/core/MGTuning.h"
 #include "game/world/MGAnimal.h"
 #include "tests/game/ai/SpiritFixture.h"
 

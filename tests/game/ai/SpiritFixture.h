@@ -8,6 +8,7 @@
 #include "game/ai/brains/MGSpiritBrain.h"
 #include "game/ai/graph/MGGraph.h"
 #include "game/core/MGGame.h"
+#include "game/core/MGTuning.h"
 #include "game/core/MGZone.h"
 #include "game/world/MGSpirit.h"
 #include "sdk/storage/TFile.h"

@@ -10,6 +10,7 @@
 #include "game/ai/actions/MGEat.h"
 #include "game/ai/actions/MGGather.h"
 #include "game/ai/actions/MGTimedWork.h"
+#include "game/core/MGTuning.h"
 #include "tests/game/ai/WorkFixture.h"
 
 namespace {

@@ -21,6 +21,7 @@
 #include "game/core/MGBackground.h"
 #include "game/core/MGGame.h"
 #include "game/core/MGGameWindow.h"
+#include "game/core/MGTuning.h"
 #include "game/quests/MGQuestElement.h"
 #include "game/world/MGCharacter.h"
 #include "game/world/MGDepletableSource.h"

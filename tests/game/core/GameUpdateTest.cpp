@@ -5,6 +5,7 @@
 #include "engine/core/HX2DClass.h"
 #include "engine/fx/HX2DFxManager.h"
 #include "game/core/MGBackground.h"
+#include "game/core/MGTuning.h"
 #include "tests/game/core/GameFixture.h"
 
 namespace {

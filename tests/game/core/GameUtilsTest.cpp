@@ -6,6 +6,7 @@
 #include "engine/core/HX2DRandomGenerator.h"
 #include "engine/tools/HX2DTimer.h"
 #include "game/core/MGObjectNames.h"
+#include "game/core/MGTuning.h"
 #include "sdk/core/TPlatform.h"
 #include "sdk/storage/TStringTable.h"
 #include "tests/game/core/GameFixture.h"

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "game/ai/brains/MGCharacterBrain.h"
+#include "game/core/MGTuning.h"
 #include "game/world/MGAnimal.h"
 #include "sdk/core/TEvent.h"
 #include "sdk/gfx/TTexture.h"

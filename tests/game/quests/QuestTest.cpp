@@ -1,6 +1,7 @@
 // A quest: its prerequisites, its start, its completion and its save block.
 #include <gtest/gtest.h>
 
+#include "game/core/MGTuning.h"
 #include "tests/game/quests/QuestFixture.h"
 
 namespace {

@@ -6,6 +6,7 @@
 #include "engine/tools/HX2DTimer.h"
 #include "game/core/MGGameHooks.h"
 #include "game/core/MGPendingObjects.h"
+#include "game/core/MGTuning.h"
 #include "game/script/MGBindGame.h"
 #include "tests/game/core/GameRecordFixture.h"
 

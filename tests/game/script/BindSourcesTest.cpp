@@ -8,6 +8,7 @@
 #include "game/core/MGAnimatedCursor.h"
 #include "game/core/MGPendingObjects.h"
 #include "engine/tools/HX2DTimer.h"
+#include "game/core/MGTuning.h"
 #include "tests/game/script/SourceFixture.h"
 
 namespace {

@@ -8,6 +8,7 @@
 #include "engine/tools/HX2DTimer.h"
 #include "game/ai/brains/MGCharacterBrain.h"
 #include "game/core/MGBackground.h"
+#include "game/core/MGTuning.h"
 #include "game/quests/MGCheck.h"
 #include "game/quests/MGIQuestInterface.h"
 #include "game/quests/MGKnowledgeTree.h"

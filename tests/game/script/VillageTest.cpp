@@ -20,6 +20,7 @@
 #include "game/core/MGFog.h"
 #include "game/core/MGSettings.h"
 #include "game/core/MGSoundBook.h"
+#include "game/core/MGTuning.h"
 #include "game/core/MGZone.h"
 #include "game/quests/MGQuestElement.h"
 #include "game/script/MGBindGame.h"

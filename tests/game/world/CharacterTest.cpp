@@ -4,6 +4,7 @@
 #include "engine/tools/HX2DTimer.h"
 #include "game/ai/brains/MGCharacterBrain.h"
 #include "game/ai/brains/MGPetBrain.h"
+#include "game/core/MGTuning.h"
 #include "tests/game/world/CharacterFixture.h"
 
 namespace {
