@@ -9,6 +9,7 @@
 #include "game/core/MGGame.h"
 #include "game/core/MGGameHooks.h"
 #include "game/core/MGHost.h"
+#include "game/core/MGTuning.h"
 #include "game/quests/MGKnowledgeTree.h"
 #include "game/quests/MGKnowledgeTreeNode.h"
 
@@ -127,11 +128,11 @@ bool MGGame::AreAllKnowledgeTreeNodeReached() const {
 }
 
 int MGGame::GetBanquetNeededFood() const {
-  const float fPower = PowerOf(m_fBanquetCostPowerFactor, VillagerNameCount());
-  return lw::ClampToInt(static_cast<double>(FiniteFloat(m_fBanquetCostPerCharacter * fPower)));
+  const float fPower = PowerOf(m_pTuning->m_fBanquetCostPowerFactor, VillagerNameCount());
+  return lw::ClampToInt(static_cast<double>(FiniteFloat(m_pTuning->m_fBanquetCostPerCharacter * fPower)));
 }
 
 float MGGame::GetBanquetNewStock() const {
-  const float fPower = PowerOf(m_fBanquetStockPowerFactor, VillagerNameCount());
-  return FiniteFloat(m_fBanquetStockPerCharacter * fPower);
+  const float fPower = PowerOf(m_pTuning->m_fBanquetStockPowerFactor, VillagerNameCount());
+  return FiniteFloat(m_pTuning->m_fBanquetStockPerCharacter * fPower);
 }

@@ -7,6 +7,7 @@
 #include "engine/tools/HX2DTimer.h"
 #include "game/ai/brains/MGCharacterBrain.h"
 #include "game/core/MGGame.h"
+#include "game/core/MGTuning.h"
 #include "game/quests/MGQuestElement.h"
 #include "game/world/MGCharacter.h"
 #include "game/world/MGFoodStock.h"
@@ -57,14 +58,14 @@ void MGGame::ForgetFoodStock(const HX2DObject* pObject) {
 
 MGFoodStock* MGGame::GetFoodStockToFill() {
   MGFoodStock* pReservoir = GetReservoirStock();
-  if (m_bMillUnlocked && IsFull(pReservoir)) {
+  if (m_pTuning->m_bMillUnlocked && IsFull(pReservoir)) {
     if (MGFoodStock* pMill = GetMillStock()) return pMill;
   }
   return pReservoir;
 }
 
 MGFoodStock* MGGame::GetFoodStockToTakeFrom() {
-  if (m_bMillUnlocked) {
+  if (m_pTuning->m_bMillUnlocked) {
     MGFoodStock* pMill = GetMillStock();
     if (pMill && !pMill->IsEmpty()) return pMill;
   }
@@ -75,7 +76,7 @@ float MGGame::GetFoodReserveValue() { return Amount(GetReservoirStock()) + Amoun
 
 bool MGGame::IsFoodStockFull() {
   if (!IsFull(GetReservoirStock())) return false;
-  return !m_bMillUnlocked || IsFull(GetMillStock());
+  return !m_pTuning->m_bMillUnlocked || IsFull(GetMillStock());
 }
 
 void MGGame::AddCumulatedFood(double dAmount) {
@@ -134,7 +135,7 @@ void MGGame::GainFood(float fAmount) {
 ErrorCodeID MGGame::UpdateIdleFoodWarning() {
   // Nobody to send: the stocks need not even be looked at.
   if (HX2DObjectManager::GetObjectCount(Class::MG_CHARACTER_BRAIN) == 0) return 0;
-  if (static_cast<int>(GetFoodReserveValue()) >= m_iFoodRecoltingStart) return 0;
+  if (static_cast<int>(GetFoodReserveValue()) >= m_pTuning->m_iFoodRecoltingStart) return 0;
 
   // The brains in id order, sorted into who gathers already and, for the others, in the order they are asked:
   // the idle, the trainees, those working alone, those working in a group. The lists keep their memory between
@@ -159,7 +160,7 @@ ErrorCodeID MGGame::UpdateIdleFoodWarning() {
   }
   const int iBrains = iGathering + static_cast<int>(m_avIdleWarnLists[0].size() + m_avIdleWarnLists[1].size() +
                                                     m_avIdleWarnLists[2].size() + m_avIdleWarnLists[3].size());
-  const int iRequired = std::max(1, static_cast<int>(iBrains * m_fRecoltingPercentage));
+  const int iRequired = std::max(1, static_cast<int>(iBrains * m_pTuning->m_fRecoltingPercentage));
 
   while (iGathering < iRequired) {
     std::vector<MGCharacterBrain*>* pList = nullptr;

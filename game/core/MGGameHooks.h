@@ -7,8 +7,12 @@
 // game's pointer is null and the call is skipped: a query answers "nothing there" (no HUD has no height, no
 // tutorial shows no step), and nothing pretends that work was done.
 
+#include <memory>
+
 #include "engine/core/HX2DErrorCodes.h"
 #include "sdk/core/Types.h"
+
+class TSprite;
 
 // The linear tutorial and its steps.
 class MGITutorial {
@@ -73,6 +77,20 @@ class MGIInformationWindow {
   virtual void DisplayInformation(const str& sText, const str& sImage, const str& sTitle, int iValue,
                                   const str& sCallback, bool bQueue) = 0;
   virtual void HidePseudoTooltip() = 0;
+};
+
+// What the sound book (game/core/MGSoundBook.h) asks of the world whose sounds it records. The game hands it over
+// when it opens the book; without it the book takes names as they are, fades nothing and draws effects under no
+// sprite.
+class MGISoundWorld {
+ public:
+  virtual ~MGISoundWorld() = default;
+  // The current name behind a script alias ("id_labrador"...), or the name itself.
+  virtual str ResolveObjectName(const str& sName) = 0;
+  // The centre of the view, from which positional sounds fade; false when there is no view.
+  virtual bool GetViewPoint(TVec2& vPoint) = 0;
+  // The sprite the effects are drawn under; null when there is none.
+  virtual std::shared_ptr<TSprite> GetEffectParent() = 0;
 };
 
 class MGGame;

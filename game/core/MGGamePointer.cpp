@@ -20,6 +20,7 @@
 #include "game/core/MGGameWindow.h"
 #include "game/core/MGHost.h"
 #include "game/core/MGSettings.h"
+#include "game/core/MGTuning.h"
 #include "game/quests/MGQuest.h"
 #include "game/quests/MGQuestElement.h"
 #include "game/world/MGAnimal.h"
@@ -456,12 +457,13 @@ ErrorCodeID MGGame::DropTest(const TPoint& point, HX2DRenderableObject* pObject)
   if (pTarget) pTarget->OnDropInteraction(pObject);
 
   // The tutorial's hint on a wrong drop.
-  if (!m_sTutorialDropFirst.empty()) {
+  if (!m_pTuning->m_sTutorialDropFirst.empty()) {
     bool bWrong = pTarget == nullptr;
-    if (!bWrong) bWrong = m_sTutorialDropFirst == "Spirit" ? !bTargetIsSpirit : m_sTutorialDropFirst != sTargetName;
+    const str& sDropFirst = m_pTuning->m_sTutorialDropFirst;
+    if (!bWrong) bWrong = sDropFirst == "Spirit" ? !bTargetIsSpirit : sDropFirst != sTargetName;
     if (bWrong && m_bInLinearTutorial && m_pInformationWindow)
-      m_pInformationWindow->DisplayInformation(m_sTutorialDropSecond, "backgrounds/dialog/vignette_fee", "", 0, "",
-                                               true);
+      m_pInformationWindow->DisplayInformation(m_pTuning->m_sTutorialDropSecond, "backgrounds/dialog/vignette_fee", "", 0,
+                                               "", true);
   }
 
   // The interaction may have sent the carried object away; only one still in the world goes back in the index.

@@ -4,6 +4,7 @@
 #include "engine/core/HX2DField.h"
 #include "engine/core/HX2DObjectManager.h"
 #include "engine/core/HX2DRandomGenerator.h"
+#include "game/core/MGTuning.h"
 #include "sdk/core/TRandom.h"
 #include "engine/tools/HX2DTimer.h"
 #include "game/ai/brains/MGCharacterBrain.h"
@@ -152,8 +153,8 @@ ErrorCodeID MGDiscuss::Update(float fDt) {
     m_bTalking = false;
   }
 
-  const MGGame* pGame = MGGame::GetInstance();
-  if (pGame) pOwner->SetMoral(pOwner->GetMoral() + fDt * 0.001f * pGame->GetDiscussMoralIncrease());
+  const MGTuning* pTuning = MGTuning::Get();
+  if (pTuning) pOwner->SetMoral(pOwner->GetMoral() + fDt * 0.001f * pTuning->m_fDiscussMoralIncrease);
   return 0;
 }
 

@@ -18,6 +18,8 @@
 #include "game/ai/brains/MGCharacterBrain.h"
 #include "game/ai/graph/MGGraph.h"
 #include "game/core/MGGame.h"
+#include "game/core/MGSoundBook.h"
+#include "game/core/MGTuning.h"
 #include "game/core/MGZone.h"
 #include "game/world/MGCharacter.h"
 #include "game/world/MGSpirit.h"
@@ -217,8 +219,8 @@ ErrorCodeID MGSpiritBrain::Update(float fDt) {
     }
   }
   if (m_pAttackedCharacter && m_pAttackedCharacter != pAttackedBefore && !m_pTipTimer) {
-    const MGGame* pGame = MGGame::GetInstance();
-    const float fWait = pGame ? pGame->GetSpiritWaitBeforeTip() : 0.f;
+    const MGTuning* pTuning = MGTuning::Get();
+    const float fWait = pTuning ? pTuning->m_fSpiritWaitBeforeTip : 0.f;
     // The brain's own timer, never registered: it needs no name or id, so it is not built from a description.
     m_pTipTimer = new HX2DTimer();
     m_pTipTimer->Restart(std::isfinite(fWait) ? fWait : 0.f, "");
@@ -481,7 +483,8 @@ bool MGSpiritBrain::FindMusiciansInRange(std::vector<MGCharacter*>* pOut) const 
 
 ErrorCodeID MGSpiritBrain::PlayGoAwaySound() {
   if (!m_pOwner) return 0;
-  HX2D_CALL(MGGame::PlaySound( "sounds/pnj/spirit/spirit_go_away.ogg", false, SoundGroup::SFX, m_pOwner->GetName() ));
+  HX2D_CALL(MGSoundBook::Get().PlaySound( "sounds/pnj/spirit/spirit_go_away.ogg", false, SoundGroup::SFX,
+                                          m_pOwner->GetName() ));
   return 0;
 }
 

@@ -4,6 +4,7 @@
 
 #include "engine/tools/HX2DTimer.h"
 #include "game/core/MGObjectNames.h"
+#include "game/core/MGTuning.h"
 #include "tests/game/ai/WorkFixture.h"
 
 class FoodStocksTest : public WorkTest {
@@ -35,7 +36,7 @@ TEST_F(FoodStocksTest, TheReserveAndWhetherItIsFull) {
   for (const Case& c : cases) {
     m_pReservoir->Set(c.fReservoir, 100);
     m_pMill->Set(c.fMill, 50);
-    Game()->SetMillUnlocked(c.bMillUnlocked);
+    Game()->GetTuning().m_bMillUnlocked = c.bMillUnlocked;
     EXPECT_FLOAT_EQ(Game()->GetFoodReserveValue(), c.fReserve);
     EXPECT_EQ(Game()->IsFoodStockFull(), c.bFull) << c.fReservoir << " " << c.fMill << " " << c.bMillUnlocked;
   }
@@ -53,7 +54,7 @@ TEST_F(FoodStocksTest, FoodGoesToTheMillOnceTheReservoirIsFullAndTheMillUnlocked
   };
   for (const Case& c : cases) {
     m_pReservoir->Set(c.fReservoir, 100);
-    Game()->SetMillUnlocked(c.bMillUnlocked);
+    Game()->GetTuning().m_bMillUnlocked = c.bMillUnlocked;
     ASSERT_NE(Game()->GetFoodStockToFill(), nullptr);
     EXPECT_EQ(Game()->GetFoodStockToFill()->GetName(), c.sToFill);
     // The scripts' alias names the same stock.
@@ -74,7 +75,7 @@ TEST_F(FoodStocksTest, FoodComesFromTheUnlockedMillWhileItHoldsSome) {
   };
   for (const Case& c : cases) {
     m_pMill->Set(c.fMill, 50);
-    Game()->SetMillUnlocked(c.bMillUnlocked);
+    Game()->GetTuning().m_bMillUnlocked = c.bMillUnlocked;
     ASSERT_NE(Game()->GetFoodStockToTakeFrom(), nullptr);
     EXPECT_EQ(Game()->GetFoodStockToTakeFrom()->GetName(), c.sToTakeFrom);
     EXPECT_EQ(ResolveObjectName("id_stock_nourriture_gather"), c.sToTakeFrom);
@@ -106,7 +107,7 @@ TEST_F(FoodStocksTest, GainsFillTheReservoirFirstAndLossesEmptyTheMillFirst) {
   for (const Case& c : cases) {
     m_pReservoir->Set(c.fReservoir, 100);
     m_pMill->Set(c.fMill, 50);
-    Game()->SetMillUnlocked(c.bMillUnlocked);
+    Game()->GetTuning().m_bMillUnlocked = c.bMillUnlocked;
     WorkGame::CumulatedFood(*Game()) = 0.0;
     Game()->GainFood(c.fGain);
     EXPECT_FLOAT_EQ(m_pReservoir->GetCurrentStock(), c.fReservoirAfter) << c.sWhat;
@@ -131,7 +132,7 @@ class IdleFoodWarningTest : public FoodStocksTest {
  protected:
   void SetUp() override {
     FoodStocksTest::SetUp();
-    WorkGame::FoodRecoltingStart(*Game()) = 15;
+    Game()->GetTuning().m_iFoodRecoltingStart = 15;
     m_pReservoir->Set(5.f, 100);
   }
 
@@ -170,7 +171,7 @@ TEST_F(IdleFoodWarningTest, EnoughIdleVillagersAreAskedToGatherWhileTheReserveIs
   bool bFirst = true;
   for (const Case& c : cases) {
     for (HeldBrain* pBrain : m_vBrains) pBrain->SetAutoRecolt(false);
-    WorkGame::RecoltingPercentage(*Game()) = c.fPercentage;
+    Game()->GetTuning().m_fRecoltingPercentage = c.fPercentage;
     m_pReservoir->Set(c.fReserve, 100);
     ASSERT_EQ(Game()->UpdateIdleFoodWarning(), 0) << ReadLog();
     EXPECT_EQ(Asked(), c.iAsked) << c.fPercentage << " " << c.fReserve;
@@ -188,7 +189,7 @@ TEST_F(IdleFoodWarningTest, EnoughIdleVillagersAreAskedToGatherWhileTheReserveIs
 
 TEST_F(IdleFoodWarningTest, AVillagerHeldBackIsSkippedAndNotTriedAgainThatFrame) {
   AddIdleVillagers(3);
-  WorkGame::RecoltingPercentage(*Game()) = 0.5f;  // one of three
+  Game()->GetTuning().m_fRecoltingPercentage = 0.5f;  // one of three
   m_vBrains[0]->HoldBack(10.f);
   m_vBrains[1]->HoldBack(10.f);
   ASSERT_EQ(Game()->UpdateIdleFoodWarning(), 0);
@@ -204,7 +205,7 @@ TEST_F(IdleFoodWarningTest, AVillagerHeldBackIsSkippedAndNotTriedAgainThatFrame)
 // Waits for the villager brain's real IsRecolting (slice brain).
 TEST_F(IdleFoodWarningTest, ThoseAlreadyGatheringCount) {
   AddIdleVillagers(10);
-  WorkGame::RecoltingPercentage(*Game()) = 0.4f;
+  Game()->GetTuning().m_fRecoltingPercentage = 0.4f;
   m_vBrains[3]->SetAutoRecolt(true);
   m_vBrains[7]->SetAutoRecolt(true);
   ASSERT_EQ(Game()->UpdateIdleFoodWarning(), 0);

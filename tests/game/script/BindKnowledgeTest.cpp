@@ -10,6 +10,7 @@
 
 #include "engine/core/HX2DObjectManager.h"
 #include "engine/core/HX2DFile.h"
+#include "game/core/MGTuning.h"
 #include "sdk/script/TLuaTable.h"
 #include "sdk/storage/TFile.h"
 #include "game/core/MGGameHooks.h"
@@ -42,12 +43,8 @@ class NamedVillager : public HX2DObject {
   }
 };
 
-// The banquet's tuning, as the level's record sets it.
+// The game's faerie and tome flag, as the level's record sets them.
 struct BanquetAccess : MGGame {
-  using MGGame::m_fBanquetCostPerCharacter;
-  using MGGame::m_fBanquetCostPowerFactor;
-  using MGGame::m_fBanquetStockPerCharacter;
-  using MGGame::m_fBanquetStockPowerFactor;
   using MGGame::m_dFaerie;
   using MGGame::m_bReturnedFromTome;
 };
@@ -381,14 +378,15 @@ TEST_F(BindKnowledgeTest, BanquetFormulasGrowWithTheVillagers) {
     HX2DObjectManager::DeleteAll();
     for (const Class::Registration& r : Class::kRegistrations) HX2DObjectManager::RegisterClass(r.id, r.name);
     for (int i = 0; i < c.iVillagers; ++i) ASSERT_EQ(HX2DObjectManager::RegisterObjectWithID(new NamedVillager(i)), 0);
-    Member(&BanquetAccess::m_fBanquetCostPerCharacter) = c.fCost;
-    Member(&BanquetAccess::m_fBanquetCostPowerFactor) = c.fCostPower;
-    Member(&BanquetAccess::m_fBanquetStockPerCharacter) = c.fStock;
-    Member(&BanquetAccess::m_fBanquetStockPowerFactor) = c.fStockPower;
+    MGTuning* pTuning = MGTuning::Get();
+    pTuning->m_fBanquetCostPerCharacter = c.fCost;
+    pTuning->m_fBanquetCostPowerFactor = c.fCostPower;
+    pTuning->m_fBanquetStockPerCharacter = c.fStock;
+    pTuning->m_fBanquetStockPowerFactor = c.fStockPower;
     EXPECT_EQ(MGGame::GetInstance()->GetBanquetNeededFood(), c.iFood) << c.iVillagers;
     EXPECT_NEAR(MGGame::GetInstance()->GetBanquetNewStock(), c.fNewStock, 1e-3) << c.iVillagers;
   }
   // Absurd tuning never yields an infinity.
-  Member(&BanquetAccess::m_fBanquetStockPowerFactor) = 1e30f;
+  MGTuning::Get()->m_fBanquetStockPowerFactor = 1e30f;
   EXPECT_TRUE(std::isfinite(MGGame::GetInstance()->GetBanquetNewStock()));
 }
