@@ -23,6 +23,7 @@
 #include "engine/fx/HX2DFxManager.h"
 #include "game/ai/graph/MGGraph.h"
 #include "game/core/MGGame.h"
+#include "game/core/MGSoundBook.h"
 #include "sdk/backend/headless/HeadlessBackend.h"
 #include "sdk/script/TScript.h"
 
@@ -56,7 +57,7 @@ struct Fingerprint {
 Fingerprint Take() {
   Fingerprint f;
   f.uRegistrations = HX2DObjectManager::GetRegistrationCount();
-  f.uSounds = MGGame::GetSoundsStartedCount();
+  f.uSounds = MGSoundBook::Get().GetSoundsStartedCount();
   if (HX2DFxManager::IsCreated()) f.uEffects = HX2DFxManager::GetInstance()->GetStartedCount();
   if (const MGGraph* pGraph = MGGraph::GetInstance()) f.uPlans = pGraph->GetPlanCount();
   return f;

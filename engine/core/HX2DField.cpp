@@ -1,5 +1,6 @@
 #include "engine/core/HX2DField.h"
 
+#include <cmath>
 #include <limits>
 
 #include "engine/core/HX2DError.h"
@@ -37,6 +38,11 @@ int64_t ReadInt64(const TLuaTable* pTable, const char* sKey, int64_t def) {
 float ReadFloat(const TLuaTable* pTable, const char* sKey, float def) {
   double d = Number(pTable, sKey);
   return std::isfinite(d) ? LuaNumberToFloat(d) : def;
+}
+
+double ReadDouble(const TLuaTable* pTable, const char* sKey, double def) {
+  double d = Number(pTable, sKey);
+  return std::isfinite(d) ? d : def;
 }
 
 uint16_t ReadWrap16(const TLuaTable* pTable, const char* sKey, uint16_t def) {

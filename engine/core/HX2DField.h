@@ -11,6 +11,7 @@
 //   int               a number, truncated toward zero into the int range    %d
 //   int64_t           a number, truncated toward zero into the int64 range  %lld
 //   float             a number, finite ones beyond the float range clamped  %f (a non-finite value never written)
+//   double            a number                                               %f (a non-finite value never written)
 //   uint16_t (ids)    a number, truncated into the int range, low 16 bits   %d
 //   enum              as its underlying type (16-bit: the low 16 bits)       %d
 //   str               a string (a number gives its text)                     a Lua string literal
@@ -78,6 +79,7 @@ bool ReadBool(const TLuaTable* pTable, const char* sKey, bool def);
 int ReadInt(const TLuaTable* pTable, const char* sKey, int def);
 int64_t ReadInt64(const TLuaTable* pTable, const char* sKey, int64_t def);
 float ReadFloat(const TLuaTable* pTable, const char* sKey, float def);
+double ReadDouble(const TLuaTable* pTable, const char* sKey, double def);
 uint16_t ReadWrap16(const TLuaTable* pTable, const char* sKey, uint16_t def);
 str ReadStr(const TLuaTable* pTable, const char* sKey, const str& def);
 
@@ -125,6 +127,15 @@ struct Rule<float> {
   static float Restore(const Constant& c) { return static_cast<float>(c.dNumber); }
   static float Read(const TLuaTable* t, const char* k, float def) { return ReadFloat(t, k, def); }
   static str Text(float f) { return HX2DSaveValue(f); }
+};
+
+template <>
+struct Rule<double> {
+  typedef double ConstantType;
+  static Constant Store(double d) { return {d, ""}; }
+  static double Restore(const Constant& c) { return c.dNumber; }
+  static double Read(const TLuaTable* t, const char* k, double def) { return ReadDouble(t, k, def); }
+  static str Text(double d) { return HX2DSaveValue(d); }
 };
 
 template <>
@@ -211,6 +222,17 @@ class HX2DField {
   // The member's save line.
   str SaveLine(const S& data) const { return m_pfnLine(*this, data); }
 
+  // The member itself when it is an M, else null: for a table whose fields are also set and read one at a time
+  // (the game's tuning, whose scripts set each value by its own global).
+  template <class M>
+  M* Member(S& data) const {
+    return IsMemberOf<M>() ? &(data.*Restore<M>(m_Member)) : nullptr;
+  }
+  template <class M>
+  const M* Member(const S& data) const {
+    return IsMemberOf<M>() ? &(data.*Restore<M>(m_Member)) : nullptr;
+  }
+
  private:
   enum class Default : uint8_t { CURRENT, CONSTANT, MEMBER };
 
@@ -224,6 +246,12 @@ class HX2DField {
     M S::*pMember;
     std::memcpy(&pMember, in.bytes, sizeof(pMember));
     return pMember;
+  }
+
+  // A field is bound to the loader of its member's type, so that loader tells the type.
+  template <class M>
+  bool IsMemberOf() const {
+    return m_pfnLoad == &LoadMember<M>;
   }
 
   template <class M>

@@ -18,7 +18,7 @@
 // nothing, logs a warning naming itself and gives its failure result. A global on the one instance of a class that
 // comes and goes (the game object) finds it at each call instead, and outlives it safely:
 //
-//   LuaBindInstanceMethod<&MGGame::GetInstance>(L, "SetGatherFactor", &MGGame::SetGatherFactor);
+//   LuaBindInstanceMethod<&MGGame::GetInstance>(L, "PauseGame", &MGGame::PauseGame);
 //   LuaBindInstanceMethod<&MGGame::GetInstance>(L, "GameInfos", &GameInfos);  // int GameInfos(MGGame*, TLuaTable*)
 //
 // Called while there is no instance, such a global does nothing, logs a warning naming itself and gives its

@@ -13,7 +13,10 @@
 #include "game/ai/graph/MGGraph.h"
 #include "game/core/MGGameHooks.h"
 #include "game/core/MGPendingObjects.h"
+#include "game/core/MGRegistryHook.h"
 #include "game/core/MGSettings.h"
+#include "game/core/MGSoundBook.h"
+#include "game/core/MGTuning.h"
 #include "game/quests/MGKnowledgeTree.h"
 #include "game/quests/MGQuestElement.h"
 #include "game/world/MGAnimal.h"
@@ -21,6 +24,7 @@
 #include "game/world/MGBackground.h"
 #include "game/world/MGCharacter.h"
 #include "game/world/MGFoodStocks.h"
+#include "game/world/MGObjectNames.h"
 #include "sdk/core/TPlatform.h"
 #include "sdk/gfx/TSprite.h"
 #include "sdk/script/TScript.h"
@@ -62,9 +66,31 @@ bool IsProfileSaveFileName(const str& sFileName) {
   return true;
 }
 
+// However an object leaves the registry (deferred deletion, a zone banishing its spirit, a brain dropping an
+// action), the game's pointers to it and its place in the deletion queue go with it.
+void ForgetInGame(HX2DObject* pObject) {
+  if (MGGame* pGame = MGGame::GetInstance()) pGame->ForgetObject(pObject);
+}
+typedef MGRegistryHook<&ForgetInGame> GameHook;
+
+// What the sound book asks of the game's world: the script aliases, and the background's view and root sprite.
+class GameSoundWorld : public MGISoundWorld {
+ public:
+  str ResolveObjectName(const str& sName) override { return ::ResolveObjectName(sName); }
+  bool GetViewPoint(TVec2& vPoint) override {
+    if (!MGBackground::IsCreated()) return false;
+    vPoint = MGBackground::GetInstance()->GetViewPoint();
+    return true;
+  }
+  std::shared_ptr<TSprite> GetEffectParent() override {
+    return MGBackground::IsCreated() ? MGBackground::GetInstance()->GetRootSprite() : nullptr;
+  }
+};
+GameSoundWorld s_SoundWorld;
+
 } // namespace
 
-MGGame::MGGame() {
+MGGame::MGGame() : m_pTuning(std::make_unique<MGTuning>()) {
   m_sName = "Game";
   // The animation files stay as they are while a game runs: each is counted once.
   HX2DSetAnimationFrameCache(true);
@@ -75,7 +101,9 @@ MGGame::MGGame() {
   // The shop scene's background comes with the shop.
   MGGraph::CreateInstance();
   m_pFoodStocks = MGFoodStocks::CreateInstance();
-  InitSoundBookkeeping();
+  // The book's hook goes in front of the game's: an object leaving is first taken out of the book's records.
+  GameHook::Install();
+  MGSoundBook::Get().Open(this, &s_SoundWorld);
   // The banquet's element names and the tutorial's percent are this game's to read from its scripts.
   MGQuestElement::ResetSharedValues();
   // The world may ask the game from now on.
@@ -86,8 +114,8 @@ MGGame::~MGGame() {
   // Whatever the objects do as they go, they find no game to ask.
   if (MGIGame::Get() == this) Install(nullptr);
   // The music first, while its completion callback still exists: a killed track calls no callback, so none
-  // starts another. The game is no longer the instance here, so its records are reached through this.
-  ForgetOwner(this);
+  // starts another.
+  MGSoundBook::Get().ForgetOwner(this);
   // The animated objects' shared textures go with the game that loaded them.
   MGAnimatedObject::m_AnimAssetMap.Release();
   MGBackground::DestroyInstance();
@@ -110,7 +138,8 @@ MGGame::~MGGame() {
   HX2DObjectManager::DestroyInstance();
   // The emoticons' pictures are the game's: the next game loads its own.
   MGEmoticone::m_EmoticoneTextureMap.Release();
-  ReleaseSoundBookkeeping();
+  MGSoundBook::Get().Close();
+  GameHook::Remove();
 }
 
 void MGGame::SetTutorial(MGITutorial* pTutorial) {
@@ -240,7 +269,7 @@ ErrorCodeID MGGame::Init() {
   HX2D_CHECK(pCameraSprite != NULL, ERROR_NULL_POINTER);
   pCameraSprite->AddChild(pBackground->GetRootSprite());
 
-  HX2D_CALL(PlayMusic( "", false ));
+  HX2D_CALL(MGSoundBook::Get().PlayMusic( "", false ));
   return 0;
 }
 

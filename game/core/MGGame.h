@@ -18,31 +18,27 @@
 #include "game/core/MGGameTypes.h"
 #include "game/core/MGPointerInput.h"
 #include "game/world/MGEmoticone.h"
-#include "sdk/assets/TAssetMap.h"
 #include "sdk/gfx/TSprite.h"
-#include "sdk/sound/TSound.h"
 
-class HX2DFx;
 class HX2DTimer;
 class MGCharacter;
 class MGCharacterBrain;
 class MGFoodStocks;
 class MGLabrador;
-class MGMusicEraser;
-class MGSoundEraser;
+class MGTuning;
 class TLuaTable;
 class TTexture;
 
 // The one game object of a running game, made by the game window and deleted with it. While it lives it owns the
 // registry of world objects and the managers that only make sense inside a game, the game-wide variables (faerie,
-// statistics, tuning factors, interface flags, the game state), and the frame: loading steps, the per-frame update
-// in its fixed order, the rendering list, the sound and effect bookkeeping.
+// statistics, interface flags, the game state), its tuning (MGTuning, which it hands out), and the frame: loading
+// steps, the per-frame update in its fixed order, the rendering list. It opens the run's sound book
+// (MGSoundBook) for its own sounds and effects while it lives.
 //
 // Its code is split by subject: MGGame.cpp (construction, preparation, level start), MGGameUpdate.cpp (the frame
 // and its time), MGGameUtils.cpp (labels, emoticons, deferred deletion, small queries), MGGameRender.cpp (the
-// rendering list and drawing), MGGameSound.cpp (sounds, music and effects), MGGameTuning.cpp (tuning factors and
-// flags), MGGameInfos.cpp (the "GameInfos" record). Members are grouped the same way below; a subject adds what it
-// needs to its own group.
+// rendering list and drawing), MGGameInfos.cpp (the "GameInfos" record). Members are grouped the same way below; a
+// subject adds what it needs to its own group.
 class MGGame : public HX2DObject, public MGIGame, public HX2DSingleton<MGGame> {
  public:
   MGGame();
@@ -90,8 +86,6 @@ class MGGame : public HX2DObject, public MGIGame, public HX2DSingleton<MGGame> {
   ErrorCodeID DeferDelete(HX2DObject* pObject);
   float GetTimerProgress(str sName);
   static float GetFilledPercent(str sName);
-  void MuteSoundType(int iGroup, bool bMute);
-  bool IsSoundTypeMuted(int iGroup) const;
   void DisableMapNavigation(bool bDisable) { m_bMapNavigationEnabled = !bDisable; }
   bool IsMapNavigationEnabled() const { return m_bMapNavigationEnabled; }
   // An element drawn with the program's generator, counted from the front; T() (null, "") from an empty list.
@@ -141,240 +135,15 @@ class MGGame : public HX2DObject, public MGIGame, public HX2DSingleton<MGGame> {
   // or one going away before the list is drawn).
   void RemoveFromRenderingList(const HX2DRenderableObject* pObject);
 
-  // ---- Sounds, music and effects (MGGameSound.cpp) --------------------------------------------------------------
-  // Every sound started for an object and every effect attached to one is recorded under its owner (the game
-  // itself for the music and the sounds of no object), so that scripts can pause, stop and ask about them by
-  // name, positional sounds fade with their owner's distance from the view, and the map can rebuild the effects.
-  // Sound names are a file path and a group, SoundGroup::SFX or SoundGroup::MUSIC ("path?group=1000").
-  // A sound started for an owner, with the loop flag it was started with.
-  struct SoundRecord {
-    TSoundInstanceRef m_pInstance;
-    bool m_bLoop = false;
-  };
-  typedef std::map<HX2DObject*, std::list<SoundRecord>> SoundInstanceMap;
-  typedef std::map<HX2DObject*, std::list<std::shared_ptr<HX2DFx>>> FXInstanceMap;
-
-  // Made by the constructor and released by the destructor: the completion callbacks, the hook that forgets an
-  // unregistered owner's sounds and effects, and the tables. Both may be called again: the second call does nothing.
-  static void InitSoundBookkeeping();
-  static void ReleaseSoundBookkeeping();
-
-  // The scripts' operations (Lua globals of the same names). An owner name is an object's name or a script alias;
-  // "" is the game.
-  static ErrorCodeID PlaySound(str sSoundName, bool bLoop, int iSoundType, str sObjectName);
-  static ErrorCodeID PauseSound(str sSoundName, bool bPause, int iSoundType, str sObjectName);
-  static ErrorCodeID KillSound(str sSoundName, int iSoundType, str sObjectName = "");
-  // Whether the owner has a record of that sound (a paused sound and every loop not killed count); false after a
-  // reported failure.
-  static bool IsSoundPlaying(str sSoundName, int iSoundType, str sObjectName);
-  // Stops the current music and starts this one; "" chooses one of "sounds/music1".."sounds/musicN" at random, N
-  // being the Lua global "number_of_possible_musics". When a music ends by itself another random one follows.
-  static ErrorCodeID PlayMusic(str sMusic, bool bLoop);
-  // Villagers' sounds, music and speech, by the villager's name.
-  static ErrorCodeID PlayCharacterSound(str sSoundName, bool bLoop, int iSoundType, str sCharacterName);
-  static ErrorCodeID KillCharacterSound(str sSoundName, int iSoundType, str sCharacterName);
-  static ErrorCodeID PlayCharacterMusic(str sCharacterName);
-  static ErrorCodeID KillCharacterMusic(str sCharacterName);
-  static ErrorCodeID PlayCharacterSpeech(str sCharacterName);
-  static ErrorCodeID KillCharacterSpeech(str sCharacterName);
-  // Effects by layer (Layer::BACKGROUND..Layer::SELECTED_OBJECT), particle script and owner.
-  static ErrorCodeID PlayFX(int layer, str sScriptFile, str sObjectName, int iOffsetx, int iOffsety);
-  static ErrorCodeID KillFX(int layer, str sScriptFile, str sObjectName);
-  static bool IsFXPlaying(int layer, str sScriptFile, str sObjectName);
-  // An effect on the bottom HUD, in screen pixels.
-  static ErrorCodeID PlayInterfaceFX(str sScriptFile, int iOffsetx, int iOffsety);
-
-  // The program's operations.
-  // Records an instance for the owner (unless one of the same sound is already recorded for it) and sets its
-  // volume by the owner's distance from the view when the owner is a world object.
-  static ErrorCodeID AddSoundInstance(HX2DObject* pOwner, TSoundInstanceRef pRef, bool bLoop);
-  static ErrorCodeID GetSoundInstance(HX2DObject* pOwner, TSoundRef pSound, TSoundInstanceRef& pInstance);
-  // Takes the record out and hands its instance to the caller, which stops it or keeps it playing unrecorded.
-  static ErrorCodeID EraseSoundInstance(HX2DObject* pOwner, TSoundRef pSound, TSoundInstanceRef& pInstance);
-  static bool HasSoundInstance(HX2DObject* pOwner, TSoundRef pSound);
-  // Forgets the record of this very instance, whoever owns it; nothing when none holds it.
-  static ErrorCodeID KillSoundInstance(TSoundInstanceRef pInstance);
-  static ErrorCodeID GetSoundByName(str sName, int iSoundType, TSoundRef& pSoundRef);
-  // Stops the current music without starting another.
-  static ErrorCodeID KillCurrentMusic();
-  // Once a frame: every positional sound at its owner's distance from the view.
-  static void UpdateSoundAttenuation();
-  static ErrorCodeID AddFXInstance(HX2DObject* pOwner, int layer, str sScriptFile, int iOffsetx, int iOffsety);
-  static ErrorCodeID EraseFXInstance(HX2DObject* pOwner, const str& sScriptFile);
-  // Whether the game holds an effect of that script for the owner (done or not: until UpdateFX forgets it).
-  static bool HasFXInstance(const HX2DObject* pOwner, const str& sScriptFile);
-  // Once a frame, after the effect manager's update: forgets the effects that are done.
-  static ErrorCodeID UpdateFX();
-  // Stops and starts again every recorded effect (the map window does it after a change of scale).
-  static ErrorCodeID ReplayAllFX();
-  // Stops the owner's sounds, ends its effects and forgets them: the object is leaving the world.
-  static void ForgetOwner(HX2DObject* pOwner);
-
-  // The file path of the music PlayMusic started, "" when none (the save records it).
-  static void SetCurrentMusic(str sMusic) { m_sCurrentMusic = sMusic; }
-  static str GetCurrentMusic() { return m_sCurrentMusic; }
-  static const SoundInstanceMap& GetSoundInstances() { return m_mlSoundInstances; }
-  static const FXInstanceMap& GetFXInstances() { return m_mlFXInstances; }
-  // The sounds started on objects so far.
-  static uint64_t GetSoundsStartedCount() { return m_uSoundsStarted; }
-
-  // ---- Tuning factors, flags and names (MGGameTuning.cpp) -------------------------------------------------------
-  // The stock the fireflies gather into: what the script alias "id_firefly_gather_stock" stands for.
-  const str& GetFireflyGatherStockName() const { return m_sFireflyGatherStockName; }
-  // One numeric value of the "GameInfos" record and of the save, stated once for the record's reader and the save
-  // writer: its key, its member (a float factor, or the faerie reserve, the one double), the check reported when
-  // the record lacks it, and what a missing key reads as (-1, which fails the check; moral_decrease reads 0).
-  struct Factor {
-    const char* sKey;
-    float MGGame::*pfMember;
-    double MGGame::*pdMember;
-    const char* sCheck;
-    double dMissing;
-  };
-  // Every factor, in the record's order; uCount is set to their number.
-  static const Factor* GetFactors(size_t& uCount);
-  // Reads the factors from sFirstKey to sLastKey (in table order) out of the record. A value that is missing, not
-  // a finite number, or -1 is ERROR_INIT_FAILED reported with the factor's check ("fGatherFactor != -1.f"): the
-  // result is then 1 and the factors after it are left as they were.
-  ErrorCodeID LoadFactors(const TLuaTable* pTable, const char* sFirstKey, const char* sLastKey);
-  // The save lines of the same factors, "gather_factor = 1.500000,\n" each.
-  str GetFactorSaveLines(const char* sFirstKey, const char* sLastKey) const;
-
-  // The factors that scripts set and read (a value that is not a finite number is refused with a warning: it would
-  // reach positions, timers and the save). The setters take the script's number as it is, so that they see a NaN.
-  void SetGatherFactor(double d) { SetFactor(m_fGatherFactor, d, "gather_factor"); }
-  float GetGatherFactor() const { return m_fGatherFactor; }
-  void SetGatherFactorEvent(double d) { SetFactor(m_fGatherFactorEvent, d, "gather_factor_event"); }
-  float GetGatherFactorEvent() const { return m_fGatherFactorEvent; }
-  void SetWorkFactor(double d) { SetFactor(m_fWorkFactor, d, "work_factor"); }
-  float GetWorkFactor() const { return m_fWorkFactor; }
-  void SetSourceRegenerationFactor(double d) { SetFactor(m_fSourceRegenerationFactor, d, "source_regeneration_factor"); }
-  float GetSourceRegenerationFactor() const { return m_fSourceRegenerationFactor; }
-  void SetIntakenFoodPerCharacter(double d) { SetFactor(m_fFoodIntakenPerCharacter, d, "food_intaken_per_character"); }
-  float GetIntakenFoodPerCharacter() const { return m_fFoodIntakenPerCharacter; }
-  void SetFaerieGainedFactor(double d) { SetFactor(m_fFaerieGainedFactor, d, "faerie_gained_factor"); }
-  float GetFaerieGainedFactor() const { return m_fFaerieGainedFactor; }
-  void SetFaerieGainedFactorEvent(double d) { SetFactor(m_fFaerieGainedFactorEvent, d, "faerie_gained_factor_event"); }
-  float GetFaerieGainedFactorEvent() const { return m_fFaerieGainedFactorEvent; }
-  void SetHungerDecrease(double d) { SetFactor(m_fHungerDecrease, d, "hunger_decrease"); }
-  float GetHungerDecrease() const { return m_fHungerDecrease; }
-  void SetXpRatio(double d) { SetFactor(m_fXpFactor, d, "xp_gain_factor"); }
-  float GetXpRatio() const { return m_fXpFactor; }
-  void SetSocializeMoralIncrease(double d) { SetFactor(m_fSocializeMoralIncrease, d, "socialize_moral_increase"); }
-  float GetSocializeMoralIncrease() const { return m_fSocializeMoralIncrease; }
-  void SetSocializeMoralIncreaseEvent(double d) {
-    SetFactor(m_fSocializeMoralIncreaseEvent, d, "socialize_moral_increase_event");
-  }
-  float GetSocializeMoralIncreaseEvent() const { return m_fSocializeMoralIncreaseEvent; }
-  void SetEatFactor(double d) { SetFactor(m_fEatFactor, d, "eat_factor"); }
-  float GetEatFactor() const { return m_fEatFactor; }
-  void SetPassiveMoral(double d) { SetFactor(m_fPassiveMoral, d, "passive_moral_increase"); }
-  float GetPassiveMoral() const { return m_fPassiveMoral; }
-  void SetPassiveMoralEvent(double d) { SetFactor(m_fPassiveMoralEvent, d, "passive_moral_increase_event"); }
-  float GetPassiveMoralEvent() const { return m_fPassiveMoralEvent; }
-  void SetPassiveCharacterSpeed(double d) { SetFactor(m_fPassiveCharacterSpeed, d, "passive_speed_increase"); }
-  float GetPassiveCharacterSpeed() const { return m_fPassiveCharacterSpeed; }
-  void SetPassiveCharacterSpeedEvent(double d) {
-    SetFactor(m_fPassiveCharacterSpeedEvent, d, "passive_speed_increase_event");
-  }
-  float GetPassiveCharacterSpeedEvent() const { return m_fPassiveCharacterSpeedEvent; }
-  void SetSpiritFearFactor(double d) { SetFactor(m_fSpiritFearFactor, d, "character_fear_factor_near_spirit"); }
-  float GetSpiritFearFactor() const { return m_fSpiritFearFactor; }
-  void SetSpiritFearFactorEvent(double d) {
-    SetFactor(m_fSpiritFearFactorEvent, d, "character_fear_factor_near_spirit_event");
-  }
-  float GetSpiritFearFactorEvent() const { return m_fSpiritFearFactorEvent; }
-  void SetMusicianResistanceFactor(double d) { SetFactor(m_fMusicianResistanceFactor, d, "musician_resistance_factor"); }
-  float GetMusicianResistanceFactor() const { return m_fMusicianResistanceFactor; }
-  void SetPassiveMoralCollec(double d) { SetFactor(m_fPassiveMoralCollec, d, "passive_moral_collec"); }
-  void SetPassiveSpeedCollec(double d) { SetFactor(m_fPassiveSpeedCollec, d, "passive_speed_collec"); }
-  void SetGatherFactorCollec(double d) { SetFactor(m_fGatherFactorCollec, d, "gather_factor_collec"); }
-  void SetFaerieGainPerActionCollec(double d) {
-    SetFactor(m_fFaerieGainPerActionCollec, d, "faerie_gained_action_collec");
-  }
-  void SetBanquetCostPerCharacter(double d) { SetFactor(m_fBanquetCostPerCharacter, d, "banquet_cost_per_character"); }
-  float GetBanquetCostPerCharacter() const { return m_fBanquetCostPerCharacter; }
-  // The factors only the program reads.
-  float GetMoralHungerDecrease() const { return m_fMoralHungerDecrease; }
-  float GetHungerDecreaseWorkingFactor() const { return m_fHungerDecreaseWorkingFactor; }
-  float GetMoralDecrease() const { return m_fMoralDecrease; }
-  float GetDiscussMoralIncrease() const { return m_fDiscussMoralIncrease; }
-  float GetEatMoralIncrease() const { return m_fEatMoralIncrease; }
-  float GetHungryMoralDecrease() const { return m_fHungryMoralDecrease; }
-  float GetTimeToTimeDecreaseFactor() const { return m_fTimeToTimeDecreaseFactor; }
-  float GetPassiveMoralCollec() const { return m_fPassiveMoralCollec; }
-  float GetPassiveSpeedCollec() const { return m_fPassiveSpeedCollec; }
-  float GetGatherFactorCollec() const { return m_fGatherFactorCollec; }
-  float GetFaerieGainPerActionCollec() const { return m_fFaerieGainPerActionCollec; }
-
-  // The tuning values the level scripts define as "G_" globals, taken each time a "GameInfos" record is applied.
-  float GetBanquetCostPowerFactor() const { return m_fBanquetCostPowerFactor; }
-  float GetBanquetStockPowerFactor() const { return m_fBanquetStockPowerFactor; }
-  float GetBanquetStockPerCharacter() const { return m_fBanquetStockPerCharacter; }
-  float GetMinPercentEventAfterLoading() const { return m_fMinPercentEventAfterLoading; }
-  float GetMaxPercentEventAfterLoading() const { return m_fMaxPercentEventAfterLoading; }
-  double GetTimeToMaxPercentEvent() const { return m_dTimeToMaxPercentEvent; }
-  int GetFoodRecoltingStart() const { return m_iFoodRecoltingStart; }
-  int GetFoodRecoltingStop() const { return m_iFoodRecoltingStop; }
-  float GetRecoltingPercentage() const { return m_fRecoltingPercentage; }
-  int GetMaxCollectionObjects() const { return m_iMaxCollectionObjects; }
-  float GetCollectionObjectsDistance() const { return m_fCollectionObjectsDistance; }
-  int GetIdleWarnMinTime() const { return m_iIdleWarnMinTime; }
-  int GetIdleWarnMaxTime() const { return m_iIdleWarnMaxTime; }
-  float GetSpiritWaitBeforeTip() const { return m_fSpiritWaitBeforeTip; }
-  // The faerie reserve from which the first knowledge node can be bought (the tome's buy tutorial waits for it).
-  float GetFirstNodePrice() const { return m_fFirstNodePrice; }
-
-  // Moral thresholds, kept in ascending order: the lower is the least moral of a happy villager, the higher that
-  // of a very happy one; 0 while there are not that many.
-  void AddMoralThreshold(float fMoral);
-  float GetMinimumMoralAsHappy() const;
-  float GetMinimumMoralAsVeryHappy() const;
-
-  // Flags and names.
-  void SetCollectionEnabled(bool b) { m_bCollectionEnabled = b; }
-  bool GetCollectionEnabled() const { return m_bCollectionEnabled; }
-  void SetMillUnlocked(bool b) { m_bMillUnlocked = b; }
-  bool IsMillUnlocked() const { return m_bMillUnlocked; }
-  void SetSpiritImmunization(bool b) { m_bSpiritImmunization = b; }
-  bool GetSpiritImmunization() const { return m_bSpiritImmunization; }
-  void SetButtonHUDActivated(bool b) { m_bButtonHUDActivated = b; }
-  bool IsButtonHUDActivated() const { return m_bButtonHUDActivated; }
-  void SetFeeButtonActivated(bool b) { m_bFeeButtonActivated = b; }
-  bool IsFeeButtonActivated() const { return m_bFeeButtonActivated; }
-  void SetMapButtonActivated(bool b) { m_bMapButtonActivated = b; }
-  bool IsMapButtonActivated() const { return m_bMapButtonActivated; }
-  void SetTomeButtonActivated(bool b) { m_bTomeButtonActivated = b; }
-  bool IsTomeButtonActivated() const { return m_bTomeButtonActivated; }
-  void SetShopButtonActivated(bool b) { m_bShopButtonActivated = b; }
-  bool IsShopButtonActivated() const { return m_bShopButtonActivated; }
-  void SetSpeedButtonActivated(bool b) { m_bSpeedButtonActivated = b; }
-  bool IsSpeedButtonActivated() const { return m_bSpeedButtonActivated; }
-  void SetChienButtonActivated(bool b) { m_bChienButtonActivated = b; }
-  bool IsChienButtonActivated() const { return m_bChienButtonActivated; }
-  void SetBestiaryHighlightDesactivated(bool b) { m_bBestiaryHighlightDesactivated = b; }
-  bool IsBestiaryHighlightDesactivated() const { return m_bBestiaryHighlightDesactivated; }
-  void SetQuestHighlightDesactivated(bool b) { m_bQuestHighlightDesactivated = b; }
-  bool IsQuestHighlightDesactivated() const { return m_bQuestHighlightDesactivated; }
-  void SetCollectionHighlightDesactivated(bool b) { m_bCollectionHighlightDesactivated = b; }
-  bool IsCollectionHighlightDesactivated() const { return m_bCollectionHighlightDesactivated; }
-  void SetTreeHighlightDesactivated(bool b) { m_bTreeHighlightDesactivated = b; }
-  bool IsTreeHighlightDesactivated() const { return m_bTreeHighlightDesactivated; }
-  void SetLoopHighlightBestiary(bool b) { m_bLoopHighlightBestiary = b; }
-  bool IsLoopHighlightBestiary() const { return m_bLoopHighlightBestiary; }
+  // ---- Tuning (game/core/MGTuning.h): the game's own, the current one while the game lives -------------------------
+  // Held apart so that what includes this header does not rebuild with every change of the balance.
+  MGTuning& GetTuning() { return *m_pTuning; }
+  const MGTuning& GetTuning() const { return *m_pTuning; }
+  // Flags of the game's state that scripts set and read.
   void SetInLinearTutorial(bool b) { m_bInLinearTutorial = b; }
   bool IsGameInLinearTuto() const { return m_bInLinearTutorial; }
   void SetGameFinished(bool b) { m_bFinished = b; }
   bool IsGameFinished() const { return m_bFinished; }
-  void SetRecoltingQuestElementName(str sName) { m_sRecoltingQuestElementName = std::move(sName); }
-  str GetRecoltingQuestElementName() const { return m_sRecoltingQuestElementName; }
-  void SetFireflyGatherStockName(str sName) { m_sFireflyGatherStockName = std::move(sName); }
-  void SetBestiaryPage(str sPage) { m_sBestiaryPage = std::move(sPage); }
-  str GetBestiaryPage() const { return m_sBestiaryPage; }
-  // The drop target the tutorial waits for: two names; scripts read back the first.
-  void SetTutorialDrop(str sFirst, str sSecond);
-  str GetTutorialDrop() const { return m_sTutorialDropFirst; }
-  str GetTutorialDropSecond() const { return m_sTutorialDropSecond; }
 
   // The map's flags that are hidden, and the collected objects.
   void SetFlagMapVisible(const str& sFlag, bool bVisible);
@@ -589,7 +358,6 @@ class MGGame : public HX2DObject, public MGIGame, public HX2DSingleton<MGGame> {
   double m_dCumulatedFood = 0.0;
   double m_dTimeAway = 0.0;
   float m_fFaerieTutoGain = 0.f;
-  float m_fFirstNodePrice = 0.f;
   bool m_bReturnedFromTome = true;
   bool m_bChimeraFound = false;
   std::set<str> m_sCollectedObjects;
@@ -597,99 +365,14 @@ class MGGame : public HX2DObject, public MGIGame, public HX2DSingleton<MGGame> {
   std::map<str, bool> m_mQuestsTomeOfLore;
   std::list<str> m_lFlagsMapNotDisplayed;
 
-  // ---- Tuning factors, flags and names ----
-  str m_sFireflyGatherStockName;
+  // ---- Tuning ----
+  std::unique_ptr<MGTuning> m_pTuning;
 
   // ---- Interface flags ----
   bool m_bMapNavigationEnabled = true;
-  bool m_bSfxMuted = false;
-  bool m_bMusicMuted = false;
   unsigned int m_uBestiaryPageCount = 0;
   bool m_bBestiaryHighlight = false;
   str m_sBestiaryPages[12];
-
-  // ---- Sounds, music and effects: the whole run's, whichever game is running ----
-  static TAssetMap m_SoundAssetMap;
-  static SoundInstanceMap m_mlSoundInstances;
-  static FXInstanceMap m_mlFXInstances;
-  static uint64_t m_uSoundsStarted;
-  static str m_sCurrentMusic;
-  static MGSoundEraser* sm_pSoundEraser;
-  static MGMusicEraser* sm_pMusicEraser;
-
-  // ---- Tuning factors, flags and names (MGGameTuning.cpp) ----
-  // Stores a factor a script or the program gives; a value that is not a finite number, or beyond what the float
-  // holds, is refused with a warning.
-  static void SetFactor(float& fFactor, double dValue, const char* sKey);
-  // The factors: every one is set by the "GameInfos" record before use; 0 until then, except the away time's
-  // decrease factor, which the record may leave at its start value.
-  float m_fGatherFactor = 0.f;
-  float m_fGatherFactorEvent = 0.f;
-  float m_fWorkFactor = 0.f;
-  float m_fSourceRegenerationFactor = 0.f;
-  float m_fFoodIntakenPerCharacter = 0.f;
-  float m_fFaerieGainedFactor = 0.f;
-  float m_fFaerieGainedFactorEvent = 0.f;
-  float m_fHungerDecrease = 0.f;
-  float m_fMoralHungerDecrease = 0.f;
-  float m_fHungerDecreaseWorkingFactor = 0.f;
-  float m_fMoralDecrease = 0.f;
-  float m_fXpFactor = 0.f;
-  float m_fSocializeMoralIncrease = 0.f;
-  float m_fSocializeMoralIncreaseEvent = 0.f;
-  float m_fDiscussMoralIncrease = 0.f;
-  float m_fEatMoralIncrease = 0.f;
-  float m_fHungryMoralDecrease = 0.f;
-  float m_fEatFactor = 0.f;
-  float m_fTimeToTimeDecreaseFactor = 1.f;
-  float m_fBanquetCostPerCharacter = 0.f;
-  float m_fPassiveMoral = 0.f;
-  float m_fPassiveMoralEvent = 0.f;
-  float m_fPassiveCharacterSpeed = 0.f;
-  float m_fPassiveCharacterSpeedEvent = 0.f;
-  float m_fSpiritFearFactor = 0.f;
-  float m_fSpiritFearFactorEvent = 0.f;
-  float m_fMusicianResistanceFactor = 0.f;
-  float m_fPassiveMoralCollec = 0.f;
-  float m_fPassiveSpeedCollec = 0.f;
-  float m_fGatherFactorCollec = 0.f;
-  float m_fFaerieGainPerActionCollec = 0.f;
-  // From the "G_" globals.
-  float m_fBanquetCostPowerFactor = 0.f;
-  float m_fBanquetStockPowerFactor = 0.f;
-  float m_fBanquetStockPerCharacter = 0.f;
-  float m_fMinPercentEventAfterLoading = 0.f;
-  float m_fMaxPercentEventAfterLoading = 0.f;
-  double m_dTimeToMaxPercentEvent = 0.0;
-  int m_iFoodRecoltingStart = 0;
-  int m_iFoodRecoltingStop = 0;
-  float m_fRecoltingPercentage = 0.f;
-  int m_iMaxCollectionObjects = 0;
-  float m_fCollectionObjectsDistance = 0.f;
-  int m_iIdleWarnMinTime = 0;
-  int m_iIdleWarnMaxTime = 0;
-  float m_fSpiritWaitBeforeTip = 0.f;
-  std::vector<float> m_vMoralThresholds;
-  // Flags and names.
-  bool m_bCollectionEnabled = true;
-  bool m_bMillUnlocked = false;
-  bool m_bSpiritImmunization = false;
-  bool m_bButtonHUDActivated = true;
-  bool m_bFeeButtonActivated = true;
-  bool m_bMapButtonActivated = true;
-  bool m_bTomeButtonActivated = true;
-  bool m_bShopButtonActivated = true;
-  bool m_bSpeedButtonActivated = true;
-  bool m_bChienButtonActivated = true;
-  bool m_bBestiaryHighlightDesactivated = false;
-  bool m_bQuestHighlightDesactivated = false;
-  bool m_bCollectionHighlightDesactivated = false;
-  bool m_bTreeHighlightDesactivated = false;
-  bool m_bLoopHighlightBestiary = false;
-  str m_sRecoltingQuestElementName;
-  str m_sBestiaryPage;
-  str m_sTutorialDropFirst;
-  str m_sTutorialDropSecond;
 
   // ---- The "GameInfos" record (MGGameInfos.cpp) ----
   str m_sLoadDate;

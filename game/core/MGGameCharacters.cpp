@@ -10,6 +10,7 @@
 #include "game/core/MGAnimatedCursor.h"
 #include "game/core/MGGame.h"
 #include "game/core/MGHost.h"
+#include "game/core/MGTuning.h"
 #include "game/world/MGAnimal.h"
 #include "game/world/MGBackground.h"
 #include "game/world/MGCharacter.h"
@@ -118,14 +119,14 @@ void MGGame::SwitchCharacter(str sCategory) {
   float fLow = 0.f;
   float fHigh = 0.f;
   if (sCategory == "pop_heureux") {
-    fLow = GetMinimumMoralAsVeryHappy();
+    fLow = m_pTuning->GetMinimumMoralAsVeryHappy();
     fHigh = 101.f;
   } else if (sCategory == "pop_normal") {
-    fLow = GetMinimumMoralAsHappy();
-    fHigh = GetMinimumMoralAsVeryHappy();
+    fLow = m_pTuning->GetMinimumMoralAsHappy();
+    fHigh = m_pTuning->GetMinimumMoralAsVeryHappy();
   } else if (sCategory == "pop_triste") {
     fLow = 0.f;
-    fHigh = GetMinimumMoralAsHappy();
+    fHigh = m_pTuning->GetMinimumMoralAsHappy();
   } else {
     HX2DReport(ERROR_WRONG_LUA_PARAMETERS, "false", __LINE__, __FILE__);
     return;

@@ -9,6 +9,7 @@
 //
 //   if (MGITutorial* pTutorial = MGITutorial::Get()) HX2D_REPORT(pTutorial->DisplayTutorialCallback("TUTO_dog", ""));
 
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -19,6 +20,7 @@
 class HX2DRenderableObject;
 template <class T>
 class HX2DQuadTree;
+class TSprite;
 
 // The linear tutorial and its steps.
 class MGITutorial {
@@ -223,6 +225,20 @@ inline MGIQuestInterface* MGIQuestInterface::Get() {
   return MGIGame::Get() ? MGIGame::Get()->GetQuestInterface() : nullptr;
 }
 inline MGITips* MGITips::Get() { return MGIGame::Get() ? MGIGame::Get()->GetTips() : nullptr; }
+
+// What the sound book (game/core/MGSoundBook.h) asks of the world whose sounds it records. The game hands it over
+// when it opens the book; without it the book takes names as they are, fades nothing and draws effects under no
+// sprite.
+class MGISoundWorld {
+ public:
+  virtual ~MGISoundWorld() = default;
+  // The current name behind a script alias ("id_labrador"...), or the name itself.
+  virtual str ResolveObjectName(const str& sName) = 0;
+  // The centre of the view, from which positional sounds fade; false when there is no view.
+  virtual bool GetViewPoint(TVec2& vPoint) = 0;
+  // The sprite the effects are drawn under; null when there is none.
+  virtual std::shared_ptr<TSprite> GetEffectParent() = 0;
+};
 
 class MGGame;
 

@@ -8,6 +8,7 @@
 #include "engine/lua/HX2DLuaBind.h"
 #include "engine/tools/HX2DTimeManager.h"
 #include "game/core/MGHost.h"
+#include "game/core/MGTuning.h"
 #include "game/world/MGBackground.h"
 #include "sdk/script/TLuaTable.h"
 #include "sdk/script/TScript.h"
@@ -26,26 +27,6 @@ double Number(const TLuaTable* pTable, const char* sKey, double dDefault) {
 double GlobalNumber(TScript& script, const char* sName) {
   double d = script.GetGlobalNumber(sName, 0.0);
   return std::isfinite(d) ? d : 0.0;
-}
-
-// Takes a global that must not be 0; sCheck is what the log says when it is.
-ErrorCodeID TakeGlobal(TScript& script, const char* sName, const char* sCheck, float& fOut) {
-  float f = LuaNumberToFloat(GlobalNumber(script, sName));
-  if (f == 0.f) return HX2DReport(ERROR_INIT_FAILED, sCheck, __LINE__, __FILE__);
-  fOut = f;
-  return 0;
-}
-ErrorCodeID TakeGlobal(TScript& script, const char* sName, const char* sCheck, double& dOut) {
-  double d = GlobalNumber(script, sName);
-  if (d == 0.0) return HX2DReport(ERROR_INIT_FAILED, sCheck, __LINE__, __FILE__);
-  dOut = d;
-  return 0;
-}
-ErrorCodeID TakeGlobal(TScript& script, const char* sName, const char* sCheck, int& iOut) {
-  int i = lw::ClampToInt(GlobalNumber(script, sName));
-  if (i == 0) return HX2DReport(ERROR_INIT_FAILED, sCheck, __LINE__, __FILE__);
-  iOut = i;
-  return 0;
 }
 
 // Calls f with the text of every value of the sub-table under sKey, in its order. A missing sub-table gives
@@ -119,86 +100,20 @@ ErrorCodeID MGGame::ApplyGameInfos(const TLuaTable* pTable) {
                             pTable->GetString("camera_move_end_callback", ""));
   }
 
-  if (LoadFactors(pTable, "gather_factor", "banquet_cost_per_character") != 0) return 1;
-  if (TakeGlobal(script, "G_banquet_cost_power_factor", "fBanquetCostPowerFactor != 0.f", m_fBanquetCostPowerFactor) ||
-      TakeGlobal(script, "G_banquet_stock_power_factor", "fBanquetStockPowerFactor != 0.f",
-                 m_fBanquetStockPowerFactor) ||
-      TakeGlobal(script, "G_banquet_stock_per_character", "fBanquetStockPerCharacter != 0.f",
-                 m_fBanquetStockPerCharacter)) {
-    return 1;
-  }
-
-  const str sRecoltingQuestElementName = pTable->GetString("recolt_quest", "");
-  HX2D_CHECK(sRecoltingQuestElementName != "", ERROR_INIT_FAILED);
-  SetRecoltingQuestElementName(sRecoltingQuestElementName);
-  const str sFireflyGatherStock = pTable->GetString("firefly_gather_stock", "");
-  HX2D_CHECK(sFireflyGatherStock != "", ERROR_INIT_FAILED);
-  SetFireflyGatherStockName(sFireflyGatherStock);
-
-  if (TakeGlobal(script, "G_min_percent_event", "fMinPercentEventAfterLoading != 0.f",
-                 m_fMinPercentEventAfterLoading) ||
-      TakeGlobal(script, "G_max_percent_event", "fMaxPercentEventAfterLoading != 0.f",
-                 m_fMaxPercentEventAfterLoading) ||
-      TakeGlobal(script, "G_time_to_max_percent_event", "dTimeToMaxPercentEvent != 0", m_dTimeToMaxPercentEvent) ||
-      TakeGlobal(script, "G_start_food_quantity", "iFoodRecoltingStart != 0", m_iFoodRecoltingStart) ||
-      TakeGlobal(script, "G_stop_food_quantity", "iFoodRecoltingStop != 0", m_iFoodRecoltingStop) ||
-      TakeGlobal(script, "G_percentage_recolting", "fRecoltingPercentage != 0.f", m_fRecoltingPercentage) ||
-      TakeGlobal(script, "G_max_collection_objects", "iMaxCollectionObjects != 0", m_iMaxCollectionObjects) ||
-      TakeGlobal(script, "G_collection_objects_distance", "fCollectionObjectsDistance != 0.f",
-                 m_fCollectionObjectsDistance)) {
-    return 1;
-  }
-
-  if (LoadFactors(pTable, "passive_moral_increase", "passive_moral_increase_event") != 0) return 1;
+  // The game's balance, with the game's own keys where the record has always had them.
+  if (m_pTuning->Load(pTable, "gather_factor", "faerie_gained_factor_event") != 0) return 1;
+  double dFaerie = Number(pTable, "faerie", -1.0);
+  if (dFaerie == -1.0) return HX2DReport(ERROR_INIT_FAILED, "dFaerie != -1", __LINE__, __FILE__);
+  m_dFaerie = dFaerie;
+  if (m_pTuning->Load(pTable, "hunger_decrease", "passive_moral_increase_event") != 0) return 1;
   m_bInLinearTutorial = pTable->GetBoolean("in_linear_tutorial", false);
-  if (LoadFactors(pTable, "passive_speed_increase", "faerie_gained_action_collec") != 0) return 1;
-  m_bMillUnlocked = pTable->GetBoolean("mill_unlocked", false);
-
-  if (TakeGlobal(script, "G_idle_warn_min_time", "iIdleWarnMinTime != 0", m_iIdleWarnMinTime) ||
-      TakeGlobal(script, "G_idle_warn_max_time", "iIdleWarnMaxTime != 0", m_iIdleWarnMaxTime) ||
-      TakeGlobal(script, "G_spirit_wait_before_tip", "fSpiritWaitBeforeTip != 0", m_fSpiritWaitBeforeTip)) {
+  if (m_pTuning->Load(pTable, "passive_speed_increase", "collection_enabled") != 0 ||
+      m_pTuning->LoadThresholds(pTable) != 0) {
     return 1;
   }
-
-  m_bButtonHUDActivated = pTable->GetBoolean("buttonHUD_activated", true);
-  m_bFeeButtonActivated = pTable->GetBoolean("buttonFee_activated", true);
-  m_bMapButtonActivated = pTable->GetBoolean("buttonMap_activated", true);
-  m_bTomeButtonActivated = pTable->GetBoolean("buttonTome_activated", true);
-  m_bShopButtonActivated = pTable->GetBoolean("buttonShop_activated", true);
-  m_bSpeedButtonActivated = pTable->GetBoolean("buttonSpeed_activated", true);
-  m_bChienButtonActivated = pTable->GetBoolean("buttonChien_activated", true);
-  m_bCollectionEnabled = pTable->GetBoolean("collection_enabled", true);
-
-  // A record applied again (a second GameInfos of the same game) gives the two thresholds anew, never four.
-  m_vMoralThresholds.clear();
-  float fVeryHappyMoral = 0.f;
-  float fHappyMoral = 0.f;
-  if (TakeGlobal(script, "minimum_moral_as_very_happy", "fVeryHappyMoral != 0.f", fVeryHappyMoral)) return 1;
-  AddMoralThreshold(fVeryHappyMoral);
-  if (TakeGlobal(script, "minimum_moral_as_happy", "fHappyMoral != 0.f", fHappyMoral)) return 1;
-  AddMoralThreshold(fHappyMoral);
-
-  // The first knowledge node can be bought once the reserve holds the cheapest competence's first level.
-  float fCostFactor = 0.f;
-  float fFirstLevelFactor = 0.f;
-  float fKnowledgeFactor = 0.f;
-  float fExplorationFactor = 0.f;
-  float fMusicFactor = 0.f;
-  float fNatureFactor = 0.f;
-  if (TakeGlobal(script, "G_knowledge_tree_cost_factor", "fCostFactor != 0.f", fCostFactor) ||
-      TakeGlobal(script, "G_knowledge_tree_level1_cost_factor", "fFirstLevelFactor != 0.f", fFirstLevelFactor) ||
-      TakeGlobal(script, "G_knowledge_tree_knowledgecost_factor", "fKnowledgeFactor != 0.f", fKnowledgeFactor) ||
-      TakeGlobal(script, "G_knowledge_tree_explorationcost_factor", "fExplorationFactor != 0.f",
-                 fExplorationFactor) ||
-      TakeGlobal(script, "G_knowledge_tree_musiccost_factor", "fMusicFactor != 0.f", fMusicFactor) ||
-      TakeGlobal(script, "G_knowledge_tree_naturecost_factor", "fNatureFactor != 0.f", fNatureFactor)) {
-    return 1;
-  }
-  m_fFirstNodePrice = std::min({fKnowledgeFactor, fExplorationFactor, fMusicFactor, fNatureFactor}) *
-                      fFirstLevelFactor * fCostFactor;
 
   SetSelectedQuestTol(pTable->GetString("selected_quest_tol", ""));
-  SetBestiaryPage(pTable->GetString("bestiary_page_tol", ""));
+  if (m_pTuning->Load(pTable, "bestiary_page_tol", "bestiary_page_tol") != 0) return 1;
   SetLoadDate(HX2DTimeManager::GetDate(DATE_FORMAT_STORED));
   m_dPlayedTime = std::max(0.0, Number(pTable, "played_time", 0.0));
 

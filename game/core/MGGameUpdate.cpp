@@ -10,6 +10,8 @@
 #include "game/core/MGGame.h"
 #include "game/core/MGGameHooks.h"
 #include "game/core/MGSettings.h"
+#include "game/core/MGSoundBook.h"
+#include "game/core/MGTuning.h"
 #include "game/world/MGBackground.h"
 #include "game/world/MGCharacter.h"
 #include "game/world/MGFoodStocks.h"
@@ -54,7 +56,7 @@ ErrorCodeID MGGame::Update() {
   // list exists.
 
   // Repeated every frame while it holds: the tutorial decides whether the step runs.
-  if (m_fFirstNodePrice <= m_dFaerie && m_pTutorial) {
+  if (m_pTuning->m_fFirstNodePrice <= m_dFaerie && m_pTutorial) {
     HX2D_REPORT(m_pTutorial->DisplayTutorialCallback("TUTO_tome_tree_buy", ""));
   }
 
@@ -90,7 +92,7 @@ ErrorCodeID MGGame::Update() {
     pFxManager->m_vCamera = TVec3(-vViewPoint.x, -vViewPoint.y, 1.f);
   }
   HX2D_CALL(pFxManager->Update( fDt ));
-  HX2D_CALL(UpdateFX());
+  HX2D_CALL(MGSoundBook::Get().UpdateFX());
 
   if (m_pBottomHUD) m_pBottomHUD->UpdateInterfaceFX(fDt);
   if (m_pFaeryWindow) m_pFaeryWindow->Update(fDt);
@@ -100,7 +102,7 @@ ErrorCodeID MGGame::Update() {
   if (m_pTutorial) HX2D_CALL(m_pTutorial->Update( fDt ));
 
   if (m_eGameState != GameState::LOADING) {
-    UpdateSoundAttenuation();
+    MGSoundBook::Get().UpdateSoundAttenuation();
     HX2D_CALL(ComputeRenderingList());
   }
   HX2D_CALL(m_pFoodStocks->UpdateIdleFoodWarning());

@@ -1,5 +1,6 @@
 // Small services of the game object used all over the program: labels, emoticon images, deferred deletion and a
 // few script queries and switches.
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -16,8 +17,6 @@
 #include "sdk/core/TRandom.h"
 #include "sdk/script/TLuaTable.h"
 #include "sdk/script/TScript.h"
-#include "sdk/sound/TSound.h"
-#include "sdk/sound/TSoundManager.h"
 #include "sdk/storage/TStringTable.h"
 #include "sdk/ui/TWindowManager.h"
 
@@ -110,36 +109,13 @@ float MGGame::GetFilledPercent(str sName) {
   return 1.f;
 }
 
-void MGGame::MuteSoundType(int iSoundType, bool bMute) {
-  if (iSoundType == SoundGroup::SFX) {
-    m_bSfxMuted = bMute;
-  } else if (iSoundType == SoundGroup::MUSIC) {
-    m_bMusicMuted = bMute;
-  } else {
-    HX2D_WARNING("iSoundType == SoundGroup::SFX || iSoundType == SoundGroup::MUSIC");
+void MGGame::SetFlagMapVisible(const str& sFlag, bool bVisible) {
+  if (bVisible) {
+    m_lFlagsMapNotDisplayed.remove(sFlag);
+  } else if (std::find(m_lFlagsMapNotDisplayed.begin(), m_lFlagsMapNotDisplayed.end(), sFlag) ==
+             m_lFlagsMapNotDisplayed.end()) {
+    m_lFlagsMapNotDisplayed.push_back(sFlag);
   }
-  // The sounds already playing follow at once. Those of world objects get their volume back from the per-frame
-  // attenuation; the others (the music, the game's own sounds) from their group's volume.
-  TSoundManager* pSoundManager = TSoundManager::GetInstance();
-  for (const auto& owner : GetSoundInstances()) {
-    const bool bWorldOwner = dynamic_cast<const HX2DRenderableObject*>(owner.first) != nullptr;
-    for (const SoundRecord& record : owner.second) {
-      if (!record.m_pInstance) continue;
-      const int iGroup = record.m_pInstance->GetGroupId();
-      // A group still muted stays silent when another is unmuted.
-      if (!bMute && !bWorldOwner && pSoundManager && !IsSoundTypeMuted(iGroup)) {
-        record.m_pInstance->SetVolume(pSoundManager->GetVolume(iGroup));
-      } else if (bMute && iGroup == iSoundType) {
-        record.m_pInstance->SetVolume(0.f);
-      }
-    }
-  }
-}
-
-bool MGGame::IsSoundTypeMuted(int iSoundType) const {
-  if (iSoundType == SoundGroup::MUSIC) return m_bMusicMuted;
-  if (iSoundType != SoundGroup::SFX) HX2D_WARNING("iSoundType == SoundGroup::SFX || iSoundType == SoundGroup::MUSIC");
-  return m_bSfxMuted;
 }
 
 int MGGame::RandomIndex(int iCount) {

@@ -15,6 +15,7 @@
 #include "game/core/MGGameHooks.h"
 #include "game/core/MGHost.h"
 #include "game/core/MGSettings.h"
+#include "game/core/MGTuning.h"
 #include "game/quests/MGQuestElement.h"
 #include "game/world/MGAnimal.h"
 #include "game/world/MGBackground.h"
@@ -444,12 +445,14 @@ ErrorCodeID MGPointerInput::DropTest(const TPoint& point, HX2DRenderableObject* 
   const bool bFailed = pTarget && HX2D_REPORT(pTarget->OnDropInteraction( pObject )) != 0;
 
   // The tutorial's hint on a wrong drop.
-  if (!m_Game.GetTutorialDrop().empty()) {
+  const MGTuning& tuning = m_Game.GetTuning();
+  if (!tuning.m_sTutorialDropFirst.empty()) {
     bool bWrong = pTarget == nullptr;
-    if (!bWrong) bWrong = m_Game.GetTutorialDrop() == "Spirit" ? !bTargetIsSpirit : m_Game.GetTutorialDrop() != sTargetName;
-    if (bWrong && m_Game.IsGameInLinearTuto() && m_Game.GetInformationWindow())
-      m_Game.GetInformationWindow()->DisplayInformation(m_Game.GetTutorialDropSecond(), "backgrounds/dialog/vignette_fee", "", 0, "",
-                                               true);
+    const str& sDropFirst = tuning.m_sTutorialDropFirst;
+    if (!bWrong) bWrong = sDropFirst == "Spirit" ? !bTargetIsSpirit : sDropFirst != sTargetName;
+    MGIInformationWindow* pInformation = m_Game.GetInformationWindow();
+    if (bWrong && m_Game.IsGameInLinearTuto() && pInformation)
+      pInformation->DisplayInformation(tuning.m_sTutorialDropSecond, "backgrounds/dialog/vignette_fee", "", 0, "", true);
   }
 
   // The interaction may have sent the carried object away; only one still in the world goes back in the index.

@@ -1,7 +1,7 @@
 #include "game/core/MGSoundEraser.h"
 
-#include "game/core/MGGame.h"
+#include "game/core/MGSoundBook.h"
 
 void MGSoundEraser::OnComplete(std::shared_ptr<TSoundInstance> pInstance, std::shared_ptr<TSound>) {
-  MGGame::KillSoundInstance(pInstance);
+  MGSoundBook::Get().KillSoundInstance(pInstance);
 }

@@ -7,6 +7,7 @@
 #include "game/core/MGGame.h"
 #include "game/core/MGGameHooks.h"
 #include "game/core/MGHost.h"
+#include "game/core/MGTuning.h"
 #include "game/quests/MGCheck.h"
 #include "game/quests/MGQuestElement.h"
 #include "game/world/MGCharacter.h"
@@ -127,7 +128,7 @@ ErrorCodeID MGQuest::NewStart(MGCharacter* pCharacter) {
       }
     }
     m_bCurrentlyInTome = true;
-    if (pGame && !m_vBestiaryPages.empty()) pGame->SetBestiaryPage(m_vBestiaryPages.front());
+    if (pGame && !m_vBestiaryPages.empty()) pGame->GetTuning().m_sBestiaryPage = m_vBestiaryPages.front();
   }
   if (!m_sNewStartCallback.empty()) {
     const str sCharacterName = pCharacter ? pCharacter->GetName() : str();

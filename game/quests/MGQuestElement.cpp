@@ -23,6 +23,7 @@
 #include "game/core/MGGameHooks.h"
 #include "game/core/MGHost.h"
 #include "game/core/MGSettings.h"
+#include "game/core/MGTuning.h"
 #include "game/quests/MGCheck.h"
 #include "game/quests/MGQuest.h"
 #include "game/world/MGCharacter.h"
@@ -402,8 +403,8 @@ void MGQuestElement::DisplayInTome(bool bValue) {
   if (m_pParent->IsDisplayedInTome() && !m_bCurrentlyInTome) {
     ShowParentInTome();
     const std::vector<str> vPages = m_pParent->GetBestiaryPages();
-    MGGame* pGame = MGGame::GetInstance();
-    if (pGame && !vPages.empty()) pGame->SetBestiaryPage(vPages.front());
+    MGTuning* pTuning = MGTuning::Get();
+    if (pTuning && !vPages.empty()) pTuning->m_sBestiaryPage = vPages.front();
   }
   m_bCurrentlyInTome = bValue;
 }
@@ -537,8 +538,8 @@ bool MGQuestElement::CanStart(MGCharacter* pCharacter, str& sEmoticon) {
     }
   }
   if (!bResult && m_bActivated) sEmoticon = sRefusal;
-  MGGame* pGame = MGGame::GetInstance();
-  const bool bRecolting = pGame && m_sName == pGame->GetRecoltingQuestElementName();
+  const MGTuning* pTuning = MGTuning::Get();
+  const bool bRecolting = pTuning && m_sName == pTuning->m_sRecoltingQuestElementName;
   if (m_bTraining && !bRecolting && !m_lActions.empty()) {
     const int eTrained = m_lActions.front()->GetXpImproved();
     if (pCharacter->IsCompetenceMastered(eTrained)) {

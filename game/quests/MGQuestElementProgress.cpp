@@ -10,6 +10,7 @@
 #include "game/core/MGGameHooks.h"
 #include "game/core/MGHost.h"
 #include "game/core/MGSettings.h"
+#include "game/core/MGSoundBook.h"
 #include "game/quests/MGQuest.h"
 #include "game/quests/MGQuestElement.h"
 #include "game/world/MGAnimation.h"
@@ -177,7 +178,7 @@ ErrorCodeID MGQuestElement::Update(float fDt) {
   if (m_iFxCount >= 0 && m_iFxCount < kProgressEffectCount && GetWorkDone() >= kProgressEffects[m_iFxCount].iThreshold) {
     const char* sFile = kProgressEffects[m_iFxCount].sFile;
     for (MGCharacter* pUser : m_lUsers) {
-      HX2D_CALL(MGGame::PlayFX( Layer::AIR, sFile, pUser->GetName(), 0, -75 ));
+      HX2D_CALL(MGSoundBook::Get().PlayFX( Layer::AIR, sFile, pUser->GetName(), 0, -75 ));
     }
     ++m_iFxCount;
   }
@@ -209,8 +210,10 @@ ErrorCodeID MGQuestElement::Complete() {
 ErrorCodeID MGQuestElement::Celebrate(MGCharacter* pChar, bool bHundred) {
   HX2D_CALL(pChar->SetAnim( MGAnimatedObject::WAIT_SUCCESS ));
   HX2D_CALL(pChar->StartEmoticone( MGGame::GetEmoticon( "emoticon_end", -1 ), true, "" ));
-  HX2D_CALL(MGGame::PlayFX( Layer::CHARACTERS, "fx/victoire.lua", pChar->GetName(), 0, 0 ));
-  if (bHundred) HX2D_CALL(MGGame::PlayFX( Layer::AIR, "fx/fx_hundred_percent.lua", pChar->GetName(), 0, -75 ));
+  HX2D_CALL(MGSoundBook::Get().PlayFX( Layer::CHARACTERS, "fx/victoire.lua", pChar->GetName(), 0, 0 ));
+  if (bHundred) {
+    HX2D_CALL(MGSoundBook::Get().PlayFX( Layer::AIR, "fx/fx_hundred_percent.lua", pChar->GetName(), 0, -75 ));
+  }
   return 0;
 }
 
@@ -252,7 +255,7 @@ ErrorCodeID MGQuestElement::SetCompleted() {
   MGIQuestInterface* pUI = MGIQuestInterface::Get();
   if (m_iGainFeerie > 0 && pUI) HX2D_REPORT(pUI->AddInterfaceFX( "fx/fx_update_hud_big.lua", -250, 8 ));
   m_iFxCount = 0;
-  HX2D_REPORT(MGGame::PlaySound( "sounds/jingle_positive.ogg", false, SoundGroup::SFX, "" ));
+  HX2D_REPORT(MGSoundBook::Get().PlaySound( "sounds/jingle_positive.ogg", false, SoundGroup::SFX, "" ));
   if (!m_sEndCallback.empty()) HX2D_CALL(HX2DLuaCaller::Call( GameScript(), m_sEndCallback ));
   HX2D_CALL(ReleaseUsers( m_bPercentage ));
   HX2D_CHECK(m_pParent != NULL, ERROR_NULL_POINTER);

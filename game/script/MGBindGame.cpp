@@ -1,7 +1,7 @@
 // The game's table of Lua globals: what MGGame::PrepareGame registers (every global of a game, by subject) and what
-// MGGame::Init rebinds before the save file or the new-game script runs. The game's own members (its switches,
-// tuning factors, flags and names) are bound here; each other subject has its binding file, listed below in its
-// place.
+// MGGame::Init rebinds before the save file or the new-game script runs. The game's own members are bound here; each
+// other subject has its binding file (the tuning's factors, switches and names: MGBindTuning.cpp), listed below in
+// its place.
 #include "game/script/MGBindGame.h"
 
 #include <lua5.1/lua.hpp>
@@ -9,18 +9,20 @@
 #include "engine/core/HX2DError.h"
 #include "game/core/MGGame.h"
 #include "game/core/MGGameHooks.h"
+#include "game/core/MGSoundBook.h"
 #include "game/script/MGBindActions.h"
 #include "game/script/MGBindCharacters.h"
 #include "game/script/MGBindCreatures.h"
 #include "game/script/MGBindDecor.h"
-#include "game/script/MGBindSources.h"
 #include "game/script/MGBindGameInfos.h"
 #include "game/script/MGBindKnowledge.h"
 #include "game/script/MGBindMap.h"
 #include "game/script/MGBindObjects.h"
 #include "game/script/MGBindQuests.h"
 #include "game/script/MGBindSound.h"
+#include "game/script/MGBindSources.h"
 #include "game/script/MGBindSpirits.h"
+#include "game/script/MGBindTuning.h"
 #include "game/script/MGBindWork.h"
 #include "game/script/MGLuaGlobals.h"
 #include "game/script/MGScriptRegistry.h"
@@ -30,93 +32,20 @@
 
 namespace {
 
+// The sound book is the whole run's, but its groups are muted for the game that runs.
+void MuteSoundType(MGGame*, int iSoundType, bool bMute) { MGSoundBook::Get().MuteSoundType(iSoundType, bMute); }
+
 // Members of the game object, on the instance of the moment.
 const MGLuaGlobal<> kGameMemberGlobals[] = {
-    // Interface switches. SetTipToShow (tips) comes with its subject, after SetBestiaryPage.
-    {"SetButtonHUDActivated", MGLuaInstanceMethod<&MGGame::SetButtonHUDActivated>},
-    {"IsButtonHUDActivated", MGLuaInstanceMethod<&MGGame::IsButtonHUDActivated>},
-    {"SetFeeButtonActivated", MGLuaInstanceMethod<&MGGame::SetFeeButtonActivated>},
-    {"IsFeeButtonActivated", MGLuaInstanceMethod<&MGGame::IsFeeButtonActivated>},
-    {"SetMapButtonActivated", MGLuaInstanceMethod<&MGGame::SetMapButtonActivated>},
-    {"IsMapButtonActivated", MGLuaInstanceMethod<&MGGame::IsMapButtonActivated>},
-    {"SetTomeButtonActivated", MGLuaInstanceMethod<&MGGame::SetTomeButtonActivated>},
-    {"IsTomeButtonActivated", MGLuaInstanceMethod<&MGGame::IsTomeButtonActivated>},
-    {"SetShopButtonActivated", MGLuaInstanceMethod<&MGGame::SetShopButtonActivated>},
-    {"IsShopButtonActivated", MGLuaInstanceMethod<&MGGame::IsShopButtonActivated>},
-    {"SetSpeedButtonActivated", MGLuaInstanceMethod<&MGGame::SetSpeedButtonActivated>},
-    {"IsSpeedButtonActivated", MGLuaInstanceMethod<&MGGame::IsSpeedButtonActivated>},
-    {"SetChienButtonActivated", MGLuaInstanceMethod<&MGGame::SetChienButtonActivated>},
-    {"IsChienButtonActivated", MGLuaInstanceMethod<&MGGame::IsChienButtonActivated>},
-    {"SetBestiaryHighlightDesactivated", MGLuaInstanceMethod<&MGGame::SetBestiaryHighlightDesactivated>},
-    {"SetQuestHighlightDesactivated", MGLuaInstanceMethod<&MGGame::SetQuestHighlightDesactivated>},
-    {"SetCollectionHighlightDesactivated", MGLuaInstanceMethod<&MGGame::SetCollectionHighlightDesactivated>},
-    {"SetTreeHighlightDesactivated", MGLuaInstanceMethod<&MGGame::SetTreeHighlightDesactivated>},
-    {"SetLoopHighlightBestiary", MGLuaInstanceMethod<&MGGame::SetLoopHighlightBestiary>},
+    // Interface switches (the tuning's are MGBindTuning.cpp's). SetTipToShow (tips) comes with its subject.
     {"DisableMapNavigation", MGLuaInstanceMethod<&MGGame::DisableMapNavigation>},
     {"IsMapNavigationEnabled", MGLuaInstanceMethod<&MGGame::IsMapNavigationEnabled>},
-    {"SetBestiaryPage", MGLuaInstanceMethod<&MGGame::SetBestiaryPage>},
     {"SetCursorAnimation", MGLuaInstanceMethod<&MGGame::SetCursorAnimation>},
-    {"MuteSoundType", MGLuaInstanceMethod<&MGGame::MuteSoundType>},
+    {"MuteSoundType", MGLuaInstanceMethod<&MuteSoundType>},
 
-    // Tuning factors.
-    {"SetGatherFactor", MGLuaInstanceMethod<&MGGame::SetGatherFactor>},
-    {"GetGatherFactor", MGLuaInstanceMethod<&MGGame::GetGatherFactor>},
-    {"SetGatherFactorEvent", MGLuaInstanceMethod<&MGGame::SetGatherFactorEvent>},
-    {"GetGatherFactorEvent", MGLuaInstanceMethod<&MGGame::GetGatherFactorEvent>},
-    {"SetWorkFactor", MGLuaInstanceMethod<&MGGame::SetWorkFactor>},
-    {"GetWorkFactor", MGLuaInstanceMethod<&MGGame::GetWorkFactor>},
-    {"SetSourceRegenerationFactor", MGLuaInstanceMethod<&MGGame::SetSourceRegenerationFactor>},
-    {"GetSourceRegenerationFactor", MGLuaInstanceMethod<&MGGame::GetSourceRegenerationFactor>},
-    {"SetIntakenFoodPerCharacter", MGLuaInstanceMethod<&MGGame::SetIntakenFoodPerCharacter>},
-    {"GetIntakenFoodPerCharacter", MGLuaInstanceMethod<&MGGame::GetIntakenFoodPerCharacter>},
-    {"SetFaerieGainedFactor", MGLuaInstanceMethod<&MGGame::SetFaerieGainedFactor>},
-    {"GetFaerieGainedFactor", MGLuaInstanceMethod<&MGGame::GetFaerieGainedFactor>},
-    {"SetFaerieGainedFactorEvent", MGLuaInstanceMethod<&MGGame::SetFaerieGainedFactorEvent>},
-    {"GetFaerieGainedFactorEvent", MGLuaInstanceMethod<&MGGame::GetFaerieGainedFactorEvent>},
-    {"SetHungerDecrease", MGLuaInstanceMethod<&MGGame::SetHungerDecrease>},
-    {"GetHungerDecrease", MGLuaInstanceMethod<&MGGame::GetHungerDecrease>},
-    {"SetEatFactor", MGLuaInstanceMethod<&MGGame::SetEatFactor>},
-    {"GetEatFactor", MGLuaInstanceMethod<&MGGame::GetEatFactor>},
-    {"SetSocializeMoralIncrease", MGLuaInstanceMethod<&MGGame::SetSocializeMoralIncrease>},
-    {"GetSocializeMoralIncrease", MGLuaInstanceMethod<&MGGame::GetSocializeMoralIncrease>},
-    {"SetSocializeMoralIncreaseEvent", MGLuaInstanceMethod<&MGGame::SetSocializeMoralIncreaseEvent>},
-    {"GetSocializeMoralIncreaseEvent", MGLuaInstanceMethod<&MGGame::GetSocializeMoralIncreaseEvent>},
-    {"SetPassiveMoral", MGLuaInstanceMethod<&MGGame::SetPassiveMoral>},
-    {"GetPassiveMoral", MGLuaInstanceMethod<&MGGame::GetPassiveMoral>},
-    {"SetPassiveMoralEvent", MGLuaInstanceMethod<&MGGame::SetPassiveMoralEvent>},
-    {"GetPassiveMoralEvent", MGLuaInstanceMethod<&MGGame::GetPassiveMoralEvent>},
-    {"SetPassiveCharacterSpeed", MGLuaInstanceMethod<&MGGame::SetPassiveCharacterSpeed>},
-    {"GetPassiveCharacterSpeed", MGLuaInstanceMethod<&MGGame::GetPassiveCharacterSpeed>},
-    {"SetPassiveCharacterSpeedEvent", MGLuaInstanceMethod<&MGGame::SetPassiveCharacterSpeedEvent>},
-    {"GetPassiveCharacterSpeedEvent", MGLuaInstanceMethod<&MGGame::GetPassiveCharacterSpeedEvent>},
-    {"SetSpiritFearFactor", MGLuaInstanceMethod<&MGGame::SetSpiritFearFactor>},
-    {"GetSpiritFearFactor", MGLuaInstanceMethod<&MGGame::GetSpiritFearFactor>},
-    {"SetSpiritFearFactorEvent", MGLuaInstanceMethod<&MGGame::SetSpiritFearFactorEvent>},
-    {"GetSpiritFearFactorEvent", MGLuaInstanceMethod<&MGGame::GetSpiritFearFactorEvent>},
-    {"SetMusicianResistanceFactor", MGLuaInstanceMethod<&MGGame::SetMusicianResistanceFactor>},
-    {"GetMusicianResistanceFactor", MGLuaInstanceMethod<&MGGame::GetMusicianResistanceFactor>},
-    {"SetPassiveMoralCollec", MGLuaInstanceMethod<&MGGame::SetPassiveMoralCollec>},
-    {"SetPassiveSpeedCollec", MGLuaInstanceMethod<&MGGame::SetPassiveSpeedCollec>},
-    {"SetGatherFactorCollec", MGLuaInstanceMethod<&MGGame::SetGatherFactorCollec>},
-    {"SetFaerieGainPerActionCollec", MGLuaInstanceMethod<&MGGame::SetFaerieGainPerActionCollec>},
-    {"SetXpRatio", MGLuaInstanceMethod<&MGGame::SetXpRatio>},
-    {"GetXpRatio", MGLuaInstanceMethod<&MGGame::GetXpRatio>},
-    {"SetBanquetCostPerCharacter", MGLuaInstanceMethod<&MGGame::SetBanquetCostPerCharacter>},
-    {"GetBanquetCostPerCharacter", MGLuaInstanceMethod<&MGGame::GetBanquetCostPerCharacter>},
-
-    // Game flags and names.
+    // Game flags.
     {"IsGameFinished", MGLuaInstanceMethod<&MGGame::IsGameFinished>},
     {"SetGameFinished", MGLuaInstanceMethod<&MGGame::SetGameFinished>},
-    {"IsMillUnlocked", MGLuaInstanceMethod<&MGGame::IsMillUnlocked>},
-    {"SetMillUnlocked", MGLuaInstanceMethod<&MGGame::SetMillUnlocked>},
-    {"SetSpiritImmunization", MGLuaInstanceMethod<&MGGame::SetSpiritImmunization>},
-    {"GetSpiritImmunization", MGLuaInstanceMethod<&MGGame::GetSpiritImmunization>},
-    {"SetTutorialDrop", MGLuaInstanceMethod<&MGGame::SetTutorialDrop>},
-    {"GetTutorialDrop", MGLuaInstanceMethod<&MGGame::GetTutorialDrop>},
-    {"SetCollectionEnabled", MGLuaInstanceMethod<&MGGame::SetCollectionEnabled>},
-    {"GetCollectionEnabled", MGLuaInstanceMethod<&MGGame::GetCollectionEnabled>},
-    {"SetRecoltingQuestElementName", MGLuaInstanceMethod<&MGGame::SetRecoltingQuestElementName>},
-    {"SetFireflyGatherStockName", MGLuaInstanceMethod<&MGGame::SetFireflyGatherStockName>},
     {"IsGameInLinearTuto", MGLuaInstanceMethod<&MGGame::IsGameInLinearTuto>},
     {"SetInLinearTutorial", MGLuaInstanceMethod<&MGGame::SetInLinearTutorial>},
 
@@ -228,7 +157,8 @@ const Subject kGameSubjects[] = {
     // 3. The game's static functions: sounds and effects (PlaySound ... PlayInterfaceFX), then GetFilledPercent.
     {"sounds and effects", MGRegisterSoundGlobals},
     {"game functions", RegisterGameStaticGlobals},
-    // 4. The game object's own members:
+    // 4. The tuning's setters and getters, then the game object's own members:
+    {"tuning", MGRegisterTuningGlobals},
     {"game members", RegisterGameMemberGlobals},
     // 5. The background: MoveCamera (with the map).
     // 6. The tutorial: DisplayTutorialCallback, then CompleteAllLinearTutorialCallbacks, TutorialCallbackIsDone,

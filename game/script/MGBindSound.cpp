@@ -1,25 +1,31 @@
-// The game's sound and effect globals and the SoundInstance constructor. Every one reaches a static operation of
-// the game object, which reports its own failures. Once the game has closed there is nothing to own a sound: the
-// globals then only warn and answer their failure value (1, or false for the questions).
+// The game's sound and effect globals and the SoundInstance constructor. Every one reaches an operation of the
+// sound book, of a villager or of the bottom HUD, which reports its own failures. Once the game has closed the book
+// there is nothing to own a sound: the globals then only warn and answer their failure value (1, or false for the
+// questions).
 #include "game/script/MGBindSound.h"
 
 #include <type_traits>
 
+#include "engine/core/HX2DClass.h"
 #include "engine/core/HX2DError.h"
+#include "engine/core/HX2DObjectManager.h"
 #include "game/core/MGGame.h"
+#include "game/core/MGGameHooks.h"
+#include "game/core/MGSoundBook.h"
 #include "game/script/MGLuaConstructor.h"
 #include "game/script/MGLuaGlobals.h"
+#include "game/world/MGCharacter.h"
 #include "sdk/script/TLuaTable.h"
 
 namespace {
 
-// pfnTarget while a game runs; with none, a warning naming the global and the failure value.
+// pfnTarget while a game has the book open; with none, a warning naming the global and the failure value.
 template <const char* pName, auto pfnTarget>
 struct InGame;
 template <const char* pName, class R, class... A, R (*pfnTarget)(A...)>
 struct InGame<pName, pfnTarget> {
   static R Call(A... args) {
-    if (!MGGame::GetInstance()) {
+    if (!MGSoundBook::Get().GetGame()) {
       str sWarning = lw::Format("%s: no game is running, the call does nothing", pName);
       HX2D_WARNING(sWarning.c_str());
       if constexpr (std::is_same_v<R, bool>) return false;
@@ -28,6 +34,54 @@ struct InGame<pName, pfnTarget> {
     return pfnTarget(args...);
   }
 };
+
+// An operation of the run's sound book.
+template <auto pMember>
+struct OnBook;
+template <class R, class... A, R (MGSoundBook::*pMember)(A...)>
+struct OnBook<pMember> {
+  static R Call(A... args) { return (MGSoundBook::Get().*pMember)(args...); }
+};
+
+// The argument converter of the villagers' globals: the villager a script names, looked up among the villagers
+// only. An unknown name is reported (by the lookup, then as the missing owner) and gives null.
+MGCharacter* NamedVillager(const str& sName) {
+  MGCharacter* pOwner = dynamic_cast<MGCharacter*>(HX2DObjectManager::GetObject(Class::MG_CHARACTER, sName));
+  HX2D_CHECK_OR(pOwner != NULL, ERROR_NULL_POINTER, nullptr);
+  return pOwner;
+}
+
+// A method of the villager the global's last argument names; 1 when there is no such villager, 0 after a method
+// that answers nothing.
+template <auto pMethod>
+struct OnVillager;
+template <class R, class... A, R (MGCharacter::*pMethod)(A...)>
+struct OnVillager<pMethod> {
+  static ErrorCodeID Call(A... args, str sVillager) {
+    MGCharacter* pVillager = NamedVillager(sVillager);
+    if (!pVillager) return 1;
+    if constexpr (std::is_void_v<R>) {
+      (pVillager->*pMethod)(args...);
+      return 0;
+    } else {
+      return (pVillager->*pMethod)(args...);
+    }
+  }
+};
+
+template <const char* pName, auto pMember>
+constexpr auto kBookGlobal = &InGame<pName, &OnBook<pMember>::Call>::Call;
+template <const char* pName, auto pMethod>
+constexpr auto kVillagerGlobal = &InGame<pName, &OnVillager<pMethod>::Call>::Call;
+
+// An effect on the bottom HUD, in screen pixels: the HUD's own, nothing the book records.
+ErrorCodeID PlayInterfaceFX(str sScriptFile, int iOffsetx, int iOffsety) {
+  MGGame* pGame = MGGame::GetInstance();
+  MGIBottomHUD* pHUD = pGame ? pGame->GetBottomHUD() : nullptr;
+  HX2D_CHECK(pHUD != NULL, ERROR_NULL_POINTER);
+  HX2D_CALL(pHUD->AddInterfaceFX( sScriptFile, iOffsetx, iOffsety ));
+  return 0;
+}
 
 constexpr char kPlaySound[] = "PlaySound";
 constexpr char kPauseSound[] = "PauseSound";
@@ -53,29 +107,28 @@ ErrorCodeID BuildSoundInstance(TLuaTable* pTable) {
   int iGroup = lw::ClampToInt(pTable->GetNumber("group", 0));
   bool bLoop = pTable->GetBoolean("loop", false);
   str sObject = pTable->GetString("object", "");
-  HX2D_CALL(MGGame::PlaySound( sFile, bLoop, iGroup, sObject ));
+  HX2D_CALL(MGSoundBook::Get().PlaySound( sFile, bLoop, iGroup, sObject ));
   return 0;
 }
 
 int SoundInstance(TLuaTable* pTable) { return MGFinishConstructor(BuildSoundInstance(pTable)); }
 
-// In the order the game registers its static functions.
 const MGLuaGlobal<> kGlobals[] = {
-    {kPlaySound, MGLuaFunction<&InGame<kPlaySound, &MGGame::PlaySound>::Call>},
-    {kPauseSound, MGLuaFunction<&InGame<kPauseSound, &MGGame::PauseSound>::Call>},
-    {kKillSound, MGLuaFunction<&InGame<kKillSound, &MGGame::KillSound>::Call>},
-    {kIsSoundPlaying, MGLuaFunction<&InGame<kIsSoundPlaying, &MGGame::IsSoundPlaying>::Call>},
-    {kPlayMusic, MGLuaFunction<&InGame<kPlayMusic, &MGGame::PlayMusic>::Call>},
-    {kPlayCharacterSound, MGLuaFunction<&InGame<kPlayCharacterSound, &MGGame::PlayCharacterSound>::Call>},
-    {kKillCharacterSound, MGLuaFunction<&InGame<kKillCharacterSound, &MGGame::KillCharacterSound>::Call>},
-    {kPlayCharacterMusic, MGLuaFunction<&InGame<kPlayCharacterMusic, &MGGame::PlayCharacterMusic>::Call>},
-    {kKillCharacterMusic, MGLuaFunction<&InGame<kKillCharacterMusic, &MGGame::KillCharacterMusic>::Call>},
-    {kPlayCharacterSpeech, MGLuaFunction<&InGame<kPlayCharacterSpeech, &MGGame::PlayCharacterSpeech>::Call>},
-    {kKillCharacterSpeech, MGLuaFunction<&InGame<kKillCharacterSpeech, &MGGame::KillCharacterSpeech>::Call>},
-    {kPlayFX, MGLuaFunction<&InGame<kPlayFX, &MGGame::PlayFX>::Call>},
-    {kKillFX, MGLuaFunction<&InGame<kKillFX, &MGGame::KillFX>::Call>},
-    {kIsFXPlaying, MGLuaFunction<&InGame<kIsFXPlaying, &MGGame::IsFXPlaying>::Call>},
-    {kPlayInterfaceFX, MGLuaFunction<&InGame<kPlayInterfaceFX, &MGGame::PlayInterfaceFX>::Call>},
+    {kPlaySound, MGLuaFunction<kBookGlobal<kPlaySound, &MGSoundBook::PlaySound>>},
+    {kPauseSound, MGLuaFunction<kBookGlobal<kPauseSound, &MGSoundBook::PauseSound>>},
+    {kKillSound, MGLuaFunction<kBookGlobal<kKillSound, &MGSoundBook::KillSound>>},
+    {kIsSoundPlaying, MGLuaFunction<kBookGlobal<kIsSoundPlaying, &MGSoundBook::IsSoundPlaying>>},
+    {kPlayMusic, MGLuaFunction<kBookGlobal<kPlayMusic, &MGSoundBook::PlayMusic>>},
+    {kPlayCharacterSound, MGLuaFunction<kVillagerGlobal<kPlayCharacterSound, &MGCharacter::PlaySound>>},
+    {kKillCharacterSound, MGLuaFunction<kVillagerGlobal<kKillCharacterSound, &MGCharacter::KillSound>>},
+    {kPlayCharacterMusic, MGLuaFunction<kVillagerGlobal<kPlayCharacterMusic, &MGCharacter::StartMusic>>},
+    {kKillCharacterMusic, MGLuaFunction<kVillagerGlobal<kKillCharacterMusic, &MGCharacter::StopMusic>>},
+    {kPlayCharacterSpeech, MGLuaFunction<kVillagerGlobal<kPlayCharacterSpeech, &MGCharacter::StartTalking>>},
+    {kKillCharacterSpeech, MGLuaFunction<kVillagerGlobal<kKillCharacterSpeech, &MGCharacter::StopTalking>>},
+    {kPlayFX, MGLuaFunction<kBookGlobal<kPlayFX, &MGSoundBook::PlayFX>>},
+    {kKillFX, MGLuaFunction<kBookGlobal<kKillFX, &MGSoundBook::KillFX>>},
+    {kIsFXPlaying, MGLuaFunction<kBookGlobal<kIsFXPlaying, &MGSoundBook::IsFXPlaying>>},
+    {kPlayInterfaceFX, MGLuaFunction<&InGame<kPlayInterfaceFX, &PlayInterfaceFX>::Call>},
 };
 
 const MGLuaGlobal<> kConstructors[] = {

@@ -13,7 +13,7 @@
 //   };
 //   MGRegisterGlobals(L, kTaskListGlobals, pTaskList);
 //   const MGLuaGlobal<> kGameGlobals[] = {
-//       {"SetGatherFactor", MGLuaInstanceMethod<&MGGame::SetGatherFactor>},  // a member of the one game object
+//       {"PauseGame", MGLuaInstanceMethod<&MGGame::PauseGame>},  // a member of the one game object
 //       {"GameInfos", MGLuaInstanceMethod<&GameInfos>},        // int GameInfos(MGGame* pGame, TLuaTable* pTable)
 //   };
 //

@@ -19,6 +19,7 @@
 #include "game/core/MGGame.h"
 #include "game/core/MGGameHooks.h"
 #include "game/core/MGGameTypes.h"
+#include "game/core/MGTuning.h"
 #include "game/world/MGAnimal.h"
 #include "sdk/gfx/TSprite.h"
 #include "sdk/gfx/TTexture.h"
@@ -469,25 +470,25 @@ void MGCharacter::SetHunger(float fHunger) {
 }
 
 float MGCharacter::GetPassiveMoralVariation(float fDt) {
-  const MGGame* pGame = MGGame::GetInstance();
-  if (!pGame) return 0.f;
-  return pGame->GetPassiveMoralEvent() * pGame->GetPassiveMoral() * pGame->GetPassiveMoralCollec() * fDt * 0.001f -
-         pGame->GetMoralDecrease() * fDt * 0.001f;
+  const MGTuning* pTuning = MGTuning::Get();
+  if (!pTuning) return 0.f;
+  return pTuning->m_fPassiveMoralEvent * pTuning->m_fPassiveMoral * pTuning->m_fPassiveMoralCollec * fDt * 0.001f -
+         pTuning->m_fMoralDecrease * fDt * 0.001f;
 }
 
 void MGCharacter::LoseHunger(float fDt, float fFactor) {
-  const MGGame* pGame = MGGame::GetInstance();
-  if (!pGame) return;
-  const float fLoss = pGame->GetHungerDecrease() * fFactor * fDt * 0.001f +
-                      (100.f - m_fMoral) * 0.01f * pGame->GetMoralHungerDecrease() * fDt * 0.001f;
+  const MGTuning* pTuning = MGTuning::Get();
+  if (!pTuning) return;
+  const float fLoss = pTuning->m_fHungerDecrease * fFactor * fDt * 0.001f +
+                      (100.f - m_fMoral) * 0.01f * pTuning->m_fMoralHungerDecrease * fDt * 0.001f;
   SetHunger(m_fHunger - fLoss);
 }
 
 void MGCharacter::ShowRisingMood() {
-  const MGGame* pGame = MGGame::GetInstance();
-  if (!pGame) return;
-  const float fHappy = pGame->GetMinimumMoralAsHappy();
-  const float fVeryHappy = pGame->GetMinimumMoralAsVeryHappy();
+  const MGTuning* pTuning = MGTuning::Get();
+  if (!pTuning) return;
+  const float fHappy = pTuning->GetMinimumMoralAsHappy();
+  const float fVeryHappy = pTuning->GetMinimumMoralAsVeryHappy();
   const char* sEmoticon = nullptr;
   if (m_fPreviousMoral < fHappy) {
     if (m_fMoral > fVeryHappy) sEmoticon = "emoticone_very_happy";

@@ -15,8 +15,10 @@
 #include "game/core/MGGame.h"
 #include "game/core/MGGameHooks.h"
 #include "game/core/MGGameTypes.h"
-#include "game/world/MGAnimal.h"
+#include "game/core/MGSoundBook.h"
+#include "game/core/MGTuning.h"
 #include "game/quests/MGQuestElement.h"
+#include "game/world/MGAnimal.h"
 #include "game/world/MGCharacter.h"
 #include "game/world/MGCollectionObject.h"
 #include "game/world/MGSource.h"
@@ -54,10 +56,10 @@ void SetHUDActionText(const str& sText) {
 
 // Mood bands by the game's moral thresholds: 0 sad, 1 happy, 2 very happy.
 int MoodBand(float fMoral) {
-  MGGame* pGame = MGGame::GetInstance();
-  if (!pGame) return 0;
-  if (fMoral >= pGame->GetMinimumMoralAsVeryHappy()) return 2;
-  return fMoral >= pGame->GetMinimumMoralAsHappy() ? 1 : 0;
+  const MGTuning* pTuning = MGTuning::Get();
+  if (!pTuning) return 0;
+  if (fMoral >= pTuning->GetMinimumMoralAsVeryHappy()) return 2;
+  return fMoral >= pTuning->GetMinimumMoralAsHappy() ? 1 : 0;
 }
 
 } // namespace
@@ -115,7 +117,8 @@ void MGCharacter::OnDrop(const TVec2& vPos) {
   }
   TScript* pScript = GameScript();
   const str sDrop = pScript ? pScript->GetGlobalString("sound_drop") : str();
-  HX2D_REPORT(MGGame::PlaySound("sounds/characters/" + GetTypeName() + "/" + sDrop, false, SoundGroup::SFX, ""));
+  HX2D_REPORT(
+      MGSoundBook::Get().PlaySound("sounds/characters/" + GetTypeName() + "/" + sDrop, false, SoundGroup::SFX, ""));
 }
 
 // ---- Something dropped on this villager -----------------------------------------------------------------------
@@ -220,8 +223,8 @@ ErrorCodeID MGCharacter::UpdateEmoticone() {
     else if (iNow == 0) sEmoticon = "emoticone_sad";
   } else {
     // From very happy, exactly at the happy threshold is neither happy nor sad here.
-    MGGame* pGame = MGGame::GetInstance();
-    const float fHappy = pGame ? pGame->GetMinimumMoralAsHappy() : 0.f;
+    const MGTuning* pTuning = MGTuning::Get();
+    const float fHappy = pTuning ? pTuning->GetMinimumMoralAsHappy() : 0.f;
     if (iNow == 1 && m_fMoral > fHappy) sEmoticon = "emoticone_happy";
     else if (iNow == 0) sEmoticon = "emoticone_sad";
   }

@@ -4,6 +4,7 @@
 
 #include "engine/core/HX2DError.h"
 #include "game/core/MGGame.h"
+#include "game/core/MGSoundBook.h"
 #include "game/world/MGCharacter.h"
 #include "sdk/script/TLuaTable.h"
 #include "sdk/script/TScript.h"
@@ -36,7 +37,7 @@ ErrorCodeID LoadSoundList(const char* sTable, const str& sFolder, std::vector<st
 
 // Whether the game still holds an instance of that sound for the villager.
 bool IsHeard(MGCharacter* pCharacter, const TSoundRef& pSound) {
-  return pSound && MGGame::HasSoundInstance(pCharacter, pSound);
+  return pSound && MGSoundBook::Get().HasSoundInstance(pCharacter, pSound);
 }
 
 } // namespace
@@ -52,7 +53,7 @@ ErrorCodeID MGCharacter::PlaySound(str sSoundName, bool bLoop, int iSoundType) {
   TScript* pScript = GameScript();
   const str sFile = pScript ? pScript->GetGlobalString(sSoundName) : str();
   // The game reports a sound it cannot play; the villager carries on.
-  (void)MGGame::PlaySound("sounds/characters/" + GetTypeName() + "/" + sFile, bLoop, iSoundType, GetName());
+  (void)MGSoundBook::Get().PlaySound("sounds/characters/" + GetTypeName() + "/" + sFile, bLoop, iSoundType, GetName());
   return 0;
 }
 
@@ -62,16 +63,16 @@ ErrorCodeID MGCharacter::KillSound(str sSoundName, int iSoundType) {
   const str sPath = "sounds/characters/" + GetTypeName() + "/" + sFile;
   // Nothing to stop for a sound this villager is not playing.
   TSoundRef pSound;
-  if (MGGame::GetSoundByName(sPath, iSoundType, pSound) == 0 && IsHeard(this, pSound))
-    (void)MGGame::KillSound(sPath, iSoundType, GetName());
+  if (MGSoundBook::Get().GetSoundByName(sPath, iSoundType, pSound) == 0 && IsHeard(this, pSound))
+    (void)MGSoundBook::Get().KillSound(sPath, iSoundType, GetName());
   return 0;
 }
 
 void MGCharacter::StartTalking() {
   const int iSound = MGGame::RandomIndex(static_cast<int>(m_vDialogSounds.size()));
   if (iSound < 0) return;
-  (void)MGGame::GetSoundByName(m_vDialogSounds[iSound], SoundGroup::SFX, m_TalkSound);
-  (void)MGGame::PlaySound(m_vDialogSounds[iSound], false, SoundGroup::SFX, GetName());
+  (void)MGSoundBook::Get().GetSoundByName(m_vDialogSounds[iSound], SoundGroup::SFX, m_TalkSound);
+  (void)MGSoundBook::Get().PlaySound(m_vDialogSounds[iSound], false, SoundGroup::SFX, GetName());
 }
 
 bool MGCharacter::IsTalking() { return IsHeard(this, m_TalkSound); }
@@ -79,9 +80,9 @@ bool MGCharacter::IsTalking() { return IsHeard(this, m_TalkSound); }
 ErrorCodeID MGCharacter::StopTalking() {
   if (IsTalking()) {
     TSoundInstanceRef pInstance;
-    HX2D_CALL(MGGame::GetSoundInstance( this, m_TalkSound, pInstance ));
+    HX2D_CALL(MGSoundBook::Get().GetSoundInstance( this, m_TalkSound, pInstance ));
     // The record goes; the sentence under way is let finish.
-    HX2D_CALL(MGGame::KillSoundInstance( pInstance ));
+    HX2D_CALL(MGSoundBook::Get().KillSoundInstance( pInstance ));
   }
   m_TalkSound.reset();
   return 0;
@@ -91,8 +92,8 @@ void MGCharacter::StartLaughing() {
   TScript* pScript = GameScript();
   const str sFile = pScript ? pScript->GetGlobalString("sound_laugh") : str();
   const str sPath = "sounds/characters/" + GetTypeName() + "/" + sFile;
-  (void)MGGame::GetSoundByName(sPath, SoundGroup::SFX, m_LaughSound);
-  (void)MGGame::PlaySound(sPath, false, SoundGroup::SFX, GetName());
+  (void)MGSoundBook::Get().GetSoundByName(sPath, SoundGroup::SFX, m_LaughSound);
+  (void)MGSoundBook::Get().PlaySound(sPath, false, SoundGroup::SFX, GetName());
 }
 
 bool MGCharacter::IsLaughing() { return IsHeard(this, m_LaughSound); }
@@ -100,8 +101,8 @@ bool MGCharacter::IsLaughing() { return IsHeard(this, m_LaughSound); }
 ErrorCodeID MGCharacter::StopLaughing() {
   if (IsLaughing()) {
     TSoundInstanceRef pInstance;
-    HX2D_CALL(MGGame::GetSoundInstance( this, m_LaughSound, pInstance ));
-    HX2D_CALL(MGGame::KillSoundInstance( pInstance ));
+    HX2D_CALL(MGSoundBook::Get().GetSoundInstance( this, m_LaughSound, pInstance ));
+    HX2D_CALL(MGSoundBook::Get().KillSoundInstance( pInstance ));
   }
   m_LaughSound.reset();
   return 0;
@@ -110,18 +111,18 @@ ErrorCodeID MGCharacter::StopLaughing() {
 ErrorCodeID MGCharacter::StartMusic() {
   const int iSound = MGGame::RandomIndex(static_cast<int>(m_vMusicSounds.size()));
   HX2D_CHECK(iSound >= 0, ERROR_ELEMENT_MISSING);
-  HX2D_CALL(MGGame::GetSoundByName( m_vMusicSounds[iSound], SoundGroup::SFX, m_CurrentMusicSound ));
-  HX2D_CALL(MGGame::PlaySound( m_vMusicSounds[iSound], true, SoundGroup::SFX, GetName() ));
+  HX2D_CALL(MGSoundBook::Get().GetSoundByName( m_vMusicSounds[iSound], SoundGroup::SFX, m_CurrentMusicSound ));
+  HX2D_CALL(MGSoundBook::Get().PlaySound( m_vMusicSounds[iSound], true, SoundGroup::SFX, GetName() ));
   return 0;
 }
 
 ErrorCodeID MGCharacter::StopMusic() {
   if (IsHeard(this, m_CurrentMusicSound)) {
     TSoundInstanceRef pInstance;
-    HX2D_CALL(MGGame::GetSoundInstance( this, m_CurrentMusicSound, pInstance ));
+    HX2D_CALL(MGSoundBook::Get().GetSoundInstance( this, m_CurrentMusicSound, pInstance ));
     // The music stops at once.
     if (pInstance) pInstance->Kill();
-    HX2D_CALL(MGGame::KillSoundInstance( pInstance ));
+    HX2D_CALL(MGSoundBook::Get().KillSoundInstance( pInstance ));
   }
   m_CurrentMusicSound.reset();
   return 0;

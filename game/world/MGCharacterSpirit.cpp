@@ -10,6 +10,7 @@
 #include "game/ai/brains/MGSpiritBrain.h"
 #include "game/core/MGGame.h"
 #include "game/core/MGGameTypes.h"
+#include "game/core/MGSoundBook.h"
 #include "game/world/MGCharacter.h"
 #include "game/world/MGObjectNames.h"
 
@@ -95,14 +96,15 @@ ErrorCodeID MGCharacter::SetFightSpiritEmoticon(float fMoralDecrease, float fSqD
   // Protected, it is not afraid: the update would take back every frame an effect put on here.
   if (m_pProtectingCharacter) return 0;
   if (fSqDistance > m_fFearGaugeDisplayDistance * m_fFearGaugeDisplayDistance) {
-    if (MGGame::HasFXInstance(this, sm_sFearEffect)) HX2D_REPORT(MGGame::EraseFXInstance(this, sm_sFearEffect));
+    MGSoundBook& book = MGSoundBook::Get();
+    if (book.HasFXInstance(this, sm_sFearEffect)) HX2D_REPORT(book.EraseFXInstance(this, sm_sFearEffect));
     m_pEmoticone.Stop();
     return 0;
   }
-  if (!MGGame::HasFXInstance(this, sm_sFearEffect)) {
+  if (!MGSoundBook::Get().HasFXInstance(this, sm_sFearEffect)) {
     HX2DObject* pOwner = HX2DObjectManager::GetObjectByName(ResolveObjectName(GetName()));
     HX2D_CHECK(pOwner != NULL, ERROR_NULL_POINTER);
-    HX2D_REPORT(MGGame::AddFXInstance(pOwner, Layer::AIR, sm_sFearEffect, 0, 0));
+    HX2D_REPORT(MGSoundBook::Get().AddFXInstance(pOwner, Layer::AIR, sm_sFearEffect, 0, 0));
   }
   // Shown already: it steps on the thresholds this drain crosses; otherwise it starts at the present moral.
   HX2DImageInterface* pImage = m_pEmoticone.GetImage();

@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <string_view>
 
-#include "engine/core/HX2DError.h"
 #include "engine/ai/HX2DAction.h"
+#include "engine/core/HX2DError.h"
 #include "engine/fx/HX2DFx.h"
 #include "engine/render/HX2DAnimatedImage.h"
 #include "engine/tools/HX2DTimer.h"
@@ -22,6 +22,8 @@
 #include "game/core/MGGame.h"
 #include "game/core/MGGameHooks.h"
 #include "game/core/MGGameTypes.h"
+#include "game/core/MGSoundBook.h"
+#include "game/core/MGTuning.h"
 #include "game/world/MGAnimal.h"
 #include "game/world/MGCharacter.h"
 #include "game/world/MGFoodStock.h"
@@ -42,7 +44,8 @@ const str kMusicEffects[] = {"fx/musique_v1.lua", "fx/musique_v2.lua", "fx/musiq
 const str kDustEffect = "fx/poussiere.lua";
 
 void EraseEffect(HX2DObject* pOwner, const str& sScript) {
-  if (MGGame::HasFXInstance(pOwner, sScript)) HX2D_REPORT(MGGame::EraseFXInstance(pOwner, sScript));
+  MGSoundBook& book = MGSoundBook::Get();
+  if (book.HasFXInstance(pOwner, sScript)) HX2D_REPORT(book.EraseFXInstance(pOwner, sScript));
 }
 
 // The facing of eight for a unit direction: sideways only beyond 0.38, up or down only beyond 0.38. 0 for a
@@ -78,7 +81,7 @@ ErrorCodeID MGCharacter::Update(float fDt) {
 
   // The fear effect belongs to a fight with a spirit; with none, it goes.
   MGSpiritBrain* pAttackingSpirit = nullptr;
-  if (!m_pAttackedSpiritBrain && MGGame::HasFXInstance(this, sm_sFearEffect) &&
+  if (!m_pAttackedSpiritBrain && MGSoundBook::Get().HasFXInstance(this, sm_sFearEffect) &&
       !IsAttackedBySpirit(pAttackingSpirit)) {
     EraseEffect(this, sm_sFearEffect);
   }
@@ -185,7 +188,7 @@ ErrorCodeID MGCharacter::AnimateAction(float fDt) {
   }
   const ActionType eType = pAction->GetType();
   // Eating feeds instead; any other work makes hungrier.
-  if (eType != ActionType::EAT) LoseHunger(fDt, pGame ? pGame->GetHungerDecreaseWorkingFactor() : 1.f);
+  if (eType != ActionType::EAT) LoseHunger(fDt, pGame ? pGame->GetTuning().m_fHungerDecreaseWorkingFactor : 1.f);
 
   switch (eType) {
     case ActionType::MOVE:
@@ -295,9 +298,9 @@ ErrorCodeID MGCharacter::UpdateAnim() {
 
 ErrorCodeID MGCharacter::SetAnim(Animation::AnimationID eNewAnimID, bool bResetAnim) {
   if ((eNewAnimID & (Animation::WAIT | Animation::WAIT_HAPPY | Animation::WAIT_SAD)) != 0) {
-    const MGGame* pGame = MGGame::GetInstance();
-    if (pGame && m_fMoral > pGame->GetMinimumMoralAsVeryHappy()) eNewAnimID = Animation::WAIT_HAPPY;
-    else if (pGame && m_fMoral < pGame->GetMinimumMoralAsHappy()) eNewAnimID = Animation::WAIT_SAD;
+    const MGTuning* pTuning = MGTuning::Get();
+    if (pTuning && m_fMoral > pTuning->GetMinimumMoralAsVeryHappy()) eNewAnimID = Animation::WAIT_HAPPY;
+    else if (pTuning && m_fMoral < pTuning->GetMinimumMoralAsHappy()) eNewAnimID = Animation::WAIT_SAD;
   }
 
   if (IsWalking(m_eCurrentAnim) && !IsWalking(eNewAnimID)) {
@@ -307,12 +310,13 @@ ErrorCodeID MGCharacter::SetAnim(Animation::AnimationID eNewAnimID, bool bResetA
   }
   // An effect that cannot start is reported; the villager changes its animation all the same.
   if (!IsWalking(m_eCurrentAnim) && IsWalking(eNewAnimID)) {
-    if (!MGGame::HasFXInstance(this, kDustEffect)) {
-      HX2D_REPORT(MGGame::AddFXInstance(this, Layer::CHARACTERS, kDustEffect, 0, 0));
+    if (!MGSoundBook::Get().HasFXInstance(this, kDustEffect)) {
+      HX2D_REPORT(MGSoundBook::Get().AddFXInstance(this, Layer::CHARACTERS, kDustEffect, 0, 0));
     }
   } else if ((eNewAnimID & Animation::MUSIC_SOCIAL) != 0) {
     for (const str& sEffect : kMusicEffects)
-      if (!MGGame::HasFXInstance(this, sEffect)) HX2D_REPORT(MGGame::AddFXInstance(this, Layer::AIR, sEffect, 0, 0));
+      if (!MGSoundBook::Get().HasFXInstance(this, sEffect))
+        HX2D_REPORT(MGSoundBook::Get().AddFXInstance(this, Layer::AIR, sEffect, 0, 0));
   }
 
   eNewAnimID |= static_cast<Animation::AnimationID>(m_iColor) & Animation::COLOR_MASK;
@@ -327,10 +331,10 @@ float MGCharacter::GetSpeed() {
   const int iLength = std::snprintf(acName, sizeof(acName), "exploration_influence_on_speed_level_%i",
                                     GetCompetenceLevel(Competence::EXPLORATION));
   const float f = GlobalNumber(std::string_view(acName, static_cast<size_t>(std::max(0, iLength))));
-  const MGGame* pGame = MGGame::GetInstance();
-  const float p = pGame ? pGame->GetPassiveCharacterSpeed() * pGame->GetPassiveCharacterSpeedEvent() *
-                              pGame->GetPassiveSpeedCollec()
-                        : 1.f;
+  const MGTuning* pTuning = MGTuning::Get();
+  const float p = pTuning ? pTuning->m_fPassiveCharacterSpeed * pTuning->m_fPassiveCharacterSpeedEvent *
+                                pTuning->m_fPassiveSpeedCollec
+                          : 1.f;
   if (IsFleeing()) return m_fFleeSpeed * f * p;
   const float c = m_pTakenObject ? 0.66f : 1.f;
   return m_fMoveSpeed * f * c * p;

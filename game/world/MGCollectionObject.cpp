@@ -15,6 +15,8 @@
 #include "game/ai/brains/MGLabradorBrain.h"
 #include "game/core/MGGame.h"
 #include "game/core/MGGameHooks.h"
+#include "game/core/MGSoundBook.h"
+#include "game/core/MGTuning.h"
 #include "game/quests/MGQuest.h"
 #include "game/quests/MGQuestElement.h"
 #include "game/world/MGBackground.h"
@@ -180,7 +182,7 @@ void MGCollectionObject::RestartWaitBeforeFadeTimer() {
 }
 
 bool MGCollectionObject::HasSparkle() const {
-  const MGGame::FXInstanceMap& mEffects = MGGame::GetFXInstances();
+  const MGSoundBook::FXInstanceMap& mEffects = MGSoundBook::Get().GetFXInstances();
   auto itOwner = mEffects.find(const_cast<MGCollectionObject*>(this));
   if (itOwner == mEffects.end()) return false;
   for (const auto& pFx : itOwner->second) {
@@ -192,7 +194,7 @@ bool MGCollectionObject::HasSparkle() const {
 ErrorCodeID MGCollectionObject::PlaySparkle() {
   HX2DObject* pOwner = HX2DObjectManager::GetObjectByName(m_sName);
   HX2D_CHECK(pOwner != NULL, ERROR_NULL_POINTER);
-  if (HX2DReport(MGGame::AddFXInstance(pOwner, Layer::AIR, kSparkle, 0, 0),
+  if (HX2DReport(MGSoundBook::Get().AddFXInstance(pOwner, Layer::AIR, kSparkle, 0, 0),
                          "MGGame::GetInstance()->PlayFX( Layer::AIR, \"fx/fx_boutique_5.lua\", m_sName )", __LINE__,
                          __FILE__) != 0)
     return 1;
@@ -201,7 +203,7 @@ ErrorCodeID MGCollectionObject::PlaySparkle() {
 
 ErrorCodeID MGCollectionObject::KillSparkle() {
   if (!HasSparkle()) return 0;
-  if (HX2DReport(MGGame::EraseFXInstance(this, kSparkle),
+  if (HX2DReport(MGSoundBook::Get().EraseFXInstance(this, kSparkle),
                          "MGGame::GetInstance()->KillFX( Layer::AIR, \"fx/fx_boutique_5.lua\", m_sName )", __LINE__,
                          __FILE__) != 0)
     return 1;
@@ -228,8 +230,8 @@ ErrorCodeID MGCollectionObject::StartFade() {
 
 TVec2 MGCollectionObject::GetRandomSpawnPosition() {
   if (m_vSpawnPositions.empty()) return m_vPosition;
-  MGGame* pGame = MGGame::GetInstance();
-  const float fMinimumDistance = pGame ? pGame->GetCollectionObjectsDistance() : 0.f;
+  const MGTuning* pTuning = MGTuning::Get();
+  const float fMinimumDistance = pTuning ? pTuning->m_fCollectionObjectsDistance : 0.f;
   const std::vector<HX2DObject*> vCollectibles = Collectibles();
   const int iLast = static_cast<int>(m_vSpawnPositions.size()) - 1;
   TVec2 vPosition = m_vPosition;
@@ -272,9 +274,9 @@ ErrorCodeID MGCollectionObject::TryToAppear() {
   const float fProbability =
       GlobalNumber(m_iTimesTaken > 1 ? "G_spawn_probability_taken" : "G_spawn_probability_not_taken");
   const float fRoll = g_pRandom ? g_pRandom->RandFloat() : 1.f;
-  MGGame* pGame = MGGame::GetInstance();
-  const bool bEnabled = pGame && pGame->GetCollectionEnabled();
-  const int iMaximum = pGame ? pGame->GetMaxCollectionObjects() : 0;
+  const MGTuning* pTuning = MGTuning::Get();
+  const bool bEnabled = pTuning && pTuning->m_bCollectionEnabled;
+  const int iMaximum = pTuning ? pTuning->m_iMaxCollectionObjects : 0;
   float fLength = 0.f;
   if (bEnabled && fRoll < fProbability && GetVisibleCount() < iMaximum && !IsTypeVisible()) {
     if (m_bRandomPosition) SetPosition(GetRandomSpawnPosition(), true);
@@ -291,8 +293,8 @@ ErrorCodeID MGCollectionObject::TryToAppear() {
 ErrorCodeID MGCollectionObject::Update(float fDt) {
   HX2D_CALL(HX2DRenderableObject::Update( fDt ));
   HX2D_CHECK(m_pTimer != NULL, ERROR_NULL_POINTER);
-  MGGame* pGame = MGGame::GetInstance();
-  if (m_bVisible && !(pGame && pGame->GetCollectionEnabled())) {
+  const MGTuning* pTuning = MGTuning::Get();
+  if (m_bVisible && !(pTuning && pTuning->m_bCollectionEnabled)) {
     SetVisible(false);
     delete m_pWaitBeforeFadeTimer;
     m_pWaitBeforeFadeTimer = nullptr;
@@ -357,7 +359,8 @@ ErrorCodeID MGCollectionObject::OnDropInteraction(HX2DRenderableObject* pObject)
   m_bTaken = true;
   if (m_bLabradorized) HX2D_CALL(ForgetTheDog());
   pCharacter->SetTakenObject(this);
-  HX2D_CALL(MGGame::PlaySound( "sounds/action/take_object.ogg", false, SoundGroup::SFX, pCharacter->GetName() ));
+  HX2D_CALL(MGSoundBook::Get().PlaySound( "sounds/action/take_object.ogg", false, SoundGroup::SFX,
+                                          pCharacter->GetName() ));
   MGGame* pGame = MGGame::GetInstance();
   if (pGame && pGame->GetTutorial())
     HX2D_CALL(pGame->GetTutorial()->DisplayTutorialCallback( "TUTO_tome_collection_take", "" ));

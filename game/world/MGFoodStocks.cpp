@@ -10,6 +10,7 @@
 #include "game/ai/brains/MGCharacterBrain.h"
 #include "game/core/MGGame.h"
 #include "game/core/MGGameHooks.h"
+#include "game/core/MGTuning.h"
 #include "game/quests/MGQuestElement.h"
 #include "game/world/MGCharacter.h"
 #include "game/world/MGFoodStock.h"
@@ -27,8 +28,8 @@ bool IsFull(const MGFoodStock* pStock) {
 float Amount(const MGFoodStock* pStock) { return pStock ? pStock->GetCurrentStock() : 0.f; }
 
 bool IsMillUnlocked() {
-  const MGGame* pGame = MGGame::GetInstance();
-  return pGame && pGame->IsMillUnlocked();
+  const MGTuning* pTuning = MGTuning::Get();
+  return pTuning && pTuning->m_bMillUnlocked;
 }
 
 // fFactor raised to the power n by repeated squaring in extended precision, rounded once to a float at the end.
@@ -155,8 +156,8 @@ void MGFoodStocks::GainFood(float fAmount) {
 ErrorCodeID MGFoodStocks::UpdateIdleFoodWarning() {
   // Nobody to send: the stocks need not even be looked at.
   if (HX2DObjectManager::GetObjectCount(Class::MG_CHARACTER_BRAIN) == 0) return 0;
-  const MGGame* pGame = MGGame::GetInstance();
-  if (!pGame || static_cast<int>(GetFoodReserveValue()) >= pGame->GetFoodRecoltingStart()) return 0;
+  const MGTuning* pTuning = MGTuning::Get();
+  if (!pTuning || static_cast<int>(GetFoodReserveValue()) >= pTuning->m_iFoodRecoltingStart) return 0;
 
   // The brains in id order, sorted into who gathers already and, for the others, in the order they are asked:
   // the idle, the trainees, those working alone, those working in a group. The lists keep their memory between
@@ -181,7 +182,7 @@ ErrorCodeID MGFoodStocks::UpdateIdleFoodWarning() {
   }
   const int iBrains = iGathering + static_cast<int>(m_avIdleWarnLists[0].size() + m_avIdleWarnLists[1].size() +
                                                     m_avIdleWarnLists[2].size() + m_avIdleWarnLists[3].size());
-  const int iRequired = std::max(1, static_cast<int>(iBrains * pGame->GetRecoltingPercentage()));
+  const int iRequired = std::max(1, static_cast<int>(iBrains * pTuning->m_fRecoltingPercentage));
 
   while (iGathering < iRequired) {
     std::vector<MGCharacterBrain*>* pList = nullptr;
@@ -211,15 +212,15 @@ ErrorCodeID MGFoodStocks::UpdateIdleFoodWarning() {
 }
 
 int MGFoodStocks::GetBanquetNeededFood() const {
-  const MGGame* pGame = MGGame::GetInstance();
-  if (!pGame) return 0;
-  const float fPower = PowerOf(pGame->GetBanquetCostPowerFactor(), VillagerNameCount());
-  return lw::ClampToInt(static_cast<double>(FiniteFloat(pGame->GetBanquetCostPerCharacter() * fPower)));
+  const MGTuning* pTuning = MGTuning::Get();
+  if (!pTuning) return 0;
+  const float fPower = PowerOf(pTuning->m_fBanquetCostPowerFactor, VillagerNameCount());
+  return lw::ClampToInt(static_cast<double>(FiniteFloat(pTuning->m_fBanquetCostPerCharacter * fPower)));
 }
 
 float MGFoodStocks::GetBanquetNewStock() const {
-  const MGGame* pGame = MGGame::GetInstance();
-  if (!pGame) return 0.f;
-  const float fPower = PowerOf(pGame->GetBanquetStockPowerFactor(), VillagerNameCount());
-  return FiniteFloat(pGame->GetBanquetStockPerCharacter() * fPower);
+  const MGTuning* pTuning = MGTuning::Get();
+  if (!pTuning) return 0.f;
+  const float fPower = PowerOf(pTuning->m_fBanquetStockPowerFactor, VillagerNameCount());
+  return FiniteFloat(pTuning->m_fBanquetStockPerCharacter * fPower);
 }

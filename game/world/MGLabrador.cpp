@@ -10,6 +10,7 @@
 #include "game/core/MGGame.h"
 #include "game/core/MGGameHooks.h"
 #include "game/core/MGGameTypes.h"
+#include "game/core/MGSoundBook.h"
 #include "sdk/gfx/TSprite.h"
 #include "sdk/script/TLuaTable.h"
 #include "sdk/sound/TSound.h"
@@ -103,9 +104,9 @@ ErrorCodeID MGLabrador::Caress() {
   }
   // A sound that cannot be played is reported; the dog is caressed all the same.
   TSoundRef pSound;
-  if (HX2D_REPORT(MGGame::GetSoundByName( kCaressSound, SoundGroup::SFX, pSound )) == 0 &&
-      !MGGame::HasSoundInstance(this, pSound)) {
-    HX2D_REPORT(MGGame::PlaySound( kCaressSound, false, SoundGroup::SFX, m_sName ));
+  if (HX2D_REPORT(MGSoundBook::Get().GetSoundByName( kCaressSound, SoundGroup::SFX, pSound )) == 0 &&
+      !MGSoundBook::Get().HasSoundInstance(this, pSound)) {
+    HX2D_REPORT(MGSoundBook::Get().PlaySound( kCaressSound, false, SoundGroup::SFX, m_sName ));
   }
   HX2D_CALL(m_pBrain->SetCaressed());
   MGGame* pGame = MGGame::GetInstance();

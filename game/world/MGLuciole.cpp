@@ -12,6 +12,7 @@
 #include "game/core/MGGame.h"
 #include "game/core/MGGameHooks.h"
 #include "game/core/MGGameTypes.h"
+#include "game/core/MGSoundBook.h"
 #include "game/quests/MGQuest.h"
 #include "game/quests/MGQuestElement.h"
 #include "game/world/MGCharacter.h"
@@ -88,7 +89,7 @@ ErrorCodeID MGLuciole::Create(const HX2DObjectDesc* pDesc) {
       ((MGIGame::Get() && MGIGame::Get()->IsLevelLoaded()) || FindCharacter(ResolveObjectName(m_sFollowedObject)))) {
     HX2D_REPORT(Follow( m_sFollowedObject ));
   }
-  HX2D_REPORT(MGGame::AddFXInstance( this, Layer::AIR, kGlowScript, 0, 0 ));
+  HX2D_REPORT(MGSoundBook::Get().AddFXInstance( this, Layer::AIR, kGlowScript, 0, 0 ));
   return 0;
 }
 

@@ -3,6 +3,7 @@
 #include "engine/core/HX2DObjectManager.h"
 #include "game/core/MGGame.h"
 #include "game/core/MGGameHooks.h"
+#include "game/core/MGTuning.h"
 #include "game/world/MGFoodStock.h"
 #include "game/world/MGFoodStocks.h"
 #include "game/world/MGLabrador.h"
@@ -21,7 +22,7 @@ str AliasTarget(const str& sName) {
   if (!pGame) return "";
   if (sName == kLabrador) return pGame->GetLabrador() ? pGame->GetLabrador()->GetName() : "";
   if (sName == kFaeryWindow) return pGame->GetFaeryWindow() ? pGame->GetFaeryWindow()->GetName() : "";
-  if (sName == kFireflyGatherStock) return pGame->GetFireflyGatherStockName();
+  if (sName == kFireflyGatherStock) return pGame->GetTuning().m_sFireflyGatherStockName;
   MGFoodStocks* pFoodStocks = MGFoodStocks::GetInstance();
   if (sName == kFoodStockToFill) {
     const MGFoodStock* pStock = pFoodStocks ? pFoodStocks->GetFoodStockToFill() : nullptr;

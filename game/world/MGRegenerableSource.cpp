@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/core/HX2DError.h"
-#include "game/core/MGGame.h"
+#include "game/core/MGTuning.h"
 
 MGRegenerableSource::MGRegenerableSource() = default;
 
@@ -28,8 +28,8 @@ ErrorCodeID MGRegenerableSource::Simulate(float fDt) {
 void MGRegenerableSource::Regrow(float fDt) {
   if (!std::isfinite(fDt) || fDt < 0.f) return;
   const float fMax = static_cast<float>(m_iStockMaxValue);
-  MGGame* pGame = MGGame::GetInstance();
-  const float fFactor = m_iType == 1 ? (pGame ? pGame->GetSourceRegenerationFactor() : 0.f) : 1.f;
+  const MGTuning* pTuning = MGTuning::Get();
+  const float fFactor = m_iType == 1 ? (pTuning ? pTuning->m_fSourceRegenerationFactor : 0.f) : 1.f;
   float fStock = m_fCurrentStock;
   if (m_fRegenerationTime > 0.f) {
     const float fStep = fMax * fFactor * 0.001f * fDt / m_fRegenerationTime;

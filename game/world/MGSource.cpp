@@ -12,6 +12,7 @@
 #include "game/ai/brains/MGCharacterBrain.h"
 #include "game/core/MGAnimatedCursor.h"
 #include "game/core/MGGame.h"
+#include "game/core/MGTuning.h"
 #include "game/quests/MGQuest.h"
 #include "game/quests/MGQuestElement.h"
 #include "game/world/MGBackground.h"
@@ -318,11 +319,11 @@ str MGSource::GetLabel() const { return m_sLabel.empty() ? str() : MGGame::GetLa
 str MGSource::GetContent() const { return m_sContent.empty() ? m_sName + "_desc" : m_sContent; }
 
 float MGSource::ComputeWorkAmount(const float& fDt, const float& fRate) const {
-  MGGame* pGame = MGGame::GetInstance();
+  const MGTuning* pTuning = MGTuning::Get();
   float fFactor = 0.f;
-  if (pGame) {
-    fFactor = m_iType == 1 ? pGame->GetGatherFactor() * pGame->GetGatherFactorEvent() * pGame->GetGatherFactorCollec()
-                           : pGame->GetWorkFactor();
+  if (pTuning) {
+    fFactor = m_iType == 1 ? pTuning->m_fGatherFactor * pTuning->m_fGatherFactorEvent * pTuning->m_fGatherFactorCollec
+                           : pTuning->m_fWorkFactor;
   }
   if (m_bBoosted) fFactor += GlobalNumber("G_boost_quest_duo");
   const float fAmount = fDt * 0.001f * fRate * fFactor;
@@ -396,7 +397,7 @@ ErrorCodeID MGSource::OnDropInteraction(HX2DRenderableObject* pObject) {
   for (MGQuest* pQuest : choice.m_vQuestsAsked) {
     pQuest->SetTested(true);
     const std::vector<str> vPages = pQuest->GetBestiaryPages();
-    if (pGame && !vPages.empty()) pGame->SetBestiaryPage(vPages.front());
+    if (pGame && !vPages.empty()) pGame->GetTuning().m_sBestiaryPage = vPages.front();
   }
   if (choice.m_pElement && choice.m_pElement->IsActivated()) {
     MGCharacterBrain* pBrain = pCharacter->GetBrain();

@@ -15,8 +15,8 @@
 #include "game/ai/brains/MGPetBrain.h"
 #include "game/ai/brains/MGSpiritBrain.h"
 #include "game/ai/graph/MGGraph.h"
-#include "game/core/MGGame.h"
 #include "game/core/MGGameTypes.h"
+#include "game/core/MGSoundBook.h"
 #include "game/world/MGAnimal.h"
 #include "game/world/MGCharacter.h"
 #include "game/world/MGObjectNames.h"
@@ -185,9 +185,9 @@ ErrorCodeID MGSpirit::Create(const HX2DObjectDesc* pDesc) {
   // A missing owner for the aura is reported; the spirit is built all the same.
   HX2DObject* pOwner = HX2DObjectManager::GetObjectByName(ResolveObjectName(m_sName));
   if (HX2D_REPORT_IF(pOwner != NULL, ERROR_NULL_POINTER) == 0) {
-    HX2D_REPORT(MGGame::AddFXInstance(pOwner, Layer::CHARACTERS, kAura, 0, 0));
+    HX2D_REPORT(MGSoundBook::Get().AddFXInstance(pOwner, Layer::CHARACTERS, kAura, 0, 0));
   }
-  (void)MGGame::PlaySound(kLoopSound, true, SoundGroup::SFX, m_sName);
+  (void)MGSoundBook::Get().PlaySound(kLoopSound, true, SoundGroup::SFX, m_sName);
   return 0;
 }
 
@@ -303,19 +303,20 @@ bool MGSpirit::GetDropPosition(TVec2& vOut, HX2DRenderableObject* pObject) {
 ErrorCodeID MGSpirit::KillSounds() {
   // The drone stops only when it plays: a spirit whose sound could not start has nothing to stop.
   TSoundRef pLoop;
-  if (MGGame::GetSoundByName(kLoopSound, SoundGroup::SFX, pLoop) == 0 && MGGame::HasSoundInstance(this, pLoop))
-    HX2D_CALL(MGGame::KillSound( kLoopSound, SoundGroup::SFX, m_sName ));
+  MGSoundBook& book = MGSoundBook::Get();
+  if (book.GetSoundByName(kLoopSound, SoundGroup::SFX, pLoop) == 0 && book.HasSoundInstance(this, pLoop))
+    HX2D_CALL(book.KillSound( kLoopSound, SoundGroup::SFX, m_sName ));
   for (const char* sSound : {kWinSound, kGoAwaySound}) {
     TSoundRef pSound;
-    HX2D_CALL(MGGame::GetSoundByName( sSound, SoundGroup::SFX, pSound ));
-    if (MGGame::HasSoundInstance(this, pSound)) HX2D_CALL(MGGame::KillSound( sSound, SoundGroup::SFX, m_sName ));
+    HX2D_CALL(book.GetSoundByName( sSound, SoundGroup::SFX, pSound ));
+    if (book.HasSoundInstance(this, pSound)) HX2D_CALL(book.KillSound( sSound, SoundGroup::SFX, m_sName ));
   }
   return 0;
 }
 
 ErrorCodeID MGSpirit::PrepareBanishment() {
   if (KillSounds() != 0) return HX2DReport(1, "m_pSpirit->KillSounds()", __LINE__, __FILE__);
-  if (MGGame::HasFXInstance(this, kAura)) HX2D_CALL(MGGame::EraseFXInstance( this, kAura ));
+  if (MGSoundBook::Get().HasFXInstance(this, kAura)) HX2D_CALL(MGSoundBook::Get().EraseFXInstance( this, kAura ));
 
   if (MGCharacter* pAttacked = m_pBrain->GetAttackedCharacter()) {
     pAttacked->SetAttackedSpiritBrain(nullptr);

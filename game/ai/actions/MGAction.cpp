@@ -7,6 +7,7 @@
 #include "game/ai/brains/MGCharacterBrain.h"
 #include "game/ai/graph/MGGraph.h"
 #include "game/core/MGGame.h"
+#include "game/core/MGTuning.h"
 #include "game/quests/MGQuestElement.h"
 #include "game/world/MGCharacter.h"
 #include "sdk/ui/TWindowManager.h"
@@ -106,6 +107,7 @@ ErrorCodeID MGAction::PayOwner(float fDt, bool bSimulating) {
   if (m_eXpImproved == 0 && m_fRatioBonusFeerie == 0.f) return 0;
   MGGame* pGame = MGGame::GetInstance();
   HX2D_CHECK(pGame != NULL, ERROR_NULL_POINTER);
+  const MGTuning* pTuning = MGTuning::Get();
 
   if (m_eXpImproved != 0) {
     // A hungry villager at work loses moral unless its job may not be interrupted; away from the game every
@@ -114,18 +116,19 @@ ErrorCodeID MGAction::PayOwner(float fDt, bool bSimulating) {
     const MGCharacterBrain* pBrain = pChar->GetBrain();
     const MGQuestElement* pJob = pBrain ? pBrain->GetCurrentQuest() : nullptr;
     if (pChar->IsHungry() && (bSimulating || !pJob || pJob->IsInterruptible()))
-      pChar->SetMoral(pChar->GetMoral() - fDt * 0.001f * pGame->GetHungryMoralDecrease());
+      pChar->SetMoral(pChar->GetMoral() - fDt * 0.001f * pTuning->m_fHungryMoralDecrease);
 
     float fXpJobLikeDislike = 1.f;
     if (m_eXpImproved == pChar->GetLikedCompetence()) fXpJobLikeDislike = pChar->GetLikedJobXpRatio() / 100.f;
     else if (m_eXpImproved == pChar->GetDislikedCompetence()) fXpJobLikeDislike = pChar->GetDislikedJobXpRatio() / 100.f;
-    HX2D_CALL(pChar->IncreaseCompetence( m_eXpImproved, m_fXPGained * MGGame::GetInstance()->GetXpRatio() * pChar->GetXpRatio() * fXpJobLikeDislike * fDt * 0.001f ));
+    HX2D_CALL(pChar->IncreaseCompetence( m_eXpImproved, m_fXPGained * pTuning->m_fXpFactor * pChar->GetXpRatio() *
+                                                            fXpJobLikeDislike * fDt * 0.001f ));
   }
 
   if (m_fRatioBonusFeerie != 0.f) {
     pGame->AddFeerie(pChar->GetWorkEfficiency(m_eCompetenceUsed, false) * m_fRatioBonusFeerie * fDt * 0.001f *
-                     pGame->GetFaerieGainPerActionCollec() * pGame->GetFaerieGainedFactor() *
-                     pGame->GetFaerieGainedFactorEvent());
+                     pTuning->m_fFaerieGainPerActionCollec * pTuning->m_fFaerieGainedFactor *
+                     pTuning->m_fFaerieGainedFactorEvent);
   }
   return 0;
 }

@@ -4,11 +4,12 @@
 #include "engine/core/HX2DField.h"
 #include "engine/core/HX2DObjectManager.h"
 #include "engine/core/HX2DRandomGenerator.h"
-#include "sdk/core/TRandom.h"
 #include "engine/tools/HX2DTimer.h"
 #include "game/ai/brains/MGCharacterBrain.h"
 #include "game/core/MGGame.h"
+#include "game/core/MGTuning.h"
 #include "game/world/MGCharacter.h"
+#include "sdk/core/TRandom.h"
 
 namespace {
 
@@ -152,8 +153,8 @@ ErrorCodeID MGDiscuss::Update(float fDt) {
     m_bTalking = false;
   }
 
-  const MGGame* pGame = MGGame::GetInstance();
-  if (pGame) pOwner->SetMoral(pOwner->GetMoral() + fDt * 0.001f * pGame->GetDiscussMoralIncrease());
+  const MGTuning* pTuning = MGTuning::Get();
+  if (pTuning) pOwner->SetMoral(pOwner->GetMoral() + fDt * 0.001f * pTuning->m_fDiscussMoralIncrease);
   return 0;
 }
 

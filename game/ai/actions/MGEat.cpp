@@ -9,7 +9,7 @@
 #include "engine/core/HX2DRandomGenerator.h"
 #include "engine/render/HX2DRenderableObject.h"
 #include "game/ai/graph/MGGraph.h"
-#include "game/core/MGGame.h"
+#include "game/core/MGTuning.h"
 #include "game/world/MGCharacter.h"
 #include "sdk/core/TRandom.h"
 
@@ -77,13 +77,13 @@ ErrorCodeID MGEat::Update(float fDt) {
   if (GetState() != ActionState::IN_PROGRESS) return 0;
   MGCharacter* pCharacter = dynamic_cast<MGCharacter*>(m_pOwner);
   HX2D_CHECK(pCharacter != NULL, ERROR_NULL_POINTER);
-  const MGGame* pGame = MGGame::GetInstance();
-  HX2D_CHECK(pGame != NULL, ERROR_NULL_POINTER);
+  const MGTuning* pTuning = MGTuning::Get();
+  HX2D_CHECK(pTuning != NULL, ERROR_NULL_POINTER);
   const float fCarried = pCharacter->GetTransportFood();
   const float fEaten = std::min(m_fEatFactor * fDt * 0.001f, fCarried);
-  pCharacter->SetHunger(pCharacter->GetHunger() + fEaten * pGame->GetEatFactor());
+  pCharacter->SetHunger(pCharacter->GetHunger() + fEaten * pTuning->m_fEatFactor);
   pCharacter->SetTransportFood(fCarried - fEaten);
-  pCharacter->SetMoral(pCharacter->GetMoral() + fDt * 0.001f * pGame->GetEatMoralIncrease());
+  pCharacter->SetMoral(pCharacter->GetMoral() + fDt * 0.001f * pTuning->m_fEatMoralIncrease);
   return 0;
 }
 

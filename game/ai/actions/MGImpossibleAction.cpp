@@ -5,6 +5,7 @@
 #include "game/ai/actions/MGAnim.h"
 #include "game/core/MGGame.h"
 #include "game/core/MGGameHooks.h"
+#include "game/core/MGSoundBook.h"
 #include "game/world/MGCharacter.h"
 #include "sdk/script/TScript.h"
 #include "sdk/sound/TSound.h"
@@ -24,7 +25,8 @@ ErrorCodeID MGImpossibleAction::SetInProgress() {
     if (!sKind.empty()) {
       TScript* pScript = TWindowManager::GetInstance() ? TWindowManager::GetInstance()->GetScript() : nullptr;
       const str sSound = pScript ? pScript->GetGlobalString("sound_impossible_action", "") : str();
-      HX2D_CALL(MGGame::PlaySound( "sounds/characters/" + sKind + "/" + sSound, false, SoundGroup::SFX, "" ));
+      HX2D_CALL(MGSoundBook::Get().PlaySound( "sounds/characters/" + sKind + "/" + sSound, false, SoundGroup::SFX,
+                                              "" ));
     }
   }
   HX2D_CALL(RetrieveInProgressStatus());

@@ -4,7 +4,7 @@
 
 #include "engine/core/HX2DError.h"
 #include "engine/core/HX2DObjectManager.h"
-#include "game/core/MGGame.h"
+#include "game/core/MGTuning.h"
 #include "game/world/MGCharacter.h"
 #include "sdk/script/TLuaTable.h"
 
@@ -40,14 +40,14 @@ float MGSocialAnim::GainMoral(float fMoral, float fGain, float fKey, float fHapp
 }
 
 ErrorCodeID MGSocialAnim::RaiseMoral(MGCharacter* pChar, float fDt) {
-  MGGame* pGame = MGGame::GetInstance();
-  HX2D_CHECK(pGame != NULL, ERROR_NULL_POINTER);
+  const MGTuning* pTuning = MGTuning::Get();
+  HX2D_CHECK(pTuning != NULL, ERROR_NULL_POINTER);
   const float fRatio = pChar->GetMoralGainRatio();
   const float fGain =
-      fRatio * fDt * 0.001f * pGame->GetSocializeMoralIncrease() * pGame->GetSocializeMoralIncreaseEvent();
+      fRatio * fDt * 0.001f * pTuning->m_fSocializeMoralIncrease * pTuning->m_fSocializeMoralIncreaseEvent;
   const float fKey = pChar->GetMoral() - 10.f * MGCharacter::GetPassiveMoralVariation(fDt);
-  pChar->SetMoral(GainMoral(pChar->GetMoral(), fGain, fKey, pGame->GetMinimumMoralAsHappy(),
-                            pGame->GetMinimumMoralAsVeryHappy()));
+  pChar->SetMoral(GainMoral(pChar->GetMoral(), fGain, fKey, pTuning->GetMinimumMoralAsHappy(),
+                            pTuning->GetMinimumMoralAsVeryHappy()));
   return 0;
 }
 

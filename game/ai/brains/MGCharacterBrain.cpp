@@ -24,6 +24,7 @@
 #include "game/ai/brains/MGCharacterBrainCommon.h"
 #include "game/core/MGGame.h"
 #include "game/core/MGGameHooks.h"
+#include "game/core/MGTuning.h"
 #include "game/quests/MGQuestElement.h"
 #include "game/world/MGCharacter.h"
 #include "game/world/MGFoodStock.h"
@@ -106,8 +107,8 @@ void TriggerTutorial(const char* sName) {
 }
 
 bool IsRecoltingElement(const MGQuestElement* pElement) {
-  const MGGame* pGame = MGGame::GetInstance();
-  return pElement && pGame && pElement->GetName() == pGame->GetRecoltingQuestElementName();
+  const MGTuning* pTuning = MGTuning::Get();
+  return pElement && pTuning && pElement->GetName() == pTuning->m_sRecoltingQuestElementName;
 }
 
 } // namespace character_brain

@@ -15,6 +15,7 @@
 #include "game/ai/brains/MGCharacterBrainCommon.h"
 #include "game/core/MGGame.h"
 #include "game/core/MGGameTypes.h"
+#include "game/core/MGSoundBook.h"
 #include "game/quests/MGQuest.h"
 #include "game/quests/MGQuestElement.h"
 #include "game/world/MGCharacter.h"
@@ -102,7 +103,7 @@ ErrorCodeID MGCharacterBrain::LoadQuestOnDrop(MGQuestElement* pQuest, bool bOnLo
     const unsigned uGeneration = m_uQueueGeneration;
     HX2D_CALL(InitializeIntentions( bOnLoop || !m_pCurrentQuest->HasToStayWhereDropped() ));
     if (uGeneration != m_uQueueGeneration || !m_pCurrentQuest) return 0;
-    HX2D_CALL(MGGame::PlayFX( Layer::CHARACTERS, "fx/victoire.lua", GetOwner()->GetName(), 0, 0 ));
+    HX2D_CALL(MGSoundBook::Get().PlayFX( Layer::CHARACTERS, "fx/victoire.lua", GetOwner()->GetName(), 0, 0 ));
   }
   if (pQuest->IsTraining()) TriggerTutorial("TUTO_training_zone");
   TriggerJobTutorial(pQuest);
@@ -187,7 +188,7 @@ ErrorCodeID MGCharacterBrain::EndCycle(bool bAteLast) {
       HX2D_CALL(ResetIntentions( true ));
       HX2D_CALL(pCharacter->SetAnim( Animation::WAIT_SUCCESS, true ));
       HX2D_CALL(pCharacter->StartEmoticone( MGGame::GetEmoticon( "emoticon_end", -1 ), true, "" ));
-      HX2D_CALL(MGGame::PlayFX( Layer::CHARACTERS, "fx/victoire.lua", pCharacter->GetName(), 0, 0 ));
+      HX2D_CALL(MGSoundBook::Get().PlayFX( Layer::CHARACTERS, "fx/victoire.lua", pCharacter->GetName(), 0, 0 ));
       break;
     case CycleEnd::LEAVE_TO_GATHER:
       KeepJobForLater();

@@ -14,6 +14,7 @@
 #include "game/ai/actions/MGMove.h"
 #include "game/ai/brains/MGCharacterBrainCommon.h"
 #include "game/core/MGGame.h"
+#include "game/core/MGTuning.h"
 #include "game/quests/MGQuest.h"
 #include "game/quests/MGQuestElement.h"
 #include "game/world/MGCharacter.h"
@@ -91,12 +92,12 @@ ErrorCodeID MGCharacterBrain::AutoRecolt() {
   HX2D_CHECK(pGame != NULL, ERROR_NULL_POINTER);
   HX2D_CHECK(pFoodStocks != NULL, ERROR_NULL_POINTER);
   DropCarriedObject(pCharacter);
-  if (lw::ClampToInt(pFoodStocks->GetFoodReserveValue()) < pGame->GetFoodRecoltingStop()) {
+  if (lw::ClampToInt(pFoodStocks->GetFoodReserveValue()) < pGame->GetTuning().m_iFoodRecoltingStop) {
     // A level may have no gathering element: the villager then finds nothing to gather, which is no fault.
     MGQuestElement* pElement = nullptr;
     auto itClass = HX2DObjectManager::m_mNameMap.find(Class::MG_QUEST_ELEMENT);
     if (itClass != HX2DObjectManager::m_mNameMap.end()) {
-      auto itElement = itClass->second.find(pGame->GetRecoltingQuestElementName());
+      auto itElement = itClass->second.find(pGame->GetTuning().m_sRecoltingQuestElementName);
       if (itElement != itClass->second.end()) pElement = dynamic_cast<MGQuestElement*>(itElement->second);
     }
     str sEmoticon;

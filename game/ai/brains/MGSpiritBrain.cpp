@@ -19,6 +19,8 @@
 #include "game/ai/graph/MGGraph.h"
 #include "game/core/MGGame.h"
 #include "game/core/MGGameHooks.h"
+#include "game/core/MGSoundBook.h"
+#include "game/core/MGTuning.h"
 #include "game/world/MGCharacter.h"
 #include "game/world/MGSpirit.h"
 #include "game/world/MGZone.h"
@@ -218,8 +220,8 @@ ErrorCodeID MGSpiritBrain::Update(float fDt) {
     }
   }
   if (m_pAttackedCharacter && m_pAttackedCharacter != pAttackedBefore && !m_pTipTimer) {
-    const MGGame* pGame = MGGame::GetInstance();
-    const float fWait = pGame ? pGame->GetSpiritWaitBeforeTip() : 0.f;
+    const MGTuning* pTuning = MGTuning::Get();
+    const float fWait = pTuning ? pTuning->m_fSpiritWaitBeforeTip : 0.f;
     // The brain's own timer, never registered: it needs no name or id, so it is not built from a description.
     m_pTipTimer = new HX2DTimer();
     m_pTipTimer->Restart(std::isfinite(fWait) ? fWait : 0.f, "");
@@ -482,7 +484,8 @@ bool MGSpiritBrain::FindMusiciansInRange(std::vector<MGCharacter*>* pOut) const 
 
 ErrorCodeID MGSpiritBrain::PlayGoAwaySound() {
   if (!m_pOwner) return 0;
-  HX2D_CALL(MGGame::PlaySound( "sounds/pnj/spirit/spirit_go_away.ogg", false, SoundGroup::SFX, m_pOwner->GetName() ));
+  HX2D_CALL(MGSoundBook::Get().PlaySound( "sounds/pnj/spirit/spirit_go_away.ogg", false, SoundGroup::SFX,
+                                          m_pOwner->GetName() ));
   return 0;
 }
 

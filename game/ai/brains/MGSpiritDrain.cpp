@@ -9,6 +9,8 @@
 #include "game/ai/brains/MGSpiritBrain.h"
 #include "game/core/MGGame.h"
 #include "game/core/MGGameHooks.h"
+#include "game/core/MGSoundBook.h"
+#include "game/core/MGTuning.h"
 #include "game/world/MGCharacter.h"
 
 namespace {
@@ -23,11 +25,11 @@ struct DrainFactors {
 
 DrainFactors GameFactors() {
   DrainFactors factors;
-  if (const MGGame* pGame = MGGame::GetInstance()) {
-    factors.F = pGame->GetSpiritFearFactor();
-    factors.E = pGame->GetSpiritFearFactorEvent();
-    factors.M = pGame->GetMusicianResistanceFactor();
-    factors.bImmune = pGame->GetSpiritImmunization();
+  if (const MGTuning* pTuning = MGTuning::Get()) {
+    factors.F = pTuning->m_fSpiritFearFactor;
+    factors.E = pTuning->m_fSpiritFearFactorEvent;
+    factors.M = pTuning->m_fMusicianResistanceFactor;
+    factors.bImmune = pTuning->m_bSpiritImmunization;
   }
   return factors;
 }
@@ -76,8 +78,9 @@ ErrorCodeID MGSpiritBrain::SetCharacterScared(MGCharacter* pAttackedCharacter) {
 
   // The game reports a sound it cannot play; the scare goes on.
   (void)pAttackedCharacter->PlaySound("sound_escape", false, SoundGroup::SFX);
-  if (m_pOwner) (void)MGGame::PlaySound("sounds/pnj/spirit/spirit_win.ogg", false, SoundGroup::SFX, m_pOwner->GetName());
-  (void)MGGame::PlaySound("sounds/jingle_negative.ogg", false, SoundGroup::SFX, pAttackedCharacter->GetName());
+  MGSoundBook& book = MGSoundBook::Get();
+  if (m_pOwner) (void)book.PlaySound("sounds/pnj/spirit/spirit_win.ogg", false, SoundGroup::SFX, m_pOwner->GetName());
+  (void)book.PlaySound("sounds/jingle_negative.ogg", false, SoundGroup::SFX, pAttackedCharacter->GetName());
 
   if (MGCharacterBrain* pBrain = pAttackedCharacter->GetBrain()) {
     HX2D_CALL(pBrain->ResetIntentions( true ));

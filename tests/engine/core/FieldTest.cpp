@@ -188,3 +188,51 @@ TEST_F(FieldTest, DoublesKeepTheirPrecisionAndAreNeverWrittenNonFinite) {
   EXPECT_TRUE(Script()->DoLuaString("gHuge = gSaved.faerie < -1e308 and 1 or 0"));
   EXPECT_EQ(Script()->GetGlobalNumber("gHuge", -1), 1);
 }
+
+namespace {
+
+// A record whose fields are also set one at a time, through the member a field stands for.
+struct TimedData {
+  double m_dWait = 0.0;
+  float m_fRate = 0.f;
+  str m_sName;
+};
+
+const HX2DField<TimedData> kTimedFields[] = {
+    {"wait", &TimedData::m_dWait, -1.0},
+    {"rate", &TimedData::m_fRate, 1.f},
+    {"name", &TimedData::m_sName, ""},
+};
+
+} // namespace
+
+TEST_F(FieldTest, ADoubleFieldReadsAndSavesBeyondAFloatsPrecision) {
+  Script()->DoLuaString("gT = { wait = 123456789.25 }");
+  std::unique_ptr<TLuaTable> pTable(Script()->GetGlobalTable("gT"));
+  TimedData data;
+  HX2DLoadFields(pTable.get(), data, kTimedFields);
+  EXPECT_EQ(data.m_dWait, 123456789.25);
+  EXPECT_EQ(kTimedFields[0].SaveLine(data), "wait = 123456789.250000,\n");
+  for (const char* sValue : {"0/0", "1/0", "'long'"}) {
+    Script()->DoLuaString(str("gT = { wait = ") + sValue + " }");
+    pTable.reset(Script()->GetGlobalTable("gT"));
+    HX2DLoadFields(pTable.get(), data, kTimedFields);
+    EXPECT_EQ(data.m_dWait, -1.0) << sValue;
+  }
+}
+
+TEST_F(FieldTest, AMemberIsReachedOnlyAsItsOwnType) {
+  TimedData data;
+  ASSERT_NE(kTimedFields[0].Member<double>(data), nullptr);
+  *kTimedFields[0].Member<double>(data) = 2.5;
+  EXPECT_EQ(data.m_dWait, 2.5);
+  EXPECT_EQ(kTimedFields[1].Member<float>(data), &data.m_fRate);
+  EXPECT_EQ(kTimedFields[2].Member<str>(data), &data.m_sName);
+  EXPECT_EQ(kTimedFields[0].Member<float>(data), nullptr);
+  EXPECT_EQ(kTimedFields[1].Member<double>(data), nullptr);
+  EXPECT_EQ(kTimedFields[2].Member<bool>(data), nullptr);
+  const TimedData& constData = data;
+  EXPECT_EQ(*kTimedFields[0].Member<double>(constData), 2.5);
+  SampleData sample;
+  EXPECT_EQ(kSampleFields[8].Member<float>(sample), nullptr);  // a coordinate is no member of its own
+}

@@ -13,15 +13,15 @@
 #include "game/ai/actions/MGNotPathMove.h"
 #include "game/ai/actions/MGSocialAnim.h"
 #include "game/core/MGGameHooks.h"
+#include "game/core/MGTuning.h"
 #include "tests/game/ai/BrainFixture.h"
 
 namespace {
 
-// The game's factors the test sets directly, on the game the fixture made.
+// The game's values the test sets directly, on the game the fixture made.
 struct GameFactors : MGGame {
   static double& CumulatedFaerie(MGGame& game) { return game.*(&GameFactors::m_dCumulatedFaerie); }
   static double& Faerie(MGGame& game) { return game.*(&GameFactors::m_dFaerie); }
-  static float& HungryMoralDecrease(MGGame& game) { return game.*(&GameFactors::m_fHungryMoralDecrease); }
 };
 
 class HighlightRecorder : public MGIBottomHUD {
@@ -182,10 +182,10 @@ TEST_F(ActionKindsTest, AWalkTheBrainMadeSavesItsLocationAndOneFromAScriptDoesNo
 
 // What a running action pays a villager: the moral a hungry one loses, and the faerie bonus.
 TEST_F(ActionKindsTest, TheVillagersPay) {
-  GameFactors::HungryMoralDecrease(*Game()) = 2.f;
-  Game()->SetFaerieGainedFactor(1.5f);
-  Game()->SetFaerieGainedFactorEvent(2.f);
-  Game()->SetFaerieGainPerActionCollec(1.f);
+  Game()->GetTuning().m_fHungryMoralDecrease = 2.f;
+  Game()->GetTuning().m_fFaerieGainedFactor = 1.5f;
+  Game()->GetTuning().m_fFaerieGainedFactorEvent = 2.f;
+  Game()->GetTuning().m_fFaerieGainPerActionCollec = 1.f;
   struct Case {
     const char* sWhat;
     bool bVillager;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/tools/HX2DTimer.h"
+#include "game/core/MGTuning.h"
 #include "game/world/MGFoodStocks.h"
 #include "game/world/MGObjectNames.h"
 #include "tests/game/ai/WorkFixture.h"
@@ -38,7 +39,7 @@ TEST_F(FoodStocksTest, TheReserveAndWhetherItIsFull) {
   for (const Case& c : cases) {
     m_pReservoir->Set(c.fReservoir, 100);
     m_pMill->Set(c.fMill, 50);
-    Game()->SetMillUnlocked(c.bMillUnlocked);
+    Game()->GetTuning().m_bMillUnlocked = c.bMillUnlocked;
     EXPECT_FLOAT_EQ(Food()->GetFoodReserveValue(), c.fReserve);
     EXPECT_EQ(Food()->IsFoodStockFull(), c.bFull) << c.fReservoir << " " << c.fMill << " " << c.bMillUnlocked;
   }
@@ -56,7 +57,7 @@ TEST_F(FoodStocksTest, FoodGoesToTheMillOnceTheReservoirIsFullAndTheMillUnlocked
   };
   for (const Case& c : cases) {
     m_pReservoir->Set(c.fReservoir, 100);
-    Game()->SetMillUnlocked(c.bMillUnlocked);
+    Game()->GetTuning().m_bMillUnlocked = c.bMillUnlocked;
     ASSERT_NE(Food()->GetFoodStockToFill(), nullptr);
     EXPECT_EQ(Food()->GetFoodStockToFill()->GetName(), c.sToFill);
     // The scripts' alias names the same stock.
@@ -77,7 +78,7 @@ TEST_F(FoodStocksTest, FoodComesFromTheUnlockedMillWhileItHoldsSome) {
   };
   for (const Case& c : cases) {
     m_pMill->Set(c.fMill, 50);
-    Game()->SetMillUnlocked(c.bMillUnlocked);
+    Game()->GetTuning().m_bMillUnlocked = c.bMillUnlocked;
     ASSERT_NE(Food()->GetFoodStockToTakeFrom(), nullptr);
     EXPECT_EQ(Food()->GetFoodStockToTakeFrom()->GetName(), c.sToTakeFrom);
     EXPECT_EQ(ResolveObjectName("id_stock_nourriture_gather"), c.sToTakeFrom);
@@ -109,7 +110,7 @@ TEST_F(FoodStocksTest, GainsFillTheReservoirFirstAndLossesEmptyTheMillFirst) {
   for (const Case& c : cases) {
     m_pReservoir->Set(c.fReservoir, 100);
     m_pMill->Set(c.fMill, 50);
-    Game()->SetMillUnlocked(c.bMillUnlocked);
+    Game()->GetTuning().m_bMillUnlocked = c.bMillUnlocked;
     WorkGame::CumulatedFood(*Game()) = 0.0;
     Food()->GainFood(c.fGain);
     EXPECT_FLOAT_EQ(m_pReservoir->GetCurrentStock(), c.fReservoirAfter) << c.sWhat;
@@ -134,7 +135,7 @@ class IdleFoodWarningTest : public FoodStocksTest {
  protected:
   void SetUp() override {
     FoodStocksTest::SetUp();
-    WorkGame::FoodRecoltingStart(*Game()) = 15;
+    Game()->GetTuning().m_iFoodRecoltingStart = 15;
     m_pReservoir->Set(5.f, 100);
   }
 
@@ -173,7 +174,7 @@ TEST_F(IdleFoodWarningTest, EnoughIdleVillagersAreAskedToGatherWhileTheReserveIs
   bool bFirst = true;
   for (const Case& c : cases) {
     for (HeldBrain* pBrain : m_vBrains) pBrain->SetAutoRecolt(false);
-    WorkGame::RecoltingPercentage(*Game()) = c.fPercentage;
+    Game()->GetTuning().m_fRecoltingPercentage = c.fPercentage;
     m_pReservoir->Set(c.fReserve, 100);
     ASSERT_EQ(Food()->UpdateIdleFoodWarning(), 0) << ReadLog();
     EXPECT_EQ(Asked(), c.iAsked) << c.fPercentage << " " << c.fReserve;
@@ -191,7 +192,7 @@ TEST_F(IdleFoodWarningTest, EnoughIdleVillagersAreAskedToGatherWhileTheReserveIs
 
 TEST_F(IdleFoodWarningTest, AVillagerHeldBackIsSkippedAndNotTriedAgainThatFrame) {
   AddIdleVillagers(3);
-  WorkGame::RecoltingPercentage(*Game()) = 0.5f;  // one of three
+  Game()->GetTuning().m_fRecoltingPercentage = 0.5f;  // one of three
   m_vBrains[0]->HoldBack(10.f);
   m_vBrains[1]->HoldBack(10.f);
   ASSERT_EQ(Food()->UpdateIdleFoodWarning(), 0);
@@ -207,7 +208,7 @@ TEST_F(IdleFoodWarningTest, AVillagerHeldBackIsSkippedAndNotTriedAgainThatFrame)
 // Waits for the villager brain's real IsRecolting (slice brain).
 TEST_F(IdleFoodWarningTest, ThoseAlreadyGatheringCount) {
   AddIdleVillagers(10);
-  WorkGame::RecoltingPercentage(*Game()) = 0.4f;
+  Game()->GetTuning().m_fRecoltingPercentage = 0.4f;
   m_vBrains[3]->SetAutoRecolt(true);
   m_vBrains[7]->SetAutoRecolt(true);
   ASSERT_EQ(Food()->UpdateIdleFoodWarning(), 0);

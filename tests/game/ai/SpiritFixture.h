@@ -8,6 +8,7 @@
 #include "game/ai/brains/MGSpiritBrain.h"
 #include "game/ai/graph/MGGraph.h"
 #include "game/core/MGGame.h"
+#include "game/core/MGTuning.h"
 #include "game/world/MGSpirit.h"
 #include "game/world/MGZone.h"
 #include "sdk/storage/TFile.h"
@@ -49,9 +50,9 @@ class SpiritTest : public CharacterTest {
     CharacterTest::SetUp();
     ASSERT_TRUE(Script()->DoLuaString(kSpiritConfig));
     MGGame* pGame = MGGame::GetInstance();
-    pGame->SetSpiritFearFactor(1.0);
-    pGame->SetSpiritFearFactorEvent(1.0);
-    pGame->SetMusicianResistanceFactor(1.0);
+    pGame->GetTuning().m_fSpiritFearFactor = 1.0;
+    pGame->GetTuning().m_fSpiritFearFactorEvent = 1.0;
+    pGame->GetTuning().m_fMusicianResistanceFactor = 1.0;
     const str sXml = "<root><graph><sommet id=\"1\">" + SpiritTestEdges() + "</sommet></graph></root>";
     TXmlNode doc;
     ASSERT_TRUE(TXmlNode::ParseString(sXml, doc));

@@ -12,6 +12,7 @@
 #include "game/ai/actions/MGFlee.h"
 #include "game/ai/actions/MGSocialAnim.h"
 #include "game/core/MGGameHooks.h"
+#include "game/core/MGTuning.h"
 #include "game/quests/MGQuestElement.h"
 #include "game/world/MGSource.h"
 #include "tests/engine/core/RegistryFixture.h"
@@ -68,11 +69,6 @@ int TakeOffJob(lua_State*) {
   if (g_pBrainToTakeOff) g_pBrainToTakeOff->UnloadQuest(true);
   return 0;
 }
-
-// The game's tuning factor of chatting, which the game record sets.
-struct GameFactors : MGGame {
-  static float& DiscussMoralIncrease(MGGame& game) { return game.*(&GameFactors::m_fDiscussMoralIncrease); }
-};
 
 bool IsFinite(const TVec2& v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 
@@ -355,7 +351,7 @@ TEST_F(VillagerLifeTest, APartnerIsChosenByItsMeetingPointAndOneSpotIsNoDirectio
 // A conversation on the frame clock: the one that found its partner walks over and starts the partner's side at
 // the partner's place; both gain moral while it lasts, both end once its time is up, each forgetting the other.
 TEST_F(VillagerLifeTest, AConversationRunsItsTimeOnBothSidesAndReleasesThePartners) {
-  GameFactors::DiscussMoralIncrease(*MGGame::GetInstance()) = 2.f;
+  MGTuning::Get()->m_fDiscussMoralIncrease = 2.f;
   Villager a = AddVillager("Fernia", TVec2(-300.f, -150.f));
   Villager b = AddVillager("Willowen", TVec2(-100.f, -150.f));
   a.pBody->SetMoral(50.f);
@@ -720,7 +716,7 @@ TEST_F(BrainTest, TheSampleVillageGivesTheVillagersCallbacks) {
 // Whether a villager gathers food and whether it may think for itself, which the low-food warning and the time away
 // ask: a villager waiting at its job does not think; one on the gathering job, or sent to gather, gathers.
 TEST_F(VillagerLifeTest, GatheringAndThinkingFollowTheJob) {
-  MGGame::GetInstance()->SetRecoltingQuestElementName("QE_gather_food");
+  MGGame::GetInstance()->GetTuning().m_sRecoltingQuestElementName = "QE_gather_food";
   auto* pGathering = new TwoHandedJob("QE_gather_food", HX2DObjectManager::GetAvailableID(Class::MG_QUEST_ELEMENT));
   auto* pOther = new TwoHandedJob("QE_bridge", HX2DObjectManager::GetAvailableID(Class::MG_QUEST_ELEMENT) + 1);
   ASSERT_EQ(HX2DObjectManager::RegisterObjectWithID(pGathering, true), 0);

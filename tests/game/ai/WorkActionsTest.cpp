@@ -10,6 +10,7 @@
 #include "game/ai/actions/MGEat.h"
 #include "game/ai/actions/MGGather.h"
 #include "game/ai/actions/MGTimedWork.h"
+#include "game/core/MGTuning.h"
 #include "tests/game/ai/WorkFixture.h"
 
 namespace {
@@ -319,7 +320,7 @@ TEST_F(WorkActionsTest, TheMillBonusIsPaidOncePerFrameOnlyWhileTheMillFillsAndTi
       {"the reservoir not full", 33.f, true, 59.5f, 0.f},
   };
   for (const Case& c : cases) {
-    Game()->SetMillUnlocked(c.bMillUnlocked);
+    Game()->GetTuning().m_bMillUnlocked = c.bMillUnlocked;
     pReservoir->Set(c.fReservoir, 60);
     MGGather* pGather =
         Started(Gather("{ source = 'LD_nature_training', collectTime = 100, gather_factor = 1, XpImproved = 1 }"));
@@ -329,7 +330,7 @@ TEST_F(WorkActionsTest, TheMillBonusIsPaidOncePerFrameOnlyWhileTheMillFillsAndTi
     ASSERT_EQ(pGather->Cancel(), 0);
   }
   // Elsewhere no bonus.
-  Game()->SetMillUnlocked(true);
+  Game()->GetTuning().m_bMillUnlocked = true;
   pReservoir->Set(60.f, 60);
   AddSource("LD_berry_bush", 40.f);
   MGGather* pGather = Started(Gather("{ source = 'LD_berry_bush', collectTime = 100, gather_factor = 1, XpImproved = 1 }"));
@@ -339,8 +340,8 @@ TEST_F(WorkActionsTest, TheMillBonusIsPaidOncePerFrameOnlyWhileTheMillFillsAndTi
 }
 
 TEST_F(WorkActionsTest, AMealTurnsTheCarriedFoodIntoFullnessAndMoral) {
-  WorkGame::EatFactor(*Game()) = 2.f;
-  WorkGame::EatMoralIncrease(*Game()) = 10.f;
+  Game()->GetTuning().m_fEatFactor = 2.f;
+  Game()->GetTuning().m_fEatMoralIncrease = 10.f;
   m_pVillager->SetHunger(5.f, 20.f);
   m_pVillager->SetMoral(50.f);
   m_pVillager->SetTransportFood(10.f);
@@ -454,7 +455,7 @@ TEST_F(WorkActionsTest, AWorkerIsOneOfItsSourcesUsersWhileItWorks) {
   TestFoodStock* pMill = AddStock("LD_mill_stock", 10.f, 100);
   MGGather* pMeal = Started(Gather("{ source = 'id_stock_nourriture_gather', collectTime = 5, gather_factor = 1 }"));
   EXPECT_TRUE(pReservoir->IsUser(m_pVillager));
-  Game()->SetMillUnlocked(true);
+  Game()->GetTuning().m_bMillUnlocked = true;
   ASSERT_EQ(pMeal->Update(100.f), 0);
   EXPECT_FALSE(pReservoir->IsUser(m_pVillager));
   EXPECT_TRUE(pMill->IsUser(m_pVillager));

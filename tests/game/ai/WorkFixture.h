@@ -61,14 +61,9 @@ class WorkVillager : public TestVillager {
   ErrorCodeID PrepareEmoticon() { return m_pEmoticone.Create(TVec2(0.f, -125.f)); }
 };
 
-// The game's values the work reads, reachable from the tests.
-// The game's tuning the work tests set directly, on the game the fixture made.
+// The game's values the work reads, reachable from the tests (its tuning is the tuning's own public members).
 struct WorkGame : MGGame {
   static double& CumulatedFood(MGGame& game) { return game.*(&WorkGame::m_dCumulatedFood); }
-  static float& EatFactor(MGGame& game) { return game.*(&WorkGame::m_fEatFactor); }
-  static float& EatMoralIncrease(MGGame& game) { return game.*(&WorkGame::m_fEatMoralIncrease); }
-  static float& RecoltingPercentage(MGGame& game) { return game.*(&WorkGame::m_fRecoltingPercentage); }
-  static int& FoodRecoltingStart(MGGame& game) { return game.*(&WorkGame::m_iFoodRecoltingStart); }
 };
 
 // The garden of the brain tests with a villager in the meadow and the sources and stocks the test adds; an

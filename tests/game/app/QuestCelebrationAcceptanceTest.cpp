@@ -16,6 +16,7 @@
 #include "game/ai/actions/MGAction.h"
 #include "game/ai/brains/MGCharacterBrain.h"
 #include "game/core/MGGame.h"
+#include "game/core/MGSoundBook.h"
 #include "game/quests/MGQuestElement.h"
 #include "game/world/MGAnimation.h"
 #include "game/world/MGBackground.h"
@@ -81,7 +82,7 @@ class QuestCelebrationAcceptanceTest : public NewGameTest {
                                   pAction->GetState() == ActionState::IN_PROGRESS && pElement->IsUser(pVillager);
             m_mSeen[pVillager->GetName()].bPicking = m_mSeen[pVillager->GetName()].bPicking || bPicking;
             // The sparks of the drop itself are out first, so that those seen next are the celebration's.
-            bAllPicking = bAllPicking && bPicking && !MGGame::HasFXInstance(pVillager, "fx/victoire.lua");
+            bAllPicking = bAllPicking && bPicking && !MGSoundBook::Get().HasFXInstance(pVillager, "fx/victoire.lua");
           }
           if (!bAllPicking) return iFrame > 900;
           if (!pScript->DoLuaString("CompleteQuestElement(\"QE01_strawberries\", true)")) {
@@ -94,7 +95,7 @@ class QuestCelebrationAcceptanceTest : public NewGameTest {
             Seen& s = m_mSeen[pVillager->GetName()];
             s.bJobLeft = !pElement->IsUser(pVillager);
             s.bPose = (pVillager->GetCurrentAnim() & Animation::WAIT_SUCCESS) != 0;
-            s.bEffect = MGGame::HasFXInstance(pVillager, "fx/victoire.lua");
+            s.bEffect = MGSoundBook::Get().HasFXInstance(pVillager, "fx/victoire.lua");
             s.bEmoticon = pVillager->GetEmoticone().GetCurrentEmoticon().m_sImageFileName ==
                           MGGame::GetEmoticon("emoticon_end", 0).m_sImageFileName;
           }

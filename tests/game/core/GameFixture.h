@@ -31,12 +31,10 @@ struct GameInternals : MGGame {
   using MGGame::m_bInTutorial;
   using MGGame::m_dFaerie;
   using MGGame::m_fAutosaveInterval;
-  using MGGame::m_fFirstNodePrice;
   using MGGame::m_fMoralSaveInterval;
   using MGGame::m_iStartCharacterNumber;
   using MGGame::m_mObjectsToDelete;
   using MGGame::m_sBestiaryPages;
-  using MGGame::m_sFireflyGatherStockName;
   using MGGame::m_uLastTime;
 };
 template <class T>

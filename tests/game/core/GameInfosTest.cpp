@@ -5,6 +5,7 @@
 
 #include "engine/tools/HX2DDate.h"
 #include "engine/tools/HX2DTimeManager.h"
+#include "game/core/MGTuning.h"
 #include "tests/game/core/GameRecordFixture.h"
 
 namespace {
@@ -81,28 +82,28 @@ class GameInfosTest : public GameRecordTest {
 TEST_F(GameInfosTest, ACompleteRecordSetsTheGameAndTakesTheLevelsTuning) {
   ASSERT_EQ(Apply(), 0) << ReadLog();
   EXPECT_EQ(ReadLog(), "");
-  EXPECT_FLOAT_EQ(m_pGame->GetGatherFactor(), 1.5f);
-  EXPECT_FLOAT_EQ(m_pGame->GetWorkFactor(), 1.25f);
+  EXPECT_FLOAT_EQ(m_pGame->GetTuning().m_fGatherFactor, 1.5f);
+  EXPECT_FLOAT_EQ(m_pGame->GetTuning().m_fWorkFactor, 1.25f);
   EXPECT_DOUBLE_EQ(m_pGame->GetFaerie(), 10.5);
-  EXPECT_FLOAT_EQ(m_pGame->GetTimeToTimeDecreaseFactor(), 0.5f);
-  EXPECT_FLOAT_EQ(m_pGame->GetFaerieGainPerActionCollec(), 2.2f);
-  EXPECT_EQ(m_pGame->GetRecoltingQuestElementName(), "QE_gather_food");
-  EXPECT_EQ(m_pGame->GetFireflyGatherStockName(), "LD_reservoir");
+  EXPECT_FLOAT_EQ(m_pGame->GetTuning().m_fTimeToTimeDecreaseFactor, 0.5f);
+  EXPECT_FLOAT_EQ(m_pGame->GetTuning().m_fFaerieGainPerActionCollec, 2.2f);
+  EXPECT_EQ(m_pGame->GetTuning().m_sRecoltingQuestElementName, "QE_gather_food");
+  EXPECT_EQ(m_pGame->GetTuning().m_sFireflyGatherStockName, "LD_reservoir");
   EXPECT_TRUE(m_pGame->IsGameInLinearTuto());
-  EXPECT_EQ(m_pGame->GetFoodRecoltingStart(), 15);  // truncated
-  EXPECT_DOUBLE_EQ(m_pGame->GetTimeToMaxPercentEvent(), 86400.0);
-  EXPECT_FLOAT_EQ(m_pGame->GetSpiritWaitBeforeTip(), 30.f);
-  EXPECT_FLOAT_EQ(m_pGame->GetMinimumMoralAsHappy(), 50.f);
-  EXPECT_FLOAT_EQ(m_pGame->GetMinimumMoralAsVeryHappy(), 80.f);
+  EXPECT_EQ(m_pGame->GetTuning().m_iFoodRecoltingStart, 15);  // truncated
+  EXPECT_DOUBLE_EQ(m_pGame->GetTuning().m_dTimeToMaxPercentEvent, 86400.0);
+  EXPECT_FLOAT_EQ(m_pGame->GetTuning().m_fSpiritWaitBeforeTip, 30.f);
+  EXPECT_FLOAT_EQ(m_pGame->GetTuning().GetMinimumMoralAsHappy(), 50.f);
+  EXPECT_FLOAT_EQ(m_pGame->GetTuning().GetMinimumMoralAsVeryHappy(), 80.f);
   // The cheapest competence (8) at level 1 (x 1.5) at the tree's cost (x 2).
-  EXPECT_FLOAT_EQ(m_pGame->GetFirstNodePrice(), 24.f);
+  EXPECT_FLOAT_EQ(m_pGame->GetTuning().m_fFirstNodePrice, 24.f);
   EXPECT_EQ(m_pGame->GetLoadDate().size(), 17u);
   EXPECT_FALSE(m_pGame->IsGameFinished());
   EXPECT_FALSE(m_pGame->IsStatisticsFrozen());
   // A new game: the defaults of the keys it does not give.
   EXPECT_TRUE(m_pGame->IsMapNavigationEnabled());
-  EXPECT_TRUE(m_pGame->IsShopButtonActivated());
-  EXPECT_TRUE(m_pGame->GetCollectionEnabled());
+  EXPECT_TRUE(m_pGame->GetTuning().m_bShopButtonActivated);
+  EXPECT_TRUE(m_pGame->GetTuning().m_bCollectionEnabled);
   EXPECT_TRUE(m_pGame->IsReturnedFromTome());
   EXPECT_FALSE(m_Host.m_bInputDisabled);
   EXPECT_EQ(m_Host.m_iInputCalls, 1);
@@ -111,9 +112,28 @@ TEST_F(GameInfosTest, ACompleteRecordSetsTheGameAndTakesTheLevelsTuning) {
   EXPECT_EQ(m_Host.m_iGameWindowErrors, 0);
 }
 
+// The record applies to the game's own tuning, the current one while the game lives, as a new game's until then.
+TEST_F(GameInfosTest, TheRecordTunesTheGamesOwnTuningAndKeepsTheFaerieWhole) {
+  EXPECT_EQ(MGTuning::Get(), &m_pGame->GetTuning());
+  EXPECT_FLOAT_EQ(m_pGame->GetTuning().m_fGatherFactor, 0.f);
+  EXPECT_FALSE(m_pGame->IsGameFinished());
+  // The faerie reserve beyond a float's precision, read between the factors as the record has it.
+  ASSERT_EQ(Apply("t.faerie = 123456792.25"), 0) << ReadLog();
+  EXPECT_DOUBLE_EQ(m_pGame->GetFaerie(), 123456792.25);
+  EXPECT_EQ(HX2DSaveLine("faerie", m_pGame->GetFaerie()), "faerie = 123456792.250000,\n");
+  EXPECT_FLOAT_EQ(MGTuning::Get()->m_fGatherFactor, 1.5f);
+  EXPECT_FLOAT_EQ(MGTuning::Get()->m_fHungerDecrease, 0.01f);
+
+  // The next game starts from a new game's tuning.
+  MGGame::DestroyInstance();
+  EXPECT_EQ(MGTuning::Get(), nullptr);
+  m_pGame = MGGame::CreateInstance();
+  EXPECT_FLOAT_EQ(MGTuning::Get()->m_fGatherFactor, 0.f);
+}
+
 TEST_F(GameInfosTest, DefaultsOfTheStatisticsAndTheSavedVariables) {
   ASSERT_EQ(Apply(), 0) << ReadLog();
-  EXPECT_FLOAT_EQ(m_pGame->GetMoralDecrease(), 0.005f);
+  EXPECT_FLOAT_EQ(m_pGame->GetTuning().m_fMoralDecrease, 0.005f);
   // Absent statistics start from the level's values.
   EXPECT_DOUBLE_EQ(m_pGame->GetCumulatedFaerie(), 50.0);
   EXPECT_DOUBLE_EQ(m_pGame->GetCumulatedFood(), 15.0);
@@ -129,14 +149,14 @@ TEST_F(GameInfosTest, DefaultsOfTheStatisticsAndTheSavedVariables) {
                   " t.played_time = 3600"),
             0)
       << ReadLog();
-  EXPECT_FLOAT_EQ(m_pGame->GetMoralDecrease(), 0.f);  // older saves have none
+  EXPECT_FLOAT_EQ(m_pGame->GetTuning().m_fMoralDecrease, 0.f);  // older saves have none
   EXPECT_DOUBLE_EQ(m_pGame->GetCumulatedFaerie(), 80.0);
   EXPECT_DOUBLE_EQ(m_pGame->GetAverageMoral(), 62.5);
   EXPECT_DOUBLE_EQ(m_pGame->GetAverageMoralSampleCount(), 40.0);
   EXPECT_DOUBLE_EQ(m_pGame->GetPlayedTime(), 3600.0);
   // Applied again, the record gives the mood thresholds anew rather than adding two more.
-  EXPECT_FLOAT_EQ(m_pGame->GetMinimumMoralAsHappy(), 50.f);
-  EXPECT_FLOAT_EQ(m_pGame->GetMinimumMoralAsVeryHappy(), 80.f);
+  EXPECT_FLOAT_EQ(m_pGame->GetTuning().GetMinimumMoralAsHappy(), 50.f);
+  EXPECT_FLOAT_EQ(m_pGame->GetTuning().GetMinimumMoralAsVeryHappy(), 80.f);
   // A damaged save's negative sample count starts the running mean again rather than breaking it.
   ASSERT_EQ(Apply("t.average_moral = 62.5; t.iter_average_moral = -1.00000005"), 0) << ReadLog();
   EXPECT_DOUBLE_EQ(m_pGame->GetAverageMoralSampleCount(), 0.0);
@@ -185,10 +205,10 @@ TEST_F(GameInfosTest, TheFirstMissingValueStopsTheRecordWithItsCheck) {
 
 TEST_F(GameInfosTest, AFailedKeyLeavesTheKeysAfterItUnapplied) {
   EXPECT_EQ(Apply("t.work_factor = nil"), 1);
-  EXPECT_FLOAT_EQ(m_pGame->GetGatherFactorEvent(), 1.1f);  // before it
-  EXPECT_FLOAT_EQ(m_pGame->GetSourceRegenerationFactor(), 0.f);  // after it
-  EXPECT_EQ(m_pGame->GetRecoltingQuestElementName(), "");
-  EXPECT_FLOAT_EQ(m_pGame->GetMinimumMoralAsHappy(), 0.f);
+  EXPECT_FLOAT_EQ(m_pGame->GetTuning().m_fGatherFactorEvent, 1.1f);  // before it
+  EXPECT_FLOAT_EQ(m_pGame->GetTuning().m_fSourceRegenerationFactor, 0.f);  // after it
+  EXPECT_EQ(m_pGame->GetTuning().m_sRecoltingQuestElementName, "");
+  EXPECT_FLOAT_EQ(m_pGame->GetTuning().GetMinimumMoralAsHappy(), 0.f);
   EXPECT_DOUBLE_EQ(m_pGame->GetCumulatedFaerie(), 0.0);
   EXPECT_EQ(EvalNumber("G_banquet_payed == nil and 1 or 0"), 1.0);
 }
@@ -232,12 +252,12 @@ TEST_F(GameInfosTest, SavedSetsAndFlagsAreMergedIn) {
   EXPECT_TRUE(m_pGame->IsChimeraFound());
   EXPECT_TRUE(m_Host.m_bInputDisabled);
   EXPECT_FALSE(m_pGame->IsMapNavigationEnabled());
-  EXPECT_TRUE(m_pGame->IsMillUnlocked());
-  EXPECT_FALSE(m_pGame->IsShopButtonActivated());
-  EXPECT_FALSE(m_pGame->GetCollectionEnabled());
+  EXPECT_TRUE(m_pGame->GetTuning().m_bMillUnlocked);
+  EXPECT_FALSE(m_pGame->GetTuning().m_bShopButtonActivated);
+  EXPECT_FALSE(m_pGame->GetTuning().m_bCollectionEnabled);
   EXPECT_FALSE(m_pGame->IsReturnedFromTome());
   EXPECT_EQ(m_pGame->GetSelectedQuest(), "Q02");
-  EXPECT_EQ(m_pGame->GetBestiaryPage(), "bestiary_page_05");
+  EXPECT_EQ(m_pGame->GetTuning().m_sBestiaryPage, "bestiary_page_05");
   EXPECT_TRUE(m_pGame->IsGameFinished());
   EXPECT_TRUE(m_pGame->IsStatisticsFrozen());
 

@@ -4,6 +4,7 @@
 
 #include "engine/core/HX2DClass.h"
 #include "engine/fx/HX2DFxManager.h"
+#include "game/core/MGTuning.h"
 #include "game/world/MGBackground.h"
 #include "tests/game/core/GameFixture.h"
 
@@ -66,7 +67,7 @@ TEST_F(GameUpdateTest, FrameRunsItsPartsInTheFixedOrder) {
   // The scripts ran once; the event scheduler runs only while playing or paused; the tome step is asked for only
   // while the faerie pays for the cheapest node.
   m_Log.clear();
-  Internal(m_pGame, &GameInternals::m_fFirstNodePrice) = 10.f;
+  m_pGame->GetTuning().m_fFirstNodePrice = 10.f;
   m_pGame->SetGameState(GameState::MAP);
   ASSERT_EQ(Frame(33), 0);
   EXPECT_EQ(m_Log, CallLog({"update quest 0", "update quest 1", "update zone", "hud", "faery", "tutorial", "backup",

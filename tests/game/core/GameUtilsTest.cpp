@@ -1,10 +1,11 @@
-// The game's small services: labels, emoticon images, timer progress, source fill, mute flags, random picks, and
-// the script aliases of object names.
+// The game's small services: labels, emoticon images, timer progress, source fill, map navigation, random picks,
+// hidden map flags and the script aliases of object names.
 #include <list>
 #include <set>
 
 #include "engine/core/HX2DRandomGenerator.h"
 #include "engine/tools/HX2DTimer.h"
+#include "game/core/MGTuning.h"
 #include "game/world/MGObjectNames.h"
 #include "sdk/core/TPlatform.h"
 #include "sdk/storage/TStringTable.h"
@@ -106,22 +107,18 @@ TEST_F(GameUtilsTest, FilledPercentNeedsADepletableSource) {
   EXPECT_NE(ReadLog().find("ERROR ( ID : 17 )"), str::npos) << ReadLog();
 }
 
-TEST_F(GameUtilsTest, MuteFlagsFollowTheirGroups) {
-  m_pGame->MuteSoundType(1001, true);
-  EXPECT_TRUE(m_pGame->IsSoundTypeMuted(1001));
-  EXPECT_FALSE(m_pGame->IsSoundTypeMuted(1000));
-  m_pGame->MuteSoundType(1000, true);
-  m_pGame->MuteSoundType(1001, false);
-  EXPECT_TRUE(m_pGame->IsSoundTypeMuted(1000));
-  EXPECT_FALSE(m_pGame->IsSoundTypeMuted(1001));
-  EXPECT_EQ(ReadLog(), "");
+TEST_F(GameUtilsTest, HiddenMapFlagsAreListedOnceAndShownEverywhere) {
+  m_pGame->SetFlagMapVisible("flag_bridge", false);
+  m_pGame->SetFlagMapVisible("flag_mill", false);
+  m_pGame->SetFlagMapVisible("flag_bridge", false);
+  EXPECT_EQ(m_pGame->GetFlagsMapNotDisplayed(), (std::list<str>{"flag_bridge", "flag_mill"}));
+  m_pGame->SetFlagMapVisible("flag_mill", true);
+  EXPECT_EQ(m_pGame->GetFlagsMapNotDisplayed(), (std::list<str>{"flag_bridge"}));
+  m_pGame->SetFlagMapVisible("flag_unknown", true);
+  EXPECT_EQ(m_pGame->GetFlagsMapNotDisplayed().size(), 1u);
+}
 
-  // Another group changes no flag, is warned about, and reads as the effects' flag.
-  m_pGame->MuteSoundType(7, false);
-  EXPECT_TRUE(m_pGame->IsSoundTypeMuted(1000));
-  EXPECT_TRUE(m_pGame->IsSoundTypeMuted(7));
-  EXPECT_NE(ReadLog().find("iSoundType == SoundGroup::SFX || iSoundType == SoundGroup::MUSIC"), str::npos);
-
+TEST_F(GameUtilsTest, MapNavigationCanBeSwitchedOff) {
   m_pGame->DisableMapNavigation(true);
   EXPECT_FALSE(m_pGame->IsMapNavigationEnabled());
   m_pGame->DisableMapNavigation(false);
@@ -153,7 +150,7 @@ TEST_F(GameUtilsTest, AliasesNameTheirObjectsOrThemselves) {
   m_pGame->SetLabrador(pDog);
   RecordingFaeryWindow faery(&m_Log);
   m_pGame->SetFaeryWindow(&faery);
-  Internal(m_pGame, &GameInternals::m_sFireflyGatherStockName) = "LD_mill_stock";
+  m_pGame->GetTuning().m_sFireflyGatherStockName = "LD_mill_stock";
   EXPECT_EQ(ResolveObjectName("id_labrador"), "Labrador");
   EXPECT_EQ(ResolveObjectName("id_fee"), "FaeryWindow_7");
   EXPECT_EQ(ResolveObjectName("id_firefly_gather_stock"), "LD_mill_stock");

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/ai/brains/MGCharacterBrain.h"
+#include "game/core/MGTuning.h"
 #include "game/world/MGAnimal.h"
 #include "sdk/core/TEvent.h"
 #include "sdk/gfx/TTexture.h"
@@ -171,7 +172,7 @@ TEST_F(PointerTest, AReleaseHandsTheVillagerToTheFrontMostDropTargetWhereItWants
   EXPECT_EQ(pBack->GetName(), "back");
 
   // Over nothing she is put down under the pointer, without an interaction or a hint.
-  m_pGame->SetTutorialDrop("", "");
+  m_pGame->GetTuning().SetTutorialDrop("", "");
   List();
   Press(Body(pVillager));
   m_pGame->GetPointerInput().OnMouseMove(TPoint(200, 600));
@@ -250,7 +251,7 @@ TEST_F(PointerTest, TheTutorialsHintComesOnAWrongDropOnlyInTheLinearTutorial) {
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.sExpected << " " << c.drop.x << (c.bLinear ? " linear" : ""));
     m_Information.m_vLog.clear();
-    m_pGame->SetTutorialDrop(c.sExpected, "drop_hint");
+    m_pGame->GetTuning().SetTutorialDrop(c.sExpected, "drop_hint");
     m_pGame->SetInLinearTutorial(c.bLinear);
     pVillager->SetPosition(TVec2(300.f, 400.f), true);
     List();

@@ -13,10 +13,15 @@
 #include "engine/core/HX2DRandomGenerator.h"
 #include "engine/fx/HX2DFxManager.h"
 #include "engine/render/HX2DRenderHooks.h"
+#include "engine/render/HX2DRenderableObject.h"
 #include "game/core/MGGame.h"
+#include "game/core/MGGameHooks.h"
+#include "game/core/MGGameTypes.h"
 #include "game/core/MGHost.h"
+#include "game/core/MGSoundBook.h"
 #include "game/world/MGBackground.h"
 #include "sdk/backend/headless/HeadlessAudioDevice.h"
+#include "sdk/gfx/TSprite.h"
 #include "sdk/sound/TSoundManager.h"
 #include "sdk/storage/Paths.h"
 #include "support/EngineFixture.h"
@@ -47,10 +52,27 @@ class SoundHost : public MGHost {
   int m_iGameWindowErrors = 0;
 };
 
-// A game with its sound bookkeeping, a background, an effect manager and the quadtree's unregister hook, playing
-// on the headless audio device with a clock the test moves. Three music tracks ("sounds/music1" to "sounds/music3",
-// copies of a test sound) lie in a data folder of the test's own, laid over the game data. The level's attenuation
-// distances are 100 and 300.
+// The world the book asks about: a view the test moves, a sprite the effects go under, and no alias.
+class SoundWorld : public MGISoundWorld {
+ public:
+  str ResolveObjectName(const str& sName) override {
+    auto it = m_mAliases.find(sName);
+    return it == m_mAliases.end() ? sName : it->second;
+  }
+  bool GetViewPoint(TVec2& vPoint) override {
+    vPoint = m_vView;
+    return true;
+  }
+  std::shared_ptr<TSprite> GetEffectParent() override { return m_pRoot; }
+  std::map<str, str> m_mAliases;
+  TVec2 m_vView{400.f, 300.f};
+  std::shared_ptr<TSprite> m_pRoot = TSprite::Create();
+};
+
+// The sound book open for an object standing for the game, with a world of the test's own, an effect manager and
+// the quadtree's unregister hook, playing on the headless audio device with a clock the test moves. Three music
+// tracks ("sounds/music1" to "sounds/music3", copies of a test sound) lie in a data folder of the test's own, laid
+// over the game data. The level's attenuation distances are 100 and 300.
 class SoundTest : public EngineTest {
  protected:
   void SetUp() override {
@@ -58,9 +80,8 @@ class SoundTest : public EngineTest {
     MGHost::Set(&m_Host);
     UseMusicFolder();
     HX2DInstallRenderHooks();
-    if (!MGGame::IsCreated()) MGGame::CreateInstance();
-    MGGame::InitSoundBookkeeping();
-    if (!MGBackground::IsCreated()) MGBackground::CreateInstance();
+    OpenBook();
+    if (!HX2DObjectManager::IsCreated()) m_bOwnObjectManager = HX2DObjectManager::CreateInstance() != nullptr;
     if (!HX2DFxManager::IsCreated()) HX2DFxManager::CreateInstance();
     for (ClassID classID : {Class::MG_CHARACTER, Class::MG_QUEST, Class::MG_STATIC_OBJECT}) {
       if (!HX2DObjectManager::IsClassRegistered(classID)) HX2DObjectManager::RegisterClass(classID, "Test");
@@ -71,11 +92,10 @@ class SoundTest : public EngineTest {
   }
 
   void TearDown() override {
-    MGGame::DestroyInstance();
-    MGGame::ReleaseSoundBookkeeping();
+    CloseBook();
     HX2DObjectManager::DeleteAll();
+    if (m_bOwnObjectManager) HX2DObjectManager::DestroyInstance();
     HX2DFxManager::DestroyInstance();
-    MGBackground::DestroyInstance();
     HX2DUninstallRenderHooks();
     lw::SetDataRoots(lw::SplitPathList(BW_TEST_DATA_ROOTS));
     std::filesystem::remove_all(m_sDataDir);
@@ -98,6 +118,12 @@ class SoundTest : public EngineTest {
     lw::SetDataRoots(roots);
   }
 
+  // What owns the sounds of "" while the test runs, and how the book is opened and closed for it (a test of the
+  // bindings has a real game do it).
+  virtual HX2DObject* Game() { return &m_Game; }
+  virtual void OpenBook() { MGSoundBook::Get().Open(&m_Game, &m_World); }
+  virtual void CloseBook() { MGSoundBook::Get().Close(); }
+
   void SetDistances(double dMin, double dMax) {
     Script()->SetGlobalNumber("sound_attenuation_distance_min", dMin);
     Script()->SetGlobalNumber("sound_attenuation_distance_max", dMax);
@@ -114,7 +140,7 @@ class SoundTest : public EngineTest {
     EXPECT_EQ(HX2DObjectManager::RegisterObjectWithID(pOwner), 0);
     return pOwner;
   }
-  static TVec2 ViewPoint() { return MGBackground::GetInstance()->GetViewPoint(); }
+  virtual TVec2 ViewPoint() const { return m_World.m_vView; }
 
   // The voices the mixer plays for a sound file.
   std::vector<const lw::HeadlessAudioDevice::Voice*> Voices(const str& sPath) const {
@@ -137,12 +163,12 @@ class SoundTest : public EngineTest {
 
   // The sounds recorded for an owner (0 when it has no entry).
   static size_t Records(HX2DObject* pOwner) {
-    auto it = MGGame::GetSoundInstances().find(pOwner);
-    return it == MGGame::GetSoundInstances().end() ? 0 : it->second.size();
+    auto it = MGSoundBook::Get().GetSoundInstances().find(pOwner);
+    return it == MGSoundBook::Get().GetSoundInstances().end() ? 0 : it->second.size();
   }
   static size_t Effects(HX2DObject* pOwner) {
-    auto it = MGGame::GetFXInstances().find(pOwner);
-    return it == MGGame::GetFXInstances().end() ? 0 : it->second.size();
+    auto it = MGSoundBook::Get().GetFXInstances().find(pOwner);
+    return it == MGSoundBook::Get().GetFXInstances().end() ? 0 : it->second.size();
   }
 
   // What the error log gained since the last call.
@@ -163,8 +189,11 @@ class SoundTest : public EngineTest {
   lw::HeadlessAudioDevice m_Device{[this] { return m_uNow; }};
   TSoundManager m_Manager{&m_Device};
   SoundHost m_Host;
+  SoundWorld m_World;
+  PlainOwner m_Game{"Game", 0};
   str m_sDataDir;
   size_t m_uLogSeen = 0;
+  bool m_bOwnObjectManager = false;
 
  private:
   ObjectID NextID(ClassID classID) { return static_cast<ObjectID>((classID << 8) | m_mNextIndex[classID]++); }

@@ -1,6 +1,7 @@
 // A quest: its prerequisites, its start, its completion and its save block.
 #include <gtest/gtest.h>
 
+#include "game/core/MGTuning.h"
 #include "tests/game/quests/QuestFixture.h"
 
 namespace {
@@ -94,14 +95,14 @@ TEST_F(QuestObjectTest, TheFirstStartPutsTheQuestInTheTomeAndEveryStartRunsItsCa
   EXPECT_TRUE(pQuest->IsCurrentlyInTome());
   EXPECT_TRUE(pGame->IsTomeNewQuest());
   EXPECT_EQ(pGame->GetSelectedQuest(), "Q01");
-  EXPECT_EQ(pGame->GetBestiaryPage(), "page_farfadet");
+  EXPECT_EQ(pGame->GetTuning().m_sBestiaryPage, "page_farfadet");
   EXPECT_EQ(TakeCalls(), std::vector<str>{"highlight tome once"});
   pGame->SetTomeNewQuest(false);
-  pGame->SetBestiaryPage("");
+  pGame->GetTuning().m_sBestiaryPage = "";
   ASSERT_EQ(pQuest->NewStart(pFernia), 0);
   EXPECT_TRUE(TakeCalls().empty());
   EXPECT_FALSE(pGame->IsTomeNewQuest());
-  EXPECT_EQ(pGame->GetBestiaryPage(), "");
+  EXPECT_EQ(pGame->GetTuning().m_sBestiaryPage, "");
   EXPECT_EQ(Script()->GetGlobalString("gStarts", ""), "Fernia;Fernia;");
   ASSERT_EQ(pHidden->NewStart(pFernia), 0);
   EXPECT_TRUE(TakeCalls().empty());

@@ -6,6 +6,7 @@
 #include "engine/tools/HX2DTimer.h"
 #include "game/core/MGGameHooks.h"
 #include "game/core/MGPendingObjects.h"
+#include "game/core/MGTuning.h"
 #include "game/script/MGBindGame.h"
 #include "tests/game/core/GameRecordFixture.h"
 
@@ -143,13 +144,13 @@ TEST_F(BindGameTest, SettersAndGettersReachTheGame) {
                                     "SetRecoltingQuestElementName('QE_gather'); SetFireflyGatherStockName('LD_jar');"
                                     "SetLoopHighlightBestiary(1); SetTreeHighlightDesactivated(true)"));
   EXPECT_TRUE(Holds("GetTutorialDrop() == 'ST_mill_planks'"));
-  EXPECT_EQ(m_pGame->GetTutorialDropSecond(), "LD_mill_stock");
-  EXPECT_EQ(m_pGame->GetBestiaryPage(), "5");  // a number arrives as its text
-  EXPECT_EQ(m_pGame->GetRecoltingQuestElementName(), "QE_gather");
-  EXPECT_EQ(m_pGame->GetFireflyGatherStockName(), "LD_jar");
-  EXPECT_TRUE(m_pGame->IsLoopHighlightBestiary());
-  EXPECT_TRUE(m_pGame->IsTreeHighlightDesactivated());
-  EXPECT_FALSE(m_pGame->IsQuestHighlightDesactivated());
+  EXPECT_EQ(m_pGame->GetTuning().m_sTutorialDropSecond, "LD_mill_stock");
+  EXPECT_EQ(m_pGame->GetTuning().m_sBestiaryPage, "5");  // a number arrives as its text
+  EXPECT_EQ(m_pGame->GetTuning().m_sRecoltingQuestElementName, "QE_gather");
+  EXPECT_EQ(m_pGame->GetTuning().m_sFireflyGatherStockName, "LD_jar");
+  EXPECT_TRUE(m_pGame->GetTuning().m_bLoopHighlightBestiary);
+  EXPECT_TRUE(m_pGame->GetTuning().m_bTreeHighlightDesactivated);
+  EXPECT_FALSE(m_pGame->GetTuning().m_bQuestHighlightDesactivated);
 }
 
 TEST_F(BindGameTest, ObjectFunctionsActOnWorldObjectsByName) {
@@ -183,7 +184,7 @@ TEST_F(BindGameTest, ObjectFunctionsActOnWorldObjectsByName) {
     EXPECT_TRUE(Holds(lw::Format("IsFreeObjectName('%s') == false", sAlias))) << sAlias;
   }
   // The firefly stock's alias names the stock the game was given.
-  m_pGame->SetFireflyGatherStockName("ST_great_oak");
+  m_pGame->GetTuning().m_sFireflyGatherStockName = "ST_great_oak";
   ASSERT_TRUE(Script()->DoLuaString("SetVisible('id_firefly_gather_stock', false)"));
   EXPECT_FALSE(pOak->IsVisible());
 
@@ -254,7 +255,7 @@ TEST_F(BindGameTest, GameInfosFromAScriptStopsTheLoadingWhenItFails) {
   EXPECT_TRUE(Holds("type(GameInfos({ gather_factor = 1 })) == 'userdata'"));
   EXPECT_NE(ReadLog().find("\"fGatherFactorEvent != -1.f\""), str::npos) << ReadLog();
   EXPECT_EQ(m_Host.m_iGameWindowErrors, 1);
-  EXPECT_FLOAT_EQ(m_pGame->GetGatherFactor(), 1.f);
+  EXPECT_FLOAT_EQ(m_pGame->GetTuning().m_fGatherFactor, 1.f);
 }
 
 TEST_F(BindGameTest, ASavedTimerComesBackOrRestoresTheTimerOfItsName) {
@@ -319,7 +320,7 @@ TEST_F(BindGameTest, ATuningFactorThatIsNotANumberIsRefused) {
                             "SetGatherFactor('much')", "SetGatherFactor()", "SetGatherFactor({})"}) {
     size_t uLogBefore = ReadLog().size();
     ASSERT_TRUE(Script()->DoLuaString(sCall)) << sCall;
-    EXPECT_EQ(m_pGame->GetGatherFactor(), 2.f) << sCall;
+    EXPECT_EQ(m_pGame->GetTuning().m_fGatherFactor, 2.f) << sCall;
     EXPECT_NE(ReadLog().find("the factor gather_factor was given a value that is not a number", uLogBefore),
               str::npos)
         << sCall << ": " << ReadLog();
@@ -342,14 +343,14 @@ TEST_F(BindGameTest, TheSampleVillagesNewGameRecordApplies) {
   EXPECT_EQ(Script()->GetGlobalNumber("gSpirits"), 1);
   EXPECT_EQ(ReadLog().find("ERROR"), str::npos) << ReadLog();
   EXPECT_EQ(m_Host.m_iGameWindowErrors, 0);
-  EXPECT_FLOAT_EQ(m_pGame->GetHungerDecrease(), 0.2f);
+  EXPECT_FLOAT_EQ(m_pGame->GetTuning().m_fHungerDecrease, 0.2f);
   EXPECT_DOUBLE_EQ(m_pGame->GetFaerie(), 10.0);
-  EXPECT_EQ(m_pGame->GetRecoltingQuestElementName(), "QE_gather_food");
-  EXPECT_FLOAT_EQ(m_pGame->GetMinimumMoralAsHappy(), 40.f);
-  EXPECT_FLOAT_EQ(m_pGame->GetMinimumMoralAsVeryHappy(), 75.f);
-  EXPECT_FLOAT_EQ(m_pGame->GetFirstNodePrice(), 30.f);  // the nature tree's first node
-  EXPECT_FALSE(m_pGame->IsShopButtonActivated());
-  EXPECT_FALSE(m_pGame->GetCollectionEnabled());
+  EXPECT_EQ(m_pGame->GetTuning().m_sRecoltingQuestElementName, "QE_gather_food");
+  EXPECT_FLOAT_EQ(m_pGame->GetTuning().GetMinimumMoralAsHappy(), 40.f);
+  EXPECT_FLOAT_EQ(m_pGame->GetTuning().GetMinimumMoralAsVeryHappy(), 75.f);
+  EXPECT_FLOAT_EQ(m_pGame->GetTuning().m_fFirstNodePrice, 30.f);  // the nature tree's first node
+  EXPECT_FALSE(m_pGame->GetTuning().m_bShopButtonActivated);
+  EXPECT_FALSE(m_pGame->GetTuning().m_bCollectionEnabled);
   EXPECT_DOUBLE_EQ(m_pGame->GetCumulatedFaerie(), 10.0);
   EXPECT_EQ(m_pGame->GetLoadDate().size(), 17u);
 }

@@ -8,18 +8,19 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/HX2DObjectManager.h"
 #include "engine/core/HX2DFile.h"
-#include "sdk/script/TLuaTable.h"
-#include "sdk/storage/TFile.h"
+#include "engine/core/HX2DObjectManager.h"
 #include "game/core/MGGameHooks.h"
 #include "game/core/MGPendingObjects.h"
+#include "game/core/MGTuning.h"
 #include "game/quests/MGCheck.h"
 #include "game/quests/MGKnowledgeTree.h"
 #include "game/quests/MGKnowledgeTreeNode.h"
 #include "game/script/MGBindKnowledge.h"
 #include "game/world/MGFoodStocks.h"
 #include "game/world/MGGnome.h"
+#include "sdk/script/TLuaTable.h"
+#include "sdk/storage/TFile.h"
 #include "tests/game/world/DecorFixture.h"
 
 namespace {
@@ -43,12 +44,8 @@ class NamedVillager : public HX2DObject {
   }
 };
 
-// The banquet's tuning, as the level's record sets it.
+// The game's faerie and tome flag, as the level's record sets them.
 struct BanquetAccess : MGGame {
-  using MGGame::m_fBanquetCostPerCharacter;
-  using MGGame::m_fBanquetCostPowerFactor;
-  using MGGame::m_fBanquetStockPerCharacter;
-  using MGGame::m_fBanquetStockPowerFactor;
   using MGGame::m_dFaerie;
   using MGGame::m_bReturnedFromTome;
 };
@@ -382,14 +379,15 @@ TEST_F(BindKnowledgeTest, BanquetFormulasGrowWithTheVillagers) {
     HX2DObjectManager::DeleteAll();
     for (const Class::Registration& r : Class::kRegistrations) HX2DObjectManager::RegisterClass(r.id, r.name);
     for (int i = 0; i < c.iVillagers; ++i) ASSERT_EQ(HX2DObjectManager::RegisterObjectWithID(new NamedVillager(i)), 0);
-    Member(&BanquetAccess::m_fBanquetCostPerCharacter) = c.fCost;
-    Member(&BanquetAccess::m_fBanquetCostPowerFactor) = c.fCostPower;
-    Member(&BanquetAccess::m_fBanquetStockPerCharacter) = c.fStock;
-    Member(&BanquetAccess::m_fBanquetStockPowerFactor) = c.fStockPower;
+    MGTuning* pTuning = MGTuning::Get();
+    pTuning->m_fBanquetCostPerCharacter = c.fCost;
+    pTuning->m_fBanquetCostPowerFactor = c.fCostPower;
+    pTuning->m_fBanquetStockPerCharacter = c.fStock;
+    pTuning->m_fBanquetStockPowerFactor = c.fStockPower;
     EXPECT_EQ(MGFoodStocks::GetInstance()->GetBanquetNeededFood(), c.iFood) << c.iVillagers;
     EXPECT_NEAR(MGFoodStocks::GetInstance()->GetBanquetNewStock(), c.fNewStock, 1e-3) << c.iVillagers;
   }
   // Absurd tuning never yields an infinity.
-  Member(&BanquetAccess::m_fBanquetStockPowerFactor) = 1e30f;
+  MGTuning::Get()->m_fBanquetStockPowerFactor = 1e30f;
   EXPECT_TRUE(std::isfinite(MGFoodStocks::GetInstance()->GetBanquetNewStock()));
 }

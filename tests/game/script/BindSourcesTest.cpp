@@ -4,10 +4,11 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/tools/HX2DTimer.h"
 #include "game/ai/brains/MGCharacterBrain.h"
 #include "game/core/MGAnimatedCursor.h"
 #include "game/core/MGPendingObjects.h"
-#include "engine/tools/HX2DTimer.h"
+#include "game/core/MGTuning.h"
 #include "tests/game/script/SourceFixture.h"
 
 namespace {
@@ -118,10 +119,10 @@ TEST_F(SourceTest, ThePictureFollowsTheStockAndAnEmptySourceWithoutAPictureOfKey
 
 TEST_F(SourceTest, AWorkStepTakesWhatTheFactorsGiveAndNeverMoreThanTheStock) {
   MGGame* pGame = MGGame::GetInstance();
-  pGame->SetGatherFactor(2.f);
-  pGame->SetGatherFactorEvent(1.5f);
-  pGame->SetGatherFactorCollec(1.f);
-  pGame->SetWorkFactor(0.5f);
+  pGame->GetTuning().m_fGatherFactor = 2.f;
+  pGame->GetTuning().m_fGatherFactorEvent = 1.5f;
+  pGame->GetTuning().m_fGatherFactorCollec = 1.f;
+  pGame->GetTuning().m_fWorkFactor = 0.5f;
   ASSERT_TRUE(Script()->DoLuaString("G_boost_quest_duo = 1.25"));
   RunLevel(Bush("") + "\nInteractiveZone{ name = 'LD_old_well', unlimited = false, stock_max_value = 40, " +
            kThreeImages + " }\nInteractiveZone{ name = 'LD_stage', type = 1, " + kThreeImages + " }");
@@ -195,7 +196,7 @@ TEST_F(SourceTest, AFoodStockFillsToItsMaximumAndEmptiesToZero) {
 }
 
 TEST_F(SourceTest, ARegrowingSourceRefillsInItsTimeWithTheGameFactorForGatheringOnly) {
-  MGGame::GetInstance()->SetSourceRegenerationFactor(2.f);
+  MGGame::GetInstance()->GetTuning().m_fSourceRegenerationFactor = 2.f;
   RunLevel(Bush("regeneration_time = 120") +
            "\nInteractiveZone{ name = 'LD_nature_training', unlimited = false, stock_max_value = 40, "
            "regeneration_time = 120, " + kThreeImages + " }" +

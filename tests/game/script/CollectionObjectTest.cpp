@@ -8,6 +8,8 @@
 #include "game/ai/actions/MGDepositObject.h"
 #include "game/ai/actions/MGImpossibleAction.h"
 #include "game/ai/brains/MGCharacterBrain.h"
+#include "game/core/MGSoundBook.h"
+#include "game/core/MGTuning.h"
 #include "game/script/MGBindGame.h"
 #include "tests/game/quests/RecordingQuestInterface.h"
 #include "tests/game/script/SourceFixture.h"
@@ -22,13 +24,13 @@ class CollectionObjectTest : public SourceTest {
         "PEBBLE = BUSH_EMPTY; sound_impossible_action = 'impossible.ogg'; G_collection_object_fade_time = 2; G_collection_object_wait_before_fade_time = 5; "
         "G_spawn_probability_not_taken = 1; G_spawn_probability_taken = 1"));
     SetLimits(2, 300.f);
-    MGGame::GetInstance()->SetCollectionEnabled(true);
+    MGGame::GetInstance()->GetTuning().m_bCollectionEnabled = true;
   }
 
   static void SetLimits(int iMaximum, float fDistance) {
-    MGGame* pGame = MGGame::GetInstance();
-    pGame->*LimitsAccess::Maximum() = iMaximum;
-    pGame->*LimitsAccess::Distance() = fDistance;
+    MGTuning* pTuning = MGTuning::Get();
+    pTuning->m_iMaxCollectionObjects = iMaximum;
+    pTuning->m_fCollectionObjectsDistance = fDistance;
   }
 
   // A collectible with fixed times (a delay of iDelay s, a lifetime of iLife s) and spawn points.
@@ -47,18 +49,12 @@ class CollectionObjectTest : public SourceTest {
   }
 
   static bool Sparkles(MGCollectionObject* pObject) {
-    auto it = MGGame::GetFXInstances().find(pObject);
-    if (it == MGGame::GetFXInstances().end()) return false;
+    auto it = MGSoundBook::Get().GetFXInstances().find(pObject);
+    if (it == MGSoundBook::Get().GetFXInstances().end()) return false;
     for (const auto& pFx : it->second)
       if (pFx->GetScriptName() == "fx/fx_boutique_5.lua") return true;
     return false;
   }
-
- private:
-  struct LimitsAccess : MGGame {
-    static int MGGame::*Maximum() { return &LimitsAccess::m_iMaxCollectionObjects; }
-    static float MGGame::*Distance() { return &LimitsAccess::m_fCollectionObjectsDistance; }
-  };
 };
 
 } // namespace
@@ -204,11 +200,11 @@ TEST_F(CollectionObjectTest, TheLimitsKeepTheWorldSparse) {
   EXPECT_FALSE(pWing->IsVisible() && pPebble->IsVisible());
 
   // Switched off, every item hides and no longer counts; switched on, they come back within the limits.
-  MGGame::GetInstance()->SetCollectionEnabled(false);
+  MGGame::GetInstance()->GetTuning().m_bCollectionEnabled = false;
   Frame(16.f);
   EXPECT_FALSE(pPebble->IsVisible() || pWing->IsVisible() || pAcorn->IsVisible());
   EXPECT_EQ(MGCollectionObject::GetVisibleCount(), 0);
-  MGGame::GetInstance()->SetCollectionEnabled(true);
+  MGGame::GetInstance()->GetTuning().m_bCollectionEnabled = true;
   int iMostShown = 0;
   for (int i = 0; i < 40; ++i) {
     Frame(1000.f);

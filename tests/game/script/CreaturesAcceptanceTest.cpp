@@ -8,6 +8,7 @@
 #include "engine/tools/HX2DTimer.h"
 #include "game/ai/actions/MGAnim.h"
 #include "game/core/MGGameHooks.h"
+#include "game/core/MGSoundBook.h"
 #include "game/quests/MGQuestElement.h"
 #include "game/script/MGBindGame.h"
 #include "game/world/MGBackground.h"
@@ -99,11 +100,11 @@ class CreaturesAcceptanceTest : public SampleVillageTest {
   // The caress sounds the dog has under way.
   static int CaressSounds(MGLabrador* pDog) {
     TSoundRef pSound;
-    if (MGGame::GetSoundByName(kCaressSound, SoundGroup::SFX, pSound) != 0) return -1;
-    auto itOwner = MGGame::GetSoundInstances().find(pDog);
-    if (itOwner == MGGame::GetSoundInstances().end()) return 0;
+    if (MGSoundBook::Get().GetSoundByName(kCaressSound, SoundGroup::SFX, pSound) != 0) return -1;
+    auto itOwner = MGSoundBook::Get().GetSoundInstances().find(pDog);
+    if (itOwner == MGSoundBook::Get().GetSoundInstances().end()) return 0;
     int iCount = 0;
-    for (const MGGame::SoundRecord& record : itOwner->second)
+    for (const MGSoundBook::SoundRecord& record : itOwner->second)
       iCount += record.m_pInstance && record.m_pInstance->GetSound() == pSound;
     return iCount;
   }
@@ -111,10 +112,10 @@ class CreaturesAcceptanceTest : public SampleVillageTest {
   // later one, so the set counts the sounds started.
   static void SeeCaressSounds(MGLabrador* pDog, std::set<TSoundInstanceRef>* pSeen) {
     TSoundRef pSound;
-    ASSERT_EQ(MGGame::GetSoundByName(kCaressSound, SoundGroup::SFX, pSound), 0);
-    auto itOwner = MGGame::GetSoundInstances().find(pDog);
-    if (itOwner == MGGame::GetSoundInstances().end()) return;
-    for (const MGGame::SoundRecord& record : itOwner->second)
+    ASSERT_EQ(MGSoundBook::Get().GetSoundByName(kCaressSound, SoundGroup::SFX, pSound), 0);
+    auto itOwner = MGSoundBook::Get().GetSoundInstances().find(pDog);
+    if (itOwner == MGSoundBook::Get().GetSoundInstances().end()) return;
+    for (const MGSoundBook::SoundRecord& record : itOwner->second)
       if (record.m_pInstance && record.m_pInstance->GetSound() == pSound) pSeen->insert(record.m_pInstance);
   }
 

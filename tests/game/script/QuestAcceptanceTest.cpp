@@ -7,6 +7,7 @@
 #include "engine/core/HX2DRandomGenerator.h"
 #include "engine/tools/HX2DTimer.h"
 #include "game/ai/brains/MGCharacterBrain.h"
+#include "game/core/MGTuning.h"
 #include "game/quests/MGCheck.h"
 #include "game/quests/MGKnowledgeTree.h"
 #include "game/quests/MGKnowledgeTreeNode.h"
@@ -285,7 +286,7 @@ TEST_P(StrawberryHarvestTest, FerniaAndWillowenHarvestTheStrawberryPatch) {
   EXPECT_TRUE(pQuest->IsCompleted());
   EXPECT_DOUBLE_EQ(m_pGame->GetFaerie() - dFaerie, pElement->GetGainFeerie() + pQuest->GetGainFeerie());
   EXPECT_FALSE(pPatch->IsActived());
-  EXPECT_TRUE(m_pGame->IsShopButtonActivated());
+  EXPECT_TRUE(m_pGame->GetTuning().m_bShopButtonActivated);
   EXPECT_TRUE(pBridgeSource->IsFirstClickable());
   EXPECT_EQ(m_Host.m_iGameWindowErrors, 0) << ReadLog();
 

@@ -5,6 +5,7 @@
 
 #include "engine/fx/HX2DFxManager.h"
 #include "game/ai/graph/MGGraph.h"
+#include "game/core/MGTuning.h"
 #include "game/script/MGBindDecor.h"
 #include "game/script/MGBindSources.h"
 #include "game/world/MGCollectionObject.h"
@@ -47,10 +48,11 @@ class SourceTest : public CharacterTest {
     ASSERT_TRUE(Script()->DoLuaString("BUSH_EMPTY = '" + WritePicture("bush0", 40, 30) + "'; BUSH_HALF = '" +
                                       WritePicture("bush1", 48, 36) + "'; BUSH_FULL = '" +
                                       WritePicture("bush2", 56, 40) + "'"));
-    MGGame* pGame = MGGame::GetInstance();
-    for (auto pSet : {&MGGame::SetGatherFactor, &MGGame::SetGatherFactorEvent, &MGGame::SetGatherFactorCollec,
-                      &MGGame::SetWorkFactor, &MGGame::SetSourceRegenerationFactor})
-      (pGame->*pSet)(1.f);
+    MGTuning* pTuning = MGTuning::Get();
+    for (float MGTuningData::*pfFactor :
+         {&MGTuningData::m_fGatherFactor, &MGTuningData::m_fGatherFactorEvent, &MGTuningData::m_fGatherFactorCollec,
+          &MGTuningData::m_fWorkFactor, &MGTuningData::m_fSourceRegenerationFactor})
+      pTuning->*pfFactor = 1.f;
   }
 
   void TearDown() override {

@@ -17,6 +17,8 @@
 #include "game/ai/brains/MGSpiritBrain.h"
 #include "game/ai/graph/MGGraph.h"
 #include "game/core/MGSettings.h"
+#include "game/core/MGSoundBook.h"
+#include "game/core/MGTuning.h"
 #include "game/quests/MGQuestElement.h"
 #include "game/script/MGBindGame.h"
 #include "game/world/MGAnimal.h"
@@ -369,7 +371,7 @@ TEST_F(VillageTest, VillagersAtTheRuinsAreFrightenedUntilTheyFleeWithTheirFear) 
   ASSERT_EQ(Call("ForceQuestElement('QE_wood_ruins', 'Pip')"), 0.0) << ReadLog();
   MGCharacter* pPip = Villagers()["Pip"];
   Frame(0);
-  ASSERT_GT(m_pGame->GetSpiritWaitBeforeTip(), 0.f);
+  ASSERT_GT(m_pGame->GetTuning().m_fSpiritWaitBeforeTip, 0.f);
   bool bAttacked = false;
   bool bTipWait = false;
   bool bFled = false;
@@ -379,7 +381,7 @@ TEST_F(VillageTest, VillagersAtTheRuinsAreFrightenedUntilTheyFleeWithTheirFear) 
     MGSpiritBrain* pAttacker = nullptr;
     bAttacked = bAttacked || pPip->IsAttackedBySpirit(pAttacker);
     const HX2DTimer* pTip = pSpirit->GetBrain()->GetTipTimer();
-    bTipWait = bTipWait || (pTip && pTip->GetLength() == m_pGame->GetSpiritWaitBeforeTip() && !pTip->IsPaused());
+    bTipWait = bTipWait || (pTip && pTip->GetLength() == m_pGame->GetTuning().m_fSpiritWaitBeforeTip && !pTip->IsPaused());
     bFled = pPip->GetBrain()->HasActionOfType(static_cast<int>(ActionType::FLEE));
     const auto& emoticon = pPip->GetEmoticone().GetCurrentEmoticon();
     for (int v = 0; v <= 5 && !bFled; ++v) {
@@ -424,7 +426,7 @@ TEST_F(VillageTest, AVillagerPutOnTheRuinsIsDrainedByItsDistanceToTheSpiritAndIt
     const double g = dK * dMin, h = dMax / (dMax - g);
     return dS * (dMax / (a - g) - h) / (dMax / (dMin - g) - h) * dR;
   };
-  const double dFactors = m_pGame->GetSpiritFearFactor() * m_pGame->GetSpiritFearFactorEvent() * 1.0;
+  const double dFactors = m_pGame->GetTuning().m_fSpiritFearFactor * m_pGame->GetTuning().m_fSpiritFearFactorEvent * 1.0;
   const double dFrameMs = 100.0 * Settings()->GetTimeSpeed();
   Frame(0);
   int iDrained = 0;
@@ -447,7 +449,7 @@ TEST_F(VillageTest, AVillagerPutOnTheRuinsIsDrainedByItsDistanceToTheSpiritAndIt
     const double dExpected = dFactors * perSecond(a) * 0.001 * dFrameMs;
     EXPECT_NEAR(fMoral - pPip->GetMoral(), dExpected, 0.03 * dFrameMs * 0.001 + 1e-4) << "at " << a;
     ++iDrained;
-    bFearShown = bFearShown || MGGame::HasFXInstance(pPip, "fx/fx_fantome_1.lua");
+    bFearShown = bFearShown || MGSoundBook::Get().HasFXInstance(pPip, "fx/fx_fantome_1.lua");
     const auto& emoticon = pPip->GetEmoticone().GetCurrentEmoticon();
     for (int v = 0; v <= 5; ++v) {
       if (emoticon == MGGame::GetEmoticon("emoticon_fight_spirit", v) && (vGauge.empty() || vGauge.back() != v))
@@ -500,8 +502,8 @@ TEST_F(VillageTest, WithTheWoodsWorkDoneTheZoneBanishesTheSpiritAndItsSoundsStop
   EXPECT_NE(HX2DObjectManager::GetObjectByID(spiritID), nullptr);
   EXPECT_EQ(pZone->GetSpirit(), pSpirit);
   TSoundRef pDrone;
-  ASSERT_EQ(MGGame::GetSoundByName("sounds/pnj/spirit/spirit.ogg", SoundGroup::SFX, pDrone), 0);
-  EXPECT_TRUE(MGGame::HasSoundInstance(pSpirit, pDrone));
+  ASSERT_EQ(MGSoundBook::Get().GetSoundByName("sounds/pnj/spirit/spirit.ogg", SoundGroup::SFX, pDrone), 0);
+  EXPECT_TRUE(MGSoundBook::Get().HasSoundInstance(pSpirit, pDrone));
 
   // All of it: the last fog goes and takes the spirit with it, its drone and its other sounds stopped.
   ASSERT_NO_FATAL_FAILURE(emptySource("LD_thorn_thicket"));
@@ -512,9 +514,9 @@ TEST_F(VillageTest, WithTheWoodsWorkDoneTheZoneBanishesTheSpiritAndItsSoundsStop
   for (const char* sSound :
        {"sounds/pnj/spirit/spirit.ogg", "sounds/pnj/spirit/spirit_win.ogg", "sounds/pnj/spirit/spirit_go_away.ogg"}) {
     TSoundRef pSound;
-    ASSERT_EQ(MGGame::GetSoundByName(sSound, SoundGroup::SFX, pSound), 0) << sSound;
-    for (const auto& owner : MGGame::GetSoundInstances())
-      EXPECT_FALSE(MGGame::HasSoundInstance(owner.first, pSound)) << sSound << " of " << owner.first;
+    ASSERT_EQ(MGSoundBook::Get().GetSoundByName(sSound, SoundGroup::SFX, pSound), 0) << sSound;
+    for (const auto& owner : MGSoundBook::Get().GetSoundInstances())
+      EXPECT_FALSE(MGSoundBook::Get().HasSoundInstance(owner.first, pSound)) << sSound << " of " << owner.first;
   }
   for (int i = 0; i < 10; ++i) ASSERT_EQ(Frame(100), 0) << ReadLog();
   EXPECT_EQ(ReadLog().find("ERROR"), str::npos) << ReadLog();

@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "game/core/MGTuning.h"
 #include "game/world/MGAnimal.h"
 #include "game/world/MGCharacter.h"
 #include "game/world/MGDryade.h"
@@ -59,14 +60,15 @@ class CharacterTest : public DecorTest {
     ASSERT_TRUE(Script()->RunScript("config/emoticons.cfg"));
     ASSERT_TRUE(Script()->DoLuaString(kVillagerConfig));
     ASSERT_EQ(MGAnimal::CreateAnimMap(), 0);
-    MGGame* pGame = MGGame::GetInstance();
-    pGame->AddMoralThreshold(40.f);
-    pGame->AddMoralThreshold(75.f);
-    for (auto pSet : {&MGGame::SetPassiveMoral, &MGGame::SetPassiveMoralEvent, &MGGame::SetPassiveMoralCollec,
-                      &MGGame::SetPassiveCharacterSpeed, &MGGame::SetPassiveCharacterSpeedEvent,
-                      &MGGame::SetPassiveSpeedCollec})
-      (pGame->*pSet)(1.f);
-    pGame->SetPassiveMoral(0.f);
+    MGTuning* pTuning = MGTuning::Get();
+    pTuning->AddMoralThreshold(40.f);
+    pTuning->AddMoralThreshold(75.f);
+    for (float MGTuningData::*pfFactor :
+         {&MGTuningData::m_fPassiveMoral, &MGTuningData::m_fPassiveMoralEvent, &MGTuningData::m_fPassiveMoralCollec,
+          &MGTuningData::m_fPassiveCharacterSpeed, &MGTuningData::m_fPassiveCharacterSpeedEvent,
+          &MGTuningData::m_fPassiveSpeedCollec})
+      pTuning->*pfFactor = 1.f;
+    pTuning->m_fPassiveMoral = 0.f;
   }
   void TearDown() override {
     HX2DObjectManager::DeleteAll();

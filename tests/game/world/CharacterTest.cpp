@@ -4,6 +4,7 @@
 #include "engine/tools/HX2DTimer.h"
 #include "game/ai/brains/MGCharacterBrain.h"
 #include "game/ai/brains/MGPetBrain.h"
+#include "game/core/MGTuning.h"
 #include "tests/game/world/CharacterFixture.h"
 
 namespace {
@@ -241,12 +242,12 @@ TEST_F(CharacterTest, MoralAndHungerMoveWithTheGameFactors) {
   MGGame* pGame = MGGame::GetInstance();
   OpenGnome* pGnome = MakeVillager<OpenGnome>("{ moral = 100, " + AllLevels(0, 0, 0, 0) + " }");
   ASSERT_NE(pGnome, nullptr) << ReadLog();
-  pGame->SetHungerDecrease(2.f);
+  pGame->GetTuning().m_fHungerDecrease = 2.f;
   // "moral_hunger_decrease" and "moral_decrease" come with the game's record.
   ASSERT_TRUE(Script()->DoLuaString("gRecord = { moral_hunger_decrease = 10, moral_decrease = 1 }"));
   std::unique_ptr<TLuaTable> pRecord(Script()->GetGlobalTable("gRecord"));
-  ASSERT_EQ(pGame->LoadFactors(pRecord.get(), "moral_hunger_decrease", "moral_hunger_decrease"), 0);
-  ASSERT_EQ(pGame->LoadFactors(pRecord.get(), "moral_decrease", "moral_decrease"), 0);
+  ASSERT_EQ(pGame->GetTuning().Load(pRecord.get(), "moral_hunger_decrease", "moral_hunger_decrease"), 0);
+  ASSERT_EQ(pGame->GetTuning().Load(pRecord.get(), "moral_decrease", "moral_decrease"), 0);
 
   // At moral 100 the idle villager loses exactly the hunger decrease, and the moral its decrease.
   ASSERT_EQ(pGnome->Update(1000.f), 0);
@@ -278,7 +279,7 @@ TEST_F(CharacterTest, CarryingSlowsTheWalkAndTurnsItIntoACarryFacingTheWay) {
   ASSERT_NE(pGnome, nullptr) << ReadLog();
   // Walk 100 x the exploration level 2's factor 2.
   EXPECT_FLOAT_EQ(pGnome->GetSpeed(), 200.f);
-  MGGame::GetInstance()->SetPassiveCharacterSpeed(0.5f);
+  MGGame::GetInstance()->GetTuning().m_fPassiveCharacterSpeed = 0.5f;
   EXPECT_FLOAT_EQ(pGnome->GetSpeed(), 100.f);
   pGnome->m_pTakenObject = pGnome->GetAnimal();
   EXPECT_FLOAT_EQ(pGnome->GetSpeed(), 66.f);

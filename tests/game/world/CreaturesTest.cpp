@@ -9,6 +9,7 @@
 #include "game/ai/actions/MGAnim.h"
 #include "game/ai/actions/MGNotPathMove.h"
 #include "game/core/MGGameHooks.h"
+#include "game/core/MGSoundBook.h"
 #include "tests/game/world/CreatureFixture.h"
 
 namespace {
@@ -299,7 +300,7 @@ TEST_F(CreaturesTest, APointerPassingOverTheDogCaressesItOnceAndKeepsTheCaressGo
   ASSERT_TRUE(pDog->OnMouseOver(onTheDog));
   EXPECT_EQ(pDog->GetCurrentAnim(), Animation::CARESSED);
   EXPECT_EQ(sTutorial, "TUTO_dog();");
-  EXPECT_TRUE(MGGame::IsSoundPlaying("sounds/animaux/labrador/dog_caress.ogg", SoundGroup::SFX, "Labrador"));
+  EXPECT_TRUE(MGSoundBook::Get().IsSoundPlaying("sounds/animaux/labrador/dog_caress.ogg", SoundGroup::SFX, "Labrador"));
   // One second later a second stroke: no second sound or tutorial, and the caress lasts 1.5 s from now.
   ASSERT_TRUE(RunFrames(10, 100.f));
   ASSERT_TRUE(pDog->OnMouseOver(onTheDog));

@@ -5,6 +5,7 @@
 #include "engine/core/HX2DObjectManager.h"
 #include "game/ai/actions/MGAttack.h"
 #include "game/ai/actions/MGFight.h"
+#include "game/core/MGSoundBook.h"
 #include "game/world/MGAnimal.h"
 #include "game/world/MGFog.h"
 #include "tests/engine/core/RegistryFixture.h"
@@ -82,8 +83,8 @@ TEST_F(SpiritTest, TheZoneBanishesItsSpiritAndNobodyKeepsALinkToIt) {
     EXPECT_FALSE(p->IsAttackedBySpirit(pAttacker)) << p->GetName();
   }
   // Nothing of the spirit plays on: its records of sounds and effects went with it.
-  EXPECT_EQ(MGGame::GetSoundInstances().count(pSpirit), 0u);
-  EXPECT_EQ(MGGame::GetFXInstances().count(pSpirit), 0u);
+  EXPECT_EQ(MGSoundBook::Get().GetSoundInstances().count(pSpirit), 0u);
+  EXPECT_EQ(MGSoundBook::Get().GetFXInstances().count(pSpirit), 0u);
   // The villagers' frames after it run as before.
   EXPECT_EQ(HX2DObjectManager::GetInstance()->Update(16.f), 0) << ReadLog();
 }
@@ -93,14 +94,14 @@ TEST_F(SpiritTest, KillSoundsStopsTheDroneAndOnlyTheOtherSoundsThatPlay) {
   MGSpirit* pSpirit = MakeSpiritAt(0, 0);
   ASSERT_NE(pSpirit, nullptr) << ReadLog();
   TSoundRef pDrone;
-  ASSERT_EQ(MGGame::GetSoundByName("sounds/pnj/spirit/spirit.ogg", SoundGroup::SFX, pDrone), 0) << ReadLog();
-  EXPECT_TRUE(MGGame::HasSoundInstance(pSpirit, pDrone));
+  ASSERT_EQ(MGSoundBook::Get().GetSoundByName("sounds/pnj/spirit/spirit.ogg", SoundGroup::SFX, pDrone), 0) << ReadLog();
+  EXPECT_TRUE(MGSoundBook::Get().HasSoundInstance(pSpirit, pDrone));
   const int iErrors = ErrorCount(8) + ErrorCount(12) + ErrorCount(20);
   ASSERT_EQ(pSpirit->KillSounds(), 0) << ReadLog();
-  EXPECT_FALSE(MGGame::HasSoundInstance(pSpirit, pDrone));
+  EXPECT_FALSE(MGSoundBook::Get().HasSoundInstance(pSpirit, pDrone));
   ASSERT_EQ(pSpirit->GetBrain()->PlayGoAwaySound(), 0) << ReadLog();
   ASSERT_EQ(pSpirit->KillSounds(), 0) << ReadLog();
-  EXPECT_EQ(MGGame::GetSoundInstances().count(pSpirit), 0u);
+  EXPECT_EQ(MGSoundBook::Get().GetSoundInstances().count(pSpirit), 0u);
   EXPECT_EQ(ErrorCount(8) + ErrorCount(12) + ErrorCount(20), iErrors) << ReadLog();
 }
 
