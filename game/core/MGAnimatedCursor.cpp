@@ -6,6 +6,7 @@
 #include "engine/core/HX2DError.h"
 #include "engine/lua/HX2DLuaBind.h"
 #include "game/core/MGHost.h"
+#include "sdk/core/TPlatform.h"
 #include "sdk/gfx/TTexture.h"
 #include "sdk/script/TLuaTable.h"
 #include "sdk/script/TScript.h"
@@ -139,4 +140,11 @@ ErrorCodeID MGAnimatedCursor::LoadAnimationFromLua(TLuaTable* pTable) {
   HX2D_CALL(pCursor->AddAnimation(sName, pAnimation.get()));
   pAnimation.release();
   return 0;
+}
+
+void MGAnimatedCursor::ShowAnimation(const str& sName) {
+  TPlatform* pPlatform = TPlatform::GetInstance();
+  MGAnimatedCursor* pCursor = GetInstance();
+  if (!pPlatform || !pCursor || !pPlatform->IsForeground()) return;
+  if (pCursor->GetAnimationName() != sName) HX2D_REPORT(pCursor->SetAnimation(sName));
 }

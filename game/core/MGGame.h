@@ -24,7 +24,6 @@ class HX2DTimer;
 class MGCharacter;
 class MGCharacterBrain;
 class MGFoodStocks;
-class MGLabrador;
 class MGTuning;
 class TLuaTable;
 class TTexture;
@@ -80,19 +79,12 @@ class MGGame : public HX2DObject, public MGIGame, public HX2DSingleton<MGGame> {
   // The game's pointers to the object are cleared, it leaves the rendering list and the deletion queue: it is
   // about to be deleted. The registry's hook calls it for every object that leaves.
   void ForgetObject(HX2DObject* pObject);
-  static str GetLabel(const str& sLabel, const str& sActionName);
-  static EmoticonInfo GetEmoticon(const str& sTableName, int iIndex);
   // Unregisters and deletes the object at the start of the next frame.
   ErrorCodeID DeferDelete(HX2DObject* pObject);
   float GetTimerProgress(str sName);
   static float GetFilledPercent(str sName);
   void DisableMapNavigation(bool bDisable) { m_bMapNavigationEnabled = !bDisable; }
   bool IsMapNavigationEnabled() const { return m_bMapNavigationEnabled; }
-  // An element drawn with the program's generator, counted from the front; T() (null, "") from an empty list.
-  template <class T>
-  static T GetRandomElement(const std::list<T>& lElements);
-  // A whole number from 0 to iCount - 1 drawn with the program's generator; -1 when iCount is not positive.
-  static int RandomIndex(int iCount);
 
   // ---- Rendering list and drawing (MGGameRender.cpp) ------------------------------------------------------------
   // The objects of one sprite layer in view, back to front.
@@ -228,8 +220,6 @@ class MGGame : public HX2DObject, public MGIGame, public HX2DSingleton<MGGame> {
   HX2DRenderableObject::QuadTree* GetQuadTree() const override { return m_pQuadTree; }
   HX2DRenderableObject* GetSelectedSprite() const override { return m_pSelectedSprite; }
   void SetSelectedSprite(HX2DRenderableObject* pSprite) { m_pSelectedSprite = pSprite; }
-  MGLabrador* GetLabrador() const { return m_pLabrador; }
-  void SetLabrador(MGLabrador* pLabrador) { m_pLabrador = pLabrador; }
   double GetFaerie() const override { return m_dFaerie; }
   // Faerie earned or spent by the program (MGGameFaerie.cpp): the balance stays within 0..99999 and the cumulated
   // total never falls below 0; an amount that is not a finite number is refused with a warning.
@@ -251,10 +241,6 @@ class MGGame : public HX2DObject, public MGIGame, public HX2DSingleton<MGGame> {
   // The "save" message writes through it; null until the save writer plugs in.
   MGISaveWriter* GetSaveWriter() const { return m_pSaveWriter; }
 
-  // ---- Creatures (MGGameCreatures.cpp) ---------------------------------------------------------------------------
-  // A number of the game's script (a creature's speed, the dog's weights); 0 when it is missing or not a finite
-  // number, which would reach positions and timers.
-  static float GetScriptFloat(const str& sName);
   // --- the player's hand (game/core/MGPointerInput.h): the game window hands it the mouse and the keys ---
   MGPointerInput& GetPointerInput() { return m_PointerInput; }
   const MGPointerInput& GetPointerInput() const { return m_PointerInput; }
@@ -321,7 +307,6 @@ class MGGame : public HX2DObject, public MGIGame, public HX2DSingleton<MGGame> {
   bool m_bScoreFinal = false;
   HX2DRenderableObject::QuadTree* m_pQuadTree = nullptr;
   HX2DRenderableObject* m_pSelectedSprite = nullptr;
-  MGLabrador* m_pLabrador = nullptr;
   // The villager the last SwitchCharacter chose; cleared when it leaves the registry.
   MGCharacter* m_pLastSwitchedCharacter = nullptr;
   std::map<ObjectID, HX2DObject*> m_mObjectsToDelete;
@@ -400,15 +385,6 @@ class MGGame : public HX2DObject, public MGIGame, public HX2DSingleton<MGGame> {
   MGFoodStocks* m_pFoodStocks = nullptr;
   bool m_bTomeNewQuest = false;
 };
-
-template <class T>
-T MGGame::GetRandomElement(const std::list<T>& lElements) {
-  const int iIndex = RandomIndex(static_cast<int>(lElements.size()));
-  if (iIndex < 0) return T();
-  auto itElement = lElements.begin();
-  std::advance(itElement, iIndex);
-  return *itElement;
-}
 
 template <class T>
 void MGGame::GetObjectsOfClass(ClassID classID, std::list<T*>& lOut) {

@@ -108,12 +108,7 @@ bool MGGame::ViewPoint(float fX, float fY) {
   return true;
 }
 
-void MGGame::SetCursorAnimation(str sName) {
-  TPlatform* pPlatform = TPlatform::GetInstance();
-  MGAnimatedCursor* pCursor = MGAnimatedCursor::GetInstance();
-  if (!pPlatform || !pCursor || !pPlatform->IsForeground()) return;
-  if (pCursor->GetAnimationName() != sName) HX2D_REPORT(pCursor->SetAnimation(sName));
-}
+void MGGame::SetCursorAnimation(str sName) { MGAnimatedCursor::ShowAnimation(sName); }
 
 void MGGame::SwitchCharacter(str sCategory) {
   float fLow = 0.f;

@@ -14,6 +14,7 @@
 #include "game/core/MGGame.h"
 #include "game/core/MGGameHooks.h"
 #include "game/core/MGHost.h"
+#include "game/core/MGLabels.h"
 #include "game/core/MGSettings.h"
 #include "game/core/MGTuning.h"
 #include "game/quests/MGQuestElement.h"
@@ -21,6 +22,7 @@
 #include "game/world/MGBackground.h"
 #include "game/world/MGCharacter.h"
 #include "game/world/MGCollectionObject.h"
+#include "game/world/MGEmoticone.h"
 #include "game/world/MGLabrador.h"
 #include "game/world/MGSource.h"
 #include "game/world/MGSpirit.h"
@@ -161,7 +163,7 @@ bool IsHeldAtJob(MGCharacter* pCharacter) {
 }
 
 void ShowEmoticon(MGCharacter* pCharacter, const str& sName, const str& sText) {
-  HX2D_REPORT(pCharacter->StartEmoticone(MGGame::GetEmoticon(sName, -1), true, sText));
+  HX2D_REPORT(pCharacter->StartEmoticone(MGEmoticone::Choose(sName, -1), true, sText));
 }
 
 // The row of the scroll key (up, down, right, left), or -1. Letters arrive upper-case whatever the layout: ZQSD
@@ -329,7 +331,8 @@ bool MGPointerInput::OnMouseMove(const TPoint& point) {
   if (m_Game.GetSelectedSprite() == pBackground || !pCharacter) {
     // Map drag, unless the pointer is caressing the dog.
     if (!m_Game.IsMapNavigationEnabled()) return true;
-    if (m_Game.GetLabrador() && m_Game.GetLabrador()->OnMouseOver(stored)) return true;
+    MGLabrador* pLabrador = MGLabrador::Find();
+    if (pLabrador && pLabrador->OnMouseOver(stored)) return true;
     if (pBackground) pBackground->ScrollView(vDelta);
     if (CursorAnimation() == "default") SetCursor("hand_map");
     return true;
@@ -591,11 +594,11 @@ void MGPointerInput::ShowDropTargetFeedback(MGCharacter* pCharacter, const TPoin
     // A spirit busy with another villager cannot be fought from here.
     if (pSpirit->GetBrain() && pSpirit->GetBrain()->GetAttackedCharacter()) {
       ShowEmoticon(pCharacter, "emoticon_drag_on_spirit_no", "");
-      SetActionText(MGGame::GetLabel("attack_spirit_no", ""));
+      SetActionText(MGLabels::Get("attack_spirit_no", ""));
       HighlightActionText();
     } else {
       ShowEmoticon(pCharacter, "emoticon_drag_on_spirit", "");
-      SetActionText(MGGame::GetLabel("attack_spirit", ""));
+      SetActionText(MGLabels::Get("attack_spirit", ""));
     }
   } else if (dynamic_cast<MGCollectionObject*>(pTarget)) {
     const MGQuestElement::JobChoice choice = MGQuestElement::ChooseJobFor(pCharacter, pTarget);

@@ -4,7 +4,6 @@
 #include "engine/core/HX2DObjectManager.h"
 #include "engine/lua/HX2DLuaCaller.h"
 #include "game/ai/actions/MGAction.h"
-#include "game/core/MGGame.h"
 #include "game/core/MGGameHooks.h"
 #include "game/core/MGHost.h"
 #include "game/core/MGTuning.h"
@@ -119,7 +118,7 @@ ErrorCodeID MGQuest::Save(HX2DFile* pFile) {
 ErrorCodeID MGQuest::NewStart(MGCharacter* pCharacter) {
   if (!m_bHasBegun) {
     m_bHasBegun = true;
-    MGGame* pGame = MGGame::GetInstance();
+    MGIGame* pGame = MGIGame::Get();
     if (m_bDisplayInTome && !m_bCurrentlyInTome) {
       if (MGIQuestInterface* pUI = MGIQuestInterface::Get()) HX2D_REPORT(pUI->HighlightButton( "tome", false ));
       if (pGame) {
@@ -128,7 +127,8 @@ ErrorCodeID MGQuest::NewStart(MGCharacter* pCharacter) {
       }
     }
     m_bCurrentlyInTome = true;
-    if (pGame && !m_vBestiaryPages.empty()) pGame->GetTuning().m_sBestiaryPage = m_vBestiaryPages.front();
+    MGTuning* pTuning = MGTuning::Get();
+    if (pTuning && !m_vBestiaryPages.empty()) pTuning->m_sBestiaryPage = m_vBestiaryPages.front();
   }
   if (!m_sNewStartCallback.empty()) {
     const str sCharacterName = pCharacter ? pCharacter->GetName() : str();
@@ -153,8 +153,7 @@ ErrorCodeID MGQuest::SetCompleted() {
   // Its faerie and its end callback come once; a script that takes the completion back may complete it again.
   if (m_bCompleted) return 0;
   m_bCompleted = true;
-  MGGame* pGame = MGGame::GetInstance();
-  if (pGame) {
+  if (MGIGame* pGame = MGIGame::Get()) {
     pGame->AddFeerie(static_cast<float>(m_iGainFeerie));
     pGame->SetSelectedQuestTol(m_sName);
   }

@@ -19,9 +19,9 @@
 #include "game/ai/actions/MGGather.h"
 #include "game/ai/actions/MGMove.h"
 #include "game/ai/actions/MGTimedWork.h"
-#include "game/core/MGGame.h"
 #include "game/core/MGGameHooks.h"
 #include "game/core/MGHost.h"
+#include "game/core/MGLabels.h"
 #include "game/core/MGSettings.h"
 #include "game/core/MGTuning.h"
 #include "game/quests/MGCheck.h"
@@ -129,7 +129,7 @@ void ReplaceNext(str& sText, const str& sFrom, const str& sTo, size_t& iFrom) {
 
 // A requirement label: its first " X " becomes the level, the next one the competence word.
 str RequirementText(const char* sLabel, int iLevel, const str& sWord) {
-  str sText = MGGame::GetLabel(sLabel, "");
+  str sText = MGLabels::Get(sLabel, "");
   size_t iFrom = 0;
   ReplaceNext(sText, " X ", lw::Format(" %d ", iLevel), iFrom);
   ReplaceNext(sText, " X ", " " + sWord + " ", iFrom);
@@ -138,7 +138,7 @@ str RequirementText(const char* sLabel, int iLevel, const str& sWord) {
 
 // The banquet's food label with its "X" replaced by the food the next banquet needs.
 str BanquetFoodText(const char* sLabel) {
-  str sText = MGGame::GetLabel(sLabel, "");
+  str sText = MGLabels::Get(sLabel, "");
   const MGFoodStocks* pFoodStocks = MGFoodStocks::GetInstance();
   size_t iFrom = 0;
   ReplaceNext(sText, "X", lw::Format("%d", pFoodStocks ? pFoodStocks->GetBanquetNeededFood() : 0), iFrom);
@@ -375,7 +375,7 @@ bool MGQuestElement::MustContinue() {
 
 void MGQuestElement::ShowParentInTome() {
   if (MGIQuestInterface* pUI = MGIQuestInterface::Get()) HX2D_REPORT(pUI->HighlightButton( "tome", false ));
-  if (MGGame* pGame = MGGame::GetInstance()) {
+  if (MGIGame* pGame = MGIGame::Get()) {
     pGame->SetTomeNewQuest(true);
     pGame->SetSelectedQuestTol(m_pParent->GetName());
   }
@@ -517,7 +517,7 @@ bool MGQuestElement::CanStart(MGCharacter* pCharacter, str& sEmoticon) {
   if (IsFull()) {
     if (m_bActivated) {
       sEmoticon = "emoticone_too_many_characters";
-      if (pUI) pUI->SetHelpText(MGGame::GetLabel("too_many_characters", ""));
+      if (pUI) pUI->SetHelpText(MGLabels::Get("too_many_characters", ""));
     }
     return false;
   }
@@ -599,7 +599,7 @@ bool MGQuestElement::CanStart(MGCharacter* pCharacter, str& sEmoticon) {
 
 str MGQuestElement::GetRequirementsText(MGCharacter* pCharacter) {
   if (!m_bActivated) return "";
-  if (IsFull()) return MGGame::GetLabel("too_many_characters", "");
+  if (IsFull()) return MGLabels::Get("too_many_characters", "");
   if (IsBanquetExceptDance()) return BanquetFoodText("banquet_food_needed_HUD");
   str sText;
   const HX2DObjectManager::NameMap mQuests = HX2DObjectManager::GetNameMap(Class::MG_QUEST_ELEMENT);
@@ -607,14 +607,14 @@ str MGQuestElement::GetRequirementsText(MGCharacter* pCharacter) {
     MGQuestElement* pElement = FindPrerequisite(mQuests, sName);
     if (!pElement) return "";
     if (!pElement->IsCompleted()) {
-      sText = MGGame::GetLabel("impossible_action", "");
+      sText = MGLabels::Get("impossible_action", "");
       break;
     }
   }
   for (const MGCheck& check : m_vChecks) {
     if (!check.IsCompetenceCheck() || check.IsMet(pCharacter)) continue;
     const bool bTome = check.IsForKnowledgeTree();
-    const str sWord = MGGame::GetLabel((bTome ? "tome_" : "xp_") + CompetenceWord(check.GetCompetence()), "");
+    const str sWord = MGLabels::Get((bTome ? "tome_" : "xp_") + CompetenceWord(check.GetCompetence()), "");
     return RequirementText(bTome ? "level_tome_required" : "level_job_required", check.GetLevel(), sWord);
   }
   return sText;
@@ -645,7 +645,7 @@ str MGQuestElement::GetStandByText() {
   } else {
     iMissing = m_iNumberCharacterNeeded - m_iStandbyCount - static_cast<int>(m_lUsers.size());
   }
-  return MGGame::GetLabel("StandBy1", "") + lw::Format(" %d ", iMissing) + MGGame::GetLabel("StandBy2", "");
+  return MGLabels::Get("StandBy1", "") + lw::Format(" %d ", iMissing) + MGLabels::Get("StandBy2", "");
 }
 
 // ---- Shared values ----

@@ -13,6 +13,7 @@
 #include "game/ai/brains/MGCharacterBrain.h"
 #include "game/core/MGGame.h"
 #include "game/core/MGPendingObjects.h"
+#include "game/core/MGRandom.h"
 #include "game/script/MGLuaConstructor.h"
 #include "game/script/MGLuaGlobals.h"
 #include "game/world/MGDryade.h"
@@ -47,7 +48,7 @@ void Make(std::unique_ptr<MGCharacter>& pChar, std::unique_ptr<MGCharacterDesc>&
 // A name of the pool that no object bears, drawn at random; "" when every one is taken.
 str DrawFreeName(std::vector<str> vNames) {
   while (!vNames.empty()) {
-    const int iIndex = MGGame::RandomIndex(static_cast<int>(vNames.size()));
+    const int iIndex = MGRandom::Index(static_cast<int>(vNames.size()));
     if (IsFreeObjectName(vNames[iIndex])) return vNames[iIndex];
     vNames.erase(vNames.begin() + iIndex);
   }

@@ -25,6 +25,7 @@
 #include "game/core/MGGame.h"
 #include "game/core/MGHost.h"
 #include "game/core/MGPendingObjects.h"
+#include "game/core/MGRandom.h"
 #include "game/script/MGBindCharacters.h"
 #include "game/script/MGLuaConstructor.h"
 #include "game/script/MGLuaGlobals.h"
@@ -219,8 +220,8 @@ int MoveQueenBee(MGGame*, float fX, float fY) {
   return 0;
 }
 
-void DisableAIForLabrador(MGGame* pGame, bool bDisable) {
-  MGLabrador* pLabrador = pGame->GetLabrador();
+void DisableAIForLabrador(MGGame*, bool bDisable) {
+  MGLabrador* pLabrador = MGLabrador::Find();
   if (!pLabrador) return;
   MGBrain* pBrain = pLabrador->GetBrain();
   if (HX2D_REPORT(pBrain->DisableThink( bDisable )) != 0) StopGameWindow();
@@ -285,7 +286,7 @@ void RecruitNewCharacter(MGGame*, TLuaTable* pDescription) {
   int iCandidates = 0;
   while (iCandidates < static_cast<int>(vCounts.size()) && vCounts[iCandidates].second == vCounts.front().second)
     ++iCandidates;
-  const RecruitKind* pKind = vCounts[MGGame::RandomIndex(iCandidates)].first;
+  const RecruitKind* pKind = vCounts[MGRandom::Index(iCandidates)].first;
 
   std::unique_ptr<TLuaTable> pMetiers(pDescription->GetTable("metiers"));
   std::unique_ptr<TLuaTable> pFavourite(pMetiers ? pMetiers->GetTable(pKind->sFavourite) : nullptr);

@@ -7,6 +7,7 @@
 #include "engine/lua/HX2DLuaCaller.h"
 #include "game/core/MGGame.h"
 #include "game/core/MGGameHooks.h"
+#include "game/core/MGLabels.h"
 #include "game/core/MGSettings.h"
 #include "game/world/MGBackground.h"
 #include "sdk/core/TAnimTask.h"
@@ -281,7 +282,7 @@ float MGGameWindow::LoadedFraction() const {
 void MGGameWindow::SetLoadingStatus(const char* sLabel) {
   TText* pStatus = MGFindChild<TText>(FindLoadingDialog(), "loading_status");
   if (pStatus) {
-    pStatus->SetText(MGGame::GetLabel(sLabel, ""));
+    pStatus->SetText(MGLabels::Get(sLabel, ""));
   } else if (!m_bStatusWarned) {
     m_bStatusWarned = true;
     HX2D_WARNING("the loading dialog has no text \"loading_status\": the loading goes on without its status");

@@ -10,7 +10,7 @@
 #include "engine/core/HX2DRandomGenerator.h"
 #include "engine/render/HX2DAnimatedImage.h"
 #include "engine/render/HX2DAnimationFrames.h"
-#include "game/core/MGGame.h"
+#include "game/core/MGGameHooks.h"
 #include "game/core/MGHost.h"
 #include "game/core/MGSettings.h"
 #include "game/world/MGStaticObject.h"
@@ -191,7 +191,7 @@ ErrorCodeID MGAnimatedObject::Create(const HX2DObjectDesc* pDesc) {
 }
 
 float MGAnimatedObject::GetTimeFactor() {
-  MGGame* pGame = MGGame::GetInstance();
+  const MGIGame* pGame = MGIGame::Get();
   if (pGame && (pGame->GetGameState() == GameState::PAUSED || pGame->IsTutoDialogShown())) return 0.f;
   MGSettings* pSettings = MGSettings::GetInstance();
   const float fSpeed = pSettings ? pSettings->GetTimeSpeed() : 1.f;

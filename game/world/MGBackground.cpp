@@ -6,7 +6,6 @@
 #include "engine/core/HX2DError.h"
 #include "engine/lua/HX2DLuaCaller.h"
 #include "engine/render/HX2DImage.h"
-#include "game/core/MGGame.h"
 #include "game/core/MGGameHooks.h"
 #include "game/core/MGHost.h"
 #include "game/core/MGSettings.h"
@@ -21,8 +20,7 @@ int ScreenHeight() { return MGSettings::GetScreenHeight(); }
 
 // The bottom HUD covers the bottom of the screen; without one nothing does.
 int HudHeight() {
-  MGGame* pGame = MGGame::GetInstance();
-  MGIBottomHUD* pHUD = pGame ? pGame->GetBottomHUD() : nullptr;
+  MGIBottomHUD* pHUD = MGIBottomHUD::Get();
   return pHUD ? pHUD->GetHeight() : 0;
 }
 

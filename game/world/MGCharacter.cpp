@@ -16,11 +16,11 @@
 #include "game/ai/brains/MGCharacterBrain.h"
 #include "game/ai/brains/MGPetBrain.h"
 #include "game/ai/brains/MGSpiritBrain.h"
-#include "game/core/MGGame.h"
 #include "game/core/MGGameHooks.h"
 #include "game/core/MGGameTypes.h"
 #include "game/core/MGTuning.h"
 #include "game/world/MGAnimal.h"
+#include "game/world/MGEmoticone.h"
 #include "sdk/gfx/TSprite.h"
 #include "sdk/gfx/TTexture.h"
 #include "sdk/script/TLuaTable.h"
@@ -126,12 +126,11 @@ int CompetenceFromKey(const str& sKey) {
 
 // The emoticon of that table shown over the villager for the display time; a failure is reported.
 ErrorCodeID StartTimedEmoticon(MGCharacter* pCharacter, const char* sTable) {
-  return pCharacter->StartEmoticone(MGGame::GetEmoticon(sTable, -1), true, "");
+  return pCharacter->StartEmoticone(MGEmoticone::Choose(sTable, -1), true, "");
 }
 
 void TriggerTutorial(const char* sName) {
-  MGGame* pGame = MGGame::GetInstance();
-  if (pGame && pGame->GetTutorial()) HX2D_REPORT(pGame->GetTutorial()->DisplayTutorialCallback(sName, ""));
+  if (MGITutorial* pTutorial = MGITutorial::Get()) HX2D_REPORT(pTutorial->DisplayTutorialCallback(sName, ""));
 }
 
 } // namespace
@@ -568,7 +567,7 @@ ErrorCodeID MGCharacter::IncreaseCompetence(int eCompetence, float fXp) {
   } while (fLevelXp < info.m_fGauge);
 
   HX2D_REPORT(UpdateBestCompetence());
-  const MGGame* pGame = MGGame::GetInstance();
+  const MGIGame* pGame = MGIGame::Get();
   if (pGame && pGame->GetSelectedSprite() == this) ShowCompetenceGain();
   return 0;
 }
@@ -593,7 +592,7 @@ ErrorCodeID MGCharacter::UpdateAnimalType() {
   int eType = AnimalType::GERBOISE;
   if (m_mCompetencesTree.size() == 4 && AreAllCompetencesMastered()) {
     eType = AnimalType::CHIMERE;
-    MGGame* pGame = MGGame::GetInstance();
+    MGIGame* pGame = MGIGame::Get();
     // The first chimera of a game is announced once; the bestiary and the information panel take it up with
     // their windows.
     if (pGame && !pGame->IsChimeraFound()) pGame->SetChimeraFound(true);
@@ -693,7 +692,7 @@ ErrorCodeID MGCharacter::StartEmoticone(const EmoticonInfo& info, bool bTimed, s
 // ---- The village's tree plots --------------------------------------------------------------------------------
 
 void MGCharacter::UpdateTreePopulation() {
-  const MGGame* pGame = MGGame::GetInstance();
+  const MGIGame* pGame = MGIGame::Get();
   const int iStart = pGame ? pGame->GetStartCharacterNumber() : 0;
   int iCount = static_cast<int>(HX2DObjectManager::GetObjectCount(Class::MG_CHARACTER)) - iStart;
   if (iCount <= 0) return;

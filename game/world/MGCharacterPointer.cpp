@@ -12,7 +12,7 @@
 #include "game/ai/brains/MGCharacterBrain.h"
 #include "game/ai/brains/MGPetBrain.h"
 #include "game/ai/brains/MGSpiritBrain.h"
-#include "game/core/MGGame.h"
+#include "game/core/MGAnimatedCursor.h"
 #include "game/core/MGGameHooks.h"
 #include "game/core/MGGameTypes.h"
 #include "game/core/MGSoundBook.h"
@@ -21,6 +21,7 @@
 #include "game/world/MGAnimal.h"
 #include "game/world/MGCharacter.h"
 #include "game/world/MGCollectionObject.h"
+#include "game/world/MGEmoticone.h"
 #include "game/world/MGSource.h"
 #include "sdk/gfx/TSprite.h"
 #include "sdk/script/TScript.h"
@@ -41,17 +42,15 @@ float ScriptNumber(const char* sName) {
 }
 
 void TriggerTutorial(const char* sName) {
-  MGGame* pGame = MGGame::GetInstance();
-  if (pGame && pGame->GetTutorial()) pGame->GetTutorial()->DisplayTutorialCallback(sName, "");
+  if (MGITutorial* pTutorial = MGITutorial::Get()) pTutorial->DisplayTutorialCallback(sName, "");
 }
 
 void SetCursor(const char* sName) {
-  if (MGGame* pGame = MGGame::GetInstance()) pGame->SetCursorAnimation(sName);
+  MGAnimatedCursor::ShowAnimation(sName);
 }
 
 void SetHUDActionText(const str& sText) {
-  MGGame* pGame = MGGame::GetInstance();
-  if (pGame && pGame->GetBottomHUD()) pGame->GetBottomHUD()->SetActionDescription(sText);
+  if (MGIBottomHUD* pHUD = MGIBottomHUD::Get()) pHUD->SetActionDescription(sText);
 }
 
 // Mood bands by the game's moral thresholds: 0 sad, 1 happy, 2 very happy.
@@ -182,9 +181,9 @@ ErrorCodeID MGCharacter::OnPick(const TVec2& vWorldPoint) {
   TriggerTutorial("TUTO_click_villager");
   HX2D_REPORT(UpdateEmoticone());
   // The HUD's mood gauge flashes when the mood changed band since the villager was last seen selected.
-  MGGame* pGame = MGGame::GetInstance();
-  if (MoodBand(m_fLastSeenMoral) != MoodBand(m_fMoral) && pGame && pGame->GetBottomHUD())
-    HX2D_REPORT(pGame->GetBottomHUD()->AddInterfaceFX("fx/fx_update_hud_big.lua", -115, 62));
+  MGIBottomHUD* pHUD = MGIBottomHUD::Get();
+  if (MoodBand(m_fLastSeenMoral) != MoodBand(m_fMoral) && pHUD)
+    HX2D_REPORT(pHUD->AddInterfaceFX("fx/fx_update_hud_big.lua", -115, 62));
   HX2DIPickable::OnPick(vWorldPoint);
   SetCursor("hand_close");
   ShowCompetenceGain();
@@ -197,18 +196,18 @@ bool MGCharacter::OnMouseOver(const TPoint& point) {
   // An idle villager with nobody to talk to says it is free for a job.
   const HX2DTimer* pWait = m_pBrain ? m_pBrain->GetWaitTimer() : nullptr;
   if (pWait && !pWait->IsPaused() && !m_pBrain->GetPartnerBrain())
-    HX2D_REPORT(StartEmoticone(MGGame::GetEmoticon("emoticon_character_available", -1), true, ""));
+    HX2D_REPORT(StartEmoticone(MGEmoticone::Choose("emoticon_character_available", -1), true, ""));
   return true;
 }
 
 ErrorCodeID MGCharacter::UpdateEmoticone() {
   if (m_pBrain && m_pBrain->IsStandby()) {
-    if (StartEmoticone(MGGame::GetEmoticon("emoticone_not_enough_characters", -1), true, "") == 0)
+    if (StartEmoticone(MGEmoticone::Choose("emoticone_not_enough_characters", -1), true, "") == 0)
       TriggerTutorial("TUTO_visual_pop_check");
     return 0;
   }
   if (MGQuestElement* pJob = m_pBrain ? m_pBrain->GetCurrentQuest() : nullptr) {
-    if (StartEmoticone(MGGame::GetEmoticon(pJob->GetStartEmoticon(), -1), true, "") == 0)
+    if (StartEmoticone(MGEmoticone::Choose(pJob->GetStartEmoticon(), -1), true, "") == 0)
       TriggerTutorial("TUTO_visual_action");
     return 0;
   }
@@ -228,7 +227,7 @@ ErrorCodeID MGCharacter::UpdateEmoticone() {
     if (iNow == 1 && m_fMoral > fHappy) sEmoticon = "emoticone_happy";
     else if (iNow == 0) sEmoticon = "emoticone_sad";
   }
-  if (sEmoticon) HX2D_CALL(StartEmoticone( MGGame::GetEmoticon(sEmoticon, -1), true, "" ));
+  if (sEmoticon) HX2D_CALL(StartEmoticone( MGEmoticone::Choose(sEmoticon, -1), true, "" ));
   return 0;
 }
 

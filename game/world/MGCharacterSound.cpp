@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "engine/core/HX2DError.h"
-#include "game/core/MGGame.h"
+#include "game/core/MGRandom.h"
 #include "game/core/MGSoundBook.h"
 #include "game/world/MGCharacter.h"
 #include "sdk/script/TLuaTable.h"
@@ -69,7 +69,7 @@ ErrorCodeID MGCharacter::KillSound(str sSoundName, int iSoundType) {
 }
 
 void MGCharacter::StartTalking() {
-  const int iSound = MGGame::RandomIndex(static_cast<int>(m_vDialogSounds.size()));
+  const int iSound = MGRandom::Index(static_cast<int>(m_vDialogSounds.size()));
   if (iSound < 0) return;
   (void)MGSoundBook::Get().GetSoundByName(m_vDialogSounds[iSound], SoundGroup::SFX, m_TalkSound);
   (void)MGSoundBook::Get().PlaySound(m_vDialogSounds[iSound], false, SoundGroup::SFX, GetName());
@@ -109,7 +109,7 @@ ErrorCodeID MGCharacter::StopLaughing() {
 }
 
 ErrorCodeID MGCharacter::StartMusic() {
-  const int iSound = MGGame::RandomIndex(static_cast<int>(m_vMusicSounds.size()));
+  const int iSound = MGRandom::Index(static_cast<int>(m_vMusicSounds.size()));
   HX2D_CHECK(iSound >= 0, ERROR_ELEMENT_MISSING);
   HX2D_CALL(MGSoundBook::Get().GetSoundByName( m_vMusicSounds[iSound], SoundGroup::SFX, m_CurrentMusicSound ));
   HX2D_CALL(MGSoundBook::Get().PlaySound( m_vMusicSounds[iSound], true, SoundGroup::SFX, GetName() ));

@@ -13,7 +13,6 @@
 #include "game/ai/actions/MGImpossibleAction.h"
 #include "game/ai/brains/MGCharacterBrain.h"
 #include "game/ai/brains/MGLabradorBrain.h"
-#include "game/core/MGGame.h"
 #include "game/core/MGGameHooks.h"
 #include "game/core/MGSoundBook.h"
 #include "game/core/MGTuning.h"
@@ -128,7 +127,7 @@ ErrorCodeID MGCollectionObject::Create(const HX2DObjectDesc* pDesc) {
   HX2D_OWN_DESC(const MGCollectionObjectDesc, pCollectionDesc, pDesc);
   HX2D_CALL(GetCollectionImage()->SetTexture( pCollectionDesc->m_sTextureFileName, pCollectionDesc->m_iFrame ));
   HX2D_CALL(HX2DRenderableObject::Create( pDesc ));
-  MGGame* pGame = MGGame::GetInstance();
+  MGIGame* pGame = MGIGame::Get();
   HX2DRenderableObject::QuadTree* pQuadTree = pGame ? pGame->GetQuadTree() : nullptr;
   HX2D_CHECK(pQuadTree != NULL, ERROR_NULL_POINTER);
   MGBackground* pBackground = MGBackground::GetInstance();
@@ -194,19 +193,13 @@ bool MGCollectionObject::HasSparkle() const {
 ErrorCodeID MGCollectionObject::PlaySparkle() {
   HX2DObject* pOwner = HX2DObjectManager::GetObjectByName(m_sName);
   HX2D_CHECK(pOwner != NULL, ERROR_NULL_POINTER);
-  if (HX2DReport(MGSoundBook::Get().AddFXInstance(pOwner, Layer::AIR, kSparkle, 0, 0),
-                         "MGGame::GetInstance()->PlayFX( Layer::AIR, \"fx/fx_boutique_5.lua\", m_sName )", __LINE__,
-                         __FILE__) != 0)
-    return 1;
+  HX2D_CALL(MGSoundBook::Get().AddFXInstance( pOwner, Layer::AIR, kSparkle, 0, 0 ));
   return 0;
 }
 
 ErrorCodeID MGCollectionObject::KillSparkle() {
   if (!HasSparkle()) return 0;
-  if (HX2DReport(MGSoundBook::Get().EraseFXInstance(this, kSparkle),
-                         "MGGame::GetInstance()->KillFX( Layer::AIR, \"fx/fx_boutique_5.lua\", m_sName )", __LINE__,
-                         __FILE__) != 0)
-    return 1;
+  HX2D_CALL(MGSoundBook::Get().EraseFXInstance( this, kSparkle ));
   return 0;
 }
 
@@ -361,17 +354,15 @@ ErrorCodeID MGCollectionObject::OnDropInteraction(HX2DRenderableObject* pObject)
   pCharacter->SetTakenObject(this);
   HX2D_CALL(MGSoundBook::Get().PlaySound( "sounds/action/take_object.ogg", false, SoundGroup::SFX,
                                           pCharacter->GetName() ));
-  MGGame* pGame = MGGame::GetInstance();
-  if (pGame && pGame->GetTutorial())
-    HX2D_CALL(pGame->GetTutorial()->DisplayTutorialCallback( "TUTO_tome_collection_take", "" ));
+  if (MGITutorial* pTutorial = MGITutorial::Get())
+    HX2D_CALL(pTutorial->DisplayTutorialCallback( "TUTO_tome_collection_take", "" ));
   return 0;
 }
 
 ErrorCodeID MGCollectionObject::ForgetTheDog() {
   // Let go by the dog, the item fades again like any other.
   m_bLabradorized = false;
-  MGGame* pGame = MGGame::GetInstance();
-  MGLabrador* pLabrador = pGame ? pGame->GetLabrador() : nullptr;
+  MGLabrador* pLabrador = MGLabrador::Find();
   MGLabradorBrain* pBrain = pLabrador ? pLabrador->GetBrain() : nullptr;
   // No dog, or one that runs for something else: nothing to call off.
   if (!pBrain || pBrain->GetCollectionObject() != this) return 0;

@@ -8,11 +8,12 @@
 #include "engine/core/HX2DObjectManager.h"
 #include "engine/tools/HX2DTimer.h"
 #include "game/ai/brains/MGCharacterBrain.h"
-#include "game/core/MGGame.h"
 #include "game/core/MGGameHooks.h"
+#include "game/core/MGRandom.h"
 #include "game/core/MGTuning.h"
 #include "game/quests/MGQuestElement.h"
 #include "game/world/MGCharacter.h"
+#include "game/world/MGEmoticone.h"
 #include "game/world/MGFoodStock.h"
 
 namespace {
@@ -193,7 +194,7 @@ ErrorCodeID MGFoodStocks::UpdateIdleFoodWarning() {
       }
     }
     if (!pList) break;
-    const int iIndex = std::max(0, MGGame::RandomIndex(static_cast<int>(pList->size())));
+    const int iIndex = std::max(0, MGRandom::Index(static_cast<int>(pList->size())));
     MGCharacterBrain* pBrain = (*pList)[iIndex];
     pList->erase(pList->begin() + iIndex);
 
@@ -204,7 +205,7 @@ ErrorCodeID MGFoodStocks::UpdateIdleFoodWarning() {
     if (pWait && pWait->GetTimeLeft() != 0.f) continue;
     MGCharacter* pCharacter = dynamic_cast<MGCharacter*>(pBrain->GetOwner());
     if (!pCharacter) continue;
-    HX2D_CALL(pCharacter->StartEmoticone( MGGame::GetEmoticon( "emote_action_collecte", -1 ), true, "" ));
+    HX2D_CALL(pCharacter->StartEmoticone( MGEmoticone::Choose( "emote_action_collecte", -1 ), true, "" ));
     pBrain->SetAutoRecolt(true);
     ++iGathering;
   }

@@ -9,9 +9,9 @@
 #include "engine/render/HX2DAnimatedImage.h"
 #include "game/ai/actions/MGAction.h"
 #include "game/ai/actions/MGFollow.h"
-#include "game/core/MGGame.h"
 #include "game/core/MGGameHooks.h"
 #include "game/core/MGGameTypes.h"
+#include "game/core/MGScriptNumbers.h"
 #include "game/core/MGSoundBook.h"
 #include "game/quests/MGQuest.h"
 #include "game/quests/MGQuestElement.h"
@@ -55,7 +55,7 @@ MGLucioleDesc::MGLucioleDesc() : m_BrainDesc(new MGLucioleBrainDesc()) {}
 MGLucioleDesc::~MGLucioleDesc() { delete m_BrainDesc; }
 
 MGLuciole::MGLuciole() : m_pBrain(new MGLucioleBrain(this)) {
-  m_fMoveSpeed = MGGame::GetScriptFloat("luciole_flying_speed");
+  m_fMoveSpeed = MGScriptNumbers::Get("luciole_flying_speed");
 }
 
 MGLuciole::~MGLuciole() { MGBrain::DeleteOwnedBrain(m_pBrain); }

@@ -1,7 +1,6 @@
 #include "game/world/MGObjectNames.h"
 
 #include "engine/core/HX2DObjectManager.h"
-#include "game/core/MGGame.h"
 #include "game/core/MGGameHooks.h"
 #include "game/core/MGTuning.h"
 #include "game/world/MGFoodStock.h"
@@ -18,11 +17,17 @@ const char* const kFireflyGatherStock = "id_firefly_gather_stock";
 
 // The name behind an alias, "" when its object does not exist.
 str AliasTarget(const str& sName) {
-  MGGame* pGame = MGGame::GetInstance();
+  MGIGame* pGame = MGIGame::Get();
   if (!pGame) return "";
-  if (sName == kLabrador) return pGame->GetLabrador() ? pGame->GetLabrador()->GetName() : "";
+  if (sName == kLabrador) {
+    const MGLabrador* pLabrador = MGLabrador::Find();
+    return pLabrador ? pLabrador->GetName() : "";
+  }
   if (sName == kFaeryWindow) return pGame->GetFaeryWindow() ? pGame->GetFaeryWindow()->GetName() : "";
-  if (sName == kFireflyGatherStock) return pGame->GetTuning().m_sFireflyGatherStockName;
+  if (sName == kFireflyGatherStock) {
+    const MGTuning* pTuning = MGTuning::Get();
+    return pTuning ? pTuning->m_sFireflyGatherStockName : "";
+  }
   MGFoodStocks* pFoodStocks = MGFoodStocks::GetInstance();
   if (sName == kFoodStockToFill) {
     const MGFoodStock* pStock = pFoodStocks ? pFoodStocks->GetFoodStockToFill() : nullptr;

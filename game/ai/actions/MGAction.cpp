@@ -6,7 +6,8 @@
 #include "engine/lua/HX2DLuaCaller.h"
 #include "game/ai/brains/MGCharacterBrain.h"
 #include "game/ai/graph/MGGraph.h"
-#include "game/core/MGGame.h"
+#include "game/core/MGGameHooks.h"
+#include "game/core/MGLabels.h"
 #include "game/core/MGTuning.h"
 #include "game/quests/MGQuestElement.h"
 #include "game/world/MGCharacter.h"
@@ -80,7 +81,7 @@ ErrorCodeID MGAction::RetrieveInProgressStatus() {
   return 0;
 }
 
-str MGAction::GetLabel() { return MGGame::GetLabel(m_sLabel, GetName()); }
+str MGAction::GetLabel() { return MGLabels::Get(m_sLabel, GetName()); }
 
 MGAnimatedObject* MGAction::GetAnimatedOwner() const { return dynamic_cast<MGAnimatedObject*>(m_pOwner); }
 
@@ -105,7 +106,7 @@ ErrorCodeID MGAction::PayOwner(float fDt, bool bSimulating) {
   MGCharacter* pChar = dynamic_cast<MGCharacter*>(m_pOwner);
   if (!pChar) return 0;
   if (m_eXpImproved == 0 && m_fRatioBonusFeerie == 0.f) return 0;
-  MGGame* pGame = MGGame::GetInstance();
+  MGIGame* pGame = MGIGame::Get();
   HX2D_CHECK(pGame != NULL, ERROR_NULL_POINTER);
   const MGTuning* pTuning = MGTuning::Get();
 

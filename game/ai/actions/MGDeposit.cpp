@@ -5,7 +5,6 @@
 #include "engine/core/HX2DObjectManager.h"
 #include "engine/tools/HX2DTimer.h"
 #include "game/ai/actions/MGAnim.h"
-#include "game/core/MGGame.h"
 #include "game/world/MGCharacter.h"
 #include "game/world/MGFoodStock.h"
 #include "game/world/MGFoodStocks.h"

@@ -7,7 +7,6 @@
 #include "engine/core/HX2DObjectManager.h"
 #include "engine/lua/HX2DLuaBind.h"
 #include "engine/tools/HX2DTimer.h"
-#include "game/core/MGGame.h"
 #include "game/quests/MGQuestElement.h"
 #include "game/world/MGCharacter.h"
 #include "game/world/MGFoodStock.h"

@@ -22,7 +22,6 @@
 #include "game/ai/actions/MGEat.h"
 #include "game/ai/actions/MGMove.h"
 #include "game/ai/brains/MGCharacterBrainCommon.h"
-#include "game/core/MGGame.h"
 #include "game/core/MGGameHooks.h"
 #include "game/core/MGTuning.h"
 #include "game/quests/MGQuestElement.h"
@@ -81,10 +80,10 @@ double GlobalNumber(const char* pName) {
   if (!pScript) return 0.0;
   const double d = pScript->GetGlobalNumber(pName, std::numeric_limits<double>::quiet_NaN());
   if (std::isfinite(d)) return d;
-  static const MGGame* s_pReportedGame = nullptr;
+  static const MGIGame* s_pReportedGame = nullptr;
   static std::set<str> s_sReported;
-  if (s_pReportedGame != MGGame::GetInstance()) {
-    s_pReportedGame = MGGame::GetInstance();
+  if (s_pReportedGame != MGIGame::Get()) {
+    s_pReportedGame = MGIGame::Get();
     s_sReported.clear();
   }
   if (s_sReported.insert(pName).second)
@@ -102,8 +101,7 @@ size_t DrawIndex(size_t uCount) {
 }
 
 void TriggerTutorial(const char* sName) {
-  MGGame* pGame = MGGame::GetInstance();
-  if (pGame && pGame->GetTutorial()) HX2D_REPORT(pGame->GetTutorial()->DisplayTutorialCallback(sName, ""));
+  if (MGITutorial* pTutorial = MGITutorial::Get()) HX2D_REPORT(pTutorial->DisplayTutorialCallback(sName, ""));
 }
 
 bool IsRecoltingElement(const MGQuestElement* pElement) {

@@ -13,11 +13,11 @@
 #include "game/ai/actions/MGGather.h"
 #include "game/ai/actions/MGMove.h"
 #include "game/ai/brains/MGCharacterBrainCommon.h"
-#include "game/core/MGGame.h"
 #include "game/core/MGTuning.h"
 #include "game/quests/MGQuest.h"
 #include "game/quests/MGQuestElement.h"
 #include "game/world/MGCharacter.h"
+#include "game/world/MGEmoticone.h"
 #include "game/world/MGFoodStocks.h"
 #include "game/world/MGObjectNames.h"
 #include "sdk/core/TRandom.h"
@@ -77,7 +77,7 @@ ErrorCodeID MGCharacterBrain::GoEat() {
   MGEat* pEat = CreateEat(pCharacter->GetFeedEatFactor());
   HX2D_CHECK(pEat != NULL, ERROR_REPORTED);
   m_lIntentions.push_back(pEat);
-  HX2D_CALL(pCharacter->StartEmoticone( MGGame::GetEmoticon( "emoticon_hungry", -1 ), true, "" ));
+  HX2D_CALL(pCharacter->StartEmoticone( MGEmoticone::Choose( "emoticon_hungry", -1 ), true, "" ));
   HX2D_CALL(InitializeIntentions( true ));
   TriggerTutorial("TUTO_hunger");
   return 0;
@@ -86,18 +86,18 @@ ErrorCodeID MGCharacterBrain::GoEat() {
 ErrorCodeID MGCharacterBrain::AutoRecolt() {
   if (!m_bAutoRecolt) return 0;
   MGCharacter* pCharacter = GetCharacter();
-  MGGame* pGame = MGGame::GetInstance();
+  const MGTuning* pTuning = MGTuning::Get();
   MGFoodStocks* pFoodStocks = MGFoodStocks::GetInstance();
   HX2D_CHECK(pCharacter != NULL, ERROR_WRONG_TYPE);
-  HX2D_CHECK(pGame != NULL, ERROR_NULL_POINTER);
+  HX2D_CHECK(pTuning != NULL, ERROR_NULL_POINTER);
   HX2D_CHECK(pFoodStocks != NULL, ERROR_NULL_POINTER);
   DropCarriedObject(pCharacter);
-  if (lw::ClampToInt(pFoodStocks->GetFoodReserveValue()) < pGame->GetTuning().m_iFoodRecoltingStop) {
+  if (lw::ClampToInt(pFoodStocks->GetFoodReserveValue()) < pTuning->m_iFoodRecoltingStop) {
     // A level may have no gathering element: the villager then finds nothing to gather, which is no fault.
     MGQuestElement* pElement = nullptr;
     auto itClass = HX2DObjectManager::m_mNameMap.find(Class::MG_QUEST_ELEMENT);
     if (itClass != HX2DObjectManager::m_mNameMap.end()) {
-      auto itElement = itClass->second.find(pGame->GetTuning().m_sRecoltingQuestElementName);
+      auto itElement = itClass->second.find(pTuning->m_sRecoltingQuestElementName);
       if (itElement != itClass->second.end()) pElement = dynamic_cast<MGQuestElement*>(itElement->second);
     }
     str sEmoticon;
@@ -112,7 +112,7 @@ ErrorCodeID MGCharacterBrain::AutoRecolt() {
       TriggerTutorial("TUTO_collect_fruits");
     }
     if (!sEmoticon.empty())
-      HX2D_CALL(pCharacter->StartEmoticone( MGGame::GetEmoticon( sEmoticon, -1 ), true, "" ));
+      HX2D_CALL(pCharacter->StartEmoticone( MGEmoticone::Choose( sEmoticon, -1 ), true, "" ));
     TriggerTutorial("TUTO_recolt");
     if (bLoaded) return 0;
     // The gathering would not take the villager: it is not sent again and goes back to its job, if it has one.

@@ -12,11 +12,11 @@
 #include "game/ai/actions/MGAnim.h"
 #include "game/ai/actions/MGMove.h"
 #include "game/ai/graph/MGGraph.h"
-#include "game/core/MGGame.h"
 #include "game/core/MGGameHooks.h"
-#include "game/world/MGAnimatedObject.h"
+#include "game/core/MGScriptNumbers.h"
 #include "game/quests/MGQuest.h"
 #include "game/quests/MGQuestElement.h"
+#include "game/world/MGAnimatedObject.h"
 #include "game/world/MGCollectionObject.h"
 #include "game/world/MGSource.h"
 #include "sdk/core/TRandom.h"
@@ -149,7 +149,7 @@ bool MGLabradorBrain::ChooseQuestElement(TVec2& vTarget) {
     if (pElement->GetNumberOfUsers() + pElement->GetStandbyCount() != 0) continue;
     if (!pElement->AreRequirementsMet()) continue;
     vCandidates.push_back(pElement);
-    vWeights.push_back(MGGame::GetScriptFloat(pElement->HasBegun() ? "labrador_intention_weight_quest_begun"
+    vWeights.push_back(MGScriptNumbers::Get(pElement->HasBegun() ? "labrador_intention_weight_quest_begun"
                                                                   : "labrador_intention_weight_quest_not_begun"));
   }
   if (vCandidates.empty()) return false;

@@ -17,7 +17,6 @@
 #include "game/ai/actions/MGMove.h"
 #include "game/ai/brains/MGCharacterBrain.h"
 #include "game/ai/graph/MGGraph.h"
-#include "game/core/MGGame.h"
 #include "game/core/MGGameHooks.h"
 #include "game/core/MGSoundBook.h"
 #include "game/core/MGTuning.h"

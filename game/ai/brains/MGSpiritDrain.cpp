@@ -7,11 +7,11 @@
 #include "game/ai/actions/MGAttack.h"
 #include "game/ai/brains/MGCharacterBrain.h"
 #include "game/ai/brains/MGSpiritBrain.h"
-#include "game/core/MGGame.h"
 #include "game/core/MGGameHooks.h"
 #include "game/core/MGSoundBook.h"
 #include "game/core/MGTuning.h"
 #include "game/world/MGCharacter.h"
+#include "game/world/MGEmoticone.h"
 
 namespace {
 
@@ -87,10 +87,9 @@ ErrorCodeID MGSpiritBrain::SetCharacterScared(MGCharacter* pAttackedCharacter) {
     HX2D_CALL(pBrain->SetScared());
   }
 
-  HX2D_CALL(pAttackedCharacter->StartEmoticone( MGGame::GetEmoticon( "emoticon_fear", -1 ), true, "" ));
+  HX2D_CALL(pAttackedCharacter->StartEmoticone( MGEmoticone::Choose( "emoticon_fear", -1 ), true, "" ));
 
-  MGGame* pGame = MGGame::GetInstance();
-  if (pGame && pGame->GetTutorial()) HX2D_REPORT(pGame->GetTutorial()->DisplayTutorialCallback("TUTO_fear", ""));
+  if (MGITutorial* pTutorial = MGITutorial::Get()) HX2D_REPORT(pTutorial->DisplayTutorialCallback("TUTO_fear", ""));
 
   // Not hungry at once after the fright.
   pAttackedCharacter->SetHunger(std::max(

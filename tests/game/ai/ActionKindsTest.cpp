@@ -13,6 +13,7 @@
 #include "game/ai/actions/MGNotPathMove.h"
 #include "game/ai/actions/MGSocialAnim.h"
 #include "game/core/MGGameHooks.h"
+#include "game/core/MGLabels.h"
 #include "game/core/MGTuning.h"
 #include "tests/game/ai/BrainFixture.h"
 
@@ -315,8 +316,8 @@ TEST_F(ActionKindsTest, TheImpossibleAction) {
   EXPECT_EQ(Journal(), "");
   EXPECT_EQ(pRefusal->GetState(), ActionState::IN_PROGRESS);
 
-  EXPECT_EQ(pRefusal->GetLabel(), MGGame::GetLabel("impossible_action", ""));
-  EXPECT_EQ(pRefusal->GetLabel(), MGGame::GetLabel("impossible_action", ""));
+  EXPECT_EQ(pRefusal->GetLabel(), MGLabels::Get("impossible_action", ""));
+  EXPECT_EQ(pRefusal->GetLabel(), MGLabels::Get("impossible_action", ""));
   EXPECT_EQ(hud.m_vTexts, std::vector<str>({"action_description 10", "action_description 10"}));
 
   // A label is already the text to show.

@@ -5,6 +5,7 @@
 #include "engine/core/HX2DErrorCodeManager.h"
 #include "game/ai/actions/MGFlee.h"
 #include "game/ai/actions/MGNotPathMove.h"
+#include "game/core/MGLabels.h"
 #include "sdk/core/TPlatform.h"
 #include "tests/game/ai/BrainFixture.h"
 
@@ -202,10 +203,10 @@ TEST_F(MoveTest, TheHudTextOfAWalk) {
     const char* sLocation;
     str sExpected;
   } cases[] = {
-      {"", "", MGGame::GetLabel("moving", "")},
-      {"", "loc_garden", MGGame::GetLabel("moving_to", "") + " " + MGGame::GetLabel("loc_garden", "")},
-      {"act_stroll", "", MGGame::GetLabel("act_stroll", "")},
-      {"act_stroll", "loc_garden", MGGame::GetLabel("act_stroll", "") + " " + MGGame::GetLabel("loc_garden", "")},
+      {"", "", MGLabels::Get("moving", "")},
+      {"", "loc_garden", MGLabels::Get("moving_to", "") + " " + MGLabels::Get("loc_garden", "")},
+      {"act_stroll", "", MGLabels::Get("act_stroll", "")},
+      {"act_stroll", "loc_garden", MGLabels::Get("act_stroll", "") + " " + MGLabels::Get("loc_garden", "")},
   };
   for (const Case& c : cases) {
     auto* pMove = Load<MGMove, MGMoveDesc>(lw::Format("{ label = '%s', location = '%s' }", c.sLabel, c.sLocation));

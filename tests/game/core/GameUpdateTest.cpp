@@ -6,6 +6,7 @@
 #include "engine/fx/HX2DFxManager.h"
 #include "game/core/MGTuning.h"
 #include "game/world/MGBackground.h"
+#include "game/world/MGLabrador.h"
 #include "tests/game/core/GameFixture.h"
 
 namespace {
@@ -202,23 +203,22 @@ TEST_F(GameUpdateTest, GameForgetsTheSelectionAndTheDogItDeletes) {
   RegisterClasses();
   DefineFirstFrameScripts();
   auto* pSelected = Register(new TestRenderable(static_cast<ObjectID>(Class::MG_STATIC_OBJECT << 8), "bench"));
-  auto* pDog = Register(new TestDog(static_cast<ObjectID>(Class::MG_ANIMAL << 8), "Labrador"));
+  auto* pDog = Register(new TestDog(static_cast<ObjectID>(Class::MG_PNJ << 8), "Labrador"));
   auto* pOther = Register(new TestRenderable(static_cast<ObjectID>((Class::MG_STATIC_OBJECT << 8) | 1), "well"));
   m_pGame->SetSelectedSprite(pSelected);
-  m_pGame->SetLabrador(pDog);
   ASSERT_EQ(Frame(0), 0);
 
   // Deleting something else changes nothing.
   ASSERT_EQ(m_pGame->DeferDelete(pOther), 0);
   ASSERT_EQ(Frame(33), 0);
   EXPECT_EQ(m_pGame->GetSelectedSprite(), pSelected);
-  EXPECT_EQ(m_pGame->GetLabrador(), pDog);
+  EXPECT_EQ(MGLabrador::Find(), pDog);
 
   ASSERT_EQ(m_pGame->DeferDelete(pSelected), 0);
   ASSERT_EQ(m_pGame->DeferDelete(pDog), 0);
   ASSERT_EQ(Frame(33), 0);
   EXPECT_EQ(m_pGame->GetSelectedSprite(), nullptr);
-  EXPECT_EQ(m_pGame->GetLabrador(), nullptr);
+  EXPECT_EQ(MGLabrador::Find(), nullptr);
 }
 
 TEST_F(GameUpdateTest, AQueuedObjectThatLeavesAnotherWayIsForgottenAndItsIdsNextHolderSurvives) {

@@ -5,7 +5,10 @@
 
 #include "engine/core/HX2DRandomGenerator.h"
 #include "engine/tools/HX2DTimer.h"
+#include "game/core/MGLabels.h"
+#include "game/core/MGRandom.h"
 #include "game/core/MGTuning.h"
+#include "game/world/MGEmoticone.h"
 #include "game/world/MGObjectNames.h"
 #include "sdk/core/TPlatform.h"
 #include "sdk/storage/TStringTable.h"
@@ -19,36 +22,36 @@ TEST_F(GameUtilsTest, LabelsComeFromTheStringTableOrSayWhatIsMissing) {
   WriteDataFile("assets/strings_test.xml",
                 "<?xml version=\"1.0\" encoding=\"UTF-8\"?><strings lang=\"en\"><s id=\"walk\">Walk</s></strings>");
   ASSERT_TRUE(TPlatform::GetInstance()->GetStringTable()->LoadStringTable("strings_test.xml"));
-  EXPECT_EQ(MGGame::GetLabel("walk", ""), "Walk");
-  EXPECT_EQ(MGGame::GetLabel("walk", "gather"), "Walk");
-  EXPECT_EQ(MGGame::GetLabel("", "walk"), "Missing label information for the action \"walk\"\n");
-  EXPECT_EQ(MGGame::GetLabel("", ""), "");
-  EXPECT_EQ(MGGame::GetLabel("run", ""), "Missing string for label :\"run\"\n");
+  EXPECT_EQ(MGLabels::Get("walk", ""), "Walk");
+  EXPECT_EQ(MGLabels::Get("walk", "gather"), "Walk");
+  EXPECT_EQ(MGLabels::Get("", "walk"), "Missing label information for the action \"walk\"\n");
+  EXPECT_EQ(MGLabels::Get("", ""), "");
+  EXPECT_EQ(MGLabels::Get("run", ""), "Missing string for label :\"run\"\n");
 }
 
 TEST_F(GameUtilsTest, EmoticonIsTakenFromTheTableByIndexOrAtRandom) {
   ASSERT_TRUE(Script()->DoLuaString("three = { 'a.png', 'b.png', 'c.png' } "
                                     "mixed = { { 'd.png', 'anim/d.lua' }, 'e.png', 42, { 'f.png' } }"));
-  EmoticonInfo e = MGGame::GetEmoticon("three", 2);
+  EmoticonInfo e = MGEmoticone::Choose("three", 2);
   EXPECT_EQ(e.m_eAnimated, EmoticonInfo::STATIC);
   EXPECT_EQ(e.m_sImageFileName, "c.png");
   EXPECT_EQ(e.m_sScriptName, "");
 
   InitRandomGenerator();
   std::set<str> vSeen;
-  for (int i = 0; i < 60; ++i) vSeen.insert(MGGame::GetEmoticon("three", -1).m_sImageFileName);
+  for (int i = 0; i < 60; ++i) vSeen.insert(MGEmoticone::Choose("three", -1).m_sImageFileName);
   ReleaseRandomGenerator();
   EXPECT_EQ(vSeen, std::set<str>({"a.png", "b.png", "c.png"}));
 
-  e = MGGame::GetEmoticon("mixed", 0);
+  e = MGEmoticone::Choose("mixed", 0);
   EXPECT_EQ(e.m_eAnimated, EmoticonInfo::ANIMATED);
   EXPECT_EQ(e.m_sImageFileName, "d.png");
   EXPECT_EQ(e.m_sScriptName, "anim/d.lua");
   // An entry that is neither a table nor a text repeats the one before it.
-  e = MGGame::GetEmoticon("mixed", 2);
+  e = MGEmoticone::Choose("mixed", 2);
   EXPECT_EQ(e.m_eAnimated, EmoticonInfo::STATIC);
   EXPECT_EQ(e.m_sImageFileName, "e.png");
-  e = MGGame::GetEmoticon("mixed", 3);
+  e = MGEmoticone::Choose("mixed", 3);
   EXPECT_EQ(e.m_eAnimated, EmoticonInfo::ANIMATED);
   EXPECT_EQ(e.m_sImageFileName, "f.png");
   EXPECT_EQ(e.m_sScriptName, "");
@@ -70,7 +73,7 @@ TEST_F(GameUtilsTest, EmoticonLookupFailuresGiveAnEmptyRecord) {
   };
   for (const auto& c : cases) {
     const size_t uLogBefore = ReadLog().size();
-    EmoticonInfo e = MGGame::GetEmoticon(c.pTable, c.iIndex);
+    EmoticonInfo e = MGEmoticone::Choose(c.pTable, c.iIndex);
     EXPECT_EQ(e.m_eAnimated, EmoticonInfo::NONE) << c.pTable << c.iIndex;
     EXPECT_EQ(e.m_sImageFileName, "");
     EXPECT_NE(ReadLog().find(c.pExpression, uLogBefore), str::npos) << c.pTable << c.iIndex << ReadLog();
@@ -127,11 +130,11 @@ TEST_F(GameUtilsTest, MapNavigationCanBeSwitchedOff) {
 
 TEST_F(GameUtilsTest, RandomElementComesFromTheListAndNothingFromAnEmptyOne) {
   InitRandomGenerator();
-  EXPECT_EQ(MGGame::GetRandomElement(std::list<str>()), "");
-  EXPECT_EQ(MGGame::GetRandomElement(std::list<MGCharacter*>()), nullptr);
+  EXPECT_EQ(MGRandom::Element(std::list<str>()), "");
+  EXPECT_EQ(MGRandom::Element(std::list<MGCharacter*>()), nullptr);
   const std::list<str> lNames = {"Ivy", "Fern", "Moss"};
   std::set<str> sSeen;
-  for (int i = 0; i < 100; ++i) sSeen.insert(MGGame::GetRandomElement(lNames));
+  for (int i = 0; i < 100; ++i) sSeen.insert(MGRandom::Element(lNames));
   EXPECT_EQ(sSeen, std::set<str>(lNames.begin(), lNames.end()));
   ReleaseRandomGenerator();
 }
@@ -146,8 +149,7 @@ TEST_F(GameUtilsTest, AliasesNameTheirObjectsOrThemselves) {
   }
 
   RegisterClasses();
-  auto* pDog = Register(new TestDog(static_cast<ObjectID>(Class::MG_ANIMAL << 8), "Labrador"));
-  m_pGame->SetLabrador(pDog);
+  auto* pDog = Register(new TestDog(static_cast<ObjectID>(Class::MG_PNJ << 8), "Labrador"));
   RecordingFaeryWindow faery(&m_Log);
   m_pGame->SetFaeryWindow(&faery);
   m_pGame->GetTuning().m_sFireflyGatherStockName = "LD_mill_stock";

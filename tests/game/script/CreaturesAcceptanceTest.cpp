@@ -129,7 +129,7 @@ class CreaturesAcceptanceTest : public SampleVillageTest {
 TEST_F(CreaturesAcceptanceTest, TheDogRoamsRunsToAnItemOnShowAndHoldsItFromFading) {
   MGLabrador* pDog = Dog();
   ASSERT_NE(pDog, nullptr);
-  ASSERT_EQ(m_pGame->GetLabrador(), pDog);
+  ASSERT_EQ(MGLabrador::Find(), pDog);
   const TVec2 vStart = pDog->GetPosition();
   ASSERT_TRUE(PlayUntil([&] { return (pDog->GetPosition() - vStart).Length() > 100.f; }, 60.f)) << ReadLog();
 

@@ -16,6 +16,7 @@
 #include "game/script/MGBindGame.h"
 #include "game/world/MGBackground.h"
 #include "game/world/MGCharacter.h"
+#include "game/world/MGEmoticone.h"
 #include "game/world/MGSource.h"
 #include "sdk/core/TRandom.h"
 #include "sdk/gfx/TAnimatedSprite.h"
@@ -280,7 +281,7 @@ TEST_P(StrawberryHarvestTest, FerniaAndWillowenHarvestTheStrawberryPatch) {
     EXPECT_FALSE(pElement->IsUser(pVillager)) << pVillager->GetName();
     EXPECT_EQ(pVillager->GetBrain()->GetCurrentQuest(), nullptr) << pVillager->GetName();
     EXPECT_NE(pVillager->GetCurrentAnim() & Animation::WAIT_SUCCESS, 0u) << pVillager->GetName();
-    EXPECT_TRUE(pVillager->GetEmoticone().GetCurrentEmoticon() == MGGame::GetEmoticon("emoticon_end", 0))
+    EXPECT_TRUE(pVillager->GetEmoticone().GetCurrentEmoticon() == MGEmoticone::Choose("emoticon_end", 0))
         << pVillager->GetName() << " " << pVillager->GetEmoticone().GetCurrentEmoticon().m_sImageFileName;
   }
   EXPECT_TRUE(pQuest->IsCompleted());

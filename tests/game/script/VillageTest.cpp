@@ -25,6 +25,7 @@
 #include "game/world/MGBackground.h"
 #include "game/world/MGCharacter.h"
 #include "game/world/MGDepletableSource.h"
+#include "game/world/MGEmoticone.h"
 #include "game/world/MGFog.h"
 #include "game/world/MGSpirit.h"
 #include "game/world/MGZone.h"
@@ -385,7 +386,7 @@ TEST_F(VillageTest, VillagersAtTheRuinsAreFrightenedUntilTheyFleeWithTheirFear) 
     bFled = pPip->GetBrain()->HasActionOfType(static_cast<int>(ActionType::FLEE));
     const auto& emoticon = pPip->GetEmoticone().GetCurrentEmoticon();
     for (int v = 0; v <= 5 && !bFled; ++v) {
-      if (emoticon == MGGame::GetEmoticon("emoticon_fight_spirit", v) && (vGauge.empty() || vGauge.back() != v))
+      if (emoticon == MGEmoticone::Choose("emoticon_fight_spirit", v) && (vGauge.empty() || vGauge.back() != v))
         vGauge.push_back(v);
     }
   }
@@ -397,7 +398,7 @@ TEST_F(VillageTest, VillagersAtTheRuinsAreFrightenedUntilTheyFleeWithTheirFear) 
   ASSERT_TRUE(bFled);
   EXPECT_LE(pPip->GetMoral(), pPip->GetMoralLimitBeforeFleeing());
   EXPECT_EQ(pPip->GetEmoticone().GetCurrentEmoticon().m_sImageFileName,
-            MGGame::GetEmoticon("emoticon_fear", 0).m_sImageFileName);
+            MGEmoticone::Choose("emoticon_fear", 0).m_sImageFileName);
   EXPECT_EQ(ReadLog().find("ERROR"), str::npos) << ReadLog();
 }
 
@@ -452,7 +453,7 @@ TEST_F(VillageTest, AVillagerPutOnTheRuinsIsDrainedByItsDistanceToTheSpiritAndIt
     bFearShown = bFearShown || MGSoundBook::Get().HasFXInstance(pPip, "fx/fx_fantome_1.lua");
     const auto& emoticon = pPip->GetEmoticone().GetCurrentEmoticon();
     for (int v = 0; v <= 5; ++v) {
-      if (emoticon == MGGame::GetEmoticon("emoticon_fight_spirit", v) && (vGauge.empty() || vGauge.back() != v))
+      if (emoticon == MGEmoticone::Choose("emoticon_fight_spirit", v) && (vGauge.empty() || vGauge.back() != v))
         vGauge.push_back(v);
     }
   }

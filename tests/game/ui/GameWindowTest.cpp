@@ -17,6 +17,7 @@
 #include "game/core/MGGame.h"
 #include "game/core/MGGameHooks.h"
 #include "game/core/MGHost.h"
+#include "game/core/MGLabels.h"
 #include "game/core/MGSettings.h"
 #include "game/ui/MGGameWindow.h"
 #include "sdk/core/TEvent.h"
@@ -196,12 +197,12 @@ TEST_F(GameWindowTest, ALevelWithOnlyItsMainScriptTakesEveryStageAndTheBarEndsFu
   const int kSteps[] = {6, 6, 5, 4, 3, 2, 1, 0};
   for (size_t i = 0; i < ticks.size(); ++i) EXPECT_EQ(ticks[i].iStep, kSteps[i]) << "tick " << i;
   EXPECT_FLOAT_EQ(ticks[0].fBar, 0.f);
-  EXPECT_EQ(ticks[0].sStatus, MGGame::GetLabel("prepare_game", ""));
+  EXPECT_EQ(ticks[0].sStatus, MGLabels::Get("prepare_game", ""));
   EXPECT_FLOAT_EQ(ticks[1].fBar, MGGameWindow::kPackageBarValue);
-  EXPECT_EQ(ticks[2].sStatus, MGGame::GetLabel("load_level_design", ""));
+  EXPECT_EQ(ticks[2].sStatus, MGLabels::Get("load_level_design", ""));
   EXPECT_FLOAT_EQ(ticks[3].fBar, 0.5f);  // 1 loaded (the main script) of 1 + 1
-  EXPECT_EQ(ticks[4].sStatus, MGGame::GetLabel("load_init", ""));
-  EXPECT_EQ(ticks[5].sStatus, MGGame::GetLabel("load_simulate", ""));
+  EXPECT_EQ(ticks[4].sStatus, MGLabels::Get("load_init", ""));
+  EXPECT_EQ(ticks[5].sStatus, MGLabels::Get("load_simulate", ""));
   EXPECT_FLOAT_EQ(ticks[6].fBar, 1.f);
   EXPECT_EQ(ticks[7].fBar, -1.f) << "the loading dialog is closed once the level is loaded";
   EXPECT_EQ(MGGameWindow::FindLoadingDialog(), nullptr);

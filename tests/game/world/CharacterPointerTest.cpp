@@ -9,6 +9,7 @@
 #include "game/ai/brains/MGCharacterBrain.h"
 #include "game/core/MGGameHooks.h"
 #include "game/world/MGCollectionObject.h"
+#include "game/world/MGEmoticone.h"
 #include "sdk/storage/TXmlNode.h"
 #include "tests/game/ai/GraphTestSupport.h"
 #include "tests/game/world/CharacterFixture.h"
@@ -78,7 +79,7 @@ TEST_F(CharacterPointerTest, AClickShowsTheChangeOfMoodBandSinceTheVillagerWasLa
     EXPECT_EQ(pGnome->OnPick(pGnome->GetPosition()), 0);
     EXPECT_TRUE(pGnome->m_bPicked);
     if (c.sEmoticon) {
-      EXPECT_EQ(pGnome->GetEmoticone().GetCurrentEmoticon(), MGGame::GetEmoticon(c.sEmoticon, -1));
+      EXPECT_EQ(pGnome->GetEmoticone().GetCurrentEmoticon(), MGEmoticone::Choose(c.sEmoticon, -1));
     } else {
       EXPECT_EQ(pGnome->GetEmoticone().GetCurrentEmoticon(), EmoticonInfo());
     }

@@ -10,6 +10,7 @@
 #include "game/ai/actions/MGNotPathMove.h"
 #include "game/core/MGGameHooks.h"
 #include "game/core/MGSoundBook.h"
+#include "game/world/MGLabrador.h"
 #include "tests/game/world/CreatureFixture.h"
 
 namespace {
@@ -274,8 +275,8 @@ TEST_F(CreaturesTest, ACreatureWhoseCreateFailsLeavesNeitherItselfNorItsBrainBeh
   EXPECT_EQ(HX2DObjectManager::GetObjectCount(Class::MG_BEE_BRAIN), uBrains);
   EXPECT_EQ(HX2DObjectManager::GetObjectCount(Class::MG_LABRADOR_BRAIN), uDogBrains);
   EXPECT_EQ(HX2DObjectManager::GetObjectCount(Class::MG_PNJ), uCreatures);
-  EXPECT_EQ(MGGame::GetInstance()->GetLabrador()->GetName(), "Labrador");
-  EXPECT_EQ(MGGame::GetInstance()->GetLabrador(),
+  EXPECT_EQ(MGLabrador::Find()->GetName(), "Labrador");
+  EXPECT_EQ(MGLabrador::Find(),
             HX2DObjectManager::GetObject(Class::MG_PNJ, "Labrador")) << "the first dog is still the game's";
 }
 

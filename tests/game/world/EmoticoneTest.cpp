@@ -90,7 +90,7 @@ TEST_F(EmoticoneTest, WithoutMessageItIsGoneOnceItsDisplayTimeInSecondsHasPassed
   const double dDisplayMs = Setting("emoticon_display_time") * 1000.0;
   // The shipped times are seconds: a few seconds of frames, not thousands.
   ASSERT_LT(dDisplayMs, 10000.0);
-  ASSERT_EQ(emoticon.Show(MGGame::GetEmoticon("emoticone_happy", 0), kOwner, true, ""), 0);
+  ASSERT_EQ(emoticon.Show(MGEmoticone::Choose("emoticone_happy", 0), kOwner, true, ""), 0);
   HX2DImageInterface* pImage = emoticon.GetImage();
   ASSERT_NE(pImage, nullptr);
   EXPECT_EQ(pImage->GetSprite()->GetParent(), MGBackground::GetInstance()->GetRootSprite().get());
@@ -109,7 +109,7 @@ TEST_F(EmoticoneTest, WithoutMessageItIsGoneOnceItsDisplayTimeInSecondsHasPassed
 TEST_F(EmoticoneTest, AStillEmoticonTurnsIntoItsMessageIconAndScrollsAFrenchMessage) {
   EmoticoneProbe emoticon;
   ASSERT_EQ(emoticon.Create(kOffset), 0);
-  ASSERT_EQ(emoticon.Show(MGGame::GetEmoticon("emoticone_happy", 0), kOwner, true, kFrenchMessage), 0);
+  ASSERT_EQ(emoticon.Show(MGEmoticone::Choose("emoticone_happy", 0), kOwner, true, kFrenchMessage), 0);
   EXPECT_EQ(emoticon.PictureName(), kHappy);
 
   const float fBeforeMessageMs = static_cast<float>(Setting("emoticon_time_before_message") * 1000.0);
@@ -158,7 +158,7 @@ TEST_F(EmoticoneTest, AStillEmoticonTurnsIntoItsMessageIconAndScrollsAFrenchMess
 TEST_F(EmoticoneTest, AnAnimatedEmoticonWithAMessageReportsError18AndKeepsItsAnimation) {
   EmoticoneProbe emoticon;
   ASSERT_EQ(emoticon.Create(kOffset), 0);
-  const EmoticonInfo animated = MGGame::GetEmoticon("emoticone_very_happy", 0);
+  const EmoticonInfo animated = MGEmoticone::Choose("emoticone_very_happy", 0);
   ASSERT_EQ(animated.m_eAnimated, EmoticonInfo::ANIMATED);
   ASSERT_EQ(emoticon.Show(animated, kOwner, true, "Quelle belle journée !"), 0);
   HX2DImageInterface* pPicture = emoticon.GetImage();

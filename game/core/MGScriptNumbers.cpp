@@ -1,10 +1,11 @@
+#include "game/core/MGScriptNumbers.h"
+
 #include <cmath>
 
-#include "game/core/MGGame.h"
 #include "sdk/script/TScript.h"
 #include "sdk/ui/TWindowManager.h"
 
-float MGGame::GetScriptFloat(const str& sName) {
+float MGScriptNumbers::Get(const str& sName) {
   TWindowManager* pManager = TWindowManager::GetInstance();
   TScript* pScript = pManager ? pManager->GetScript() : nullptr;
   const double d = pScript ? pScript->GetGlobalNumber(sName, 0.0) : 0.0;
