@@ -11,8 +11,8 @@
 
 #include "bench/SampleLevel.h"
 #include "engine/core/HX2DObjectManager.h"
-#include "game/core/MGGame.h"
 #include "game/core/MGSettings.h"
+#include "game/play/MGGame.h"
 #include "game/world/MGBackground.h"
 #include "game/world/MGBackgroundTile.h"
 #include "game/world/MGCharacter.h"

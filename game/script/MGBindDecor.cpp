@@ -7,9 +7,9 @@
 
 #include "engine/core/HX2DError.h"
 #include "engine/render/HX2DMultiRenderableObject.h"
-#include "game/core/MGGame.h"
 #include "game/core/MGHost.h"
 #include "game/core/MGPendingObjects.h"
+#include "game/play/MGGame.h"
 #include "game/script/MGLuaConstructor.h"
 #include "game/script/MGLuaGlobals.h"
 #include "game/world/MGAnimatedObject.h"

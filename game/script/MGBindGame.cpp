@@ -7,9 +7,9 @@
 #include <lua5.1/lua.hpp>
 
 #include "engine/core/HX2DError.h"
-#include "game/core/MGGame.h"
 #include "game/core/MGGameHooks.h"
 #include "game/core/MGSoundBook.h"
+#include "game/play/MGGame.h"
 #include "game/script/MGBindActions.h"
 #include "game/script/MGBindCharacters.h"
 #include "game/script/MGBindCreatures.h"

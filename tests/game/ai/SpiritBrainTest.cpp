@@ -254,7 +254,7 @@ TEST_F(SpiritTest, TheSpiritAttacksTheWeakestVillagerAndDrainsItUntilItsFleeingL
   const HX2DTimer* pTip = pBrain->GetTipTimer();
   ASSERT_NE(pTip, nullptr) << ReadLog();
   EXPECT_FALSE(pTip->IsPaused());
-  EXPECT_EQ(pTip->GetLength(), MGGame::GetInstance()->GetTuning().m_fSpiritWaitBeforeTip);
+  EXPECT_EQ(pTip->GetLength(), MGTuning::Get()->m_fSpiritWaitBeforeTip);
   EXPECT_FALSE(HX2DErrorCodeManager::GetInstance()->IsErrorReported()) << ReadLog();
 
   // 40 units away: 10 x R per second. Trill goes from 60 to its limit of 30.
@@ -354,7 +354,7 @@ TEST_F(SpiritTest, TimeAwayDrainsTheAttackedVillagerToItsFloorUnlessTheVillageIs
     ASSERT_EQ(pBrain->Update(0.f), 0) << ReadLog();
     ASSERT_EQ(pBrain->GetAttackedCharacter(), pTrill);
 
-    MGGame::GetInstance()->GetTuning().m_bSpiritImmunization = c.bImmune;
+    MGTuning::Get()->m_bSpiritImmunization = c.bImmune;
     ASSERT_EQ(pBrain->Simulate(600000.f), 0) << ReadLog();
     EXPECT_FLOAT_EQ(pTrill->GetMoral(), c.fTrillAfter);
     EXPECT_FLOAT_EQ(pLark->GetMoral(), 80.f);
@@ -362,7 +362,7 @@ TEST_F(SpiritTest, TimeAwayDrainsTheAttackedVillagerToItsFloorUnlessTheVillageIs
     EXPECT_EQ(pBrain->GetAttackedCharacter()->GetName(), c.sAttackedAfter);
     EXPECT_EQ(ReadLog().find("ERROR"), str::npos) << ReadLog();
 
-    MGGame::GetInstance()->GetTuning().m_bSpiritImmunization = false;
+    MGTuning::Get()->m_bSpiritImmunization = false;
     for (HX2DObject* pObject : std::initializer_list<HX2DObject*>{pLark, pTrill, pSpirit})
       HX2DObjectManager::UnRegisterObject(pObject->GetID());
   }

@@ -90,7 +90,7 @@ class VillagerLifeTest : public BrainTest {
         "  _G[n] = function(...) return note(n, ...) end "
         "end");
     m_pSteps = new StepLog();
-    MGGame::GetInstance()->SetTutorial(m_pSteps);
+    Game().m_pTutorial.reset(m_pSteps);
   }
   void TearDown() override {
     MGCharacter::sm_vLeftFleePositions.clear();
@@ -716,7 +716,7 @@ TEST_F(BrainTest, TheSampleVillageGivesTheVillagersCallbacks) {
 // Whether a villager gathers food and whether it may think for itself, which the low-food warning and the time away
 // ask: a villager waiting at its job does not think; one on the gathering job, or sent to gather, gathers.
 TEST_F(VillagerLifeTest, GatheringAndThinkingFollowTheJob) {
-  MGGame::GetInstance()->GetTuning().m_sRecoltingQuestElementName = "QE_gather_food";
+  MGTuning::Get()->m_sRecoltingQuestElementName = "QE_gather_food";
   auto* pGathering = new TwoHandedJob("QE_gather_food", HX2DObjectManager::GetAvailableID(Class::MG_QUEST_ELEMENT));
   auto* pOther = new TwoHandedJob("QE_bridge", HX2DObjectManager::GetAvailableID(Class::MG_QUEST_ELEMENT) + 1);
   ASSERT_EQ(HX2DObjectManager::RegisterObjectWithID(pGathering, true), 0);

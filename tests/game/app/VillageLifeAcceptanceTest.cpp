@@ -12,7 +12,7 @@
 #include "engine/core/HX2DObjectManager.h"
 #include "game/ai/actions/MGAction.h"
 #include "game/ai/brains/MGCharacterBrain.h"
-#include "game/core/MGGame.h"
+#include "game/play/MGGame.h"
 #include "game/ui/MGGameWindow.h"
 #include "game/world/MGAnimal.h"
 #include "game/world/MGCharacter.h"

@@ -96,12 +96,12 @@ class QuestTest : public CharacterTest {
     m_pPlatform = MakeHeadlessPlatform(pBackend);
     SetTestScreen(pBackend, 1024, 768);
     ASSERT_EQ(MGSettings::GetScreenWidth(), 1024);
-    MGGame::GetInstance()->SetQuestInterface(&m_UI);
+    InstallQuestInterface(&m_UI);
     MGQuestElement::ResetSharedValues();
     ASSERT_EQ(MGQuestElement::ReadSharedValues(), 0);
   }
   void TearDown() override {
-    if (MGGame::GetInstance()) MGGame::GetInstance()->SetQuestInterface(nullptr);
+    InstallQuestInterface(nullptr);
     HX2DObjectManager::DeleteAll();
     MGQuestElement::ResetSharedValues();
     MGSettings::DestroyInstance();

@@ -11,20 +11,21 @@
 #include "game/script/MGBindGame.h"
 #include "game/world/MGCollectionObject.h"
 #include "game/world/MGLabrador.h"
+#include "tests/game/play/WithTheGame.h"
 #include "tests/game/world/CharacterFixture.h"
 #include "tests/game/world/CreatureFixture.h"
 
 namespace {
 
-class BindCreaturesTest : public CreatureTest {
+class BindCreaturesTest : public WithTheGame<CreatureTest> {
  protected:
   void SetUp() override {
-    CreatureTest::SetUp();
+    WithTheGame<CreatureTest>::SetUp();
     ASSERT_EQ(MGRegisterGameGlobals(Script()->GetState()), 0);
   }
   void TearDown() override {
     ClearPendingObjects();
-    CreatureTest::TearDown();
+    WithTheGame<CreatureTest>::TearDown();
   }
 
   bool Run(const str& sLua) { return Script()->DoLuaString(sLua); }

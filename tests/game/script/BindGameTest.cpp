@@ -8,7 +8,7 @@
 #include "game/core/MGPendingObjects.h"
 #include "game/core/MGTuning.h"
 #include "game/script/MGBindGame.h"
-#include "tests/game/core/GameRecordFixture.h"
+#include "tests/game/play/GameRecordFixture.h"
 
 namespace {
 

@@ -21,6 +21,7 @@
 #include "game/world/MGGnome.h"
 #include "sdk/script/TLuaTable.h"
 #include "sdk/storage/TFile.h"
+#include "tests/game/play/WithTheGame.h"
 #include "tests/game/world/DecorFixture.h"
 
 namespace {
@@ -82,10 +83,10 @@ class RecordingHUD : public MGIBottomHUD {
   std::vector<str> m_vHighlights;
 };
 
-class BindKnowledgeTest : public DecorTest {
+class BindKnowledgeTest : public WithTheGame<DecorTest> {
  protected:
   void SetUp() override {
-    DecorTest::SetUp();
+    WithTheGame<DecorTest>::SetUp();
     ASSERT_EQ(MGRegisterKnowledgeGlobals(Script()->GetState()), 0);
     // The nodes' functions write what ran; "Broken" names no function.
     ASSERT_TRUE(Script()->DoLuaString("gRan = '' function Note(s) return function() gRan = gRan .. s .. ';' end end "
@@ -99,7 +100,7 @@ class BindKnowledgeTest : public DecorTest {
       pGame->SetBottomHUD(nullptr);
     }
     ClearPendingObjects();
-    DecorTest::TearDown();
+    WithTheGame<DecorTest>::TearDown();
   }
 
   // Runs a quest script; the script itself must always run to its end, whatever its constructors do.
@@ -207,7 +208,7 @@ TEST_F(BindKnowledgeTest, ATreeListsItsNodesByPriceAndRegistersOncePerCompetence
   EXPECT_EQ(MGKnowledgeTree::GetLevel(1), 2);
 
   // The registry follows the trees out: the next game starts with none.
-  CloseGame();
+  CloseWorldNow();
   EXPECT_TRUE(MGKnowledgeTree::sm_KnowledgeTrees.empty());
 }
 

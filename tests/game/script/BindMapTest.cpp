@@ -8,16 +8,16 @@
 #include "game/world/MGCharacter.h"
 #include "sdk/gfx/TAnimatedSprite.h"
 #include "sdk/gfx/TSprite.h"
-#include "tests/game/core/ViewFixture.h"
+#include "tests/game/play/GameViewFixture.h"
 
 namespace {
 
 const char* const kPicture = "backgrounds/objects/test_red.png";
 
-class BindMapTest : public ViewTest {
+class BindMapTest : public GameViewTest {
  protected:
   void SetUp() override {
-    ViewTest::SetUp();
+    GameViewTest::SetUp();
     ASSERT_EQ(MGRegisterMapGlobals(Script()->GetState()), 0);
     MGCharacter::sm_vLeftFleePositions.clear();
     MGCharacter::sm_vRightFleePositions.clear();
@@ -25,7 +25,7 @@ class BindMapTest : public ViewTest {
   void TearDown() override {
     MGCharacter::sm_vLeftFleePositions.clear();
     MGCharacter::sm_vRightFleePositions.clear();
-    ViewTest::TearDown();
+    GameViewTest::TearDown();
   }
 
   bool Run(const str& sLua) { return Script()->DoLuaString(sLua); }
@@ -215,3 +215,23 @@ TEST_F(BindMapTest, MoveCameraReachesTheGamesBackgroundAndOnlyWarnsWithoutOne) {
 }
 
 } // namespace
+
+// A camera move's end function may start the next move through the Lua global.
+TEST_F(BindMapTest, TheEndFunctionOfACameraMoveMayStartTheNextMove) {
+  ASSERT_EQ(MGRegisterMapGlobals(Script()->GetState()), 0);
+  ASSERT_TRUE(Script()->DoLuaString("gLegs = 0\n"
+                                    "function FirstLeg() gLegs = gLegs + 1; MoveCamera(0, 900, 100000, 'SecondLeg') end\n"
+                                    "function SecondLeg() gLegs = gLegs + 10 end"));
+  m_pBackground->SetViewPoint(0.f, 900.f);
+  m_pBackground->MoveCamera(500.f, 900.f, 100000.f, "FirstLeg");
+  m_pBackground->UpdateCameraMove(50.f);
+  m_pBackground->UpdateCameraMove(50.f);
+  EXPECT_EQ(EvalNumber("gLegs"), 1);
+  EXPECT_TRUE(m_pBackground->IsCameraMoving());
+  EXPECT_EQ(m_pBackground->GetEndMoveCallback(), "SecondLeg") << "the next move keeps its own end function";
+  m_pBackground->UpdateCameraMove(50.f);
+  m_pBackground->UpdateCameraMove(50.f);
+  EXPECT_EQ(EvalNumber("gLegs"), 11);
+  EXPECT_EQ(m_pBackground->GetViewPoint(), TVec2(0.f, 900.f));
+  EXPECT_FALSE(ErrorReported());
+}

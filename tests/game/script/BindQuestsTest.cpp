@@ -7,14 +7,15 @@
 #include "game/core/MGPendingObjects.h"
 #include "game/script/MGBindActions.h"
 #include "game/script/MGBindQuests.h"
+#include "tests/game/play/WithTheGame.h"
 #include "tests/game/quests/QuestFixture.h"
 
 namespace {
 
-class BindQuestsTest : public QuestTest {
+class BindQuestsTest : public WithTheGame<QuestTest> {
  protected:
   void SetUp() override {
-    QuestTest::SetUp();
+    WithTheGame<QuestTest>::SetUp();
     MGQuestElement::ResetSharedValues();
     lua_State* L = Script()->GetState();
     ASSERT_EQ(MGRegisterActionGlobals(L), 0);
@@ -26,7 +27,7 @@ class BindQuestsTest : public QuestTest {
   }
   void TearDown() override {
     ClearPendingObjects();
-    QuestTest::TearDown();
+    WithTheGame<QuestTest>::TearDown();
   }
 
   static int LuaCheck(lua_State* L) {

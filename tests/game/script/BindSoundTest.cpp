@@ -1,8 +1,8 @@
 // The sound and effect globals and the SoundInstance constructor (game/script/MGBindSound.cpp): the sound book's
 // operations, the villagers' by their names, and the bottom HUD's effect, on a running game.
-#include "game/core/MGGame.h"
 #include "game/core/MGGameHooks.h"
 #include "game/core/MGSoundBook.h"
+#include "game/play/MGGame.h"
 #include "game/script/MGBindSound.h"
 #include "game/world/MGBackground.h"
 #include "game/world/MGGnome.h"

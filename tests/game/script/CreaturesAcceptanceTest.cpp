@@ -18,7 +18,7 @@
 #include "game/world/MGLuciole.h"
 #include "sdk/core/TRandom.h"
 #include "tests/engine/core/RegistryFixture.h"
-#include "tests/game/core/GameFixture.h"
+#include "tests/game/play/GameFixture.h"
 #include "tests/game/script/SampleVillageFixture.h"
 
 namespace {

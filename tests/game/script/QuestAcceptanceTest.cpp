@@ -21,7 +21,7 @@
 #include "sdk/core/TRandom.h"
 #include "sdk/gfx/TAnimatedSprite.h"
 #include "sdk/storage/TFile.h"
-#include "tests/game/core/GameFixture.h"
+#include "tests/game/play/GameFixture.h"
 #include "tests/game/quests/RecordingQuestInterface.h"
 #include "tests/game/script/SampleVillageFixture.h"
 

@@ -6,7 +6,7 @@
 #include "game/world/MGCharacter.h"
 #include "game/world/MGSource.h"
 #include "sdk/core/TRandom.h"
-#include "tests/game/core/GameFixture.h"
+#include "tests/game/play/GameFixture.h"
 #include "tests/game/script/SampleVillageFixture.h"
 
 namespace {

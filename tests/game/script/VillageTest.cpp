@@ -31,7 +31,7 @@
 #include "game/world/MGZone.h"
 #include "sdk/core/TRandom.h"
 #include "sdk/storage/TFile.h"
-#include "tests/game/core/GameFixture.h"
+#include "tests/game/play/GameFixture.h"
 #include "tests/game/script/SampleVillageFixture.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include "game/world/MGSource.h"
 #include "sdk/core/TRandom.h"
 #include "sdk/storage/TFile.h"
-#include "tests/game/core/GameFixture.h"
+#include "tests/game/play/GameFixture.h"
 #include "tests/game/script/SampleVillageFixture.h"
 
 namespace {

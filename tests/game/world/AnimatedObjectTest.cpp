@@ -533,13 +533,13 @@ TEST_F(AnimatedObjectTest, TheAnimationStopsWhileTheGameIsPausedAndGoesOnAfter) 
   auto pObject = Bare();
   ASSERT_EQ(pObject->AddAnim(File("a"), MGAnimatedObject::DANCE, 100.f), 0);
   ASSERT_EQ(pObject->SetAnim(MGAnimatedObject::DANCE), 0);
-  MGGame* pGame = MGGame::GetInstance();
-  pGame->SetGameState(GameState::PLAYING);
+  StandInGame& game = Game();
+  game.m_eGameState = GameState::PLAYING;
   ASSERT_EQ(pObject->Update(16.f), 0);
   EXPECT_EQ(pObject->GetAnimatedImage()->GetSpeed(), 1.f);
   EXPECT_EQ(After(*pObject, 100), 1);
 
-  pGame->SetGameState(GameState::PAUSED);
+  game.m_eGameState = GameState::PAUSED;
   ASSERT_EQ(pObject->Update(16.f), 0);
   EXPECT_EQ(pObject->GetAnimatedImage()->GetSpeed(), 0.f);
   EXPECT_EQ(After(*pObject, 1000), 1);
@@ -547,11 +547,11 @@ TEST_F(AnimatedObjectTest, TheAnimationStopsWhileTheGameIsPausedAndGoesOnAfter) 
   ASSERT_EQ(pObject->SetAnim(MGAnimatedObject::DANCE), 0);
   EXPECT_EQ(After(*pObject, 1000), 0);
 
-  pGame->SetGameState(GameState::PLAYING);
-  pGame->SetTutoDialogShown(true);
+  game.m_eGameState = GameState::PLAYING;
+  game.m_bTutoDialogShown = true;
   ASSERT_EQ(pObject->Update(16.f), 0);
   EXPECT_EQ(After(*pObject, 1000), 0);
-  pGame->SetTutoDialogShown(false);
+  game.m_bTutoDialogShown = false;
   ASSERT_EQ(pObject->Update(16.f), 0);
   EXPECT_EQ(After(*pObject, 100), 1);
 }
@@ -583,6 +583,6 @@ TEST_F(AnimatedObjectTest, WaitsAndWalksShareTheirTexturesUntilTheGameEnds) {
   ASSERT_EQ(pObject->SetAnim(MGAnimatedObject::WALK_BACK), 0);
   EXPECT_EQ(pObject->Player()->GetAnimatedTexture(), MGAnimatedObject::m_AnimAssetMap.GetAnimatedTexture(File("a")));
   pObject.reset();
-  CloseGame();
+  CloseWorldNow();
   EXPECT_EQ(MGAnimatedObject::m_AnimAssetMap.GetSize(), 0u);
 }

@@ -57,7 +57,7 @@ TEST_F(CharacterPointerTest, AClickShowsTheChangeOfMoodBandSinceTheVillagerWasLa
   OpenGnome* pGnome = MakeVillager<OpenGnome>("{ " + AllLevels(0, 0, 0, 0) + " }");
   ASSERT_NE(pGnome, nullptr);
   EffectsHUD hud;
-  MGGame::GetInstance()->SetBottomHUD(&hud);
+  Game().m_pBottomHUD = &hud;
   // Thresholds: happy from 40, very happy from 75.
   const struct {
     float fSeen;
@@ -87,7 +87,7 @@ TEST_F(CharacterPointerTest, AClickShowsTheChangeOfMoodBandSinceTheVillagerWasLa
     const bool bBandChanged = (c.fSeen >= 75.f) != (c.fNow >= 75.f) || (c.fSeen >= 40.f) != (c.fNow >= 40.f);
     EXPECT_EQ(hud.m_vLog, bBandChanged ? std::vector<str>{"fx/fx_update_hud_big.lua -115 62"} : std::vector<str>{});
   }
-  MGGame::GetInstance()->SetBottomHUD(nullptr);
+  Game().m_pBottomHUD = nullptr;
 }
 
 TEST_F(CharacterPointerTest, WhatAVillagerCarriesIsDrawnUnlessItShowsItsBack) {

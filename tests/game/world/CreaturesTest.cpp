@@ -291,7 +291,7 @@ TEST_F(CreaturesTest, TheSageOnlyShowsHisMarkerWhileHeIsNotFirstClickable) {
 
 TEST_F(CreaturesTest, APointerPassingOverTheDogCaressesItOnceAndKeepsTheCaressGoing) {
   str sTutorial;
-  MGGame::GetInstance()->SetTutorial(new RecordingTutorial(&sTutorial));
+  Game().m_pTutorial.reset(new RecordingTutorial(&sTutorial));
   MGLabrador* pDog = MakeLabrador("{ name = 'Labrador', positionX = -150, positionY = -150, can_think = false }");
   ASSERT_TRUE(pDog);
   const TPoint onTheDog(-150, -170), beside(-300, -170);

@@ -7,11 +7,11 @@
 #include "engine/fx/HX2DFxManager.h"
 #include "engine/lua/HX2DLuaCaller.h"
 #include "game/core/MGAnimatedCursor.h"
-#include "game/core/MGGame.h"
 #include "game/core/MGGameHooks.h"
 #include "game/core/MGSettings.h"
 #include "game/core/MGSoundBook.h"
 #include "game/core/MGTuning.h"
+#include "game/play/MGGame.h"
 #include "game/world/MGBackground.h"
 #include "game/world/MGCharacter.h"
 #include "game/world/MGFoodStocks.h"
@@ -105,7 +105,7 @@ ErrorCodeID MGGame::Update() {
     MGSoundBook::Get().UpdateSoundAttenuation();
     HX2D_CALL(ComputeRenderingList());
   }
-  HX2D_CALL(m_pFoodStocks->UpdateIdleFoodWarning());
+  HX2D_CALL(GetFoodStocks().UpdateIdleFoodWarning());
 
   // Here, in this order, come with their subjects: the tips
   // (UpdateIdleTip, UpdateShopTip and the spirit tip's timer, outside the linear tutorial and while input is

@@ -1,12 +1,12 @@
-#ifndef TESTS_GAME_CORE_GAMERECORDFIXTURE_H
-#define TESTS_GAME_CORE_GAMERECORDFIXTURE_H
+#ifndef TESTS_GAME_PLAY_GAMERECORDFIXTURE_H
+#define TESTS_GAME_PLAY_GAMERECORDFIXTURE_H
 
 #include <memory>
 
 #include "engine/core/HX2DClass.h"
 #include "engine/core/HX2DObjectManager.h"
-#include "game/core/MGGame.h"
 #include "game/core/MGHost.h"
+#include "game/play/MGGame.h"
 #include "game/world/MGBackground.h"
 #include "sdk/script/TLuaTable.h"
 #include "support/EngineFixture.h"
@@ -69,4 +69,4 @@ class GameRecordTest : public EngineTest {
   bool m_bOwnBackground = false;
 };
 
-#endif // TESTS_GAME_CORE_GAMERECORDFIXTURE_H
+#endif // TESTS_GAME_PLAY_GAMERECORDFIXTURE_H

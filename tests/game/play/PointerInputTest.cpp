@@ -12,7 +12,7 @@
 #include "game/world/MGAnimal.h"
 #include "sdk/core/TEvent.h"
 #include "sdk/gfx/TTexture.h"
-#include "tests/game/core/PointerFixture.h"
+#include "tests/game/play/PointerFixture.h"
 
 namespace {
 

@@ -1,25 +1,17 @@
-#ifndef TESTS_GAME_CORE_VIEWFIXTURE_H
-#define TESTS_GAME_CORE_VIEWFIXTURE_H
+#ifndef TESTS_GAME_WORLD_VIEWFIXTURE_H
+#define TESTS_GAME_WORLD_VIEWFIXTURE_H
 
 #include <memory>
 
 #include "engine/core/HX2DObjectManager.h"
 #include "engine/fx/HX2DFxManager.h"
 #include "game/ai/graph/MGGraph.h"
-#include "game/core/MGGame.h"
 #include "game/core/MGGameHooks.h"
 #include "game/world/MGBackground.h"
 #include "sdk/script/LuaCall.h"
 #include "sdk/script/TLuaTable.h"
 #include "tests/game/core/SettingsFixture.h"
-
-// A game object whose world index and selection a test sets itself.
-class TestGame : public MGGame {
- public:
-  void SetQuadTree(HX2DRenderableObject::QuadTree* pTree) { m_pQuadTree = pTree; }
-  void SetSelectedSprite(HX2DRenderableObject* pObject) { m_pSelectedSprite = pObject; }
-  void SetState(GameState eState) { m_eGameState = eState; }
-};
+#include "tests/game/world/WorldFixture.h"
 
 // A bottom HUD of a given height.
 class TestHUD : public MGIBottomHUD {
@@ -35,14 +27,11 @@ class TestHUD : public MGIBottomHUD {
   int m_iHeight;
 };
 
-// A game's world on a 1024 x 768 screen: the game object (made first, since a game makes the world's singletons
-// it owns), then whatever of them it did not make: the registry with every class, the background, the walkable
-// areas and the effects. The game is the program's one game object, or a TestGame the test drives itself.
+// A game's world on a 1024 x 768 screen: the world (a game's without the game, TestWorld, or the real game for the
+// tests of the layers above: OpenWorld), then whatever of it the world did not make: the registry with every class,
+// the background, the walkable areas and the effects.
 class ViewTest : public SettingsTest {
  protected:
-  enum class Game { kInstance, kTest };
-  explicit ViewTest(Game eGame = Game::kInstance) : m_eGame(eGame) {}
-
   void SetUp() override {
     SettingsTest::SetUp();
     SetTestScreen(m_pBackend, 1024, 768);
@@ -50,12 +39,7 @@ class ViewTest : public SettingsTest {
     ASSERT_EQ(MGSettings::GetScreenHeight(), 768);
     lw::SetScriptErrorSink([this](const str& s) { m_sScriptErrors += s + "\n"; });
 
-    if (m_eGame == Game::kTest) {
-      m_pTestGame = std::make_unique<TestGame>();
-      m_pGame = m_pTestGame.get();
-    } else {
-      m_pGame = MGGame::CreateInstance();
-    }
+    OpenWorld();
     if (!HX2DObjectManager::IsCreated()) HX2DObjectManager::CreateInstance();
     for (const Class::Registration& r : Class::kRegistrations) {
       if (!HX2DObjectManager::IsClassRegistered(r.id)) {
@@ -70,19 +54,20 @@ class ViewTest : public SettingsTest {
 
   void TearDown() override {
     HX2DObjectManager::DeleteAll();
-    if (m_pTestGame) {
-      m_pTestGame->SetQuadTree(nullptr);
-      m_pTestGame->SetSelectedSprite(nullptr);
-      m_pTestGame.reset();
-    } else {
-      MGGame::DestroyInstance();
-    }
+    CloseWorld();
     if (HX2DFxManager::IsCreated()) HX2DFxManager::DestroyInstance();
     if (MGGraph::IsCreated()) MGGraph::DestroyInstance();
     if (MGBackground::IsCreated()) MGBackground::DestroyInstance();
     if (HX2DObjectManager::IsCreated()) HX2DObjectManager::DestroyInstance();
     lw::SetScriptErrorSink({});
     SettingsTest::TearDown();
+  }
+
+  virtual void OpenWorld() { m_pWorld = std::make_unique<TestWorld>(); }
+  virtual void CloseWorld() { m_pWorld.reset(); }
+  // The bottom HUD the world's objects find (null: none).
+  virtual void InstallBottomHUD(MGIBottomHUD* pHUD) {
+    if (m_pWorld) m_pWorld->m_Game.m_pBottomHUD = pHUD;
   }
 
   // Where the world origin is on screen.
@@ -98,11 +83,9 @@ class ViewTest : public SettingsTest {
   }
   bool ErrorReported() { return HX2DErrorCodeManager::GetInstance()->m_bErrorReported; }
 
-  Game m_eGame;
-  MGGame* m_pGame = nullptr;
-  std::unique_ptr<TestGame> m_pTestGame;
+  std::unique_ptr<TestWorld> m_pWorld;
   MGBackground* m_pBackground = nullptr;
   str m_sScriptErrors;
 };
 
-#endif // TESTS_GAME_CORE_VIEWFIXTURE_H
+#endif // TESTS_GAME_WORLD_VIEWFIXTURE_H

@@ -1,5 +1,5 @@
 // The game object's life: construction with the managers of a game, preparation of a level, the start of play.
-#include "game/core/MGGame.h"
+#include "game/play/MGGame.h"
 
 #include <algorithm>
 #include <cmath>
@@ -25,6 +25,7 @@
 #include "game/world/MGCharacter.h"
 #include "game/world/MGFoodStocks.h"
 #include "game/world/MGObjectNames.h"
+#include "game/world/MGWorld.h"
 #include "sdk/core/TPlatform.h"
 #include "sdk/gfx/TSprite.h"
 #include "sdk/script/TScript.h"
@@ -73,39 +74,14 @@ void ForgetInGame(HX2DObject* pObject) {
 }
 typedef MGRegistryHook<&ForgetInGame> GameHook;
 
-// What the sound book asks of the game's world: the script aliases, and the background's view and root sprite.
-class GameSoundWorld : public MGISoundWorld {
- public:
-  str ResolveObjectName(const str& sName) override { return ::ResolveObjectName(sName); }
-  bool GetViewPoint(TVec2& vPoint) override {
-    if (!MGBackground::IsCreated()) return false;
-    vPoint = MGBackground::GetInstance()->GetViewPoint();
-    return true;
-  }
-  std::shared_ptr<TSprite> GetEffectParent() override {
-    return MGBackground::IsCreated() ? MGBackground::GetInstance()->GetRootSprite() : nullptr;
-  }
-};
-GameSoundWorld s_SoundWorld;
-
 } // namespace
 
-MGGame::MGGame() : m_pTuning(std::make_unique<MGTuning>()) {
+MGGame::MGGame() : m_pTuning(std::make_unique<MGTuning>()), m_pWorld(std::make_unique<MGWorld>()) {
   m_sName = "Game";
-  // The animation files stay as they are while a game runs: each is counted once.
-  HX2DSetAnimationFrameCache(true);
-  HX2DObjectManager::CreateInstance();
   // The event manager and the tutorial plug in later (SetEventManager, SetTutorial).
-  HX2DFxManager::CreateInstance();
-  MGBackground::CreateInstance();
-  // The shop scene's background comes with the shop.
-  MGGraph::CreateInstance();
-  m_pFoodStocks = MGFoodStocks::CreateInstance();
   // The book's hook goes in front of the game's: an object leaving is first taken out of the book's records.
   GameHook::Install();
-  MGSoundBook::Get().Open(this, &s_SoundWorld);
-  // The banquet's element names and the tutorial's percent are this game's to read from its scripts.
-  MGQuestElement::ResetSharedValues();
+  MGSoundBook::Get().Open(this, m_pWorld.get());
   // The world may ask the game from now on.
   Install(this);
 }
@@ -116,31 +92,16 @@ MGGame::~MGGame() {
   // The music first, while its completion callback still exists: a killed track calls no callback, so none
   // starts another.
   MGSoundBook::Get().ForgetOwner(this);
-  // The animated objects' shared textures go with the game that loaded them.
-  MGAnimatedObject::m_AnimAssetMap.Release();
-  MGBackground::DestroyInstance();
-  HX2DObjectManager::DeleteAll();
-  MGAnimal::ClearAnimMap();
-  HX2DSetAnimationFrameCache(false);
-  MGGraph::DestroyInstance();
-  MGFoodStocks::DestroyInstance();
-  m_pFoodStocks = nullptr;
-  HX2DFxManager::DestroyInstance();
-  // The level's flee positions are the next level's to give again.
-  MGCharacter::sm_vLeftFleePositions.clear();
-  MGCharacter::sm_vRightFleePositions.clear();
-  // The knowledge trees left with the registry; the next game registers its own.
-  MGKnowledgeTree::ClearRegistry();
+  m_pWorld.reset();
   SetEventManager(nullptr);
   SetTutorial(nullptr);
   delete m_pQuadTree;
   m_pQuadTree = nullptr;
-  HX2DObjectManager::DestroyInstance();
-  // The emoticons' pictures are the game's: the next game loads its own.
-  MGEmoticone::m_EmoticoneTextureMap.Release();
   MGSoundBook::Get().Close();
   GameHook::Remove();
 }
+
+MGFoodStocks& MGGame::GetFoodStocks() const { return m_pWorld->GetFoodStocks(); }
 
 void MGGame::SetTutorial(MGITutorial* pTutorial) {
   if (pTutorial != m_pTutorial) delete m_pTutorial;

@@ -1,5 +1,5 @@
-#ifndef TESTS_GAME_CORE_POINTERFIXTURE_H
-#define TESTS_GAME_CORE_POINTERFIXTURE_H
+#ifndef TESTS_GAME_PLAY_POINTERFIXTURE_H
+#define TESTS_GAME_PLAY_POINTERFIXTURE_H
 
 #include <memory>
 #include <vector>
@@ -17,6 +17,7 @@
 #include "sdk/storage/TFile.h"
 #include "sdk/storage/TPrefs.h"
 #include "tests/game/core/SettingsFixture.h"
+#include "tests/game/play/WithTheGame.h"
 #include "tests/game/world/CharacterFixture.h"
 
 // A world object the pointer can pick, carry or drop on, as the tests make it: an opaque square centred on its
@@ -93,10 +94,10 @@ class PointerInformation : public MGIInformationWindow {
 // Villagers, decor and pointer targets on a 1024 x 768 screen whose top-left corner shows the world origin, so that
 // a screen point is the world point of the same numbers. The level's three pointer numbers are set; a headless
 // platform stands in the foreground.
-class PointerTest : public CharacterTest {
+class PointerTest : public WithTheGame<CharacterTest> {
  protected:
   void SetUp() override {
-    CharacterTest::SetUp();
+    WithTheGame<CharacterTest>::SetUp();
     TFile::DeleteFile("user:prefs.xml");
     TPrefs::ResetForTests();
     MGSettings::ResetDisplayForTests();
@@ -126,7 +127,7 @@ class PointerTest : public CharacterTest {
     MGSettings::ResetDisplayForTests();
     TPrefs::ResetForTests();
     TFile::DeleteFile("user:prefs.xml");
-    CharacterTest::TearDown();
+    WithTheGame<CharacterTest>::TearDown();
   }
 
   TVec2 Translation() { return m_pBackground->GetImage()->GetSprite()->GetPosition(); }
@@ -182,4 +183,4 @@ class PointerTest : public CharacterTest {
   str m_sWide;
 };
 
-#endif // TESTS_GAME_CORE_POINTERFIXTURE_H
+#endif // TESTS_GAME_PLAY_POINTERFIXTURE_H

@@ -4,10 +4,9 @@
 #include <limits>
 
 #include "engine/render/HX2DImage.h"
-#include "game/script/MGBindMap.h"
 #include "game/world/MGBackgroundTile.h"
 #include "sdk/gfx/TSprite.h"
-#include "tests/game/core/ViewFixture.h"
+#include "tests/game/world/ViewFixture.h"
 
 namespace {
 
@@ -90,9 +89,9 @@ TEST_F(BackgroundTest, ScreenAndWorldPointsAndTheRectangleInView) {
 
   // The bottom HUD hides the bottom of the screen: the view ends above it.
   TestHUD hud(120);
-  m_pGame->SetBottomHUD(&hud);
+  InstallBottomHUD(&hud);
   EXPECT_EQ(m_pBackground->GetViewRect(), TRect(-100, 200, 924, 848));
-  m_pGame->SetBottomHUD(nullptr);
+  InstallBottomHUD(nullptr);
 
   EXPECT_EQ(m_pBackground->GetWidth(), 4000);
   EXPECT_EQ(m_pBackground->GetHeight(), 2312);
@@ -102,7 +101,7 @@ TEST_F(BackgroundTest, ACarriedPictureStaysOnScreenAboveTheHud) {
   MGBackgroundTile picture("backgrounds/objects/test_red.png", 0, 0, -1);  // 64 x 64
   ASSERT_EQ(picture.GetWidth(), 64);
   TestHUD hud(100);
-  m_pGame->SetBottomHUD(&hud);
+  InstallBottomHUD(&hud);
   struct Case {
     TPoint in, out;
   } cases[] = {
@@ -113,7 +112,7 @@ TEST_F(BackgroundTest, ACarriedPictureStaysOnScreenAboveTheHud) {
   for (const Case& c : cases) {
     EXPECT_EQ(m_pBackground->ModifyScreenPoint(&picture, c.in), c.out) << c.in.x << "," << c.in.y;
   }
-  m_pGame->SetBottomHUD(nullptr);
+  InstallBottomHUD(nullptr);
   EXPECT_EQ(m_pBackground->ModifyScreenPoint(&picture, TPoint(500, 740)), TPoint(500, 736));
   EXPECT_EQ(m_pBackground->ModifyScreenPoint(nullptr, TPoint(-3, 900)), TPoint(0, 768));
 }
@@ -167,25 +166,6 @@ TEST_F(BackgroundTest, AMoveBeyondTheWorldStopsAtItsEdgeAndStillCallsBack) {
   }
   EXPECT_EQ(EvalNumber("gMoveEnded"), 2);
   EXPECT_LT(iFrames, 100);
-  EXPECT_FALSE(ErrorReported());
-}
-
-TEST_F(BackgroundTest, TheEndFunctionMayStartTheNextMove) {
-  ASSERT_EQ(MGRegisterMapGlobals(Script()->GetState()), 0);
-  ASSERT_TRUE(Script()->DoLuaString("gLegs = 0\n"
-                                    "function FirstLeg() gLegs = gLegs + 1; MoveCamera(0, 900, 100000, 'SecondLeg') end\n"
-                                    "function SecondLeg() gLegs = gLegs + 10 end"));
-  m_pBackground->SetViewPoint(0.f, 900.f);
-  m_pBackground->MoveCamera(500.f, 900.f, 100000.f, "FirstLeg");
-  m_pBackground->UpdateCameraMove(50.f);
-  m_pBackground->UpdateCameraMove(50.f);
-  EXPECT_EQ(EvalNumber("gLegs"), 1);
-  EXPECT_TRUE(m_pBackground->IsCameraMoving());
-  EXPECT_EQ(m_pBackground->GetEndMoveCallback(), "SecondLeg") << "the next move keeps its own end function";
-  m_pBackground->UpdateCameraMove(50.f);
-  m_pBackground->UpdateCameraMove(50.f);
-  EXPECT_EQ(EvalNumber("gLegs"), 11);
-  EXPECT_EQ(m_pBackground->GetViewPoint(), TVec2(0.f, 900.f));
   EXPECT_FALSE(ErrorReported());
 }
 

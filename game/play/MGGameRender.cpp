@@ -6,7 +6,7 @@
 #include "engine/fx/HX2DFxManager.h"
 #include "engine/render/HX2DIDraggable.h"
 #include "engine/render/HX2DImage.h"
-#include "game/core/MGGame.h"
+#include "game/play/MGGame.h"
 #include "game/world/MGBackground.h"
 #include "game/world/MGCharacter.h"
 #include "sdk/gfx/TRenderer.h"

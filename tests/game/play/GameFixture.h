@@ -1,5 +1,5 @@
-#ifndef TESTS_GAME_CORE_GAMEFIXTURE_H
-#define TESTS_GAME_CORE_GAMEFIXTURE_H
+#ifndef TESTS_GAME_PLAY_GAMEFIXTURE_H
+#define TESTS_GAME_PLAY_GAMEFIXTURE_H
 
 #include <unistd.h>
 
@@ -12,9 +12,9 @@
 #include "engine/core/HX2DClass.h"
 #include "engine/core/HX2DObjectManager.h"
 #include "engine/render/HX2DImage.h"
-#include "game/core/MGGame.h"
 #include "game/core/MGGameHooks.h"
 #include "game/core/MGSettings.h"
+#include "game/play/MGGame.h"
 #include "game/world/MGGnome.h"
 #include "game/world/MGLabrador.h"
 #include "sdk/storage/Paths.h"
@@ -268,4 +268,4 @@ class GameTest : public SettingsTest {
   static inline CallLog* s_pLog = nullptr;
 };
 
-#endif // TESTS_GAME_CORE_GAMEFIXTURE_H
+#endif // TESTS_GAME_PLAY_GAMEFIXTURE_H

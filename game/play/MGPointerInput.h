@@ -1,5 +1,5 @@
-#ifndef GAME_CORE_MGPOINTERINPUT_H
-#define GAME_CORE_MGPOINTERINPUT_H
+#ifndef GAME_PLAY_MGPOINTERINPUT_H
+#define GAME_PLAY_MGPOINTERINPUT_H
 
 #include "engine/core/HX2DErrorCodes.h"
 #include "sdk/core/Types.h"
@@ -90,4 +90,4 @@ class MGPointerInput {
   TPoint m_NoWindowMousePoint;
 };
 
-#endif // GAME_CORE_MGPOINTERINPUT_H
+#endif // GAME_PLAY_MGPOINTERINPUT_H

@@ -1,5 +1,6 @@
-// The game's small services: labels, emoticon images, timer progress, source fill, map navigation, random picks,
-// hidden map flags and the script aliases of object names.
+// The game's small services: labels, timer progress, source fill, map navigation, random picks, hidden map flags,
+// the script aliases of object names and the faerie balance.
+#include <limits>
 #include <list>
 #include <set>
 
@@ -12,7 +13,7 @@
 #include "game/world/MGObjectNames.h"
 #include "sdk/core/TPlatform.h"
 #include "sdk/storage/TStringTable.h"
-#include "tests/game/core/GameFixture.h"
+#include "tests/game/play/GameFixture.h"
 
 namespace {
 
@@ -27,57 +28,6 @@ TEST_F(GameUtilsTest, LabelsComeFromTheStringTableOrSayWhatIsMissing) {
   EXPECT_EQ(MGLabels::Get("", "walk"), "Missing label information for the action \"walk\"\n");
   EXPECT_EQ(MGLabels::Get("", ""), "");
   EXPECT_EQ(MGLabels::Get("run", ""), "Missing string for label :\"run\"\n");
-}
-
-TEST_F(GameUtilsTest, EmoticonIsTakenFromTheTableByIndexOrAtRandom) {
-  ASSERT_TRUE(Script()->DoLuaString("three = { 'a.png', 'b.png', 'c.png' } "
-                                    "mixed = { { 'd.png', 'anim/d.lua' }, 'e.png', 42, { 'f.png' } }"));
-  EmoticonInfo e = MGEmoticone::Choose("three", 2);
-  EXPECT_EQ(e.m_eAnimated, EmoticonInfo::STATIC);
-  EXPECT_EQ(e.m_sImageFileName, "c.png");
-  EXPECT_EQ(e.m_sScriptName, "");
-
-  InitRandomGenerator();
-  std::set<str> vSeen;
-  for (int i = 0; i < 60; ++i) vSeen.insert(MGEmoticone::Choose("three", -1).m_sImageFileName);
-  ReleaseRandomGenerator();
-  EXPECT_EQ(vSeen, std::set<str>({"a.png", "b.png", "c.png"}));
-
-  e = MGEmoticone::Choose("mixed", 0);
-  EXPECT_EQ(e.m_eAnimated, EmoticonInfo::ANIMATED);
-  EXPECT_EQ(e.m_sImageFileName, "d.png");
-  EXPECT_EQ(e.m_sScriptName, "anim/d.lua");
-  // An entry that is neither a table nor a text repeats the one before it.
-  e = MGEmoticone::Choose("mixed", 2);
-  EXPECT_EQ(e.m_eAnimated, EmoticonInfo::STATIC);
-  EXPECT_EQ(e.m_sImageFileName, "e.png");
-  e = MGEmoticone::Choose("mixed", 3);
-  EXPECT_EQ(e.m_eAnimated, EmoticonInfo::ANIMATED);
-  EXPECT_EQ(e.m_sImageFileName, "f.png");
-  EXPECT_EQ(e.m_sScriptName, "");
-  EXPECT_EQ(ReadLog(), "");
-}
-
-TEST_F(GameUtilsTest, EmoticonLookupFailuresGiveAnEmptyRecord) {
-  ASSERT_TRUE(Script()->DoLuaString("three = { 'a.png', 'b.png', 'c.png' } empty = {} named = { x = 'a.png' }"));
-  const struct {
-    const char* pTable;
-    int iIndex;
-    const char* pExpression;
-  } cases[] = {
-      {"three", 3, "index < vEmoticons.size()"},
-      {"three", -2, "index < vEmoticons.size()"},
-      {"nowhere", 0, "pTable != NULL"},
-      {"empty", -1, "pTable->GetSize() >= 1"},
-      {"named", 0, "pTable->GetSize() >= 1"},
-  };
-  for (const auto& c : cases) {
-    const size_t uLogBefore = ReadLog().size();
-    EmoticonInfo e = MGEmoticone::Choose(c.pTable, c.iIndex);
-    EXPECT_EQ(e.m_eAnimated, EmoticonInfo::NONE) << c.pTable << c.iIndex;
-    EXPECT_EQ(e.m_sImageFileName, "");
-    EXPECT_NE(ReadLog().find(c.pExpression, uLogBefore), str::npos) << c.pTable << c.iIndex << ReadLog();
-  }
 }
 
 TEST_F(GameUtilsTest, TimerProgressIsTheShareOfTimeLeft) {
@@ -177,3 +127,21 @@ TEST_F(GameUtilsTest, AliasesNameTheirObjectsOrThemselves) {
 }
 
 } // namespace
+
+// The balance stays within its bounds and refuses what is not a number.
+TEST_F(GameUtilsTest, TheFaerieBalanceStaysWithinItsBoundsAndRefusesWhatIsNoNumber) {
+  struct FaerieAccess : MGGame {
+    static double& Faerie(MGGame& game) { return game.*(&FaerieAccess::m_dFaerie); }
+    static double& CumulatedFaerie(MGGame& game) { return game.*(&FaerieAccess::m_dCumulatedFaerie); }
+  };
+  FaerieAccess::Faerie(*m_pGame) = 99990.0;
+  FaerieAccess::CumulatedFaerie(*m_pGame) = 0.0;
+  m_pGame->AddFeerie(20.f);
+  EXPECT_EQ(m_pGame->GetFaerie(), 99999.0);
+  EXPECT_EQ(m_pGame->GetCumulatedFaerie(), 20.0);
+  m_pGame->AddFeerie(std::numeric_limits<float>::quiet_NaN());
+  EXPECT_EQ(m_pGame->GetFaerie(), 99999.0);
+  m_pGame->AddFeerie(-200000.f);
+  EXPECT_EQ(m_pGame->GetFaerie(), 0.0);
+  EXPECT_EQ(m_pGame->GetCumulatedFaerie(), 0.0);
+}

@@ -6,7 +6,7 @@
 #include "engine/tools/HX2DDate.h"
 #include "engine/tools/HX2DTimeManager.h"
 #include "game/core/MGTuning.h"
-#include "tests/game/core/GameRecordFixture.h"
+#include "tests/game/play/GameRecordFixture.h"
 
 namespace {
 

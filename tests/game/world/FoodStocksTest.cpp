@@ -39,7 +39,7 @@ TEST_F(FoodStocksTest, TheReserveAndWhetherItIsFull) {
   for (const Case& c : cases) {
     m_pReservoir->Set(c.fReservoir, 100);
     m_pMill->Set(c.fMill, 50);
-    Game()->GetTuning().m_bMillUnlocked = c.bMillUnlocked;
+    MGTuning::Get()->m_bMillUnlocked = c.bMillUnlocked;
     EXPECT_FLOAT_EQ(Food()->GetFoodReserveValue(), c.fReserve);
     EXPECT_EQ(Food()->IsFoodStockFull(), c.bFull) << c.fReservoir << " " << c.fMill << " " << c.bMillUnlocked;
   }
@@ -57,7 +57,7 @@ TEST_F(FoodStocksTest, FoodGoesToTheMillOnceTheReservoirIsFullAndTheMillUnlocked
   };
   for (const Case& c : cases) {
     m_pReservoir->Set(c.fReservoir, 100);
-    Game()->GetTuning().m_bMillUnlocked = c.bMillUnlocked;
+    MGTuning::Get()->m_bMillUnlocked = c.bMillUnlocked;
     ASSERT_NE(Food()->GetFoodStockToFill(), nullptr);
     EXPECT_EQ(Food()->GetFoodStockToFill()->GetName(), c.sToFill);
     // The scripts' alias names the same stock.
@@ -78,7 +78,7 @@ TEST_F(FoodStocksTest, FoodComesFromTheUnlockedMillWhileItHoldsSome) {
   };
   for (const Case& c : cases) {
     m_pMill->Set(c.fMill, 50);
-    Game()->GetTuning().m_bMillUnlocked = c.bMillUnlocked;
+    MGTuning::Get()->m_bMillUnlocked = c.bMillUnlocked;
     ASSERT_NE(Food()->GetFoodStockToTakeFrom(), nullptr);
     EXPECT_EQ(Food()->GetFoodStockToTakeFrom()->GetName(), c.sToTakeFrom);
     EXPECT_EQ(ResolveObjectName("id_stock_nourriture_gather"), c.sToTakeFrom);
@@ -110,18 +110,18 @@ TEST_F(FoodStocksTest, GainsFillTheReservoirFirstAndLossesEmptyTheMillFirst) {
   for (const Case& c : cases) {
     m_pReservoir->Set(c.fReservoir, 100);
     m_pMill->Set(c.fMill, 50);
-    Game()->GetTuning().m_bMillUnlocked = c.bMillUnlocked;
-    WorkGame::CumulatedFood(*Game()) = 0.0;
+    MGTuning::Get()->m_bMillUnlocked = c.bMillUnlocked;
+    Game().m_dCumulatedFood = 0.0;
     Food()->GainFood(c.fGain);
     EXPECT_FLOAT_EQ(m_pReservoir->GetCurrentStock(), c.fReservoirAfter) << c.sWhat;
     EXPECT_FLOAT_EQ(m_pMill->GetCurrentStock(), c.fMillAfter) << c.sWhat;
-    EXPECT_DOUBLE_EQ(Game()->GetCumulatedFood(), c.dCounted) << c.sWhat;
+    EXPECT_DOUBLE_EQ(Game().m_dCumulatedFood, c.dCounted) << c.sWhat;
   }
   // What is not a number changes nothing.
   Food()->GainFood(std::numeric_limits<float>::quiet_NaN());
   Food()->GainFood(std::numeric_limits<float>::infinity());
   EXPECT_FLOAT_EQ(m_pReservoir->GetCurrentStock(), 30.f);
-  EXPECT_DOUBLE_EQ(Game()->GetCumulatedFood(), 0.0);
+  EXPECT_DOUBLE_EQ(Game().m_dCumulatedFood, 0.0);
 }
 
 // A character brain the test can hold back from automatic gathering.
@@ -135,7 +135,7 @@ class IdleFoodWarningTest : public FoodStocksTest {
  protected:
   void SetUp() override {
     FoodStocksTest::SetUp();
-    Game()->GetTuning().m_iFoodRecoltingStart = 15;
+    MGTuning::Get()->m_iFoodRecoltingStart = 15;
     m_pReservoir->Set(5.f, 100);
   }
 
@@ -174,7 +174,7 @@ TEST_F(IdleFoodWarningTest, EnoughIdleVillagersAreAskedToGatherWhileTheReserveIs
   bool bFirst = true;
   for (const Case& c : cases) {
     for (HeldBrain* pBrain : m_vBrains) pBrain->SetAutoRecolt(false);
-    Game()->GetTuning().m_fRecoltingPercentage = c.fPercentage;
+    MGTuning::Get()->m_fRecoltingPercentage = c.fPercentage;
     m_pReservoir->Set(c.fReserve, 100);
     ASSERT_EQ(Food()->UpdateIdleFoodWarning(), 0) << ReadLog();
     EXPECT_EQ(Asked(), c.iAsked) << c.fPercentage << " " << c.fReserve;
@@ -192,7 +192,7 @@ TEST_F(IdleFoodWarningTest, EnoughIdleVillagersAreAskedToGatherWhileTheReserveIs
 
 TEST_F(IdleFoodWarningTest, AVillagerHeldBackIsSkippedAndNotTriedAgainThatFrame) {
   AddIdleVillagers(3);
-  Game()->GetTuning().m_fRecoltingPercentage = 0.5f;  // one of three
+  MGTuning::Get()->m_fRecoltingPercentage = 0.5f;  // one of three
   m_vBrains[0]->HoldBack(10.f);
   m_vBrains[1]->HoldBack(10.f);
   ASSERT_EQ(Food()->UpdateIdleFoodWarning(), 0);
@@ -208,7 +208,7 @@ TEST_F(IdleFoodWarningTest, AVillagerHeldBackIsSkippedAndNotTriedAgainThatFrame)
 // Waits for the villager brain's real IsRecolting (slice brain).
 TEST_F(IdleFoodWarningTest, ThoseAlreadyGatheringCount) {
   AddIdleVillagers(10);
-  Game()->GetTuning().m_fRecoltingPercentage = 0.4f;
+  MGTuning::Get()->m_fRecoltingPercentage = 0.4f;
   m_vBrains[3]->SetAutoRecolt(true);
   m_vBrains[7]->SetAutoRecolt(true);
   ASSERT_EQ(Food()->UpdateIdleFoodWarning(), 0);

@@ -9,9 +9,9 @@
 #include "engine/core/HX2DObjectManager.h"
 #include "engine/core/HX2DRandomGenerator.h"
 #include "engine/tools/HX2DTimer.h"
-#include "game/core/MGGame.h"
+#include "game/play/MGGame.h"
 #include "game/world/MGCharacter.h"
-#include "game/world/MGFoodStocks.h"
+#include "game/world/MGWorld.h"
 #include "sdk/core/TPlatform.h"
 #include "sdk/core/TRandom.h"
 #include "sdk/script/TLuaTable.h"
@@ -33,14 +33,8 @@ void MGGame::ForgetObject(HX2DObject* pObject) {
   if (m_pLastSwitchedCharacter && static_cast<HX2DObject*>(m_pLastSwitchedCharacter) == pObject)
     m_pLastSwitchedCharacter = nullptr;
   // The list is computed again later in the frame, but a frame that stops before would leave it to be drawn.
-  if (auto* pRenderable = dynamic_cast<HX2DRenderableObject*>(pObject)) {
-    RemoveFromRenderingList(pRenderable);
-    // A villager may carry it or be carried over it.
-    for (const auto& entry : HX2DObjectManager::GetIDMap(Class::MG_CHARACTER)) {
-      if (auto* pCharacter = dynamic_cast<MGCharacter*>(entry.second)) pCharacter->ForgetObject(pObject);
-    }
-  }
-  m_pFoodStocks->ForgetObject(pObject);
+  if (auto* pRenderable = dynamic_cast<HX2DRenderableObject*>(pObject)) RemoveFromRenderingList(pRenderable);
+  m_pWorld->ForgetObject(pObject);
 }
 
 float MGGame::GetTimerProgress(str sName) {

@@ -7,7 +7,7 @@
 #include "game/core/MGTuning.h"
 #include "game/world/MGBackground.h"
 #include "game/world/MGLabrador.h"
-#include "tests/game/core/GameFixture.h"
+#include "tests/game/play/GameFixture.h"
 
 namespace {
 

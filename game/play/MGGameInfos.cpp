@@ -1,4 +1,4 @@
-#include "game/core/MGGame.h"
+#include "game/play/MGGame.h"
 
 #include <algorithm>
 #include <cmath>

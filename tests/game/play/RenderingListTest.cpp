@@ -13,7 +13,7 @@
 #include "sdk/gfx/TLuaParticleSystem.h"
 #include "sdk/gfx/TRenderer.h"
 #include "sdk/gfx/TSprite.h"
-#include "tests/game/core/ViewFixture.h"
+#include "tests/game/play/GameViewFixture.h"
 
 namespace {
 
@@ -40,12 +40,12 @@ class Piece : public HX2DRenderableObject, public HX2DIDraggable {
   void OnDrop(const TVec2&) override {}
 };
 
-class RenderingListTest : public ViewTest {
+class RenderingListTest : public GameViewTest {
  protected:
-  RenderingListTest() : ViewTest(Game::kTest) {}
+  RenderingListTest() : GameViewTest(Game::kTest) {}
 
   void SetUp() override {
-    ViewTest::SetUp();
+    GameViewTest::SetUp();
     m_pDevice = std::make_unique<lw::RecordingRenderDevice>();
     m_pRenderer = std::make_unique<TRenderer>(m_pDevice.get());
     m_pTree = std::make_unique<HX2DRenderableObject::QuadTree>(3, TPoint(-4096, -4096), TPoint(4096, 4096));
@@ -62,7 +62,7 @@ class RenderingListTest : public ViewTest {
     m_pTree.reset();
     m_pRenderer.reset();
     m_pDevice.reset();
-    ViewTest::TearDown();
+    GameViewTest::TearDown();
   }
 
   Piece* Add(ObjectID id, int iLayer, TVec2 position) {

@@ -1,4 +1,4 @@
-#include "game/core/MGPointerInput.h"
+#include "game/play/MGPointerInput.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,12 +11,12 @@
 #include "game/ai/brains/MGSpiritBrain.h"
 #include "game/ai/graph/MGGraph.h"
 #include "game/core/MGAnimatedCursor.h"
-#include "game/core/MGGame.h"
 #include "game/core/MGGameHooks.h"
 #include "game/core/MGHost.h"
 #include "game/core/MGLabels.h"
 #include "game/core/MGSettings.h"
 #include "game/core/MGTuning.h"
+#include "game/play/MGGame.h"
 #include "game/quests/MGQuestElement.h"
 #include "game/world/MGAnimal.h"
 #include "game/world/MGBackground.h"

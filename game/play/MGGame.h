@@ -1,5 +1,5 @@
-#ifndef GAME_CORE_MGGAME_H
-#define GAME_CORE_MGGAME_H
+#ifndef GAME_PLAY_MGGAME_H
+#define GAME_PLAY_MGGAME_H
 
 #include <cstdint>
 #include <cstring>
@@ -16,7 +16,7 @@
 #include "engine/render/HX2DRenderableObject.h"
 #include "game/core/MGGameHooks.h"
 #include "game/core/MGGameTypes.h"
-#include "game/core/MGPointerInput.h"
+#include "game/play/MGPointerInput.h"
 #include "game/world/MGEmoticone.h"
 #include "sdk/gfx/TSprite.h"
 
@@ -24,6 +24,7 @@ class HX2DTimer;
 class MGCharacter;
 class MGCharacterBrain;
 class MGFoodStocks;
+class MGWorld;
 class MGTuning;
 class TLuaTable;
 class TTexture;
@@ -76,8 +77,8 @@ class MGGame : public HX2DObject, public MGIGame, public HX2DSingleton<MGGame> {
   double GetAverageMoralSampleCount() const { return m_dIterAverageMoral; }
 
   // ---- Utilities (MGGameUtils.cpp) -------------------------------------------------------------------------------
-  // The game's pointers to the object are cleared, it leaves the rendering list and the deletion queue: it is
-  // about to be deleted. The registry's hook calls it for every object that leaves.
+  // The game's pointers to the object are cleared, it leaves the rendering list and the deletion queue, and the
+  // world forgets it: it is about to be deleted. The registry's hook calls it for every object that leaves.
   void ForgetObject(HX2DObject* pObject);
   // Unregisters and deletes the object at the start of the next frame.
   ErrorCodeID DeferDelete(HX2DObject* pObject);
@@ -241,7 +242,7 @@ class MGGame : public HX2DObject, public MGIGame, public HX2DSingleton<MGGame> {
   // The "save" message writes through it; null until the save writer plugs in.
   MGISaveWriter* GetSaveWriter() const { return m_pSaveWriter; }
 
-  // --- the player's hand (game/core/MGPointerInput.h): the game window hands it the mouse and the keys ---
+  // --- the player's hand (game/play/MGPointerInput.h): the game window hands it the mouse and the keys ---
   MGPointerInput& GetPointerInput() { return m_PointerInput; }
   const MGPointerInput& GetPointerInput() const { return m_PointerInput; }
   // Lua PauseGame: PAUSED and back to the state before.
@@ -270,8 +271,9 @@ class MGGame : public HX2DObject, public MGIGame, public HX2DSingleton<MGGame> {
   void SetTomeHighlighted(bool b) { m_bTomeHighlighted = b; }
   // Food deposited by a villager (positive amounts only).
   void AddCumulatedFood(double dAmount) override;
-  // --- the village's food (game/world/MGFoodStocks.h): made and deleted with the game ---
-  MGFoodStocks& GetFoodStocks() const { return *m_pFoodStocks; }
+  // --- the world (game/world/MGWorld.h) and the village's food in it: made and deleted with the game ---
+  MGWorld& GetWorld() const { return *m_pWorld; }
+  MGFoodStocks& GetFoodStocks() const;
   // --- quest interface ---
   // What the quests show the player; installed by the interface windows, not owned; null: the quests show nothing.
   void SetQuestInterface(MGIQuestInterface* pInterface) { m_pQuestInterface = pInterface; }
@@ -353,6 +355,9 @@ class MGGame : public HX2DObject, public MGIGame, public HX2DSingleton<MGGame> {
   // ---- Tuning ----
   std::unique_ptr<MGTuning> m_pTuning;
 
+  // ---- The world: made after the tuning, deleted first of all the game's parts ----
+  std::unique_ptr<MGWorld> m_pWorld;
+
   // ---- Interface flags ----
   bool m_bMapNavigationEnabled = true;
   unsigned int m_uBestiaryPageCount = 0;
@@ -382,7 +387,6 @@ class MGGame : public HX2DObject, public MGIGame, public HX2DSingleton<MGGame> {
   // --- quest interface ---
   MGIQuestInterface* m_pQuestInterface = nullptr;
   MGITips* m_pTips = nullptr;
-  MGFoodStocks* m_pFoodStocks = nullptr;
   bool m_bTomeNewQuest = false;
 };
 
@@ -393,4 +397,4 @@ void MGGame::GetObjectsOfClass(ClassID classID, std::list<T*>& lOut) {
   }
 }
 
-#endif // GAME_CORE_MGGAME_H
+#endif // GAME_PLAY_MGGAME_H

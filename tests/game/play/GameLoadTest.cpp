@@ -6,7 +6,7 @@
 #include "game/world/MGBackground.h"
 #include "sdk/gfx/TSprite.h"
 #include "sdk/storage/TPrefs.h"
-#include "tests/game/core/GameFixture.h"
+#include "tests/game/play/GameFixture.h"
 
 namespace {
 
