@@ -29,7 +29,7 @@ class MGITutorial {
   virtual ErrorCodeID Update(float fDt) = 0;
   // Asks for the step sName (the tutorial decides whether it runs); sObject names the object it is about, or "".
   virtual ErrorCodeID DisplayTutorialCallback(const str& sName, const str& sObject) = 0;
-  // --- know: whether the step sName is done (a tutorial that keeps no such record answers false) ---
+  // Whether the step sName is done (a tutorial that keeps no such record answers false).
   virtual bool TutorialCallbackIsDone(const str& sName) { return false; }
   // The running game's tutorial; null without a game or before the tutorial plugs in.
   static MGITutorial* Get();
@@ -56,7 +56,6 @@ class MGIBottomHUD {
   // Makes the HUD's text window sWindow blink for fDuration seconds; a HUD without such texts has nothing to blink.
   virtual void HighlightText(const str& sWindow, float fDuration) {}
   virtual ErrorCodeID AddInterfaceFX(const str& sScriptFile, int iX, int iY) = 0;
-  // --- pointer input ---
   // The text telling what dropping the carried villager here would do ("" clears it).
   virtual void SetActionDescription(const str& sText) {}
   // The running game's HUD; null without a game or while the HUD is not open.
@@ -80,7 +79,6 @@ class MGISaveWriter {
   virtual ErrorCodeID BackupSaveFiles() = 0;
 };
 
-// --- pointer input ---
 // The information window and the timed text bubble: the drop test shows the tutorial's hint on a wrong drop, and
 // carrying a villager hides the bubble.
 class MGIInformationWindow {

@@ -3,7 +3,6 @@
 
 #include <cstdint>
 #include <cstring>
-#include <iterator>
 #include <list>
 #include <map>
 #include <memory>
@@ -17,27 +16,26 @@
 #include "game/core/MGGameHooks.h"
 #include "game/core/MGGameTypes.h"
 #include "game/play/MGPointerInput.h"
-#include "game/world/MGEmoticone.h"
 #include "sdk/gfx/TSprite.h"
 
-class HX2DTimer;
 class MGCharacter;
-class MGCharacterBrain;
 class MGFoodStocks;
 class MGWorld;
 class MGTuning;
 class TLuaTable;
 class TTexture;
 
-// The one game object of a running game, made by the game window and deleted with it. While it lives it owns the
-// registry of world objects and the managers that only make sense inside a game, the game-wide variables (faerie,
-// statistics, interface flags, the game state), its tuning (MGTuning, which it hands out), and the frame: loading
-// steps, the per-frame update in its fixed order, the rendering list. It opens the run's sound book
-// (MGSoundBook) for its own sounds and effects while it lives.
+// The one game object of a running game, made by the game window and deleted with it. It keeps the frame in its
+// fixed order, the loading steps and the level's preparation, the rendering list, the game state, the faerie and
+// the statistics. It owns its services and hands them out: its tuning (MGTuning), its world (MGWorld: the registry
+// of world objects, the managers that only make sense inside a game, the food stocks) and the player's hand
+// (MGPointerInput); it opens the run's sound book (MGSoundBook) for its own sounds and effects while it lives. It is
+// the running game the world asks (MGIGame), and it holds the hooks the parts above it install.
 //
 // Its code is split by subject: MGGame.cpp (construction, preparation, level start), MGGameUpdate.cpp (the frame
-// and its time), MGGameUtils.cpp (labels, emoticons, deferred deletion, small queries), MGGameRender.cpp (the
-// rendering list and drawing), MGGameInfos.cpp (the "GameInfos" record). Members are grouped the same way below; a
+// and its time), MGGameUtils.cpp (deferred deletion, small queries), MGGameRender.cpp (the rendering list and
+// drawing), MGGameCharacters.cpp (the villagers as the scripts steer them), MGGameFaerie.cpp (faerie, knowledge-tree
+// purchases and statistics), MGGameInfos.cpp (the "GameInfos" record). Members are grouped the same way below; a
 // subject adds what it needs to its own group.
 class MGGame : public HX2DObject, public MGIGame, public HX2DSingleton<MGGame> {
  public:
@@ -128,10 +126,6 @@ class MGGame : public HX2DObject, public MGIGame, public HX2DSingleton<MGGame> {
   // or one going away before the list is drawn).
   void RemoveFromRenderingList(const HX2DRenderableObject* pObject);
 
-  // ---- Tuning (game/core/MGTuning.h): the game's own, the current one while the game lives -------------------------
-  // Held apart so that what includes this header does not rebuild with every change of the balance.
-  MGTuning& GetTuning() { return *m_pTuning; }
-  const MGTuning& GetTuning() const { return *m_pTuning; }
   // Flags of the game's state that scripts set and read.
   void SetInLinearTutorial(bool b) { m_bInLinearTutorial = b; }
   bool IsGameInLinearTuto() const { return m_bInLinearTutorial; }
@@ -226,31 +220,7 @@ class MGGame : public HX2DObject, public MGIGame, public HX2DSingleton<MGGame> {
   // total never falls below 0; an amount that is not a finite number is refused with a warning.
   void AddFeerie(const float& fAmount) override;
 
-  // ---- Parts that plug in later (see game/core/MGGameHooks.h); not owned unless said -----------------------
-  void SetBottomHUD(MGIBottomHUD* pHUD) { m_pBottomHUD = pHUD; }
-  MGIBottomHUD* GetBottomHUD() const override { return m_pBottomHUD; }
-  void SetFaeryWindow(MGIFaeryWindow* pWindow) { m_pFaeryWindow = pWindow; }
-  MGIFaeryWindow* GetFaeryWindow() const override { return m_pFaeryWindow; }
-  void SetSaveWriter(MGISaveWriter* pWriter) { m_pSaveWriter = pWriter; }
-  // The tutorial and the event manager belong to the game once handed over.
-  void SetTutorial(MGITutorial* pTutorial);
-  MGITutorial* GetTutorial() const override { return m_pTutorial; }
-  void SetEventManager(MGIEventManager* pEventManager);
-  MGIEventManager* GetEventManager() const { return m_pEventManager; }
-
-  // ---- Used by the game window (MGGameWindow.cpp) ----------------------------------------------------------------
-  // The "save" message writes through it; null until the save writer plugs in.
-  MGISaveWriter* GetSaveWriter() const { return m_pSaveWriter; }
-
-  // --- the player's hand (game/play/MGPointerInput.h): the game window hands it the mouse and the keys ---
-  MGPointerInput& GetPointerInput() { return m_PointerInput; }
-  const MGPointerInput& GetPointerInput() const { return m_PointerInput; }
-  // Lua PauseGame: PAUSED and back to the state before.
-  void PauseGame(bool bPause);
-  // Not owned; null: nothing is shown.
-  void SetInformationWindow(MGIInformationWindow* pWindow) { m_pInformationWindow = pWindow; }
-  MGIInformationWindow* GetInformationWindow() const { return m_pInformationWindow; }
-  // --- know: faerie, knowledge-tree purchases and the banquet (MGGameFaerie.cpp) ---
+  // ---- Faerie and statistics (MGGameFaerie.cpp): the balance, knowledge-tree purchases, the cumulated food ----
   // Faerie a script gives or takes (Lua GainFeerie): the balance and the cumulated total change as with AddFeerie,
   // without the tome's highlight. A value that is not a finite number is refused with a warning.
   void GainFeerie(double dAmount);
@@ -271,16 +241,9 @@ class MGGame : public HX2DObject, public MGIGame, public HX2DSingleton<MGGame> {
   void SetTomeHighlighted(bool b) { m_bTomeHighlighted = b; }
   // Food deposited by a villager (positive amounts only).
   void AddCumulatedFood(double dAmount) override;
-  // --- the world (game/world/MGWorld.h) and the village's food in it: made and deleted with the game ---
-  MGWorld& GetWorld() const { return *m_pWorld; }
-  MGFoodStocks& GetFoodStocks() const;
-  // --- quest interface ---
-  // What the quests show the player; installed by the interface windows, not owned; null: the quests show nothing.
-  void SetQuestInterface(MGIQuestInterface* pInterface) { m_pQuestInterface = pInterface; }
-  MGIQuestInterface* GetQuestInterface() const override { return m_pQuestInterface; }
-  // The tips; not owned; null until the tips plug in: no tip shows.
-  void SetTips(MGITips* pTips) { m_pTips = pTips; }
-  MGITips* GetTips() const override { return m_pTips; }
+
+  // Lua PauseGame: PAUSED and back to the state before.
+  void PauseGame(bool bPause);
   // The tome's news flag of its quest section: set when a quest enters the tome, cleared by the tome's quest page.
   void SetTomeNewQuest(bool b) override { m_bTomeNewQuest = b; }
   bool IsTomeNewQuest() const { return m_bTomeNewQuest; }
@@ -289,7 +252,41 @@ class MGGame : public HX2DObject, public MGIGame, public HX2DSingleton<MGGame> {
   str GetBestiaryPageName(size_t i) const {
     return i < sizeof(m_sBestiaryPages) / sizeof(m_sBestiaryPages[0]) ? m_sBestiaryPages[i] : str();
   }
-  // --- end of quest interface ---
+
+  // ---- The services it owns and hands out ----------------------------------------------------------------------
+  // Its tuning (game/core/MGTuning.h), the current one while the game lives; held apart so that what includes this
+  // header does not rebuild with every change of the balance.
+  MGTuning& GetTuning() { return *m_pTuning; }
+  const MGTuning& GetTuning() const { return *m_pTuning; }
+  // Its world (game/world/MGWorld.h) and the village's food in it, made and deleted with the game.
+  MGWorld& GetWorld() const { return *m_pWorld; }
+  MGFoodStocks& GetFoodStocks() const;
+  // The player's hand (game/play/MGPointerInput.h): the game window hands it the mouse and the keys.
+  MGPointerInput& GetPointerInput() { return m_PointerInput; }
+  const MGPointerInput& GetPointerInput() const { return m_PointerInput; }
+
+  // ---- Hooks (game/core/MGGameHooks.h): installed by the parts above the game or that plug into it later; null
+  // while there is none, and not owned unless said ----------------------------------------------------------------
+  void SetBottomHUD(MGIBottomHUD* pHUD) { m_pBottomHUD = pHUD; }
+  MGIBottomHUD* GetBottomHUD() const override { return m_pBottomHUD; }
+  void SetFaeryWindow(MGIFaeryWindow* pWindow) { m_pFaeryWindow = pWindow; }
+  MGIFaeryWindow* GetFaeryWindow() const override { return m_pFaeryWindow; }
+  // The game window's "save" message and the autosave write through it.
+  void SetSaveWriter(MGISaveWriter* pWriter) { m_pSaveWriter = pWriter; }
+  MGISaveWriter* GetSaveWriter() const { return m_pSaveWriter; }
+  // The tutorial and the event manager belong to the game once handed over.
+  void SetTutorial(MGITutorial* pTutorial);
+  MGITutorial* GetTutorial() const override { return m_pTutorial; }
+  void SetEventManager(MGIEventManager* pEventManager);
+  MGIEventManager* GetEventManager() const { return m_pEventManager; }
+  // The information window, where the pointer shows the tutorial's hint on a wrong drop.
+  void SetInformationWindow(MGIInformationWindow* pWindow) { m_pInformationWindow = pWindow; }
+  MGIInformationWindow* GetInformationWindow() const { return m_pInformationWindow; }
+  // What the quests show the player.
+  void SetQuestInterface(MGIQuestInterface* pInterface) { m_pQuestInterface = pInterface; }
+  MGIQuestInterface* GetQuestInterface() const override { return m_pQuestInterface; }
+  void SetTips(MGITips* pTips) { m_pTips = pTips; }
+  MGITips* GetTips() const override { return m_pTips; }
 
  protected:
   // ---- Level and frame ----
@@ -339,7 +336,7 @@ class MGGame : public HX2DObject, public MGIGame, public HX2DSingleton<MGGame> {
   double m_dIterAverageMoral = 0.0;
   double m_dAverageMoral = 0.0;
 
-  // ---- Resources and statistics ----
+  // ---- Faerie and statistics ----
   double m_dFaerie = 0.0;
   double m_dCumulatedFaerie = 0.0;
   double m_dCumulatedFood = 0.0;
@@ -369,25 +366,25 @@ class MGGame : public HX2DObject, public MGIGame, public HX2DSingleton<MGGame> {
   double m_dPlayedTime = 0.0;
   str m_sSelectedQuestTol;
 
-  // ---- Parts that plug in later ----
+  // ---- Faerie and statistics ----
+  // The change both faerie entry points make: cumulated total and balance, the tome's highlight (the program's
+  // gains only), then the tutorial step fed by gains.
+  void ChangeFaerie(double dAmount, bool bFromProgram);
+  bool m_bTomeHighlighted = false;
+  bool m_bTomeNewQuest = false;
+
+  // ---- The player's hand ----
+  MGPointerInput m_PointerInput{*this};
+
+  // ---- Hooks ----
   MGIBottomHUD* m_pBottomHUD = nullptr;
   MGIFaeryWindow* m_pFaeryWindow = nullptr;
   MGISaveWriter* m_pSaveWriter = nullptr;
   MGITutorial* m_pTutorial = nullptr;          // owned
   MGIEventManager* m_pEventManager = nullptr;  // owned
-
-  // --- the player's hand ---
-  MGPointerInput m_PointerInput{*this};
   MGIInformationWindow* m_pInformationWindow = nullptr;
-  // --- know: faerie, knowledge-tree purchases and the banquet ---
-  // The change both faerie entry points make: cumulated total and balance, the tome's highlight (the program's
-  // gains only), then the tutorial step fed by gains.
-  void ChangeFaerie(double dAmount, bool bFromProgram);
-  bool m_bTomeHighlighted = false;
-  // --- quest interface ---
   MGIQuestInterface* m_pQuestInterface = nullptr;
   MGITips* m_pTips = nullptr;
-  bool m_bTomeNewQuest = false;
 };
 
 template <class T>

@@ -61,7 +61,7 @@ const MGLuaGlobal<> kGameMemberGlobals[] = {
     {"SetCharacterMoral", MGLuaInstanceMethod<&MGGame::SetCharacterMoral>},
     {"GetTimerProgress", MGLuaInstanceMethod<&MGGame::GetTimerProgress>},
     {"GetPopulation", MGLuaInstanceMethod<&MGGame::GetPopulation>},
-    // --- know: faerie, banquet (GainFeerie registers here with its group, the names differ) ---
+    // Faerie and the banquet (GainFeerie registers here with its group, the names differ).
     {"GainFeerie", MGLuaInstanceMethod<&MGGame::GainFeerie>},
     {"GetBanquetNeededFood", MGLuaInstanceMethod<&MGFoodStocks::GetBanquetNeededFood>},
     {"GetBanquetNewStock", MGLuaInstanceMethod<&MGFoodStocks::GetBanquetNewStock>},
@@ -77,7 +77,7 @@ const MGLuaGlobal<> kGameMemberGlobals[] = {
     {"SwitchCharacter", MGLuaInstanceMethod<&MGGame::SwitchCharacter>},
     {"PreviousCharacter", MGLuaInstanceMethod<&MGGame::PreviousCharacter>},
     {"NextCharacter", MGLuaInstanceMethod<&MGGame::NextCharacter>},
-    // --- know: knowledge-tree purchases ---
+    // Knowledge-tree purchases.
     {"TryKnowledgeTreeNode", MGLuaInstanceMethod<&MGGame::TryKnowledgeTreeNode>},
     {"ReachKnowledgeTreeNode", MGLuaInstanceMethod<&MGGame::ReachKnowledgeTreeNode>},
     {"AreAllKnowledgeTreeNodeReached", MGLuaInstanceMethod<&MGGame::AreAllKnowledgeTreeNodeReached>},
@@ -185,7 +185,7 @@ const SaveLoader kSaveLoaders[] = {
     {{"CollectionObject", MGLuaInstanceMethod<&MGCollectionObjectFromSave>}, true},
     {{"Quest", MGLuaInstanceMethod<&MGQuestFromSave>}, true},
     {{"Quest_Element", MGLuaInstanceMethod<&MGQuestElementFromSave>}, true},
-    // --- know: a node's reached flag (the name is not defined before: the nil step is harmless) ---
+    // A node's reached flag (the name is not defined before: the nil step is harmless).
     {{"KnowledgeTreeNode", MGLuaInstanceMethod<&MGKnowledgeTreeNodeFromSave>}, true},
 };
 
