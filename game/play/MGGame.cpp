@@ -50,6 +50,14 @@ TScript* GetScript() {
   return pManager ? pManager->GetScript() : nullptr;
 }
 
+// Objects a script built that no constructor around them claimed belong to nobody: they go, with a warning.
+void DropUnclaimedObjects() {
+  if (GetPendingObjects().empty()) return;
+  ClearPendingObjects();
+  LogWarningWithID(ERROR_INIT_FAILED, "the script built objects that no constructor claimed: they are deleted",
+                   __LINE__, __FILE__);
+}
+
 // A configuration number that must not carry a NaN or an infinity into a timer; such a value reads as 0.
 float FiniteOrZero(double d) { return std::isfinite(d) ? static_cast<float>(d) : 0.f; }
 
@@ -165,16 +173,12 @@ ErrorCodeID MGGame::LoadTextureDatabases() {
 ErrorCodeID MGGame::LoadPackage(const str& sPackageName) {
   TScript* pScript = GetScript();
   HX2D_CHECK(pScript != NULL, ERROR_NULL_POINTER);
-  if (!pScript->RunScript(sPackageName)) {
+  if (HX2D_REPORT_IF(pScript->RunScript( sPackageName ), ERROR_SCRIPT) != 0) {
     // What the broken script built before it stopped belongs to nobody: no later script may claim it.
     ClearPendingObjects();
-    HX2DReport(ERROR_SCRIPT, "pScript->RunScript( sPackageName.c_str() )", __LINE__, __FILE__);
     return 1;
   }
-  if (!GetPendingObjects().empty()) {
-    ClearPendingObjects();
-    LogWarningWithID(ERROR_INIT_FAILED, "INIT_FAILED", __LINE__, __FILE__);
-  }
+  DropUnclaimedObjects();
   return 0;
 }
 
@@ -214,10 +218,7 @@ ErrorCodeID MGGame::InitBackground() {
 ErrorCodeID MGGame::Init() {
   if (GetScriptBindings().pfnBindSaveLoaders) HX2D_CALL(GetScriptBindings().pfnBindSaveLoaders( this ));
   HX2D_CALL(Load());
-  if (!GetPendingObjects().empty()) {
-    LogWarningWithID(ERROR_INIT_FAILED, "INIT_FAILED", __LINE__, __FILE__);
-    ClearPendingObjects();
-  }
+  DropUnclaimedObjects();
   // An object that could not find what it links to would be played half made: the level stops here.
   HX2D_CALL(HX2DObjectManager::GetInstance()->PostCreate());
   m_bLevelLoaded = true;

@@ -86,14 +86,9 @@ void MGGame::UnselectCurrent() {
 
 bool MGGame::ViewObject(str sName, bool bUnselect) {
   HX2DObject* pObject = HX2DObjectManager::GetObjectByName(ResolveObjectName(sName));
-  if (pObject == NULL) {
-    HX2DReport(ERROR_KEY_MISSING, "pObject != NULL", __LINE__, __FILE__);
-    MGHost::Get()->SetGameWindowError();
-    return false;
-  }
   auto* pRenderableObject = dynamic_cast<HX2DRenderableObject*>(pObject);
-  if (pRenderableObject == NULL) {
-    HX2DReport(ERROR_WRONG_TYPE, "pRenderableObject != NULL", __LINE__, __FILE__);
+  if (HX2D_REPORT_IF(pObject != NULL, ERROR_KEY_MISSING) != 0 ||
+      HX2D_REPORT_IF(pRenderableObject != NULL, ERROR_WRONG_TYPE) != 0) {
     MGHost::Get()->SetGameWindowError();
     return false;
   }
@@ -123,7 +118,8 @@ void MGGame::SwitchCharacter(str sCategory) {
     fLow = 0.f;
     fHigh = m_pTuning->GetMinimumMoralAsHappy();
   } else {
-    HX2DReport(ERROR_WRONG_LUA_PARAMETERS, "false", __LINE__, __FILE__);
+    HX2DReport(ERROR_WRONG_LUA_PARAMETERS, "the category is none of pop_heureux, pop_normal, pop_triste", __LINE__,
+               __FILE__);
     return;
   }
 

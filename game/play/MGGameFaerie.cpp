@@ -67,10 +67,7 @@ bool MGGame::CanBuyKnowledgeNode() const {
 
 int MGGame::TryKnowledgeTreeNode(str sNodeName, int eCompetence) {
   const MGKnowledgeTree* pTree = MGKnowledgeTree::GetTree(eCompetence);
-  if (pTree == NULL) {
-    HX2DReport(ERROR_WRONG_LUA_PARAMETERS, "MGKnowledgeTree::GetTree( eCompetence ) != NULL", __LINE__, __FILE__);
-    return 2;
-  }
+  HX2D_CHECK_OR(pTree != NULL, ERROR_WRONG_LUA_PARAMETERS, 2);
   const MGKnowledgeTreeNode* pNode = pTree->GetNextNode();
   if (pNode == NULL) return 3;
   if (pNode->GetName() != sNodeName) return 2;
@@ -81,8 +78,7 @@ int MGGame::TryKnowledgeTreeNode(str sNodeName, int eCompetence) {
 
 bool MGGame::ReachKnowledgeTreeNode(str sNodeName, int eCompetence) {
   const MGKnowledgeTree* pTree = MGKnowledgeTree::GetTree(eCompetence);
-  if (pTree == NULL) {
-    HX2DReport(ERROR_WRONG_LUA_PARAMETERS, "MGKnowledgeTree::GetTree( eCompetence ) != NULL", __LINE__, __FILE__);
+  if (HX2D_REPORT_IF(pTree != NULL, ERROR_WRONG_LUA_PARAMETERS) != 0) {
     MGHost::Get()->SetGameWindowError();
     return false;
   }

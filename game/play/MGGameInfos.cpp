@@ -64,7 +64,8 @@ ErrorCodeID RestoreSavedVariables(TScript& script, const TLuaTable* pTable) {
         break;
       default:
         delete pIter;
-        HX2D_CHECK(false, ERROR_MISSING_PARAMETER);
+        return HX2DReport(ERROR_MISSING_PARAMETER, "a saved variable's type is none of 0 (whole), 1 (number), 2 (text)",
+                          __LINE__, __FILE__);
     }
   }
   return 0;
@@ -103,7 +104,7 @@ ErrorCodeID MGGame::ApplyGameInfos(const TLuaTable* pTable) {
   // The game's balance, with the game's own keys where the record has always had them.
   if (m_pTuning->Load(pTable, "gather_factor", "faerie_gained_factor_event") != 0) return 1;
   double dFaerie = Number(pTable, "faerie", -1.0);
-  if (dFaerie == -1.0) return HX2DReport(ERROR_INIT_FAILED, "dFaerie != -1", __LINE__, __FILE__);
+  HX2D_CHECK(dFaerie != -1, ERROR_INIT_FAILED);
   m_dFaerie = dFaerie;
   if (m_pTuning->Load(pTable, "hunger_decrease", "passive_moral_increase_event") != 0) return 1;
   m_bInLinearTutorial = pTable->GetBoolean("in_linear_tutorial", false);

@@ -50,7 +50,7 @@ float MGGame::GetFilledPercent(str sName) {
   HX2DObject* pSource = HX2DObjectManager::GetObject(Class::MG_SOURCE, sName);
   HX2D_CHECK_OR(pSource != NULL, ERROR_NULL_POINTER, 1.f);
   // Only a depletable source has a stock to measure, and no source class with a stock exists yet.
-  HX2DReport(ERROR_WRONG_TYPE, "pDepletableSource!=NULL", __LINE__, __FILE__);
+  HX2DReport(ERROR_WRONG_TYPE, "the source has no stock to measure", __LINE__, __FILE__);
   return 1.f;
 }
 

@@ -93,8 +93,7 @@ ErrorCodeID BuildCharacter(TLuaTable* pTable) {
     return true;
   });
 
-  if (pChar->Create(pCharDesc.get()) != 0) {
-    HX2DReport(1, "pChar->Create( pCharDesc )", __LINE__, __FILE__);
+  if (HX2D_REPORT(pChar->Create( pCharDesc.get() )) != 0) {
     // A villager that made it into the registry stays there, half made, as it is; one that did not is nobody's.
     if (HX2DObjectManager::GetObjectByID(pChar->GetID()) == pChar.get()) pChar.release();
     return 1;

@@ -85,8 +85,7 @@ void SetFading(str sName, bool bFading) {
   if (!IsGameRunning()) return;
   MGFadingObject* pObject =
       dynamic_cast<MGFadingObject*>(HX2DObjectManager::GetObject(Class::MG_FADING_OBJECT, sName));
-  if (pObject == NULL) {
-    HX2DReport(ERROR_NULL_POINTER, "pObject != NULL", __LINE__, __FILE__);
+  if (HX2D_REPORT_IF(pObject != NULL, ERROR_NULL_POINTER) != 0) {
     MGHost::Get()->SetGameWindowError();
     return;
   }

@@ -216,8 +216,8 @@ void MGGameWindow::RunPackageStage() {
   TScript* pScript = Script();
   // Without its main script the level has no world to build: the game stops here rather than going on to build a
   // world with no bounds.
-  if (!pScript || !pScript->RunScript(kMainScript)) {
-    Failed(ERROR_SCRIPT, "pScript->RunScript( \"package/main.lua\" )", __LINE__);
+  if (HX2D_REPORT_IF(pScript != NULL && pScript->RunScript( kMainScript ), ERROR_SCRIPT) != 0) {
+    m_bError = true;
     return;
   }
   ++m_iLoadedCount;

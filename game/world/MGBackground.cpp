@@ -24,10 +24,14 @@ int HudHeight() {
   return pHUD ? pHUD->GetHeight() : 0;
 }
 
+TScript* GameScript() {
+  TWindowManager* pManager = TWindowManager::GetInstance();
+  return pManager ? pManager->GetScript() : nullptr;
+}
+
 // The level's "hud_offset", read at every clamp so that a script may change it during play.
 float HudOffset() {
-  TWindowManager* pManager = TWindowManager::GetInstance();
-  TScript* pScript = pManager ? pManager->GetScript() : nullptr;
+  TScript* pScript = GameScript();
   double dOffset = pScript ? pScript->GetGlobalNumber("hud_offset", 0) : 0;
   return std::isfinite(dOffset) ? static_cast<float>(dOffset) : 0.f;
 }
@@ -125,14 +129,8 @@ TRect MGBackground::GetViewRect() {
 void MGBackground::MoveCamera(float fX, float fY, float fSpeed, str sCallback) {
   // A move that cannot end (no speed, or a point that is not a number) would hold the script waiting for its
   // callback for ever and could put a NaN into the view and the save: it is refused, and the view stays.
-  if (!std::isfinite(fX) || !std::isfinite(fY)) {
-    HX2DReport(ERROR_WRONG_LUA_VALUE, "std::isfinite( fX ) && std::isfinite( fY )", __LINE__, __FILE__);
-    return;
-  }
-  if (!(std::isfinite(fSpeed) && fSpeed > 0.f)) {
-    HX2DReport(ERROR_WRONG_LUA_VALUE, "std::isfinite( fSpeed ) && fSpeed > 0.f", __LINE__, __FILE__);
-    return;
-  }
+  if (HX2D_REPORT_IF(std::isfinite( fX ) && std::isfinite( fY ), ERROR_WRONG_LUA_VALUE) != 0) return;
+  if (HX2D_REPORT_IF(std::isfinite( fSpeed ) && fSpeed > 0.f, ERROR_WRONG_LUA_VALUE) != 0) return;
   m_vCameraRequest = TVec2(fX, fY);
   m_vCameraTarget = Clamp(TranslationFor(fX, fY));
   m_fCameraSpeed = fSpeed;
@@ -157,12 +155,8 @@ ErrorCodeID MGBackground::UpdateCameraMove(const float& fDt) {
   }
   m_vCameraTarget = kNoCameraTarget;
   if (m_sEndMoveCallback.empty()) return 0;
-  TWindowManager* pManager = TWindowManager::GetInstance();
-  ErrorCodeID result =
-      HX2DLuaCaller::Call(pManager ? pManager->GetScript() : nullptr, m_sEndMoveCallback);
-  if (result != 0) {
-    HX2DReport(result, "HX2DLuaCaller::Call( TWindowManager::GetInstance()->GetScript(), m_sEndMoveCallback )",
-               __LINE__, __FILE__);
+  TScript* pScript = GameScript();
+  if (HX2D_REPORT(HX2DLuaCaller::Call( pScript, m_sEndMoveCallback )) != 0) {
     MGHost::Get()->SetGameWindowError();
     return 1;
   }

@@ -78,10 +78,7 @@ void MGCharacter::OnStartDrag(const TVec2&) {
   m_pBrain->SetAttackingSpirit(false);
   HX2D_REPORT(m_pBrain->ResetIntentions(true));
   m_pBrain->DropQuestToLoad();
-  if (SetAnim(Animation::ON_DRAG, true) != 0) {
-    HX2DReport(1, "SetAnim( MGAnimatedObject::ON_DRAG )", __LINE__, __FILE__);
-    return;
-  }
+  if (HX2D_REPORT(SetAnim( Animation::ON_DRAG, true )) != 0) return;
   HX2D_REPORT(m_pAnimal->SetAnim(Animation::WAIT | Animation::FACE, true));
   HX2D_REPORT(m_pAnimal->GetBrain()->ResetIntentions(true));
   HX2D_REPORT(PlaySound("sound_drag", false, SoundGroup::SFX));
@@ -110,10 +107,7 @@ void MGCharacter::OnDrop(const TVec2& vPos) {
   SetPosition(vPos, false);
   m_pAnimal->Show();
   if (m_pImageInterface && m_pImageInterface->GetSprite()) m_pImageInterface->GetSprite()->SetLayer(Layer::CHARACTERS);
-  if (SetAnim(Animation::ON_DROP, true) != 0) {
-    HX2DReport(1, "SetAnim( MGAnimatedObject::ON_DROP )", __LINE__, __FILE__);
-    return;
-  }
+  if (HX2D_REPORT(SetAnim( Animation::ON_DROP, true )) != 0) return;
   TScript* pScript = GameScript();
   const str sDrop = pScript ? pScript->GetGlobalString("sound_drop") : str();
   HX2D_REPORT(
@@ -128,20 +122,12 @@ ErrorCodeID MGCharacter::OnDropInteraction(HX2DRenderableObject* pObject) {
   MGAction* pAction = m_pBrain ? m_pBrain->GetCurrentIntention() : nullptr;
   // Dropped while over an interactive object (the drag feedback found its job there): that object takes it.
   if (auto* pZone = dynamic_cast<HX2DIDropInteraction*>(pCharacter->GetOverInteractiveZone())) {
-    const ErrorCodeID r = pZone->OnDropInteraction(pObject);
-    if (r != 0) {
-      HX2DReport(r, "pCharacter->GetOverInteractiveZone()->OnDropInteraction( pObject )", __LINE__, __FILE__);
-      return 1;
-    }
+    HX2D_CALL(pZone->OnDropInteraction( pObject ));
     return 0;
   }
   // Busy at a source: the dropped one joins the work.
   if (MGSource* pSource = pAction ? pAction->GetSource() : nullptr) {
-    const ErrorCodeID r = pSource->OnDropInteraction(pObject);
-    if (r != 0) {
-      HX2DReport(r, "pSource->OnDropInteraction( pObject )", __LINE__, __FILE__);
-      return 1;
-    }
+    HX2D_CALL(pSource->OnDropInteraction( pObject ));
     return 0;
   }
   // Attacked by a spirit and unprotected: the dropped one protects it with its music.
@@ -276,8 +262,7 @@ ErrorCodeID MGCharacter::MoveToPosition(TVec2 vPosition, str sBegin, str sRetrie
   desc.m_sCallbackCancel = sCancel;
   desc.m_sCallbackDone = sEnd;
   auto* pMove = new MGMove();
-  if (pMove->Create(&desc) != 0) {
-    HX2DReport(1, "pMove->Create( &desc )", __LINE__, __FILE__);
+  if (HX2D_REPORT(pMove->Create( &desc )) != 0) {
     if (HX2DObjectManager::GetObjectByID(pMove->GetID()) != pMove) delete pMove;
     return 1;
   }

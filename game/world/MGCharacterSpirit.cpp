@@ -112,10 +112,6 @@ ErrorCodeID MGCharacter::SetFightSpiritEmoticon(float fMoralDecrease, float fSqD
   const int iVariant = bShown ? GetFearGaugeStep(m_fMoral - fMoralDecrease, m_fPreviousMoral, m_fMoralLimitBeforeFleeing)
                               : GetFearGaugeStart(m_fMoral, m_fMoralLimitBeforeFleeing);
   if (iVariant < 0) return 0;
-  if (StartEmoticone(MGEmoticone::Choose(kFearGauge, iVariant), false, "") != 0) {
-    const str sCall = lw::Format("StartEmoticone( MGEmoticone::Choose( \"emoticon_fight_spirit\", %d ), false, \"\" )",
-                                 iVariant);
-    return HX2DReport(1, sCall.c_str(), __LINE__, __FILE__);
-  }
+  HX2D_CALL(StartEmoticone( MGEmoticone::Choose( kFearGauge, iVariant ), false, "" ));
   return 0;
 }

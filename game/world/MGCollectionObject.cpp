@@ -118,8 +118,7 @@ HX2DTimer* MGCollectionObject::NewTimer(float fLength, float fTimeLeft, bool bPa
   TimerDesc.m_fLength = HX2DTimer::RunnableSeconds(fLength);
   TimerDesc.m_fTimeLeft = HX2DTimer::RunnableSeconds(fTimeLeft);
   TimerDesc.m_bPaused = bPaused;
-  if (HX2DReport(pTimer->Create(&TimerDesc), "m_pTimer->Create( &TimerDesc )", __LINE__, __FILE__) != 0)
-    return nullptr;
+  HX2D_CALL_OR(pTimer->Create( &TimerDesc ), nullptr);
   return pTimer.release();
 }
 

@@ -301,9 +301,6 @@ EmoticonInfo MGEmoticone::Choose(const str& sTableName, int index) {
 
   const int r = MGRandom::Index(static_cast<int>(vEmoticons.size()));
   if (index == -1) return vEmoticons[static_cast<size_t>(r)];
-  if (index < 0 || static_cast<size_t>(index) >= vEmoticons.size()) {
-    HX2DReport(ERROR_WRONG_VALUE, "index < vEmoticons.size()", __LINE__, __FILE__);
-    return EmoticonInfo();
-  }
+  HX2D_CHECK_OR(index >= 0 && static_cast< size_t >( index ) < vEmoticons.size(), ERROR_WRONG_VALUE, EmoticonInfo());
   return vEmoticons[static_cast<size_t>(index)];
 }

@@ -78,12 +78,7 @@ ErrorCodeID MGMove::RetrieveInProgressStatus() {
   const MGGraph* pGraph = MGGraph::GetInstance();
   HX2D_CHECK(pGraph != NULL, ERROR_NULL_POINTER);
   std::list<TVec2> lWaypoints;
-  if (!pGraph->IsAtteignable(pOwner->GetPosition(), m_vDestination, lWaypoints)) {
-    HX2DReport(ERROR_UNREACHABLE,
-               "MGGraph::GetInstance()->IsAtteignable( GetOwner()->GetPosition(), m_vDestination, lWaypoints )",
-               __LINE__, __FILE__);
-    return 1;
-  }
+  HX2D_CHECK(pGraph->IsAtteignable( pOwner->GetPosition(), m_vDestination, lWaypoints ), ERROR_UNREACHABLE);
   m_lWaypoints.swap(lWaypoints);
   return 0;
 }

@@ -265,9 +265,7 @@ ErrorCodeID MGLabradorBrain::OnIntentionFinished(MGAction* pAction, bool& bGoOn)
   m_sCallbackEndMove.clear();
   TWindowManager* pManager = TWindowManager::GetInstance();
   TScript* pScript = pManager ? pManager->GetScript() : nullptr;
-  if (HX2DReport(HX2DLuaCaller::Call(pScript, sCallback),
-                 "HX2DLuaCaller::Call( TWindowManager::GetInstance()->GetScript(), m_sCallbackEndMove )", __LINE__,
-                 __FILE__) != 0) {
+  if (HX2D_REPORT(HX2DLuaCaller::Call( pScript, sCallback )) != 0) {
     if (m_sCallbackEndMove.empty() && uGeneration == m_uQueueGeneration) m_sCallbackEndMove = sCallback;
     return 1;
   }

@@ -183,10 +183,7 @@ ErrorCodeID MGSpiritBrain::PostCreate() {
   for (const str& sName : m_lPlayingMusicCharacters) {
     MGCharacter* pCharacter = dynamic_cast<MGCharacter*>(find(Class::MG_CHARACTER, sName));
     HX2D_CHECK(pCharacter != NULL, ERROR_INIT_FAILED);
-    if (!m_pPlayingMusicCharacters.insert(pCharacter).second) {
-      return HX2DReport(ERROR_INIT_FAILED, "m_pPlayingMusicCharacters->insert( pCharacter ).second", __LINE__,
-                        __FILE__);
-    }
+    HX2D_CHECK(m_pPlayingMusicCharacters.insert( pCharacter ).second, ERROR_INIT_FAILED);
   }
   m_lPlayingMusicCharacters.clear();
   if (!m_sAttackedCharacter.empty()) {
@@ -278,9 +275,7 @@ ErrorCodeID MGSpiritBrain::UpdateIntentions(float fDt) {
     if (!bDone) return 0;
     m_lIntentions.remove(pAction);
     std::list<MGAction*> lDone(1, pAction);
-    if (ReleaseIntentions(lDone) != 0) {
-      return HX2DReport(1, "HX2DObjectManager::UnRegisterObject( pAction->GetID() )", __LINE__, __FILE__);
-    }
+    HX2D_CALL(ReleaseIntentions( lDone ));
   }
   ReturnToWalkableArea();
   bool bFailed = false;
@@ -289,10 +284,9 @@ ErrorCodeID MGSpiritBrain::UpdateIntentions(float fDt) {
   if (!pNextAction) return 0;
   m_lIntentions.push_back(pNextAction);
   pNextAction->SetOwner(m_pOwner);
-  if (pNextAction->SetInProgress() != 0) {
-    // A walk that cannot start would hold the spirit where it stands for ever: it goes, and the next frame
-    // decides anew.
-    HX2DReport(1, "pNextAction->SetInProgress()", __LINE__, __FILE__);
+  // A walk that cannot start would hold the spirit where it stands for ever: it goes, and the next frame decides
+  // anew.
+  if (HX2D_REPORT(pNextAction->SetInProgress()) != 0) {
     // No fight is under way: the musician is not held by this spirit any more.
     if (dynamic_cast<MGFight*>(pNextAction)) LetMusicianGo();
     if (std::find(m_lIntentions.begin(), m_lIntentions.end(), pNextAction) != m_lIntentions.end()) {

@@ -146,18 +146,14 @@ ErrorCodeID MGSpiritBrain::Simulate(float fDt) {
     MGCharacter* pMusician = m_pAttackingMusician;
     if (DrainAway(pMusician, pMusician->GetMoralLimitBeforeFleeing(), fDtLeft)) return 0;
     m_CharacterSet.erase(pMusician);
-    if (SetCharacterScared(pMusician) != 0) {
-      return HX2DReport(1, "SetCharacterScared( m_pAttackingMusician )", __LINE__, __FILE__);
-    }
+    HX2D_CALL(SetCharacterScared( pMusician ));
     HX2D_CALL(Retarget());
   }
   if (m_pAttackedCharacter) {
     MGCharacter* pAttacked = m_pAttackedCharacter;
     if (DrainAway(pAttacked, pAttacked->GetMoralLimitTimeToTime(), fDtLeft)) return 0;
     m_CharacterSet.erase(pAttacked);
-    if (SetCharacterScared(pAttacked) != 0) {
-      return HX2DReport(1, "SetCharacterScared( m_pAttackedCharacter )", __LINE__, __FILE__);
-    }
+    HX2D_CALL(SetCharacterScared( pAttacked ));
     HX2D_CALL(Retarget());
   }
   return 0;

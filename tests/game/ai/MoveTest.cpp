@@ -103,8 +103,7 @@ TEST_F(MoveTest, AnUnreachableDestinationIsError23AndTheWalkerStays) {
   TestCreature* pWalker = Walk(pMove, kMeadowCorner);
   EXPECT_EQ(m_iStartResult, 1);
   EXPECT_EQ(ErrorCount(23), 1);
-  EXPECT_NE(ReadLog().find("\"MGGraph::GetInstance()->IsAtteignable( GetOwner()->GetPosition(), m_vDestination, "
-                           "lWaypoints )\""),
+  EXPECT_NE(ReadLog().find("\"pGraph->IsAtteignable( pOwner->GetPosition(), m_vDestination, lWaypoints )\""),
             str::npos)
       << ReadLog();
   ASSERT_TRUE(RunFrames(10, 33.f));

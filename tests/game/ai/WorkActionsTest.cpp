@@ -160,13 +160,13 @@ TEST_F(WorkActionsTest, TheSixTimedWorksAreEachTheirOwnClass) {
     EXPECT_EQ(c.fnCreateWithID(static_cast<ObjectID>(eOther << 8 | 7)), 1) << c.sClass;
     EXPECT_EQ(ErrorCount(17), ++iWrongClass) << c.sClass;
   }
-  EXPECT_NE(ReadLog().find("== Class::MG_SWEEP"), str::npos) << ReadLog();
+  EXPECT_NE(ReadLog().find("\"the work's id is not of its class MG_SWEEP\""), str::npos) << ReadLog();
 
   // A work naming no source is never made.
   const size_t uWorks = HX2DObjectManager::GetObjectCount(Class::MG_FIX);
   EXPECT_EQ(Work<MGFix>("{ interaction = 'LD_nowhere' }"), nullptr);
   EXPECT_EQ(ErrorCount(19), 1);
-  EXPECT_NE(ReadLog().find("m_pSource != NULL"), str::npos);
+  EXPECT_NE(ReadLog().find("\"pSource != NULL\""), str::npos);
   EXPECT_EQ(HX2DObjectManager::GetObjectCount(Class::MG_FIX), uWorks);
 }
 

@@ -168,25 +168,30 @@ TEST_F(GameInfosTest, TheFirstMissingValueStopsTheRecordWithItsCheck) {
     ErrorCodeID id;
     const char* sCheck;
   } cases[] = {
-      {"t.gather_factor = nil", 19, "fGatherFactor != -1.f"},
-      {"t.work_factor = nil", 19, "fWorkFactor != -1.f"},
-      {"t.work_factor = -1", 19, "fWorkFactor != -1.f"},  // -1 is the missing mark itself
-      {"t.work_factor = 0/0", 19, "fWorkFactor != -1.f"},  // no number at all
+      {"t.gather_factor = nil", 19, "the record has no usable value for gather_factor"},
+      {"t.work_factor = nil", 19, "the record has no usable value for work_factor"},
+      {"t.work_factor = -1", 19, "the record has no usable value for work_factor"},  // -1 is the missing mark itself
+      {"t.work_factor = 0/0", 19, "the record has no usable value for work_factor"},  // no number at all
       {"t.faerie = 'ten'", 19, "dFaerie != -1"},
-      {"t.moral_decrease = -1", 19, "fMoralDecrease != -1"},
-      {"t.banquet_cost_per_character = nil", 19, "fBanquetCostPerCharacter != -1.f"},
-      {"G_banquet_stock_per_character = 0", 19, "fBanquetStockPerCharacter != 0.f"},
-      {"t.recolt_quest = ''", 19, "sRecoltingQuestElementName != \"\""},
-      {"t.firefly_gather_stock = nil", 19, "sFireflyGatherStock != \"\""},
-      {"G_start_food_quantity = 0.5", 19, "iFoodRecoltingStart != 0"},  // truncated to 0
-      {"G_collection_objects_distance = nil", 19, "fCollectionObjectsDistance != 0.f"},
-      {"t.passive_moral_increase_event = nil", 19, "fPassiveMoralEvent != -1.f"},
-      {"t.faerie_gained_action_collec = nil", 19, "fFerieGainPerActionCollec != -1.f"},
-      {"G_idle_warn_max_time = nil", 19, "iIdleWarnMaxTime != 0"},
-      {"minimum_moral_as_happy = nil", 19, "fHappyMoral != 0.f"},
-      {"G_knowledge_tree_musiccost_factor = 0", 19, "fMusicFactor != 0.f"},
+      {"t.moral_decrease = -1", 19, "the record has no usable value for moral_decrease"},
+      {"t.banquet_cost_per_character = nil", 19, "the record has no usable value for banquet_cost_per_character"},
+      {"G_banquet_stock_per_character = 0", 19,
+       "the level's scripts have no usable global G_banquet_stock_per_character"},
+      {"t.recolt_quest = ''", 19, "the record has no usable value for recolt_quest"},
+      {"t.firefly_gather_stock = nil", 19, "the record has no usable value for firefly_gather_stock"},
+      {"G_start_food_quantity = 0.5", 19,  // truncated to 0
+       "the level's scripts have no usable global G_start_food_quantity"},
+      {"G_collection_objects_distance = nil", 19,
+       "the level's scripts have no usable global G_collection_objects_distance"},
+      {"t.passive_moral_increase_event = nil", 19, "the record has no usable value for passive_moral_increase_event"},
+      {"t.faerie_gained_action_collec = nil", 19, "the record has no usable value for faerie_gained_action_collec"},
+      {"G_idle_warn_max_time = nil", 19, "the level's scripts have no usable global G_idle_warn_max_time"},
+      {"minimum_moral_as_happy = nil", 19, "the level's scripts have no usable global minimum_moral_as_happy"},
+      {"G_knowledge_tree_musiccost_factor = 0", 19,
+       "the level's scripts have no usable global G_knowledge_tree_musiccost_factor"},
       {"tab_saved_variables = nil", 4, "pVarTable != NULL"},
-      {"tab_saved_variables = { G_banquet_payed = 3 }", 4, "false"},
+      {"tab_saved_variables = { G_banquet_payed = 3 }", 4,
+       "a saved variable's type is none of 0 (whole), 1 (number), 2 (text)"},
   };
   for (const Case& c : cases) {
     TearDown();

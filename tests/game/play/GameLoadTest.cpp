@@ -131,7 +131,7 @@ TEST_F(GameLoadTest, PackageLeftoversAreDeletedWithAWarning) {
   EXPECT_EQ(m_Log, CallLog({"a", "leftover deleted", "leftover deleted"}));
   EXPECT_TRUE(GetPendingObjects().empty());
   EXPECT_NE(ReadLog().find("WARNING ( ID : 19 )"), str::npos) << ReadLog();
-  EXPECT_NE(ReadLog().find("INIT_FAILED"), str::npos);
+  EXPECT_NE(ReadLog().find("\"the script built objects that no constructor claimed: they are deleted\""), str::npos);
 
   // A script that leaves nothing says nothing.
   const str sLogBefore = ReadLog();
@@ -144,7 +144,7 @@ TEST_F(GameLoadTest, BrokenPackageIsReportedAndLeavesNothingToTheNextScript) {
   WriteDataFile("package/broken.lua", "LeaveSomethingBehind() error('halfway')");
   EXPECT_EQ(m_pGame->LoadPackage("package/broken.lua"), 1);
   EXPECT_NE(ReadLog().find("ERROR ( ID : 2 )"), str::npos) << ReadLog();
-  EXPECT_NE(ReadLog().find("pScript->RunScript( sPackageName.c_str() )"), str::npos);
+  EXPECT_NE(ReadLog().find("\"pScript->RunScript( sPackageName )\""), str::npos);
   EXPECT_TRUE(GetPendingObjects().empty());
   EXPECT_EQ(m_Log, CallLog({"leftover deleted"}));
   EXPECT_EQ(m_pGame->LoadPackage("package/missing.lua"), 1);

@@ -105,8 +105,7 @@ TEST_F(BindMapTest, ATileWhoseWalkableAreasFailIsNotBuilt) {
     EXPECT_EQ(CameraChildren(), 0u) << sPath;
     EXPECT_EQ(m_Host.m_iGameWindowErrors, 1) << sPath;
   }
-  EXPECT_NE(ReadLog().find("MGGraph::GetInstance()->AddPaths( pNode->GetChild( \"graph\" ), TPoint( iPositionX, iPositionY ) )"),
-            str::npos);
+  EXPECT_NE(ReadLog().find("\"pGraph->AddPaths( &graph, TPoint( iPositionX, iPositionY ) )\""), str::npos);
   EXPECT_NE(ReadLog().find("not_xml.xml"), str::npos) << "the file that cannot be read is named";
 }
 
@@ -142,7 +141,7 @@ TEST_F(BindMapTest, CheckTilesSetsTheBoundsUnlessTwoTilesShareAPlace) {
   m_pBackground->SetBounds(0.f, 10.f, 20.f, 30.f);
   ASSERT_TRUE(Run("CheckTiles()"));
   EXPECT_EQ(ErrorCount(ERROR_DUPLICATE_ELEMENT), 1);
-  EXPECT_NE(ReadLog().find("(*itSearchPosition).first != iRowNumber || (*itSearchPosition).second != iColumnNumber"),
+  EXPECT_NE(ReadLog().find("\"sPlaces.insert( std::make_pair( pTile->GetRow(), pTile->GetColumn() ) ).second\""),
             str::npos);
   EXPECT_TRUE(ErrorReported());
   EXPECT_EQ(m_Host.m_iGameWindowErrors, 1);

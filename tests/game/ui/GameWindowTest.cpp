@@ -262,7 +262,7 @@ TEST_F(GameWindowTest, AFailingMainScriptStopsTheLoadingAndTheAcknowledgedErrorL
   EXPECT_EQ(ticks.back().iStep, MGGameWindow::kStageLevelDesign);
   str log = ReadLog();
   EXPECT_NE(log.find("ERROR ( ID : 2 )"), str::npos) << log;
-  EXPECT_NE(log.find("pScript->RunScript( \"package/main.lua\" )"), str::npos) << log;
+  EXPECT_NE(log.find("\"pScript != NULL && pScript->RunScript( kMainScript )\""), str::npos) << log;
   EXPECT_EQ(QueuedBoxes(), 1);
 
   // Nothing more is done: no stage, no frame, the bar where it was.

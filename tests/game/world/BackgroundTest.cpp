@@ -174,8 +174,7 @@ TEST_F(BackgroundTest, AFailingEndFunctionIsReportedAndStopsTheGameWindow) {
   m_pBackground->MoveCamera(0.f, 900.f, 300.f, "NoSuchFunction");
   EXPECT_EQ(m_pBackground->UpdateCameraMove(50.f), 1) << "already there: the end comes with the first frame";
   EXPECT_EQ(ErrorCount(ERROR_BAD_FUNCTION_NAME), 1);
-  EXPECT_NE(ReadLog().find("HX2DLuaCaller::Call( TWindowManager::GetInstance()->GetScript(), m_sEndMoveCallback )"),
-            str::npos);
+  EXPECT_NE(ReadLog().find("\"HX2DLuaCaller::Call( pScript, m_sEndMoveCallback )\""), str::npos);
   EXPECT_EQ(m_Host.m_iGameWindowErrors, 1);
   EXPECT_EQ(m_pBackground->GetEndMoveCallback(), "NoSuchFunction");
   EXPECT_EQ(m_pBackground->UpdateCameraMove(50.f), 0) << "called once";

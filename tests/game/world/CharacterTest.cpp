@@ -104,7 +104,7 @@ TEST_F(CharacterTest, AMissingCompetenceOrAShortLevelTableIsReportedAndLeavesNoH
 
   ASSERT_TRUE(Script()->DoLuaString("job_music_level = { 10, 20 }"));
   auto pShort = Describe("{ " + AllLevels(0, 0, 0, 0) + " }");
-  EXPECT_NE(ReadLog().find("\"iSize == 4\""), str::npos);
+  EXPECT_NE(ReadLog().find("\"iSize == kLevelCount\""), str::npos);
   EXPECT_EQ(pShort->m_mCompetencesTree[Competence::MUSIC].m_vXp, std::vector<float>({10, 20, 0, 0}));
 }
 

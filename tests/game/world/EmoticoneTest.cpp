@@ -399,8 +399,8 @@ TEST_F(EmoticoneTest, EmoticonLookupFailuresGiveAnEmptyRecord) {
     int iIndex;
     const char* pExpression;
   } cases[] = {
-      {"three", 3, "index < vEmoticons.size()"},
-      {"three", -2, "index < vEmoticons.size()"},
+      {"three", 3, "index >= 0 && static_cast< size_t >( index ) < vEmoticons.size()"},
+      {"three", -2, "index >= 0 && static_cast< size_t >( index ) < vEmoticons.size()"},
       {"nowhere", 0, "pTable != NULL"},
       {"empty", -1, "pTable->GetSize() >= 1"},
       {"named", 0, "pTable->GetSize() >= 1"},
