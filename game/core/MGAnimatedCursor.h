@@ -31,7 +31,7 @@ class MGAnimatedCursor : public HX2DObject, public HX2DSingleton<MGAnimatedCurso
 
   // Runs "config/cursors.cfg" (CursorAnimation{...} calls) in the window manager's script.
   ErrorCodeID LoadCursors();
-  // Takes ownership of pAnimation on success; on error 9 (the name is taken) the caller keeps it.
+  // Takes ownership of pAnimation on success; on ERROR_KEY_PRESENT (the name is taken) the caller keeps it.
   ErrorCodeID AddAnimation(str sName, MGCursorAnimation* pAnimation);
   ErrorCodeID SetAnimation(const str& sName);
   // What the world asks (a villager under the pointer, a script): the animation sName, when there is a cursor, the

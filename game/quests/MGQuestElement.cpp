@@ -145,8 +145,8 @@ str BanquetFoodText(const char* sLabel) {
   return sText;
 }
 
-// The element named sName; null after reporting error 8 "itQuest != mQuests.end()" (and the game window's error
-// flag) when there is none.
+// The element named sName; null after reporting ERROR_KEY_MISSING "itQuest != mQuests.end()" (and the game window's
+// error flag) when there is none.
 MGQuestElement* FindPrerequisite(const HX2DObjectManager::NameMap& mQuests, const str& sName) {
   auto itQuest = mQuests.find(sName);
   if (HX2D_REPORT_IF(itQuest != mQuests.end(), ERROR_KEY_MISSING) != 0) {
@@ -198,7 +198,8 @@ const CopyKind* FindCopyKind(ActionType eType) {
   return nullptr;
 }
 
-// The world position of the object named sName (an alias first resolved): errors 12 as the element reports them.
+// The world position of the object named sName (an alias first resolved): ERROR_NULL_POINTER, as the element reports
+// it, when there is none or it is not drawn in the world.
 ErrorCodeID FindSeenPosition(const str& sName, TVec2& vOut) {
   HX2DObject* pObject = HX2DObjectManager::GetObjectByName(ResolveObjectName(sName));
   HX2D_CHECK(pObject != NULL, ERROR_NULL_POINTER);

@@ -86,7 +86,8 @@ class MGQuestElement : public HX2DObject, public MGIZoneQuestElement, protected 
 
   // Reads the element's keys (not "name" or "id", nor "prerequisites") into pDesc, with the Lua defaults.
   static ErrorCodeID LoadFromLua(TLuaTable* pTable, MGQuestElementDesc* pDesc);
-  // The constraints a description must meet before an element is built from it; error 6 (reported) when not.
+  // The constraints a description must meet before an element is built from it; ERROR_WRONG_LUA_VALUE (reported) when
+  // not.
   static ErrorCodeID CheckDescription(const MGQuestElementDesc& desc);
 
   ErrorCodeID Create(const HX2DObjectDesc* pDesc) override;
@@ -221,8 +222,8 @@ class MGQuestElement : public HX2DObject, public MGIZoneQuestElement, protected 
   static str m_sBanquetCook;
   static str m_sBanquetDance;
   static int m_iTutoPercent;
-  // Reads the values still unset; one still unset afterwards is error 6 (reported, the game window's error flag
-  // set).
+  // Reads the values still unset; one still unset afterwards is ERROR_WRONG_LUA_VALUE (reported, the game window's
+  // error flag set).
   static ErrorCodeID ReadSharedValues();
   static void ResetSharedValues();
   // Users plus standby count of the element named sName; 1 after a report when there is no such element.

@@ -178,8 +178,8 @@ MGQuestElement* FindQuestElement(const str& sName) {
   return dynamic_cast<MGQuestElement*>(HX2DObjectManager::GetObject(Class::MG_QUEST_ELEMENT, sName));
 }
 
-// The element of StopQuestElement and the functions that look it up the same way: error 12 when the name is no
-// object of the class, 17 when it is of another type; both stop the game window's work.
+// The element of StopQuestElement and the functions that look it up the same way: ERROR_NULL_POINTER when the name is
+// no object of the class, ERROR_WRONG_TYPE when it is of another type; both stop the game window's work.
 MGQuestElement* FindQuestElementChecked(const str& sName) {
   HX2DObject* pObject = HX2DObjectManager::GetObject(Class::MG_QUEST_ELEMENT, sName);
   if (HX2D_REPORT_IF(pObject != NULL, ERROR_NULL_POINTER) != 0) return nullptr;

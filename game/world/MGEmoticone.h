@@ -66,7 +66,7 @@ class MGEmoticone {
   static TAssetMap m_EmoticoneTextureMap;
 
  protected:
-  // The still picture's "_msg" icon replaces it, with the text box beside it; error 18 for an animated one.
+  // The still picture's "_msg" icon replaces it, with the text box beside it; ERROR_WRONG_VALUE for an animated one.
   ErrorCodeID ShowMessageIcon();
   // The text box shows the part of the message the scroll position has reached.
   void ShowVisibleMessagePart();

@@ -29,9 +29,9 @@ class MGFogDesc : public MGStaticObjectDesc, public MGFogData {};
 class MGFog : public MGStaticObject, protected MGFogData, protected MGFogSettings {
  public:
   // Reads the name and id (defaults: the fog class's next free ones), the position and "visible", the static
-  // object's keys and "zone", which is required (error 4).
+  // object's keys and "zone", which is required (ERROR_MISSING_PARAMETER).
   static ErrorCodeID LoadFromLua(TLuaTable* pTable, MGFogDesc* pDesc);
-  // Also needs the table "fog_settings" (error 4 without it: the fog is not built).
+  // Also needs the table "fog_settings" (ERROR_MISSING_PARAMETER without it: the fog is not built).
   ErrorCodeID Create(const HX2DObjectDesc* pDesc) override;
   ErrorCodeID Description(HX2DObjectDesc* pDesc) override;
   // One step of the drift toward the target; a step that would pass it picks the next target instead.

@@ -47,8 +47,8 @@ class MGZoneDesc : public HX2DObjectDesc, public MGZoneData {};
 // and its save is its name alone.
 class MGZone : public HX2DObject, protected MGZoneData {
  public:
-  // Reads "name" (required: error 4), the four corners "position1x", "position1y", "position2x", "position2y";
-  // the id is the zone class's next free one.
+  // Reads "name" (required: ERROR_MISSING_PARAMETER), the four corners "position1x", "position1y", "position2x",
+  // "position2y"; the id is the zone class's next free one.
   static ErrorCodeID LoadFromLua(TLuaTable* pTable, MGZoneDesc* pDesc);
   ErrorCodeID Create(const HX2DObjectDesc* pDesc) override;
   ErrorCodeID Description(HX2DObjectDesc* pDesc) override;

@@ -54,10 +54,10 @@ class MGSpiritBrain : public MGBrain {
   explicit MGSpiritBrain(MGAnimatedObject* pOwner);
   ~MGSpiritBrain() override;
 
-  // Reads "spirit_settings" (error 4 without it), takes the names of the description and draws the first direction
-  // and the number of lines before the first turn.
+  // Reads "spirit_settings" (ERROR_MISSING_PARAMETER without it), takes the names of the description and draws the
+  // first direction and the number of lines before the first turn.
   ErrorCodeID Create(const HX2DObjectDesc* pDesc) override;
-  // Links the zone and finds the named villagers (error 19 for a missing one).
+  // Links the zone and finds the named villagers (ERROR_INIT_FAILED for a missing one).
   ErrorCodeID PostCreate() override;
   // The zone scan (a change resets the intentions), the queue, the tip timer.
   ErrorCodeID Update(float fDt) override;

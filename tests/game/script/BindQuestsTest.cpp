@@ -207,7 +207,8 @@ TEST_F(BindQuestsTest, ElementFunctionsFollowTheirLookupRules) {
   EXPECT_EQ(EvalNumber("SetQuestElementActivated('QE01', false)"), 0.0);
   EXPECT_FALSE(pElement->IsActivated());
   EXPECT_EQ(m_Host.m_iWindowErrors, 0);
-  // An unknown name: reported by the lookup (8), then by the function (12); 1 all the same.
+  // An unknown name: reported by the lookup (ERROR_KEY_MISSING), then by the function (ERROR_NULL_POINTER); 1 all
+  // the same.
   EXPECT_EQ(EvalNumber("GetNumberOfUsersUsingQuestElement('nope')"), 1.0);
   EXPECT_EQ(ErrorCount(ERROR_KEY_MISSING), 1);
   EXPECT_EQ(ErrorCount(ERROR_NULL_POINTER), 1);
