@@ -102,10 +102,10 @@ class MGIQuestInterface {
   // it is about, the faerie it brought (0: none), the Lua function its button runs ("" for none) and whether the
   // save game keeps it.
   virtual ErrorCodeID DisplayInformation(const str& sTextKey, const str& sImage, const str& sQuestName,
-                                         int iFeerieGain, const str& sCallback, bool bSave) = 0;
+                                         int iFaerieGain, const str& sCallback, bool bSave) = 0;
   // The same with a button that brings the view onto vViewPoint; sCallback ("" for none) runs when it is pressed.
   virtual ErrorCodeID DisplayButtonInformation(const str& sTextKey, const str& sImage, const TVec2& vViewPoint,
-                                               const str& sElementName, int iFeerieGain, const str& sCallback) = 0;
+                                               const str& sElementName, int iFaerieGain, const str& sCallback) = 0;
   // An interface effect on the bottom HUD, offset in pixels from the HUD's centre.
   virtual ErrorCodeID AddInterfaceFX(const str& sScriptFile, int iX, int iY) = 0;
   // The bottom HUD's help line, an already translated text.
@@ -188,7 +188,7 @@ class MGIGame {
   virtual double GetFaerie() const = 0;
   // Faerie earned or spent by the program: the balance stays within 0..99999 and the cumulated total never falls
   // below 0; an amount that is not a finite number is refused with a warning.
-  virtual void AddFeerie(const float& fAmount) = 0;
+  virtual void AddFaerie(const float& fAmount) = 0;
   // Food deposited by a villager (positive amounts only).
   virtual void AddCumulatedFood(double dAmount) = 0;
   // A delivered object: true the first time its name is recorded, which makes it new for the tome as well.

@@ -218,12 +218,12 @@ class MGGame : public HX2DObject, public MGIGame, public HX2DSingleton<MGGame> {
   double GetFaerie() const override { return m_dFaerie; }
   // Faerie earned or spent by the program (MGGameFaerie.cpp): the balance stays within 0..99999 and the cumulated
   // total never falls below 0; an amount that is not a finite number is refused with a warning.
-  void AddFeerie(const float& fAmount) override;
+  void AddFaerie(const float& fAmount) override;
 
   // ---- Faerie and statistics (MGGameFaerie.cpp): the balance, knowledge-tree purchases, the cumulated food ----
-  // Faerie a script gives or takes (Lua GainFeerie): the balance and the cumulated total change as with AddFeerie,
+  // Faerie a script gives or takes (Lua GainFeerie): the balance and the cumulated total change as with AddFaerie,
   // without the tome's highlight. A value that is not a finite number is refused with a warning.
-  void GainFeerie(double dAmount);
+  void GainFaerie(double dAmount);
   // Some node of some tree is not reached yet and costs strictly less than the faerie held.
   bool CanBuyKnowledgeNode() const;
   // Whether the node sNodeName of the competence's tree is the one to buy next: 0 it can be bought now, 1 it costs

@@ -17,7 +17,7 @@ const char* const kFaerieTutorialStep = "TUTO_faerie_gain";
 
 } // namespace
 
-void MGGame::AddFeerie(const float& fAmount) {
+void MGGame::AddFaerie(const float& fAmount) {
   if (!std::isfinite(fAmount)) {
     HX2D_WARNING("A faerie amount that is not a number was refused");
     return;
@@ -25,7 +25,7 @@ void MGGame::AddFeerie(const float& fAmount) {
   ChangeFaerie(fAmount, true);
 }
 
-void MGGame::GainFeerie(double dAmount) {
+void MGGame::GainFaerie(double dAmount) {
   // The script's number as it came, so that a NaN or an amount beyond a float is seen and refused.
   if (!std::isfinite(dAmount) || std::fabs(dAmount) > FLT_MAX) {
     HX2D_WARNING("A faerie amount that is not a number was refused");

@@ -57,7 +57,7 @@ ErrorCodeID MGQuest::LoadFromLua(TLuaTable* pTable, MGQuestDesc* pDesc) {
     return static_cast<int>(d);
   };
   pDesc->m_iGainFood = integer("gain_food", 0);
-  pDesc->m_iGainFeerie = integer("gain_feerie", 0);
+  pDesc->m_iGainFaerie = integer("gain_feerie", 0);
   pDesc->m_sEndCallback = pTable->GetString("callback_end", "");
   pDesc->m_sUpdateCallback = pTable->GetString("callback_update", "");
   pDesc->m_sNewStartCallback = pTable->GetString("callback_newstart", "");
@@ -154,7 +154,7 @@ ErrorCodeID MGQuest::SetCompleted() {
   if (m_bCompleted) return 0;
   m_bCompleted = true;
   if (MGIGame* pGame = MGIGame::Get()) {
-    pGame->AddFeerie(static_cast<float>(m_iGainFeerie));
+    pGame->AddFaerie(static_cast<float>(m_iGainFaerie));
     pGame->SetSelectedQuestTol(m_sName);
   }
   if (!m_sEndCallback.empty()) HX2D_CALL(HX2DLuaCaller::Call( GameScript(), m_sEndCallback ));

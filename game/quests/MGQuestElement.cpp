@@ -59,7 +59,7 @@ const HX2DField<MGQuestElementData> kQuestElementFields[] = {
     {"zone", &D::m_sZone, ""},
     {"action_description", &D::m_sActionDescription, ""},
     {"gain_food", &D::m_iGainFood, 0},
-    {"gain_feerie", &D::m_iGainFeerie, 0},
+    {"gain_feerie", &D::m_iGainFaerie, 0},
     {"callback_first_time", &D::m_sOnlyFirstTimeCallback, ""},
     {"callback_begin", &D::m_sBeginCallback, ""},
     {"callback_cancel", &D::m_sCancelCallback, ""},

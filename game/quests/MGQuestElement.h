@@ -27,7 +27,7 @@ struct MGQuestElementData {
   str m_sZone;
   str m_sActionDescription;
   int m_iGainFood = 0;
-  int m_iGainFeerie = 0;
+  int m_iGainFaerie = 0;
   str m_sOnlyFirstTimeCallback;
   str m_sBeginCallback;
   str m_sCancelCallback;
@@ -184,7 +184,7 @@ class MGQuestElement : public HX2DObject, public MGIZoneQuestElement, protected 
   // Users plus standby count have reached the capacity.
   bool IsFull() const;
   int GetNumberCharacterNeeded() const { return m_iNumberCharacterNeeded; }
-  int GetGainFeerie() const { return m_iGainFeerie; }
+  int GetGainFaerie() const { return m_iGainFaerie; }
   int GetFxCount() const { return m_iFxCount; }
   void SetFxCount(int iCount) { m_iFxCount = iCount; }
 

@@ -199,10 +199,10 @@ ErrorCodeID MGQuestElement::Complete() {
     if (!IsOnScreen()) {
       // The sight timer completes it once the player has looked at it long enough.
       m_bToBeCompleted = true;
-      if (pUI) HX2D_REPORT(pUI->DisplayButtonInformation( kEndText, kEndImage, m_vPosition, m_sName, m_iGainFeerie, "" ));
+      if (pUI) HX2D_REPORT(pUI->DisplayButtonInformation( kEndText, kEndImage, m_vPosition, m_sName, m_iGainFaerie, "" ));
       return 0;
     }
-    if (pUI) HX2D_REPORT(pUI->DisplayInformation( kEndText, kEndImage, m_sName, m_iGainFeerie, "", false ));
+    if (pUI) HX2D_REPORT(pUI->DisplayInformation( kEndText, kEndImage, m_sName, m_iGainFaerie, "", false ));
   }
   HX2D_CALL(SetCompleted());
   return 0;
@@ -251,9 +251,9 @@ ErrorCodeID MGQuestElement::SetCompleted() {
     return 0;
   }
   m_bCompleted = true;
-  if (MGIGame* pGame = MGIGame::Get()) pGame->AddFeerie(static_cast<float>(m_iGainFeerie));
+  if (MGIGame* pGame = MGIGame::Get()) pGame->AddFaerie(static_cast<float>(m_iGainFaerie));
   MGIQuestInterface* pUI = MGIQuestInterface::Get();
-  if (m_iGainFeerie > 0 && pUI) HX2D_REPORT(pUI->AddInterfaceFX( "fx/fx_update_hud_big.lua", -250, 8 ));
+  if (m_iGainFaerie > 0 && pUI) HX2D_REPORT(pUI->AddInterfaceFX( "fx/fx_update_hud_big.lua", -250, 8 ));
   m_iFxCount = 0;
   HX2D_REPORT(MGSoundBook::Get().PlaySound( "sounds/jingle_positive.ogg", false, SoundGroup::SFX, "" ));
   if (!m_sEndCallback.empty()) HX2D_CALL(HX2DLuaCaller::Call( GameScript(), m_sEndCallback ));

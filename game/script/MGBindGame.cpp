@@ -61,8 +61,9 @@ const MGLuaGlobal<> kGameMemberGlobals[] = {
     {"SetCharacterMoral", MGLuaInstanceMethod<&MGGame::SetCharacterMoral>},
     {"GetTimerProgress", MGLuaInstanceMethod<&MGGame::GetTimerProgress>},
     {"GetPopulation", MGLuaInstanceMethod<&MGGame::GetPopulation>},
-    // Faerie and the banquet (GainFeerie registers here with its group, the names differ).
-    {"GainFeerie", MGLuaInstanceMethod<&MGGame::GainFeerie>},
+    // Faerie and the banquet (GainFeerie registers here with its group, the names differ; it is the scripts' spelling
+    // of GainFaerie).
+    {"GainFeerie", MGLuaInstanceMethod<&MGGame::GainFaerie>},
     {"GetBanquetNeededFood", MGLuaInstanceMethod<&MGFoodStocks::GetBanquetNeededFood>},
     {"GetBanquetNewStock", MGLuaInstanceMethod<&MGFoodStocks::GetBanquetNewStock>},
 

@@ -392,9 +392,9 @@ TLuaTable* GetBestiaryPagesToDisplay(MGGame* pGame) {
 
 // Two things the quest scripts ask of the interface: a message of the information panel and a task of the task
 // list. Without the windows they show nothing.
-int DisplayInformation(MGGame*, str sText, str sImage, str sQuestName, int iFeerieGain, str sCallback, bool bSave) {
+int DisplayInformation(MGGame*, str sText, str sImage, str sQuestName, int iFaerieGain, str sCallback, bool bSave) {
   if (MGIQuestInterface* pUI = MGIQuestInterface::Get())
-    HX2D_REPORT(pUI->DisplayInformation( sText, sImage, sQuestName, iFeerieGain, sCallback, bSave ));
+    HX2D_REPORT(pUI->DisplayInformation( sText, sImage, sQuestName, iFaerieGain, sCallback, bSave ));
   return 0;
 }
 

@@ -17,7 +17,7 @@ namespace {
 
 // Read in one order and saved in another: both walks name their keys.
 const HX2DField<MGActionData> kActionFields[] = {
-    {"ratio_bonus_feerie", &MGActionData::m_fRatioBonusFeerie, 0.f},
+    {"ratio_bonus_feerie", &MGActionData::m_fRatioBonusFaerie, 0.f},
     {"XpImproved", &MGActionData::m_eXpImproved, 0},
     {"XpValue", &MGActionData::m_fXPGained, 0.f},
     {"CompetenceUsed", &MGActionData::m_eCompetenceUsed, &MGActionData::m_eXpImproved},
@@ -105,7 +105,7 @@ ErrorCodeID MGAction::Simulate(float fDt) {
 ErrorCodeID MGAction::PayOwner(float fDt, bool bSimulating) {
   MGCharacter* pChar = dynamic_cast<MGCharacter*>(m_pOwner);
   if (!pChar) return 0;
-  if (m_eXpImproved == 0 && m_fRatioBonusFeerie == 0.f) return 0;
+  if (m_eXpImproved == 0 && m_fRatioBonusFaerie == 0.f) return 0;
   MGIGame* pGame = MGIGame::Get();
   HX2D_CHECK(pGame != NULL, ERROR_NULL_POINTER);
   const MGTuning* pTuning = MGTuning::Get();
@@ -126,8 +126,8 @@ ErrorCodeID MGAction::PayOwner(float fDt, bool bSimulating) {
                                                             fXpJobLikeDislike * fDt * 0.001f ));
   }
 
-  if (m_fRatioBonusFeerie != 0.f) {
-    pGame->AddFeerie(pChar->GetWorkEfficiency(m_eCompetenceUsed, false) * m_fRatioBonusFeerie * fDt * 0.001f *
+  if (m_fRatioBonusFaerie != 0.f) {
+    pGame->AddFaerie(pChar->GetWorkEfficiency(m_eCompetenceUsed, false) * m_fRatioBonusFaerie * fDt * 0.001f *
                      pTuning->m_fFaerieGainPerActionCollec * pTuning->m_fFaerieGainedFactor *
                      pTuning->m_fFaerieGainedFactorEvent);
   }

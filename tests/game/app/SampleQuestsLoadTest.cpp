@@ -75,7 +75,7 @@ TEST_F(SampleQuestsLoadTest, ANewGameBuildsEveryQuestOfTheSampleWithNothingRepor
     if (!pPool) return;
     MGGame* pGame = MGGame::GetInstance();
     bPoolOpenBefore = pPool->AreRequirementsMet();
-    pGame->GainFeerie(100.0 - pGame->GetFaerie());
+    pGame->GainFaerie(100.0 - pGame->GetFaerie());
     bBought = pGame->ReachKnowledgeTreeNode("KN_music_1", 4);
     dFaerieLeft = pGame->GetFaerie();
     bPoolOpenAfter = pPool->AreRequirementsMet();

@@ -176,9 +176,9 @@ TEST_F(TuningTest, NewGameValues) {
   EXPECT_TRUE(m_Tuning.m_bCollectionEnabled);
   EXPECT_FALSE(m_Tuning.m_bMillUnlocked);
   EXPECT_FALSE(m_Tuning.m_bSpiritImmunization);
-  EXPECT_TRUE(m_Tuning.m_bButtonHUDActivated && m_Tuning.m_bFeeButtonActivated && m_Tuning.m_bMapButtonActivated &&
+  EXPECT_TRUE(m_Tuning.m_bButtonHUDActivated && m_Tuning.m_bFaeryButtonActivated && m_Tuning.m_bMapButtonActivated &&
               m_Tuning.m_bTomeButtonActivated && m_Tuning.m_bShopButtonActivated &&
-              m_Tuning.m_bSpeedButtonActivated && m_Tuning.m_bChienButtonActivated);
+              m_Tuning.m_bSpeedButtonActivated && m_Tuning.m_bDogButtonActivated);
   EXPECT_FALSE(m_Tuning.m_bBestiaryHighlightDesactivated || m_Tuning.m_bQuestHighlightDesactivated ||
                m_Tuning.m_bCollectionHighlightDesactivated || m_Tuning.m_bTreeHighlightDesactivated ||
                m_Tuning.m_bLoopHighlightBestiary);

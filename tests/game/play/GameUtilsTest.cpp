@@ -136,12 +136,12 @@ TEST_F(GameUtilsTest, TheFaerieBalanceStaysWithinItsBoundsAndRefusesWhatIsNoNumb
   };
   FaerieAccess::Faerie(*m_pGame) = 99990.0;
   FaerieAccess::CumulatedFaerie(*m_pGame) = 0.0;
-  m_pGame->AddFeerie(20.f);
+  m_pGame->AddFaerie(20.f);
   EXPECT_EQ(m_pGame->GetFaerie(), 99999.0);
   EXPECT_EQ(m_pGame->GetCumulatedFaerie(), 20.0);
-  m_pGame->AddFeerie(std::numeric_limits<float>::quiet_NaN());
+  m_pGame->AddFaerie(std::numeric_limits<float>::quiet_NaN());
   EXPECT_EQ(m_pGame->GetFaerie(), 99999.0);
-  m_pGame->AddFeerie(-200000.f);
+  m_pGame->AddFaerie(-200000.f);
   EXPECT_EQ(m_pGame->GetFaerie(), 0.0);
   EXPECT_EQ(m_pGame->GetCumulatedFaerie(), 0.0);
 }

@@ -10,16 +10,16 @@
 // Writes every call of the quests to the windows, in order, as one line each.
 class RecordingQuestInterface : public MGIQuestInterface {
  public:
-  ErrorCodeID DisplayInformation(const str& sTextKey, const str& sImage, const str& sQuestName, int iFeerieGain,
+  ErrorCodeID DisplayInformation(const str& sTextKey, const str& sImage, const str& sQuestName, int iFaerieGain,
                                  const str& sCallback, bool bSave) override {
     m_vCalls.push_back(lw::Format("info %s %s %s %d '%s'%s", sTextKey.c_str(), sImage.c_str(), sQuestName.c_str(),
-                                  iFeerieGain, sCallback.c_str(), bSave ? " saved" : ""));
+                                  iFaerieGain, sCallback.c_str(), bSave ? " saved" : ""));
     return 0;
   }
   ErrorCodeID DisplayButtonInformation(const str& sTextKey, const str& sImage, const TVec2& vViewPoint,
-                                       const str& sElementName, int iFeerieGain, const str& sCallback) override {
+                                       const str& sElementName, int iFaerieGain, const str& sCallback) override {
     m_vCalls.push_back(lw::Format("button %s %s (%g, %g) %s %d '%s'", sTextKey.c_str(), sImage.c_str(),
-                                  vViewPoint.x, vViewPoint.y, sElementName.c_str(), iFeerieGain, sCallback.c_str()));
+                                  vViewPoint.x, vViewPoint.y, sElementName.c_str(), iFaerieGain, sCallback.c_str()));
     return 0;
   }
   ErrorCodeID AddInterfaceFX(const str& sScriptFile, int iX, int iY) override {

@@ -320,23 +320,23 @@ TEST_F(BindKnowledgeTest, FaerieChangesStayInBoundsAndFeedTheTomeAndTheTutorial)
   BuildMusicTree();
 
   SetFaerie(99990.0);
-  pGame->AddFeerie(20.f);
+  pGame->AddFaerie(20.f);
   EXPECT_EQ(Faerie(), 99999.0);
   EXPECT_EQ(pGame->GetCumulatedFaerie(), 20.0);
-  pGame->GainFeerie(-200000.0);
+  pGame->GainFaerie(-200000.0);
   EXPECT_EQ(Faerie(), 0.0);
   EXPECT_EQ(pGame->GetCumulatedFaerie(), 0.0);
-  for (double dBad : {std::nan(""), std::numeric_limits<double>::infinity(), 1e300}) pGame->GainFeerie(dBad);
+  for (double dBad : {std::nan(""), std::numeric_limits<double>::infinity(), 1e300}) pGame->GainFaerie(dBad);
   EXPECT_EQ(Faerie(), 0.0);
 
   // Gains of 0.4: the third brings the faerie step, and the count starts again; a spending counts nothing, and a
   // done step counts nothing either.
   vShown.clear();
-  pGame->GainFeerie(-5.0);
-  for (int i = 0; i < 4; ++i) pGame->GainFeerie(0.4);
+  pGame->GainFaerie(-5.0);
+  for (int i = 0; i < 4; ++i) pGame->GainFaerie(0.4);
   EXPECT_EQ(vShown, (std::vector<str>{"TUTO_faerie_gain"}));
   pTutorial->m_bDone = true;
-  for (int i = 0; i < 4; ++i) pGame->AddFeerie(0.4f);
+  for (int i = 0; i < 4; ++i) pGame->AddFaerie(0.4f);
   EXPECT_EQ(vShown.size(), 1u);
 
   // The tome blinks once the program's faerie pays strictly more than the cheapest node (40), and not again
@@ -345,14 +345,14 @@ TEST_F(BindKnowledgeTest, FaerieChangesStayInBoundsAndFeedTheTomeAndTheTutorial)
   hud.m_vHighlights.clear();
   pGame->SetTomeHighlighted(false);
   SetFaerie(0.0);
-  pGame->GainFeerie(41.0);
+  pGame->GainFaerie(41.0);
   EXPECT_TRUE(hud.m_vHighlights.empty());
   SetFaerie(0.0);
-  pGame->AddFeerie(40.f);
+  pGame->AddFaerie(40.f);
   EXPECT_TRUE(hud.m_vHighlights.empty());
   EXPECT_FALSE(pGame->IsTomeHighlighted());
-  pGame->AddFeerie(1.f);
-  pGame->AddFeerie(10.f);
+  pGame->AddFaerie(1.f);
+  pGame->AddFaerie(10.f);
   EXPECT_EQ(hud.m_vHighlights, (std::vector<str>{"tome"}));
   EXPECT_TRUE(pGame->IsTomeHighlighted());
   EXPECT_FALSE(pGame->IsReturnedFromTome());

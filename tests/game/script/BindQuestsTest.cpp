@@ -74,7 +74,7 @@ TEST_F(BindQuestsTest, AQuestClaimsItsChecksAndElementsLastFirst) {
   ASSERT_NE(pQuest, nullptr);
   EXPECT_EQ(HX2DObjectManager::GetClassFromID(pQuest->GetID()), Class::MG_QUEST);
   EXPECT_NE(pQuest->GetID() & 0xFF, 999 & 0xFF);
-  EXPECT_EQ(pQuest->GetGainFeerie(), 20);
+  EXPECT_EQ(pQuest->GetGainFaerie(), 20);
   ASSERT_EQ(pQuest->GetChecks().size(), 1u);
   EXPECT_EQ(pQuest->GetChecks()[0].GetValueType(), "faerie");
   std::list<MGQuestElement*> lElements = pQuest->GetQuestElements();

@@ -31,15 +31,15 @@ namespace {
 // recorded apart, in the base's form).
 class QuestMessages : public RecordingQuestInterface {
  public:
-  ErrorCodeID DisplayInformation(const str& sTextKey, const str& sImage, const str& sQuestName, int iFeerieGain,
+  ErrorCodeID DisplayInformation(const str& sTextKey, const str& sImage, const str& sQuestName, int iFaerieGain,
                                  const str&, bool) override {
     m_vMessages.push_back(
-        lw::Format("info %s %s %s %d", sTextKey.c_str(), sImage.c_str(), sQuestName.c_str(), iFeerieGain));
+        lw::Format("info %s %s %s %d", sTextKey.c_str(), sImage.c_str(), sQuestName.c_str(), iFaerieGain));
     return 0;
   }
   ErrorCodeID DisplayButtonInformation(const str& sTextKey, const str&, const TVec2&, const str& sElementName,
-                                       int iFeerieGain, const str&) override {
-    m_vMessages.push_back(lw::Format("button %s %s %d", sTextKey.c_str(), sElementName.c_str(), iFeerieGain));
+                                       int iFaerieGain, const str&) override {
+    m_vMessages.push_back(lw::Format("button %s %s %d", sTextKey.c_str(), sElementName.c_str(), iFaerieGain));
     return 0;
   }
   void PushTask(const str& sText, const str& sId, float fPriority) override {
@@ -285,7 +285,7 @@ TEST_P(StrawberryHarvestTest, FerniaAndWillowenHarvestTheStrawberryPatch) {
         << pVillager->GetName() << " " << pVillager->GetEmoticone().GetCurrentEmoticon().m_sImageFileName;
   }
   EXPECT_TRUE(pQuest->IsCompleted());
-  EXPECT_DOUBLE_EQ(m_pGame->GetFaerie() - dFaerie, pElement->GetGainFeerie() + pQuest->GetGainFeerie());
+  EXPECT_DOUBLE_EQ(m_pGame->GetFaerie() - dFaerie, pElement->GetGainFaerie() + pQuest->GetGainFaerie());
   EXPECT_FALSE(pPatch->IsActived());
   EXPECT_TRUE(m_pGame->GetTuning().m_bShopButtonActivated);
   EXPECT_TRUE(pBridgeSource->IsFirstClickable());
@@ -324,7 +324,7 @@ TEST_F(QuestAcceptanceTest, AMusicNodeBoughtOpensTheMoonPool) {
   EXPECT_FALSE(treeChecksPass());
   auto* pNode = dynamic_cast<MGKnowledgeTreeNode*>(HX2DObjectManager::GetObject(Class::MG_KNOWLEDGE_NODE, "KN_music_1"));
   ASSERT_NE(pNode, nullptr);
-  m_pGame->GainFeerie(1000.0);
+  m_pGame->GainFaerie(1000.0);
   const double dFaerie = m_pGame->GetFaerie();
   const double dResistance = Lua("GetMusicianResistanceFactor()");
   ASSERT_TRUE(m_pGame->ReachKnowledgeTreeNode("KN_music_1", 4)) << ReadLog();

@@ -34,7 +34,7 @@ class StandInGame : public MGIGame {
   HX2DRenderableObject* GetSelectedSprite() const override { return m_pSelectedSprite; }
   double GetFaerie() const override { return m_dFaerie; }
   // The balance and the total move together; an amount that is no number changes nothing.
-  void AddFeerie(const float& fAmount) override {
+  void AddFaerie(const float& fAmount) override {
     if (!std::isfinite(fAmount)) return;
     m_dFaerie += fAmount;
     m_dCumulatedFaerie += fAmount;
