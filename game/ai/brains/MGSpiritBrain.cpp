@@ -183,7 +183,7 @@ ErrorCodeID MGSpiritBrain::PostCreate() {
   for (const str& sName : m_lPlayingMusicCharacters) {
     MGCharacter* pCharacter = dynamic_cast<MGCharacter*>(find(Class::MG_CHARACTER, sName));
     HX2D_CHECK(pCharacter != NULL, ERROR_INIT_FAILED);
-    HX2D_CHECK(m_pPlayingMusicCharacters.insert( pCharacter ).second, ERROR_INIT_FAILED);
+    HX2D_CHECK(m_sPlayingMusicCharacters.insert( pCharacter ).second, ERROR_INIT_FAILED);
   }
   m_lPlayingMusicCharacters.clear();
   if (!m_sAttackedCharacter.empty()) {
@@ -257,7 +257,7 @@ bool MGSpiritBrain::ScanZone(float fDt) {
 
   // The musicians count wherever they stand: compared without them, one outside the zone would look like a change
   // at every scan and reset the spirit's plans every time.
-  for (MGCharacter* pMusician : m_pPlayingMusicCharacters)
+  for (MGCharacter* pMusician : m_sPlayingMusicCharacters)
     if (std::find(m_vScanFound.begin(), m_vScanFound.end(), pMusician) == m_vScanFound.end())
       m_vScanFound.push_back(pMusician);
   std::sort(m_vScanFound.begin(), m_vScanFound.end(), ByID());
@@ -329,7 +329,7 @@ MGAction* MGSpiritBrain::DecideNextIntention(bool& bFailed) {
   if (m_bCanThink) {
     m_vOthers.clear();
     for (MGCharacter* pCharacter : m_CharacterSet)
-      if (m_pPlayingMusicCharacters.count(pCharacter) == 0) m_vOthers.push_back(pCharacter);
+      if (m_sPlayingMusicCharacters.count(pCharacter) == 0) m_vOthers.push_back(pCharacter);
     if (MGCharacter* pVictim = Weakest(m_vOthers)) {
       if (MGCharacter* pProtector = pVictim->GetProtectingCharacter()) {
         m_pAttackingMusician = pProtector;
@@ -432,7 +432,7 @@ float MGSpiritBrain::ShortenToRectangle(const TVec2& vPosition, float fDistance)
 
 TVec2 MGSpiritBrain::ShortenForMusicians(const TVec2& vPosition, const TVec2& vEnd) const {
   float fParameter = 1.f;
-  for (MGCharacter* pMusician : m_pPlayingMusicCharacters) {
+  for (MGCharacter* pMusician : m_sPlayingMusicCharacters) {
     float fDiscriminant = 0.f;
     float t1 = 0.f;
     float t2 = 0.f;
@@ -465,7 +465,7 @@ bool MGSpiritBrain::FindMusiciansInRange(std::vector<MGCharacter*>* pOut) const 
   if (!m_pOwner) return false;
   const TVec2& vSpirit = m_pOwner->GetPosition();
   bool bFound = false;
-  for (MGCharacter* pMusician : m_pPlayingMusicCharacters) {
+  for (MGCharacter* pMusician : m_sPlayingMusicCharacters) {
     const float fRadius = MusicRadius(pMusician);
     if ((pMusician->GetPosition() - vSpirit).LengthSquared() < fRadius * fRadius) {
       bFound = true;
@@ -484,7 +484,7 @@ ErrorCodeID MGSpiritBrain::PlayGoAwaySound() {
 
 void MGSpiritBrain::ForgetCharacter(MGCharacter* pCharacter) {
   m_CharacterSet.erase(pCharacter);
-  m_pPlayingMusicCharacters.erase(pCharacter);
+  m_sPlayingMusicCharacters.erase(pCharacter);
   if (m_pAttackedCharacter == pCharacter) m_pAttackedCharacter = nullptr;
   if (m_pAttackingMusician == pCharacter) m_pAttackingMusician = nullptr;
   // An attack or a fight on the villager is over with it: out of the queue at once, so that no save names a
@@ -526,7 +526,7 @@ ErrorCodeID MGSpiritBrain::Save(HX2DFile* pFile) {
   for (MGCharacter* pCharacter : m_CharacterSet) sSave += HX2DSaveValue(pCharacter->GetName()) + ",\n";
   sSave += "},\n";
   sSave += "playing_music_characters = {\n";
-  for (MGCharacter* pCharacter : m_pPlayingMusicCharacters) sSave += HX2DSaveValue(pCharacter->GetName()) + ",\n";
+  for (MGCharacter* pCharacter : m_sPlayingMusicCharacters) sSave += HX2DSaveValue(pCharacter->GetName()) + ",\n";
   sSave += "},\n";
   if (m_pAttackedCharacter) sSave += HX2DSaveLine("attacked_character", m_pAttackedCharacter->GetName());
   if (m_pAttackingMusician) sSave += HX2DSaveLine("attacking_musician", m_pAttackingMusician->GetName());

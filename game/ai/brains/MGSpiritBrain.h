@@ -101,7 +101,7 @@ class MGSpiritBrain : public MGBrain {
   int GetWanderRight() const { return m_iRight; }
   int GetWanderBottom() const { return m_iBottom; }
   const CharacterSet& GetCharacterSet() const { return m_CharacterSet; }
-  CharacterSet& GetPlayingMusicCharacters() { return m_pPlayingMusicCharacters; }
+  CharacterSet& GetPlayingMusicCharacters() { return m_sPlayingMusicCharacters; }
   MGCharacter* GetAttackedCharacter() const { return m_pAttackedCharacter; }
   void SetAttackedCharacter(MGCharacter* pCharacter) { m_pAttackedCharacter = pCharacter; }
   MGCharacter* GetAttackingMusician() const { return m_pAttackingMusician; }
@@ -144,8 +144,8 @@ class MGSpiritBrain : public MGBrain {
   float m_fScanClock = 0.f;
   CharacterSet m_CharacterSet;
   std::list<str> m_lCharactersInZone;
-  CharacterSet m_pPlayingMusicCharacters;
-  std::list<str> m_lPlayingMusicCharacters;
+  CharacterSet m_sPlayingMusicCharacters;     // the musicians playing against this spirit
+  std::list<str> m_lPlayingMusicCharacters;  // their names, read from a save until PostCreate finds them
   MGCharacter* m_pAttackingMusician = nullptr;
   str m_sAttackingMusician;
   MGCharacter* m_pAttackedCharacter = nullptr;
