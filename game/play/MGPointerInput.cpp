@@ -158,7 +158,7 @@ void SetCursor(const char* sName) {
 
 // A villager whose job must be finished before it may leave it cannot be lifted.
 bool IsHeldAtJob(MGCharacter* pCharacter) {
-  const MGQuestElement* pJob = pCharacter->GetBrain() ? pCharacter->GetBrain()->GetCurrentQuest() : nullptr;
+  const MGQuestElement* pJob = pCharacter->GetBrain() ? pCharacter->GetBrain()->GetCurrentQuestElement() : nullptr;
   return pJob && pJob->IsToBeCompleted() && !pJob->IsCompleted();
 }
 

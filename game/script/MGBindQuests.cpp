@@ -226,7 +226,7 @@ int ForceQuestElement(MGGame*, str sElement, str sCharacter) {
   MGCharacter* pCharacter = dynamic_cast<MGCharacter*>(HX2DObjectManager::GetObject(Class::MG_CHARACTER, sCharacter));
   HX2D_CHECK(pCharacter != NULL, ERROR_NULL_POINTER);
   HX2D_CHECK(pCharacter->GetBrain() != NULL, ERROR_NULL_POINTER);
-  HX2D_CALL(static_cast< MGCharacterBrain* >( pCharacter->GetBrain() )->LoadQuest( pQuestElement, false, false ));
+  HX2D_CALL(static_cast< MGCharacterBrain* >( pCharacter->GetBrain() )->LoadQuestElement( pQuestElement, false, false ));
   HX2D_CALL(pQuestElement->NewStart());
   return 0;
 }
@@ -240,7 +240,7 @@ int StopQuestElement(MGGame*, str sElement) {
   const std::list<MGCharacter*> lUsers = pQuestElement->GetUsers();
   for (MGCharacter* pUser : lUsers) {
     MGCharacterBrain* pBrain = pUser->GetBrain();
-    if (pBrain && HX2D_REPORT(pBrain->UnloadQuest( true )) != 0) {
+    if (pBrain && HX2D_REPORT(pBrain->UnloadQuestElement( true )) != 0) {
       StopGameWindow();
       return 1;
     }

@@ -77,7 +77,7 @@ void MGCharacter::OnStartDrag(const TVec2&) {
   // Lifted, it gives up what it was doing and the job it was going back to.
   m_pBrain->SetAttackingSpirit(false);
   HX2D_REPORT(m_pBrain->ResetIntentions(true));
-  m_pBrain->DropQuestToLoad();
+  m_pBrain->DropQuestElementToLoad();
   if (HX2D_REPORT(SetAnim( Animation::ON_DRAG, true )) != 0) return;
   HX2D_REPORT(m_pAnimal->SetAnim(Animation::WAIT | Animation::FACE, true));
   HX2D_REPORT(m_pAnimal->GetBrain()->ResetIntentions(true));
@@ -192,7 +192,7 @@ ErrorCodeID MGCharacter::UpdateEmoticone() {
       TriggerTutorial("TUTO_visual_pop_check");
     return 0;
   }
-  if (MGQuestElement* pJob = m_pBrain ? m_pBrain->GetCurrentQuest() : nullptr) {
+  if (MGQuestElement* pJob = m_pBrain ? m_pBrain->GetCurrentQuestElement() : nullptr) {
     if (StartEmoticone(MGEmoticone::Choose(pJob->GetStartEmoticon(), -1), true, "") == 0)
       TriggerTutorial("TUTO_visual_action");
     return 0;

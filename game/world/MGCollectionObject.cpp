@@ -345,7 +345,7 @@ ErrorCodeID MGCollectionObject::OnDropInteraction(HX2DRenderableObject* pObject)
     HX2D_CALL(MGSource::RefuseDrop( pCharacter, "too_many_characters" ));
     return 0;
   }
-  HX2D_CALL(pBrain->LoadQuestOnDrop( pElement, false ));
+  HX2D_CALL(pBrain->LoadQuestElementOnDrop( pElement, false ));
   HX2D_CALL(choice.m_pQuest->NewStart( pCharacter ));
   HX2D_CALL(pElement->NewStart());
   m_bTaken = true;

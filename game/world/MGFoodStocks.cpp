@@ -173,8 +173,9 @@ ErrorCodeID MGFoodStocks::UpdateIdleFoodWarning() {
       ++iGathering;
       continue;
     }
-    const MGQuestElement* pTask =
-        pBrain->GetQuestToLoad() && !pBrain->IsAutoRecolt() ? pBrain->GetQuestToLoad() : pBrain->GetCurrentQuest();
+    const MGQuestElement* pTask = pBrain->GetQuestElementToLoad() && !pBrain->IsAutoRecolt()
+                                      ? pBrain->GetQuestElementToLoad()
+                                      : pBrain->GetCurrentQuestElement();
     const int iList = !pTask                           ? 0
                       : pTask->IsTraining()            ? 1
                       : pTask->GetNumberOfUsers() <= 1 ? 2
@@ -198,7 +199,7 @@ ErrorCodeID MGFoodStocks::UpdateIdleFoodWarning() {
     MGCharacterBrain* pBrain = (*pList)[iIndex];
     pList->erase(pList->begin() + iIndex);
 
-    const MGQuestElement* pJob = pBrain->GetCurrentQuest();
+    const MGQuestElement* pJob = pBrain->GetCurrentQuestElement();
     if (pJob && !pJob->IsInterruptible()) continue;
     if (!pBrain->CanThink()) continue;
     const HX2DTimer* pWait = pBrain->GetCannotAutoRecoltYetTimer();

@@ -404,7 +404,7 @@ ErrorCodeID MGSource::OnDropInteraction(HX2DRenderableObject* pObject) {
   if (choice.m_pElement && choice.m_pElement->IsActivated()) {
     MGCharacterBrain* pBrain = pCharacter->GetBrain();
     HX2D_CHECK(pBrain != NULL, ERROR_NULL_POINTER);
-    HX2D_CALL(pBrain->LoadQuestOnDrop( choice.m_pElement, false ));
+    HX2D_CALL(pBrain->LoadQuestElementOnDrop( choice.m_pElement, false ));
     HX2D_CALL(choice.m_pQuest->NewStart( pCharacter ));
     HX2D_CALL(choice.m_pElement->NewStart());
   }

@@ -538,10 +538,10 @@ int LuaVillager(lua_State* L) {
   SetField(L, "emoticon", pVillager->GetEmoticone().GetCurrentEmoticon().m_sImageFileName);
   MGCharacterBrain* pBrain = pVillager->GetBrain();
   if (!pBrain) return 1;
-  const MGQuestElement* pJob = pBrain->GetCurrentQuest();
+  const MGQuestElement* pJob = pBrain->GetCurrentQuestElement();
   SetField(L, "job", pJob ? pJob->GetName() : str());
   SetField(L, "job_target", pJob ? pJob->GetInteraction() : str());
-  SetField(L, "job_to_load", pBrain->GetQuestToLoad() ? pBrain->GetQuestToLoad()->GetName() : str());
+  SetField(L, "job_to_load", pBrain->GetQuestElementToLoad() ? pBrain->GetQuestElementToLoad()->GetName() : str());
   SetFlag(L, "sent_gathering", pBrain->IsAutoRecolt());
   SetFlag(L, "gathering", pBrain->IsRecolting());
   SetFlag(L, "can_think", pBrain->CanThink());

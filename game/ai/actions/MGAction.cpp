@@ -115,7 +115,7 @@ ErrorCodeID MGAction::PayOwner(float fDt, bool bSimulating) {
     // hungry villager does. A job is a quest element, which says whether it may be interrupted; a villager
     // without one always may.
     const MGCharacterBrain* pBrain = pChar->GetBrain();
-    const MGQuestElement* pJob = pBrain ? pBrain->GetCurrentQuest() : nullptr;
+    const MGQuestElement* pJob = pBrain ? pBrain->GetCurrentQuestElement() : nullptr;
     if (pChar->IsHungry() && (bSimulating || !pJob || pJob->IsInterruptible()))
       pChar->SetMoral(pChar->GetMoral() - fDt * 0.001f * pTuning->m_fHungryMoralDecrease);
 

@@ -56,7 +56,7 @@ bool MGCharacterBrain::IsHungry(bool bCheckFood) const {
   return pFoodStocks && pFoodStocks->GetFoodReserveValue() != 0.f;
 }
 
-bool MGCharacterBrain::IsRecolting() const { return m_bAutoRecolt || IsRecoltingElement(m_pCurrentQuest); }
+bool MGCharacterBrain::IsRecolting() const { return m_bAutoRecolt || IsRecoltingElement(m_pCurrentQuestElement); }
 
 void MGCharacterBrain::StartWaitTimer() {
   const int iSeconds = g_pRandom ? g_pRandom->RandRange(m_iWaitLowLimit, m_iWaitHighLimit) : m_iWaitLowLimit;
@@ -104,7 +104,7 @@ ErrorCodeID MGCharacterBrain::AutoRecolt() {
     bool bLoaded = false;
     if (pElement && pElement->GetParent() && pElement->GetParent()->AreRequirementsMetByCharacter(pCharacter) &&
         pElement->CanStart(pCharacter, sEmoticon)) {
-      HX2D_CALL(LoadQuest( pElement, true, true ));
+      HX2D_CALL(LoadQuestElement( pElement, true, true ));
       HX2D_CALL(pElement->GetParent()->NewStart( pCharacter ));
       HX2D_CALL(pElement->NewStart());
       m_bAutoRecolt = true;
@@ -117,11 +117,11 @@ ErrorCodeID MGCharacterBrain::AutoRecolt() {
     if (bLoaded) return 0;
     // The gathering would not take the villager: it is not sent again and goes back to its job, if it has one.
     m_bAutoRecolt = false;
-    return ReturnToQuestToLoad();
+    return ReturnToQuestElementToLoad();
   }
   m_bAutoRecolt = false;
   HX2D_CALL(ResetIntentions( true ));
-  return ReturnToQuestToLoad();
+  return ReturnToQuestElementToLoad();
 }
 
 ErrorCodeID MGCharacterBrain::WanderAfterMeal() {

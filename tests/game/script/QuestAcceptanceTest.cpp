@@ -178,7 +178,7 @@ TEST_P(StrawberryHarvestTest, FerniaAndWillowenHarvestTheStrawberryPatch) {
   // The bridge waits for the first harvest: Burdock dropped on it is not taken.
   ASSERT_NO_FATAL_FAILURE(Drop(pBurdock, pBridgeSource->GetPosition()));
   EXPECT_EQ(pBridge->GetNumberOfUsers(), 0);
-  EXPECT_EQ(pBurdock->GetBrain()->GetCurrentQuest(), nullptr);
+  EXPECT_EQ(pBurdock->GetBrain()->GetCurrentQuestElement(), nullptr);
 
   // Nobody works yet: the delay does not run.
   for (int i = 0; i < 10; ++i) ASSERT_EQ(Play(50), 0) << ReadLog();
@@ -196,8 +196,8 @@ TEST_P(StrawberryHarvestTest, FerniaAndWillowenHarvestTheStrawberryPatch) {
   }
   EXPECT_TRUE(pElement->IsUser(pFernia));
   EXPECT_TRUE(pElement->IsUser(pWillowen));
-  EXPECT_EQ(pFernia->GetBrain()->GetCurrentQuest(), pElement);
-  EXPECT_EQ(pWillowen->GetBrain()->GetCurrentQuest(), pElement);
+  EXPECT_EQ(pFernia->GetBrain()->GetCurrentQuestElement(), pElement);
+  EXPECT_EQ(pWillowen->GetBrain()->GetCurrentQuestElement(), pElement);
 
   MGBackground* pBackground = MGBackground::GetInstance();
   if (c.bSeen) {
@@ -279,7 +279,7 @@ TEST_P(StrawberryHarvestTest, FerniaAndWillowenHarvestTheStrawberryPatch) {
   // switches the patch off.
   for (MGCharacter* pVillager : {pFernia, pWillowen}) {
     EXPECT_FALSE(pElement->IsUser(pVillager)) << pVillager->GetName();
-    EXPECT_EQ(pVillager->GetBrain()->GetCurrentQuest(), nullptr) << pVillager->GetName();
+    EXPECT_EQ(pVillager->GetBrain()->GetCurrentQuestElement(), nullptr) << pVillager->GetName();
     EXPECT_NE(pVillager->GetCurrentAnim() & Animation::WAIT_SUCCESS, 0u) << pVillager->GetName();
     EXPECT_TRUE(pVillager->GetEmoticone().GetCurrentEmoticon() == MGEmoticone::Choose("emoticon_end", 0))
         << pVillager->GetName() << " " << pVillager->GetEmoticone().GetCurrentEmoticon().m_sImageFileName;
@@ -296,7 +296,7 @@ TEST_P(StrawberryHarvestTest, FerniaAndWillowenHarvestTheStrawberryPatch) {
   ASSERT_NO_FATAL_FAILURE(Drop(pBurdock, pBridgeSource->GetPosition()));
   ASSERT_EQ(Play(50), 0) << ReadLog();
   EXPECT_TRUE(pBridge->IsUser(pBurdock));
-  EXPECT_EQ(pBurdock->GetBrain()->GetCurrentQuest(), pBridge);
+  EXPECT_EQ(pBurdock->GetBrain()->GetCurrentQuestElement(), pBridge);
   EXPECT_TRUE(pBurdock->GetBrain()->IsStandby());
   EXPECT_FALSE(pBridge->CanWork());
   EXPECT_NE(pBridge->GetStandByText().find(" 1 "), str::npos) << pBridge->GetStandByText();

@@ -416,8 +416,8 @@ TEST_F(VillageTest, AVillagerPutOnTheRuinsIsDrainedByItsDistanceToTheSpiritAndIt
   ASSERT_NO_FATAL_FAILURE(DropOver([&] { return pRuins->GetPosition(); }));
   EXPECT_LT((pPip->GetPosition() - pRuins->GetPosition()).Length(), 100.f);
   ASSERT_EQ(Call("ForceQuestElement('QE06_ruins', 'Pip')"), 0.0) << ReadLog();
-  ASSERT_NE(pPip->GetBrain()->GetCurrentQuest(), nullptr) << ReadLog();
-  EXPECT_EQ(pPip->GetBrain()->GetCurrentQuest()->GetName(), "QE06_ruins");
+  ASSERT_NE(pPip->GetBrain()->GetCurrentQuestElement(), nullptr) << ReadLog();
+  EXPECT_EQ(pPip->GetBrain()->GetCurrentQuestElement()->GetName(), "QE06_ruins");
   // The sample's spirit_settings: 2.5 moral a second at 90 or nearer, none from 420 on, curvature 0.5; the wood's
   // spirit has a power of 1; Pip's exploration makes his resistance R.
   const double dMin = 90, dMax = 420, dS = 2.5, dK = 0.5;

@@ -76,7 +76,7 @@ TEST_F(VillagerPlacesTest, VillagersSpreadOverTheirPlacesAndGiveThemBack) {
 
   for (MGCharacter* pVillager : Villagers()) {
     ASSERT_EQ(pVillager->GetBrain()->ResetIntentions(true), 0) << ReadLog();
-    pVillager->GetBrain()->DropQuestToLoad();
+    pVillager->GetBrain()->DropQuestElementToLoad();
   }
   std::list<MGSource*> lSources;
   MGGame::GetObjectsOfClass(Class::MG_SOURCE, lSources);
