@@ -26,7 +26,7 @@
 #include "game/ai/brains/MGCharacterBrain.h"
 #include "game/ai/brains/MGPetBrain.h"
 #include "game/ai/graph/MGGraph.h"
-#include "game/core/MGGame.h"
+#include "game/play/MGGame.h"
 #include "game/world/MGAnimatedObject.h"
 #include "game/world/MGCharacter.h"
 #include "sdk/script/TLuaTable.h"

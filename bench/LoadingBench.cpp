@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "bench/SampleLevel.h"
-#include "game/core/MGGame.h"
+#include "game/play/MGGame.h"
 #include "sdk/backend/headless/HeadlessBackend.h"
 #include "sdk/gfx/TRenderer.h"
 #include "sdk/gfx/TTexture.h"

@@ -11,10 +11,10 @@
 
 #include "bench/SampleLevel.h"
 #include "engine/core/HX2DObjectManager.h"
-#include "game/core/MGBackground.h"
-#include "game/core/MGBackgroundTile.h"
-#include "game/core/MGGame.h"
 #include "game/core/MGSettings.h"
+#include "game/play/MGGame.h"
+#include "game/world/MGBackground.h"
+#include "game/world/MGBackgroundTile.h"
 #include "game/world/MGCharacter.h"
 #include "game/world/MGStaticObject.h"
 #include "sdk/backend/headless/HeadlessBackend.h"
@@ -89,7 +89,7 @@ void BM_PointerWalk(benchmark::State& state) {
       switch (state.range(0)) {
         case 0:
           t0 = Clock::now();
-          pGame->DragTest(point);
+          pGame->GetPointerInput().DragTest(point);
           break;
         case 1:
           // Carried again, out of the index, for each release, her marker lifted as a lift does (else each
@@ -102,12 +102,12 @@ void BM_PointerWalk(benchmark::State& state) {
           HX2DRenderableObject::QuadTree::Detach(pCarried);
           bench::Program().Backend()->Advance(10000);
           t0 = Clock::now();
-          pGame->DropTest(point, pCarried);
+          pGame->GetPointerInput().DropTest(point, pCarried);
           break;
         default:
-          pGame->SetMouseButtonDown(false);
+          pGame->GetPointerInput().SetMouseButtonDown(false);
           t0 = Clock::now();
-          pGame->OnMouseMove(point);
+          pGame->GetPointerInput().OnMouseMove(point);
           break;
       }
       dSeconds += std::chrono::duration<double>(Clock::now() - t0).count();

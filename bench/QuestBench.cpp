@@ -17,7 +17,7 @@
 #include "bench/SampleLevel.h"
 #include "engine/core/HX2DClass.h"
 #include "engine/core/HX2DObjectManager.h"
-#include "game/core/MGGame.h"
+#include "game/play/MGGame.h"
 #include "game/quests/MGQuest.h"
 #include "game/quests/MGQuestElement.h"
 #include "game/world/MGCharacter.h"
@@ -30,11 +30,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 TScript* Script() { return TWindowManager::GetInstance()->GetScript(); }
-
-// The preview the game makes while a villager is carried over a source.
-struct PreviewAccess : MGGame {
-  using MGGame::PreviewSource;
-};
 
 template <class T>
 std::vector<T*> ObjectsOf(ClassID classID) {
@@ -160,7 +155,7 @@ void PlayQuestFrame(const std::vector<MGQuest*>& vQuests, const std::vector<MGQu
   for (MGQuest* pQuest : vQuests) iFailures += pQuest->Update(33.f) != 0 ? 1 : 0;
   for (MGQuestElement* pElement : vElements) iFailures += pElement->Update(33.f) != 0 ? 1 : 0;
   const Clock::time_point start = pPreviewTime ? Clock::now() : Clock::time_point();
-  (pGame->*(&PreviewAccess::PreviewSource))(pCarried, pSource);
+  pGame->GetPointerInput().PreviewSource(pCarried, pSource);
   if (pPreviewTime) *pPreviewTime += Clock::now() - start;
 }
 

@@ -8,7 +8,7 @@
 #include "engine/core/HX2DClass.h"
 #include "engine/core/HX2DObjectManager.h"
 #include "game/ai/brains/MGSpiritBrain.h"
-#include "game/core/MGGame.h"
+#include "game/play/MGGame.h"
 #include "game/world/MGCharacter.h"
 #include "game/world/MGSpirit.h"
 #include "sdk/script/TScript.h"

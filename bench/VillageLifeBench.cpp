@@ -22,8 +22,8 @@
 #include "engine/core/HX2DObjectManager.h"
 #include "engine/fx/HX2DFxManager.h"
 #include "game/ai/graph/MGGraph.h"
-#include "game/core/MGGame.h"
 #include "game/core/MGSoundBook.h"
+#include "game/play/MGGame.h"
 #include "sdk/backend/headless/HeadlessBackend.h"
 #include "sdk/script/TScript.h"
 

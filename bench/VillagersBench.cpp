@@ -10,7 +10,7 @@
 #include "engine/core/HX2DClass.h"
 #include "engine/core/HX2DObjectManager.h"
 #include "engine/render/HX2DAnimationFrames.h"
-#include "game/core/MGGame.h"
+#include "game/play/MGGame.h"
 #include "game/world/MGAnimal.h"
 #include "game/world/MGCharacter.h"
 #include "sdk/backend/headless/HeadlessBackend.h"

@@ -16,7 +16,7 @@
 #include "bench/SampleLevel.h"
 #include "engine/core/HX2DClass.h"
 #include "engine/core/HX2DObjectManager.h"
-#include "game/core/MGGame.h"
+#include "game/play/MGGame.h"
 #include "sdk/backend/headless/HeadlessBackend.h"
 #include "sdk/script/TScript.h"
 

@@ -18,8 +18,8 @@
 
 #include "bench/AllocationCounter.h"
 #include "bench/SampleLevel.h"
-#include "game/core/MGBackground.h"
-#include "game/core/MGGame.h"
+#include "game/play/MGGame.h"
+#include "game/world/MGBackground.h"
 #include "game/world/MGStaticObject.h"
 #include "sdk/backend/headless/RecordingRenderDevice.h"
 #include "sdk/backend/sdl/SdlRenderDevice.h"

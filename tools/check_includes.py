@@ -1,13 +1,15 @@
 #!/usr/bin/env python3
 """Checks that every #include of the sources keeps to the layers.
 
-Each layer is a library of the build with its source folder and the layers it links
-(--layer TARGET:FOLDER:DEP1,DEP2, as CMake passes them). A file may include headers of its own layer
-and of the layers it links, directly or not. On top of the links, the house rules hold whatever the
-links say: sdk never includes engine or game, engine never includes game, game/world, game/ai and
-game/quests never include game/ui. SDL headers are included in sdk/backend/sdl only.
+Each layer is a library of the build with its source folders and the layers it links
+(--layer TARGET:FOLDER[+FOLDER...]:DEP1,DEP2, as CMake passes them). A file may include headers of its
+own layer and of the layers it links, directly or not. On top of the links, the house rules hold
+whatever the links say: sdk never includes engine or game, engine never includes game; the game's
+layers go game/core, then the world (game/world, game/ai, game/quests), then game/play, then game/ui,
+then game/script, and none of the lower ones includes a higher one. SDL headers are included in
+sdk/backend/sdl only.
 
-Usage: check_includes.py ROOT --layer TARGET:FOLDER:DEPS [--layer ...]
+Usage: check_includes.py ROOT --layer TARGET:FOLDERS:DEPS [--layer ...]
 Prints one line per include across the rules and exits 1 when there is any.
 """
 
@@ -16,12 +18,21 @@ import os
 import re
 import sys
 
+# The game's layers from the bottom up; a folder never includes the folders of a layer above its own.
+GAME_ORDER = [
+    ["game/core"],
+    ["game/world", "game/ai", "game/quests"],
+    ["game/play"],
+    ["game/ui"],
+    ["game/script"],
+]
+
 # (folder, folder it must never include): the rules, independent of what the build links.
 NEVER = [
     ("sdk", "engine"), ("sdk", "game"),
     ("engine", "game"),
-    ("game/world", "game/ui"), ("game/ai", "game/ui"), ("game/quests", "game/ui"),
-]
+] + [(low, high) for i, lower in enumerate(GAME_ORDER) for low in lower
+     for higher in GAME_ORDER[i + 1:] for high in higher]
 SDL_HOME = "sdk/backend/sdl"
 SOURCE_SUFFIXES = (".h", ".hpp", ".inl", ".cpp", ".cc")
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
@@ -32,17 +43,18 @@ def under(path, folder):
 
 
 def parse_layers(specs):
+    """TARGET -> (its folders, the targets it links)."""
     layers = {}
     for spec in specs:
-        target, folder, deps = spec.split(":", 2)
-        layers[target] = (folder.strip("/"), [d for d in deps.split(",") if d])
+        target, folders, deps = spec.split(":", 2)
+        layers[target] = ([f.strip("/") for f in folders.split("+") if f], [d for d in deps.split(",") if d])
     return layers
 
 
 def reachable_folders(layers):
-    """For each layer folder, the folders it may include: its own and those of every layer it links."""
+    """For each layer folder, the folders it may include: those of its own layer and of every layer it links."""
     allowed = {}
-    for target, (folder, _) in layers.items():
+    for target, (folders, _) in layers.items():
         seen, todo = set(), [target]
         while todo:
             t = todo.pop()
@@ -50,7 +62,9 @@ def reachable_folders(layers):
                 continue
             seen.add(t)
             todo.extend(layers[t][1])
-        allowed[folder] = {layers[t][0] for t in seen}
+        reach = {f for t in seen for f in layers[t][0]}
+        for folder in folders:
+            allowed[folder] = reach
     return allowed
 
 
@@ -72,17 +86,20 @@ def broken_rule(src, dst):
 
 def check(root, layers):
     problems = []
-    folders = [folder for folder, _ in layers.values()]
+    folders = [folder for owned, _ in layers.values() for folder in owned]
     allowed = reachable_folders(layers)
     tops = {f.split("/")[0] for f in folders}
 
     # A link the rules forbid is wrong whatever the code includes today.
-    for target, (folder, deps) in sorted(layers.items()):
+    for target, (owned, deps) in sorted(layers.items()):
         for dep in deps:
-            if dep in layers:
-                rule = broken_rule(folder, layers[dep][0])
-                if rule:
-                    problems.append("%s links %s, but %s" % (target, dep, rule))
+            if dep not in layers:
+                continue
+            for folder in owned:
+                for other in layers[dep][0]:
+                    rule = broken_rule(folder, other)
+                    if rule:
+                        problems.append("%s links %s, but %s" % (target, dep, rule))
 
     top_folders = {name for name in os.listdir(root) if os.path.isdir(os.path.join(root, name))}
     for top in sorted(tops):

@@ -7,7 +7,7 @@
 
 // Runs the callback named by the member with the owner's name and a boolean result. Written out as a macro
 // so that a failure is logged with the member's own name in the call's text. An owner is needed to name it:
-// without one the callback is not run and the failure is error 12.
+// without one the callback is not run and the failure is ERROR_NULL_POINTER.
 #define HX2D_RUN_OWNER_CALLBACK(member)                                                                        \
   do {                                                                                                         \
     if (member.empty()) return 0;                                                                              \

@@ -53,11 +53,11 @@ class HX2DActionDesc : public HX2DObjectDesc, public HX2DActionData {
   virtual ActionType GetType() const = 0;
 };
 
-// Something a creature does, as a small state machine whose transitions call the global Lua functions named
-// in its description, so that level scripts can follow it. Every callback but
-// the hidden one receives the owner's name and must return a boolean: a callback that is missing or fails is
-// error 5, a non-boolean result error 3, false error 2; the operation then gives 1, its state change made.
-// Actions are registered without updates; their owner's brain drives, saves and unregisters them.
+// Something a creature does, as a small state machine whose transitions call the global Lua functions named in its
+// description, so that level scripts can follow it. Every callback but the hidden one receives the owner's name and
+// must return a boolean: a callback that is missing or fails is ERROR_BAD_FUNCTION_NAME, a non-boolean result
+// ERROR_UNEXPECTED_TYPE, false ERROR_SCRIPT; the operation then gives 1, its state change made. Actions are registered
+// without updates; their owner's brain drives, saves and unregisters them.
 class HX2DAction : public HX2DObject, protected HX2DActionData {
  public:
   HX2DAction() = default;
@@ -77,7 +77,7 @@ class HX2DAction : public HX2DObject, protected HX2DActionData {
   virtual ErrorCodeID SetHidden();
   virtual ActionType GetType() const = 0;
   virtual bool IsFinished() = 0;
-  // Error 12 when the action has no owner.
+  // ERROR_NULL_POINTER when the action has no owner.
   virtual ErrorCodeID ValidateDatas();
   // callback_cancel (owner's name); the state stays.
   virtual ErrorCodeID Cancel();

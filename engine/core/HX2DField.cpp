@@ -57,6 +57,9 @@ str Line(const char* sKey, const str& sValue, HX2DFieldFlags eFlags) {
   return str(sKey) + (eFlags & HX2DFieldFlags::NO_BLANKS ? "=" : " = ") + sValue + ",\n";
 }
 
-void ReportUnknownKey(const char* sKey) { HX2DReport(ERROR_KEY_MISSING, sKey, __LINE__, __FILE__); }
+void ReportUnknownKey(const char* sKey) {
+  const str sWhat = str("the field table states no key ") + (sKey ? sKey : "");
+  HX2DReport(ERROR_KEY_MISSING, sWhat.c_str(), __LINE__, __FILE__);
+}
 
 } // namespace hx2d_field_detail

@@ -86,7 +86,7 @@ str ReadStr(const TLuaTable* pTable, const char* sKey, const str& def);
 // One save line, "key = value,\n" or "key=value,\n".
 str Line(const char* sKey, const str& sValue, HX2DFieldFlags eFlags);
 
-// Error 8 for a key list naming a field the table does not have.
+// ERROR_KEY_MISSING for a key list naming a field the table does not have.
 void ReportUnknownKey(const char* sKey);
 
 // What each member type is read with and saved as; only these types can be fields.
@@ -299,7 +299,7 @@ class HX2DField {
 
 namespace hx2d_field_detail {
 
-// The entry of that key; null (reported as error 8) when the table has none: a key list naming a field that
+// The entry of that key; null (reported as ERROR_KEY_MISSING) when the table has none: a key list naming a field that
 // was never stated is a mistake in the class.
 template <class S, size_t N>
 const HX2DField<S>* Find(const HX2DField<S> (&fields)[N], const char* sKey) {
@@ -327,7 +327,7 @@ void HX2DLoadFields(const TLuaTable* pTable, hx2d_field_detail::NoDeduce<S>& dat
     if (const HX2DField<S>* pField = hx2d_field_detail::Find(fields, sKey)) pField->Load(pTable, data);
 }
 
-// Writes one line per saved field, in table order, each with one write. A short write is error 16, reported
+// Writes one line per saved field, in table order, each with one write. A short write is ERROR_FILE_WRITE, reported
 // once (no stack line follows from here: return the result as it is) and ends the save with 1.
 template <class S, size_t N>
 ErrorCodeID HX2DSaveFields(HX2DFile* pFile, const hx2d_field_detail::NoDeduce<S>& data,

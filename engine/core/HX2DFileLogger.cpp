@@ -55,7 +55,7 @@ bool HX2DFileLogger::SelectFile(const int& iID) {
   auto itFile = m_mFiles.find(iID);
   if (itFile == m_mFiles.end()) {
     // The report itself goes to the error log; without it, reporting would come straight back here.
-    if (m_mFiles.count(0)) HX2DReport(ERROR_KEY_MISSING, "itFile != m_mFiles.end()", __LINE__, __FILE__);
+    if (m_mFiles.count(0)) (void)HX2D_REPORT_IF(itFile != m_mFiles.end(), ERROR_KEY_MISSING);
     return false;
   }
   m_pSelectedFile = itFile->second;

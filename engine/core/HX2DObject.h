@@ -86,7 +86,7 @@ str HX2DSaveLine(const char* key, int value);
 str HX2DSaveLine(const char* key, int64_t value);
 str HX2DSaveLine(const char* key, bool value);
 
-// Writes one save line with one write; a short write is error 16, reported, and gives 1.
+// Writes one save line with one write; a short write is ERROR_FILE_WRITE, reported, and gives 1.
 ErrorCodeID HX2DWriteSaveLine(HX2DFile* pFile, const str& sSave);
 
 #endif // ENGINE_CORE_HX2DOBJECT_H

@@ -45,7 +45,7 @@ class HX2DObjectManager : public HX2DObject, public HX2DSingleton<HX2DObjectMana
   // belongs to the caller, which deletes it.
   static ErrorCodeID RegisterObjectWithID(HX2DObject* pObject, bool bNoUpdate = false);
   // Takes the object out of every map, tells the unregister hook and deletes it (after the running walk,
-  // if any). An unknown id is error 8 and deletes nothing.
+  // if any). An unknown id is ERROR_KEY_MISSING and deletes nothing.
   static ErrorCodeID UnRegisterObject(const ObjectID& objectID);
   // Deletes every object of the update map and forgets every class and registration. Objects registered
   // without updates are their owners' to unregister, which their destructors may do meanwhile.
@@ -56,7 +56,7 @@ class HX2DObjectManager : public HX2DObject, public HX2DSingleton<HX2DObjectMana
   // Every updated object, by class id then id; stops at the first failure, for this frame.
   ErrorCodeID Update(float fDt) override;
 
-  // The object of that class with that name; null and error 8 when there is none.
+  // The object of that class with that name; null and ERROR_KEY_MISSING when there is none.
   static HX2DObject* GetObject(const ClassID& classID, const str& sName);
   // The same, null and silent when there is none: for callers to whom a missing name is no error.
   static HX2DObject* FindObject(const ClassID& classID, const str& sName);

@@ -23,7 +23,7 @@ class HX2DFxManager : public HX2DSingleton<HX2DFxManager>, public HX2DObject {
   ErrorCodeID Update(float fDt) override;
   // Draws the effects of one sprite layer, except those that follow an object out of view.
   void Draw(int iLayer);
-  // Stops an effect now; error 11 when the manager does not run it (it still leaves its parent sprite).
+  // Stops an effect now; ERROR_ELEMENT_MISSING when the manager does not run it (it still leaves its parent sprite).
   ErrorCodeID Release(std::shared_ptr<HX2DFx> pFx);
   void SetFactor(const float& fFactor);
   float GetFactor() const { return m_fFactor; }

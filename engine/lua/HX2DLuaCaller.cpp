@@ -24,7 +24,7 @@ ErrorCodeID PushFunction(TScript* pScript, const str& sFunction) {
   return 0;
 }
 
-// The boolean on top of the stack; error 3 for any other type, bResult untouched.
+// The boolean on top of the stack; ERROR_UNEXPECTED_TYPE for any other type, bResult untouched.
 ErrorCodeID ReadBoolean(TScript* pScript, bool& bResult) {
   HX2D_CHECK(lua_isboolean( pScript->GetState(), -1 ), ERROR_UNEXPECTED_TYPE);
   bResult = lua_toboolean(pScript->GetState(), -1) != 0;

@@ -6,10 +6,10 @@
 
 class TScript;
 
-// Calls a global Lua function by name, in the few shapes the engine and the game need. Every call leaves
-// the Lua stack exactly as it found it, whatever happens. Failures are reported here and give 1:
-// a function that is missing or raises an error is error 5, a result of the wrong type error 3 (the result
-// variable then keeps its value). A boolean result of false is not a failure here: callers decide.
+// Calls a global Lua function by name, in the few shapes the engine and the game need. Every call leaves the Lua stack
+// exactly as it found it, whatever happens. Failures are reported here and give 1: a function that is missing or raises
+// an error is ERROR_BAD_FUNCTION_NAME, a result of the wrong type ERROR_UNEXPECTED_TYPE (the result variable then keeps
+// its value). A boolean result of false is not a failure here: callers decide.
 class HX2DLuaCaller {
  public:
   static ErrorCodeID Call(TScript* pScript, const str& sFunction);

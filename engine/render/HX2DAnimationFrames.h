@@ -6,10 +6,10 @@
 #include "engine/core/HX2DErrorCodes.h"
 #include "sdk/core/Types.h"
 
-// Counts the frames of a list of animation frame files by their lines: every line (ended by a line feed) that
-// holds "</frame>" counts once; text after the last line feed is not looked at. A name without ".xml" gets it.
-// A missing file is error 14, one that cannot be opened error 15, a total of 0 error 26; each is reported as a
-// new error and gives 1 with uiNbFrames 0.
+// Counts the frames of a list of animation frame files by their lines: every line (ended by a line feed) that holds
+// "</frame>" counts once; text after the last line feed is not looked at. A name without ".xml" gets it. A missing file
+// is ERROR_FILE_MISSING, one that cannot be opened ERROR_FILE_PROTECTED, a total of 0 ERROR_NO_ANIMATION_FRAMES; each
+// is reported as a new error and gives 1 with uiNbFrames 0.
 ErrorCodeID HX2DCountAnimationFrames(const std::list<str>& lAnimNames, unsigned int& uiNbFrames);
 
 // While the cache is on, a file's count is read once and remembered (a file that fails is not remembered, so it

@@ -33,8 +33,8 @@ class HX2DQuadTree {
   // Like Insert, climbing toward the root while the object does not fit. An object that does not fit the root
   // stays out of the tree, but the root keeps it as outside (see GetOutsideRoot) so that it can come back.
   void Reinsert(T* pObject);
-  // Takes the object out of this node; error 8 (false) when this node does not hold it (another object under
-  // the same id does not count).
+  // Takes the object out of this node; ERROR_KEY_MISSING (false) when this node does not hold it (another object
+  // under the same id does not count).
   bool Remove(T* pObject);
   // Takes the object out of whichever node or outside list of any tree holds it; nothing when none does.
   static void Detach(T* pObject);

@@ -116,9 +116,9 @@ void HX2DRenderableObject::Scale(float fX, float fY) {
 }
 
 void HX2DRenderableObject::SetQuadTreeNode(QuadTree* pNode) {
-  bool bAlreadyLinked = m_pQuadTreeNode != nullptr && pNode != nullptr;
+  // An object sits in one node at a time: a link over a link is reported, and the new one holds.
+  (void)HX2D_REPORT_IF(m_pQuadTreeNode == NULL || pNode == NULL, ERROR_NOT_NULL_POINTER);
   m_pQuadTreeNode = pNode;
-  if (bAlreadyLinked) HX2DReport(ERROR_NOT_NULL_POINTER, "false", __LINE__, __FILE__);
 }
 
 bool HX2DRenderableObject::IsObjectAtPosition(TVec2 point, HX2DRenderableObject* pObject) {

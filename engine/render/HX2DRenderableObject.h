@@ -59,7 +59,7 @@ class HX2DRenderableObject : public HX2DObject, protected HX2DRenderableObjectDa
   bool HitTest(const TPoint& point, const TDrawSpec& spec);
   // Scales the image's own axes (a zero factor is warned about and still applied).
   void Scale(float fX, float fY);
-  // Only the quadtree calls it. Storing a node over another is error 13 (the new node is kept).
+  // Only the quadtree calls it. Storing a node over another is ERROR_NOT_NULL_POINTER (the new node is kept).
   void SetQuadTreeNode(QuadTree* pNode);
   static bool IsObjectAtPosition(TVec2 point, HX2DRenderableObject* pObject);
 

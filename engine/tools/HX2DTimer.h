@@ -24,7 +24,7 @@ class HX2DTimer : public HX2DObject, protected HX2DTimerData {
   ErrorCodeID Create(const HX2DObjectDesc* pDesc) override;
   ErrorCodeID Description(HX2DObjectDesc* pDesc) override;
   // Counts fDt milliseconds down; in the frame the time left reaches 0, calls the end callback (no argument,
-  // boolean result: false is error 2). A paused or finished timer does nothing.
+  // boolean result: false is ERROR_SCRIPT). A paused or finished timer does nothing.
   ErrorCodeID Update(float fDt) override;
   // Away-time step: counts down like Update but never calls anything; a timer that runs out stops at 0.001
   // so that the first real frame ends it and calls the callback.

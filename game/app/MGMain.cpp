@@ -144,7 +144,7 @@ void GameMain(TPlatform* pPlatform, const char* pCommandLine) {
     MGRegisterWindowTypes(pWindowManager);
 
     if (ValidScriptFiles() != 0) {
-      LogError(ERROR_SCRIPT, "ValidScriptFiles()", __LINE__, "Sources\\main");
+      LogError(ERROR_SCRIPT, "ValidScriptFiles() != 0", __LINE__, __FILE__);
       // Without its scripts the game cannot show anything: say so to whoever started it.
       pPlatform->SetExitCode(3);
       bRun = false;
@@ -155,7 +155,7 @@ void GameMain(TPlatform* pPlatform, const char* pCommandLine) {
     for (const char* sound : kPreloadedSounds) preloaded.AddAsset(sound, nullptr, false);
     pScript->RunScript("scripts/mainloop.lua");
     if (!HasFirstWindow(pWindowManager)) {
-      LogError(ERROR_SCRIPT, "RunScript( \"scripts/mainloop.lua\" ) opened no window", __LINE__, "Sources\\main");
+      LogError(ERROR_SCRIPT, "RunScript( \"scripts/mainloop.lua\" ) opened no window", __LINE__, __FILE__);
       pPlatform->SetExitCode(3);
       bRun = false;
     }

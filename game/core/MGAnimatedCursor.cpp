@@ -6,6 +6,7 @@
 #include "engine/core/HX2DError.h"
 #include "engine/lua/HX2DLuaBind.h"
 #include "game/core/MGHost.h"
+#include "sdk/core/TPlatform.h"
 #include "sdk/gfx/TTexture.h"
 #include "sdk/script/TLuaTable.h"
 #include "sdk/script/TScript.h"
@@ -50,15 +51,11 @@ void MGAnimatedCursor::HoldPicture(const str& sFile) {
 
 ErrorCodeID MGAnimatedCursor::ShowFrame(int iFrame) {
   const MGCursorAnimation& a = *m_pCurrentAnimation;
-  bool bShown = false;
-  if (iFrame >= 0 && iFrame < static_cast<int>(a.m_vFrames.size())) {
-    HoldPicture(a.m_vFrames[iFrame]);
-    bShown = MGHost::Get()->SetCursorImage(a.m_vFrames[iFrame], a.m_iHotSpotX, a.m_iHotSpotY);
-  }
-  if (bShown) return 0;
+  HX2D_CHECK(iFrame >= 0 && iFrame < static_cast< int >( a.m_vFrames.size() ), ERROR_NULL_POINTER);
+  HoldPicture(a.m_vFrames[iFrame]);
   // The frame's picture could not be had.
-  HX2DReport(ERROR_NULL_POINTER, "ref != NULL", __LINE__, __FILE__);
-  return 1;
+  HX2D_CHECK(MGHost::Get()->SetCursorImage( a.m_vFrames[iFrame], a.m_iHotSpotX, a.m_iHotSpotY ), ERROR_NULL_POINTER);
+  return 0;
 }
 
 ErrorCodeID MGAnimatedCursor::SetAnimation(const str& sName) {
@@ -139,4 +136,11 @@ ErrorCodeID MGAnimatedCursor::LoadAnimationFromLua(TLuaTable* pTable) {
   HX2D_CALL(pCursor->AddAnimation(sName, pAnimation.get()));
   pAnimation.release();
   return 0;
+}
+
+void MGAnimatedCursor::ShowAnimation(const str& sName) {
+  TPlatform* pPlatform = TPlatform::GetInstance();
+  MGAnimatedCursor* pCursor = GetInstance();
+  if (!pPlatform || !pCursor || !pPlatform->IsForeground()) return;
+  if (pCursor->GetAnimationName() != sName) HX2D_REPORT(pCursor->SetAnimation(sName));
 }

@@ -31,9 +31,12 @@ class MGAnimatedCursor : public HX2DObject, public HX2DSingleton<MGAnimatedCurso
 
   // Runs "config/cursors.cfg" (CursorAnimation{...} calls) in the window manager's script.
   ErrorCodeID LoadCursors();
-  // Takes ownership of pAnimation on success; on error 9 (the name is taken) the caller keeps it.
+  // Takes ownership of pAnimation on success; on ERROR_KEY_PRESENT (the name is taken) the caller keeps it.
   ErrorCodeID AddAnimation(str sName, MGCursorAnimation* pAnimation);
   ErrorCodeID SetAnimation(const str& sName);
+  // What the world asks (a villager under the pointer, a script): the animation sName, when there is a cursor, the
+  // program's window is in front and another animation is shown.
+  static void ShowAnimation(const str& sName);
   ErrorCodeID Update(float fDt) override;
 
   // Both need a current animation; without one they answer "" and false.

@@ -1,17 +1,25 @@
 #ifndef GAME_CORE_MGGAMEHOOKS_H
 #define GAME_CORE_MGGAMEHOOKS_H
 
-// What the game object asks of the parts of the program that sit above it (the interface windows, the save writer)
-// or that plug into it (the tutorial, the event scheduler). Each is a small interface that the part implements and
-// hands to MGGame when it comes into being (a window when it opens, and takes back when it closes). Until then the
-// game's pointer is null and the call is skipped: a query answers "nothing there" (no HUD has no height, no
-// tutorial shows no step), and nothing pretends that work was done.
+// How the lower layers of the game reach what sits above them or plugs into them later. Each hook is a small
+// interface: the part that implements it (an interface window, the game window, the tutorial, the running game
+// itself) installs it when it comes into being and takes it back when it goes. Until then the hook is null and the
+// caller skips the call: a query answers "nothing there" (no HUD has no height, no tutorial shows no step), and
+// nothing pretends that work was done. Every hook is asked for where it is used, through its Get(), and checked:
+//
+//   if (MGITutorial* pTutorial = MGITutorial::Get()) HX2D_REPORT(pTutorial->DisplayTutorialCallback("TUTO_dog", ""));
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "engine/core/HX2DErrorCodes.h"
+#include "game/core/MGGameTypes.h"
 #include "sdk/core/Types.h"
 
+class HX2DRenderableObject;
+template <class T>
+class HX2DQuadTree;
 class TSprite;
 
 // The linear tutorial and its steps.
@@ -21,8 +29,10 @@ class MGITutorial {
   virtual ErrorCodeID Update(float fDt) = 0;
   // Asks for the step sName (the tutorial decides whether it runs); sObject names the object it is about, or "".
   virtual ErrorCodeID DisplayTutorialCallback(const str& sName, const str& sObject) = 0;
-  // --- know: whether the step sName is done (a tutorial that keeps no such record answers false) ---
+  // Whether the step sName is done (a tutorial that keeps no such record answers false).
   virtual bool TutorialCallbackIsDone(const str& sName) { return false; }
+  // The running game's tutorial; null without a game or before the tutorial plugs in.
+  static MGITutorial* Get();
 };
 
 // The scheduler of random events.
@@ -46,9 +56,10 @@ class MGIBottomHUD {
   // Makes the HUD's text window sWindow blink for fDuration seconds; a HUD without such texts has nothing to blink.
   virtual void HighlightText(const str& sWindow, float fDuration) {}
   virtual ErrorCodeID AddInterfaceFX(const str& sScriptFile, int iX, int iY) = 0;
-  // --- pointer input ---
   // The text telling what dropping the carried villager here would do ("" clears it).
   virtual void SetActionDescription(const str& sText) {}
+  // The running game's HUD; null without a game or while the HUD is not open.
+  static MGIBottomHUD* Get();
 };
 
 // The faery window: the guide that flies over the screen.
@@ -68,7 +79,6 @@ class MGISaveWriter {
   virtual ErrorCodeID BackupSaveFiles() = 0;
 };
 
-// --- pointer input ---
 // The information window and the timed text bubble: the drop test shows the tutorial's hint on a wrong drop, and
 // carrying a villager hides the bubble.
 class MGIInformationWindow {
@@ -78,6 +88,141 @@ class MGIInformationWindow {
                                   const str& sCallback, bool bQueue) = 0;
   virtual void HidePseudoTooltip() = 0;
 };
+
+// What the quests show the player, through the windows that sit above them: the information panel's two kinds of
+// message, the bottom HUD's interface effects and help text, the pseudo tooltip, the highlight of an interface
+// button, a task of the task list and a dialog queued for the scripts' main loop. The interface windows install
+// their implementation on the game (MGGame::SetQuestInterface); until then there is none, and the quests show
+// nothing: they work the same with or without a screen.
+class MGIQuestInterface {
+ public:
+  virtual ~MGIQuestInterface() = default;
+
+  // A message of the information panel: the string-table key of its text, its picture, the quest or quest element
+  // it is about, the faerie it brought (0: none), the Lua function its button runs ("" for none) and whether the
+  // save game keeps it.
+  virtual ErrorCodeID DisplayInformation(const str& sTextKey, const str& sImage, const str& sQuestName,
+                                         int iFaerieGain, const str& sCallback, bool bSave) = 0;
+  // The same with a button that brings the view onto vViewPoint; sCallback ("" for none) runs when it is pressed.
+  virtual ErrorCodeID DisplayButtonInformation(const str& sTextKey, const str& sImage, const TVec2& vViewPoint,
+                                               const str& sElementName, int iFaerieGain, const str& sCallback) = 0;
+  // An interface effect on the bottom HUD, offset in pixels from the HUD's centre.
+  virtual ErrorCodeID AddInterfaceFX(const str& sScriptFile, int iX, int iY) = 0;
+  // The bottom HUD's help line, an already translated text.
+  virtual void SetHelpText(const str& sText) = 0;
+  // The pseudo tooltip at (iX, iY) on screen for fDuration seconds; bTranslate: sText is a string-table key.
+  virtual void DisplayPseudoTooltip(const str& sText, int iX, int iY, float fDuration, bool bTranslate) = 0;
+  // Makes the interface button sButton blink, once or until stopped.
+  virtual ErrorCodeID HighlightButton(const str& sButton, bool bLoop) = 0;
+  // Adds a task to the player's task list unless one of the id sId is listed; the list keeps lower priorities first.
+  virtual void PushTask(const str& sText, const str& sId, float fPriority) = 0;
+  // Queues a dialog for the scripts' main loop ("gCommandQueue"): the layout script sDialogScript opened with
+  // its fields, each a key and a string value (quoted by the implementation, never pasted into code). Nothing calls
+  // it yet: the random events will.
+  virtual ErrorCodeID QueueDialog(const str& sDialogScript, const std::vector<std::pair<str, str>>& vFields) = 0;
+
+  // The running game's interface; null without a game or before the windows installed theirs.
+  static MGIQuestInterface* Get();
+};
+
+// The tips: short advice the game shows once something has happened for a while. They come with their own part of
+// the program; until it installs itself no tip shows.
+class MGITips {
+ public:
+  virtual ~MGITips() = default;
+  // A spirit has frightened a villager for a while.
+  virtual void StartSpiritTip() = 0;
+
+  // The running game's tips; null without a game or before the tips plug in.
+  static MGITips* Get();
+};
+
+// The window the game runs in, as the settings, the display code and the game itself reach it (MGHost, the
+// pointer). The game window installs itself while it holds its game; null: there is no game window, and nothing
+// is done about one.
+class MGIGameWindow {
+ public:
+  virtual ~MGIGameWindow() = default;
+  // Stops the window's game work for the rest of the game (its error flag).
+  virtual void SetError() = 0;
+  // Blocks (or frees) the player's input to the game.
+  virtual void DisableInput(bool bDisable) = 0;
+  virtual bool IsInputDisabled() const = 0;
+  // Closes the game's screen: the window it is attached to is emptied.
+  virtual void CloseGameScreen() = 0;
+  // Gives every window above the game window, and then the game window, the screen's size.
+  virtual void ResizeToScreen(int iWidth, int iHeight) = 0;
+  // Moves the world's view by (iDx, iDy) screen pixels.
+  virtual void ScrollView(int iDx, int iDy) = 0;
+  // The mouse point the window stored at the previous move (during a move: the one before it).
+  virtual const TPoint& GetCurrentMousePoint() const = 0;
+
+  static MGIGameWindow* Get() { return s_pWindow; }
+  // Not owned; null takes it back.
+  static void Install(MGIGameWindow* pWindow) { s_pWindow = pWindow; }
+
+ private:
+  static MGIGameWindow* s_pWindow;
+};
+
+// What the world, its creatures and the quests ask of the running game itself: its state, its flags, the world's
+// index, the selection, and the faerie and statistics they change. The game installs itself for its life (null
+// when no game runs); tuning, sounds and food have their own services, and this stays this small.
+class MGIGame {
+ public:
+  virtual ~MGIGame() = default;
+
+  // The game's state and its flags.
+  virtual GameState GetGameState() const = 0;
+  // A tutorial dialog is open: the world's time stands still.
+  virtual bool IsTutoDialogShown() const = 0;
+  // The loaded level is linked: what is built from then on is built in play, and finds what it names at once.
+  virtual bool IsLevelLoaded() const = 0;
+  // The number of villagers the level starts with: only those beyond it clear tree plots.
+  virtual int GetStartCharacterNumber() const = 0;
+  // The world's index of renderable objects; null before the background set it up.
+  virtual HX2DQuadTree<HX2DRenderableObject>* GetQuadTree() const = 0;
+  virtual HX2DRenderableObject* GetSelectedSprite() const = 0;
+
+  // Faerie and statistics.
+  virtual double GetFaerie() const = 0;
+  // Faerie earned or spent by the program: the balance stays within 0..99999 and the cumulated total never falls
+  // below 0; an amount that is not a finite number is refused with a warning.
+  virtual void AddFaerie(const float& fAmount) = 0;
+  // Food deposited by a villager (positive amounts only).
+  virtual void AddCumulatedFood(double dAmount) = 0;
+  // A delivered object: true the first time its name is recorded, which makes it new for the tome as well.
+  virtual bool AddCollectedObject(const str& sName) = 0;
+  virtual bool IsChimeraFound() const = 0;
+  virtual void SetChimeraFound(bool b) = 0;
+  // The tome's news flag of its quest section, and the quest its page opens on.
+  virtual void SetTomeNewQuest(bool b) = 0;
+  virtual void SetSelectedQuestTol(str sQuest) = 0;
+
+  // The hooks the game holds (each null until installed).
+  virtual MGITutorial* GetTutorial() const = 0;
+  virtual MGIBottomHUD* GetBottomHUD() const = 0;
+  virtual MGIFaeryWindow* GetFaeryWindow() const = 0;
+  virtual MGIQuestInterface* GetQuestInterface() const = 0;
+  virtual MGITips* GetTips() const = 0;
+
+  // The running game; null when none runs.
+  static MGIGame* Get() { return s_pGame; }
+
+ protected:
+  // The game installs itself once made and takes itself back as it starts to go.
+  static void Install(MGIGame* pGame) { s_pGame = pGame; }
+
+ private:
+  static MGIGame* s_pGame;
+};
+
+inline MGITutorial* MGITutorial::Get() { return MGIGame::Get() ? MGIGame::Get()->GetTutorial() : nullptr; }
+inline MGIBottomHUD* MGIBottomHUD::Get() { return MGIGame::Get() ? MGIGame::Get()->GetBottomHUD() : nullptr; }
+inline MGIQuestInterface* MGIQuestInterface::Get() {
+  return MGIGame::Get() ? MGIGame::Get()->GetQuestInterface() : nullptr;
+}
+inline MGITips* MGITips::Get() { return MGIGame::Get() ? MGIGame::Get()->GetTips() : nullptr; }
 
 // What the sound book (game/core/MGSoundBook.h) asks of the world whose sounds it records. The game hands it over
 // when it opens the book; without it the book takes names as they are, fades nothing and draws effects under no

@@ -1,8 +1,6 @@
 #include "game/core/MGHost.h"
 
-#include "game/core/MGBackground.h"
-#include "game/core/MGGame.h"
-#include "game/core/MGGameWindow.h"
+#include "game/core/MGGameHooks.h"
 #include "sdk/core/TPlatform.h"
 #include "sdk/gfx/TTexture.h"
 #include "sdk/sound/TSoundManager.h"
@@ -30,41 +28,36 @@ MGHost* MGHost::Get() {
 
 void MGHost::Set(MGHost* pHost) { g_pHost = pHost; }
 
-bool MGHost::HasGameWindow() { return MGGameWindow::GetInstance() != nullptr; }
+bool MGHost::HasGameWindow() { return MGIGameWindow::Get() != nullptr; }
 
 bool MGHost::IsGamePlaying() {
-  MGGame* pGame = MGGame::GetInstance();
+  MGIGame* pGame = MGIGame::Get();
   return pGame && pGame->GetGameState() != GameState::LOADING;
 }
 
 void MGHost::SetGameWindowError() {
-  if (MGGameWindow* pWindow = MGGameWindow::GetInstance()) pWindow->SetError();
+  if (MGIGameWindow* pWindow = MGIGameWindow::Get()) pWindow->SetError();
 }
 
 void MGHost::SetGameInputDisabled(bool bDisabled) {
-  if (MGGameWindow* pWindow = MGGameWindow::GetInstance()) pWindow->DisableInput(bDisabled);
+  if (MGIGameWindow* pWindow = MGIGameWindow::Get()) pWindow->DisableInput(bDisabled);
 }
 
 bool MGHost::IsGameInputDisabled() {
-  MGGameWindow* pWindow = MGGameWindow::GetInstance();
+  MGIGameWindow* pWindow = MGIGameWindow::Get();
   return pWindow && pWindow->IsInputDisabled();
 }
 
 void MGHost::CloseGameWindow() {
-  MGGameWindow* pWindow = MGGameWindow::GetInstance();
-  TWindow* pParent = pWindow ? pWindow->GetParent() : nullptr;
-  if (pParent) pParent->DestroyAllChildren();
+  if (MGIGameWindow* pWindow = MGIGameWindow::Get()) pWindow->CloseGameScreen();
 }
 
 void MGHost::ResizeGameWindows(int iWidth, int iHeight) {
-  if (MGGameWindow* pWindow = MGGameWindow::GetInstance()) pWindow->ResizeToScreen(iWidth, iHeight);
+  if (MGIGameWindow* pWindow = MGIGameWindow::Get()) pWindow->ResizeToScreen(iWidth, iHeight);
 }
 
 void MGHost::ScrollBackgroundView(int iDx, int iDy) {
-  if (!MGGameWindow::GetInstance()) return;
-  if (MGBackground* pBackground = MGBackground::GetInstance()) {
-    pBackground->ScrollView(TVec2(static_cast<float>(iDx), static_cast<float>(iDy)));
-  }
+  if (MGIGameWindow* pWindow = MGIGameWindow::Get()) pWindow->ScrollView(iDx, iDy);
 }
 
 void MGHost::SetTypeVolume(int iGroup, float fVolume) {

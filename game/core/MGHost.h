@@ -7,10 +7,11 @@
 // and the windows around it, the sound mixer and the mouse pointer. They reach it only through this class, so they
 // work (and are tested) before those parts exist, and a run without a game window simply has nothing to resize.
 //
-// The base class reaches the game window and its game when they exist (and does nothing about them otherwise),
-// pops modal windows through the window manager, sends volumes to the platform's sound manager (and remembers
-// them), only remembers the mute flag, and gives cursor pictures to the platform's pointer. The windows it does not
-// know yet (the information window) are left alone. Tests install a recording host with Set.
+// The base class reaches the game window and its game through their hooks (game/core/MGGameHooks.h) when they are
+// installed (and does nothing about them otherwise), pops modal windows through the window manager, sends volumes
+// to the platform's sound manager (and remembers them), only remembers the mute flag, and gives cursor pictures to
+// the platform's pointer. The windows it does not know yet (the information window) are left alone. Tests install
+// a recording host with Set.
 class MGHost {
  public:
   virtual ~MGHost() = default;

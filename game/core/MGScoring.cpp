@@ -134,10 +134,8 @@ ErrorCodeID MGScoring::LoadStatistics(const str& sScoringFileName) {
   TScript s;
   lua_State* L = s.GetState();
   lw::LuaStackGuard guard(L);
-  if (!L || !TFile::ReadAll(sScoringFileName, sText) || !RunAssignments(L, sText, sScoringFileName)) {
-    HX2DReport(ERROR_INIT_FAILED, "s->RunScript( sScoringFileName )", __LINE__, __FILE__);
-    return 1;
-  }
+  HX2D_CHECK(L != NULL && TFile::ReadAll( sScoringFileName, sText ) && RunAssignments( L, sText, sScoringFileName ),
+             ERROR_INIT_FAILED);
   TLuaTable stats(L);
   m_bLoaded = true;
   auto number = [&stats](const char* pName) { return Finite(stats.GetNumber(pName, 0)); };

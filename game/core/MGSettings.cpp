@@ -123,24 +123,25 @@ str MGSettings::GetScoringFileName() { return GetScoringFileNameOf(CurrentUserOr
 
 bool MGSettings::IsCurrentSaveFileExist() { return TFile::Exists(GetSaveFileName()); }
 
-bool MGSettings::DeleteTribeFile(const str& sFile, const char* pExpression) {
-  if (sFile.empty() || !TFile::Exists(sFile) || TFile::DeleteFile(sFile)) return true;
-  HX2DReport(ERROR_FILE_PROTECTED, pExpression, __LINE__, __FILE__);
+ErrorCodeID MGSettings::DeleteTribeFile(const str& sFile) {
+  if (sFile.empty() || !TFile::Exists(sFile)) return 0;
+  if (HX2D_REPORT_IF(TFile::DeleteFile( sFile ), ERROR_FILE_PROTECTED) == 0) return 0;
   MGHost* pHost = MGHost::Get();
   if (pHost->HasGameWindow()) pHost->SetGameWindowError();
-  return false;
+  return 1;
 }
 
 void MGSettings::DeleteTribe(int iIndex) {
   // A script's index outside the profiles would otherwise name no profile, yet still move the current one.
   if (iIndex < 0 || iIndex >= GetNumTribes()) return;
-  str sSaveFile = GetSaveFileNameOf(iIndex);
-  if (!DeleteTribeFile(sSaveFile, "TFile::DeleteFile( sSaveFile )")) return;
+  const str sSaveFile = GetSaveFileNameOf(iIndex);
+  if (HX2D_REPORT(DeleteTribeFile( sSaveFile )) != 0) return;
   for (int k = 1; k <= kMaxBackups; ++k) {
-    str sFile = lw::Format("%s%d", (sSaveFile + "0").c_str(), k);
-    if (!DeleteTribeFile(sFile, "TFile::DeleteFile( sFile )")) return;
+    const str sBackupFile = lw::Format("%s%d", (sSaveFile + "0").c_str(), k);
+    if (HX2D_REPORT(DeleteTribeFile( sBackupFile )) != 0) return;
   }
-  if (!DeleteTribeFile(GetScoringFileNameOf(iIndex), "TFile::DeleteFile( sScoringFile )")) return;
+  const str sScoringFile = GetScoringFileNameOf(iIndex);
+  if (HX2D_REPORT(DeleteTribeFile( sScoringFile )) != 0) return;
   m_pPrefs->DeleteUser(iIndex);
   int iCurrent = iIndex - 1;
   if (iCurrent < 0) iCurrent = GetNumTribes() - 1;
@@ -260,9 +261,8 @@ float MGSettings::GetTimeSpeed() {
 
 namespace {
 ErrorCodeID RunConfigScript(TScript* s, const str& sPath) {
-  if (s->RunScript(sPath)) return 0;
-  HX2DReport(ERROR_SCRIPT, "s->RunScript( ( sDirectoryConfigPath + sConfigFileName ).c_str() )", __LINE__, __FILE__);
-  return 1;
+  HX2D_CHECK(s->RunScript( sPath ), ERROR_SCRIPT);
+  return 0;
 }
 } // namespace
 
@@ -313,11 +313,7 @@ bool MGSettings::LoadLanguage() {
   if (!CheckStringsFileDigest()) return false;
   TPlatform* pPlatform = TPlatform::GetInstance();
   HX2D_CHECK_OR(pPlatform != nullptr, ERROR_NULL_POINTER, false);
-  if (!pPlatform->GetStringTable()->LoadStringTable(sStringTableFileName)) {
-    HX2DReport(ERROR_TASK_FAILED, "TPlatform::GetInstance()->GetStringTable()->LoadStringTable( sStringTableFileName )",
-               __LINE__, __FILE__);
-    return false;
-  }
+  HX2D_CHECK_OR(pPlatform->GetStringTable()->LoadStringTable( sStringTableFileName ), ERROR_TASK_FAILED, false);
   PopAllModalWindows();
   return true;
 }

@@ -116,7 +116,8 @@ class MGSettings : public HX2DSingleton<MGSettings> {
  private:
   int CurrentUserOr(int iDefault);
   void GiveNameToHiscores();
-  bool DeleteTribeFile(const str& sFile, const char* pExpression);
+  // Deletes one of a profile's files if it is there; one that stays is ERROR_FILE_PROTECTED.
+  ErrorCodeID DeleteTribeFile(const str& sFile);
   // The first "user:<stem>0000.mgsav", "user:<stem>0001.mgsav"... for which bInUse is false.
   str FirstFreeFileName(const char* pStem, bool (MGSettings::*pInUse)(const str&));
   bool IsFileNameInUse(const char* pKey, const str& sName);

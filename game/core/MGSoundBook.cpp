@@ -60,9 +60,7 @@ ErrorCodeID FindSoundRecord(MGSoundBook::SoundInstanceMap& mlSoundInstances, HX2
   HX2D_CHECK(pOwner != NULL, ERROR_NULL_POINTER);
   HX2D_CHECK(pSoundRef != NULL, ERROR_NULL_POINTER);
   itFind = mlSoundInstances.find(pOwner);
-  if (itFind == mlSoundInstances.end()) {
-    return HX2DReport(ERROR_KEY_MISSING, "itFind != m_mlSoundInstances.end()", __LINE__, __FILE__);
-  }
+  HX2D_CHECK(itFind != mlSoundInstances.end(), ERROR_KEY_MISSING);
   itRecord = std::find_if(itFind->second.begin(), itFind->second.end(),
                           [&](const MGSoundBook::SoundRecord& r) { return PlaysSound(r, pSoundRef); });
   bool bFound = itRecord != itFind->second.end();

@@ -6,10 +6,10 @@
 #include <map>
 #include <memory>
 
+#include "engine/core/HX2DErrorCodes.h"
 #include "sdk/assets/TAssetMap.h"
 #include "sdk/core/Types.h"
 #include "sdk/sound/TSound.h"
-#include "engine/core/HX2DErrorCodes.h"
 
 class HX2DFx;
 class HX2DObject;

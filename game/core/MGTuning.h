@@ -88,12 +88,12 @@ struct MGTuningData {
   bool m_bMillUnlocked = false;
   bool m_bSpiritImmunization = false;
   bool m_bButtonHUDActivated = true;
-  bool m_bFeeButtonActivated = true;
+  bool m_bFaeryButtonActivated = true;
   bool m_bMapButtonActivated = true;
   bool m_bTomeButtonActivated = true;
   bool m_bShopButtonActivated = true;
   bool m_bSpeedButtonActivated = true;
-  bool m_bChienButtonActivated = true;
+  bool m_bDogButtonActivated = true;
   bool m_bBestiaryHighlightDesactivated = false;
   bool m_bQuestHighlightDesactivated = false;
   bool m_bCollectionHighlightDesactivated = false;

@@ -19,12 +19,12 @@ enum class MGTuningSource : uint8_t {
 // The field gives the key, the member, the default (what a missing key reads as) and, by the member's type, the read
 // rule, the save format and the Lua conversion of the value: a float's setter takes the script's number as it is
 // and refuses one that is not finite (MGTuning::SetFactor), a bool's takes Lua truth, a str's the text (a number
-// gives its text). sCheck is what the log shows when the value is refused (null: never refused); sSetter and
-// sGetter are the Lua globals that set and read it (null: none).
+// gives its text). bRequired refuses the value at its missing mark (-1 for a record number, 0 for a level value,
+// the empty text for a name); sSetter and sGetter are the Lua globals that set and read it (null: none).
 struct MGTuningField {
   HX2DField<MGTuningData> field;
   MGTuningSource eSource;
-  const char* sCheck;
+  bool bRequired;
   const char* sSetter;
   const char* sGetter;
 };

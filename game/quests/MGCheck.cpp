@@ -5,9 +5,10 @@
 
 #include "engine/core/HX2DError.h"
 #include "engine/core/HX2DField.h"
-#include "game/core/MGGame.h"
+#include "game/core/MGGameHooks.h"
 #include "game/quests/MGKnowledgeTree.h"
 #include "game/world/MGCharacter.h"
+#include "game/world/MGFoodStocks.h"
 
 namespace {
 
@@ -52,9 +53,11 @@ bool MGCheck::IsMet(const MGCharacter* pCharacter) const {
     if (pCharacter == NULL) return true;
     return pCharacter->GetCompetenceLevel(eCompetence) >= m_iLevel;
   }
-  MGGame* pGame = MGGame::GetInstance();
-  if (pGame == NULL) return false;
   // The level compared as a number with the amount: a reserve of 39.5 does not reach a level of 40.
-  if (m_sValueType == "food") return pGame->GetFoodReserveValue() >= m_iLevel;
-  return pGame->GetFaerie() >= m_iLevel;
+  if (m_sValueType == "food") {
+    MGFoodStocks* pFoodStocks = MGFoodStocks::GetInstance();
+    return pFoodStocks && pFoodStocks->GetFoodReserveValue() >= m_iLevel;
+  }
+  const MGIGame* pGame = MGIGame::Get();
+  return pGame && pGame->GetFaerie() >= m_iLevel;
 }

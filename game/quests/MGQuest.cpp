@@ -4,11 +4,10 @@
 #include "engine/core/HX2DObjectManager.h"
 #include "engine/lua/HX2DLuaCaller.h"
 #include "game/ai/actions/MGAction.h"
-#include "game/core/MGGame.h"
+#include "game/core/MGGameHooks.h"
 #include "game/core/MGHost.h"
 #include "game/core/MGTuning.h"
 #include "game/quests/MGCheck.h"
-#include "game/quests/MGIQuestInterface.h"
 #include "game/quests/MGQuestElement.h"
 #include "game/world/MGCharacter.h"
 #include "game/world/MGFoodStock.h"
@@ -58,7 +57,7 @@ ErrorCodeID MGQuest::LoadFromLua(TLuaTable* pTable, MGQuestDesc* pDesc) {
     return static_cast<int>(d);
   };
   pDesc->m_iGainFood = integer("gain_food", 0);
-  pDesc->m_iGainFeerie = integer("gain_feerie", 0);
+  pDesc->m_iGainFaerie = integer("gain_feerie", 0);
   pDesc->m_sEndCallback = pTable->GetString("callback_end", "");
   pDesc->m_sUpdateCallback = pTable->GetString("callback_update", "");
   pDesc->m_sNewStartCallback = pTable->GetString("callback_newstart", "");
@@ -119,16 +118,17 @@ ErrorCodeID MGQuest::Save(HX2DFile* pFile) {
 ErrorCodeID MGQuest::NewStart(MGCharacter* pCharacter) {
   if (!m_bHasBegun) {
     m_bHasBegun = true;
-    MGGame* pGame = MGGame::GetInstance();
+    MGIGame* pGame = MGIGame::Get();
     if (m_bDisplayInTome && !m_bCurrentlyInTome) {
-      HX2D_REPORT(MGIQuestInterface::Get().HighlightButton( "tome", false ));
+      if (MGIQuestInterface* pUI = MGIQuestInterface::Get()) HX2D_REPORT(pUI->HighlightButton( "tome", false ));
       if (pGame) {
         pGame->SetTomeNewQuest(true);
         pGame->SetSelectedQuestTol(m_sName);
       }
     }
     m_bCurrentlyInTome = true;
-    if (pGame && !m_vBestiaryPages.empty()) pGame->GetTuning().m_sBestiaryPage = m_vBestiaryPages.front();
+    MGTuning* pTuning = MGTuning::Get();
+    if (pTuning && !m_vBestiaryPages.empty()) pTuning->m_sBestiaryPage = m_vBestiaryPages.front();
   }
   if (!m_sNewStartCallback.empty()) {
     const str sCharacterName = pCharacter ? pCharacter->GetName() : str();
@@ -153,9 +153,8 @@ ErrorCodeID MGQuest::SetCompleted() {
   // Its faerie and its end callback come once; a script that takes the completion back may complete it again.
   if (m_bCompleted) return 0;
   m_bCompleted = true;
-  MGGame* pGame = MGGame::GetInstance();
-  if (pGame) {
-    pGame->AddFeerie(static_cast<float>(m_iGainFeerie));
+  if (MGIGame* pGame = MGIGame::Get()) {
+    pGame->AddFaerie(static_cast<float>(m_iGainFaerie));
     pGame->SetSelectedQuestTol(m_sName);
   }
   if (!m_sEndCallback.empty()) HX2D_CALL(HX2DLuaCaller::Call( GameScript(), m_sEndCallback ));

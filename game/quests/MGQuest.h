@@ -14,7 +14,7 @@ class TLuaTable;
 // What a "Quest" table says of a quest, and what the quest keeps of it.
 struct MGQuestData {
   int m_iGainFood = 0;
-  int m_iGainFeerie = 0;
+  int m_iGainFaerie = 0;
   str m_sUpdateCallback;
   str m_sEndCallback;
   str m_sNewStartCallback;
@@ -78,7 +78,7 @@ class MGQuest : public HX2DObject, protected MGQuestData {
   bool IsDisplayedInTome() const { return m_bDisplayInTome; }
   bool IsCurrentlyInTome() const { return m_bCurrentlyInTome; }
   void SetCurrentlyInTome(bool b) { m_bCurrentlyInTome = b; }
-  int GetGainFeerie() const { return m_iGainFeerie; }
+  int GetGainFaerie() const { return m_iGainFaerie; }
   int GetGainFood() const { return m_iGainFood; }
   str GetPnj() const { return m_sPnj; }
   str GetDescription() const { return m_sDescription; }

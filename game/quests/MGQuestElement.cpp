@@ -19,16 +19,18 @@
 #include "game/ai/actions/MGGather.h"
 #include "game/ai/actions/MGMove.h"
 #include "game/ai/actions/MGTimedWork.h"
-#include "game/core/MGGame.h"
+#include "game/core/MGGameHooks.h"
 #include "game/core/MGHost.h"
-#include "game/core/MGObjectNames.h"
+#include "game/core/MGLabels.h"
 #include "game/core/MGSettings.h"
 #include "game/core/MGTuning.h"
 #include "game/quests/MGCheck.h"
-#include "game/quests/MGIQuestInterface.h"
 #include "game/quests/MGQuest.h"
 #include "game/world/MGCharacter.h"
+#include "game/world/MGCollectionObject.h"
 #include "game/world/MGFoodStock.h"
+#include "game/world/MGFoodStocks.h"
+#include "game/world/MGObjectNames.h"
 #include "game/world/MGSource.h"
 #include "sdk/script/TLuaTable.h"
 #include "sdk/script/TScript.h"
@@ -57,7 +59,7 @@ const HX2DField<MGQuestElementData> kQuestElementFields[] = {
     {"zone", &D::m_sZone, ""},
     {"action_description", &D::m_sActionDescription, ""},
     {"gain_food", &D::m_iGainFood, 0},
-    {"gain_feerie", &D::m_iGainFeerie, 0},
+    {"gain_feerie", &D::m_iGainFaerie, 0},
     {"callback_first_time", &D::m_sOnlyFirstTimeCallback, ""},
     {"callback_begin", &D::m_sBeginCallback, ""},
     {"callback_cancel", &D::m_sCancelCallback, ""},
@@ -127,7 +129,7 @@ void ReplaceNext(str& sText, const str& sFrom, const str& sTo, size_t& iFrom) {
 
 // A requirement label: its first " X " becomes the level, the next one the competence word.
 str RequirementText(const char* sLabel, int iLevel, const str& sWord) {
-  str sText = MGGame::GetLabel(sLabel, "");
+  str sText = MGLabels::Get(sLabel, "");
   size_t iFrom = 0;
   ReplaceNext(sText, " X ", lw::Format(" %d ", iLevel), iFrom);
   ReplaceNext(sText, " X ", " " + sWord + " ", iFrom);
@@ -136,15 +138,15 @@ str RequirementText(const char* sLabel, int iLevel, const str& sWord) {
 
 // The banquet's food label with its "X" replaced by the food the next banquet needs.
 str BanquetFoodText(const char* sLabel) {
-  str sText = MGGame::GetLabel(sLabel, "");
-  MGGame* pGame = MGGame::GetInstance();
+  str sText = MGLabels::Get(sLabel, "");
+  const MGFoodStocks* pFoodStocks = MGFoodStocks::GetInstance();
   size_t iFrom = 0;
-  ReplaceNext(sText, "X", lw::Format("%d", pGame ? pGame->GetBanquetNeededFood() : 0), iFrom);
+  ReplaceNext(sText, "X", lw::Format("%d", pFoodStocks ? pFoodStocks->GetBanquetNeededFood() : 0), iFrom);
   return sText;
 }
 
-// The element named sName; null after reporting error 8 "itQuest != mQuests.end()" (and the game window's error
-// flag) when there is none.
+// The element named sName; null after reporting ERROR_KEY_MISSING "itQuest != mQuests.end()" (and the game window's
+// error flag) when there is none.
 MGQuestElement* FindPrerequisite(const HX2DObjectManager::NameMap& mQuests, const str& sName) {
   auto itQuest = mQuests.find(sName);
   if (HX2D_REPORT_IF(itQuest != mQuests.end(), ERROR_KEY_MISSING) != 0) {
@@ -196,7 +198,8 @@ const CopyKind* FindCopyKind(ActionType eType) {
   return nullptr;
 }
 
-// The world position of the object named sName (an alias first resolved): errors 12 as the element reports them.
+// The world position of the object named sName (an alias first resolved): ERROR_NULL_POINTER, as the element reports
+// it, when there is none or it is not drawn in the world.
 ErrorCodeID FindSeenPosition(const str& sName, TVec2& vOut) {
   HX2DObject* pObject = HX2DObjectManager::GetObjectByName(ResolveObjectName(sName));
   HX2D_CHECK(pObject != NULL, ERROR_NULL_POINTER);
@@ -372,8 +375,8 @@ bool MGQuestElement::MustContinue() {
 }
 
 void MGQuestElement::ShowParentInTome() {
-  HX2D_REPORT(MGIQuestInterface::Get().HighlightButton( "tome", false ));
-  if (MGGame* pGame = MGGame::GetInstance()) {
+  if (MGIQuestInterface* pUI = MGIQuestInterface::Get()) HX2D_REPORT(pUI->HighlightButton( "tome", false ));
+  if (MGIGame* pGame = MGIGame::Get()) {
     pGame->SetTomeNewQuest(true);
     pGame->SetSelectedQuestTol(m_pParent->GetName());
   }
@@ -458,22 +461,72 @@ bool MGQuestElement::IsBanquetExceptDance() const {
 
 // ---- Start test and texts ----
 
+MGQuestElement::JobChoice MGQuestElement::ChooseJobFor(MGCharacter* pCharacter, HX2DObject* pTarget) {
+  JobChoice choice;
+  if (!pCharacter) return choice;
+  if (auto* pCollectible = dynamic_cast<MGCollectionObject*>(pTarget)) {
+    choice.m_bAllDone = false;
+    for (const auto& entry : HX2DObjectManager::GetIDMap(Class::MG_QUEST)) {
+      auto* pQuest = dynamic_cast<MGQuest*>(entry.second);
+      if (!pQuest) continue;
+      for (MGQuestElement* pElement : pQuest->GetQuestElements()) {
+        if (!pElement || pElement->GetInteraction() != pCollectible->GetInteraction()) continue;
+        choice.m_pQuest = pQuest;
+        choice.m_pElement = pElement;
+        return choice;
+      }
+    }
+    return choice;
+  }
+  auto* pSource = dynamic_cast<MGSource*>(pTarget);
+  if (!pSource) return choice;
+  bool bPrerequisitesSeen = false;
+  for (const auto& entry : HX2DObjectManager::GetIDMap(Class::MG_QUEST)) {
+    auto* pQuest = dynamic_cast<MGQuest*>(entry.second);
+    if (!pQuest || pQuest->IsCompleted() || !pQuest->AreRequirementsMetByCharacter(pCharacter)) continue;
+    for (MGQuestElement* pElement : pQuest->GetQuestElements()) {
+      if (!pElement || pElement->GetInteraction() != pSource->GetName()) continue;
+      if (!pElement->IsCompleted()) choice.m_bAllDone = false;
+      choice.m_vQuestsAsked.push_back(pQuest);
+      str sReason;
+      if (pElement->CanStart(pCharacter, sReason)) {
+        choice.m_pQuest = pQuest;
+        choice.m_pElement = pElement;
+        choice.m_bImpossible = false;
+        choice.m_sEmoticon = sReason;
+        return choice;
+      }
+      if (!bPrerequisitesSeen) {
+        // The first element whose prerequisites are met says what is missing; before it, any says something.
+        bPrerequisitesSeen = pElement->ArePrerequisitesCompleted();
+        choice.m_bImpossible = true;
+        if (bPrerequisitesSeen || choice.m_sRequirementsText.empty()) {
+          choice.m_sRequirementsText = pElement->GetRequirementsText(pCharacter);
+          choice.m_sEmoticon = sReason;
+        }
+      }
+    }
+  }
+  return choice;
+}
+
 bool MGQuestElement::CanStart(MGCharacter* pCharacter, str& sEmoticon) {
   sEmoticon = "";
   HX2D_CHECK_OR(pCharacter != NULL, ERROR_NULL_POINTER, false);
-  MGIQuestInterface& ui = MGIQuestInterface::Get();
+  MGIQuestInterface* pUI = MGIQuestInterface::Get();
   const str sRefusal = IsBanquet() ? "emote_banquet_drag_over_no" : "emoticone_no";
   if (IsFull()) {
     if (m_bActivated) {
       sEmoticon = "emoticone_too_many_characters";
-      ui.SetHelpText(MGGame::GetLabel("too_many_characters", ""));
+      if (pUI) pUI->SetHelpText(MGLabels::Get("too_many_characters", ""));
     }
     return false;
   }
   // An unpaid banquet is explained, not refused: the work waits for its food in standby.
   if (GlobalNumber("G_banquet_payed") == 0.0 && IsBanquetExceptDance()) {
-    ui.DisplayPseudoTooltip(BanquetFoodText("banquet_food_needed"), MGSettings::GetScreenWidth() / 2 - 350,
-                            MGSettings::GetScreenHeight() / 2 + 150, 3.f, false);
+    if (pUI)
+      pUI->DisplayPseudoTooltip(BanquetFoodText("banquet_food_needed"), MGSettings::GetScreenWidth() / 2 - 350,
+                                MGSettings::GetScreenHeight() / 2 + 150, 3.f, false);
   }
   bool bResult = true;
   const HX2DObjectManager::NameMap mQuests = HX2DObjectManager::GetNameMap(Class::MG_QUEST_ELEMENT);
@@ -513,8 +566,9 @@ bool MGQuestElement::CanStart(MGCharacter* pCharacter, str& sEmoticon) {
         sEmoticon = sCheckEmoticon;
         if (!bMet) {
           sEmoticon += bTome ? "_no_tome" : "_no";
-          ui.SetHelpText(RequirementText(bTome ? "level_tome_required" : "level_job_required", check.GetLevel(),
-                                         sCheckEmoticon.substr(6)));
+          if (pUI)
+            pUI->SetHelpText(RequirementText(bTome ? "level_tome_required" : "level_job_required", check.GetLevel(),
+                                             sCheckEmoticon.substr(6)));
         }
         pCharacter->StartTutoVisualTimer(bTome ? "TUTO_visual_tome_check" : "TUTO_visual_work_check");
       }
@@ -546,7 +600,7 @@ bool MGQuestElement::CanStart(MGCharacter* pCharacter, str& sEmoticon) {
 
 str MGQuestElement::GetRequirementsText(MGCharacter* pCharacter) {
   if (!m_bActivated) return "";
-  if (IsFull()) return MGGame::GetLabel("too_many_characters", "");
+  if (IsFull()) return MGLabels::Get("too_many_characters", "");
   if (IsBanquetExceptDance()) return BanquetFoodText("banquet_food_needed_HUD");
   str sText;
   const HX2DObjectManager::NameMap mQuests = HX2DObjectManager::GetNameMap(Class::MG_QUEST_ELEMENT);
@@ -554,14 +608,14 @@ str MGQuestElement::GetRequirementsText(MGCharacter* pCharacter) {
     MGQuestElement* pElement = FindPrerequisite(mQuests, sName);
     if (!pElement) return "";
     if (!pElement->IsCompleted()) {
-      sText = MGGame::GetLabel("impossible_action", "");
+      sText = MGLabels::Get("impossible_action", "");
       break;
     }
   }
   for (const MGCheck& check : m_vChecks) {
     if (!check.IsCompetenceCheck() || check.IsMet(pCharacter)) continue;
     const bool bTome = check.IsForKnowledgeTree();
-    const str sWord = MGGame::GetLabel((bTome ? "tome_" : "xp_") + CompetenceWord(check.GetCompetence()), "");
+    const str sWord = MGLabels::Get((bTome ? "tome_" : "xp_") + CompetenceWord(check.GetCompetence()), "");
     return RequirementText(bTome ? "level_tome_required" : "level_job_required", check.GetLevel(), sWord);
   }
   return sText;
@@ -592,7 +646,7 @@ str MGQuestElement::GetStandByText() {
   } else {
     iMissing = m_iNumberCharacterNeeded - m_iStandbyCount - static_cast<int>(m_lUsers.size());
   }
-  return MGGame::GetLabel("StandBy1", "") + lw::Format(" %d ", iMissing) + MGGame::GetLabel("StandBy2", "");
+  return MGLabels::Get("StandBy1", "") + lw::Format(" %d ", iMissing) + MGLabels::Get("StandBy2", "");
 }
 
 // ---- Shared values ----

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/core/HX2DObject.h"
-#include "game/core/MGZone.h"
+#include "game/world/MGZone.h"
 
 class HX2DTimer;
 class MGAction;
@@ -27,7 +27,7 @@ struct MGQuestElementData {
   str m_sZone;
   str m_sActionDescription;
   int m_iGainFood = 0;
-  int m_iGainFeerie = 0;
+  int m_iGainFaerie = 0;
   str m_sOnlyFirstTimeCallback;
   str m_sBeginCallback;
   str m_sCancelCallback;
@@ -86,7 +86,8 @@ class MGQuestElement : public HX2DObject, public MGIZoneQuestElement, protected 
 
   // Reads the element's keys (not "name" or "id", nor "prerequisites") into pDesc, with the Lua defaults.
   static ErrorCodeID LoadFromLua(TLuaTable* pTable, MGQuestElementDesc* pDesc);
-  // The constraints a description must meet before an element is built from it; error 6 (reported) when not.
+  // The constraints a description must meet before an element is built from it; ERROR_WRONG_LUA_VALUE (reported) when
+  // not.
   static ErrorCodeID CheckDescription(const MGQuestElementDesc& desc);
 
   ErrorCodeID Create(const HX2DObjectDesc* pDesc) override;
@@ -96,6 +97,31 @@ class MGQuestElement : public HX2DObject, public MGIZoneQuestElement, protected 
   ErrorCodeID Save(HX2DFile* pFile) override;
 
   // ---- Start and work ----
+  // Which job a villager put down on pTarget takes there: the one decision the drop makes and that the drag tells
+  // in advance.
+  //  - On a work place (a source): the elements aimed at it, quest after quest in id order, of the quests not
+  //    completed whose requirements the villager meets; the first the villager may start (CanStart) is the job. An
+  //    element it may not start says why: the first whose prerequisites are done, or else the first of all.
+  //  - On a collection object: the first element aimed at its interaction, of any quest (a collection goes on
+  //    after its quest is done); CanStart is not asked.
+  //  - On anything else: no job.
+  // Asking runs CanStart as the drop does, with what CanStart shows the player; it starts nothing.
+  struct JobChoice {
+    MGQuest* m_pQuest = nullptr;
+    // The job; null when there is none.
+    MGQuestElement* m_pElement = nullptr;
+    // Every element aimed at a work place is completed: there is nothing to do there (always false for a
+    // collection object).
+    bool m_bAllDone = true;
+    // No job, and an element said what the villager lacks.
+    bool m_bImpossible = false;
+    // The emoticon the villager shows (the job's, or the refusal's), and what it lacks.
+    str m_sEmoticon;
+    str m_sRequirementsText;
+    // The quests of the elements asked, in order, once per element (the drop marks them tested).
+    std::vector<MGQuest*> m_vQuestsAsked;
+  };
+  static JobChoice ChooseJobFor(MGCharacter* pCharacter, HX2DObject* pTarget);
   // Whether pCharacter may start the element now; sEmoticon receives the emoticon to show (refusal or start).
   bool CanStart(MGCharacter* pCharacter, str& sEmoticon);
   bool CanWork();
@@ -158,7 +184,7 @@ class MGQuestElement : public HX2DObject, public MGIZoneQuestElement, protected 
   // Users plus standby count have reached the capacity.
   bool IsFull() const;
   int GetNumberCharacterNeeded() const { return m_iNumberCharacterNeeded; }
-  int GetGainFeerie() const { return m_iGainFeerie; }
+  int GetGainFaerie() const { return m_iGainFaerie; }
   int GetFxCount() const { return m_iFxCount; }
   void SetFxCount(int iCount) { m_iFxCount = iCount; }
 
@@ -196,8 +222,8 @@ class MGQuestElement : public HX2DObject, public MGIZoneQuestElement, protected 
   static str m_sBanquetCook;
   static str m_sBanquetDance;
   static int m_iTutoPercent;
-  // Reads the values still unset; one still unset afterwards is error 6 (reported, the game window's error flag
-  // set).
+  // Reads the values still unset; one still unset afterwards is ERROR_WRONG_LUA_VALUE (reported, the game window's
+  // error flag set).
   static ErrorCodeID ReadSharedValues();
   static void ResetSharedValues();
   // Users plus standby count of the element named sName; 1 after a report when there is no such element.

@@ -6,16 +6,17 @@
 #include "engine/tools/HX2DTimer.h"
 #include "game/ai/actions/MGAction.h"
 #include "game/ai/brains/MGCharacterBrain.h"
-#include "game/core/MGBackground.h"
-#include "game/core/MGGame.h"
+#include "game/core/MGGameHooks.h"
 #include "game/core/MGHost.h"
+#include "game/core/MGLabels.h"
 #include "game/core/MGSettings.h"
 #include "game/core/MGSoundBook.h"
-#include "game/quests/MGIQuestInterface.h"
 #include "game/quests/MGQuest.h"
 #include "game/quests/MGQuestElement.h"
 #include "game/world/MGAnimation.h"
+#include "game/world/MGBackground.h"
 #include "game/world/MGCharacter.h"
+#include "game/world/MGEmoticone.h"
 #include "game/world/MGFoodStock.h"
 #include "game/world/MGSource.h"
 #include "sdk/script/TScript.h"
@@ -99,7 +100,7 @@ int MGQuestElement::GetWorkDone() {
 }
 
 str MGQuestElement::GetActionDescription(MGCharacter* pCharacter) {
-  str sText = MGGame::GetLabel(m_sActionDescription.empty() ? m_sName : m_sActionDescription, "");
+  str sText = MGLabels::Get(m_sActionDescription.empty() ? m_sName : m_sActionDescription, "");
   if (m_bPercentage) return sText + lw::Format(" : %d %%", std::max(0, GetWorkDone()));
   if (m_bTraining && pCharacter && !m_lActions.empty()) {
     return sText + lw::Format(" : %d %%", pCharacter->GetCompetencePercent(m_lActions.front()->GetXpImproved()));
@@ -127,7 +128,7 @@ ErrorCodeID MGQuestElement::Update(float fDt) {
       HX2D_CHECK(bNoError, ERROR_SCRIPT);
     }
   }
-  MGGame* pGame = MGGame::GetInstance();
+  const MGIGame* pGame = MGIGame::Get();
   const GameState eState = pGame ? pGame->GetGameState() : GameState::LOADING;
   if (m_bToBeCompleted && eState != GameState::MAP && eState != GameState::SHOP) {
     if (!m_pReminderTimer) {
@@ -137,7 +138,8 @@ ErrorCodeID MGQuestElement::Update(float fDt) {
       // Without a reminder time set there is no reminder: the message would come back every frame.
       if (m_pReminderTimer->HasEnded() && m_pReminderTimer->GetLength() > 0.f) {
         m_pReminderTimer->Restart(m_pReminderTimer->GetLength(), "");
-        HX2D_REPORT(MGIQuestInterface::Get().DisplayButtonInformation( kEndText, kEndImage, m_vPosition, m_sName, 0, "" ));
+        if (MGIQuestInterface* pUI = MGIQuestInterface::Get())
+          HX2D_REPORT(pUI->DisplayButtonInformation( kEndText, kEndImage, m_vPosition, m_sName, 0, "" ));
       }
     }
     if (IsOnScreen()) {
@@ -193,14 +195,14 @@ ErrorCodeID MGQuestElement::Complete() {
       m_bToBeCompleted = true;
       return 0;
     }
-    MGIQuestInterface& ui = MGIQuestInterface::Get();
+    MGIQuestInterface* pUI = MGIQuestInterface::Get();
     if (!IsOnScreen()) {
       // The sight timer completes it once the player has looked at it long enough.
       m_bToBeCompleted = true;
-      HX2D_REPORT(ui.DisplayButtonInformation( kEndText, kEndImage, m_vPosition, m_sName, m_iGainFeerie, "" ));
+      if (pUI) HX2D_REPORT(pUI->DisplayButtonInformation( kEndText, kEndImage, m_vPosition, m_sName, m_iGainFaerie, "" ));
       return 0;
     }
-    HX2D_REPORT(ui.DisplayInformation( kEndText, kEndImage, m_sName, m_iGainFeerie, "", false ));
+    if (pUI) HX2D_REPORT(pUI->DisplayInformation( kEndText, kEndImage, m_sName, m_iGainFaerie, "", false ));
   }
   HX2D_CALL(SetCompleted());
   return 0;
@@ -208,7 +210,7 @@ ErrorCodeID MGQuestElement::Complete() {
 
 ErrorCodeID MGQuestElement::Celebrate(MGCharacter* pChar, bool bHundred) {
   HX2D_CALL(pChar->SetAnim( MGAnimatedObject::WAIT_SUCCESS ));
-  HX2D_CALL(pChar->StartEmoticone( MGGame::GetEmoticon( "emoticon_end", -1 ), true, "" ));
+  HX2D_CALL(pChar->StartEmoticone( MGEmoticone::Choose( "emoticon_end", -1 ), true, "" ));
   HX2D_CALL(MGSoundBook::Get().PlayFX( Layer::CHARACTERS, "fx/victoire.lua", pChar->GetName(), 0, 0 ));
   if (bHundred) {
     HX2D_CALL(MGSoundBook::Get().PlayFX( Layer::AIR, "fx/fx_hundred_percent.lua", pChar->GetName(), 0, -75 ));
@@ -249,9 +251,9 @@ ErrorCodeID MGQuestElement::SetCompleted() {
     return 0;
   }
   m_bCompleted = true;
-  MGGame* pGame = MGGame::GetInstance();
-  if (pGame) pGame->AddFeerie(static_cast<float>(m_iGainFeerie));
-  if (m_iGainFeerie > 0) HX2D_REPORT(MGIQuestInterface::Get().AddInterfaceFX( "fx/fx_update_hud_big.lua", -250, 8 ));
+  if (MGIGame* pGame = MGIGame::Get()) pGame->AddFaerie(static_cast<float>(m_iGainFaerie));
+  MGIQuestInterface* pUI = MGIQuestInterface::Get();
+  if (m_iGainFaerie > 0 && pUI) HX2D_REPORT(pUI->AddInterfaceFX( "fx/fx_update_hud_big.lua", -250, 8 ));
   m_iFxCount = 0;
   HX2D_REPORT(MGSoundBook::Get().PlaySound( "sounds/jingle_positive.ogg", false, SoundGroup::SFX, "" ));
   if (!m_sEndCallback.empty()) HX2D_CALL(HX2DLuaCaller::Call( GameScript(), m_sEndCallback ));

@@ -17,8 +17,8 @@
 #include "game/ai/actions/MGMove.h"
 #include "game/ai/actions/MGNotPathMove.h"
 #include "game/ai/actions/MGSocialAnim.h"
-#include "game/core/MGGame.h"
 #include "game/core/MGPendingObjects.h"
+#include "game/play/MGGame.h"
 #include "game/script/MGLuaConstructor.h"
 #include "game/script/MGLuaGlobals.h"
 

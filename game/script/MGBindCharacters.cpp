@@ -11,14 +11,15 @@
 #include "engine/core/HX2DObjectManager.h"
 #include "game/ai/actions/MGAction.h"
 #include "game/ai/brains/MGCharacterBrain.h"
-#include "game/core/MGGame.h"
-#include "game/core/MGObjectNames.h"
 #include "game/core/MGPendingObjects.h"
+#include "game/core/MGRandom.h"
+#include "game/play/MGGame.h"
 #include "game/script/MGLuaConstructor.h"
 #include "game/script/MGLuaGlobals.h"
 #include "game/world/MGDryade.h"
 #include "game/world/MGFarfadet.h"
 #include "game/world/MGGnome.h"
+#include "game/world/MGObjectNames.h"
 #include "game/world/MGPixies.h"
 #include "sdk/script/TLuaTable.h"
 #include "sdk/script/TScript.h"
@@ -47,7 +48,7 @@ void Make(std::unique_ptr<MGCharacter>& pChar, std::unique_ptr<MGCharacterDesc>&
 // A name of the pool that no object bears, drawn at random; "" when every one is taken.
 str DrawFreeName(std::vector<str> vNames) {
   while (!vNames.empty()) {
-    const int iIndex = MGGame::RandomIndex(static_cast<int>(vNames.size()));
+    const int iIndex = MGRandom::Index(static_cast<int>(vNames.size()));
     if (IsFreeObjectName(vNames[iIndex])) return vNames[iIndex];
     vNames.erase(vNames.begin() + iIndex);
   }
@@ -92,8 +93,7 @@ ErrorCodeID BuildCharacter(TLuaTable* pTable) {
     return true;
   });
 
-  if (pChar->Create(pCharDesc.get()) != 0) {
-    HX2DReport(1, "pChar->Create( pCharDesc )", __LINE__, __FILE__);
+  if (HX2D_REPORT(pChar->Create( pCharDesc.get() )) != 0) {
     // A villager that made it into the registry stays there, half made, as it is; one that did not is nobody's.
     if (HX2DObjectManager::GetObjectByID(pChar->GetID()) == pChar.get()) pChar.release();
     return 1;

@@ -2,7 +2,7 @@
 // and the functions with which scripts move the creatures and the villagers and switch their minds off.
 //
 // The creatures are found by the fixed names the level gives them ("Labrador", "Luciole", "Muse", "HermitFaery",
-// "Sage", "Bee_00"). A function whose creature or villager is missing reports error 12 and gives its failure
+// "Sage", "Bee_00"). A function whose creature or villager is missing reports ERROR_NULL_POINTER and gives its failure
 // result: 1 for an int, and for the others the game window stops its work, as for every object function.
 #include "game/script/MGBindCreatures.h"
 
@@ -22,9 +22,10 @@
 #include "game/ai/actions/MGMove.h"
 #include "game/ai/actions/MGNotPathMove.h"
 #include "game/ai/brains/MGCharacterBrain.h"
-#include "game/core/MGGame.h"
 #include "game/core/MGHost.h"
 #include "game/core/MGPendingObjects.h"
+#include "game/core/MGRandom.h"
+#include "game/play/MGGame.h"
 #include "game/script/MGBindCharacters.h"
 #include "game/script/MGLuaConstructor.h"
 #include "game/script/MGLuaGlobals.h"
@@ -120,10 +121,7 @@ ErrorCodeID BuildLabrador(TLuaTable* pTable, bool& bUnexpectedTypeEncountered) {
   HX2D_CALL(MGLabrador::LoadFromLua( pTable, &build.desc ));
   ClaimActions(build.desc.m_BrainDesc->m_lIntentions);
   bUnexpectedTypeEncountered = !GetPendingObjects().empty();
-  if (bUnexpectedTypeEncountered) {
-    HX2DReport(ERROR_INIT_FAILED, "!bUnexpectedTypeEncountered", __LINE__, __FILE__);
-    return 0;
-  }
+  if (HX2D_REPORT_IF(!bUnexpectedTypeEncountered, ERROR_INIT_FAILED) != 0) return 0;
   HX2D_CALL(build.pCreature->Create( &build.desc ));
   build.Keep();
   return 0;
@@ -219,8 +217,8 @@ int MoveQueenBee(MGGame*, float fX, float fY) {
   return 0;
 }
 
-void DisableAIForLabrador(MGGame* pGame, bool bDisable) {
-  MGLabrador* pLabrador = pGame->GetLabrador();
+void DisableAIForLabrador(MGGame*, bool bDisable) {
+  MGLabrador* pLabrador = MGLabrador::Find();
   if (!pLabrador) return;
   MGBrain* pBrain = pLabrador->GetBrain();
   if (HX2D_REPORT(pBrain->DisableThink( bDisable )) != 0) StopGameWindow();
@@ -240,10 +238,12 @@ void SetPositionToMove(MGGame*, str sCharacter, float fX, float fY, TLuaTable* p
   if (HX2D_REPORT_IF(pChar != NULL, ERROR_NULL_POINTER) != 0) return StopGameWindow();
   MGCharacter* pCharacter = dynamic_cast<MGCharacter*>(pChar);
   if (HX2D_REPORT_IF(pCharacter != NULL, ERROR_WRONG_TYPE) != 0) return StopGameWindow();
-  const ErrorCodeID result = pCharacter->MoveToPosition(
-      TVec2(fX, fY), pCallbacks->GetString("scallbackbegin", ""), pCallbacks->GetString("scallbackretrieve", ""),
-      pCallbacks->GetString("scallbackcancel", ""), pCallbacks->GetString("scallbackend", ""));
-  if (HX2DReport(result, "pCharacter->MoveToPosition( ... )", __LINE__, __FILE__) != 0) StopGameWindow();
+  const str sBegin = pCallbacks->GetString("scallbackbegin", "");
+  const str sRetrieve = pCallbacks->GetString("scallbackretrieve", "");
+  const str sCancel = pCallbacks->GetString("scallbackcancel", "");
+  const str sEnd = pCallbacks->GetString("scallbackend", "");
+  if (HX2D_REPORT(pCharacter->MoveToPosition( TVec2( fX, fY ), sBegin, sRetrieve, sCancel, sEnd )) != 0)
+    StopGameWindow();
 }
 
 std::list<MGCharacter*> Villagers() {
@@ -285,7 +285,7 @@ void RecruitNewCharacter(MGGame*, TLuaTable* pDescription) {
   int iCandidates = 0;
   while (iCandidates < static_cast<int>(vCounts.size()) && vCounts[iCandidates].second == vCounts.front().second)
     ++iCandidates;
-  const RecruitKind* pKind = vCounts[MGGame::RandomIndex(iCandidates)].first;
+  const RecruitKind* pKind = vCounts[MGRandom::Index(iCandidates)].first;
 
   std::unique_ptr<TLuaTable> pMetiers(pDescription->GetTable("metiers"));
   std::unique_ptr<TLuaTable> pFavourite(pMetiers ? pMetiers->GetTable(pKind->sFavourite) : nullptr);

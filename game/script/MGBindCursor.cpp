@@ -13,13 +13,8 @@ namespace {
 // CursorAnimation{ name, nb_frames, frames, hot_spot_x, hot_spot_y, delay }. Like every constructor it answers a
 // handle whatever happens; a failure is reported and stops the game window's work.
 int CursorAnimation(TLuaTable* pTable) {
-  if (!pTable || !pTable->IsTable()) {
-    HX2DReport(ERROR_WRONG_LUA_PARAMETERS, "pTable->IsTable()", __LINE__, __FILE__);
-    MGHost::Get()->SetGameWindowError();
-    return 0;
-  }
-  if (MGAnimatedCursor::LoadAnimationFromLua(pTable) != 0) {
-    LogErrorStack("MGAnimatedCursor::LoadAnimationFromLua( pTable )", __LINE__, __FILE__);
+  if (HX2D_REPORT_IF(pTable != NULL && pTable->IsTable(), ERROR_WRONG_LUA_PARAMETERS) != 0 ||
+      HX2D_REPORT(MGAnimatedCursor::LoadAnimationFromLua( pTable )) != 0) {
     MGHost::Get()->SetGameWindowError();
   }
   return 0;

@@ -7,16 +7,16 @@
 
 #include "engine/core/HX2DError.h"
 #include "engine/render/HX2DMultiRenderableObject.h"
-#include "game/core/MGFog.h"
-#include "game/core/MGGame.h"
 #include "game/core/MGHost.h"
 #include "game/core/MGPendingObjects.h"
-#include "game/core/MGZone.h"
+#include "game/play/MGGame.h"
 #include "game/script/MGLuaConstructor.h"
 #include "game/script/MGLuaGlobals.h"
 #include "game/world/MGAnimatedObject.h"
 #include "game/world/MGFadingObject.h"
+#include "game/world/MGFog.h"
 #include "game/world/MGStaticObject.h"
+#include "game/world/MGZone.h"
 
 namespace {
 
@@ -85,8 +85,7 @@ void SetFading(str sName, bool bFading) {
   if (!IsGameRunning()) return;
   MGFadingObject* pObject =
       dynamic_cast<MGFadingObject*>(HX2DObjectManager::GetObject(Class::MG_FADING_OBJECT, sName));
-  if (pObject == NULL) {
-    HX2DReport(ERROR_NULL_POINTER, "pObject != NULL", __LINE__, __FILE__);
+  if (HX2D_REPORT_IF(pObject != NULL, ERROR_NULL_POINTER) != 0) {
     MGHost::Get()->SetGameWindowError();
     return;
   }

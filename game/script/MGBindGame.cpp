@@ -7,25 +7,26 @@
 #include <lua5.1/lua.hpp>
 
 #include "engine/core/HX2DError.h"
-#include "game/core/MGGame.h"
 #include "game/core/MGGameHooks.h"
 #include "game/core/MGSoundBook.h"
+#include "game/play/MGGame.h"
 #include "game/script/MGBindActions.h"
 #include "game/script/MGBindCharacters.h"
 #include "game/script/MGBindCreatures.h"
 #include "game/script/MGBindDecor.h"
-#include "game/script/MGBindSources.h"
 #include "game/script/MGBindGameInfos.h"
 #include "game/script/MGBindKnowledge.h"
 #include "game/script/MGBindMap.h"
 #include "game/script/MGBindObjects.h"
 #include "game/script/MGBindQuests.h"
 #include "game/script/MGBindSound.h"
+#include "game/script/MGBindSources.h"
 #include "game/script/MGBindSpirits.h"
 #include "game/script/MGBindTuning.h"
 #include "game/script/MGBindWork.h"
 #include "game/script/MGLuaGlobals.h"
 #include "game/script/MGScriptRegistry.h"
+#include "game/world/MGFoodStocks.h"
 #include "sdk/script/TScript.h"
 #include "sdk/ui/TWindowManager.h"
 
@@ -51,19 +52,20 @@ const MGLuaGlobal<> kGameMemberGlobals[] = {
     // Resources, characters and events. Before the villagers: GetFoodReserveValue, IsFoodStockFull, GainFeerie,
     // GainFood (faerie and food); after GetPopulation: GetBanquetNeededFood, GetBanquetNewStock,
     // EventTriggerAfterLoading (banquet and the event after loading).
-    {"GetFoodReserveValue", MGLuaInstanceMethod<&MGGame::GetFoodReserveValue>},
-    {"IsFoodStockFull", MGLuaInstanceMethod<&MGGame::IsFoodStockFull>},
-    {"GainFood", MGLuaInstanceMethod<&MGGame::GainFood>},
+    {"GetFoodReserveValue", MGLuaInstanceMethod<&MGFoodStocks::GetFoodReserveValue>},
+    {"IsFoodStockFull", MGLuaInstanceMethod<&MGFoodStocks::IsFoodStockFull>},
+    {"GainFood", MGLuaInstanceMethod<&MGFoodStocks::GainFood>},
     {"GainCharacterMoral", MGLuaInstanceMethod<&MGGame::GainCharacterMoral>},
     {"GainOneCharacterMoral", MGLuaInstanceMethod<&MGGame::GainOneCharacterMoral>},
     {"GainOneCharacterHunger", MGLuaInstanceMethod<&MGGame::GainOneCharacterHunger>},
     {"SetCharacterMoral", MGLuaInstanceMethod<&MGGame::SetCharacterMoral>},
     {"GetTimerProgress", MGLuaInstanceMethod<&MGGame::GetTimerProgress>},
     {"GetPopulation", MGLuaInstanceMethod<&MGGame::GetPopulation>},
-    // --- know: faerie, banquet (GainFeerie registers here with its group, the names differ) ---
-    {"GainFeerie", MGLuaInstanceMethod<&MGGame::GainFeerie>},
-    {"GetBanquetNeededFood", MGLuaInstanceMethod<&MGGame::GetBanquetNeededFood>},
-    {"GetBanquetNewStock", MGLuaInstanceMethod<&MGGame::GetBanquetNewStock>},
+    // Faerie and the banquet (GainFeerie registers here with its group, the names differ; it is the scripts' spelling
+    // of GainFaerie).
+    {"GainFeerie", MGLuaInstanceMethod<&MGGame::GainFaerie>},
+    {"GetBanquetNeededFood", MGLuaInstanceMethod<&MGFoodStocks::GetBanquetNeededFood>},
+    {"GetBanquetNewStock", MGLuaInstanceMethod<&MGFoodStocks::GetBanquetNewStock>},
 
     // Selection, view and knowledge tree. TryKnowledgeTreeNode, ReachKnowledgeTreeNode,
     // AreAllKnowledgeTreeNodeReached (knowledge tree) last.
@@ -76,7 +78,7 @@ const MGLuaGlobal<> kGameMemberGlobals[] = {
     {"SwitchCharacter", MGLuaInstanceMethod<&MGGame::SwitchCharacter>},
     {"PreviousCharacter", MGLuaInstanceMethod<&MGGame::PreviousCharacter>},
     {"NextCharacter", MGLuaInstanceMethod<&MGGame::NextCharacter>},
-    // --- know: knowledge-tree purchases ---
+    // Knowledge-tree purchases.
     {"TryKnowledgeTreeNode", MGLuaInstanceMethod<&MGGame::TryKnowledgeTreeNode>},
     {"ReachKnowledgeTreeNode", MGLuaInstanceMethod<&MGGame::ReachKnowledgeTreeNode>},
     {"AreAllKnowledgeTreeNodeReached", MGLuaInstanceMethod<&MGGame::AreAllKnowledgeTreeNodeReached>},
@@ -184,7 +186,7 @@ const SaveLoader kSaveLoaders[] = {
     {{"CollectionObject", MGLuaInstanceMethod<&MGCollectionObjectFromSave>}, true},
     {{"Quest", MGLuaInstanceMethod<&MGQuestFromSave>}, true},
     {{"Quest_Element", MGLuaInstanceMethod<&MGQuestElementFromSave>}, true},
-    // --- know: a node's reached flag (the name is not defined before: the nil step is harmless) ---
+    // A node's reached flag (the name is not defined before: the nil step is harmless).
     {{"KnowledgeTreeNode", MGLuaInstanceMethod<&MGKnowledgeTreeNodeFromSave>}, true},
 };
 

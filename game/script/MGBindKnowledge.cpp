@@ -7,8 +7,8 @@
 
 #include "engine/core/HX2DError.h"
 #include "engine/core/HX2DObjectManager.h"
-#include "game/core/MGGame.h"
 #include "game/core/MGPendingObjects.h"
+#include "game/play/MGGame.h"
 #include "game/quests/MGCheck.h"
 #include "game/quests/MGKnowledgeTree.h"
 #include "game/quests/MGKnowledgeTreeNode.h"

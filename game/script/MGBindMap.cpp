@@ -11,11 +11,11 @@
 
 #include "engine/render/HX2DTextureDatabase.h"
 #include "game/ai/graph/MGGraph.h"
-#include "game/core/MGBackground.h"
-#include "game/core/MGBackgroundTile.h"
 #include "game/core/MGHost.h"
 #include "game/script/MGLuaConstructor.h"
 #include "game/script/MGLuaGlobals.h"
+#include "game/world/MGBackground.h"
+#include "game/world/MGBackgroundTile.h"
 #include "game/world/MGCharacter.h"
 #include "sdk/script/TLuaTable.h"
 #include "sdk/storage/TFile.h"
@@ -36,10 +36,7 @@ ErrorCodeID AddTileGraph(const str& sFile, int iPositionX, int iPositionY) {
   }
   std::vector<TXmlNode> roots = document.GetChildren();
   TXmlNode graph = roots.empty() ? TXmlNode() : roots.front().GetChild("graph");
-  ErrorCodeID result = pGraph->AddPaths(&graph, TPoint(iPositionX, iPositionY));
-  if (HX2DReport(result, "MGGraph::GetInstance()->AddPaths( pNode->GetChild( \"graph\" ), TPoint( iPositionX, iPositionY ) )",
-                 __LINE__, __FILE__) != 0)
-    return 1;
+  HX2D_CALL(pGraph->AddPaths( &graph, TPoint( iPositionX, iPositionY ) ));
   return 0;
 }
 
@@ -115,11 +112,7 @@ ErrorCodeID CheckTileGrid() {
   for (const auto& entry : HX2DObjectManager::GetIDMap(Class::MG_BACKGROUND_TILE)) {
     auto* pTile = dynamic_cast<MGBackgroundTile*>(entry.second);
     if (!pTile) continue;
-    if (!sPlaces.insert(std::make_pair(pTile->GetRow(), pTile->GetColumn())).second) {
-      return HX2DReport(ERROR_DUPLICATE_ELEMENT,
-                        "(*itSearchPosition).first != iRowNumber || (*itSearchPosition).second != iColumnNumber",
-                        __LINE__, __FILE__);
-    }
+    HX2D_CHECK(sPlaces.insert( std::make_pair( pTile->GetRow(), pTile->GetColumn() ) ).second, ERROR_DUPLICATE_ELEMENT);
   }
   pBackground->SetBounds(-1744.f, 1744.f, -44.f, 1756.f);
   return 0;

@@ -10,19 +10,19 @@
 #include "engine/core/HX2DError.h"
 #include "engine/core/HX2DObjectManager.h"
 #include "engine/render/HX2DRenderableObject.h"
-#include "game/core/MGGame.h"
 #include "game/core/MGHost.h"
-#include "game/core/MGObjectNames.h"
+#include "game/play/MGGame.h"
 #include "game/script/MGLuaGlobals.h"
 #include "game/world/MGAnimatedObject.h"
+#include "game/world/MGObjectNames.h"
 
 namespace {
 
 // The failure of a function without an int result: the game window stops its work.
 void StopGameWindow() { MGHost::Get()->SetGameWindowError(); }
 
-// The world object a script names (an alias resolved). Null after reporting error 12 when there is none, error 17
-// when it is not drawn in the world.
+// The world object a script names (an alias resolved). Null after reporting ERROR_NULL_POINTER when there is none,
+// ERROR_WRONG_TYPE when it is not drawn in the world.
 HX2DRenderableObject* FindRenderable(const str& sName) {
   HX2DObject* pObject = HX2DObjectManager::GetObjectByName(ResolveObjectName(sName));
   HX2D_CHECK_OR(pObject != NULL, ERROR_NULL_POINTER, nullptr);

@@ -12,11 +12,11 @@
 #include "engine/core/HX2DObjectManager.h"
 #include "game/ai/actions/MGAction.h"
 #include "game/ai/brains/MGCharacterBrain.h"
-#include "game/core/MGGame.h"
+#include "game/core/MGGameHooks.h"
 #include "game/core/MGHost.h"
 #include "game/core/MGPendingObjects.h"
+#include "game/play/MGGame.h"
 #include "game/quests/MGCheck.h"
-#include "game/quests/MGIQuestInterface.h"
 #include "game/quests/MGQuest.h"
 #include "game/quests/MGQuestElement.h"
 #include "game/script/MGLuaConstructor.h"
@@ -178,8 +178,8 @@ MGQuestElement* FindQuestElement(const str& sName) {
   return dynamic_cast<MGQuestElement*>(HX2DObjectManager::GetObject(Class::MG_QUEST_ELEMENT, sName));
 }
 
-// The element of StopQuestElement and the functions that look it up the same way: error 12 when the name is no
-// object of the class, 17 when it is of another type; both stop the game window's work.
+// The element of StopQuestElement and the functions that look it up the same way: ERROR_NULL_POINTER when the name is
+// no object of the class, ERROR_WRONG_TYPE when it is of another type; both stop the game window's work.
 MGQuestElement* FindQuestElementChecked(const str& sName) {
   HX2DObject* pObject = HX2DObjectManager::GetObject(Class::MG_QUEST_ELEMENT, sName);
   if (HX2D_REPORT_IF(pObject != NULL, ERROR_NULL_POINTER) != 0) return nullptr;
@@ -226,7 +226,7 @@ int ForceQuestElement(MGGame*, str sElement, str sCharacter) {
   MGCharacter* pCharacter = dynamic_cast<MGCharacter*>(HX2DObjectManager::GetObject(Class::MG_CHARACTER, sCharacter));
   HX2D_CHECK(pCharacter != NULL, ERROR_NULL_POINTER);
   HX2D_CHECK(pCharacter->GetBrain() != NULL, ERROR_NULL_POINTER);
-  HX2D_CALL(static_cast< MGCharacterBrain* >( pCharacter->GetBrain() )->LoadQuest( pQuestElement, false, false ));
+  HX2D_CALL(static_cast< MGCharacterBrain* >( pCharacter->GetBrain() )->LoadQuestElement( pQuestElement, false, false ));
   HX2D_CALL(pQuestElement->NewStart());
   return 0;
 }
@@ -240,7 +240,7 @@ int StopQuestElement(MGGame*, str sElement) {
   const std::list<MGCharacter*> lUsers = pQuestElement->GetUsers();
   for (MGCharacter* pUser : lUsers) {
     MGCharacterBrain* pBrain = pUser->GetBrain();
-    if (pBrain && HX2D_REPORT(pBrain->UnloadQuest( true )) != 0) {
+    if (pBrain && HX2D_REPORT(pBrain->UnloadQuestElement( true )) != 0) {
       StopGameWindow();
       return 1;
     }
@@ -392,13 +392,15 @@ TLuaTable* GetBestiaryPagesToDisplay(MGGame* pGame) {
 
 // Two things the quest scripts ask of the interface: a message of the information panel and a task of the task
 // list. Without the windows they show nothing.
-int DisplayInformation(MGGame*, str sText, str sImage, str sQuestName, int iFeerieGain, str sCallback, bool bSave) {
-  HX2D_REPORT(MGIQuestInterface::Get().DisplayInformation( sText, sImage, sQuestName, iFeerieGain, sCallback, bSave ));
+int DisplayInformation(MGGame*, str sText, str sImage, str sQuestName, int iFaerieGain, str sCallback, bool bSave) {
+  if (MGIQuestInterface* pUI = MGIQuestInterface::Get())
+    HX2D_REPORT(pUI->DisplayInformation( sText, sImage, sQuestName, iFaerieGain, sCallback, bSave ));
   return 0;
 }
 
 int PushTask(MGGame*, str sText, str sId, float fPriority) {
-  MGIQuestInterface::Get().PushTask(sText, sId, std::isfinite(fPriority) ? fPriority : 0.f);
+  if (MGIQuestInterface* pUI = MGIQuestInterface::Get())
+    pUI->PushTask(sText, sId, std::isfinite(fPriority) ? fPriority : 0.f);
   return 0;
 }
 

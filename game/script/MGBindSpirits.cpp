@@ -16,14 +16,14 @@
 #include "game/ai/brains/MGPetBrain.h"
 #include "game/ai/brains/MGSpiritBrain.h"
 #include "game/ai/graph/MGGraph.h"
-#include "game/core/MGGame.h"
 #include "game/core/MGHost.h"
 #include "game/core/MGPendingObjects.h"
-#include "game/core/MGZone.h"
+#include "game/play/MGGame.h"
 #include "game/script/MGLuaConstructor.h"
 #include "game/script/MGLuaGlobals.h"
 #include "game/world/MGAnimal.h"
 #include "game/world/MGSpirit.h"
+#include "game/world/MGZone.h"
 #include "sdk/core/TRandom.h"
 #include "sdk/script/TLuaTable.h"
 
@@ -109,11 +109,10 @@ ErrorCodeID BuildSpirit(TLuaTable* pTable) {
     HX2D_CALL(MGSpirit::LoadFromLua( pTable, &desc ));
   }
   desc.m_pBrainDesc->m_lIntentions = claimed.lActions;
-  const ErrorCodeID result = pSpirit->Create(&desc);
+  const ErrorCodeID result = HX2D_REPORT(pSpirit->Create( &desc ));
   // The brain takes the actions as soon as it has its name and id, and from then on releases them itself.
   claimed.bTaken = pSpirit->GetBrain()->GetID() != INVALID_OBJECT_ID;
   if (result != 0) {
-    HX2DReport(1, "pSpirit->Create( &SpiritDesc )", __LINE__, __FILE__);
     // Nothing of a spirit that could not be made stays behind: leaving the registry deletes it, with its pet and
     // its brain.
     MGSpirit* pRaw = pSpirit.release();

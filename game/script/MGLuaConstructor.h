@@ -22,8 +22,8 @@
 #include "engine/core/HX2DError.h"
 #include "engine/core/HX2DObjectManager.h"
 #include "engine/render/HX2DRenderableObject.h"
-#include "game/core/MGGame.h"
 #include "game/core/MGPendingObjects.h"
+#include "game/play/MGGame.h"
 
 class TLuaTable;
 

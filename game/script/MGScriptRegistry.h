@@ -15,7 +15,7 @@ typedef ErrorCodeID (*MGRegisterFunction)(lua_State* L);
 ErrorCodeID MGRegisterLuaGlobals(lua_State* L);
 
 // Runs one binding file's Register function and checks that it left the Lua stack as it found it: a changed stack
-// is reported naming sSubject (error 19) and put back. 0 when the function succeeded with the stack unchanged.
+// is reported naming sSubject (ERROR_INIT_FAILED) and put back. 0 when the function succeeded with the stack unchanged.
 ErrorCodeID MGRunRegisterFunction(lua_State* L, const char* sSubject, MGRegisterFunction pfnRegister);
 
 #endif // GAME_SCRIPT_MGSCRIPTREGISTRY_H

@@ -1,7 +1,7 @@
 #ifndef GAME_UI_MGDIALOG_H
 #define GAME_UI_MGDIALOG_H
 
-#include "game/core/MGWindow.h"
+#include "game/ui/MGWindow.h"
 
 // The base of the game's dialogs (layout type "Dialog"): plain message boxes, and the class every question and
 // message window of the game derives from.

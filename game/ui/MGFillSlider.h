@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "game/core/MGWindow.h"
+#include "game/ui/MGWindow.h"
 #include "sdk/ui/TSlider.h"
 
 class TTexture;

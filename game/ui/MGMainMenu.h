@@ -1,7 +1,7 @@
 #ifndef GAME_UI_MGMAINMENU_H
 #define GAME_UI_MGMAINMENU_H
 
-#include "game/core/MGWindow.h"
+#include "game/ui/MGWindow.h"
 
 // The main menu screen. Its buttons live in the layout and call the game-start globals (Start, Continue, Restart;
 // game/script/MGBindMainMenu.cpp) before they open the game screen. The first menu opened starts the animated

@@ -10,7 +10,6 @@
 #include "game/ai/brains/MGBrain.h"
 #include "game/ai/brains/MGPetBrain.h"
 #include "game/ai/graph/MGGraph.h"
-#include "game/core/MGGame.h"
 #include "game/core/MGGameTypes.h"
 #include "game/world/MGCharacter.h"
 #include "sdk/gfx/TSprite.h"

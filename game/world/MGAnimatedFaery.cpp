@@ -5,7 +5,7 @@
 #include "engine/core/HX2DError.h"
 #include "engine/core/HX2DRandomGenerator.h"
 #include "engine/render/HX2DAnimatedImage.h"
-#include "game/core/MGGame.h"
+#include "game/core/MGGameHooks.h"
 #include "game/core/MGSettings.h"
 #include "sdk/core/TRandom.h"
 
@@ -110,7 +110,7 @@ MGAnimatedFaery::MGAnimatedFaery() {
 }
 
 ErrorCodeID MGAnimatedFaery::Update(float fDt) {
-  MGGame* pGame = MGGame::GetInstance();
+  const MGIGame* pGame = MGIGame::Get();
   const bool bStopped = pGame && pGame->GetGameState() == GameState::PAUSED && !pGame->IsTutoDialogShown();
   GetAnimatedImage()->SetSpeed(bStopped ? 0.f : GameSpeed());
   return 0;

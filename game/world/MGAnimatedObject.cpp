@@ -10,7 +10,7 @@
 #include "engine/core/HX2DRandomGenerator.h"
 #include "engine/render/HX2DAnimatedImage.h"
 #include "engine/render/HX2DAnimationFrames.h"
-#include "game/core/MGGame.h"
+#include "game/core/MGGameHooks.h"
 #include "game/core/MGHost.h"
 #include "game/core/MGSettings.h"
 #include "game/world/MGStaticObject.h"
@@ -39,32 +39,22 @@ const HX2DField<MGAnimatedObjectDesc> kAnimatedObjectFields[] = {
     {"defaultanimation", &MGAnimatedObjectDesc::m_iDefaultAnimIndex, -1, HX2DFieldFlags::LOAD_ONLY},
 };
 
-// The walk toward each of the eight facings, with the call's text for the report.
-struct WalkChoice {
-  Animation::AnimationID eAnim;
-  const char* sCall;
-};
-const WalkChoice kWalkFace = {Animation::WALK_FACE, "SetAnim( MGAnimatedObject::WALK_FACE )"};
-const WalkChoice kWalkBack = {Animation::WALK_BACK, "SetAnim( MGAnimatedObject::WALK_BACK )"};
-const WalkChoice kWalkRight = {Animation::WALK_RIGHT, "SetAnim( MGAnimatedObject::WALK_RIGHT )"};
-const WalkChoice kWalkLeft = {Animation::WALK_LEFT, "SetAnim( MGAnimatedObject::WALK_LEFT )"};
-const WalkChoice kWalkFaceLeft = {Animation::WALK_FACE_LEFT, "SetAnim( MGAnimatedObject::WALK_FACE_LEFT )"};
-const WalkChoice kWalkBackLeft = {Animation::WALK_BACK_LEFT, "SetAnim( MGAnimatedObject::WALK_BACK_LEFT )"};
-const WalkChoice kWalkFaceRight = {Animation::WALK_FACE_RIGHT, "SetAnim( MGAnimatedObject::WALK_FACE_RIGHT )"};
-const WalkChoice kWalkBackRight = {Animation::WALK_BACK_RIGHT, "SetAnim( MGAnimatedObject::WALK_BACK_RIGHT )"};
-
-// Mostly up or down within 0.38 of the vertical, mostly sideways within 0.38 of the horizontal, else a diagonal.
-// Null for a direction that is all but still (|x| within the bound and no y).
-const WalkChoice* ChooseWalk(const TVec2& v) {
+// The walk toward each of the eight facings: mostly up or down within 0.38 of the vertical, mostly sideways within
+// 0.38 of the horizontal, else a diagonal. False for a direction that is all but still (|x| within the bound and
+// no y).
+bool ChooseWalk(const TVec2& v, Animation::AnimationID& eWalk) {
   const float kBound = 0.38f;
   if (std::fabs(v.x) <= kBound) {
-    if (v.y > 0.f) return &kWalkFace;
-    if (v.y < 0.f) return &kWalkBack;
-    return nullptr;
+    if (v.y == 0.f) return false;
+    eWalk = v.y > 0.f ? Animation::WALK_FACE : Animation::WALK_BACK;
+  } else if (std::fabs(v.y) <= kBound) {
+    eWalk = v.x > 0.f ? Animation::WALK_RIGHT : Animation::WALK_LEFT;
+  } else if (v.x < 0.f) {
+    eWalk = v.y > 0.f ? Animation::WALK_FACE_LEFT : Animation::WALK_BACK_LEFT;
+  } else {
+    eWalk = v.y > 0.f ? Animation::WALK_FACE_RIGHT : Animation::WALK_BACK_RIGHT;
   }
-  if (std::fabs(v.y) <= kBound) return v.x > 0.f ? &kWalkRight : &kWalkLeft;
-  if (v.x < 0.f) return v.y > 0.f ? &kWalkFaceLeft : &kWalkBackLeft;
-  return v.y > 0.f ? &kWalkFaceRight : &kWalkBackRight;
+  return true;
 }
 
 // A standing animation that may go on to its next file: the waits (whatever their mood) and the waiting animation.
@@ -146,17 +136,9 @@ ErrorCodeID MGAnimatedObject::LoadFromLua(TLuaTable* pTable, MGAnimatedObjectDes
       TLuaTable animation(*value);
       const Animation::AnimationID eID = pDesc->m_lAnimList.size();
       const str sAnimation = animation.GetString("animation", "");
-      if (!EndsWith(sAnimation, ".xml")) {
-        HX2DReport(ERROR_WRONG_LUA_VALUE, "sAnimation.substr( sAnimation.size() - 4, sAnimation.size() ) == \".xml\"",
-                   __LINE__, __FILE__);
-        return 1;
-      }
+      HX2D_CHECK(EndsWith( sAnimation, ".xml" ), ERROR_WRONG_LUA_VALUE);
       const str sScript = animation.GetString("script", "");
-      if (!EndsWith(sScript, ".lua")) {
-        HX2DReport(ERROR_WRONG_LUA_VALUE, "sScript.substr( sScript.size() - 4, sScript.size() ) == \".lua\"",
-                   __LINE__, __FILE__);
-        return 1;
-      }
+      HX2D_CHECK(EndsWith( sScript, ".lua" ), ERROR_WRONG_LUA_VALUE);
       AnimData data;
       data.m_sAnimationNames.push_back(sAnimation);
       data.m_sScriptName = sScript;
@@ -176,11 +158,7 @@ ErrorCodeID MGAnimatedObject::Create(const HX2DObjectDesc* pDesc) {
   HX2D_OWN_DESC(const MGAnimatedObjectDesc, pAODesc, pDesc);
   HX2D_CALL(HX2DRenderableObject::Create( pDesc ));
   for (auto itAnim = pAODesc->m_lAnimList.begin(); itAnim != pAODesc->m_lAnimList.end(); ++itAnim) {
-    if (HX2DReport(AddAnim(itAnim->second.m_sAnimationNames, itAnim->first, -1.f, itAnim->second.m_sScriptName, false),
-                   "AddAnim( itAnim->second.m_sAnimationNames, itAnim->first, -1.f, itAnim->second.m_sScriptName )",
-                   __LINE__, __FILE__) != 0) {
-      return 1;
-    }
+    HX2D_CALL(AddAnim( itAnim->second.m_sAnimationNames, itAnim->first, -1.f, itAnim->second.m_sScriptName, false ));
   }
   if (pAODesc->m_iDefaultAnimIndex >= 0) {
     HX2D_CALL(SetAnim( static_cast< Animation::AnimationID >( pAODesc->m_iDefaultAnimIndex ) ));
@@ -191,7 +169,7 @@ ErrorCodeID MGAnimatedObject::Create(const HX2DObjectDesc* pDesc) {
 }
 
 float MGAnimatedObject::GetTimeFactor() {
-  MGGame* pGame = MGGame::GetInstance();
+  const MGIGame* pGame = MGIGame::Get();
   if (pGame && (pGame->GetGameState() == GameState::PAUSED || pGame->IsTutoDialogShown())) return 0.f;
   MGSettings* pSettings = MGSettings::GetInstance();
   const float fSpeed = pSettings ? pSettings->GetTimeSpeed() : 1.f;
@@ -213,11 +191,7 @@ ErrorCodeID MGAnimatedObject::Save(HX2DFile* pFile) {
 ErrorCodeID MGAnimatedObject::AddAnim(const str& sAnimName, Animation::AnimationID eAnim, float fSpecDelay,
                                       str sScriptName, bool bAnimIsAlreadyLoadedAsDefaultAnim) {
   const std::list<str> lAnimNames{sAnimName};
-  if (AddAnim(lAnimNames, eAnim, fSpecDelay, sScriptName, bAnimIsAlreadyLoadedAsDefaultAnim) != 0) {
-    LogErrorStack("AddAnim( lAnimNames, eAnim, fSpecDelay, sScriptName, bAnimIsAlreadyLoadedAsDefaultAnim )", __LINE__,
-                  __FILE__);
-    return 1;
-  }
+  HX2D_CALL(AddAnim( lAnimNames, eAnim, fSpecDelay, sScriptName, bAnimIsAlreadyLoadedAsDefaultAnim ));
   return 0;
 }
 
@@ -283,11 +257,8 @@ ErrorCodeID MGAnimatedObject::SetAnim(Animation::AnimationID eNewAnimID, bool bR
   const str& sFile = data.GetCurrentFile();
   std::shared_ptr<TAnimatedTexture> at = InGroup(eNewAnimID, SHARED_MASK) ? m_AnimAssetMap.GetAnimatedTexture(sFile)
                                                                            : TAnimatedTexture::Get(sFile, "", "");
-  if (at == NULL) {
-    data.m_itCurrentFile = itBefore;
-    HX2DReport(ERROR_NULL_POINTER, "at != NULL", __LINE__, __FILE__);
-    return 1;
-  }
+  if (at == NULL) data.m_itCurrentFile = itBefore;
+  HX2D_CHECK(at != NULL, ERROR_NULL_POINTER);
 
   HX2DAnimatedImage* pImage = GetAnimatedImage();
   pImage->m_fDelay = data.m_fDelay;
@@ -326,11 +297,8 @@ ErrorCodeID MGAnimatedObject::UpdateAnim() {
   if (bStill && InGroup(m_eCurrentAnim, PLAYED_ONCE_MASK) && !pImage->IsOnLastFrame()) return 0;
 
   if (m_vDirection.Length() != 0.f) {
-    const WalkChoice* pWalk = ChooseWalk(m_vDirection);
-    if (pWalk && WithoutColor(m_eCurrentAnim) != pWalk->eAnim &&
-        HX2DReport(SetAnim(pWalk->eAnim, true), pWalk->sCall, __LINE__, __FILE__) != 0) {
-      return 1;
-    }
+    Animation::AnimationID eWalk = 0;
+    if (ChooseWalk(m_vDirection, eWalk) && WithoutColor(m_eCurrentAnim) != eWalk) HX2D_CALL(SetAnim( eWalk, true ));
     return 0;
   }
 

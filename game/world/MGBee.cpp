@@ -4,8 +4,8 @@
 #include "engine/core/HX2DObjectManager.h"
 #include "game/ai/actions/MGAction.h"
 #include "game/ai/actions/MGMove.h"
-#include "game/core/MGGame.h"
 #include "game/core/MGGameTypes.h"
+#include "game/core/MGScriptNumbers.h"
 #include "game/world/MGFlightZoneCreature.h"
 
 namespace {
@@ -30,7 +30,7 @@ MGBeeDesc::MGBeeDesc() : m_BrainDesc(new MGBeeBrainDesc()) {}
 
 MGBeeDesc::~MGBeeDesc() { delete m_BrainDesc; }
 
-MGBee::MGBee() : m_pBrain(new MGBeeBrain(this)) { m_fMoveSpeed = MGGame::GetScriptFloat("bee_flying_speed"); }
+MGBee::MGBee() : m_pBrain(new MGBeeBrain(this)) { m_fMoveSpeed = MGScriptNumbers::Get("bee_flying_speed"); }
 
 MGBee::~MGBee() { MGBrain::DeleteOwnedBrain(m_pBrain); }
 

@@ -16,11 +16,11 @@
 #include "game/ai/brains/MGCharacterBrain.h"
 #include "game/ai/brains/MGPetBrain.h"
 #include "game/ai/brains/MGSpiritBrain.h"
-#include "game/core/MGGame.h"
 #include "game/core/MGGameHooks.h"
 #include "game/core/MGGameTypes.h"
 #include "game/core/MGTuning.h"
 #include "game/world/MGAnimal.h"
+#include "game/world/MGEmoticone.h"
 #include "sdk/gfx/TSprite.h"
 #include "sdk/gfx/TTexture.h"
 #include "sdk/script/TLuaTable.h"
@@ -126,12 +126,11 @@ int CompetenceFromKey(const str& sKey) {
 
 // The emoticon of that table shown over the villager for the display time; a failure is reported.
 ErrorCodeID StartTimedEmoticon(MGCharacter* pCharacter, const char* sTable) {
-  return pCharacter->StartEmoticone(MGGame::GetEmoticon(sTable, -1), true, "");
+  return pCharacter->StartEmoticone(MGEmoticone::Choose(sTable, -1), true, "");
 }
 
 void TriggerTutorial(const char* sName) {
-  MGGame* pGame = MGGame::GetInstance();
-  if (pGame && pGame->GetTutorial()) HX2D_REPORT(pGame->GetTutorial()->DisplayTutorialCallback(sName, ""));
+  if (MGITutorial* pTutorial = MGITutorial::Get()) HX2D_REPORT(pTutorial->DisplayTutorialCallback(sName, ""));
 }
 
 } // namespace
@@ -174,13 +173,11 @@ ErrorCodeID MGCharacter::LoadFromLua(TLuaTable* pTable, MGCharacterDesc* pCDesc)
   TScript* pScript = GameScript();
   for (const CompetenceNames& names : kCompetences) {
     auto iterComp = pCDesc->m_mCompetencesTree.find(names.eCompetence);
-    if (iterComp == pCDesc->m_mCompetencesTree.end()) {
-      HX2DReport(ERROR_INIT_FAILED, "iterComp != pCDesc->m_mCompetencesTree.end()", __LINE__, __FILE__);
+    if (HX2D_REPORT_IF(iterComp != pCDesc->m_mCompetencesTree.end(), ERROR_INIT_FAILED) != 0)
       iterComp = pCDesc->m_mCompetencesTree.emplace(names.eCompetence, CompetenceInfo()).first;
-    }
     std::unique_ptr<TLuaTable> pLevels(pScript ? pScript->GetGlobalTable(names.sJobTable) : nullptr);
     const int iSize = pLevels ? pLevels->GetSize() : 0;
-    if (iSize != kLevelCount) HX2DReport(ERROR_INIT_FAILED, "iSize == 4", __LINE__, __FILE__);
+    (void)HX2D_REPORT_IF(iSize == kLevelCount, ERROR_INIT_FAILED);
     CompetenceInfo& info = iterComp->second;
     info.m_vXp.clear();
     for (int i = 1; i <= kLevelCount; ++i)
@@ -192,8 +189,8 @@ ErrorCodeID MGCharacter::LoadFromLua(TLuaTable* pTable, MGCharacterDesc* pCDesc)
   // The reach of the villagers' music against spirits, one per MUSIC level: the constructor reads 0 for a level the
   // table lacks.
   std::unique_ptr<TLuaTable> pMusicianRadius(pScript ? pScript->GetGlobalTable("musician_influences_radius") : nullptr);
-  if (!pMusicianRadius || pMusicianRadius->GetSize() < kMusicianRadiusCount)
-    HX2DReport(ERROR_INIT_FAILED, "pMusicianRadius->GetSize() >= 5", __LINE__, __FILE__);
+  (void)HX2D_REPORT_IF(pMusicianRadius != NULL && pMusicianRadius->GetSize() >= kMusicianRadiusCount,
+                       ERROR_INIT_FAILED);
 
   // The pet: beside the villager unless the table says where it stands.
   delete pCDesc->m_AnimalDesc;
@@ -361,11 +358,7 @@ ErrorCodeID MGCharacter::CreateKind(const HX2DObjectDesc* pDesc, const KindInfo&
     const str sFile = sPrefix + row.sSuffix + ".xml";
     for (Animation::AnimationID eAnim : row.aIds) {
       if (eAnim == 0) break;
-      if (AddAnim(sFile, eAnim) != 0) {
-        const str sCall = lw::Format("AddAnim( \"%s\", %llu )", sFile.c_str(), static_cast<unsigned long long>(eAnim));
-        HX2DReport(1, sCall.c_str(), __LINE__, kind.sSourceFile);
-        return 1;
-      }
+      HX2D_CALL(AddAnim( sFile, eAnim ));
     }
     return 0;
   };
@@ -568,7 +561,7 @@ ErrorCodeID MGCharacter::IncreaseCompetence(int eCompetence, float fXp) {
   } while (fLevelXp < info.m_fGauge);
 
   HX2D_REPORT(UpdateBestCompetence());
-  const MGGame* pGame = MGGame::GetInstance();
+  const MGIGame* pGame = MGIGame::Get();
   if (pGame && pGame->GetSelectedSprite() == this) ShowCompetenceGain();
   return 0;
 }
@@ -593,7 +586,7 @@ ErrorCodeID MGCharacter::UpdateAnimalType() {
   int eType = AnimalType::GERBOISE;
   if (m_mCompetencesTree.size() == 4 && AreAllCompetencesMastered()) {
     eType = AnimalType::CHIMERE;
-    MGGame* pGame = MGGame::GetInstance();
+    MGIGame* pGame = MGIGame::Get();
     // The first chimera of a game is announced once; the bestiary and the information panel take it up with
     // their windows.
     if (pGame && !pGame->IsChimeraFound()) pGame->SetChimeraFound(true);
@@ -621,10 +614,7 @@ void MGCharacter::ShowCompetenceGain() {
   }
   // The HUD plays its effect on its icon of the competence once the HUD offers effects on its windows.
   (void)sIcon;
-  if (StartTimedEmoticon(this, sEmoticon) != 0) {
-    HX2DReport(1, "StartEmoticone( emoticon, true, \"\" )", __LINE__, __FILE__);
-    return;
-  }
+  if (HX2D_REPORT(StartTimedEmoticon( this, sEmoticon )) != 0) return;
   TriggerTutorial("TUTO_lvl_gain");
   m_eLevelledCompetence = Competence::NONE;
 }
@@ -693,7 +683,7 @@ ErrorCodeID MGCharacter::StartEmoticone(const EmoticonInfo& info, bool bTimed, s
 // ---- The village's tree plots --------------------------------------------------------------------------------
 
 void MGCharacter::UpdateTreePopulation() {
-  const MGGame* pGame = MGGame::GetInstance();
+  const MGIGame* pGame = MGIGame::Get();
   const int iStart = pGame ? pGame->GetStartCharacterNumber() : 0;
   int iCount = static_cast<int>(HX2DObjectManager::GetObjectCount(Class::MG_CHARACTER)) - iStart;
   if (iCount <= 0) return;

@@ -295,11 +295,10 @@ class MGCharacter : public MGAnimatedObject,
   float GetFeedEatFactor() const { return m_fFeedEatFactor; }
 
  protected:
-  // What a kind adds to the villager: its animation files' prefix and the place of its report lines.
+  // What a kind adds to the villager: its animation files' prefix and its portrait.
   struct KindInfo {
     const char* sTypeName;
     const char* sPortrait;
-    const char* sSourceFile;
     // The farfadet, the gnome and the pixie register the four waits after WAIT_FACE in another order.
     bool bDryadOrder;
   };

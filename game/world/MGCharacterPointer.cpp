@@ -12,15 +12,16 @@
 #include "game/ai/brains/MGCharacterBrain.h"
 #include "game/ai/brains/MGPetBrain.h"
 #include "game/ai/brains/MGSpiritBrain.h"
-#include "game/core/MGGame.h"
+#include "game/core/MGAnimatedCursor.h"
 #include "game/core/MGGameHooks.h"
 #include "game/core/MGGameTypes.h"
 #include "game/core/MGSoundBook.h"
 #include "game/core/MGTuning.h"
-#include "game/world/MGAnimal.h"
 #include "game/quests/MGQuestElement.h"
+#include "game/world/MGAnimal.h"
 #include "game/world/MGCharacter.h"
 #include "game/world/MGCollectionObject.h"
+#include "game/world/MGEmoticone.h"
 #include "game/world/MGSource.h"
 #include "sdk/gfx/TSprite.h"
 #include "sdk/script/TScript.h"
@@ -41,17 +42,15 @@ float ScriptNumber(const char* sName) {
 }
 
 void TriggerTutorial(const char* sName) {
-  MGGame* pGame = MGGame::GetInstance();
-  if (pGame && pGame->GetTutorial()) pGame->GetTutorial()->DisplayTutorialCallback(sName, "");
+  if (MGITutorial* pTutorial = MGITutorial::Get()) pTutorial->DisplayTutorialCallback(sName, "");
 }
 
 void SetCursor(const char* sName) {
-  if (MGGame* pGame = MGGame::GetInstance()) pGame->SetCursorAnimation(sName);
+  MGAnimatedCursor::ShowAnimation(sName);
 }
 
 void SetHUDActionText(const str& sText) {
-  MGGame* pGame = MGGame::GetInstance();
-  if (pGame && pGame->GetBottomHUD()) pGame->GetBottomHUD()->SetActionDescription(sText);
+  if (MGIBottomHUD* pHUD = MGIBottomHUD::Get()) pHUD->SetActionDescription(sText);
 }
 
 // Mood bands by the game's moral thresholds: 0 sad, 1 happy, 2 very happy.
@@ -78,11 +77,8 @@ void MGCharacter::OnStartDrag(const TVec2&) {
   // Lifted, it gives up what it was doing and the job it was going back to.
   m_pBrain->SetAttackingSpirit(false);
   HX2D_REPORT(m_pBrain->ResetIntentions(true));
-  m_pBrain->DropQuestToLoad();
-  if (SetAnim(Animation::ON_DRAG, true) != 0) {
-    HX2DReport(1, "SetAnim( MGAnimatedObject::ON_DRAG )", __LINE__, __FILE__);
-    return;
-  }
+  m_pBrain->DropQuestElementToLoad();
+  if (HX2D_REPORT(SetAnim( Animation::ON_DRAG, true )) != 0) return;
   HX2D_REPORT(m_pAnimal->SetAnim(Animation::WAIT | Animation::FACE, true));
   HX2D_REPORT(m_pAnimal->GetBrain()->ResetIntentions(true));
   HX2D_REPORT(PlaySound("sound_drag", false, SoundGroup::SFX));
@@ -111,10 +107,7 @@ void MGCharacter::OnDrop(const TVec2& vPos) {
   SetPosition(vPos, false);
   m_pAnimal->Show();
   if (m_pImageInterface && m_pImageInterface->GetSprite()) m_pImageInterface->GetSprite()->SetLayer(Layer::CHARACTERS);
-  if (SetAnim(Animation::ON_DROP, true) != 0) {
-    HX2DReport(1, "SetAnim( MGAnimatedObject::ON_DROP )", __LINE__, __FILE__);
-    return;
-  }
+  if (HX2D_REPORT(SetAnim( Animation::ON_DROP, true )) != 0) return;
   TScript* pScript = GameScript();
   const str sDrop = pScript ? pScript->GetGlobalString("sound_drop") : str();
   HX2D_REPORT(
@@ -129,20 +122,12 @@ ErrorCodeID MGCharacter::OnDropInteraction(HX2DRenderableObject* pObject) {
   MGAction* pAction = m_pBrain ? m_pBrain->GetCurrentIntention() : nullptr;
   // Dropped while over an interactive object (the drag feedback found its job there): that object takes it.
   if (auto* pZone = dynamic_cast<HX2DIDropInteraction*>(pCharacter->GetOverInteractiveZone())) {
-    const ErrorCodeID r = pZone->OnDropInteraction(pObject);
-    if (r != 0) {
-      HX2DReport(r, "pCharacter->GetOverInteractiveZone()->OnDropInteraction( pObject )", __LINE__, __FILE__);
-      return 1;
-    }
+    HX2D_CALL(pZone->OnDropInteraction( pObject ));
     return 0;
   }
   // Busy at a source: the dropped one joins the work.
   if (MGSource* pSource = pAction ? pAction->GetSource() : nullptr) {
-    const ErrorCodeID r = pSource->OnDropInteraction(pObject);
-    if (r != 0) {
-      HX2DReport(r, "pSource->OnDropInteraction( pObject )", __LINE__, __FILE__);
-      return 1;
-    }
+    HX2D_CALL(pSource->OnDropInteraction( pObject ));
     return 0;
   }
   // Attacked by a spirit and unprotected: the dropped one protects it with its music.
@@ -182,9 +167,9 @@ ErrorCodeID MGCharacter::OnPick(const TVec2& vWorldPoint) {
   TriggerTutorial("TUTO_click_villager");
   HX2D_REPORT(UpdateEmoticone());
   // The HUD's mood gauge flashes when the mood changed band since the villager was last seen selected.
-  MGGame* pGame = MGGame::GetInstance();
-  if (MoodBand(m_fLastSeenMoral) != MoodBand(m_fMoral) && pGame && pGame->GetBottomHUD())
-    HX2D_REPORT(pGame->GetBottomHUD()->AddInterfaceFX("fx/fx_update_hud_big.lua", -115, 62));
+  MGIBottomHUD* pHUD = MGIBottomHUD::Get();
+  if (MoodBand(m_fLastSeenMoral) != MoodBand(m_fMoral) && pHUD)
+    HX2D_REPORT(pHUD->AddInterfaceFX("fx/fx_update_hud_big.lua", -115, 62));
   HX2DIPickable::OnPick(vWorldPoint);
   SetCursor("hand_close");
   ShowCompetenceGain();
@@ -197,18 +182,18 @@ bool MGCharacter::OnMouseOver(const TPoint& point) {
   // An idle villager with nobody to talk to says it is free for a job.
   const HX2DTimer* pWait = m_pBrain ? m_pBrain->GetWaitTimer() : nullptr;
   if (pWait && !pWait->IsPaused() && !m_pBrain->GetPartnerBrain())
-    HX2D_REPORT(StartEmoticone(MGGame::GetEmoticon("emoticon_character_available", -1), true, ""));
+    HX2D_REPORT(StartEmoticone(MGEmoticone::Choose("emoticon_character_available", -1), true, ""));
   return true;
 }
 
 ErrorCodeID MGCharacter::UpdateEmoticone() {
   if (m_pBrain && m_pBrain->IsStandby()) {
-    if (StartEmoticone(MGGame::GetEmoticon("emoticone_not_enough_characters", -1), true, "") == 0)
+    if (StartEmoticone(MGEmoticone::Choose("emoticone_not_enough_characters", -1), true, "") == 0)
       TriggerTutorial("TUTO_visual_pop_check");
     return 0;
   }
-  if (MGQuestElement* pJob = m_pBrain ? m_pBrain->GetCurrentQuest() : nullptr) {
-    if (StartEmoticone(MGGame::GetEmoticon(pJob->GetStartEmoticon(), -1), true, "") == 0)
+  if (MGQuestElement* pJob = m_pBrain ? m_pBrain->GetCurrentQuestElement() : nullptr) {
+    if (StartEmoticone(MGEmoticone::Choose(pJob->GetStartEmoticon(), -1), true, "") == 0)
       TriggerTutorial("TUTO_visual_action");
     return 0;
   }
@@ -228,7 +213,7 @@ ErrorCodeID MGCharacter::UpdateEmoticone() {
     if (iNow == 1 && m_fMoral > fHappy) sEmoticon = "emoticone_happy";
     else if (iNow == 0) sEmoticon = "emoticone_sad";
   }
-  if (sEmoticon) HX2D_CALL(StartEmoticone( MGGame::GetEmoticon(sEmoticon, -1), true, "" ));
+  if (sEmoticon) HX2D_CALL(StartEmoticone( MGEmoticone::Choose(sEmoticon, -1), true, "" ));
   return 0;
 }
 
@@ -277,8 +262,7 @@ ErrorCodeID MGCharacter::MoveToPosition(TVec2 vPosition, str sBegin, str sRetrie
   desc.m_sCallbackCancel = sCancel;
   desc.m_sCallbackDone = sEnd;
   auto* pMove = new MGMove();
-  if (pMove->Create(&desc) != 0) {
-    HX2DReport(1, "pMove->Create( &desc )", __LINE__, __FILE__);
+  if (HX2D_REPORT(pMove->Create( &desc )) != 0) {
     if (HX2DObjectManager::GetObjectByID(pMove->GetID()) != pMove) delete pMove;
     return 1;
   }

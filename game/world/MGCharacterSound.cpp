@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "engine/core/HX2DError.h"
-#include "game/core/MGGame.h"
+#include "game/core/MGRandom.h"
 #include "game/core/MGSoundBook.h"
 #include "game/world/MGCharacter.h"
 #include "sdk/script/TLuaTable.h"
@@ -18,20 +18,19 @@ TScript* GameScript() {
   return pManager ? pManager->GetScript() : nullptr;
 }
 
-// The files of one global table, each under the kind's folder, in table order. A missing table is error 4, an
-// empty one error 19.
-ErrorCodeID LoadSoundList(const char* sTable, const str& sFolder, std::vector<str>& vOut, const char* sPresent,
-                          const char* sFilled) {
+// The files of one global table, each under the kind's folder, in table order. A missing table is
+// ERROR_MISSING_PARAMETER, an empty one ERROR_INIT_FAILED.
+ErrorCodeID LoadSoundList(const char* sTable, const str& sFolder, std::vector<str>& vOut) {
   TScript* pScript = GameScript();
   std::unique_ptr<TLuaTable> pTable(pScript ? pScript->GetGlobalTable(sTable) : nullptr);
-  if (!pTable) return HX2DReport(ERROR_MISSING_PARAMETER, sPresent, __LINE__, __FILE__);
+  HX2D_CHECK(pTable != NULL, ERROR_MISSING_PARAMETER);
   vOut.clear();
   TLuaObjectWrapper* pKey = nullptr;
   while (TLuaObjectWrapper* pEntry = pTable->GetNext(&pKey)) {
     std::unique_ptr<TLuaObjectWrapper> pValue(pEntry);
     if (pValue->IsString()) vOut.push_back(sFolder + pValue->AsString());
   }
-  if (vOut.empty()) return HX2DReport(ERROR_INIT_FAILED, sFilled, __LINE__, __FILE__);
+  HX2D_CHECK(!vOut.empty(), ERROR_INIT_FAILED);
   return 0;
 }
 
@@ -44,8 +43,8 @@ bool IsHeard(MGCharacter* pCharacter, const TSoundRef& pSound) {
 
 ErrorCodeID MGCharacter::LoadSounds() {
   const str sFolder = "sounds/characters/" + GetTypeName() + "/";
-  HX2D_CALL(LoadSoundList( "sound_dialogs", sFolder, m_vDialogSounds, "pDialogTable != NULL", "m_vDialogSounds.size() != 0" ));
-  HX2D_CALL(LoadSoundList( "sound_music", sFolder, m_vMusicSounds, "pMusicTable != NULL", "m_vMusicSounds.size() != 0" ));
+  HX2D_CALL(LoadSoundList( "sound_dialogs", sFolder, m_vDialogSounds ));
+  HX2D_CALL(LoadSoundList( "sound_music", sFolder, m_vMusicSounds ));
   return 0;
 }
 
@@ -69,7 +68,7 @@ ErrorCodeID MGCharacter::KillSound(str sSoundName, int iSoundType) {
 }
 
 void MGCharacter::StartTalking() {
-  const int iSound = MGGame::RandomIndex(static_cast<int>(m_vDialogSounds.size()));
+  const int iSound = MGRandom::Index(static_cast<int>(m_vDialogSounds.size()));
   if (iSound < 0) return;
   (void)MGSoundBook::Get().GetSoundByName(m_vDialogSounds[iSound], SoundGroup::SFX, m_TalkSound);
   (void)MGSoundBook::Get().PlaySound(m_vDialogSounds[iSound], false, SoundGroup::SFX, GetName());
@@ -109,7 +108,7 @@ ErrorCodeID MGCharacter::StopLaughing() {
 }
 
 ErrorCodeID MGCharacter::StartMusic() {
-  const int iSound = MGGame::RandomIndex(static_cast<int>(m_vMusicSounds.size()));
+  const int iSound = MGRandom::Index(static_cast<int>(m_vMusicSounds.size()));
   HX2D_CHECK(iSound >= 0, ERROR_ELEMENT_MISSING);
   HX2D_CALL(MGSoundBook::Get().GetSoundByName( m_vMusicSounds[iSound], SoundGroup::SFX, m_CurrentMusicSound ));
   HX2D_CALL(MGSoundBook::Get().PlaySound( m_vMusicSounds[iSound], true, SoundGroup::SFX, GetName() ));

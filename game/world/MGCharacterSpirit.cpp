@@ -5,14 +5,14 @@
 #include "engine/core/HX2DError.h"
 #include "engine/core/HX2DObjectManager.h"
 #include "engine/fx/HX2DFx.h"
+#include "engine/render/HX2DImageInterface.h"
 #include "game/ai/brains/MGCharacterBrain.h"
 #include "game/ai/brains/MGSpiritBrain.h"
-#include "game/core/MGGame.h"
 #include "game/core/MGGameTypes.h"
-#include "game/core/MGObjectNames.h"
 #include "game/core/MGSoundBook.h"
 #include "game/world/MGCharacter.h"
-#include "engine/render/HX2DImageInterface.h"
+#include "game/world/MGEmoticone.h"
+#include "game/world/MGObjectNames.h"
 
 namespace {
 
@@ -112,10 +112,6 @@ ErrorCodeID MGCharacter::SetFightSpiritEmoticon(float fMoralDecrease, float fSqD
   const int iVariant = bShown ? GetFearGaugeStep(m_fMoral - fMoralDecrease, m_fPreviousMoral, m_fMoralLimitBeforeFleeing)
                               : GetFearGaugeStart(m_fMoral, m_fMoralLimitBeforeFleeing);
   if (iVariant < 0) return 0;
-  if (StartEmoticone(MGGame::GetEmoticon(kFearGauge, iVariant), false, "") != 0) {
-    const str sCall = lw::Format("StartEmoticone( MGGame::GetEmoticon( \"emoticon_fight_spirit\", %d ), false, \"\" )",
-                                 iVariant);
-    return HX2DReport(1, sCall.c_str(), __LINE__, __FILE__);
-  }
+  HX2D_CALL(StartEmoticone( MGEmoticone::Choose( kFearGauge, iVariant ), false, "" ));
   return 0;
 }

@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <string_view>
 
-#include "engine/core/HX2DError.h"
 #include "engine/ai/HX2DAction.h"
+#include "engine/core/HX2DError.h"
 #include "engine/fx/HX2DFx.h"
 #include "engine/render/HX2DAnimatedImage.h"
 #include "engine/tools/HX2DTimer.h"
@@ -19,7 +19,6 @@
 #include "game/ai/brains/MGCharacterBrain.h"
 #include "game/ai/brains/MGPetBrain.h"
 #include "game/ai/graph/MGGraph.h"
-#include "game/core/MGGame.h"
 #include "game/core/MGGameHooks.h"
 #include "game/core/MGGameTypes.h"
 #include "game/core/MGSoundBook.h"
@@ -94,9 +93,8 @@ ErrorCodeID MGCharacter::Update(float fDt) {
     if (m_pTutoVisualTimer->GetTimeLeft() == 0.f) {
       delete m_pTutoVisualTimer;
       m_pTutoVisualTimer = nullptr;
-      MGGame* pGame = MGGame::GetInstance();
-      if (pGame && pGame->GetTutorial())
-        HX2D_REPORT(pGame->GetTutorial()->DisplayTutorialCallback(m_sTutoVisualName, ""));
+      if (MGITutorial* pTutorial = MGITutorial::Get())
+        HX2D_REPORT(pTutorial->DisplayTutorialCallback(m_sTutoVisualName, ""));
     }
   }
 
@@ -179,7 +177,7 @@ ErrorCodeID AnimateDiscussion(MGCharacter* pCharacter, const MGDiscuss* pDiscuss
 
 ErrorCodeID MGCharacter::AnimateAction(float fDt) {
   MGAction* pAction = m_pBrain->GetCurrentIntention();
-  const MGGame* pGame = MGGame::GetInstance();
+  const MGTuning* pTuning = MGTuning::Get();
   if (!pAction) {
     // Nothing to do: the villager idles, and gets hungry at the idle rate.
     LoseHunger(fDt, 1.f);
@@ -188,7 +186,7 @@ ErrorCodeID MGCharacter::AnimateAction(float fDt) {
   }
   const ActionType eType = pAction->GetType();
   // Eating feeds instead; any other work makes hungrier.
-  if (eType != ActionType::EAT) LoseHunger(fDt, pGame ? pGame->GetTuning().m_fHungerDecreaseWorkingFactor : 1.f);
+  if (eType != ActionType::EAT) LoseHunger(fDt, pTuning ? pTuning->m_fHungerDecreaseWorkingFactor : 1.f);
 
   switch (eType) {
     case ActionType::MOVE:

@@ -12,14 +12,13 @@
 #include "engine/tools/HX2DTimer.h"
 #include "game/ai/actions/MGImpossibleAction.h"
 #include "game/ai/brains/MGCharacterBrain.h"
-#include "game/core/MGBackground.h"
-#include "game/core/MGGame.h"
 #include "game/ai/brains/MGLabradorBrain.h"
 #include "game/core/MGGameHooks.h"
 #include "game/core/MGSoundBook.h"
 #include "game/core/MGTuning.h"
 #include "game/quests/MGQuest.h"
 #include "game/quests/MGQuestElement.h"
+#include "game/world/MGBackground.h"
 #include "game/world/MGCharacter.h"
 #include "game/world/MGLabrador.h"
 #include "game/world/MGSource.h"
@@ -119,8 +118,7 @@ HX2DTimer* MGCollectionObject::NewTimer(float fLength, float fTimeLeft, bool bPa
   TimerDesc.m_fLength = HX2DTimer::RunnableSeconds(fLength);
   TimerDesc.m_fTimeLeft = HX2DTimer::RunnableSeconds(fTimeLeft);
   TimerDesc.m_bPaused = bPaused;
-  if (HX2DReport(pTimer->Create(&TimerDesc), "m_pTimer->Create( &TimerDesc )", __LINE__, __FILE__) != 0)
-    return nullptr;
+  HX2D_CALL_OR(pTimer->Create( &TimerDesc ), nullptr);
   return pTimer.release();
 }
 
@@ -128,7 +126,7 @@ ErrorCodeID MGCollectionObject::Create(const HX2DObjectDesc* pDesc) {
   HX2D_OWN_DESC(const MGCollectionObjectDesc, pCollectionDesc, pDesc);
   HX2D_CALL(GetCollectionImage()->SetTexture( pCollectionDesc->m_sTextureFileName, pCollectionDesc->m_iFrame ));
   HX2D_CALL(HX2DRenderableObject::Create( pDesc ));
-  MGGame* pGame = MGGame::GetInstance();
+  MGIGame* pGame = MGIGame::Get();
   HX2DRenderableObject::QuadTree* pQuadTree = pGame ? pGame->GetQuadTree() : nullptr;
   HX2D_CHECK(pQuadTree != NULL, ERROR_NULL_POINTER);
   MGBackground* pBackground = MGBackground::GetInstance();
@@ -194,19 +192,13 @@ bool MGCollectionObject::HasSparkle() const {
 ErrorCodeID MGCollectionObject::PlaySparkle() {
   HX2DObject* pOwner = HX2DObjectManager::GetObjectByName(m_sName);
   HX2D_CHECK(pOwner != NULL, ERROR_NULL_POINTER);
-  if (HX2DReport(MGSoundBook::Get().AddFXInstance(pOwner, Layer::AIR, kSparkle, 0, 0),
-                         "MGGame::GetInstance()->PlayFX( Layer::AIR, \"fx/fx_boutique_5.lua\", m_sName )", __LINE__,
-                         __FILE__) != 0)
-    return 1;
+  HX2D_CALL(MGSoundBook::Get().AddFXInstance( pOwner, Layer::AIR, kSparkle, 0, 0 ));
   return 0;
 }
 
 ErrorCodeID MGCollectionObject::KillSparkle() {
   if (!HasSparkle()) return 0;
-  if (HX2DReport(MGSoundBook::Get().EraseFXInstance(this, kSparkle),
-                         "MGGame::GetInstance()->KillFX( Layer::AIR, \"fx/fx_boutique_5.lua\", m_sName )", __LINE__,
-                         __FILE__) != 0)
-    return 1;
+  HX2D_CALL(MGSoundBook::Get().EraseFXInstance( this, kSparkle ));
   return 0;
 }
 
@@ -340,42 +332,36 @@ ErrorCodeID MGCollectionObject::Update(float fDt) {
 ErrorCodeID MGCollectionObject::OnDropInteraction(HX2DRenderableObject* pObject) {
   MGCharacter* pCharacter = dynamic_cast<MGCharacter*>(pObject);
   if (m_bTaken || !m_bVisible || m_pFadeTimer || !pCharacter) return 0;
-  // Completed quests count too: a collection goes on after its quest is done.
-  for (const auto& entry : HX2DObjectManager::GetIDMap(Class::MG_QUEST)) {
-    MGQuest* pQuest = dynamic_cast<MGQuest*>(entry.second);
-    if (!pQuest) continue;
-    for (MGQuestElement* pElement : pQuest->GetQuestElements()) {
-      if (!pElement || pElement->GetInteraction() != m_sInteraction) continue;
-      MGCharacterBrain* pBrain = pCharacter->GetBrain();
-      HX2D_CHECK(pBrain != NULL, ERROR_NULL_POINTER);
-      // A full element is a refusal the player sees, not an error.
-      if (pElement->IsFull() && !pElement->IsUser(pCharacter)) {
-        HX2D_CALL(MGSource::RefuseDrop( pCharacter, "too_many_characters" ));
-        return 0;
-      }
-      HX2D_CALL(pBrain->LoadQuestOnDrop( pElement, false ));
-      HX2D_CALL(pQuest->NewStart( pCharacter ));
-      HX2D_CALL(pElement->NewStart());
-      m_bTaken = true;
-      if (m_bLabradorized) HX2D_CALL(ForgetTheDog());
-      pCharacter->SetTakenObject(this);
-      HX2D_CALL(MGSoundBook::Get().PlaySound( "sounds/action/take_object.ogg", false, SoundGroup::SFX,
-                                              pCharacter->GetName() ));
-      MGGame* pGame = MGGame::GetInstance();
-      if (pGame && pGame->GetTutorial())
-        HX2D_CALL(pGame->GetTutorial()->DisplayTutorialCallback( "TUTO_tome_collection_take", "" ));
-      return 0;
-    }
+  const MGQuestElement::JobChoice choice = MGQuestElement::ChooseJobFor(pCharacter, this);
+  MGQuestElement* pElement = choice.m_pElement;
+  if (!pElement) {
+    HX2D_CALL(MGSource::RefuseDrop( pCharacter, "" ));
+    return 0;
   }
-  HX2D_CALL(MGSource::RefuseDrop( pCharacter, "" ));
+  MGCharacterBrain* pBrain = pCharacter->GetBrain();
+  HX2D_CHECK(pBrain != NULL, ERROR_NULL_POINTER);
+  // A full element is a refusal the player sees, not an error.
+  if (pElement->IsFull() && !pElement->IsUser(pCharacter)) {
+    HX2D_CALL(MGSource::RefuseDrop( pCharacter, "too_many_characters" ));
+    return 0;
+  }
+  HX2D_CALL(pBrain->LoadQuestElementOnDrop( pElement, false ));
+  HX2D_CALL(choice.m_pQuest->NewStart( pCharacter ));
+  HX2D_CALL(pElement->NewStart());
+  m_bTaken = true;
+  if (m_bLabradorized) HX2D_CALL(ForgetTheDog());
+  pCharacter->SetTakenObject(this);
+  HX2D_CALL(MGSoundBook::Get().PlaySound( "sounds/action/take_object.ogg", false, SoundGroup::SFX,
+                                          pCharacter->GetName() ));
+  if (MGITutorial* pTutorial = MGITutorial::Get())
+    HX2D_CALL(pTutorial->DisplayTutorialCallback( "TUTO_tome_collection_take", "" ));
   return 0;
 }
 
 ErrorCodeID MGCollectionObject::ForgetTheDog() {
   // Let go by the dog, the item fades again like any other.
   m_bLabradorized = false;
-  MGGame* pGame = MGGame::GetInstance();
-  MGLabrador* pLabrador = pGame ? pGame->GetLabrador() : nullptr;
+  MGLabrador* pLabrador = MGLabrador::Find();
   MGLabradorBrain* pBrain = pLabrador ? pLabrador->GetBrain() : nullptr;
   // No dog, or one that runs for something else: nothing to call off.
   if (!pBrain || pBrain->GetCollectionObject() != this) return 0;

@@ -49,9 +49,9 @@ class MGCollectionObject : public HX2DRenderableObject,
   ~MGCollectionObject() override;
 
   // "image", "frame_number", "delaymin", "delaymax", "timemin", "timemax", "spawn_positions", "type",
-  // "position_aleatoire", "transporte", "respawn", "interaction", "object_to_display_after_deposit",
-  // "times_taken", "labradorized". A missing picture or time is error 4; so is "position_aleatoire" without a
-  // spawn position.
+  // "position_aleatoire", "transporte", "respawn", "interaction", "object_to_display_after_deposit", "times_taken",
+  // "labradorized". A missing picture or time is ERROR_MISSING_PARAMETER; so is "position_aleatoire" without a spawn
+  // position.
   static ErrorCodeID LoadFromLua(TLuaTable* pTable, MGCollectionObjectDesc* pDesc);
   ErrorCodeID Create(const HX2DObjectDesc* pDesc) override;
   // The whole cycle; fDt in milliseconds.

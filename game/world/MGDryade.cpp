@@ -8,7 +8,7 @@ MGDryade::MGDryade() {
 }
 
 ErrorCodeID MGDryade::Create(const HX2DObjectDesc* pDesc) {
-  static const KindInfo kKind = {"dryade", "backgrounds/hud/portrait_dryade.png", __FILE__, true};
+  static const KindInfo kKind = {"dryade", "backgrounds/hud/portrait_dryade.png", true};
   return CreateKind(pDesc, kKind);
 }
 

@@ -9,8 +9,9 @@
 #include "engine/render/HX2DAnimatedImage.h"
 #include "engine/render/HX2DImage.h"
 #include "engine/tools/HX2DTimer.h"
-#include "game/core/MGBackground.h"
 #include "game/core/MGGameTypes.h"
+#include "game/core/MGRandom.h"
+#include "game/world/MGBackground.h"
 #include "sdk/gfx/TAnimatedTexture.h"
 #include "sdk/gfx/TTextGraphic.h"
 #include "sdk/script/TLuaTable.h"
@@ -269,4 +270,37 @@ void MGEmoticone::ShowVisibleMessagePart() {
   }
   if (sWindow.empty()) m_fTextPosition = 0.f;
   m_pTextSprite->SetText(sWindow);
+}
+
+EmoticonInfo MGEmoticone::Choose(const str& sTableName, int index) {
+  TWindowManager* pManager = TWindowManager::GetInstance();
+  TScript* pScript = pManager ? pManager->GetScript() : nullptr;
+  HX2D_CHECK_OR(pScript != NULL, ERROR_NULL_POINTER, EmoticonInfo());
+  std::unique_ptr<TLuaTable> pTable(pScript->GetGlobalTable(sTableName));
+  HX2D_CHECK_OR(pTable != NULL, ERROR_NULL_POINTER, EmoticonInfo());
+  HX2D_CHECK_OR(pTable->GetSize() >= 1, ERROR_NULL_POINTER, EmoticonInfo());
+
+  std::vector<EmoticonInfo> vEmoticons;
+  EmoticonInfo lastBuilt;
+  TLuaObjectWrapper* pKey = nullptr;
+  while (TLuaObjectWrapper* pEntry = pTable->GetNext(&pKey)) {
+    std::unique_ptr<TLuaObjectWrapper> pValue(pEntry);
+    if (pValue->IsTable()) {
+      TLuaTable entry(*pValue);
+      lastBuilt.m_eAnimated = EmoticonInfo::ANIMATED;
+      lastBuilt.m_sImageFileName = entry.GetString(1, "");
+      lastBuilt.m_sScriptName = entry.GetString(2, "");
+    } else if (pValue->IsString()) {
+      lastBuilt.m_eAnimated = EmoticonInfo::STATIC;
+      lastBuilt.m_sImageFileName = pValue->AsString();
+      lastBuilt.m_sScriptName = "";
+    }
+    // An entry of any other kind repeats the one before it.
+    vEmoticons.push_back(lastBuilt);
+  }
+
+  const int r = MGRandom::Index(static_cast<int>(vEmoticons.size()));
+  if (index == -1) return vEmoticons[static_cast<size_t>(r)];
+  HX2D_CHECK_OR(index >= 0 && static_cast< size_t >( index ) < vEmoticons.size(), ERROR_WRONG_VALUE, EmoticonInfo());
+  return vEmoticons[static_cast<size_t>(index)];
 }

@@ -57,11 +57,16 @@ class MGEmoticone {
   HX2DImageInterface* GetImage() const { return m_pImage; }
   bool IsMessageShown() const { return m_bMessageShown; }
 
+  // An emoticon of the script's table sTableName (a list of pictures, or of { picture, animation script } pairs):
+  // the one at iIndex from 0, or one drawn at random for -1. A missing or empty table, or an index out of it, is
+  // reported and gives the empty record.
+  static EmoticonInfo Choose(const str& sTableName, int iIndex);
+
   // Every emoticon picture, shared by all characters; the game releases them when it ends.
   static TAssetMap m_EmoticoneTextureMap;
 
  protected:
-  // The still picture's "_msg" icon replaces it, with the text box beside it; error 18 for an animated one.
+  // The still picture's "_msg" icon replaces it, with the text box beside it; ERROR_WRONG_VALUE for an animated one.
   ErrorCodeID ShowMessageIcon();
   // The text box shows the part of the message the scroll position has reached.
   void ShowVisibleMessagePart();

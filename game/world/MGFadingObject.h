@@ -23,7 +23,8 @@ class MGFadingObject : public HX2DRenderableObject, protected MGDecorImageData, 
  public:
   MGFadingObject();
 
-  // Reads the picture's keys (a missing "image" is error 4), then "fading_time", "fading" and "callback".
+  // Reads the picture's keys (a missing "image" is ERROR_MISSING_PARAMETER), then "fading_time", "fading" and
+  // "callback".
   static ErrorCodeID LoadFromLua(TLuaTable* pTable, MGFadingObjectDesc* pDesc);
   ErrorCodeID Create(const HX2DObjectDesc* pDesc) override;
   ErrorCodeID Description(HX2DObjectDesc* pDesc) override;

@@ -8,7 +8,7 @@ MGFarfadet::MGFarfadet() {
 }
 
 ErrorCodeID MGFarfadet::Create(const HX2DObjectDesc* pDesc) {
-  static const KindInfo kKind = {"farfadet", "backgrounds/hud/portrait_farfadet.png", __FILE__, false};
+  static const KindInfo kKind = {"farfadet", "backgrounds/hud/portrait_farfadet.png", false};
   return CreateKind(pDesc, kKind);
 }
 

@@ -8,7 +8,7 @@ MGGnome::MGGnome() {
 }
 
 ErrorCodeID MGGnome::Create(const HX2DObjectDesc* pDesc) {
-  static const KindInfo kKind = {"gnome", "backgrounds/hud/portrait_gnome.png", __FILE__, false};
+  static const KindInfo kKind = {"gnome", "backgrounds/hud/portrait_gnome.png", false};
   return CreateKind(pDesc, kKind);
 }
 

@@ -4,8 +4,8 @@
 #include "engine/core/HX2DObjectManager.h"
 #include "game/ai/actions/MGAction.h"
 #include "game/ai/actions/MGMove.h"
-#include "game/core/MGGame.h"
 #include "game/core/MGGameTypes.h"
+#include "game/core/MGScriptNumbers.h"
 #include "game/world/MGFlightZoneCreature.h"
 
 namespace {
@@ -24,7 +24,7 @@ MGHermitFaeryDesc::MGHermitFaeryDesc() : m_BrainDesc(new MGHermitFaeryBrainDesc(
 MGHermitFaeryDesc::~MGHermitFaeryDesc() { delete m_BrainDesc; }
 
 MGHermitFaery::MGHermitFaery() : MGTalkingCreature(Animation::TALK_FACE_LEFT), m_pBrain(new MGHermitFaeryBrain(this)) {
-  m_fMoveSpeed = MGGame::GetScriptFloat("hermit_faery_flying_speed");
+  m_fMoveSpeed = MGScriptNumbers::Get("hermit_faery_flying_speed");
 }
 
 MGHermitFaery::~MGHermitFaery() { MGBrain::DeleteOwnedBrain(m_pBrain); }

@@ -7,9 +7,9 @@
 #include "game/ai/actions/MGAnim.h"
 #include "game/ai/actions/MGMove.h"
 #include "game/core/MGAnimatedCursor.h"
-#include "game/core/MGGame.h"
 #include "game/core/MGGameHooks.h"
 #include "game/core/MGGameTypes.h"
+#include "game/core/MGScriptNumbers.h"
 #include "game/core/MGSoundBook.h"
 #include "sdk/gfx/TSprite.h"
 #include "sdk/script/TLuaTable.h"
@@ -43,7 +43,7 @@ MGLabradorDesc::MGLabradorDesc() : m_BrainDesc(new MGLabradorBrainDesc()) {}
 MGLabradorDesc::~MGLabradorDesc() { delete m_BrainDesc; }
 
 MGLabrador::MGLabrador() : m_pBrain(new MGLabradorBrain(this)) {
-  m_fMoveSpeed = MGGame::GetScriptFloat("labrador_walk_speed");
+  m_fMoveSpeed = MGScriptNumbers::Get("labrador_walk_speed");
 }
 
 MGLabrador::~MGLabrador() { MGBrain::DeleteOwnedBrain(m_pBrain); }
@@ -67,7 +67,6 @@ ErrorCodeID MGLabrador::Create(const HX2DObjectDesc* pDesc) {
   GetAnimatedImage()->GetSprite()->SetLayer(Layer::CHARACTERS);
   HX2D_CALL(m_pBrain->Create( pLabradorDesc->m_BrainDesc ));
   HX2D_CALL(HX2DObjectManager::RegisterObjectWithID( this ));
-  if (MGGame* pGame = MGGame::GetInstance()) pGame->SetLabrador(this);
   return 0;
 }
 
@@ -109,7 +108,16 @@ ErrorCodeID MGLabrador::Caress() {
     HX2D_REPORT(MGSoundBook::Get().PlaySound( kCaressSound, false, SoundGroup::SFX, m_sName ));
   }
   HX2D_CALL(m_pBrain->SetCaressed());
-  MGGame* pGame = MGGame::GetInstance();
-  if (pGame && pGame->GetTutorial()) HX2D_REPORT(pGame->GetTutorial()->DisplayTutorialCallback("TUTO_dog", ""));
+  if (MGITutorial* pTutorial = MGITutorial::Get()) HX2D_REPORT(pTutorial->DisplayTutorialCallback("TUTO_dog", ""));
   return 0;
+}
+
+MGLabrador* MGLabrador::Find() {
+  // Read in place: the pointer asks it while the map is dragged, and a copy of the class's map would allocate.
+  const auto itClass = HX2DObjectManager::m_mIDMap.find(Class::MG_PNJ);
+  if (itClass == HX2DObjectManager::m_mIDMap.end()) return nullptr;
+  for (const auto& entry : itClass->second) {
+    if (auto* pLabrador = dynamic_cast<MGLabrador*>(entry.second)) return pLabrador;
+  }
+  return nullptr;
 }

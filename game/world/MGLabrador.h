@@ -29,9 +29,11 @@ class MGLabrador : public MGAnimatedObject {
   MGLabrador(const MGLabrador&) = delete;
   MGLabrador& operator=(const MGLabrador&) = delete;
 
+  // The game's dog: the first labrador of the registry's creatures, in id order; null when there is none.
+  static MGLabrador* Find();
   // The names, the renderable's and animated object's keys, "collection_object", "going_quest", "can_think".
   static ErrorCodeID LoadFromLua(TLuaTable* pTable, MGLabradorDesc* pDesc);
-  // Animations, the villagers' layer, the brain, registration; then it is the game's dog. A failure leaves
+  // Animations, the villagers' layer, the brain, registration; then it is the game's dog (Find). A failure leaves
   // nothing registered.
   ErrorCodeID Create(const HX2DObjectDesc* pDesc) override;
   ErrorCodeID Update(float fDt) override;

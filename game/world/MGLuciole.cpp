@@ -9,13 +9,14 @@
 #include "engine/render/HX2DAnimatedImage.h"
 #include "game/ai/actions/MGAction.h"
 #include "game/ai/actions/MGFollow.h"
-#include "game/core/MGGame.h"
+#include "game/core/MGGameHooks.h"
 #include "game/core/MGGameTypes.h"
-#include "game/core/MGObjectNames.h"
+#include "game/core/MGScriptNumbers.h"
 #include "game/core/MGSoundBook.h"
 #include "game/quests/MGQuest.h"
 #include "game/quests/MGQuestElement.h"
 #include "game/world/MGCharacter.h"
+#include "game/world/MGObjectNames.h"
 #include "sdk/gfx/TSprite.h"
 #include "sdk/script/TLuaTable.h"
 
@@ -54,7 +55,7 @@ MGLucioleDesc::MGLucioleDesc() : m_BrainDesc(new MGLucioleBrainDesc()) {}
 MGLucioleDesc::~MGLucioleDesc() { delete m_BrainDesc; }
 
 MGLuciole::MGLuciole() : m_pBrain(new MGLucioleBrain(this)) {
-  m_fMoveSpeed = MGGame::GetScriptFloat("luciole_flying_speed");
+  m_fMoveSpeed = MGScriptNumbers::Get("luciole_flying_speed");
 }
 
 MGLuciole::~MGLuciole() { MGBrain::DeleteOwnedBrain(m_pBrain); }
@@ -85,7 +86,7 @@ ErrorCodeID MGLuciole::Create(const HX2DObjectDesc* pDesc) {
   // else once the level is complete. Built in play, it follows at once, or reports the villager missing.
   m_sFollowedObject = pLucioleDesc->m_sFollowedObject;
   if (!m_sFollowedObject.empty() &&
-      (MGGame::IsLevelLoaded() || FindCharacter(ResolveObjectName(m_sFollowedObject)))) {
+      ((MGIGame::Get() && MGIGame::Get()->IsLevelLoaded()) || FindCharacter(ResolveObjectName(m_sFollowedObject)))) {
     HX2D_REPORT(Follow( m_sFollowedObject ));
   }
   HX2D_REPORT(MGSoundBook::Get().AddFXInstance( this, Layer::AIR, kGlowScript, 0, 0 ));

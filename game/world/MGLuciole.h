@@ -38,7 +38,7 @@ class MGLuciole : public MGAnimatedObject, public HX2DIPickable, protected MGLuc
   static ErrorCodeID LoadFromLua(TLuaTable* pTable, MGLucioleDesc* pDesc);
   // Animations, the air layer, the brain, registration, then the villager to follow (when it is there) and the glow.
   ErrorCodeID Create(const HX2DObjectDesc* pDesc) override;
-  // Follows the villager it names that came after it in a saved game (error 12 when there is none).
+  // Follows the villager it names that came after it in a saved game (ERROR_NULL_POINTER when there is none).
   ErrorCodeID PostCreate() override;
   ErrorCodeID Update(float fDt) override;
   // The animated object's lines, the brain's, "followed_object" (when it follows someone), "first_clic".
@@ -47,7 +47,7 @@ class MGLuciole : public MGAnimatedObject, public HX2DIPickable, protected MGLuc
   ErrorCodeID OnPick(const TVec2& vWorldPoint) override;
 
   // Follows the villager of that name (after the scripts' aliases); "" for nobody. A name that is no villager is
-  // error 12 and changes nothing.
+  // ERROR_NULL_POINTER and changes nothing.
   ErrorCodeID Follow(const str& sName);
   const str& GetFollowedObjectName() const { return m_sFollowedObject; }
   bool IsFirstClic() const { return m_bFirstClic; }

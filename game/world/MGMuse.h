@@ -29,7 +29,7 @@ class MGMuse : public MGTalkingCreature, public HX2DIPickable {
   // The names, the renderable's and animated object's keys, "can_think".
   static ErrorCodeID LoadFromLua(TLuaTable* pTable, MGMuseDesc* pDesc);
   ErrorCodeID Create(const HX2DObjectDesc* pDesc) override;
-  // An intention in her brain is error 13, each frame.
+  // An intention in her brain is ERROR_NOT_NULL_POINTER, each frame.
   ErrorCodeID Update(float fDt) override;
   // The animated object's lines only.
   ErrorCodeID Save(HX2DFile* pFile) override;

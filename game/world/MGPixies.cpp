@@ -8,7 +8,7 @@ MGPixies::MGPixies() {
 }
 
 ErrorCodeID MGPixies::Create(const HX2DObjectDesc* pDesc) {
-  static const KindInfo kKind = {"pixies", "backgrounds/hud/portrait_pixies.png", __FILE__, false};
+  static const KindInfo kKind = {"pixies", "backgrounds/hud/portrait_pixies.png", false};
   return CreateKind(pDesc, kKind);
 }
 

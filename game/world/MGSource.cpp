@@ -11,12 +11,14 @@
 #include "game/ai/actions/MGImpossibleAction.h"
 #include "game/ai/brains/MGCharacterBrain.h"
 #include "game/core/MGAnimatedCursor.h"
-#include "game/core/MGBackground.h"
-#include "game/core/MGGame.h"
+#include "game/core/MGGameHooks.h"
+#include "game/core/MGLabels.h"
 #include "game/core/MGTuning.h"
 #include "game/quests/MGQuest.h"
 #include "game/quests/MGQuestElement.h"
+#include "game/world/MGBackground.h"
 #include "game/world/MGCharacter.h"
+#include "game/world/MGEmoticone.h"
 #include "sdk/core/TRandom.h"
 #include "sdk/gfx/TSprite.h"
 #include "sdk/script/TLuaTable.h"
@@ -173,7 +175,7 @@ MGSource::~MGSource() = default;
 ErrorCodeID MGSource::Create(const HX2DObjectDesc* pDesc) {
   HX2D_OWN_DESC(const MGSourceDesc, pSourceDesc, pDesc);
   HX2D_CALL(HX2DMultiRenderableObject::Create( pDesc ));
-  MGGame* pGame = MGGame::GetInstance();
+  MGIGame* pGame = MGIGame::Get();
   HX2DRenderableObject::QuadTree* pQuadTree = pGame ? pGame->GetQuadTree() : nullptr;
   HX2D_CHECK(pQuadTree != NULL, ERROR_NULL_POINTER);
   MGBackground* pBackground = MGBackground::GetInstance();
@@ -314,7 +316,7 @@ TVec2 MGSource::GetRandomDropPosition() {
   return it->m_vPosition;
 }
 
-str MGSource::GetLabel() const { return m_sLabel.empty() ? str() : MGGame::GetLabel(m_sLabel, ""); }
+str MGSource::GetLabel() const { return m_sLabel.empty() ? str() : MGLabels::Get(m_sLabel, ""); }
 
 str MGSource::GetContent() const { return m_sContent.empty() ? m_sName + "_desc" : m_sContent; }
 
@@ -392,50 +394,25 @@ ErrorCodeID MGSource::OnDropInteraction(HX2DRenderableObject* pObject) {
   if (!m_bActived || !pCharacter) return 0;
   pCharacter->ClearOverInteractiveZone();
   pCharacter->GetEmoticone().Stop();
-  MGGame* pGame = MGGame::GetInstance();
-  bool bFound = false;
-  bool bImpossible = false;
-  bool bPrerequisitesSeen = false;
-  bool bAllDone = true;
-  str sRequirementsText;
-  str sEmoticonName;
-  for (const auto& entry : HX2DObjectManager::GetIDMap(Class::MG_QUEST)) {
-    MGQuest* pQuest = dynamic_cast<MGQuest*>(entry.second);
-    if (!pQuest || pQuest->IsCompleted() || !pQuest->AreRequirementsMetByCharacter(pCharacter)) continue;
-    for (MGQuestElement* pElement : pQuest->GetQuestElements()) {
-      if (!pElement || pElement->GetInteraction() != m_sName) continue;
-      if (!pElement->IsCompleted()) bAllDone = false;
-      pQuest->SetTested(true);
-      const std::vector<str> vPages = pQuest->GetBestiaryPages();
-      if (pGame && !vPages.empty()) pGame->GetTuning().m_sBestiaryPage = vPages.front();
-      str sReason;
-      if (pElement->CanStart(pCharacter, sReason)) {
-        bFound = true;
-        bImpossible = false;
-        sEmoticonName = sReason;
-        if (pElement->IsActivated()) {
-          MGCharacterBrain* pBrain = pCharacter->GetBrain();
-          HX2D_CHECK(pBrain != NULL, ERROR_NULL_POINTER);
-          HX2D_CALL(pBrain->LoadQuestOnDrop( pElement, false ));
-          HX2D_CALL(pQuest->NewStart( pCharacter ));
-          HX2D_CALL(pElement->NewStart());
-        }
-        break;
-      }
-      if (!bPrerequisitesSeen) {
-        bPrerequisitesSeen = pElement->ArePrerequisitesCompleted();
-        bImpossible = true;
-        if (bPrerequisitesSeen || sRequirementsText.empty()) {
-          sRequirementsText = pElement->GetRequirementsText(pCharacter);
-          sEmoticonName = sReason;
-        }
-      }
-    }
-    if (bFound) break;
+  const MGQuestElement::JobChoice choice = MGQuestElement::ChooseJobFor(pCharacter, this);
+  MGTuning* pTuning = MGTuning::Get();
+  for (MGQuest* pQuest : choice.m_vQuestsAsked) {
+    pQuest->SetTested(true);
+    const std::vector<str> vPages = pQuest->GetBestiaryPages();
+    if (pTuning && !vPages.empty()) pTuning->m_sBestiaryPage = vPages.front();
+  }
+  if (choice.m_pElement && choice.m_pElement->IsActivated()) {
+    MGCharacterBrain* pBrain = pCharacter->GetBrain();
+    HX2D_CHECK(pBrain != NULL, ERROR_NULL_POINTER);
+    HX2D_CALL(pBrain->LoadQuestElementOnDrop( choice.m_pElement, false ));
+    HX2D_CALL(choice.m_pQuest->NewStart( pCharacter ));
+    HX2D_CALL(choice.m_pElement->NewStart());
   }
   // Nothing left to do here for this villager: it is left alone.
-  if (bAllDone) return 0;
-  if (!sEmoticonName.empty()) HX2D_CALL(pCharacter->StartEmoticone( MGGame::GetEmoticon( sEmoticonName, -1 ), true, "" ));
-  if (bImpossible || !bFound) HX2D_CALL(RefuseDrop( pCharacter, bImpossible ? sRequirementsText : str() ));
+  if (choice.m_bAllDone) return 0;
+  if (!choice.m_sEmoticon.empty())
+    HX2D_CALL(pCharacter->StartEmoticone( MGEmoticone::Choose( choice.m_sEmoticon, -1 ), true, "" ));
+  if (choice.m_bImpossible || !choice.m_pElement)
+    HX2D_CALL(RefuseDrop( pCharacter, choice.m_bImpossible ? choice.m_sRequirementsText : str() ));
   return 0;
 }

@@ -21,9 +21,9 @@ struct SourcePosition {
 
 typedef std::list<SourcePosition> SourcePositionList;
 
-// The points of a Lua list of {x, y} tables (items 1 and 2, 0 when missing), in list order, appended to vOut. An
-// entry that is not a table is error 6 ("value->IsTable()"), and so is a coordinate that is not a finite number:
-// vOut then holds the points read before it.
+// The points of a Lua list of {x, y} tables (items 1 and 2, 0 when missing), in list order, appended to vOut. An entry
+// that is not a table is ERROR_WRONG_LUA_VALUE ("value->IsTable()"), and so is a coordinate that is not a finite
+// number: vOut then holds the points read before it.
 ErrorCodeID MGReadPointList(const TLuaTable* pList, std::vector<TVec2>& vOut);
 
 // What a source reads beyond its pictures (the constructors InteractiveZone and DepositZone fill it).
@@ -67,17 +67,17 @@ class MGSource : public HX2DMultiRenderableObject,
   MGSource();
   ~MGSource() override;
 
-  // The keys both source constructors read beside the name, the position and the stock: "layer", the reference
-  // point, "label", "content", "use_drop_position", "drop_as_action", "drop_position" (read only with
-  // "use_drop_position", and then required: error 4) and "action_position" (an entry that is not a table: error
-  // 6); with bWorkPlace (InteractiveZone) also "HUD_name" and "type".
+  // The keys both source constructors read beside the name, the position and the stock: "layer", the reference point,
+  // "label", "content", "use_drop_position", "drop_as_action", "drop_position" (read only with "use_drop_position", and
+  // then required: ERROR_MISSING_PARAMETER) and "action_position" (an entry that is not a table:
+  // ERROR_WRONG_LUA_VALUE); with bWorkPlace (InteractiveZone) also "HUD_name" and "type".
   static ErrorCodeID LoadFromLua(TLuaTable* pTable, MGSourceDesc* pDesc, bool bWorkPlace);
 
   // Images under the background's root sprite on the description's layer, the first (highest) one selected,
   // the positions copied (the drop positions also become action positions when "drop_as_action"), then the
   // source registers itself and enters the world's quadtree.
   ErrorCodeID Create(const HX2DObjectDesc* pDesc) override;
-  // Shows the picture of the current stock percent; error 20 when no picture has a key at or below it.
+  // Shows the picture of the current stock percent; ERROR_UPDATE_FAILED when no picture has a key at or below it.
   ErrorCodeID Update(float fDt) override;
   // The renderable lines, then "boosted", "actived", "first_clickable", "used_action_position",
   // "used_drop_position".

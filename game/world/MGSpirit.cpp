@@ -16,10 +16,10 @@
 #include "game/ai/brains/MGSpiritBrain.h"
 #include "game/ai/graph/MGGraph.h"
 #include "game/core/MGGameTypes.h"
-#include "game/core/MGObjectNames.h"
 #include "game/core/MGSoundBook.h"
 #include "game/world/MGAnimal.h"
 #include "game/world/MGCharacter.h"
+#include "game/world/MGObjectNames.h"
 #include "sdk/core/TPlatform.h"
 #include "sdk/script/TLuaTable.h"
 #include "sdk/script/TScript.h"
@@ -51,23 +51,18 @@ const HX2DField<MGSpiritFlight> kFlightFields[] = {
 struct SpiritAnimation {
   Animation::AnimationID eAnim;
   const char* sFile;
-  const char* sCall;
 };
 
 // The eight walks, after the two waits.
 const SpiritAnimation kWalks[] = {
-    {Animation::WALK_LEFT, "espritflyleft.xml", "AddAnim( \"espritflyleft.xml\", MGAnimatedObject::WALK_LEFT )"},
-    {Animation::WALK_RIGHT, "espritflyleft.xml", "AddAnim( \"espritflyleft.xml\", MGAnimatedObject::WALK_RIGHT )"},
-    {Animation::WALK_FACE, "espritflyface.xml", "AddAnim( \"espritflyface.xml\", MGAnimatedObject::WALK_FACE )"},
-    {Animation::WALK_BACK, "espritflyback.xml", "AddAnim( \"espritflyback.xml\", MGAnimatedObject::WALK_BACK )"},
-    {Animation::WALK_FACE_LEFT, "espritflyfaceleft.xml",
-     "AddAnim( \"espritflyfaceleft.xml\", MGAnimatedObject::WALK_FACE_LEFT )"},
-    {Animation::WALK_FACE_RIGHT, "espritflyfaceleft.xml",
-     "AddAnim( \"espritflyfaceleft.xml\", MGAnimatedObject::WALK_FACE_RIGHT )"},
-    {Animation::WALK_BACK_LEFT, "espritflybackleft.xml",
-     "AddAnim( \"espritflybackleft.xml\", MGAnimatedObject::WALK_BACK_LEFT )"},
-    {Animation::WALK_BACK_RIGHT, "espritflybackleft.xml",
-     "AddAnim( \"espritflybackleft.xml\", MGAnimatedObject::WALK_BACK_RIGHT )"},
+    {Animation::WALK_LEFT, "espritflyleft.xml"},
+    {Animation::WALK_RIGHT, "espritflyleft.xml"},
+    {Animation::WALK_FACE, "espritflyface.xml"},
+    {Animation::WALK_BACK, "espritflyback.xml"},
+    {Animation::WALK_FACE_LEFT, "espritflyfaceleft.xml"},
+    {Animation::WALK_FACE_RIGHT, "espritflyfaceleft.xml"},
+    {Animation::WALK_BACK_LEFT, "espritflybackleft.xml"},
+    {Animation::WALK_BACK_RIGHT, "espritflybackleft.xml"},
 };
 const char kAnimFolder[] = "anim/pnj/spirit/";
 
@@ -156,7 +151,7 @@ ErrorCodeID MGSpirit::Create(const HX2DObjectDesc* pDesc) {
   (void)AddAnim(str(kAnimFolder) + "espritwaitface.xml", Animation::WAIT_FACE);
   (void)AddAnim(str(kAnimFolder) + "espritwaitface.xml", Animation::WAIT_ANIM);
   for (const SpiritAnimation& walk : kWalks) {
-    if (AddAnim(str(kAnimFolder) + walk.sFile, walk.eAnim) != 0) return HX2DReport(1, walk.sCall, __LINE__, __FILE__);
+    HX2D_CALL(AddAnim( str( kAnimFolder ) + walk.sFile, walk.eAnim ));
   }
   (void)SetAnim(Animation::WAIT_FACE, true);
   HX2D_CALL(MGAnimatedObject::Create( pDesc ));
@@ -315,7 +310,7 @@ ErrorCodeID MGSpirit::KillSounds() {
 }
 
 ErrorCodeID MGSpirit::PrepareBanishment() {
-  if (KillSounds() != 0) return HX2DReport(1, "m_pSpirit->KillSounds()", __LINE__, __FILE__);
+  HX2D_CALL(KillSounds());
   if (MGSoundBook::Get().HasFXInstance(this, kAura)) HX2D_CALL(MGSoundBook::Get().EraseFXInstance( this, kAura ));
 
   if (MGCharacter* pAttacked = m_pBrain->GetAttackedCharacter()) {

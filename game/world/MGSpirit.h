@@ -2,8 +2,8 @@
 #define GAME_WORLD_MGSPIRIT_H
 
 #include "engine/render/HX2DIDropInteraction.h"
-#include "game/core/MGZone.h"
 #include "game/world/MGAnimatedObject.h"
+#include "game/world/MGZone.h"
 
 class MGAnimal;
 class MGAnimalDesc;

@@ -3,8 +3,8 @@
 #include "engine/core/HX2DError.h"
 #include "engine/core/HX2DField.h"
 #include "engine/render/HX2DImage.h"
-#include "game/core/MGBackground.h"
-#include "game/core/MGGame.h"
+#include "game/core/MGGameHooks.h"
+#include "game/world/MGBackground.h"
 #include "sdk/gfx/TSprite.h"
 
 namespace {
@@ -57,7 +57,7 @@ ErrorCodeID MGStaticObject::SetUpImage(HX2DImage* pImage, const MGDecorImageData
 }
 
 ErrorCodeID MGStaticObject::EnterWorld(HX2DRenderableObject* pObject) {
-  MGGame* pGame = MGGame::GetInstance();
+  MGIGame* pGame = MGIGame::Get();
   HX2DRenderableObject::QuadTree* pQuadTree = pGame ? pGame->GetQuadTree() : nullptr;
   HX2D_CHECK(pQuadTree != NULL, ERROR_NULL_POINTER);
   MGBackground* pBackground = MGBackground::GetInstance();

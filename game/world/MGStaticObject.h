@@ -39,8 +39,8 @@ class MGStaticObject : public HX2DRenderableObject,
  public:
   MGStaticObject();
 
-  // Reads the picture's keys and "HUD_name"; a missing "image" is error 4. The constructors read the name, the
-  // id, the position and "visible" first.
+  // Reads the picture's keys and "HUD_name"; a missing "image" is ERROR_MISSING_PARAMETER. The constructors read the
+  // name, the id, the position and "visible" first.
   static ErrorCodeID LoadFromLua(TLuaTable* pTable, MGStaticObjectDesc* pDesc);
   ErrorCodeID Create(const HX2DObjectDesc* pDesc) override;
   ErrorCodeID Description(HX2DObjectDesc* pDesc) override;
@@ -49,14 +49,14 @@ class MGStaticObject : public HX2DRenderableObject,
 
   str GetHUDName() const { return m_sHUDName; }
 
-  // The picture keys shared with the fading objects: "image" (required: error 4 when empty), "frame_number",
-  // "layer", "ref_point_y", "ref_point_x", "use_ref_point_x", "use_ref_point_y".
+  // The picture keys shared with the fading objects: "image" (required: ERROR_MISSING_PARAMETER when empty),
+  // "frame_number", "layer", "ref_point_y", "ref_point_x", "use_ref_point_x", "use_ref_point_y".
   static ErrorCodeID LoadImageFromLua(TLuaTable* pTable, MGDecorImageData* pDesc);
   // Gives the picture its texture, its layer and its reference point. A texture that cannot be had is reported
   // and gives 1: an object without its picture is not built.
   static ErrorCodeID SetUpImage(HX2DImage* pImage, const MGDecorImageData& data);
   // Indexes the object in the game's quadtree and hangs its picture under the background's root sprite. Both must
-  // exist (the level's decor is built once the world is prepared): otherwise error 12, and the object is left
+  // exist (the level's decor is built once the world is prepared): otherwise ERROR_NULL_POINTER, and the object is left
   // out of both.
   static ErrorCodeID EnterWorld(HX2DRenderableObject* pObject);
 

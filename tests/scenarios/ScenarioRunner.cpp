@@ -20,37 +20,37 @@
 #include <sstream>
 #include <vector>
 
+#include "engine/core/HX2DClass.h"
 #include "engine/core/HX2DError.h"
 #include "engine/core/HX2DObjectManager.h"
 #include "engine/core/HX2DRandomGenerator.h"
-#include "game/app/MGMain.h"
-#include "game/core/MGAnimatedCursor.h"
-#include "game/core/MGBackground.h"
-#include "game/core/MGGame.h"
-#include "game/core/MGDigest.h"
-#include "game/core/MGGameWindow.h"
-#include "game/core/MGSettings.h"
-#include "engine/core/HX2DClass.h"
 #include "engine/render/HX2DAnimatedImage.h"
 #include "engine/tools/HX2DTimer.h"
-#include "game/ai/brains/MGCharacterBrain.h"
 #include "game/ai/actions/MGDepositObject.h"
 #include "game/ai/actions/MGDiscuss.h"
 #include "game/ai/actions/MGGather.h"
-#include "game/core/MGObjectNames.h"
+#include "game/ai/brains/MGCharacterBrain.h"
+#include "game/app/MGMain.h"
+#include "game/core/MGAnimatedCursor.h"
+#include "game/core/MGDigest.h"
+#include "game/core/MGSettings.h"
+#include "game/play/MGGame.h"
 #include "game/quests/MGQuestElement.h"
+#include "game/ui/MGGameWindow.h"
 #include "game/world/MGAnimatedObject.h"
+#include "game/world/MGBackground.h"
 #include "game/world/MGCharacter.h"
 #include "game/world/MGCollectionObject.h"
 #include "game/world/MGDepletableSource.h"
-#include "sdk/gfx/TSprite.h"
-#include "sdk/gfx/TTexture.h"
+#include "game/world/MGObjectNames.h"
 #include "sdk/core/Exec.h"
 #include "sdk/core/TEvent.h"
 #include "sdk/core/TPlatform.h"
 #include "sdk/core/TRandom.h"
 #include "sdk/gfx/TAnimatedSprite.h"
 #include "sdk/gfx/TLuaParticleSystem.h"
+#include "sdk/gfx/TSprite.h"
+#include "sdk/gfx/TTexture.h"
 #include "sdk/script/LuaCall.h"
 #include "sdk/script/LuaLimits.h"
 #include "sdk/script/TScript.h"
@@ -538,10 +538,10 @@ int LuaVillager(lua_State* L) {
   SetField(L, "emoticon", pVillager->GetEmoticone().GetCurrentEmoticon().m_sImageFileName);
   MGCharacterBrain* pBrain = pVillager->GetBrain();
   if (!pBrain) return 1;
-  const MGQuestElement* pJob = pBrain->GetCurrentQuest();
+  const MGQuestElement* pJob = pBrain->GetCurrentQuestElement();
   SetField(L, "job", pJob ? pJob->GetName() : str());
   SetField(L, "job_target", pJob ? pJob->GetInteraction() : str());
-  SetField(L, "job_to_load", pBrain->GetQuestToLoad() ? pBrain->GetQuestToLoad()->GetName() : str());
+  SetField(L, "job_to_load", pBrain->GetQuestElementToLoad() ? pBrain->GetQuestElementToLoad()->GetName() : str());
   SetFlag(L, "sent_gathering", pBrain->IsAutoRecolt());
   SetFlag(L, "gathering", pBrain->IsRecolting());
   SetFlag(L, "can_think", pBrain->CanThink());

@@ -10,10 +10,21 @@ import unittest
 CHECKER = os.environ.get("BW_CHECK_INCLUDES") or os.path.join(
     os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools", "check_includes.py")
 
-# The project's chain, as the build declares it.
-LAYERS = ["sdk:sdk:", "engine:engine:sdk", "game_core:game/core:engine", "game_world:game/world:game_core",
-          "game_ai:game/ai:game_world", "game_ui:game/ui:game_ai", "game_script:game/script:game_ui",
-          "game_app:game/app:game_script"]
+# The project's chain, as the build declares it: the world is one library of three folders.
+LAYERS = ["sdk:sdk:", "engine:engine:sdk", "game_core:game/core:engine",
+          "game_world:game/world+game/ai+game/quests:game_core", "game_play:game/play:game_world",
+          "game_ui:game/ui:game_play", "game_script:game/script:game_ui", "game_app:game/app:game_script"]
+
+# One header in each folder of the game, for the includes of the cases.
+GAME_HEADERS = {
+    "game/core": "game/core/MGHost.h",
+    "game/world": "game/world/MGCharacter.h",
+    "game/ai": "game/ai/MGBrain.h",
+    "game/quests": "game/quests/MGQuest.h",
+    "game/play": "game/play/MGGame.h",
+    "game/ui": "game/ui/MGHud.h",
+    "game/script": "game/script/MGBindHud.h",
+}
 
 
 def run(files, layers=LAYERS):
@@ -35,10 +46,12 @@ BASE = {
     "sdk/backend/sdl/SdlBackend.cpp": "#include <SDL2/SDL.h>\n#include \"sdk/core/Types.h\"\n",
     "engine/core/HX2DObject.h": "#include \"sdk/core/Types.h\"\n",
     "game/core/MGHost.h": "#include \"engine/core/HX2DObject.h\"\n",
-    "game/world/MGCharacter.h": "#include \"game/core/MGHost.h\"\n",
-    "game/ai/MGBrain.cpp": "#include \"game/world/MGCharacter.h\"\n",
-    "game/ui/MGHud.cpp": "#include \"game/ai/MGBrain.h\"\n#include \"sdk/core/Types.h\"\n",
-    "game/script/MGBindHud.cpp": "#include \"game/ui/MGHud.h\"\n",
+    "game/world/MGCharacter.h": "#include \"game/core/MGHost.h\"\n#include \"game/ai/MGBrain.h\"\n",
+    "game/ai/MGBrain.h": "#include \"game/quests/MGQuest.h\"\n",
+    "game/quests/MGQuest.h": "#include \"game/world/MGCharacter.h\"\n#include \"game/core/MGHost.h\"\n",
+    "game/play/MGGame.h": "#include \"game/world/MGCharacter.h\"\n#include \"game/ai/MGBrain.h\"\n",
+    "game/ui/MGHud.h": "#include \"game/play/MGGame.h\"\n#include \"sdk/core/Types.h\"\n",
+    "game/script/MGBindHud.h": "#include \"game/ui/MGHud.h\"\n",
     "game/app/main.cpp": "#include \"game/script/MGBindHud.h\"\n#include \"game/world/MGCharacter.h\"\n",
     "tests/support/Fixture.h": "#include \"game/app/MGMain.h\"\n",
 }
@@ -54,9 +67,6 @@ class CheckIncludesTest(unittest.TestCase):
             ("sdk/gfx/T.cpp", '#include "engine/core/HX2DObject.h"', "sdk never includes engine"),
             ("engine/core/E.cpp", '#include "game/core/MGHost.h"', "engine never includes game"),
             ("game/world/W.cpp", '  #  include "game/ui/MGHud.h"', "game/world never includes game/ui"),
-            ("game/core/C.cpp", '#include "game/world/MGCharacter.h"', "game/core does not link game/world"),
-            ("game/world/W.cpp", '#include "game/ai/brains/MGBrain.h"', "game/world does not link game/ai"),
-            ("game/ui/U.cpp", '#include "game/script/MGBindHud.h"', "game/ui does not link game/script"),
             ("game/script/S.cpp", '#include "game/app/MGMain.h"', "game/script does not link game/app"),
             ("game/ui/U.cpp", '#include "tests/support/Fixture.h"', "not a header of any library"),
             ("sdk/gfx/T.cpp", "#include <SDL2/SDL_ttf.h>", "SDL is included in sdk/backend/sdl only"),
@@ -72,16 +82,49 @@ class CheckIncludesTest(unittest.TestCase):
                 self.assertIn(message, out)
                 self.assertIn(path, out)
 
-    def test_a_link_that_breaks_a_rule_fails_even_with_no_include(self):
-        layers = LAYERS + ["game_quests:game/quests:game_ui"]
-        code, out = run(BASE, layers)
-        self.assertEqual(code, 1, out)
-        self.assertIn("game_quests links game_ui, but game/quests never includes game/ui", out)
+    def test_no_layer_of_the_game_includes_one_above_it(self):
+        # The game's layers from the bottom up; every folder of a layer against every folder of each layer above.
+        order = [["game/core"], ["game/world", "game/ai", "game/quests"], ["game/play"], ["game/ui"], ["game/script"]]
+        edges = [(low, high) for i, lower in enumerate(order) for low in lower
+                 for higher in order[i + 1:] for high in higher]
+        for low, high in edges:
+            path = low + "/Lower.cpp"
+            with self.subTest(path=path, includes=high):
+                files = dict(BASE)
+                files[path] = '#include "%s"\n' % GAME_HEADERS[high]
+                code, out = run(files)
+                self.assertEqual(code, 1, out)
+                self.assertIn("%s never includes %s" % (low, high), out)
+                self.assertIn(path, out)
 
-    def test_an_empty_subsystem_and_system_headers_are_fine(self):
+    def test_the_folders_of_one_layer_include_each_other(self):
+        files = dict(BASE)
+        files["game/ai/actions/MGGather.cpp"] = ('#include "game/quests/MGQuest.h"\n#include "game/world/MGCharacter.h"\n'
+                                                 '#include "game/core/MGHost.h"\n')
+        files["game/quests/MGCheck.cpp"] = '#include "game/ai/MGBrain.h"\n'
+        code, out = run(files)
+        self.assertEqual(code, 0, out)
+
+    def test_a_link_that_breaks_a_rule_fails_even_with_no_include(self):
+        cases = [
+            ("game_quests:game/quests:game_ui", "game_quests links game_ui, but game/quests never includes game/ui"),
+            ("game_core:game/core:engine,game_world",
+             "game_core links game_world, but game/core never includes game/ai"),
+            ("game_world:game/world+game/ai+game/quests:game_play",
+             "game_world links game_play, but game/quests never includes game/play"),
+        ]
+        for layer, message in cases:
+            with self.subTest(layer=layer):
+                target = layer.split(":")[0]
+                layers = [l for l in LAYERS if not l.startswith(target + ":")] + [layer]
+                code, out = run(BASE, layers)
+                self.assertEqual(code, 1, out)
+                self.assertIn(message, out)
+
+    def test_an_empty_layer_and_system_headers_are_fine(self):
         files = dict(BASE)
         files["game/ai/MGGraph.cpp"] = "#include <vector>\n#include <lua5.1/lua.hpp>\n#include \"local.h\"\n"
-        code, out = run(files, LAYERS + ["game_quests:game/quests:game_ai"])
+        code, out = run(files, LAYERS + ["game_tools:game/tools:game_core"])
         self.assertEqual(code, 0, out)
 
 

@@ -6,7 +6,8 @@
 #include "engine/lua/HX2DLuaCaller.h"
 #include "game/ai/brains/MGCharacterBrain.h"
 #include "game/ai/graph/MGGraph.h"
-#include "game/core/MGGame.h"
+#include "game/core/MGGameHooks.h"
+#include "game/core/MGLabels.h"
 #include "game/core/MGTuning.h"
 #include "game/quests/MGQuestElement.h"
 #include "game/world/MGCharacter.h"
@@ -16,7 +17,7 @@ namespace {
 
 // Read in one order and saved in another: both walks name their keys.
 const HX2DField<MGActionData> kActionFields[] = {
-    {"ratio_bonus_feerie", &MGActionData::m_fRatioBonusFeerie, 0.f},
+    {"ratio_bonus_feerie", &MGActionData::m_fRatioBonusFaerie, 0.f},
     {"XpImproved", &MGActionData::m_eXpImproved, 0},
     {"XpValue", &MGActionData::m_fXPGained, 0.f},
     {"CompetenceUsed", &MGActionData::m_eCompetenceUsed, &MGActionData::m_eXpImproved},
@@ -80,7 +81,7 @@ ErrorCodeID MGAction::RetrieveInProgressStatus() {
   return 0;
 }
 
-str MGAction::GetLabel() { return MGGame::GetLabel(m_sLabel, GetName()); }
+str MGAction::GetLabel() { return MGLabels::Get(m_sLabel, GetName()); }
 
 MGAnimatedObject* MGAction::GetAnimatedOwner() const { return dynamic_cast<MGAnimatedObject*>(m_pOwner); }
 
@@ -104,8 +105,8 @@ ErrorCodeID MGAction::Simulate(float fDt) {
 ErrorCodeID MGAction::PayOwner(float fDt, bool bSimulating) {
   MGCharacter* pChar = dynamic_cast<MGCharacter*>(m_pOwner);
   if (!pChar) return 0;
-  if (m_eXpImproved == 0 && m_fRatioBonusFeerie == 0.f) return 0;
-  MGGame* pGame = MGGame::GetInstance();
+  if (m_eXpImproved == 0 && m_fRatioBonusFaerie == 0.f) return 0;
+  MGIGame* pGame = MGIGame::Get();
   HX2D_CHECK(pGame != NULL, ERROR_NULL_POINTER);
   const MGTuning* pTuning = MGTuning::Get();
 
@@ -114,7 +115,7 @@ ErrorCodeID MGAction::PayOwner(float fDt, bool bSimulating) {
     // hungry villager does. A job is a quest element, which says whether it may be interrupted; a villager
     // without one always may.
     const MGCharacterBrain* pBrain = pChar->GetBrain();
-    const MGQuestElement* pJob = pBrain ? pBrain->GetCurrentQuest() : nullptr;
+    const MGQuestElement* pJob = pBrain ? pBrain->GetCurrentQuestElement() : nullptr;
     if (pChar->IsHungry() && (bSimulating || !pJob || pJob->IsInterruptible()))
       pChar->SetMoral(pChar->GetMoral() - fDt * 0.001f * pTuning->m_fHungryMoralDecrease);
 
@@ -125,8 +126,8 @@ ErrorCodeID MGAction::PayOwner(float fDt, bool bSimulating) {
                                                             fXpJobLikeDislike * fDt * 0.001f ));
   }
 
-  if (m_fRatioBonusFeerie != 0.f) {
-    pGame->AddFeerie(pChar->GetWorkEfficiency(m_eCompetenceUsed, false) * m_fRatioBonusFeerie * fDt * 0.001f *
+  if (m_fRatioBonusFaerie != 0.f) {
+    pGame->AddFaerie(pChar->GetWorkEfficiency(m_eCompetenceUsed, false) * m_fRatioBonusFaerie * fDt * 0.001f *
                      pTuning->m_fFaerieGainPerActionCollec * pTuning->m_fFaerieGainedFactor *
                      pTuning->m_fFaerieGainedFactorEvent);
   }

@@ -16,7 +16,7 @@ struct MGActionData {
   int m_eCompetenceUsed = 0;  // a Competence value, 0 for none
   int m_eXpImproved = 0;      // 0: no experience and no hunger drain
   float m_fXPGained = 0.f;    // experience per second, before the factors
-  float m_fRatioBonusFeerie = 0.f;  // faerie per second, before the factors
+  float m_fRatioBonusFaerie = 0.f;  // faerie per second, before the factors
   str m_sLabel;  // string-table key of the HUD text
   bool m_bStayWhereDropped = true;
   str m_sCallbackSimulate;

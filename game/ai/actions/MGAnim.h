@@ -36,7 +36,7 @@ class MGAnim : public MGAction, protected MGAnimData {
   MGAnim() = default;
   ~MGAnim() override;
 
-  // The id must be of the animation class (error 17).
+  // The id must be of the animation class (ERROR_WRONG_TYPE).
   ErrorCodeID Create(const HX2DObjectDesc* pDesc) override;
   ErrorCodeID Description(HX2DObjectDesc* pDesc) override;
   ErrorCodeID Update(float fDt) override;

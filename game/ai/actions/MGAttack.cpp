@@ -7,9 +7,9 @@
 #include "engine/core/HX2DObjectManager.h"
 #include "game/ai/brains/MGSpiritBrain.h"
 #include "game/ai/graph/MGGraph.h"
-#include "game/core/MGZone.h"
 #include "game/world/MGCharacter.h"
 #include "game/world/MGSpirit.h"
+#include "game/world/MGZone.h"
 
 namespace {
 
@@ -65,9 +65,7 @@ ErrorCodeID MGAttack::Update(float fDt) {
   }
   MGSpiritBrain* pBrain = SpiritBrainOf(GetOwner());
   HX2D_CHECK(pBrain != NULL, ERROR_NULL_POINTER);
-  if (pBrain->UpdateCharacterMoral(fDt, m_pTarget) != 0) {
-    return HX2DReport(1, "pSpirit->Brain()->UpdateCharacterMoral( fDt, pCharacter )", __LINE__, __FILE__);
-  }
+  HX2D_CALL(pBrain->UpdateCharacterMoral( fDt, m_pTarget ));
   return 0;
 }
 
@@ -91,10 +89,7 @@ ErrorCodeID MGAttack::SetDone() {
   (void)MGAction::SetDone();
   MGSpiritBrain* pBrain = SpiritBrainOf(GetOwner());
   if (!pBrain || !m_pTarget) return 0;
-  MGCharacter* pCharacter = m_pTarget;
-  if (pBrain->SetCharacterScared(pCharacter) != 0) {
-    return HX2DReport(1, "pSpirit->Brain()->SetCharacterScared( pCharacter )", __LINE__, __FILE__);
-  }
+  HX2D_CALL(pBrain->SetCharacterScared( m_pTarget ));
   return 0;
 }
 

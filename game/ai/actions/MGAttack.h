@@ -28,7 +28,7 @@ class MGAttack : public MGAction, protected MGAttackData {
   MGAttack() = default;
 
   ErrorCodeID Create(const HX2DObjectDesc* pDesc) override;
-  // Finds the target by name: it must be a villager (error 8).
+  // Finds the target by name: it must be a villager (ERROR_KEY_MISSING).
   ErrorCodeID PostCreate() override;
   ErrorCodeID Update(float fDt) override;
   // An "Attack" block.

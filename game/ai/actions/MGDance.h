@@ -52,8 +52,9 @@ class MGDance : public MGAction, protected MGDanceData {
   // The villager started dancing: the dance's time runs.
   void StartDanceTimer();
 
-  // Reads the action's keys under a fresh name and id of the class, then "interaction" (required: error 4),
-  // "dance_factor", "danceTime", "danceLeftTime", "dancing", "destinationX" and "destinationY".
+  // Reads the action's keys under a fresh name and id of the class, then "interaction" (required:
+  // ERROR_MISSING_PARAMETER), "dance_factor", "danceTime", "danceLeftTime", "dancing", "destinationX" and
+  // "destinationY".
   static ErrorCodeID LoadFromLua(TLuaTable* pTable, MGDanceDesc* pDesc);
 
  protected:

@@ -5,10 +5,10 @@
 #include "engine/core/HX2DObjectManager.h"
 #include "engine/tools/HX2DTimer.h"
 #include "game/ai/actions/MGAnim.h"
-#include "game/core/MGGame.h"
-#include "game/core/MGObjectNames.h"
 #include "game/world/MGCharacter.h"
 #include "game/world/MGFoodStock.h"
+#include "game/world/MGFoodStocks.h"
+#include "game/world/MGObjectNames.h"
 
 namespace {
 
@@ -112,7 +112,8 @@ ErrorCodeID MGDeposit::MoveFood() {
   // mill on a later trip); only what goes in counts as food gained, or the rest would count twice.
   float fRemainder = 0.f;
   const float fCarried = pCharacter->GetTransportFood();
-  if (m_sStock == kStockToFill && pStock == MGGame::GetReservoirStock()) {
+  MGFoodStocks* pFoodStocks = MGFoodStocks::GetInstance();
+  if (m_sStock == kStockToFill && pFoodStocks && pStock == pFoodStocks->GetReservoirStock()) {
     const float fRoom = static_cast<float>(pStock->GetStockMaxValue()) - pStock->GetCurrentStock();
     if (fCarried > fRoom) fRemainder = fCarried - (fRoom > 0.f ? fRoom : 0.f);
   }

@@ -31,7 +31,7 @@ class MGDeposit : public MGAction, protected MGDepositData {
   MGDeposit() = default;
   ~MGDeposit() override;
 
-  // The id must be of the deposit class (error 17).
+  // The id must be of the deposit class (ERROR_WRONG_TYPE).
   ErrorCodeID Create(const HX2DObjectDesc* pDesc) override;
   ErrorCodeID Description(HX2DObjectDesc* pDesc) override;
   ErrorCodeID Update(float fDt) override;

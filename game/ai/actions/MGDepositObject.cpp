@@ -7,8 +7,7 @@
 #include "engine/core/HX2DObjectManager.h"
 #include "game/ai/actions/MGAnim.h"
 #include "game/ai/graph/MGGraph.h"
-#include "game/core/MGGame.h"
-#include "game/quests/MGIQuestInterface.h"
+#include "game/core/MGGameHooks.h"
 #include "game/world/MGCharacter.h"
 #include "game/world/MGCollectionObject.h"
 
@@ -74,9 +73,9 @@ ErrorCodeID MGDepositObject::SetDone() {
     const int iTimes = pCollectible->GetTimesTaken();
     pCollectible->SetTimesTaken(iTimes < std::numeric_limits<int>::max() ? iTimes + 1 : iTimes);
   }
-  MGGame* pGame = MGGame::GetInstance();
-  if (pGame && pGame->AddCollectedObject(pCarried->GetName()))
-    HX2D_REPORT(MGIQuestInterface::Get().HighlightButton( "tome", false ));
+  MGIGame* pGame = MGIGame::Get();
+  MGIQuestInterface* pUI = MGIQuestInterface::Get();
+  if (pGame && pGame->AddCollectedObject(pCarried->GetName()) && pUI) HX2D_REPORT(pUI->HighlightButton( "tome", false ));
   // Let go, the collectible puts itself away at its next update and waits for its next appearance.
   pChar->SetTakenObject(nullptr);
   return 0;

@@ -19,7 +19,7 @@ class MGDepositObject : public MGAction, protected MGDepositObjectData {
  public:
   MGDepositObject() = default;
 
-  // The deposit point is pulled onto the walkable area; the id must be of the deposit's class (error 17).
+  // The deposit point is pulled onto the walkable area; the id must be of the deposit's class (ERROR_WRONG_TYPE).
   ErrorCodeID Create(const HX2DObjectDesc* pDesc) override;
   ErrorCodeID Description(HX2DObjectDesc* pDesc) override;
   // A "DepositObject" block: the action's lines, then depositx and deposity written between quotes.

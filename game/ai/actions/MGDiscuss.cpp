@@ -4,12 +4,12 @@
 #include "engine/core/HX2DField.h"
 #include "engine/core/HX2DObjectManager.h"
 #include "engine/core/HX2DRandomGenerator.h"
-#include "game/core/MGTuning.h"
-#include "sdk/core/TRandom.h"
 #include "engine/tools/HX2DTimer.h"
 #include "game/ai/brains/MGCharacterBrain.h"
-#include "game/core/MGGame.h"
+#include "game/core/MGLabels.h"
+#include "game/core/MGTuning.h"
 #include "game/world/MGCharacter.h"
+#include "sdk/core/TRandom.h"
 
 namespace {
 
@@ -188,7 +188,7 @@ str MGDiscuss::GetLabel() {
   MGCharacterBrain* pPartnerBrain = pOwnBrain ? pOwnBrain->GetPartnerBrain() : nullptr;
   const HX2DObject* pPartner = pPartnerBrain ? pPartnerBrain->GetOwner() : nullptr;
   str sLabel = MGAction::GetLabel() + " ";
-  if (pPartner) sLabel += MGGame::GetLabel(pPartner->GetName(), GetName());
+  if (pPartner) sLabel += MGLabels::Get(pPartner->GetName(), GetName());
   return sLabel;
 }
 

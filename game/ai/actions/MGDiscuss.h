@@ -57,7 +57,7 @@ class MGDiscuss : public MGAction, protected MGDiscussData {
   bool IsLaughingFlag() const { return m_bLaughing; }
 
   // Reads the action's keys under a fresh name and id of the class, then "destinationX" and "destinationY" (both
-  // required: error 4), the three timer keys and "laugh_percentage".
+  // required: ERROR_MISSING_PARAMETER), the three timer keys and "laugh_percentage".
   static ErrorCodeID LoadFromLua(TLuaTable* pTable, MGDiscussDesc* pDesc);
 
  protected:

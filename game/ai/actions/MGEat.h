@@ -21,7 +21,7 @@ class MGEat : public MGAction, protected MGEatData {
  public:
   MGEat() = default;
 
-  // The id must be of the meal class (error 17).
+  // The id must be of the meal class (ERROR_WRONG_TYPE).
   ErrorCodeID Create(const HX2DObjectDesc* pDesc) override;
   ErrorCodeID Description(HX2DObjectDesc* pDesc) override;
   ErrorCodeID Update(float fDt) override;

@@ -62,9 +62,7 @@ ErrorCodeID MGFight::Update(float fDt) {
   if (!m_pAttackedCharacter) return 0;
   MGSpiritBrain* pBrain = SpiritBrainOf(GetOwner());
   HX2D_CHECK(pBrain != NULL, ERROR_NULL_POINTER);
-  if (pBrain->UpdateCharacterMoral(fDt, m_pAttackedCharacter) != 0) {
-    return HX2DReport(1, "pSpirit->Brain()->UpdateCharacterMoral( fDt, m_pAttackedCharacter )", __LINE__, __FILE__);
-  }
+  HX2D_CALL(pBrain->UpdateCharacterMoral( fDt, m_pAttackedCharacter ));
   return 0;
 }
 
@@ -79,9 +77,7 @@ ErrorCodeID MGFight::SetDone() {
   (void)MGAction::SetDone();
   MGSpiritBrain* pBrain = SpiritBrainOf(GetOwner());
   if (!pBrain || !m_pAttackedCharacter) return 0;
-  if (pBrain->SetCharacterScared(m_pAttackedCharacter) != 0) {
-    return HX2DReport(1, "pSpirit->Brain()->SetCharacterScared( m_pAttackedCharacter )", __LINE__, __FILE__);
-  }
+  HX2D_CALL(pBrain->SetCharacterScared( m_pAttackedCharacter ));
   return 0;
 }
 

@@ -18,7 +18,7 @@ class MGFight : public MGMove {
   MGFight() = default;
 
   ErrorCodeID Create(const HX2DObjectDesc* pDesc) override;
-  // Finds the fought villager by name (error 8).
+  // Finds the fought villager by name (ERROR_KEY_MISSING).
   ErrorCodeID PostCreate() override;
   ErrorCodeID Description(HX2DObjectDesc* pDesc) override;
   ErrorCodeID Update(float fDt) override;

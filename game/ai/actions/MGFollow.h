@@ -23,9 +23,9 @@ class MGFollow : public MGAction {
   MGFollow() = default;
 
   ErrorCodeID Create(const HX2DObjectDesc* pDesc) override;
-  // Finds the followed object again by its name (after a load): it must be an animated object (error 8).
+  // Finds the followed object again by its name (after a load): it must be an animated object (ERROR_KEY_MISSING).
   ErrorCodeID PostCreate() override;
-  // The followed object must be known (error 12).
+  // The followed object must be known (ERROR_NULL_POINTER).
   ErrorCodeID Description(HX2DObjectDesc* pDesc) override;
   // Adds a trail point once more than 100 ms have passed since the last one.
   ErrorCodeID Update(float fDt) override;

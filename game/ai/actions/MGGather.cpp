@@ -7,11 +7,11 @@
 #include "engine/core/HX2DObjectManager.h"
 #include "engine/lua/HX2DLuaBind.h"
 #include "engine/tools/HX2DTimer.h"
-#include "game/core/MGGame.h"
-#include "game/core/MGObjectNames.h"
 #include "game/quests/MGQuestElement.h"
 #include "game/world/MGCharacter.h"
 #include "game/world/MGFoodStock.h"
+#include "game/world/MGFoodStocks.h"
+#include "game/world/MGObjectNames.h"
 #include "game/world/MGSource.h"
 #include "sdk/script/TScript.h"
 #include "sdk/ui/TWindowManager.h"
@@ -165,9 +165,9 @@ ErrorCodeID MGGather::Update(float fDt) {
   // The training pays a bonus per frame while the mill fills; a frame without time (a pause, a tutorial dialog)
   // pays nothing.
   if (m_bTraining && fDt > 0.f) {
-    MGGame* pGame = MGGame::GetInstance();
-    MGFoodStock* pMill = MGGame::GetMillStock();
-    if (pGame && pMill && pGame->GetFoodStockToFill() == pMill)
+    MGFoodStocks* pFoodStocks = MGFoodStocks::GetInstance();
+    MGFoodStock* pMill = pFoodStocks ? pFoodStocks->GetMillStock() : nullptr;
+    if (pMill && pFoodStocks->GetFoodStockToFill() == pMill)
       HX2D_CALL(pCharacter->IncreaseCompetence( m_eXpImproved, m_fXpBonusMill ));
   }
   return 0;
@@ -181,9 +181,9 @@ bool MGGather::IsFinished() {
 }
 
 bool MGGather::IsFoodNeededForBanquet() const {
-  MGGame* pGame = MGGame::GetInstance();
+  MGFoodStocks* pFoodStocks = MGFoodStocks::GetInstance();
   TScript* pScript = GameScript();
-  if (!pGame || !pScript) return false;
+  if (!pFoodStocks || !pScript) return false;
   // A level without the banquet's elements has no banquet to give way to.
   bool bBanquet = false;
   int iWorkers = 0;
@@ -194,7 +194,7 @@ bool MGGather::IsFoodNeededForBanquet() const {
     iWorkers += MGQuestElement::GetNumberOfUsersUsingQuestElement(sElement);
   }
   return bBanquet && (iWorkers == 1 || iWorkers == 2) &&
-         pGame->GetFoodReserveValue() <= static_cast<float>(pGame->GetBanquetNeededFood());
+         pFoodStocks->GetFoodReserveValue() <= static_cast<float>(pFoodStocks->GetBanquetNeededFood());
 }
 
 ErrorCodeID MGGather::SetDone() {

@@ -35,7 +35,7 @@ class MGGather : public MGAction, protected MGGatherData {
   MGGather();
   ~MGGather() override;
 
-  // The id must be of the gathering class (error 17).
+  // The id must be of the gathering class (ERROR_WRONG_TYPE).
   ErrorCodeID Create(const HX2DObjectDesc* pDesc) override;
   // A copy starts with nothing gathered.
   ErrorCodeID Description(HX2DObjectDesc* pDesc) override;

@@ -3,8 +3,8 @@
 #include "engine/core/HX2DError.h"
 #include "engine/core/HX2DObjectManager.h"
 #include "game/ai/actions/MGAnim.h"
-#include "game/core/MGGame.h"
 #include "game/core/MGGameHooks.h"
+#include "game/core/MGLabels.h"
 #include "game/core/MGSoundBook.h"
 #include "game/world/MGCharacter.h"
 #include "sdk/script/TScript.h"
@@ -38,8 +38,7 @@ bool MGImpossibleAction::IsFinished() {
 }
 
 str MGImpossibleAction::GetLabel() {
-  MGGame* pGame = MGGame::GetInstance();
-  if (MGIBottomHUD* pHUD = pGame ? pGame->GetBottomHUD() : nullptr) pHUD->HighlightText("action_description", 10.f);
+  if (MGIBottomHUD* pHUD = MGIBottomHUD::Get()) pHUD->HighlightText("action_description", 10.f);
   if (!m_sLabel.empty()) return m_sLabel;
-  return MGGame::GetLabel("impossible_action", "");
+  return MGLabels::Get("impossible_action", "");
 }

@@ -15,7 +15,7 @@ class MGImpossibleAction : public MGAction {
  public:
   MGImpossibleAction() = default;
 
-  // The id must be of the impossible action's class (error 17).
+  // The id must be of the impossible action's class (ERROR_WRONG_TYPE).
   ErrorCodeID Create(const HX2DObjectDesc* pDesc) override;
   ErrorCodeID Save(HX2DFile* pFile) override { return 0; }
   // Plays "sounds/characters/<kind>/" + the Lua global "sound_impossible_action", owned by the game.

@@ -7,7 +7,7 @@
 #include "engine/core/HX2DObjectManager.h"
 #include "game/ai/brains/MGCharacterBrain.h"
 #include "game/ai/graph/MGGraph.h"
-#include "game/core/MGGame.h"
+#include "game/core/MGLabels.h"
 #include "game/world/MGCharacter.h"
 
 namespace {
@@ -78,12 +78,7 @@ ErrorCodeID MGMove::RetrieveInProgressStatus() {
   const MGGraph* pGraph = MGGraph::GetInstance();
   HX2D_CHECK(pGraph != NULL, ERROR_NULL_POINTER);
   std::list<TVec2> lWaypoints;
-  if (!pGraph->IsAtteignable(pOwner->GetPosition(), m_vDestination, lWaypoints)) {
-    HX2DReport(ERROR_UNREACHABLE,
-               "MGGraph::GetInstance()->IsAtteignable( GetOwner()->GetPosition(), m_vDestination, lWaypoints )",
-               __LINE__, __FILE__);
-    return 1;
-  }
+  HX2D_CHECK(pGraph->IsAtteignable( pOwner->GetPosition(), m_vDestination, lWaypoints ), ERROR_UNREACHABLE);
   m_lWaypoints.swap(lWaypoints);
   return 0;
 }
@@ -103,16 +98,16 @@ void MGMove::GetNextPosition(TVec2& vOut) {
 
 str MGMove::GetWalkLabel(MGAction* pAction, const str& sLabel, const str& sLocation) {
   if (sLabel.empty()) {
-    if (sLocation.empty()) return MGGame::GetLabel("moving", "");
-    return MGGame::GetLabel("moving_to", "") + " " + MGGame::GetLabel(sLocation, "");
+    if (sLocation.empty()) return MGLabels::Get("moving", "");
+    return MGLabels::Get("moving_to", "") + " " + MGLabels::Get(sLocation, "");
   }
   const str sText = pAction->MGAction::GetLabel();
-  if (!sLocation.empty()) return sText + " " + MGGame::GetLabel(sLocation, "");
+  if (!sLocation.empty()) return sText + " " + MGLabels::Get(sLocation, "");
   // Walking over to someone to talk: the HUD names the one walked to.
   const MGCharacter* pChar = dynamic_cast<const MGCharacter*>(pAction->GetOwner());
   const MGCharacterBrain* pBrain = pChar ? pChar->GetBrain() : nullptr;
   const MGCharacterBrain* pPartner = pBrain ? pBrain->GetPartnerBrain() : nullptr;
-  if (pPartner && pPartner->GetOwner()) return sText + " " + MGGame::GetLabel(pPartner->GetOwner()->GetName(), "");
+  if (pPartner && pPartner->GetOwner()) return sText + " " + MGLabels::Get(pPartner->GetOwner()->GetName(), "");
   return sText;
 }
 

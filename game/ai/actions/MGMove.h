@@ -32,8 +32,8 @@ class MGMove : public MGAction, protected MGMoveData {
   ErrorCodeID SetInProgress() override;
   ActionType GetType() const override { return ActionType::MOVE; }
   bool IsFinished() override;
-  // In progress: plans the path from the owner's position. An unreachable destination is error 23 and leaves the
-  // path as it was (empty for a new walk), so the owner stays where it is.
+  // In progress: plans the path from the owner's position. An unreachable destination is ERROR_UNREACHABLE and leaves
+  // the path as it was (empty for a new walk), so the owner stays where it is.
   ErrorCodeID RetrieveInProgressStatus() override;
   void GetNextPosition(TVec2& vOut) override;
   str GetLabel() override;

@@ -14,7 +14,7 @@ class MGNotPathMove : public MGAction, protected MGMoveData {
  public:
   MGNotPathMove() = default;
 
-  // The id must be of the straight walk's class (error 17).
+  // The id must be of the straight walk's class (ERROR_WRONG_TYPE).
   ErrorCodeID Create(const HX2DObjectDesc* pDesc) override;
   ErrorCodeID Description(HX2DObjectDesc* pDesc) override;
   // A "NotPathMove" block.

@@ -6,8 +6,8 @@
 #include "engine/core/HX2DField.h"
 #include "engine/core/HX2DObjectManager.h"
 #include "engine/tools/HX2DTimer.h"
-#include "game/core/MGObjectNames.h"
 #include "game/world/MGCharacter.h"
+#include "game/world/MGObjectNames.h"
 #include "game/world/MGSource.h"
 
 namespace {
@@ -60,10 +60,12 @@ ErrorCodeID MGTimedWork<Kind>::Create(const HX2DObjectDesc* pDesc) {
   HX2D_CALL(m_pWorkTimer->Create( pFDesc->m_WorkTimer ));
   static_cast<MGTimedWorkData&>(*this) = *pFDesc;
   MGSource* pSource = dynamic_cast<MGSource*>(HX2DObjectManager::GetObject(Class::MG_SOURCE, m_sInteraction));
-  if (!pSource) return HX2DReport(ERROR_INIT_FAILED, "m_pSource != NULL", __LINE__, __FILE__);
+  HX2D_CHECK(pSource != NULL, ERROR_INIT_FAILED);
   m_uSourceID = pSource->GetID();
-  if (HX2DObjectManager::GetClassFromID(GetID()) != Kind::kClass)
-    return HX2DReport(ERROR_WRONG_TYPE, Kind::kClassCheck, __LINE__, __FILE__);
+  if (HX2DObjectManager::GetClassFromID(GetID()) != Kind::kClass) {
+    const str sWhat = str("the work's id is not of its class ") + Kind::kClassName;
+    return HX2DReport(ERROR_WRONG_TYPE, sWhat.c_str(), __LINE__, __FILE__);
+  }
   HX2D_CALL(RegisterAction());
   return 0;
 }

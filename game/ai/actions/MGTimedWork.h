@@ -41,7 +41,7 @@ class MGTimedWork : public MGAction, protected MGTimedWorkData {
   MGTimedWork();
   ~MGTimedWork() override;
 
-  // The source must exist (error 19) and the id be of the kind's class (error 17).
+  // The source must exist (ERROR_INIT_FAILED) and the id be of the kind's class (ERROR_WRONG_TYPE).
   ErrorCodeID Create(const HX2DObjectDesc* pDesc) override;
   // A copy for another villager: same source, same factor, the timer as it stands.
   ErrorCodeID Description(HX2DObjectDesc* pDesc) override;
@@ -80,48 +80,48 @@ class MGTimedWork : public MGAction, protected MGTimedWorkData {
   HX2DTimer* m_pWorkTimer = nullptr;  // owned
 };
 
-// The kinds.
+// The kinds; kClassName names kClass in the report of an id of another class.
 struct MGFixKind {
   static constexpr ClassID kClass = Class::MG_FIX;
+  static constexpr const char* kClassName = "MG_FIX";
   static constexpr ActionType kType = ActionType::FIX;
   static constexpr const char* kBlock = "Fix";
   static constexpr bool kFactorBeforeTimeLeft = true;
-  static constexpr const char* kClassCheck = "HX2DObjectManager::GetClassFromID( GetID() ) == Class::MG_FIX";
 };
 struct MGInspectKind {
   static constexpr ClassID kClass = Class::MG_INSPECT;
+  static constexpr const char* kClassName = "MG_INSPECT";
   static constexpr ActionType kType = ActionType::INSPECT;
   static constexpr const char* kBlock = "Inspect";
   static constexpr bool kFactorBeforeTimeLeft = false;
-  static constexpr const char* kClassCheck = "HX2DObjectManager::GetClassFromID( GetID() ) == Class::MG_INSPECT";
 };
 struct MGMusicKind {
   static constexpr ClassID kClass = Class::MG_MUSIC;
+  static constexpr const char* kClassName = "MG_MUSIC";
   static constexpr ActionType kType = ActionType::MUSIC;
   static constexpr const char* kBlock = "Musique";
   static constexpr bool kFactorBeforeTimeLeft = false;
-  static constexpr const char* kClassCheck = "HX2DObjectManager::GetClassFromID( GetID() ) == Class::MG_MUSIC";
 };
 struct MGSowKind {
   static constexpr ClassID kClass = Class::MG_SOW;
+  static constexpr const char* kClassName = "MG_SOW";
   static constexpr ActionType kType = ActionType::SOW;
   static constexpr const char* kBlock = "Sow";
   static constexpr bool kFactorBeforeTimeLeft = false;
-  static constexpr const char* kClassCheck = "HX2DObjectManager::GetClassFromID( GetID() ) == Class::MG_SOW";
 };
 struct MGCleanKind {
   static constexpr ClassID kClass = Class::MG_CLEAN;
+  static constexpr const char* kClassName = "MG_CLEAN";
   static constexpr ActionType kType = ActionType::CLEAN;
   static constexpr const char* kBlock = "Clean";
   static constexpr bool kFactorBeforeTimeLeft = true;
-  static constexpr const char* kClassCheck = "HX2DObjectManager::GetClassFromID( GetID() ) == Class::MG_CLEAN";
 };
 struct MGSweepKind {
   static constexpr ClassID kClass = Class::MG_SWEEP;
+  static constexpr const char* kClassName = "MG_SWEEP";
   static constexpr ActionType kType = ActionType::SWEEP;
   static constexpr const char* kBlock = "Sweep";
   static constexpr bool kFactorBeforeTimeLeft = true;
-  static constexpr const char* kClassCheck = "HX2DObjectManager::GetClassFromID( GetID() ) == Class::MG_SWEEP";
 };
 
 // Built once, in the template's own file.

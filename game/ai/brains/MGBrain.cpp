@@ -90,7 +90,7 @@ void MGBrain::DeleteOwnedBrain(MGBrain* pBrain) {
     return;
   }
   if (HX2DObjectManager::UnRegisterObject(pBrain->GetID()) != 0) {
-    LogWarningWithID(ERROR_KEY_MISSING, "HX2DObjectManager::UnRegisterObject( m_pBrain->GetID() )", __LINE__, __FILE__);
+    LogWarningWithID(ERROR_KEY_MISSING, "HX2DObjectManager::UnRegisterObject( pBrain->GetID() )", __LINE__, __FILE__);
   }
 }
 

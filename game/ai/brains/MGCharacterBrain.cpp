@@ -22,7 +22,6 @@
 #include "game/ai/actions/MGEat.h"
 #include "game/ai/actions/MGMove.h"
 #include "game/ai/brains/MGCharacterBrainCommon.h"
-#include "game/core/MGGame.h"
 #include "game/core/MGGameHooks.h"
 #include "game/core/MGTuning.h"
 #include "game/quests/MGQuestElement.h"
@@ -47,8 +46,8 @@ std::set<MGCharacterBrain*>& LiveBrains() {
 
 // The description's own keys; can_think, the base brain's, is read beside them.
 const HX2DField<MGCharacterBrainDesc> kCharacterBrainFields[] = {
-    {"quest", &MGCharacterBrainDesc::m_sQuest, ""},
-    {"quest_to_load", &MGCharacterBrainDesc::m_sQuestToLoad, ""},
+    {"quest", &MGCharacterBrainDesc::m_sQuestElement, ""},
+    {"quest_to_load", &MGCharacterBrainDesc::m_sQuestElementToLoad, ""},
     {"partner_name", &MGCharacterBrainDesc::m_sPartnerName, ""},
     {"standby", &MGCharacterBrainDesc::m_bStandby, false},
 };
@@ -81,10 +80,10 @@ double GlobalNumber(const char* pName) {
   if (!pScript) return 0.0;
   const double d = pScript->GetGlobalNumber(pName, std::numeric_limits<double>::quiet_NaN());
   if (std::isfinite(d)) return d;
-  static const MGGame* s_pReportedGame = nullptr;
+  static const MGIGame* s_pReportedGame = nullptr;
   static std::set<str> s_sReported;
-  if (s_pReportedGame != MGGame::GetInstance()) {
-    s_pReportedGame = MGGame::GetInstance();
+  if (s_pReportedGame != MGIGame::Get()) {
+    s_pReportedGame = MGIGame::Get();
     s_sReported.clear();
   }
   if (s_sReported.insert(pName).second)
@@ -102,8 +101,7 @@ size_t DrawIndex(size_t uCount) {
 }
 
 void TriggerTutorial(const char* sName) {
-  MGGame* pGame = MGGame::GetInstance();
-  if (pGame && pGame->GetTutorial()) HX2D_REPORT(pGame->GetTutorial()->DisplayTutorialCallback(sName, ""));
+  if (MGITutorial* pTutorial = MGITutorial::Get()) HX2D_REPORT(pTutorial->DisplayTutorialCallback(sName, ""));
 }
 
 bool IsRecoltingElement(const MGQuestElement* pElement) {
@@ -157,18 +155,18 @@ ErrorCodeID MGCharacterBrain::Create(const HX2DObjectDesc* pDesc) {
   HX2D_OWN_DESC(const MGCharacterBrainDesc, pBDesc, pDesc);
   MGCharacter* pCharacter = GetCharacter();
   HX2D_CHECK(pCharacter != NULL, ERROR_WRONG_TYPE);
-  if (!pBDesc->m_sQuest.empty()) {
-    MGQuestElement* pQuest =
-        dynamic_cast<MGQuestElement*>(HX2DObjectManager::GetObject(Class::MG_QUEST_ELEMENT, pBDesc->m_sQuest));
-    HX2D_CHECK(pQuest != NULL, ERROR_INIT_FAILED);
-    HX2D_CALL(pQuest->RegisterUser( pCharacter ));
-    m_pCurrentQuest = pQuest;
+  if (!pBDesc->m_sQuestElement.empty()) {
+    MGQuestElement* pQuestElement =
+        dynamic_cast<MGQuestElement*>(HX2DObjectManager::GetObject(Class::MG_QUEST_ELEMENT, pBDesc->m_sQuestElement));
+    HX2D_CHECK(pQuestElement != NULL, ERROR_INIT_FAILED);
+    HX2D_CALL(pQuestElement->RegisterUser( pCharacter ));
+    m_pCurrentQuestElement = pQuestElement;
   }
-  if (!pBDesc->m_sQuestToLoad.empty()) {
-    m_pQuestToLoad =
-        dynamic_cast<MGQuestElement*>(HX2DObjectManager::GetObject(Class::MG_QUEST_ELEMENT, pBDesc->m_sQuestToLoad));
-    HX2D_CHECK(m_pQuestToLoad != NULL, ERROR_INIT_FAILED);
-    m_pQuestToLoad->IncreaseStandbyCount();
+  if (!pBDesc->m_sQuestElementToLoad.empty()) {
+    m_pQuestElementToLoad = dynamic_cast<MGQuestElement*>(
+        HX2DObjectManager::GetObject(Class::MG_QUEST_ELEMENT, pBDesc->m_sQuestElementToLoad));
+    HX2D_CHECK(m_pQuestElementToLoad != NULL, ERROR_INIT_FAILED);
+    m_pQuestElementToLoad->IncreaseStandbyCount();
   }
   m_sPartnerName = pBDesc->m_sPartnerName;
   HX2D_CALL(m_pWaitTimer->Create( pBDesc->m_pTimer ));
@@ -179,7 +177,7 @@ ErrorCodeID MGCharacterBrain::Create(const HX2DObjectDesc* pDesc) {
   m_fDiscussLength = LuaNumberToFloat(GlobalNumber("discuss_length"));
   m_fLaughPercentage = LuaNumberToFloat(GlobalNumber("laugh_percentage"));
   m_fSocializeTime = LuaNumberToFloat(GlobalNumber("G_socialize_time"));
-  m_bStandby = pBDesc->m_bStandby && m_pCurrentQuest;
+  m_bStandby = pBDesc->m_bStandby && m_pCurrentQuestElement;
   return 0;
 }
 
@@ -196,8 +194,11 @@ ErrorCodeID MGCharacterBrain::PostCreate() {
 
 ErrorCodeID MGCharacterBrain::Save(HX2DFile* pFile) {
   HX2D_CALL(MGBrain::Save( pFile ));
-  if (m_pCurrentQuest && HX2DWriteSaveLine(pFile, HX2DSaveLine("quest", m_pCurrentQuest->GetName())) != 0) return 1;
-  if (m_pQuestToLoad && HX2DWriteSaveLine(pFile, HX2DSaveLine("quest_to_load", m_pQuestToLoad->GetName())) != 0)
+  if (m_pCurrentQuestElement &&
+      HX2DWriteSaveLine(pFile, HX2DSaveLine("quest", m_pCurrentQuestElement->GetName())) != 0)
+    return 1;
+  if (m_pQuestElementToLoad &&
+      HX2DWriteSaveLine(pFile, HX2DSaveLine("quest_to_load", m_pQuestElementToLoad->GetName())) != 0)
     return 1;
   if (SaveTimer(pFile, m_pWaitTimer, kWaitTimerFields) != 0) return 1;
   if (SaveTimer(pFile, m_pCannotAutoRecoltYetTimer, kCannotAutoRecoltTimerFields) != 0) return 1;
@@ -227,13 +228,13 @@ ErrorCodeID MGCharacterBrain::DiscardIntentions() {
 
 ErrorCodeID MGCharacterBrain::ResetIntentions(bool bCancel) {
   MGCharacter* pCharacter = GetCharacter();
-  if (m_bStandby && m_pCurrentQuest && m_pCurrentQuest->GetSource() && m_pOwner)
-    m_pCurrentQuest->GetSource()->ReleaseDropPosition(m_pOwner->GetPosition());
-  if (m_pCurrentQuest) {
+  if (m_bStandby && m_pCurrentQuestElement && m_pCurrentQuestElement->GetSource() && m_pOwner)
+    m_pCurrentQuestElement->GetSource()->ReleaseDropPosition(m_pOwner->GetPosition());
+  if (m_pCurrentQuestElement) {
     // The element may reset its users' brains while it lets this one go: the job is gone before it hears.
-    MGQuestElement* pQuest = m_pCurrentQuest;
-    m_pCurrentQuest = nullptr;
-    if (pCharacter) HX2D_CALL(pQuest->UnregisterUser( pCharacter, bCancel ));
+    MGQuestElement* pQuestElement = m_pCurrentQuestElement;
+    m_pCurrentQuestElement = nullptr;
+    if (pCharacter) HX2D_CALL(pQuestElement->UnregisterUser( pCharacter, bCancel ));
   }
   m_bStandby = false;
   // The next standby starts with its reminder at once.
@@ -252,13 +253,14 @@ ErrorCodeID MGCharacterBrain::ResetIntentions(bool bCancel) {
 
 ErrorCodeID MGCharacterBrain::DisableThink(const bool& bDisable) {
   m_bCanThink = !bDisable;
-  if (!m_pCurrentQuest) HX2D_CALL(ResetIntentions( true ));
+  if (!m_pCurrentQuestElement) HX2D_CALL(ResetIntentions( true ));
   return 0;
 }
 
 bool MGCharacterBrain::CanThink() {
   if (m_bStandby) return false;
-  if (m_pCurrentQuest && m_pCurrentQuest->IsToBeCompleted() && !m_pCurrentQuest->IsCompleted()) return false;
+  if (m_pCurrentQuestElement && m_pCurrentQuestElement->IsToBeCompleted() && !m_pCurrentQuestElement->IsCompleted())
+    return false;
   return m_bCanThink;
 }
 
@@ -374,11 +376,11 @@ ErrorCodeID MGCharacterBrain::InitializeIntentions(bool bGoToWorkPosition) {
 ErrorCodeID MGCharacterBrain::UpdateIntentions(float fDt) {
   HX2D_CALL(m_pCannotAutoRecoltYetTimer->Update( fDt ));
   // A standby without a job (an old save) has nothing to wait for.
-  if (m_bStandby && !m_pCurrentQuest) m_bStandby = false;
+  if (m_bStandby && !m_pCurrentQuestElement) m_bStandby = false;
 
   if (m_bStandby) {
     HX2D_CALL(UpdateStandby( fDt ));
-  } else if (m_pCurrentQuest && !m_pCurrentQuest->CanWork()) {
+  } else if (m_pCurrentQuestElement && !m_pCurrentQuestElement->CanWork()) {
     HX2D_CALL(EnterStandby());
   }
 
@@ -409,7 +411,7 @@ ErrorCodeID MGCharacterBrain::UpdateIntentions(float fDt) {
 
   if (!m_lIntentions.empty()) {
     // Only finished or never started intentions: the queue is over, unless the job keeps it while it completes.
-    if (!(m_pCurrentQuest && m_pCurrentQuest->IsToBeCompleted())) HX2D_CALL(ResetIntentions( false ));
+    if (!(m_pCurrentQuestElement && m_pCurrentQuestElement->IsToBeCompleted())) HX2D_CALL(ResetIntentions( false ));
     return 0;
   }
   if (!CanThink()) return 0;

@@ -22,8 +22,8 @@ class MGCharacterBrainDesc : public MGBrainDesc {
   MGCharacterBrainDesc(const MGCharacterBrainDesc&) = delete;
   MGCharacterBrainDesc& operator=(const MGCharacterBrainDesc&) = delete;
 
-  str m_sQuest;
-  str m_sQuestToLoad;
+  str m_sQuestElement;
+  str m_sQuestElementToLoad;
   str m_sPartnerName;
   HX2DTimerDesc* m_pTimer = nullptr;
   HX2DTimerDesc* m_pCannotAutoRecoltYetTimer = nullptr;
@@ -63,21 +63,21 @@ class MGCharacterBrain : public MGBrain {
   virtual bool CanThink();
 
   // --- jobs, cycles, standby and time away ---
-  MGQuestElement* GetCurrentQuest() const { return m_pCurrentQuest; }
-  MGQuestElement* GetQuestToLoad() const { return m_pQuestToLoad; }
+  MGQuestElement* GetCurrentQuestElement() const { return m_pCurrentQuestElement; }
+  MGQuestElement* GetQuestElementToLoad() const { return m_pQuestElementToLoad; }
   bool IsStandby() const { return m_bStandby; }
   const HX2DTimer* GetStandbyTimer() const { return m_pStandbyTimer; }
   // Takes up a job: leaves the current one (bCancel: its running action is cancelled), registers the villager on
-  // pQuest and starts a cycle when the element can work (bOnLoop, or an element that does not keep the villager
+  // pQuestElement and starts a cycle when the element can work (bOnLoop, or an element that does not keep the villager
   // where it was dropped: walk to the work place first), else waits there in standby.
-  ErrorCodeID LoadQuest(MGQuestElement* pQuest, bool bCancel, bool bOnLoop);
-  // The player dropped the villager on a job (or a waiting villager's job may begin): as LoadQuest, with the
+  ErrorCodeID LoadQuestElement(MGQuestElement* pQuestElement, bool bCancel, bool bOnLoop);
+  // The player dropped the villager on a job (or a waiting villager's job may begin): as LoadQuestElement, with the
   // start emoticon, the victory pose and effect, and the tutorial steps of a drop.
-  ErrorCodeID LoadQuestOnDrop(MGQuestElement* pQuest, bool bOnLoop);
+  ErrorCodeID LoadQuestElementOnDrop(MGQuestElement* pQuestElement, bool bOnLoop);
   // Leaves the job, if any (ResetIntentions).
-  ErrorCodeID UnloadQuest(bool bCancel);
+  ErrorCodeID UnloadQuestElement(bool bCancel);
   // The job to come back to is given up: its reserved place is released.
-  void DropQuestToLoad();
+  void DropQuestElementToLoad();
   // The per-frame animation of a villager waiting at its job in standby.
   ErrorCodeID WaitAtJob();
   // The actions the away-time simulation runs for this villager and the factor on its time; true when the list
@@ -105,7 +105,7 @@ class MGCharacterBrain : public MGBrain {
     bool bCanThink = false;
     bool bAutoRecolt = false;
     bool bHungry = false;  // and food to eat
-    bool bHasQuestToLoad = false;
+    bool bHasQuestElementToLoad = false;
     bool bAteLast = false;  // the intention that ended was a meal
   };
   static CycleEnd ChooseCycleEnd(const CycleState& state);
@@ -171,11 +171,11 @@ class MGCharacterBrain : public MGBrain {
   // the job's actions fill the queue (not started yet), or the villager goes on standby when the job cannot work.
   // bTaken is false when a script run on the way (a cancel callback, the work condition) gave the villager
   // another job or none: the caller then leaves the brain as the script left it.
-  ErrorCodeID TakeJob(MGQuestElement* pQuest, bool bCancel, bool& bTaken);
+  ErrorCodeID TakeJob(MGQuestElement* pQuestElement, bool bCancel, bool& bTaken);
   // The end of a cycle of the job, of a need, or of a meal (the intention that just finished was a meal).
   ErrorCodeID EndCycle(bool bAteLast);
   // The need is over: back to the job to come back to, when it goes on and takes the villager again.
-  ErrorCodeID ReturnToQuestToLoad();
+  ErrorCodeID ReturnToQuestElementToLoad();
   // The job becomes the one to come back to after a need.
   void KeepJobForLater();
   // The standby step of a frame: its animation, the start of the job, the reminder.
@@ -189,8 +189,8 @@ class MGCharacterBrain : public MGBrain {
   TVec2 m_vHeldPosition;
   const MGAction* m_pHeldMove = nullptr;
   // Jobs and standby.
-  MGQuestElement* m_pCurrentQuest = nullptr;
-  MGQuestElement* m_pQuestToLoad = nullptr;
+  MGQuestElement* m_pCurrentQuestElement = nullptr;
+  MGQuestElement* m_pQuestElementToLoad = nullptr;
   bool m_bStandby = false;
   HX2DTimer* m_pStandbyTimer = nullptr;
   // Needs and idle life.

@@ -13,12 +13,12 @@
 #include "game/ai/actions/MGAnim.h"
 #include "game/ai/actions/MGMove.h"
 #include "game/ai/brains/MGCharacterBrainCommon.h"
-#include "game/core/MGGame.h"
 #include "game/core/MGGameTypes.h"
 #include "game/core/MGSoundBook.h"
 #include "game/quests/MGQuest.h"
 #include "game/quests/MGQuestElement.h"
 #include "game/world/MGCharacter.h"
+#include "game/world/MGEmoticone.h"
 #include "game/world/MGSource.h"
 
 using namespace character_brain;
@@ -43,20 +43,20 @@ const str* const kBanquetWorkNames[] = {&MGQuestElement::m_sBanquetCook, &MGQues
 
 } // namespace
 
-ErrorCodeID MGCharacterBrain::UnloadQuest(bool bCancel) {
-  if (m_pCurrentQuest) HX2D_CALL(ResetIntentions( bCancel ));
+ErrorCodeID MGCharacterBrain::UnloadQuestElement(bool bCancel) {
+  if (m_pCurrentQuestElement) HX2D_CALL(ResetIntentions( bCancel ));
   return 0;
 }
 
-ErrorCodeID MGCharacterBrain::TakeJob(MGQuestElement* pQuest, bool bCancel, bool& bTaken) {
+ErrorCodeID MGCharacterBrain::TakeJob(MGQuestElement* pQuestElement, bool bCancel, bool& bTaken) {
   bTaken = false;
-  HX2D_CHECK(pQuest != NULL, ERROR_NULL_POINTER);
+  HX2D_CHECK(pQuestElement != NULL, ERROR_NULL_POINTER);
   MGCharacter* pCharacter = GetCharacter();
   HX2D_CHECK(pCharacter != NULL, ERROR_WRONG_TYPE);
   // Leaving a job waited at frees the drop position the villager stood on.
-  HX2D_CALL(UnloadQuest( bCancel ));
+  HX2D_CALL(UnloadQuestElement( bCancel ));
   // The old job's cancel callbacks may have given the villager another job: the script's choice stands.
-  if (m_pCurrentQuest) return 0;
+  if (m_pCurrentQuestElement) return 0;
   // Without a job to leave, a pending conversation and the idle wait are still running: both end here, or
   // the partner would stay waiting for this villager and the wait would later wipe the job.
   m_pWaitTimer->Reset();
@@ -64,77 +64,77 @@ ErrorCodeID MGCharacterBrain::TakeJob(MGQuestElement* pQuest, bool bCancel, bool
   m_bStandby = false;
   // What the villager was doing without a job (a walk, a talk) ends here: the job's actions take the queue.
   if (!m_lIntentions.empty()) HX2D_CALL(DiscardIntentions());
-  if (m_pCurrentQuest) return 0;
+  if (m_pCurrentQuestElement) return 0;
   // The job is the villager's only once the element has taken it as a user.
-  HX2D_CALL(pQuest->RegisterUser( pCharacter ));
-  m_pCurrentQuest = pQuest;
-  const bool bCanWork = m_pCurrentQuest->CanWork();
+  HX2D_CALL(pQuestElement->RegisterUser( pCharacter ));
+  m_pCurrentQuestElement = pQuestElement;
+  const bool bCanWork = m_pCurrentQuestElement->CanWork();
   // The work condition is a script, which may have moved the villager to another job or none.
-  if (m_pCurrentQuest != pQuest) return 0;
+  if (m_pCurrentQuestElement != pQuestElement) return 0;
   bTaken = true;
   if (!bCanWork) {
     m_bStandby = true;
     return 0;
   }
-  if (m_pCurrentQuest->GetSource()) m_pCurrentQuest->GetSource()->ResetDropPositions();
-  m_lIntentions = m_pCurrentQuest->CopyActions();
+  if (m_pCurrentQuestElement->GetSource()) m_pCurrentQuestElement->GetSource()->ResetDropPositions();
+  m_lIntentions = m_pCurrentQuestElement->CopyActions();
   return 0;
 }
 
-ErrorCodeID MGCharacterBrain::LoadQuest(MGQuestElement* pQuest, bool bCancel, bool bOnLoop) {
+ErrorCodeID MGCharacterBrain::LoadQuestElement(MGQuestElement* pQuestElement, bool bCancel, bool bOnLoop) {
   bool bTaken = false;
-  HX2D_CALL(TakeJob( pQuest, bCancel, bTaken ));
+  HX2D_CALL(TakeJob( pQuestElement, bCancel, bTaken ));
   if (!bTaken) return 0;
-  if (!m_bStandby) HX2D_CALL(InitializeIntentions( bOnLoop || !m_pCurrentQuest->HasToStayWhereDropped() ));
-  TriggerJobTutorial(pQuest);
+  if (!m_bStandby) HX2D_CALL(InitializeIntentions( bOnLoop || !m_pCurrentQuestElement->HasToStayWhereDropped() ));
+  TriggerJobTutorial(pQuestElement);
   return 0;
 }
 
-ErrorCodeID MGCharacterBrain::LoadQuestOnDrop(MGQuestElement* pQuest, bool bOnLoop) {
+ErrorCodeID MGCharacterBrain::LoadQuestElementOnDrop(MGQuestElement* pQuestElement, bool bOnLoop) {
   TriggerTutorial("TUTO_drop_villager");
   bool bTaken = false;
-  HX2D_CALL(TakeJob( pQuest, false, bTaken ));
+  HX2D_CALL(TakeJob( pQuestElement, false, bTaken ));
   if (!bTaken) return 0;
   if (!m_bStandby) {
-    HX2D_CALL(GetCharacter()->StartEmoticone( MGGame::GetEmoticon( m_pCurrentQuest->GetStartEmoticon(), -1 ), true, "" ));
+    HX2D_CALL(GetCharacter()->StartEmoticone( MGEmoticone::Choose( m_pCurrentQuestElement->GetStartEmoticon(), -1 ), true, "" ));
     MGAnim* pSuccess = CreateAnim(Animation::WAIT_SUCCESS, false, 0.f);
     HX2D_CHECK(pSuccess != NULL, ERROR_REPORTED);
     m_lIntentions.push_front(pSuccess);
     const unsigned uGeneration = m_uQueueGeneration;
-    HX2D_CALL(InitializeIntentions( bOnLoop || !m_pCurrentQuest->HasToStayWhereDropped() ));
-    if (uGeneration != m_uQueueGeneration || !m_pCurrentQuest) return 0;
+    HX2D_CALL(InitializeIntentions( bOnLoop || !m_pCurrentQuestElement->HasToStayWhereDropped() ));
+    if (uGeneration != m_uQueueGeneration || !m_pCurrentQuestElement) return 0;
     HX2D_CALL(MGSoundBook::Get().PlayFX( Layer::CHARACTERS, "fx/victoire.lua", GetOwner()->GetName(), 0, 0 ));
   }
-  if (pQuest->IsTraining()) TriggerTutorial("TUTO_training_zone");
-  TriggerJobTutorial(pQuest);
+  if (pQuestElement->IsTraining()) TriggerTutorial("TUTO_training_zone");
+  TriggerJobTutorial(pQuestElement);
   return 0;
 }
 
-void MGCharacterBrain::DropQuestToLoad() {
-  if (!m_pQuestToLoad) return;
-  m_pQuestToLoad->DecreaseStandbyCount();
-  m_pQuestToLoad = nullptr;
+void MGCharacterBrain::DropQuestElementToLoad() {
+  if (!m_pQuestElementToLoad) return;
+  m_pQuestElementToLoad->DecreaseStandbyCount();
+  m_pQuestElementToLoad = nullptr;
 }
 
 void MGCharacterBrain::KeepJobForLater() {
-  if (!m_pCurrentQuest || IsRecoltingElement(m_pCurrentQuest)) return;
-  DropQuestToLoad();
-  m_pQuestToLoad = m_pCurrentQuest;
-  m_pQuestToLoad->IncreaseStandbyCount();
+  if (!m_pCurrentQuestElement || IsRecoltingElement(m_pCurrentQuestElement)) return;
+  DropQuestElementToLoad();
+  m_pQuestElementToLoad = m_pCurrentQuestElement;
+  m_pQuestElementToLoad->IncreaseStandbyCount();
 }
 
-ErrorCodeID MGCharacterBrain::ReturnToQuestToLoad() {
+ErrorCodeID MGCharacterBrain::ReturnToQuestElementToLoad() {
   MGCharacter* pCharacter = GetCharacter();
-  MGQuestElement* pQuest = m_pQuestToLoad;
-  DropQuestToLoad();
-  if (!pQuest || !pCharacter) return 0;
+  MGQuestElement* pQuestElement = m_pQuestElementToLoad;
+  DropQuestElementToLoad();
+  if (!pQuestElement || !pCharacter) return 0;
   str sEmoticon;
-  if (pQuest->MustContinue() && pQuest->CanStart(pCharacter, sEmoticon)) {
-    HX2D_CALL(LoadQuest( pQuest, false, true ));
-    if (pQuest->GetParent()) HX2D_CALL(pQuest->GetParent()->NewStart( pCharacter ));
-    HX2D_CALL(pQuest->NewStart());
+  if (pQuestElement->MustContinue() && pQuestElement->CanStart(pCharacter, sEmoticon)) {
+    HX2D_CALL(LoadQuestElement( pQuestElement, false, true ));
+    if (pQuestElement->GetParent()) HX2D_CALL(pQuestElement->GetParent()->NewStart( pCharacter ));
+    HX2D_CALL(pQuestElement->NewStart());
   } else if (!sEmoticon.empty()) {
-    HX2D_CALL(pCharacter->StartEmoticone( MGGame::GetEmoticon( sEmoticon, -1 ), true, "" ));
+    HX2D_CALL(pCharacter->StartEmoticone( MGEmoticone::Choose( sEmoticon, -1 ), true, "" ));
   }
   return 0;
 }
@@ -150,7 +150,7 @@ MGCharacterBrain::CycleEnd MGCharacterBrain::ChooseCycleEnd(const CycleState& s)
     if (s.bCanThink && s.bHungry && s.bInterruptible) return CycleEnd::LEAVE_TO_EAT;
     return CycleEnd::NEXT_CYCLE;
   }
-  if (s.bHasQuestToLoad) {
+  if (s.bHasQuestElementToLoad) {
     if (s.bAutoRecolt) return s.bCanThink ? CycleEnd::GATHER_AGAIN : CycleEnd::NOTHING;
     if (s.bHungry) return s.bCanThink ? CycleEnd::EAT_FIRST : CycleEnd::NOTHING;
     return CycleEnd::BACK_TO_JOB;
@@ -161,49 +161,49 @@ MGCharacterBrain::CycleEnd MGCharacterBrain::ChooseCycleEnd(const CycleState& s)
 ErrorCodeID MGCharacterBrain::EndCycle(bool bAteLast) {
   MGCharacter* pCharacter = GetCharacter();
   HX2D_CHECK(pCharacter != NULL, ERROR_WRONG_TYPE);
-  MGQuestElement* pQuest = m_pCurrentQuest;
+  MGQuestElement* pQuestElement = m_pCurrentQuestElement;
   CycleState state;
-  state.bHasJob = pQuest != nullptr;
+  state.bHasJob = pQuestElement != nullptr;
   state.bStandby = m_bStandby;
   // The element's end condition may run Lua: it is asked only when the answer counts.
-  state.bMustContinue = pQuest && !m_bStandby && pQuest->MustContinue();
+  state.bMustContinue = pQuestElement && !m_bStandby && pQuestElement->MustContinue();
   if (state.bMustContinue) {
-    const std::list<MGAction*>& lTemplate = pQuest->GetActions();
+    const std::list<MGAction*>& lTemplate = pQuestElement->GetActions();
     const int eTrained = lTemplate.empty() ? 0 : lTemplate.front()->GetXpImproved();
-    state.bTrainingMastered = pQuest->IsTraining() && !IsRecoltingElement(pQuest) && eTrained != 0 &&
+    state.bTrainingMastered = pQuestElement->IsTraining() && !IsRecoltingElement(pQuestElement) && eTrained != 0 &&
                               pCharacter->IsCompetenceMastered(eTrained);
-    state.bInterruptible = pQuest->IsInterruptible();
+    state.bInterruptible = pQuestElement->IsInterruptible();
   }
   state.bCanThink = CanThink();
   state.bAutoRecolt = m_bAutoRecolt;
   state.bHungry = IsHungry(true);
-  state.bHasQuestToLoad = m_pQuestToLoad != nullptr;
+  state.bHasQuestElementToLoad = m_pQuestElementToLoad != nullptr;
   state.bAteLast = bAteLast;
 
   switch (ChooseCycleEnd(state)) {
     case CycleEnd::COMPLETE_JOB:
-      HX2D_CALL(pQuest->Complete());
+      HX2D_CALL(pQuestElement->Complete());
       break;
     case CycleEnd::JOB_MASTERED:
       HX2D_CALL(ResetIntentions( true ));
       HX2D_CALL(pCharacter->SetAnim( Animation::WAIT_SUCCESS, true ));
-      HX2D_CALL(pCharacter->StartEmoticone( MGGame::GetEmoticon( "emoticon_end", -1 ), true, "" ));
+      HX2D_CALL(pCharacter->StartEmoticone( MGEmoticone::Choose( "emoticon_end", -1 ), true, "" ));
       HX2D_CALL(MGSoundBook::Get().PlayFX( Layer::CHARACTERS, "fx/victoire.lua", pCharacter->GetName(), 0, 0 ));
       break;
     case CycleEnd::LEAVE_TO_GATHER:
       KeepJobForLater();
-      HX2D_CALL(UnloadQuest( true ));
+      HX2D_CALL(UnloadQuestElement( true ));
       // Leaving the job starts the delay before the next pick; the gathering this pick asked for still happens.
       m_bAutoRecolt = true;
       HX2D_CALL(AutoRecolt());
       break;
     case CycleEnd::LEAVE_TO_EAT:
       KeepJobForLater();
-      HX2D_CALL(UnloadQuest( true ));
+      HX2D_CALL(UnloadQuestElement( true ));
       HX2D_CALL(GoEat());
       break;
     case CycleEnd::NEXT_CYCLE:
-      HX2D_CALL(LoadQuest( pQuest, false, true ));
+      HX2D_CALL(LoadQuestElement( pQuestElement, false, true ));
       break;
     case CycleEnd::GATHER_AGAIN:
       HX2D_CALL(AutoRecolt());
@@ -213,7 +213,7 @@ ErrorCodeID MGCharacterBrain::EndCycle(bool bAteLast) {
       HX2D_CALL(GoEat());
       break;
     case CycleEnd::BACK_TO_JOB:
-      HX2D_CALL(ReturnToQuestToLoad());
+      HX2D_CALL(ReturnToQuestElementToLoad());
       break;
     case CycleEnd::WANDER:
       HX2D_CALL(ResetIntentions( false ));
@@ -231,17 +231,17 @@ ErrorCodeID MGCharacterBrain::UpdateStandby(float fDt) {
   MGCharacter* pCharacter = GetCharacter();
   HX2D_CHECK(pCharacter != NULL, ERROR_WRONG_TYPE);
   HX2D_CALL(WaitAtJob());
-  if (!m_bStandby || !m_pCurrentQuest) return 0;
-  if (m_pCurrentQuest->CanWork()) {
+  if (!m_bStandby || !m_pCurrentQuestElement) return 0;
+  if (m_pCurrentQuestElement->CanWork()) {
     m_bStandby = false;
-    HX2D_CALL(LoadQuestOnDrop( m_pCurrentQuest, false ));
+    HX2D_CALL(LoadQuestElementOnDrop( m_pCurrentQuestElement, false ));
     return 0;
   }
   if (m_pStandbyTimer) {
     HX2D_CALL(m_pStandbyTimer->Update( fDt ));
     if (!m_pStandbyTimer->HasEnded()) return 0;
   }
-  HX2D_CALL(pCharacter->StartEmoticone( MGGame::GetEmoticon( "emoticone_not_enough_characters", -1 ), true, "" ));
+  HX2D_CALL(pCharacter->StartEmoticone( MGEmoticone::Choose( "emoticone_not_enough_characters", -1 ), true, "" ));
   TriggerTutorial("TUTO_visual_pop_check");
   if (!m_pStandbyTimer) {
     m_pStandbyTimer = new HX2DTimer();
@@ -255,10 +255,10 @@ ErrorCodeID MGCharacterBrain::EnterStandby() {
   m_bStandby = true;
   HX2D_CALL(DiscardIntentions());
   // A cancel callback may have given the villager other orders.
-  if (!m_bStandby || !m_pCurrentQuest || !m_lIntentions.empty() || !m_pOwner) return 0;
+  if (!m_bStandby || !m_pCurrentQuestElement || !m_lIntentions.empty() || !m_pOwner) return 0;
   const TVec2 vPosition = m_pOwner->GetPosition();
   TVec2 vTarget = vPosition;
-  MGSource* pSource = m_pCurrentQuest->GetSource();
+  MGSource* pSource = m_pCurrentQuestElement->GetSource();
   str sLocation;
   if (pSource) {
     // The position walked to is taken now, as the one stood on is: leaving the job gives it back.
@@ -279,14 +279,14 @@ ErrorCodeID MGCharacterBrain::EnterStandby() {
 
 ErrorCodeID MGCharacterBrain::WaitAtJob() {
   MGCharacter* pCharacter = GetCharacter();
-  if (!m_pCurrentQuest || !pCharacter) return 0;
-  MGQuestElement* pQuest = m_pCurrentQuest;
-  const bool bBanquet = pQuest->IsBanquetExceptDance();
+  if (!m_pCurrentQuestElement || !pCharacter) return 0;
+  MGQuestElement* pQuestElement = m_pCurrentQuestElement;
+  const bool bBanquet = pQuestElement->IsBanquetExceptDance();
 
   // The banquet's cooks, brewers and musicians wait together.
-  MGQuestElement* vElements[3] = {pQuest, nullptr, nullptr};
+  MGQuestElement* vElements[3] = {pQuestElement, nullptr, nullptr};
   int iElements = 1;
-  int iCount = pQuest->GetNumberOfUsers() + pQuest->GetStandbyCount();
+  int iCount = pQuestElement->GetNumberOfUsers() + pQuestElement->GetStandbyCount();
   if (bBanquet) {
     iElements = 0;
     iCount = 0;
@@ -312,7 +312,8 @@ ErrorCodeID MGCharacterBrain::WaitAtJob() {
   }
 
   const TVec2 vPosition = pCharacter->GetPosition();
-  const TVec2 vObject = pQuest->GetSource() ? pQuest->GetSource()->GetPosition() : pQuest->GetPosition();
+  const TVec2 vObject =
+      pQuestElement->GetSource() ? pQuestElement->GetSource()->GetPosition() : pQuestElement->GetPosition();
   Animation::AnimationID eAnim = Animation::INSPECT | FacingToward(vPosition, vObject);
   if (iCount >= 2) {
     // The fellow workers already in place, one of whom it talks to.
@@ -353,16 +354,16 @@ ErrorCodeID MGCharacterBrain::WaitAtJob() {
 
 bool MGCharacterBrain::GetActionsToSimulate(std::list<MGAction*>& lActions, float& fTimeFactor) {
   lActions.clear();
-  if (m_pCurrentQuest) {
+  if (m_pCurrentQuestElement) {
     lActions = m_lIntentions;
-    if (IsRecoltingElement(m_pCurrentQuest))
+    if (IsRecoltingElement(m_pCurrentQuestElement))
       fTimeFactor = LuaNumberToFloat(GlobalNumber("G_recolting_quest_TtT_decrease_factor"));
     return false;
   }
-  if (m_pQuestToLoad) {
-    if (IsRecoltingElement(m_pQuestToLoad))
+  if (m_pQuestElementToLoad) {
+    if (IsRecoltingElement(m_pQuestElementToLoad))
       fTimeFactor = LuaNumberToFloat(GlobalNumber("G_recolting_quest_TtT_decrease_factor"));
-    lActions = m_pQuestToLoad->CopyActions();
+    lActions = m_pQuestElementToLoad->CopyActions();
     for (MGAction* pAction : lActions) pAction->SetOwner(m_pOwner);
     return true;
   }

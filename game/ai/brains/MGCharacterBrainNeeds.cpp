@@ -13,12 +13,13 @@
 #include "game/ai/actions/MGGather.h"
 #include "game/ai/actions/MGMove.h"
 #include "game/ai/brains/MGCharacterBrainCommon.h"
-#include "game/core/MGGame.h"
-#include "game/core/MGObjectNames.h"
 #include "game/core/MGTuning.h"
 #include "game/quests/MGQuest.h"
 #include "game/quests/MGQuestElement.h"
 #include "game/world/MGCharacter.h"
+#include "game/world/MGEmoticone.h"
+#include "game/world/MGFoodStocks.h"
+#include "game/world/MGObjectNames.h"
 #include "sdk/core/TRandom.h"
 
 using namespace character_brain;
@@ -51,11 +52,11 @@ bool MGCharacterBrain::IsHungry(bool bCheckFood) const {
   const MGCharacter* pCharacter = GetCharacter();
   if (!pCharacter || !(pCharacter->GetHungerLimit() > pCharacter->GetHunger())) return false;
   if (!bCheckFood) return true;
-  MGGame* pGame = MGGame::GetInstance();
-  return pGame && pGame->GetFoodReserveValue() != 0.f;
+  MGFoodStocks* pFoodStocks = MGFoodStocks::GetInstance();
+  return pFoodStocks && pFoodStocks->GetFoodReserveValue() != 0.f;
 }
 
-bool MGCharacterBrain::IsRecolting() const { return m_bAutoRecolt || IsRecoltingElement(m_pCurrentQuest); }
+bool MGCharacterBrain::IsRecolting() const { return m_bAutoRecolt || IsRecoltingElement(m_pCurrentQuestElement); }
 
 void MGCharacterBrain::StartWaitTimer() {
   const int iSeconds = g_pRandom ? g_pRandom->RandRange(m_iWaitLowLimit, m_iWaitHighLimit) : m_iWaitLowLimit;
@@ -76,7 +77,7 @@ ErrorCodeID MGCharacterBrain::GoEat() {
   MGEat* pEat = CreateEat(pCharacter->GetFeedEatFactor());
   HX2D_CHECK(pEat != NULL, ERROR_REPORTED);
   m_lIntentions.push_back(pEat);
-  HX2D_CALL(pCharacter->StartEmoticone( MGGame::GetEmoticon( "emoticon_hungry", -1 ), true, "" ));
+  HX2D_CALL(pCharacter->StartEmoticone( MGEmoticone::Choose( "emoticon_hungry", -1 ), true, "" ));
   HX2D_CALL(InitializeIntentions( true ));
   TriggerTutorial("TUTO_hunger");
   return 0;
@@ -85,23 +86,25 @@ ErrorCodeID MGCharacterBrain::GoEat() {
 ErrorCodeID MGCharacterBrain::AutoRecolt() {
   if (!m_bAutoRecolt) return 0;
   MGCharacter* pCharacter = GetCharacter();
-  MGGame* pGame = MGGame::GetInstance();
+  const MGTuning* pTuning = MGTuning::Get();
+  MGFoodStocks* pFoodStocks = MGFoodStocks::GetInstance();
   HX2D_CHECK(pCharacter != NULL, ERROR_WRONG_TYPE);
-  HX2D_CHECK(pGame != NULL, ERROR_NULL_POINTER);
+  HX2D_CHECK(pTuning != NULL, ERROR_NULL_POINTER);
+  HX2D_CHECK(pFoodStocks != NULL, ERROR_NULL_POINTER);
   DropCarriedObject(pCharacter);
-  if (lw::ClampToInt(pGame->GetFoodReserveValue()) < pGame->GetTuning().m_iFoodRecoltingStop) {
+  if (lw::ClampToInt(pFoodStocks->GetFoodReserveValue()) < pTuning->m_iFoodRecoltingStop) {
     // A level may have no gathering element: the villager then finds nothing to gather, which is no fault.
     MGQuestElement* pElement = nullptr;
     auto itClass = HX2DObjectManager::m_mNameMap.find(Class::MG_QUEST_ELEMENT);
     if (itClass != HX2DObjectManager::m_mNameMap.end()) {
-      auto itElement = itClass->second.find(pGame->GetTuning().m_sRecoltingQuestElementName);
+      auto itElement = itClass->second.find(pTuning->m_sRecoltingQuestElementName);
       if (itElement != itClass->second.end()) pElement = dynamic_cast<MGQuestElement*>(itElement->second);
     }
     str sEmoticon;
     bool bLoaded = false;
     if (pElement && pElement->GetParent() && pElement->GetParent()->AreRequirementsMetByCharacter(pCharacter) &&
         pElement->CanStart(pCharacter, sEmoticon)) {
-      HX2D_CALL(LoadQuest( pElement, true, true ));
+      HX2D_CALL(LoadQuestElement( pElement, true, true ));
       HX2D_CALL(pElement->GetParent()->NewStart( pCharacter ));
       HX2D_CALL(pElement->NewStart());
       m_bAutoRecolt = true;
@@ -109,16 +112,16 @@ ErrorCodeID MGCharacterBrain::AutoRecolt() {
       TriggerTutorial("TUTO_collect_fruits");
     }
     if (!sEmoticon.empty())
-      HX2D_CALL(pCharacter->StartEmoticone( MGGame::GetEmoticon( sEmoticon, -1 ), true, "" ));
+      HX2D_CALL(pCharacter->StartEmoticone( MGEmoticone::Choose( sEmoticon, -1 ), true, "" ));
     TriggerTutorial("TUTO_recolt");
     if (bLoaded) return 0;
     // The gathering would not take the villager: it is not sent again and goes back to its job, if it has one.
     m_bAutoRecolt = false;
-    return ReturnToQuestToLoad();
+    return ReturnToQuestElementToLoad();
   }
   m_bAutoRecolt = false;
   HX2D_CALL(ResetIntentions( true ));
-  return ReturnToQuestToLoad();
+  return ReturnToQuestElementToLoad();
 }
 
 ErrorCodeID MGCharacterBrain::WanderAfterMeal() {

@@ -12,10 +12,11 @@
 #include "game/ai/actions/MGAnim.h"
 #include "game/ai/actions/MGMove.h"
 #include "game/ai/graph/MGGraph.h"
-#include "game/core/MGGame.h"
-#include "game/world/MGAnimatedObject.h"
+#include "game/core/MGGameHooks.h"
+#include "game/core/MGScriptNumbers.h"
 #include "game/quests/MGQuest.h"
 #include "game/quests/MGQuestElement.h"
+#include "game/world/MGAnimatedObject.h"
 #include "game/world/MGCollectionObject.h"
 #include "game/world/MGSource.h"
 #include "sdk/core/TRandom.h"
@@ -85,7 +86,7 @@ ErrorCodeID MGLabradorBrain::Create(const HX2DObjectDesc* pDesc) {
   // A saved game may build the dog before what it heads for: what is not there yet is found once the level is.
   // Built in play, the dog finds it at once or warns that it is not there.
   m_Named = *pDogDesc;
-  FindNamedTargets(MGGame::IsLevelLoaded());
+  FindNamedTargets(MGIGame::Get() && MGIGame::Get()->IsLevelLoaded());
   return 0;
 }
 
@@ -148,7 +149,7 @@ bool MGLabradorBrain::ChooseQuestElement(TVec2& vTarget) {
     if (pElement->GetNumberOfUsers() + pElement->GetStandbyCount() != 0) continue;
     if (!pElement->AreRequirementsMet()) continue;
     vCandidates.push_back(pElement);
-    vWeights.push_back(MGGame::GetScriptFloat(pElement->HasBegun() ? "labrador_intention_weight_quest_begun"
+    vWeights.push_back(MGScriptNumbers::Get(pElement->HasBegun() ? "labrador_intention_weight_quest_begun"
                                                                   : "labrador_intention_weight_quest_not_begun"));
   }
   if (vCandidates.empty()) return false;
@@ -264,9 +265,7 @@ ErrorCodeID MGLabradorBrain::OnIntentionFinished(MGAction* pAction, bool& bGoOn)
   m_sCallbackEndMove.clear();
   TWindowManager* pManager = TWindowManager::GetInstance();
   TScript* pScript = pManager ? pManager->GetScript() : nullptr;
-  if (HX2DReport(HX2DLuaCaller::Call(pScript, sCallback),
-                 "HX2DLuaCaller::Call( TWindowManager::GetInstance()->GetScript(), m_sCallbackEndMove )", __LINE__,
-                 __FILE__) != 0) {
+  if (HX2D_REPORT(HX2DLuaCaller::Call( pScript, sCallback )) != 0) {
     if (m_sCallbackEndMove.empty() && uGeneration == m_uQueueGeneration) m_sCallbackEndMove = sCallback;
     return 1;
   }

@@ -5,7 +5,8 @@
 
 class MGMuseBrainDesc : public MGBrainDesc {};
 
-// The muse stands and talks: her brain must never hold an intention. One that does is error 13 each frame.
+// The muse stands and talks: her brain must never hold an intention. One that does is ERROR_NOT_NULL_POINTER each
+// frame.
 class MGMuseBrain : public MGBrain {
  public:
   explicit MGMuseBrain(MGAnimatedObject* pOwner);

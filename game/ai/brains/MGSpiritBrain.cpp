@@ -17,12 +17,12 @@
 #include "game/ai/actions/MGMove.h"
 #include "game/ai/brains/MGCharacterBrain.h"
 #include "game/ai/graph/MGGraph.h"
-#include "game/core/MGGame.h"
+#include "game/core/MGGameHooks.h"
 #include "game/core/MGSoundBook.h"
 #include "game/core/MGTuning.h"
-#include "game/core/MGZone.h"
 #include "game/world/MGCharacter.h"
 #include "game/world/MGSpirit.h"
+#include "game/world/MGZone.h"
 #include "sdk/core/TRandom.h"
 #include "sdk/script/TLuaTable.h"
 #include "sdk/script/TScript.h"
@@ -183,10 +183,7 @@ ErrorCodeID MGSpiritBrain::PostCreate() {
   for (const str& sName : m_lPlayingMusicCharacters) {
     MGCharacter* pCharacter = dynamic_cast<MGCharacter*>(find(Class::MG_CHARACTER, sName));
     HX2D_CHECK(pCharacter != NULL, ERROR_INIT_FAILED);
-    if (!m_pPlayingMusicCharacters.insert(pCharacter).second) {
-      return HX2DReport(ERROR_INIT_FAILED, "m_pPlayingMusicCharacters->insert( pCharacter ).second", __LINE__,
-                        __FILE__);
-    }
+    HX2D_CHECK(m_sPlayingMusicCharacters.insert( pCharacter ).second, ERROR_INIT_FAILED);
   }
   m_lPlayingMusicCharacters.clear();
   if (!m_sAttackedCharacter.empty()) {
@@ -215,7 +212,7 @@ ErrorCodeID MGSpiritBrain::Update(float fDt) {
   if (m_pTipTimer) {
     HX2D_REPORT(m_pTipTimer->Update(fDt));
     if (m_pTipTimer->GetTimeLeft() == 0.f) {
-      if (MGGame* pGame = MGGame::GetInstance()) pGame->StartSpiritTip();
+      if (MGITips* pTips = MGITips::Get()) pTips->StartSpiritTip();
     }
   }
   if (m_pAttackedCharacter && m_pAttackedCharacter != pAttackedBefore && !m_pTipTimer) {
@@ -260,7 +257,7 @@ bool MGSpiritBrain::ScanZone(float fDt) {
 
   // The musicians count wherever they stand: compared without them, one outside the zone would look like a change
   // at every scan and reset the spirit's plans every time.
-  for (MGCharacter* pMusician : m_pPlayingMusicCharacters)
+  for (MGCharacter* pMusician : m_sPlayingMusicCharacters)
     if (std::find(m_vScanFound.begin(), m_vScanFound.end(), pMusician) == m_vScanFound.end())
       m_vScanFound.push_back(pMusician);
   std::sort(m_vScanFound.begin(), m_vScanFound.end(), ByID());
@@ -278,9 +275,7 @@ ErrorCodeID MGSpiritBrain::UpdateIntentions(float fDt) {
     if (!bDone) return 0;
     m_lIntentions.remove(pAction);
     std::list<MGAction*> lDone(1, pAction);
-    if (ReleaseIntentions(lDone) != 0) {
-      return HX2DReport(1, "HX2DObjectManager::UnRegisterObject( pAction->GetID() )", __LINE__, __FILE__);
-    }
+    HX2D_CALL(ReleaseIntentions( lDone ));
   }
   ReturnToWalkableArea();
   bool bFailed = false;
@@ -289,10 +284,9 @@ ErrorCodeID MGSpiritBrain::UpdateIntentions(float fDt) {
   if (!pNextAction) return 0;
   m_lIntentions.push_back(pNextAction);
   pNextAction->SetOwner(m_pOwner);
-  if (pNextAction->SetInProgress() != 0) {
-    // A walk that cannot start would hold the spirit where it stands for ever: it goes, and the next frame
-    // decides anew.
-    HX2DReport(1, "pNextAction->SetInProgress()", __LINE__, __FILE__);
+  // A walk that cannot start would hold the spirit where it stands for ever: it goes, and the next frame decides
+  // anew.
+  if (HX2D_REPORT(pNextAction->SetInProgress()) != 0) {
     // No fight is under way: the musician is not held by this spirit any more.
     if (dynamic_cast<MGFight*>(pNextAction)) LetMusicianGo();
     if (std::find(m_lIntentions.begin(), m_lIntentions.end(), pNextAction) != m_lIntentions.end()) {
@@ -335,7 +329,7 @@ MGAction* MGSpiritBrain::DecideNextIntention(bool& bFailed) {
   if (m_bCanThink) {
     m_vOthers.clear();
     for (MGCharacter* pCharacter : m_CharacterSet)
-      if (m_pPlayingMusicCharacters.count(pCharacter) == 0) m_vOthers.push_back(pCharacter);
+      if (m_sPlayingMusicCharacters.count(pCharacter) == 0) m_vOthers.push_back(pCharacter);
     if (MGCharacter* pVictim = Weakest(m_vOthers)) {
       if (MGCharacter* pProtector = pVictim->GetProtectingCharacter()) {
         m_pAttackingMusician = pProtector;
@@ -438,7 +432,7 @@ float MGSpiritBrain::ShortenToRectangle(const TVec2& vPosition, float fDistance)
 
 TVec2 MGSpiritBrain::ShortenForMusicians(const TVec2& vPosition, const TVec2& vEnd) const {
   float fParameter = 1.f;
-  for (MGCharacter* pMusician : m_pPlayingMusicCharacters) {
+  for (MGCharacter* pMusician : m_sPlayingMusicCharacters) {
     float fDiscriminant = 0.f;
     float t1 = 0.f;
     float t2 = 0.f;
@@ -471,7 +465,7 @@ bool MGSpiritBrain::FindMusiciansInRange(std::vector<MGCharacter*>* pOut) const 
   if (!m_pOwner) return false;
   const TVec2& vSpirit = m_pOwner->GetPosition();
   bool bFound = false;
-  for (MGCharacter* pMusician : m_pPlayingMusicCharacters) {
+  for (MGCharacter* pMusician : m_sPlayingMusicCharacters) {
     const float fRadius = MusicRadius(pMusician);
     if ((pMusician->GetPosition() - vSpirit).LengthSquared() < fRadius * fRadius) {
       bFound = true;
@@ -490,7 +484,7 @@ ErrorCodeID MGSpiritBrain::PlayGoAwaySound() {
 
 void MGSpiritBrain::ForgetCharacter(MGCharacter* pCharacter) {
   m_CharacterSet.erase(pCharacter);
-  m_pPlayingMusicCharacters.erase(pCharacter);
+  m_sPlayingMusicCharacters.erase(pCharacter);
   if (m_pAttackedCharacter == pCharacter) m_pAttackedCharacter = nullptr;
   if (m_pAttackingMusician == pCharacter) m_pAttackingMusician = nullptr;
   // An attack or a fight on the villager is over with it: out of the queue at once, so that no save names a
@@ -532,7 +526,7 @@ ErrorCodeID MGSpiritBrain::Save(HX2DFile* pFile) {
   for (MGCharacter* pCharacter : m_CharacterSet) sSave += HX2DSaveValue(pCharacter->GetName()) + ",\n";
   sSave += "},\n";
   sSave += "playing_music_characters = {\n";
-  for (MGCharacter* pCharacter : m_pPlayingMusicCharacters) sSave += HX2DSaveValue(pCharacter->GetName()) + ",\n";
+  for (MGCharacter* pCharacter : m_sPlayingMusicCharacters) sSave += HX2DSaveValue(pCharacter->GetName()) + ",\n";
   sSave += "},\n";
   if (m_pAttackedCharacter) sSave += HX2DSaveLine("attacked_character", m_pAttackedCharacter->GetName());
   if (m_pAttackingMusician) sSave += HX2DSaveLine("attacking_musician", m_pAttackingMusician->GetName());

@@ -54,10 +54,10 @@ class MGSpiritBrain : public MGBrain {
   explicit MGSpiritBrain(MGAnimatedObject* pOwner);
   ~MGSpiritBrain() override;
 
-  // Reads "spirit_settings" (error 4 without it), takes the names of the description and draws the first direction
-  // and the number of lines before the first turn.
+  // Reads "spirit_settings" (ERROR_MISSING_PARAMETER without it), takes the names of the description and draws the
+  // first direction and the number of lines before the first turn.
   ErrorCodeID Create(const HX2DObjectDesc* pDesc) override;
-  // Links the zone and finds the named villagers (error 19 for a missing one).
+  // Links the zone and finds the named villagers (ERROR_INIT_FAILED for a missing one).
   ErrorCodeID PostCreate() override;
   // The zone scan (a change resets the intentions), the queue, the tip timer.
   ErrorCodeID Update(float fDt) override;
@@ -101,7 +101,7 @@ class MGSpiritBrain : public MGBrain {
   int GetWanderRight() const { return m_iRight; }
   int GetWanderBottom() const { return m_iBottom; }
   const CharacterSet& GetCharacterSet() const { return m_CharacterSet; }
-  CharacterSet& GetPlayingMusicCharacters() { return m_pPlayingMusicCharacters; }
+  CharacterSet& GetPlayingMusicCharacters() { return m_sPlayingMusicCharacters; }
   MGCharacter* GetAttackedCharacter() const { return m_pAttackedCharacter; }
   void SetAttackedCharacter(MGCharacter* pCharacter) { m_pAttackedCharacter = pCharacter; }
   MGCharacter* GetAttackingMusician() const { return m_pAttackingMusician; }
@@ -144,8 +144,8 @@ class MGSpiritBrain : public MGBrain {
   float m_fScanClock = 0.f;
   CharacterSet m_CharacterSet;
   std::list<str> m_lCharactersInZone;
-  CharacterSet m_pPlayingMusicCharacters;
-  std::list<str> m_lPlayingMusicCharacters;
+  CharacterSet m_sPlayingMusicCharacters;     // the musicians playing against this spirit
+  std::list<str> m_lPlayingMusicCharacters;  // their names, read from a save until PostCreate finds them
   MGCharacter* m_pAttackingMusician = nullptr;
   str m_sAttackingMusician;
   MGCharacter* m_pAttackedCharacter = nullptr;

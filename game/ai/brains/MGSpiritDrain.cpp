@@ -7,11 +7,11 @@
 #include "game/ai/actions/MGAttack.h"
 #include "game/ai/brains/MGCharacterBrain.h"
 #include "game/ai/brains/MGSpiritBrain.h"
-#include "game/core/MGGame.h"
 #include "game/core/MGGameHooks.h"
 #include "game/core/MGSoundBook.h"
 #include "game/core/MGTuning.h"
 #include "game/world/MGCharacter.h"
+#include "game/world/MGEmoticone.h"
 
 namespace {
 
@@ -87,10 +87,9 @@ ErrorCodeID MGSpiritBrain::SetCharacterScared(MGCharacter* pAttackedCharacter) {
     HX2D_CALL(pBrain->SetScared());
   }
 
-  HX2D_CALL(pAttackedCharacter->StartEmoticone( MGGame::GetEmoticon( "emoticon_fear", -1 ), true, "" ));
+  HX2D_CALL(pAttackedCharacter->StartEmoticone( MGEmoticone::Choose( "emoticon_fear", -1 ), true, "" ));
 
-  MGGame* pGame = MGGame::GetInstance();
-  if (pGame && pGame->GetTutorial()) HX2D_REPORT(pGame->GetTutorial()->DisplayTutorialCallback("TUTO_fear", ""));
+  if (MGITutorial* pTutorial = MGITutorial::Get()) HX2D_REPORT(pTutorial->DisplayTutorialCallback("TUTO_fear", ""));
 
   // Not hungry at once after the fright.
   pAttackedCharacter->SetHunger(std::max(
@@ -147,18 +146,14 @@ ErrorCodeID MGSpiritBrain::Simulate(float fDt) {
     MGCharacter* pMusician = m_pAttackingMusician;
     if (DrainAway(pMusician, pMusician->GetMoralLimitBeforeFleeing(), fDtLeft)) return 0;
     m_CharacterSet.erase(pMusician);
-    if (SetCharacterScared(pMusician) != 0) {
-      return HX2DReport(1, "SetCharacterScared( m_pAttackingMusician )", __LINE__, __FILE__);
-    }
+    HX2D_CALL(SetCharacterScared( pMusician ));
     HX2D_CALL(Retarget());
   }
   if (m_pAttackedCharacter) {
     MGCharacter* pAttacked = m_pAttackedCharacter;
     if (DrainAway(pAttacked, pAttacked->GetMoralLimitTimeToTime(), fDtLeft)) return 0;
     m_CharacterSet.erase(pAttacked);
-    if (SetCharacterScared(pAttacked) != 0) {
-      return HX2DReport(1, "SetCharacterScared( m_pAttackedCharacter )", __LINE__, __FILE__);
-    }
+    HX2D_CALL(SetCharacterScared( pAttacked ));
     HX2D_CALL(Retarget());
   }
   return 0;

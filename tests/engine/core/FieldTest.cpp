@@ -138,12 +138,14 @@ TEST_F(FieldTest, SaveWritesOneLinePerSavedFieldInTableOrderOrInTheOrderGiven) {
   EXPECT_EQ(result, 0);
   EXPECT_EQ(ReadLog(), "");
 
-  // A key the table does not state is error 8, naming the key, and ends the save there.
+  // A key the table does not state is ERROR_KEY_MISSING, naming the key, and ends the save there.
   EXPECT_EQ(Saved([&](HX2DFile* f) { return HX2DSaveFields(f, data, kSampleFields, {"count", "colour", "awake"}); },
                   &result),
             "count = 3,\n");
   EXPECT_EQ(result, 1);
-  EXPECT_NE(ReadLog().find("ERROR ( ID : 8 ) : a key is missing in a map.\n\"colour\""), str::npos) << ReadLog();
+  EXPECT_NE(ReadLog().find("ERROR ( ID : 8 ) : a key is missing in a map.\n\"the field table states no key colour\""),
+            str::npos)
+      << ReadLog();
 }
 
 TEST_F(FieldTest, ALoadedKeyListReadsOnlyThoseKeys) {

@@ -122,7 +122,7 @@ TEST_F(FxTest, FinishedAndReleasedEffectsLeaveTheSceneAndTheList) {
   EXPECT_TRUE(m_pManager->GetEffects().empty());
   EXPECT_TRUE(m_pRoot->GetChildren().empty());
 
-  // An effect the manager does not run: it still leaves its parent, and error 11 says it was not listed.
+  // An effect the manager does not run: it still leaves its parent, and ERROR_ELEMENT_MISSING says it was not listed.
   auto stray = HX2DFx::Create(2, "fx/test_sparkle.lua", 0, 0, 0);
   m_pRoot->AddChild(stray);
   EXPECT_EQ(m_pManager->Release(stray), 1);

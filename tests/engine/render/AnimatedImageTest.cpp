@@ -40,7 +40,7 @@ TEST_F(AnimatedImageTest, DelaysComeFromTheScripts) {
   ASSERT_EQ(image.SetTexture(Pack()), 0);
   EXPECT_FLOAT_EQ(image.m_fDelay, 67.f);
 
-  // A script that cannot run: error 2, delay 1.
+  // A script that cannot run: ERROR_SCRIPT, delay 1.
   EXPECT_FLOAT_EQ(image.GetScriptDelay("anim/none.lua"), 1.f);
   EXPECT_NE(ReadLog().find("\"s->RunScript( sScriptName )\""), str::npos);
   EXPECT_EQ(ErrorCount(2), 1);

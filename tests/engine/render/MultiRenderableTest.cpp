@@ -112,8 +112,8 @@ TEST_F(MultiRenderableTest, CreateMakesOneImagePerDescriptionOrStopsAtTheFirstTh
     EXPECT_EQ(obj.GetImage()->GetPosition(), TVec2(40, 30));
   }
   {
-    // An image of a database nobody registered: the manager's error 8, then the image's 12; the image made
-    // before stays, the failed one is not added.
+    // An image of a database nobody registered: the manager's ERROR_KEY_MISSING, then the image's ERROR_NULL_POINTER;
+    // the image made before stays, the failed one is not added.
     HX2DMultiRenderableObjectDesc desc = Desc({{"fx/particles/spark", -1}, {"p", 5}, {"anim/test/pack", -1}});
     HX2DMultiRenderableObject obj;
     EXPECT_EQ(obj.Create(&desc), 1);

@@ -110,7 +110,7 @@ TEST_F(QuadTreeTest, RemovalAndReinsertionKeepTheTreeSound) {
   ASSERT_TRUE(tree.Insert(box));
   QuadTree* pNode = box->GetQuadTreeNode();
 
-  // Removing from a node that does not hold it: error 8, nothing changes.
+  // Removing from a node that does not hold it: ERROR_KEY_MISSING, nothing changes.
   EXPECT_FALSE(tree.Remove(box));
   EXPECT_EQ(ErrorCount(8), 1);
   EXPECT_EQ(box->GetQuadTreeNode(), pNode);

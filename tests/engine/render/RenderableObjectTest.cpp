@@ -40,7 +40,7 @@ TEST_F(RenderableObjectTest, DescriptionsComeFromLuaAndObjectsSaveWhatChanges) {
   EXPECT_EQ(SaveToText(*rock, &result),
             "name = \"rock\",\npositionX = 5.000000,\npositionY = -12.500000,\nvisible = false,\n");
   EXPECT_EQ(result, 0);
-  // A short write fails the save with error 16, and that line is all the log gains.
+  // A short write fails the save with ERROR_FILE_WRITE, and that line is all the log gains.
   SaveToText(*rock, &result, 30);
   EXPECT_EQ(result, 1);
   EXPECT_EQ(ErrorCount(16), 1);
@@ -162,7 +162,7 @@ TEST_F(RenderableObjectTest, QuadTreeLinksFollowTheObject) {
   ASSERT_NE(pFirstNode, nullptr);
   EXPECT_NE(pFirstNode, &tree);
 
-  // Storing a node over another is error 13, and the new node is kept.
+  // Storing a node over another is ERROR_NOT_NULL_POINTER, and the new node is kept.
   obj->SetQuadTreeNode(&tree);
   EXPECT_EQ(ErrorCount(13), 1);
   EXPECT_EQ(obj->GetQuadTreeNode(), &tree);

@@ -13,16 +13,11 @@
 #include "game/ai/actions/MGNotPathMove.h"
 #include "game/ai/actions/MGSocialAnim.h"
 #include "game/core/MGGameHooks.h"
+#include "game/core/MGLabels.h"
 #include "game/core/MGTuning.h"
 #include "tests/game/ai/BrainFixture.h"
 
 namespace {
-
-// The game's values the test sets directly, on the game the fixture made.
-struct GameFactors : MGGame {
-  static double& CumulatedFaerie(MGGame& game) { return game.*(&GameFactors::m_dCumulatedFaerie); }
-  static double& Faerie(MGGame& game) { return game.*(&GameFactors::m_dFaerie); }
-};
 
 class HighlightRecorder : public MGIBottomHUD {
  public:
@@ -47,9 +42,6 @@ class ActionKindsTest : public BrainTest {
     LoadGardenGraph();
     m_pVillager = AddWalker<TestVillager>(Class::MG_CHARACTER, "Fernia", TVec2(-300.f, -250.f));
   }
-
-
-  MGGame* Game() { return MGGame::GetInstance(); }
 
   TestVillager* m_pVillager = nullptr;
 };
@@ -182,10 +174,10 @@ TEST_F(ActionKindsTest, AWalkTheBrainMadeSavesItsLocationAndOneFromAScriptDoesNo
 
 // What a running action pays a villager: the moral a hungry one loses, and the faerie bonus.
 TEST_F(ActionKindsTest, TheVillagersPay) {
-  Game()->GetTuning().m_fHungryMoralDecrease = 2.f;
-  Game()->GetTuning().m_fFaerieGainedFactor = 1.5f;
-  Game()->GetTuning().m_fFaerieGainedFactorEvent = 2.f;
-  Game()->GetTuning().m_fFaerieGainPerActionCollec = 1.f;
+  MGTuning::Get()->m_fHungryMoralDecrease = 2.f;
+  MGTuning::Get()->m_fFaerieGainedFactor = 1.5f;
+  MGTuning::Get()->m_fFaerieGainedFactorEvent = 2.f;
+  MGTuning::Get()->m_fFaerieGainPerActionCollec = 1.f;
   struct Case {
     const char* sWhat;
     bool bVillager;
@@ -206,7 +198,7 @@ TEST_F(ActionKindsTest, TheVillagersPay) {
   for (const Case& c : cases) {
     m_pVillager->SetHunger(c.fHunger, 50.f);
     m_pVillager->SetMoral(50.f);
-    GameFactors::Faerie(*Game()) = 0.0;
+    Game().m_dFaerie = 0.0;
     MGMove* pAction = Build<MGMove, MGMoveDesc>(c.sTable, [](TLuaTable* p, MGMoveDesc* d) {
       return MGMove::LoadFromLua(p, d, TVec2());
     });
@@ -214,19 +206,8 @@ TEST_F(ActionKindsTest, TheVillagersPay) {
     ASSERT_EQ(c.bSimulate ? pAction->Simulate(1000.f) : pAction->Update(1000.f), 0) << c.sWhat << ReadLog();
     EXPECT_FLOAT_EQ(m_pVillager->GetMoral(), 50.f - c.fMoralLost) << c.sWhat;
     const double dFaerie = c.bFaerie ? m_pVillager->GetWorkEfficiency(2, false) * 4.0 * 1.5 * 2.0 : 0.0;
-    EXPECT_NEAR(GameFactors::Faerie(*Game()), dFaerie, 1e-4) << c.sWhat;
+    EXPECT_NEAR(Game().m_dFaerie, dFaerie, 1e-4) << c.sWhat;
   }
-  // The balance stays within its bounds and refuses what is not a number.
-  GameFactors::Faerie(*Game()) = 99990.0;
-  GameFactors::CumulatedFaerie(*Game()) = 0.0;
-  Game()->AddFeerie(20.f);
-  EXPECT_EQ(Game()->GetFaerie(), 99999.0);
-  EXPECT_EQ(Game()->GetCumulatedFaerie(), 20.0);
-  Game()->AddFeerie(std::numeric_limits<float>::quiet_NaN());
-  EXPECT_EQ(Game()->GetFaerie(), 99999.0);
-  Game()->AddFeerie(-200000.f);
-  EXPECT_EQ(Game()->GetFaerie(), 0.0);
-  EXPECT_EQ(Game()->GetCumulatedFaerie(), 0.0);
 }
 
 TEST_F(ActionKindsTest, AnAnimationPlaysOnceOrForItsTime) {
@@ -301,7 +282,7 @@ TEST_F(ActionKindsTest, ASocialExchangeLiftsTheMoralToTheNextMoodAtMost) {
 
 TEST_F(ActionKindsTest, TheImpossibleAction) {
   HighlightRecorder hud;
-  MGGame::GetInstance()->SetBottomHUD(&hud);
+  Game().m_pBottomHUD = &hud;
   MGImpossibleActionDesc desc;
   desc.m_sName = "refusal";
   desc.m_ObjectID = HX2DObjectManager::GetAvailableID(Class::MG_IMPOSSIBLE_ACTION);
@@ -315,8 +296,8 @@ TEST_F(ActionKindsTest, TheImpossibleAction) {
   EXPECT_EQ(Journal(), "");
   EXPECT_EQ(pRefusal->GetState(), ActionState::IN_PROGRESS);
 
-  EXPECT_EQ(pRefusal->GetLabel(), MGGame::GetLabel("impossible_action", ""));
-  EXPECT_EQ(pRefusal->GetLabel(), MGGame::GetLabel("impossible_action", ""));
+  EXPECT_EQ(pRefusal->GetLabel(), MGLabels::Get("impossible_action", ""));
+  EXPECT_EQ(pRefusal->GetLabel(), MGLabels::Get("impossible_action", ""));
   EXPECT_EQ(hud.m_vTexts, std::vector<str>({"action_description 10", "action_description 10"}));
 
   // A label is already the text to show.
@@ -342,7 +323,7 @@ TEST_F(ActionKindsTest, TheImpossibleAction) {
   MGImpossibleAction wrong;
   EXPECT_EQ(wrong.Create(&desc), 1);
   EXPECT_NE(ReadLog().find("\"HX2DObjectManager::GetClassFromID( GetID() ) == Class::MG_IMPOSSIBLE_ACTION\""), str::npos);
-  MGGame::GetInstance()->SetBottomHUD(nullptr);
+  Game().m_pBottomHUD = nullptr;
 }
 
 TEST_F(ActionKindsTest, TheObjectDeposit) {
@@ -365,7 +346,7 @@ TEST_F(ActionKindsTest, TheObjectDeposit) {
   m_pVillager->StopPlaying();
   EXPECT_TRUE(pDeposit->IsFinished());
   EXPECT_EQ(pDeposit->SetDone(), 0);
-  EXPECT_TRUE(MGGame::GetInstance()->GetCollectedObjects().empty());
+  EXPECT_TRUE(Game().m_sCollectedObjects.empty());
   EXPECT_EQ(ReadLog(), "");
 
   // Its class is its own.

@@ -162,8 +162,8 @@ TEST_F(QueueTest, TheVillagersDescriptionComesFromItsOwnTable) {
   ASSERT_EQ(MGCharacterBrain::LoadFromLua(table.get(), "Fernia", &desc), 0);
   EXPECT_EQ(desc.m_sName, "Brain of Fernia");
   EXPECT_EQ(HX2DObjectManager::GetClassFromID(desc.m_ObjectID), Class::MG_CHARACTER_BRAIN);
-  EXPECT_EQ(desc.m_sQuest, "QE_x");
-  EXPECT_EQ(desc.m_sQuestToLoad, "");
+  EXPECT_EQ(desc.m_sQuestElement, "QE_x");
+  EXPECT_EQ(desc.m_sQuestElementToLoad, "");
   EXPECT_EQ(desc.m_sPartnerName, "Willowen");
   EXPECT_FALSE(desc.m_bCanThink);
   EXPECT_TRUE(desc.m_bStandby);

@@ -189,8 +189,7 @@ TEST_F(LabradorBrainTest, AnArrivalCallbackThatFailsIsReportedAndStaysNamed) {
   bool bFailed = false;
   for (int i = 0; i < 20 && !bFailed; ++i) bFailed = !RunFrames(1, 100.f);
   ASSERT_TRUE(bFailed) << "the dog arrived without a word";
-  EXPECT_NE(ReadLog().find("HX2DLuaCaller::Call( TWindowManager::GetInstance()->GetScript(), m_sCallbackEndMove )"),
-            str::npos)
+  EXPECT_NE(ReadLog().find("\"HX2DLuaCaller::Call( pScript, sCallback )\""), str::npos)
       << ReadLog();
   EXPECT_EQ(pDog->GetBrain()->GetCallbackEndMove(), "NoSuchFunction");
 }

@@ -5,6 +5,7 @@
 #include "engine/core/HX2DErrorCodeManager.h"
 #include "game/ai/actions/MGFlee.h"
 #include "game/ai/actions/MGNotPathMove.h"
+#include "game/core/MGLabels.h"
 #include "sdk/core/TPlatform.h"
 #include "tests/game/ai/BrainFixture.h"
 
@@ -102,8 +103,7 @@ TEST_F(MoveTest, AnUnreachableDestinationIsError23AndTheWalkerStays) {
   TestCreature* pWalker = Walk(pMove, kMeadowCorner);
   EXPECT_EQ(m_iStartResult, 1);
   EXPECT_EQ(ErrorCount(23), 1);
-  EXPECT_NE(ReadLog().find("\"MGGraph::GetInstance()->IsAtteignable( GetOwner()->GetPosition(), m_vDestination, "
-                           "lWaypoints )\""),
+  EXPECT_NE(ReadLog().find("\"pGraph->IsAtteignable( pOwner->GetPosition(), m_vDestination, lWaypoints )\""),
             str::npos)
       << ReadLog();
   ASSERT_TRUE(RunFrames(10, 33.f));
@@ -202,10 +202,10 @@ TEST_F(MoveTest, TheHudTextOfAWalk) {
     const char* sLocation;
     str sExpected;
   } cases[] = {
-      {"", "", MGGame::GetLabel("moving", "")},
-      {"", "loc_garden", MGGame::GetLabel("moving_to", "") + " " + MGGame::GetLabel("loc_garden", "")},
-      {"act_stroll", "", MGGame::GetLabel("act_stroll", "")},
-      {"act_stroll", "loc_garden", MGGame::GetLabel("act_stroll", "") + " " + MGGame::GetLabel("loc_garden", "")},
+      {"", "", MGLabels::Get("moving", "")},
+      {"", "loc_garden", MGLabels::Get("moving_to", "") + " " + MGLabels::Get("loc_garden", "")},
+      {"act_stroll", "", MGLabels::Get("act_stroll", "")},
+      {"act_stroll", "loc_garden", MGLabels::Get("act_stroll", "") + " " + MGLabels::Get("loc_garden", "")},
   };
   for (const Case& c : cases) {
     auto* pMove = Load<MGMove, MGMoveDesc>(lw::Format("{ label = '%s', location = '%s' }", c.sLabel, c.sLocation));

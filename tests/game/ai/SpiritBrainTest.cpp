@@ -10,6 +10,7 @@
 #include "game/ai/actions/MGFight.h"
 #include "game/core/MGTuning.h"
 #include "game/world/MGAnimal.h"
+#include "game/world/MGEmoticone.h"
 #include "tests/game/ai/SpiritFixture.h"
 
 TEST(FearGaugeTest, TheGaugeStartsAtTheBandOfTheMoralThatTheFleeingLimitAllows) {
@@ -253,19 +254,19 @@ TEST_F(SpiritTest, TheSpiritAttacksTheWeakestVillagerAndDrainsItUntilItsFleeingL
   const HX2DTimer* pTip = pBrain->GetTipTimer();
   ASSERT_NE(pTip, nullptr) << ReadLog();
   EXPECT_FALSE(pTip->IsPaused());
-  EXPECT_EQ(pTip->GetLength(), MGGame::GetInstance()->GetTuning().m_fSpiritWaitBeforeTip);
+  EXPECT_EQ(pTip->GetLength(), MGTuning::Get()->m_fSpiritWaitBeforeTip);
   EXPECT_FALSE(HX2DErrorCodeManager::GetInstance()->IsErrorReported()) << ReadLog();
 
   // 40 units away: 10 x R per second. Trill goes from 60 to its limit of 30.
   const float fPerSecond = 10.f * pTrill->GetSpiritResistance();
   ASSERT_EQ(pBrain->Update(1000.f), 0) << ReadLog();
   EXPECT_NEAR(pTrill->GetMoral(), 60.f - fPerSecond, 1e-3);
-  EXPECT_EQ(pTrill->GetEmoticone().GetCurrentEmoticon(), MGGame::GetEmoticon("emoticon_fight_spirit", 2));
+  EXPECT_EQ(pTrill->GetEmoticone().GetCurrentEmoticon(), MGEmoticone::Choose("emoticon_fight_spirit", 2));
   for (int i = 0; i < 100 && pBrain->GetCurrentIntention() == pAttack; ++i) ASSERT_EQ(pBrain->Update(100.f), 0);
   EXPECT_LE(pTrill->GetMoral(), 30.f);
   // Scared: it is not hungry at once, and it shows its fear.
   EXPECT_GE(pTrill->GetHunger(), 50.f);
-  EXPECT_EQ(pTrill->GetEmoticone().GetCurrentEmoticon(), MGGame::GetEmoticon("emoticon_fear", 0));
+  EXPECT_EQ(pTrill->GetEmoticone().GetCurrentEmoticon(), MGEmoticone::Choose("emoticon_fear", 0));
   EXPECT_NE(pBrain->GetCurrentIntention(), pAttack);
 
   // A spirit that attacks nobody has no tip to wait for.
@@ -353,7 +354,7 @@ TEST_F(SpiritTest, TimeAwayDrainsTheAttackedVillagerToItsFloorUnlessTheVillageIs
     ASSERT_EQ(pBrain->Update(0.f), 0) << ReadLog();
     ASSERT_EQ(pBrain->GetAttackedCharacter(), pTrill);
 
-    MGGame::GetInstance()->GetTuning().m_bSpiritImmunization = c.bImmune;
+    MGTuning::Get()->m_bSpiritImmunization = c.bImmune;
     ASSERT_EQ(pBrain->Simulate(600000.f), 0) << ReadLog();
     EXPECT_FLOAT_EQ(pTrill->GetMoral(), c.fTrillAfter);
     EXPECT_FLOAT_EQ(pLark->GetMoral(), 80.f);
@@ -361,7 +362,7 @@ TEST_F(SpiritTest, TimeAwayDrainsTheAttackedVillagerToItsFloorUnlessTheVillageIs
     EXPECT_EQ(pBrain->GetAttackedCharacter()->GetName(), c.sAttackedAfter);
     EXPECT_EQ(ReadLog().find("ERROR"), str::npos) << ReadLog();
 
-    MGGame::GetInstance()->GetTuning().m_bSpiritImmunization = false;
+    MGTuning::Get()->m_bSpiritImmunization = false;
     for (HX2DObject* pObject : std::initializer_list<HX2DObject*>{pLark, pTrill, pSpirit})
       HX2DObjectManager::UnRegisterObject(pObject->GetID());
   }
@@ -371,7 +372,7 @@ TEST_F(SpiritTest, AProtectedVillagerShowsNoFearOfTheSpiritDrainingIt) {
   MGPixies* pTrill = MakePixie("Trill", 10, 0);
   ASSERT_EQ(pLark->SetFightSpiritEmoticon(1.f, 0.f), 0) << ReadLog();
   const auto eFear = pLark->GetEmoticone().GetCurrentEmoticon();
-  EXPECT_EQ(eFear, MGGame::GetEmoticon("emoticon_fight_spirit", 2)) << "unprotected, it shows its fear";
+  EXPECT_EQ(eFear, MGEmoticone::Choose("emoticon_fight_spirit", 2)) << "unprotected, it shows its fear";
   MGPixies* pPip = MakePixie("Pip", 0, 50, 60.f);
   pPip->SetProtectingCharacter(pTrill);
   ASSERT_EQ(pPip->SetFightSpiritEmoticon(1.f, 0.f), 0) << ReadLog();

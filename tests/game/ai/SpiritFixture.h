@@ -7,10 +7,9 @@
 #include "game/ai/brains/MGCharacterBrain.h"
 #include "game/ai/brains/MGSpiritBrain.h"
 #include "game/ai/graph/MGGraph.h"
-#include "game/core/MGGame.h"
 #include "game/core/MGTuning.h"
-#include "game/core/MGZone.h"
 #include "game/world/MGSpirit.h"
+#include "game/world/MGZone.h"
 #include "sdk/storage/TFile.h"
 #include "sdk/storage/TXmlNode.h"
 #include "tests/game/world/CharacterFixture.h"
@@ -49,10 +48,10 @@ class SpiritTest : public CharacterTest {
   void SetUp() override {
     CharacterTest::SetUp();
     ASSERT_TRUE(Script()->DoLuaString(kSpiritConfig));
-    MGGame* pGame = MGGame::GetInstance();
-    pGame->GetTuning().m_fSpiritFearFactor = 1.0;
-    pGame->GetTuning().m_fSpiritFearFactorEvent = 1.0;
-    pGame->GetTuning().m_fMusicianResistanceFactor = 1.0;
+    MGTuning* pTuning = MGTuning::Get();
+    pTuning->m_fSpiritFearFactor = 1.0;
+    pTuning->m_fSpiritFearFactorEvent = 1.0;
+    pTuning->m_fMusicianResistanceFactor = 1.0;
     const str sXml = "<root><graph><sommet id=\"1\">" + SpiritTestEdges() + "</sommet></graph></root>";
     TXmlNode doc;
     ASSERT_TRUE(TXmlNode::ParseString(sXml, doc));

@@ -66,7 +66,7 @@ class ConditionalJob : public MGQuestElement {
 MGCharacterBrain* g_pBrainToTakeOff = nullptr;
 
 int TakeOffJob(lua_State*) {
-  if (g_pBrainToTakeOff) g_pBrainToTakeOff->UnloadQuest(true);
+  if (g_pBrainToTakeOff) g_pBrainToTakeOff->UnloadQuestElement(true);
   return 0;
 }
 
@@ -90,7 +90,7 @@ class VillagerLifeTest : public BrainTest {
         "  _G[n] = function(...) return note(n, ...) end "
         "end");
     m_pSteps = new StepLog();
-    MGGame::GetInstance()->SetTutorial(m_pSteps);
+    Game().m_pTutorial.reset(m_pSteps);
   }
   void TearDown() override {
     MGCharacter::sm_vLeftFleePositions.clear();
@@ -444,7 +444,7 @@ TEST_F(VillagerLifeTest, AVillagerShortOfHandsRemindsEveryTenSeconds) {
   auto* pJob = new TwoHandedJob("QE_bridge", HX2DObjectManager::GetAvailableID(Class::MG_QUEST_ELEMENT));
   ASSERT_EQ(HX2DObjectManager::RegisterObjectWithID(pJob, true), 0);
   Villager v = AddVillager("Burdock", TVec2(-200.f, -150.f));
-  ASSERT_EQ(v.pBrain->LoadQuestOnDrop(pJob, false), 0) << ReadLog();
+  ASSERT_EQ(v.pBrain->LoadQuestElementOnDrop(pJob, false), 0) << ReadLog();
   EXPECT_TRUE(v.pBrain->IsStandby());
   EXPECT_FALSE(v.pBrain->CanThink());
   EXPECT_EQ(m_pSteps->Count("TUTO_drop_villager"), 1);
@@ -470,8 +470,8 @@ TEST_F(VillagerLifeTest, AVillagerShortOfHandsRemindsEveryTenSeconds) {
   // Picked up, it leaves the job; the next wait starts with its reminder at once.
   ASSERT_EQ(v.pBrain->ResetIntentions(true), 0);
   EXPECT_FALSE(v.pBrain->IsStandby());
-  EXPECT_EQ(v.pBrain->GetCurrentQuest(), nullptr);
-  ASSERT_EQ(v.pBrain->LoadQuestOnDrop(pJob, false), 0);
+  EXPECT_EQ(v.pBrain->GetCurrentQuestElement(), nullptr);
+  ASSERT_EQ(v.pBrain->LoadQuestElementOnDrop(pJob, false), 0);
   ASSERT_TRUE(RunFrames(1, 125.f));
   EXPECT_EQ(m_pSteps->Count("TUTO_visual_pop_check"), 4);
 }
@@ -490,9 +490,11 @@ TEST_F(VillagerLifeTest, AWorkConditionThatTakesTheVillagerOffTheJobLeavesHerFre
     g_pBrainToTakeOff = v.pBrain;
     for (bool bDropped : {true, false}) {
       SCOPED_TRACE(bDropped);
-      ASSERT_EQ(bDropped ? v.pBrain->LoadQuestOnDrop(pJob, false) : v.pBrain->LoadQuest(pJob, false, false), 0)
+      ASSERT_EQ(bDropped ? v.pBrain->LoadQuestElementOnDrop(pJob, false)
+                         : v.pBrain->LoadQuestElement(pJob, false, false),
+                0)
           << ReadLog();
-      EXPECT_EQ(v.pBrain->GetCurrentQuest(), nullptr);
+      EXPECT_EQ(v.pBrain->GetCurrentQuestElement(), nullptr);
       EXPECT_FALSE(v.pBrain->IsStandby());
       EXPECT_TRUE(v.pBrain->CanThink());
       EXPECT_EQ(pJob->GetNumberOfUsers(), 0);
@@ -509,10 +511,10 @@ TEST_F(VillagerLifeTest, ASecondHelperLetsBothBegin) {
   ASSERT_EQ(HX2DObjectManager::RegisterObjectWithID(pJob, true), 0);
   Villager first = AddVillager("Burdock", TVec2(-200.f, -150.f));
   Villager second = AddVillager("Pebble", TVec2(-220.f, -150.f));
-  ASSERT_EQ(first.pBrain->LoadQuestOnDrop(pJob, false), 0) << ReadLog();
+  ASSERT_EQ(first.pBrain->LoadQuestElementOnDrop(pJob, false), 0) << ReadLog();
   ASSERT_TRUE(RunFrames(1, 125.f));
   EXPECT_TRUE(first.pBrain->IsStandby());
-  ASSERT_EQ(second.pBrain->LoadQuestOnDrop(pJob, false), 0) << ReadLog();
+  ASSERT_EQ(second.pBrain->LoadQuestElementOnDrop(pJob, false), 0) << ReadLog();
   EXPECT_FALSE(second.pBrain->IsStandby());
   ASSERT_TRUE(RunFrames(1, 125.f)) << ReadLog();
   EXPECT_FALSE(first.pBrain->IsStandby());
@@ -520,7 +522,7 @@ TEST_F(VillagerLifeTest, ASecondHelperLetsBothBegin) {
     const auto* pAnim = dynamic_cast<const MGAnim*>(v.pBrain->GetCurrentIntention());
     ASSERT_NE(pAnim, nullptr) << v.pBody->GetName();
     EXPECT_EQ(pAnim->GetAnimation(), Animation::WAIT_SUCCESS);
-    EXPECT_EQ(v.pBrain->GetCurrentQuest(), pJob);
+    EXPECT_EQ(v.pBrain->GetCurrentQuestElement(), pJob);
   }
   EXPECT_EQ(pJob->GetNumberOfUsers(), 2);
   EXPECT_EQ(ReadLog(), "");
@@ -531,7 +533,7 @@ TEST_F(VillagerLifeTest, TheJobIsSavedByItsNameAsALuaString) {
   auto* pJob = new TwoHandedJob("QE_\"odd\"\nname", HX2DObjectManager::GetAvailableID(Class::MG_QUEST_ELEMENT));
   ASSERT_EQ(HX2DObjectManager::RegisterObjectWithID(pJob, true), 0);
   Villager v = AddVillager("Burdock", TVec2(-200.f, -150.f));
-  ASSERT_EQ(v.pBrain->LoadQuest(pJob, false, true), 0) << ReadLog();
+  ASSERT_EQ(v.pBrain->LoadQuestElement(pJob, false, true), 0) << ReadLog();
   ErrorCodeID result = 1;
   const str sText = SaveToText(*v.pBrain, &result);
   EXPECT_EQ(result, 0);
@@ -689,7 +691,7 @@ TEST(CycleEndTest, TheEndOfACycleFollowsTheSituation) {
     s.bCanThink = c.bCanThink;
     s.bAutoRecolt = c.bAuto;
     s.bHungry = c.bHungry;
-    s.bHasQuestToLoad = c.bQuestToLoad;
+    s.bHasQuestElementToLoad = c.bQuestToLoad;
     s.bAteLast = c.bAte;
     EXPECT_EQ(MGCharacterBrain::ChooseCycleEnd(s), c.eExpected) << c.sWhat;
   }
@@ -716,7 +718,7 @@ TEST_F(BrainTest, TheSampleVillageGivesTheVillagersCallbacks) {
 // Whether a villager gathers food and whether it may think for itself, which the low-food warning and the time away
 // ask: a villager waiting at its job does not think; one on the gathering job, or sent to gather, gathers.
 TEST_F(VillagerLifeTest, GatheringAndThinkingFollowTheJob) {
-  MGGame::GetInstance()->GetTuning().m_sRecoltingQuestElementName = "QE_gather_food";
+  MGTuning::Get()->m_sRecoltingQuestElementName = "QE_gather_food";
   auto* pGathering = new TwoHandedJob("QE_gather_food", HX2DObjectManager::GetAvailableID(Class::MG_QUEST_ELEMENT));
   auto* pOther = new TwoHandedJob("QE_bridge", HX2DObjectManager::GetAvailableID(Class::MG_QUEST_ELEMENT) + 1);
   ASSERT_EQ(HX2DObjectManager::RegisterObjectWithID(pGathering, true), 0);
@@ -736,7 +738,7 @@ TEST_F(VillagerLifeTest, GatheringAndThinkingFollowTheJob) {
   for (const Case& c : cases) {
     Villager v = AddVillager(lw::Format("Case%d", i++), TVec2(-200.f, -150.f));
     if (c.pJob) {
-      ASSERT_EQ(v.pBrain->LoadQuest(c.pJob, false, true), 0) << ReadLog();
+      ASSERT_EQ(v.pBrain->LoadQuestElement(c.pJob, false, true), 0) << ReadLog();
     }
     v.pBrain->SetAutoRecolt(c.bAuto);
     EXPECT_EQ(v.pBrain->IsRecolting(), c.bRecolting) << c.sWhat;

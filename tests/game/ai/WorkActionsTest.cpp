@@ -160,13 +160,13 @@ TEST_F(WorkActionsTest, TheSixTimedWorksAreEachTheirOwnClass) {
     EXPECT_EQ(c.fnCreateWithID(static_cast<ObjectID>(eOther << 8 | 7)), 1) << c.sClass;
     EXPECT_EQ(ErrorCount(17), ++iWrongClass) << c.sClass;
   }
-  EXPECT_NE(ReadLog().find("== Class::MG_SWEEP"), str::npos) << ReadLog();
+  EXPECT_NE(ReadLog().find("\"the work's id is not of its class MG_SWEEP\""), str::npos) << ReadLog();
 
   // A work naming no source is never made.
   const size_t uWorks = HX2DObjectManager::GetObjectCount(Class::MG_FIX);
   EXPECT_EQ(Work<MGFix>("{ interaction = 'LD_nowhere' }"), nullptr);
   EXPECT_EQ(ErrorCount(19), 1);
-  EXPECT_NE(ReadLog().find("m_pSource != NULL"), str::npos);
+  EXPECT_NE(ReadLog().find("\"pSource != NULL\""), str::npos);
   EXPECT_EQ(HX2DObjectManager::GetObjectCount(Class::MG_FIX), uWorks);
 }
 
@@ -320,7 +320,7 @@ TEST_F(WorkActionsTest, TheMillBonusIsPaidOncePerFrameOnlyWhileTheMillFillsAndTi
       {"the reservoir not full", 33.f, true, 59.5f, 0.f},
   };
   for (const Case& c : cases) {
-    Game()->GetTuning().m_bMillUnlocked = c.bMillUnlocked;
+    MGTuning::Get()->m_bMillUnlocked = c.bMillUnlocked;
     pReservoir->Set(c.fReservoir, 60);
     MGGather* pGather =
         Started(Gather("{ source = 'LD_nature_training', collectTime = 100, gather_factor = 1, XpImproved = 1 }"));
@@ -330,7 +330,7 @@ TEST_F(WorkActionsTest, TheMillBonusIsPaidOncePerFrameOnlyWhileTheMillFillsAndTi
     ASSERT_EQ(pGather->Cancel(), 0);
   }
   // Elsewhere no bonus.
-  Game()->GetTuning().m_bMillUnlocked = true;
+  MGTuning::Get()->m_bMillUnlocked = true;
   pReservoir->Set(60.f, 60);
   AddSource("LD_berry_bush", 40.f);
   MGGather* pGather = Started(Gather("{ source = 'LD_berry_bush', collectTime = 100, gather_factor = 1, XpImproved = 1 }"));
@@ -340,8 +340,8 @@ TEST_F(WorkActionsTest, TheMillBonusIsPaidOncePerFrameOnlyWhileTheMillFillsAndTi
 }
 
 TEST_F(WorkActionsTest, AMealTurnsTheCarriedFoodIntoFullnessAndMoral) {
-  Game()->GetTuning().m_fEatFactor = 2.f;
-  Game()->GetTuning().m_fEatMoralIncrease = 10.f;
+  MGTuning::Get()->m_fEatFactor = 2.f;
+  MGTuning::Get()->m_fEatMoralIncrease = 10.f;
   m_pVillager->SetHunger(5.f, 20.f);
   m_pVillager->SetMoral(50.f);
   m_pVillager->SetTransportFood(10.f);
@@ -413,7 +413,7 @@ TEST_F(WorkActionsTest, ADepositPutsTheFoodInAndKeepsWhatTheReservoirCannotTake)
   for (const Case& c : cases) {
     pReservoir->Set(c.fReservoir, 100);
     m_pVillager->SetTransportFood(c.fCarried);
-    WorkGame::CumulatedFood(*Game()) = 0.0;
+    Game().m_dCumulatedFood = 0.0;
     MGDeposit* pDeposit = Started(Deposit(lw::Format("{ stock = '%s', fixTime = 1 }", c.sStock)));
     ASSERT_EQ(pDeposit->Update(999.f), 0);
     EXPECT_FALSE(pDeposit->IsFinished()) << c.sWhat;
@@ -422,7 +422,7 @@ TEST_F(WorkActionsTest, ADepositPutsTheFoodInAndKeepsWhatTheReservoirCannotTake)
     ASSERT_EQ(pDeposit->SetDone(), 0) << c.sWhat << ReadLog();
     EXPECT_FLOAT_EQ(pReservoir->GetCurrentStock(), c.fReservoirAfter) << c.sWhat;
     EXPECT_FLOAT_EQ(m_pVillager->GetTransportFood(), c.fKept) << c.sWhat;
-    EXPECT_DOUBLE_EQ(Game()->GetCumulatedFood(), c.dCounted) << c.sWhat;
+    EXPECT_DOUBLE_EQ(Game().m_dCumulatedFood, c.dCounted) << c.sWhat;
   }
   // A deposit given up leaves the food with the villager.
   m_pVillager->SetTransportFood(12.f);
@@ -455,7 +455,7 @@ TEST_F(WorkActionsTest, AWorkerIsOneOfItsSourcesUsersWhileItWorks) {
   TestFoodStock* pMill = AddStock("LD_mill_stock", 10.f, 100);
   MGGather* pMeal = Started(Gather("{ source = 'id_stock_nourriture_gather', collectTime = 5, gather_factor = 1 }"));
   EXPECT_TRUE(pReservoir->IsUser(m_pVillager));
-  Game()->GetTuning().m_bMillUnlocked = true;
+  MGTuning::Get()->m_bMillUnlocked = true;
   ASSERT_EQ(pMeal->Update(100.f), 0);
   EXPECT_FALSE(pReservoir->IsUser(m_pVillager));
   EXPECT_TRUE(pMill->IsUser(m_pVillager));

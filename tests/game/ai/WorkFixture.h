@@ -61,11 +61,6 @@ class WorkVillager : public TestVillager {
   ErrorCodeID PrepareEmoticon() { return m_pEmoticone.Create(TVec2(0.f, -125.f)); }
 };
 
-// The game's values the work reads, reachable from the tests (its tuning is the tuning's own public members).
-struct WorkGame : MGGame {
-  static double& CumulatedFood(MGGame& game) { return game.*(&WorkGame::m_dCumulatedFood); }
-};
-
 // The garden of the brain tests with a villager in the meadow and the sources and stocks the test adds; an
 // efficiency of 1 at every level, so that a villager at full moral works at the rate asked.
 class WorkTest : public BrainTest {
@@ -85,8 +80,6 @@ class WorkTest : public BrainTest {
     BrainTest::TearDown();
     MGEmoticone::m_EmoticoneTextureMap.Release();
   }
-
-  MGGame* Game() { return MGGame::GetInstance(); }
 
   // Registered without the registry's update: the test drives what it needs.
   TestSource* AddSource(const str& sName, float fStock, float fMax = 100.f, bool bUnlimited = false) {

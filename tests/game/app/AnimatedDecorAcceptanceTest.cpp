@@ -11,7 +11,7 @@
 
 #include "engine/core/HX2DClass.h"
 #include "engine/core/HX2DObjectManager.h"
-#include "game/core/MGGame.h"
+#include "game/play/MGGame.h"
 #include "game/world/MGDepletableSource.h"
 #include "sdk/storage/Paths.h"
 #include "tests/game/app/NewGameFixture.h"

@@ -7,8 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/HX2DObjectManager.h"
-#include "game/core/MGBackground.h"
 #include "game/world/MGAnimal.h"
+#include "game/world/MGBackground.h"
 #include "game/world/MGCharacter.h"
 #include "sdk/storage/Paths.h"
 #include "tests/game/app/NewGameFixture.h"

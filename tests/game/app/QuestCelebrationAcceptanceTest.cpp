@@ -15,13 +15,14 @@
 #include "engine/core/HX2DObjectManager.h"
 #include "game/ai/actions/MGAction.h"
 #include "game/ai/brains/MGCharacterBrain.h"
-#include "game/core/MGBackground.h"
-#include "game/core/MGGame.h"
 #include "game/core/MGSoundBook.h"
+#include "game/play/MGGame.h"
 #include "game/quests/MGQuestElement.h"
-#include "game/world/MGSource.h"
 #include "game/world/MGAnimation.h"
+#include "game/world/MGBackground.h"
 #include "game/world/MGCharacter.h"
+#include "game/world/MGEmoticone.h"
+#include "game/world/MGSource.h"
 #include "sdk/backend/headless/HeadlessBackend.h"
 #include "sdk/backend/headless/RecordingRenderDevice.h"
 #include "sdk/storage/Paths.h"
@@ -97,7 +98,7 @@ class QuestCelebrationAcceptanceTest : public NewGameTest {
             s.bPose = (pVillager->GetCurrentAnim() & Animation::WAIT_SUCCESS) != 0;
             s.bEffect = MGSoundBook::Get().HasFXInstance(pVillager, "fx/victoire.lua");
             s.bEmoticon = pVillager->GetEmoticone().GetCurrentEmoticon().m_sImageFileName ==
-                          MGGame::GetEmoticon("emoticon_end", 0).m_sImageFileName;
+                          MGEmoticone::Choose("emoticon_end", 0).m_sImageFileName;
           }
           return false;
         }

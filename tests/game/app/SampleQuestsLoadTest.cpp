@@ -9,11 +9,11 @@
 
 #include "engine/core/HX2DClass.h"
 #include "engine/core/HX2DObjectManager.h"
-#include "game/core/MGGame.h"
-#include "game/core/MGGameWindow.h"
+#include "game/play/MGGame.h"
 #include "game/quests/MGKnowledgeTree.h"
 #include "game/quests/MGKnowledgeTreeNode.h"
 #include "game/quests/MGQuestElement.h"
+#include "game/ui/MGGameWindow.h"
 #include "sdk/backend/headless/HeadlessBackend.h"
 #include "tests/game/app/NewGameFixture.h"
 
@@ -75,7 +75,7 @@ TEST_F(SampleQuestsLoadTest, ANewGameBuildsEveryQuestOfTheSampleWithNothingRepor
     if (!pPool) return;
     MGGame* pGame = MGGame::GetInstance();
     bPoolOpenBefore = pPool->AreRequirementsMet();
-    pGame->GainFeerie(100.0 - pGame->GetFaerie());
+    pGame->GainFaerie(100.0 - pGame->GetFaerie());
     bBought = pGame->ReachKnowledgeTreeNode("KN_music_1", 4);
     dFaerieLeft = pGame->GetFaerie();
     bPoolOpenAfter = pPool->AreRequirementsMet();

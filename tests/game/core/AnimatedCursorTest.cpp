@@ -124,7 +124,8 @@ TEST_F(AnimatedCursorTest, AMissingFramePictureFailsTheUpdateAndKeepsTheFrame) {
   EXPECT_EQ(m_pCursor->Update(16.f), 1);
   EXPECT_EQ(m_pCursor->GetCurrentFrame(), 0);
   EXPECT_FLOAT_EQ(m_pCursor->GetElapsedTime(), 150.f);
-  EXPECT_NE(ReadLog().find("ref != NULL"), str::npos);
+  EXPECT_NE(ReadLog().find("\"MGHost::Get()->SetCursorImage( a.m_vFrames[iFrame], a.m_iHotSpotX, a.m_iHotSpotY )\""),
+            str::npos);
 
   // Selecting an animation whose first picture is missing reports it but keeps the animation selected.
   m_Host.m_sMissingPicture = "on";

@@ -188,7 +188,10 @@ TEST_F(ScoringTest, TheStatisticsFileIsDataAndNeverReachesTheGame) {
     EXPECT_EQ(scoring.m_dPlayedTime, 0.0) << c.pWhat;
     EXPECT_EQ(scoring.m_fAverageMoral, 0.f) << c.pWhat;
     EXPECT_EQ(scoring.m_iStars, 1) << c.pWhat;
-    EXPECT_NE(ReadLog().find("\"s->RunScript( sScoringFileName )\""), str::npos) << c.pWhat;
+    EXPECT_NE(ReadLog().find("\"L != NULL && TFile::ReadAll( sScoringFileName, sText ) && "
+                             "RunAssignments( L, sText, sScoringFileName )\""),
+              str::npos)
+        << c.pWhat;
     EXPECT_NE(sScriptError.find(c.pWhy), str::npos) << c.pWhat << ": " << sScriptError;
   }
   // The game's own globals are as they were.

@@ -78,7 +78,7 @@ TEST_F(SettingsConfigTest, FirstFailingScriptStopsTheConfiguration) {
   EXPECT_EQ(s->InitConfig(), 1);
   EXPECT_EQ(EvalNumber("#ran"), 2);
   EXPECT_NE(ReadLog().find("ERROR ( ID : 2 )"), str::npos);
-  EXPECT_NE(ReadLog().find("s->RunScript( ( sDirectoryConfigPath + sConfigFileName ).c_str() )"), str::npos);
+  EXPECT_NE(ReadLog().find("\"s->RunScript( sPath )\""), str::npos);
 
   // A broken first script stops before anything is read from it.
   UseDataFiles({{"config/config.cfg", "timespeed0 = = 1"}});

@@ -101,7 +101,8 @@ TEST_F(SettingsProfilesTest, AFileThatCannotBeDeletedKeepsTheProfile) {
   EXPECT_EQ(s->GetTribeName(0), "A");
   EXPECT_FALSE(TFile::Exists(sSave));  // deleted before the failure, as the order goes
   EXPECT_TRUE(TFile::Exists("config/config.cfg"));
-  EXPECT_NE(ReadLog().find("TFile::DeleteFile( sScoringFile )"), str::npos);
+  EXPECT_NE(ReadLog().find("\"TFile::DeleteFile( sFile )\""), str::npos);
+  EXPECT_NE(ReadLog().find("\"DeleteTribeFile( sScoringFile )\""), str::npos);
   EXPECT_NE(ReadLog().find("ERROR ( ID : 15 )"), str::npos);
   EXPECT_EQ(m_Host.m_iGameWindowErrors, 1);
 

@@ -194,7 +194,7 @@ TEST_F(SoundBookTest, AOneShotSoundThatEndsLeavesTheRecordsWhileLoopsStayUntilKi
   ASSERT_EQ(MGSoundBook::Get().KillSound(kLoop, SoundGroup::SFX, "fern"), 0);
   EXPECT_EQ(Records(pFern), 0u);
   EXPECT_EQ(MGSoundBook::Get().PauseSound(kLoop, false, SoundGroup::SFX, "fern"), 1);
-  EXPECT_TRUE(Reported(ERROR_KEY_MISSING, "itFind != m_mlSoundInstances.end()"));
+  EXPECT_TRUE(Reported(ERROR_KEY_MISSING, "itFind != mlSoundInstances.end()"));
   EXPECT_EQ(VoiceCount(), 0u);
 }
 

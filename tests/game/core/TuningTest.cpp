@@ -94,15 +94,20 @@ TEST_F(TuningTest, ARefusedValueStopsTheLoadAndKeepsWhatItWas) {
     const char* sCheck;
     bool (*pfnKept)(const MGTuning& tuning);  // the refused value is still the one set before the load
   } cases[] = {
-      {"t.work_factor = nil", "fWorkFactor != -1.f", [](const MGTuning& t) { return t.m_fWorkFactor == 42.f; }},
-      {"t.work_factor = -1", "fWorkFactor != -1.f", [](const MGTuning& t) { return t.m_fWorkFactor == 42.f; }},
-      {"t.work_factor = 0/0", "fWorkFactor != -1.f", [](const MGTuning& t) { return t.m_fWorkFactor == 42.f; }},
-      {"t.moral_decrease = -1", "fMoralDecrease != -1", [](const MGTuning& t) { return t.m_fMoralDecrease == 42.f; }},
-      {"t.recolt_quest = ''", "sRecoltingQuestElementName != \"\"",
+      {"t.work_factor = nil", "the record has no usable value for work_factor",
+       [](const MGTuning& t) { return t.m_fWorkFactor == 42.f; }},
+      {"t.work_factor = -1", "the record has no usable value for work_factor",
+       [](const MGTuning& t) { return t.m_fWorkFactor == 42.f; }},
+      {"t.work_factor = 0/0", "the record has no usable value for work_factor",
+       [](const MGTuning& t) { return t.m_fWorkFactor == 42.f; }},
+      {"t.moral_decrease = -1", "the record has no usable value for moral_decrease",
+       [](const MGTuning& t) { return t.m_fMoralDecrease == 42.f; }},
+      {"t.recolt_quest = ''", "the record has no usable value for recolt_quest",
        [](const MGTuning& t) { return t.m_sRecoltingQuestElementName == "kept"; }},
-      {"G_start_food_quantity = 0.5", "iFoodRecoltingStart != 0",  // truncated to 0
+      {"G_start_food_quantity = 0.5",  // truncated to 0
+       "the level's scripts have no usable global G_start_food_quantity",
        [](const MGTuning& t) { return t.m_iFoodRecoltingStart == 42; }},
-      {"G_time_to_max_percent_event = 1/0", "dTimeToMaxPercentEvent != 0",
+      {"G_time_to_max_percent_event = 1/0", "the level's scripts have no usable global G_time_to_max_percent_event",
        [](const MGTuning& t) { return t.m_dTimeToMaxPercentEvent == 42.0; }},
   };
   for (const Case& c : cases) {
@@ -161,7 +166,7 @@ TEST_F(TuningTest, TheThresholdsComeAnewAndTheFirstNodeCostsTheCheapestFirstLeve
   EXPECT_FLOAT_EQ(m_Tuning.m_fFirstNodePrice, 24.f);
   Script()->DoLuaString("minimum_moral_as_happy = nil");
   EXPECT_EQ(m_Tuning.LoadThresholds(pRecord.get()), 1);
-  EXPECT_NE(ReadLog().find("\"fHappyMoral != 0.f\" at line"), str::npos);
+  EXPECT_NE(ReadLog().find("\"the level's scripts have no usable global minimum_moral_as_happy\" at line"), str::npos);
   EXPECT_EQ(m_Tuning.m_vMoralThresholds, (std::vector<float>{80.f}));
 }
 
@@ -171,9 +176,9 @@ TEST_F(TuningTest, NewGameValues) {
   EXPECT_TRUE(m_Tuning.m_bCollectionEnabled);
   EXPECT_FALSE(m_Tuning.m_bMillUnlocked);
   EXPECT_FALSE(m_Tuning.m_bSpiritImmunization);
-  EXPECT_TRUE(m_Tuning.m_bButtonHUDActivated && m_Tuning.m_bFeeButtonActivated && m_Tuning.m_bMapButtonActivated &&
+  EXPECT_TRUE(m_Tuning.m_bButtonHUDActivated && m_Tuning.m_bFaeryButtonActivated && m_Tuning.m_bMapButtonActivated &&
               m_Tuning.m_bTomeButtonActivated && m_Tuning.m_bShopButtonActivated &&
-              m_Tuning.m_bSpeedButtonActivated && m_Tuning.m_bChienButtonActivated);
+              m_Tuning.m_bSpeedButtonActivated && m_Tuning.m_bDogButtonActivated);
   EXPECT_FALSE(m_Tuning.m_bBestiaryHighlightDesactivated || m_Tuning.m_bQuestHighlightDesactivated ||
                m_Tuning.m_bCollectionHighlightDesactivated || m_Tuning.m_bTreeHighlightDesactivated ||
                m_Tuning.m_bLoopHighlightBestiary);

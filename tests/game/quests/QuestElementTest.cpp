@@ -465,20 +465,20 @@ TEST_F(QuestElementTest, CompletionOffScreenWaitsToBeSeenLongEnough) {
   EXPECT_FLOAT_EQ(pElement->GetSightTimer()->GetTimeLeft(), 3.f);
   LookAt(pElement->GetPosition());
   // The map open: nothing advances.
-  MGGame::GetInstance()->SetGameState(GameState::MAP);
+  Game().m_eGameState = GameState::MAP;
   ASSERT_EQ(pElement->Update(5000.f), 0);
   EXPECT_FALSE(pElement->IsCompleted());
   EXPECT_FLOAT_EQ(pElement->GetSightTimer()->GetTimeLeft(), 3.f);
-  MGGame::GetInstance()->SetGameState(GameState::PLAYING);
+  Game().m_eGameState = GameState::PLAYING;
   ASSERT_EQ(pElement->Update(2999.f), 0);
   EXPECT_FALSE(pElement->IsCompleted());
-  const double dFaerie = MGGame::GetInstance()->GetFaerie();
+  const double dFaerie = Game().m_dFaerie;
   ASSERT_EQ(pElement->Update(1.f), 0);
   EXPECT_TRUE(pElement->IsCompleted());
   EXPECT_FALSE(pElement->IsToBeCompleted());
   EXPECT_EQ(pElement->GetSightTimer(), nullptr);
   EXPECT_EQ(pElement->GetReminderTimer(), nullptr);
-  EXPECT_DOUBLE_EQ(MGGame::GetInstance()->GetFaerie(), dFaerie + 5.0);
+  EXPECT_DOUBLE_EQ(Game().m_dFaerie, dFaerie + 5.0);
   // Its quest had no other element: completed with it.
   EXPECT_TRUE(pQuest->IsCompleted());
 }
@@ -500,24 +500,24 @@ TEST_F(QuestElementTest, CompletionOnScreenPaysReleasesTheWorkersAndNotifiesTheQ
   MGCharacter* pWillowen = Villager(Kind::kPixie, "Willowen");
   ASSERT_EQ(pElement->RegisterUser(pFernia), 0);
   ASSERT_EQ(pElement->RegisterUser(pWillowen), 0);
-  const double dFaerie = MGGame::GetInstance()->GetFaerie();
+  const double dFaerie = Game().m_dFaerie;
   ASSERT_EQ(pElement->Complete(), 0) << ReadLog();
   EXPECT_TRUE(pElement->IsCompleted());
   EXPECT_TRUE(pElement->GetUsers().empty());
   EXPECT_EQ(EvalNumber("gEnded"), 1.0);
-  EXPECT_DOUBLE_EQ(MGGame::GetInstance()->GetFaerie(), dFaerie + 5.0);
+  EXPECT_DOUBLE_EQ(Game().m_dFaerie, dFaerie + 5.0);
   EXPECT_EQ(TakeCalls(), (std::vector<str>{"info quest_element_end_text backgrounds/dialog/vignette_fee QE01 5 ''",
                                            "hudfx fx/fx_update_hud_big.lua -250 8"}));
   // Completed once: asked again, it pays nothing more.
   ASSERT_EQ(pElement->Complete(), 0);
   EXPECT_EQ(EvalNumber("gEnded"), 1.0);
-  EXPECT_DOUBLE_EQ(MGGame::GetInstance()->GetFaerie(), dFaerie + 5.0);
+  EXPECT_DOUBLE_EQ(Game().m_dFaerie, dFaerie + 5.0);
   // The quest waits for its other element.
   EXPECT_FALSE(pQuest->IsCompleted());
   pOther->SetCompletedFlag(true);
   ASSERT_EQ(pQuest->NotifyCompleted(), 0);
   EXPECT_TRUE(pQuest->IsCompleted());
-  EXPECT_DOUBLE_EQ(MGGame::GetInstance()->GetFaerie(), dFaerie + 25.0);
+  EXPECT_DOUBLE_EQ(Game().m_dFaerie, dFaerie + 25.0);
 }
 
 TEST_F(QuestElementTest, AnElementThatIsNotSetCompletedStaysOpen) {
@@ -533,14 +533,14 @@ TEST_F(QuestElementTest, AnElementThatIsNotSetCompletedStaysOpen) {
   MGCharacter* pB = Villager(Kind::kDryad, "Fernia");
   pGather->RegisterUser(pA);
   pBanquet->RegisterUser(pB);
-  const double dFaerie = MGGame::GetInstance()->GetFaerie();
+  const double dFaerie = Game().m_dFaerie;
   ASSERT_EQ(pGather->Complete(), 0) << ReadLog();
   ASSERT_EQ(pBanquet->Complete(), 0);
   EXPECT_FALSE(pGather->IsCompleted());
   EXPECT_FALSE(pBanquet->IsCompleted());
   EXPECT_EQ(pGather->GetUsers(), std::list<MGCharacter*>{pA});
   EXPECT_TRUE(pBanquet->GetUsers().empty());
-  EXPECT_DOUBLE_EQ(MGGame::GetInstance()->GetFaerie(), dFaerie);
+  EXPECT_DOUBLE_EQ(Game().m_dFaerie, dFaerie);
 }
 
 TEST_F(QuestElementTest, TheSaveBlockIsWrittenKeyByKey) {

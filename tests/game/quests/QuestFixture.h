@@ -7,12 +7,11 @@
 
 #include "engine/core/HX2DObjectManager.h"
 #include "game/ai/actions/MGAction.h"
-#include "game/core/MGBackground.h"
 #include "game/core/MGSettings.h"
 #include "game/quests/MGCheck.h"
-#include "game/quests/MGIQuestInterface.h"
 #include "game/quests/MGQuest.h"
 #include "game/quests/MGQuestElement.h"
+#include "game/world/MGBackground.h"
 #include "game/world/MGFoodStock.h"
 #include "game/world/MGSource.h"
 #include "sdk/backend/headless/HeadlessBackend.h"
@@ -21,43 +20,8 @@
 #include "sdk/storage/TFile.h"
 #include "sdk/storage/TPrefs.h"
 #include "tests/game/core/SettingsFixture.h"
+#include "tests/game/quests/RecordingQuestInterface.h"
 #include "tests/game/world/CharacterFixture.h"
-
-// Writes every call of the quests to the windows, in order, as one line each.
-class RecordingQuestInterface : public MGIQuestInterface {
- public:
-  ErrorCodeID DisplayInformation(const str& sTextKey, const str& sImage, const str& sQuestName, int iFeerieGain,
-                                 const str& sCallback, bool bSave) override {
-    m_vCalls.push_back(lw::Format("info %s %s %s %d '%s'%s", sTextKey.c_str(), sImage.c_str(), sQuestName.c_str(),
-                                  iFeerieGain, sCallback.c_str(), bSave ? " saved" : ""));
-    return 0;
-  }
-  ErrorCodeID DisplayButtonInformation(const str& sTextKey, const str& sImage, const TVec2& vViewPoint,
-                                       const str& sElementName, int iFeerieGain, const str& sCallback) override {
-    m_vCalls.push_back(lw::Format("button %s %s (%g, %g) %s %d '%s'", sTextKey.c_str(), sImage.c_str(),
-                                  vViewPoint.x, vViewPoint.y, sElementName.c_str(), iFeerieGain, sCallback.c_str()));
-    return 0;
-  }
-  ErrorCodeID AddInterfaceFX(const str& sScriptFile, int iX, int iY) override {
-    m_vCalls.push_back(lw::Format("hudfx %s %d %d", sScriptFile.c_str(), iX, iY));
-    return 0;
-  }
-  void SetHelpText(const str& sText) override { m_vCalls.push_back("help " + sText); }
-  void DisplayPseudoTooltip(const str& sText, int iX, int iY, float fDuration, bool bTranslate) override {
-    m_vCalls.push_back(lw::Format("tooltip %s %d %d %g %s", sText.c_str(), iX, iY, fDuration,
-                                  bTranslate ? "true" : "false"));
-  }
-  ErrorCodeID HighlightButton(const str& sButton, bool bLoop) override {
-    m_vCalls.push_back("highlight " + sButton + (bLoop ? " loop" : " once"));
-    return 0;
-  }
-  ErrorCodeID QueueDialog(const str& sDialogScript, const std::vector<std::pair<str, str>>&) override {
-    m_vCalls.push_back("dialog " + sDialogScript);
-    return 0;
-  }
-
-  std::vector<str> m_vCalls;
-};
 
 // A work place whose stock, emptiness and availability the test sets.
 class TestSource : public MGSource {
@@ -132,12 +96,12 @@ class QuestTest : public CharacterTest {
     m_pPlatform = MakeHeadlessPlatform(pBackend);
     SetTestScreen(pBackend, 1024, 768);
     ASSERT_EQ(MGSettings::GetScreenWidth(), 1024);
-    MGGame::GetInstance()->SetQuestInterface(&m_UI);
+    InstallQuestInterface(&m_UI);
     MGQuestElement::ResetSharedValues();
     ASSERT_EQ(MGQuestElement::ReadSharedValues(), 0);
   }
   void TearDown() override {
-    if (MGGame::GetInstance()) MGGame::GetInstance()->SetQuestInterface(nullptr);
+    InstallQuestInterface(nullptr);
     HX2DObjectManager::DeleteAll();
     MGQuestElement::ResetSharedValues();
     MGSettings::DestroyInstance();

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "game/ai/actions/MGAnim.h"
-#include "game/ai/actions/MGDiscuss.h"
 #include "game/ai/actions/MGDepositObject.h"
+#include "game/ai/actions/MGDiscuss.h"
 #include "game/ai/actions/MGFlee.h"
 #include "game/ai/actions/MGMove.h"
 #include "game/ai/actions/MGNotPathMove.h"
@@ -11,19 +11,20 @@
 #include "game/core/MGPendingObjects.h"
 #include "game/script/MGBindActions.h"
 #include "tests/engine/core/RegistryFixture.h"
+#include "tests/game/play/WithTheGame.h"
 #include "tests/game/world/DecorFixture.h"
 
 namespace {
 
-class BindActionsTest : public DecorTest {
+class BindActionsTest : public WithTheGame<DecorTest> {
  protected:
   void SetUp() override {
-    DecorTest::SetUp();
+    WithTheGame<DecorTest>::SetUp();
     ASSERT_EQ(MGRegisterActionGlobals(Script()->GetState()), 0);
   }
   void TearDown() override {
     ClearPendingObjects();
-    DecorTest::TearDown();
+    WithTheGame<DecorTest>::TearDown();
   }
 
   void RunLevel(const str& sLua) {
@@ -141,7 +142,7 @@ TEST_F(BindActionsTest, SavedBlocksRunBackThroughTheirConstructors) {
 }
 
 TEST_F(BindActionsTest, WithTheGameClosedTheConstructorsOnlyWarn) {
-  CloseGame();
+  CloseWorldNow();
   RunLevel("Move{} Anim{}");
   EXPECT_TRUE(GetPendingObjects().empty());
   EXPECT_EQ(m_Host.m_iWindowErrors, 0);

@@ -11,14 +11,15 @@
 #include "sdk/gfx/TAnimatedSprite.h"
 #include "sdk/gfx/TAnimatedTexture.h"
 #include "sdk/gfx/TSprite.h"
+#include "tests/game/play/WithTheGame.h"
 #include "tests/game/world/DecorFixture.h"
 
 namespace {
 
-class BindAnimatedObjectTest : public DecorTest {
+class BindAnimatedObjectTest : public WithTheGame<DecorTest> {
  protected:
   void SetUp() override {
-    DecorTest::SetUp();
+    WithTheGame<DecorTest>::SetUp();
     ASSERT_EQ(MGRegisterDecorGlobals(Script()->GetState()), 0);
     ASSERT_EQ(MGRegisterObjectGlobals(Script()->GetState()), 0);
     // A frame file of four frames over the sprout's sheet, and a level's one-animation entry using it.
@@ -34,7 +35,7 @@ class BindAnimatedObjectTest : public DecorTest {
   }
   void TearDown() override {
     ClearPendingObjects();
-    DecorTest::TearDown();
+    WithTheGame<DecorTest>::TearDown();
   }
 
   // Runs a level script, which always runs to its end whatever its constructors do.

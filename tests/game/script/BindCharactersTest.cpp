@@ -9,19 +9,20 @@
 #include "game/script/MGBindActions.h"
 #include "game/script/MGBindCharacters.h"
 #include "game/script/MGBindGame.h"
+#include "tests/game/play/WithTheGame.h"
 #include "tests/game/world/CharacterFixture.h"
 
 namespace {
 
-class BindCharactersTest : public CharacterTest {
+class BindCharactersTest : public WithTheGame<CharacterTest> {
  protected:
   void SetUp() override {
-    CharacterTest::SetUp();
+    WithTheGame<CharacterTest>::SetUp();
     ASSERT_EQ(MGRegisterGameGlobals(Script()->GetState()), 0);
   }
   void TearDown() override {
     ClearPendingObjects();
-    CharacterTest::TearDown();
+    WithTheGame<CharacterTest>::TearDown();
   }
 
   bool Run(const str& sLua) { return Script()->DoLuaString(sLua); }

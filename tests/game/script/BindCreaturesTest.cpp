@@ -5,25 +5,27 @@
 
 #include <set>
 
-#include "game/ai/actions/MGNotPathMove.h"
 #include "game/ai/actions/MGMove.h"
-#include "game/world/MGCollectionObject.h"
+#include "game/ai/actions/MGNotPathMove.h"
 #include "game/core/MGPendingObjects.h"
 #include "game/script/MGBindGame.h"
+#include "game/world/MGCollectionObject.h"
+#include "game/world/MGLabrador.h"
+#include "tests/game/play/WithTheGame.h"
 #include "tests/game/world/CharacterFixture.h"
 #include "tests/game/world/CreatureFixture.h"
 
 namespace {
 
-class BindCreaturesTest : public CreatureTest {
+class BindCreaturesTest : public WithTheGame<CreatureTest> {
  protected:
   void SetUp() override {
-    CreatureTest::SetUp();
+    WithTheGame<CreatureTest>::SetUp();
     ASSERT_EQ(MGRegisterGameGlobals(Script()->GetState()), 0);
   }
   void TearDown() override {
     ClearPendingObjects();
-    CreatureTest::TearDown();
+    WithTheGame<CreatureTest>::TearDown();
   }
 
   bool Run(const str& sLua) { return Script()->DoLuaString(sLua); }
@@ -130,13 +132,13 @@ TEST_F(BindCreaturesTest, AConstructorThatFailsLeavesNoCreatureNoBrainAndNoActio
     EXPECT_EQ(Count(Class::MG_MOVE), uWalks) << c.sConstructor;
     EXPECT_EQ(m_Host.m_iWindowErrors, iWindowErrors + 1) << c.sConstructor;
   }
-  EXPECT_EQ(MGGame::GetInstance()->GetLabrador(), Creature<MGLabrador>("Labrador")) << "the first dog stays the game's";
+  EXPECT_EQ(MGLabrador::Find(), Creature<MGLabrador>("Labrador")) << "the first dog stays the game's";
 }
 
 TEST_F(BindCreaturesTest, ADogWhoseTableNestsAnythingButActionsIsNotBuiltAndTheGameGoesOn) {
   ASSERT_TRUE(Run("Labrador{ name = 'Labrador', Image{ key = 0, image = 'a.png' },"
                   "  Move{ destinationX = -50, destinationY = -50 } }"));
-  EXPECT_EQ(MGGame::GetInstance()->GetLabrador(), nullptr);
+  EXPECT_EQ(MGLabrador::Find(), nullptr);
   EXPECT_EQ(Count(Class::MG_PNJ), 0u);
   EXPECT_EQ(Count(Class::MG_LABRADOR_BRAIN), 0u);
   EXPECT_EQ(Count(Class::MG_MOVE), 0u) << "the walk it took goes with it";
@@ -145,7 +147,7 @@ TEST_F(BindCreaturesTest, ADogWhoseTableNestsAnythingButActionsIsNotBuiltAndTheG
   EXPECT_EQ(m_Host.m_iWindowErrors, 0);
 
   ASSERT_TRUE(Run("Labrador{ name = 'Labrador', positionX = -150, positionY = -150 }"));
-  EXPECT_EQ(MGGame::GetInstance()->GetLabrador(), Creature<MGLabrador>("Labrador"));
+  EXPECT_EQ(MGLabrador::Find(), Creature<MGLabrador>("Labrador"));
 }
 
 TEST_F(BindCreaturesTest, FunctionsWithoutTheirCreatureReportItAndGiveTheirFailure) {
@@ -274,7 +276,7 @@ TEST_F(BindCreaturesTest, TheDogCallsItsScriptBackOnceOnArrivalEvenWhenTheCallba
                   "end "
                   "function OnSecondArrival() gSecond = gSecond + 1 end"));
   lua_pushcfunction(Script()->GetState(), [](lua_State* L) -> int {
-    const MGLabrador* pLabrador = MGGame::GetInstance()->GetLabrador();
+    const MGLabrador* pLabrador = MGLabrador::Find();
     lua_pushnumber(L, pLabrador->GetPosition().x);
     lua_pushnumber(L, pLabrador->GetPosition().y);
     return 2;

@@ -6,20 +6,21 @@
 
 #include <lua5.1/lua.hpp>
 
-#include "game/core/MGFog.h"
-#include "game/core/MGZone.h"
 #include "game/script/MGBindDecor.h"
 #include "game/world/MGFadingObject.h"
+#include "game/world/MGFog.h"
 #include "game/world/MGStaticObject.h"
+#include "game/world/MGZone.h"
 #include "sdk/gfx/TSprite.h"
+#include "tests/game/play/WithTheGame.h"
 #include "tests/game/world/DecorFixture.h"
 
 namespace {
 
-class BindDecorTest : public DecorTest {
+class BindDecorTest : public WithTheGame<DecorTest> {
  protected:
   void SetUp() override {
-    DecorTest::SetUp();
+    WithTheGame<DecorTest>::SetUp();
     ASSERT_EQ(MGRegisterDecorGlobals(Script()->GetState()), 0);
     str sOak = WritePicture("oak", 100, 60), sArrow = WritePicture("arrow", 32, 48), sCloud = WritePicture("cloud", 64, 40);
     ASSERT_TRUE(Script()->DoLuaString("OAK = '" + sOak + "'; ARROW = '" + sArrow + "'; CLOUD = '" + sCloud + "'; " +
@@ -137,7 +138,7 @@ TEST_F(BindDecorTest, AConstructorThatFailsReportsBuildsNothingAndStopsTheGameWi
 }
 
 TEST_F(BindDecorTest, WithTheGameClosedTheGlobalsOnlyWarn) {
-  CloseGame();
+  CloseWorldNow();
   RunLevel(R"(
     StaticObject{ image = OAK }
     Zone{ name = "Z_late" }

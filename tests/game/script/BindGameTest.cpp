@@ -8,7 +8,7 @@
 #include "game/core/MGPendingObjects.h"
 #include "game/core/MGTuning.h"
 #include "game/script/MGBindGame.h"
-#include "tests/game/core/GameRecordFixture.h"
+#include "tests/game/play/GameRecordFixture.h"
 
 namespace {
 
@@ -253,7 +253,7 @@ TEST_F(BindGameTest, CollectedObjectsAndMapFlags) {
 
 TEST_F(BindGameTest, GameInfosFromAScriptStopsTheLoadingWhenItFails) {
   EXPECT_TRUE(Holds("type(GameInfos({ gather_factor = 1 })) == 'userdata'"));
-  EXPECT_NE(ReadLog().find("\"fGatherFactorEvent != -1.f\""), str::npos) << ReadLog();
+  EXPECT_NE(ReadLog().find("\"the record has no usable value for gather_factor_event\""), str::npos) << ReadLog();
   EXPECT_EQ(m_Host.m_iGameWindowErrors, 1);
   EXPECT_FLOAT_EQ(m_pGame->GetTuning().m_fGatherFactor, 1.f);
 }

@@ -8,18 +8,20 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/HX2DObjectManager.h"
 #include "engine/core/HX2DFile.h"
-#include "game/core/MGTuning.h"
-#include "sdk/script/TLuaTable.h"
-#include "sdk/storage/TFile.h"
+#include "engine/core/HX2DObjectManager.h"
 #include "game/core/MGGameHooks.h"
 #include "game/core/MGPendingObjects.h"
+#include "game/core/MGTuning.h"
 #include "game/quests/MGCheck.h"
 #include "game/quests/MGKnowledgeTree.h"
 #include "game/quests/MGKnowledgeTreeNode.h"
 #include "game/script/MGBindKnowledge.h"
+#include "game/world/MGFoodStocks.h"
 #include "game/world/MGGnome.h"
+#include "sdk/script/TLuaTable.h"
+#include "sdk/storage/TFile.h"
+#include "tests/game/play/WithTheGame.h"
 #include "tests/game/world/DecorFixture.h"
 
 namespace {
@@ -81,10 +83,10 @@ class RecordingHUD : public MGIBottomHUD {
   std::vector<str> m_vHighlights;
 };
 
-class BindKnowledgeTest : public DecorTest {
+class BindKnowledgeTest : public WithTheGame<DecorTest> {
  protected:
   void SetUp() override {
-    DecorTest::SetUp();
+    WithTheGame<DecorTest>::SetUp();
     ASSERT_EQ(MGRegisterKnowledgeGlobals(Script()->GetState()), 0);
     // The nodes' functions write what ran; "Broken" names no function.
     ASSERT_TRUE(Script()->DoLuaString("gRan = '' function Note(s) return function() gRan = gRan .. s .. ';' end end "
@@ -98,7 +100,7 @@ class BindKnowledgeTest : public DecorTest {
       pGame->SetBottomHUD(nullptr);
     }
     ClearPendingObjects();
-    DecorTest::TearDown();
+    WithTheGame<DecorTest>::TearDown();
   }
 
   // Runs a quest script; the script itself must always run to its end, whatever its constructors do.
@@ -206,7 +208,7 @@ TEST_F(BindKnowledgeTest, ATreeListsItsNodesByPriceAndRegistersOncePerCompetence
   EXPECT_EQ(MGKnowledgeTree::GetLevel(1), 2);
 
   // The registry follows the trees out: the next game starts with none.
-  CloseGame();
+  CloseWorldNow();
   EXPECT_TRUE(MGKnowledgeTree::sm_KnowledgeTrees.empty());
 }
 
@@ -318,23 +320,23 @@ TEST_F(BindKnowledgeTest, FaerieChangesStayInBoundsAndFeedTheTomeAndTheTutorial)
   BuildMusicTree();
 
   SetFaerie(99990.0);
-  pGame->AddFeerie(20.f);
+  pGame->AddFaerie(20.f);
   EXPECT_EQ(Faerie(), 99999.0);
   EXPECT_EQ(pGame->GetCumulatedFaerie(), 20.0);
-  pGame->GainFeerie(-200000.0);
+  pGame->GainFaerie(-200000.0);
   EXPECT_EQ(Faerie(), 0.0);
   EXPECT_EQ(pGame->GetCumulatedFaerie(), 0.0);
-  for (double dBad : {std::nan(""), std::numeric_limits<double>::infinity(), 1e300}) pGame->GainFeerie(dBad);
+  for (double dBad : {std::nan(""), std::numeric_limits<double>::infinity(), 1e300}) pGame->GainFaerie(dBad);
   EXPECT_EQ(Faerie(), 0.0);
 
   // Gains of 0.4: the third brings the faerie step, and the count starts again; a spending counts nothing, and a
   // done step counts nothing either.
   vShown.clear();
-  pGame->GainFeerie(-5.0);
-  for (int i = 0; i < 4; ++i) pGame->GainFeerie(0.4);
+  pGame->GainFaerie(-5.0);
+  for (int i = 0; i < 4; ++i) pGame->GainFaerie(0.4);
   EXPECT_EQ(vShown, (std::vector<str>{"TUTO_faerie_gain"}));
   pTutorial->m_bDone = true;
-  for (int i = 0; i < 4; ++i) pGame->AddFeerie(0.4f);
+  for (int i = 0; i < 4; ++i) pGame->AddFaerie(0.4f);
   EXPECT_EQ(vShown.size(), 1u);
 
   // The tome blinks once the program's faerie pays strictly more than the cheapest node (40), and not again
@@ -343,14 +345,14 @@ TEST_F(BindKnowledgeTest, FaerieChangesStayInBoundsAndFeedTheTomeAndTheTutorial)
   hud.m_vHighlights.clear();
   pGame->SetTomeHighlighted(false);
   SetFaerie(0.0);
-  pGame->GainFeerie(41.0);
+  pGame->GainFaerie(41.0);
   EXPECT_TRUE(hud.m_vHighlights.empty());
   SetFaerie(0.0);
-  pGame->AddFeerie(40.f);
+  pGame->AddFaerie(40.f);
   EXPECT_TRUE(hud.m_vHighlights.empty());
   EXPECT_FALSE(pGame->IsTomeHighlighted());
-  pGame->AddFeerie(1.f);
-  pGame->AddFeerie(10.f);
+  pGame->AddFaerie(1.f);
+  pGame->AddFaerie(10.f);
   EXPECT_EQ(hud.m_vHighlights, (std::vector<str>{"tome"}));
   EXPECT_TRUE(pGame->IsTomeHighlighted());
   EXPECT_FALSE(pGame->IsReturnedFromTome());
@@ -383,10 +385,10 @@ TEST_F(BindKnowledgeTest, BanquetFormulasGrowWithTheVillagers) {
     pTuning->m_fBanquetCostPowerFactor = c.fCostPower;
     pTuning->m_fBanquetStockPerCharacter = c.fStock;
     pTuning->m_fBanquetStockPowerFactor = c.fStockPower;
-    EXPECT_EQ(MGGame::GetInstance()->GetBanquetNeededFood(), c.iFood) << c.iVillagers;
-    EXPECT_NEAR(MGGame::GetInstance()->GetBanquetNewStock(), c.fNewStock, 1e-3) << c.iVillagers;
+    EXPECT_EQ(MGFoodStocks::GetInstance()->GetBanquetNeededFood(), c.iFood) << c.iVillagers;
+    EXPECT_NEAR(MGFoodStocks::GetInstance()->GetBanquetNewStock(), c.fNewStock, 1e-3) << c.iVillagers;
   }
   // Absurd tuning never yields an infinity.
   MGTuning::Get()->m_fBanquetStockPowerFactor = 1e30f;
-  EXPECT_TRUE(std::isfinite(MGGame::GetInstance()->GetBanquetNewStock()));
+  EXPECT_TRUE(std::isfinite(MGFoodStocks::GetInstance()->GetBanquetNewStock()));
 }

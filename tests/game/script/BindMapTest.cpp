@@ -3,21 +3,21 @@
 #include <set>
 
 #include "engine/render/HX2DTextureDatabase.h"
-#include "game/core/MGBackgroundTile.h"
 #include "game/script/MGBindMap.h"
+#include "game/world/MGBackgroundTile.h"
 #include "game/world/MGCharacter.h"
 #include "sdk/gfx/TAnimatedSprite.h"
 #include "sdk/gfx/TSprite.h"
-#include "tests/game/core/ViewFixture.h"
+#include "tests/game/play/GameViewFixture.h"
 
 namespace {
 
 const char* const kPicture = "backgrounds/objects/test_red.png";
 
-class BindMapTest : public ViewTest {
+class BindMapTest : public GameViewTest {
  protected:
   void SetUp() override {
-    ViewTest::SetUp();
+    GameViewTest::SetUp();
     ASSERT_EQ(MGRegisterMapGlobals(Script()->GetState()), 0);
     MGCharacter::sm_vLeftFleePositions.clear();
     MGCharacter::sm_vRightFleePositions.clear();
@@ -25,7 +25,7 @@ class BindMapTest : public ViewTest {
   void TearDown() override {
     MGCharacter::sm_vLeftFleePositions.clear();
     MGCharacter::sm_vRightFleePositions.clear();
-    ViewTest::TearDown();
+    GameViewTest::TearDown();
   }
 
   bool Run(const str& sLua) { return Script()->DoLuaString(sLua); }
@@ -105,8 +105,7 @@ TEST_F(BindMapTest, ATileWhoseWalkableAreasFailIsNotBuilt) {
     EXPECT_EQ(CameraChildren(), 0u) << sPath;
     EXPECT_EQ(m_Host.m_iGameWindowErrors, 1) << sPath;
   }
-  EXPECT_NE(ReadLog().find("MGGraph::GetInstance()->AddPaths( pNode->GetChild( \"graph\" ), TPoint( iPositionX, iPositionY ) )"),
-            str::npos);
+  EXPECT_NE(ReadLog().find("\"pGraph->AddPaths( &graph, TPoint( iPositionX, iPositionY ) )\""), str::npos);
   EXPECT_NE(ReadLog().find("not_xml.xml"), str::npos) << "the file that cannot be read is named";
 }
 
@@ -142,7 +141,7 @@ TEST_F(BindMapTest, CheckTilesSetsTheBoundsUnlessTwoTilesShareAPlace) {
   m_pBackground->SetBounds(0.f, 10.f, 20.f, 30.f);
   ASSERT_TRUE(Run("CheckTiles()"));
   EXPECT_EQ(ErrorCount(ERROR_DUPLICATE_ELEMENT), 1);
-  EXPECT_NE(ReadLog().find("(*itSearchPosition).first != iRowNumber || (*itSearchPosition).second != iColumnNumber"),
+  EXPECT_NE(ReadLog().find("\"sPlaces.insert( std::make_pair( pTile->GetRow(), pTile->GetColumn() ) ).second\""),
             str::npos);
   EXPECT_TRUE(ErrorReported());
   EXPECT_EQ(m_Host.m_iGameWindowErrors, 1);
@@ -215,3 +214,23 @@ TEST_F(BindMapTest, MoveCameraReachesTheGamesBackgroundAndOnlyWarnsWithoutOne) {
 }
 
 } // namespace
+
+// A camera move's end function may start the next move through the Lua global.
+TEST_F(BindMapTest, TheEndFunctionOfACameraMoveMayStartTheNextMove) {
+  ASSERT_EQ(MGRegisterMapGlobals(Script()->GetState()), 0);
+  ASSERT_TRUE(Script()->DoLuaString("gLegs = 0\n"
+                                    "function FirstLeg() gLegs = gLegs + 1; MoveCamera(0, 900, 100000, 'SecondLeg') end\n"
+                                    "function SecondLeg() gLegs = gLegs + 10 end"));
+  m_pBackground->SetViewPoint(0.f, 900.f);
+  m_pBackground->MoveCamera(500.f, 900.f, 100000.f, "FirstLeg");
+  m_pBackground->UpdateCameraMove(50.f);
+  m_pBackground->UpdateCameraMove(50.f);
+  EXPECT_EQ(EvalNumber("gLegs"), 1);
+  EXPECT_TRUE(m_pBackground->IsCameraMoving());
+  EXPECT_EQ(m_pBackground->GetEndMoveCallback(), "SecondLeg") << "the next move keeps its own end function";
+  m_pBackground->UpdateCameraMove(50.f);
+  m_pBackground->UpdateCameraMove(50.f);
+  EXPECT_EQ(EvalNumber("gLegs"), 11);
+  EXPECT_EQ(m_pBackground->GetViewPoint(), TVec2(0.f, 900.f));
+  EXPECT_FALSE(ErrorReported());
+}

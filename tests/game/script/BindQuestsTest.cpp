@@ -7,14 +7,15 @@
 #include "game/core/MGPendingObjects.h"
 #include "game/script/MGBindActions.h"
 #include "game/script/MGBindQuests.h"
+#include "tests/game/play/WithTheGame.h"
 #include "tests/game/quests/QuestFixture.h"
 
 namespace {
 
-class BindQuestsTest : public QuestTest {
+class BindQuestsTest : public WithTheGame<QuestTest> {
  protected:
   void SetUp() override {
-    QuestTest::SetUp();
+    WithTheGame<QuestTest>::SetUp();
     MGQuestElement::ResetSharedValues();
     lua_State* L = Script()->GetState();
     ASSERT_EQ(MGRegisterActionGlobals(L), 0);
@@ -26,7 +27,7 @@ class BindQuestsTest : public QuestTest {
   }
   void TearDown() override {
     ClearPendingObjects();
-    QuestTest::TearDown();
+    WithTheGame<QuestTest>::TearDown();
   }
 
   static int LuaCheck(lua_State* L) {
@@ -73,7 +74,7 @@ TEST_F(BindQuestsTest, AQuestClaimsItsChecksAndElementsLastFirst) {
   ASSERT_NE(pQuest, nullptr);
   EXPECT_EQ(HX2DObjectManager::GetClassFromID(pQuest->GetID()), Class::MG_QUEST);
   EXPECT_NE(pQuest->GetID() & 0xFF, 999 & 0xFF);
-  EXPECT_EQ(pQuest->GetGainFeerie(), 20);
+  EXPECT_EQ(pQuest->GetGainFaerie(), 20);
   ASSERT_EQ(pQuest->GetChecks().size(), 1u);
   EXPECT_EQ(pQuest->GetChecks()[0].GetValueType(), "faerie");
   std::list<MGQuestElement*> lElements = pQuest->GetQuestElements();
@@ -206,7 +207,8 @@ TEST_F(BindQuestsTest, ElementFunctionsFollowTheirLookupRules) {
   EXPECT_EQ(EvalNumber("SetQuestElementActivated('QE01', false)"), 0.0);
   EXPECT_FALSE(pElement->IsActivated());
   EXPECT_EQ(m_Host.m_iWindowErrors, 0);
-  // An unknown name: reported by the lookup (8), then by the function (12); 1 all the same.
+  // An unknown name: reported by the lookup (ERROR_KEY_MISSING), then by the function (ERROR_NULL_POINTER); 1 all
+  // the same.
   EXPECT_EQ(EvalNumber("GetNumberOfUsersUsingQuestElement('nope')"), 1.0);
   EXPECT_EQ(ErrorCount(ERROR_KEY_MISSING), 1);
   EXPECT_EQ(ErrorCount(ERROR_NULL_POINTER), 1);

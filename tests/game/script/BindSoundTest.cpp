@@ -1,10 +1,10 @@
 // The sound and effect globals and the SoundInstance constructor (game/script/MGBindSound.cpp): the sound book's
 // operations, the villagers' by their names, and the bottom HUD's effect, on a running game.
-#include "game/core/MGBackground.h"
-#include "game/core/MGGame.h"
 #include "game/core/MGGameHooks.h"
 #include "game/core/MGSoundBook.h"
+#include "game/play/MGGame.h"
 #include "game/script/MGBindSound.h"
+#include "game/world/MGBackground.h"
 #include "game/world/MGGnome.h"
 #include "tests/game/core/SoundFixture.h"
 
@@ -206,15 +206,19 @@ TEST_F(BindSoundTest, AVillagerWithoutItsSoundTablesIsReported) {
     const char* sScript;
     ErrorCodeID eError;
     const char* sCheck;
+    const char* sTable;
   } cases[] = {
-      {"sound_dialogs = nil sound_music = { 'a' }", ERROR_MISSING_PARAMETER, "pDialogTable != NULL"},
-      {"sound_dialogs = {} sound_music = { 'a' }", ERROR_INIT_FAILED, "m_vDialogSounds.size() != 0"},
-      {"sound_dialogs = { 'a' } sound_music = nil", ERROR_MISSING_PARAMETER, "pMusicTable != NULL"},
-      {"sound_dialogs = { 'a' } sound_music = {}", ERROR_INIT_FAILED, "m_vMusicSounds.size() != 0"},
+      {"sound_dialogs = nil sound_music = { 'a' }", ERROR_MISSING_PARAMETER, "pTable != NULL", "sound_dialogs"},
+      {"sound_dialogs = {} sound_music = { 'a' }", ERROR_INIT_FAILED, "!vOut.empty()", "sound_dialogs"},
+      {"sound_dialogs = { 'a' } sound_music = nil", ERROR_MISSING_PARAMETER, "pTable != NULL", "sound_music"},
+      {"sound_dialogs = { 'a' } sound_music = {}", ERROR_INIT_FAILED, "!vOut.empty()", "sound_music"},
   };
   for (const auto& c : cases) {
     ASSERT_TRUE(Script()->DoLuaString(c.sScript));
     EXPECT_EQ(pVillager->LoadSounds(), 1) << c.sScript;
+    // The stack line names the table that failed.
+    const str sLog = ReadLog().substr(m_uLogSeen);
+    EXPECT_NE(sLog.find(lw::Format("\"LoadSoundList( \"%s\"", c.sTable)), str::npos) << c.sScript << "\n" << sLog;
     EXPECT_TRUE(Reported(c.eError, c.sCheck)) << c.sScript;
   }
 }

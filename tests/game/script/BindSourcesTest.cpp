@@ -4,10 +4,10 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/tools/HX2DTimer.h"
 #include "game/ai/brains/MGCharacterBrain.h"
 #include "game/core/MGAnimatedCursor.h"
 #include "game/core/MGPendingObjects.h"
-#include "engine/tools/HX2DTimer.h"
 #include "game/core/MGTuning.h"
 #include "tests/game/script/SourceFixture.h"
 

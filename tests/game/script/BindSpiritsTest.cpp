@@ -11,11 +11,12 @@
 #include "game/script/MGBindSpirits.h"
 #include "game/world/MGAnimal.h"
 #include "tests/game/ai/SpiritFixture.h"
+#include "tests/game/play/WithTheGame.h"
 
-class BindSpiritsTest : public SpiritTest {
+class BindSpiritsTest : public WithTheGame<SpiritTest> {
  protected:
   void SetUp() override {
-    SpiritTest::SetUp();
+    WithTheGame<SpiritTest>::SetUp();
     ASSERT_EQ(MGRegisterSpiritGlobals(Script()->GetState()), 0);
     ASSERT_EQ(MGRegisterActionGlobals(Script()->GetState()), 0);
   }

@@ -10,8 +10,8 @@
 #include "game/ai/brains/MGCharacterBrain.h"
 #include "game/core/MGSoundBook.h"
 #include "game/core/MGTuning.h"
-#include "game/quests/MGIQuestInterface.h"
 #include "game/script/MGBindGame.h"
+#include "tests/game/quests/RecordingQuestInterface.h"
 #include "tests/game/script/SourceFixture.h"
 
 namespace {
@@ -311,7 +311,7 @@ TEST_F(CollectionObjectTest, AVillagerDroppedOnAnItemNoQuestAimsAtRefusesAndOnAF
 }
 
 TEST_F(CollectionObjectTest, AnErrandsEndHandsThePieceOverCountsItAndRecordsItOnce) {
-  struct TomeBlinks : MGIQuestInterface {
+  struct TomeBlinks : RecordingQuestInterface {
     ErrorCodeID HighlightButton(const str& sButton, bool bLoop) override {
       // Once, never until stopped.
       if (sButton == "tome" && !bLoop) ++iTomeBlinks;

@@ -7,18 +7,18 @@
 #include "engine/core/HX2DRandomGenerator.h"
 #include "engine/tools/HX2DTimer.h"
 #include "game/ai/actions/MGAnim.h"
-#include "game/core/MGBackground.h"
 #include "game/core/MGGameHooks.h"
 #include "game/core/MGSoundBook.h"
 #include "game/quests/MGQuestElement.h"
 #include "game/script/MGBindGame.h"
+#include "game/world/MGBackground.h"
 #include "game/world/MGCharacter.h"
 #include "game/world/MGCollectionObject.h"
 #include "game/world/MGLabrador.h"
 #include "game/world/MGLuciole.h"
 #include "sdk/core/TRandom.h"
 #include "tests/engine/core/RegistryFixture.h"
-#include "tests/game/core/GameFixture.h"
+#include "tests/game/play/GameFixture.h"
 #include "tests/game/script/SampleVillageFixture.h"
 
 namespace {
@@ -80,13 +80,13 @@ class CreaturesAcceptanceTest : public SampleVillageTest {
   }
   // The pointer brought to rest at the point: the game hovers the point of the move before, so it moves twice.
   void RestPointerAt(const TPoint& point) {
-    m_pGame->OnMouseMove(point);
-    m_pGame->OnMouseMove(point);
+    m_pGame->GetPointerInput().OnMouseMove(point);
+    m_pGame->GetPointerInput().OnMouseMove(point);
   }
   void ClickAt(const TPoint& point) {
     RestPointerAt(point);
-    m_pGame->OnMouseDown(point);
-    m_pGame->OnMouseUp(point);
+    m_pGame->GetPointerInput().OnMouseDown(point);
+    m_pGame->GetPointerInput().OnMouseUp(point);
   }
 
   static bool VillagerNear(const TVec2& vPoint, float fDistance) {
@@ -129,7 +129,7 @@ class CreaturesAcceptanceTest : public SampleVillageTest {
 TEST_F(CreaturesAcceptanceTest, TheDogRoamsRunsToAnItemOnShowAndHoldsItFromFading) {
   MGLabrador* pDog = Dog();
   ASSERT_NE(pDog, nullptr);
-  ASSERT_EQ(m_pGame->GetLabrador(), pDog);
+  ASSERT_EQ(MGLabrador::Find(), pDog);
   const TVec2 vStart = pDog->GetPosition();
   ASSERT_TRUE(PlayUntil([&] { return (pDog->GetPosition() - vStart).Length() > 100.f; }, 60.f)) << ReadLog();
 
@@ -199,7 +199,7 @@ TEST_F(CreaturesAcceptanceTest, APointerComingToRestOnTheDogCaressesItOnce) {
     ASSERT_EQ(Frame(50), 0) << ReadLog();
     ASSERT_NO_FATAL_FAILURE(SeeCaressSounds(pDog, &seen));
   }
-  m_pGame->OnMouseMove(TPoint(onTheDog.x + 2, onTheDog.y));
+  m_pGame->GetPointerInput().OnMouseMove(TPoint(onTheDog.x + 2, onTheDog.y));
   EXPECT_EQ(m_mTutorialSteps["TUTO_dog"], 1);
   for (int i = 0; i < 25; ++i) {
     ASSERT_NO_FATAL_FAILURE(SeeCaressSounds(pDog, &seen));

@@ -7,43 +7,45 @@
 #include "engine/core/HX2DRandomGenerator.h"
 #include "engine/tools/HX2DTimer.h"
 #include "game/ai/brains/MGCharacterBrain.h"
-#include "game/core/MGBackground.h"
 #include "game/core/MGTuning.h"
 #include "game/quests/MGCheck.h"
-#include "game/quests/MGIQuestInterface.h"
 #include "game/quests/MGKnowledgeTree.h"
 #include "game/quests/MGKnowledgeTreeNode.h"
 #include "game/quests/MGQuest.h"
 #include "game/quests/MGQuestElement.h"
 #include "game/script/MGBindGame.h"
+#include "game/world/MGBackground.h"
 #include "game/world/MGCharacter.h"
+#include "game/world/MGEmoticone.h"
 #include "game/world/MGSource.h"
 #include "sdk/core/TRandom.h"
 #include "sdk/gfx/TAnimatedSprite.h"
 #include "sdk/storage/TFile.h"
-#include "tests/game/core/GameFixture.h"
+#include "tests/game/play/GameFixture.h"
+#include "tests/game/quests/RecordingQuestInterface.h"
 #include "tests/game/script/SampleVillageFixture.h"
 
 namespace {
 
-// The messages the quests and their scripts send to the information panel, and their tasks.
-class QuestMessages : public MGIQuestInterface {
+// The messages the quests and their scripts send to the information panel, and their tasks (the other calls are
+// recorded apart, in the base's form).
+class QuestMessages : public RecordingQuestInterface {
  public:
-  ErrorCodeID DisplayInformation(const str& sTextKey, const str& sImage, const str& sQuestName, int iFeerieGain,
+  ErrorCodeID DisplayInformation(const str& sTextKey, const str& sImage, const str& sQuestName, int iFaerieGain,
                                  const str&, bool) override {
-    m_vCalls.push_back(
-        lw::Format("info %s %s %s %d", sTextKey.c_str(), sImage.c_str(), sQuestName.c_str(), iFeerieGain));
+    m_vMessages.push_back(
+        lw::Format("info %s %s %s %d", sTextKey.c_str(), sImage.c_str(), sQuestName.c_str(), iFaerieGain));
     return 0;
   }
   ErrorCodeID DisplayButtonInformation(const str& sTextKey, const str&, const TVec2&, const str& sElementName,
-                                       int iFeerieGain, const str&) override {
-    m_vCalls.push_back(lw::Format("button %s %s %d", sTextKey.c_str(), sElementName.c_str(), iFeerieGain));
+                                       int iFaerieGain, const str&) override {
+    m_vMessages.push_back(lw::Format("button %s %s %d", sTextKey.c_str(), sElementName.c_str(), iFaerieGain));
     return 0;
   }
   void PushTask(const str& sText, const str& sId, float fPriority) override {
-    m_vCalls.push_back(lw::Format("task %s %s %g", sText.c_str(), sId.c_str(), fPriority));
+    m_vMessages.push_back(lw::Format("task %s %s %g", sText.c_str(), sId.c_str(), fPriority));
   }
-  std::vector<str> m_vCalls;
+  std::vector<str> m_vMessages;
 };
 
 class QuestAcceptanceTest : public SampleVillageTest {
@@ -98,10 +100,10 @@ class QuestAcceptanceTest : public SampleVillageTest {
       for (int y = rect.bottom - 10; y > rect.top && !bPicked; y -= 8) {
         for (int x = rect.left + 4; x < rect.right && !bPicked; x += 8) {
           body = pBackground->WorldToScreen(TVec2(static_cast<float>(x), static_cast<float>(y)));
-          m_pGame->OnMouseMove(body);
-          m_pGame->OnMouseDown(body);
+          m_pGame->GetPointerInput().OnMouseMove(body);
+          m_pGame->GetPointerInput().OnMouseDown(body);
           bPicked = m_pGame->GetSelectedSprite() == pVillager;
-          if (!bPicked) m_pGame->OnMouseUp(body);
+          if (!bPicked) m_pGame->GetPointerInput().OnMouseUp(body);
         }
       }
       if (!bPicked) {
@@ -109,14 +111,14 @@ class QuestAcceptanceTest : public SampleVillageTest {
       }
     }
     ASSERT_TRUE(bPicked) << pVillager->GetName() << " could not be picked";
-    m_pGame->OnMouseMove(TPoint(body.x + 60, body.y + 60));
+    m_pGame->GetPointerInput().OnMouseMove(TPoint(body.x + 60, body.y + 60));
     ASSERT_EQ(Play(50), 0) << ReadLog();
     ASSERT_TRUE(pVillager->m_bDragging);
     pBackground->SetViewPoint(vTarget.x, vTarget.y);
     const TPoint target = pBackground->WorldToScreen(vTarget);
-    m_pGame->OnMouseMove(target);
+    m_pGame->GetPointerInput().OnMouseMove(target);
     ASSERT_EQ(Play(50), 0) << ReadLog();
-    m_pGame->OnMouseUp(target);
+    m_pGame->GetPointerInput().OnMouseUp(target);
     ASSERT_EQ(Play(50), 0) << ReadLog();
     ASSERT_FALSE(pVillager->m_bDragging);
   }
@@ -176,7 +178,7 @@ TEST_P(StrawberryHarvestTest, FerniaAndWillowenHarvestTheStrawberryPatch) {
   // The bridge waits for the first harvest: Burdock dropped on it is not taken.
   ASSERT_NO_FATAL_FAILURE(Drop(pBurdock, pBridgeSource->GetPosition()));
   EXPECT_EQ(pBridge->GetNumberOfUsers(), 0);
-  EXPECT_EQ(pBurdock->GetBrain()->GetCurrentQuest(), nullptr);
+  EXPECT_EQ(pBurdock->GetBrain()->GetCurrentQuestElement(), nullptr);
 
   // Nobody works yet: the delay does not run.
   for (int i = 0; i < 10; ++i) ASSERT_EQ(Play(50), 0) << ReadLog();
@@ -194,8 +196,8 @@ TEST_P(StrawberryHarvestTest, FerniaAndWillowenHarvestTheStrawberryPatch) {
   }
   EXPECT_TRUE(pElement->IsUser(pFernia));
   EXPECT_TRUE(pElement->IsUser(pWillowen));
-  EXPECT_EQ(pFernia->GetBrain()->GetCurrentQuest(), pElement);
-  EXPECT_EQ(pWillowen->GetBrain()->GetCurrentQuest(), pElement);
+  EXPECT_EQ(pFernia->GetBrain()->GetCurrentQuestElement(), pElement);
+  EXPECT_EQ(pWillowen->GetBrain()->GetCurrentQuestElement(), pElement);
 
   MGBackground* pBackground = MGBackground::GetInstance();
   if (c.bSeen) {
@@ -256,7 +258,7 @@ TEST_P(StrawberryHarvestTest, FerniaAndWillowenHarvestTheStrawberryPatch) {
   if (!c.bSeen) {
     // Ended off screen: the panel's message brings the player to it, and it waits to be looked at long enough.
     ASSERT_TRUE(pElement->IsToBeCompleted());
-    EXPECT_EQ(m_Messages.m_vCalls, std::vector<str>{"button quest_element_end_text QE01_strawberries 5"});
+    EXPECT_EQ(m_Messages.m_vMessages, std::vector<str>{"button quest_element_end_text QE01_strawberries 5"});
     for (int i = 0; i < 200; ++i) ASSERT_EQ(Play(50), 0) << ReadLog();
     ASSERT_FALSE(pElement->IsCompleted());
     pBackground->SetViewPoint(pElement->GetPosition().x, pElement->GetPosition().y);
@@ -269,7 +271,7 @@ TEST_P(StrawberryHarvestTest, FerniaAndWillowenHarvestTheStrawberryPatch) {
     }
     EXPECT_NEAR(iFrames * 0.05f, fOnSight, 0.11f);
   } else {
-    EXPECT_EQ(m_Messages.m_vCalls, std::vector<str>{"info quest_element_end_text backgrounds/dialog/vignette_fee QE01_strawberries 5"});
+    EXPECT_EQ(m_Messages.m_vMessages, std::vector<str>{"info quest_element_end_text backgrounds/dialog/vignette_fee QE01_strawberries 5"});
   }
   ASSERT_TRUE(pElement->IsCompleted()) << ReadLog();
 
@@ -277,13 +279,13 @@ TEST_P(StrawberryHarvestTest, FerniaAndWillowenHarvestTheStrawberryPatch) {
   // switches the patch off.
   for (MGCharacter* pVillager : {pFernia, pWillowen}) {
     EXPECT_FALSE(pElement->IsUser(pVillager)) << pVillager->GetName();
-    EXPECT_EQ(pVillager->GetBrain()->GetCurrentQuest(), nullptr) << pVillager->GetName();
+    EXPECT_EQ(pVillager->GetBrain()->GetCurrentQuestElement(), nullptr) << pVillager->GetName();
     EXPECT_NE(pVillager->GetCurrentAnim() & Animation::WAIT_SUCCESS, 0u) << pVillager->GetName();
-    EXPECT_TRUE(pVillager->GetEmoticone().GetCurrentEmoticon() == MGGame::GetEmoticon("emoticon_end", 0))
+    EXPECT_TRUE(pVillager->GetEmoticone().GetCurrentEmoticon() == MGEmoticone::Choose("emoticon_end", 0))
         << pVillager->GetName() << " " << pVillager->GetEmoticone().GetCurrentEmoticon().m_sImageFileName;
   }
   EXPECT_TRUE(pQuest->IsCompleted());
-  EXPECT_DOUBLE_EQ(m_pGame->GetFaerie() - dFaerie, pElement->GetGainFeerie() + pQuest->GetGainFeerie());
+  EXPECT_DOUBLE_EQ(m_pGame->GetFaerie() - dFaerie, pElement->GetGainFaerie() + pQuest->GetGainFaerie());
   EXPECT_FALSE(pPatch->IsActived());
   EXPECT_TRUE(m_pGame->GetTuning().m_bShopButtonActivated);
   EXPECT_TRUE(pBridgeSource->IsFirstClickable());
@@ -294,7 +296,7 @@ TEST_P(StrawberryHarvestTest, FerniaAndWillowenHarvestTheStrawberryPatch) {
   ASSERT_NO_FATAL_FAILURE(Drop(pBurdock, pBridgeSource->GetPosition()));
   ASSERT_EQ(Play(50), 0) << ReadLog();
   EXPECT_TRUE(pBridge->IsUser(pBurdock));
-  EXPECT_EQ(pBurdock->GetBrain()->GetCurrentQuest(), pBridge);
+  EXPECT_EQ(pBurdock->GetBrain()->GetCurrentQuestElement(), pBridge);
   EXPECT_TRUE(pBurdock->GetBrain()->IsStandby());
   EXPECT_FALSE(pBridge->CanWork());
   EXPECT_NE(pBridge->GetStandByText().find(" 1 "), str::npos) << pBridge->GetStandByText();
@@ -322,7 +324,7 @@ TEST_F(QuestAcceptanceTest, AMusicNodeBoughtOpensTheMoonPool) {
   EXPECT_FALSE(treeChecksPass());
   auto* pNode = dynamic_cast<MGKnowledgeTreeNode*>(HX2DObjectManager::GetObject(Class::MG_KNOWLEDGE_NODE, "KN_music_1"));
   ASSERT_NE(pNode, nullptr);
-  m_pGame->GainFeerie(1000.0);
+  m_pGame->GainFaerie(1000.0);
   const double dFaerie = m_pGame->GetFaerie();
   const double dResistance = Lua("GetMusicianResistanceFactor()");
   ASSERT_TRUE(m_pGame->ReachKnowledgeTreeNode("KN_music_1", 4)) << ReadLog();
@@ -393,11 +395,11 @@ TEST_F(QuestAcceptanceTest, EveryStoryQuestCompletesByScript) {
   EXPECT_EQ(m_Host.m_iGameWindowErrors, 0) << ReadLog();
   EXPECT_EQ(ReadLog().find("ERROR"), str::npos) << ReadLog();
   // What the quests' ends tell the player reaches the panel, and the tidy green's start its task.
-  const std::vector<str>& vPanel = m_Messages.m_vCalls;
+  const std::vector<str>& vPanel = m_Messages.m_vMessages;
   EXPECT_NE(std::find(vPanel.begin(), vPanel.end(),
                       "info Q03_mend_bridge_done backgrounds/dialog/vignette_fee Q03_mend_bridge 0"), vPanel.end());
   EXPECT_NE(std::find(vPanel.begin(), vPanel.end(),
                       "info Q08_festival_text backgrounds/dialog/vignette_fee Q08_moon_festival 0"), vPanel.end());
   ASSERT_EQ(Lua("Q02_NewStart('Pip') and 0 or 1"), 0.0) << ReadLog();
-  EXPECT_EQ(m_Messages.m_vCalls.back(), "task Q02_tidy_green_objective Q02_tidy_green 5");
+  EXPECT_EQ(m_Messages.m_vMessages.back(), "task Q02_tidy_green_objective Q02_tidy_green 5");
 }

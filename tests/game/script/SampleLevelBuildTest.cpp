@@ -7,18 +7,18 @@
 #include <cstdlib>
 
 #include "engine/core/HX2DRandomGenerator.h"
-#include "game/core/MGBackgroundTile.h"
-#include "game/core/MGZone.h"
 #include "game/script/MGBindDecor.h"
 #include "game/script/MGBindMap.h"
 #include "game/script/MGBindSources.h"
+#include "game/world/MGBackgroundTile.h"
+#include "game/world/MGCharacter.h"
 #include "game/world/MGCollectionObject.h"
 #include "game/world/MGDepletableSource.h"
 #include "game/world/MGFoodStock.h"
-#include "game/world/MGCharacter.h"
+#include "game/world/MGZone.h"
 #include "sdk/core/TRandom.h"
 #include "sdk/storage/TFile.h"
-#include "tests/game/core/ViewFixture.h"
+#include "tests/game/play/GameViewFixture.h"
 
 namespace {
 
@@ -29,10 +29,10 @@ struct GameAccess : MGGame {
   }
 };
 
-class SampleLevelBuildTest : public ViewTest {
+class SampleLevelBuildTest : public GameViewTest {
  protected:
   void SetUp() override {
-    ViewTest::SetUp();
+    GameViewTest::SetUp();
     InitRandomGenerator();
     g_pRandom->Seed(20261215);
     ASSERT_EQ(MGRegisterMapGlobals(Script()->GetState()), 0);
@@ -48,7 +48,7 @@ class SampleLevelBuildTest : public ViewTest {
     MGCharacter::sm_vLeftFleePositions.clear();
     MGCharacter::sm_vRightFleePositions.clear();
     ReleaseRandomGenerator();
-    ViewTest::TearDown();
+    GameViewTest::TearDown();
   }
 
   void Run(const str& sPath) { ASSERT_TRUE(Script()->RunScript(sPath)) << sPath << "\n" << m_sScriptErrors; }

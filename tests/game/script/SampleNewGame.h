@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "game/core/MGGame.h"
+#include "game/play/MGGame.h"
 #include "sdk/script/TScript.h"
 #include "sdk/storage/TFile.h"
 

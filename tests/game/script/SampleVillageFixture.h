@@ -7,7 +7,7 @@
 #include "game/core/MGSettings.h"
 #include "game/script/MGBindGame.h"
 #include "sdk/storage/Paths.h"
-#include "tests/game/core/GameFixture.h"
+#include "tests/game/play/GameFixture.h"
 #include "tests/game/script/SampleNewGame.h"
 
 // A game of the sample village as the program makes one for a new player: the game's Lua bindings and tuning, the

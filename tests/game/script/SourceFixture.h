@@ -13,15 +13,16 @@
 #include "game/world/MGIllimitedSource.h"
 #include "game/world/MGRegenerableSource.h"
 #include "sdk/storage/TXmlNode.h"
+#include "tests/game/play/WithTheGame.h"
 #include "tests/game/world/CharacterFixture.h"
 
 // A village to work in: the villagers' world, a walkable meadow over the map square (-300, -200)..(300, 200), the
 // effect manager for the collectibles' sparkle, three small pictures (BUSH_EMPTY, BUSH_HALF, BUSH_FULL) and the
 // globals of the sources and collectibles bound in the script, with every tuning factor at 1.
-class SourceTest : public CharacterTest {
+class SourceTest : public WithTheGame<CharacterTest> {
  protected:
   void SetUp() override {
-    CharacterTest::SetUp();
+    WithTheGame<CharacterTest>::SetUp();
     m_pGraph = MGGraph::CreateInstance();
     TXmlNode doc;
     // Tile (0, 0) in graph coordinates: the map point (x, y) is the graph point (x + 400, y + 300).
@@ -59,7 +60,7 @@ class SourceTest : public CharacterTest {
     HX2DObjectManager::DeleteAll();
     if (m_bOwnsFx) HX2DFxManager::DestroyInstance();
     MGGraph::DestroyInstance();
-    CharacterTest::TearDown();
+    WithTheGame<CharacterTest>::TearDown();
   }
 
   // Runs a level script; it always runs to its end, whatever its constructors do.

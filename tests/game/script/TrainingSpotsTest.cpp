@@ -6,7 +6,7 @@
 #include "game/world/MGCharacter.h"
 #include "game/world/MGSource.h"
 #include "sdk/core/TRandom.h"
-#include "tests/game/core/GameFixture.h"
+#include "tests/game/play/GameFixture.h"
 #include "tests/game/script/SampleVillageFixture.h"
 
 namespace {
@@ -48,7 +48,7 @@ TEST_F(TrainingSpotsTest, EachNewRoundStartsAtOneOfTheSpotsWorkingPlaces) {
     ASSERT_FALSE(pSpot->UsesDropPosition());
     ASSERT_TRUE(Script()->DoLuaString(lw::Format("ForceQuestElement('%s', '%s')", cases[i].sElement, kVillagers[i])))
         << ReadLog();
-    ASSERT_NE(pVillager->GetBrain()->GetCurrentQuest(), nullptr) << ReadLog();
+    ASSERT_NE(pVillager->GetBrain()->GetCurrentQuestElement(), nullptr) << ReadLog();
     bool bAtPlace = false;
     // A round takes a few seconds of work, a walk across the green a few more.
     for (int iFrame = 0; iFrame < 600 && !bAtPlace; ++iFrame) {
@@ -56,7 +56,7 @@ TEST_F(TrainingSpotsTest, EachNewRoundStartsAtOneOfTheSpotsWorkingPlaces) {
       bAtPlace = IsOneOf(pVillager->GetPosition(), pSpot->GetActionPositions());
     }
     EXPECT_TRUE(bAtPlace) << pVillager->GetPosition().x << ", " << pVillager->GetPosition().y;
-    EXPECT_NE(pVillager->GetBrain()->GetCurrentQuest(), nullptr);
+    EXPECT_NE(pVillager->GetBrain()->GetCurrentQuestElement(), nullptr);
   }
   EXPECT_EQ(ReadLog().find("ERROR"), str::npos) << ReadLog();
 }

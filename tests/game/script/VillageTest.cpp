@@ -16,21 +16,22 @@
 #include "game/ai/brains/MGCharacterBrain.h"
 #include "game/ai/brains/MGSpiritBrain.h"
 #include "game/ai/graph/MGGraph.h"
-#include "game/core/MGBackground.h"
-#include "game/core/MGFog.h"
 #include "game/core/MGSettings.h"
 #include "game/core/MGSoundBook.h"
 #include "game/core/MGTuning.h"
-#include "game/core/MGZone.h"
 #include "game/quests/MGQuestElement.h"
 #include "game/script/MGBindGame.h"
 #include "game/world/MGAnimal.h"
+#include "game/world/MGBackground.h"
 #include "game/world/MGCharacter.h"
 #include "game/world/MGDepletableSource.h"
+#include "game/world/MGEmoticone.h"
+#include "game/world/MGFog.h"
 #include "game/world/MGSpirit.h"
+#include "game/world/MGZone.h"
 #include "sdk/core/TRandom.h"
 #include "sdk/storage/TFile.h"
-#include "tests/game/core/GameFixture.h"
+#include "tests/game/play/GameFixture.h"
 #include "tests/game/script/SampleVillageFixture.h"
 
 namespace {
@@ -59,10 +60,10 @@ class VillageTest : public SampleVillageTest {
     MGBackground::GetInstance()->SetViewPoint(pCarried->GetPosition().x, pCarried->GetPosition().y);
     ASSERT_EQ(Frame(16), 0) << ReadLog();
     const TPoint body = OnScreen(pCarried->GetPosition() - TVec2(0.f, fHigh));
-    m_pGame->OnMouseMove(body);
-    m_pGame->OnMouseDown(body);
+    m_pGame->GetPointerInput().OnMouseMove(body);
+    m_pGame->GetPointerInput().OnMouseDown(body);
     // Lifted once the pointer is about 32 units from its feet.
-    m_pGame->OnMouseMove(OnScreen(pCarried->GetPosition() + TVec2(0.f, 40.f)));
+    m_pGame->GetPointerInput().OnMouseMove(OnScreen(pCarried->GetPosition() + TVec2(0.f, 40.f)));
     ASSERT_TRUE(pCarried->m_bDragging) << pCarried->GetName() << " is not lifted; selected "
                                        << (m_pGame->GetSelectedSprite() ? m_pGame->GetSelectedSprite()->GetName() : "-")
                                        << " draggable " << pCarried->IsDraggable() << " pickable " << pCarried->IsPickable();
@@ -75,8 +76,8 @@ class VillageTest : public SampleVillageTest {
     ASSERT_EQ(Frame(16), 0) << ReadLog();
     const TPoint point = OnScreen(where());
     ASSERT_TRUE(point.x > 150 && point.x < 874 && point.y > 150 && point.y < 618) << point.x << ", " << point.y;
-    m_pGame->OnMouseMove(point);
-    m_pGame->OnMouseUp(point);
+    m_pGame->GetPointerInput().OnMouseMove(point);
+    m_pGame->GetPointerInput().OnMouseUp(point);
   }
 
   std::map<str, MGCharacter*> Villagers() {
@@ -385,7 +386,7 @@ TEST_F(VillageTest, VillagersAtTheRuinsAreFrightenedUntilTheyFleeWithTheirFear) 
     bFled = pPip->GetBrain()->HasActionOfType(static_cast<int>(ActionType::FLEE));
     const auto& emoticon = pPip->GetEmoticone().GetCurrentEmoticon();
     for (int v = 0; v <= 5 && !bFled; ++v) {
-      if (emoticon == MGGame::GetEmoticon("emoticon_fight_spirit", v) && (vGauge.empty() || vGauge.back() != v))
+      if (emoticon == MGEmoticone::Choose("emoticon_fight_spirit", v) && (vGauge.empty() || vGauge.back() != v))
         vGauge.push_back(v);
     }
   }
@@ -397,7 +398,7 @@ TEST_F(VillageTest, VillagersAtTheRuinsAreFrightenedUntilTheyFleeWithTheirFear) 
   ASSERT_TRUE(bFled);
   EXPECT_LE(pPip->GetMoral(), pPip->GetMoralLimitBeforeFleeing());
   EXPECT_EQ(pPip->GetEmoticone().GetCurrentEmoticon().m_sImageFileName,
-            MGGame::GetEmoticon("emoticon_fear", 0).m_sImageFileName);
+            MGEmoticone::Choose("emoticon_fear", 0).m_sImageFileName);
   EXPECT_EQ(ReadLog().find("ERROR"), str::npos) << ReadLog();
 }
 
@@ -415,8 +416,8 @@ TEST_F(VillageTest, AVillagerPutOnTheRuinsIsDrainedByItsDistanceToTheSpiritAndIt
   ASSERT_NO_FATAL_FAILURE(DropOver([&] { return pRuins->GetPosition(); }));
   EXPECT_LT((pPip->GetPosition() - pRuins->GetPosition()).Length(), 100.f);
   ASSERT_EQ(Call("ForceQuestElement('QE06_ruins', 'Pip')"), 0.0) << ReadLog();
-  ASSERT_NE(pPip->GetBrain()->GetCurrentQuest(), nullptr) << ReadLog();
-  EXPECT_EQ(pPip->GetBrain()->GetCurrentQuest()->GetName(), "QE06_ruins");
+  ASSERT_NE(pPip->GetBrain()->GetCurrentQuestElement(), nullptr) << ReadLog();
+  EXPECT_EQ(pPip->GetBrain()->GetCurrentQuestElement()->GetName(), "QE06_ruins");
   // The sample's spirit_settings: 2.5 moral a second at 90 or nearer, none from 420 on, curvature 0.5; the wood's
   // spirit has a power of 1; Pip's exploration makes his resistance R.
   const double dMin = 90, dMax = 420, dS = 2.5, dK = 0.5;
@@ -452,7 +453,7 @@ TEST_F(VillageTest, AVillagerPutOnTheRuinsIsDrainedByItsDistanceToTheSpiritAndIt
     bFearShown = bFearShown || MGSoundBook::Get().HasFXInstance(pPip, "fx/fx_fantome_1.lua");
     const auto& emoticon = pPip->GetEmoticone().GetCurrentEmoticon();
     for (int v = 0; v <= 5; ++v) {
-      if (emoticon == MGGame::GetEmoticon("emoticon_fight_spirit", v) && (vGauge.empty() || vGauge.back() != v))
+      if (emoticon == MGEmoticone::Choose("emoticon_fight_spirit", v) && (vGauge.empty() || vGauge.back() != v))
         vGauge.push_back(v);
     }
   }

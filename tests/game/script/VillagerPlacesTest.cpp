@@ -16,7 +16,7 @@
 #include "game/world/MGSource.h"
 #include "sdk/core/TRandom.h"
 #include "sdk/storage/TFile.h"
-#include "tests/game/core/GameFixture.h"
+#include "tests/game/play/GameFixture.h"
 #include "tests/game/script/SampleVillageFixture.h"
 
 namespace {
@@ -76,7 +76,7 @@ TEST_F(VillagerPlacesTest, VillagersSpreadOverTheirPlacesAndGiveThemBack) {
 
   for (MGCharacter* pVillager : Villagers()) {
     ASSERT_EQ(pVillager->GetBrain()->ResetIntentions(true), 0) << ReadLog();
-    pVillager->GetBrain()->DropQuestToLoad();
+    pVillager->GetBrain()->DropQuestElementToLoad();
   }
   std::list<MGSource*> lSources;
   MGGame::GetObjectsOfClass(Class::MG_SOURCE, lSources);

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "game/core/MGWindow.h"
-#include "game/core/MGWindowGlobals.h"
+#include "game/ui/MGWindow.h"
+#include "game/ui/MGWindowGlobals.h"
 #include "game/ui/MGWindowState.h"
 #include "sdk/ui/TImage.h"
 #include "sdk/ui/TSlider.h"

@@ -308,11 +308,10 @@ TEST_F(AnimatedFaeryTest, KeepsBeatingItsWingsInATutorialDialogWhileTheGameIsPau
       {GameState::PLAYING, true, true},
   };
   FaeryProbe faery;
-  MGGame* pGame = MGGame::GetInstance();
   for (const SpeedCase& c : kCases) {
     SCOPED_TRACE(::testing::Message() << "state " << static_cast<int>(c.eState) << ", dialog " << c.bTutoDialog);
-    pGame->SetGameState(c.eState);
-    pGame->SetTutoDialogShown(c.bTutoDialog);
+    Game().m_eGameState = c.eState;
+    Game().m_bTutoDialogShown = c.bTutoDialog;
     ASSERT_EQ(faery.Update(16.f), 0);
     EXPECT_EQ(faery.GetAnimatedImage()->GetSpeed(), c.bMoving ? m_fGameSpeed : 0.f);
   }

@@ -338,7 +338,7 @@ TEST_F(AnimatedObjectTest, SwitchingPlaysTheFileAndMirrorsTheRightFacingOnes) {
   ASSERT_EQ(pObject->SetAnim(MGAnimatedObject::WALK_RIGHT), 0);
   EXPECT_EQ(pObject->Player()->GetCurrentFrame(), 0);
 
-  // Not registered: error 8; a file whose picture cannot be had: error 12. Nothing changes.
+  // Not registered: ERROR_KEY_MISSING; a file whose picture cannot be had: ERROR_NULL_POINTER. Nothing changes.
   WriteUserFile("user:anim/no_sheet.xml", "<animation sheet=\"user:nowhere.png\">\n<frame></frame>\n</animation>\n");
   ASSERT_EQ(pObject->AddAnim(Files{"user:anim/no_sheet.xml", File("b")}, MGAnimatedObject::DANCE, -1.f, "", false), 0);
   AnimData& dance = pObject->m_mAnimMap.at(MGAnimatedObject::DANCE);
@@ -401,7 +401,7 @@ TEST_F(AnimatedObjectTest, TheDirectionOfMovementChoosesTheWalk) {
   pObject->SetDirection(TVec2(-1.f, 0.1f));
   ASSERT_EQ(pObject->UpdateAnim(), 0);
   EXPECT_EQ(pObject->Player()->GetCurrentFrame(), 2);
-  // A current animation the object does not have is error 8 once it stands.
+  // A current animation the object does not have is ERROR_KEY_MISSING once it stands.
   pObject->SetDirection(TVec2());
   pObject->m_mAnimMap.erase(MGAnimatedObject::WALK_LEFT);
   EXPECT_EQ(pObject->UpdateAnim(), 1);
@@ -495,15 +495,15 @@ TEST_F(AnimatedObjectTest, BuiltFromATableItPlaysItsDefaultAnimationInTheWorld) 
   } bad[] = {
       {"an entry that is no table", "{ animations = { '" + File("a") + "' } }", 3, "value->IsTable()"},
       {"a picture for a frame file", "{ animations = { { animation = 'anim/mill.png', script = 'anim/anim_loop.lua' } } }",
-       6, "sAnimation.substr( sAnimation.size() - 4, sAnimation.size() ) == \".xml\""},
+       6, "EndsWith( sAnimation, \".xml\" )"},
       {"a name shorter than its extension", "{ animations = { { animation = 'a', script = 'anim/anim_loop.lua' } } }",
-       6, "sAnimation.substr( sAnimation.size() - 4, sAnimation.size() ) == \".xml\""},
+       6, "EndsWith( sAnimation, \".xml\" )"},
       {"no frame file", "{ animations = { { script = 'anim/anim_loop.lua' } } }", 6,
-       "sAnimation.substr( sAnimation.size() - 4, sAnimation.size() ) == \".xml\""},
+       "EndsWith( sAnimation, \".xml\" )"},
       {"no script", "{ animations = { { animation = '" + File("a") + "' } } }", 6,
-       "sScript.substr( sScript.size() - 4, sScript.size() ) == \".lua\""},
+       "EndsWith( sScript, \".lua\" )"},
       {"a short script", "{ animations = { { animation = '" + File("a") + "', script = 'ua' } } }", 6,
-       "sScript.substr( sScript.size() - 4, sScript.size() ) == \".lua\""},
+       "EndsWith( sScript, \".lua\" )"},
       {"a default past the list", "{ animations = { " + sGood + ", " + sGood + ", " + sGood + " }, defaultanimation = 3 }",
        19, "pDesc->m_iDefaultAnimIndex < static_cast< int >( pDesc->m_lAnimList.size() )"},
       {"a frame file without its picture",
@@ -533,13 +533,13 @@ TEST_F(AnimatedObjectTest, TheAnimationStopsWhileTheGameIsPausedAndGoesOnAfter) 
   auto pObject = Bare();
   ASSERT_EQ(pObject->AddAnim(File("a"), MGAnimatedObject::DANCE, 100.f), 0);
   ASSERT_EQ(pObject->SetAnim(MGAnimatedObject::DANCE), 0);
-  MGGame* pGame = MGGame::GetInstance();
-  pGame->SetGameState(GameState::PLAYING);
+  StandInGame& game = Game();
+  game.m_eGameState = GameState::PLAYING;
   ASSERT_EQ(pObject->Update(16.f), 0);
   EXPECT_EQ(pObject->GetAnimatedImage()->GetSpeed(), 1.f);
   EXPECT_EQ(After(*pObject, 100), 1);
 
-  pGame->SetGameState(GameState::PAUSED);
+  game.m_eGameState = GameState::PAUSED;
   ASSERT_EQ(pObject->Update(16.f), 0);
   EXPECT_EQ(pObject->GetAnimatedImage()->GetSpeed(), 0.f);
   EXPECT_EQ(After(*pObject, 1000), 1);
@@ -547,11 +547,11 @@ TEST_F(AnimatedObjectTest, TheAnimationStopsWhileTheGameIsPausedAndGoesOnAfter) 
   ASSERT_EQ(pObject->SetAnim(MGAnimatedObject::DANCE), 0);
   EXPECT_EQ(After(*pObject, 1000), 0);
 
-  pGame->SetGameState(GameState::PLAYING);
-  pGame->SetTutoDialogShown(true);
+  game.m_eGameState = GameState::PLAYING;
+  game.m_bTutoDialogShown = true;
   ASSERT_EQ(pObject->Update(16.f), 0);
   EXPECT_EQ(After(*pObject, 1000), 0);
-  pGame->SetTutoDialogShown(false);
+  game.m_bTutoDialogShown = false;
   ASSERT_EQ(pObject->Update(16.f), 0);
   EXPECT_EQ(After(*pObject, 100), 1);
 }
@@ -568,7 +568,7 @@ TEST_F(AnimatedObjectTest, TheSaveKeepsTheAnimationPlaying) {
             "name = \"pennant\",\npositionX = 10.500000,\npositionY = 0.000000,\nvisible = false,\n"
             "currentanimation = 1,\n");
   EXPECT_EQ(result, 0);
-  // A short write is error 16.
+  // A short write is ERROR_FILE_WRITE.
   SaveToText(*pObject, &result, 85);
   EXPECT_EQ(result, 1);
   EXPECT_EQ(ErrorCount(16), 1);
@@ -583,6 +583,6 @@ TEST_F(AnimatedObjectTest, WaitsAndWalksShareTheirTexturesUntilTheGameEnds) {
   ASSERT_EQ(pObject->SetAnim(MGAnimatedObject::WALK_BACK), 0);
   EXPECT_EQ(pObject->Player()->GetAnimatedTexture(), MGAnimatedObject::m_AnimAssetMap.GetAnimatedTexture(File("a")));
   pObject.reset();
-  CloseGame();
+  CloseWorldNow();
   EXPECT_EQ(MGAnimatedObject::m_AnimAssetMap.GetSize(), 0u);
 }

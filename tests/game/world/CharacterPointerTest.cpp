@@ -9,6 +9,7 @@
 #include "game/ai/brains/MGCharacterBrain.h"
 #include "game/core/MGGameHooks.h"
 #include "game/world/MGCollectionObject.h"
+#include "game/world/MGEmoticone.h"
 #include "sdk/storage/TXmlNode.h"
 #include "tests/game/ai/GraphTestSupport.h"
 #include "tests/game/world/CharacterFixture.h"
@@ -56,7 +57,7 @@ TEST_F(CharacterPointerTest, AClickShowsTheChangeOfMoodBandSinceTheVillagerWasLa
   OpenGnome* pGnome = MakeVillager<OpenGnome>("{ " + AllLevels(0, 0, 0, 0) + " }");
   ASSERT_NE(pGnome, nullptr);
   EffectsHUD hud;
-  MGGame::GetInstance()->SetBottomHUD(&hud);
+  Game().m_pBottomHUD = &hud;
   // Thresholds: happy from 40, very happy from 75.
   const struct {
     float fSeen;
@@ -78,7 +79,7 @@ TEST_F(CharacterPointerTest, AClickShowsTheChangeOfMoodBandSinceTheVillagerWasLa
     EXPECT_EQ(pGnome->OnPick(pGnome->GetPosition()), 0);
     EXPECT_TRUE(pGnome->m_bPicked);
     if (c.sEmoticon) {
-      EXPECT_EQ(pGnome->GetEmoticone().GetCurrentEmoticon(), MGGame::GetEmoticon(c.sEmoticon, -1));
+      EXPECT_EQ(pGnome->GetEmoticone().GetCurrentEmoticon(), MGEmoticone::Choose(c.sEmoticon, -1));
     } else {
       EXPECT_EQ(pGnome->GetEmoticone().GetCurrentEmoticon(), EmoticonInfo());
     }
@@ -86,7 +87,7 @@ TEST_F(CharacterPointerTest, AClickShowsTheChangeOfMoodBandSinceTheVillagerWasLa
     const bool bBandChanged = (c.fSeen >= 75.f) != (c.fNow >= 75.f) || (c.fSeen >= 40.f) != (c.fNow >= 40.f);
     EXPECT_EQ(hud.m_vLog, bBandChanged ? std::vector<str>{"fx/fx_update_hud_big.lua -115 62"} : std::vector<str>{});
   }
-  MGGame::GetInstance()->SetBottomHUD(nullptr);
+  Game().m_pBottomHUD = nullptr;
 }
 
 TEST_F(CharacterPointerTest, WhatAVillagerCarriesIsDrawnUnlessItShowsItsBack) {

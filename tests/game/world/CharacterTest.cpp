@@ -104,7 +104,7 @@ TEST_F(CharacterTest, AMissingCompetenceOrAShortLevelTableIsReportedAndLeavesNoH
 
   ASSERT_TRUE(Script()->DoLuaString("job_music_level = { 10, 20 }"));
   auto pShort = Describe("{ " + AllLevels(0, 0, 0, 0) + " }");
-  EXPECT_NE(ReadLog().find("\"iSize == 4\""), str::npos);
+  EXPECT_NE(ReadLog().find("\"iSize == kLevelCount\""), str::npos);
   EXPECT_EQ(pShort->m_mCompetencesTree[Competence::MUSIC].m_vXp, std::vector<float>({10, 20, 0, 0}));
 }
 
@@ -144,7 +144,7 @@ TEST_F(CharacterTest, ExperienceRaisesLevelsWithTheSurplusKeptAndThePetFollowsTh
     pGnome->IncreaseCompetence(c, 1000.f);
   EXPECT_TRUE(pGnome->AreAllCompetencesMastered());
   EXPECT_EQ(pGnome->GetAnimal()->GetType(), AnimalType::CHIMERE);
-  EXPECT_TRUE(MGGame::GetInstance()->IsChimeraFound());
+  EXPECT_TRUE(Game().m_bChimeraFound);
 }
 
 TEST_F(CharacterTest, TheProgressShownWaitsForTheFirstPercentAndNeverDividesByZero) {
@@ -239,15 +239,15 @@ TEST_F(CharacterTest, ARisingMoodShowsItsEmoticonOnceOnItsWayUp) {
 }
 
 TEST_F(CharacterTest, MoralAndHungerMoveWithTheGameFactors) {
-  MGGame* pGame = MGGame::GetInstance();
+  MGTuning* pTuning = MGTuning::Get();
   OpenGnome* pGnome = MakeVillager<OpenGnome>("{ moral = 100, " + AllLevels(0, 0, 0, 0) + " }");
   ASSERT_NE(pGnome, nullptr) << ReadLog();
-  pGame->GetTuning().m_fHungerDecrease = 2.f;
+  pTuning->m_fHungerDecrease = 2.f;
   // "moral_hunger_decrease" and "moral_decrease" come with the game's record.
   ASSERT_TRUE(Script()->DoLuaString("gRecord = { moral_hunger_decrease = 10, moral_decrease = 1 }"));
   std::unique_ptr<TLuaTable> pRecord(Script()->GetGlobalTable("gRecord"));
-  ASSERT_EQ(pGame->GetTuning().Load(pRecord.get(), "moral_hunger_decrease", "moral_hunger_decrease"), 0);
-  ASSERT_EQ(pGame->GetTuning().Load(pRecord.get(), "moral_decrease", "moral_decrease"), 0);
+  ASSERT_EQ(pTuning->Load(pRecord.get(), "moral_hunger_decrease", "moral_hunger_decrease"), 0);
+  ASSERT_EQ(pTuning->Load(pRecord.get(), "moral_decrease", "moral_decrease"), 0);
 
   // At moral 100 the idle villager loses exactly the hunger decrease, and the moral its decrease.
   ASSERT_EQ(pGnome->Update(1000.f), 0);
@@ -279,7 +279,7 @@ TEST_F(CharacterTest, CarryingSlowsTheWalkAndTurnsItIntoACarryFacingTheWay) {
   ASSERT_NE(pGnome, nullptr) << ReadLog();
   // Walk 100 x the exploration level 2's factor 2.
   EXPECT_FLOAT_EQ(pGnome->GetSpeed(), 200.f);
-  MGGame::GetInstance()->GetTuning().m_fPassiveCharacterSpeed = 0.5f;
+  MGTuning::Get()->m_fPassiveCharacterSpeed = 0.5f;
   EXPECT_FLOAT_EQ(pGnome->GetSpeed(), 100.f);
   pGnome->m_pTakenObject = pGnome->GetAnimal();
   EXPECT_FLOAT_EQ(pGnome->GetSpeed(), 66.f);
@@ -338,12 +338,8 @@ class Plot : public HX2DRenderableObject {
   }
 };
 
-struct StartAccess : MGGame {
-  static void SetStart(int i) { MGGame::GetInstance()->*(&StartAccess::m_iStartCharacterNumber) = i; }
-};
-
 TEST_F(CharacterTest, EachVillagerBeyondTheStartClearsATreePlotInIdOrder) {
-  StartAccess::SetStart(2);
+  Game().m_iStartCharacterNumber = 2;
   // Registered out of order: the plots go by id.
   for (int i : {3, 0, 2, 1}) ASSERT_EQ(HX2DObjectManager::RegisterObjectWithID(new Plot(i)), 0);
   auto visible = [] {

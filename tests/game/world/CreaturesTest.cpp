@@ -10,6 +10,7 @@
 #include "game/ai/actions/MGNotPathMove.h"
 #include "game/core/MGGameHooks.h"
 #include "game/core/MGSoundBook.h"
+#include "game/world/MGLabrador.h"
 #include "tests/game/world/CreatureFixture.h"
 
 namespace {
@@ -274,8 +275,8 @@ TEST_F(CreaturesTest, ACreatureWhoseCreateFailsLeavesNeitherItselfNorItsBrainBeh
   EXPECT_EQ(HX2DObjectManager::GetObjectCount(Class::MG_BEE_BRAIN), uBrains);
   EXPECT_EQ(HX2DObjectManager::GetObjectCount(Class::MG_LABRADOR_BRAIN), uDogBrains);
   EXPECT_EQ(HX2DObjectManager::GetObjectCount(Class::MG_PNJ), uCreatures);
-  EXPECT_EQ(MGGame::GetInstance()->GetLabrador()->GetName(), "Labrador");
-  EXPECT_EQ(MGGame::GetInstance()->GetLabrador(),
+  EXPECT_EQ(MGLabrador::Find()->GetName(), "Labrador");
+  EXPECT_EQ(MGLabrador::Find(),
             HX2DObjectManager::GetObject(Class::MG_PNJ, "Labrador")) << "the first dog is still the game's";
 }
 
@@ -290,7 +291,7 @@ TEST_F(CreaturesTest, TheSageOnlyShowsHisMarkerWhileHeIsNotFirstClickable) {
 
 TEST_F(CreaturesTest, APointerPassingOverTheDogCaressesItOnceAndKeepsTheCaressGoing) {
   str sTutorial;
-  MGGame::GetInstance()->SetTutorial(new RecordingTutorial(&sTutorial));
+  Game().m_pTutorial.reset(new RecordingTutorial(&sTutorial));
   MGLabrador* pDog = MakeLabrador("{ name = 'Labrador', positionX = -150, positionY = -150, can_think = false }");
   ASSERT_TRUE(pDog);
   const TPoint onTheDog(-150, -170), beside(-300, -170);

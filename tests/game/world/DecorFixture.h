@@ -8,17 +8,19 @@
 #include "engine/core/HX2DObjectManager.h"
 #include "engine/core/HX2DRandomGenerator.h"
 #include "engine/render/HX2DRenderableObject.h"
-#include "game/core/MGBackground.h"
-#include "game/core/MGGame.h"
 #include "game/core/MGHost.h"
+#include "game/world/MGBackground.h"
 #include "sdk/core/TRandom.h"
 #include "sdk/script/LuaCall.h"
 #include "sdk/storage/Paths.h"
 #include "tests/engine/core/RegistryFixture.h"
+#include "tests/game/world/WorldFixture.h"
 
-// A game ready for its level's decor, as the level design scripts find it: the registry with every class, the
+// A world ready for its level's decor, as the level design scripts find it: the registry with every class, the
 // background with its root sprite, the world's quadtree, the program's random generator (seeded, so that a run
-// is repeatable) and a host that counts the game window's error flag.
+// is repeatable) and a host that counts the game window's error flag. The world is a game's without the game
+// (TestWorld, whose stand-in game the test reads and sets through Game()); the tests of the layers above open a
+// real game instead (OpenWorld).
 class DecorTest : public EngineTest {
  protected:
   class CountingHost : public MGHost {
@@ -38,8 +40,8 @@ class DecorTest : public EngineTest {
     lw::SetScriptErrorSink([this](const str& s) { m_sScriptErrors += s + "\n"; });
     InitRandomGenerator();
     g_pRandom->Seed(20261214);
-    // The game may make the registry and the background itself; whatever it does not make, the test makes.
-    MGGame::CreateInstance();
+    // The world makes the registry and the background; whatever a fixture's world does not make, the test makes.
+    OpenWorld();
     if (!HX2DObjectManager::IsCreated()) {
       HX2DObjectManager::CreateInstance();
       m_bOwnsManager = true;
@@ -54,17 +56,17 @@ class DecorTest : public EngineTest {
     }
     m_pQuadTree = std::make_unique<HX2DRenderableObject::QuadTree>(4, TPoint(kWorldLeft, kWorldTop),
                                                                    TPoint(kWorldRight, kWorldBottom));
-    SetGameQuadTree(m_pQuadTree.get());
+    SetWorldQuadTree(m_pQuadTree.get());
     MGHost::Set(&m_Host);
   }
 
   void TearDown() override {
     MGHost::Set(nullptr);
     HX2DObjectManager::DeleteAll();
-    SetGameQuadTree(nullptr);
+    SetWorldQuadTree(nullptr);
     m_pQuadTree.reset();
     if (m_bOwnsBackground) MGBackground::DestroyInstance();
-    MGGame::DestroyInstance();
+    CloseWorld();
     if (m_bOwnsManager && HX2DObjectManager::IsCreated()) HX2DObjectManager::DestroyInstance();
     ReleaseRandomGenerator();
     lw::SetScriptErrorSink({});
@@ -157,11 +159,25 @@ class DecorTest : public EngineTest {
   str m_sScriptErrors;
   std::unique_ptr<HX2DRenderableObject::QuadTree> m_pQuadTree;
 
-  // Closes the game as the game window does, and leaves the registry and the background it takes with it in place
-  // for what the test still asks of them.
-  void CloseGame() {
-    SetGameQuadTree(nullptr);
-    MGGame::DestroyInstance();
+  // Makes the world (and the game, for the tests of the layers above), and takes it down.
+  virtual void OpenWorld() { m_pWorld = std::make_unique<TestWorld>(); }
+  virtual void CloseWorld() { m_pWorld.reset(); }
+  // The quadtree the game makes while it loads a level; the test hands it one of its own.
+  virtual void SetWorldQuadTree(HX2DRenderableObject::QuadTree* pTree) {
+    if (m_pWorld) m_pWorld->m_Game.m_pQuadTree = pTree;
+  }
+  // The interface the quests show the player through (null: none).
+  virtual void InstallQuestInterface(MGIQuestInterface* pInterface) {
+    if (m_pWorld) m_pWorld->m_Game.m_pQuestInterface = pInterface;
+  }
+  // The stand-in game of the world this fixture opened.
+  StandInGame& Game() { return m_pWorld->m_Game; }
+
+  // Closes the world as a game does when it ends, and leaves the registry and the background it takes with it in
+  // place for what the test still asks of them.
+  void CloseWorldNow() {
+    SetWorldQuadTree(nullptr);
+    CloseWorld();
     if (!HX2DObjectManager::IsCreated()) {
       HX2DObjectManager::CreateInstance();
       m_bOwnsManager = true;
@@ -174,14 +190,7 @@ class DecorTest : public EngineTest {
   }
 
  private:
-  // The game makes its quadtree while it loads a level; the test hands it one of its own.
-  struct GameAccess : MGGame {
-    static HX2DRenderableObject::QuadTree* MGGame::*QuadTreeMember() { return &GameAccess::m_pQuadTree; }
-  };
-  static void SetGameQuadTree(HX2DRenderableObject::QuadTree* pTree) {
-    if (MGGame* pGame = MGGame::GetInstance()) pGame->*GameAccess::QuadTreeMember() = pTree;
-  }
-
+  std::unique_ptr<TestWorld> m_pWorld;
   bool m_bOwnsManager = false;
   bool m_bOwnsBackground = false;
 };

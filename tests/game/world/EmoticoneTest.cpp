@@ -10,7 +10,7 @@
 #include "engine/render/HX2DAnimatedImage.h"
 #include "engine/render/HX2DImage.h"
 #include "engine/tools/HX2DTimer.h"
-#include "game/core/MGBackground.h"
+#include "game/world/MGBackground.h"
 #include "game/world/MGEmoticone.h"
 #include "sdk/gfx/TTextGraphic.h"
 #include "sdk/gfx/TTexture.h"
@@ -90,7 +90,7 @@ TEST_F(EmoticoneTest, WithoutMessageItIsGoneOnceItsDisplayTimeInSecondsHasPassed
   const double dDisplayMs = Setting("emoticon_display_time") * 1000.0;
   // The shipped times are seconds: a few seconds of frames, not thousands.
   ASSERT_LT(dDisplayMs, 10000.0);
-  ASSERT_EQ(emoticon.Show(MGGame::GetEmoticon("emoticone_happy", 0), kOwner, true, ""), 0);
+  ASSERT_EQ(emoticon.Show(MGEmoticone::Choose("emoticone_happy", 0), kOwner, true, ""), 0);
   HX2DImageInterface* pImage = emoticon.GetImage();
   ASSERT_NE(pImage, nullptr);
   EXPECT_EQ(pImage->GetSprite()->GetParent(), MGBackground::GetInstance()->GetRootSprite().get());
@@ -109,7 +109,7 @@ TEST_F(EmoticoneTest, WithoutMessageItIsGoneOnceItsDisplayTimeInSecondsHasPassed
 TEST_F(EmoticoneTest, AStillEmoticonTurnsIntoItsMessageIconAndScrollsAFrenchMessage) {
   EmoticoneProbe emoticon;
   ASSERT_EQ(emoticon.Create(kOffset), 0);
-  ASSERT_EQ(emoticon.Show(MGGame::GetEmoticon("emoticone_happy", 0), kOwner, true, kFrenchMessage), 0);
+  ASSERT_EQ(emoticon.Show(MGEmoticone::Choose("emoticone_happy", 0), kOwner, true, kFrenchMessage), 0);
   EXPECT_EQ(emoticon.PictureName(), kHappy);
 
   const float fBeforeMessageMs = static_cast<float>(Setting("emoticon_time_before_message") * 1000.0);
@@ -158,7 +158,7 @@ TEST_F(EmoticoneTest, AStillEmoticonTurnsIntoItsMessageIconAndScrollsAFrenchMess
 TEST_F(EmoticoneTest, AnAnimatedEmoticonWithAMessageReportsError18AndKeepsItsAnimation) {
   EmoticoneProbe emoticon;
   ASSERT_EQ(emoticon.Create(kOffset), 0);
-  const EmoticonInfo animated = MGGame::GetEmoticon("emoticone_very_happy", 0);
+  const EmoticonInfo animated = MGEmoticone::Choose("emoticone_very_happy", 0);
   ASSERT_EQ(animated.m_eAnimated, EmoticonInfo::ANIMATED);
   ASSERT_EQ(emoticon.Show(animated, kOwner, true, "Quelle belle journée !"), 0);
   HX2DImageInterface* pPicture = emoticon.GetImage();
@@ -262,7 +262,7 @@ TEST_F(EmoticoneTest, TheGameTakesTheEmoticonPicturesWithIt) {
   ASSERT_EQ(emoticon.Create(kOffset), 0);
   ASSERT_EQ(emoticon.ChangeImage(Still(kHappy)), 0);
   EXPECT_GT(MGEmoticone::m_EmoticoneTextureMap.GetSize(), 0u);
-  CloseGame();
+  CloseWorldNow();
   EXPECT_EQ(MGEmoticone::m_EmoticoneTextureMap.GetSize(), 0u);
 }
 
@@ -363,3 +363,53 @@ INSTANTIATE_TEST_SUITE_P(
         WindowCase{"ClosingInsideAQuoteTakesItWhole", "abcd’e", 0.f, "abcd’", 0.f},
         WindowCase{"ClosingInsideAGuillemetTakesItWhole", "abcd«e»", 0.f, "abcd«", 0.f}),
     [](const ::testing::TestParamInfo<WindowCase>& param) { return str(param.param.sName); });
+
+// The emoticons of the scripts' tables.
+TEST_F(EmoticoneTest, EmoticonIsTakenFromTheTableByIndexOrAtRandom) {
+  ASSERT_TRUE(Script()->DoLuaString("three = { 'a.png', 'b.png', 'c.png' } "
+                                    "mixed = { { 'd.png', 'anim/d.lua' }, 'e.png', 42, { 'f.png' } }"));
+  EmoticonInfo e = MGEmoticone::Choose("three", 2);
+  EXPECT_EQ(e.m_eAnimated, EmoticonInfo::STATIC);
+  EXPECT_EQ(e.m_sImageFileName, "c.png");
+  EXPECT_EQ(e.m_sScriptName, "");
+
+  std::set<str> vSeen;
+  for (int i = 0; i < 60; ++i) vSeen.insert(MGEmoticone::Choose("three", -1).m_sImageFileName);
+  EXPECT_EQ(vSeen, std::set<str>({"a.png", "b.png", "c.png"}));
+
+  e = MGEmoticone::Choose("mixed", 0);
+  EXPECT_EQ(e.m_eAnimated, EmoticonInfo::ANIMATED);
+  EXPECT_EQ(e.m_sImageFileName, "d.png");
+  EXPECT_EQ(e.m_sScriptName, "anim/d.lua");
+  // An entry that is neither a table nor a text repeats the one before it.
+  e = MGEmoticone::Choose("mixed", 2);
+  EXPECT_EQ(e.m_eAnimated, EmoticonInfo::STATIC);
+  EXPECT_EQ(e.m_sImageFileName, "e.png");
+  e = MGEmoticone::Choose("mixed", 3);
+  EXPECT_EQ(e.m_eAnimated, EmoticonInfo::ANIMATED);
+  EXPECT_EQ(e.m_sImageFileName, "f.png");
+  EXPECT_EQ(e.m_sScriptName, "");
+  EXPECT_EQ(ReadLog(), "");
+}
+
+TEST_F(EmoticoneTest, EmoticonLookupFailuresGiveAnEmptyRecord) {
+  ASSERT_TRUE(Script()->DoLuaString("three = { 'a.png', 'b.png', 'c.png' } empty = {} named = { x = 'a.png' }"));
+  const struct {
+    const char* pTable;
+    int iIndex;
+    const char* pExpression;
+  } cases[] = {
+      {"three", 3, "index >= 0 && static_cast< size_t >( index ) < vEmoticons.size()"},
+      {"three", -2, "index >= 0 && static_cast< size_t >( index ) < vEmoticons.size()"},
+      {"nowhere", 0, "pTable != NULL"},
+      {"empty", -1, "pTable->GetSize() >= 1"},
+      {"named", 0, "pTable->GetSize() >= 1"},
+  };
+  for (const auto& c : cases) {
+    const size_t uLogBefore = ReadLog().size();
+    EmoticonInfo e = MGEmoticone::Choose(c.pTable, c.iIndex);
+    EXPECT_EQ(e.m_eAnimated, EmoticonInfo::NONE) << c.pTable << c.iIndex;
+    EXPECT_EQ(e.m_sImageFileName, "");
+    EXPECT_NE(ReadLog().find(c.pExpression, uLogBefore), str::npos) << c.pTable << c.iIndex << ReadLog();
+  }
+}

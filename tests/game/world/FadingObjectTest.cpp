@@ -130,7 +130,7 @@ TEST_F(FadingObjectTest, AFadeUnderWaySavedAndRunBackGoesOnWhereItWas) {
   EXPECT_FALSE(pLoaded->IsVisible());
   EXPECT_EQ(CallbackRuns(), 1);
 
-  // A short write of its own lines is error 16.
+  // A short write of its own lines is ERROR_FILE_WRITE.
   SaveToText(*pLoaded, &result, 70);
   EXPECT_EQ(result, 1);
   EXPECT_EQ(ErrorCount(16), 1);

@@ -5,9 +5,9 @@
 #include "engine/core/HX2DObjectManager.h"
 #include "game/ai/actions/MGAttack.h"
 #include "game/ai/actions/MGFight.h"
-#include "game/core/MGFog.h"
 #include "game/core/MGSoundBook.h"
 #include "game/world/MGAnimal.h"
+#include "game/world/MGFog.h"
 #include "tests/engine/core/RegistryFixture.h"
 #include "tests/game/ai/SpiritFixture.h"
 

@@ -1,6 +1,6 @@
 -- A level whose main script fails: the loading stops with the error reported, the player reads the error box, and
 -- the program is back on its menu, still answering.
-Scenario.ExpectError('pScript->RunScript( "package/main.lua" )')
+Scenario.ExpectError("pScript != NULL && pScript->RunScript( kMainScript )")
 Scenario.ExpectError("the level's main script is broken")
 Scenario.Steps{
   function() return Scenario.TopLayout() == "scripts/mainmenu.lua" end,

@@ -1,0 +1,15 @@
+#include "game/core/MGLabels.h"
+
+#include "sdk/core/TPlatform.h"
+#include "sdk/storage/TStringTable.h"
+
+str MGLabels::Get(const str& sLabel, const str& sActionName) {
+  if (sLabel.empty()) {
+    if (sActionName.empty()) return "";
+    return lw::Format("Missing label information for the action \"%s\"\n", sActionName.c_str());
+  }
+  TPlatform* pPlatform = TPlatform::GetInstance();
+  str sText = pPlatform ? pPlatform->GetStringTable()->GetString(sLabel, "", "", "", "", "") : TStringTable::kMissing;
+  if (sText == TStringTable::kMissing) return lw::Format("Missing string for label :\"%s\"\n", sLabel.c_str());
+  return sText;
+}

@@ -1,0 +1,14 @@
+#ifndef GAME_CORE_MGLABELS_H
+#define GAME_CORE_MGLABELS_H
+
+#include "sdk/core/Types.h"
+
+// The texts the game shows by label: a key of the string table, in the player's language.
+class MGLabels {
+ public:
+  // The text of sLabel. A missing key says so in the text itself ("Missing string for label :..."), and an empty
+  // label of an action named sActionName says that its label is missing; "" for an empty label of nothing.
+  static str Get(const str& sLabel, const str& sActionName);
+};
+
+#endif // GAME_CORE_MGLABELS_H

@@ -1,0 +1,260 @@
+// The game object's life: construction with the managers of a game, preparation of a level, the start of play.
+#include "game/play/MGGame.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "engine/core/HX2DClass.h"
+#include "engine/core/HX2DError.h"
+#include "engine/core/HX2DObjectManager.h"
+#include "engine/fx/HX2DFxManager.h"
+#include "engine/render/HX2DAnimationFrames.h"
+#include "game/ai/graph/MGGraph.h"
+#include "game/core/MGGameHooks.h"
+#include "game/core/MGPendingObjects.h"
+#include "game/core/MGRegistryHook.h"
+#include "game/core/MGSettings.h"
+#include "game/core/MGSoundBook.h"
+#include "game/core/MGTuning.h"
+#include "game/quests/MGKnowledgeTree.h"
+#include "game/quests/MGQuestElement.h"
+#include "game/world/MGAnimal.h"
+#include "game/world/MGAnimatedObject.h"
+#include "game/world/MGBackground.h"
+#include "game/world/MGCharacter.h"
+#include "game/world/MGFoodStocks.h"
+#include "game/world/MGObjectNames.h"
+#include "game/world/MGWorld.h"
+#include "sdk/core/TPlatform.h"
+#include "sdk/gfx/TSprite.h"
+#include "sdk/script/TScript.h"
+#include "sdk/sound/TSoundManager.h"
+#include "sdk/ui/TWindowManager.h"
+
+namespace {
+
+// The names of the bestiary pages, in the order of m_sBestiaryPages.
+const char* const kBestiaryPageGlobals[] = {
+    "bestiary_page_faery", "bestiary_page_spirit", "bestiary_page_feehermit", "bestiary_page_firefly",
+    "bestiary_page_bee",   "bestiary_page_chimere", "bestiary_page_gnome",    "bestiary_page_muse",
+    "bestiary_page_pixie", "bestiary_page_dryade",  "bestiary_page_sage",     "bestiary_page_farfadet",
+};
+static_assert(sizeof(kBestiaryPageGlobals) / sizeof(kBestiaryPageGlobals[0]) == 12, "one name per bestiary page");
+
+// Every quadtree node keeps this much room around the world's furthest bound.
+const int kQuadTreeBorder = 256;
+
+TScript* GetScript() {
+  TWindowManager* pManager = TWindowManager::GetInstance();
+  return pManager ? pManager->GetScript() : nullptr;
+}
+
+// Objects a script built that no constructor around them claimed belong to nobody: they go, with a warning.
+void DropUnclaimedObjects() {
+  if (GetPendingObjects().empty()) return;
+  ClearPendingObjects();
+  LogWarningWithID(ERROR_INIT_FAILED, "the script built objects that no constructor claimed: they are deleted",
+                   __LINE__, __FILE__);
+}
+
+// A configuration number that must not carry a NaN or an infinity into a timer; such a value reads as 0.
+float FiniteOrZero(double d) { return std::isfinite(d) ? static_cast<float>(d) : 0.f; }
+
+// The only save file names a profile is given ("user:tribe0000.mgsav", "user:tribe00010.mgsav"...): the name comes
+// from the preferences file, which anyone can edit, and Load runs it as a script.
+bool IsProfileSaveFileName(const str& sFileName) {
+  const str sPrefix = "user:tribe000";
+  const str sSuffix = ".mgsav";
+  if (sFileName.size() <= sPrefix.size() + sSuffix.size()) return false;
+  if (sFileName.compare(0, sPrefix.size(), sPrefix) != 0) return false;
+  if (sFileName.compare(sFileName.size() - sSuffix.size(), sSuffix.size(), sSuffix) != 0) return false;
+  for (size_t i = sPrefix.size(); i < sFileName.size() - sSuffix.size(); ++i) {
+    if (sFileName[i] < '0' || sFileName[i] > '9') return false;
+  }
+  return true;
+}
+
+// However an object leaves the registry (deferred deletion, a zone banishing its spirit, a brain dropping an
+// action), the game's pointers to it and its place in the deletion queue go with it.
+void ForgetInGame(HX2DObject* pObject) {
+  if (MGGame* pGame = MGGame::GetInstance()) pGame->ForgetObject(pObject);
+}
+typedef MGRegistryHook<&ForgetInGame> GameHook;
+
+} // namespace
+
+MGGame::MGGame() : m_pTuning(std::make_unique<MGTuning>()), m_pWorld(std::make_unique<MGWorld>()) {
+  m_sName = "Game";
+  // The event manager and the tutorial plug in later (SetEventManager, SetTutorial).
+  // The book's hook goes in front of the game's: an object leaving is first taken out of the book's records.
+  GameHook::Install();
+  MGSoundBook::Get().Open(this, m_pWorld.get());
+  // The world may ask the game from now on.
+  Install(this);
+}
+
+MGGame::~MGGame() {
+  // Whatever the objects do as they go, they find no game to ask.
+  if (MGIGame::Get() == this) Install(nullptr);
+  // The music first, while its completion callback still exists: a killed track calls no callback, so none
+  // starts another.
+  MGSoundBook::Get().ForgetOwner(this);
+  m_pWorld.reset();
+  SetEventManager(nullptr);
+  SetTutorial(nullptr);
+  delete m_pQuadTree;
+  m_pQuadTree = nullptr;
+  MGSoundBook::Get().Close();
+  GameHook::Remove();
+}
+
+MGFoodStocks& MGGame::GetFoodStocks() const { return m_pWorld->GetFoodStocks(); }
+
+void MGGame::SetTutorial(MGITutorial* pTutorial) {
+  if (pTutorial != m_pTutorial) delete m_pTutorial;
+  m_pTutorial = pTutorial;
+}
+
+void MGGame::SetEventManager(MGIEventManager* pEventManager) {
+  if (pEventManager != m_pEventManager) delete m_pEventManager;
+  m_pEventManager = pEventManager;
+}
+
+ErrorCodeID MGGame::PrepareGame() {
+  TScript* pScript = GetScript();
+  HX2D_CHECK(pScript != NULL, ERROR_NULL_POINTER);
+
+  if (GetScriptBindings().pfnBindLuaFunctions) HX2D_CALL(GetScriptBindings().pfnBindLuaFunctions( this ));
+
+  for (const Class::Registration& registration : Class::kRegistrations) {
+    HX2D_CALL(HX2DObjectManager::RegisterClass( registration.id, registration.name ));
+  }
+
+  // The animated objects' shared textures are kept with the asset map's option off.
+  MGAnimatedObject::m_AnimAssetMap.SetOption(false);
+
+  // The pets' animation sets, before any pet is made.
+  HX2D_CALL(MGAnimal::CreateAnimMap());
+  HX2D_CALL(LoadTextureDatabases());
+
+  if (TPlatform* pPlatform = TPlatform::GetInstance()) {
+    if (TSoundManager* pSoundManager = pPlatform->GetSoundManager()) {
+      pSoundManager->Init();
+      pSoundManager->AppActivate(true);
+    }
+  }
+
+  HX2D_CHECK(MGSettings::GetInstance() != NULL, ERROR_NULL_POINTER);
+  HX2D_CALL(MGSettings::GetInstance()->InitConfig());
+
+  MGGraph::GetInstance()->SetSecureDistance(FiniteOrZero(pScript->GetGlobalNumber("path_secure_distance")));
+  // Whole minutes; less than one switches the autosave off (a negative interval would save every frame).
+  const int iSaveInterval = lw::ClampToInt(pScript->GetGlobalNumber("save_interval"));
+  if (iSaveInterval > 0) {
+    m_fAutosaveInterval = static_cast<float>(iSaveInterval) * 60000.f;
+  } else {
+    m_bAutosaveEnabled = false;
+  }
+  m_fMoralSaveInterval = FiniteOrZero(pScript->GetGlobalNumber("moral_save_interval"));
+  for (size_t i = 0; i < sizeof(kBestiaryPageGlobals) / sizeof(kBestiaryPageGlobals[0]); ++i) {
+    m_sBestiaryPages[i] = pScript->GetGlobalString(kBestiaryPageGlobals[i]);
+  }
+  return 0;
+}
+
+ErrorCodeID MGGame::LoadTextureDatabases() {
+  TScript* pScript = GetScript();
+  HX2D_CHECK(pScript != NULL, ERROR_NULL_POINTER);
+  HX2D_CHECK(pScript->RunScript( "backgrounds/texture_databases.lua" ), ERROR_SCRIPT);
+  return 0;
+}
+
+ErrorCodeID MGGame::LoadPackage(const str& sPackageName) {
+  TScript* pScript = GetScript();
+  HX2D_CHECK(pScript != NULL, ERROR_NULL_POINTER);
+  if (HX2D_REPORT_IF(pScript->RunScript( sPackageName ), ERROR_SCRIPT) != 0) {
+    // What the broken script built before it stopped belongs to nobody: no later script may claim it.
+    ClearPendingObjects();
+    return 1;
+  }
+  DropUnclaimedObjects();
+  return 0;
+}
+
+ErrorCodeID MGGame::InitBackground() {
+  TScript* pScript = GetScript();
+  HX2D_CHECK(pScript != NULL, ERROR_NULL_POINTER);
+  MGBackground* pBackground = MGBackground::GetInstance();
+  HX2D_CHECK(pBackground != NULL, ERROR_NULL_POINTER);
+
+  // Each part is truncated on its own; the sum is kept in range, whatever the script's margins are.
+  auto halfSide = [](float fMin, float fMax, double dMargin) {
+    const int64_t iReach =
+        lw::ClampToInt(static_cast<double>(std::max(std::fabs(fMin), std::fabs(fMax))) + kQuadTreeBorder);
+    return lw::ClampToInt(static_cast<double>(iReach + lw::ClampToInt(dMargin)));
+  };
+  const int iHalfWidth = halfSide(pBackground->GetMinX(), pBackground->GetMaxX(),
+                                  pScript->GetGlobalNumber("quadtree_secure_distance_width"));
+  const int iHalfHeight = halfSide(pBackground->GetMinY(), pBackground->GetMaxY(),
+                                   pScript->GetGlobalNumber("quadtree_secure_distance_height"));
+  const int iDepth = lw::ClampToInt(pScript->GetGlobalNumber("quadtree_level_of_details"));
+
+  // A second call starts a new tree; the objects of the old one forget it as it goes.
+  delete m_pQuadTree;
+  m_pQuadTree = new HX2DRenderableObject::QuadTree(iDepth, TPoint(-iHalfWidth, -iHalfHeight),
+                                                   TPoint(iHalfWidth, iHalfHeight));
+
+  HX2DObjectManager::IDMap mTiles = HX2DObjectManager::GetIDMap(Class::MG_BACKGROUND_TILE);
+  HX2D_CHECK(mTiles.size() > 0, ERROR_INIT_FAILED);
+  for (const auto& tile : mTiles) {
+    auto* pTile = dynamic_cast<HX2DRenderableObject*>(tile.second);
+    HX2D_CHECK(pTile != NULL, ERROR_WRONG_TYPE);
+    m_pQuadTree->Insert(pTile);
+  }
+  return 0;
+}
+
+ErrorCodeID MGGame::Init() {
+  if (GetScriptBindings().pfnBindSaveLoaders) HX2D_CALL(GetScriptBindings().pfnBindSaveLoaders( this ));
+  HX2D_CALL(Load());
+  DropUnclaimedObjects();
+  // An object that could not find what it links to would be played half made: the level stops here.
+  HX2D_CALL(HX2DObjectManager::GetInstance()->PostCreate());
+  m_bLevelLoaded = true;
+
+  MGBackground* pBackground = MGBackground::GetInstance();
+  HX2D_CHECK(pBackground != NULL, ERROR_NULL_POINTER);
+  HX2DImageInterface* pBackgroundImage = pBackground->GetImage();
+  HX2D_CHECK(pBackgroundImage != NULL, ERROR_NULL_POINTER);
+  std::shared_ptr<TSprite> pCameraSprite = pBackgroundImage->GetSprite();
+  HX2D_CHECK(pCameraSprite != NULL, ERROR_NULL_POINTER);
+  pCameraSprite->AddChild(pBackground->GetRootSprite());
+
+  HX2D_CALL(MGSoundBook::Get().PlayMusic( "", false ));
+  return 0;
+}
+
+ErrorCodeID MGGame::Load() {
+  TScript* s = GetScript();
+  HX2D_CHECK(s != NULL, ERROR_NULL_POINTER);
+  MGSettings* pSettings = MGSettings::GetInstance();
+  HX2D_CHECK(pSettings != NULL, ERROR_NULL_POINTER);
+
+  m_iStartCharacterNumber = lw::ClampToInt(s->GetGlobalNumber("start_character_number"));
+  const str sFileName = pSettings->GetSaveFileName();
+  if (g_bContinue) {
+    HX2D_CHECK(IsProfileSaveFileName( sFileName ), ERROR_INIT_FAILED);
+    HX2D_CHECK(s->RunScript( sFileName ), ERROR_INIT_FAILED);
+  } else {
+    pSettings->SetTimeFactor(pSettings->GetDefaultSpeedIndex());
+    HX2D_CHECK(s->RunScript( "config/init.cfg" ), ERROR_INIT_FAILED);
+  }
+  return 0;
+}
+
+ErrorCodeID MGGame::Simulate() {
+  // The away-time simulation is not written yet: the time spent away is not played, and nothing claims it was.
+  LogWarning("the away-time simulation is not available: the time spent away is not played", __LINE__, __FILE__);
+  return 0;
+}

@@ -1,0 +1,397 @@
+#ifndef GAME_PLAY_MGGAME_H
+#define GAME_PLAY_MGGAME_H
+
+#include <cstdint>
+#include <cstring>
+#include <list>
+#include <map>
+#include <memory>
+#include <set>
+#include <vector>
+
+#include "engine/core/HX2DObject.h"
+#include "engine/core/HX2DObjectManager.h"
+#include "engine/core/HX2DSingleton.h"
+#include "engine/render/HX2DRenderableObject.h"
+#include "game/core/MGGameHooks.h"
+#include "game/core/MGGameTypes.h"
+#include "game/play/MGPointerInput.h"
+#include "sdk/gfx/TSprite.h"
+
+class MGCharacter;
+class MGFoodStocks;
+class MGWorld;
+class MGTuning;
+class TLuaTable;
+class TTexture;
+
+// The one game object of a running game, made by the game window and deleted with it. It keeps the frame in its
+// fixed order, the loading steps and the level's preparation, the rendering list, the game state, the faerie and
+// the statistics. It owns its services and hands them out: its tuning (MGTuning), its world (MGWorld: the registry
+// of world objects, the managers that only make sense inside a game, the food stocks) and the player's hand
+// (MGPointerInput); it opens the run's sound book (MGSoundBook) for its own sounds and effects while it lives. It is
+// the running game the world asks (MGIGame), and it holds the hooks the parts above it install.
+//
+// Its code is split by subject: MGGame.cpp (construction, preparation, level start), MGGameUpdate.cpp (the frame
+// and its time), MGGameUtils.cpp (deferred deletion, small queries), MGGameRender.cpp (the rendering list and
+// drawing), MGGameCharacters.cpp (the villagers as the scripts steer them), MGGameFaerie.cpp (faerie, knowledge-tree
+// purchases and statistics), MGGameInfos.cpp (the "GameInfos" record). Members are grouped the same way below; a
+// subject adds what it needs to its own group.
+class MGGame : public HX2DObject, public MGIGame, public HX2DSingleton<MGGame> {
+ public:
+  MGGame();
+  ~MGGame() override;
+
+  // ---- Level preparation and start (MGGame.cpp) ----------------------------------------------------------------
+  // Loading stage 7: bindings, class registration, shared assets, sound, configuration values.
+  ErrorCodeID PrepareGame();
+  // End of loading stage 6: the world quadtree over the background's bounds, every tile inserted.
+  ErrorCodeID InitBackground();
+  // One script of "package", "package/leveldesign" or "package/quests".
+  ErrorCodeID LoadPackage(const str& sPackageName);
+  ErrorCodeID LoadTextureDatabases();
+  // Loading stage 3: the profile's save file or, for a new game, "config/init.cfg".
+  ErrorCodeID Init();
+  // True once Init has linked the loaded level: what is built from then on is built in play, and finds what it
+  // names at once.
+  bool IsLevelLoaded() const override { return m_bLevelLoaded; }
+  ErrorCodeID Load();
+  // Loading stage 2: the time spent away, played in fast steps.
+  using HX2DObject::Simulate;
+  ErrorCodeID Simulate();
+
+  // ---- The frame (MGGameUpdate.cpp) ------------------------------------------------------------------------------
+  // One frame, measuring its own time; 1 after a reported failure (the game window then stops the game).
+  using HX2DObject::Update;
+  ErrorCodeID Update();
+  // The last loading stage: the first rendering list.
+  ErrorCodeID PreUpdate();
+  // Milliseconds since the last call, scaled by the profile's game speed; 0 while paused or under a tutorial
+  // dialog.
+  float ComputeDeltaTime();
+  // The running mean of the villagers' moral takes one more sample (none when there is no villager).
+  void SampleAverageMoral();
+  double GetAverageMoral() const { return m_dAverageMoral; }
+  double GetAverageMoralSampleCount() const { return m_dIterAverageMoral; }
+
+  // ---- Utilities (MGGameUtils.cpp) -------------------------------------------------------------------------------
+  // The game's pointers to the object are cleared, it leaves the rendering list and the deletion queue, and the
+  // world forgets it: it is about to be deleted. The registry's hook calls it for every object that leaves.
+  void ForgetObject(HX2DObject* pObject);
+  // Unregisters and deletes the object at the start of the next frame.
+  ErrorCodeID DeferDelete(HX2DObject* pObject);
+  float GetTimerProgress(str sName);
+  static float GetFilledPercent(str sName);
+  void DisableMapNavigation(bool bDisable) { m_bMapNavigationEnabled = !bDisable; }
+  bool IsMapNavigationEnabled() const { return m_bMapNavigationEnabled; }
+
+  // ---- Rendering list and drawing (MGGameRender.cpp) ------------------------------------------------------------
+  // The objects of one sprite layer in view, back to front.
+  struct RenderLayer {
+    int m_iLayer = 0;
+    std::vector<HX2DRenderableObject*> m_vObjects;
+    // Beside each object, what the pointer's searches use to pass it over cheaply: the rectangle of a still
+    // picture (in its parent sprite's coordinates) and everything of its sprite the rectangle depends on (its own
+    // spec and texture) as they were when it was taken.
+    struct PickBounds {
+      TRect m_Rect;
+      TDrawSpec m_Spec;
+      const TTexture* m_pTexture = nullptr;
+      bool m_bStill = false;
+      // What the rendering list keeps of the object's picture, whose rectangle is rect.
+      static PickBounds Take(HX2DImageInterface* pImage, const TRect& rect, bool bWholeWorld);
+      // Whether m_Rect is still the rectangle of the picture shown by this sprite: a still picture whose sprite
+      // has not moved, turned, grown, changed its texture or gained children since.
+      bool Holds(const TSprite& sprite) const {
+        // Bit for bit: a spec equal to the one taken draws the same rectangle (and a changed one that compares
+        // equal as numbers, such as -0 for 0, only costs the full test). Inline: every search under the pointer
+        // asks it of every object in view.
+        return m_bStill && sprite.GetTexture().get() == m_pTexture && sprite.GetChildren().empty() &&
+               std::memcmp(&sprite.GetSpec(), &m_Spec, sizeof(TDrawSpec)) == 0;
+      }
+    };
+    std::vector<PickBounds> m_vBounds;
+  };
+  // The objects in view (every object of the world while the map is open), grouped by their sprite's layer in
+  // ascending order, each layer sorted back to front (a lower y is further back; equal depths in id order); marks
+  // each of them in view for this frame. Always 0.
+  ErrorCodeID ComputeRenderingList();
+  // The rendering list layer by layer with the effects of each layer, then the dragged object again on top, then
+  // the villagers' emoticons over everything.
+  void Draw();
+  // Only layers holding at least one object have an entry.
+  const std::vector<RenderLayer>& GetRenderingList() const { return m_vRenderingList; }
+  int GetRenderedCount() const { return m_iRenderedCount; }
+  // Takes the object out of every layer of the list until the next computation (an object lifted by the pointer,
+  // or one going away before the list is drawn).
+  void RemoveFromRenderingList(const HX2DRenderableObject* pObject);
+
+  // Flags of the game's state that scripts set and read.
+  void SetInLinearTutorial(bool b) { m_bInLinearTutorial = b; }
+  bool IsGameInLinearTuto() const { return m_bInLinearTutorial; }
+  void SetGameFinished(bool b) { m_bFinished = b; }
+  bool IsGameFinished() const { return m_bFinished; }
+
+  // The map's flags that are hidden, and the collected objects.
+  void SetFlagMapVisible(const str& sFlag, bool bVisible);
+  const std::list<str>& GetFlagsMapNotDisplayed() const { return m_lFlagsMapNotDisplayed; }
+  bool IsObjectCollected(const str& sName) const { return m_sCollectedObjects.count(sName) != 0; }
+  const std::set<str>& GetCollectedObjects() const { return m_sCollectedObjects; }
+  const std::set<str>& GetNewCollectedObjects() const { return m_sNewCollectedObjects; }
+  // A delivered object: true the first time its name is recorded, which makes it new for the tome as well.
+  bool AddCollectedObject(const str& sName) override {
+    if (!m_sCollectedObjects.insert(sName).second) return false;
+    m_sNewCollectedObjects.insert(sName);
+    return true;
+  }
+  const std::map<str, bool>& GetQuestsTomeOfLore() const { return m_mQuestsTomeOfLore; }
+
+  // ---- The "GameInfos" record (MGGameInfos.cpp) -----------------------------------------------------------------
+  // Applies the game-wide record that "config/init.cfg" (a new game) or the save file (a loaded one) gives the Lua
+  // global GameInfos, key after key; at the first failed check it reports and stops, leaving the later keys
+  // unapplied (the caller then stops the loading).
+  ErrorCodeID ApplyGameInfos(const TLuaTable* pTable);
+  // Seconds spent away from the game between the save and its loading (never negative).
+  double GetTimeAway() const { return m_dTimeAway; }
+  // When the record was last applied ("%x|%X"); the played time counts from it.
+  const str& GetLoadDate() const { return m_sLoadDate; }
+  void SetLoadDate(str sDate) { m_sLoadDate = std::move(sDate); }
+  // Seconds played before the last load.
+  double GetPlayedTime() const { return m_dPlayedTime; }
+  void SetSelectedQuestTol(str sQuest) override { m_sSelectedQuestTol = std::move(sQuest); }
+  str GetSelectedQuest() const { return m_sSelectedQuestTol; }
+  bool IsInTutorialFlag() const { return m_bInTutorial; }
+  bool IsChimeraFound() const override { return m_bChimeraFound; }
+  bool IsReturnedFromTome() const { return m_bReturnedFromTome; }
+  double GetCumulatedFaerie() const { return m_dCumulatedFaerie; }
+  double GetCumulatedFood() const { return m_dCumulatedFood; }
+  // The scoring statistics stay as they are for the rest of the game (the game was finished).
+  bool IsStatisticsFrozen() const { return m_bScoreFinal; }
+
+  // ---- Villagers: moral, hunger, population, selection and view by script (MGGameCharacters.cpp) ---------------
+  // Every villager's moral moved by fAmount, or set to fMoral, within 0..100.
+  void GainCharacterMoral(float fAmount);
+  void SetCharacterMoral(float fMoral);
+  // One villager by name; an unknown name is reported and gives 1.
+  ErrorCodeID GainOneCharacterMoral(str sName, float fAmount);
+  ErrorCodeID GainOneCharacterHunger(str sName, float fAmount);
+  // The number of villager names (villagers sharing a name count once).
+  unsigned int GetPopulation() const;
+  // Selects the pickable object of that name (an alias is resolved), after clearing the selection.
+  ErrorCodeID Select(str sName);
+  // Clears the selection; an object being dragged is put down on the walkable area first.
+  void UnselectCurrent();
+  // Centres the view on the object (an alias is resolved), clearing the selection first when bUnselect. False
+  // when there is no such world object (reported; the game window stops).
+  bool ViewObject(str sName, bool bUnselect);
+  bool ViewPoint(float fX, float fY);
+  // The pointer's animation, when the program's window is in front and the name differs.
+  void SetCursorAnimation(str sName);
+  // Selects and shows the next villager of a mood class: "pop_heureux" (very happy), "pop_normal" (happy) or
+  // "pop_triste" (sad), in id order, starting over after the last.
+  void SwitchCharacter(str sCategory);
+  // Selects and shows the villager after (before) the selected one, in id order, going round; with no villager
+  // selected, the first (the last).
+  void NextCharacter();
+  void PreviousCharacter();
+  MGCharacter* GetLastSwitchedCharacter() const { return m_pLastSwitchedCharacter; }
+  // Every registered object of the class that is a T, in id order, appended to lOut.
+  template <class T>
+  static void GetObjectsOfClass(ClassID classID, std::list<T*>& lOut);
+  // The number of villagers a level starts with: only those beyond it clear tree plots.
+  int GetStartCharacterNumber() const override { return m_iStartCharacterNumber; }
+  void SetChimeraFound(bool b) override { m_bChimeraFound = b; }
+
+  // ---- State -------------------------------------------------------------------------------------------------
+  GameState GetGameState() const override { return m_eGameState; }
+  GameState GetPreviousGameState() const { return m_ePreviousGameState; }
+  void SetGameState(GameState eState) { m_eGameState = eState; }
+  void SetPreviousGameState(GameState eState) { m_ePreviousGameState = eState; }
+  bool IsInTutorial() const { return m_bInTutorial; }
+  bool IsTutoDialogShown() const override { return m_bTutoDialogShown; }
+  void SetTutoDialogShown(bool b) { m_bTutoDialogShown = b; }
+  bool IsInfoWindowFlag() const { return m_bInfoWindowFlag; }
+  void SetInfoWindowFlag(bool b) { m_bInfoWindowFlag = b; }
+  HX2DRenderableObject::QuadTree* GetQuadTree() const override { return m_pQuadTree; }
+  HX2DRenderableObject* GetSelectedSprite() const override { return m_pSelectedSprite; }
+  void SetSelectedSprite(HX2DRenderableObject* pSprite) { m_pSelectedSprite = pSprite; }
+  double GetFaerie() const override { return m_dFaerie; }
+  // Faerie earned or spent by the program (MGGameFaerie.cpp): the balance stays within 0..99999 and the cumulated
+  // total never falls below 0; an amount that is not a finite number is refused with a warning.
+  void AddFaerie(const float& fAmount) override;
+
+  // ---- Faerie and statistics (MGGameFaerie.cpp): the balance, knowledge-tree purchases, the cumulated food ----
+  // Faerie a script gives or takes (Lua GainFeerie): the balance and the cumulated total change as with AddFaerie,
+  // without the tome's highlight. A value that is not a finite number is refused with a warning.
+  void GainFaerie(double dAmount);
+  // Some node of some tree is not reached yet and costs strictly less than the faerie held.
+  bool CanBuyKnowledgeNode() const;
+  // Whether the node sNodeName of the competence's tree is the one to buy next: 0 it can be bought now, 1 it costs
+  // more than the faerie held, 2 another node comes first (or the competence has no tree: reported), 3 every node
+  // of the tree is reached. Spends nothing.
+  int TryKnowledgeTreeNode(str sNodeName, int eCompetence);
+  // Buys the node when it is the next of its tree and the faerie covers its price: the node is reached (its Lua
+  // functions run) and only then is its price taken. False when it is not the next node, costs too much, the
+  // competence has no tree, or reaching it failed (reported; the game window stops); true when it was bought or
+  // every node of the tree was already reached.
+  bool ReachKnowledgeTreeNode(str sNodeName, int eCompetence);
+  bool AreAllKnowledgeTreeNodeReached() const;
+  // The "tome" button was highlighted for an affordable node; the HUD clears it.
+  bool IsTomeHighlighted() const { return m_bTomeHighlighted; }
+  void SetTomeHighlighted(bool b) { m_bTomeHighlighted = b; }
+  // Food deposited by a villager (positive amounts only).
+  void AddCumulatedFood(double dAmount) override;
+
+  // Lua PauseGame: PAUSED and back to the state before.
+  void PauseGame(bool bPause);
+  // The tome's news flag of its quest section: set when a quest enters the tome, cleared by the tome's quest page.
+  void SetTomeNewQuest(bool b) override { m_bTomeNewQuest = b; }
+  bool IsTomeNewQuest() const { return m_bTomeNewQuest; }
+  // The bestiary's page names read when the game was prepared, in the order of MGGame.cpp's kBestiaryPageGlobals
+  // (0 faery, 5 chimera, 6 gnome, 8 pixie, 9 dryad...); "" out of range.
+  str GetBestiaryPageName(size_t i) const {
+    return i < sizeof(m_sBestiaryPages) / sizeof(m_sBestiaryPages[0]) ? m_sBestiaryPages[i] : str();
+  }
+
+  // ---- The services it owns and hands out ----------------------------------------------------------------------
+  // Its tuning (game/core/MGTuning.h), the current one while the game lives; held apart so that what includes this
+  // header does not rebuild with every change of the balance.
+  MGTuning& GetTuning() { return *m_pTuning; }
+  const MGTuning& GetTuning() const { return *m_pTuning; }
+  // Its world (game/world/MGWorld.h) and the village's food in it, made and deleted with the game.
+  MGWorld& GetWorld() const { return *m_pWorld; }
+  MGFoodStocks& GetFoodStocks() const;
+  // The player's hand (game/play/MGPointerInput.h): the game window hands it the mouse and the keys.
+  MGPointerInput& GetPointerInput() { return m_PointerInput; }
+  const MGPointerInput& GetPointerInput() const { return m_PointerInput; }
+
+  // ---- Hooks (game/core/MGGameHooks.h): installed by the parts above the game or that plug into it later; null
+  // while there is none, and not owned unless said ----------------------------------------------------------------
+  void SetBottomHUD(MGIBottomHUD* pHUD) { m_pBottomHUD = pHUD; }
+  MGIBottomHUD* GetBottomHUD() const override { return m_pBottomHUD; }
+  void SetFaeryWindow(MGIFaeryWindow* pWindow) { m_pFaeryWindow = pWindow; }
+  MGIFaeryWindow* GetFaeryWindow() const override { return m_pFaeryWindow; }
+  // The game window's "save" message and the autosave write through it.
+  void SetSaveWriter(MGISaveWriter* pWriter) { m_pSaveWriter = pWriter; }
+  MGISaveWriter* GetSaveWriter() const { return m_pSaveWriter; }
+  // The tutorial and the event manager belong to the game once handed over.
+  void SetTutorial(MGITutorial* pTutorial);
+  MGITutorial* GetTutorial() const override { return m_pTutorial; }
+  void SetEventManager(MGIEventManager* pEventManager);
+  MGIEventManager* GetEventManager() const { return m_pEventManager; }
+  // The information window, where the pointer shows the tutorial's hint on a wrong drop.
+  void SetInformationWindow(MGIInformationWindow* pWindow) { m_pInformationWindow = pWindow; }
+  MGIInformationWindow* GetInformationWindow() const { return m_pInformationWindow; }
+  // What the quests show the player.
+  void SetQuestInterface(MGIQuestInterface* pInterface) { m_pQuestInterface = pInterface; }
+  MGIQuestInterface* GetQuestInterface() const override { return m_pQuestInterface; }
+  void SetTips(MGITips* pTips) { m_pTips = pTips; }
+  MGITips* GetTips() const override { return m_pTips; }
+
+ protected:
+  // ---- Level and frame ----
+  int m_iStartCharacterNumber = 0;
+  GameState m_eGameState = GameState::LOADING;
+  GameState m_ePreviousGameState = GameState::LOADING;
+  bool m_bFirstFrame = true;
+  // The platform timer at the previous frame, in milliseconds (kept whole: a float loses milliseconds after a few
+  // hours of uptime).
+  uint32_t m_uLastTime = 0;
+  bool m_bInTutorial = false;
+  bool m_bInLinearTutorial = false;
+  bool m_bTutoDialogShown = false;
+  bool m_bInfoWindowFlag = false;
+  bool m_bFinished = false;
+  bool m_bLevelLoaded = false;
+  bool m_bScoreFinal = false;
+  HX2DRenderableObject::QuadTree* m_pQuadTree = nullptr;
+  HX2DRenderableObject* m_pSelectedSprite = nullptr;
+  // The villager the last SwitchCharacter chose; cleared when it leaves the registry.
+  MGCharacter* m_pLastSwitchedCharacter = nullptr;
+  std::map<ObjectID, HX2DObject*> m_mObjectsToDelete;
+
+  // ---- Rendering list ----
+  std::vector<RenderLayer> m_vRenderingList;
+  int m_iRenderedCount = 0;
+  // Working space of the computation and the drawing, kept between frames so that the vectors keep their memory:
+  // a frame allocates nothing once they have grown to the view's size.
+  struct InView {
+    HX2DRenderableObject* m_pObject;
+    ObjectID m_ID;
+    uint32_t m_uFound;  // the place of the object in the quadtree's answer
+    float m_fDepth;
+    int m_iLayer;
+    TRect m_Rect;
+  };
+  std::vector<HX2DRenderableObject*> m_vFound;
+  std::vector<InView> m_vInView;
+  std::vector<std::pair<HX2DRenderableObject*, HX2DImageInterface*>> m_vEmoticonsToDraw;
+
+  // ---- Autosave and moral sampling ----
+  bool m_bAutosaveEnabled = true;
+  float m_fAutosaveTime = 0.f;
+  float m_fAutosaveInterval = 0.f;
+  float m_fMoralSampleTime = 0.f;
+  float m_fMoralSaveInterval = 0.f;
+  double m_dIterAverageMoral = 0.0;
+  double m_dAverageMoral = 0.0;
+
+  // ---- Faerie and statistics ----
+  double m_dFaerie = 0.0;
+  double m_dCumulatedFaerie = 0.0;
+  double m_dCumulatedFood = 0.0;
+  double m_dTimeAway = 0.0;
+  float m_fFaerieTutoGain = 0.f;
+  bool m_bReturnedFromTome = true;
+  bool m_bChimeraFound = false;
+  std::set<str> m_sCollectedObjects;
+  std::set<str> m_sNewCollectedObjects;
+  std::map<str, bool> m_mQuestsTomeOfLore;
+  std::list<str> m_lFlagsMapNotDisplayed;
+
+  // ---- Tuning ----
+  std::unique_ptr<MGTuning> m_pTuning;
+
+  // ---- The world: made after the tuning, deleted first of all the game's parts ----
+  std::unique_ptr<MGWorld> m_pWorld;
+
+  // ---- Interface flags ----
+  bool m_bMapNavigationEnabled = true;
+  unsigned int m_uBestiaryPageCount = 0;
+  bool m_bBestiaryHighlight = false;
+  str m_sBestiaryPages[12];
+
+  // ---- The "GameInfos" record (MGGameInfos.cpp) ----
+  str m_sLoadDate;
+  double m_dPlayedTime = 0.0;
+  str m_sSelectedQuestTol;
+
+  // ---- Faerie and statistics ----
+  // The change both faerie entry points make: cumulated total and balance, the tome's highlight (the program's
+  // gains only), then the tutorial step fed by gains.
+  void ChangeFaerie(double dAmount, bool bFromProgram);
+  bool m_bTomeHighlighted = false;
+  bool m_bTomeNewQuest = false;
+
+  // ---- The player's hand ----
+  MGPointerInput m_PointerInput{*this};
+
+  // ---- Hooks ----
+  MGIBottomHUD* m_pBottomHUD = nullptr;
+  MGIFaeryWindow* m_pFaeryWindow = nullptr;
+  MGISaveWriter* m_pSaveWriter = nullptr;
+  MGITutorial* m_pTutorial = nullptr;          // owned
+  MGIEventManager* m_pEventManager = nullptr;  // owned
+  MGIInformationWindow* m_pInformationWindow = nullptr;
+  MGIQuestInterface* m_pQuestInterface = nullptr;
+  MGITips* m_pTips = nullptr;
+};
+
+template <class T>
+void MGGame::GetObjectsOfClass(ClassID classID, std::list<T*>& lOut) {
+  for (const auto& entry : HX2DObjectManager::GetIDMap(classID)) {
+    if (T* pObject = dynamic_cast<T*>(entry.second)) lOut.push_back(pObject);
+  }
+}
+
+#endif // GAME_PLAY_MGGAME_H

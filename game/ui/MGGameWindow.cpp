@@ -1,0 +1,413 @@
+#include "game/ui/MGGameWindow.h"
+
+#include <cmath>
+
+#include "engine/core/HX2DError.h"
+#include "engine/core/HX2DErrorCodeManager.h"
+#include "engine/lua/HX2DLuaCaller.h"
+#include "game/core/MGGameHooks.h"
+#include "game/core/MGLabels.h"
+#include "game/core/MGSettings.h"
+#include "game/play/MGGame.h"
+#include "game/world/MGBackground.h"
+#include "sdk/core/TAnimTask.h"
+#include "sdk/core/TEvent.h"
+#include "sdk/core/TPlatform.h"
+#include "sdk/script/TScript.h"
+#include "sdk/storage/TFile.h"
+#include "sdk/ui/TSlider.h"
+#include "sdk/ui/TText.h"
+#include "sdk/ui/TWindowManager.h"
+
+namespace {
+
+const char* const kLoadingLayout = "scripts/loading.lua";
+const char* const kMainScript = "package/main.lua";
+
+bool EndsWithLua(const str& sPath) {
+  return sPath.size() >= 4 && sPath.compare(sPath.size() - 4, 4, ".lua") == 0;
+}
+
+TScript* Script() {
+  TWindowManager* pManager = TWindowManager::GetInstance();
+  return pManager ? pManager->GetScript() : nullptr;
+}
+
+} // namespace
+
+#define MG_GAME_STEP(expr) Failed((expr), #expr, __LINE__)
+
+MGGameWindow* MGGameWindow::s_pInstance = nullptr;
+int MGGameWindow::s_iGameWorkDepth = 0;
+
+MGGameWindow::MGGameWindow() {
+  // A script of the running game may open a new game screen (SwapToModal from a callback of the frame or of a
+  // loading script): the running game is then on the stack and must outlive the call. The new window takes the
+  // game over on its first tick instead.
+  if (s_iGameWorkDepth == 0) {
+    TakeOverTheGame();
+  } else {
+    m_bAwaitingGame = true;
+  }
+}
+
+void MGGameWindow::TakeOverTheGame() {
+  // A game window closed a moment ago may still wait for its deletion. There is one game at a time (its
+  // singletons would clash with the new one's): its game goes now, and the old window no longer holds one.
+  m_bAwaitingGame = false;
+  if (s_pInstance && s_pInstance != this) s_pInstance->m_pGame = nullptr;
+  if (MGGame::GetInstance()) MGGame::DestroyInstance();
+  SetInstance(this);
+  m_pGame = MGGame::CreateInstance();
+}
+
+void MGGameWindow::SetInstance(MGGameWindow* pWindow) {
+  s_pInstance = pWindow;
+  MGIGameWindow::Install(pWindow);
+}
+
+MGGameWindow::~MGGameWindow() {
+  if (s_pInstance == this) SetInstance(nullptr);
+  m_Globals.Clear();
+  // Closed while it was loading (the game's screen swapped away from under it): its loading dialog goes with it,
+  // rather than staying over whatever comes next.
+  if (m_iLoadingStep > kPlaying) {
+    TModalWindow* pDialog = FindLoadingDialog();
+    if (pDialog) TWindowManager::GetInstance()->PopModal(pDialog);
+  }
+  if (m_pGame && MGGame::GetInstance() == m_pGame) MGGame::DestroyInstance();
+  m_pGame = nullptr;
+}
+
+TSlider* MGGameWindow::CastLoadingBar(TWindow* pWindow) {
+  return (pWindow && pWindow->IsKindOf(TSlider::ClassId())) ? static_cast<TSlider*>(pWindow) : nullptr;
+}
+
+TModalWindow* MGGameWindow::FindLoadingDialog() {
+  TWindowManager* pManager = TWindowManager::GetInstance();
+  TWindow* pRoot = pManager ? pManager->GetRootWindow() : nullptr;
+  if (!pRoot) return nullptr;
+  // Looked up by its layout among the open layers, not taken from the top: a dialog opened meanwhile (the quit
+  // confirmation) may cover it.
+  const std::vector<TWindow*>& vLayers = pRoot->GetChildren();
+  for (auto it = vLayers.rbegin(); it != vLayers.rend(); ++it) {
+    if (!(*it)->IsKindOf(TModalWindow::ClassId())) continue;
+    TModalWindow* pLayer = static_cast<TModalWindow*>(*it);
+    if (pLayer->GetLayoutPath() == kLoadingLayout) return pLayer;
+  }
+  return nullptr;
+}
+
+void MGGameWindow::Init(TWindowStyle& style) {
+  TWindow::Init(style);
+  TWindowManager* pManager = TWindowManager::GetInstance();
+  int iWidth = MGSettings::GetScreenWidth();
+  int iHeight = MGSettings::GetScreenHeight();
+  if (iWidth <= 0 || iHeight <= 0) {
+    iWidth = pManager->GetScreenWidth();
+    iHeight = pManager->GetScreenHeight();
+  }
+  ResizeToScreen(iWidth, iHeight);
+  StartWindowAnimation(33, true, true, false);
+  pManager->SetFocus(this);
+  if (TModalWindow* pLayer = FindParentModal()) {
+    pLayer->SetDefaultFocus(this);
+    // The platform runs the game's tick from now on, whatever dialog covers the game.
+    TAnimTask* pTask = pLayer->OrphanTask(this);
+    TPlatform* pPlatform = TPlatform::GetInstance();
+    if (pTask && pPlatform) pPlatform->AdoptTask(pTask);
+  }
+  m_Globals.BindMethod("ErrorCatched", this, &MGGameWindow::ErrorCatched);
+  m_Globals.BindMethod("DisableInput", this, &MGGameWindow::DisableInput);
+}
+
+void MGGameWindow::ResizeToScreen(int iWidth, int iHeight) {
+  // The layers and the root already cover the screen: the window manager sizes them.
+  for (TWindow* pAbove = GetParent(); pAbove && !pAbove->IsModal(); pAbove = pAbove->GetParent()) {
+    pAbove->SetWindowSize(iWidth, iHeight);
+  }
+  SetWindowSize(iWidth, iHeight);
+}
+
+void MGGameWindow::CloseGameScreen() {
+  if (TWindow* pParent = GetParent()) pParent->DestroyAllChildren();
+}
+
+void MGGameWindow::ScrollView(int iDx, int iDy) {
+  if (MGBackground* pBackground = MGBackground::GetInstance()) {
+    pBackground->ScrollView(TVec2(static_cast<float>(iDx), static_cast<float>(iDy)));
+  }
+}
+
+void MGGameWindow::Draw() {
+  if (!m_pGame) return;
+  GameState eState = m_pGame->GetGameState();
+  // The shop and the map draw their own scenes over the whole screen.
+  if (eState != GameState::SHOP && eState != GameState::MAP) m_pGame->Draw();
+}
+
+bool MGGameWindow::Failed(ErrorCodeID r, const char* sExpression, int iLine) {
+  if (HX2DReport(r, sExpression, iLine, __FILE__) == 0) return false;
+  m_bError = true;
+  return true;
+}
+
+// ---- Loading ----------------------------------------------------------------------------------------------------
+
+bool MGGameWindow::OnTaskAnimate() {
+  if (m_bError) {
+    if (m_bErrorCatched) ReturnToMainMenu();
+    return true;
+  }
+  if (m_bAwaitingGame) TakeOverTheGame();
+  if (!m_pGame) {
+    MG_GAME_STEP(ERROR_NULL_POINTER);
+    return true;
+  }
+  // Whatever the game runs below may run scripts that open another game screen.
+  struct WorkScope {
+    WorkScope() { ++s_iGameWorkDepth; }
+    ~WorkScope() { --s_iGameWorkDepth; }
+  } scope;
+  switch (m_iLoadingStep) {
+    case kStagePrepare: RunPrepareStage(); break;
+    case kStagePackage: RunPackageStage(); break;
+    case kStageLevelDesign:
+      RunFolderStage("package/leveldesign", "leveldesign_variable_defines", kStageQuests, "load_quest_design");
+      break;
+    case kStageQuests: RunFolderStage("package/quests", "quests_variable_defines", kStageInit, "load_init"); break;
+    case kStageInit: RunInitStage(); break;
+    case kStageSimulate: RunSimulateStage(); break;
+    case kStageFirstFrame: RunFirstFrameStage(); break;
+    case kPlaying: MG_GAME_STEP(m_pGame->Update()); break;
+    default: return false;
+  }
+  return true;
+}
+
+void MGGameWindow::RunPrepareStage() {
+  TWindowManager::GetInstance()->DoModal(kLoadingLayout);
+  SetLoadingStatus("prepare_game");
+  SetLoadingBar(0.f);
+  MG_GAME_STEP(m_pGame->PrepareGame());
+  // Every script of the package and its sub-folders counts, and the end of the package stage once more.
+  m_sPackageName.clear();
+  while (TFile::GetNextFile("package", m_sPackageName, true)) {
+    if (EndsWithLua(m_sPackageName)) ++m_iLoadingTotal;
+  }
+  m_sPackageName.clear();
+  m_iLoadingTotal += 1;
+  m_iLoadingStep = kStagePackage;
+}
+
+void MGGameWindow::RunPackageStage() {
+  SetLoadingStatus("init_background");
+  SetLoadingBar(kPackageBarValue);
+  if (TFile::GetNextFile("package", m_sPackageName, false)) {
+    // The top-level scripts one per tick; the main script runs once they are all in.
+    if (m_sPackageName != kMainScript && EndsWithLua(m_sPackageName)) {
+      MG_GAME_STEP(m_pGame->LoadPackage(m_sPackageName));
+      ++m_iLoadedCount;
+    }
+    return;
+  }
+  m_iLoadingStep = kStageLevelDesign;
+  m_sPackageName.clear();
+  TScript* pScript = Script();
+  // Without its main script the level has no world to build: the game stops here rather than going on to build a
+  // world with no bounds.
+  if (HX2D_REPORT_IF(pScript != NULL && pScript->RunScript( kMainScript ), ERROR_SCRIPT) != 0) {
+    m_bError = true;
+    return;
+  }
+  ++m_iLoadedCount;
+  MG_GAME_STEP(m_pGame->InitBackground());
+  SetLoadingStatus("load_level_design");
+}
+
+void MGGameWindow::RunFolderStage(const char* sFolder, const char* sSkipGlobal, int iNextStage,
+                                  const char* sNextLabel) {
+  SetLoadingBar(LoadedFraction());
+  if (TFile::GetNextFile(sFolder, m_sPackageName, false)) {
+    // The file that defines the folder's variables is run by the level's own scripts, not here.
+    TScript* pScript = Script();
+    str sSkipped = pScript ? pScript->GetGlobalString(sSkipGlobal, "") : str();
+    if (m_sPackageName != sSkipped) {
+      MG_GAME_STEP(m_pGame->LoadPackage(m_sPackageName));
+      ++m_iLoadedCount;
+    }
+    return;
+  }
+  m_iLoadingStep = iNextStage;
+  m_sPackageName.clear();
+  SetLoadingStatus(sNextLabel);
+}
+
+void MGGameWindow::RunInitStage() {
+  SetLoadingBar(LoadedFraction());
+  MG_GAME_STEP(m_pGame->Init());
+  m_iLoadingStep = kStageSimulate;
+  SetLoadingStatus("load_simulate");
+}
+
+void MGGameWindow::RunSimulateStage() {
+  if (!m_pGame->IsInTutorial()) {
+    TScript* pScript = Script();
+    double dUse = pScript ? pScript->GetGlobalNumber("G_use_time_to_time", 0.0) : 0.0;
+    // Only the whole part counts (0.5 is off); a value that is no number at all is off too.
+    if (std::isfinite(dUse) && std::trunc(dUse) != 0.0) MG_GAME_STEP(m_pGame->Simulate());
+  }
+  m_pGame->SetPreviousGameState(m_pGame->GetGameState());
+  m_pGame->SetGameState(GameState::PLAYING);
+  m_iLoadingStep = kStageFirstFrame;
+  SetLoadingBar(1.f);
+}
+
+void MGGameWindow::RunFirstFrameStage() {
+  MG_GAME_STEP(m_pGame->PreUpdate());
+  if (MGIBottomHUD* pHUD = m_pGame->GetBottomHUD()) {
+    pHUD->ForceTick();
+  } else if (!m_bHUDWarned) {
+    m_bHUDWarned = true;
+    HX2D_WARNING("the level has no bottom HUD: its first tick is skipped");
+  }
+  if (TModalWindow* pDialog = FindLoadingDialog()) TWindowManager::GetInstance()->PopModal(pDialog);
+  m_iLoadingStep = kPlaying;
+}
+
+float MGGameWindow::LoadedFraction() const {
+  return m_iLoadingTotal > 0 ? static_cast<float>(m_iLoadedCount) / static_cast<float>(m_iLoadingTotal) : 0.f;
+}
+
+void MGGameWindow::SetLoadingStatus(const char* sLabel) {
+  TText* pStatus = MGFindChild<TText>(FindLoadingDialog(), "loading_status");
+  if (pStatus) {
+    pStatus->SetText(MGLabels::Get(sLabel, ""));
+  } else if (!m_bStatusWarned) {
+    m_bStatusWarned = true;
+    HX2D_WARNING("the loading dialog has no text \"loading_status\": the loading goes on without its status");
+  }
+}
+
+void MGGameWindow::SetLoadingBar(float fValue) {
+  TModalWindow* pDialog = FindLoadingDialog();
+  TSlider* pBar = CastLoadingBar(pDialog ? pDialog->GetChildWindow("loading_bar", -1) : nullptr);
+  if (pBar) {
+    pBar->SetValue(fValue, false);
+  } else if (!m_bBarWarned) {
+    m_bBarWarned = true;
+    HX2D_WARNING("the loading dialog has no slider \"loading_bar\": the loading goes on without its bar");
+  }
+}
+
+// ---- Messages -----------------------------------------------------------------------------------------------
+
+bool MGGameWindow::OnMessage(const TMessage& msg) {
+  if (msg.type != TMessage::kUser) return false;
+  if (msg.text == "save") {
+    // After any reported error the game may be half-changed: what is on disk stays as it was.
+    HX2DErrorCodeManager* pErrors = HX2DErrorCodeManager::GetInstance();
+    if (pErrors && pErrors->IsErrorReported()) return false;
+    MGISaveWriter* pWriter = m_pGame ? m_pGame->GetSaveWriter() : nullptr;
+    if (!pWriter) return false;
+    return HX2D_REPORT(pWriter->Save()) == 0;
+  }
+  if (msg.text == "quit") {
+    ReturnToMainMenu();
+    return true;
+  }
+  if (msg.text == "continueverify") {
+    // Asked again while the question is on screen (the window's close button pressed twice): it stays one.
+    TModalWindow* pTop = TWindowManager::GetInstance()->GetTopModalWindow();
+    if (pTop && pTop->GetLayoutPath() == "scripts/continueverify.lua") return true;
+    if (TScript* pScript = Script()) pScript->DoLuaString("DoModal( \"scripts/continueverify.lua\");", -1, 0);
+    return true;
+  }
+  return false;
+}
+
+void MGGameWindow::ReturnToMainMenu() {
+  TWindowManager* pManager = TWindowManager::GetInstance();
+  TModalWindow* pOwnLayer = FindParentModal();
+  // The dialogs above the game close first, so that the menu takes the game's own place instead of a dialog's
+  // (which would leave the game running under the menu).
+  if (pOwnLayer && pOwnLayer->GetParent() == pManager->GetRootWindow()) {
+    for (TModalWindow* pTop = pManager->GetTopModalWindow(); pTop && pTop != pOwnLayer &&
+                                                             !pManager->IsBaseModalWindow(pTop);
+         pTop = pManager->GetTopModalWindow()) {
+      if (!pManager->PopModal(pTop)) break;
+    }
+  }
+  if (TScript* pScript = pManager->GetScript()) pScript->DoLuaString("SwapToModal( \"scripts/mainmenu.lua\");", -1, 0);
+}
+
+// ---- Input --------------------------------------------------------------------------------------------------
+// The window keeps its own part (the listener, the pointer's position, the Escape key) and hands the rest to the
+// game, unless the scripts disabled the input. A game stopped by an error hears nothing more.
+
+void MGGameWindow::DisableInput(bool bDisable) {
+  m_bInputDisabled = bDisable;
+  // A press the game will never see released must not keep the map dragging.
+  if (m_pGame) m_pGame->GetPointerInput().SetMouseButtonDown(false);
+}
+
+MGPointerInput* MGGameWindow::InputPointer() const {
+  return m_bError || m_bAwaitingGame || !m_pGame ? nullptr : &m_pGame->GetPointerInput();
+}
+
+bool MGGameWindow::OnMouseDown(const TPoint& point) {
+  // Listening keeps a drag going when the pointer leaves the window.
+  TWindowManager::GetInstance()->AddMouseListener(this);
+  if (m_bInputDisabled) return true;
+  MGPointerInput* pPointer = InputPointer();
+  return pPointer ? pPointer->OnMouseDown(point) : false;
+}
+
+bool MGGameWindow::OnMouseUp(const TPoint& point) {
+  TWindowManager::GetInstance()->RemoveMouseListener(this);
+  if (m_bInputDisabled) return true;
+  MGPointerInput* pPointer = InputPointer();
+  return pPointer ? pPointer->OnMouseUp(point) : false;
+}
+
+bool MGGameWindow::OnMouseMove(const TPoint& point) {
+  // The game measures the move from the point stored here, so the point is stored only after the game's turn.
+  if (!m_bInputDisabled) {
+    if (MGPointerInput* pPointer = InputPointer()) pPointer->OnMouseMove(point);
+  }
+  m_CurrentMousePoint = point;
+  return true;
+}
+
+bool MGGameWindow::OnExtendedMouseEvent(const TPoint& point, int code) {
+  if (m_bInputDisabled) return true;
+  MGPointerInput* pPointer = InputPointer();
+  return pPointer ? pPointer->OnExtendedMouseEvent(point, code) : false;
+}
+
+bool MGGameWindow::OnMouseLeave() {
+  MGPointerInput* pPointer = InputPointer();
+  return pPointer ? pPointer->OnMouseLeave() : false;
+}
+
+bool MGGameWindow::OnKeyDown(int key, int) {
+  const bool bEscape = static_cast<signed char>(key) == static_cast<signed char>(TEvent::kEscape);
+  if (bEscape) {
+    TScript* pScript = Script();
+    if (m_pGame && m_pGame->GetGameState() != GameState::LOADING) {
+      // The level's script asks the player what to do.
+      if (MG_GAME_STEP(HX2DLuaCaller::Call(pScript, "F_quit_ig"))) return true;
+    } else if (pScript) {
+      pScript->DoLuaString("DoModal( \"scripts/quitverify.lua\");", -1, 0);
+    }
+  }
+  if (m_bInputDisabled || bEscape) return true;
+  MGPointerInput* pPointer = InputPointer();
+  return pPointer ? pPointer->OnKeyDown(static_cast<char>(key)) : false;
+}
+
+bool MGGameWindow::OnKeyUp(int key, int) {
+  if (m_bInputDisabled) return true;
+  MGPointerInput* pPointer = InputPointer();
+  return pPointer ? pPointer->OnKeyUp(static_cast<char>(key)) : false;
+}

@@ -1,0 +1,142 @@
+#ifndef GAME_UI_MGGAMEWINDOW_H
+#define GAME_UI_MGGAMEWINDOW_H
+
+#include "engine/core/HX2DErrorCodes.h"
+#include "game/core/MGGameHooks.h"
+#include "game/ui/MGWindow.h"
+#include "game/ui/MGWindowGlobals.h"
+
+class MGGame;
+class MGPointerInput;
+class TModalWindow;
+class TSlider;
+class TText;
+
+// The window a game runs in (layout type "GameWindow"). It owns the game object for its whole life. Its animation
+// first loads the level in stages, one stage step per tick, behind the loading dialog ("scripts/loading.lua", a
+// status text and a fill bar); from then on it runs one game update per tick. Its task belongs to the platform,
+// so the game keeps ticking under menus and dialogs.
+//
+// After any failure of the game's work (a loading stage, a frame, a constructor or a bound function reporting
+// through MGHost), the window does no game work any more; once the player has acknowledged the error box
+// (ErrorCatched), it closes the dialogs and the game and goes back to the main menu.
+//
+// Lua globals while it is open: ErrorCatched() and DisableInput(bool).
+//
+// While it holds its game, it is the game-window hook (MGIGameWindow) the settings, the display code and the game
+// reach it through.
+class MGGameWindow : public TWindow, public MGIGameWindow {
+  MG_WINDOW_CLASS(MGGameWindow, TWindow)
+
+ public:
+  // The stages of the loading, counted down; kPlaying is reached once the level is loaded.
+  enum : int {
+    kStagePrepare = 7,
+    kStagePackage = 6,
+    kStageLevelDesign = 5,
+    kStageQuests = 4,
+    kStageInit = 3,
+    kStageSimulate = 2,
+    kStageFirstFrame = 1,
+    kPlaying = 0,
+  };
+
+  // The bar while the game is prepared, then while the top-level package scripts run; from the level design on it
+  // shows the share of scripts loaded.
+  static constexpr float kPackageBarValue = 0.0092f;
+
+  MGGameWindow();
+  ~MGGameWindow() override;
+
+  // The open game window, null when there is none.
+  static MGGameWindow* GetInstance() { return s_pInstance; }
+  // The window when it is a loading bar (any slider, the fill slider included); null otherwise.
+  static TSlider* CastLoadingBar(TWindow* pWindow);
+
+  void Init(TWindowStyle& style) override;
+  void Draw() override;
+  bool OnMessage(const TMessage& msg) override;
+  bool OnTaskAnimate() override;
+  bool OnMouseDown(const TPoint& point) override;
+  bool OnExtendedMouseEvent(const TPoint& point, int code) override;
+  bool OnMouseUp(const TPoint& point) override;
+  bool OnMouseMove(const TPoint& point) override;
+  bool OnMouseLeave() override;
+  bool OnKeyDown(int key, int modifiers) override;
+  bool OnKeyUp(int key, int modifiers) override;
+
+  // Lua: the player has acknowledged the error box.
+  void ErrorCatched() { m_bErrorCatched = true; }
+  // Lua: stops (true) or restores the game's mouse and key input; the pointer is still followed.
+  void DisableInput(bool bDisable) override;
+
+  // Stops the game's work for the rest of this window's life.
+  void SetError() override { m_bError = true; }
+  bool HasError() const { return m_bError; }
+  bool IsErrorCatched() const { return m_bErrorCatched; }
+  bool IsInputDisabled() const override { return m_bInputDisabled; }
+  int GetLoadingStep() const { return m_iLoadingStep; }
+  int GetLoadedCount() const { return m_iLoadedCount; }
+  int GetLoadingTotal() const { return m_iLoadingTotal; }
+  const TPoint& GetCurrentMousePoint() const override { return m_CurrentMousePoint; }
+
+  // Gives every window above this one (its parent up to the top) and then this one the screen's size.
+  void ResizeToScreen(int iWidth, int iHeight) override;
+  // Empties the window this one is attached to, this one with it.
+  void CloseGameScreen() override;
+  // The world's view, when there is a world.
+  void ScrollView(int iDx, int iDy) override;
+  // Closes the dialogs above the game, and the game's own screen with it, and opens the main menu.
+  void ReturnToMainMenu();
+  // The open loading dialog, null when it is not (or no longer) open.
+  static TModalWindow* FindLoadingDialog();
+
+ private:
+  // One tick of each loading stage.
+  void RunPrepareStage();
+  void RunPackageStage();
+  // The level design and quest folders: one file per tick, the one named by sSkipGlobal left out.
+  void RunFolderStage(const char* sFolder, const char* sSkipGlobal, int iNextStage, const char* sNextLabel);
+  void RunInitStage();
+  void RunSimulateStage();
+  void RunFirstFrameStage();
+
+  // The game's hand that hears the mouse and the keys: none after an error, nor before this window has taken the
+  // game over.
+  MGPointerInput* InputPointer() const;
+  // Reports a failed game operation and stops the game's work; true when r was a failure.
+  bool Failed(ErrorCodeID r, const char* sExpression, int iLine);
+  // The loading dialog's status text and bar; each missing one is skipped, with one warning for the window.
+  void SetLoadingStatus(const char* sLabel);
+  void SetLoadingBar(float fValue);
+  float LoadedFraction() const;
+
+  // Destroys the game of the window before (if it still has one) and makes this window's own.
+  void TakeOverTheGame();
+  // The open game window (null: none), which is also the game-window hook.
+  static void SetInstance(MGGameWindow* pWindow);
+
+  static MGGameWindow* s_pInstance;
+  // How deep the game windows are in work of their game (a tick: loading stages and frames): a new window made
+  // meanwhile waits for its first tick to take the game over.
+  static int s_iGameWorkDepth;
+
+  MGGame* m_pGame = nullptr;
+  // Made while another window's game was at work: the game is taken over on the first tick.
+  bool m_bAwaitingGame = false;
+  MGWindowGlobals m_Globals;
+  bool m_bError = false;
+  bool m_bErrorCatched = false;
+  // The path of the script last loaded in the folder being walked; "" before a folder starts.
+  str m_sPackageName;
+  int m_iLoadingStep = kStagePrepare;
+  int m_iLoadedCount = 0;
+  int m_iLoadingTotal = 0;
+  bool m_bInputDisabled = false;
+  TPoint m_CurrentMousePoint;
+  bool m_bStatusWarned = false;
+  bool m_bBarWarned = false;
+  bool m_bHUDWarned = false;
+};
+
+#endif // GAME_UI_MGGAMEWINDOW_H

@@ -1,0 +1,67 @@
+#include "game/ui/MGWindowGlobals.h"
+
+#include <algorithm>
+
+#include "sdk/script/LuaCall.h"
+#include "sdk/script/LuaStackGuard.h"
+#include "sdk/script/TScript.h"
+#include "sdk/ui/TWindowManager.h"
+
+namespace {
+
+// Pushes the value of the global. Read under protection, as the bindings set it: a script's strict-globals __index
+// raising for a name it set to nil must not end the program.
+void PushGlobal(lua_State* L, const str& name) {
+  lua_pushlstring(L, name.data(), name.size());
+  lw::LuaSafeGetTable(L, LUA_GLOBALSINDEX);
+}
+
+} // namespace
+
+MGWindowGlobals::MGWindowGlobals() = default;
+
+MGWindowGlobals::~MGWindowGlobals() { Clear(); }
+
+lua_State* MGWindowGlobals::GetState() const {
+  TWindowManager* pManager = TWindowManager::GetInstance();
+  TScript* pScript = pManager ? pManager->GetScript() : nullptr;
+  return pScript ? pScript->GetState() : nullptr;
+}
+
+int MGWindowGlobals::GetCount() const {
+  std::vector<str> names;
+  for (const Binding& binding : m_vBindings) {
+    if (std::find(names.begin(), names.end(), binding.m_sName) == names.end()) names.push_back(binding.m_sName);
+  }
+  return static_cast<int>(names.size());
+}
+
+bool MGWindowGlobals::Remember(const char* sName, bool bMethod) {
+  lua_State* L = GetState();
+  if (!L || (m_pState && m_pState != L) || !lua_checkstack(L, 4)) return false;
+  lw::LuaStackGuard guard(L);
+  PushGlobal(L, sName);
+  if (!lua_iscfunction(L, -1)) return false;
+  int iRef = luaL_ref(L, LUA_REGISTRYINDEX);
+  if (iRef == LUA_REFNIL || iRef == LUA_NOREF) return false;
+  m_pState = L;
+  m_vBindings.push_back({sName, iRef, bMethod});
+  return true;
+}
+
+void MGWindowGlobals::Clear() {
+  lua_State* L = GetState();
+  // The closures live in the state they were made in; a state that is gone took them along.
+  if (L && L == m_pState && lua_checkstack(L, 6)) {
+    for (const Binding& binding : m_vBindings) {
+      lw::LuaStackGuard guard(L);
+      lua_rawgeti(L, LUA_REGISTRYINDEX, binding.m_iRef);
+      PushGlobal(L, binding.m_sName);
+      if (lua_rawequal(L, -1, -2)) LuaUnbind(L, binding.m_sName.c_str());
+      if (binding.m_bMethod) LuaDetachBoundObject(L, -2);
+      luaL_unref(L, LUA_REGISTRYINDEX, binding.m_iRef);
+    }
+  }
+  m_vBindings.clear();
+  m_pState = nullptr;
+}

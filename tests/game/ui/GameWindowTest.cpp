@@ -1,0 +1,452 @@
+// The game window: the loading stages tick by tick over a small data folder of the test's own, the loading dialog,
+// the messages, the keys and the pointer, what an error stops, and what the program learns of the window. The whole
+// program loading the sample level is tests/scenarios' work; here only the window's own part is looked at, and the
+// tests that are not about the loading put the game in play directly.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "engine/core/HX2DClass.h"
+#include "engine/core/HX2DError.h"
+#include "engine/core/HX2DObjectManager.h"
+#include "engine/render/HX2DRenderableObject.h"
+#include "game/core/MGGameHooks.h"
+#include "game/core/MGHost.h"
+#include "game/core/MGLabels.h"
+#include "game/core/MGSettings.h"
+#include "game/play/MGGame.h"
+#include "game/ui/MGGameWindow.h"
+#include "sdk/core/TEvent.h"
+#include "sdk/script/TScript.h"
+#include "sdk/storage/Paths.h"
+#include "sdk/ui/TSlider.h"
+#include "sdk/ui/TText.h"
+#include "sdk/ui/TWindowManager.h"
+#include "support/EngineFixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const kLoadingLayout =
+    "return { type = 'Window', name = 'loading',"
+    "  { type = 'Text', name = 'loading_status', translate = false },"
+    "  { type = 'Slider', name = 'loading_bar', w = 100, h = 10 } }";
+
+struct CountingWriter : MGISaveWriter {
+  ErrorCodeID Save() override {
+    ++m_iSaves;
+    return m_Result;
+  }
+  ErrorCodeID BackupSaveFiles() override { return 0; }
+  int m_iSaves = 0;
+  ErrorCodeID m_Result = 0;
+};
+
+// A piece of ground with no picture: the world is built over the level's tiles, and a level has one at least.
+class GroundTile : public HX2DRenderableObject {
+ public:
+  explicit GroundTile(int iIndex) {
+    m_sName = lw::Format("tile_%d", iIndex);
+    m_ObjectID = static_cast<ObjectID>((Class::MG_BACKGROUND_TILE << 8) | iIndex);
+  }
+};
+
+// The fixture's levels lay their ground with PlaceTile(), which the game binds while it prepares the level.
+int PlaceTile(lua_State*) {
+  int iIndex = static_cast<int>(HX2DObjectManager::GetIDMap(Class::MG_BACKGROUND_TILE).size());
+  HX2DObjectManager::RegisterObjectWithID(new GroundTile(iIndex));
+  return 0;
+}
+ErrorCodeID BindPlaceTile(MGGame*) {
+  lua_register(TWindowManager::GetInstance()->GetScript()->GetState(), "PlaceTile", &PlaceTile);
+  return 0;
+}
+
+// What every level's main script gives the game: its ground, its musics and the functions of its first frame.
+const str kLevelBasics =
+    "PlaceTile() number_of_possible_musics = 1 function InitLevel() end function InitNewGame() end ";
+
+// What one tick left on screen.
+struct Tick {
+  int iStep;
+  float fBar;
+  str sStatus;
+};
+
+class GameWindowTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    m_vData = lw::GetDataRoots();
+    m_Root = fs::temp_directory_path() / lw::Format("bw-game-window-%d", static_cast<int>(getpid()));
+    fs::remove_all(m_Root);
+    Write("scripts/game.lua", "return { type = 'Window', name = 'game', { type = 'GameWindow', name = 'gamewindow' } }");
+    Write("scripts/loading.lua", kLoadingLayout);
+    Write("scripts/mainmenu.lua", "return { type = 'Window', name = 'mainmenu' }");
+    Write("scripts/quitverify.lua", "return { type = 'Window', name = 'quitverify' }");
+    Write("scripts/continueverify.lua", "return { type = 'Window', name = 'continueverify' }");
+    Write("package/main.lua", kLevelBasics + "gMainRuns = (gMainRuns or 0) + 1");
+    GetScriptBindings().pfnBindLuaFunctions = &BindPlaceTile;
+    // Every level names its texture packs, and the game reads the configuration scripts: none of them holds
+    // anything here.
+    Write("backgrounds/texture_databases.lua", "");
+    for (const char* pName : {"config", "sounds", "tooltips", "characters", "emoticons", "bestiary"}) {
+      Write(str("config/") + pName + ".cfg", "");
+    }
+    // The level starts one of its musics as it ends loading: the game's first track serves.
+    for (const str& sRoot : m_vData) {
+      if (fs::exists(fs::path(sRoot) / "sounds/music1.ogg")) {
+        fs::create_directories(m_Root / "sounds");
+        fs::copy_file(fs::path(sRoot) / "sounds/music1.ogg", m_Root / "sounds/music1.ogg");
+        break;
+      }
+    }
+    // The pets' animation sets are made as every game is prepared: their frame files come with the data.
+    for (auto itRoot = m_vData.rbegin(); itRoot != m_vData.rend(); ++itRoot) {
+      if (!fs::exists(fs::path(*itRoot) / "anim/animals")) continue;
+      fs::create_directories(m_Root / "anim");
+      fs::copy(fs::path(*itRoot) / "anim/animals", m_Root / "anim/animals",
+               fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    }
+    // A new game: its record, with nothing in it.
+    Write("config/init.cfg", "");
+    g_bContinue = false;
+    MGSettings::CreateInstance();
+    lw::SetDataRoot(m_Root.string());
+    Wm()->AddWindowType("GameWindow", MGGameWindow::Factory);
+  }
+
+  void TearDown() override {
+    // The windows go while what their destructors report to still exists.
+    Wm()->DestroyAllWindows();
+    MGSettings::DestroyInstance();
+    GetScriptBindings() = MGScriptBindings();
+    lw::SetDataRoots(m_vData);
+    fs::remove_all(m_Root);
+    EngineTest::TearDown();
+  }
+
+  static TWindowManager* Wm() { return TWindowManager::GetInstance(); }
+  // Where the level would be once loaded, for what does not depend on the loading itself.
+  static void Play() { MGGame::GetInstance()->SetGameState(GameState::PLAYING); }
+  static MGGameWindow* Window() { return MGGameWindow::GetInstance(); }
+
+  void Write(const str& rel, const str& text) {
+    fs::create_directories((m_Root / rel).parent_path());
+    std::ofstream(m_Root / rel, std::ios::binary) << text;
+  }
+
+  MGGameWindow* Open() {
+    EXPECT_TRUE(Wm()->SwapToModal("scripts/game.lua"));
+    return Window();
+  }
+
+  // One tick of the window's task, as the platform runs it.
+  Tick Step() {
+    Wm()->RunAdoptedAnimation(Window());
+    Tick t{Window() ? Window()->GetLoadingStep() : -1, -1.f, ""};
+    if (TModalWindow* pDialog = MGGameWindow::FindLoadingDialog()) {
+      if (TSlider* pBar = MGGameWindow::CastLoadingBar(pDialog->GetChildWindow("loading_bar", -1))) {
+        t.fBar = pBar->GetValue();
+      }
+      if (TWindow* pText = pDialog->GetChildWindow("loading_status", -1)) t.sStatus = static_cast<TText*>(pText)->GetText();
+    }
+    return t;
+  }
+
+  std::vector<Tick> LoadToTheEnd(int iMaxTicks = 100) {
+    std::vector<Tick> ticks;
+    while (Window() && Window()->GetLoadingStep() > MGGameWindow::kPlaying && !Window()->HasError() &&
+           static_cast<int>(ticks.size()) < iMaxTicks) {
+      ticks.push_back(Step());
+    }
+    return ticks;
+  }
+
+  static bool TopIs(const str& name) {
+    TModalWindow* pTop = Wm()->GetTopModalWindow();
+    return pTop && pTop->GetChildWindow(name, 1) != nullptr;
+  }
+
+  bool IsGlobalFunction(const str& name) { return Script()->IsGlobalFunction(name); }
+
+  static int Count(const str& text, const str& part) {
+    int n = 0;
+    for (size_t pos = text.find(part); pos != str::npos; pos = text.find(part, pos + 1)) ++n;
+    return n;
+  }
+
+  std::vector<str> m_vData;
+  fs::path m_Root;
+};
+
+} // namespace
+
+TEST_F(GameWindowTest, ALevelWithOnlyItsMainScriptTakesEveryStageAndTheBarEndsFull) {
+  ASSERT_NE(Open(), nullptr);
+  ASSERT_NE(MGGame::GetInstance(), nullptr);
+  EXPECT_EQ(MGGame::GetInstance()->GetGameState(), GameState::LOADING);
+  std::vector<Tick> ticks = LoadToTheEnd();
+  // 7 | 6: main.lua is skipped | 6: nothing left, main.lua runs | 5 | 4 | 3 | 2 | 1.
+  ASSERT_EQ(ticks.size(), 8u) << ReadLog();
+  const int kSteps[] = {6, 6, 5, 4, 3, 2, 1, 0};
+  for (size_t i = 0; i < ticks.size(); ++i) EXPECT_EQ(ticks[i].iStep, kSteps[i]) << "tick " << i;
+  EXPECT_FLOAT_EQ(ticks[0].fBar, 0.f);
+  EXPECT_EQ(ticks[0].sStatus, MGLabels::Get("prepare_game", ""));
+  EXPECT_FLOAT_EQ(ticks[1].fBar, MGGameWindow::kPackageBarValue);
+  EXPECT_EQ(ticks[2].sStatus, MGLabels::Get("load_level_design", ""));
+  EXPECT_FLOAT_EQ(ticks[3].fBar, 0.5f);  // 1 loaded (the main script) of 1 + 1
+  EXPECT_EQ(ticks[4].sStatus, MGLabels::Get("load_init", ""));
+  EXPECT_EQ(ticks[5].sStatus, MGLabels::Get("load_simulate", ""));
+  EXPECT_FLOAT_EQ(ticks[6].fBar, 1.f);
+  EXPECT_EQ(ticks[7].fBar, -1.f) << "the loading dialog is closed once the level is loaded";
+  EXPECT_EQ(MGGameWindow::FindLoadingDialog(), nullptr);
+  EXPECT_EQ(Script()->GetGlobalNumber("gMainRuns", 0), 1);
+  EXPECT_EQ(MGGame::GetInstance()->GetGameState(), GameState::PLAYING);
+  EXPECT_EQ(MGGame::GetInstance()->GetPreviousGameState(), GameState::LOADING);
+  EXPECT_FALSE(Window()->HasError());
+  // From now on one frame per tick.
+  EXPECT_EQ(Step().iStep, MGGameWindow::kPlaying);
+  EXPECT_EQ(ReadLog().find("ERROR"), str::npos) << ReadLog();
+}
+
+TEST_F(GameWindowTest, TheScriptsAreCountedInEveryFolderAndLoadedFolderByFolderOnePerTick) {
+  Write("package/a.lua", "");
+  Write("package/readme.txt", "not a script");
+  Write("package/sub/b.lua", "");
+  Write("package/main.lua",
+        kLevelBasics + "gMainRuns = (gMainRuns or 0) + 1 "
+        "leveldesign_variable_defines = 'package/leveldesign/defines.lua' "
+        "quests_variable_defines = 'package/quests/vars.lua'");
+  Write("package/leveldesign/defines.lua", "");
+  Write("package/leveldesign/level.lua", "");
+  Write("package/leveldesign/notes.txt", "");
+  Write("package/quests/q1.lua", "");
+  Write("package/quests/vars.lua", "");
+  ASSERT_NE(Open(), nullptr);
+
+  Step();  // 7
+  // Every ".lua" under package, its sub-folders included, and the end of the package stage.
+  EXPECT_EQ(Window()->GetLoadingTotal(), 8);
+  Step();  // 6: a.lua
+  EXPECT_EQ(Window()->GetLoadedCount(), 1);
+  EXPECT_EQ(Script()->GetGlobalNumber("gMainRuns", 0), 0) << "the main script runs after the others";
+  Step();  // 6: main.lua, skipped
+  Step();  // 6: readme.txt, skipped
+  EXPECT_EQ(Window()->GetLoadedCount(), 1);
+  Tick t = Step();  // 6: the end; sub/b.lua was never a top-level file
+  EXPECT_EQ(t.iStep, MGGameWindow::kStageLevelDesign);
+  EXPECT_EQ(Window()->GetLoadedCount(), 2);
+  EXPECT_EQ(Script()->GetGlobalNumber("gMainRuns", 0), 1);
+
+  // Level design: defines.lua is skipped, notes.txt is loaded like a script; then the end of the folder.
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(Step().iStep, i < 3 ? MGGameWindow::kStageLevelDesign : MGGameWindow::kStageQuests);
+  EXPECT_EQ(Window()->GetLoadedCount(), 4);
+  // Quests: q1.lua, vars.lua skipped, the end.
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(Step().iStep, i < 2 ? MGGameWindow::kStageQuests : MGGameWindow::kStageInit);
+  EXPECT_EQ(Window()->GetLoadedCount(), 5);
+  EXPECT_FLOAT_EQ(Step().fBar, 5.f / 8.f);  // 3: the share loaded
+  EXPECT_EQ(Script()->GetGlobalNumber("gMainRuns", 0), 1);
+}
+
+TEST_F(GameWindowTest, AFailingMainScriptStopsTheLoadingAndTheAcknowledgedErrorLeadsBackToTheMenu) {
+  Write("package/main.lua", "error('the level is broken')");
+  ASSERT_NE(Open(), nullptr);
+  std::vector<Tick> ticks = LoadToTheEnd();
+  ASSERT_TRUE(Window()->HasError());
+  EXPECT_EQ(ticks.back().iStep, MGGameWindow::kStageLevelDesign);
+  str log = ReadLog();
+  EXPECT_NE(log.find("ERROR ( ID : 2 )"), str::npos) << log;
+  EXPECT_NE(log.find("\"pScript != NULL && pScript->RunScript( kMainScript )\""), str::npos) << log;
+  EXPECT_EQ(QueuedBoxes(), 1);
+
+  // Nothing more is done: no stage, no frame, the bar where it was.
+  for (int i = 0; i < 5; ++i) {
+    Tick t = Step();
+    EXPECT_EQ(t.iStep, MGGameWindow::kStageLevelDesign);
+    EXPECT_FLOAT_EQ(t.fBar, MGGameWindow::kPackageBarValue);
+  }
+  EXPECT_EQ(MGGame::GetInstance()->GetGameState(), GameState::LOADING);
+
+  // The player closes the error box: the loading dialog, the game and its screen go, the menu comes.
+  ASSERT_TRUE(IsGlobalFunction("ErrorCatched"));
+  Script()->DoLuaString("ErrorCatched()");
+  Step();
+  EXPECT_TRUE(TopIs("mainmenu"));
+  EXPECT_EQ(Wm()->GetModalCount(), 2);
+  EXPECT_EQ(Window(), nullptr);
+  EXPECT_EQ(MGGame::GetInstance(), nullptr);
+  EXPECT_FALSE(IsGlobalFunction("ErrorCatched"));
+  EXPECT_FALSE(IsGlobalFunction("DisableInput"));
+}
+
+TEST_F(GameWindowTest, ALoadingDialogWithoutItsTextOrBarIsWarnedAboutOnceAndTheLevelStillLoads) {
+  Write("scripts/loading.lua", "return { type = 'Window', name = 'loading' }");
+  ASSERT_NE(Open(), nullptr);
+  LoadToTheEnd();
+  EXPECT_EQ(Window()->GetLoadingStep(), MGGameWindow::kPlaying);
+  EXPECT_FALSE(Window()->HasError());
+  str log = ReadLog();
+  EXPECT_EQ(Count(log, "no text \"loading_status\""), 1) << log;
+  EXPECT_EQ(Count(log, "no slider \"loading_bar\""), 1) << log;
+  EXPECT_EQ(Count(log, "no bottom HUD"), 1) << log;
+  EXPECT_EQ(log.find("ERROR"), str::npos) << log;
+}
+
+TEST_F(GameWindowTest, TheEndOfLoadingClosesTheLoadingDialogEvenUnderAnotherDialog) {
+  ASSERT_NE(Open(), nullptr);
+  Step();
+  ASSERT_NE(MGGameWindow::FindLoadingDialog(), nullptr);
+  ASSERT_TRUE(Wm()->DoModal("scripts/quitverify.lua"));
+  LoadToTheEnd();
+  EXPECT_EQ(MGGameWindow::FindLoadingDialog(), nullptr);
+  EXPECT_TRUE(TopIs("quitverify"));
+}
+
+TEST_F(GameWindowTest, SaveWritesThroughTheWriterOnlyWhenOneIsThereAndNoErrorWasReported) {
+  ASSERT_NE(Open(), nullptr);
+  EXPECT_FALSE(Wm()->SendMessage(TMessage(TMessage::kUser, "save"))) << "nothing to write with yet";
+
+  CountingWriter writer;
+  MGGame::GetInstance()->SetSaveWriter(&writer);
+  EXPECT_TRUE(Wm()->SendMessage(TMessage(TMessage::kUser, "save")));
+  EXPECT_EQ(writer.m_iSaves, 1);
+  EXPECT_FALSE(Window()->OnMessage(TMessage(TMessage::kUser + 1, "save"))) << "only the game's own messages";
+
+  LogWarning("not an error", __LINE__, __FILE__);
+  EXPECT_TRUE(Wm()->SendMessage(TMessage(TMessage::kUser, "save")));
+  HX2D_REPORT(ERROR_WRONG_VALUE);
+  EXPECT_FALSE(Wm()->SendMessage(TMessage(TMessage::kUser, "save")));
+  EXPECT_EQ(writer.m_iSaves, 2);
+  MGGame::GetInstance()->SetSaveWriter(nullptr);
+}
+
+TEST_F(GameWindowTest, QuitClosesTheDialogsAboveTheGameAndTheMenuTakesTheGamesPlace) {
+  ASSERT_NE(Open(), nullptr);
+  Play();
+  ASSERT_TRUE(IsGlobalFunction("DisableInput"));
+  EXPECT_TRUE(Wm()->SendMessage(TMessage(TMessage::kUser, "continueverify")));
+  EXPECT_TRUE(TopIs("continueverify"));
+  const int iLayers = Wm()->GetModalCount();
+  EXPECT_TRUE(Wm()->SendMessage(TMessage(TMessage::kUser, "continueverify")));
+  EXPECT_EQ(Wm()->GetModalCount(), iLayers) << "the question is asked once";
+  EXPECT_TRUE(Wm()->SendMessage(TMessage(TMessage::kUser, "quit")));
+  EXPECT_TRUE(TopIs("mainmenu"));
+  EXPECT_EQ(Wm()->GetModalCount(), 2);
+  EXPECT_EQ(Window(), nullptr);
+  EXPECT_EQ(MGGame::GetInstance(), nullptr);
+  EXPECT_FALSE(IsGlobalFunction("DisableInput"));
+  EXPECT_FALSE(Wm()->SendMessage(TMessage(TMessage::kUser, "save")));
+}
+
+TEST_F(GameWindowTest, EscapeAsksToQuitWhileLoadingAndCallsTheLevelWhilePlaying) {
+  ASSERT_NE(Open(), nullptr);
+  EXPECT_TRUE(Window()->OnKeyDown(TEvent::kEscape, 0));
+  EXPECT_TRUE(TopIs("quitverify"));
+  Wm()->PopModal();
+
+  Play();
+  Script()->DoLuaString("gQuits = 0 function F_quit_ig() gQuits = gQuits + 1 end");
+  EXPECT_TRUE(Window()->OnKeyDown(TEvent::kEscape, 0));
+  EXPECT_EQ(Script()->GetGlobalNumber("gQuits", 0), 1);
+  EXPECT_FALSE(TopIs("quitverify"));
+  EXPECT_FALSE(Window()->OnKeyDown('A', 0)) << "other keys are the game's";
+  EXPECT_FALSE(Window()->HasError());
+
+  // A level without the function: reported, and the game stops.
+  Script()->DoLuaString("F_quit_ig = nil");
+  EXPECT_TRUE(Window()->OnKeyDown(TEvent::kEscape, 0));
+  EXPECT_TRUE(Window()->HasError());
+  EXPECT_NE(ReadLog().find("F_quit_ig"), str::npos) << ReadLog();
+}
+
+TEST_F(GameWindowTest, DisabledInputIsConsumedWhileThePointerIsStillFollowed) {
+  ASSERT_NE(Open(), nullptr);
+  EXPECT_TRUE(Window()->OnMouseDown(TPoint(10, 10))) << "the game takes the press";
+  EXPECT_TRUE(Wm()->IsMouseListener(Window())) << "a drag goes on outside the window";
+  EXPECT_TRUE(Window()->OnMouseUp(TPoint(10, 10)));
+  EXPECT_FALSE(Wm()->IsMouseListener(Window()));
+
+  Script()->DoLuaString("DisableInput(true)");
+  ASSERT_TRUE(Window()->IsInputDisabled());
+  EXPECT_TRUE(Window()->OnMouseDown(TPoint(1, 2)));
+  EXPECT_TRUE(Window()->OnMouseUp(TPoint(1, 2)));
+  EXPECT_TRUE(Window()->OnExtendedMouseEvent(TPoint(1, 2), TEvent::kWheelUp));
+  EXPECT_TRUE(Window()->OnKeyDown('A', 0));
+  EXPECT_TRUE(Window()->OnKeyUp('A', 0));
+  EXPECT_TRUE(Window()->OnMouseMove(TPoint(40, 50)));
+  EXPECT_EQ(Window()->GetCurrentMousePoint(), TPoint(40, 50));
+
+  Script()->DoLuaString("DisableInput(false)");
+  EXPECT_FALSE(Window()->IsInputDisabled());
+  EXPECT_TRUE(Window()->OnKeyUp('A', 0)) << "a scroll key reaches the game again";
+  EXPECT_FALSE(Window()->OnKeyUp('X', 0));
+}
+
+TEST_F(GameWindowTest, TheHostReachesTheGameWindowWhileItIsOpen) {
+  MGHost* pHost = MGHost::Get();
+  EXPECT_FALSE(pHost->HasGameWindow());
+  pHost->SetGameWindowError();  // nothing to stop: no effect, no crash
+  ASSERT_NE(Open(), nullptr);
+  EXPECT_TRUE(pHost->HasGameWindow());
+  EXPECT_FALSE(pHost->IsGamePlaying()) << "still loading";
+  Play();
+  EXPECT_TRUE(pHost->IsGamePlaying());
+
+  pHost->ResizeGameWindows(1360, 768);
+  EXPECT_EQ(Window()->GetWindowWidth(), 1360);
+  EXPECT_EQ(Window()->GetParent()->GetWindowWidth(), 1360) << "the windows above it too";
+
+  pHost->SetGameWindowError();
+  EXPECT_TRUE(Window()->HasError());
+  EXPECT_EQ(Step().iStep, MGGameWindow::kStagePrepare) << "no stage runs any more";
+
+  pHost->CloseGameWindow();
+  EXPECT_EQ(Window(), nullptr);
+  EXPECT_FALSE(pHost->HasGameWindow());
+  EXPECT_FALSE(pHost->IsGamePlaying());
+}
+
+TEST_F(GameWindowTest, AGameScreenOpenedOverADyingOneHasAGameOfItsOwn) {
+  ASSERT_NE(Open(), nullptr);
+  Play();
+  // The new screen is built while the old one only waits for its deletion.
+  Script()->DoLuaString("SwapToModal('scripts/game.lua')");
+  ASSERT_NE(Window(), nullptr);
+  ASSERT_NE(MGGame::GetInstance(), nullptr);
+  EXPECT_EQ(Window()->GetLoadingStep(), MGGameWindow::kStagePrepare);
+  EXPECT_EQ(MGGame::GetInstance()->GetGameState(), GameState::LOADING);
+  EXPECT_TRUE(IsGlobalFunction("ErrorCatched"));
+  Step();
+  EXPECT_FALSE(Window()->HasError());
+}
+
+TEST_F(GameWindowTest, AGameScreenOpenedByTheRunningGamesOwnScriptTakesTheGameOverOnItsFirstTick) {
+  // The first frame's function opens a new game screen while the game's update is on the stack.
+  Write("package/main.lua", kLevelBasics + "function InitNewGame() SwapToModal('scripts/game.lua') end");
+  ASSERT_NE(Open(), nullptr);
+  MGGameWindow* pFirst = Window();
+  LoadToTheEnd();
+  ASSERT_FALSE(pFirst->HasError()) << ReadLog();
+  ASSERT_EQ(pFirst->GetLoadingStep(), MGGameWindow::kPlaying);
+  // The first frame: InitNewGame opens the new screen in the middle of the game's update. The running game
+  // outlives its update and goes with its window once the tick is over; the new window has no game yet.
+  Step();
+  EXPECT_EQ(Window(), nullptr);
+  EXPECT_EQ(MGGame::GetInstance(), nullptr);
+  // Its first tick gives the new screen a game of its own, which starts loading.
+  TModalWindow* pTop = Wm()->GetTopModalWindow();
+  ASSERT_NE(pTop, nullptr);
+  auto* pSecond = static_cast<MGGameWindow*>(pTop->GetChildWindow("gamewindow", -1));
+  ASSERT_NE(pSecond, nullptr);
+  Wm()->RunAdoptedAnimation(pSecond);
+  EXPECT_EQ(Window(), pSecond);
+  ASSERT_NE(MGGame::GetInstance(), nullptr);
+  EXPECT_EQ(MGGame::GetInstance()->GetGameState(), GameState::LOADING);
+  EXPECT_FALSE(pSecond->HasError()) << ReadLog();
+}
