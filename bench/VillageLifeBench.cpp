@@ -10,8 +10,9 @@
 //                         deleted (so no action started or ended), no sound or effect started and no walk was
 //                         planned -- the goal being none; the same per frame over the whole run; and apart, not in
 //                         those counts, the blocks the sprites' animation scripts' own state makes per quiet frame
-//                         (Lua makes a function and a coroutine each time an animation starts over); and the share
-//                         of quiet frames.
+//                         (Lua makes a function each time an animation's script is run again), the same over every
+//                         frame, and the blocks the effects' scripts' state makes per frame; and the share of quiet
+//                         frames.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -25,6 +26,7 @@
 #include "game/core/MGSoundBook.h"
 #include "game/play/MGGame.h"
 #include "sdk/backend/headless/HeadlessBackend.h"
+#include "sdk/gfx/TLuaParticleSystem.h"
 #include "sdk/script/TScript.h"
 
 namespace {
@@ -108,23 +110,31 @@ void BM_VillageLifeFrame(benchmark::State& state) {
       return;
     }
   }
-  bench::ScriptAllocationCounter luaCounter, animCounter;
+  bench::ScriptAllocationCounter luaCounter, animCounter, fxCounter;
   luaCounter.Start(bench::Program().Script()->GetState());
   animCounter.Start(bench::AnimationScriptsState());
+  {
+    // Every effect's script runs in one state, which outlives any effect.
+    TLuaParticleSystem probe;
+    fxCounter.Start(probe.GetState());
+  }
   uint64_t uQuietFrames = 0, uQuietAllocations = 0, uFrames = 0, uAllAllocations = 0, uQuietAnimAllocations = 0;
+  uint64_t uAnimAllocations = 0, uFxAllocations = 0;
   for (auto _ : state) {
     bench::Program().Backend()->Advance(33);
     state.PauseTiming();
     const Fingerprint before = Take();
     const uint64_t uAllocations = bench::AllocationCount() + luaCounter.Count();
-    const uint64_t uAnimAllocations = animCounter.Count();
+    const uint64_t uAnimBefore = animCounter.Count(), uFxBefore = fxCounter.Count();
     bench::OpenAllocationTrace();
     state.ResumeTiming();
     const ErrorCodeID result = pGame->Update();
     state.PauseTiming();
     const uint64_t uSpent = bench::AllocationCount() + luaCounter.Count() - uAllocations;
-    const uint64_t uAnimSpent = animCounter.Count() - uAnimAllocations;
+    const uint64_t uAnimSpent = animCounter.Count() - uAnimBefore;
     ++uFrames;
+    uAnimAllocations += uAnimSpent;
+    uFxAllocations += fxCounter.Count() - uFxBefore;
     uAllAllocations += uSpent;
     const bool bQuiet = Take() == before;
     bench::CloseAllocationTrace(bQuiet);
@@ -141,12 +151,17 @@ void BM_VillageLifeFrame(benchmark::State& state) {
   }
   luaCounter.Stop();
   animCounter.Stop();
+  fxCounter.Stop();
   bench::PrintAllocationTrace(stderr, 40, uQuietFrames);
   state.counters["villagers"] = static_cast<double>(HX2DObjectManager::GetObjectCount(Class::MG_CHARACTER));
   state.counters["allocs_per_quiet_frame"] =
       uQuietFrames ? static_cast<double>(uQuietAllocations) / static_cast<double>(uQuietFrames) : 0.0;
   state.counters["anim_script_allocs_per_quiet_frame"] =
       uQuietFrames ? static_cast<double>(uQuietAnimAllocations) / static_cast<double>(uQuietFrames) : 0.0;
+  state.counters["anim_script_allocs_per_frame"] =
+      uFrames ? static_cast<double>(uAnimAllocations) / static_cast<double>(uFrames) : 0.0;
+  state.counters["fx_script_allocs_per_frame"] =
+      uFrames ? static_cast<double>(uFxAllocations) / static_cast<double>(uFrames) : 0.0;
   state.counters["allocs_per_frame"] =
       uFrames ? static_cast<double>(uAllAllocations) / static_cast<double>(uFrames) : 0.0;
   state.counters["quiet_share"] = uFrames ? static_cast<double>(uQuietFrames) / static_cast<double>(uFrames) : 0.0;

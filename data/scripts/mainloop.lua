@@ -12,19 +12,14 @@ function DisplayDialog(t)
   return DoModal(t[1], t)
 end
 
--- Called by the window manager once per frame: runs the commands queued since the last frame, oldest first.
--- Commands queued meanwhile wait for the next frame; a failing command does not keep the others from running,
--- and the failures are reported together afterwards.
+-- Called by the window manager once per frame: hands over the commands queued since the last frame, oldest
+-- first, and the window manager runs each as a call of its own. Commands queued meanwhile wait for the next
+-- frame; a failing command, or one stopped for running too long, is reported alone and the others run.
 function OnIdle()
   local queue = gCommandQueue
   if type(queue) ~= "table" or #queue == 0 then return end
   gCommandQueue = {}
-  local failures = {}
-  for i = 1, #queue do
-    local ok, err = pcall(queue[i])
-    if not ok then failures[#failures + 1] = tostring(err) end
-  end
-  if #failures > 0 then error(table.concat(failures, "\n"), 0) end
+  return queue
 end
 
 -- The first screen.

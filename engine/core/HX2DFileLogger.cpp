@@ -39,15 +39,15 @@ bool HX2DFileLogger::RemoveFile(const int& iID) {
   }
   // Each line starts with its line end; the last line gets its own when the log is let go, so that the file ends
   // as a text file should.
-  auto itStarted = m_mStarted.find(iID);
-  if (itStarted != m_mStarted.end() && itStarted->second &&
+  auto itRun = m_mRuns.find(iID);
+  if (itRun != m_mRuns.end() && itRun->second.m_bStarted &&
       (it->second->IsValid() || it->second->Open(TFile::kAppend))) {
     it->second->Write("\r\n", 2);
   }
   if (it->second->IsValid()) it->second->Close();
   delete it->second;
   m_mFiles.erase(it);
-  m_mStarted.erase(iID);
+  m_mRuns.erase(iID);
   return true;
 }
 
@@ -76,26 +76,73 @@ bool HX2DFileLogger::CloseSelectedFile() {
   return true;
 }
 
+str HX2DFileLogger::PreviousLogPath(const str& sPath) {
+  const size_t iDot = sPath.rfind('.');
+  const size_t iSlash = sPath.find_last_of("/:");
+  const bool bExtension = iDot != str::npos && (iSlash == str::npos || iDot > iSlash);
+  return (bExtension ? sPath.substr(0, iDot) : sPath) + ".previous.log";
+}
+
+bool HX2DFileLogger::StartRun(Run& run) {
+  // What the file holds now is the previous run's log. It is copied, never moved, through a write of its own
+  // (a temporary file put in place whole): a crash now leaves either the old copy or the new one, and the log
+  // itself until this run's first line replaces it. Nothing is reported on failure: the report would come back
+  // here. A log larger than a run may write (an older version's) keeps its beginning.
+  const str& sPath = m_pSelectedFile->GetPath();
+  TFile previous;
+  if (previous.Open(sPath, TFile::kRead)) {
+    str sText(kMaxRunBytes + kMaxTextBytes, '\0');
+    const long lRead = previous.Read(&sText[0], static_cast<long>(sText.size()));
+    previous.Close();
+    sText.resize(lRead > 0 ? static_cast<size_t>(lRead) : 0);
+    TFile copy;
+    if (copy.Open(PreviousLogPath(sPath), TFile::kWrite)) {
+      copy.Write(sText.data(), static_cast<long>(sText.size()));
+      copy.Close();
+    }
+  }
+  if (!m_pSelectedFile->Open(TFile::kWrite)) return false;
+  run.m_bStarted = true;
+  const str banner[] = {
+      "###############################################\n",
+      "##     Generated on ",
+      HX2DFormatDate(std::time(nullptr), DATE_FORMAT_READABLE),
+      "     ##\n",
+      "###############################################\n\n",
+  };
+  for (const str& s : banner) WriteCounted(run, s);
+  return true;
+}
+
+bool HX2DFileLogger::WriteCounted(Run& run, const str& sText) {
+  const long lWritten = m_pSelectedFile->Write(sText.c_str(), static_cast<long>(sText.length()));
+  if (lWritten > 0) run.m_iWritten += static_cast<size_t>(lWritten);
+  return lWritten == static_cast<long>(sText.length());
+}
+
 bool HX2DFileLogger::WriteToSelectedFile(const str& sText) {
   if (!m_pSelectedFile) return false;
-  if (!m_pSelectedFile->IsValid() && m_mStarted[m_iSelectedFileID]) {
+  Run& run = m_mRuns[m_iSelectedFileID];
+  if (run.m_bFull) return true;
+  if (!m_pSelectedFile->IsValid() && run.m_bStarted) {
     // Started this run but not open (a reopen failed): append, never start the run's log anew.
     if (!m_pSelectedFile->Open(TFile::kAppend)) return false;
   } else if (!m_pSelectedFile->IsValid()) {
     // First line of the run: the log starts anew under its banner.
-    if (!m_pSelectedFile->Open(TFile::kWrite)) return false;
-    m_mStarted[m_iSelectedFileID] = true;
-    const str banner[] = {
-        "###############################################\n",
-        "##     Generated on ",
-        HX2DFormatDate(std::time(nullptr), DATE_FORMAT_READABLE),
-        "     ##\n",
-        "###############################################\n\n",
-    };
-    for (const str& s : banner) m_pSelectedFile->Write(s.c_str(), static_cast<long>(s.length()));
+    if (!StartRun(run)) return false;
   }
-  return m_pSelectedFile->Write(sText.c_str(), static_cast<long>(sText.length())) ==
-         static_cast<long>(sText.length());
+  str sCut;
+  const str* pText = &sText;
+  if (sText.size() > kMaxTextBytes) {
+    sCut = lw::CutCopy(sText.data(), sText.size(), kMaxTextBytes);
+    pText = &sCut;
+  }
+  if (run.m_iWritten + pText->size() > kMaxRunBytes) {
+    run.m_bFull = true;
+    return WriteCounted(run, lw::Format("\r\nThe log holds %zu KiB from this run: later reports are dropped.",
+                                        kMaxRunBytes >> 10));
+  }
+  return WriteCounted(run, *pText);
 }
 
 bool HX2DFileLogger::Write(const int& iID, const str& sText, bool bClose) {

@@ -25,7 +25,7 @@ std::vector<HX2DFx*>& LiveEffects() {
 // A script whose effects start effects that start effects... is cut off here instead of overflowing the stack.
 const int kMaxNesting = 8;
 int g_iNesting = 0;
-// Each effect has a Lua state and up to ten thousand particles of its own: a script fanning out through CreateFx
+// Each effect has a script and up to ten thousand particles of its own: a script fanning out through CreateFx
 // (a few calls per level, nested) would otherwise start thousands of them.
 const size_t kMaxLiveEffects = 256;
 const size_t kMaxChildEffects = 16;
@@ -139,7 +139,8 @@ int HX2DFx::LuaCreateFx(lua_State* L) {
     if (lua_type(L, -1) == LUA_TSTRING) spec = lua_tostring(L, -1);
     lua_pop(L, 1);
   }
-  // The closure and its state die with the effect, so the pointer is that of a live effect.
+  // The closure lives in the effect's own globals, which nothing runs once the effect is gone: the pointer is
+  // that of a live effect.
   auto* pParent = static_cast<HX2DFx*>(lua_touserdata(L, lua_upvalueindex(2)));
   if (!pParent) return 0;
   str text;

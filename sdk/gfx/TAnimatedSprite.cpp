@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <vector>
 
+#include "sdk/core/TextCut.h"
 #include "sdk/gfx/TTexture.h"
 #include "sdk/script/LuaCall.h"
 #include "sdk/script/LuaLimits.h"
 #include "sdk/script/LuaRegister.h"
 #include "sdk/script/LuaStackGuard.h"
+#include "sdk/script/LuaThread.h"
 #include "sdk/script/TScript.h"
 #include "sdk/script/TScriptPool.h"
 
@@ -38,18 +40,10 @@ std::shared_ptr<TScriptPool> AnimationScripts() {
 // A script that never waits would otherwise hold the game in one call.
 const int kMaxResumesPerAdvance = 10000;
 
-// One step of an animation script (from one Wait to the next) may run this many Lua instructions; a script
-// stuck in a loop without Wait is stopped with an error instead of freezing the game. Once the step is over its
-// limit the hook raises at every instruction, so a pcall in the script that caught the error cannot carry on.
-const int kHookPeriod = 100000;
-const int kMaxHooksPerStep = 10;
-int g_iHooksThisStep = 0;
-
-void StepLimitHook(lua_State* L, lua_Debug*) {
-  if (++g_iHooksThisStep <= kMaxHooksPerStep) return;
-  lua_sethook(L, StepLimitHook, LUA_MASKCOUNT, 1);
-  luaL_error(L, "the animation ran too long without calling Wait");
-}
+// One step of an animation script (from one Wait to the next) may run this many Lua instructions, and their time
+// (docs/script-sandbox.md): a script stuck in a loop without Wait is stopped with an error instead of freezing the
+// game, and a pcall in the script that caught the error cannot carry on.
+const long long kMaxStepInstructions = 1000000;
 
 } // namespace
 
@@ -62,6 +56,7 @@ TAnimatedSprite::TAnimatedSprite(int iLayer) : TSprite(iLayer, nullptr), m_pScri
 
 TAnimatedSprite::~TAnimatedSprite() {
   Stop();
+  if (lua_State* L = m_iThreadRef != kNoThread ? m_pScript->GetState() : nullptr) luaL_unref(L, LUA_REGISTRYINDEX, m_iThreadRef);
   Registry& reg = Sprites();
   auto it = std::find(reg.m_vSprites.begin(), reg.m_vSprites.end(), this);
   if (it != reg.m_vSprites.end()) {
@@ -111,7 +106,7 @@ int TAnimatedSprite::LuaGetNumFrames(lua_State* L) {
 
 int TAnimatedSprite::LuaWait(lua_State* L) {
   TAnimatedSprite* self = Self(L);
-  if (!self || L != self->m_pThread) {
+  if (!self || L != self->m_pThread || !self->m_bPlaying) {
     lua_pushstring(L, "Wait may only be called by a playing animation");
     return lua_error(L);
   }
@@ -160,19 +155,24 @@ bool TAnimatedSprite::Play(const str& sFunction) {
                           (m_pAnimTexture ? " (" + m_pAnimTexture->GetName() + ")" : str()));
     return false;
   }
-  // The coroutine is the script's: its globals, its memory account.
-  lw::LuaLimits* pLimits = lw::LuaLimits::Of(L);
-  m_uAccount = pLimits ? pLimits->GetThreadAccount(L) : 0;
-  lua_State* co = nullptr;
-  {
+  // The sprite's one coroutine starts the function over, wherever the last animation stopped; a new one is made
+  // only when that cannot be (the first time, or the coroutine is the one running this very call).
+  if (!m_pThread || !lw::LuaRestartThread(m_pThread)) {
+    // The coroutine is the script's: its globals, its memory account.
+    lw::LuaLimits* pLimits = lw::LuaLimits::Of(L);
+    m_uAccount = pLimits ? pLimits->GetThreadAccount(L) : 0;
     lw::LuaLimits::AccountScope charge(L, m_uAccount);
-    co = lua_newthread(L);
-    lua_pushvalue(L, -2);
-    lua_xmove(L, co, 1);
-    // The registry keeps the coroutine alive while the sprite plays it.
+    if (m_iThreadRef != kNoThread) {
+      // One still running goes once its step is over (Resume); the registry keeps it until then.
+      if (m_bResuming) m_iRetiredThreadRef = m_iThreadRef;
+      else luaL_unref(L, LUA_REGISTRYINDEX, m_iThreadRef);
+    }
+    m_pThread = lua_newthread(L);
+    // The registry keeps the coroutine alive while the sprite lives.
     m_iThreadRef = luaL_ref(L, LUA_REGISTRYINDEX);
   }
-  m_pThread = co;
+  lua_xmove(L, m_pThread, 1);
+  m_bPlaying = true;
   m_uWakeAt = m_uClock;
   m_bPaused = false;
   m_bFailed = false;
@@ -181,23 +181,35 @@ bool TAnimatedSprite::Play(const str& sFunction) {
 }
 
 void TAnimatedSprite::Resume() {
-  if (!m_pThread) return;
+  if (!m_bPlaying) return;
   // The function is still on the coroutine's stack before its first resume; afterwards nothing is.
-  g_iHooksThisStep = 0;
+  lua_State* pThread = m_pThread;
   int status = 0;
+  bool bStopped = false;
+  m_bResuming = true;
   {
-    // A call from the program like any other: the state's memory cap holds while the step runs. The step limit
-    // replaces the scope's instruction hook on this thread: it is the tighter of the two.
-    lw::LuaLimits::CallScope scope(m_pThread, m_uAccount);
-    lua_sethook(m_pThread, StepLimitHook, LUA_MASKCOUNT, kHookPeriod);
-    status = lua_resume(m_pThread, 0);
+    // A call from the program like any other, on a budget of its own for the step.
+    lw::LuaLimits::CallScope scope(pThread, m_uAccount, kMaxStepInstructions);
+    status = lua_resume(pThread, 0);
+    const lw::LuaLimits* pLimits = lw::LuaLimits::Of(pThread);
+    bStopped = status != 0 && status != LUA_YIELD && pLimits && pLimits->IsBudgetSpent();
   }
+  m_bResuming = false;
+  if (m_iRetiredThreadRef != kNoThread) {
+    luaL_unref(m_pScript->GetState(), LUA_REGISTRYINDEX, m_iRetiredThreadRef);
+    m_iRetiredThreadRef = kNoThread;
+  }
+  // Stopped or restarted by what the step called: the sprite's state is already the new one.
+  if (pThread != m_pThread || !m_bPlaying) return;
   if (status == LUA_YIELD) return;
   if (status != 0) {
     m_bFailed = true;
+    size_t iLength = 0;
+    const char* pMessage = lua_tolstring(pThread, -1, &iLength);
+    const str sMessage = pMessage ? lw::CutCopy(pMessage, iLength) : str("(no message)");
     lw::ReportScriptError("animation script error" +
                           (m_pAnimTexture ? " (" + m_pAnimTexture->GetName() + ")" : str()) + ": " +
-                          lw::LuaStringAt(m_pThread, -1, "(no message)"));
+                          (bStopped ? "the animation ran too long without calling Wait (" + sMessage + ")" : sMessage));
   }
   Stop();
 }
@@ -207,11 +219,8 @@ void TAnimatedSprite::Pause(bool bPause, int) {
 }
 
 void TAnimatedSprite::Stop(int) {
-  if (m_iThreadRef != kNoThread) {
-    if (lua_State* L = m_pScript->GetState()) luaL_unref(L, LUA_REGISTRYINDEX, m_iThreadRef);
-  }
-  m_iThreadRef = kNoThread;
-  m_pThread = nullptr;
+  // The coroutine stays, to be started over by the next Play.
+  m_bPlaying = false;
   m_bPaused = false;
 }
 

@@ -19,7 +19,8 @@ struct lua_State;
 //   GetNumFrames()   the texture's frame count
 //   Wait(ms)         suspend the script for ms milliseconds of the sprite's clock (at least 1)
 // and the global "gNbFrames" (the texture's frame count unless the owner sets another). Play(name) runs the
-// global function name as a coroutine; the sprite's clock advances only while it plays and is not paused.
+// global function name on the sprite's coroutine (one for the sprite's life, started over at every Play); the
+// sprite's clock advances only while it plays and is not paused.
 // Every sprite is advanced by the platform's frame pump with the time that passed (AdvanceAll).
 class TAnimatedSprite : public TSprite {
  public:
@@ -51,7 +52,7 @@ class TAnimatedSprite : public TSprite {
   bool Play(const str& sFunction);
   void Pause(bool bPause, int iChannel = -1);
   void Stop(int iChannel = -1);
-  bool IsPlaying(int iChannel = -1) const { return m_iThreadRef != kNoThread; }
+  bool IsPlaying(int iChannel = -1) const { return m_bPlaying; }
   bool IsPaused() const { return m_bPaused; }
 
   int GetNumFrames() const { return m_pAnimTexture ? m_pAnimTexture->GetNumFrames() : 0; }
@@ -81,10 +82,16 @@ class TAnimatedSprite : public TSprite {
   std::unique_ptr<TScript> m_pScript;
   std::shared_ptr<TAnimatedTexture> m_pAnimTexture;
   int m_iFrame = 0;
+  // The sprite's coroutine, made at its first Play and started over by every Play after (an animation start
+  // makes no new one), kept by the registry until the sprite goes.
   int m_iThreadRef = kNoThread;
   lua_State* m_pThread = nullptr;
+  // A coroutine replaced while its own step ran, let go once the step is over.
+  int m_iRetiredThreadRef = kNoThread;
   // The memory account of the sprite's script, which its steps run under.
   uint32_t m_uAccount = 0;
+  bool m_bPlaying = false;
+  bool m_bResuming = false;
   bool m_bPaused = false;
   bool m_bFailed = false;
   uint64_t m_uClock = 0;

@@ -10,12 +10,21 @@
 #include "sdk/script/LuaRegister.h"
 #include "sdk/script/LuaStackGuard.h"
 #include "sdk/script/TScript.h"
+#include "sdk/script/TScriptPool.h"
 
 const TTypeMarker TParticleFunction::kType = {"TParticleFunction", nullptr};
 
 namespace {
 
 uint32_t g_uSeedSequence = 0x9E3779B9u;
+
+// Every effect's script runs in the particle scripts' one state, in globals of its own, as the animation scripts
+// do: an effect costs a thread and a table instead of a state with its libraries, and its script file is compiled
+// once for all the effects that run it.
+std::shared_ptr<TScriptPool> ParticleScripts() {
+  static std::shared_ptr<TScriptPool> s_pPool = TScriptPool::Create();
+  return s_pPool;
+}
 
 const float kPi = 3.14159265358979f;
 
@@ -105,7 +114,7 @@ struct TLuaParticleSystem::Emitter {
   bool IsFinished() const { return m_fDuration >= 0.f && m_fTime >= m_fDelay + m_fDuration && m_bBurstDone; }
 };
 
-TLuaParticleSystem::TLuaParticleSystem() : m_pScript(std::make_unique<TScript>()), m_uRandom(g_uSeedSequence) {
+TLuaParticleSystem::TLuaParticleSystem() : m_pScript(ParticleScripts()->NewScript()), m_uRandom(g_uSeedSequence) {
   g_uSeedSequence = g_uSeedSequence * 1664525u + 1013904223u;
   if (m_uRandom == 0) m_uRandom = 1;
   const lw::LuaGlobalFunction kGlobals[] = {{"Emitter", LuaEmitter}};

@@ -30,7 +30,9 @@ class TParticleFunction {
   virtual bool Evaluate(float* pOut) = 0;
 };
 
-// A particle effect run by a Lua script in the system's own state. The script (format in docs/particle-scripts.md)
+// A particle effect run by a Lua script with globals of its own, in the one state all particle scripts share (a
+// TScriptPool: each script has the sandbox's limits as if it had the state to itself). The script (format in
+// docs/particle-scripts.md)
 // declares its emitters with Emitter{...} when it is loaded and may define OnStart(), called right after loading.
 // Positions are whatever the data sources give (world coordinates for the game's effects); Draw adds an origin.
 class TLuaParticleSystem {

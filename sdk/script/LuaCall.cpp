@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "sdk/core/TextCut.h"
 #include "sdk/script/LuaLimits.h"
 #include "sdk/script/LuaStackGuard.h"
 #include "sdk/storage/TFile.h"
@@ -60,8 +61,15 @@ int AbsIndex(lua_State* L, int idx) {
   return (idx < 0 && idx > LUA_REGISTRYINDEX) ? lua_gettop(L) + idx + 1 : idx;
 }
 
-str MessageAt(lua_State* L, int idx) {
-  if (lua_type(L, idx) == LUA_TSTRING || lua_type(L, idx) == LUA_TNUMBER) return LuaStringAt(L, idx, "");
+// An error value as text, cut to what a report may hold: a script can raise a message of any length. The
+// message the traceback handler made holds a cut message and the call stack after it: twice as much.
+str MessageAt(lua_State* L, int idx, size_t iMax = kMaxReportedText) {
+  if (lua_type(L, idx) == LUA_TSTRING) {
+    size_t len = 0;
+    const char* p = lua_tolstring(L, idx, &len);
+    return CutCopy(p, len, iMax);
+  }
+  if (lua_type(L, idx) == LUA_TNUMBER) return LuaStringAt(L, idx, "");
   if (lua_isnil(L, idx)) return "nil";
   return Format("(error object is a %s value)", lua_typename(L, lua_type(L, idx)));
 }
@@ -195,7 +203,7 @@ int LuaProtectedCall(lua_State* L, int nArgs, int nResults) {
   lua_insert(L, base);
   int status = ProtectedCall(L, nArgs, nResults, base);
   if (status != 0) {
-    str msg = MessageAt(L, -1);
+    str msg = MessageAt(L, -1, 2 * kMaxReportedText);
     lua_settop(L, base - 1);
     const LuaLimits* pLimits = LuaLimits::Of(L);
     if (status == LUA_ERRMEM && pLimits) {

@@ -1,5 +1,8 @@
 #include "sdk/script/LuaLimits.h"
 
+#include <time.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
@@ -16,6 +19,12 @@ namespace {
 const int kHookEvery = 1000;
 static_assert(LuaLimits::kThreadCost >= kHookEvery, "a new coroutine may run this many instructions unseen");
 
+// Between two looks at the clock, the hook lets the VM work on at most about this many bytes of the largest block
+// the state holds, once per instruction (a tenth of a second at worst): while the state holds blocks larger than
+// kPeriodBytes / kHookEvery (long strings, large tables), the period is shorter. The game's own states hold no
+// block near that, and keep the full period.
+const size_t kPeriodBytes = size_t(256) << 20;
+
 // The outermost call the program is making into any limited state, with the calls nested in it: they all spend
 // one budget, whatever states they run in.
 struct Run {
@@ -23,9 +32,36 @@ struct Run {
   long long iInstructions = 0;
   long long iMax = 0;
   bool bSpent = false;
+  // Spent by the clock rather than by the count.
+  bool bOutOfTime = false;
   uint64_t uSerial = 0;
+  // The time the call may take, and when it started on either clock.
+  int64_t iTimeMaxNs = 0;
+  int64_t iStartNs = 0;
+  int64_t iThreadStartNs = 0;
+  // Charges from library functions look at the clock once this many instructions are counted.
+  long long iNextClockCheck = 0;
 };
 Run g_Run;
+
+int64_t ClockNs(clockid_t clock) {
+  timespec now;
+  if (clock_gettime(clock, &now) != 0) return 0;
+  return static_cast<int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+// What counts is the processor time the game's thread has had: what a script costs, whatever else the machine
+// runs meanwhile (a wall clock would stop a script for the time a loaded machine gave to other programs). It
+// takes a system call to read, while the wall clock does not; and a thread never runs longer than the time that
+// passed, so it is only read once that time is over.
+bool PastDeadline() {
+  g_Run.iNextClockCheck = g_Run.iInstructions + kHookEvery;
+  if (ClockNs(CLOCK_MONOTONIC) - g_Run.iStartNs <= g_Run.iTimeMaxNs) return false;
+  return ClockNs(CLOCK_THREAD_CPUTIME_ID) - g_Run.iThreadStartNs > g_Run.iTimeMaxNs;
+}
+
+// The size class of a block: c for sizes from 2^c up to twice that.
+int SizeClass(size_t iSize) { return 63 - __builtin_clzll(static_cast<unsigned long long>(iSize)); }
 
 // What every limited state holds together.
 size_t g_iMemoryTotal = 0;
@@ -119,15 +155,38 @@ bool LuaLimits::Refuses(size_t iGrowth, const Account* pAccount) {
   return pAccount && (pAccount->m_iUsed > pAccount->m_iMax || iGrowth > pAccount->m_iMax - pAccount->m_iUsed);
 }
 
+void LuaLimits::CountSize(size_t iSize, int iDelta) {
+  if (iSize == 0) return;
+  const int iClass = SizeClass(iSize);
+  m_aSizeClasses[iClass] = static_cast<uint32_t>(static_cast<int64_t>(m_aSizeClasses[iClass]) + iDelta);
+  if (iDelta > 0 && iClass > m_iTopClass) {
+    m_iTopClass = iClass;
+    // A block this large can make every instruction that works on it slow: the running thread looks at the clock
+    // sooner than the period it was given.
+    if (m_iCallDepth > 0 && m_pRunningThread && lua_gethookcount(m_pRunningThread) > GetHookPeriod())
+      ArmHook(m_pRunningThread, GetHookPeriod());
+  }
+  while (m_iTopClass > 0 && m_aSizeClasses[m_iTopClass] == 0) --m_iTopClass;
+}
+
+int LuaLimits::GetHookPeriod() const {
+  const size_t iPeriod = kPeriodBytes >> std::min(m_iTopClass + 1, 63);
+  return iPeriod >= static_cast<size_t>(kHookEvery) ? kHookEvery : iPeriod > 0 ? static_cast<int>(iPeriod) : 1;
+}
+
 void LuaLimits::CountBlock(size_t iOldSize, size_t iNewSize) {
   m_iMemoryUsed = m_iMemoryUsed - iOldSize + iNewSize;
   if (iNewSize > iOldSize) ++m_uAllocations;
   g_iMemoryTotal = g_iMemoryTotal - iOldSize + iNewSize;
-  // A run's growth is charged without raising (an allocator cannot): over the budget, the thread the program
-  // called stops at its next instruction (a coroutine it resumed, at its next count).
+  if (iOldSize != iNewSize) {
+    CountSize(iOldSize, -1);
+    CountSize(iNewSize, 1);
+  }
+  // A run's growth is charged without raising (an allocator cannot): over the budget, the thread running stops at
+  // its next instruction.
   if (iNewSize > iOldSize && m_iCallDepth > 0 && !g_Run.bSpent) {
     g_Run.iInstructions += static_cast<long long>((iNewSize - iOldSize) / kAllocatedBytesPerInstruction);
-    if (g_Run.iInstructions > g_Run.iMax && m_pCalledThread) ArmHook(m_pCalledThread, 1);
+    if (g_Run.iInstructions > g_Run.iMax && m_pRunningThread) ArmHook(m_pRunningThread, 1);
   }
 }
 
@@ -263,14 +322,20 @@ LuaLimits::AccountScope::~AccountScope() {
 void LuaLimits::ArmHook(lua_State* L, int iEvery) { lua_sethook(L, CountHook, LUA_MASKCOUNT, iEvery); }
 
 void LuaLimits::Stop(lua_State* L) {
+  if (!g_Run.bSpent) g_Run.bOutOfTime = g_Run.iInstructions <= g_Run.iMax;
   g_Run.bSpent = true;
   // From now on this thread stops at its next instruction again, whatever pcall caught the error in between.
   ArmHook(L, 1);
   // Where the script is: the running Lua function, or the one that called the library function charging.
   lua_Debug ar;
   luaL_where(L, lua_getstack(L, 0, &ar) && lua_getinfo(L, "S", &ar) && *ar.what == 'C' ? 1 : 0);
-  lua_pushfstring(L, "script stopped: it ran more than %f instructions in one call",
-                  static_cast<lua_Number>(g_Run.iMax));
+  if (g_Run.bOutOfTime) {
+    lua_pushfstring(L, "script stopped: it ran longer than %f instructions may in one call",
+                    static_cast<lua_Number>(g_Run.iMax));
+  } else {
+    lua_pushfstring(L, "script stopped: it ran more than %f instructions in one call",
+                    static_cast<lua_Number>(g_Run.iMax));
+  }
   lua_concat(L, 2);
   lua_error(L);
 }
@@ -280,11 +345,13 @@ void LuaLimits::CountHook(lua_State* L, lua_Debug* pInfo) {
   LuaLimits* pLimits = Of(L);
   if (!pLimits || pLimits->m_iCallDepth == 0) return;
   if (!g_Run.bSpent) {
-    int iEvery = lua_gethookcount(L);
+    const int iEvery = lua_gethookcount(L);
     g_Run.iInstructions += iEvery;
-    // A thread stopped in an earlier call still has the every-instruction count.
-    if (iEvery != kHookEvery) ArmHook(L, kHookEvery);
-    if (g_Run.iInstructions <= g_Run.iMax) return;
+    // A thread stopped in an earlier call still has the every-instruction count; the state may have come to hold
+    // larger blocks, or given them back, since this period began.
+    const int iPeriod = pLimits->GetHookPeriod();
+    if (iEvery != iPeriod) ArmHook(L, iPeriod);
+    if (g_Run.iInstructions <= g_Run.iMax && !PastDeadline()) return;
   }
   Stop(L);
 }
@@ -294,13 +361,23 @@ void LuaLimits::Charge(lua_State* L, long long n) {
   if (!pLimits || pLimits->m_iCallDepth == 0) return;
   if (!g_Run.bSpent) {
     if (n > 0) g_Run.iInstructions += n;
-    if (g_Run.iInstructions <= g_Run.iMax) return;
+    if (g_Run.iInstructions <= g_Run.iMax && (g_Run.iInstructions < g_Run.iNextClockCheck || !PastDeadline())) return;
   }
   Stop(L);
 }
 
+LuaLimits::RunningScope::RunningScope(lua_State* co) : m_pLimits(Of(co)) {
+  if (!m_pLimits) return;
+  m_pPrevious = m_pLimits->m_pRunningThread;
+  m_pLimits->m_pRunningThread = co;
+}
+
+LuaLimits::RunningScope::~RunningScope() {
+  if (m_pLimits) m_pLimits->m_pRunningThread = m_pPrevious;
+}
+
 void LuaLimits::Watch(lua_State* co) {
-  if (co && Of(co)) ArmHook(co, kHookEvery);
+  if (LuaLimits* pLimits = co ? Of(co) : nullptr) ArmHook(co, pLimits->GetHookPeriod());
 }
 
 LuaLimits::CallScope::CallScope(lua_State* L) : m_pState(L), m_pLimits(Of(L)) {
@@ -334,25 +411,37 @@ void LuaLimits::CallScope::Enter(long long iInstructionMax) {
     g_Run.iMax = m_pLimits->m_iInstructionMax;
     if (iInstructionMax > 0 && iInstructionMax < g_Run.iMax) g_Run.iMax = iInstructionMax;
     g_Run.bSpent = false;
+    g_Run.bOutOfTime = false;
     ++g_Run.uSerial;
+    const long long iMs = std::max(kMinCallMs, g_Run.iMax / (1000000 / kInstructionNs));
+    g_Run.iTimeMaxNs = iMs * 1000000;
+    g_Run.iStartNs = ClockNs(CLOCK_MONOTONIC);
+    g_Run.iThreadStartNs = ClockNs(CLOCK_THREAD_CPUTIME_ID);
+    g_Run.iNextClockCheck = kHookEvery;
   }
-  if (m_pLimits->m_iCallDepth++ == 0) {
+  m_pPreviousRunning = m_pLimits->m_pRunningThread;
+  m_pLimits->m_pRunningThread = L;
+  const bool bOutermost = m_pLimits->m_iCallDepth++ == 0;
+  if (bOutermost) {
     m_pLimits->m_pCalledThread = L;
     m_pLimits->m_bMemoryRefused = false;
-    // Called in the middle of a call whose budget is spent (a script's error handler starting an effect), it
-    // stops at once like the rest of that call.
-    ArmHook(L, g_Run.bSpent ? 1 : kHookEvery);
   }
+  // Called in the middle of a call whose budget is spent (a script's error handler starting an effect), it stops at
+  // once like the rest of that call. A nested call on another thread of the state (an effect started by an
+  // effect's script, in the state they share) gets the hook as the outermost does; one on the thread running
+  // keeps its count going.
+  if (bOutermost || g_Run.bSpent || L != m_pPreviousRunning) ArmHook(L, g_Run.bSpent ? 1 : m_pLimits->GetHookPeriod());
 }
 
 LuaLimits::CallScope::~CallScope() {
   if (!m_pLimits) return;
   m_pLimits->m_uRunningAccount = m_uPreviousAccount;
+  m_pLimits->m_pRunningThread = m_pPreviousRunning;
   const bool bSpent = g_Run.bSpent;
   if (--g_Run.iDepth == 0) g_Run.bSpent = false;
   if (--m_pLimits->m_iCallDepth > 0) return;
   m_pLimits->m_pCalledThread = nullptr;
-  if (bSpent) ArmHook(m_pState, kHookEvery);
+  if (bSpent) ArmHook(m_pState, m_pLimits->GetHookPeriod());
   if (m_pLimits->m_bMemoryRefused) {
     // Lua 5.1 has no emergency collection: what the failed script left behind is reclaimed now, outside any
     // run of this state, so that its next script starts with the room it had.

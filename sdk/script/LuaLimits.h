@@ -18,6 +18,13 @@ namespace lw {
 //   strings, sorting...) charge their work through Charge, and every byte a running script makes the state
 //   allocate costs a little too. Once the budget is spent the hook raises on every instruction, so a pcall inside
 //   the script cannot catch the error and carry on; the budget is given back when the outermost call returns.
+// - time: some instructions of the VM itself work in proportion to their operands without allocating anything
+//   (a concatenation whose result exists already copies and compares both texts; comparing long strings, turning
+//   a long text into a number, walking a table's empty slots, passing thousands of arguments on). No hook can see
+//   them one by one, so the budget also has the time its instructions would take (kInstructionNs each, never
+//   less than kMinCallMs, in processor time of the thread running it): past it, the call stops as if it had run
+//   out of instructions. The hook looks at the clock as it counts, and counts in shorter periods while the state holds large blocks (long strings, large
+//   tables), so that a call overruns its time by a tenth of a second at most.
 // - memory: an allocator counts the bytes the state holds and refuses to grow past the cap while a script runs
 //   (Lua then raises "not enough memory"). Outside a run, the program's own pushes are never refused: an
 //   allocation failure there would have no protected call to land in.
@@ -43,6 +50,12 @@ public:
   // Bytes a running script makes the state allocate per instruction charged, whatever made them (the VM's own
   // concatenation and table building have no library function to charge them).
   static constexpr size_t kAllocatedBytesPerInstruction = 4;
+  // The time a call may run: its instruction budget at this many nanoseconds each (500,000,000 instructions: five
+  // seconds; a script that allocates much, and the collector working for it, takes about that long per instruction
+  // charged), but never less than kMinCallMs, so that a smaller budget (an animation step's) still leaves an
+  // ordinary call room.
+  static constexpr long long kInstructionNs = 10;
+  static constexpr long long kMinCallMs = 250;
 
   // A new state with the counting allocator and the hook; null (nothing to free) when even that fails.
   static lua_State* NewState();
@@ -60,6 +73,20 @@ public:
   static void Charge(lua_State* L, long long n);
   // Puts the budget's hook on a coroutine made from C (coroutines made by scripts get it as they are made).
   static void Watch(lua_State* co);
+  // Marks the coroutine co as the one running in its state while the scope lasts (the sandbox's coroutine.resume
+  // and coroutine.wrap do it): when the state comes to hold a large block, the hook of the thread running then
+  // is the one to count in shorter periods.
+  class RunningScope {
+  public:
+    explicit RunningScope(lua_State* co);
+    ~RunningScope();
+    RunningScope(const RunningScope&) = delete;
+    RunningScope& operator=(const RunningScope&) = delete;
+
+  private:
+    LuaLimits* m_pLimits;
+    lua_State* m_pPrevious = nullptr;
+  };
   // The serial number of the outermost call running now (0 when none ever ran): what counts "per call" for the
   // things scripts may only do so much of in one call.
   static uint64_t GetRunSerial();
@@ -130,6 +157,7 @@ public:
     lua_State* m_pState;
     LuaLimits* m_pLimits;
     uint32_t m_uPreviousAccount = 0;
+    lua_State* m_pPreviousRunning = nullptr;
   };
 
 private:
@@ -153,6 +181,10 @@ private:
   static void ArmHook(lua_State* L, int iEvery);
   // Marks the budget spent and raises the error that stops the running call.
   static void Stop(lua_State* L);
+  // The hook's period: fewer instructions between two looks at the clock while the state holds large blocks.
+  int GetHookPeriod() const;
+  // Counts a block of iSize bytes coming (iDelta 1) or going (-1) in the sizes the state holds.
+  void CountSize(size_t iSize, int iDelta);
 
   size_t m_iMemoryUsed = 0;
   uint64_t m_uAllocations = 0;
@@ -163,6 +195,12 @@ private:
   int m_iCallDepth = 0;
   // The thread the outermost scope on this state was opened with, alive while the scope lasts.
   lua_State* m_pCalledThread = nullptr;
+  // The thread running now, while a call runs: the called one, or a coroutine it resumed.
+  lua_State* m_pRunningThread = nullptr;
+  // How many blocks the state holds of each size class (class c: from 2^c bytes to twice that), and the largest
+  // class held.
+  uint32_t m_aSizeClasses[64] = {};
+  int m_iTopClass = 0;
   bool m_bMemoryRefused = false;
 
   // Shared states only.

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <lua5.1/lauxlib.h>
 
+#include "sdk/core/TextCut.h"
 #include "sdk/core/Types.h"
 #include "sdk/script/LuaCall.h"
 #include "sdk/script/LuaRegister.h"
@@ -22,7 +23,7 @@ namespace {
 const size_t kCollectedBytesPerInstruction = 4;
 
 // DebugOut writes to the error log: what one call, and all the calls of one call from the program, may add to it.
-const size_t kDebugOutPerCall = 4096;
+const size_t kDebugOutPerCall = kMaxReportedText;
 const size_t kDebugOutPerRun = 65536;
 
 void OpenLib(lua_State* L, const char* sName, lua_CFunction fnOpen) {
@@ -44,7 +45,8 @@ double IntegerArg(lua_State* L, int iArg, double def) {
   return std::isnan(d) ? 0 : d;
 }
 
-// Lua's unpack(t [, i [, j]]), with the count worked out without overflow and checked against what the stack holds.
+// Lua's unpack(t [, i [, j]]), with the count worked out without overflow and checked against what the stack holds,
+// and charged one per value.
 int SafeUnpack(lua_State* L) {
   luaL_checktype(L, 1, LUA_TTABLE);
   double first = IntegerArg(L, 2, 1);
@@ -55,6 +57,7 @@ int SafeUnpack(lua_State* L) {
     return luaL_error(L, "too many results to unpack");
   int n = static_cast<int>(count);
   int i = static_cast<int>(first);
+  LuaLimits::Charge(L, n);
   for (int k = 0; k < n; ++k) lua_rawgeti(L, 1, i + k);
   return n;
 }
@@ -87,6 +90,40 @@ int SafeSetfenv(lua_State* L) {
 int CallOriginal(lua_State* L) {
   lua_CFunction fnOriginal = lua_tocfunction(L, lua_upvalueindex(1));
   return fnOriginal ? fnOriginal(L) : 0;
+}
+
+// Registry key of the table that maps each read-only view to what it shows.
+const char kViewsKey = 0;
+
+// What the view at idx shows, pushed; nothing pushed and false when idx is no view.
+bool PushViewed(lua_State* L, int idx) {
+  if (!lua_istable(L, idx)) return false;
+  idx = idx < 0 && idx > LUA_REGISTRYINDEX ? lua_gettop(L) + idx + 1 : idx;
+  lua_pushlightuserdata(L, const_cast<char*>(&kViewsKey));
+  lua_rawget(L, LUA_REGISTRYINDEX);
+  if (!lua_istable(L, -1)) {
+    lua_pop(L, 1);
+    return false;
+  }
+  lua_pushvalue(L, idx);
+  lua_rawget(L, -2);
+  lua_remove(L, -2);
+  if (lua_istable(L, -1)) return true;
+  lua_pop(L, 1);
+  return false;
+}
+
+int RefuseLibraryWrite(lua_State* L) {
+  return luaL_error(L, "the library '%s' cannot be changed: every script shares it",
+                    lua_tostring(L, lua_upvalueindex(1)));
+}
+
+// Raises when the argument at idx is a read-only view: the raw writes of rawset and the table functions would
+// otherwise change the view itself, silently, for every script that reads it.
+void RefuseView(lua_State* L, int idx) {
+  if (!PushViewed(L, idx)) return;
+  lua_pop(L, 1);
+  luaL_error(L, "a library cannot be changed: every script shares it");
 }
 
 // The library functions below do work in C that no instruction counts; each charges the running call's budget
@@ -156,6 +193,7 @@ int SafeTableConcat(lua_State* L) {
 // Lua's table.sort (its first upvalue): about n log n comparisons.
 int SafeTableSort(lua_State* L) {
   luaL_checktype(L, 1, LUA_TTABLE);
+  RefuseView(L, 1);
   long long n = static_cast<long long>(lua_objlen(L, 1));
   long long steps = n;
   for (long long k = n; k > 1; k >>= 1) steps += n;
@@ -167,6 +205,7 @@ int SafeTableSort(lua_State* L) {
 // reading the position as an int: a position outside what an int holds wraps to a far negative one and loops for
 // billions of steps, and so does one below 0. Those are refused; the elements moved are charged.
 int SafeTableInsert(lua_State* L) {
+  RefuseView(L, 1);
   if (lua_gettop(L) == 3) {
     luaL_checktype(L, 1, LUA_TTABLE);
     double pos = IntegerArg(L, 2, 0);
@@ -181,6 +220,7 @@ int SafeTableInsert(lua_State* L) {
 // Lua's table.remove (its first upvalue): the elements after the position move down one by one.
 int SafeTableRemove(lua_State* L) {
   luaL_checktype(L, 1, LUA_TTABLE);
+  RefuseView(L, 1);
   double end = static_cast<double>(lua_objlen(L, 1));
   double pos = IntegerArg(L, 2, end);
   if (pos >= 1 && pos < end) LuaLimits::Charge(L, static_cast<long long>(end - pos));
@@ -217,6 +257,15 @@ int SafeOsDate(lua_State* L) {
   return CallOriginal(L);
 }
 
+// A function that coroutine.wrap made (upvalue 1), called with its coroutine (upvalue 2) marked as the one running.
+int RunWrapped(lua_State* L) {
+  LuaLimits::RunningScope running(lua_tothread(L, lua_upvalueindex(2)));
+  lua_pushvalue(L, lua_upvalueindex(1));
+  lua_insert(L, 1);
+  lua_call(L, lua_gettop(L) - 1, LUA_MULTRET);
+  return lua_gettop(L);
+}
+
 // coroutine.create and coroutine.wrap (the first upvalue). A new coroutine runs up to a hook period before its
 // count hook first fires, so a script making many short ones would run unseen: making one costs that period up
 // front (and is refused once the budget is spent), and the new thread gets the budget's hook.
@@ -227,9 +276,36 @@ int SafeCoroutineNew(lua_State* L) {
     LuaLimits::Watch(lua_tothread(L, -1));
   } else if (lua_iscfunction(L, -1) && lua_getupvalue(L, -1, 1)) { // wrap: the thread is the closure's upvalue
     LuaLimits::Watch(lua_tothread(L, -1));
-    lua_pop(L, 1);
+    lua_pushcclosure(L, RunWrapped, 2);
   }
   return n;
+}
+
+// Lua's coroutine.resume (its first upvalue), with the coroutine marked as the one running.
+int SafeCoroutineResume(lua_State* L) {
+  LuaLimits::RunningScope running(lua_tothread(L, 1));
+  return CallOriginal(L);
+}
+
+// Functions whose work grows with how many values they take or give back, each charged one per value: unpack,
+// select, string.byte and string.char, math.max and math.min (a script passing thousands of values on in a loop
+// would otherwise spend a few instructions on each thousand).
+int ChargedByValues(lua_State* L) {
+  LuaLimits::Charge(L, lua_gettop(L));
+  int n = CallOriginal(L);
+  LuaLimits::Charge(L, n);
+  return n;
+}
+
+// tonumber and print (the first upvalue): reading a number out of a long text, or writing it, takes as long as
+// the text.
+int ChargedByTextArguments(lua_State* L) {
+  long long iBytes = 0;
+  for (int i = 1, n = lua_gettop(L); i <= n; ++i) {
+    if (lua_type(L, i) == LUA_TSTRING) iBytes += static_cast<long long>(lua_objlen(L, i));
+  }
+  LuaLimits::Charge(L, iBytes);
+  return CallOriginal(L);
 }
 
 // Lua's xpcall(f, handler), with the handler called once the error has unwound instead of at the point of the
@@ -277,27 +353,85 @@ void SetField(lua_State* L, const char* sName, lua_CFunction fn) {
 
 int RefuseWrite(lua_State* L) { return luaL_error(L, "the string metatable cannot be changed"); }
 
-// getmetatable("") answers a read-only view of the strings' metatable: s:sub() and getmetatable("").__index keep
-// working, and no script can change what every string does for every other script.
-void ProtectStringMetatable(lua_State* L) {
+// Makes the value on top (a table, popped) readable through a new empty table, whose writes fail with
+// fnRefuse(sName), and pushes that view. Kept in the views' table, so that rawget, next and pairs read through it.
+void PushView(lua_State* L, const char* sName, lua_CFunction fnRefuse) {
+  lua_newtable(L);                  // t view
+  lua_createtable(L, 0, 3);         // t view mt
+  lua_pushvalue(L, -3);
+  lua_setfield(L, -2, "__index");
+  lua_pushstring(L, sName);
+  lua_pushcclosure(L, fnRefuse, 1);
+  lua_setfield(L, -2, "__newindex");
+  lua_pushboolean(L, 0);
+  lua_setfield(L, -2, "__metatable");
+  lua_setmetatable(L, -2);          // t view
+  lua_pushlightuserdata(L, const_cast<char*>(&kViewsKey));
+  lua_rawget(L, LUA_REGISTRYINDEX); // t view views
+  lua_pushvalue(L, -2);
+  lua_pushvalue(L, -4);
+  lua_rawset(L, -3);
+  lua_pop(L, 1);                    // t view
+  lua_remove(L, -2);                // view
+}
+
+// The standard libraries are shared by every script of a state (the game's scripts, the animation and particle
+// scripts of a shared state): each global library becomes a read-only view of itself, so that no script can
+// change what string.upper or math.floor does for the others. The strings' methods read through the same view,
+// and getmetatable("") answers a read-only view of the strings' metatable.
+void ProtectLibraries(lua_State* L) {
+  lua_pushlightuserdata(L, const_cast<char*>(&kViewsKey));
+  lua_newtable(L);
+  lua_rawset(L, LUA_REGISTRYINDEX);
+  for (const char* sName : {LUA_STRLIBNAME, LUA_TABLIBNAME, LUA_MATHLIBNAME, LUA_OSLIBNAME, LUA_COLIBNAME}) {
+    lua_getfield(L, LUA_GLOBALSINDEX, sName);
+    if (!lua_istable(L, -1)) {
+      lua_pop(L, 1);
+      continue;
+    }
+    PushView(L, sName, RefuseLibraryWrite);
+    lua_setfield(L, LUA_GLOBALSINDEX, sName);
+  }
   lua_pushliteral(L, "");
   if (!lua_getmetatable(L, -1)) {
     lua_pop(L, 1);
     return;
-  }
-  lua_newtable(L);                  // "" mt view
-  lua_createtable(L, 0, 3);         // "" mt view viewmt
-  lua_pushvalue(L, -3);
-  lua_setfield(L, -2, "__index");
-  lua_pushcfunction(L, RefuseWrite);
-  lua_setfield(L, -2, "__newindex");
-  lua_pushboolean(L, 0);
-  lua_setfield(L, -2, "__metatable");
-  lua_setmetatable(L, -2);          // "" mt view
-  lua_setfield(L, -2, "__metatable"); // "" mt
+  }                                    // "" mt
+  lua_getfield(L, LUA_GLOBALSINDEX, LUA_STRLIBNAME);
+  lua_setfield(L, -2, "__index");      // the methods through the view
+  lua_pushvalue(L, -1);
+  PushView(L, "string metatable", RefuseWrite);
+  lua_setfield(L, -2, "__metatable");  // "" mt
   lua_pop(L, 2);
 }
 
+// Lua's rawset (its first upvalue), refusing the read-only views.
+int SafeRawset(lua_State* L) {
+  RefuseView(L, 1);
+  return CallOriginal(L);
+}
+
+// Lua's rawget (its first upvalue), reading a view's library.
+int SafeRawget(lua_State* L) {
+  if (PushViewed(L, 1)) lua_replace(L, 1);
+  return CallOriginal(L);
+}
+
+// Lua's next (its first upvalue), walking a view's library: the view itself holds nothing.
+int SafeNext(lua_State* L) {
+  if (PushViewed(L, 1)) lua_replace(L, 1);
+  return CallOriginal(L);
+}
+
+// Lua's pairs, with the next above: a loop over a library walks it, and gets the view, not the library, as its
+// state.
+int SafePairs(lua_State* L) {
+  luaL_checktype(L, 1, LUA_TTABLE);
+  lua_pushvalue(L, lua_upvalueindex(1));
+  lua_pushvalue(L, 1);
+  lua_pushnil(L);
+  return 3;
+}
 
 // Lua's loadstring(s [, chunkname]), text only.
 // Compiling is charged one instruction per byte of text, like the other library work on long texts.
@@ -414,13 +548,7 @@ int LuaDebugOut(lua_State* L) {
       text += lua_typename(L, type);
     }
   }
-  if (text.size() > kDebugOutPerCall) {
-    size_t cut = kDebugOutPerCall;
-    // Not in the middle of a UTF-8 character.
-    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
-    text.resize(cut);
-    text += "\xE2\x80\xA6(cut)";
-  }
+  CutText(text, kDebugOutPerCall);
   s_iWritten += text.size();
   ReportScriptDebug(text);
   return 0;
@@ -441,6 +569,15 @@ int OpenAll(lua_State* L) {
   lua_register(L, "xpcall", SafeXpcall);
   lua_pushvalue(L, LUA_GLOBALSINDEX);
   WrapField(L, "collectgarbage", SafeCollectGarbage);
+  WrapField(L, "rawset", SafeRawset);
+  WrapField(L, "rawget", SafeRawget);
+  WrapField(L, "next", SafeNext);
+  WrapField(L, "select", ChargedByValues);
+  WrapField(L, "tonumber", ChargedByTextArguments);
+  WrapField(L, "print", ChargedByTextArguments);
+  lua_getfield(L, -1, "next");
+  lua_pushcclosure(L, SafePairs, 1);
+  lua_setfield(L, -2, "pairs");
   lua_pop(L, 1);
   lua_getfield(L, LUA_GLOBALSINDEX, LUA_TABLIBNAME);
   WrapField(L, "insert", SafeTableInsert);
@@ -452,14 +589,20 @@ int OpenAll(lua_State* L) {
   lua_getfield(L, LUA_GLOBALSINDEX, LUA_COLIBNAME);
   WrapField(L, "create", SafeCoroutineNew);
   WrapField(L, "wrap", SafeCoroutineNew);
+  WrapField(L, "resume", SafeCoroutineResume);
+  lua_pop(L, 1);
+  lua_getfield(L, LUA_GLOBALSINDEX, LUA_MATHLIBNAME);
+  WrapField(L, "max", ChargedByValues);
+  WrapField(L, "min", ChargedByValues);
   lua_pop(L, 1);
   lua_getfield(L, LUA_GLOBALSINDEX, LUA_STRLIBNAME);
   WrapField(L, "rep", SafeStringRep);
+  WrapField(L, "byte", ChargedByValues);
+  WrapField(L, "char", ChargedByValues);
   for (const char* sName : {"upper", "lower", "reverse"}) WrapField(L, sName, ChargedByLength);
   for (const char* sName : {"sub", "format"}) WrapField(L, sName, ChargedByResult);
   ReplacePatternFunctions(L);
   lua_pop(L, 1);
-  ProtectStringMetatable(L);
 
   lua_register(L, "loadstring", SafeLoadString);
   lua_register(L, "load", SafeLoad);
@@ -482,6 +625,7 @@ int OpenAll(lua_State* L) {
 
   const LuaGlobalFunction kGlobals[] = {{"RunScript", LuaRunScriptGlobal}, {"DebugOut", LuaDebugOut}};
   if (!LuaRegisterFunctions(L, kGlobals)) return luaL_error(L, "cannot register RunScript and DebugOut");
+  ProtectLibraries(L);
   return 0;
 }
 

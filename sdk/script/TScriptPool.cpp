@@ -4,6 +4,7 @@
 #include "sdk/script/LuaLimits.h"
 #include "sdk/script/LuaSandbox.h"
 #include "sdk/script/LuaStackGuard.h"
+#include "sdk/storage/Paths.h"
 #include "sdk/storage/TFile.h"
 
 namespace {
@@ -15,21 +16,6 @@ int Panic(lua_State* L) {
   return 0;
 }
 
-// A value of the state's own globals as a script keeps it in its globals: a library table as a copy of its own, so
-// that changing it changes nothing for the others; anything else as it is. Replaces the value on top.
-void KeepForScript(lua_State* L) {
-  if (!lua_istable(L, -1)) return;
-  const int iSource = lua_gettop(L);
-  lua_newtable(L);
-  lua_pushnil(L);
-  while (lua_next(L, iSource) != 0) {
-    lua_pushvalue(L, -2);
-    lua_insert(L, -2);
-    lua_rawset(L, iSource + 1);
-  }
-  lua_replace(L, iSource);
-}
-
 bool IsGlobalsName(lua_State* L, int idx) {
   if (lua_type(L, idx) != LUA_TSTRING) return false;
   size_t uLength = 0;
@@ -38,7 +24,8 @@ bool IsGlobalsName(lua_State* L, int idx) {
 }
 
 // __index of a script's globals (upvalue 1: the state's own globals). A name the script has not set is looked up
-// there and kept in the script's globals for the next time.
+// there and kept in the script's globals for the next time. What it finds is shared with every script: functions,
+// and the libraries as read-only views (OpenSandboxLibs).
 int ReadThroughGlobals(lua_State* L) {
   lua_settop(L, 2);
   // _G is the script's own globals, never the state's: through those a script would reach, and change, the
@@ -53,7 +40,6 @@ int ReadThroughGlobals(lua_State* L) {
   lua_pushvalue(L, 2);
   lua_rawget(L, lua_upvalueindex(1));
   if (lua_isnil(L, -1)) return 1;
-  KeepForScript(L);
   lua_pushvalue(L, 2);
   lua_pushvalue(L, 3);
   lua_rawset(L, 1);
@@ -82,7 +68,6 @@ int SetMetatableOfGlobals(lua_State* L) {
         lua_pop(L, 1);
         continue;
       }
-      KeepForScript(L);
       lua_pushvalue(L, -2);
       lua_insert(L, -2);
       lua_rawset(L, 1);
@@ -113,12 +98,9 @@ int GetMetatableOfGlobals(lua_State* L) {
   return lua_gettop(L);
 }
 
-int RefuseWrite(lua_State* L) { return luaL_error(L, "the strings' methods cannot be changed"); }
-
 // Run once in the new state, after the sandbox: the metatable of every script's globals with the two functions
-// that keep it out of the scripts' sight, an empty table that the shared code keeps as its globals between runs,
-// and a read-only view of the string library behind the strings' methods (the view of getmetatable("") reaches it:
-// no script may change what s:sub() does for the others).
+// that keep it out of the scripts' sight, and an empty table that the shared code keeps as its globals between
+// runs.
 int OpenPool(lua_State* L) {
   lua_createtable(L, 0, 1);
   const int iMetatable = lua_gettop(L);
@@ -135,22 +117,6 @@ int OpenPool(lua_State* L) {
   lua_pushcclosure(L, GetMetatableOfGlobals, 2);
   lua_setfield(L, LUA_GLOBALSINDEX, "getmetatable");
   lua_newtable(L);
-
-  lua_pushliteral(L, "");
-  if (lua_getmetatable(L, -1)) {            // "" mt
-    lua_newtable(L);                        // "" mt proxy
-    lua_createtable(L, 0, 3);               // "" mt proxy proxymt
-    lua_getfield(L, LUA_GLOBALSINDEX, LUA_STRLIBNAME);
-    lua_setfield(L, -2, "__index");
-    lua_pushcfunction(L, RefuseWrite);
-    lua_setfield(L, -2, "__newindex");
-    lua_pushboolean(L, 0);
-    lua_setfield(L, -2, "__metatable");
-    lua_setmetatable(L, -2);                // "" mt proxy
-    lua_setfield(L, -2, "__index");         // "" mt
-    lua_pop(L, 1);
-  }
-  lua_pop(L, 1);
   return 2;  // the metatable, the empty globals
 }
 
@@ -231,6 +197,17 @@ size_t TScriptPool::GetMemoryUsed() const {
   return pLimits ? pLimits->GetMemoryUsed() : 0;
 }
 
+void TScriptPool::RecheckFiles() {
+  for (auto& entry : m_mChunks) entry.second.m_tChecked = std::chrono::steady_clock::time_point();
+}
+
+bool TScriptPool::IsCheckDue(const Chunk& chunk, std::chrono::steady_clock::time_point tNow) const {
+  // Other folders are known without a look at the disk.
+  if (chunk.m_Version.m_uRootsVersion != lw::GetRootsVersion()) return true;
+  return chunk.m_tChecked == std::chrono::steady_clock::time_point() ||
+         tNow - chunk.m_tChecked >= std::chrono::milliseconds(m_uCheckPeriodMs);
+}
+
 bool TScriptPool::Compile(const str& path, str& text, std::map<str, Chunk>::iterator& it) {
   // Compiled on the pool's own thread: the code belongs to no script, whichever asked first.
   lw::LuaLimits::AccountScope charge(m_pState, 0);
@@ -257,8 +234,15 @@ bool TScriptPool::RunFile(lua_State* L, const str& path) {
     return false;
   }
   auto it = m_mChunks.find(path);
+  const auto tNow = std::chrono::steady_clock::now();
   // A chunk is only kept once compiled.
-  if (it == m_mChunks.end() || !TFile::IsCurrent(it->second.m_Version)) {
+  bool bRead = it == m_mChunks.end();
+  if (!bRead && IsCheckDue(it->second, tNow)) {
+    ++m_uFileChecks;
+    bRead = !TFile::IsCurrent(it->second.m_Version);
+    it->second.m_tChecked = tNow;
+  }
+  if (bRead) {
     str text;
     TFile::Version version;
     ++m_uFileReads;
@@ -270,6 +254,7 @@ bool TScriptPool::RunFile(lua_State* L, const str& path) {
       if (!Compile(path, text, it)) return false;
     }
     it->second.m_Version = std::move(version);
+    it->second.m_tChecked = tNow;
   }
   lw::LuaStackGuard guard(L);
   lua_rawgeti(L, LUA_REGISTRYINDEX, it->second.m_iRef);

@@ -1,6 +1,8 @@
 #ifndef SDK_SCRIPT_TSCRIPTPOOL_H
 #define SDK_SCRIPT_TSCRIPTPOOL_H
 
+#include <chrono>
+#include <cstdint>
 #include <map>
 #include <memory>
 
@@ -15,14 +17,17 @@
 //
 // What each script gets is what a state of its own would give it (docs/script-sandbox.md):
 // - the sandboxed libraries: a name the script has not set is read from the state's own globals and kept in the
-//   script's, a library table as a copy, so that changing math or string changes the script's copy only (the
-//   strings' methods cannot be changed at all); _G is the script's globals table, which looks like a plain table
-//   to the script (it may give it a metatable of its own: every library name is then put there at once);
+//   script's; the libraries are read-only views that every script shares (no script can change math or string
+//   for the others, nor the strings' methods), while a script may replace a library name in its own globals; _G
+//   is the script's globals table, which looks like a plain table to the script (it may give it a metatable of
+//   its own: every library name is then put there at once);
 // - the memory cap, counted for that script alone (every block is charged to the script that made it);
 // - the instruction budget, per call the program makes into it, as for any call;
 // - an error stops that script's call only.
 // Script files run through TScript::RunScript are compiled once per pool and text: every script running
-// "anim/anim_loop.lua" shares its code. A file changed on disk is read and compiled again at its next run.
+// "anim/anim_loop.lua" shares its code. A file changed on disk is read and compiled again at its first run after
+// the pool next looks: a file is looked at (a stat) at most once per file check period, and at once after the
+// folders changed or RecheckFiles, so that an animation start costs no system call.
 class TScriptPool : public std::enable_shared_from_this<TScriptPool> {
  public:
   // A pool whose state could not be made answers scripts that run nothing (their state is null).
@@ -39,8 +44,15 @@ class TScriptPool : public std::enable_shared_from_this<TScriptPool> {
   // Every byte the state holds: the scripts', the shared code's and the libraries'.
   size_t GetMemoryUsed() const;
   int GetScriptCount() const { return m_iScripts; }
-  // The script files read so far (a file unchanged since its last run is not read again).
+  // The script files read so far (a file unchanged since its last run is not read again), and the times a kept
+  // file was looked at to see whether it changed.
   uint64_t GetFileReadCount() const { return m_uFileReads; }
+  uint64_t GetFileCheckCount() const { return m_uFileChecks; }
+  // How long a file's code is run without looking at the file again (0: at every run).
+  static constexpr uint32_t kFileCheckPeriodMs = 2000;
+  void SetFileCheckPeriod(uint32_t uMs) { m_uCheckPeriodMs = uMs; }
+  // Every kept file is looked at again at its next run, whatever the period.
+  void RecheckFiles();
 
  private:
   friend class TScript;
@@ -57,7 +69,10 @@ class TScriptPool : public std::enable_shared_from_this<TScriptPool> {
     str m_sText;
     TFile::Version m_Version;
     int m_iRef = -2;  // LUA_NOREF
+    std::chrono::steady_clock::time_point m_tChecked;
   };
+  // Whether the chunk's file must be looked at before the chunk runs again.
+  bool IsCheckDue(const Chunk& chunk, std::chrono::steady_clock::time_point tNow) const;
   // Compiles text (taken) as path's code into it, made when it is the map's end.
   bool Compile(const str& path, str& text, std::map<str, Chunk>::iterator& it);
 
@@ -66,6 +81,8 @@ class TScriptPool : public std::enable_shared_from_this<TScriptPool> {
   int m_iEmptyEnvRef = -2;
   int m_iScripts = 0;
   uint64_t m_uFileReads = 0;
+  uint64_t m_uFileChecks = 0;
+  uint32_t m_uCheckPeriodMs = kFileCheckPeriodMs;
   std::map<str, Chunk> m_mChunks;
 };
 

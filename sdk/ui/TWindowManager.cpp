@@ -612,7 +612,19 @@ void TWindowManager::RunFrame(uint32_t uNowMs) {
     lua_pushstring(L, "OnIdle");
     if (lw::LuaSafeGetTable(L, LUA_GLOBALSINDEX) && lua_isfunction(L, -1)) {
       m_vContext.push_back(nullptr);
-      m_pScript->RunFunction(0, 0);
+      // OnIdle may hand back a list of commands: each runs as a call of its own, with a budget of its own, so
+      // that one stopped for running too long ends only itself and the next ones (error boxes among them) run.
+      if (m_pScript->RunFunction(0, 1) == 0) {
+        if (lua_istable(L, -1) && lua_checkstack(L, 2)) {
+          const int iList = lua_gettop(L);
+          const int iCount = static_cast<int>(lua_objlen(L, iList));
+          for (int i = 1; i <= iCount && !m_bDestroying; ++i) {
+            lua_rawgeti(L, iList, i);
+            m_pScript->RunFunction(0, 0);
+          }
+        }
+        lua_pop(L, 1);
+      }
       m_vContext.pop_back();
     } else {
       lua_pop(L, 1);

@@ -26,7 +26,8 @@ class TWindowHoverHandler;
 //
 // Lua globals it gives the scripts: DoModal(path [, args]) and SwapToModal(path [, args]) -> true when the layout
 // opened; CloseWindow(); SendMessage(text [, type]) -> handled; QuitGame(). It also calls the Lua function
-// OnIdle, when there is one, once per frame (data/scripts/mainloop.lua runs "gCommandQueue" there).
+// OnIdle, when there is one, once per frame, and then each function of the list it answers, if any, as a call of its
+// own (data/scripts/mainloop.lua hands over "gCommandQueue" that way).
 class TWindowManager {
 public:
   // Makes a window of a registered type; no argument, null when it cannot.

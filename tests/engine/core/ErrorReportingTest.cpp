@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
 
 #include "engine/core/HX2DError.h"
 #include "engine/core/HX2DFile.h"
+#include "sdk/script/LuaCall.h"
 #include "support/EngineFixture.h"
 
 namespace {
@@ -24,6 +27,31 @@ ErrorCodeID Middle() {
 ErrorCodeID Outer() {
   HX2D_CALL(Middle());
   return 0;
+}
+
+// A hostile script kept under tests/data/script.
+str ScriptFixture(const str& name) {
+  std::ifstream in(str(BW_SOURCE_DIR) + "/tests/data/script/" + name, std::ios::binary);
+  return str(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+size_t CountOf(const str& text, const str& what) {
+  size_t n = 0;
+  for (size_t pos = text.find(what); pos != str::npos; pos = text.find(what, pos + 1)) ++n;
+  return n;
+}
+
+bool WriteFile(const str& path, const str& text) {
+  TFile file;
+  if (!file.Open(path, TFile::kWrite)) return false;
+  const bool bWritten = file.Write(text.data(), static_cast<long>(text.size())) == static_cast<long>(text.size());
+  return file.Close() && bWritten;
+}
+
+str ReadFile(const str& path) {
+  str text;
+  TFile::ReadAll(path, text);
+  return text;
 }
 
 // Everything after the banner.
@@ -216,4 +244,50 @@ TEST_F(MoveFileTest, UnwritableDestinationIsErrorSixteen) {
                            "correctly.\n\"NewFile.IsValid()\""),
             str::npos);
   EXPECT_EQ(QueuedBoxes(), 1);
+}
+
+// What scripts make the log say is cut, and one run adds at most its share to the log: a 50 MB error message, a
+// command that queues itself again and fails with 1 MB every frame. Past the share, one line says so, once.
+TEST_F(ErrorReportingTest, NoScriptTextAndNoRunFillsTheLog) {
+  struct Sink {
+    Sink() { lw::SetScriptErrorSink([](const str& s) { LogWarning(s.c_str(), __LINE__, __FILE__); }); }
+    ~Sink() { lw::SetScriptErrorSink(nullptr); }
+  } sink;
+  EXPECT_FALSE(Script()->DoLuaString(ScriptFixture("error_huge_message.lua")));
+  const str body = Body(ReadLog());
+  EXPECT_LE(body.size(), HX2DFileLogger::kMaxTextBytes + 16);
+  EXPECT_NE(body.find("EEEE\xE2\x80\xA6(cut)"), str::npos) << body.substr(0, 200);
+  EXPECT_NE(body.find("stack traceback:"), str::npos);
+
+  ASSERT_TRUE(Script()->DoLuaString("SwapToModal = function() return true end"));
+  ASSERT_TRUE(Script()->RunScript("scripts/mainloop.lua"));
+  ASSERT_TRUE(Script()->DoLuaString(ScriptFixture("requeue_failing_command.lua")));
+  for (uint32_t i = 0; i < 400; ++i) TWindowManager::GetInstance()->RunFrame(i * 16);
+  const str log = ReadLog();
+  EXPECT_GT(CountOf(log, "MMMM\xE2\x80\xA6(cut)"), 100u);
+  EXPECT_LE(log.size(), HX2DFileLogger::kMaxRunBytes + 100);
+  EXPECT_EQ(CountOf(log, "later reports are dropped"), 1u);
+}
+
+// The log of the run before is kept beside the new one when the new run writes its first line, through a write of
+// its own; a run after that keeps this one's.
+TEST_F(ErrorReportingTest, TheLogOfTheRunBeforeIsKeptBesideIt) {
+  const str kPrevious = "user:MG_Errors.previous.log";
+  EXPECT_EQ(HX2DFileLogger::PreviousLogPath("user:MG_Errors.log"), kPrevious);
+  HX2DFileLogger::DestroyInstance();
+  TFile::DeleteFile(kPrevious);
+  ASSERT_TRUE(WriteFile("user:MG_Errors.log", "the run that crashed\n"));
+  HX2DFileLogger::CreateInstance();
+  EXPECT_FALSE(TFile::Exists(kPrevious)) << "kept before the run had anything to say";
+  LogWarning("this run", 1, "f");
+  EXPECT_EQ(ReadFile(kPrevious), "the run that crashed\n");
+  EXPECT_EQ(Body(ReadLog()), "\r\nWARNING : \"this run\" at line 1 in file \"f\"");
+
+  HX2DFileLogger::DestroyInstance();
+  HX2DFileLogger::CreateInstance();
+  LogWarning("the next run", 2, "f");
+  const str previous = ReadFile(kPrevious);
+  EXPECT_NE(previous.find("this run"), str::npos) << previous;
+  EXPECT_EQ(previous.find("crashed"), str::npos) << previous;
+  EXPECT_EQ(TFile::RemoveStaleTempFiles(), 0) << "a temporary file was left behind";
 }

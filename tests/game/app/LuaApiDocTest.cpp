@@ -170,7 +170,9 @@ States StartTheGame() {
 
     HX2DFxManager* pEffects = HX2DFxManager::CreateInstance();
     std::shared_ptr<HX2DFx> pFx = pEffects->AddFx(0, "fx/test_sparkle.lua", 0, 0, TSprite::Create());
-    if (pFx) states.particle = ProgramFunctions(pFx->GetParticleSystem().GetState());
+    // So does a particle script, in the state the particle scripts share.
+    if (lua_State* pParticle = pFx ? pFx->GetParticleSystem().GetState() : nullptr)
+      states.particle = Union(ProgramFunctions(pParticle), ProgramFunctions(lw::LuaMainThread(pParticle)));
     pFx.reset();
     HX2DFxManager::DestroyInstance();
 

@@ -1,4 +1,10 @@
 // The score from a profile's statistics file and the weights of "config/score_tweak.cfg" (game/core/MGScoring.cpp).
+#include <sys/resource.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
 #include "game/core/MGScoring.h"
 #include "sdk/core/TPlatform.h"
 #include "sdk/script/LuaCall.h"
@@ -270,3 +276,26 @@ TEST_F(ScoringProfileTest, TheScoreIsTheCurrentProfiles) {
 }
 
 } // namespace
+
+// A statistics file has no library to build a long text with, but concatenation is enough, and a loop on a
+// concatenation whose result exists already allocates nothing: it stops on its budget's time and scores as if it
+// had no statistics. Run in a child process allowed a few seconds of processor time, so that without the clock the
+// test fails instead of holding the test run.
+TEST_F(ScoringTest, AStatisticsFileLoopingOnALongTextStopsOnItsTime) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  std::ifstream in(str(BW_SOURCE_DIR) + "/tests/data/script/statistics_concat_interned.lua", std::ios::binary);
+  WriteStatistics(str(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+  TPlatform::SetConfig("scriptinstructionmax", "50000000");
+  auto child = [this] {
+    rlimit limit;
+    limit.rlim_cur = limit.rlim_max = 10;
+    setrlimit(RLIMIT_CPU, &limit);
+    str sScriptError;
+    lw::SetScriptErrorSink([&sScriptError](const str& s) { sScriptError += s; });
+    MGScoring scoring;
+    const bool bStopped = Score(scoring) == 1 && !scoring.m_bLoaded &&
+                          sScriptError.find("ran longer than 50000000 instructions may") != str::npos;
+    std::_Exit(bStopped ? 0 : 1);
+  };
+  EXPECT_EXIT(child(), ::testing::ExitedWithCode(0), "");
+}

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "sdk/gfx/TAnimatedSprite.h"
+#include "sdk/script/LuaLimits.h"
 #include "sdk/script/TScript.h"
 #include "sdk/storage/TFile.h"
 #include "tests/sdk/gfx/GfxFixture.h"
@@ -124,19 +125,66 @@ TEST_F(AnimatedSpriteTest, BrokenAnimationScriptsStopCleanly) {
   EXPECT_FALSE(TAnimatedSprite::Create(0)->GetScript()->DoLuaString("Wait(10)"));
 }
 
+// A sprite keeps one coroutine for its life: animations started over a thousand times - after one stopped in the
+// middle of a wait, after one that ended, after one dead by its error - make nothing new in the animation scripts'
+// state, and each plays from its start.
+TEST_F(AnimatedSpriteTest, StartingAnimationsOverMakesNothingNew) {
+  auto s = TAnimatedSprite::Create(0);
+  s->SetTexture(TAnimatedTexture::Get("anim/test/pack.xml"));
+  ASSERT_TRUE(s->GetScript()->DoLuaString(
+      "gStarts = 0 "
+      "function Loop() gStarts = gStarts + 1 local i = 0 while true do SetFrame(i % 4) i = i + 1 Wait(10) end end "
+      "function Once() SetFrame(3) Wait(10) end "
+      "function Fail() SetFrame(1) Wait(10) error('once more', 0) end"));
+  lua_State* L = s->GetScript()->GetState();
+  const lw::LuaLimits* pLimits = lw::LuaLimits::Of(L);
+  ASSERT_NE(pLimits, nullptr);
+  auto round = [&s] {
+    EXPECT_TRUE(s->Play("Loop"));
+    s->Advance(25);
+    EXPECT_EQ(s->GetCurrentFrame(), 2);
+    EXPECT_TRUE(s->Play("Once"));
+    EXPECT_EQ(s->GetCurrentFrame(), 3);
+    s->Advance(10);
+    EXPECT_FALSE(s->IsPlaying());
+    EXPECT_TRUE(s->Play("Fail"));
+    EXPECT_EQ(s->GetCurrentFrame(), 1);
+    s->Advance(10);
+    EXPECT_FALSE(s->IsPlaying());
+  };
+  round();
+  lua_gc(L, LUA_GCCOLLECT, 0);
+  const uint64_t uBlocks = pLimits->GetAllocationCount();
+  const size_t uBytes = s->GetScript()->GetMemoryUsed();
+  for (int i = 0; i < 1000; ++i) round();
+  lua_gc(L, LUA_GCCOLLECT, 0);
+  EXPECT_EQ(pLimits->GetAllocationCount(), uBlocks);
+  EXPECT_EQ(s->GetScript()->GetMemoryUsed(), uBytes);
+  EXPECT_EQ(s->GetScript()->GetGlobalNumber("gStarts"), 1001);
+  EXPECT_NE(m_sScriptErrors.find("once more"), str::npos);
+
+  // Started over, the coroutine is still under the step's budget.
+  m_sScriptErrors.clear();
+  ASSERT_TRUE(s->GetScript()->DoLuaString("function Spin() while true do end end"));
+  EXPECT_FALSE(s->Play("Spin"));
+  EXPECT_NE(m_sScriptErrors.find("too long without calling Wait"), str::npos) << m_sScriptErrors;
+  EXPECT_TRUE(s->Play("Loop"));
+  EXPECT_EQ(s->GetCurrentFrame(), 0);
+}
+
 // A step of an animation is a call from the program like any other: the memory cap of the sprite's script holds
 // while it runs, and the sprite stops with the error reported.
 TEST_F(AnimatedSpriteTest, AStepThatOutgrowsTheMemoryCapStopsTheAnimation) {
   auto s = TAnimatedSprite::Create(0);
   s->SetTexture(TAnimatedTexture::Get("anim/test/pack.xml"));
-  s->GetScript()->SetMemoryMax(size_t(4) << 20);
+  s->GetScript()->SetMemoryMax(size_t(128) << 10);
   ASSERT_TRUE(s->GetScript()->DoLuaString(
       "function DoAnim() Wait(10) local t = {} for i = 1, 1e7 do t[i] = string.rep('x', 4096) .. i end end"));
   EXPECT_TRUE(s->Play("DoAnim"));
   s->Advance(100);
   EXPECT_FALSE(s->IsPlaying());
   EXPECT_NE(m_sScriptErrors.find("not enough memory"), str::npos) << m_sScriptErrors;
-  EXPECT_LE(s->GetScript()->GetMemoryUsed(), size_t(4) << 20);
+  EXPECT_LE(s->GetScript()->GetMemoryUsed(), size_t(128) << 10);
   // The script goes on: another animation plays in it.
   m_sScriptErrors.clear();
   ASSERT_TRUE(s->GetScript()->DoLuaString("function Blink() SetFrame(2) Wait(10) end"));
@@ -224,7 +272,7 @@ TEST_F(AnimatedSpriteTest, ABrokenScriptStopsOnlyItsOwnSprite) {
   for (const char* sScript : kBroken) {
     vBroken.push_back(TAnimatedSprite::Create(0));
     vBroken.back()->SetTexture(TAnimatedTexture::Get("anim/test/pack.xml"));
-    vBroken.back()->GetScript()->SetMemoryMax(size_t(4) << 20);
+    vBroken.back()->GetScript()->SetMemoryMax(size_t(128) << 10);
     ASSERT_TRUE(vBroken.back()->GetScript()->DoLuaString(sScript));
     ASSERT_TRUE(vBroken.back()->Play("DoAnim"));
   }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "sdk/gfx/TLuaParticleSystem.h"
+#include "sdk/script/LuaCall.h"
+#include "sdk/script/LuaLimits.h"
 #include "sdk/script/TScript.h"
 #include "tests/sdk/gfx/GfxFixture.h"
 
@@ -172,4 +174,33 @@ TEST_F(ParticleSystemTest, StrictGlobalsNeverRaiseOutsideProtection) {
   EXPECT_NE(m_sScriptErrors.find("undeclared OnStart"), str::npos) << m_sScriptErrors;
   ps.Update(16);
   EXPECT_EQ(ps.GetParticleCount(), 0u);
+}
+
+// Effects share one Lua state, each script with globals of its own: what one effect's script sets no other sees,
+// and an effect started and ended a thousand times leaves that state as large as it was.
+TEST_F(ParticleSystemTest, EffectsShareOneStateAndLeaveItAsTheyFoundIt) {
+  TLuaParticleSystem a, b;
+  lua_State* pShared = lw::LuaMainThread(a.GetState());
+  ASSERT_NE(pShared, nullptr);
+  EXPECT_EQ(lw::LuaMainThread(b.GetState()), pShared);
+  ASSERT_TRUE(a.GetScript()->DoLuaString("gMine = 1"));
+  EXPECT_EQ(b.GetScript()->GetGlobalNumber("gMine", -1), -1);
+
+  auto effect = [] {
+    TLuaParticleSystem ps;
+    FixedSource locus(100, 200);
+    ps.RegisterDataSource("dLocus", &locus);
+    EXPECT_TRUE(ps.Load("fx/test_burst.lua"));
+    ps.Update(16);
+    EXPECT_EQ(ps.GetParticleCount(), 8u);
+  };
+  for (int i = 0; i < 10; ++i) effect();
+  lua_gc(pShared, LUA_GCCOLLECT, 0);
+  const lw::LuaLimits* pLimits = lw::LuaLimits::Of(pShared);
+  ASSERT_NE(pLimits, nullptr);
+  const size_t uBytes = pLimits->GetMemoryUsed();
+  for (int i = 0; i < 1000; ++i) effect();
+  lua_gc(pShared, LUA_GCCOLLECT, 0);
+  EXPECT_EQ(pLimits->GetMemoryUsed(), uBytes);
+  EXPECT_EQ(m_sScriptErrors, "");
 }

@@ -1,3 +1,7 @@
+#include <sys/resource.h>
+
+#include <cstdlib>
+
 #include "sdk/core/TPlatform.h"
 #include "sdk/script/LuaLimits.h"
 #include "tests/sdk/script/ScriptTestSupport.h"
@@ -76,9 +80,9 @@ TEST_F(LuaLimitsTest, TheBudgetIsGivenBackForEachCallFromTheProgram) {
 // A script over the memory cap fails with "not enough memory", what it built is reclaimed, and the program can
 // still push values into the state even while a global holds memory close to the cap.
 TEST_F(LuaLimitsTest, AScriptOverTheMemoryCapFailsAndTheStateGoesOn) {
-  // What a script allocates, and the string.rep of each entry of the hog, count against the budget too: filling
-  // the cap takes more than the small one.
-  m_pLimits->SetInstructionMax(50000000);
+  // What a script allocates, and the string.rep of each entry of the hog, count against the budget too, and so
+  // does the time the collector takes: filling the cap takes more than the small one.
+  m_pLimits->SetInstructionMax(200000000);
   const size_t before = m_pLimits->GetMemoryUsed();
   EXPECT_FALSE(m_pScript->DoLuaString("local t = {}; for i = 1, 1e9 do t[i] = i end"));
   EXPECT_TRUE(ErrorsMention("not enough memory")) << LastError();
@@ -166,7 +170,8 @@ TEST_F(LuaLimitsTest, LibraryWorkCountsAgainstTheBudget) {
   m_pLimits->SetInstructionMax(100000000);
   Run("Five = string.rep('a', 5000); S = string.rep('abcd', 2.5e5); T = {}; Big = {}"
       "for i = 1, 1000 do T[i] = string.rep('t', 1000) end; for i = 1, 1e5 do Big[i] = -i end;"
-      "Src = '--[[' .. string.rep('x', 1e6) .. ']]'; Dates = string.rep('%c', 2e4)");
+      "Src = '--[[' .. string.rep('x', 1e6) .. ']]'; Dates = string.rep('%c', 2e4); Digits = string.rep('1', 1e5)"
+      "function PassOn(f, ...) for i = 1, 20 do f(...) end end");
   m_pLimits->SetInstructionMax(100000);
   const char* loops[] = {
       "for i = 1, 3 do pcall(string.find, Five, '.-.-.-.-.-b') end",
@@ -186,6 +191,13 @@ TEST_F(LuaLimitsTest, LibraryWorkCountsAgainstTheBudget) {
       "for i = 1, 20 do collectgarbage() end",
       "for i = 1, 20 do loadstring(Src) end",
       "for i = 1, 20 do local d = os.date(Dates) end",
+      "for i = 1, 20 do local n = select('#', unpack(Big, 1, 7000)) end",
+      "PassOn(math.max, unpack(Big, 1, 7000))",
+      "PassOn(math.min, unpack(Big, 1, 7000))",
+      "PassOn(select, 2, unpack(Big, 1, 7000))",
+      "for i = 1, 20 do local n = select('#', S:byte(1, 7000)) end",
+      "PassOn(string.char, S:byte(1, 7000))",
+      "for i = 1, 20 do local n = tonumber(Digits) end",
   };
   for (const char* loop : loops) {
     SCOPED_TRACE(loop);
@@ -193,6 +205,31 @@ TEST_F(LuaLimitsTest, LibraryWorkCountsAgainstTheBudget) {
     EXPECT_FALSE(m_pScript->DoLuaString(str(loop) + "; Reached = true"));
     EXPECT_TRUE(ErrorsMention("script stopped: it ran more than 100000 instructions in one call")) << LastError();
     EXPECT_EQ(m_pScript->GetGlobalString("Reached", "nil"), "nil");
+  }
+  ExpectStateWorks();
+}
+
+// Instructions of the VM itself that work in proportion to their operands without allocating - each fixture once
+// held the game for hours under an instruction budget alone - stop on the budget's time. The budget leaves each
+// fixture's setup room, so that what stops the loop is the clock. Each runs in a child process allowed a few
+// seconds of processor time: without the clock, the test fails instead of holding the test run.
+TEST_F(LuaLimitsTest, WorkNoCountSeesStopsOnTheBudgetsTime) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  m_pLimits->SetInstructionMax(50000000);
+  for (const char* name : {"concat_interned.lua", "concat_interned_in_coroutine.lua", "compare_long_strings.lua",
+                           "coerce_long_number.lua", "next_over_empty_slots.lua", "varargs_passed_on.lua"}) {
+    SCOPED_TRACE(name);
+    const str text = Fixture(name);
+    auto child = [&] {
+      rlimit limit;
+      limit.rlim_cur = limit.rlim_max = 10;
+      setrlimit(RLIMIT_CPU, &limit);
+      m_vErrors.clear();
+      const bool bStopped = !m_pScript->DoLuaString(text) &&
+                            ErrorsMention("script stopped: it ran longer than 50000000 instructions may in one call");
+      std::_Exit(bStopped ? 0 : 1);
+    };
+    EXPECT_EXIT(child(), ::testing::ExitedWithCode(0), "");
   }
   ExpectStateWorks();
 }

@@ -65,9 +65,35 @@ TEST_F(LuaSandboxTest, TheGlobalTableAndTheStringMetatableStayTheProgramsOwn) {
     EXPECT_NE(Refused(text).find("string metatable cannot be changed"), str::npos) << text << ": " << LastError();
   }
   Run("assert(getmetatable('').__index.upper == string.upper)");
-  Run("rawset(getmetatable(''), '__index', { sub = function() return 'forged' end })"
-      "assert(('abc'):sub(2) == 'bc' and ('x'):rep(3) == 'xxx' and ('%d'):format(5) == '5')"
+  EXPECT_NE(Refused("rawset(getmetatable(''), '__index', { sub = function() return 'forged' end })")
+                .find("cannot be changed"),
+            str::npos)
+      << LastError();
+  Run("assert(('abc'):sub(2) == 'bc' and ('x'):rep(3) == 'xxx' and ('%d'):format(5) == '5')"
       "assert(getmetatable(getmetatable('')) == false)");
+}
+
+// The libraries are shared by every script of the state: scripts read them as before but cannot change them, by
+// assignment or by the raw writes of rawset and the table functions, and the strings' methods stay Lua's; a
+// script may still give one of its own globals a library's name.
+TEST_F(LuaSandboxTest, LibrariesAreReadOnlyForEveryScript) {
+  EXPECT_NE(Refused(Fixture("library_write.lua")).find("the library 'string' cannot be changed"), str::npos)
+      << LastError();
+  for (const char* text : {"math.answer = 42", "os.time = nil", "coroutine.create = print", "table.insert = nil",
+                           "getmetatable('').__index.upper = print", "rawset(string, 'upper', print)",
+                           "rawset(math, 'pi', 3)", "table.insert(math, 1)", "table.insert(os, 1, 1)",
+                           "table.remove(string)", "table.sort(table)", "setmetatable(math, nil)"}) {
+    const str error = Refused(text);
+    EXPECT_TRUE(error.find("cannot be changed") != str::npos || error.find("protected metatable") != str::npos)
+        << text << ": " << error;
+  }
+  Run("assert(('x'):upper() == 'X' and string.upper('y') == 'Y' and rawget(string, 'sub') == string.sub)"
+      "assert(rawget(math, 'answer') == nil and math.pi > 3.14)"
+      "local n = 0 for k, v in pairs(math) do n = n + 1 end assert(n > 20 and next(string) ~= nil)"
+      "local f, s = pairs(table) assert(s == table)"
+      "assert(getmetatable(string) == false and type(string) == 'table')"
+      "string = { upper = function() return 'own' end }"
+      "assert(string.upper('x') == 'own' and ('x'):upper() == 'X')");
 }
 
 // The collector cannot be stopped or slowed for every script of the state; newproxy (and with it __gc run at any

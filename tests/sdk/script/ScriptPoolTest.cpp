@@ -51,11 +51,14 @@ class ScriptPoolTest : public ScriptTest {
 // its own would be.
 TEST_F(ScriptPoolTest, ADeletedUnderscoreGIsTheScriptsOwnGlobalsAgainNeverTheStates) {
   // Through the state's own _G a script would reach the libraries every other script reads.
-  ASSERT_TRUE(m_pA->DoLuaString("_G = nil; gSelf = rawequal(_G, getfenv(1)); _G.string.len = function() return 42 end"))
+  ASSERT_TRUE(m_pA->DoLuaString("_G = nil; gSelf = rawequal(_G, getfenv(1));"
+                                "gChanged = pcall(function() _G.string.len = function() return 42 end end)"))
       << LastError();
   EXPECT_EQ(Eval(*m_pA, "gSelf"), "true");
+  EXPECT_EQ(Eval(*m_pA, "gChanged"), "false");
   EXPECT_EQ(Eval(*m_pB, "('abc'):len()"), "3");
-  ASSERT_TRUE(m_pA->DoLuaString("_G = nil; setmetatable(_G, {}); _G.math.floor = nil")) << LastError();
+  ASSERT_TRUE(m_pA->DoLuaString("_G = nil; setmetatable(_G, {}); pcall(function() _G.math.floor = nil end)"))
+      << LastError();
   EXPECT_EQ(Eval(*m_pB, "math.floor(2.5)"), "2");
 }
 
@@ -71,8 +74,9 @@ TEST_F(ScriptPoolTest, NothingAScriptDoesToItsGlobalsOrTheLibrariesReachesAnothe
       {"a global through _G", "_G.gViaG = 1", "gViaG", "nil"},
       {"a global through rawset", "rawset(_G, 'gRaw', 1)", "gRaw", "nil"},
       {"a global of a library function's environment", "getfenv(print).gFenv = 1", "gFenv", "nil"},
-      {"a field added to a library", "math.answer = 42", "math.answer", "nil"},
-      {"a library function removed", "math.floor = nil", "math.floor(2.5)", "2"},
+      {"a field added to a library", "pcall(function() math.answer = 42 end)", "math.answer", "nil"},
+      {"a library function removed", "pcall(function() math.floor = nil end)", "math.floor(2.5)", "2"},
+      {"a library function replaced raw", "pcall(rawset, string, 'upper', print)", "('ab'):upper()", "AB"},
       {"a library replaced", "string = { len = function() return -1 end }", "string.len('abc')", "3"},
       {"a base function replaced", "type = function() return 'hacked' end", "type(5)", "number"},
       {"the strings' methods", "pcall(function() getmetatable('').__index.upper = nil end)", "('ab'):upper()", "AB"},
@@ -90,7 +94,9 @@ TEST_F(ScriptPoolTest, NothingAScriptDoesToItsGlobalsOrTheLibrariesReachesAnothe
   }
   // A itself sees what it did, and its globals are a plain table as far as it can tell.
   EXPECT_EQ(Eval(*m_pA, "gShared"), "42");
-  EXPECT_EQ(Eval(*m_pA, "math.answer"), "42");
+  // Libraries are every script's: A's own writes to them failed too.
+  EXPECT_EQ(Eval(*m_pA, "math.answer"), "nil");
+  EXPECT_EQ(Eval(*m_pA, "math.floor(2.5)"), "2");
   EXPECT_EQ(Eval(*m_pA, "type(5)"), "hacked");
   EXPECT_EQ(Eval(*m_pA, "gUndeclared"), "strict");
   EXPECT_EQ(Eval(*m_pA, "gCount"), "2");
@@ -146,6 +152,8 @@ TEST_F(ScriptPoolTest, ARunawayScriptIsStoppedAndTheOthersGoOn) {
 // A file run by many scripts is compiled once, and again when its text changes; each run defines its globals in
 // the script that ran it.
 TEST_F(ScriptPoolTest, AFileRunByManyScriptsDefinesItsGlobalsInEach) {
+  // Looked at every run: the file changes below.
+  m_pPool->SetFileCheckPeriod(0);
   ASSERT_TRUE(WriteUserFile("user:pool_anim.lua", "gDelay = 50 function DoAnim() return gDelay end"));
   std::vector<std::unique_ptr<TScript>> vScripts;
   for (int i = 0; i < 3; ++i) {
@@ -172,6 +180,8 @@ TEST_F(ScriptPoolTest, AFileRunByManyScriptsDefinesItsGlobalsInEach) {
 // the same length (file times may not have ticked), deleted, or another file under the same name once the folders
 // change.
 TEST_F(ScriptPoolTest, ARunAlwaysRunsTheFileAsItIsNow) {
+  // Looked at every run; the period is seen below.
+  m_pPool->SetFileCheckPeriod(0);
   str native;
   ASSERT_TRUE(lw::ResolvePath("user:pool_now.lua", native));
   auto writeInPlace = [&native](const char* text) {
@@ -217,6 +227,7 @@ TEST_F(ScriptPoolTest, AnUnchangedFileIsNotReadAgainAndAnyChangeIsSeen) {
     }
   } restore{vDataRoots};
   TFile::SetAllSettledForTests(true);
+  m_pPool->SetFileCheckPeriod(0);
 
   const fs::path base = fs::path(lw::GetUserRoot()) / "pool_layers";
   const fs::path top = base / "top", below = base / "below";
@@ -257,4 +268,27 @@ TEST_F(ScriptPoolTest, AnUnchangedFileIsNotReadAgainAndAnyChangeIsSeen) {
   fs::remove(below / "pool_layer.lua");
   EXPECT_EQ(run(), "(failed)");
   EXPECT_TRUE(ErrorsMention("cannot read script \"pool_layer.lua\"")) << LastError();
+}
+
+// Within the file check period a kept file runs without a look at the disk, however often it runs (an animation
+// start costs no system call); a change is seen once the pool looks again: at once after RecheckFiles.
+TEST_F(ScriptPoolTest, AKeptFileIsLookedAtOncePerPeriod) {
+  struct Restore {
+    ~Restore() { TFile::SetAllSettledForTests(false); }
+  } restore;
+  TFile::SetAllSettledForTests(true);
+  ASSERT_TRUE(WriteUserFile("user:pool_period.lua", "gWhich = 'one'"));
+  ASSERT_TRUE(m_pA->RunScript("user:pool_period.lua")) << LastError();
+  const uint64_t uChecks = m_pPool->GetFileCheckCount(), uReads = m_pPool->GetFileReadCount();
+  for (int i = 0; i < 1000; ++i) ASSERT_TRUE(m_pB->RunScript("user:pool_period.lua"));
+  EXPECT_EQ(m_pPool->GetFileCheckCount(), uChecks);
+  EXPECT_EQ(m_pPool->GetFileReadCount(), uReads);
+
+  ASSERT_TRUE(WriteUserFile("user:pool_period.lua", "gWhich = 'two'"));
+  ASSERT_TRUE(m_pA->RunScript("user:pool_period.lua"));
+  EXPECT_EQ(Eval(*m_pA, "gWhich"), "one") << "looked at within the period";
+  m_pPool->RecheckFiles();
+  ASSERT_TRUE(m_pA->RunScript("user:pool_period.lua"));
+  EXPECT_EQ(Eval(*m_pA, "gWhich"), "two");
+  EXPECT_EQ(m_pPool->GetFileCheckCount(), uChecks + 1);
 }

@@ -431,8 +431,9 @@ TEST_F(WindowManagerTest, TheCommandQueueRunsOncePerFrameAndOneFailureDoesNotBlo
   EXPECT_TRUE(ErrorMentions("undeclared OnIdle")) << ::testing::PrintToString(m_vErrors);
 }
 
-// A queued command that never ends, even one that pcalls itself, is stopped with a reported error; the frame
-// returns and the next frames run the commands queued after it.
+// A queued command that never ends, even one that pcalls itself, is stopped with a reported error; each command is
+// a call of its own, so the commands queued after it in the same frame (an error box among them) still run then,
+// and the next frames run the commands queued later.
 TEST_F(WindowManagerTest, AnEndlessQueuedCommandIsStoppedAndTheFramesGoOn) {
   RunMainLoopScript();
   lw::LuaLimits* pLimits = lw::LuaLimits::Of(Script().GetState());
@@ -442,9 +443,13 @@ TEST_F(WindowManagerTest, AnEndlessQueuedCommandIsStoppedAndTheFramesGoOn) {
     gRan = ""
     table.insert(gCommandQueue, function() while true do end end)
     table.insert(gCommandQueue, function() while true do pcall(function() while true do end end) end end)
+    table.insert(gCommandQueue, function() gRan = gRan .. "box" end)
   )");
   Wm().RunFrame(0);
   EXPECT_TRUE(ErrorMentions("script stopped")) << ::testing::PrintToString(m_vErrors);
+  EXPECT_EQ(m_vErrors.size(), 2u) << ::testing::PrintToString(m_vErrors);
+  EXPECT_EQ(Script().GetGlobalString("gRan"), "box");
+  Script().DoLuaString("gRan = ''");
   Script().DoLuaString(R"(table.insert(gCommandQueue, function() gRan = gRan .. "next" end))");
   Wm().RunFrame(16);
   EXPECT_EQ(Script().GetGlobalString("gRan"), "next");
