@@ -8,15 +8,15 @@
 local SRC = "backgrounds/sources/"
 
 -- ---- Food stocks ------------------------------------------------------------------------------------------------
--- The granary basket.
+-- The granary basket, a third full at the start: its pictures change at each third (20 of 60 is 33.3 %).
 DepositZone{ name = "LD_reservoir",
   positionX = 0, positionY = 830,
   current_stock = 20, stock_max_value = 60,
   label = "LD_reservoir",
   layer = LAYER_CHARACTERS, ref_point_x = 65, ref_point_y = 94, use_ref_point_x = true, use_ref_point_y = true,
   action_position = { { -70, 850 }, { 70, 850 }, { 0, 890 }, { -60, 780 } },
-  Image{ file = SRC .. "ld_reservoir_67", minimum_percent = 67 },
-  Image{ file = SRC .. "ld_reservoir_34", minimum_percent = 34 },
+  Image{ file = SRC .. "ld_reservoir_66", minimum_percent = 66 },
+  Image{ file = SRC .. "ld_reservoir_33", minimum_percent = 33 },
   Image{ file = SRC .. "ld_reservoir_0", minimum_percent = 0 } }
 
 -- The mill store.

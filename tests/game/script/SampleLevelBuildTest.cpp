@@ -142,6 +142,12 @@ TEST_F(SampleLevelBuildTest, TheSourcesAndCollectiblesOfTheLevelCanBeWorkedAndRe
     if (sPath != sDefines) Run(sPath);
   }
   const MGGraph* pGraph = MGGraph::GetInstance();
+  // The granary holds a third of its stock at the start, and shows it.
+  auto* pGranary = dynamic_cast<MGFoodStock*>(HX2DObjectManager::GetObject(Class::MG_SOURCE, "LD_reservoir"));
+  ASSERT_NE(pGranary, nullptr);
+  ASSERT_EQ(pGranary->Update(16.f), 0);
+  EXPECT_FLOAT_EQ(pGranary->GetCurrentStock() / static_cast<float>(pGranary->GetStockMaxValue()), 1.f / 3.f);
+  EXPECT_EQ(pGranary->GetCurrentKey(), 33.f) << "a third full shows its third";
   for (const auto& entry : HX2DObjectManager::GetIDMap(Class::MG_SOURCE)) {
     auto* pSource = static_cast<MGSource*>(entry.second);
     const str sName = pSource->GetName();
