@@ -3,8 +3,12 @@
 // built, placed where the world's index finds it, and nothing is reported.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
+#include <map>
+#include <utility>
 
 #include "engine/core/HX2DRandomGenerator.h"
 #include "game/core/MGBackgroundTile.h"
@@ -17,6 +21,7 @@
 #include "game/world/MGFoodStock.h"
 #include "game/world/MGCharacter.h"
 #include "sdk/core/TRandom.h"
+#include "sdk/gfx/TTexture.h"
 #include "sdk/storage/TFile.h"
 #include "tests/game/core/ViewFixture.h"
 
@@ -128,6 +133,38 @@ TEST_F(SampleLevelBuildTest, TheMapAndItsDecorBuildWithTheGamesConstructorsAndEn
   EXPECT_FALSE(ErrorReported()) << ReadLog();
   EXPECT_EQ(ReadLog().find("WARNING"), str::npos) << ReadLog();
   EXPECT_EQ(m_Host.m_iGameWindowErrors, 0);
+}
+
+// Every work place looks like itself: the picture files of two sources never hold the same pixels (the nature
+// training bed once showed the strawberry patch's, pixel for pixel).
+TEST_F(SampleLevelBuildTest, NoTwoPicturesOfTheSourcesAreTheSame) {
+  Run("package/map.lua");
+  Run("package/main.lua");
+  ASSERT_TRUE(BuildWorldIndex());
+  const str sDefines = Script()->GetGlobalString("leveldesign_variable_defines");
+  for (const str& sPath : TFile::ListFiles("package/leveldesign", false)) {
+    if (sPath != sDefines) Run(sPath);
+  }
+  std::map<str, std::pair<str, const lw::TImageData*>> pictures;  // by file: the first source showing it
+  for (const auto& entry : HX2DObjectManager::GetIDMap(Class::MG_SOURCE)) {
+    auto* pSource = static_cast<MGSource*>(entry.second);
+    for (const auto& image : pSource->GetImages()) {
+      const std::shared_ptr<TTexture>& pTexture = image.second->GetSprite()->GetTexture();
+      ASSERT_TRUE(pTexture && pTexture->HasPixels()) << pSource->GetName();
+      pictures.emplace(pTexture->GetName(), std::make_pair(pSource->GetName(), &pTexture->GetImage()));
+    }
+  }
+  ASSERT_GT(pictures.size(), 50u);
+  for (auto a = pictures.begin(); a != pictures.end(); ++a) {
+    for (auto b = std::next(a); b != pictures.end(); ++b) {
+      if (a->second.first == b->second.first) continue;  // one source's own pictures
+      const lw::TImageData& x = *a->second.second;
+      const lw::TImageData& y = *b->second.second;
+      EXPECT_FALSE(x.m_iWidth == y.m_iWidth && x.m_iHeight == y.m_iHeight && x.m_vPixels == y.m_vPixels)
+          << a->first << " (" << a->second.first << ") and " << b->first << " (" << b->second.first
+          << ") are the same picture";
+    }
+  }
 }
 
 // What the sources and collectibles of the level design promise the villagers: every source that can run out has a
