@@ -101,7 +101,10 @@ TEST_F(CollectionAcceptanceTest, PiecesComeWithTheirSparkleFadeAndHideAndOneDrop
         const uint32_t uNow = pBackend->NowMs();
         if (iFrame == 0) {
           uStart = uNow;
-          TWindowManager::GetInstance()->GetScript()->DoLuaString("SetCollectionEnabled(true)");
+          // The pieces lie on both banks: with the bridge mended (its deck laid, the far bank opened), a villager
+          // may be let go on any of them.
+          TWindowManager::GetInstance()->GetScript()->DoLuaString(
+              "SetCollectionEnabled(true) LayBridgeDeck() OpenFarBank()");
           // Nobody breaks off an errand for a meal.
           for (const auto& entry : HX2DObjectManager::GetIDMap(Class::MG_CHARACTER)) {
             auto* pVillager = static_cast<MGCharacter*>(entry.second);

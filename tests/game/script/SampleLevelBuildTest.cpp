@@ -91,11 +91,19 @@ TEST_F(SampleLevelBuildTest, TheMapAndItsDecorBuildWithTheGamesConstructorsAndEn
   EXPECT_EQ(Count(Class::MG_BACKGROUND_TILE), 40u);
   EXPECT_EQ(m_pBackground->GetMinX(), -1744.f);
   EXPECT_EQ(m_pBackground->GetMaxY(), 1756.f);
-  // The walkable areas of the eight tiles are loaded and joined.
+  // The walkable areas of the eight tiles are loaded and joined; only the banks' lines along the broken bridge's
+  // deck wait for their partners, which come with the mended bridge.
   for (int c = -2; c <= 1; ++c) {
     for (int r = 1; r <= 2; ++r) EXPECT_NE(MGGraph::GetInstance()->GetTileZones(TPoint(c, r)), nullptr) << c << r;
   }
-  EXPECT_TRUE(MGGraph::GetInstance()->GetPendingOutBorders().empty());
+  for (const auto& pending : MGGraph::GetInstance()->GetPendingOutBorders()) {
+    const HX2DLine& line = pending.first;
+    EXPECT_TRUE(line.m_vStart.x == line.m_vEnd.x && (line.m_vStart.x == -440.f || line.m_vStart.x == -360.f) &&
+                std::min(line.m_vStart.y, line.m_vEnd.y) >= 915.f && std::max(line.m_vStart.y, line.m_vEnd.y) <= 985.f)
+        << "graph (" << line.m_vStart.x << ", " << line.m_vStart.y << ") - (" << line.m_vEnd.x << ", " << line.m_vEnd.y
+        << ") is no bank's edge along the deck";
+  }
+  EXPECT_EQ(MGGraph::GetInstance()->GetPendingOutBorders().size(), 3u);
   EXPECT_EQ(MGCharacter::sm_vLeftFleePositions.size(), 3u);
   EXPECT_EQ(MGCharacter::sm_vRightFleePositions.size(), 3u);
   for (const TVec2& v : MGCharacter::sm_vLeftFleePositions) EXPECT_TRUE(MGGraph::GetInstance()->IsPositionInThePath(v));
@@ -108,7 +116,8 @@ TEST_F(SampleLevelBuildTest, TheMapAndItsDecorBuildWithTheGamesConstructorsAndEn
   }
   // The decor's seven, and the nine pictures of the collectibles brought in.
   EXPECT_EQ(Count(Class::MG_STATIC_OBJECT), 16u);
-  EXPECT_EQ(Count(Class::MG_SOURCE), 27u);
+  // The work places and food stocks, and the far bank's four pieces.
+  EXPECT_EQ(Count(Class::MG_SOURCE), 27u + 4u);
   EXPECT_EQ(Count(Class::MG_COLLECTION_OBJECT), 9u);
   EXPECT_EQ(Count(Class::MG_TREE_POPULATION), 4u);
   EXPECT_EQ(Count(Class::MG_FADING_OBJECT), 1u);
@@ -188,6 +197,8 @@ TEST_F(SampleLevelBuildTest, TheSourcesAndCollectiblesOfTheLevelCanBeWorkedAndRe
   for (const auto& entry : HX2DObjectManager::GetIDMap(Class::MG_SOURCE)) {
     auto* pSource = static_cast<MGSource*>(entry.second);
     const str sName = pSource->GetName();
+    // The far bank's pieces are no work place: only a drop target while the bridge is broken.
+    if (sName.rfind("LD_far_bank_", 0) == 0) continue;
     const auto& lImages = pSource->GetImages();
     EXPECT_GE(lImages.size(), 2u) << sName;
     EXPECT_LE(lImages.size(), 3u) << sName;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <list>
 #include <map>
 #include <vector>
 
@@ -40,6 +41,13 @@ class VillageTest : public SampleVillageTest {
   double Call(const str& sCall) {
     EXPECT_TRUE(Script()->DoLuaString("gAnswer = " + sCall)) << ReadLog();
     return Script()->GetGlobalNumber("gAnswer", -1.0);
+  }
+
+  // The bridge mended, as the quest's end has it: its deck is laid and the far bank is in reach. The information
+  // panel belongs to the game window, which this game has not.
+  void MendTheBridge() {
+    ASSERT_TRUE(Script()->DoLuaString("DisplayInformation = DisplayInformation or function() end"));
+    ASSERT_EQ(Call("CompleteQuest('Q03_mend_bridge', true)"), 0.0) << ReadLog();
   }
 
   // The player's screen, 1024 x 768, for the pointer: set before the game is loaded.
@@ -271,9 +279,44 @@ TEST_F(VillageTest, TheWoodsSpiritStartsInTheMiddleOfTheWoodAndWandersItInLinesO
   EXPECT_EQ(ReadLog().find("ERROR"), str::npos) << ReadLog();
 }
 
+// Until the bridge is mended the river parts the banks: a villager let go over the far bank is set down at the
+// bridge's east foot, from where she still walks home, and no walk crosses. Mended, the bridge carries the walks,
+// and a villager let go over the wood stands there.
+TEST_F(VillageTest, TheFarBankIsOutOfReachUntilTheBridgeIsMended) {
+  ASSERT_NO_FATAL_FAILURE(UseScreen());
+  LoadNewGame();
+  const MGGraph* pGraph = MGGraph::GetInstance();
+  const TVec2 vGranary(0.f, 830.f), vClearing(-1250.f, 1250.f), vDeck(-800.f, 650.f);
+  std::list<TVec2> lPath;
+  EXPECT_FALSE(pGraph->IsPositionInThePath(vDeck));
+  EXPECT_FALSE(pGraph->IsAtteignable(vGranary, vClearing, lPath));
+  MGCharacter* pPip = Villagers()["Pip"];
+  ASSERT_NE(pPip, nullptr);
+  // Over the glade, the wood's spirit and the river's western half.
+  for (const TVec2& vOver : {vClearing, TheSpirit()->GetPosition(), TVec2(-820.f, 900.f)}) {
+    ASSERT_NO_FATAL_FAILURE(Lift(pPip));
+    ASSERT_NO_FATAL_FAILURE(DropOver([&] { return vOver; }));
+    EXPECT_FALSE(pPip->m_bDragging);
+    EXPECT_GT(pPip->GetPosition().x, -760.f) << "let go over (" << vOver.x << ", " << vOver.y << ")";
+    EXPECT_LT(pPip->GetPosition().x, -600.f) << "at the bridge's foot";
+    EXPECT_TRUE(pGraph->IsAtteignable(pPip->GetPosition(), vGranary, lPath));
+    ASSERT_EQ(Frame(100), 0) << ReadLog();
+  }
+
+  ASSERT_NO_FATAL_FAILURE(MendTheBridge());
+  EXPECT_TRUE(pGraph->IsPositionInThePath(vDeck));
+  EXPECT_TRUE(pGraph->IsAtteignable(vGranary, vClearing, lPath));
+  ASSERT_NO_FATAL_FAILURE(Lift(pPip));
+  ASSERT_NO_FATAL_FAILURE(DropOver([&] { return vClearing; }));
+  EXPECT_LT((pPip->GetPosition() - vClearing).Length(), 60.f) << pPip->GetPosition().x << ", " << pPip->GetPosition().y;
+  EXPECT_TRUE(pGraph->IsAtteignable(pPip->GetPosition(), vGranary, lPath));
+  EXPECT_EQ(ReadLog().find("ERROR"), str::npos) << ReadLog();
+}
+
 TEST_F(VillageTest, APixieDroppedOnTheSpiritLandsAtTheDropDistanceAndIsFoughtThePushedSpiritFlyingFaster) {
   ASSERT_NO_FATAL_FAILURE(UseScreen());
   LoadNewGame();
+  ASSERT_NO_FATAL_FAILURE(MendTheBridge());
   MGSpirit* pSpirit = TheSpirit();
   ASSERT_NE(pSpirit, nullptr);
   MGSpiritBrain* pBrain = pSpirit->GetBrain();
@@ -325,6 +368,7 @@ TEST_F(VillageTest, APixieDroppedOnTheSpiritLandsAtTheDropDistanceAndIsFoughtThe
 TEST_F(VillageTest, APixieDroppedOnTheSpiritPlaysMusicAgainstIt) {
   ASSERT_NO_FATAL_FAILURE(UseScreen());
   LoadNewGame();
+  ASSERT_NO_FATAL_FAILURE(MendTheBridge());
   MGSpirit* pSpirit = TheSpirit();
   ASSERT_NE(pSpirit, nullptr);
   MGCharacter* pLark = Villagers()["Lark"];
@@ -363,6 +407,7 @@ const char* const kWoodJobs =
 
 TEST_F(VillageTest, VillagersAtTheRuinsAreFrightenedUntilTheyFleeWithTheirFear) {
   LoadNewGame(kWoodJobs);
+  ASSERT_NO_FATAL_FAILURE(MendTheBridge());
   ASSERT_EQ(ReadLog().find("ERROR"), str::npos) << ReadLog();
   MGSpirit* pSpirit = TheSpirit();
   ASSERT_NE(pSpirit, nullptr);
@@ -402,11 +447,13 @@ TEST_F(VillageTest, VillagersAtTheRuinsAreFrightenedUntilTheyFleeWithTheirFear) 
 TEST_F(VillageTest, AVillagerPutOnTheRuinsIsDrainedByItsDistanceToTheSpiritAndItsFearGaugeSteps) {
   ASSERT_NO_FATAL_FAILURE(UseScreen());
   LoadNewGame();
+  // The far bank within reach (the mended bridge's deck laid), the wood's quest not open yet.
+  ASSERT_TRUE(Script()->DoLuaString("LayBridgeDeck() OpenFarBank()")) << ReadLog();
   MGSpirit* pSpirit = TheSpirit();
   ASSERT_NE(pSpirit, nullptr);
   MGCharacter* pPip = Villagers()["Pip"];
-  // The player carries Pip to the ruins and lets him go over them; the wood's quest is not open yet (the bridge is
-  // not mended), so the script puts him on its ruins.
+  // The player carries Pip to the ruins and lets him go over them; the wood's quest is not open yet, so the script
+  // puts him on its ruins.
   auto* pRuins = dynamic_cast<HX2DRenderableObject*>(HX2DObjectManager::GetObjectByName("LD_ruins"));
   ASSERT_NE(pRuins, nullptr);
   ASSERT_NO_FATAL_FAILURE(Lift(pPip));
@@ -523,6 +570,7 @@ TEST_F(VillageTest, WithTheWoodsWorkDoneTheZoneBanishesTheSpiritAndItsSoundsStop
 TEST_F(VillageTest, AVillagerDroppedOnAnAttackedOneProtectsItAndIsFoughtUntilLiftedAway) {
   ASSERT_NO_FATAL_FAILURE(UseScreen());
   LoadNewGame(kWoodJobs);
+  ASSERT_NO_FATAL_FAILURE(MendTheBridge());
   MGSpirit* pSpirit = TheSpirit();
   ASSERT_NE(pSpirit, nullptr);
   MGSpiritBrain* pBrain = pSpirit->GetBrain();
