@@ -3,7 +3,7 @@
 bridge deck, data/backgrounds/graph/g_bridge.xml.
 
 The world is described once, below, in map coordinates: the walkable bounds and the obstacles
-(river, mill, tree clumps, the oak trunk, the standing stones, the stage, the hive, the moon pool).
+(river, mill, tree clumps, the great oak, the standing stones, the stage, the hive, the moon pool).
 Each map tile (800 x 600) is cut into axis-aligned rectangles around the obstacles; every rectangle
 also gets a corner wherever a neighbouring rectangle's corner lies on one of its sides, so that two
 touching zones always share one whole edge (a rectangle with a corner in the middle of a side is
@@ -52,7 +52,10 @@ OBSTACLES = {
     "moon pool": (-1500, 1160, -1400, 1240),
     "glade hazel": (-1100, 1000, -1000, 1080),
     # The village.
-    "oak trunk": (100, 740, 140, 780),
+    # The great oak, drawn in front of whoever stands north of its foot (y 760): its crown and the ground just
+    # behind its trunk, where a villager would be half hidden or more.
+    "oak crown": (-10, 500, 250, 725),
+    "oak trunk": (60, 725, 180, 775),
     "standing stones": (980, 800, 1020, 840),
     "stage": (300, 980, 360, 1020),
     "hive": (930, 1280, 970, 1320),
@@ -82,14 +85,14 @@ STAND = {
     "flee left 1": (-300, 800), "flee left 2": (-250, 1000), "flee left 3": (-450, 900),
     "flee right 1": (300, 1060), "flee right 2": (600, 900), "flee right 3": (900, 1000),
     "Fernia": (60, 880), "Willowen": (180, 930), "Pip": (220, 800), "Nettle": (300, 880),
-    "Burdock": (-20, 760), "Pebble": (100, 720), "Lark": (350, 780), "Trill": (420, 850),
+    "Burdock": (-20, 760), "Pebble": (50, 735), "Lark": (350, 780), "Trill": (420, 850),
     "Labrador": (250, 900), "Sage": (-560, 1420), "Muse": (220, 1000), "Bee_00": (950, 1250),
     "Bee_01": (820, 1350), "Luciole": (-1200, 520), "HermitFaery": (-1700, 1250),
 }
 # Things on an obstacle, worked from beside it: must lie within REACH of a zone.
 BESIDE = {
-    "ST_great_oak": (120, 760), "LD_bridge": (-800, 650), "LD_standing_stones": (1000, 820), "LD_stage": (330, 1000),
-    "LD_beehive": (950, 1300), "LD_moon_pool": (-1450, 1200), "ST_curio_shelf": (520, 880),
+    "ST_great_oak": (120, 760), "LD_bridge": (-800, 650), "LD_standing_stones": (1000, 820),
+    "LD_stage": (330, 1000), "LD_beehive": (950, 1300), "LD_moon_pool": (-1450, 1200), "ST_curio_shelf": (520, 880),
     "ST_stone_circle": (-1750, 1100),
 }
 MIN_SIZE = 20

@@ -63,7 +63,7 @@ InteractiveZone{ name = "LD_leaf_piles",
   label = "LD_leaf_piles",
   layer = LAYER_FLOOR,
   use_drop_position = true, drop_position = { { 260, 665 }, { 340, 665 } },
-  action_position = { { 230, 640 }, { 370, 640 }, { 300, 680 } },
+  action_position = { { 265, 645 }, { 370, 640 }, { 300, 680 } },
   Image{ file = SRC .. "ld_leaf_piles_67", minimum_percent = 67 },
   Image{ file = SRC .. "ld_leaf_piles_34", minimum_percent = 34 },
   Image{ file = SRC .. "ld_leaf_piles_0", minimum_percent = 0 } }

@@ -28,6 +28,7 @@
 #include "game/world/MGDepletableSource.h"
 #include "game/world/MGSpirit.h"
 #include "sdk/core/TRandom.h"
+#include "sdk/gfx/TTexture.h"
 #include "sdk/storage/TFile.h"
 #include "tests/game/core/GameFixture.h"
 #include "tests/game/script/SampleVillageFixture.h"
@@ -109,7 +110,7 @@ TEST_F(VillageTest, ANewGameHasTheEightVillagersOfFourKindsEachWithThePetOfItsBe
       {"Pip", "farfadet", 0, Competence::EXPLORATION, AnimalType::HERMINE, {220, 800}},
       {"Nettle", "farfadet", 0, Competence::EXPLORATION, AnimalType::HERMINE, {300, 880}},
       {"Burdock", "gnome", 1, Competence::KNOWLEDGE, AnimalType::CASTOR, {-20, 760}},
-      {"Pebble", "gnome", 1, Competence::MUSIC, AnimalType::ROUGE_GORGE, {100, 720}},
+      {"Pebble", "gnome", 1, Competence::MUSIC, AnimalType::ROUGE_GORGE, {50, 735}},
       {"Lark", "pixies", 2, Competence::MUSIC, AnimalType::ROUGE_GORGE, {350, 780}},
       {"Trill", "pixies", 2, Competence::NATURE, AnimalType::GERBOISE, {420, 850}},
   };
@@ -145,6 +146,45 @@ TEST_F(VillageTest, ANewGameHasTheEightVillagersOfFourKindsEachWithThePetOfItsBe
     EXPECT_TRUE(static_cast<HX2DRenderableObject*>(entry.second)->IsVisible()) << entry.second->GetName();
   }
   EXPECT_EQ(ReadLog().find("ERROR"), str::npos) << ReadLog();
+}
+
+// The great oak is drawn in front of whoever stands north of its foot. Nobody starts there half hidden (a gnome once
+// started behind its trunk), and no walkable point there leaves half of a villager's figure (40 x 80 above the feet)
+// behind the oak's leaves and trunk, so no villager walks or is let go where the player loses sight of it.
+TEST_F(VillageTest, NoVillagerStandsHalfHiddenBehindTheGreatOak) {
+  LoadNewGame();
+  auto* pOak = dynamic_cast<HX2DRenderableObject*>(HX2DObjectManager::GetObject(Class::MG_STATIC_OBJECT, "ST_great_oak"));
+  ASSERT_TRUE(pOak && pOak->GetImage()) << ReadLog();
+  const std::shared_ptr<TTexture>& pPicture = pOak->GetImage()->GetSprite()->GetTexture();
+  ASSERT_TRUE(pPicture && pPicture->HasPixels());
+  const TRect rect = pOak->GetRect();
+  ASSERT_EQ(rect.GetWidth(), pPicture->GetWidth());
+  // The share of the figure standing at vFeet that the oak's opaque pixels cover.
+  auto Hidden = [&](const TVec2& vFeet) {
+    if (vFeet.y >= pOak->GetPosition().y) return 0.f;  // in front of the oak
+    int iCovered = 0, iAll = 0;
+    for (int y = static_cast<int>(vFeet.y) - 80; y < static_cast<int>(vFeet.y); y += 2) {
+      for (int x = static_cast<int>(vFeet.x) - 20; x < static_cast<int>(vFeet.x) + 20; x += 2) {
+        ++iAll;
+        if (pPicture->GetAlphaAt(x - rect.left, y - rect.top) > 200) ++iCovered;
+      }
+    }
+    return static_cast<float>(iCovered) / static_cast<float>(iAll);
+  };
+  for (const auto& villager : Villagers()) {
+    EXPECT_LT(Hidden(villager.second->GetPosition()), 0.5f) << villager.first << " starts behind the oak";
+  }
+  const MGGraph* pGraph = MGGraph::GetInstance();
+  int iBehind = 0;
+  for (int y = rect.top; y < static_cast<int>(pOak->GetPosition().y); y += 5) {
+    for (int x = rect.left - 20; x <= rect.right + 20; x += 5) {
+      const TVec2 v(static_cast<float>(x), static_cast<float>(y));
+      if (!pGraph->IsPositionInThePath(v)) continue;
+      ++iBehind;
+      EXPECT_LT(Hidden(v), 0.5f) << "a villager at (" << x << ", " << y << ") is half hidden by the oak";
+    }
+  }
+  EXPECT_GT(iBehind, 100) << "the ground north of the oak is still walkable around its crown";
 }
 
 TEST_F(VillageTest, MoralAndHungerFollowTheGameFactorsAndVeryHappyVillagersWaitHappily) {
