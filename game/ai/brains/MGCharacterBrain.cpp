@@ -1,0 +1,452 @@
+// A villager's brain: its life cycle and save, its queue of intentions and the frame that runs them. What the
+// frame decides lives beside it by subject: the jobs, their cycles and the standby (MGCharacterBrainJobs.cpp), the
+// needs and the idle life (MGCharacterBrainNeeds.cpp), the talks, the fear and the social moments
+// (MGCharacterBrainTalk.cpp).
+#include "game/ai/brains/MGCharacterBrain.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <set>
+
+#include "engine/core/HX2DError.h"
+#include "engine/core/HX2DField.h"
+#include "engine/core/HX2DObjectManager.h"
+#include "engine/core/HX2DRandomGenerator.h"
+#include "engine/lua/HX2DLuaBind.h"
+#include "engine/tools/HX2DTimer.h"
+#include "game/ai/actions/MGAction.h"
+#include "game/ai/actions/MGDance.h"
+#include "game/ai/actions/MGDeposit.h"
+#include "game/ai/actions/MGDepositObject.h"
+#include "game/ai/actions/MGDiscuss.h"
+#include "game/ai/actions/MGEat.h"
+#include "game/ai/actions/MGMove.h"
+#include "game/ai/brains/MGCharacterBrainCommon.h"
+#include "game/core/MGGame.h"
+#include "game/core/MGGameHooks.h"
+#include "game/quests/MGQuestElement.h"
+#include "game/world/MGCharacter.h"
+#include "game/world/MGFoodStock.h"
+#include "game/world/MGSource.h"
+#include "sdk/core/TRandom.h"
+#include "sdk/script/TLuaTable.h"
+#include "sdk/script/TScript.h"
+#include "sdk/ui/TWindowManager.h"
+
+using namespace character_brain;
+
+namespace {
+
+// Every villager brain alive: a conversation ends on one side only, so a brain may still name as its partner one
+// that does not name it back, and a brain that goes must be forgotten by all of them.
+std::set<MGCharacterBrain*>& LiveBrains() {
+  static std::set<MGCharacterBrain*> s_sBrains;
+  return s_sBrains;
+}
+
+// The description's own keys; can_think, the base brain's, is read beside them.
+const HX2DField<MGCharacterBrainDesc> kCharacterBrainFields[] = {
+    {"quest", &MGCharacterBrainDesc::m_sQuest, ""},
+    {"quest_to_load", &MGCharacterBrainDesc::m_sQuestToLoad, ""},
+    {"partner_name", &MGCharacterBrainDesc::m_sPartnerName, ""},
+    {"standby", &MGCharacterBrainDesc::m_bStandby, false},
+};
+
+// The two timers are saved as keys of the villager's table.
+const HX2DField<HX2DTimerData> kWaitTimerFields[] = {
+    {"wait_timer_is_paused", &HX2DTimerData::m_bPaused, false},
+    {"wait_timer_length", &HX2DTimerData::m_fLength, 0.f},
+    {"wait_timer_time_left", &HX2DTimerData::m_fTimeLeft, 0.f},
+};
+const HX2DField<HX2DTimerData> kCannotAutoRecoltTimerFields[] = {
+    {"cannot_auto_recolt_timer_is_paused", &HX2DTimerData::m_bPaused, false},
+    {"cannot_auto_recolt_timer_length", &HX2DTimerData::m_fLength, 0.f},
+    {"cannot_auto_recolt_timer_time_left", &HX2DTimerData::m_fTimeLeft, 0.f},
+};
+
+ErrorCodeID SaveTimer(HX2DFile* pFile, HX2DTimer* pTimer, const HX2DField<HX2DTimerData> (&fields)[3]) {
+  HX2DTimerDesc desc;
+  HX2D_CALL(pTimer->Description( &desc ));
+  return HX2DSaveFields(pFile, desc, fields);
+}
+
+} // namespace
+
+namespace character_brain {
+
+double GlobalNumber(const char* pName) {
+  TWindowManager* pManager = TWindowManager::GetInstance();
+  TScript* pScript = pManager ? pManager->GetScript() : nullptr;
+  if (!pScript) return 0.0;
+  const double d = pScript->GetGlobalNumber(pName, std::numeric_limits<double>::quiet_NaN());
+  if (std::isfinite(d)) return d;
+  static const MGGame* s_pReportedGame = nullptr;
+  static std::set<str> s_sReported;
+  if (s_pReportedGame != MGGame::GetInstance()) {
+    s_pReportedGame = MGGame::GetInstance();
+    s_sReported.clear();
+  }
+  if (s_sReported.insert(pName).second)
+    HX2D_WARNING(lw::Format("The villagers' tuning value %s is missing; 0 is taken", pName).c_str());
+  return 0.0;
+}
+
+bool SamePoint(const TVec2& a, const TVec2& b) { return a.x == b.x && a.y == b.y; }
+
+float DrawFloat() { return g_pRandom ? g_pRandom->RandFloat() : 0.f; }
+
+size_t DrawIndex(size_t uCount) {
+  if (!g_pRandom || uCount <= 1) return 0;
+  return static_cast<size_t>(g_pRandom->RandRange(0, static_cast<int>(uCount) - 1));
+}
+
+void TriggerTutorial(const char* sName) {
+  MGGame* pGame = MGGame::GetInstance();
+  if (pGame && pGame->GetTutorial()) HX2D_REPORT(pGame->GetTutorial()->DisplayTutorialCallback(sName, ""));
+}
+
+bool IsRecoltingElement(const MGQuestElement* pElement) {
+  const MGGame* pGame = MGGame::GetInstance();
+  return pElement && pGame && pElement->GetName() == pGame->GetRecoltingQuestElementName();
+}
+
+} // namespace character_brain
+
+MGCharacterBrainDesc::MGCharacterBrainDesc()
+    : m_pTimer(new HX2DTimerDesc()), m_pCannotAutoRecoltYetTimer(new HX2DTimerDesc()) {}
+
+MGCharacterBrainDesc::~MGCharacterBrainDesc() {
+  delete m_pTimer;
+  delete m_pCannotAutoRecoltYetTimer;
+}
+
+MGCharacterBrain::MGCharacterBrain(MGAnimatedObject* pOwner)
+    : MGBrain(pOwner), m_pWaitTimer(new HX2DTimer()), m_pCannotAutoRecoltYetTimer(new HX2DTimer()) {
+  m_pWaitTimer->SetPaused(true);
+  m_pCannotAutoRecoltYetTimer->SetPaused(true);
+  LiveBrains().insert(this);
+}
+
+MGCharacterBrain::~MGCharacterBrain() {
+  LiveBrains().erase(this);
+  // Any brain still naming this villager as its partner must not reach it any more.
+  for (MGCharacterBrain* pBrain : LiveBrains())
+    if (pBrain->m_pPartnerBrain == this) pBrain->m_pPartnerBrain = nullptr;
+  delete m_pWaitTimer;
+  delete m_pCannotAutoRecoltYetTimer;
+  delete m_pStandbyTimer;
+}
+
+MGCharacter* MGCharacterBrain::GetCharacter() const { return dynamic_cast<MGCharacter*>(m_pOwner); }
+
+ErrorCodeID MGCharacterBrain::LoadFromLua(TLuaTable* pTable, const str& sOwnerName, MGCharacterBrainDesc* pDesc) {
+  pDesc->m_sName = "Brain of " + sOwnerName;
+  pDesc->m_ObjectID = HX2DObjectManager::GetAvailableID(Class::MG_CHARACTER_BRAIN);
+  HX2DLoadFields(pTable, *pDesc, kCharacterBrainFields);
+  pDesc->m_bCanThink = pTable->GetBoolean("can_think", true);
+  HX2DTimer::NameDesc(pDesc->m_pTimer);
+  HX2DLoadFields(pTable, *pDesc->m_pTimer, kWaitTimerFields);
+  HX2DTimer::NameDesc(pDesc->m_pCannotAutoRecoltYetTimer);
+  HX2DLoadFields(pTable, *pDesc->m_pCannotAutoRecoltYetTimer, kCannotAutoRecoltTimerFields);
+  return 0;
+}
+
+ErrorCodeID MGCharacterBrain::Create(const HX2DObjectDesc* pDesc) {
+  HX2D_CALL(MGBrain::Create( pDesc ));
+  const MGCharacterBrainDesc* pBDesc = dynamic_cast<const MGCharacterBrainDesc*>(pDesc);
+  HX2D_CHECK(pBDesc != NULL, ERROR_WRONG_TYPE);
+  MGCharacter* pCharacter = GetCharacter();
+  HX2D_CHECK(pCharacter != NULL, ERROR_WRONG_TYPE);
+  if (!pBDesc->m_sQuest.empty()) {
+    MGQuestElement* pQuest =
+        dynamic_cast<MGQuestElement*>(HX2DObjectManager::GetObject(Class::MG_QUEST_ELEMENT, pBDesc->m_sQuest));
+    HX2D_CHECK(pQuest != NULL, ERROR_INIT_FAILED);
+    HX2D_CALL(pQuest->RegisterUser( pCharacter ));
+    m_pCurrentQuest = pQuest;
+  }
+  if (!pBDesc->m_sQuestToLoad.empty()) {
+    m_pQuestToLoad =
+        dynamic_cast<MGQuestElement*>(HX2DObjectManager::GetObject(Class::MG_QUEST_ELEMENT, pBDesc->m_sQuestToLoad));
+    HX2D_CHECK(m_pQuestToLoad != NULL, ERROR_INIT_FAILED);
+    m_pQuestToLoad->IncreaseStandbyCount();
+  }
+  m_sPartnerName = pBDesc->m_sPartnerName;
+  HX2D_CALL(m_pWaitTimer->Create( pBDesc->m_pTimer ));
+  HX2D_CALL(m_pCannotAutoRecoltYetTimer->Create( pBDesc->m_pCannotAutoRecoltYetTimer ));
+  m_iWaitLowLimit = lw::ClampToInt(GlobalNumber("wait_low_limit"));
+  m_iWaitHighLimit = lw::ClampToInt(GlobalNumber("wait_high_limit"));
+  m_fDiscussDistance = LuaNumberToFloat(GlobalNumber("discuss_distance"));
+  m_fDiscussLength = LuaNumberToFloat(GlobalNumber("discuss_length"));
+  m_fLaughPercentage = LuaNumberToFloat(GlobalNumber("laugh_percentage"));
+  m_fSocializeTime = LuaNumberToFloat(GlobalNumber("G_socialize_time"));
+  m_bStandby = pBDesc->m_bStandby && m_pCurrentQuest;
+  return 0;
+}
+
+ErrorCodeID MGCharacterBrain::PostCreate() {
+  if (m_sPartnerName.empty()) {
+    m_pPartnerBrain = nullptr;
+    return 0;
+  }
+  MGCharacter* pCharacter = dynamic_cast<MGCharacter*>(HX2DObjectManager::GetObject(Class::MG_CHARACTER, m_sPartnerName));
+  HX2D_CHECK(pCharacter, ERROR_KEY_MISSING);
+  m_pPartnerBrain = pCharacter->GetBrain();
+  return 0;
+}
+
+ErrorCodeID MGCharacterBrain::Save(HX2DFile* pFile) {
+  HX2D_CALL(MGBrain::Save( pFile ));
+  if (m_pCurrentQuest && HX2DWriteSaveLine(pFile, HX2DSaveLine("quest", m_pCurrentQuest->GetName())) != 0) return 1;
+  if (m_pQuestToLoad && HX2DWriteSaveLine(pFile, HX2DSaveLine("quest_to_load", m_pQuestToLoad->GetName())) != 0)
+    return 1;
+  if (SaveTimer(pFile, m_pWaitTimer, kWaitTimerFields) != 0) return 1;
+  if (SaveTimer(pFile, m_pCannotAutoRecoltYetTimer, kCannotAutoRecoltTimerFields) != 0) return 1;
+  return HX2DWriteSaveLine(pFile, HX2DSaveLine("standby", m_bStandby));
+}
+
+// ---- The queue ----------------------------------------------------------------------------------------------------
+
+ErrorCodeID MGCharacterBrain::DiscardIntentions() {
+  // The queue leaves the brain before the running intention hears of it: a cancel callback that gives the
+  // villager new orders finds an empty queue, and what it queues stays.
+  ReleaseHeldPosition();
+  std::list<MGAction*> lIntentions = DetachIntentions();
+  MGAction* pCurrent = nullptr;
+  for (MGAction* pAction : lIntentions)
+    if (pAction->GetState() == ActionState::IN_PROGRESS) {
+      pCurrent = pAction;
+      break;
+    }
+  if (pCurrent && HX2D_REPORT(pCurrent->Cancel()) != 0) {
+    m_lIntentions.splice(m_lIntentions.begin(), lIntentions);
+    return 1;
+  }
+  HX2D_CALL(ReleaseIntentions( lIntentions ));
+  return 0;
+}
+
+ErrorCodeID MGCharacterBrain::ResetIntentions(bool bCancel) {
+  MGCharacter* pCharacter = GetCharacter();
+  if (m_bStandby && m_pCurrentQuest && m_pCurrentQuest->GetSource() && m_pOwner)
+    m_pCurrentQuest->GetSource()->ReleaseDropPosition(m_pOwner->GetPosition());
+  if (m_pCurrentQuest) {
+    // The element may reset its users' brains while it lets this one go: the job is gone before it hears.
+    MGQuestElement* pQuest = m_pCurrentQuest;
+    m_pCurrentQuest = nullptr;
+    if (pCharacter) HX2D_CALL(pQuest->UnregisterUser( pCharacter, bCancel ));
+  }
+  m_bStandby = false;
+  // The next standby starts with its reminder at once.
+  delete m_pStandbyTimer;
+  m_pStandbyTimer = nullptr;
+  if (m_bAutoRecolt) {
+    m_bAutoRecolt = false;
+    m_pCannotAutoRecoltYetTimer->Restart(10.f, m_pCannotAutoRecoltYetTimer->GetEndCallback());
+  }
+  HX2D_CALL(DiscardIntentions());
+  if (m_pOwner) m_pOwner->SetDirection(TVec2(0.f, 0.f));
+  m_pWaitTimer->Reset();
+  HX2D_CALL(ReleasePartner());
+  return 0;
+}
+
+ErrorCodeID MGCharacterBrain::DisableThink(const bool& bDisable) {
+  m_bCanThink = !bDisable;
+  if (!m_pCurrentQuest) HX2D_CALL(ResetIntentions( true ));
+  return 0;
+}
+
+bool MGCharacterBrain::CanThink() {
+  if (m_bStandby) return false;
+  if (m_pCurrentQuest && m_pCurrentQuest->IsToBeCompleted() && !m_pCurrentQuest->IsCompleted()) return false;
+  return m_bCanThink;
+}
+
+ErrorCodeID MGCharacterBrain::MakeApproachMove(MGAction* pAction, Approach eApproach, MGAction*& pMove) {
+  pMove = nullptr;
+  const MGAnimatedObject* pOwner = m_pOwner;
+  if (!pAction || !pOwner) return 0;
+  const TVec2 vPosition = pOwner->GetPosition();
+  TVec2 vTarget = vPosition;
+  str sName;
+  bool bIsLocation = true;
+  MGSource* pHeldSource = nullptr;
+  switch (pAction->GetType()) {
+    case ActionType::GATHER:
+    case ActionType::DEPOSIT:
+    case ActionType::FIX:
+    case ActionType::INSPECT:
+    case ActionType::MUSIC:
+    case ActionType::SOW:
+    case ActionType::CLEAN:
+    case ActionType::SWEEP: {
+      MGSource* pSource = nullptr;
+      if (pAction->GetType() == ActionType::DEPOSIT) {
+        MGDeposit* pDeposit = dynamic_cast<MGDeposit*>(pAction);
+        pSource = pDeposit ? pDeposit->GetStock() : nullptr;
+      } else {
+        pSource = pAction->GetSource();
+      }
+      HX2D_CHECK(pSource != NULL, ERROR_NULL_POINTER);
+      const bool bAccepted = pSource->IsInteractionPosition(vPosition);
+      const bool bLeave = eApproach == Approach::WORK_POSITION ? !bAccepted || !pAction->HasToStayWhereDropped()
+                                                               : !bAccepted;
+      if (bLeave) {
+        // Villagers sent to one object spread over its action positions; only an object without any is worked
+        // from its own position (where its picture stands, often off the walkable ground).
+        if (pSource->GetActionPositions().empty()) {
+          vTarget = pSource->GetPosition();
+        } else {
+          pSource->GetActionPosition(vTarget);
+          pHeldSource = pSource;
+        }
+      }
+      sName = pSource->GetLabelKey();
+      break;
+    }
+    case ActionType::DEPOSIT_OBJECT: {
+      const MGDepositObject* pDeposit = dynamic_cast<const MGDepositObject*>(pAction);
+      if (!pDeposit) return 0;
+      vTarget = pDeposit->GetDepositPosition();
+      // The label's key: the walk's HUD text looks its location up in the string table.
+      sName = pDeposit->GetLabelKey();
+      break;
+    }
+    case ActionType::DANCE: {
+      MGDance* pDance = dynamic_cast<MGDance*>(pAction);
+      if (!pDance) return 0;
+      vTarget = pDance->GetDestination();
+      if (pDance->GetSource()) sName = pDance->GetSource()->GetLabelKey();
+      break;
+    }
+    case ActionType::EAT: {
+      MGEat* pEat = dynamic_cast<MGEat*>(pAction);
+      if (!pEat) return 0;
+      vTarget = pEat->GetEatPoint();
+      sName = "going_to_eat";
+      bIsLocation = false;
+      break;
+    }
+    case ActionType::DISCUSS: {
+      const MGDiscuss* pDiscuss = dynamic_cast<const MGDiscuss*>(pAction);
+      if (!pDiscuss) return 0;
+      vTarget = pDiscuss->GetDestination();
+      sName = "going_to_discuss";
+      bIsLocation = false;
+      break;
+    }
+    default:
+      return 0;
+  }
+  if (SamePoint(vTarget, vPosition)) return 0;
+  pMove = CreateMove(bIsLocation, sName, vTarget);
+  if (!pMove && pHeldSource) pHeldSource->ReleaseActionPosition(vTarget);
+  HX2D_CHECK(pMove != NULL, ERROR_REPORTED);
+  pMove->SetOwner(m_pOwner);
+  if (pHeldSource) {
+    ReleaseHeldPosition();
+    m_pHeldSource = pHeldSource;
+    m_vHeldPosition = vTarget;
+    m_pHeldMove = pMove;
+  }
+  return 0;
+}
+
+void MGCharacterBrain::ReleaseHeldPosition() {
+  if (m_pHeldSource) m_pHeldSource->ReleaseActionPosition(m_vHeldPosition);
+  m_pHeldSource = nullptr;
+  m_pHeldMove = nullptr;
+}
+
+ErrorCodeID MGCharacterBrain::InitializeIntentions(bool bGoToWorkPosition) {
+  if (m_lIntentions.empty()) return 0;
+  MGAction* pMove = nullptr;
+  // Even a villager the job keeps where it was put walks to the object first when it does not stand where the
+  // object is worked from (a job given by a script, not by a drop).
+  HX2D_CALL(MakeApproachMove( m_lIntentions.front(), bGoToWorkPosition ? Approach::WORK_POSITION : Approach::WHEN_REJECTED, pMove ));
+  if (pMove) m_lIntentions.push_front(pMove);
+  const unsigned uGeneration = m_uQueueGeneration;
+  for (auto itEach = m_lIntentions.begin(); itEach != m_lIntentions.end(); ++itEach) {
+    (*itEach)->SetOwner(m_pOwner);
+    if (itEach == m_lIntentions.begin()) HX2D_CALL((*itEach)->SetInProgress());
+    else HX2D_CALL((*itEach)->SetHidden());
+    // A script that reset the brain from a callback has given it other orders.
+    if (uGeneration != m_uQueueGeneration) return 0;
+  }
+  return 0;
+}
+
+// ---- The frame ----------------------------------------------------------------------------------------------------
+
+ErrorCodeID MGCharacterBrain::UpdateIntentions(float fDt) {
+  HX2D_CALL(m_pCannotAutoRecoltYetTimer->Update( fDt ));
+  // A standby without a job (an old save) has nothing to wait for.
+  if (m_bStandby && !m_pCurrentQuest) m_bStandby = false;
+
+  if (m_bStandby) {
+    HX2D_CALL(UpdateStandby( fDt ));
+  } else if (m_pCurrentQuest && !m_pCurrentQuest->CanWork()) {
+    HX2D_CALL(EnterStandby());
+  }
+
+  if (MGAction* pAction = GetCurrentIntention()) {
+    // Each step that runs Lua may see the script reset this brain; the frame then ends with the queue the script
+    // left, and the intention that left the queue is not touched again.
+    const unsigned uGeneration = m_uQueueGeneration;
+    HX2D_CALL(pAction->Update( fDt ));
+    if (uGeneration != m_uQueueGeneration || !pAction->IsFinished()) return 0;
+    HX2D_CALL(pAction->SetDone());
+    if (pAction == m_pHeldMove) {
+      // Arrived: the work on the object frees the place it stands on; a walk that ended short frees it here.
+      if (!m_pOwner || !SamePoint(m_pOwner->GetPosition(), m_vHeldPosition)) ReleaseHeldPosition();
+      m_pHeldSource = nullptr;
+      m_pHeldMove = nullptr;
+    }
+    if (uGeneration != m_uQueueGeneration) return 0;
+    const bool bAte = pAction->GetType() == ActionType::EAT;
+    if (!pAction->IsKeptWhenDone()) {
+      m_lIntentions.remove(pAction);
+      std::list<MGAction*> lDone(1, pAction);
+      HX2D_CALL(ReleaseIntentions( lDone ));
+    }
+    auto itFindNext = std::find_if(m_lIntentions.begin(), m_lIntentions.end(), [](const MGAction* pEach) {
+      return pEach->GetState() == ActionState::HIDDEN;
+    });
+    if (itFindNext != m_lIntentions.end()) {
+      MGAction* pMove = nullptr;
+      HX2D_CALL(MakeApproachMove( *itFindNext, Approach::WHEN_REJECTED, pMove ));
+      if (pMove) itFindNext = m_lIntentions.insert(itFindNext, pMove);
+      HX2D_CALL((*itFindNext)->SetInProgress());
+      return 0;
+    }
+    return EndCycle(bAte);
+  }
+
+  if (!m_lIntentions.empty()) {
+    // Only finished or never started intentions: the queue is over, unless the job keeps it while it completes.
+    if (!(m_pCurrentQuest && m_pCurrentQuest->IsToBeCompleted())) HX2D_CALL(ResetIntentions( false ));
+    return 0;
+  }
+  if (!CanThink()) return 0;
+  if (m_bAutoRecolt) {
+    HX2D_CALL(ResetIntentions( false ));
+    // The reset starts the delay before the next pick; the gathering this pick asked for still happens.
+    m_bAutoRecolt = true;
+    HX2D_CALL(AutoRecolt());
+  } else if (IsHungry(true)) {
+    HX2D_CALL(ResetIntentions( false ));
+    HX2D_CALL(GoEat());
+  } else if (!m_pPartnerBrain) {
+    if (m_pWaitTimer->IsPaused()) {
+      StartWaitTimer();
+    } else {
+      HX2D_CALL(m_pWaitTimer->Update( fDt ));
+      if (m_pWaitTimer->HasEnded()) {
+        m_pWaitTimer->Reset();
+        HX2D_CALL(FindDiscussionPartner());
+      }
+    }
+  }
+  return 0;
+}
