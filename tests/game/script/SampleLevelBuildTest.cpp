@@ -78,6 +78,17 @@ class SampleLevelBuildTest : public ViewTest {
     return bAllIn;
   }
 
+  // The map, the settings, the world's index and the level design, in the loading's order.
+  void BuildLevel() {
+    Run("package/map.lua");
+    Run("package/main.lua");
+    ASSERT_TRUE(BuildWorldIndex());
+    const str sDefines = Script()->GetGlobalString("leveldesign_variable_defines");
+    for (const str& sPath : TFile::ListFiles("package/leveldesign", false)) {
+      if (sPath != sDefines) Run(sPath);
+    }
+  }
+
   static size_t Count(ClassID classID) { return HX2DObjectManager::GetObjectCount(classID); }
 
   std::unique_ptr<HX2DRenderableObject::QuadTree> m_pQuadTree;
@@ -147,13 +158,7 @@ TEST_F(SampleLevelBuildTest, TheMapAndItsDecorBuildWithTheGamesConstructorsAndEn
 // Every work place looks like itself: the picture files of two sources never hold the same pixels (the nature
 // training bed once showed the strawberry patch's, pixel for pixel).
 TEST_F(SampleLevelBuildTest, NoTwoPicturesOfTheSourcesAreTheSame) {
-  Run("package/map.lua");
-  Run("package/main.lua");
-  ASSERT_TRUE(BuildWorldIndex());
-  const str sDefines = Script()->GetGlobalString("leveldesign_variable_defines");
-  for (const str& sPath : TFile::ListFiles("package/leveldesign", false)) {
-    if (sPath != sDefines) Run(sPath);
-  }
+  ASSERT_NO_FATAL_FAILURE(BuildLevel());
   std::map<str, std::pair<str, const lw::TImageData*>> pictures;  // by file: the first source showing it
   for (const auto& entry : HX2DObjectManager::GetIDMap(Class::MG_SOURCE)) {
     auto* pSource = static_cast<MGSource*>(entry.second);
@@ -180,13 +185,7 @@ TEST_F(SampleLevelBuildTest, NoTwoPicturesOfTheSourcesAreTheSame) {
 // picture for empty (key 0), each has two or three pictures and two to four places to work from, every place to
 // stand on lies on the walkable area, and each collectible's piece shown after delivery exists.
 TEST_F(SampleLevelBuildTest, TheSourcesAndCollectiblesOfTheLevelCanBeWorkedAndReached) {
-  Run("package/map.lua");
-  Run("package/main.lua");
-  ASSERT_TRUE(BuildWorldIndex());
-  const str sDefines = Script()->GetGlobalString("leveldesign_variable_defines");
-  for (const str& sPath : TFile::ListFiles("package/leveldesign", false)) {
-    if (sPath != sDefines) Run(sPath);
-  }
+  ASSERT_NO_FATAL_FAILURE(BuildLevel());
   const MGGraph* pGraph = MGGraph::GetInstance();
   // The granary holds a third of its stock at the start, and shows it.
   auto* pGranary = dynamic_cast<MGFoodStock*>(HX2DObjectManager::GetObject(Class::MG_SOURCE, "LD_reservoir"));
