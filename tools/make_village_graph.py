@@ -1,17 +1,24 @@
 #!/usr/bin/env python3
-"""Writes the walkable areas of the sample village, data/backgrounds/graph/g_<column>_<row>.xml.
+"""Writes the walkable areas of the sample village, data/backgrounds/graph/g_<column>_<row>.xml, and those of the
+bridge deck, data/backgrounds/graph/g_bridge.xml.
 
 The world is described once, below, in map coordinates: the walkable bounds and the obstacles
-(river, mill, tree clumps, the oak trunk, the standing stones, the stage, the hive, the moon pool).
+(river, mill, tree clumps, the great oak, the standing stones, the stage, the hive, the moon pool).
 Each map tile (800 x 600) is cut into axis-aligned rectangles around the obstacles; every rectangle
 also gets a corner wherever a neighbouring rectangle's corner lies on one of its sides, so that two
 touching zones always share one whole edge (a rectangle with a corner in the middle of a side is
 still convex). Zones of one tile that share an edge are linked with "border"; edges lying on a seam
 between two tiles are written as "outborder" on both sides.
 
-The script then checks what the level needs: every zone at least MIN_SIZE pixels across, one
-connected walkable area, the places villagers must stand on inside a zone and the places they work
-beside within REACH pixels of one. It stops with a message when a check fails.
+The bridge is broken when the game starts: the zones of its deck go into a file of their own, which the level lays
+as a tile of its own (BRIDGE_TILE, a place no picture tile takes) once the villagers have mended it. Until then the
+river parts the banks: the edges the deck shares with them are written as "outborder" on both sides, so that the
+banks' lines wait for the deck and link when it is laid.
+
+The script then checks what the level needs: every zone at least MIN_SIZE pixels across; before the bridge is
+mended two walkable areas, the east bank and the west bank, and one once it is; the places villagers must stand on
+inside a zone and the places they work beside within REACH pixels of one, bridge or no bridge. It stops with a
+message when a check fails.
 
 Usage: python3 tools/make_village_graph.py [output folder]   (default: data/backgrounds/graph)
 """
@@ -45,7 +52,10 @@ OBSTACLES = {
     "moon pool": (-1500, 1160, -1400, 1240),
     "glade hazel": (-1100, 1000, -1000, 1080),
     # The village.
-    "oak trunk": (100, 740, 140, 780),
+    # The great oak, drawn in front of whoever stands north of its foot (y 760): its crown and the ground just
+    # behind its trunk, where a villager would be half hidden or more.
+    "oak crown": (-10, 500, 250, 725),
+    "oak trunk": (60, 725, 180, 775),
     "standing stones": (980, 800, 1020, 840),
     "stage": (300, 980, 360, 1020),
     "hive": (930, 1280, 970, 1320),
@@ -53,12 +63,18 @@ OBSTACLES = {
 
 # Vertical lines no zone spans: the bridge deck is a zone of its own, joined to both banks.
 CUTS_X = (-840, -760)
+# The deck, between the two cuts, and the tile its file is laid as: column -1 and row -1 share no place with a
+# picture tile (columns -2 to 5, rows 0 to 4), and their offset keeps the deck's numbers on the lookup grid.
+DECK = (-840, 615, -760, 685)
+BRIDGE_TILE = (-1, -1)
+BRIDGE_FILE = "g_bridge.xml"
+RIVER_X = -800
 
 # Where villagers and creatures stand: must lie inside a zone.
 STAND = {
     "LD_reservoir": (0, 830), "LD_mill_stock": (-600, 1060), "LD_berry_bush": (650, 620),
     "LD_strawberry_patch": (-120, 1150), "LD_leaf_piles": (300, 620), "LD_old_well": (-200, 700),
-    "LD_bridge": (-800, 650), "LD_mill_wheel": (-745, 1000), "LD_mill_field": (-450, 1250),
+    "LD_mill_wheel": (-745, 1000), "LD_mill_field": (-450, 1250),
     "Sage source": (-500, 1440), "LD_honey_table": (60, 1120), "LD_kitchen": (40, 980),
     "LD_cauldron": (-80, 930), "LD_dance_green": (330, 1130), "LD_nature_training": (800, 1150),
     "LD_lookout": (1050, 420), "LD_echo_rock": (560, 1350), "curio deposit point": (520, 910),
@@ -69,14 +85,14 @@ STAND = {
     "flee left 1": (-300, 800), "flee left 2": (-250, 1000), "flee left 3": (-450, 900),
     "flee right 1": (300, 1060), "flee right 2": (600, 900), "flee right 3": (900, 1000),
     "Fernia": (60, 880), "Willowen": (180, 930), "Pip": (220, 800), "Nettle": (300, 880),
-    "Burdock": (-20, 760), "Pebble": (100, 720), "Lark": (350, 780), "Trill": (420, 850),
+    "Burdock": (-20, 760), "Pebble": (50, 735), "Lark": (350, 780), "Trill": (420, 850),
     "Labrador": (250, 900), "Sage": (-560, 1420), "Muse": (220, 1000), "Bee_00": (950, 1250),
     "Bee_01": (820, 1350), "Luciole": (-1200, 520), "HermitFaery": (-1700, 1250),
 }
 # Things on an obstacle, worked from beside it: must lie within REACH of a zone.
 BESIDE = {
-    "ST_great_oak": (120, 760), "LD_standing_stones": (1000, 820), "LD_stage": (330, 1000),
-    "LD_beehive": (950, 1300), "LD_moon_pool": (-1450, 1200), "ST_curio_shelf": (520, 880),
+    "ST_great_oak": (120, 760), "LD_bridge": (-800, 650), "LD_standing_stones": (1000, 820),
+    "LD_stage": (330, 1000), "LD_beehive": (950, 1300), "LD_moon_pool": (-1450, 1200), "ST_curio_shelf": (520, 880),
     "ST_stone_circle": (-1750, 1100),
 }
 MIN_SIZE = 20
@@ -179,10 +195,19 @@ def build():
     bounds = to_graph(WALKABLE)
     obstacles = [to_graph(o) for o in OBSTACLES.values()]
     cuts = [x + TO_GRAPH[0] for x in CUTS_X]
-    zones = []  # (tile, local id, rect)
+    deck = to_graph(DECK)
+    zones = []  # (tile whose file holds it, local id, rect)
+    deck_zones = []
     for tile in TILES:
-        for n, rect in enumerate(tile_rects(tile, bounds, obstacles, cuts), start=1):
-            zones.append((tile, n, rect))
+        n = 0
+        for rect in tile_rects(tile, bounds, obstacles, cuts):
+            if clip(rect, deck) == rect:
+                deck_zones.append(rect)
+            else:
+                n += 1
+                zones.append((tile, n, rect))
+    for n, rect in enumerate(deck_zones, start=1):
+        zones.append((BRIDGE_TILE, n, rect))
     corners = {c for (_, _, r) in zones for c in ((r[0], r[1]), (r[2], r[1]), (r[2], r[3]), (r[0], r[3]))}
     polygons = [polygon(r, corners) for (_, _, r) in zones]
 
@@ -195,24 +220,42 @@ def build():
     return zones, polygons, owners, links
 
 
+def areas(members, links):
+    """The connected parts of the zones listed, each a set of zone indices."""
+    neighbours = {z: [] for z in members}
+    for a, b in links:
+        if a in neighbours and b in neighbours:
+            neighbours[a].append(b)
+            neighbours[b].append(a)
+    parts, left = [], set(members)
+    while left:
+        first = min(left)
+        seen, stack = {first}, [first]
+        while stack:
+            for m in neighbours[stack.pop()]:
+                if m not in seen:
+                    seen.add(m)
+                    stack.append(m)
+        parts.append(seen)
+        left -= seen
+    return parts
+
+
 def check(zones, polygons, links):
     errors = []
     for (tile, n, r) in zones:
         if r[2] - r[0] < MIN_SIZE or r[3] - r[1] < MIN_SIZE:
             errors.append("zone %d of tile %s is only %dx%d" % (n, tile, r[2] - r[0], r[3] - r[1]))
-    neighbours = {z: [] for z in range(len(zones))}
-    for a, b in links:
-        neighbours[a].append(b)
-        neighbours[b].append(a)
-    seen, stack = {0}, [0]
-    while stack:
-        for m in neighbours[stack.pop()]:
-            if m not in seen:
-                seen.add(m)
-                stack.append(m)
-    if len(seen) != len(zones):
-        errors.append("the walkable area falls apart: %d of %d zones reachable" % (len(seen), len(zones)))
-    rects = [r for (_, _, r) in zones]
+    everything = areas(range(len(zones)), links)
+    if len(everything) != 1:
+        errors.append("with the bridge mended the walkable area falls apart in %d parts" % len(everything))
+    # Before the bridge is mended: the east bank and the west bank, each whole, and nothing joins them.
+    river = RIVER_X + TO_GRAPH[0]
+    start = [z for z in range(len(zones)) if zones[z][0] != BRIDGE_TILE]
+    banks = [{z for z in start if (zones[z][2][0] > river) == east} for east in (True, False)]
+    if sorted(map(sorted, areas(start, links))) != sorted(map(sorted, banks)):
+        errors.append("before the bridge is mended the walkable area is not the two banks, apart")
+    rects = [r for (tile, _, r) in zones if tile != BRIDGE_TILE]
     for name, p in STAND.items():
         g = (p[0] + TO_GRAPH[0], p[1] + TO_GRAPH[1])
         if not any(inside(g, r) for r in rects):
@@ -226,10 +269,17 @@ def check(zones, polygons, links):
 
 def write(folder, zones, polygons, owners, links):
     os.makedirs(folder, exist_ok=True)
-    for tile in TILES:
+    for tile in TILES + [BRIDGE_TILE]:
         ids = [z for z in range(len(zones)) if zones[z][0] == tile]
+        if tile == BRIDGE_TILE:
+            name = BRIDGE_FILE
+            title = ("the mended bridge's deck, laid as tile (%d, %d) (its numbers measured from that tile's "
+                     "corner)" % tile)
+        else:
+            name = "g_%d_%d.xml" % tile
+            title = "tile (%d, %d)" % tile
         out = ['<?xml version="1.0" encoding="utf-8"?>',
-               "<!-- Walkable areas of tile (%d, %d), written by tools/make_village_graph.py. -->" % tile,
+               "<!-- Walkable areas of %s, written by tools/make_village_graph.py. -->" % title,
                "<root>", "  <graph>"]
         for z in ids:
             poly = [local(p, tile) for p in polygons[z]]
@@ -253,7 +303,7 @@ def write(folder, zones, polygons, owners, links):
                         a, b = local(poly[k], tile), local(poly[(k + 1) % len(poly)], tile)
                 out.append('    <outborder linkedArea="%d" %s/>' % (zones[z][1], line_attributes(a, b)))
         out += ["  </graph>", "</root>", ""]
-        path = os.path.join(folder, "g_%d_%d.xml" % tile)
+        path = os.path.join(folder, name)
         with open(path, "w", encoding="utf-8", newline="\n") as f:
             f.write("\n".join(out))
 
@@ -266,7 +316,7 @@ def main():
     if errors:
         sys.exit("\n".join(errors))
     write(folder, zones, polygons, owners, links)
-    per_tile = ", ".join("%s: %d" % (t, sum(1 for z in zones if z[0] == t)) for t in TILES)
+    per_tile = ", ".join("%s: %d" % (t, sum(1 for z in zones if z[0] == t)) for t in TILES + [BRIDGE_TILE])
     print("%d zones, %d links (%s)" % (len(zones), len(links), per_tile))
 
 

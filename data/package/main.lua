@@ -185,8 +185,10 @@ function InitNewStartGame()
   InitNewGame()
 end
 
--- A saved game continued.
+-- A saved game continued. The level is built as for a new game: a bridge mended in the saved game is walkable
+-- again.
 function InitLoadGame()
+  if IsQuestCompleted("Q03_mend_bridge") then LayBridgeDeck() end
 end
 
 -- ---- Leaving ------------------------------------------------------------------------------------------------------

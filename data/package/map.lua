@@ -6,7 +6,7 @@
 -- "backgrounds/tiles/t_<column>_<row>", columns -2 to 5 and rows 0 to 4: tile (-2, 0) is centred on (-1744, -44),
 -- each column 512 further east, each row 512 further south. The walkable areas are laid out on a coarser grid of
 -- 800 x 600 (tile (0, 0) centred on the map origin); the tiles of columns -2 to 1 and rows 1 and 2 carry them,
--- "backgrounds/graph/g_<column>_<row>.xml", written by tools/make_village_graph.py.
+-- "backgrounds/graph/g_<column>_<row>.xml", written by tools/make_village_graph.py (with the bridge's deck, below).
 
 local function IsWalkableTile(iColumn, iRow)
   return iColumn >= -2 and iColumn <= 1 and iRow >= 1 and iRow <= 2
@@ -29,6 +29,18 @@ end
 
 -- The map's bounds and the camera's limits, now that every tile is down.
 CheckTiles()
+
+-- The bridge over the river is broken when the game starts, and nobody walks across a broken bridge: its deck is
+-- walkable ground of its own ("backgrounds/graph/g_bridge.xml"), laid as a tile of its own once the villagers have
+-- mended it (Q03_mend_bridge), which joins the two banks. That tile's place (column -1, row -1) is no picture
+-- tile's; it is laid after the world's index was made, so its picture (the mended deck's) is never drawn.
+local BRIDGE_DECK_TILE = "TILE_-1-1"
+
+function LayBridgeDeck()
+  if not IsFreeObjectName(BRIDGE_DECK_TILE) then return end
+  Tile{ image = "backgrounds/decor/bridge_fixed", frame_number = -1, path = "backgrounds/graph/g_bridge.xml",
+    positionX = -1, positionY = -1 }
+end
 
 -- Where frightened or idle villagers run to: east of the river, west and east of the green.
 FleePositions{

@@ -1,7 +1,6 @@
--- Asks before the program ends (the window's close button, or "Quit" in the menu). Escape answers "no". A game
--- that asks it gives what "yes" does first (saving the village) as args.on_yes; the program ends either way.
-return function(args)
-  args = args or {}
+-- Asks before the program ends (the window's close button outside a game, or "Quit" in the menu). Escape answers
+-- "no". During a game the game's own choice of leaving asks instead (scripts/quitgame.lua), saving the village first.
+return function()
   return {
     type = "QuitVerifyWindow", name = "quitverify", cancel = "no",
     { type = "Image", name = "shade", x = 0, y = 0, w = 1024, h = 768, color = { 0, 0, 0, 0.5 } },
@@ -12,10 +11,7 @@ return function(args)
     { type = "Image", name = "yes_face", x = 312, y = 420, w = 180, h = 50, color = { 0.36, 0.5, 0.26, 1 } },
     { type = "Button", name = "yes", x = 312, y = 420, w = 180, h = 50, text = "yes", size = 22,
       color = { 1, 1, 1, 1 },
-      command = function()
-        if args.on_yes then args.on_yes() end
-        QuitGame()
-      end },
+      command = function() QuitGame() end },
     { type = "Image", name = "no_face", x = 532, y = 420, w = 180, h = 50, color = { 0.5, 0.3, 0.22, 1 } },
     { type = "Button", name = "no", x = 532, y = 420, w = 180, h = 50, text = "no", size = 22,
       color = { 1, 1, 1, 1 }, command = function() CloseWindow() end },

@@ -15,7 +15,8 @@
 //   uint16_t (ids)    a number, truncated into the int range, low 16 bits   %d
 //   enum              as its underlying type (16-bit: the low 16 bits)       %d
 //   str               a string (a number gives its text)                     a Lua string literal
-//   TVec2 + axis      one coordinate, as float                               %f
+//   TVec2 + axis      one coordinate, as float, within the world's range     %f
+//                     (kWorldLimit: every vector field is a place or an offset in the world)
 //
 // A number that is not finite (NaN, an infinity) counts as absent: the field takes its default. The default is
 // the description's current value, unless the entry gives a constant or another member of the same struct (read
@@ -279,7 +280,7 @@ class HX2DField {
   static float& Coordinate(const HX2DField& field, TVec2& v) { return field.m_eAxis == HX2DAxis::X ? v.x : v.y; }
   static void LoadCoordinate(const HX2DField& field, const TLuaTable* pTable, S& data) {
     float& value = Coordinate(field, data.*Restore<TVec2>(field.m_Member));
-    value = hx2d_field_detail::ReadFloat(pTable, field.m_sKey, value);
+    value = HX2DClampToWorld(hx2d_field_detail::ReadFloat(pTable, field.m_sKey, value));
   }
   static str CoordinateLine(const HX2DField& field, const S& data) {
     TVec2 v = data.*Restore<TVec2>(field.m_Member);

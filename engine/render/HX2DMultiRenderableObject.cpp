@@ -94,8 +94,8 @@ void HX2DMultiRenderableObject::SelectImage(const float& fKey) {
 }
 
 void HX2DMultiRenderableObject::SetPosition(const TVec2& position, const bool& bUpdateQuadTree) {
-  m_vPosition = position;
-  for (auto& entry : m_lImages) entry.second->SetPosition(position);
+  m_vPosition = HX2DClampToWorld(position);
+  for (auto& entry : m_lImages) entry.second->SetPosition(m_vPosition);
   if (bUpdateQuadTree) MoveInQuadTree();
 }
 

@@ -70,8 +70,9 @@ void HX2DRenderableObject::Draw(int iDepth, bool bParentSpec) {
 }
 
 void HX2DRenderableObject::SetPosition(const TVec2& position, const bool& bUpdateQuadTree) {
-  m_vPosition = position;
-  if (m_pImageInterface) m_pImageInterface->SetPosition(position);
+  // Scripts and saves may ask for any place: the object stays within the world, where its picture's pixels exist.
+  m_vPosition = HX2DClampToWorld(position);
+  if (m_pImageInterface) m_pImageInterface->SetPosition(m_vPosition);
   if (bUpdateQuadTree) MoveInQuadTree();
 }
 

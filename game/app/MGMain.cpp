@@ -45,11 +45,12 @@ ErrorCodeID DeleteInstances() {
   return 0;
 }
 
-// What the close request does: with a question about leaving already on screen, that question's class answers it;
-// otherwise a running game asks the player through its own script, and without one the quit confirmation opens. False when the game's quit script failed: the program then ends at once.
+// What the close request does: with a question about leaving already on screen, nothing more (one close, one
+// question); otherwise a running game asks the player through its own script, and without one the quit
+// confirmation opens. False when the game's quit script failed: the program then ends at once.
 bool OnCloseRequest(TScript* pScript) {
   MGHost* pHost = MGHost::Get();
-  if (MGQuitVerifyWindow::AnswerRepeatedClose(pScript, pHost->IsGamePlaying())) return true;
+  if (MGQuitVerifyWindow::IsAnyOpen()) return true;
   if (pHost->IsGamePlaying()) {
     ErrorCodeID r = HX2D_REPORT(HX2DLuaCaller::Call(pScript, "F_quit_ig"));
     if (r != 0) {

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "sdk/core/TEvent.h"
-#include "sdk/script/TScript.h"
 #include "sdk/ui/TButton.h"
 #include "sdk/ui/TWindowStyle.h"
 
@@ -24,18 +23,5 @@ bool MGQuitVerifyWindow::OnKeyDown(int key, int modifiers) {
   if (!pCancel) return MGDialog::OnKeyDown(key, modifiers);
   // The button's command may close this window: nothing of it is used after the press.
   pCancel->Press();
-  return true;
-}
-
-bool MGQuitVerifyWindow::IsOpen(const str& sName) {
-  return std::any_of(s_vOpen.begin(), s_vOpen.end(), [&](const MGQuitVerifyWindow* w) { return w->GetName() == sName; });
-}
-
-bool MGQuitVerifyWindow::AnswerRepeatedClose(TScript* pScript, bool bSaveFirst) {
-  if (s_vOpen.empty()) return false;
-  if (IsOpen("quitverify") || !pScript) return true;
-  pScript->DoLuaString(bSaveFirst ? "DoModal( \"scripts/quitverify.lua\", { on_yes = function() SendMessage( \"save\" ) end } );"
-                                  : "DoModal( \"scripts/quitverify.lua\");",
-                       -1, 0);
   return true;
 }

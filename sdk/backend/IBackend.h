@@ -62,6 +62,9 @@ class IBackend {
   virtual bool SetCursorImage(const TImageData* pImage, const TPoint& hotSpot) { return true; }
   // The text on the system clipboard (UTF-8); empty when there is none or the backend has no clipboard.
   virtual str GetClipboardText() { return ""; }
+  // A simple system message box with an OK button, for what the player must read although the game cannot start;
+  // returns once it is closed. Usable before Init; without a display it shows nothing.
+  virtual void ShowMessageBox(const str& title, const str& text) {}
 
   virtual void SetWindowTitle(const str& title) = 0;
   virtual str GetWindowTitle() const = 0;

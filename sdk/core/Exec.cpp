@@ -89,9 +89,6 @@ str FindDataDir(const CommandLine& cl, const str& sDefault) {
   return sDefault;
 }
 
-// The exit status of a copy that found its user folder taken by another copy.
-const int kExitUserFolderInUse = 5;
-
 // What ends the run before or after the game's own log is open still goes to the error log, appended: the log
 // may belong to a copy that is running right now.
 void AppendToErrorLog(const str& sText) {
@@ -102,9 +99,9 @@ void AppendToErrorLog(const str& sText) {
   log.Close();
 }
 
-// Takes the user folder for this run. A copy that finds it taken says so on stderr and in the error log, and
-// the caller stops.
-bool TakeUserFolder(TUserFolderLock& lock, const char* program) {
+} // namespace
+
+bool TakeUserFolder(TUserFolderLock& lock, IBackend& backend, const char* program) {
   str error;
   switch (lock.Acquire(error)) {
     case TUserFolderLock::kLocked:
@@ -114,6 +111,8 @@ bool TakeUserFolder(TUserFolderLock& lock, const char* program) {
     case TUserFolderLock::kInUse:
       std::fprintf(stderr, "%s: %s\n", program, error.c_str());
       AppendToErrorLog("this copy did not start: " + error);
+      // Started from a desktop, the copy has no terminal: without the box, nothing would seem to happen.
+      backend.ShowMessageBox(TPlatform::GetConfig("kGameName", "Bramblewick"), error);
       return false;
     case TUserFolderLock::kUnavailable:
       // Without locks (a read-only or network folder) the game still plays; only a second copy goes unnoticed.
@@ -122,8 +121,6 @@ bool TakeUserFolder(TUserFolderLock& lock, const char* program) {
   }
   return true;
 }
-
-} // namespace
 
 int Exec(int argc, char** argv, MainCallback fnMain, const str& sDefaultDataDir) {
   CommandLine cl = ParseCommandLine(argc, argv);
@@ -149,10 +146,10 @@ int Exec(int argc, char** argv, MainCallback fnMain, const str& sDefaultDataDir)
   }
   SetDataRoots(dataDirs);
   SetUserRoot(cl.sUserDir.empty() ? DefaultUserRoot() : fs::absolute(cl.sUserDir, ec).string());
-  TUserFolderLock userFolderLock;
-  if (!TakeUserFolder(userFolderLock, program)) return kExitUserFolderInUse;
-
   std::unique_ptr<IBackend> backend = cl.bHeadless ? CreateHeadlessBackend() : CreateSdlBackend();
+  TUserFolderLock userFolderLock;
+  if (!TakeUserFolder(userFolderLock, *backend, program)) return kExitUserFolderInUse;
+
   BackendOptions options;
   options.title = TPlatform::GetConfig("kGameName", "Bramblewick");
   str error;

@@ -4,8 +4,14 @@
 #include "sdk/core/Types.h"
 
 class TPlatform;
+class TUserFolderLock;
 
 namespace lw {
+
+class IBackend;
+
+// The exit status of a copy that found its user folder taken by another copy.
+const int kExitUserFolderInUse = 5;
 
 using MainCallback = void (*)(TPlatform* pPlatform, const char* pCommandLine);
 
@@ -26,9 +32,13 @@ struct CommandLine {
 CommandLine ParseCommandLine(int argc, char** argv);
 str UsageText(const char* pProgram);
 
+// Takes the user folder for this run (held while the lock lives). A copy that finds it taken by another copy says
+// why on stderr, in the error log and in the backend's message box, and gets false: it must not start.
+bool TakeUserFolder(TUserFolderLock& lock, IBackend& backend, const char* program);
+
 // Starts the platform (the backend the command line chose; no silent fallback), runs the main callback
 // once with the platform object and returns the program's exit status. The user folder is locked for the whole
-// run first; when another copy holds it, nothing starts and the status is 5. The data folder is --data, else
+// run first; when another copy holds it, nothing starts and the status is kExitUserFolderInUse. The data folder is --data, else
 // $BRAMBLEWICK_DATA, else an installed program's share/bramblewick/data, else sDefaultDataDir; each may be a list
 // of folders laid one over the other ("top:below"), all of which must exist.
 int Exec(int argc, char** argv, MainCallback fnMain, const str& sDefaultDataDir);

@@ -124,11 +124,12 @@ TRect TSprite::GetRect(const TDrawSpec& spec, int iDepth) const {
   }
   TRect rect;
   if (any) {
-    rect = TRect(static_cast<int>(std::floor(l)), static_cast<int>(std::floor(t)), static_cast<int>(std::ceil(r)),
-                 static_cast<int>(std::ceil(b)));
+    // Saturated: a picture placed beyond the int range (a script's position, a huge scale) still gives a rectangle.
+    rect = TRect(lw::ClampToInt(std::floor(l)), lw::ClampToInt(std::floor(t)), lw::ClampToInt(std::ceil(r)),
+                 lw::ClampToInt(std::ceil(b)));
   } else {
     TVec2 at = combined.m_Matrix.GetTranslation();
-    int x = static_cast<int>(std::floor(at.x)), y = static_cast<int>(std::floor(at.y));
+    int x = lw::ClampToInt(std::floor(at.x)), y = lw::ClampToInt(std::floor(at.y));
     rect = TRect(x, y, x, y);
   }
   if (iDepth != 0) {

@@ -8,15 +8,15 @@
 local SRC = "backgrounds/sources/"
 
 -- ---- Food stocks ------------------------------------------------------------------------------------------------
--- The granary basket.
+-- The granary basket, a third full at the start: its pictures change at each third (20 of 60 is 33.3 %).
 DepositZone{ name = "LD_reservoir",
   positionX = 0, positionY = 830,
   current_stock = 20, stock_max_value = 60,
   label = "LD_reservoir",
   layer = LAYER_CHARACTERS, ref_point_x = 65, ref_point_y = 94, use_ref_point_x = true, use_ref_point_y = true,
   action_position = { { -70, 850 }, { 70, 850 }, { 0, 890 }, { -60, 780 } },
-  Image{ file = SRC .. "ld_reservoir_67", minimum_percent = 67 },
-  Image{ file = SRC .. "ld_reservoir_34", minimum_percent = 34 },
+  Image{ file = SRC .. "ld_reservoir_66", minimum_percent = 66 },
+  Image{ file = SRC .. "ld_reservoir_33", minimum_percent = 33 },
   Image{ file = SRC .. "ld_reservoir_0", minimum_percent = 0 } }
 
 -- The mill store.
@@ -63,7 +63,7 @@ InteractiveZone{ name = "LD_leaf_piles",
   label = "LD_leaf_piles",
   layer = LAYER_FLOOR,
   use_drop_position = true, drop_position = { { 260, 665 }, { 340, 665 } },
-  action_position = { { 230, 640 }, { 370, 640 }, { 300, 680 } },
+  action_position = { { 265, 645 }, { 370, 640 }, { 300, 680 } },
   Image{ file = SRC .. "ld_leaf_piles_67", minimum_percent = 67 },
   Image{ file = SRC .. "ld_leaf_piles_34", minimum_percent = 34 },
   Image{ file = SRC .. "ld_leaf_piles_0", minimum_percent = 0 } }
@@ -80,15 +80,15 @@ InteractiveZone{ name = "LD_old_well",
   Image{ file = SRC .. "ld_old_well_50", minimum_percent = 50 },
   Image{ file = SRC .. "ld_old_well_0", minimum_percent = 0 } }
 
--- The planks and tools for the bridge.
+-- The planks and tools for the bridge, worked from the east bank: the broken deck is no ground to stand on.
 InteractiveZone{ name = "LD_bridge",
   positionX = -800, positionY = 650,
   unlimited = false, stock_max_value = 40,
   type = 0, HUD_name = "LD_bridge",
   label = "LD_bridge",
   layer = LAYER_FLOOR,
-  use_drop_position = true, drop_position = { { -880, 710 }, { -720, 710 } },
-  action_position = { { -870, 670 }, { -730, 670 }, { -860, 600 } },
+  use_drop_position = true, drop_position = { { -720, 600 }, { -720, 710 } },
+  action_position = { { -735, 625 }, { -735, 675 }, { -715, 715 } },
   Image{ file = SRC .. "ld_bridge_50", minimum_percent = 50 },
   Image{ file = SRC .. "ld_bridge_0", minimum_percent = 0 } }
 
@@ -232,6 +232,30 @@ InteractiveZone{ name = "LD_echo_rock",
   Image{ file = SRC .. "ld_echo_rock_0", minimum_percent = 0 } }
 
 -- ---- Across the river: the whispering wood and the moonlit glade -----------------------------------------------
+-- Out of reach while the bridge is broken. Its deck is no ground yet (package/map.lua), so a villager set down
+-- across the river would be cut off from the village: pieces of one picture of nothing (1200 x 960) lie over
+-- everything west of the river's middle, in front of all the rest, and a villager let go over them is set down at
+-- the bridge's east foot instead. Across the deck's band they stop at the river's west edge: the bridge's own
+-- planks take a drop there. The mended bridge takes them away (Q03_End).
+FAR_BANK = {
+  { "north", -2000, -345 },  -- down to the deck's band
+  { "deck", -2040, 160 },    -- the band, to the river's west edge
+  { "south", -2000, 685 },   -- from the deck's band
+  { "lake", -2000, 1300 },   -- down to the map's southern edge
+}
+for _, tPiece in ipairs(FAR_BANK) do
+  InteractiveZone{ name = "LD_far_bank_" .. tPiece[1],
+    positionX = tPiece[2], positionY = tPiece[3],
+    type = 0, content = "LD_far_bank_desc",
+    layer = LAYER_FOGS, ref_point_x = 0, ref_point_y = 0, use_ref_point_x = true, use_ref_point_y = true,
+    use_drop_position = true, drop_position = { { -700, 590 }, { -690, 650 }, { -700, 720 } },
+    Image{ file = SRC .. "ld_far_bank_0", minimum_percent = 0 } }
+end
+
+function OpenFarBank()
+  for _, tPiece in ipairs(FAR_BANK) do SetVisible("LD_far_bank_" .. tPiece[1], false) end
+end
+
 -- The ruins.
 InteractiveZone{ name = "LD_ruins",
   positionX = -1550, positionY = 600,

@@ -7,6 +7,11 @@ function Q01_FirstPicking()
   DisplayTutorialCallback("TUTO_L4_progress", "")
 end
 
+-- The patch is picked bare: the tutorial's arrow over it has shown the way and fades out.
+function QE01_End()
+  SetFading("FO_tuto_arrow", true)
+end
+
 function Q01_End()
   SetShopButtonActivated(true)
   SetFirstClickable("Sage", true)
@@ -28,6 +33,7 @@ Quest{
     max_users = 2,
     gain_feerie = 5,
     callback_first_time = "Q01_FirstPicking",
+    callback_end = "QE01_End",
     description_done = "QE01_strawberries_done",
     Deposite{ stock = "id_stock_nourriture_drop", label = "act_deposit" },
     Gather{ source = "LD_strawberry_patch", collectTime = 3, gather_factor = 1, XpImproved = 1, XpValue = 2, label = "act_gather" },

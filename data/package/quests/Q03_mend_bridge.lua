@@ -1,9 +1,13 @@
 -- Q03: mend the bridge. Two helpers at least (a gnome and a dryad work best together), one of them with some
--- knowledge. The mended bridge opens the west bank.
+-- knowledge. The mended bridge opens the west bank: until then its deck is no walkable ground (package/map.lua),
+-- nobody is set down across the river (package/leveldesign/ld_sources.lua), and the helpers work from the east
+-- bank.
 
 function Q03_End()
   SetVisible("ST_bridge_broken", false)
   SetVisible("ST_bridge_fixed", true)
+  LayBridgeDeck()
+  OpenFarBank()
   MoveCamera(-800, 400, 400, "")
   DisplayInformation("Q03_mend_bridge_done", "backgrounds/dialog/vignette_fee", "Q03_mend_bridge", 0, "", true)
 end

@@ -96,7 +96,7 @@ public:
   bool IsAtteignable(const TVec2& vFrom, const TVec2& vTo, std::list<TVec2>& lWaypoints) const;
   // The nearest point a walker can stand on (pulled m_fSecureDistance into its zone); the point
   // itself when it is walkable or when the map has no walkable area. A non-finite point is taken
-  // as the map origin, and coordinates beyond a million pixels are brought back to that bound.
+  // as the map origin, and coordinates beyond the world's range (kWorldLimit) are brought back to it.
   TVec2 GetClosestPositionInThePath(const TVec2& vMap) const;
   // Where a straight walk from vFrom toward vTo must stop before the first wall; reports
   // ERROR_UNREACHABLE and answers vFrom when no walkable stopping point exists.
@@ -111,11 +111,16 @@ public:
   const std::vector<HX2DZone*>* GetTileZones(TPoint tile) const;
   const HX2DZoneGrid& GetGrid() const { return m_vGrid; }
   const PendingLineList& GetPendingOutBorders() const { return m_lPendingOutBorders; }
+  // The pending lines compared with a new "outborder" line so far: one at most per line read, however many wait.
+  uint64_t GetOutBorderComparisonCount() const { return m_uOutBorderComparisons; }
   // Every zone loaded, in load order (also the ones whose id repeats an earlier zone's).
   size_t GetZoneCount() const { return m_vZones.size(); }
   HX2DZone* GetZoneByOrder(size_t i) const { return m_vZones[i].get(); }
 
 private:
+  typedef std::map<std::pair<std::pair<float, float>, std::pair<float, float>>, PendingLineList::iterator>
+      PendingLineIndex;
+
   struct SearchEntry {
     float g, h, f;
     uint32_t stamp;
@@ -125,12 +130,13 @@ private:
 
   static bool IsFinite(const TVec2& v) { return std::isfinite(v.x) && std::isfinite(v.y); }
   // A point a walker could be asked to reach: not finite becomes the map origin, and coordinates are
-  // kept within a million pixels so that squared distances stay finite.
+  // kept within the world's range so that squared distances stay finite.
   static TVec2 BringIntoRange(const TVec2& v);
 
   ErrorCodeID LoadZone(const TXmlNode& xZone, TPoint tile, int iBaseID, const TVec2& vOffset);
   ErrorCodeID LoadBorder(const TXmlNode& xBorder, TPoint tile, int iBaseID);
   ErrorCodeID LoadOutBorder(const TXmlNode& xBorder, TPoint tile, int iBaseID, const TVec2& vOffset);
+  static PendingLineIndex::key_type EndsKey(const HX2DLine& line);
 
   // Visits the cells a segment crosses, in order; stops and answers false at a cell with no zone or
   // off the grid, or when visit returns false.
@@ -151,6 +157,10 @@ private:
   HX2DZoneGrid m_vGrid;
   float m_fSecureDistance = 0.f;
   PendingLineList m_lPendingOutBorders;
+  // The pending lines by their two end points (the smaller one first): a tile with many lines still waiting for
+  // their partners finds each partner without walking the whole list.
+  PendingLineIndex m_mPendingOutBorderEnds;
+  uint64_t m_uOutBorderComparisons = 0;
 
   // Owns every zone loaded (m_mNodes keeps only the first zone of an id).
   std::vector<std::unique_ptr<HX2DZone>> m_vZones;

@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
+#include <utility>
 
 #include "engine/core/HX2DError.h"
 #include "sdk/storage/TXmlNode.h"
@@ -209,17 +211,29 @@ ErrorCodeID MGGraph::LoadOutBorder(const TXmlNode& xBorder, TPoint tile, int iBa
   HX2D_CHECK(ReadZoneID( xBorder, "linkedArea", tile, iBaseID, iAreaID ), ERROR_INIT_FAILED);
   HX2D_CHECK(ReadLocalLine( xBorder, tile, line ), ERROR_INIT_FAILED);
   PlaceLine(line, vOffset);
-  for (PendingLineList::iterator itEachLine = m_lPendingOutBorders.begin(); itEachLine != m_lPendingOutBorders.end();
-       ++itEachLine) {
-    if (itEachLine->first.HasSameEnds(line)) {
-      // On failure the entry stays pending.
-      HX2D_CALL(CreateLink( itEachLine->second, iAreaID ));
-      m_lPendingOutBorders.erase(itEachLine);
-      return ERROR_NONE;
-    }
+  const PendingLineIndex::key_type key = EndsKey(line);
+  // The pending line with the same ends (there is one at most: a second one links to the first as it comes).
+  const PendingLineIndex::iterator itFound = m_mPendingOutBorderEnds.find(key);
+  if (!m_mPendingOutBorderEnds.empty()) ++m_uOutBorderComparisons;
+  if (itFound != m_mPendingOutBorderEnds.end()) {
+    const PendingLineList::iterator itEachLine = itFound->second;
+    // On failure the entry stays pending.
+    HX2D_CALL(CreateLink( itEachLine->second, iAreaID ));
+    m_mPendingOutBorderEnds.erase(itFound);
+    m_lPendingOutBorders.erase(itEachLine);
+    return ERROR_NONE;
   }
   m_lPendingOutBorders.emplace_back(line, iAreaID);
+  m_mPendingOutBorderEnds.emplace(key, std::prev(m_lPendingOutBorders.end()));
   return ERROR_NONE;
+}
+
+MGGraph::PendingLineIndex::key_type MGGraph::EndsKey(const HX2DLine& line) {
+  // The same two points in either order give one key; equal floats (0 and -0 too) give equal keys, as TVec2
+  // equality has it.
+  std::pair<float, float> a(line.m_vStart.x, line.m_vStart.y), b(line.m_vEnd.x, line.m_vEnd.y);
+  if (b < a) std::swap(a, b);
+  return {a, b};
 }
 
 ErrorCodeID MGGraph::CreateLink(int iFirstID, int iSecondID) {

@@ -8,8 +8,7 @@
 
 TVec2 MGGraph::BringIntoRange(const TVec2& v) {
   if (!IsFinite(v)) return TVec2(0.f, 0.f);
-  const float fLimit = 1.0e6f;
-  return TVec2(std::max(-fLimit, std::min(fLimit, v.x)), std::max(-fLimit, std::min(fLimit, v.y)));
+  return HX2DClampToWorld(v);
 }
 
 MGGraph::PlanStart MGGraph::StartPlanning(const TVec2& vFrom, const TVec2& vTo, std::list<TVec2>& lWaypoints,

@@ -3,6 +3,7 @@
 
 #include <deque>
 #include <memory>
+#include <vector>
 
 #include "sdk/backend/IBackend.h"
 #include "sdk/backend/headless/HeadlessAudioDevice.h"
@@ -36,6 +37,9 @@ class HeadlessBackend : public IBackend {
   // The pointer last set: its picture's size (0 x 0 for the system arrow) and hot spot.
   TPoint GetCursorSize() const { return m_CursorSize; }
   TPoint GetCursorHotSpot() const { return m_CursorHotSpot; }
+  // No box opens: the message is kept, for whoever drives the run to read.
+  void ShowMessageBox(const str& title, const str& text) override { m_vMessages.push_back(title + ": " + text); }
+  const std::vector<str>& GetShownMessages() const { return m_vMessages; }
   RecordingRenderDevice* GetRecorder() { return m_pRender.get(); }
   HeadlessAudioDevice* GetHeadlessAudio() { return m_pAudio.get(); }
 
@@ -73,6 +77,7 @@ class HeadlessBackend : public IBackend {
   DisplayMode m_Desktop{1920, 1080};
   TPoint m_CursorSize;
   TPoint m_CursorHotSpot;
+  std::vector<str> m_vMessages;
   std::unique_ptr<RecordingRenderDevice> m_pRender = std::make_unique<RecordingRenderDevice>();
   std::unique_ptr<HeadlessAudioDevice> m_pAudio = std::make_unique<HeadlessAudioDevice>([this] { return m_uNow; });
 };

@@ -341,6 +341,12 @@ str SdlBackend::GetClipboardText() {
   return text;
 }
 
+void SdlBackend::ShowMessageBox(const str& title, const str& text) {
+  // SDL opens a box of its own even before it is started; with no display to open it on, it fails, and the text
+  // has been said elsewhere already.
+  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), m_pWindow);
+}
+
 std::unique_ptr<IBackend> CreateSdlBackend() { return std::make_unique<SdlBackend>(); }
 
 } // namespace lw

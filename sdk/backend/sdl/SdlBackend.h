@@ -37,6 +37,7 @@ class SdlBackend : public IBackend {
   IAudioDevice* GetAudioDevice() override { return &m_Audio; }
   bool SetCursorImage(const TImageData* pImage, const TPoint& hotSpot) override;
   str GetClipboardText() override;
+  void ShowMessageBox(const str& title, const str& text) override;
 
   void SetWindowTitle(const str& title) override;
   str GetWindowTitle() const override;

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cfloat>
 #include <cmath>
 #include <memory>
 
@@ -91,7 +90,7 @@ TEST_F(FieldTest, EachKindReadsByItsRuleAndAbsentOrNonFiniteValuesTakeTheDefault
   EXPECT_EQ(full.m_Link, 1);
   EXPECT_EQ(full.m_eMood, static_cast<Mood>(0xFFFF));
   EXPECT_EQ(full.m_sText, "a\"b");
-  EXPECT_EQ(full.m_vAt, TVec2(-3.5f, FLT_MAX));
+  EXPECT_EQ(full.m_vAt, TVec2(-3.5f, kWorldLimit));  // a place: within the world
   EXPECT_EQ(full.m_iComputed, 0);
 
   // Every number that is not finite, and every value of another type, reads as absent.

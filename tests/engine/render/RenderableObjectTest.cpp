@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cfloat>
 #include <cmath>
 
 #include "engine/render/HX2DRenderHooks.h"
@@ -47,14 +46,17 @@ TEST_F(RenderableObjectTest, DescriptionsComeFromLuaAndObjectsSaveWhatChanges) {
   EXPECT_EQ(ReadLog().find("ERROR ( Stack )"), str::npos) << ReadLog();
 }
 
-TEST_F(RenderableObjectTest, PositionsBeyondTheFloatRangeLoadClampedAndNonFiniteOnesLoadAsAbsent) {
+TEST_F(RenderableObjectTest, PositionsBeyondTheWorldLoadAtItsEdgeAndNonFiniteOnesLoadAsAbsent) {
   struct Case {
     const char* lua;
     float expectedX;
   };
   const Case cases[] = {
-      {"{ positionX = 1e300 }", FLT_MAX},
-      {"{ positionX = -1e300 }", -FLT_MAX},
+      {"{ positionX = 1e300 }", kWorldLimit},
+      {"{ positionX = -1e300 }", -kWorldLimit},
+      // Past the int range a picture's rectangle had no value (2^31 once came back as -2^31).
+      {"{ positionX = 2^31 }", kWorldLimit},
+      {"{ positionX = -999999.5 }", -999999.5f},
       // A NaN or an infinity would go on into the save as "-nan" or "inf", which no longer runs.
       {"{ positionX = 0/0 }", 7.f},
       {"{ positionX = 1/0 }", 7.f},

@@ -310,6 +310,31 @@ TEST_F(MGGraphLoadTest, PendingSeamLineLinksWhenItsPartnerArrivesAndStaysWhenThe
   EXPECT_TRUE(m_pGraph->GetZone(1)->m_lNeighbours.empty());
 }
 
+// A tile full of "outborder" lines whose partners never come (a hundred thousand once took 38 seconds to load, each
+// line compared with every one waiting before it): each line is compared with one waiting line at most, and the
+// one partner that does come still finds its line among them.
+TEST_F(MGGraphLoadTest, ManyUnmatchedSeamLinesLoadInOnePassAndTheOneMatchedStillLinks) {
+  const int kUnmatched = 100000;
+  str tile = XmlRect(1, 500, 100, 799, 300);
+  tile.reserve(static_cast<size_t>(kUnmatched) * 110);
+  // Short lines inside the tile, none of them along a border: every one of them distinct.
+  for (int i = 0; i < kUnmatched; ++i) {
+    const float x = static_cast<float>(1 + i % 797), y = static_cast<float>(1 + i / 797);
+    tile += XmlOutBorder(1, {x, y}, {x + 1, y + 1});
+  }
+  tile += XmlOutBorder(1, {799, 100}, {799, 300});
+  ASSERT_EQ(LoadTile(tile, TPoint(0, 0)), ERROR_NONE);
+  ASSERT_EQ(m_pGraph->GetPendingOutBorders().size(), static_cast<size_t>(kUnmatched) + 1);
+  ASSERT_EQ(LoadTile(XmlRect(1, 0, 100, 200, 300) + XmlOutBorder(1, {0, 300}, {0, 100}), TPoint(1, 0)), ERROR_NONE);
+  EXPECT_EQ(m_pGraph->GetPendingOutBorders().size(), static_cast<size_t>(kUnmatched));
+  EXPECT_LE(m_pGraph->GetOutBorderComparisonCount(), static_cast<uint64_t>(kUnmatched) + 2);
+  HX2DZone* pLeft = m_pGraph->GetZone(1);
+  HX2DZone* pRight = m_pGraph->GetZone(1000000 + 1);
+  ASSERT_TRUE(pLeft && pRight);
+  EXPECT_EQ(pLeft->m_lNeighbours, std::vector<HX2DZone*>{pRight});
+  EXPECT_FALSE(ErrorReported());
+}
+
 TEST_F(MGGraphLoadTest, GridListsEachZoneOnceAndOnlyInsideItsBounds) {
   const str tile = XmlRect(1, 100, 100, 300, 300) + XmlRect(2, 300, 100, 500, 300) + XmlBorder(1, 2);
   ASSERT_EQ(LoadTile(tile, TPoint(0, 0)), ERROR_NONE);

@@ -19,14 +19,14 @@ struct Place {
 const Place kStand[] = {
     {"LD_reservoir", {0, 830}},          {"LD_berry_bush", {650, 620}},      {"LD_lookout", {1050, 420}},
     {"LD_nature_training", {800, 1150}}, {"LD_honey_table", {60, 1120}},     {"LD_mill_stock", {-600, 1060}},
-    {"LD_mill_wheel", {-745, 1000}},     {"Sage source", {-500, 1440}},      {"LD_bridge", {-800, 650}},
+    {"LD_mill_wheel", {-745, 1000}},     {"Sage source", {-500, 1440}},      {"LD_bridge east foot", {-730, 650}},
     {"LD_thorn_thicket", {-1000, 450}},  {"LD_ruins", {-1550, 600}},         {"Luciole", {-1200, 520}},
     {"LD_moon_garden", {-1150, 1320}},   {"stone circle", {-1720, 1130}},    {"HermitFaery", {-1700, 1250}},
     {"flee right", {900, 1000}},         {"flee left", {-450, 900}},         {"Fernia", {60, 880}},
 };
 
 // Worked from beside an obstacle.
-const Place kBeside[] = {{"ST_great_oak", {120, 760}},    {"LD_standing_stones", {1000, 820}},
+const Place kBeside[] = {{"ST_great_oak", {120, 760}},    {"LD_bridge", {-800, 650}}, {"LD_standing_stones", {1000, 820}},
                          {"LD_stage", {330, 1000}},       {"LD_beehive", {950, 1300}},
                          {"LD_moon_pool", {-1450, 1200}}};
 
@@ -34,17 +34,22 @@ const Place kBeside[] = {{"ST_great_oak", {120, 760}},    {"LD_standing_stones",
 
 class SampleVillageGraphTest : public GraphTest {
 protected:
-  void LoadVillage(bool bReversed) {
+  // The eight tiles as the level lays them, and with bMended the mended bridge's deck, laid afterwards.
+  void LoadVillage(bool bReversed, bool bMended = true) {
     std::vector<TPoint> tiles(std::begin(kTiles), std::end(kTiles));
     if (bReversed) std::reverse(tiles.begin(), tiles.end());
-    for (const TPoint& tile : tiles) {
-      const str sPath = lw::Format("backgrounds/graph/g_%d_%d.xml", tile.x, tile.y);
-      TXmlNode doc;
-      str sError;
-      ASSERT_TRUE(TXmlNode::ParseFile(sPath, doc, &sError)) << sError;
-      TXmlNode graph = doc.GetChild("root").GetChild("graph");
-      ASSERT_EQ(m_pGraph->AddPaths(&graph, tile), ERROR_NONE) << sPath << "\n" << ReadLog();
-    }
+    for (const TPoint& tile : tiles) LoadFile(lw::Format("backgrounds/graph/g_%d_%d.xml", tile.x, tile.y), tile);
+    if (bMended) LayBridgeDeck();
+  }
+  // As package/map.lua's LayBridgeDeck does once the bridge is mended: the deck is a tile of its own (-1, -1), a
+  // place no picture tile takes.
+  void LayBridgeDeck() { LoadFile("backgrounds/graph/g_bridge.xml", TPoint(-1, -1)); }
+  void LoadFile(const str& sPath, TPoint tile) {
+    TXmlNode doc;
+    str sError;
+    ASSERT_TRUE(TXmlNode::ParseFile(sPath, doc, &sError)) << sError;
+    TXmlNode graph = doc.GetChild("root").GetChild("graph");
+    ASSERT_EQ(m_pGraph->AddPaths(&graph, tile), ERROR_NONE) << sPath << "\n" << ReadLog();
   }
 };
 
@@ -92,6 +97,27 @@ TEST_F(SampleVillageGraphTest, EveryPlaceIsWalkableAndReachableFromTheGranary) {
     EXPECT_TRUE(m_pGraph->IsPositionInThePath(spot)) << place.name;
     EXPECT_LT((spot - place.at).Length(), 60.f) << place.name;
   }
+}
+
+// The broken bridge is no ground: until its deck is laid nobody crosses the river, and the banks' lines along the
+// deck wait for it.
+TEST_F(SampleVillageGraphTest, TheBanksStayApartUntilTheBridgeIsMended) {
+  LoadVillage(false, false);
+  EXPECT_FALSE(ErrorReported()) << ReadLog();
+  EXPECT_EQ(m_pGraph->GetPendingOutBorders().size(), 3u);
+  EXPECT_FALSE(m_pGraph->IsPositionInThePath(TVec2(-800, 650))) << "the broken deck";
+  const TVec2 granary(0, 830);
+  for (const Place& place : kStand) {
+    std::list<TVec2> path;
+    EXPECT_EQ(m_pGraph->IsAtteignable(granary, place.at, path), place.at.x > -800.f) << place.name;
+  }
+  // Laid, the deck joins the banks.
+  LayBridgeDeck();
+  EXPECT_TRUE(m_pGraph->GetPendingOutBorders().empty());
+  EXPECT_TRUE(m_pGraph->IsPositionInThePath(TVec2(-800, 650)));
+  std::list<TVec2> path;
+  EXPECT_TRUE(m_pGraph->IsAtteignable(granary, TVec2(-1550, 600), path));
+  EXPECT_FALSE(ErrorReported()) << ReadLog();
 }
 
 TEST_F(SampleVillageGraphTest, TheRiverIsCrossedOnlyOnTheBridge) {

@@ -1,5 +1,5 @@
-// A musician against the wood's spirit, through the real program: "New game" from the main menu, Lark (a pixie)
-// pressed in the village, held while the view goes over the Whispering Wood, and let go on the spirit. She lands
+// A musician against the wood's spirit, through the real program: "New game" from the main menu, the bridge mended,
+// Lark (a pixie) pressed in the village, held while the view goes over the Whispering Wood, and let go on the spirit. She lands
 // beside it and plays music at it; drawn by SDL (offscreen) the wood shows the spirit and the musician as the
 // committed picture does. The spirit's flicker follows the platform's clock, which the steady backend moves frame
 // by frame: the picture is the same in every run.
@@ -52,6 +52,12 @@ TEST_F(SpiritFightAcceptanceTest, APixieDroppedOnTheSpiritPlaysMusicAtIt) {
     }
     MGBackground* pView = MGBackground::GetInstance();
     const TPoint lark = pView->WorldToScreen(pLark->GetPosition());
+    // The far bank is out of reach until the bridge is mended: what this fight needs of the mending is the deck
+    // laid and the far bank opened (the rest of the quest's end would move the view).
+    if (iFrame == 1 && !TWindowManager::GetInstance()->GetScript()->DoLuaString("LayBridgeDeck() OpenFarBank()")) {
+      sFailure = "the bridge could not be mended";
+      return true;
+    }
     // Pressed on her body: a pixie flies above the point she stands on.
     if (iFrame == 2) {
       pBackend->Mouse(TEvent::kMouseMove, TPoint(lark.x, lark.y - 35));

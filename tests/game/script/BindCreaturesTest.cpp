@@ -238,6 +238,23 @@ TEST_F(BindCreaturesTest, TheQueenBeeDropsWhatSheDidAndFliesStraightToThePoint) 
   EXPECT_EQ(m_Host.m_iWindowErrors, 0);
 }
 
+// A level that places a creature past the int range (once undefined behaviour where its picture's rectangle was
+// taken): the creature stands at the world's edge, its picture beside it, and the scripts' own mover keeps it there.
+TEST_F(BindCreaturesTest, ACreaturePlacedBeyondTheWorldStandsAtItsEdge) {
+  const char* const kMuseBeyondTheIntRange = "Muse{ name = \"BigMuse\", positionX = 2^31, positionY = 100 }";
+  ASSERT_TRUE(Run(kMuseBeyondTheIntRange));
+  MGMuse* pMuse = Creature<MGMuse>("BigMuse");
+  ASSERT_TRUE(pMuse) << ReadLog();
+  EXPECT_EQ(pMuse->GetPosition(), TVec2(kWorldLimit, 100.f));
+  const TRect rect = pMuse->GetRect();
+  EXPECT_LE(rect.left, rect.right);
+  EXPECT_NEAR(rect.left, kWorldLimit, 1000.f);
+  ASSERT_TRUE(RunFrames(2, 100.f));
+  ASSERT_TRUE(Run("SetPosition('BigMuse', -2^31, 2^53)"));
+  EXPECT_EQ(pMuse->GetPosition(), TVec2(-kWorldLimit, kWorldLimit));
+  EXPECT_EQ(m_Host.m_iWindowErrors, 0) << ReadLog();
+}
+
 TEST_F(BindCreaturesTest, StartTalkingReachesTheThreeStoryFigures) {
   ASSERT_TRUE(Run("Muse{ name = 'Muse' } Sage{ name = 'Sage' } HermitFaery{ name = 'HermitFaery' }"));
   ASSERT_TRUE(Run("StartTalking('Muse', 2) StartTalking('Sage', 2) StartTalking('HermitFaery', 2)"));

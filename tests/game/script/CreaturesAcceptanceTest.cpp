@@ -217,8 +217,8 @@ TEST_F(CreaturesAcceptanceTest, APointerComingToRestOnTheDogCaressesItOnce) {
   EXPECT_EQ(m_Host.m_iGameWindowErrors, 0) << ReadLog();
 }
 
-// The firefly's quest waits for the mended bridge: a click on the firefly before opens nothing; after, the first
-// click opens the walk to its glow-flowers, and a second click opens nothing more.
+// The firefly's quest waits for the mended bridge: a click on the firefly before opens nothing (the far bank is out
+// of reach); after, the first click opens the walk to its glow-flowers, and a second click opens nothing more.
 TEST_F(CreaturesAcceptanceTest, TheFireflysFirstClickOpensItsQuestElementOnceTheBridgeIsMended) {
   MGLuciole* pLuciole = Object<MGLuciole>(Class::MG_PNJ, "Luciole");
   MGQuestElement* pElement = Object<MGQuestElement>(Class::MG_QUEST_ELEMENT, "QE06_firefly");
@@ -231,7 +231,7 @@ TEST_F(CreaturesAcceptanceTest, TheFireflysFirstClickOpensItsQuestElementOnceThe
   ASSERT_TRUE(pElement->IsFirstClic());
 
   ClickAt(InView(pLuciole, 16));
-  EXPECT_TRUE(pLuciole->m_bPicked) << "the click reached the firefly";
+  EXPECT_FALSE(pLuciole->m_bPicked) << "across the broken bridge, the firefly is out of reach";
   EXPECT_TRUE(pElement->IsFirstClic()) << "the bridge is not mended yet";
   EXPECT_FALSE(pElement->IsCurrentlyInTome());
   EXPECT_EQ(EvalNumber("gClicks"), 0.0);

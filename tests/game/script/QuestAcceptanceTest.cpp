@@ -17,6 +17,7 @@
 #include "game/world/MGBackground.h"
 #include "game/world/MGCharacter.h"
 #include "game/world/MGEmoticone.h"
+#include "game/world/MGFadingObject.h"
 #include "game/world/MGSource.h"
 #include "sdk/core/TRandom.h"
 #include "sdk/gfx/TAnimatedSprite.h"
@@ -172,6 +173,8 @@ TEST_P(StrawberryHarvestTest, FerniaAndWillowenHarvestTheStrawberryPatch) {
   ASSERT_NE(pPatch, nullptr);
   MGSource* pBridgeSource = pBridge->GetSource();
   ASSERT_NE(pBridgeSource, nullptr);
+  auto* pArrow = dynamic_cast<MGFadingObject*>(HX2DObjectManager::GetObject(Class::MG_FADING_OBJECT, "FO_tuto_arrow"));
+  ASSERT_NE(pArrow, nullptr);
   const float fFirstPercent = static_cast<float>(Lua("G_time_to_first_percent"));
   ASSERT_GT(fFirstPercent, 0.f);
 
@@ -240,6 +243,10 @@ TEST_P(StrawberryHarvestTest, FerniaAndWillowenHarvestTheStrawberryPatch) {
   }
   EXPECT_NEAR(iDelayFrames * 0.05f, fDelayLeft, 0.051f);
 
+  // The tutorial's arrow shows the patch while it is worked.
+  EXPECT_TRUE(pArrow->IsVisible());
+  EXPECT_FALSE(pArrow->IsFading());
+
   // The work done grows as the patch empties, and no more once it is empty.
   int iDone = 99 - static_cast<int>(pElement->GetProgressPercent());
   int iFrames = 0;
@@ -290,6 +297,11 @@ TEST_P(StrawberryHarvestTest, FerniaAndWillowenHarvestTheStrawberryPatch) {
   EXPECT_TRUE(m_pGame->GetTuning().m_bShopButtonActivated);
   EXPECT_TRUE(pBridgeSource->IsFirstClickable());
   EXPECT_EQ(m_Host.m_iGameWindowErrors, 0) << ReadLog();
+
+  // The arrow has shown the way: it fades out (in its 30 frames) and stays hidden.
+  EXPECT_TRUE(pArrow->IsFading() || !pArrow->IsVisible());
+  for (int i = 0; i < 40; ++i) ASSERT_EQ(Play(50), 0) << ReadLog();
+  EXPECT_FALSE(pArrow->IsVisible()) << "the tutorial's arrow stays over the harvested patch";
 
   // Burdock, refused at the bridge before, now takes its repair and waits for a second helper.
   for (int i = 0; i < 20; ++i) ASSERT_EQ(Play(50), 0) << ReadLog();

@@ -3,8 +3,12 @@
 // built, placed where the world's index finds it, and nothing is reported.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
+#include <map>
+#include <utility>
 
 #include "engine/core/HX2DRandomGenerator.h"
 #include "game/script/MGBindDecor.h"
@@ -17,6 +21,7 @@
 #include "game/world/MGFoodStock.h"
 #include "game/world/MGZone.h"
 #include "sdk/core/TRandom.h"
+#include "sdk/gfx/TTexture.h"
 #include "sdk/storage/TFile.h"
 #include "tests/game/play/GameViewFixture.h"
 
@@ -73,6 +78,17 @@ class SampleLevelBuildTest : public GameViewTest {
     return bAllIn;
   }
 
+  // The map, the settings, the world's index and the level design, in the loading's order.
+  void BuildLevel() {
+    Run("package/map.lua");
+    Run("package/main.lua");
+    ASSERT_TRUE(BuildWorldIndex());
+    const str sDefines = Script()->GetGlobalString("leveldesign_variable_defines");
+    for (const str& sPath : TFile::ListFiles("package/leveldesign", false)) {
+      if (sPath != sDefines) Run(sPath);
+    }
+  }
+
   static size_t Count(ClassID classID) { return HX2DObjectManager::GetObjectCount(classID); }
 
   std::unique_ptr<HX2DRenderableObject::QuadTree> m_pQuadTree;
@@ -86,11 +102,19 @@ TEST_F(SampleLevelBuildTest, TheMapAndItsDecorBuildWithTheGamesConstructorsAndEn
   EXPECT_EQ(Count(Class::MG_BACKGROUND_TILE), 40u);
   EXPECT_EQ(m_pBackground->GetMinX(), -1744.f);
   EXPECT_EQ(m_pBackground->GetMaxY(), 1756.f);
-  // The walkable areas of the eight tiles are loaded and joined.
+  // The walkable areas of the eight tiles are loaded and joined; only the banks' lines along the broken bridge's
+  // deck wait for their partners, which come with the mended bridge.
   for (int c = -2; c <= 1; ++c) {
     for (int r = 1; r <= 2; ++r) EXPECT_NE(MGGraph::GetInstance()->GetTileZones(TPoint(c, r)), nullptr) << c << r;
   }
-  EXPECT_TRUE(MGGraph::GetInstance()->GetPendingOutBorders().empty());
+  for (const auto& pending : MGGraph::GetInstance()->GetPendingOutBorders()) {
+    const HX2DLine& line = pending.first;
+    EXPECT_TRUE(line.m_vStart.x == line.m_vEnd.x && (line.m_vStart.x == -440.f || line.m_vStart.x == -360.f) &&
+                std::min(line.m_vStart.y, line.m_vEnd.y) >= 915.f && std::max(line.m_vStart.y, line.m_vEnd.y) <= 985.f)
+        << "graph (" << line.m_vStart.x << ", " << line.m_vStart.y << ") - (" << line.m_vEnd.x << ", " << line.m_vEnd.y
+        << ") is no bank's edge along the deck";
+  }
+  EXPECT_EQ(MGGraph::GetInstance()->GetPendingOutBorders().size(), 3u);
   EXPECT_EQ(MGCharacter::sm_vLeftFleePositions.size(), 3u);
   EXPECT_EQ(MGCharacter::sm_vRightFleePositions.size(), 3u);
   for (const TVec2& v : MGCharacter::sm_vLeftFleePositions) EXPECT_TRUE(MGGraph::GetInstance()->IsPositionInThePath(v));
@@ -103,7 +127,8 @@ TEST_F(SampleLevelBuildTest, TheMapAndItsDecorBuildWithTheGamesConstructorsAndEn
   }
   // The decor's seven, and the nine pictures of the collectibles brought in.
   EXPECT_EQ(Count(Class::MG_STATIC_OBJECT), 16u);
-  EXPECT_EQ(Count(Class::MG_SOURCE), 27u);
+  // The work places and food stocks, and the far bank's four pieces.
+  EXPECT_EQ(Count(Class::MG_SOURCE), 27u + 4u);
   EXPECT_EQ(Count(Class::MG_COLLECTION_OBJECT), 9u);
   EXPECT_EQ(Count(Class::MG_TREE_POPULATION), 4u);
   EXPECT_EQ(Count(Class::MG_FADING_OBJECT), 1u);
@@ -130,21 +155,49 @@ TEST_F(SampleLevelBuildTest, TheMapAndItsDecorBuildWithTheGamesConstructorsAndEn
   EXPECT_EQ(m_Host.m_iGameWindowErrors, 0);
 }
 
+// Every work place looks like itself: the picture files of two sources never hold the same pixels (the nature
+// training bed once showed the strawberry patch's, pixel for pixel).
+TEST_F(SampleLevelBuildTest, NoTwoPicturesOfTheSourcesAreTheSame) {
+  ASSERT_NO_FATAL_FAILURE(BuildLevel());
+  std::map<str, std::pair<str, const lw::TImageData*>> pictures;  // by file: the first source showing it
+  for (const auto& entry : HX2DObjectManager::GetIDMap(Class::MG_SOURCE)) {
+    auto* pSource = static_cast<MGSource*>(entry.second);
+    for (const auto& image : pSource->GetImages()) {
+      const std::shared_ptr<TTexture>& pTexture = image.second->GetSprite()->GetTexture();
+      ASSERT_TRUE(pTexture && pTexture->HasPixels()) << pSource->GetName();
+      pictures.emplace(pTexture->GetName(), std::make_pair(pSource->GetName(), &pTexture->GetImage()));
+    }
+  }
+  ASSERT_GT(pictures.size(), 50u);
+  for (auto a = pictures.begin(); a != pictures.end(); ++a) {
+    for (auto b = std::next(a); b != pictures.end(); ++b) {
+      if (a->second.first == b->second.first) continue;  // one source's own pictures
+      const lw::TImageData& x = *a->second.second;
+      const lw::TImageData& y = *b->second.second;
+      EXPECT_FALSE(x.m_iWidth == y.m_iWidth && x.m_iHeight == y.m_iHeight && x.m_vPixels == y.m_vPixels)
+          << a->first << " (" << a->second.first << ") and " << b->first << " (" << b->second.first
+          << ") are the same picture";
+    }
+  }
+}
+
 // What the sources and collectibles of the level design promise the villagers: every source that can run out has a
 // picture for empty (key 0), each has two or three pictures and two to four places to work from, every place to
 // stand on lies on the walkable area, and each collectible's piece shown after delivery exists.
 TEST_F(SampleLevelBuildTest, TheSourcesAndCollectiblesOfTheLevelCanBeWorkedAndReached) {
-  Run("package/map.lua");
-  Run("package/main.lua");
-  ASSERT_TRUE(BuildWorldIndex());
-  const str sDefines = Script()->GetGlobalString("leveldesign_variable_defines");
-  for (const str& sPath : TFile::ListFiles("package/leveldesign", false)) {
-    if (sPath != sDefines) Run(sPath);
-  }
+  ASSERT_NO_FATAL_FAILURE(BuildLevel());
   const MGGraph* pGraph = MGGraph::GetInstance();
+  // The granary holds a third of its stock at the start, and shows it.
+  auto* pGranary = dynamic_cast<MGFoodStock*>(HX2DObjectManager::GetObject(Class::MG_SOURCE, "LD_reservoir"));
+  ASSERT_NE(pGranary, nullptr);
+  ASSERT_EQ(pGranary->Update(16.f), 0);
+  EXPECT_FLOAT_EQ(pGranary->GetCurrentStock() / static_cast<float>(pGranary->GetStockMaxValue()), 1.f / 3.f);
+  EXPECT_EQ(pGranary->GetCurrentKey(), 33.f) << "a third full shows its third";
   for (const auto& entry : HX2DObjectManager::GetIDMap(Class::MG_SOURCE)) {
     auto* pSource = static_cast<MGSource*>(entry.second);
     const str sName = pSource->GetName();
+    // The far bank's pieces are no work place: only a drop target while the bridge is broken.
+    if (sName.rfind("LD_far_bank_", 0) == 0) continue;
     const auto& lImages = pSource->GetImages();
     EXPECT_GE(lImages.size(), 2u) << sName;
     EXPECT_LE(lImages.size(), 3u) << sName;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <list>
 #include <map>
 #include <vector>
 
@@ -30,6 +31,7 @@
 #include "game/world/MGSpirit.h"
 #include "game/world/MGZone.h"
 #include "sdk/core/TRandom.h"
+#include "sdk/gfx/TTexture.h"
 #include "sdk/storage/TFile.h"
 #include "tests/game/play/GameFixture.h"
 #include "tests/game/script/SampleVillageFixture.h"
@@ -43,6 +45,13 @@ class VillageTest : public SampleVillageTest {
   double Call(const str& sCall) {
     EXPECT_TRUE(Script()->DoLuaString("gAnswer = " + sCall)) << ReadLog();
     return Script()->GetGlobalNumber("gAnswer", -1.0);
+  }
+
+  // The bridge mended, as the quest's end has it: its deck is laid and the far bank is in reach. The information
+  // panel belongs to the game window, which this game has not.
+  void MendTheBridge() {
+    ASSERT_TRUE(Script()->DoLuaString("DisplayInformation = DisplayInformation or function() end"));
+    ASSERT_EQ(Call("CompleteQuest('Q03_mend_bridge', true)"), 0.0) << ReadLog();
   }
 
   // The player's screen, 1024 x 768, for the pointer: set before the game is loaded.
@@ -104,7 +113,7 @@ TEST_F(VillageTest, ANewGameHasTheEightVillagersOfFourKindsEachWithThePetOfItsBe
       {"Pip", "farfadet", 0, Competence::EXPLORATION, AnimalType::HERMINE, {220, 800}},
       {"Nettle", "farfadet", 0, Competence::EXPLORATION, AnimalType::HERMINE, {300, 880}},
       {"Burdock", "gnome", 1, Competence::KNOWLEDGE, AnimalType::CASTOR, {-20, 760}},
-      {"Pebble", "gnome", 1, Competence::MUSIC, AnimalType::ROUGE_GORGE, {100, 720}},
+      {"Pebble", "gnome", 1, Competence::MUSIC, AnimalType::ROUGE_GORGE, {50, 735}},
       {"Lark", "pixies", 2, Competence::MUSIC, AnimalType::ROUGE_GORGE, {350, 780}},
       {"Trill", "pixies", 2, Competence::NATURE, AnimalType::GERBOISE, {420, 850}},
   };
@@ -140,6 +149,45 @@ TEST_F(VillageTest, ANewGameHasTheEightVillagersOfFourKindsEachWithThePetOfItsBe
     EXPECT_TRUE(static_cast<HX2DRenderableObject*>(entry.second)->IsVisible()) << entry.second->GetName();
   }
   EXPECT_EQ(ReadLog().find("ERROR"), str::npos) << ReadLog();
+}
+
+// The great oak is drawn in front of whoever stands north of its foot. Nobody starts there half hidden (a gnome once
+// started behind its trunk), and no walkable point there leaves half of a villager's figure (40 x 80 above the feet)
+// behind the oak's leaves and trunk, so no villager walks or is let go where the player loses sight of it.
+TEST_F(VillageTest, NoVillagerStandsHalfHiddenBehindTheGreatOak) {
+  LoadNewGame();
+  auto* pOak = dynamic_cast<HX2DRenderableObject*>(HX2DObjectManager::GetObject(Class::MG_STATIC_OBJECT, "ST_great_oak"));
+  ASSERT_TRUE(pOak && pOak->GetImage()) << ReadLog();
+  const std::shared_ptr<TTexture>& pPicture = pOak->GetImage()->GetSprite()->GetTexture();
+  ASSERT_TRUE(pPicture && pPicture->HasPixels());
+  const TRect rect = pOak->GetRect();
+  ASSERT_EQ(rect.GetWidth(), pPicture->GetWidth());
+  // The share of the figure standing at vFeet that the oak's opaque pixels cover.
+  auto Hidden = [&](const TVec2& vFeet) {
+    if (vFeet.y >= pOak->GetPosition().y) return 0.f;  // in front of the oak
+    int iCovered = 0, iAll = 0;
+    for (int y = static_cast<int>(vFeet.y) - 80; y < static_cast<int>(vFeet.y); y += 2) {
+      for (int x = static_cast<int>(vFeet.x) - 20; x < static_cast<int>(vFeet.x) + 20; x += 2) {
+        ++iAll;
+        if (pPicture->GetAlphaAt(x - rect.left, y - rect.top) > 200) ++iCovered;
+      }
+    }
+    return static_cast<float>(iCovered) / static_cast<float>(iAll);
+  };
+  for (const auto& villager : Villagers()) {
+    EXPECT_LT(Hidden(villager.second->GetPosition()), 0.5f) << villager.first << " starts behind the oak";
+  }
+  const MGGraph* pGraph = MGGraph::GetInstance();
+  int iBehind = 0;
+  for (int y = rect.top; y < static_cast<int>(pOak->GetPosition().y); y += 5) {
+    for (int x = rect.left - 20; x <= rect.right + 20; x += 5) {
+      const TVec2 v(static_cast<float>(x), static_cast<float>(y));
+      if (!pGraph->IsPositionInThePath(v)) continue;
+      ++iBehind;
+      EXPECT_LT(Hidden(v), 0.5f) << "a villager at (" << x << ", " << y << ") is half hidden by the oak";
+    }
+  }
+  EXPECT_GT(iBehind, 100) << "the ground north of the oak is still walkable around its crown";
 }
 
 TEST_F(VillageTest, MoralAndHungerFollowTheGameFactorsAndVeryHappyVillagersWaitHappily) {
@@ -274,9 +322,44 @@ TEST_F(VillageTest, TheWoodsSpiritStartsInTheMiddleOfTheWoodAndWandersItInLinesO
   EXPECT_EQ(ReadLog().find("ERROR"), str::npos) << ReadLog();
 }
 
+// Until the bridge is mended the river parts the banks: a villager let go over the far bank is set down at the
+// bridge's east foot, from where she still walks home, and no walk crosses. Mended, the bridge carries the walks,
+// and a villager let go over the wood stands there.
+TEST_F(VillageTest, TheFarBankIsOutOfReachUntilTheBridgeIsMended) {
+  ASSERT_NO_FATAL_FAILURE(UseScreen());
+  LoadNewGame();
+  const MGGraph* pGraph = MGGraph::GetInstance();
+  const TVec2 vGranary(0.f, 830.f), vClearing(-1250.f, 1250.f), vDeck(-800.f, 650.f);
+  std::list<TVec2> lPath;
+  EXPECT_FALSE(pGraph->IsPositionInThePath(vDeck));
+  EXPECT_FALSE(pGraph->IsAtteignable(vGranary, vClearing, lPath));
+  MGCharacter* pPip = Villagers()["Pip"];
+  ASSERT_NE(pPip, nullptr);
+  // Over the glade, the wood's spirit and the river's western half.
+  for (const TVec2& vOver : {vClearing, TheSpirit()->GetPosition(), TVec2(-820.f, 900.f)}) {
+    ASSERT_NO_FATAL_FAILURE(Lift(pPip));
+    ASSERT_NO_FATAL_FAILURE(DropOver([&] { return vOver; }));
+    EXPECT_FALSE(pPip->m_bDragging);
+    EXPECT_GT(pPip->GetPosition().x, -760.f) << "let go over (" << vOver.x << ", " << vOver.y << ")";
+    EXPECT_LT(pPip->GetPosition().x, -600.f) << "at the bridge's foot";
+    EXPECT_TRUE(pGraph->IsAtteignable(pPip->GetPosition(), vGranary, lPath));
+    ASSERT_EQ(Frame(100), 0) << ReadLog();
+  }
+
+  ASSERT_NO_FATAL_FAILURE(MendTheBridge());
+  EXPECT_TRUE(pGraph->IsPositionInThePath(vDeck));
+  EXPECT_TRUE(pGraph->IsAtteignable(vGranary, vClearing, lPath));
+  ASSERT_NO_FATAL_FAILURE(Lift(pPip));
+  ASSERT_NO_FATAL_FAILURE(DropOver([&] { return vClearing; }));
+  EXPECT_LT((pPip->GetPosition() - vClearing).Length(), 60.f) << pPip->GetPosition().x << ", " << pPip->GetPosition().y;
+  EXPECT_TRUE(pGraph->IsAtteignable(pPip->GetPosition(), vGranary, lPath));
+  EXPECT_EQ(ReadLog().find("ERROR"), str::npos) << ReadLog();
+}
+
 TEST_F(VillageTest, APixieDroppedOnTheSpiritLandsAtTheDropDistanceAndIsFoughtThePushedSpiritFlyingFaster) {
   ASSERT_NO_FATAL_FAILURE(UseScreen());
   LoadNewGame();
+  ASSERT_NO_FATAL_FAILURE(MendTheBridge());
   MGSpirit* pSpirit = TheSpirit();
   ASSERT_NE(pSpirit, nullptr);
   MGSpiritBrain* pBrain = pSpirit->GetBrain();
@@ -328,6 +411,7 @@ TEST_F(VillageTest, APixieDroppedOnTheSpiritLandsAtTheDropDistanceAndIsFoughtThe
 TEST_F(VillageTest, APixieDroppedOnTheSpiritPlaysMusicAgainstIt) {
   ASSERT_NO_FATAL_FAILURE(UseScreen());
   LoadNewGame();
+  ASSERT_NO_FATAL_FAILURE(MendTheBridge());
   MGSpirit* pSpirit = TheSpirit();
   ASSERT_NE(pSpirit, nullptr);
   MGCharacter* pLark = Villagers()["Lark"];
@@ -366,6 +450,7 @@ const char* const kWoodJobs =
 
 TEST_F(VillageTest, VillagersAtTheRuinsAreFrightenedUntilTheyFleeWithTheirFear) {
   LoadNewGame(kWoodJobs);
+  ASSERT_NO_FATAL_FAILURE(MendTheBridge());
   ASSERT_EQ(ReadLog().find("ERROR"), str::npos) << ReadLog();
   MGSpirit* pSpirit = TheSpirit();
   ASSERT_NE(pSpirit, nullptr);
@@ -405,11 +490,13 @@ TEST_F(VillageTest, VillagersAtTheRuinsAreFrightenedUntilTheyFleeWithTheirFear) 
 TEST_F(VillageTest, AVillagerPutOnTheRuinsIsDrainedByItsDistanceToTheSpiritAndItsFearGaugeSteps) {
   ASSERT_NO_FATAL_FAILURE(UseScreen());
   LoadNewGame();
+  // The far bank within reach (the mended bridge's deck laid), the wood's quest not open yet.
+  ASSERT_TRUE(Script()->DoLuaString("LayBridgeDeck() OpenFarBank()")) << ReadLog();
   MGSpirit* pSpirit = TheSpirit();
   ASSERT_NE(pSpirit, nullptr);
   MGCharacter* pPip = Villagers()["Pip"];
-  // The player carries Pip to the ruins and lets him go over them; the wood's quest is not open yet (the bridge is
-  // not mended), so the script puts him on its ruins.
+  // The player carries Pip to the ruins and lets him go over them; the wood's quest is not open yet, so the script
+  // puts him on its ruins.
   auto* pRuins = dynamic_cast<HX2DRenderableObject*>(HX2DObjectManager::GetObjectByName("LD_ruins"));
   ASSERT_NE(pRuins, nullptr);
   ASSERT_NO_FATAL_FAILURE(Lift(pPip));
@@ -526,6 +613,7 @@ TEST_F(VillageTest, WithTheWoodsWorkDoneTheZoneBanishesTheSpiritAndItsSoundsStop
 TEST_F(VillageTest, AVillagerDroppedOnAnAttackedOneProtectsItAndIsFoughtUntilLiftedAway) {
   ASSERT_NO_FATAL_FAILURE(UseScreen());
   LoadNewGame(kWoodJobs);
+  ASSERT_NO_FATAL_FAILURE(MendTheBridge());
   MGSpirit* pSpirit = TheSpirit();
   ASSERT_NE(pSpirit, nullptr);
   MGSpiritBrain* pBrain = pSpirit->GetBrain();

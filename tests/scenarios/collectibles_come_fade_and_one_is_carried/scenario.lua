@@ -122,7 +122,11 @@ Scenario.Steps{
   Scenario.NewGame(),
   function(frame)
     iPlayStart, iStart = frame, Scenario.Clock()
+    -- The pieces lie on both banks: with the bridge mended (its deck laid, the far bank opened), a villager may be
+    -- let go on any of them.
     SetCollectionEnabled(true)
+    LayBridgeDeck()
+    OpenFarBank()
     -- Nobody breaks off an errand for a meal.
     for _, sName in ipairs(Scenario.Villagers()) do GainOneCharacterHunger(sName, 100) end
     return true

@@ -1,7 +1,7 @@
 -- The sample village's dog and firefly under the player's pointer, after "New game": the pointer coming to rest on
 -- the dog caresses it (the hand cursor, its caress played), and resting there it strokes the dog no more once the
--- caress is over; a click on the firefly opens nothing while the bridge is broken, and once the bridge is mended
--- it opens the firefly's quest element, once.
+-- caress is over; a click on the firefly opens nothing while the bridge is broken (the far bank is out of reach),
+-- and once the bridge is mended it opens the firefly's quest element, once.
 local CARESSED = 2 ^ 25
 local iFireflyClicks = 0
 local bCaressEnded, iFramesAfter = false, 0
@@ -103,7 +103,13 @@ Scenario.Steps{
   Scenario.Wait(8),
   PressFirefly,
   Scenario.Wait(8),
-  ReleaseFirefly,
+  -- Across the broken bridge the firefly is out of reach: the press takes the far bank it flies over.
+  function()
+    local sPicked = Scenario.Pointer()
+    assert(sPicked:match("^LD_far_bank_"), "the far bank is out of reach, yet the press picked " .. sPicked)
+    Scenario.Mouse("up", tPressed[1], tPressed[2])
+    return true
+  end,
   Scenario.Wait(8),
   function()
     assert(iFireflyClicks == 0, "the firefly's quest waits for the bridge")

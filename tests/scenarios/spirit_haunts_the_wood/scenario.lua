@@ -1,6 +1,7 @@
 -- The sample village's new game, started from the menu: the wood's spirit (the first non-player creature the engine
--- names, "PNJ_0") starts in the middle of the Whispering Wood. The player carries Lark, a pixie, from the village to
--- the wood and lets her go over the spirit: she lands beside it, plays music against it, and the spirit, fighting
+-- names, "PNJ_0") starts in the middle of the Whispering Wood. Once the bridge is mended (its deck laid and the far
+-- bank opened, as the bridge quest's end does), the player carries Lark, a pixie, from the village to the wood and
+-- lets her go over the spirit: she lands beside it, plays music against it, and the spirit, fighting
 -- her, is pushed out of her music's reach (130 at her level). Then for 600 frames of play the spirit, which holds its
 -- ground while she resists, never leaves the wood, the game running without an error. (The wander itself is the
 -- village test's.)
@@ -31,6 +32,8 @@ Scenario.Steps{
     -- The middle fifth of the wood, (-2000, 300)-(-840, 900), each way.
     assert(startX >= -1536 and startX <= -1304 and startY >= 540 and startY <= 660,
            "the spirit starts in the middle of the wood: " .. startX .. ", " .. startY)
+    LayBridgeDeck()
+    OpenFarBank()
     return true
   end,
   -- Lark pressed on her body; another villager standing in front of the point is picked instead, so the press is

@@ -7,6 +7,7 @@
 #include <iterator>
 #include <vector>
 
+#include "sdk/backend/headless/HeadlessBackend.h"
 #include "sdk/core/Exec.h"
 #include "sdk/core/TPlatform.h"
 #include "sdk/storage/Paths.h"
@@ -91,6 +92,18 @@ TEST_F(ExecTest, ASecondCopyOnTheSameUserFolderSaysSoAndStopsWithItsOwnStatus) {
   EXPECT_EQ(log.rfind("the running copy's log\n", 0), 0u) << log;
   EXPECT_NE(log.find("already running"), std::string::npos) << log;
   EXPECT_TRUE(fs::exists(m_User / "prefs.xml.4242.1.bramblewick-tmp"));
+
+  // Started from a desktop, the copy has no terminal: it says the same in a message box of its backend (headless,
+  // the box is only recorded), and still does not start.
+  lw::HeadlessBackend backend;
+  TUserFolderLock second;
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(lw::TakeUserFolder(second, backend, "bramblewick"));
+  testing::internal::GetCapturedStderr();
+  ASSERT_EQ(backend.GetShownMessages().size(), 1u);
+  const str& shown = backend.GetShownMessages().front();
+  EXPECT_NE(shown.find("already running"), str::npos) << shown;
+  EXPECT_NE(shown.find(m_User.string()), str::npos) << shown;
 }
 
 TEST_F(ExecTest, ACopyAloneHoldsTheFolderForTheRunAndClearsWhatAKilledRunLeft) {

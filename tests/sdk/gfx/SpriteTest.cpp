@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 
 #include "sdk/gfx/TSprite.h"
 #include "sdk/gfx/TTexture.h"
@@ -139,6 +140,28 @@ TEST_F(SpriteTest, PicturesLandWhereTheirTransformAnchorAndFlipsSay) {
     ASSERT_EQ(quads.size(), 1u) << c.name;
     for (int i = 0; i < 4; ++i) EXPECT_EQ(quads[0].m_Quad.m_vCorners[i], c.corners[i]) << c.name << " corner " << i;
     EXPECT_FLOAT_EQ(quads[0].m_Quad.m_Color.a, c.alpha) << c.name;
+  }
+}
+
+// A picture placed beyond the int range still has a rectangle: its sides saturate at the range's ends instead of
+// wrapping round (2^31 once became -2^31: the picture's right side left of its left side).
+TEST_F(SpriteTest, RectOfAPictureBeyondTheIntRangeSaturates) {
+  const int kMax = std::numeric_limits<int>::max(), kMin = std::numeric_limits<int>::min();
+  struct Case {
+    float x, y;
+    TRect rect;
+    TRect point;  // without a picture: the point alone
+  } cases[] = {
+      {2147483648.f, 100.f, TRect(kMax, 95, kMax, 105), TRect(kMax, 100, kMax, 100)},
+      {-3.0e9f, 100.f, TRect(kMin, 95, kMin, 105), TRect(kMin, 100, kMin, 100)},
+      {100.f, 1.0e30f, TRect(90, kMax, 110, kMax), TRect(100, kMax, 100, kMax)},
+  };
+  auto picture = Picture("p", 20, 10);
+  for (const Case& c : cases) {
+    auto s = TSprite::Create(0, picture);
+    s->SetPosition(c.x, c.y);
+    EXPECT_EQ(s->GetRect(TDrawSpec(), -1), c.rect) << c.x << ", " << c.y;
+    EXPECT_EQ(TSprite::Create(0)->GetRect(TDrawSpec(TVec2(c.x, c.y)), -1), c.point) << c.x << ", " << c.y;
   }
 }
 
