@@ -150,6 +150,8 @@ void TPlatform::RunFrame() {
 
   m_pBackend->BeginFrame();
   if (m_fnDraw) m_fnDraw();
+  // The last run of quads the renderers collected goes before the frame is captured or shown.
+  TRenderer::FlushAll();
   bool bLastFrame = m_iMaxFrames > 0 && m_iFrames + 1 >= m_iMaxFrames;
   if (bLastFrame && !m_sScreenshotPath.empty() && !m_pBackend->CaptureFrame(m_sScreenshotPath)) {
     std::fprintf(stderr, "The screenshot \"%s\" could not be saved\n", m_sScreenshotPath.c_str());
