@@ -17,7 +17,7 @@ lw::AssetCache<TTexture>& Cache() {
 str TTexture::ResolvePath(const str& path) {
   if (path.empty()) return "";
   if (TFile::Exists(path)) return path;
-  static const char* const kExtensions[] = {".png", ".jpg", ".bmp"};
+  static const char* const kExtensions[] = {".png", ".jpg", ".bmp", ".rgba"};
   for (const char* ext : kExtensions) {
     if (TFile::Exists(path + ext)) return path + ext;
   }
