@@ -17,8 +17,8 @@
 #include <boost/graph/adjacency_list.hpp>
 #include <boost/graph/astar_search.hpp>
 
-#include "game/ai/MGGraph.h"
-#include "game/ai/MGGraphLattice.h"
+#include "game/ai/graph/MGGraph.h"
+#include "game/ai/graph/MGGraphLattice.h"
 #include "sdk/storage/TXmlNode.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include "engine/tools/HX2DTimeManager.h"
 #include "game/core/MGAnimatedCursor.h"
 #include "game/core/MGGame.h"
-#include "game/ai/MGGraph.h"
+#include "game/ai/graph/MGGraph.h"
 #include "game/core/MGSettings.h"
 #include "game/script/MGBindGame.h"
 #include "game/script/MGScriptRegistry.h"

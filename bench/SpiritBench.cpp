@@ -7,7 +7,7 @@
 #include "bench/SampleLevel.h"
 #include "engine/core/HX2DClass.h"
 #include "engine/core/HX2DObjectManager.h"
-#include "game/ai/MGSpiritBrain.h"
+#include "game/ai/brains/MGSpiritBrain.h"
 #include "game/core/MGGame.h"
 #include "game/world/MGCharacter.h"
 #include "game/world/MGSpirit.h"

@@ -10,7 +10,7 @@
 #include "engine/core/HX2DObjectManager.h"
 #include "engine/fx/HX2DFxManager.h"
 #include "engine/render/HX2DAnimationFrames.h"
-#include "game/ai/MGGraph.h"
+#include "game/ai/graph/MGGraph.h"
 #include "game/core/MGBackground.h"
 #include "game/core/MGGameHooks.h"
 #include "game/core/MGPendingObjects.h"

@@ -7,7 +7,7 @@
 #include "engine/core/HX2DClass.h"
 #include "engine/core/HX2DError.h"
 #include "engine/core/HX2DObjectManager.h"
-#include "game/ai/MGGraph.h"
+#include "game/ai/graph/MGGraph.h"
 #include "game/core/MGAnimatedCursor.h"
 #include "game/core/MGBackground.h"
 #include "game/core/MGGame.h"

@@ -5,7 +5,7 @@
 #include "engine/core/HX2DError.h"
 #include "engine/core/HX2DObjectManager.h"
 #include "engine/tools/HX2DTimer.h"
-#include "game/ai/MGCharacterBrain.h"
+#include "game/ai/brains/MGCharacterBrain.h"
 #include "game/core/MGGame.h"
 #include "game/quests/MGQuestElement.h"
 #include "game/world/MGCharacter.h"

@@ -3,7 +3,7 @@
 #include "engine/core/HX2DError.h"
 #include "engine/core/HX2DObjectManager.h"
 #include "engine/lua/HX2DLuaCaller.h"
-#include "game/ai/MGAction.h"
+#include "game/ai/actions/MGAction.h"
 #include "game/core/MGGame.h"
 #include "game/core/MGHost.h"
 #include "game/quests/MGCheck.h"

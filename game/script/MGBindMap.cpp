@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/render/HX2DTextureDatabase.h"
-#include "game/ai/MGGraph.h"
+#include "game/ai/graph/MGGraph.h"
 #include "game/core/MGBackground.h"
 #include "game/core/MGBackgroundTile.h"
 #include "game/core/MGHost.h"

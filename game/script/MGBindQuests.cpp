@@ -10,8 +10,8 @@
 
 #include "engine/core/HX2DError.h"
 #include "engine/core/HX2DObjectManager.h"
-#include "game/ai/MGAction.h"
-#include "game/ai/MGCharacterBrain.h"
+#include "game/ai/actions/MGAction.h"
+#include "game/ai/brains/MGCharacterBrain.h"
 #include "game/core/MGGame.h"
 #include "game/core/MGHost.h"
 #include "game/core/MGPendingObjects.h"

@@ -2,10 +2,10 @@
 // leaves it on the pending-object list for the enclosing constructor; it stays in its queue once it is done.
 #include "game/script/MGBindWork.h"
 
-#include "game/ai/MGDeposit.h"
-#include "game/ai/MGEat.h"
-#include "game/ai/MGGather.h"
-#include "game/ai/MGTimedWork.h"
+#include "game/ai/actions/MGDeposit.h"
+#include "game/ai/actions/MGEat.h"
+#include "game/ai/actions/MGGather.h"
+#include "game/ai/actions/MGTimedWork.h"
 #include "game/script/MGLuaConstructor.h"
 #include "game/script/MGLuaGlobals.h"
 

@@ -2,7 +2,7 @@
 #define GAME_WORLD_MGBEE_H
 
 #include "engine/render/HX2DRenderableObject.h"
-#include "game/ai/MGBeeBrain.h"
+#include "game/ai/brains/MGBeeBrain.h"
 #include "game/world/MGAnimatedObject.h"
 
 class TLuaTable;

@@ -4,7 +4,7 @@
 #include <cstddef>
 
 #include "engine/core/HX2DError.h"
-#include "game/ai/MGFlightZoneBrain.h"
+#include "game/ai/brains/MGFlightZoneBrain.h"
 #include "game/world/MGAnimatedObject.h"
 
 class HX2DFile;

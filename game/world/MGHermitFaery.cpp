@@ -2,8 +2,8 @@
 
 #include "engine/core/HX2DError.h"
 #include "engine/core/HX2DObjectManager.h"
-#include "game/ai/MGAction.h"
-#include "game/ai/MGMove.h"
+#include "game/ai/actions/MGAction.h"
+#include "game/ai/actions/MGMove.h"
 #include "game/core/MGGame.h"
 #include "game/core/MGGameTypes.h"
 #include "game/world/MGFlightZoneCreature.h"

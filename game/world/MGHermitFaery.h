@@ -2,7 +2,7 @@
 #define GAME_WORLD_MGHERMITFAERY_H
 
 #include "engine/render/HX2DRenderableObject.h"
-#include "game/ai/MGHermitFaeryBrain.h"
+#include "game/ai/brains/MGHermitFaeryBrain.h"
 #include "game/world/MGTalkingCreature.h"
 
 class TLuaTable;

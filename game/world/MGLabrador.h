@@ -1,7 +1,7 @@
 #ifndef GAME_WORLD_MGLABRADOR_H
 #define GAME_WORLD_MGLABRADOR_H
 
-#include "game/ai/MGLabradorBrain.h"
+#include "game/ai/brains/MGLabradorBrain.h"
 #include "game/world/MGAnimatedObject.h"
 
 class TLuaTable;

@@ -2,7 +2,7 @@
 #define GAME_WORLD_MGLUCIOLE_H
 
 #include "engine/render/HX2DRenderableObject.h"
-#include "game/ai/MGLucioleBrain.h"
+#include "game/ai/brains/MGLucioleBrain.h"
 #include "game/world/MGAnimatedObject.h"
 
 class TLuaTable;

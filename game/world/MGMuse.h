@@ -2,7 +2,7 @@
 #define GAME_WORLD_MGMUSE_H
 
 #include "engine/render/HX2DRenderableObject.h"
-#include "game/ai/MGMuseBrain.h"
+#include "game/ai/brains/MGMuseBrain.h"
 #include "game/world/MGTalkingCreature.h"
 
 class TLuaTable;

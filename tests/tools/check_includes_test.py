@@ -55,7 +55,7 @@ class CheckIncludesTest(unittest.TestCase):
             ("engine/core/E.cpp", '#include "game/core/MGHost.h"', "engine never includes game"),
             ("game/world/W.cpp", '  #  include "game/ui/MGHud.h"', "game/world never includes game/ui"),
             ("game/core/C.cpp", '#include "game/world/MGCharacter.h"', "game/core does not link game/world"),
-            ("game/world/W.cpp", '#include "game/ai/MGBrain.h"', "game/world does not link game/ai"),
+            ("game/world/W.cpp", '#include "game/ai/brains/MGBrain.h"', "game/world does not link game/ai"),
             ("game/ui/U.cpp", '#include "game/script/MGBindHud.h"', "game/ui does not link game/script"),
             ("game/script/S.cpp", '#include "game/app/MGMain.h"', "game/script does not link game/app"),
             ("game/ui/U.cpp", '#include "tests/support/Fixture.h"', "not a header of any library"),

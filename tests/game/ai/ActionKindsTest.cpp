@@ -5,13 +5,13 @@
 #include <functional>
 
 #include "engine/tools/HX2DTimer.h"
-#include "game/ai/MGAnim.h"
-#include "game/ai/MGDepositObject.h"
-#include "game/ai/MGFlee.h"
-#include "game/ai/MGFollow.h"
-#include "game/ai/MGImpossibleAction.h"
-#include "game/ai/MGNotPathMove.h"
-#include "game/ai/MGSocialAnim.h"
+#include "game/ai/actions/MGAnim.h"
+#include "game/ai/actions/MGDepositObject.h"
+#include "game/ai/actions/MGFlee.h"
+#include "game/ai/actions/MGFollow.h"
+#include "game/ai/actions/MGImpossibleAction.h"
+#include "game/ai/actions/MGNotPathMove.h"
+#include "game/ai/actions/MGSocialAnim.h"
 #include "game/core/MGGameHooks.h"
 #include "tests/game/ai/BrainFixture.h"
 

@@ -6,10 +6,10 @@
 #include <lua5.1/lua.hpp>
 
 #include "engine/tools/HX2DTimer.h"
-#include "game/ai/MGAnim.h"
-#include "game/ai/MGDepositObject.h"
-#include "game/ai/MGFlee.h"
-#include "game/ai/MGNotPathMove.h"
+#include "game/ai/actions/MGAnim.h"
+#include "game/ai/actions/MGDepositObject.h"
+#include "game/ai/actions/MGFlee.h"
+#include "game/ai/actions/MGNotPathMove.h"
 #include "tests/game/ai/BrainFixture.h"
 
 namespace {

@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "game/ai/MGFollow.h"
-#include "game/ai/MGPetBrain.h"
+#include "game/ai/actions/MGFollow.h"
+#include "game/ai/brains/MGPetBrain.h"
 #include "tests/game/ai/BrainFixture.h"
 
 namespace {

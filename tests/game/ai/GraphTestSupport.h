@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/core/HX2DErrorCodeManager.h"
-#include "game/ai/MGGraph.h"
+#include "game/ai/graph/MGGraph.h"
 #include "sdk/storage/TXmlNode.h"
 #include "support/EngineFixture.h"
 

@@ -4,10 +4,10 @@
 
 #include <lua5.1/lua.hpp>
 
-#include "game/ai/MGAnim.h"
+#include "game/ai/actions/MGAnim.h"
 #include "engine/tools/HX2DTimer.h"
-#include "game/ai/MGLabradorBrain.h"
-#include "game/ai/MGMove.h"
+#include "game/ai/actions/MGMove.h"
+#include "game/ai/brains/MGLabradorBrain.h"
 #include "sdk/core/TRandom.h"
 #include "tests/game/world/CreatureFixture.h"
 

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <list>
 
-#include "game/ai/MGGraph.h"
+#include "game/ai/graph/MGGraph.h"
 
 // The path search exactly as the rules state it, over plain lists: an ordered open list with its
 // insertion and update rules and a closed list searched from the front. Slow on purpose; the

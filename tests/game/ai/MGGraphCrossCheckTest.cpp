@@ -6,7 +6,7 @@
 
 #include "game/ai/GraphTestSupport.h"
 #include "game/ai/LiteralPathSearch.h"
-#include "game/ai/MGGraphLattice.h"
+#include "game/ai/graph/MGGraphLattice.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/HX2DErrorCodeManager.h"
-#include "game/ai/MGFlee.h"
-#include "game/ai/MGNotPathMove.h"
+#include "game/ai/actions/MGFlee.h"
+#include "game/ai/actions/MGNotPathMove.h"
 #include "sdk/core/TPlatform.h"
 #include "tests/game/ai/BrainFixture.h"
 

@@ -2,7 +2,7 @@
 // the places frightened villagers flee to.
 #include <gtest/gtest.h>
 
-#include "game/ai/MGFlee.h"
+#include "game/ai/actions/MGFlee.h"
 #include "tests/game/ai/BrainFixture.h"
 
 namespace {

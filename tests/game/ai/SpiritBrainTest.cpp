@@ -6,8 +6,8 @@
 
 #include "engine/core/HX2DErrorCodeManager.h"
 #include "engine/tools/HX2DTimer.h"
-#include "game/ai/MGAttack.h"
-#include "game/ai/MGFight.h"
+#include "game/ai/actions/MGAttack.h"
+#include "game/ai/actions/MGFight.h"
 #include "game/world/MGAnimal.h"
 #include "tests/game/ai/SpiritFixture.h"
 

@@ -4,9 +4,9 @@
 #include <memory>
 
 #include "engine/core/HX2DObjectManager.h"
-#include "game/ai/MGCharacterBrain.h"
-#include "game/ai/MGGraph.h"
-#include "game/ai/MGSpiritBrain.h"
+#include "game/ai/brains/MGCharacterBrain.h"
+#include "game/ai/brains/MGSpiritBrain.h"
+#include "game/ai/graph/MGGraph.h"
 #include "game/core/MGGame.h"
 #include "game/core/MGZone.h"
 #include "game/world/MGSpirit.h"

@@ -6,11 +6,11 @@
 #include <cmath>
 
 #include "engine/tools/HX2DTimer.h"
-#include "game/ai/MGAnim.h"
-#include "game/ai/MGDance.h"
-#include "game/ai/MGDiscuss.h"
-#include "game/ai/MGFlee.h"
-#include "game/ai/MGSocialAnim.h"
+#include "game/ai/actions/MGAnim.h"
+#include "game/ai/actions/MGDance.h"
+#include "game/ai/actions/MGDiscuss.h"
+#include "game/ai/actions/MGFlee.h"
+#include "game/ai/actions/MGSocialAnim.h"
 #include "game/core/MGGameHooks.h"
 #include "game/quests/MGQuestElement.h"
 #include "game/world/MGSource.h"

@@ -6,10 +6,10 @@
 #include <functional>
 
 #include "engine/tools/HX2DTimer.h"
-#include "game/ai/MGDeposit.h"
-#include "game/ai/MGEat.h"
-#include "game/ai/MGGather.h"
-#include "game/ai/MGTimedWork.h"
+#include "game/ai/actions/MGDeposit.h"
+#include "game/ai/actions/MGEat.h"
+#include "game/ai/actions/MGGather.h"
+#include "game/ai/actions/MGTimedWork.h"
 #include "tests/game/ai/WorkFixture.h"
 
 namespace {

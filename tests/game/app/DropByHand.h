@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "game/ai/MGCharacterBrain.h"
+#include "game/ai/brains/MGCharacterBrain.h"
 #include "game/core/MGBackground.h"
 #include "game/core/MGGame.h"
 #include "game/world/MGCharacter.h"

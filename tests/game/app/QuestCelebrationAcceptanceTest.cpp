@@ -13,8 +13,8 @@
 
 #include "engine/ai/HX2DAction.h"
 #include "engine/core/HX2DObjectManager.h"
-#include "game/ai/MGAction.h"
-#include "game/ai/MGCharacterBrain.h"
+#include "game/ai/actions/MGAction.h"
+#include "game/ai/brains/MGCharacterBrain.h"
 #include "game/core/MGBackground.h"
 #include "game/core/MGGame.h"
 #include "game/quests/MGQuestElement.h"

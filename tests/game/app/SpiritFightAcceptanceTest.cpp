@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "engine/core/HX2DObjectManager.h"
-#include "game/ai/MGCharacterBrain.h"
-#include "game/ai/MGGraph.h"
-#include "game/ai/MGSpiritBrain.h"
+#include "game/ai/brains/MGCharacterBrain.h"
+#include "game/ai/brains/MGSpiritBrain.h"
+#include "game/ai/graph/MGGraph.h"
 #include "game/core/MGBackground.h"
 #include "game/world/MGAnimation.h"
 #include "game/world/MGCharacter.h"

@@ -1,7 +1,7 @@
 // Preparing and starting a level: the game's preparation, the world quadtree, package scripts and their leftovers,
 // the new game and the saved game.
 #include "engine/core/HX2DClass.h"
-#include "game/ai/MGGraph.h"
+#include "game/ai/graph/MGGraph.h"
 #include "game/core/MGBackground.h"
 #include "game/core/MGPendingObjects.h"
 #include "sdk/gfx/TSprite.h"

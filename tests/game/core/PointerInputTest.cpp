@@ -4,7 +4,7 @@
 #include <cmath>
 #include <functional>
 
-#include "game/ai/MGCharacterBrain.h"
+#include "game/ai/brains/MGCharacterBrain.h"
 #include "game/world/MGAnimal.h"
 #include "sdk/core/TEvent.h"
 #include "sdk/gfx/TTexture.h"

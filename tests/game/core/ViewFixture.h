@@ -5,7 +5,7 @@
 
 #include "engine/core/HX2DObjectManager.h"
 #include "engine/fx/HX2DFxManager.h"
-#include "game/ai/MGGraph.h"
+#include "game/ai/graph/MGGraph.h"
 #include "game/core/MGBackground.h"
 #include "game/core/MGGame.h"
 #include "game/core/MGGameHooks.h"

@@ -5,8 +5,8 @@
 #include <limits>
 
 #include "engine/tools/HX2DTimer.h"
-#include "game/ai/MGCharacterBrain.h"
-#include "game/ai/MGDeposit.h"
+#include "game/ai/actions/MGDeposit.h"
+#include "game/ai/brains/MGCharacterBrain.h"
 #include "tests/game/quests/QuestFixture.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/core/HX2DObjectManager.h"
-#include "game/ai/MGAction.h"
+#include "game/ai/actions/MGAction.h"
 #include "game/core/MGBackground.h"
 #include "game/core/MGSettings.h"
 #include "game/quests/MGCheck.h"

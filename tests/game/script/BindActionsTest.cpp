@@ -1,13 +1,13 @@
 // The action constructors, called from a level or save script as a villager's table nests them.
 #include <gtest/gtest.h>
 
-#include "game/ai/MGAnim.h"
-#include "game/ai/MGDiscuss.h"
-#include "game/ai/MGDepositObject.h"
-#include "game/ai/MGFlee.h"
-#include "game/ai/MGMove.h"
-#include "game/ai/MGNotPathMove.h"
-#include "game/ai/MGSocialAnim.h"
+#include "game/ai/actions/MGAnim.h"
+#include "game/ai/actions/MGDiscuss.h"
+#include "game/ai/actions/MGDepositObject.h"
+#include "game/ai/actions/MGFlee.h"
+#include "game/ai/actions/MGMove.h"
+#include "game/ai/actions/MGNotPathMove.h"
+#include "game/ai/actions/MGSocialAnim.h"
 #include "game/core/MGPendingObjects.h"
 #include "game/script/MGBindActions.h"
 #include "tests/engine/core/RegistryFixture.h"

@@ -3,8 +3,8 @@
 
 #include <set>
 
-#include "game/ai/MGCharacterBrain.h"
-#include "game/ai/MGMove.h"
+#include "game/ai/actions/MGMove.h"
+#include "game/ai/brains/MGCharacterBrain.h"
 #include "game/core/MGPendingObjects.h"
 #include "game/script/MGBindActions.h"
 #include "game/script/MGBindCharacters.h"

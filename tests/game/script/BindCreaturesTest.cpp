@@ -5,8 +5,8 @@
 
 #include <set>
 
-#include "game/ai/MGNotPathMove.h"
-#include "game/ai/MGMove.h"
+#include "game/ai/actions/MGNotPathMove.h"
+#include "game/ai/actions/MGMove.h"
 #include "game/world/MGCollectionObject.h"
 #include "game/core/MGPendingObjects.h"
 #include "game/script/MGBindGame.h"

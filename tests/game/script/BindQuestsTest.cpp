@@ -3,7 +3,7 @@
 
 #include "engine/lua/HX2DLuaBind.h"
 #include "engine/tools/HX2DTimer.h"
-#include "game/ai/MGMove.h"
+#include "game/ai/actions/MGMove.h"
 #include "game/core/MGPendingObjects.h"
 #include "game/script/MGBindActions.h"
 #include "game/script/MGBindQuests.h"

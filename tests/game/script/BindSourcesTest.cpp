@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "game/ai/MGCharacterBrain.h"
+#include "game/ai/brains/MGCharacterBrain.h"
 #include "game/core/MGAnimatedCursor.h"
 #include "game/core/MGPendingObjects.h"
 #include "engine/tools/HX2DTimer.h"

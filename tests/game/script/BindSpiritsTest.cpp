@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "game/ai/MGAttack.h"
-#include "game/ai/MGFight.h"
+#include "game/ai/actions/MGAttack.h"
+#include "game/ai/actions/MGFight.h"
 #include "game/core/MGPendingObjects.h"
 #include "game/script/MGBindActions.h"
 #include "game/script/MGBindSpirits.h"

@@ -5,9 +5,9 @@
 
 #include "engine/fx/HX2DFx.h"
 #include "engine/tools/HX2DTimer.h"
-#include "game/ai/MGCharacterBrain.h"
-#include "game/ai/MGDepositObject.h"
-#include "game/ai/MGImpossibleAction.h"
+#include "game/ai/actions/MGDepositObject.h"
+#include "game/ai/actions/MGImpossibleAction.h"
+#include "game/ai/brains/MGCharacterBrain.h"
 #include "game/quests/MGIQuestInterface.h"
 #include "game/script/MGBindGame.h"
 #include "tests/game/script/SourceFixture.h"

@@ -6,7 +6,7 @@
 
 #include "engine/core/HX2DRandomGenerator.h"
 #include "engine/tools/HX2DTimer.h"
-#include "game/ai/MGAnim.h"
+#include "game/ai/actions/MGAnim.h"
 #include "game/core/MGBackground.h"
 #include "game/core/MGGameHooks.h"
 #include "game/quests/MGQuestElement.h"

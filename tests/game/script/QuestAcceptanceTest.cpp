@@ -6,7 +6,7 @@
 
 #include "engine/core/HX2DRandomGenerator.h"
 #include "engine/tools/HX2DTimer.h"
-#include "game/ai/MGCharacterBrain.h"
+#include "game/ai/brains/MGCharacterBrain.h"
 #include "game/core/MGBackground.h"
 #include "game/quests/MGCheck.h"
 #include "game/quests/MGIQuestInterface.h"

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "engine/fx/HX2DFxManager.h"
-#include "game/ai/MGGraph.h"
+#include "game/ai/graph/MGGraph.h"
 #include "game/script/MGBindDecor.h"
 #include "game/script/MGBindSources.h"
 #include "game/world/MGCollectionObject.h"

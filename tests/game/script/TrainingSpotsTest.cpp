@@ -1,7 +1,7 @@
 // The sample village's training spots in a new game: a villager sent to one from the green trains there round
 // after round, each new round started from one of the spot's own working places.
 #include "engine/core/HX2DRandomGenerator.h"
-#include "game/ai/MGCharacterBrain.h"
+#include "game/ai/brains/MGCharacterBrain.h"
 #include "game/script/MGBindGame.h"
 #include "game/world/MGCharacter.h"
 #include "game/world/MGSource.h"

@@ -7,9 +7,9 @@
 #include <sstream>
 
 #include "engine/core/HX2DRandomGenerator.h"
-#include "game/ai/MGAction.h"
-#include "game/ai/MGCharacterBrain.h"
-#include "game/ai/MGDiscuss.h"
+#include "game/ai/actions/MGAction.h"
+#include "game/ai/actions/MGDiscuss.h"
+#include "game/ai/brains/MGCharacterBrain.h"
 #include "game/quests/MGQuestElement.h"
 #include "game/script/MGBindGame.h"
 #include "game/world/MGCharacter.h"

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "engine/tools/HX2DTimer.h"
-#include "game/ai/MGCharacterBrain.h"
-#include "game/ai/MGMove.h"
+#include "game/ai/actions/MGMove.h"
+#include "game/ai/brains/MGCharacterBrain.h"
 #include "game/core/MGGameHooks.h"
 #include "game/world/MGCollectionObject.h"
 #include "sdk/storage/TXmlNode.h"

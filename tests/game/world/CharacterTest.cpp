@@ -2,8 +2,8 @@
 #include <cmath>
 
 #include "engine/tools/HX2DTimer.h"
-#include "game/ai/MGCharacterBrain.h"
-#include "game/ai/MGPetBrain.h"
+#include "game/ai/brains/MGCharacterBrain.h"
+#include "game/ai/brains/MGPetBrain.h"
 #include "tests/game/world/CharacterFixture.h"
 
 namespace {

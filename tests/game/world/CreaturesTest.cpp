@@ -6,8 +6,8 @@
 #include <limits>
 
 #include "engine/render/HX2DAnimatedImage.h"
-#include "game/ai/MGAnim.h"
-#include "game/ai/MGNotPathMove.h"
+#include "game/ai/actions/MGAnim.h"
+#include "game/ai/actions/MGNotPathMove.h"
 #include "game/core/MGGameHooks.h"
 #include "tests/game/world/CreatureFixture.h"
 

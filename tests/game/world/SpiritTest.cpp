@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/HX2DObjectManager.h"
-#include "game/ai/MGAttack.h"
-#include "game/ai/MGFight.h"
+#include "game/ai/actions/MGAttack.h"
+#include "game/ai/actions/MGFight.h"
 #include "game/core/MGFog.h"
 #include "game/world/MGAnimal.h"
 #include "tests/engine/core/RegistryFixture.h"

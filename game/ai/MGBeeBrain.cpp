@@ -1,7 +1,0 @@
-#include "game/ai/MGBeeBrain.h"
-
-MGBeeBrain::MGBeeBrain(MGAnimatedObject* pOwner) : MGFlightZoneBrain(pOwner) {}
-
-ErrorCodeID MGBeeBrain::Create(const HX2DObjectDesc* pDesc) {
-  return CreateInZone(pDesc, dynamic_cast<const MGBeeBrainDesc*>(pDesc));
-}

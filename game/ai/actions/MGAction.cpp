@@ -1,0 +1,154 @@
+#include "game/ai/actions/MGAction.h"
+
+#include "engine/core/HX2DError.h"
+#include "engine/core/HX2DField.h"
+#include "engine/core/HX2DObjectManager.h"
+#include "engine/lua/HX2DLuaCaller.h"
+#include "game/ai/brains/MGCharacterBrain.h"
+#include "game/ai/graph/MGGraph.h"
+#include "game/core/MGGame.h"
+#include "game/quests/MGQuestElement.h"
+#include "game/world/MGCharacter.h"
+#include "sdk/ui/TWindowManager.h"
+
+namespace {
+
+// Read in one order and saved in another: both walks name their keys.
+const HX2DField<MGActionData> kActionFields[] = {
+    {"ratio_bonus_feerie", &MGActionData::m_fRatioBonusFeerie, 0.f},
+    {"XpImproved", &MGActionData::m_eXpImproved, 0},
+    {"XpValue", &MGActionData::m_fXPGained, 0.f},
+    {"CompetenceUsed", &MGActionData::m_eCompetenceUsed, &MGActionData::m_eXpImproved},
+    {"label", &MGActionData::m_sLabel, ""},
+    {"stay_where_dropped", &MGActionData::m_bStayWhereDropped, true},
+    {"callback_simulate", &MGActionData::m_sCallbackSimulate, ""},
+};
+
+} // namespace
+
+ErrorCodeID MGAction::LoadFromLua(TLuaTable* pTable, MGActionDesc* pDesc, const ActionState& DefaultState) {
+  HX2D_CALL(HX2DAction::LoadFromLua( pTable, pDesc, DefaultState ));
+  HX2DLoadFields(pTable, *pDesc, kActionFields, {"ratio_bonus_feerie", "XpImproved"});
+  // Without a competence to improve there is nothing to gain: the rate is not even read.
+  if (pDesc->m_eXpImproved != 0) HX2DLoadFields(pTable, *pDesc, kActionFields, {"XpValue"});
+  HX2DLoadFields(pTable, *pDesc, kActionFields, {"CompetenceUsed", "label", "stay_where_dropped", "callback_simulate"});
+  return 0;
+}
+
+ErrorCodeID MGAction::Create(const HX2DObjectDesc* pDesc) {
+  HX2D_CALL(HX2DAction::Create( pDesc ));
+  const MGActionDesc* pActionDesc = dynamic_cast<const MGActionDesc*>(pDesc);
+  HX2D_CHECK(pActionDesc != NULL, ERROR_WRONG_TYPE);
+  static_cast<MGActionData&>(*this) = *pActionDesc;
+  return 0;
+}
+
+ErrorCodeID MGAction::RegisterAction() {
+  HX2D_CALL(HX2DObjectManager::RegisterObjectWithID( this, true ));
+  return 0;
+}
+
+ErrorCodeID MGAction::Description(HX2DObjectDesc* pDesc) {
+  HX2D_CALL(HX2DAction::Description( pDesc ));
+  MGActionDesc* pActionDesc = dynamic_cast<MGActionDesc*>(pDesc);
+  HX2D_CHECK(pActionDesc != NULL, ERROR_WRONG_TYPE);
+  static_cast<MGActionData&>(*pActionDesc) = *this;
+  return 0;
+}
+
+ErrorCodeID MGAction::SetInProgress() {
+  HX2D_CALL(HX2DAction::SetInProgress());
+  return 0;
+}
+
+ErrorCodeID MGAction::SetDone() {
+  HX2D_CALL(HX2DAction::SetDone());
+  return 0;
+}
+
+ErrorCodeID MGAction::SetHidden() {
+  HX2D_CALL(HX2DAction::SetHidden());
+  return 0;
+}
+
+ErrorCodeID MGAction::Cancel() {
+  HX2D_CALL(HX2DAction::Cancel());
+  return 0;
+}
+
+ErrorCodeID MGAction::RetrieveInProgressStatus() {
+  HX2D_CALL(HX2DAction::RetrieveInProgressStatus());
+  return 0;
+}
+
+str MGAction::GetLabel() { return MGGame::GetLabel(m_sLabel, GetName()); }
+
+MGAnimatedObject* MGAction::GetAnimatedOwner() const { return dynamic_cast<MGAnimatedObject*>(m_pOwner); }
+
+ErrorCodeID MGAction::Update(float fDt) {
+  HX2D_CALL(HX2DAction::Update( fDt ));
+  HX2D_CALL(PayOwner( fDt, false ));
+  return 0;
+}
+
+ErrorCodeID MGAction::Simulate(float fDt) {
+  if (!m_sCallbackSimulate.empty()) {
+    HX2D_CHECK(m_pOwner != NULL, ERROR_NULL_POINTER);
+    bool bNoError = true;
+    HX2D_CALL(HX2DLuaCaller::Call( TWindowManager::GetInstance()->GetScript(), m_sCallbackSimulate, bNoError, fDt, m_pOwner->GetName() ));
+    HX2D_CHECK(bNoError, ERROR_SCRIPT);
+  }
+  HX2D_CALL(PayOwner( fDt, true ));
+  return 0;
+}
+
+ErrorCodeID MGAction::PayOwner(float fDt, bool bSimulating) {
+  MGCharacter* pChar = dynamic_cast<MGCharacter*>(m_pOwner);
+  if (!pChar) return 0;
+  if (m_eXpImproved == 0 && m_fRatioBonusFeerie == 0.f) return 0;
+  MGGame* pGame = MGGame::GetInstance();
+  HX2D_CHECK(pGame != NULL, ERROR_NULL_POINTER);
+
+  if (m_eXpImproved != 0) {
+    // A hungry villager at work loses moral unless its job may not be interrupted; away from the game every
+    // hungry villager does. A job is a quest element, which says whether it may be interrupted; a villager
+    // without one always may.
+    const MGCharacterBrain* pBrain = pChar->GetBrain();
+    const MGQuestElement* pJob = pBrain ? pBrain->GetCurrentQuest() : nullptr;
+    if (pChar->IsHungry() && (bSimulating || !pJob || pJob->IsInterruptible()))
+      pChar->SetMoral(pChar->GetMoral() - fDt * 0.001f * pGame->GetHungryMoralDecrease());
+
+    float fXpJobLikeDislike = 1.f;
+    if (m_eXpImproved == pChar->GetLikedCompetence()) fXpJobLikeDislike = pChar->GetLikedJobXpRatio() / 100.f;
+    else if (m_eXpImproved == pChar->GetDislikedCompetence()) fXpJobLikeDislike = pChar->GetDislikedJobXpRatio() / 100.f;
+    HX2D_CALL(pChar->IncreaseCompetence( m_eXpImproved, m_fXPGained * MGGame::GetInstance()->GetXpRatio() * pChar->GetXpRatio() * fXpJobLikeDislike * fDt * 0.001f ));
+  }
+
+  if (m_fRatioBonusFeerie != 0.f) {
+    pGame->AddFeerie(pChar->GetWorkEfficiency(m_eCompetenceUsed, false) * m_fRatioBonusFeerie * fDt * 0.001f *
+                     pGame->GetFaerieGainPerActionCollec() * pGame->GetFaerieGainedFactor() *
+                     pGame->GetFaerieGainedFactorEvent());
+  }
+  return 0;
+}
+
+ErrorCodeID MGAction::Save(HX2DFile* pFile) {
+  HX2D_CALL(HX2DAction::Save( pFile ));
+  if (HX2DSaveFields(pFile, *this, kActionFields, {"label", "XpImproved"}) != 0) return 1;
+  if (m_eXpImproved != 0 && HX2DSaveFields(pFile, *this, kActionFields, {"XpValue"}) != 0) return 1;
+  return HX2DSaveFields(pFile, *this, kActionFields,
+                        {"CompetenceUsed", "stay_where_dropped", "ratio_bonus_feerie", "callback_simulate"});
+}
+
+TVec2 MGAction::GetNextWaypoint(std::list<TVec2>& lPath, const TVec2& vPosition) {
+  if (lPath.empty()) return vPosition;
+  const MGGraph* pGraph = MGGraph::GetInstance();
+  while (lPath.size() >= 2) {
+    const TVec2& vFirst = lPath.front();
+    const TVec2& vSecond = *std::next(lPath.begin());
+    const bool bOnFirst = vPosition.x == vFirst.x && vPosition.y == vFirst.y;
+    if (!bOnFirst && !(pGraph && pGraph->IsDirectPath(vPosition, vSecond))) break;
+    lPath.pop_front();
+  }
+  return lPath.front();
+}

@@ -1,0 +1,89 @@
+#include "game/ai/actions/MGDepositObject.h"
+
+#include <limits>
+
+#include "engine/core/HX2DError.h"
+#include "engine/core/HX2DField.h"
+#include "engine/core/HX2DObjectManager.h"
+#include "game/ai/actions/MGAnim.h"
+#include "game/ai/graph/MGGraph.h"
+#include "game/core/MGGame.h"
+#include "game/quests/MGIQuestInterface.h"
+#include "game/world/MGCharacter.h"
+#include "game/world/MGCollectionObject.h"
+
+namespace {
+
+const HX2DField<MGDepositObjectData> kDepositObjectFields[] = {
+    {"depositx", &MGDepositObjectData::m_vDepositPosition, HX2DAxis::X},
+    {"deposity", &MGDepositObjectData::m_vDepositPosition, HX2DAxis::Y},
+};
+
+} // namespace
+
+ErrorCodeID MGDepositObject::LoadFromLua(TLuaTable* pTable, MGDepositObjectDesc* pDesc) {
+  HX2D_CALL(HX2DObject::LoadFromLua( pTable, pDesc, HX2DObjectManager::GetAvailableName( Class::MG_DEPOSIT_OBJECT ), HX2DObjectManager::GetAvailableID( Class::MG_DEPOSIT_OBJECT ) ));
+  HX2D_CALL(MGAction::LoadFromLua( pTable, pDesc, ActionState::NONE ));
+  pDesc->m_vDepositPosition = TVec2(0.f, 0.f);
+  HX2DLoadFields(pTable, *pDesc, kDepositObjectFields);
+  return 0;
+}
+
+ErrorCodeID MGDepositObject::Create(const HX2DObjectDesc* pDesc) {
+  HX2D_CALL(MGAction::Create( pDesc ));
+  const MGDepositObjectDesc* pDepositDesc = dynamic_cast<const MGDepositObjectDesc*>(pDesc);
+  HX2D_CHECK(pDepositDesc != NULL, ERROR_WRONG_TYPE);
+  const MGGraph* pGraph = MGGraph::GetInstance();
+  m_vDepositPosition = pGraph ? pGraph->GetClosestPositionInThePath(pDepositDesc->m_vDepositPosition)
+                              : pDepositDesc->m_vDepositPosition;
+  HX2D_CHECK(HX2DObjectManager::GetClassFromID( GetID() ) == Class::MG_DEPOSIT_OBJECT, ERROR_WRONG_TYPE);
+  HX2D_CALL(RegisterAction());
+  return 0;
+}
+
+ErrorCodeID MGDepositObject::Description(HX2DObjectDesc* pDesc) {
+  HX2D_CALL(MGAction::Description( pDesc ));
+  MGDepositObjectDesc* pDepositDesc = dynamic_cast<MGDepositObjectDesc*>(pDesc);
+  HX2D_CHECK(pDepositDesc != NULL, ERROR_WRONG_TYPE);
+  static_cast<MGDepositObjectData&>(*pDepositDesc) = *this;
+  return 0;
+}
+
+ErrorCodeID MGDepositObject::Save(HX2DFile* pFile) {
+  if (HX2DWriteSaveLine(pFile, "DepositObject\n{\n") != 0) return 1;
+  HX2D_CALL(MGAction::Save( pFile ));
+  // The coordinates go between quotes; the loader reads numeric strings as numbers.
+  if (HX2DWriteSaveLine(pFile, HX2DSaveLine("depositx", HX2DSaveValue(m_vDepositPosition.x))) != 0) return 1;
+  if (HX2DWriteSaveLine(pFile, HX2DSaveLine("deposity", HX2DSaveValue(m_vDepositPosition.y))) != 0) return 1;
+  return HX2DWriteSaveLine(pFile, "},\n");
+}
+
+ErrorCodeID MGDepositObject::SetInProgress() {
+  HX2D_CALL(MGAction::SetInProgress());
+  HX2D_CALL(RetrieveInProgressStatus());
+  return 0;
+}
+
+ErrorCodeID MGDepositObject::SetDone() {
+  HX2D_CALL(MGAction::SetDone());
+  MGCharacter* pChar = dynamic_cast<MGCharacter*>(m_pOwner);
+  if (!pChar) return 0;
+  // An errand that lost its object on the way has nothing to hand over.
+  HX2DRenderableObject* pCarried = pChar->GetTakenObject();
+  if (!pCarried) return 0;
+  MGCollectionObject* pCollectible = dynamic_cast<MGCollectionObject*>(pCarried);
+  if (pCollectible) {
+    const int iTimes = pCollectible->GetTimesTaken();
+    pCollectible->SetTimesTaken(iTimes < std::numeric_limits<int>::max() ? iTimes + 1 : iTimes);
+  }
+  MGGame* pGame = MGGame::GetInstance();
+  if (pGame && pGame->AddCollectedObject(pCarried->GetName()))
+    HX2D_REPORT(MGIQuestInterface::Get().HighlightButton( "tome", false ));
+  // Let go, the collectible puts itself away at its next update and waits for its next appearance.
+  pChar->SetTakenObject(nullptr);
+  return 0;
+}
+
+bool MGDepositObject::IsFinished() {
+  return dynamic_cast<const MGCharacter*>(m_pOwner) && MGAnim::HasAnimationStopped(m_pOwner);
+}

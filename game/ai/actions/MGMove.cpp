@@ -1,0 +1,160 @@
+#include "game/ai/actions/MGMove.h"
+
+#include <cmath>
+
+#include "engine/core/HX2DError.h"
+#include "engine/core/HX2DField.h"
+#include "engine/core/HX2DObjectManager.h"
+#include "game/ai/brains/MGCharacterBrain.h"
+#include "game/ai/graph/MGGraph.h"
+#include "game/core/MGGame.h"
+#include "game/world/MGCharacter.h"
+
+namespace {
+
+const HX2DField<MGMoveData> kMoveFields[] = {
+    {"destinationX", &MGMoveData::m_vDestination, HX2DAxis::X},
+    {"destinationY", &MGMoveData::m_vDestination, HX2DAxis::Y},
+    {"location", &MGMoveData::m_sLocation, ""},
+};
+
+} // namespace
+
+ErrorCodeID MGMove::LoadWalk(TLuaTable* pTable, MGActionDesc* pDesc, MGMoveData* pData, const TVec2& vDestination,
+                             ClassID classID) {
+  HX2D_CALL(HX2DObject::LoadFromLua( pTable, pDesc, HX2DObjectManager::GetAvailableName( classID ), HX2DObjectManager::GetAvailableID( classID ) ));
+  HX2D_CALL(MGAction::LoadFromLua( pTable, pDesc, ActionState::NONE ));
+  pData->m_vDestination = vDestination;
+  HX2DLoadFields(pTable, *pData, kMoveFields);
+  return 0;
+}
+
+ErrorCodeID MGMove::LoadFromLua(TLuaTable* pTable, MGMoveDesc* pDesc, const TVec2& vDestination) {
+  return LoadWalk(pTable, pDesc, pDesc, vDestination, Class::MG_MOVE);
+}
+
+ErrorCodeID MGMove::Create(const HX2DObjectDesc* pDesc) {
+  HX2D_CALL(MGAction::Create( pDesc ));
+  const MGMoveDesc* pMoveDesc = dynamic_cast<const MGMoveDesc*>(pDesc);
+  HX2D_CHECK(pMoveDesc != NULL, ERROR_WRONG_TYPE);
+  static_cast<MGMoveData&>(*this) = *pMoveDesc;
+  const ClassID uExpected = GetType() == ActionType::FLEE    ? Class::MG_FLEE
+                            : GetType() == ActionType::FIGHT ? Class::MG_FIGHT
+                                                             : Class::MG_MOVE;
+  HX2D_CHECK(HX2DObjectManager::GetClassFromID( GetID() ) == uExpected, ERROR_WRONG_TYPE);
+  HX2D_CALL(RegisterAction());
+  return 0;
+}
+
+ErrorCodeID MGMove::Description(HX2DObjectDesc* pDesc) {
+  HX2D_CALL(MGAction::Description( pDesc ));
+  MGMoveDesc* pMoveDesc = dynamic_cast<MGMoveDesc*>(pDesc);
+  HX2D_CHECK(pMoveDesc != NULL, ERROR_WRONG_TYPE);
+  static_cast<MGMoveData&>(*pMoveDesc) = *this;
+  return 0;
+}
+
+ErrorCodeID MGMove::SaveWalk(HX2DFile* pFile, MGAction* pAction, const char* sBlockName, const MGMoveData& data,
+                             bool bKeepWhenDone, const str& sOwnLines) {
+  if (HX2DWriteSaveLine(pFile, lw::Format("%s\n{\n", sBlockName)) != 0) return 1;
+  HX2D_CALL(pAction->MGAction::Save( pFile ));
+  if (HX2DSaveFields(pFile, data, kMoveFields, {"destinationX", "destinationY"}) != 0) return 1;
+  if (!bKeepWhenDone && HX2DSaveFields(pFile, data, kMoveFields, {"location"}) != 0) return 1;
+  if (!sOwnLines.empty() && HX2DWriteSaveLine(pFile, sOwnLines) != 0) return 1;
+  return HX2DWriteSaveLine(pFile, "},\n");
+}
+
+ErrorCodeID MGMove::Save(HX2DFile* pFile) { return SaveWalk(pFile, this, GetBlockName(), *this, m_bKeepWhenDone); }
+
+ErrorCodeID MGMove::SetInProgress() {
+  HX2D_CALL(MGAction::SetInProgress());
+  HX2D_CALL(RetrieveInProgressStatus());
+  return 0;
+}
+
+ErrorCodeID MGMove::RetrieveInProgressStatus() {
+  HX2D_CALL(MGAction::RetrieveInProgressStatus());
+  if (GetState() != ActionState::IN_PROGRESS) return 0;
+  const MGAnimatedObject* pOwner = GetAnimatedOwner();
+  HX2D_CHECK(pOwner != NULL, ERROR_NULL_POINTER);
+  const MGGraph* pGraph = MGGraph::GetInstance();
+  HX2D_CHECK(pGraph != NULL, ERROR_NULL_POINTER);
+  std::list<TVec2> lWaypoints;
+  if (!pGraph->IsAtteignable(pOwner->GetPosition(), m_vDestination, lWaypoints)) {
+    HX2DReport(ERROR_UNREACHABLE,
+               "MGGraph::GetInstance()->IsAtteignable( GetOwner()->GetPosition(), m_vDestination, lWaypoints )",
+               __LINE__, __FILE__);
+    return 1;
+  }
+  m_lWaypoints.swap(lWaypoints);
+  return 0;
+}
+
+bool MGMove::IsFinished() {
+  const MGAnimatedObject* pOwner = GetAnimatedOwner();
+  if (!pOwner) return false;
+  const TVec2& vPosition = pOwner->GetPosition();
+  return vPosition.x == m_vDestination.x && vPosition.y == m_vDestination.y;
+}
+
+void MGMove::GetNextPosition(TVec2& vOut) {
+  const MGAnimatedObject* pOwner = GetAnimatedOwner();
+  if (!pOwner) return;
+  vOut = m_lWaypoints.empty() ? pOwner->GetPosition() : GetNextWaypoint(m_lWaypoints, pOwner->GetPosition());
+}
+
+str MGMove::GetWalkLabel(MGAction* pAction, const str& sLabel, const str& sLocation) {
+  if (sLabel.empty()) {
+    if (sLocation.empty()) return MGGame::GetLabel("moving", "");
+    return MGGame::GetLabel("moving_to", "") + " " + MGGame::GetLabel(sLocation, "");
+  }
+  const str sText = pAction->MGAction::GetLabel();
+  if (!sLocation.empty()) return sText + " " + MGGame::GetLabel(sLocation, "");
+  // Walking over to someone to talk: the HUD names the one walked to.
+  const MGCharacter* pChar = dynamic_cast<const MGCharacter*>(pAction->GetOwner());
+  const MGCharacterBrain* pBrain = pChar ? pChar->GetBrain() : nullptr;
+  const MGCharacterBrain* pPartner = pBrain ? pBrain->GetPartnerBrain() : nullptr;
+  if (pPartner && pPartner->GetOwner()) return sText + " " + MGGame::GetLabel(pPartner->GetOwner()->GetName(), "");
+  return sText;
+}
+
+str MGMove::GetLabel() { return GetWalkLabel(this, m_sLabel, m_sLocation); }
+
+void MGMove::StepOwner(MGAnimatedObject* pWalker, MGAction* pAction, float fDt, bool bSnap) {
+  if (!pWalker || !pAction) return;
+  const TVec2 vPosition = pWalker->GetPosition();
+  TVec2 vNext = vPosition;
+  pAction->GetNextPosition(vNext);
+  TVec2 vDirection = vNext - vPosition;
+  vDirection.Normalize();
+  float fDistance = pWalker->GetSpeed() * fDt * 0.001f;
+  // A speed or a frame time that is not a number moves nobody: the walker would land at the map's origin.
+  if (!std::isfinite(fDistance)) fDistance = 0.f;
+  const TVec2 vStep = vDirection * fDistance;
+  if ((vNext - vPosition).LengthSquared() <= vStep.LengthSquared()) {
+    // Within a step: exactly on the point, which is what ends a walk.
+    pWalker->SetDirection(TVec2(0.f, 0.f));
+    pWalker->SetPosition(vNext, true);
+    return;
+  }
+  pWalker->SetDirection(vDirection);
+  const MGGraph* pGraph = bSnap ? MGGraph::GetInstance() : nullptr;
+  const TVec2 vStepped = vPosition + vStep;
+  pWalker->SetPosition(pGraph ? pGraph->GetClosestPositionInThePath(vStepped) : vStepped, true);
+}
+
+MGMove* CreateMove(bool bIsLocation, const str& sName, const TVec2& vDestination) {
+  MGMove* pMoveAction = new MGMove();
+  MGMoveDesc MoveDesc;
+  MoveDesc.m_sName = HX2DObjectManager::GetAvailableName(Class::MG_MOVE);
+  MoveDesc.m_ObjectID = HX2DObjectManager::GetAvailableID(Class::MG_MOVE);
+  MoveDesc.m_vDestination = vDestination;
+  if (bIsLocation) MoveDesc.m_sLocation = sName;
+  else MoveDesc.m_sLabel = sName;
+  if (HX2D_REPORT(pMoveAction->Create( &MoveDesc )) != 0) {
+    delete pMoveAction;
+    return nullptr;
+  }
+  pMoveAction->SetKeepWhenDone(false);
+  return pMoveAction;
+}

@@ -1,0 +1,7 @@
+#include "game/ai/brains/MGBeeBrain.h"
+
+MGBeeBrain::MGBeeBrain(MGAnimatedObject* pOwner) : MGFlightZoneBrain(pOwner) {}
+
+ErrorCodeID MGBeeBrain::Create(const HX2DObjectDesc* pDesc) {
+  return CreateInZone(pDesc, dynamic_cast<const MGBeeBrainDesc*>(pDesc));
+}

@@ -1,0 +1,82 @@
+#ifndef GAME_AI_BRAINS_MGBRAIN_H
+#define GAME_AI_BRAINS_MGBRAIN_H
+
+#include <list>
+
+#include "engine/core/HX2DObject.h"
+
+class MGAction;
+class MGAnimatedObject;
+
+// What a brain is built from: the intentions the nested action constructors left for it (last written first: the
+// owner's constructor claims them from the back of the pending list) and whether it may think for itself. Owners
+// embed it in their own description; its keys are read from the owner's table.
+class MGBrainDesc : public HX2DObjectDesc {
+ public:
+  std::list<MGAction*> m_lIntentions;
+  bool m_bCanThink = true;
+};
+
+// The mind of a creature: its ordered queue of intentions, the running one first. The owner creates it, updates
+// it once per frame, saves it inside its own block and deletes it; the registry never updates a brain by itself.
+// Each kind of brain decides what comes next in UpdateIntentions.
+//
+// The intentions call Lua on their transitions, and a script may reset the very brain that called it (a scripted
+// move of the villager, a new order for the dog). Intentions removed while the brain is updating are therefore
+// unregistered only when its Update returns, and every step that ran Lua checks GetQueueGeneration before it goes
+// on: a reset in between ends the step instead of acting on an intention that left the queue.
+class MGBrain : public HX2DObject {
+ public:
+  explicit MGBrain(MGAnimatedObject* pOwner);
+  ~MGBrain() override;
+
+  ErrorCodeID Create(const HX2DObjectDesc* pDesc) override;
+  ErrorCodeID Update(float fDt) override;
+  ErrorCodeID Save(HX2DFile* pFile) override;
+
+  virtual ErrorCodeID ResetIntentions(bool bCancel);
+  virtual ErrorCodeID ActivateIntentions();
+  virtual ErrorCodeID UpdateIntentions(float fDt) = 0;
+  virtual ErrorCodeID DisableThink(const bool& bDisable);
+
+  // The queue becomes this one action, started; or these actions, the first started and the others hidden.
+  ErrorCodeID SetIntention(MGAction* pAction);
+  ErrorCodeID SetIntentions(const std::list<MGAction*>& lActions);
+  // The intention in progress, or null.
+  MGAction* GetCurrentIntention() const;
+  bool HasActionOfType(int eType) const;
+  static int CountActionsOfType(std::list<MGAction*>::const_iterator itFirst,
+                                std::list<MGAction*>::const_iterator itLast, int eType);
+  // What an owner's destructor does with its brain: unregisters (and so deletes) it, or deletes it when it was
+  // never registered (its owner's Create failed before). A failed unregistration is a warning.
+  static void DeleteOwnedBrain(MGBrain* pBrain);
+
+  MGAnimatedObject* GetOwner() const { return m_pOwner; }
+  const std::list<MGAction*>& GetIntentions() const { return m_lIntentions; }
+  bool GetCanThinkFlag() const { return m_bCanThink; }
+  // Changes whenever intentions leave the queue in a reset.
+  unsigned GetQueueGeneration() const { return m_uQueueGeneration; }
+
+ protected:
+  // Takes every intention out of the queue (the queue is then empty and its generation changes) and hands them
+  // back, in order, for the caller to cancel and release.
+  std::list<MGAction*> DetachIntentions();
+  // Unregisters the intentions from the front (at once, or when the running Update returns). On a failure the
+  // ones not yet released go back to the front of the queue and the result is 1.
+  ErrorCodeID ReleaseIntentions(std::list<MGAction*>& lIntentions);
+  // Releases the intentions put aside during the Update that is ending.
+  ErrorCodeID ReleaseRetiredIntentions();
+  // The running intention is finished: done, out of the queue (and released) unless it is kept when done, then
+  // the first hidden intention starts. A script that reset the brain from a callback ends the step there.
+  ErrorCodeID FinishIntention(MGAction* pAction);
+
+  MGAnimatedObject* m_pOwner = nullptr;
+  std::list<MGAction*> m_lIntentions;
+  bool m_bCanThink = true;
+  unsigned m_uQueueGeneration = 0;
+  // Depth of Update calls under way, and the intentions that left the queue meanwhile.
+  int m_iUpdateDepth = 0;
+  std::list<MGAction*> m_lRetiredIntentions;
+};
+
+#endif // GAME_AI_BRAINS_MGBRAIN_H

@@ -1,0 +1,198 @@
+#ifndef GAME_AI_BRAINS_MGCHARACTERBRAIN_H
+#define GAME_AI_BRAINS_MGCHARACTERBRAIN_H
+
+#include <list>
+
+#include "game/ai/brains/MGBrain.h"
+
+class HX2DTimer;
+class HX2DTimerDesc;
+class MGCharacter;
+class MGQuestElement;
+class MGSource;
+class TLuaTable;
+
+// A villager's brain as its description gives it: the job and the job to come back to, the conversation partner
+// named by the level, the two timers' saved states and the standby flag. The villager's constructor fills it from
+// the villager's own table.
+class MGCharacterBrainDesc : public MGBrainDesc {
+ public:
+  MGCharacterBrainDesc();
+  ~MGCharacterBrainDesc() override;
+  MGCharacterBrainDesc(const MGCharacterBrainDesc&) = delete;
+  MGCharacterBrainDesc& operator=(const MGCharacterBrainDesc&) = delete;
+
+  str m_sQuest;
+  str m_sQuestToLoad;
+  str m_sPartnerName;
+  HX2DTimerDesc* m_pTimer = nullptr;
+  HX2DTimerDesc* m_pCannotAutoRecoltYetTimer = nullptr;
+  bool m_bStandby = false;
+};
+
+// The brain of a villager: its job (a quest element whose actions it repeats, cycle after cycle, until the element
+// ends), and around it what the villager does of its own accord, decided once a frame: waiting at a job short of
+// hands (standby, with a reminder every 10 seconds), going to eat when hungry, gathering food when the village runs
+// short, coming back to the job afterwards, and, idle, waiting a while and then chatting with another idle villager
+// or wandering off after a meal. Fear of spirits, the social moment the player starts and music against a spirit
+// are asked of it from outside.
+//
+// The Lua callbacks of the intentions may give the villager new orders (reset this brain) at any step: each step
+// that runs Lua checks the queue's generation before it goes on.
+class MGCharacterBrain : public MGBrain {
+ public:
+  explicit MGCharacterBrain(MGAnimatedObject* pOwner);
+  ~MGCharacterBrain() override;
+
+  // Fills the description from the villager's table: the brain is named "Brain of <villager>", with the next free
+  // id of its class; the timers' descriptions get the next free names and ids of the timer class.
+  static ErrorCodeID LoadFromLua(TLuaTable* pTable, const str& sOwnerName, MGCharacterBrainDesc* pDesc);
+
+  ErrorCodeID Create(const HX2DObjectDesc* pDesc) override;
+  ErrorCodeID PostCreate() override;
+  ErrorCodeID Save(HX2DFile* pFile) override;
+  ErrorCodeID ResetIntentions(bool bCancel) override;
+  ErrorCodeID UpdateIntentions(float fDt) override;
+  ErrorCodeID DisableThink(const bool& bDisable) override;
+  virtual ErrorCodeID InitializeIntentions(bool bGoToWorkPosition);
+  virtual bool CanThink();
+
+  MGQuestElement* GetCurrentQuest() const { return m_pCurrentQuest; }
+  MGQuestElement* GetQuestToLoad() const { return m_pQuestToLoad; }
+  bool IsStandby() const { return m_bStandby; }
+  bool IsAttackingSpirit() const { return m_bAttackingSpirit; }
+  // The brain of the villager this one talks with; null when none.
+  MGCharacterBrain* GetPartnerBrain() const { return m_pPartnerBrain; }
+  const HX2DTimer* GetWaitTimer() const { return m_pWaitTimer; }
+  const HX2DTimer* GetCannotAutoRecoltYetTimer() const { return m_pCannotAutoRecoltYetTimer; }
+
+  // --- jobs, needs and idle life ---
+  // Takes up a job: leaves the current one (bCancel: its running action is cancelled), registers the villager on
+  // pQuest and starts a cycle when the element can work (bOnLoop, or an element that does not keep the villager
+  // where it was dropped: walk to the work place first), else waits there in standby.
+  ErrorCodeID LoadQuest(MGQuestElement* pQuest, bool bCancel, bool bOnLoop);
+  // The player dropped the villager on a job (or a waiting villager's job may begin): as LoadQuest, with the
+  // start emoticon, the victory pose and effect, and the tutorial steps of a drop.
+  ErrorCodeID LoadQuestOnDrop(MGQuestElement* pQuest, bool bOnLoop);
+  // Leaves the job, if any (ResetIntentions).
+  ErrorCodeID UnloadQuest(bool bCancel);
+  // Below its hunger limit; with bCheckFood, only while the village has food to eat.
+  bool IsHungry(bool bCheckFood) const;
+  // Takes food from the gathering stock and eats it at the eating point.
+  ErrorCodeID GoEat();
+  // Goes gathering food while the reserve is short, else back to the job to come back to.
+  ErrorCodeID AutoRecolt();
+  // On the food-gathering job, or sent gathering by the low-food warning.
+  bool IsRecolting() const;
+  // A new idle wait of wait_low_limit..wait_high_limit seconds, running.
+  void StartWaitTimer();
+  // The idle wait ended: pairs with the waiting villager whose meeting point is nearest, and walks there.
+  ErrorCodeID FindDiscussionPartner();
+  ErrorCodeID StartDiscussion(const TVec2& vMeetingPoint);
+  // Lets go of the conversation partner, whose queue is reset.
+  ErrorCodeID ReleasePartner();
+  // After a meal without a job: walks to a free flee position on its side of the map.
+  ErrorCodeID WanderAfterMeal();
+  // Fear of the nearest spirit: the scared pose facing away from it, then a run to a free flee position.
+  ErrorCodeID SetScared();
+  // The social exchange with the villager sPartnerName standing at vPartnerPosition; eKind is the villager's
+  // pet kind (1..5), which picks the animation.
+  ErrorCodeID Socialize(int eKind, const str& sPartnerName, const TVec2& vPartnerPosition);
+  // Plays music against the spirit standing at vSpiritPosition until something else resets the queue.
+  ErrorCodeID AttackSpirit(const TVec2& vSpiritPosition);
+  // The per-frame animation of a villager waiting at its job in standby.
+  ErrorCodeID WaitAtJob();
+  // The actions the away-time simulation runs for this villager and the factor on its time; true when the list
+  // holds fresh copies the caller must unregister.
+  bool GetActionsToSimulate(std::list<MGAction*>& lActions, float& fTimeFactor);
+  // The job to come back to is given up: its reserved place is released.
+  void DropQuestToLoad();
+  bool IsAutoRecolt() const { return m_bAutoRecolt; }
+  void SetAutoRecolt(bool bAutoRecolt) { m_bAutoRecolt = bAutoRecolt; }
+  void SetAttackingSpirit(bool bAttacking) { m_bAttackingSpirit = bAttacking; }
+  const HX2DTimer* GetStandbyTimer() const { return m_pStandbyTimer; }
+  // What a villager does when the last intention of its queue has ended, from what holds then.
+  enum class CycleEnd {
+    NOTHING,
+    COMPLETE_JOB,     // the job is over: the element completes
+    JOB_MASTERED,     // a training whose competence the villager has mastered: it leaves, idle
+    LEAVE_TO_GATHER,  // the job waits while the villager gathers food for the village
+    LEAVE_TO_EAT,     // the job waits while the villager eats
+    NEXT_CYCLE,       // another cycle of the job
+    GATHER_AGAIN,     // away from its job, the villager goes on gathering (or back when food is enough)
+    EAT_FIRST,        // away from its job, the villager eats before it goes back
+    BACK_TO_JOB,      // the need is over: back to the job it left
+    WANDER,           // a meal without a job: off to a free flee position
+  };
+  struct CycleState {
+    bool bHasJob = false;
+    bool bStandby = false;
+    bool bMustContinue = false;
+    bool bTrainingMastered = false;
+    bool bInterruptible = false;
+    bool bCanThink = false;
+    bool bAutoRecolt = false;
+    bool bHungry = false;  // and food to eat
+    bool bHasQuestToLoad = false;
+    bool bAteLast = false;  // the intention that ended was a meal
+  };
+  static CycleEnd ChooseCycleEnd(const CycleState& state);
+  // The conversation's two sides: the partner link (each brain holds its own) and the idle wait a partner stops.
+  void SetPartnerBrain(MGCharacterBrain* pPartner) { m_pPartnerBrain = pPartner; }
+  void ResetWaitTimer();
+
+ protected:
+  // How a villager standing at a place where it may work on an object gets there.
+  enum class Approach {
+    WORK_POSITION,  // walks to a free work position, unless it stands at one and the action keeps it there
+    WHEN_REJECTED,  // walks only when the object does not take its place
+  };
+  // The walk a villager needs before pAction: to the place where the action happens, when the villager is not
+  // there. Null when no walk is needed; 1 when one was needed but could not be made (reported).
+  ErrorCodeID MakeApproachMove(MGAction* pAction, Approach eApproach, MGAction*& pMove);
+  // Empties the queue: the running intention is cancelled, every one released. Nothing else of a reset.
+  ErrorCodeID DiscardIntentions();
+  // The action position the running approach move leads to is given back: the walk was given up, or it ended
+  // elsewhere than on it (the work there then never frees it).
+  void ReleaseHeldPosition();
+  // What both ways of taking a job share: the villager leaves what it did, the element takes it as a user, and
+  // the job's actions fill the queue (not started yet), or the villager goes on standby when the job cannot work.
+  // bTaken is false when a script run on the way (a cancel callback, the work condition) gave the villager
+  // another job or none: the caller then leaves the brain as the script left it.
+  ErrorCodeID TakeJob(MGQuestElement* pQuest, bool bCancel, bool& bTaken);
+  // The end of a cycle of the job, of a need, or of a meal (the intention that just finished was a meal).
+  ErrorCodeID EndCycle(bool bAteLast);
+  // The need is over: back to the job to come back to, when it goes on and takes the villager again.
+  ErrorCodeID ReturnToQuestToLoad();
+  // The job becomes the one to come back to after a need.
+  void KeepJobForLater();
+  // The standby step of a frame: its animation, the start of the job, the reminder.
+  ErrorCodeID UpdateStandby(float fDt);
+  // The job cannot work (a fellow worker left): the queue goes and the villager waits at a drop position.
+  ErrorCodeID EnterStandby();
+  MGCharacter* GetCharacter() const;
+
+  MGQuestElement* m_pCurrentQuest = nullptr;
+  MGQuestElement* m_pQuestToLoad = nullptr;
+  bool m_bAutoRecolt = false;
+  int m_iWaitLowLimit = 0;
+  int m_iWaitHighLimit = 0;
+  float m_fDiscussDistance = 0.f;
+  float m_fDiscussLength = 0.f;
+  float m_fLaughPercentage = 0.f;
+  HX2DTimer* m_pWaitTimer = nullptr;
+  MGCharacterBrain* m_pPartnerBrain = nullptr;
+  str m_sPartnerName;
+  float m_fSocializeTime = 0.f;
+  bool m_bStandby = false;
+  HX2DTimer* m_pStandbyTimer = nullptr;
+  HX2DTimer* m_pCannotAutoRecoltYetTimer = nullptr;
+  bool m_bAttackingSpirit = false;
+  // The action position counted for the approach move m_pHeldMove, until the villager stands on it: from there the
+  // work action, a user of the object, frees it when it ends.
+  MGSource* m_pHeldSource = nullptr;
+  TVec2 m_vHeldPosition;
+  const MGAction* m_pHeldMove = nullptr;
+};
+
+#endif // GAME_AI_BRAINS_MGCHARACTERBRAIN_H

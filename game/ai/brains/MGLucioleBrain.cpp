@@ -1,0 +1,53 @@
+#include "game/ai/brains/MGLucioleBrain.h"
+
+#include "engine/core/HX2DError.h"
+#include "engine/core/HX2DObjectManager.h"
+#include "game/ai/actions/MGAction.h"
+#include "game/ai/actions/MGFollow.h"
+#include "game/world/MGAnimatedObject.h"
+
+MGLucioleBrain::MGLucioleBrain(MGAnimatedObject* pOwner) : MGBrain(pOwner) {}
+
+void MGLucioleBrain::SetFollowedObject(MGAnimatedObject* pFollowedObject) {
+  m_pFollowedObject = pFollowedObject;
+  m_FollowedObjectID = pFollowedObject ? pFollowedObject->GetID() : INVALID_OBJECT_ID;
+}
+
+MGAnimatedObject* MGLucioleBrain::GetFollowedObject() const {
+  if (!m_pFollowedObject) return nullptr;
+  // The id may since have gone to another object: only the very object followed counts.
+  if (HX2DObjectManager::GetObjectByID(m_FollowedObjectID) != static_cast<const HX2DObject*>(m_pFollowedObject))
+    return nullptr;
+  return m_pFollowedObject;
+}
+
+ErrorCodeID MGLucioleBrain::UpdateIntentions(float fDt) {
+  if (MGAction* pAction = GetCurrentIntention()) {
+    const unsigned uGeneration = m_uQueueGeneration;
+    HX2D_CALL(pAction->Update( fDt ));
+    if (uGeneration != m_uQueueGeneration || !pAction->IsFinished()) return 0;
+    HX2D_CALL(pAction->SetDone());
+    if (uGeneration != m_uQueueGeneration) return 0;
+    HX2D_CALL(ResetIntentions( false ));
+    return 0;
+  }
+  MGAnimatedObject* pFollowed = GetFollowedObject();
+  if (!pFollowed) {
+    m_pFollowedObject = nullptr;
+    return 0;
+  }
+  if (!m_pOwner) return 0;
+  if ((m_pOwner->GetPosition() - pFollowed->GetPosition()).LengthSquared() <= 3025.f) return 0;
+  MGFollow* pFollow = CreateFollow(pFollowed);
+  HX2D_CHECK(pFollow != NULL, ERROR_REPORTED);
+  HX2D_CALL(SetIntention( pFollow ));
+  return 0;
+}
+
+ErrorCodeID MGLucioleBrain::Save(HX2DFile* pFile) {
+  for (MGAction* pAction : m_lIntentions) {
+    if (pAction->GetType() == ActionType::FOLLOW) continue;
+    HX2D_CALL(pAction->Save( pFile ));
+  }
+  return HX2DWriteSaveLine(pFile, HX2DSaveLine("can_think", m_bCanThink));
+}
