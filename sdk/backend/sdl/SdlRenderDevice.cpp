@@ -89,6 +89,10 @@ void SdlRenderDevice::SetState(Slot& slot, int iScaleMode, const TQuad& quad, bo
 }
 
 void SdlRenderDevice::DrawQuad(const TQuad& quad) {
+  if (!m_bSoftware) {
+    DrawTriangles(&quad, 1);
+    return;
+  }
   if (!m_pRenderer || quad.m_hTexture == 0 || quad.m_hTexture > m_vSlots.size()) return;
   Slot& slot = m_vSlots[quad.m_hTexture - 1];
   SDL_Texture* tex = slot.m_pTexture;
@@ -137,11 +141,15 @@ void SdlRenderDevice::DrawQuad(const TQuad& quad) {
 }
 
 void SdlRenderDevice::DrawQuads(const TQuad* pQuads, size_t uCount) {
-  if (!m_bRuns) {
+  if (m_bSoftware) {
     IRenderDevice::DrawQuads(pQuads, uCount);
     return;
   }
-  if (uCount == 0 || pQuads[0].m_hTexture == 0 || pQuads[0].m_hTexture > m_vSlots.size()) return;
+  DrawTriangles(pQuads, uCount);
+}
+
+void SdlRenderDevice::DrawTriangles(const TQuad* pQuads, size_t uCount) {
+  if (!m_pRenderer || uCount == 0 || pQuads[0].m_hTexture == 0 || pQuads[0].m_hTexture > m_vSlots.size()) return;
   Slot& slot = m_vSlots[pQuads[0].m_hTexture - 1];
   if (!slot.m_pTexture || slot.m_fWidth <= 0.f || slot.m_fHeight <= 0.f) return;
   // Triangles take the colour from their vertices, not from the texture's modulation.

@@ -11,11 +11,12 @@ struct SDL_Vertex;
 
 namespace lw {
 
-// Draws through an SDL_Renderer. On a renderer of the graphics card (or of a GL driver such as Mesa's), the runs
-// of quads the front collects go through one SDL_RenderGeometry each: every draw call costs the driver far more
-// than the vertices do. On SDL's software renderer quads come one by one: those that stay upright (moved, scaled,
-// mirrored) go through SDL_RenderCopy, turned ones through SDL_RenderCopyEx, the renderer's own turned copy, both
-// several times cheaper there than its triangles; only sheared ones through SDL_RenderGeometry.
+// Draws through an SDL_Renderer. On a renderer of the graphics card (or of a GL driver such as Mesa's), quads are
+// triangles: the runs of quads the front collects go through one SDL_RenderGeometry each, since every draw call
+// costs the driver far more than the vertices do, and a quad drawn on its own is a run of one (so that a quad looks
+// the same in a run or alone). On SDL's software renderer quads come one by one: those that stay upright (moved,
+// scaled, mirrored) go through SDL_RenderCopy, turned ones through SDL_RenderCopyEx, the renderer's own turned copy,
+// both several times cheaper there than its triangles; only sheared ones through SDL_RenderGeometry.
 class SdlRenderDevice : public IRenderDevice {
  public:
   explicit SdlRenderDevice(SDL_Renderer* pRenderer);
@@ -30,8 +31,8 @@ class SdlRenderDevice : public IRenderDevice {
   void SetClip(const TRect* pClip) override;
   void SetFilteringMode(int iMode) override;
 
-  // Runs are on by default where they pay (not on the software renderer); off, every quad is drawn on its own, as
-  // the software renderer draws them. For comparing the two.
+  // Runs are on by default where they pay (not on the software renderer); off, every quad is drawn with a call of
+  // its own. For comparing the two.
   void SetRunsAllowed(bool bAllowed) { m_bRuns = bAllowed && m_pRenderer && !m_bSoftware; }
 
   // Frees every texture; the device then does nothing (the renderer is about to go).
@@ -52,6 +53,8 @@ class SdlRenderDevice : public IRenderDevice {
     uint32_t m_uModulation = 0xFFFFFFFFu;  // red, green, blue, alpha bytes; SDL's textures start unmodulated
   };
 
+  // Quads of one texture and blend as triangles, in one SDL_RenderGeometry.
+  void DrawTriangles(const TQuad* pQuads, size_t uCount);
   // Scale mode (0 nearest, 1 smooth), blend mode, and the quad's colour as modulation (else none).
   void SetState(Slot& slot, int iScaleMode, const TQuad& quad, bool bModulate);
 

@@ -1,5 +1,5 @@
 // Quads collected into runs and drawn with one SDL_RenderGeometry a run give the very pixels of the same quads
-// drawn one by one, on the renderer a window gets (on the offscreen video driver, Mesa's GL): the same places,
+// drawn with a call each, on the renderer a window gets (on the offscreen video driver, Mesa's GL): the same places,
 // turns, mirrors, colours, alpha, blends, clips, filtering and order, and a texture freed while its quads wait in
 // a run still shows its own picture.
 #include <gtest/gtest.h>
@@ -7,6 +7,7 @@
 #include <SDL2/SDL.h>
 
 #include <cmath>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -156,6 +157,45 @@ TEST_F(SdlRenderRunsTest, RunsDrawTheSamePixelsAsQuadsOneByOne) {
     return ReadScreen();
   }();
   EXPECT_GT(CountDifferent(inRuns, background, sFirst), kWidth * kHeight / 4);
+}
+
+// The triangles put every part of a picture where its transform says, turned, mirrored and stretched: the middle
+// of each quarter of a picture of four colours shows that quarter's colour.
+TEST_F(SdlRenderRunsTest, EveryPartOfAPictureInARunLandsWhereItsTransformPutsIt) {
+  const uint8_t kQuarters[4][3] = {{220, 30, 30}, {30, 200, 40}, {40, 60, 210}, {230, 210, 20}};
+  const int iW = 32, iH = 24;
+  lw::TImageData image(iW, iH);
+  for (int y = 0; y < iH; ++y)
+    for (int x = 0; x < iW; ++x) {
+      const uint8_t* c = kQuarters[(x < iW / 2 ? 0 : 1) + (y < iH / 2 ? 0 : 2)];
+      uint8_t* p = &image.m_vPixels[static_cast<size_t>(y * iW + x) * 4];
+      p[0] = c[0];
+      p[1] = c[1];
+      p[2] = c[2];
+      p[3] = 255;
+    }
+  auto pPicture = TTexture::FromImage(image, "quarters");
+  const TMat3 matrices[] = {Turned(30.0, 1.f, 1.f), Turned(135.0, 1.f, 1.f), Turned(250.0, -1.f, 1.f),
+                            Turned(20.0, 1.f, -1.f), Turned(60.0, 2.f, 1.5f), Turned(0.0, -1.f, -1.f)};
+  std::vector<std::shared_ptr<TSprite>> vSprites;
+  for (size_t i = 0; i < std::size(matrices); ++i) {
+    vSprites.push_back(TSprite::Create(0, pPicture));
+    vSprites.back()->GetMatrix() = matrices[i];
+    vSprites.back()->SetPosition(60.f + 100.f * static_cast<float>(i % 3), 60.f + 120.f * static_cast<float>(i / 3));
+  }
+  Clear();
+  for (const auto& s : vSprites) s->Draw(TDrawSpec(), -1);
+  TRenderer::FlushAll();
+  const std::vector<uint8_t> screen = ReadScreen();
+  for (size_t i = 0; i < vSprites.size(); ++i)
+    for (int q = 0; q < 4; ++q) {
+      const float u = (q % 2 ? 0.75f : 0.25f) * iW - iW / 2.f, v = (q / 2 ? 0.75f : 0.25f) * iH - iH / 2.f;
+      const TVec2 at = vSprites[i]->GetMatrix().Transform(TVec2(u, v));
+      const uint8_t* p = &screen[(static_cast<size_t>(at.y) * kWidth + static_cast<size_t>(at.x)) * 4];
+      EXPECT_EQ(p[0], kQuarters[q][0]) << "sprite " << i << ", quarter " << q;
+      EXPECT_EQ(p[1], kQuarters[q][1]) << "sprite " << i << ", quarter " << q;
+      EXPECT_EQ(p[2], kQuarters[q][2]) << "sprite " << i << ", quarter " << q;
+    }
 }
 
 TEST_F(SdlRenderRunsTest, ATextureFreedWhileItsQuadsWaitStillShowsItsOwnPicture) {
