@@ -41,8 +41,11 @@ bool ClearRunImage::Decode(const str& bytes, TImageData& out, str* pError) {
   const uint32_t uWidth = ReadU32(bytes.data() + 8), uHeight = ReadU32(bytes.data() + 12);
   if (uWidth == 0 || uHeight == 0 || uWidth > kMaxSide || uHeight > kMaxSide) return Fail(pError, "bad picture size");
   const size_t uPixels = static_cast<size_t>(uWidth) * uHeight;
-  // Clear pixels are the buffer's own zeros: only the pixels given are copied.
-  TImageData image(static_cast<int>(uWidth), static_cast<int>(uHeight));
+  // Every byte is written once: the clear runs as zeros, the pixels given as they are.
+  TImageData image;
+  image.m_iWidth = static_cast<int>(uWidth);
+  image.m_iHeight = static_cast<int>(uHeight);
+  image.m_vPixels = TPixelBuffer::Unfilled(uPixels * 4);
   uint8_t* pPixels = image.m_vPixels.data();
   size_t uAt = 0, uRead = kHeader;
   bool bAnyClear = false;
@@ -53,6 +56,7 @@ bool ClearRunImage::Decode(const str& bytes, TImageData& out, str* pError) {
     if (uClear > uPixels - uAt || uGiven > uPixels - uAt - uClear) return Fail(pError, "a run goes past the picture");
     if (uClear == 0 && uGiven == 0) return Fail(pError, "an empty run");
     bAnyClear = bAnyClear || uClear > 0;
+    std::memset(pPixels + uAt * 4, 0, uClear * 4);
     uAt += uClear;
     if (bytes.size() - uRead < uGiven * 4) return Fail(pError, "the pixels end too soon");
     std::memcpy(pPixels + uAt * 4, bytes.data() + uRead, uGiven * 4);
