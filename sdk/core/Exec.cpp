@@ -50,8 +50,8 @@ CommandLine ParseCommandLine(int argc, char** argv) {
       if (!takeValue(value)) return cl;
       char* end = nullptr;
       long n = std::strtol(value.c_str(), &end, 10);
-      if (end == value.c_str() || *end != '\0' || n <= 0 || n > 100000000) {
-        cl.sError = "--frames needs a positive whole number, not \"" + value + "\"";
+      if (end == value.c_str() || *end != '\0' || n <= 0 || n > kMaxFrames) {
+        cl.sError = Format("--frames needs a whole number from 1 to %ld, not \"%s\"", kMaxFrames, value.c_str());
         return cl;
       }
       cl.iFrames = static_cast<int>(n);
@@ -70,9 +70,9 @@ str UsageText(const char* pProgram) {
       "  --headless      run without a window or sound (for tests and scripted runs)\n"
       "  --data DIR      read the game data from DIR (DIR1:DIR2... reads DIR1 laid over DIR2)\n"
       "  --user-dir DIR  keep saves, settings and the error log in DIR\n"
-      "  --frames N      quit cleanly after N frames\n"
+      "  --frames N      quit cleanly after N frames (1 to %ld)\n"
       "  --screenshot F  with --frames, save the last frame drawn to the PNG file F\n",
-      pProgram);
+      pProgram, kMaxFrames);
 }
 
 namespace {

@@ -9,6 +9,9 @@ namespace lw {
 
 using MainCallback = void (*)(TPlatform* pPlatform, const char* pCommandLine);
 
+// The most frames --frames accepts: well past any scripted run, and far from the int it is kept in.
+constexpr long kMaxFrames = 100000000;
+
 struct CommandLine {
   bool bHelp = false;
   bool bHeadless = false;

@@ -11,6 +11,7 @@
 // The user folder is WORK_DIR/<scenario name>; each run's error log is kept there as MG_Errors.<run>.log.
 #include <lua5.1/lua.hpp>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -29,12 +30,26 @@
 #include "game/core/MGDigest.h"
 #include "game/core/MGGameWindow.h"
 #include "game/core/MGSettings.h"
+#include "engine/core/HX2DClass.h"
+#include "engine/render/HX2DAnimatedImage.h"
+#include "engine/tools/HX2DTimer.h"
+#include "game/ai/brains/MGCharacterBrain.h"
+#include "game/ai/actions/MGDepositObject.h"
+#include "game/ai/actions/MGDiscuss.h"
+#include "game/ai/actions/MGGather.h"
+#include "game/core/MGObjectNames.h"
+#include "game/quests/MGQuestElement.h"
 #include "game/world/MGAnimatedObject.h"
 #include "game/world/MGCharacter.h"
+#include "game/world/MGCollectionObject.h"
+#include "game/world/MGDepletableSource.h"
+#include "sdk/gfx/TSprite.h"
+#include "sdk/gfx/TTexture.h"
 #include "sdk/core/Exec.h"
 #include "sdk/core/TEvent.h"
 #include "sdk/core/TPlatform.h"
 #include "sdk/core/TRandom.h"
+#include "sdk/gfx/TAnimatedSprite.h"
 #include "sdk/gfx/TLuaParticleSystem.h"
 #include "sdk/script/LuaCall.h"
 #include "sdk/script/LuaLimits.h"
@@ -73,7 +88,74 @@ function Scenario.Wait(n)
     return left <= 0
   end
 end
+-- A step that starts a new game as the player does: once the main menu is on top, "New game" (the first button of
+-- a fresh user folder), then the whole loading, until the game plays (PLAYING, loading stage 0). An error that
+-- stops the loading fails the scenario. onLoading, when given, is called at each frame of the loading.
+function Scenario.NewGame(onLoading)
+  local clicked = false
+  return function(frame)
+    if not clicked then
+      if Scenario.TopLayout() ~= "scripts/mainmenu.lua" then return false end
+      clicked = Scenario.Click("startover")
+      if not clicked then return false end
+    end
+    if onLoading then onLoading(frame) end
+    assert(not Scenario.GameWindowError(), "the loading stopped on an error")
+    return Scenario.GameState() == "PLAYING" and Scenario.LoadingStep() == 0
+  end
+end
+-- The player's hand carrying a villager to a point: it rests on her body, presses, lifts her away and lets her go
+-- over target() (called as it moves there), a few frames between each move. Whoever stands in front of her takes
+-- the press: the hand lets go and tries again a little to the side, unless hand.anyone is set and the one it took
+-- has no job (then it carries that one). hand.Frame() each frame, true once she is let go; hand.villager (who was
+-- carried), hand.lifted (whether she was off the ground as the hand went to the target), hand.tries.
+function Scenario.Hand(villager, target)
+  local hand = { villager = villager, tries = 0, lifted = false, anyone = false }
+  local step, body, done = 0, nil, false
+  local SIDE = { 0, -8, 8 }
+  function hand.Frame()
+    if done then return true end
+    local x, y = Scenario.ScreenPoint(hand.villager)
+    local now = step
+    step = step + 1
+    if now == 0 then
+      body = { x + SIDE[hand.tries % 3 + 1], y - 20 }
+      Scenario.Mouse("move", body[1], body[2])
+      Scenario.Mouse("move", body[1], body[2])
+    elseif now == 3 then
+      Scenario.Mouse("down", body[1], body[2])
+    elseif now == 6 then
+      local taken = Scenario.Pointer()
+      if taken ~= hand.villager then
+        local other = hand.anyone and Scenario.Villager(taken)
+        if other and other.job == "" then
+          hand.villager = taken
+        else
+          Scenario.Mouse("up", body[1], body[2])
+          hand.tries = hand.tries + 1
+          step = -20
+          return false
+        end
+      end
+      Scenario.Mouse("move", body[1] + 120, body[2] - 60)
+    elseif now == 9 then
+      hand.lifted = Scenario.Villager(hand.villager).carried
+      local tx, ty = target()
+      Scenario.Mouse("move", tx, ty)
+      Scenario.Mouse("move", tx, ty)
+    elseif now == 12 then
+      Scenario.Mouse("up", target())
+    elseif now == 15 then
+      done = true
+    end
+    return done
+  end
+  return hand
+end
 )lua";
+
+// The longest run a driver may ask for (Scenario.max_frames).
+const int kMostFrames = 100000;
 
 struct Runner {
   str sName;
@@ -88,6 +170,11 @@ struct Runner {
   bool bPassed = false;
   bool bRestart = false;
   int iFrames = 0;
+  uint32_t uNow = 0;  // the program's clock at this frame
+  // The game time played (Scenario.PlayTime): counted from the first frame the game plays.
+  bool bPlaying = false;
+  double dPlayTime = 0.0;
+  uint32_t uLastPlayed = 0;
   std::vector<str> vFailures;
   std::vector<str> vLuaErrors;
   std::vector<str> vExpected;
@@ -349,6 +436,254 @@ int LuaLog(lua_State* L) {
   return 1;
 }
 
+// ---- Reads of the world, for the scenarios that follow the game's life frame by frame ---------------------------
+
+void SetField(lua_State* L, const char* sKey, lua_Number n) {
+  lua_pushnumber(L, n);
+  lua_setfield(L, -2, sKey);
+}
+
+void SetField(lua_State* L, const char* sKey, const str& s) {
+  lua_pushlstring(L, s.data(), s.size());
+  lua_setfield(L, -2, sKey);
+}
+
+void SetFlag(lua_State* L, const char* sKey, bool b) {
+  lua_pushboolean(L, b);
+  lua_setfield(L, -2, sKey);
+}
+
+const char* const kActionNames[] = {"GATHER", "MOVE",   "DEPOSIT", "FIX",     "IMPOSSIBLE_ACTION", "FOLLOW", "DANCE",
+                                    "EAT",    "DISCUSS", "ANIM",   "ATTACK",  "INSPECT", "DEPOSIT_OBJECT",
+                                    "MUSIC",  "SOW",     "CLEAN",  "SWEEP",   "FLEE",    "FIGHT"};
+
+template <size_t N>
+str NameIn(const char* const (&names)[N], size_t i) {
+  return i < N ? names[i] : "";
+}
+
+template <class T>
+T* Find(const str& sName) {
+  return dynamic_cast<T*>(HX2DObjectManager::GetObjectByName(ResolveObjectName(sName)));
+}
+
+// The object of that kind named by the driver's first argument, with a fresh table pushed for what is read of it;
+// null, with nil pushed, when there is none.
+template <class T>
+T* ReadingOf(lua_State* L) {
+  T* pObject = Find<T>(lw::LuaStringAt(L, 1, ""));
+  if (pObject) lua_newtable(L);
+  else lua_pushnil(L);
+  return pObject;
+}
+
+// How a world object's picture is shown: the object's class (as ObjectCounts names it), visible, in the world (in
+// its index, drawn under the world's root), mirrored, playing and the frame shown (an animated picture), the
+// texture and the alpha of the picture.
+int LuaPicture(lua_State* L) {
+  auto* pObject = ReadingOf<HX2DRenderableObject>(L);
+  if (!pObject) return 1;
+  const char* sClass = Class::GetDisplayName(HX2DObjectManager::GetClassFromID(pObject->GetID()));
+  SetField(L, "class", str(sClass ? sClass : ""));
+  SetFlag(L, "visible", pObject->IsVisible());
+  HX2DImageInterface* pImage = pObject->GetImage();
+  const TSprite* pSprite = pImage ? pImage->GetSprite().get() : nullptr;
+  MGBackground* pBackground = MGBackground::GetInstance();
+  SetFlag(L, "in_world", pObject->GetQuadTreeNode() != nullptr && pSprite && pBackground &&
+                             pSprite->GetParent() == pBackground->GetRootSprite().get());
+  if (pImage) SetField(L, "alpha", pImage->GetAlpha());
+  if (pSprite && pSprite->GetTexture()) SetField(L, "texture", pSprite->GetTexture()->GetName());
+  const auto* pAnimated = dynamic_cast<const MGAnimatedObject*>(pObject);
+  if (const HX2DAnimatedImage* pAnimatedImage = pAnimated ? pAnimated->GetAnimatedImage() : nullptr) {
+    SetFlag(L, "mirrored", pAnimatedImage->m_bMirrored);
+    SetFlag(L, "playing", pAnimatedImage->GetAnimatedSprite()->IsPlaying());
+    SetField(L, "frame", pAnimatedImage->GetAnimatedSprite()->GetCurrentFrame());
+  }
+  return 1;
+}
+
+// A test's scene: the stock of a source or a food stock set (no game global sets one in a game under way).
+int LuaSetStock(lua_State* L) {
+  auto* pSource = Find<MGDepletableSource>(lw::LuaStringAt(L, 1, ""));
+  luaL_argcheck(L, pSource != nullptr, 1, "no source or food stock of that name");
+  pSource->SetCurrentStock(static_cast<float>(luaL_checknumber(L, 2)));
+  return 0;
+}
+
+// The names of the villagers, in the order they came.
+int LuaVillagers(lua_State* L) {
+  lua_newtable(L);
+  int iIndex = 0;
+  for (const auto& entry : HX2DObjectManager::GetIDMap(Class::MG_CHARACTER)) {
+    const str& sName = entry.second->GetName();
+    lua_pushlstring(L, sName.data(), sName.size());
+    lua_rawseti(L, -2, ++iIndex);
+  }
+  return 1;
+}
+
+// What a villager is doing and carrying, and what its mind holds (docs/scenario-tests.md lists the fields); nil
+// when no villager has the name.
+int LuaVillager(lua_State* L) {
+  auto* pVillager = ReadingOf<MGCharacter>(L);
+  if (!pVillager) return 1;
+  SetField(L, "x", pVillager->GetPosition().x);
+  SetField(L, "y", pVillager->GetPosition().y);
+  SetField(L, "anim", static_cast<lua_Number>(pVillager->GetCurrentAnim()));
+  SetFlag(L, "carried", pVillager->m_bDragging);
+  SetFlag(L, "pickable", pVillager->IsPickable());
+  SetField(L, "food", pVillager->GetTransportFood());
+  SetField(L, "holds", pVillager->GetTakenObject() ? pVillager->GetTakenObject()->GetName() : str());
+  SetField(L, "hunger", pVillager->GetHunger());
+  SetField(L, "emoticon", pVillager->GetEmoticone().GetCurrentEmoticon().m_sImageFileName);
+  MGCharacterBrain* pBrain = pVillager->GetBrain();
+  if (!pBrain) return 1;
+  const MGQuestElement* pJob = pBrain->GetCurrentQuest();
+  SetField(L, "job", pJob ? pJob->GetName() : str());
+  SetField(L, "job_target", pJob ? pJob->GetInteraction() : str());
+  SetField(L, "job_to_load", pBrain->GetQuestToLoad() ? pBrain->GetQuestToLoad()->GetName() : str());
+  SetFlag(L, "sent_gathering", pBrain->IsAutoRecolt());
+  SetFlag(L, "gathering", pBrain->IsRecolting());
+  SetFlag(L, "can_think", pBrain->CanThink());
+  SetFlag(L, "standby", pBrain->IsStandby());
+  const HX2DTimer* pWait = pBrain->GetWaitTimer();
+  SetField(L, "wait_left", pWait && !pWait->IsPaused() ? pWait->GetTimeLeft() : 0.f);
+  SetField(L, "intentions", static_cast<lua_Number>(pBrain->GetIntentions().size()));
+  for (const MGAction* pAction : pBrain->GetIntentions()) {
+    if (const auto* pDeposit = dynamic_cast<const MGDepositObject*>(pAction)) {
+      SetField(L, "deposit_x", pDeposit->GetDepositPosition().x);
+      SetField(L, "deposit_y", pDeposit->GetDepositPosition().y);
+    }
+  }
+  MGAction* pAction = pBrain->GetCurrentIntention();
+  SetField(L, "doing", pAction ? NameIn(kActionNames, static_cast<size_t>(pAction->GetType())) : str());
+  if (!pAction) return 1;
+  SetField(L, "doing_id", pAction->GetID());
+  const HX2DTimer* pTimer = nullptr;
+  if (const auto* pGather = dynamic_cast<const MGGather*>(pAction)) {
+    pTimer = pGather->GetCollectTimer();
+    SetField(L, "gathered", pGather->GetFoodGathered());
+    SetField(L, "work_rate",
+             pVillager->GetWorkEfficiency(pGather->GetCompetenceUsed(), false) * pGather->GetGatherFactor());
+  } else if (const auto* pDiscuss = dynamic_cast<const MGDiscuss*>(pAction)) {
+    pTimer = pDiscuss->GetTimer();
+  }
+  if (pTimer) {
+    SetField(L, "timer_length", pTimer->GetLength());
+    SetField(L, "timer_left", pTimer->GetTimeLeft());
+  }
+  return 1;
+}
+
+// A source's or a food stock's stock and picture, the places of it in use and who uses it; nil when there is none.
+int LuaSource(lua_State* L) {
+  auto* pSource = ReadingOf<MGSource>(L);
+  if (!pSource) return 1;
+  if (auto* pDepletable = dynamic_cast<MGDepletableSource*>(pSource)) {
+    SetField(L, "stock", pDepletable->GetCurrentStock());
+  }
+  SetField(L, "percent", pSource->GetStockPercent());
+  SetField(L, "key", pSource->GetCurrentKey());
+  int iInUse = 0;
+  for (const SourcePosition& position : pSource->GetActionPositions()) iInUse += position.m_iUseCount;
+  for (const SourcePosition& position : pSource->GetDropPositions()) iInUse += position.m_iUseCount;
+  SetField(L, "places_in_use", iInUse);
+  lua_newtable(L);
+  int iIndex = 0;
+  for (const auto& user : pSource->GetUsers()) {
+    const str sUser = user.second ? user.second->GetName() : str();
+    lua_pushlstring(L, sUser.data(), sUser.size());
+    lua_rawseti(L, -2, ++iIndex);
+  }
+  lua_setfield(L, -2, "users");
+  return 1;
+}
+
+// The collectibles of the level, in the order they were made: one table each (docs/scenario-tests.md).
+int LuaCollectibles(lua_State* L) {
+  lua_newtable(L);
+  int iIndex = 0;
+  for (const auto& entry : HX2DObjectManager::GetIDMap(Class::MG_COLLECTION_OBJECT)) {
+    const auto* pPiece = dynamic_cast<const MGCollectionObject*>(entry.second);
+    if (!pPiece) continue;
+    lua_newtable(L);
+    SetField(L, "name", pPiece->GetName());
+    SetField(L, "type", pPiece->GetType());
+    SetField(L, "x", pPiece->GetPosition().x);
+    SetField(L, "y", pPiece->GetPosition().y);
+    SetFlag(L, "visible", pPiece->IsVisible());
+    SetFlag(L, "fading", pPiece->IsFading());
+    SetFlag(L, "counted", pPiece->IsCountedVisible());
+    SetFlag(L, "taken", pPiece->IsTaken());
+    SetFlag(L, "fetched", pPiece->IsLabradorized());
+    SetField(L, "times_taken", pPiece->GetTimesTaken());
+    if (const HX2DTimer* pTimer = pPiece->GetTimer()) {
+      SetField(L, "lifetime", pTimer->GetLength());
+      SetField(L, "time_left", pTimer->GetTimeLeft());
+    }
+    SetField(L, "delay_min", pPiece->GetDelaiMin());
+    SetField(L, "lifetime_min", pPiece->GetTempsMin());
+    SetField(L, "lifetime_max", pPiece->GetTempsMax());
+    SetField(L, "job_target", pPiece->GetInteraction());
+    SetField(L, "shown_after", pPiece->GetObjectToDisplayAfterDeposit());
+    lua_newtable(L);
+    int iPoint = 0;
+    for (const TVec2& v : pPiece->GetSpawnPositions()) {
+      lua_newtable(L);
+      SetField(L, "x", v.x);
+      SetField(L, "y", v.y);
+      lua_rawseti(L, -2, ++iPoint);
+    }
+    lua_setfield(L, -2, "spawn_points");
+    lua_rawseti(L, -2, ++iIndex);
+  }
+  return 1;
+}
+
+// The number of objects of each class: {["Character"] = 8, ...}.
+int LuaObjectCounts(lua_State* L) {
+  lua_newtable(L);
+  for (const Class::Registration& registration : Class::kRegistrations) {
+    SetField(L, registration.name, static_cast<lua_Number>(HX2DObjectManager::GetObjectCount(registration.id)));
+  }
+  return 1;
+}
+
+// The food gathered since the game began, as its statistics count it.
+int LuaFoodGathered(lua_State* L) {
+  MGGame* pGame = MGGame::GetInstance();
+  lua_pushnumber(L, pGame ? pGame->GetCumulatedFood() : 0.0);
+  return 1;
+}
+
+// The program's clock, in milliseconds: it moves from frame to frame in a headless run.
+int LuaClock(lua_State* L) {
+  lua_pushnumber(L, g_Runner.uNow);
+  return 1;
+}
+
+// Milliseconds of game time since the game began to play.
+int LuaPlayTime(lua_State* L) {
+  lua_pushnumber(L, g_Runner.dPlayTime);
+  return 1;
+}
+
+// Counts this frame's game time: each frame's time at the game's speed, not while the game is paused or a tutorial
+// dialog holds it, from the first frame the game plays.
+void CountPlayTime(uint32_t uNow) {
+  MGGame* pGame = MGGame::GetInstance();
+  MGGameWindow* pWindow = MGGameWindow::GetInstance();
+  if (!g_Runner.bPlaying) {
+    if (!pGame || !pWindow || pWindow->GetLoadingStep() != 0 || pGame->GetGameState() != GameState::PLAYING) return;
+    g_Runner.bPlaying = true;
+    g_Runner.uLastPlayed = uNow;
+  }
+  if (pGame && pGame->GetGameState() != GameState::PAUSED && !pGame->IsTutoDialogShown()) {
+    g_Runner.dPlayTime += static_cast<double>(uNow - g_Runner.uLastPlayed) * MGSettings::GetInstance()->GetTimeSpeed();
+  }
+  g_Runner.uLastPlayed = uNow;
+}
+
 void RegisterScenarioTable(lua_State* L) {
   const luaL_Reg kFunctions[] = {
       {"Pass", LuaPass},           {"Restart", LuaRestart},         {"Fail", LuaFail},
@@ -358,6 +693,10 @@ void RegisterScenarioTable(lua_State* L) {
       {"Key", LuaKey},             {"Log", LuaLog},                 {"DrawOrder", LuaDrawOrder},
       {"Object", LuaObject},       {"Mouse", LuaMouse},             {"ScreenPoint", LuaScreenPoint},
       {"Pointer", LuaPointer},     {"ViewPoint", LuaViewPoint},     {"Close", LuaClose},         {"Seed", LuaSeed},
+      {"Picture", LuaPicture},     {"Villagers", LuaVillagers},     {"Villager", LuaVillager},
+      {"Source", LuaSource},       {"Collectibles", LuaCollectibles}, {"ObjectCounts", LuaObjectCounts},
+      {"FoodGathered", LuaFoodGathered}, {"Clock", LuaClock},      {"PlayTime", LuaPlayTime},
+      {"SetStock", LuaSetStock},
       {nullptr, nullptr},
   };
   lua_newtable(L);
@@ -399,8 +738,10 @@ void LoadDriver(lua_State* L) {
   CallDriver(L, 0, "the driver failed while loading");
 }
 
-void OnFrame(uint32_t) {
+void OnFrame(uint32_t uNow) {
   if (g_Runner.bQuitPosted) return;
+  g_Runner.uNow = uNow;
+  CountPlayTime(uNow);
   TWindowManager* pManager = TWindowManager::GetInstance();
   lua_State* L = pManager && pManager->GetScript() ? pManager->GetScript()->GetState() : nullptr;
   if (!L) return;
@@ -413,10 +754,10 @@ void OnFrame(uint32_t) {
     });
     LoadDriver(L);
     if (g_Runner.bQuitPosted) return;
-    // A driver may ask for a shorter run than the runner's limit.
+    // A driver may ask for a shorter run than the runner's limit, or a longer one (a game played for minutes).
     lua_getfield(L, LUA_GLOBALSINDEX, "Scenario");
     lua_getfield(L, -1, "max_frames");
-    if (lua_isnumber(L, -1) && lua_tonumber(L, -1) >= 1 && lua_tonumber(L, -1) < g_Runner.iRunFrames) {
+    if (lua_isnumber(L, -1) && lua_tonumber(L, -1) >= 1 && lua_tonumber(L, -1) <= kMostFrames) {
       g_Runner.iRunFrames = static_cast<int>(lua_tonumber(L, -1));
     }
     lua_pop(L, 2);
@@ -579,7 +920,8 @@ int main(int argc, char** argv) {
 
   MGSetPlatformConfig();
   for (;;) {
-    str sFrames = std::to_string(g_Runner.iMaxFrames + 100);  // the runner stops first; this is a backstop
+    // The runner stops first, at its limit or the driver's: this is a backstop.
+    str sFrames = std::to_string(std::max(g_Runner.iMaxFrames, kMostFrames) + 100);
     str sUser = userDir.string();
     const char* args[] = {"bramblewick", "--headless", "--frames", sFrames.c_str(), "--data", sData.c_str(),
                           "--user-dir", sUser.c_str()};
@@ -588,6 +930,8 @@ int main(int argc, char** argv) {
     g_Runner.bLoaded = g_Runner.bQuitPosted = g_Runner.bPassed = g_Runner.bRestart = false;
     g_Runner.iFrames = 0;
     g_Runner.iRunFrames = g_Runner.iMaxFrames;
+    g_Runner.bPlaying = false;
+    g_Runner.dPlayTime = 0.0;
     g_Runner.vLuaErrors.clear();
     // Each run starts as a new copy of the program would: what it knows comes from the user folder.
     TPrefs::ResetForTests();

@@ -39,11 +39,16 @@ class MGCharacterBrainDesc : public MGBrainDesc {
 //
 // The Lua callbacks of the intentions may give the villager new orders (reset this brain) at any step: each step
 // that runs Lua checks the queue's generation before it goes on.
+//
+// Its code is split by subject, as the groups below: the life cycle, the queue and the frame (MGCharacterBrain.cpp),
+// the jobs, cycles, standby and time away (MGCharacterBrainJobs.cpp), the needs and idle life
+// (MGCharacterBrainNeeds.cpp), the talks, fear and social moments (MGCharacterBrainTalk.cpp).
 class MGCharacterBrain : public MGBrain {
  public:
   explicit MGCharacterBrain(MGAnimatedObject* pOwner);
   ~MGCharacterBrain() override;
 
+  // --- life cycle, save and the queue ---
   // Fills the description from the villager's table: the brain is named "Brain of <villager>", with the next free
   // id of its class; the timers' descriptions get the next free names and ids of the timer class.
   static ErrorCodeID LoadFromLua(TLuaTable* pTable, const str& sOwnerName, MGCharacterBrainDesc* pDesc);
@@ -57,16 +62,11 @@ class MGCharacterBrain : public MGBrain {
   virtual ErrorCodeID InitializeIntentions(bool bGoToWorkPosition);
   virtual bool CanThink();
 
+  // --- jobs, cycles, standby and time away ---
   MGQuestElement* GetCurrentQuest() const { return m_pCurrentQuest; }
   MGQuestElement* GetQuestToLoad() const { return m_pQuestToLoad; }
   bool IsStandby() const { return m_bStandby; }
-  bool IsAttackingSpirit() const { return m_bAttackingSpirit; }
-  // The brain of the villager this one talks with; null when none.
-  MGCharacterBrain* GetPartnerBrain() const { return m_pPartnerBrain; }
-  const HX2DTimer* GetWaitTimer() const { return m_pWaitTimer; }
-  const HX2DTimer* GetCannotAutoRecoltYetTimer() const { return m_pCannotAutoRecoltYetTimer; }
-
-  // --- jobs, needs and idle life ---
+  const HX2DTimer* GetStandbyTimer() const { return m_pStandbyTimer; }
   // Takes up a job: leaves the current one (bCancel: its running action is cancelled), registers the villager on
   // pQuest and starts a cycle when the element can work (bOnLoop, or an element that does not keep the villager
   // where it was dropped: walk to the work place first), else waits there in standby.
@@ -76,41 +76,13 @@ class MGCharacterBrain : public MGBrain {
   ErrorCodeID LoadQuestOnDrop(MGQuestElement* pQuest, bool bOnLoop);
   // Leaves the job, if any (ResetIntentions).
   ErrorCodeID UnloadQuest(bool bCancel);
-  // Below its hunger limit; with bCheckFood, only while the village has food to eat.
-  bool IsHungry(bool bCheckFood) const;
-  // Takes food from the gathering stock and eats it at the eating point.
-  ErrorCodeID GoEat();
-  // Goes gathering food while the reserve is short, else back to the job to come back to.
-  ErrorCodeID AutoRecolt();
-  // On the food-gathering job, or sent gathering by the low-food warning.
-  bool IsRecolting() const;
-  // A new idle wait of wait_low_limit..wait_high_limit seconds, running.
-  void StartWaitTimer();
-  // The idle wait ended: pairs with the waiting villager whose meeting point is nearest, and walks there.
-  ErrorCodeID FindDiscussionPartner();
-  ErrorCodeID StartDiscussion(const TVec2& vMeetingPoint);
-  // Lets go of the conversation partner, whose queue is reset.
-  ErrorCodeID ReleasePartner();
-  // After a meal without a job: walks to a free flee position on its side of the map.
-  ErrorCodeID WanderAfterMeal();
-  // Fear of the nearest spirit: the scared pose facing away from it, then a run to a free flee position.
-  ErrorCodeID SetScared();
-  // The social exchange with the villager sPartnerName standing at vPartnerPosition; eKind is the villager's
-  // pet kind (1..5), which picks the animation.
-  ErrorCodeID Socialize(int eKind, const str& sPartnerName, const TVec2& vPartnerPosition);
-  // Plays music against the spirit standing at vSpiritPosition until something else resets the queue.
-  ErrorCodeID AttackSpirit(const TVec2& vSpiritPosition);
+  // The job to come back to is given up: its reserved place is released.
+  void DropQuestToLoad();
   // The per-frame animation of a villager waiting at its job in standby.
   ErrorCodeID WaitAtJob();
   // The actions the away-time simulation runs for this villager and the factor on its time; true when the list
   // holds fresh copies the caller must unregister.
   bool GetActionsToSimulate(std::list<MGAction*>& lActions, float& fTimeFactor);
-  // The job to come back to is given up: its reserved place is released.
-  void DropQuestToLoad();
-  bool IsAutoRecolt() const { return m_bAutoRecolt; }
-  void SetAutoRecolt(bool bAutoRecolt) { m_bAutoRecolt = bAutoRecolt; }
-  void SetAttackingSpirit(bool bAttacking) { m_bAttackingSpirit = bAttacking; }
-  const HX2DTimer* GetStandbyTimer() const { return m_pStandbyTimer; }
   // What a villager does when the last intention of its queue has ended, from what holds then.
   enum class CycleEnd {
     NOTHING,
@@ -137,11 +109,48 @@ class MGCharacterBrain : public MGBrain {
     bool bAteLast = false;  // the intention that ended was a meal
   };
   static CycleEnd ChooseCycleEnd(const CycleState& state);
-  // The conversation's two sides: the partner link (each brain holds its own) and the idle wait a partner stops.
-  void SetPartnerBrain(MGCharacterBrain* pPartner) { m_pPartnerBrain = pPartner; }
+
+  // --- needs and idle life ---
+  // Below its hunger limit; with bCheckFood, only while the village has food to eat.
+  bool IsHungry(bool bCheckFood) const;
+  // Takes food from the gathering stock and eats it at the eating point.
+  ErrorCodeID GoEat();
+  // Goes gathering food while the reserve is short, else back to the job to come back to.
+  ErrorCodeID AutoRecolt();
+  // On the food-gathering job, or sent gathering by the low-food warning.
+  bool IsRecolting() const;
+  bool IsAutoRecolt() const { return m_bAutoRecolt; }
+  void SetAutoRecolt(bool bAutoRecolt) { m_bAutoRecolt = bAutoRecolt; }
+  const HX2DTimer* GetCannotAutoRecoltYetTimer() const { return m_pCannotAutoRecoltYetTimer; }
+  // A new idle wait of wait_low_limit..wait_high_limit seconds, running.
+  void StartWaitTimer();
+  const HX2DTimer* GetWaitTimer() const { return m_pWaitTimer; }
+  // The idle wait a partner stops.
   void ResetWaitTimer();
+  // After a meal without a job: walks to a free flee position on its side of the map.
+  ErrorCodeID WanderAfterMeal();
+
+  // --- talks, fear and social moments ---
+  // The idle wait ended: pairs with the waiting villager whose meeting point is nearest, and walks there.
+  ErrorCodeID FindDiscussionPartner();
+  ErrorCodeID StartDiscussion(const TVec2& vMeetingPoint);
+  // Lets go of the conversation partner, whose queue is reset.
+  ErrorCodeID ReleasePartner();
+  // The brain of the villager this one talks with; null when none. Each side of a conversation holds its own link.
+  MGCharacterBrain* GetPartnerBrain() const { return m_pPartnerBrain; }
+  void SetPartnerBrain(MGCharacterBrain* pPartner) { m_pPartnerBrain = pPartner; }
+  // Fear of the nearest spirit: the scared pose facing away from it, then a run to a free flee position.
+  ErrorCodeID SetScared();
+  // The social exchange with the villager sPartnerName standing at vPartnerPosition; eKind is the villager's
+  // pet kind (1..5), which picks the animation.
+  ErrorCodeID Socialize(int eKind, const str& sPartnerName, const TVec2& vPartnerPosition);
+  // Plays music against the spirit standing at vSpiritPosition until something else resets the queue.
+  ErrorCodeID AttackSpirit(const TVec2& vSpiritPosition);
+  bool IsAttackingSpirit() const { return m_bAttackingSpirit; }
+  void SetAttackingSpirit(bool bAttacking) { m_bAttackingSpirit = bAttacking; }
 
  protected:
+  // --- the queue ---
   // How a villager standing at a place where it may work on an object gets there.
   enum class Approach {
     WORK_POSITION,  // walks to a free work position, unless it stands at one and the action keeps it there
@@ -155,6 +164,9 @@ class MGCharacterBrain : public MGBrain {
   // The action position the running approach move leads to is given back: the walk was given up, or it ended
   // elsewhere than on it (the work there then never frees it).
   void ReleaseHeldPosition();
+  MGCharacter* GetCharacter() const;
+
+  // --- jobs, cycles and standby ---
   // What both ways of taking a job share: the villager leaves what it did, the element takes it as a user, and
   // the job's actions fill the queue (not started yet), or the villager goes on standby when the job cannot work.
   // bTaken is false when a script run on the way (a cancel callback, the work condition) gave the villager
@@ -170,29 +182,31 @@ class MGCharacterBrain : public MGBrain {
   ErrorCodeID UpdateStandby(float fDt);
   // The job cannot work (a fellow worker left): the queue goes and the villager waits at a drop position.
   ErrorCodeID EnterStandby();
-  MGCharacter* GetCharacter() const;
 
-  MGQuestElement* m_pCurrentQuest = nullptr;
-  MGQuestElement* m_pQuestToLoad = nullptr;
-  bool m_bAutoRecolt = false;
-  int m_iWaitLowLimit = 0;
-  int m_iWaitHighLimit = 0;
-  float m_fDiscussDistance = 0.f;
-  float m_fDiscussLength = 0.f;
-  float m_fLaughPercentage = 0.f;
-  HX2DTimer* m_pWaitTimer = nullptr;
-  MGCharacterBrain* m_pPartnerBrain = nullptr;
-  str m_sPartnerName;
-  float m_fSocializeTime = 0.f;
-  bool m_bStandby = false;
-  HX2DTimer* m_pStandbyTimer = nullptr;
-  HX2DTimer* m_pCannotAutoRecoltYetTimer = nullptr;
-  bool m_bAttackingSpirit = false;
-  // The action position counted for the approach move m_pHeldMove, until the villager stands on it: from there the
-  // work action, a user of the object, frees it when it ends.
+  // The queue: the action position counted for the approach move m_pHeldMove, until the villager stands on it: from
+  // there the work action, a user of the object, frees it when it ends.
   MGSource* m_pHeldSource = nullptr;
   TVec2 m_vHeldPosition;
   const MGAction* m_pHeldMove = nullptr;
+  // Jobs and standby.
+  MGQuestElement* m_pCurrentQuest = nullptr;
+  MGQuestElement* m_pQuestToLoad = nullptr;
+  bool m_bStandby = false;
+  HX2DTimer* m_pStandbyTimer = nullptr;
+  // Needs and idle life.
+  bool m_bAutoRecolt = false;
+  int m_iWaitLowLimit = 0;
+  int m_iWaitHighLimit = 0;
+  HX2DTimer* m_pWaitTimer = nullptr;
+  HX2DTimer* m_pCannotAutoRecoltYetTimer = nullptr;
+  // Talks, fear and social moments.
+  float m_fDiscussDistance = 0.f;
+  float m_fDiscussLength = 0.f;
+  float m_fLaughPercentage = 0.f;
+  MGCharacterBrain* m_pPartnerBrain = nullptr;
+  str m_sPartnerName;
+  float m_fSocializeTime = 0.f;
+  bool m_bAttackingSpirit = false;
 };
 
 #endif // GAME_AI_BRAINS_MGCHARACTERBRAIN_H

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <set>
+#include <utility>
+#include <vector>
 
 #include "game/ai/brains/MGCharacterBrain.h"
 #include "game/world/MGAnimal.h"
@@ -421,6 +424,35 @@ TEST_F(PointerTest, TheCameraFollowsAVillagerWalkingTowardABorderByHerOwnStep) {
 
 namespace {
 
+// The screen points where what the searches under the pointer pick is checked against a plain walk of the list: a
+// sparse grid over the screen and a little beyond it, and around the picture of each object of the list, as it is
+// drawn now, its centre, its corners and the middles of its edges, a pixel inside and a pixel outside each edge. A
+// rectangle kept with the list that no longer holds the picture (the searches' cheap rejection gone wrong) leaves
+// out the picture's edges first.
+std::vector<TPoint> ProbePoints(const std::vector<MGGame::RenderLayer>& vList) {
+  const TRect kArea(-8, -8, 1040, 776);
+  std::set<std::pair<int, int>> points;
+  const auto add = [&](int x, int y) {
+    if (x >= kArea.left && x < kArea.right && y >= kArea.top && y < kArea.bottom) points.insert({x, y});
+  };
+  for (int y = kArea.top + 3; y < kArea.bottom; y += 61) {
+    for (int x = kArea.left + 5; x < kArea.right; x += 67) add(x, y);
+  }
+  for (const MGGame::RenderLayer& layer : vList) {
+    for (HX2DRenderableObject* pObject : layer.m_vObjects) {
+      HX2DImageInterface* pImage = pObject->GetImage();
+      if (!pImage || !pImage->GetSprite()) continue;
+      const TRect rect = pImage->GetSprite()->GetRect(pObject->GetParentDrawSpec(), -1);
+      for (int x : {rect.left - 1, rect.left, (rect.left + rect.right) / 2, rect.right - 1, rect.right}) {
+        for (int y : {rect.top - 1, rect.top, (rect.top + rect.bottom) / 2, rect.bottom - 1, rect.bottom}) add(x, y);
+      }
+    }
+  }
+  std::vector<TPoint> vPoints;
+  for (const auto& point : points) vPoints.emplace_back(point.first, point.second);
+  return vPoints;
+}
+
 TEST_F(PointerTest, ThePressPicksExactlyWhatAPlainHitTestOfEveryObjectPicks) {
   // Sixty overlapping pictures on three layers, the view at a fractional place, and after the list was made a few
   // pictures moved and one scaled: the cheap rejection of the searches must never pass over what is under the
@@ -437,23 +469,20 @@ TEST_F(PointerTest, ThePressPicksExactlyWhatAPlainHitTestOfEveryObjectPicks) {
   vTargets[5]->GetImage()->GetSprite()->GetMatrix().Scale(3.f, 3.f);
 
   int iPoints = 0, iHits = 0;
-  for (int y = 0; y < 700; y += 13) {
-    for (int x = 0; x < 1024; x += 11) {
-      const TPoint point(x, y);
-      // The plain walk: every object front to back, the renderables' own hit test only.
-      HX2DRenderableObject* pExpected = nullptr;
-      const auto& vList = m_pGame->GetRenderingList();
-      for (auto itLayer = vList.rbegin(); itLayer != vList.rend() && !pExpected; ++itLayer) {
-        for (auto it = itLayer->m_vObjects.rbegin(); it != itLayer->m_vObjects.rend() && !pExpected; ++it) {
-          if ((*it)->HitTest(point, (*it)->GetParentDrawSpec())) pExpected = *it;
-        }
+  const auto& vList = m_pGame->GetRenderingList();
+  for (const TPoint& point : ProbePoints(vList)) {
+    // The plain walk: every object front to back, the renderables' own hit test only.
+    HX2DRenderableObject* pExpected = nullptr;
+    for (auto itLayer = vList.rbegin(); itLayer != vList.rend() && !pExpected; ++itLayer) {
+      for (auto it = itLayer->m_vObjects.rbegin(); it != itLayer->m_vObjects.rend() && !pExpected; ++it) {
+        if ((*it)->HitTest(point, (*it)->GetParentDrawSpec())) pExpected = *it;
       }
-      ASSERT_EQ(m_pGame->DragTest(point), 0);
-      HX2DRenderableObject* pPicked = m_pGame->GetSelectedSprite();
-      ASSERT_EQ(pPicked, pExpected ? pExpected : m_pBackground) << x << ", " << y;
-      ++iPoints;
-      iHits += pExpected != nullptr;
     }
+    ASSERT_EQ(m_pGame->DragTest(point), 0);
+    HX2DRenderableObject* pPicked = m_pGame->GetSelectedSprite();
+    ASSERT_EQ(pPicked, pExpected ? pExpected : m_pBackground) << point.x << ", " << point.y;
+    ++iPoints;
+    iHits += pExpected != nullptr;
   }
   EXPECT_GT(iHits, iPoints / 4) << "the scene covers a good part of the screen";
   EXPECT_LT(iHits, iPoints) << "and leaves open ground";
@@ -510,8 +539,8 @@ void Turn(TSprite* pSprite, float fDegrees) {
 TEST_F(PointerTest, ThePressTheReleaseAndTheDropFeedbackPickExactlyWhatThePlainWalkPicks) {
   // Overlapping pictures on three layers, some partly off the screen, decor with and without a name on the HUD,
   // pickable villagers and their pets (picked by their pixels); then, step by step, what may change between the
-  // making of the list and the pointer's searches. After each step every point of a grid is pressed, and the
-  // carried villager dropped, where the plain walk says.
+  // making of the list and the pointer's searches. After each step every probe point is pressed, and the carried
+  // villager dropped, where the plain walk says.
   MGGnome* pCarried = Villager("Carried", 60.f, 700.f);
   ASSERT_NE(pCarried, nullptr);
   std::vector<PointerTarget*> vTargets;
@@ -581,38 +610,36 @@ TEST_F(PointerTest, ThePressTheReleaseAndTheDropFeedbackPickExactlyWhatThePlainW
     step.fnChange();
     const auto& vList = m_pGame->GetRenderingList();
     int iPoints = 0, iPicked = 0, iDropped = 0;
-    for (int y = -4; y < 780; y += 17) {
-      for (int x = -6; x < 1040; x += 13) {
-        const TPoint point(x, y);
-        ++iPoints;
-        HX2DRenderableObject* pExpected = PlainPress(vList, point, m_pBackground);
-        ASSERT_EQ(m_pGame->DragTest(point), 0);
-        ASSERT_EQ(m_pGame->GetSelectedSprite(), pExpected) << "press at " << x << ", " << y;
-        iPicked += pExpected != m_pBackground;
+    for (const TPoint& point : ProbePoints(vList)) {
+      const int x = point.x, y = point.y;
+      ++iPoints;
+      HX2DRenderableObject* pExpected = PlainPress(vList, point, m_pBackground);
+      ASSERT_EQ(m_pGame->DragTest(point), 0);
+      ASSERT_EQ(m_pGame->GetSelectedSprite(), pExpected) << "press at " << x << ", " << y;
+      iPicked += pExpected != m_pBackground;
 
-        // Carried over the point: the feedback says nothing of a target only when there is none.
-        pCarried->m_bDragging = true;
-        m_pGame->SetSelectedSprite(pCarried);
-        m_pGame->SetMouseButtonDown(true);
-        m_HUD.m_vLog.clear();
-        m_pGame->OnMouseMove(point);
-        const bool bOverTarget =
-            PlainDropTarget(vList, m_pBackground->ModifyScreenPoint(pCarried, point)) != nullptr;
-        EXPECT_EQ(std::count(m_HUD.m_vLog.begin(), m_HUD.m_vLog.end(), "action \"\""), bOverTarget ? 0 : 1)
-            << "carried over " << x << ", " << y;
+      // Carried over the point: the feedback says nothing of a target only when there is none.
+      pCarried->m_bDragging = true;
+      m_pGame->SetSelectedSprite(pCarried);
+      m_pGame->SetMouseButtonDown(true);
+      m_HUD.m_vLog.clear();
+      m_pGame->OnMouseMove(point);
+      const bool bOverTarget =
+          PlainDropTarget(vList, m_pBackground->ModifyScreenPoint(pCarried, point)) != nullptr;
+      EXPECT_EQ(std::count(m_HUD.m_vLog.begin(), m_HUD.m_vLog.end(), "action \"\""), bOverTarget ? 0 : 1)
+          << "carried over " << x << ", " << y;
 
-        HX2DRenderableObject* pTarget = PlainDropTarget(vList, point);
-        pCarried->m_pSelectionSprite->SetPosition(vMarker.x, vMarker.y);
-        HX2DRenderableObject::QuadTree::Detach(pCarried);
-        m_vLog.clear();
-        ASSERT_EQ(m_pGame->DropTest(point, pCarried), 0);
-        // Only the pointer's targets tell of a drop; a villager under the point is left out of this count.
-        if (dynamic_cast<MGCharacter*>(pTarget)) continue;
-        const std::vector<str> vDrop =
-            pTarget ? std::vector<str>{"drop Carried on " + pTarget->GetName()} : std::vector<str>{};
-        ASSERT_EQ(m_vLog, vDrop) << "release at " << x << ", " << y;
-        iDropped += pTarget != nullptr;
-      }
+      HX2DRenderableObject* pTarget = PlainDropTarget(vList, point);
+      pCarried->m_pSelectionSprite->SetPosition(vMarker.x, vMarker.y);
+      HX2DRenderableObject::QuadTree::Detach(pCarried);
+      m_vLog.clear();
+      ASSERT_EQ(m_pGame->DropTest(point, pCarried), 0);
+      // Only the pointer's targets tell of a drop; a villager under the point is left out of this count.
+      if (dynamic_cast<MGCharacter*>(pTarget)) continue;
+      const std::vector<str> vDrop =
+          pTarget ? std::vector<str>{"drop Carried on " + pTarget->GetName()} : std::vector<str>{};
+      ASSERT_EQ(m_vLog, vDrop) << "release at " << x << ", " << y;
+      iDropped += pTarget != nullptr;
     }
     EXPECT_GT(iPicked, iPoints / 10) << "the scene covers a good part of the screen";
     EXPECT_LT(iPicked, iPoints) << "and leaves open ground";

@@ -30,9 +30,9 @@ Scenario.Steps{
   function()
     assert(Scenario.TopLayout() == "scripts/mainmenu.lua" and not Scenario.IsShown("quitverify"),
            "one Escape answers the only question: \"no\"")
-    return Scenario.Click("startover")
+    return true
   end,
-  function() return Scenario.GameState() == "PLAYING" and Scenario.LoadingStep() == 0 end,
+  Scenario.NewGame(),
   Scenario.Wait(10),
 
   -- Escape opens the choice of leaving; Escape again plays on.

@@ -53,12 +53,7 @@ local function ReleaseFirefly()
 end
 
 Scenario.Steps{
-  function() return Scenario.TopLayout() == "scripts/mainmenu.lua" end,
-  function() return Scenario.Click("startover") end,
-  function()
-    assert(not Scenario.GameWindowError(), "the loading stopped on an error")
-    return Scenario.GameState() == "PLAYING" and Scenario.LoadingStep() == 0
-  end,
+  Scenario.NewGame(),
   Scenario.Wait(30),
 
   -- The dog, once nothing stands in front of it (a villager there would take the pointer first): the view is kept

@@ -27,12 +27,7 @@ local function WatchWorker()
 end
 
 Scenario.Steps{
-  function() return Scenario.TopLayout() == "scripts/mainmenu.lua" end,
-  function() return Scenario.Click("startover") end,
-  function()
-    assert(not Scenario.GameWindowError(), "the loading stopped on an error")
-    return Scenario.GameState() == "PLAYING" and Scenario.LoadingStep() == 0
-  end,
+  Scenario.NewGame(),
   Scenario.Wait(1),
   function()
     for _, sName in ipairs({ "Labrador", "Sage", "Muse", "Bee_00", "Bee_01", "Luciole", "HermitFaery" }) do

@@ -7,12 +7,7 @@ local tStart, iFrames, bWalked, fMaxPetGap = nil, 0, false, 0
 local function Distance(ax, ay, bx, by) return math.sqrt((ax - bx) ^ 2 + (ay - by) ^ 2) end
 
 Scenario.Steps{
-  function() return Scenario.TopLayout() == "scripts/mainmenu.lua" end,
-  function() return Scenario.Click("startover") end,
-  function()
-    assert(not Scenario.GameWindowError(), "the loading stopped on an error")
-    return Scenario.GameState() == "PLAYING" and Scenario.LoadingStep() == 0
-  end,
+  Scenario.NewGame(),
   Scenario.Wait(1),
   function()
     local x, y, iAnim = Scenario.Object("Fernia")

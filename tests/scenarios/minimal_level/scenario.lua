@@ -1,18 +1,17 @@
 -- A hand-made level of two scripts, started from the menu as the player would: the loading dialog and its bar,
 -- the main script run once, the game playing; Escape, "Main menu", and the menu is back with no game left.
 local barSeen, barMax = false, 0
+-- The loading bar, watched at each frame of the loading.
+local function WatchTheBar()
+  local value = Scenario.Value("loading_bar")
+  if value then
+    barSeen = true
+    assert(value >= barMax, "the bar never goes back")
+    barMax = value
+  end
+end
 Scenario.Steps{
-  function() return Scenario.TopLayout() == "scripts/mainmenu.lua" end,
-  function() return Scenario.Click("startover") end,
-  function()
-    local value = Scenario.Value("loading_bar")
-    if value then
-      barSeen = true
-      assert(value >= barMax, "the bar never goes back")
-      barMax = value
-    end
-    return Scenario.GameState() == "PLAYING" and Scenario.LoadingStep() == 0
-  end,
+  Scenario.NewGame(WatchTheBar),
   function()
     assert(barSeen and barMax == 1, "the loading bar was shown and ended full")
     assert(not Scenario.IsShown("loading_bar"), "the loading dialog is closed")

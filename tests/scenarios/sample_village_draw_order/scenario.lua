@@ -21,12 +21,7 @@ local bArrived = false
 function F_scenario_camera_arrived() bArrived = true end
 
 Scenario.Steps{
-  function() return Scenario.TopLayout() == "scripts/mainmenu.lua" end,
-  function() return Scenario.Click("startover") end,
-  function()
-    assert(not Scenario.GameWindowError(), "the loading stopped on an error")
-    return Scenario.GameState() == "PLAYING" and Scenario.LoadingStep() == 0
-  end,
+  Scenario.NewGame(),
   Scenario.Wait(2),
   function()
     local tOrder = Scenario.DrawOrder()

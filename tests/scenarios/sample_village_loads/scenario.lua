@@ -1,12 +1,7 @@
 -- The sample village, started from the menu as the player would, loads through every stage and plays 100 frames
 -- without an error. The run then ends in the middle of the game, as a quit from outside would end it.
 Scenario.Steps{
-  function() return Scenario.TopLayout() == "scripts/mainmenu.lua" end,
-  function() return Scenario.Click("startover") end,
-  function()
-    assert(not Scenario.GameWindowError(), "the loading stopped on an error")
-    return Scenario.GameState() == "PLAYING" and Scenario.LoadingStep() == 0
-  end,
+  Scenario.NewGame(),
   Scenario.Wait(100),
   function()
     assert(Scenario.GameState() == "PLAYING" and not Scenario.GameWindowError())

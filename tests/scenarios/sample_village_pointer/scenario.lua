@@ -21,12 +21,7 @@ local function Moved(iFrames, f)
 end
 
 Scenario.Steps{
-  function() return Scenario.TopLayout() == "scripts/mainmenu.lua" end,
-  function() return Scenario.Click("startover") end,
-  function()
-    assert(not Scenario.GameWindowError(), "the loading stopped on an error")
-    return Scenario.GameState() == "PLAYING" and Scenario.LoadingStep() == 0
-  end,
+  Scenario.NewGame(),
   Scenario.Wait(8),
 
   -- Hover: the window hands the game the point of the previous move, so the pointer comes to rest first.

@@ -22,13 +22,9 @@ Scenario.Steps{
   function()
     -- Where the spirit wanders, and so whether the wood's walls leave it room to be pushed back, hangs on the draws.
     Scenario.Seed(20261215)
-    return Scenario.TopLayout() == "scripts/mainmenu.lua"
+    return true
   end,
-  function() return Scenario.Click("startover") end,
-  function()
-    assert(not Scenario.GameWindowError(), "the loading stopped on an error")
-    return Scenario.GameState() == "PLAYING" and Scenario.LoadingStep() == 0
-  end,
+  Scenario.NewGame(),
   function()
     startX, startY = Scenario.Object("PNJ_0")
     assert(startX, "the wood has its spirit")

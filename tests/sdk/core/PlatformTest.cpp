@@ -203,6 +203,8 @@ TEST(CommandLineTest, OptionsAndErrors) {
       {{"bw", "--frames"}, false, false, 0},
       {{"bw", "--frames", "-3"}, false, false, 0},
       {{"bw", "--frames", "7x"}, false, false, 0},
+      {{"bw", "--frames", "100000000"}, true, false, 100000000},
+      {{"bw", "--frames", "100000001"}, false, false, 0},
       {{"bw", "--bogus"}, false, false, 0},
   };
   for (auto& c : cases) {
@@ -213,6 +215,11 @@ TEST(CommandLineTest, OptionsAndErrors) {
       EXPECT_EQ(cl.iFrames, c.frames);
     }
   }
+  // A refused count is told what the option takes, the limit included.
+  const char* tooMany[] = {"bw", "--frames", "100000001"};
+  EXPECT_EQ(lw::ParseCommandLine(3, const_cast<char**>(tooMany)).sError,
+            "--frames needs a whole number from 1 to 100000000, not \"100000001\"");
+  EXPECT_NE(lw::UsageText("bw").find("--frames N      quit cleanly after N frames (1 to 100000000)"), str::npos);
   const char* args[] = {"bw", "--data", "/d", "--user-dir", "/u", "--help"};
   lw::CommandLine cl = lw::ParseCommandLine(6, const_cast<char**>(args));
   EXPECT_EQ(cl.sDataDir, "/d");

@@ -207,9 +207,10 @@ TEST_F(TScriptTest, DebugOutAndErrorSinks) {
 }
 
 TEST_F(TScriptTest, DoLuaStringLengthAndResults) {
-  const str text = "Part = 1 this is not run";
-  EXPECT_TRUE(m_pScript->DoLuaString(text, 8));
-  EXPECT_EQ(m_pScript->GetGlobalNumber("Part"), 1);
+  // Given a length, only that prefix of the text runs; the whole text does not compile.
+  const str text = "PrefixRan = 1 this is not run";
+  EXPECT_TRUE(m_pScript->DoLuaString(text, 13));
+  EXPECT_EQ(m_pScript->GetGlobalNumber("PrefixRan"), 1);
   EXPECT_FALSE(m_pScript->DoLuaString(text));
   ASSERT_TRUE(m_pScript->DoLuaString("return 1, 2, 3", -1, 2));
   ASSERT_EQ(lua_gettop(L), 2);

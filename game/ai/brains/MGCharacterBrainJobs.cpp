@@ -1,0 +1,369 @@
+// A villager's jobs: taking one up and leaving it, the end of each cycle and what follows it, the standby at a job
+// short of hands, and the actions its job gives the time spent away from the game.
+#include "game/ai/brains/MGCharacterBrain.h"
+
+#include <list>
+#include <vector>
+
+#include "engine/core/HX2DError.h"
+#include "engine/core/HX2DObjectManager.h"
+#include "engine/lua/HX2DLuaBind.h"
+#include "engine/tools/HX2DTimer.h"
+#include "game/ai/actions/MGAction.h"
+#include "game/ai/actions/MGAnim.h"
+#include "game/ai/actions/MGMove.h"
+#include "game/ai/brains/MGCharacterBrainCommon.h"
+#include "game/core/MGGame.h"
+#include "game/core/MGGameTypes.h"
+#include "game/quests/MGQuest.h"
+#include "game/quests/MGQuestElement.h"
+#include "game/world/MGCharacter.h"
+#include "game/world/MGSource.h"
+
+using namespace character_brain;
+
+namespace {
+
+// Facing a point: right or left, then below (face) or above (back).
+Animation::AnimationID FacingToward(const TVec2& vFrom, const TVec2& vTo) {
+  return (vTo.x - vFrom.x > 0.f ? Animation::RIGHT : Animation::LEFT) |
+         (vTo.y - vFrom.y > 0.f ? Animation::FACE : Animation::BACK);
+}
+
+// The tutorial steps a job teaches: the food gathering, or the banquet's cooking, brewing and music.
+void TriggerJobTutorial(const MGQuestElement* pElement) {
+  if (IsRecoltingElement(pElement)) TriggerTutorial("TUTO_collect_fruits");
+  else if (pElement->IsBanquetExceptDance()) TriggerTutorial("TUTO_banquet");
+}
+
+// The three banquet elements whose workers keep each other company while they wait.
+const str* const kBanquetWorkNames[] = {&MGQuestElement::m_sBanquetCook, &MGQuestElement::m_sBanquetBrew,
+                                        &MGQuestElement::m_sBanquetPlay};
+
+} // namespace
+
+ErrorCodeID MGCharacterBrain::UnloadQuest(bool bCancel) {
+  if (m_pCurrentQuest) HX2D_CALL(ResetIntentions( bCancel ));
+  return 0;
+}
+
+ErrorCodeID MGCharacterBrain::TakeJob(MGQuestElement* pQuest, bool bCancel, bool& bTaken) {
+  bTaken = false;
+  HX2D_CHECK(pQuest != NULL, ERROR_NULL_POINTER);
+  MGCharacter* pCharacter = GetCharacter();
+  HX2D_CHECK(pCharacter != NULL, ERROR_WRONG_TYPE);
+  // Leaving a job waited at frees the drop position the villager stood on.
+  HX2D_CALL(UnloadQuest( bCancel ));
+  // The old job's cancel callbacks may have given the villager another job: the script's choice stands.
+  if (m_pCurrentQuest) return 0;
+  // Without a job to leave, a pending conversation and the idle wait are still running: both end here, or
+  // the partner would stay waiting for this villager and the wait would later wipe the job.
+  m_pWaitTimer->Reset();
+  HX2D_CALL(ReleasePartner());
+  m_bStandby = false;
+  // What the villager was doing without a job (a walk, a talk) ends here: the job's actions take the queue.
+  if (!m_lIntentions.empty()) HX2D_CALL(DiscardIntentions());
+  if (m_pCurrentQuest) return 0;
+  // The job is the villager's only once the element has taken it as a user.
+  HX2D_CALL(pQuest->RegisterUser( pCharacter ));
+  m_pCurrentQuest = pQuest;
+  const bool bCanWork = m_pCurrentQuest->CanWork();
+  // The work condition is a script, which may have moved the villager to another job or none.
+  if (m_pCurrentQuest != pQuest) return 0;
+  bTaken = true;
+  if (!bCanWork) {
+    m_bStandby = true;
+    return 0;
+  }
+  if (m_pCurrentQuest->GetSource()) m_pCurrentQuest->GetSource()->ResetDropPositions();
+  m_lIntentions = m_pCurrentQuest->CopyActions();
+  return 0;
+}
+
+ErrorCodeID MGCharacterBrain::LoadQuest(MGQuestElement* pQuest, bool bCancel, bool bOnLoop) {
+  bool bTaken = false;
+  HX2D_CALL(TakeJob( pQuest, bCancel, bTaken ));
+  if (!bTaken) return 0;
+  if (!m_bStandby) HX2D_CALL(InitializeIntentions( bOnLoop || !m_pCurrentQuest->HasToStayWhereDropped() ));
+  TriggerJobTutorial(pQuest);
+  return 0;
+}
+
+ErrorCodeID MGCharacterBrain::LoadQuestOnDrop(MGQuestElement* pQuest, bool bOnLoop) {
+  TriggerTutorial("TUTO_drop_villager");
+  bool bTaken = false;
+  HX2D_CALL(TakeJob( pQuest, false, bTaken ));
+  if (!bTaken) return 0;
+  if (!m_bStandby) {
+    HX2D_CALL(GetCharacter()->StartEmoticone( MGGame::GetEmoticon( m_pCurrentQuest->GetStartEmoticon(), -1 ), true, "" ));
+    MGAnim* pSuccess = CreateAnim(Animation::WAIT_SUCCESS, false, 0.f);
+    HX2D_CHECK(pSuccess != NULL, ERROR_REPORTED);
+    m_lIntentions.push_front(pSuccess);
+    const unsigned uGeneration = m_uQueueGeneration;
+    HX2D_CALL(InitializeIntentions( bOnLoop || !m_pCurrentQuest->HasToStayWhereDropped() ));
+    if (uGeneration != m_uQueueGeneration || !m_pCurrentQuest) return 0;
+    HX2D_CALL(MGGame::PlayFX( Layer::CHARACTERS, "fx/victoire.lua", GetOwner()->GetName(), 0, 0 ));
+  }
+  if (pQuest->IsTraining()) TriggerTutorial("TUTO_training_zone");
+  TriggerJobTutorial(pQuest);
+  return 0;
+}
+
+void MGCharacterBrain::DropQuestToLoad() {
+  if (!m_pQuestToLoad) return;
+  m_pQuestToLoad->DecreaseStandbyCount();
+  m_pQuestToLoad = nullptr;
+}
+
+void MGCharacterBrain::KeepJobForLater() {
+  if (!m_pCurrentQuest || IsRecoltingElement(m_pCurrentQuest)) return;
+  DropQuestToLoad();
+  m_pQuestToLoad = m_pCurrentQuest;
+  m_pQuestToLoad->IncreaseStandbyCount();
+}
+
+ErrorCodeID MGCharacterBrain::ReturnToQuestToLoad() {
+  MGCharacter* pCharacter = GetCharacter();
+  MGQuestElement* pQuest = m_pQuestToLoad;
+  DropQuestToLoad();
+  if (!pQuest || !pCharacter) return 0;
+  str sEmoticon;
+  if (pQuest->MustContinue() && pQuest->CanStart(pCharacter, sEmoticon)) {
+    HX2D_CALL(LoadQuest( pQuest, false, true ));
+    if (pQuest->GetParent()) HX2D_CALL(pQuest->GetParent()->NewStart( pCharacter ));
+    HX2D_CALL(pQuest->NewStart());
+  } else if (!sEmoticon.empty()) {
+    HX2D_CALL(pCharacter->StartEmoticone( MGGame::GetEmoticon( sEmoticon, -1 ), true, "" ));
+  }
+  return 0;
+}
+
+// ---- Cycles -------------------------------------------------------------------------------------------------------
+
+MGCharacterBrain::CycleEnd MGCharacterBrain::ChooseCycleEnd(const CycleState& s) {
+  if (s.bStandby) return CycleEnd::NOTHING;
+  if (s.bHasJob) {
+    if (!s.bMustContinue) return CycleEnd::COMPLETE_JOB;
+    if (s.bTrainingMastered) return CycleEnd::JOB_MASTERED;
+    if (s.bCanThink && s.bAutoRecolt && s.bInterruptible) return CycleEnd::LEAVE_TO_GATHER;
+    if (s.bCanThink && s.bHungry && s.bInterruptible) return CycleEnd::LEAVE_TO_EAT;
+    return CycleEnd::NEXT_CYCLE;
+  }
+  if (s.bHasQuestToLoad) {
+    if (s.bAutoRecolt) return s.bCanThink ? CycleEnd::GATHER_AGAIN : CycleEnd::NOTHING;
+    if (s.bHungry) return s.bCanThink ? CycleEnd::EAT_FIRST : CycleEnd::NOTHING;
+    return CycleEnd::BACK_TO_JOB;
+  }
+  return s.bAteLast ? CycleEnd::WANDER : CycleEnd::NOTHING;
+}
+
+ErrorCodeID MGCharacterBrain::EndCycle(bool bAteLast) {
+  MGCharacter* pCharacter = GetCharacter();
+  HX2D_CHECK(pCharacter != NULL, ERROR_WRONG_TYPE);
+  MGQuestElement* pQuest = m_pCurrentQuest;
+  CycleState state;
+  state.bHasJob = pQuest != nullptr;
+  state.bStandby = m_bStandby;
+  // The element's end condition may run Lua: it is asked only when the answer counts.
+  state.bMustContinue = pQuest && !m_bStandby && pQuest->MustContinue();
+  if (state.bMustContinue) {
+    const std::list<MGAction*>& lTemplate = pQuest->GetActions();
+    const int eTrained = lTemplate.empty() ? 0 : lTemplate.front()->GetXpImproved();
+    state.bTrainingMastered = pQuest->IsTraining() && !IsRecoltingElement(pQuest) && eTrained != 0 &&
+                              pCharacter->IsCompetenceMastered(eTrained);
+    state.bInterruptible = pQuest->IsInterruptible();
+  }
+  state.bCanThink = CanThink();
+  state.bAutoRecolt = m_bAutoRecolt;
+  state.bHungry = IsHungry(true);
+  state.bHasQuestToLoad = m_pQuestToLoad != nullptr;
+  state.bAteLast = bAteLast;
+
+  switch (ChooseCycleEnd(state)) {
+    case CycleEnd::COMPLETE_JOB:
+      HX2D_CALL(pQuest->Complete());
+      break;
+    case CycleEnd::JOB_MASTERED:
+      HX2D_CALL(ResetIntentions( true ));
+      HX2D_CALL(pCharacter->SetAnim( Animation::WAIT_SUCCESS, true ));
+      HX2D_CALL(pCharacter->StartEmoticone( MGGame::GetEmoticon( "emoticon_end", -1 ), true, "" ));
+      HX2D_CALL(MGGame::PlayFX( Layer::CHARACTERS, "fx/victoire.lua", pCharacter->GetName(), 0, 0 ));
+      break;
+    case CycleEnd::LEAVE_TO_GATHER:
+      KeepJobForLater();
+      HX2D_CALL(UnloadQuest( true ));
+      // Leaving the job starts the delay before the next pick; the gathering this pick asked for still happens.
+      m_bAutoRecolt = true;
+      HX2D_CALL(AutoRecolt());
+      break;
+    case CycleEnd::LEAVE_TO_EAT:
+      KeepJobForLater();
+      HX2D_CALL(UnloadQuest( true ));
+      HX2D_CALL(GoEat());
+      break;
+    case CycleEnd::NEXT_CYCLE:
+      HX2D_CALL(LoadQuest( pQuest, false, true ));
+      break;
+    case CycleEnd::GATHER_AGAIN:
+      HX2D_CALL(AutoRecolt());
+      break;
+    case CycleEnd::EAT_FIRST:
+      HX2D_CALL(DiscardIntentions());
+      HX2D_CALL(GoEat());
+      break;
+    case CycleEnd::BACK_TO_JOB:
+      HX2D_CALL(ReturnToQuestToLoad());
+      break;
+    case CycleEnd::WANDER:
+      HX2D_CALL(ResetIntentions( false ));
+      HX2D_CALL(WanderAfterMeal());
+      break;
+    case CycleEnd::NOTHING:
+      break;
+  }
+  return 0;
+}
+
+// ---- Standby ------------------------------------------------------------------------------------------------------
+
+ErrorCodeID MGCharacterBrain::UpdateStandby(float fDt) {
+  MGCharacter* pCharacter = GetCharacter();
+  HX2D_CHECK(pCharacter != NULL, ERROR_WRONG_TYPE);
+  HX2D_CALL(WaitAtJob());
+  if (!m_bStandby || !m_pCurrentQuest) return 0;
+  if (m_pCurrentQuest->CanWork()) {
+    m_bStandby = false;
+    HX2D_CALL(LoadQuestOnDrop( m_pCurrentQuest, false ));
+    return 0;
+  }
+  if (m_pStandbyTimer) {
+    HX2D_CALL(m_pStandbyTimer->Update( fDt ));
+    if (!m_pStandbyTimer->HasEnded()) return 0;
+  }
+  HX2D_CALL(pCharacter->StartEmoticone( MGGame::GetEmoticon( "emoticone_not_enough_characters", -1 ), true, "" ));
+  TriggerTutorial("TUTO_visual_pop_check");
+  if (!m_pStandbyTimer) {
+    m_pStandbyTimer = new HX2DTimer();
+    m_pStandbyTimer->SetPaused(true);
+  }
+  m_pStandbyTimer->Restart(10.f, "");
+  return 0;
+}
+
+ErrorCodeID MGCharacterBrain::EnterStandby() {
+  m_bStandby = true;
+  HX2D_CALL(DiscardIntentions());
+  // A cancel callback may have given the villager other orders.
+  if (!m_bStandby || !m_pCurrentQuest || !m_lIntentions.empty() || !m_pOwner) return 0;
+  const TVec2 vPosition = m_pOwner->GetPosition();
+  TVec2 vTarget = vPosition;
+  MGSource* pSource = m_pCurrentQuest->GetSource();
+  str sLocation;
+  if (pSource) {
+    // The position walked to is taken now, as the one stood on is: leaving the job gives it back.
+    if (!pSource->UseDropPosition(vPosition)) {
+      vTarget = pSource->GetPosition();
+      pSource->GetDropPosition(vTarget, m_pOwner);
+    }
+    sLocation = pSource->GetLabelKey();
+  }
+  if (SamePoint(vTarget, vPosition)) return 0;
+  MGMove* pMove = CreateMove(true, sLocation, vTarget);
+  HX2D_CHECK(pMove != NULL, ERROR_REPORTED);
+  m_lIntentions.push_back(pMove);
+  pMove->SetOwner(m_pOwner);
+  HX2D_CALL(pMove->SetInProgress());
+  return 0;
+}
+
+ErrorCodeID MGCharacterBrain::WaitAtJob() {
+  MGCharacter* pCharacter = GetCharacter();
+  if (!m_pCurrentQuest || !pCharacter) return 0;
+  MGQuestElement* pQuest = m_pCurrentQuest;
+  const bool bBanquet = pQuest->IsBanquetExceptDance();
+
+  // The banquet's cooks, brewers and musicians wait together.
+  MGQuestElement* vElements[3] = {pQuest, nullptr, nullptr};
+  int iElements = 1;
+  int iCount = pQuest->GetNumberOfUsers() + pQuest->GetStandbyCount();
+  if (bBanquet) {
+    iElements = 0;
+    iCount = 0;
+    for (const str* pName : kBanquetWorkNames) {
+      MGQuestElement* pElement =
+          dynamic_cast<MGQuestElement*>(HX2DObjectManager::GetObject(Class::MG_QUEST_ELEMENT, *pName));
+      HX2D_CHECK(pElement != NULL, ERROR_WRONG_TYPE);
+      vElements[iElements++] = pElement;
+      iCount += MGQuestElement::GetNumberOfUsersUsingQuestElement(*pName);
+    }
+  }
+
+  MGAction* pCurrent = GetCurrentIntention();
+  if (pCurrent && dynamic_cast<MGMove*>(pCurrent)) return 0;
+  const MGAnim* pCurrentAnim = dynamic_cast<const MGAnim*>(pCurrent);
+  if (pCurrentAnim) {
+    if (iCount > 1) {
+      if (!pCharacter->IsTalking() && DrawFloat() < 0.25f) pCharacter->StartTalking();
+      if ((pCurrentAnim->GetAnimation() & Animation::TALK) != 0) return 0;
+    } else if ((pCurrentAnim->GetAnimation() & Animation::INSPECT) != 0) {
+      return 0;
+    }
+  }
+
+  const TVec2 vPosition = pCharacter->GetPosition();
+  const TVec2 vObject = pQuest->GetSource() ? pQuest->GetSource()->GetPosition() : pQuest->GetPosition();
+  Animation::AnimationID eAnim = Animation::INSPECT | FacingToward(vPosition, vObject);
+  if (iCount >= 2) {
+    // The fellow workers already in place, one of whom it talks to.
+    std::vector<const MGCharacter*> vCandidates;
+    for (int i = 0; i < iElements; ++i)
+      for (const MGCharacter* pUser : vElements[i]->GetUsers()) {
+        if (pUser == pCharacter || !pUser->GetBrain()) continue;
+        const MGAction* pTheirs = pUser->GetBrain()->GetCurrentIntention();
+        if (!pTheirs || !dynamic_cast<const MGMove*>(pTheirs)) vCandidates.push_back(pUser);
+      }
+    if (!vCandidates.empty()) {
+      eAnim = Animation::TALK | FacingToward(vPosition, vCandidates[DrawIndex(vCandidates.size())]->GetPosition());
+    } else if (pCurrentAnim && (pCurrentAnim->GetAnimation() & ~Animation::AnimationID(0x7F)) == Animation::INSPECT) {
+      return 0;
+    }
+  }
+
+  MGAnimDesc AnimDesc;
+  if ((eAnim & Animation::INSPECT) != 0) {
+    AnimDesc.m_sCallbackInProgress = "PlayInspectFX";
+    AnimDesc.m_sCallbackDone = "KillInspectFX";
+    AnimDesc.m_sCallbackCancel = "KillInspectFX";
+  }
+  MGAnim* pAnim = BuildAnim<MGAnim>(AnimDesc, eAnim, "");
+  HX2D_CHECK(pAnim != NULL, ERROR_REPORTED);
+  if (HX2D_REPORT(DiscardIntentions()) != 0) {
+    std::list<MGAction*> lRefused(1, pAnim);
+    ReleaseIntentions(lRefused);
+    return 1;
+  }
+  pAnim->SetOwner(m_pOwner);
+  m_lIntentions.push_back(pAnim);
+  HX2D_CALL(pAnim->SetInProgress());
+  return 0;
+}
+
+// ---- Time away ----------------------------------------------------------------------------------------------------
+
+bool MGCharacterBrain::GetActionsToSimulate(std::list<MGAction*>& lActions, float& fTimeFactor) {
+  lActions.clear();
+  if (m_pCurrentQuest) {
+    lActions = m_lIntentions;
+    if (IsRecoltingElement(m_pCurrentQuest))
+      fTimeFactor = LuaNumberToFloat(GlobalNumber("G_recolting_quest_TtT_decrease_factor"));
+    return false;
+  }
+  if (m_pQuestToLoad) {
+    if (IsRecoltingElement(m_pQuestToLoad))
+      fTimeFactor = LuaNumberToFloat(GlobalNumber("G_recolting_quest_TtT_decrease_factor"));
+    lActions = m_pQuestToLoad->CopyActions();
+    for (MGAction* pAction : lActions) pAction->SetOwner(m_pOwner);
+    return true;
+  }
+  return false;
+}
