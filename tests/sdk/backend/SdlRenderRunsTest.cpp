@@ -15,6 +15,7 @@
 #include "sdk/gfx/TRenderer.h"
 #include "sdk/gfx/TSprite.h"
 #include "sdk/gfx/TTexture.h"
+#include "tests/sdk/backend/QuarterPicture.h"
 
 namespace {
 
@@ -36,16 +37,7 @@ std::shared_ptr<TTexture> MakePicture(int iWidth, int iHeight, int iSeed) {
   return TTexture::FromImage(image, "picture");
 }
 
-TMat3 Turned(double dDegrees, float fScaleX, float fScaleY) {
-  const double dRadians = dDegrees * 3.14159265358979323846 / 180.0;
-  TMat3 m;
-  m.m[0][0] = static_cast<float>(std::cos(dRadians));
-  m.m[0][1] = static_cast<float>(std::sin(dRadians));
-  m.m[1][0] = -m.m[0][1];
-  m.m[1][1] = m.m[0][0];
-  m.Scale(fScaleX, fScaleY);
-  return m;
-}
+using quarter_picture::ScaledThenTurned;
 
 class SdlRenderRunsTest : public ::testing::Test {
  protected:
@@ -80,7 +72,8 @@ class SdlRenderRunsTest : public ::testing::Test {
     for (int i = 0; i < 60; ++i) {
       const size_t uPicture = static_cast<size_t>(i < 20 ? 0 : (i < 40 ? (i / 3) % 3 : i % 3));
       auto s = TSprite::Create(i % 7 == 0 ? -1 : i % 4, m_vPictures[uPicture]);
-      s->GetMatrix() = Turned(i % 5 == 0 ? 0.0 : i * 23.0, i % 6 == 1 ? -1.3f : 1.f, i % 9 == 2 ? -0.75f : 1.f);
+      s->GetMatrix() =
+          ScaledThenTurned(i % 6 == 1 ? -1.3f : 1.f, i % 9 == 2 ? -0.75f : 1.f, i % 5 == 0 ? 0.0 : i * 23.0);
       s->SetPosition(static_cast<float>(20 + (i * 53) % (kWidth - 40)) + 0.25f * (i % 3),
                      static_cast<float>(20 + (i * 37) % (kHeight - 40)));
       if (i % 4 == 3) s->SetAlpha(0.55f);
@@ -95,6 +88,18 @@ class SdlRenderRunsTest : public ::testing::Test {
     EXPECT_EQ(SDL_RenderReadPixels(m_pRenderer, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), kWidth * 4), 0)
         << SDL_GetError();
     return pixels;
+  }
+
+  // What fnDraw draws, first with every quad drawn with a call of its own, then in runs.
+  template <class Fn>
+  void DrawBothWays(Fn fnDraw, std::vector<uint8_t>& oneByOne, std::vector<uint8_t>& inRuns) {
+    for (bool bRuns : {false, true}) {
+      m_pDevice->SetRunsAllowed(bRuns);
+      Clear();
+      fnDraw();
+      TRenderer::FlushAll();
+      (bRuns ? inRuns : oneByOne) = ReadScreen();
+    }
   }
 
   void Clear() {
@@ -128,7 +133,6 @@ TEST_F(SdlRenderRunsTest, RunsDrawTheSamePixelsAsQuadsOneByOne) {
   // The scene whole, smooth; then again through a clip, at the nearest texel, with a filled rectangle between
   // two halves (each of which ends a run).
   auto DrawScene = [&]() {
-    Clear();
     m_pFront->SetFilteringMode(1);
     camera->Draw(TDrawSpec(), -1);
     const TRect clip(40, 30, 250, 200);
@@ -141,13 +145,9 @@ TEST_F(SdlRenderRunsTest, RunsDrawTheSamePixelsAsQuadsOneByOne) {
     shifted.m_Matrix.SetTranslation(-21.f, 9.f);
     camera->Draw(shifted, -1);
     m_pFront->SetClip(nullptr);
-    TRenderer::FlushAll();
-    return ReadScreen();
   };
-  m_pDevice->SetRunsAllowed(false);
-  const std::vector<uint8_t> oneByOne = DrawScene();
-  m_pDevice->SetRunsAllowed(true);
-  const std::vector<uint8_t> inRuns = DrawScene();
+  std::vector<uint8_t> oneByOne, inRuns;
+  DrawBothWays(DrawScene, oneByOne, inRuns);
 
   str sFirst;
   EXPECT_EQ(CountDifferent(inRuns, oneByOne, sFirst), 0) << sFirst;
@@ -162,21 +162,12 @@ TEST_F(SdlRenderRunsTest, RunsDrawTheSamePixelsAsQuadsOneByOne) {
 // The triangles put every part of a picture where its transform says, turned, mirrored and stretched: the middle
 // of each quarter of a picture of four colours shows that quarter's colour.
 TEST_F(SdlRenderRunsTest, EveryPartOfAPictureInARunLandsWhereItsTransformPutsIt) {
-  const uint8_t kQuarters[4][3] = {{220, 30, 30}, {30, 200, 40}, {40, 60, 210}, {230, 210, 20}};
-  const int iW = 32, iH = 24;
-  lw::TImageData image(iW, iH);
-  for (int y = 0; y < iH; ++y)
-    for (int x = 0; x < iW; ++x) {
-      const uint8_t* c = kQuarters[(x < iW / 2 ? 0 : 1) + (y < iH / 2 ? 0 : 2)];
-      uint8_t* p = &image.m_vPixels[static_cast<size_t>(y * iW + x) * 4];
-      p[0] = c[0];
-      p[1] = c[1];
-      p[2] = c[2];
-      p[3] = 255;
-    }
-  auto pPicture = TTexture::FromImage(image, "quarters");
-  const TMat3 matrices[] = {Turned(30.0, 1.f, 1.f), Turned(135.0, 1.f, 1.f), Turned(250.0, -1.f, 1.f),
-                            Turned(20.0, 1.f, -1.f), Turned(60.0, 2.f, 1.5f), Turned(0.0, -1.f, -1.f)};
+  using quarter_picture::kQuarters;
+  const int iW = quarter_picture::kWidth, iH = quarter_picture::kHeight;
+  auto pPicture = quarter_picture::Make();
+  const TMat3 matrices[] = {ScaledThenTurned(1.f, 1.f, 30.0),  ScaledThenTurned(1.f, 1.f, 135.0),
+                            ScaledThenTurned(-1.f, 1.f, 250.0), ScaledThenTurned(1.f, -1.f, 20.0),
+                            ScaledThenTurned(2.f, 1.5f, 60.0),  ScaledThenTurned(-1.f, -1.f, 0.0)};
   std::vector<std::shared_ptr<TSprite>> vSprites;
   for (size_t i = 0; i < std::size(matrices); ++i) {
     vSprites.push_back(TSprite::Create(0, pPicture));
@@ -202,7 +193,6 @@ TEST_F(SdlRenderRunsTest, ATextureFreedWhileItsQuadsWaitStillShowsItsOwnPicture)
   // The freed texture's device slot goes to the next texture made: were its quads still waiting, they would be
   // drawn with the newcomer's picture.
   auto DrawScene = [&]() {
-    Clear();
     {
       auto pGone = MakePicture(24, 24, 3);
       for (int i = 0; i < 4; ++i) {
@@ -215,13 +205,9 @@ TEST_F(SdlRenderRunsTest, ATextureFreedWhileItsQuadsWaitStillShowsItsOwnPicture)
     auto s = TSprite::Create(0, pNewcomer);
     s->SetPosition(100.f, 160.f);
     s->Draw(TDrawSpec(), -1);
-    TRenderer::FlushAll();
-    return ReadScreen();
   };
-  m_pDevice->SetRunsAllowed(false);
-  const std::vector<uint8_t> oneByOne = DrawScene();
-  m_pDevice->SetRunsAllowed(true);
-  const std::vector<uint8_t> inRuns = DrawScene();
+  std::vector<uint8_t> oneByOne, inRuns;
+  DrawBothWays(DrawScene, oneByOne, inRuns);
   str sFirst;
   EXPECT_EQ(CountDifferent(inRuns, oneByOne, sFirst), 0) << sFirst;
 }
