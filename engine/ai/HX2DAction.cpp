@@ -35,15 +35,13 @@ const HX2DField<HX2DActionData> kActionFields[] = {
 
 ErrorCodeID HX2DAction::Create(const HX2DObjectDesc* pDesc) {
   HX2D_CALL(HX2DObject::Create( pDesc ));
-  const HX2DActionDesc* pActionDesc = dynamic_cast<const HX2DActionDesc*>(pDesc);
-  HX2D_CHECK(pActionDesc != NULL, ERROR_WRONG_TYPE);
+  HX2D_OWN_DESC(const HX2DActionDesc, pActionDesc, pDesc);
   static_cast<HX2DActionData&>(*this) = *pActionDesc;
   return 0;
 }
 
 ErrorCodeID HX2DAction::Description(HX2DObjectDesc* pDesc) {
-  HX2DActionDesc* pActionDesc = dynamic_cast<HX2DActionDesc*>(pDesc);
-  HX2D_CHECK(pActionDesc != NULL, ERROR_WRONG_TYPE);
+  HX2D_OWN_DESC(HX2DActionDesc, pActionDesc, pDesc);
   HX2D_CALL(HX2DObject::Description( pDesc ));
   static_cast<HX2DActionData&>(*pActionDesc) = *this;
   return 0;

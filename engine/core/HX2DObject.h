@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "engine/core/HX2DError.h"
 #include "engine/core/HX2DErrorCodes.h"
 #include "engine/core/HX2DTypes.h"
 #include "sdk/core/Types.h"
@@ -29,6 +30,16 @@ struct HX2DObjectData {
 
 // What a Lua table says about an object, before the object exists. One record class per object class.
 class HX2DObjectDesc : public HX2DBase, public HX2DObjectData {};
+
+// The first step of every Create and Description: the description handed over must be the class's own (or one
+// deriving from it). Declares pOwn, the description as a TDesc (a const TDesc in a Create). A description of
+// another class is a new failure, ERROR_WRONG_TYPE, logged with the failed check ("pOwn != NULL") at the caller's
+// line, and the caller returns 1:
+//   HX2D_OWN_DESC(const HX2DTimerDesc, pTimerDesc, pDesc);
+//   static_cast<HX2DTimerData&>(*this) = *pTimerDesc;
+#define HX2D_OWN_DESC(TDesc, pOwn, pDesc)    \
+  TDesc* pOwn = dynamic_cast<TDesc*>(pDesc); \
+  HX2D_CHECK(pOwn != NULL, ERROR_WRONG_TYPE)
 
 class HX2DObject : public HX2DBase, public HX2DIEmitter, protected HX2DObjectData {
  public:

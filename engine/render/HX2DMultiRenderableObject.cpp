@@ -45,8 +45,7 @@ HX2DMultiRenderableObject::~HX2DMultiRenderableObject() {
 
 ErrorCodeID HX2DMultiRenderableObject::Create(const HX2DObjectDesc* pDesc) {
   HX2D_CALL(HX2DRenderableObject::Create( pDesc ));
-  const HX2DMultiRenderableObjectDesc* pMultiDesc = dynamic_cast<const HX2DMultiRenderableObjectDesc*>(pDesc);
-  HX2D_CHECK(pMultiDesc != NULL, ERROR_WRONG_TYPE);
+  HX2D_OWN_DESC(const HX2DMultiRenderableObjectDesc, pMultiDesc, pDesc);
   for (HX2DImageMultipleDesc* pImageDesc : pMultiDesc->m_lImageDescs) {
     // Owned here until the list takes it, so an image whose texture fails does not leak.
     std::unique_ptr<HX2DImage> pImageInterface = std::make_unique<HX2DImage>();

@@ -40,8 +40,7 @@ ErrorCodeID HX2DRenderableObject::LoadFromLua(TLuaTable* pTable, HX2DRenderableO
 
 ErrorCodeID HX2DRenderableObject::Create(const HX2DObjectDesc* pDesc) {
   HX2D_CALL(HX2DObject::Create( pDesc ));
-  const HX2DRenderableObjectDesc* pRenderableDesc = dynamic_cast<const HX2DRenderableObjectDesc*>(pDesc);
-  HX2D_CHECK(pRenderableDesc != NULL, ERROR_WRONG_TYPE);
+  HX2D_OWN_DESC(const HX2DRenderableObjectDesc, pRenderableDesc, pDesc);
   // Through the virtual slots, so that the image and the subclasses follow.
   SetVisible(pRenderableDesc->m_bVisible);
   SetPosition(pRenderableDesc->m_vPosition, false);
@@ -49,8 +48,7 @@ ErrorCodeID HX2DRenderableObject::Create(const HX2DObjectDesc* pDesc) {
 }
 
 ErrorCodeID HX2DRenderableObject::Description(HX2DObjectDesc* pDesc) {
-  HX2DRenderableObjectDesc* pRenderableDesc = dynamic_cast<HX2DRenderableObjectDesc*>(pDesc);
-  HX2D_CHECK(pRenderableDesc != NULL, ERROR_WRONG_TYPE);
+  HX2D_OWN_DESC(HX2DRenderableObjectDesc, pRenderableDesc, pDesc);
   HX2D_CALL(HX2DObject::Description( pDesc ));
   static_cast<HX2DRenderableObjectData&>(*pRenderableDesc) = *this;
   return 0;

@@ -29,8 +29,7 @@ ErrorCodeID HX2DTextureDatabase::LoadFromLua(TLuaTable* pTable, HX2DTextureDatab
 
 ErrorCodeID HX2DTextureDatabase::Create(const HX2DObjectDesc* pDesc) {
   HX2D_CALL(HX2DObject::Create( pDesc ));
-  const HX2DTextureDatabaseDesc* pDatabaseDesc = dynamic_cast<const HX2DTextureDatabaseDesc*>(pDesc);
-  HX2D_CHECK(pDatabaseDesc != NULL, ERROR_WRONG_TYPE);
+  HX2D_OWN_DESC(const HX2DTextureDatabaseDesc, pDatabaseDesc, pDesc);
   std::shared_ptr<TAnimatedTexture> pTexture = TAnimatedTexture::Get(pDatabaseDesc->m_sTexturePack, "", "");
   HX2D_CHECK(pTexture != NULL, ERROR_NULL_POINTER);
   m_pSprite->SetTexture(pTexture);

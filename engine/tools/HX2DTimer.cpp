@@ -21,8 +21,7 @@ const HX2DField<HX2DTimerData> kTimerFields[] = {
 
 ErrorCodeID HX2DTimer::Create(const HX2DObjectDesc* pDesc) {
   HX2D_CALL(HX2DObject::Create( pDesc ));
-  const HX2DTimerDesc* pTimerDesc = dynamic_cast<const HX2DTimerDesc*>(pDesc);
-  HX2D_CHECK(pTimerDesc != NULL, ERROR_WRONG_TYPE);
+  HX2D_OWN_DESC(const HX2DTimerDesc, pTimerDesc, pDesc);
   static_cast<HX2DTimerData&>(*this) = *pTimerDesc;
   return 0;
 }
@@ -33,8 +32,7 @@ void HX2DTimer::NameDesc(HX2DTimerDesc* pDesc) {
 }
 
 ErrorCodeID HX2DTimer::Description(HX2DObjectDesc* pDesc) {
-  HX2DTimerDesc* pTimerDesc = dynamic_cast<HX2DTimerDesc*>(pDesc);
-  HX2D_CHECK(pTimerDesc != NULL, ERROR_WRONG_TYPE);
+  HX2D_OWN_DESC(HX2DTimerDesc, pTimerDesc, pDesc);
   HX2D_CALL(HX2DObject::Description( pDesc ));
   static_cast<HX2DTimerData&>(*pTimerDesc) = *this;
   return 0;

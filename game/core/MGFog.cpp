@@ -54,8 +54,7 @@ ErrorCodeID MGFog::LoadAnimSettings() {
 }
 
 ErrorCodeID MGFog::Create(const HX2DObjectDesc* pDesc) {
-  const MGFogDesc* pFogDesc = dynamic_cast<const MGFogDesc*>(pDesc);
-  HX2D_CHECK(pFogDesc != NULL, ERROR_WRONG_TYPE);
+  HX2D_OWN_DESC(const MGFogDesc, pFogDesc, pDesc);
   HX2D_CHECK(g_pRandom != NULL, ERROR_NULL_POINTER);
   // Before the fog enters the world, so that a level without settings leaves no half-built fog behind.
   HX2D_CALL(LoadAnimSettings());
@@ -72,8 +71,7 @@ ErrorCodeID MGFog::Create(const HX2DObjectDesc* pDesc) {
 }
 
 ErrorCodeID MGFog::Description(HX2DObjectDesc* pDesc) {
-  MGFogDesc* pFogDesc = dynamic_cast<MGFogDesc*>(pDesc);
-  HX2D_CHECK(pFogDesc != NULL, ERROR_WRONG_TYPE);
+  HX2D_OWN_DESC(MGFogDesc, pFogDesc, pDesc);
   HX2D_CALL(MGStaticObject::Description( pDesc ));
   static_cast<MGFogData&>(*pFogDesc) = *this;
   return 0;

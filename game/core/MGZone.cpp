@@ -32,8 +32,7 @@ ErrorCodeID MGZone::LoadFromLua(TLuaTable* pTable, MGZoneDesc* pDesc) {
 }
 
 ErrorCodeID MGZone::Create(const HX2DObjectDesc* pDesc) {
-  const MGZoneDesc* pZoneDesc = dynamic_cast<const MGZoneDesc*>(pDesc);
-  HX2D_CHECK(pZoneDesc != NULL, ERROR_WRONG_TYPE);
+  HX2D_OWN_DESC(const MGZoneDesc, pZoneDesc, pDesc);
   // The thinning draws its random numbers from the program's generator.
   HX2D_CHECK(g_pRandom != NULL, ERROR_NULL_POINTER);
   HX2D_CALL(HX2DObject::Create( pDesc ));
@@ -42,8 +41,7 @@ ErrorCodeID MGZone::Create(const HX2DObjectDesc* pDesc) {
 }
 
 ErrorCodeID MGZone::Description(HX2DObjectDesc* pDesc) {
-  MGZoneDesc* pZoneDesc = dynamic_cast<MGZoneDesc*>(pDesc);
-  HX2D_CHECK(pZoneDesc != NULL, ERROR_WRONG_TYPE);
+  HX2D_OWN_DESC(MGZoneDesc, pZoneDesc, pDesc);
   HX2D_CALL(HX2DObject::Description( pDesc ));
   static_cast<MGZoneData&>(*pZoneDesc) = *this;
   return 0;

@@ -38,8 +38,7 @@ MGKnowledgeTree::~MGKnowledgeTree() {
 
 ErrorCodeID MGKnowledgeTree::Create(const HX2DObjectDesc* pDesc) {
   HX2D_CALL(HX2DObject::Create( pDesc ));
-  const MGKnowledgeTreeDesc* pTreeDesc = dynamic_cast<const MGKnowledgeTreeDesc*>(pDesc);
-  HX2D_CHECK(pTreeDesc != NULL, ERROR_WRONG_TYPE);
+  HX2D_OWN_DESC(const MGKnowledgeTreeDesc, pTreeDesc, pDesc);
   static_cast<MGKnowledgeTreeData&>(*this) = *pTreeDesc;
   m_lNodes.clear();
   for (const MGKnowledgeTreeNode* pNode : pTreeDesc->m_lNodes) {

@@ -33,16 +33,14 @@ ErrorCodeID MGKnowledgeTreeNode::ApplySavedState(const TLuaTable* pTable) {
 
 ErrorCodeID MGKnowledgeTreeNode::Create(const HX2DObjectDesc* pDesc) {
   HX2D_CALL(HX2DObject::Create( pDesc ));
-  const MGKnowledgeTreeNodeDesc* pNodeDesc = dynamic_cast<const MGKnowledgeTreeNodeDesc*>(pDesc);
-  HX2D_CHECK(pNodeDesc != NULL, ERROR_WRONG_TYPE);
+  HX2D_OWN_DESC(const MGKnowledgeTreeNodeDesc, pNodeDesc, pDesc);
   static_cast<MGKnowledgeTreeNodeData&>(*this) = *pNodeDesc;
   return 0;
 }
 
 ErrorCodeID MGKnowledgeTreeNode::Description(HX2DObjectDesc* pDesc) {
   HX2D_CALL(HX2DObject::Description( pDesc ));
-  MGKnowledgeTreeNodeDesc* pNodeDesc = dynamic_cast<MGKnowledgeTreeNodeDesc*>(pDesc);
-  HX2D_CHECK(pNodeDesc != NULL, ERROR_WRONG_TYPE);
+  HX2D_OWN_DESC(MGKnowledgeTreeNodeDesc, pNodeDesc, pDesc);
   static_cast<MGKnowledgeTreeNodeData&>(*pNodeDesc) = *this;
   return 0;
 }

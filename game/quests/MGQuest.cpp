@@ -73,8 +73,7 @@ ErrorCodeID MGQuest::LoadFromLua(TLuaTable* pTable, MGQuestDesc* pDesc) {
 }
 
 ErrorCodeID MGQuest::Create(const HX2DObjectDesc* pDesc) {
-  const MGQuestDesc* pQuestDesc = dynamic_cast<const MGQuestDesc*>(pDesc);
-  HX2D_CHECK(pQuestDesc != NULL, ERROR_WRONG_TYPE);
+  HX2D_OWN_DESC(const MGQuestDesc, pQuestDesc, pDesc);
   HX2D_CALL(HX2DObject::Create( pDesc ));
   static_cast<MGQuestData&>(*this) = *pQuestDesc;
   m_vPrerequisites = pQuestDesc->m_vPrerequisites;
@@ -89,8 +88,7 @@ ErrorCodeID MGQuest::Create(const HX2DObjectDesc* pDesc) {
 }
 
 ErrorCodeID MGQuest::Description(HX2DObjectDesc* pDesc) {
-  MGQuestDesc* pQuestDesc = dynamic_cast<MGQuestDesc*>(pDesc);
-  HX2D_CHECK(pQuestDesc != NULL, ERROR_WRONG_TYPE);
+  HX2D_OWN_DESC(MGQuestDesc, pQuestDesc, pDesc);
   HX2D_CALL(HX2DObject::Description( pDesc ));
   static_cast<MGQuestData&>(*pQuestDesc) = *this;
   pQuestDesc->m_vPrerequisites = m_vPrerequisites;

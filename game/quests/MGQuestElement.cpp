@@ -249,8 +249,7 @@ ErrorCodeID MGQuestElement::CheckDescription(const MGQuestElementDesc& QuestDesc
 }
 
 ErrorCodeID MGQuestElement::Create(const HX2DObjectDesc* pDesc) {
-  const MGQuestElementDesc* pQuestDesc = dynamic_cast<const MGQuestElementDesc*>(pDesc);
-  HX2D_CHECK(pQuestDesc != NULL, ERROR_WRONG_TYPE);
+  HX2D_OWN_DESC(const MGQuestElementDesc, pQuestDesc, pDesc);
   // The actions belong to the element from here on, so that an element refused below takes them with it.
   m_lActions = pQuestDesc->m_lActions;
   HX2D_CALL(HX2DObject::Create( pDesc ));
@@ -285,8 +284,7 @@ ErrorCodeID MGQuestElement::PostCreate() {
 }
 
 ErrorCodeID MGQuestElement::Description(HX2DObjectDesc* pDesc) {
-  MGQuestElementDesc* pQuestDesc = dynamic_cast<MGQuestElementDesc*>(pDesc);
-  HX2D_CHECK(pQuestDesc != NULL, ERROR_WRONG_TYPE);
+  HX2D_OWN_DESC(MGQuestElementDesc, pQuestDesc, pDesc);
   HX2D_CALL(HX2DObject::Description( pDesc ));
   static_cast<MGQuestElementData&>(*pQuestDesc) = *this;
   pQuestDesc->m_vPrerequisites = m_vPrerequisites;

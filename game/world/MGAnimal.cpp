@@ -186,8 +186,7 @@ ErrorCodeID MGAnimal::AddAnim(AnimMap& animMap, const str& sAnimName, Animation:
 }
 
 ErrorCodeID MGAnimal::Create(const HX2DObjectDesc* pDesc) {
-  const MGAnimalDesc* pADesc = dynamic_cast<const MGAnimalDesc*>(pDesc);
-  HX2D_CHECK(pADesc != NULL, ERROR_WRONG_TYPE);
+  HX2D_OWN_DESC(const MGAnimalDesc, pADesc, pDesc);
   HX2D_CALL(MGAnimatedObject::Create( pDesc ));
   HX2D_CHECK(pADesc->m_BrainDesc != NULL, ERROR_NULL_POINTER);
   HX2D_CALL(m_pBrain->Create( pADesc->m_BrainDesc ));

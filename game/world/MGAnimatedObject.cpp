@@ -173,8 +173,7 @@ ErrorCodeID MGAnimatedObject::LoadFromLua(TLuaTable* pTable, MGAnimatedObjectDes
 }
 
 ErrorCodeID MGAnimatedObject::Create(const HX2DObjectDesc* pDesc) {
-  const MGAnimatedObjectDesc* pAODesc = dynamic_cast<const MGAnimatedObjectDesc*>(pDesc);
-  HX2D_CHECK(pAODesc != NULL, ERROR_WRONG_TYPE);
+  HX2D_OWN_DESC(const MGAnimatedObjectDesc, pAODesc, pDesc);
   HX2D_CALL(HX2DRenderableObject::Create( pDesc ));
   for (auto itAnim = pAODesc->m_lAnimList.begin(); itAnim != pAODesc->m_lAnimList.end(); ++itAnim) {
     if (HX2DReport(AddAnim(itAnim->second.m_sAnimationNames, itAnim->first, -1.f, itAnim->second.m_sScriptName, false),

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "sdk/core/Types.h"
+
 // What an animated object does and which way it faces, as one 64-bit set of bits: bits 0-2 a colour variant a
 // villager ORs into the ids it plays, bits 3-6 the facing, the others the action. Every value has a name; the
 // combined ones are an action's bit ORed with one of the eight facings, so that each name says what it is made of.
@@ -210,6 +212,10 @@ struct Animation {
   static constexpr bool InGroup(AnimationID id, uint32_t uMask) { return (static_cast<uint32_t>(id) & uMask) != 0; }
   // The id as registered by the system: without the colour variant a villager adds.
   static constexpr AnimationID WithoutColor(AnimationID id) { return id & ~COLOR_MASK; }
+  // The facing toward what stands at vOffset (map axes, y downward): sideways beyond 30 to one side, up or down
+  // beyond 30 above or below; closer than that on both axes, along the larger offset. With no side to tell (right
+  // on it), eOnTheSpot.
+  static AnimationID FacingToOffset(const TVec2& vOffset, AnimationID eOnTheSpot);
 
   // Milliseconds per frame of the slow group; every other default is NORMAL_DELAY.
   static constexpr float SLOW_DELAY = 200.f;

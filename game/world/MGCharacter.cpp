@@ -374,8 +374,7 @@ ErrorCodeID MGCharacter::CreateKind(const HX2DObjectDesc* pDesc, const KindInfo&
   for (const Row& row : kRows)
     if (addRow(row) != 0) return 1;
 
-  const MGCharacterDesc* pCDesc = dynamic_cast<const MGCharacterDesc*>(pDesc);
-  HX2D_CHECK(pCDesc != NULL, ERROR_WRONG_TYPE);
+  HX2D_OWN_DESC(const MGCharacterDesc, pCDesc, pDesc);
   m_iColor = pCDesc->m_iColor;
   HX2D_CALL(SetAnim( Animation::WAIT | Animation::FACE ));
   HX2D_CALL(MGCharacter::Create( pDesc ));
@@ -387,8 +386,7 @@ ErrorCodeID MGCharacter::CreateKind(const HX2DObjectDesc* pDesc, const KindInfo&
 }
 
 ErrorCodeID MGCharacter::Create(const HX2DObjectDesc* pDesc) {
-  const MGCharacterDesc* pCDesc = dynamic_cast<const MGCharacterDesc*>(pDesc);
-  HX2D_CHECK(pCDesc != NULL, ERROR_WRONG_TYPE);
+  HX2D_OWN_DESC(const MGCharacterDesc, pCDesc, pDesc);
   HX2D_CALL(MGAnimatedObject::Create( pDesc ));
   HX2D_CALL(HX2DObjectManager::RegisterObjectWithID( this ));
 

@@ -144,19 +144,6 @@ bool Plays(Animation::AnimationID eCurrent, Animation::AnimationID eState) {
 
 namespace {
 
-// The facing of a villager talking to someone offset by d: sideways beyond 30, up or down beyond 30; closer than
-// that on both axes, along the larger one.
-Animation::AnimationID TalkFacing(const TVec2& d) {
-  Animation::AnimationID eFacing = 0;
-  if (d.x < -30.f) eFacing |= Animation::LEFT;
-  else if (d.x > 30.f) eFacing |= Animation::RIGHT;
-  if (d.y < -30.f) eFacing |= Animation::BACK;
-  else if (d.y > 30.f) eFacing |= Animation::FACE;
-  if (eFacing != 0) return eFacing;
-  if (std::fabs(d.x) < std::fabs(d.y)) return d.y >= 0.f ? Animation::FACE : Animation::BACK;
-  return d.x >= 0.f ? Animation::RIGHT : Animation::LEFT;
-}
-
 // A villager in a conversation listens, talks or laughs toward its partner.
 ErrorCodeID AnimateDiscussion(MGCharacter* pCharacter, const MGDiscuss* pDiscuss) {
   const Animation::AnimationID eCurrent = pCharacter->GetCurrentAnim();
@@ -179,7 +166,8 @@ ErrorCodeID AnimateDiscussion(MGCharacter* pCharacter, const MGDiscuss* pDiscuss
   const MGCharacterBrain* pPartnerBrain = pBrain ? pBrain->GetPartnerBrain() : nullptr;
   const MGAnimatedObject* pPartner = pPartnerBrain ? pPartnerBrain->GetOwner() : nullptr;
   const Animation::AnimationID eFacing =
-      pPartner ? TalkFacing(pPartner->GetPosition() - pCharacter->GetPosition()) : Animation::FACE;
+      pPartner ? Animation::FacingToOffset(pPartner->GetPosition() - pCharacter->GetPosition(), Animation::RIGHT)
+               : Animation::FACE;
   HX2D_CALL(pCharacter->SetAnim( eState | eFacing, true ));
   return 0;
 }

@@ -123,8 +123,7 @@ HX2DTimer* MGCollectionObject::NewTimer(float fLength, float fTimeLeft, bool bPa
 }
 
 ErrorCodeID MGCollectionObject::Create(const HX2DObjectDesc* pDesc) {
-  const MGCollectionObjectDesc* pCollectionDesc = dynamic_cast<const MGCollectionObjectDesc*>(pDesc);
-  HX2D_CHECK(pCollectionDesc != NULL, ERROR_WRONG_TYPE);
+  HX2D_OWN_DESC(const MGCollectionObjectDesc, pCollectionDesc, pDesc);
   HX2D_CALL(GetCollectionImage()->SetTexture( pCollectionDesc->m_sTextureFileName, pCollectionDesc->m_iFrame ));
   HX2D_CALL(HX2DRenderableObject::Create( pDesc ));
   MGGame* pGame = MGGame::GetInstance();

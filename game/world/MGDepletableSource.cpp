@@ -17,8 +17,7 @@ const HX2DField<MGDepletableSourceData> kDepletableSourceFields[] = {
 MGDepletableSource::MGDepletableSource() = default;
 
 ErrorCodeID MGDepletableSource::Create(const HX2DObjectDesc* pDesc) {
-  const MGDepletableSourceDesc* pDepletableDesc = dynamic_cast<const MGDepletableSourceDesc*>(pDesc);
-  HX2D_CHECK(pDepletableDesc != NULL, ERROR_WRONG_TYPE);
+  HX2D_OWN_DESC(const MGDepletableSourceDesc, pDepletableDesc, pDesc);
   HX2D_CALL(MGSource::Create( pDesc ));
   m_iStockMaxValue = pDepletableDesc->m_iStockMaxValue;
   m_fCurrentStock = 0.f;

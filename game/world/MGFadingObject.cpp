@@ -27,8 +27,7 @@ ErrorCodeID MGFadingObject::LoadFromLua(TLuaTable* pTable, MGFadingObjectDesc* p
 }
 
 ErrorCodeID MGFadingObject::Create(const HX2DObjectDesc* pDesc) {
-  const MGFadingObjectDesc* pFadingDesc = dynamic_cast<const MGFadingObjectDesc*>(pDesc);
-  HX2D_CHECK(pFadingDesc != NULL, ERROR_WRONG_TYPE);
+  HX2D_OWN_DESC(const MGFadingObjectDesc, pFadingDesc, pDesc);
   HX2D_CALL(MGStaticObject::SetUpImage( static_cast< HX2DImage* >( m_pImageInterface ), *pFadingDesc ));
   HX2D_CALL(HX2DRenderableObject::Create( pDesc ));
   static_cast<MGDecorImageData&>(*this) = *pFadingDesc;
@@ -38,8 +37,7 @@ ErrorCodeID MGFadingObject::Create(const HX2DObjectDesc* pDesc) {
 }
 
 ErrorCodeID MGFadingObject::Description(HX2DObjectDesc* pDesc) {
-  MGFadingObjectDesc* pFadingDesc = dynamic_cast<MGFadingObjectDesc*>(pDesc);
-  HX2D_CHECK(pFadingDesc != NULL, ERROR_WRONG_TYPE);
+  HX2D_OWN_DESC(MGFadingObjectDesc, pFadingDesc, pDesc);
   HX2D_CALL(HX2DRenderableObject::Description( pDesc ));
   static_cast<MGDecorImageData&>(*pFadingDesc) = *this;
   static_cast<MGFadingObjectData&>(*pFadingDesc) = *this;

@@ -31,8 +31,8 @@ class MGFlightZoneCreature {
   static ErrorCodeID Create(MGAnimatedObject* pCreature, MGFlightZoneData& rZone, MGBrain* pBrain,
                             const HX2DObjectDesc* pDesc, const char* sFolder,
                             const MGAnimatedObject::AnimRow (&rRows)[N], int iLayer) {
-    const TDesc* pOwnDesc = dynamic_cast<const TDesc*>(pDesc);
-    HX2D_CHECK(pOwnDesc != NULL && pOwnDesc->m_BrainDesc != NULL, ERROR_WRONG_TYPE);
+    HX2D_OWN_DESC(const TDesc, pOwnDesc, pDesc);
+    HX2D_CHECK(pOwnDesc->m_BrainDesc != NULL, ERROR_WRONG_TYPE);
     return Create(pCreature, rZone, pBrain, pOwnDesc, *pOwnDesc, pOwnDesc->m_BrainDesc, sFolder, rRows, N, iLayer);
   }
 

@@ -7,8 +7,7 @@
 MGFoodStock::MGFoodStock() = default;
 
 ErrorCodeID MGFoodStock::Create(const HX2DObjectDesc* pDesc) {
-  const MGFoodStockDesc* pStockDesc = dynamic_cast<const MGFoodStockDesc*>(pDesc);
-  HX2D_CHECK(pStockDesc != NULL, ERROR_WRONG_TYPE);
+  HX2D_OWN_DESC(const MGFoodStockDesc, pStockDesc, pDesc);
   HX2D_CALL(MGDepletableSource::Create( pDesc ));
   m_bUseAsFoodReserve = pStockDesc->m_bUseAsFoodReserve;
   return 0;

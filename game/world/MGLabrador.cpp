@@ -58,8 +58,8 @@ ErrorCodeID MGLabrador::LoadFromLua(TLuaTable* pTable, MGLabradorDesc* pDesc) {
 }
 
 ErrorCodeID MGLabrador::Create(const HX2DObjectDesc* pDesc) {
-  const MGLabradorDesc* pLabradorDesc = dynamic_cast<const MGLabradorDesc*>(pDesc);
-  HX2D_CHECK(pLabradorDesc != NULL && pLabradorDesc->m_BrainDesc != NULL, ERROR_WRONG_TYPE);
+  HX2D_OWN_DESC(const MGLabradorDesc, pLabradorDesc, pDesc);
+  HX2D_CHECK(pLabradorDesc->m_BrainDesc != NULL, ERROR_WRONG_TYPE);
   HX2D_CALL(AddAnimRows( "anim/pnj/labrador/", kLabradorAnims ));
   HX2D_CALL(SetAnim( Animation::WAIT_FACE, true ));
   HX2D_CALL(MGAnimatedObject::Create( pDesc ));

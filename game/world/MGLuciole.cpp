@@ -71,8 +71,8 @@ ErrorCodeID MGLuciole::LoadFromLua(TLuaTable* pTable, MGLucioleDesc* pDesc) {
 }
 
 ErrorCodeID MGLuciole::Create(const HX2DObjectDesc* pDesc) {
-  const MGLucioleDesc* pLucioleDesc = dynamic_cast<const MGLucioleDesc*>(pDesc);
-  HX2D_CHECK(pLucioleDesc != NULL && pLucioleDesc->m_BrainDesc != NULL, ERROR_WRONG_TYPE);
+  HX2D_OWN_DESC(const MGLucioleDesc, pLucioleDesc, pDesc);
+  HX2D_CHECK(pLucioleDesc->m_BrainDesc != NULL, ERROR_WRONG_TYPE);
   HX2D_CALL(AddAnimRows( "anim/pnj/luciole/", kLucioleAnims ));
   HX2D_CALL(SetAnim( Animation::WAIT_FACE, true ));
   HX2D_CALL(MGAnimatedObject::Create( pDesc ));

@@ -36,8 +36,8 @@ ErrorCodeID MGMuse::LoadFromLua(TLuaTable* pTable, MGMuseDesc* pDesc) {
 }
 
 ErrorCodeID MGMuse::Create(const HX2DObjectDesc* pDesc) {
-  const MGMuseDesc* pMuseDesc = dynamic_cast<const MGMuseDesc*>(pDesc);
-  HX2D_CHECK(pMuseDesc != NULL && pMuseDesc->m_BrainDesc != NULL, ERROR_WRONG_TYPE);
+  HX2D_OWN_DESC(const MGMuseDesc, pMuseDesc, pDesc);
+  HX2D_CHECK(pMuseDesc->m_BrainDesc != NULL, ERROR_WRONG_TYPE);
   HX2D_CALL(AddAnimRows( "anim/pnj/muse/", kMuseAnims ));
   HX2D_CALL(SetAnim( Animation::WAIT_FACE, true ));
   HX2D_CALL(MGAnimatedObject::Create( pDesc ));

@@ -8,8 +8,7 @@
 MGRegenerableSource::MGRegenerableSource() = default;
 
 ErrorCodeID MGRegenerableSource::Create(const HX2DObjectDesc* pDesc) {
-  const MGRegenerableSourceDesc* pRegenerableDesc = dynamic_cast<const MGRegenerableSourceDesc*>(pDesc);
-  HX2D_CHECK(pRegenerableDesc != NULL, ERROR_WRONG_TYPE);
+  HX2D_OWN_DESC(const MGRegenerableSourceDesc, pRegenerableDesc, pDesc);
   HX2D_CALL(MGDepletableSource::Create( pDesc ));
   m_fRegenerationTime = pRegenerableDesc->m_fRegenerationTime;
   return 0;

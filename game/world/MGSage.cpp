@@ -35,8 +35,7 @@ ErrorCodeID MGSage::LoadFromLua(TLuaTable* pTable, MGSageDesc* pDesc) {
 }
 
 ErrorCodeID MGSage::Create(const HX2DObjectDesc* pDesc) {
-  const MGSageDesc* pSageDesc = dynamic_cast<const MGSageDesc*>(pDesc);
-  HX2D_CHECK(pSageDesc != NULL, ERROR_WRONG_TYPE);
+  HX2D_OWN_DESC(const MGSageDesc, pSageDesc, pDesc);
   HX2D_CALL(AddAnimRows( "anim/pnj/sage/", kSageAnims ));
   HX2D_CALL(SetAnim( Animation::WAIT_FACE, true ));
   HX2D_CALL(MGAnimatedObject::Create( pDesc ));

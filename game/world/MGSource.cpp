@@ -170,8 +170,7 @@ ErrorCodeID MGSource::LoadFromLua(TLuaTable* pTable, MGSourceDesc* pDesc, bool b
 MGSource::~MGSource() = default;
 
 ErrorCodeID MGSource::Create(const HX2DObjectDesc* pDesc) {
-  const MGSourceDesc* pSourceDesc = dynamic_cast<const MGSourceDesc*>(pDesc);
-  HX2D_CHECK(pSourceDesc != NULL, ERROR_WRONG_TYPE);
+  HX2D_OWN_DESC(const MGSourceDesc, pSourceDesc, pDesc);
   HX2D_CALL(HX2DMultiRenderableObject::Create( pDesc ));
   MGGame* pGame = MGGame::GetInstance();
   HX2DRenderableObject::QuadTree* pQuadTree = pGame ? pGame->GetQuadTree() : nullptr;

@@ -146,8 +146,7 @@ ErrorCodeID MGSpirit::LoadFromLua(TLuaTable* pTable, MGSpiritDesc* pDesc) {
 }
 
 ErrorCodeID MGSpirit::Create(const HX2DObjectDesc* pDesc) {
-  const MGSpiritDesc* pSpiritDesc = dynamic_cast<const MGSpiritDesc*>(pDesc);
-  HX2D_CHECK(pSpiritDesc != NULL, ERROR_WRONG_TYPE);
+  HX2D_OWN_DESC(const MGSpiritDesc, pSpiritDesc, pDesc);
   HX2D_CHECK(pSpiritDesc->m_pBrainDesc != NULL && pSpiritDesc->m_AnimalDesc != NULL, ERROR_NULL_POINTER);
   // Without its settings a spirit can neither fly nor frighten: it is not built at all.
   TScript* pScript = GameScript();

@@ -70,8 +70,7 @@ ErrorCodeID MGStaticObject::EnterWorld(HX2DRenderableObject* pObject) {
 }
 
 ErrorCodeID MGStaticObject::Create(const HX2DObjectDesc* pDesc) {
-  const MGStaticObjectDesc* pStaticDesc = dynamic_cast<const MGStaticObjectDesc*>(pDesc);
-  HX2D_CHECK(pStaticDesc != NULL, ERROR_WRONG_TYPE);
+  HX2D_OWN_DESC(const MGStaticObjectDesc, pStaticDesc, pDesc);
   HX2D_CALL(SetUpImage( GetStaticImage(), *pStaticDesc ));
   HX2D_CALL(HX2DRenderableObject::Create( pDesc ));
   static_cast<MGDecorImageData&>(*this) = *pStaticDesc;
@@ -81,8 +80,7 @@ ErrorCodeID MGStaticObject::Create(const HX2DObjectDesc* pDesc) {
 }
 
 ErrorCodeID MGStaticObject::Description(HX2DObjectDesc* pDesc) {
-  MGStaticObjectDesc* pStaticDesc = dynamic_cast<MGStaticObjectDesc*>(pDesc);
-  HX2D_CHECK(pStaticDesc != NULL, ERROR_WRONG_TYPE);
+  HX2D_OWN_DESC(MGStaticObjectDesc, pStaticDesc, pDesc);
   HX2D_CALL(HX2DRenderableObject::Description( pDesc ));
   static_cast<MGDecorImageData&>(*pStaticDesc) = *this;
   static_cast<MGStaticObjectData&>(*pStaticDesc) = *this;

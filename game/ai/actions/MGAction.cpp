@@ -37,8 +37,7 @@ ErrorCodeID MGAction::LoadFromLua(TLuaTable* pTable, MGActionDesc* pDesc, const 
 
 ErrorCodeID MGAction::Create(const HX2DObjectDesc* pDesc) {
   HX2D_CALL(HX2DAction::Create( pDesc ));
-  const MGActionDesc* pActionDesc = dynamic_cast<const MGActionDesc*>(pDesc);
-  HX2D_CHECK(pActionDesc != NULL, ERROR_WRONG_TYPE);
+  HX2D_OWN_DESC(const MGActionDesc, pActionDesc, pDesc);
   static_cast<MGActionData&>(*this) = *pActionDesc;
   return 0;
 }
@@ -50,8 +49,7 @@ ErrorCodeID MGAction::RegisterAction() {
 
 ErrorCodeID MGAction::Description(HX2DObjectDesc* pDesc) {
   HX2D_CALL(HX2DAction::Description( pDesc ));
-  MGActionDesc* pActionDesc = dynamic_cast<MGActionDesc*>(pDesc);
-  HX2D_CHECK(pActionDesc != NULL, ERROR_WRONG_TYPE);
+  HX2D_OWN_DESC(MGActionDesc, pActionDesc, pDesc);
   static_cast<MGActionData&>(*pActionDesc) = *this;
   return 0;
 }

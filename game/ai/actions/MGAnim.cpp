@@ -45,8 +45,7 @@ ErrorCodeID MGAnim::LoadFromLua(TLuaTable* pTable, MGAnimDesc* pDesc) {
 
 ErrorCodeID MGAnim::Create(const HX2DObjectDesc* pDesc) {
   HX2D_CALL(MGAction::Create( pDesc ));
-  const MGAnimDesc* pAnimDesc = dynamic_cast<const MGAnimDesc*>(pDesc);
-  HX2D_CHECK(pAnimDesc != NULL, ERROR_WRONG_TYPE);
+  HX2D_OWN_DESC(const MGAnimDesc, pAnimDesc, pDesc);
   static_cast<MGAnimData&>(*this) = *pAnimDesc;
   if (m_bUseTimer) {
     HX2D_CHECK(pAnimDesc->m_AnimTimer != NULL, ERROR_NULL_POINTER);
@@ -61,8 +60,7 @@ ErrorCodeID MGAnim::Create(const HX2DObjectDesc* pDesc) {
 
 ErrorCodeID MGAnim::Description(HX2DObjectDesc* pDesc) {
   HX2D_CALL(MGAction::Description( pDesc ));
-  MGAnimDesc* pAnimDesc = dynamic_cast<MGAnimDesc*>(pDesc);
-  HX2D_CHECK(pAnimDesc != NULL, ERROR_WRONG_TYPE);
+  HX2D_OWN_DESC(MGAnimDesc, pAnimDesc, pDesc);
   static_cast<MGAnimData&>(*pAnimDesc) = *this;
   delete pAnimDesc->m_AnimTimer;
   pAnimDesc->m_AnimTimer = nullptr;

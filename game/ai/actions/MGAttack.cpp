@@ -37,8 +37,7 @@ ErrorCodeID MGAttack::LoadFromLua(TLuaTable* pTable, MGAttackDesc* pDesc) {
 
 ErrorCodeID MGAttack::Create(const HX2DObjectDesc* pDesc) {
   HX2D_CALL(MGAction::Create( pDesc ));
-  const MGAttackDesc* pAttackDesc = dynamic_cast<const MGAttackDesc*>(pDesc);
-  HX2D_CHECK(pAttackDesc != NULL, ERROR_WRONG_TYPE);
+  HX2D_OWN_DESC(const MGAttackDesc, pAttackDesc, pDesc);
   static_cast<MGAttackData&>(*this) = *pAttackDesc;
   m_pTarget = pAttackDesc->m_pTarget;
   HX2D_CHECK(HX2DObjectManager::GetClassFromID( GetID() ) == Class::MG_ATTACK, ERROR_WRONG_TYPE);

@@ -54,8 +54,7 @@ ErrorCodeID MGDance::LoadFromLua(TLuaTable* pTable, MGDanceDesc* pDDesc) {
 
 ErrorCodeID MGDance::Create(const HX2DObjectDesc* pDesc) {
   HX2D_CALL(MGAction::Create( pDesc ));
-  const MGDanceDesc* pDDesc = dynamic_cast<const MGDanceDesc*>(pDesc);
-  HX2D_CHECK(pDDesc != NULL, ERROR_WRONG_TYPE);
+  HX2D_OWN_DESC(const MGDanceDesc, pDDesc, pDesc);
   HX2D_CHECK(pDDesc->m_DanceTimer != NULL, ERROR_NULL_POINTER);
   HX2D_CHECK(HX2DObjectManager::GetClassFromID( GetID() ) == Class::MG_DANCE, ERROR_WRONG_TYPE);
   HX2D_CALL(m_pDanceTimer->Create( pDDesc->m_DanceTimer ));
@@ -78,8 +77,7 @@ ErrorCodeID MGDance::Create(const HX2DObjectDesc* pDesc) {
 
 ErrorCodeID MGDance::Description(HX2DObjectDesc* pDesc) {
   HX2D_CALL(MGAction::Description( pDesc ));
-  MGDanceDesc* pDDesc = dynamic_cast<MGDanceDesc*>(pDesc);
-  HX2D_CHECK(pDDesc != NULL, ERROR_WRONG_TYPE);
+  HX2D_OWN_DESC(MGDanceDesc, pDDesc, pDesc);
   static_cast<MGDanceData&>(*pDDesc) = *this;
   if (m_pSource) pDDesc->m_sSourceName = m_pSource->GetName();
   HX2DTimerDesc* pTimerDesc = new HX2DTimerDesc();

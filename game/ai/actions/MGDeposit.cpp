@@ -45,8 +45,7 @@ ErrorCodeID MGDeposit::LoadFromLua(TLuaTable* pTable, MGDepositDesc* pDesc, cons
 
 ErrorCodeID MGDeposit::Create(const HX2DObjectDesc* pDesc) {
   HX2D_CALL(MGAction::Create( pDesc ));
-  const MGDepositDesc* pDDesc = dynamic_cast<const MGDepositDesc*>(pDesc);
-  HX2D_CHECK(pDDesc != NULL, ERROR_WRONG_TYPE);
+  HX2D_OWN_DESC(const MGDepositDesc, pDDesc, pDesc);
   delete m_pDepositTimer;
   m_pDepositTimer = nullptr;
   if (pDDesc->m_DepositTimer && pDDesc->m_DepositTimer->m_fLength != 0.f) {
@@ -61,8 +60,7 @@ ErrorCodeID MGDeposit::Create(const HX2DObjectDesc* pDesc) {
 
 ErrorCodeID MGDeposit::Description(HX2DObjectDesc* pDesc) {
   HX2D_CALL(MGAction::Description( pDesc ));
-  MGDepositDesc* pDDesc = dynamic_cast<MGDepositDesc*>(pDesc);
-  HX2D_CHECK(pDDesc != NULL, ERROR_WRONG_TYPE);
+  HX2D_OWN_DESC(MGDepositDesc, pDDesc, pDesc);
   delete pDDesc->m_DepositTimer;
   HX2DTimerDesc* pTimerDesc = new HX2DTimerDesc();
   pDDesc->m_DepositTimer = pTimerDesc;

@@ -31,8 +31,7 @@ ErrorCodeID MGDepositObject::LoadFromLua(TLuaTable* pTable, MGDepositObjectDesc*
 
 ErrorCodeID MGDepositObject::Create(const HX2DObjectDesc* pDesc) {
   HX2D_CALL(MGAction::Create( pDesc ));
-  const MGDepositObjectDesc* pDepositDesc = dynamic_cast<const MGDepositObjectDesc*>(pDesc);
-  HX2D_CHECK(pDepositDesc != NULL, ERROR_WRONG_TYPE);
+  HX2D_OWN_DESC(const MGDepositObjectDesc, pDepositDesc, pDesc);
   const MGGraph* pGraph = MGGraph::GetInstance();
   m_vDepositPosition = pGraph ? pGraph->GetClosestPositionInThePath(pDepositDesc->m_vDepositPosition)
                               : pDepositDesc->m_vDepositPosition;
@@ -43,8 +42,7 @@ ErrorCodeID MGDepositObject::Create(const HX2DObjectDesc* pDesc) {
 
 ErrorCodeID MGDepositObject::Description(HX2DObjectDesc* pDesc) {
   HX2D_CALL(MGAction::Description( pDesc ));
-  MGDepositObjectDesc* pDepositDesc = dynamic_cast<MGDepositObjectDesc*>(pDesc);
-  HX2D_CHECK(pDepositDesc != NULL, ERROR_WRONG_TYPE);
+  HX2D_OWN_DESC(MGDepositObjectDesc, pDepositDesc, pDesc);
   static_cast<MGDepositObjectData&>(*pDepositDesc) = *this;
   return 0;
 }

@@ -70,8 +70,7 @@ ErrorCodeID MGDiscuss::LoadFromLua(TLuaTable* pTable, MGDiscussDesc* pDDesc) {
 
 ErrorCodeID MGDiscuss::Create(const HX2DObjectDesc* pDesc) {
   HX2D_CALL(MGAction::Create( pDesc ));
-  const MGDiscussDesc* pDDesc = dynamic_cast<const MGDiscussDesc*>(pDesc);
-  HX2D_CHECK(pDDesc != NULL, ERROR_WRONG_TYPE);
+  HX2D_OWN_DESC(const MGDiscussDesc, pDDesc, pDesc);
   HX2D_CHECK(pDDesc->m_pDiscussTimer != NULL, ERROR_NULL_POINTER);
   HX2D_CHECK(HX2DObjectManager::GetClassFromID( GetID() ) == Class::MG_DISCUSS, ERROR_WRONG_TYPE);
   HX2D_CALL(m_pDiscussTimer->Create( pDDesc->m_pDiscussTimer ));
@@ -85,8 +84,7 @@ ErrorCodeID MGDiscuss::Create(const HX2DObjectDesc* pDesc) {
 
 ErrorCodeID MGDiscuss::Description(HX2DObjectDesc* pDesc) {
   HX2D_CALL(MGAction::Description( pDesc ));
-  MGDiscussDesc* pDDesc = dynamic_cast<MGDiscussDesc*>(pDesc);
-  HX2D_CHECK(pDDesc != NULL, ERROR_WRONG_TYPE);
+  HX2D_OWN_DESC(MGDiscussDesc, pDDesc, pDesc);
   HX2DTimerDesc* pTimerDesc = new HX2DTimerDesc();
   delete pDDesc->m_pDiscussTimer;
   pDDesc->m_pDiscussTimer = pTimerDesc;

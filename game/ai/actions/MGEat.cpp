@@ -44,8 +44,7 @@ ErrorCodeID MGEat::LoadFromLua(TLuaTable* pTable, MGEatDesc* pEatDesc) {
 
 ErrorCodeID MGEat::Create(const HX2DObjectDesc* pDesc) {
   HX2D_CALL(MGAction::Create( pDesc ));
-  const MGEatDesc* pEatDesc = dynamic_cast<const MGEatDesc*>(pDesc);
-  HX2D_CHECK(pEatDesc != NULL, ERROR_WRONG_TYPE);
+  HX2D_OWN_DESC(const MGEatDesc, pEatDesc, pDesc);
   static_cast<MGEatData&>(*this) = *pEatDesc;
   HX2D_CHECK(HX2DObjectManager::GetClassFromID( GetID() ) == Class::MG_EAT, ERROR_WRONG_TYPE);
   HX2D_CALL(RegisterAction());
@@ -54,8 +53,7 @@ ErrorCodeID MGEat::Create(const HX2DObjectDesc* pDesc) {
 
 ErrorCodeID MGEat::Description(HX2DObjectDesc* pDesc) {
   HX2D_CALL(MGAction::Description( pDesc ));
-  MGEatDesc* pEatDesc = dynamic_cast<MGEatDesc*>(pDesc);
-  HX2D_CHECK(pEatDesc != NULL, ERROR_WRONG_TYPE);
+  HX2D_OWN_DESC(MGEatDesc, pEatDesc, pDesc);
   static_cast<MGEatData&>(*pEatDesc) = *this;
   return 0;
 }

@@ -33,8 +33,7 @@ ErrorCodeID MGFight::LoadFromLua(TLuaTable* pTable, MGFightDesc* pDesc, const TV
 }
 
 ErrorCodeID MGFight::Create(const HX2DObjectDesc* pDesc) {
-  const MGFightDesc* pFightDesc = dynamic_cast<const MGFightDesc*>(pDesc);
-  HX2D_CHECK(pFightDesc != NULL, ERROR_WRONG_TYPE);
+  HX2D_OWN_DESC(const MGFightDesc, pFightDesc, pDesc);
   HX2D_CALL(MGMove::Create( pDesc ));
   m_sAttackedCharacter = pFightDesc->m_sAttackedCharacter;
   return 0;
@@ -52,8 +51,7 @@ ErrorCodeID MGFight::PostCreate() {
 
 ErrorCodeID MGFight::Description(HX2DObjectDesc* pDesc) {
   HX2D_CALL(MGMove::Description( pDesc ));
-  MGFightDesc* pFightDesc = dynamic_cast<MGFightDesc*>(pDesc);
-  HX2D_CHECK(pFightDesc != NULL, ERROR_WRONG_TYPE);
+  HX2D_OWN_DESC(MGFightDesc, pFightDesc, pDesc);
   pFightDesc->m_sAttackedCharacter = m_sAttackedCharacter;
   return 0;
 }

@@ -15,8 +15,7 @@ const size_t kTrailReserve = 32;
 
 ErrorCodeID MGFollow::Create(const HX2DObjectDesc* pDesc) {
   HX2D_CALL(MGAction::Create( pDesc ));
-  const MGFollowDesc* pFDesc = dynamic_cast<const MGFollowDesc*>(pDesc);
-  HX2D_CHECK(pFDesc != NULL, ERROR_WRONG_TYPE);
+  HX2D_OWN_DESC(const MGFollowDesc, pFDesc, pDesc);
   HX2D_CHECK(HX2DObjectManager::GetClassFromID( GetID() ) == Class::MG_FOLLOW, ERROR_WRONG_TYPE);
   m_pFollowedObject = pFDesc->m_pFollowedObject;
   m_sFollowedObjectName = pFDesc->m_sFollowedObjectName;
@@ -41,8 +40,7 @@ ErrorCodeID MGFollow::PostCreate() {
 
 ErrorCodeID MGFollow::Description(HX2DObjectDesc* pDesc) {
   HX2D_CALL(MGAction::Description( pDesc ));
-  MGFollowDesc* pFDesc = dynamic_cast<MGFollowDesc*>(pDesc);
-  HX2D_CHECK(pFDesc != NULL, ERROR_WRONG_TYPE);
+  HX2D_OWN_DESC(MGFollowDesc, pFDesc, pDesc);
   pFDesc->m_pFollowedObject = GetFollowedObject();
   HX2D_CHECK(pFDesc->m_pFollowedObject, ERROR_NULL_POINTER);
   pFDesc->m_sFollowedObjectName = m_sFollowedObjectName;

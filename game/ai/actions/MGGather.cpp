@@ -78,8 +78,7 @@ ErrorCodeID MGGather::LoadFromLua(TLuaTable* pTable, MGGatherDesc* pDesc, const 
 
 ErrorCodeID MGGather::Create(const HX2DObjectDesc* pDesc) {
   HX2D_CALL(MGAction::Create( pDesc ));
-  const MGGatherDesc* pGDesc = dynamic_cast<const MGGatherDesc*>(pDesc);
-  HX2D_CHECK(pGDesc != NULL, ERROR_WRONG_TYPE);
+  HX2D_OWN_DESC(const MGGatherDesc, pGDesc, pDesc);
   HX2D_CHECK(pGDesc->m_CollectTimer != NULL, ERROR_NULL_POINTER);
   HX2D_CALL(m_pCollectTimer->Create( pGDesc->m_CollectTimer ));
   static_cast<MGGatherData&>(*this) = *pGDesc;
@@ -92,8 +91,7 @@ ErrorCodeID MGGather::Create(const HX2DObjectDesc* pDesc) {
 
 ErrorCodeID MGGather::Description(HX2DObjectDesc* pDesc) {
   HX2D_CALL(MGAction::Description( pDesc ));
-  MGGatherDesc* pGDesc = dynamic_cast<MGGatherDesc*>(pDesc);
-  HX2D_CHECK(pGDesc != NULL, ERROR_WRONG_TYPE);
+  HX2D_OWN_DESC(MGGatherDesc, pGDesc, pDesc);
   delete pGDesc->m_CollectTimer;
   HX2DTimerDesc* pTimerDesc = new HX2DTimerDesc();
   pGDesc->m_CollectTimer = pTimerDesc;

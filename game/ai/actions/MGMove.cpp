@@ -35,8 +35,7 @@ ErrorCodeID MGMove::LoadFromLua(TLuaTable* pTable, MGMoveDesc* pDesc, const TVec
 
 ErrorCodeID MGMove::Create(const HX2DObjectDesc* pDesc) {
   HX2D_CALL(MGAction::Create( pDesc ));
-  const MGMoveDesc* pMoveDesc = dynamic_cast<const MGMoveDesc*>(pDesc);
-  HX2D_CHECK(pMoveDesc != NULL, ERROR_WRONG_TYPE);
+  HX2D_OWN_DESC(const MGMoveDesc, pMoveDesc, pDesc);
   static_cast<MGMoveData&>(*this) = *pMoveDesc;
   const ClassID uExpected = GetType() == ActionType::FLEE    ? Class::MG_FLEE
                             : GetType() == ActionType::FIGHT ? Class::MG_FIGHT
@@ -48,8 +47,7 @@ ErrorCodeID MGMove::Create(const HX2DObjectDesc* pDesc) {
 
 ErrorCodeID MGMove::Description(HX2DObjectDesc* pDesc) {
   HX2D_CALL(MGAction::Description( pDesc ));
-  MGMoveDesc* pMoveDesc = dynamic_cast<MGMoveDesc*>(pDesc);
-  HX2D_CHECK(pMoveDesc != NULL, ERROR_WRONG_TYPE);
+  HX2D_OWN_DESC(MGMoveDesc, pMoveDesc, pDesc);
   static_cast<MGMoveData&>(*pMoveDesc) = *this;
   return 0;
 }

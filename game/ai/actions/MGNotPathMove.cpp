@@ -10,8 +10,7 @@ ErrorCodeID MGNotPathMove::LoadFromLua(TLuaTable* pTable, MGNotPathMoveDesc* pDe
 
 ErrorCodeID MGNotPathMove::Create(const HX2DObjectDesc* pDesc) {
   HX2D_CALL(MGAction::Create( pDesc ));
-  const MGNotPathMoveDesc* pMoveDesc = dynamic_cast<const MGNotPathMoveDesc*>(pDesc);
-  HX2D_CHECK(pMoveDesc != NULL, ERROR_WRONG_TYPE);
+  HX2D_OWN_DESC(const MGNotPathMoveDesc, pMoveDesc, pDesc);
   static_cast<MGMoveData&>(*this) = *pMoveDesc;
   HX2D_CHECK(HX2DObjectManager::GetClassFromID( GetID() ) == Class::MG_NOT_PATH_MOVE, ERROR_WRONG_TYPE);
   HX2D_CALL(RegisterAction());
@@ -20,8 +19,7 @@ ErrorCodeID MGNotPathMove::Create(const HX2DObjectDesc* pDesc) {
 
 ErrorCodeID MGNotPathMove::Description(HX2DObjectDesc* pDesc) {
   HX2D_CALL(MGAction::Description( pDesc ));
-  MGNotPathMoveDesc* pMoveDesc = dynamic_cast<MGNotPathMoveDesc*>(pDesc);
-  HX2D_CHECK(pMoveDesc != NULL, ERROR_WRONG_TYPE);
+  HX2D_OWN_DESC(MGNotPathMoveDesc, pMoveDesc, pDesc);
   static_cast<MGMoveData&>(*pMoveDesc) = *this;
   return 0;
 }

@@ -17,8 +17,7 @@ ErrorCodeID MGSocialAnim::LoadFromLua(TLuaTable* pTable, MGSocialAnimDesc* pDesc
 }
 
 ErrorCodeID MGSocialAnim::Create(const HX2DObjectDesc* pDesc) {
-  const MGSocialAnimDesc* pSocialDesc = dynamic_cast<const MGSocialAnimDesc*>(pDesc);
-  HX2D_CHECK(pSocialDesc != NULL, ERROR_WRONG_TYPE);
+  HX2D_OWN_DESC(const MGSocialAnimDesc, pSocialDesc, pDesc);
   m_sPartnerName = pSocialDesc->m_sPartnerName;
   HX2D_CALL(MGAnim::Create( pDesc ));
   return 0;
@@ -26,8 +25,7 @@ ErrorCodeID MGSocialAnim::Create(const HX2DObjectDesc* pDesc) {
 
 ErrorCodeID MGSocialAnim::Description(HX2DObjectDesc* pDesc) {
   HX2D_CALL(MGAnim::Description( pDesc ));
-  MGSocialAnimDesc* pSocialDesc = dynamic_cast<MGSocialAnimDesc*>(pDesc);
-  HX2D_CHECK(pSocialDesc != NULL, ERROR_WRONG_TYPE);
+  HX2D_OWN_DESC(MGSocialAnimDesc, pSocialDesc, pDesc);
   pSocialDesc->m_sPartnerName = m_sPartnerName;
   return 0;
 }

@@ -55,8 +55,7 @@ ErrorCodeID MGTimedWork<Kind>::LoadFromLua(TLuaTable* pTable, Desc* pDesc, const
 template <class Kind>
 ErrorCodeID MGTimedWork<Kind>::Create(const HX2DObjectDesc* pDesc) {
   HX2D_CALL(MGAction::Create( pDesc ));
-  const Desc* pFDesc = dynamic_cast<const Desc*>(pDesc);
-  HX2D_CHECK(pFDesc != NULL, ERROR_WRONG_TYPE);
+  HX2D_OWN_DESC(const Desc, pFDesc, pDesc);
   HX2D_CHECK(pFDesc->m_WorkTimer != NULL, ERROR_NULL_POINTER);
   HX2D_CALL(m_pWorkTimer->Create( pFDesc->m_WorkTimer ));
   static_cast<MGTimedWorkData&>(*this) = *pFDesc;
@@ -72,8 +71,7 @@ ErrorCodeID MGTimedWork<Kind>::Create(const HX2DObjectDesc* pDesc) {
 template <class Kind>
 ErrorCodeID MGTimedWork<Kind>::Description(HX2DObjectDesc* pDesc) {
   HX2D_CALL(MGAction::Description( pDesc ));
-  Desc* pFDesc = dynamic_cast<Desc*>(pDesc);
-  HX2D_CHECK(pFDesc != NULL, ERROR_WRONG_TYPE);
+  HX2D_OWN_DESC(Desc, pFDesc, pDesc);
   delete pFDesc->m_WorkTimer;
   HX2DTimerDesc* pTimerDesc = new HX2DTimerDesc();
   pFDesc->m_WorkTimer = pTimerDesc;

@@ -3,5 +3,5 @@
 MGBeeBrain::MGBeeBrain(MGAnimatedObject* pOwner) : MGFlightZoneBrain(pOwner) {}
 
 ErrorCodeID MGBeeBrain::Create(const HX2DObjectDesc* pDesc) {
-  return CreateInZone(pDesc, dynamic_cast<const MGBeeBrainDesc*>(pDesc));
+  return CreateInZone<MGBeeBrainDesc>(pDesc);
 }

@@ -32,8 +32,7 @@ MGBrain::~MGBrain() {
 
 ErrorCodeID MGBrain::Create(const HX2DObjectDesc* pDesc) {
   HX2D_CALL(HX2DObject::Create( pDesc ));
-  const MGBrainDesc* pBrainDesc = dynamic_cast<const MGBrainDesc*>(pDesc);
-  HX2D_CHECK(pBrainDesc != NULL, ERROR_WRONG_TYPE);
+  HX2D_OWN_DESC(const MGBrainDesc, pBrainDesc, pDesc);
   // The constructors left the intentions last written first: the queue runs them in the order of the text.
   m_lIntentions.assign(pBrainDesc->m_lIntentions.rbegin(), pBrainDesc->m_lIntentions.rend());
   for (MGAction* pAction : m_lIntentions) pAction->SetOwner(m_pOwner);
@@ -95,18 +94,41 @@ void MGBrain::DeleteOwnedBrain(MGBrain* pBrain) {
   }
 }
 
-ErrorCodeID MGBrain::FinishIntention(MGAction* pAction) {
+ErrorCodeID MGBrain::RunIntention(MGAction* pAction, float fDt, bool& bDone) {
+  bDone = false;
   const unsigned uGeneration = m_uQueueGeneration;
+  HX2D_CALL(pAction->Update( fDt ));
+  if (uGeneration != m_uQueueGeneration || !pAction->IsFinished()) return 0;
+  bool bGoOn = true;
+  HX2D_CALL(OnIntentionFinished( pAction, bGoOn ));
+  if (!bGoOn || uGeneration != m_uQueueGeneration) return 0;
   HX2D_CALL(pAction->SetDone());
-  if (uGeneration != m_uQueueGeneration) return 0;
-  if (!pAction->IsKeptWhenDone()) {
-    m_lIntentions.remove(pAction);
-    std::list<MGAction*> lDone(1, pAction);
-    HX2D_CALL(ReleaseIntentions( lDone ));
-  }
-  auto itFindNext = std::find_if(m_lIntentions.begin(), m_lIntentions.end(), [](const MGAction* pEach) {
+  bDone = uGeneration == m_uQueueGeneration;
+  return 0;
+}
+
+ErrorCodeID MGBrain::OnIntentionFinished(MGAction*, bool& bGoOn) {
+  bGoOn = true;
+  return 0;
+}
+
+ErrorCodeID MGBrain::RetireIntention(MGAction* pAction) {
+  if (pAction->IsKeptWhenDone()) return 0;
+  m_lIntentions.remove(pAction);
+  std::list<MGAction*> lDone(1, pAction);
+  HX2D_CALL(ReleaseIntentions( lDone ));
+  return 0;
+}
+
+std::list<MGAction*>::iterator MGBrain::FirstHiddenIntention() {
+  return std::find_if(m_lIntentions.begin(), m_lIntentions.end(), [](const MGAction* pEach) {
     return pEach->GetState() == ActionState::HIDDEN;
   });
+}
+
+ErrorCodeID MGBrain::NextIntention(MGAction* pAction) {
+  if (RetireIntention(pAction) != 0) return 1;
+  auto itFindNext = FirstHiddenIntention();
   if (itFindNext != m_lIntentions.end()) HX2D_CALL((*itFindNext)->SetInProgress());
   return 0;
 }
@@ -122,6 +144,7 @@ ErrorCodeID MGBrain::ActivateIntentions() {
     (*itEachAction)->SetOwner(m_pOwner);
     if (itEachAction == m_lIntentions.begin()) HX2D_CALL((*itEachAction)->SetInProgress());
     else HX2D_CALL((*itEachAction)->SetHidden());
+    // A script that reset the brain from a callback has given it other orders.
     if (uGeneration != m_uQueueGeneration) return 0;
   }
   return 0;

@@ -24,7 +24,8 @@ class MGBrainDesc : public HX2DObjectDesc {
 // The intentions call Lua on their transitions, and a script may reset the very brain that called it (a scripted
 // move of the villager, a new order for the dog). Intentions removed while the brain is updating are therefore
 // unregistered only when its Update returns, and every step that ran Lua checks GetQueueGeneration before it goes
-// on: a reset in between ends the step instead of acting on an intention that left the queue.
+// on: a reset in between ends the step instead of acting on an intention that left the queue. Every kind of brain
+// runs its current intention through RunIntention, which makes these checks.
 class MGBrain : public HX2DObject {
  public:
   explicit MGBrain(MGAnimatedObject* pOwner);
@@ -35,6 +36,7 @@ class MGBrain : public HX2DObject {
   ErrorCodeID Save(HX2DFile* pFile) override;
 
   virtual ErrorCodeID ResetIntentions(bool bCancel);
+  // Starts the queue as it stands: the first intention in progress, the others hidden.
   virtual ErrorCodeID ActivateIntentions();
   virtual ErrorCodeID UpdateIntentions(float fDt) = 0;
   virtual ErrorCodeID DisableThink(const bool& bDisable);
@@ -66,9 +68,20 @@ class MGBrain : public HX2DObject {
   ErrorCodeID ReleaseIntentions(std::list<MGAction*>& lIntentions);
   // Releases the intentions put aside during the Update that is ending.
   ErrorCodeID ReleaseRetiredIntentions();
-  // The running intention is finished: done, out of the queue (and released) unless it is kept when done, then
-  // the first hidden intention starts. A script that reset the brain from a callback ends the step there.
-  ErrorCodeID FinishIntention(MGAction* pAction);
+  // The running intention's step of a frame: it updates, and once it has finished, OnIntentionFinished runs and it
+  // is done (its done callbacks run). bDone is true when it is done in the queue it ran in; false while it goes
+  // on, and when a script reset the queue during the step: what the script decided then stands, and the
+  // intention that left the queue is not touched again. A failure is reported here: the caller returns 1 as it is.
+  ErrorCodeID RunIntention(MGAction* pAction, float fDt, bool& bDone);
+  // Between the finish of the running intention and its done, what a kind of brain does then (the dog's end of a
+  // walk); bGoOn false ends the step there. Nothing by default.
+  virtual ErrorCodeID OnIntentionFinished(MGAction* pAction, bool& bGoOn);
+  // The done intention leaves the queue (and is released) unless it is kept when done.
+  ErrorCodeID RetireIntention(MGAction* pAction);
+  // The first intention of the queue not started yet, or the queue's end.
+  std::list<MGAction*>::iterator FirstHiddenIntention();
+  // After a done intention: it retires, and the first hidden intention starts.
+  ErrorCodeID NextIntention(MGAction* pAction);
 
   MGAnimatedObject* m_pOwner = nullptr;
   std::list<MGAction*> m_lIntentions;

@@ -4,7 +4,6 @@
 // (MGCharacterBrainTalk.cpp).
 #include "game/ai/brains/MGCharacterBrain.h"
 
-#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <set>
@@ -154,8 +153,7 @@ ErrorCodeID MGCharacterBrain::LoadFromLua(TLuaTable* pTable, const str& sOwnerNa
 
 ErrorCodeID MGCharacterBrain::Create(const HX2DObjectDesc* pDesc) {
   HX2D_CALL(MGBrain::Create( pDesc ));
-  const MGCharacterBrainDesc* pBDesc = dynamic_cast<const MGCharacterBrainDesc*>(pDesc);
-  HX2D_CHECK(pBDesc != NULL, ERROR_WRONG_TYPE);
+  HX2D_OWN_DESC(const MGCharacterBrainDesc, pBDesc, pDesc);
   MGCharacter* pCharacter = GetCharacter();
   HX2D_CHECK(pCharacter != NULL, ERROR_WRONG_TYPE);
   if (!pBDesc->m_sQuest.empty()) {
@@ -366,14 +364,7 @@ ErrorCodeID MGCharacterBrain::InitializeIntentions(bool bGoToWorkPosition) {
   // object is worked from (a job given by a script, not by a drop).
   HX2D_CALL(MakeApproachMove( m_lIntentions.front(), bGoToWorkPosition ? Approach::WORK_POSITION : Approach::WHEN_REJECTED, pMove ));
   if (pMove) m_lIntentions.push_front(pMove);
-  const unsigned uGeneration = m_uQueueGeneration;
-  for (auto itEach = m_lIntentions.begin(); itEach != m_lIntentions.end(); ++itEach) {
-    (*itEach)->SetOwner(m_pOwner);
-    if (itEach == m_lIntentions.begin()) HX2D_CALL((*itEach)->SetInProgress());
-    else HX2D_CALL((*itEach)->SetHidden());
-    // A script that reset the brain from a callback has given it other orders.
-    if (uGeneration != m_uQueueGeneration) return 0;
-  }
+  HX2D_CALL(ActivateIntentions());
   return 0;
 }
 
@@ -393,26 +384,18 @@ ErrorCodeID MGCharacterBrain::UpdateIntentions(float fDt) {
   if (MGAction* pAction = GetCurrentIntention()) {
     // Each step that runs Lua may see the script reset this brain; the frame then ends with the queue the script
     // left, and the intention that left the queue is not touched again.
-    const unsigned uGeneration = m_uQueueGeneration;
-    HX2D_CALL(pAction->Update( fDt ));
-    if (uGeneration != m_uQueueGeneration || !pAction->IsFinished()) return 0;
-    HX2D_CALL(pAction->SetDone());
+    bool bDone = false;
+    if (RunIntention(pAction, fDt, bDone) != 0) return 1;
+    if (!bDone) return 0;
     if (pAction == m_pHeldMove) {
       // Arrived: the work on the object frees the place it stands on; a walk that ended short frees it here.
       if (!m_pOwner || !SamePoint(m_pOwner->GetPosition(), m_vHeldPosition)) ReleaseHeldPosition();
       m_pHeldSource = nullptr;
       m_pHeldMove = nullptr;
     }
-    if (uGeneration != m_uQueueGeneration) return 0;
     const bool bAte = pAction->GetType() == ActionType::EAT;
-    if (!pAction->IsKeptWhenDone()) {
-      m_lIntentions.remove(pAction);
-      std::list<MGAction*> lDone(1, pAction);
-      HX2D_CALL(ReleaseIntentions( lDone ));
-    }
-    auto itFindNext = std::find_if(m_lIntentions.begin(), m_lIntentions.end(), [](const MGAction* pEach) {
-      return pEach->GetState() == ActionState::HIDDEN;
-    });
+    if (RetireIntention(pAction) != 0) return 1;
+    auto itFindNext = FirstHiddenIntention();
     if (itFindNext != m_lIntentions.end()) {
       MGAction* pMove = nullptr;
       HX2D_CALL(MakeApproachMove( *itFindNext, Approach::WHEN_REJECTED, pMove ));

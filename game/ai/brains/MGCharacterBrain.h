@@ -139,7 +139,7 @@ class MGCharacterBrain : public MGBrain {
   // The brain of the villager this one talks with; null when none. Each side of a conversation holds its own link.
   MGCharacterBrain* GetPartnerBrain() const { return m_pPartnerBrain; }
   void SetPartnerBrain(MGCharacterBrain* pPartner) { m_pPartnerBrain = pPartner; }
-  // Fear of the nearest spirit: the scared pose facing away from it, then a run to a free flee position.
+  // Fear of the nearest spirit: the scared pose looking at it, then a run to a free flee position.
   ErrorCodeID SetScared();
   // The social exchange with the villager sPartnerName standing at vPartnerPosition; eKind is the villager's
   // pet kind (1..5), which picks the animation.

@@ -55,19 +55,6 @@ const SocialKind kSocialKinds[] = {
     {Animation::MASTER_SOCIAL, "master_social"},
 };
 
-// The facing of a frightened villager, d being its offset from the spirit: sideways beyond 30, up or down beyond
-// 30; closer than that on both axes, along the larger one.
-Animation::AnimationID ScaredFacing(const TVec2& d) {
-  Animation::AnimationID eFacing = 0;
-  if (d.x < -30.f) eFacing |= Animation::RIGHT;
-  else if (d.x > 30.f) eFacing |= Animation::LEFT;
-  if (d.y < -30.f) eFacing |= Animation::FACE;
-  else if (d.y > 30.f) eFacing |= Animation::BACK;
-  if (eFacing != 0) return eFacing;
-  if (std::fabs(d.x) < std::fabs(d.y)) return d.y < 0.f ? Animation::FACE : Animation::BACK;
-  return d.x < 0.f ? Animation::RIGHT : Animation::LEFT;
-}
-
 } // namespace
 
 ErrorCodeID MGCharacterBrain::FindDiscussionPartner() {
@@ -142,7 +129,8 @@ ErrorCodeID MGCharacterBrain::SetScared() {
         fBest = fDistance;
       }
     }
-    if (bFound) eFacing = ScaredFacing(vPosition - vSpirit);
+    // A frightened villager looks at the spirit.
+    if (bFound) eFacing = Animation::FacingToOffset(vSpirit - vPosition, Animation::LEFT);
   }
   MGAnimDesc AnimDesc;
   MGAnim* pAnim = BuildAnim<MGAnim>(AnimDesc, Animation::SCARED | eFacing, "scared");

@@ -1,6 +1,7 @@
 #ifndef GAME_AI_BRAINS_MGFLIGHTZONEBRAIN_H
 #define GAME_AI_BRAINS_MGFLIGHTZONEBRAIN_H
 
+#include "engine/core/HX2DError.h"
 #include "game/ai/brains/MGBrain.h"
 
 // The rectangle a bee or the hermit faery is placed in (map coordinates, whole numbers). It is loaded and saved
@@ -26,9 +27,15 @@ class MGFlightZoneBrain : public MGBrain, protected MGFlightZoneData {
   const MGFlightZoneData& GetFlightZone() const { return *this; }
 
  protected:
-  // The brain's own Create, then the zone. pZone is the description seen as the right class's, NULL when it is
-  // not (ERROR_WRONG_TYPE).
-  ErrorCodeID CreateInZone(const HX2DObjectDesc* pDesc, const MGFlightZoneData* pZone);
+  // The brain's own Create, then the zone of the description, which must be a TDesc (the creature's own brain
+  // description).
+  template <class TDesc>
+  ErrorCodeID CreateInZone(const HX2DObjectDesc* pDesc) {
+    HX2D_CALL(MGBrain::Create( pDesc ));
+    HX2D_OWN_DESC(const TDesc, pZoneDesc, pDesc);
+    static_cast<MGFlightZoneData&>(*this) = *pZoneDesc;
+    return 0;
+  }
 };
 
 #endif // GAME_AI_BRAINS_MGFLIGHTZONEBRAIN_H

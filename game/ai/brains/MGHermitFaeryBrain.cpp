@@ -3,5 +3,5 @@
 MGHermitFaeryBrain::MGHermitFaeryBrain(MGAnimatedObject* pOwner) : MGFlightZoneBrain(pOwner) {}
 
 ErrorCodeID MGHermitFaeryBrain::Create(const HX2DObjectDesc* pDesc) {
-  return CreateInZone(pDesc, dynamic_cast<const MGHermitFaeryBrainDesc*>(pDesc));
+  return CreateInZone<MGHermitFaeryBrainDesc>(pDesc);
 }

@@ -81,8 +81,7 @@ ErrorCodeID MGLabradorBrain::LoadFromLua(TLuaTable* pTable, MGLabradorBrainDesc*
 
 ErrorCodeID MGLabradorBrain::Create(const HX2DObjectDesc* pDesc) {
   HX2D_CALL(MGBrain::Create( pDesc ));
-  const MGLabradorBrainDesc* pDogDesc = dynamic_cast<const MGLabradorBrainDesc*>(pDesc);
-  HX2D_CHECK(pDogDesc != NULL, ERROR_WRONG_TYPE);
+  HX2D_OWN_DESC(const MGLabradorBrainDesc, pDogDesc, pDesc);
   // A saved game may build the dog before what it heads for: what is not there yet is found once the level is.
   // Built in play, the dog finds it at once or warns that it is not there.
   m_Named = *pDogDesc;
@@ -255,6 +254,26 @@ ErrorCodeID MGLabradorBrain::StartCycle(const TVec2& vTarget) {
   return 0;
 }
 
+ErrorCodeID MGLabradorBrain::OnIntentionFinished(MGAction* pAction, bool& bGoOn) {
+  bGoOn = true;
+  if (pAction->GetType() != ActionType::MOVE || m_sCallbackEndMove.empty()) return 0;
+  // The function may send the dog again, with a callback of its own: the name is taken before the call, and a
+  // script that gave the brain other orders ends the step.
+  const unsigned uGeneration = m_uQueueGeneration;
+  const str sCallback = m_sCallbackEndMove;
+  m_sCallbackEndMove.clear();
+  TWindowManager* pManager = TWindowManager::GetInstance();
+  TScript* pScript = pManager ? pManager->GetScript() : nullptr;
+  if (HX2DReport(HX2DLuaCaller::Call(pScript, sCallback),
+                 "HX2DLuaCaller::Call( TWindowManager::GetInstance()->GetScript(), m_sCallbackEndMove )", __LINE__,
+                 __FILE__) != 0) {
+    if (m_sCallbackEndMove.empty() && uGeneration == m_uQueueGeneration) m_sCallbackEndMove = sCallback;
+    return 1;
+  }
+  bGoOn = GetCurrentIntention() == pAction;
+  return 0;
+}
+
 ErrorCodeID MGLabradorBrain::UpdateIntentions(float fDt) {
   if (MGAction* pAction = GetCurrentIntention()) {
     if (IsQuestElementTaken()) {
@@ -262,25 +281,9 @@ ErrorCodeID MGLabradorBrain::UpdateIntentions(float fDt) {
       HX2D_CALL(ResetIntentions( true ));
       return 0;
     }
-    const unsigned uGeneration = m_uQueueGeneration;
-    HX2D_CALL(pAction->Update( fDt ));
-    if (uGeneration != m_uQueueGeneration || !pAction->IsFinished()) return 0;
-    if (pAction->GetType() == ActionType::MOVE && !m_sCallbackEndMove.empty()) {
-      // The function may send the dog again, with a callback of its own: the name is taken before the call, and
-      // a script that gave the brain other orders ends the step.
-      const str sCallback = m_sCallbackEndMove;
-      m_sCallbackEndMove.clear();
-      TWindowManager* pManager = TWindowManager::GetInstance();
-      TScript* pScript = pManager ? pManager->GetScript() : nullptr;
-      if (HX2DReport(HX2DLuaCaller::Call(pScript, sCallback),
-                     "HX2DLuaCaller::Call( TWindowManager::GetInstance()->GetScript(), m_sCallbackEndMove )", __LINE__,
-                     __FILE__) != 0) {
-        if (m_sCallbackEndMove.empty() && uGeneration == m_uQueueGeneration) m_sCallbackEndMove = sCallback;
-        return 1;
-      }
-      if (uGeneration != m_uQueueGeneration || GetCurrentIntention() != pAction) return 0;
-    }
-    HX2D_CALL(FinishIntention( pAction ));
+    bool bDone = false;
+    if (RunIntention(pAction, fDt, bDone) != 0) return 1;
+    if (bDone) HX2D_CALL(NextIntention( pAction ));
     return 0;
   }
   if (!m_bCanThink) return 0;

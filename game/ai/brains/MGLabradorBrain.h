@@ -83,6 +83,8 @@ class MGLabradorBrain : public MGBrain {
   ErrorCodeID StartCycle(const TVec2& vTarget);
   // The led element has been taken by a villager (in use or awaited).
   bool IsQuestElementTaken() const;
+  // A walk that ends calls the script's end-of-walk function, if any, before the walk is done.
+  ErrorCodeID OnIntentionFinished(MGAction* pAction, bool& bGoOn) override;
   // The dog's walk can get there from where it stands.
   bool CanReach(const TVec2& vTarget) const;
 

@@ -23,12 +23,9 @@ MGAnimatedObject* MGLucioleBrain::GetFollowedObject() const {
 
 ErrorCodeID MGLucioleBrain::UpdateIntentions(float fDt) {
   if (MGAction* pAction = GetCurrentIntention()) {
-    const unsigned uGeneration = m_uQueueGeneration;
-    HX2D_CALL(pAction->Update( fDt ));
-    if (uGeneration != m_uQueueGeneration || !pAction->IsFinished()) return 0;
-    HX2D_CALL(pAction->SetDone());
-    if (uGeneration != m_uQueueGeneration) return 0;
-    HX2D_CALL(ResetIntentions( false ));
+    bool bDone = false;
+    if (RunIntention(pAction, fDt, bDone) != 0) return 1;
+    if (bDone) HX2D_CALL(ResetIntentions( false ));
     return 0;
   }
   MGAnimatedObject* pFollowed = GetFollowedObject();

@@ -126,8 +126,7 @@ bool MGSpiritBrain::ReadSettings(MGSpiritSettings& settings) {
 }
 
 ErrorCodeID MGSpiritBrain::Create(const HX2DObjectDesc* pDesc) {
-  const MGSpiritBrainDesc* pBrainDesc = dynamic_cast<const MGSpiritBrainDesc*>(pDesc);
-  HX2D_CHECK(pBrainDesc != NULL, ERROR_WRONG_TYPE);
+  HX2D_OWN_DESC(const MGSpiritBrainDesc, pBrainDesc, pDesc);
   // Without its settings the spirit could neither wander nor drain: no spirit at all.
   const bool bSettings = ReadSettings(m_Settings);
   HX2D_CHECK(bSettings, ERROR_MISSING_PARAMETER);
@@ -271,12 +270,10 @@ bool MGSpiritBrain::ScanZone(float fDt) {
 
 ErrorCodeID MGSpiritBrain::UpdateIntentions(float fDt) {
   if (MGAction* pAction = GetCurrentIntention()) {
-    const unsigned uGeneration = m_uQueueGeneration;
-    HX2D_CALL(pAction->Update( fDt ));
-    if (uGeneration != m_uQueueGeneration || !pAction->IsFinished()) return 0;
-    HX2D_CALL(pAction->SetDone());
     // A Lua callback or the scare may have reset the queue: what it decided stands.
-    if (uGeneration != m_uQueueGeneration) return 0;
+    bool bDone = false;
+    if (RunIntention(pAction, fDt, bDone) != 0) return 1;
+    if (!bDone) return 0;
     m_lIntentions.remove(pAction);
     std::list<MGAction*> lDone(1, pAction);
     if (ReleaseIntentions(lDone) != 0) {

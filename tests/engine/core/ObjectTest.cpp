@@ -80,6 +80,66 @@ TEST_F(ObjectTest, CreateRefusesAnEmptyNameOrAnInvalidId) {
   EXPECT_FALSE(o.HasName("Bramble "));
 }
 
+namespace {
+
+struct ThingData {
+  int m_iSize = 0;
+};
+class ThingDesc : public HX2DObjectDesc, public ThingData {};
+class BigThingDesc : public ThingDesc {};
+
+// A class written as every object class is: its own description first.
+class Thing : public HX2DObject, public ThingData {
+ public:
+  ErrorCodeID Create(const HX2DObjectDesc* pDesc) override {
+    HX2D_CALL(HX2DObject::Create( pDesc ));
+    HX2D_OWN_DESC(const ThingDesc, pThingDesc, pDesc);
+    static_cast<ThingData&>(*this) = *pThingDesc;
+    return 0;
+  }
+  ErrorCodeID Description(HX2DObjectDesc* pDesc) override {
+    HX2D_OWN_DESC(ThingDesc, pThingDesc, pDesc);
+    HX2D_CALL(HX2DObject::Description( pDesc ));
+    static_cast<ThingData&>(*pThingDesc) = *this;
+    return 0;
+  }
+};
+
+} // namespace
+
+// A Create or a Description handed another class's description refuses it as a new failure that names the failed
+// check at the class's own line; its own description, or one deriving from it, is taken.
+TEST_F(ObjectTest, CreateAndDescriptionTakeOnlyTheClassOwnDescription) {
+  auto name = [](HX2DObjectDesc& d) {
+    d.m_sName = "Thistle";
+    d.m_ObjectID = 0x0504;
+  };
+  Thing thing;
+  HX2DObjectDesc other;
+  name(other);
+  EXPECT_EQ(thing.Create(&other), 1);
+  EXPECT_EQ(thing.Description(&other), 1);
+  const str sLog = ReadLog();
+  const str sRefusal = "ERROR ( ID : 17 ) : wrong type.\n\"pThingDesc != NULL\" at line ";
+  size_t uAt = sLog.find(sRefusal);
+  for (int i = 0; i < 2; ++i) {
+    ASSERT_NE(uAt, str::npos) << sLog;
+    const str sWhere = sLog.substr(uAt, sLog.find('\n', uAt + sRefusal.size()) - uAt);
+    EXPECT_NE(sWhere.find("ObjectTest.cpp\""), str::npos) << sWhere;
+    uAt = sLog.find(sRefusal, uAt + 1);
+  }
+
+  BigThingDesc desc;
+  name(desc);
+  desc.m_iSize = 3;
+  ASSERT_EQ(thing.Create(&desc), 0) << ReadLog();
+  EXPECT_EQ(thing.m_iSize, 3);
+  ThingDesc out;
+  ASSERT_EQ(thing.Description(&out), 0);
+  EXPECT_EQ(out.m_sName, "Thistle");
+  EXPECT_EQ(out.m_iSize, 3);
+}
+
 TEST_F(ObjectTest, SaveWritesTheNameLine) {
   HX2DObject o;
   HX2DObjectDesc desc;

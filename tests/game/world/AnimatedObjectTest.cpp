@@ -162,6 +162,23 @@ TEST(AnimationIdTest, NamedValuesAreTheirBitsAndFacings) {
   }
 }
 
+// The facing toward an offset: a side beyond 30 on each axis, else the larger axis alone; the caller's facing when
+// the offset tells no side at all.
+TEST(AnimationIdTest, TheFacingTowardAnOffsetTakesEachSideBeyondThirty) {
+  const struct {
+    TVec2 vOffset;
+    ID expected;
+  } cases[] = {
+      {{-31.f, 0.f}, Animation::LEFT},           {{31.f, -31.f}, Animation::BACK_RIGHT},
+      {{-40.f, 40.f}, Animation::FACE_LEFT},     {{30.f, 30.f}, Animation::RIGHT},
+      {{-10.f, 20.f}, Animation::FACE},          {{10.f, -20.f}, Animation::BACK},
+      {{-20.f, 10.f}, Animation::LEFT},          {{0.5f, 0.f}, Animation::RIGHT},
+      {{0.f, -30.f}, Animation::BACK},           {{0.f, 0.f}, Animation::WAIT},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(Animation::FacingToOffset(c.vOffset, Animation::WAIT), c.expected) << c.vOffset.x << ", " << c.vOffset.y;
+}
+
 // An animation that names no script gets its group's: once to its end (backward for a deposit) or a loop, at the
 // slow delay for the waits; a named script gives its own delay, and a given delay wins over both.
 TEST_F(AnimatedObjectTest, AnAnimationGetsItsGroupsScriptAndDelayUnlessGiven) {
