@@ -13,14 +13,14 @@ Two kinds of output:
   data/anim/pnj/<creature>/<file>.xml (not the guide faery's, drawn by hand), kept
   in git like every frame file (tests/tools/generated_files_test.py checks that they are what this writes);
 - the pictures, made by the build like all art (docs/art-pipeline.md): the sheets
-  anim/characters/<kind>/<kind>_sheet, anim/animals/<pet>/<pet>_sheet and anim/pnj/<creature>/<creature>_sheet,
-  the portraits
+  anim/characters/<kind>/<kind>_sheet, anim/animals/<pet>/<pet>_sheet and anim/pnj/<creature>/<creature>_sheet
+  (shipped as .rgba, see SHEET_EXTENSION), the portraits
   backgrounds/hud/portrait_<kind> and the decal anim/ground_character_decal, written as SVG for rsvg-convert.
 
 Usage:
   python3 tools/make_character_frames.py [DATA]          the frame files into DATA (default: data/ of this checkout)
   python3 tools/make_character_frames.py --pictures DIR  the pictures, as DIR/<game path>.svg
-  python3 tools/make_character_frames.py --list-pictures their game paths, one a line
+  python3 tools/make_character_frames.py --list-pictures the files the build makes of them, one a line
 """
 
 import math
@@ -1393,7 +1393,7 @@ def creature_outputs(folder, draw, animations):
     frames, files = [], {}
     sheet = "anim/pnj/%s/%s_sheet" % (folder, folder)
     for name, view, action, count, once in animations:
-        files["anim/pnj/%s/%s.xml" % (folder, name)] = frame_file(sheet + ".png", script_for(once), cell,
+        files["anim/pnj/%s/%s.xml" % (folder, name)] = frame_file(sheet + SHEET_EXTENSION, script_for(once), cell,
                                                                    len(frames), count)
         frames.extend(draw(view, action, i / count) for i in range(count))
     pictures = {sheet: sheet_svg(cell, frames, "The %s's animations: %d frames of %d x %d with the feet at (%d, %d), "
@@ -1402,6 +1402,17 @@ def creature_outputs(folder, draw, animations):
 
 
 # ---- Sheets, frame files, portraits ------------------------------------------------------------------------
+
+
+# The sheets are shipped as RGBA pictures with clear runs (sdk/gfx/ClearRunImage.h), which load without inflating
+# anything: the villagers' 2048 x 2048 sheets took most of a level's loading as PNG. The build draws each as a PNG
+# and bw_rgbapack packs it; the portraits and the decal stay PNG.
+SHEET_EXTENSION = ".rgba"
+
+
+def made_file(name):
+    """The file the build makes for a picture of outputs(): its game path with the extension of its form."""
+    return name + (SHEET_EXTENSION if name.endswith("_sheet") else ".png")
 
 
 def sheet_svg(cell, frames, comment):
@@ -1432,12 +1443,12 @@ def script_for(once):
 
 
 def villager_outputs(kind):
-    """The kind's sheet (game path without ".png" -> SVG) and its frame files (data path -> text)."""
+    """The kind's sheet (game path without extension -> SVG) and its frame files (data path -> text)."""
     frames, files = [], {}
     sheet = "anim/characters/%s/%s_sheet" % (kind.name, kind.name)
     for suffix, view, count, fn, once in VILLAGER_ANIMATIONS:
         files["anim/characters/%s/%s%s.xml" % (kind.name, kind.name, suffix)] = frame_file(
-            sheet + ".png", script_for(once), VILLAGER_CELL, len(frames), count)
+            sheet + SHEET_EXTENSION, script_for(once), VILLAGER_CELL, len(frames), count)
         frames.extend(villager_frame(kind, view, fn, i / count) for i in range(count))
     pictures = {sheet: sheet_svg(VILLAGER_CELL, frames, "The %s's animations: %d frames of 128 x 128 with the feet "
                                  "at (64, 120), facing left." % (kind.name, len(frames)))}
@@ -1449,7 +1460,7 @@ def pet_outputs(folder, prefix, draw, animations):
     sheet = "anim/animals/%s/%s_sheet" % (folder, folder)
     for suffix, view, action, count in animations:
         files["anim/animals/%s/%s%s.xml" % (folder, prefix, suffix)] = frame_file(
-            sheet + ".png", script_for(False), PET_CELL, len(frames), count)
+            sheet + SHEET_EXTENSION, script_for(False), PET_CELL, len(frames), count)
         frames.extend(draw(view, action, i / count) for i in range(count))
     pictures = {sheet: sheet_svg(PET_CELL, frames, "The %s pet's animations: %d frames of 64 x 64 with the feet at "
                                  "(32, 58), facing left." % (folder, len(frames)))}
@@ -1487,7 +1498,7 @@ def decal():
 
 
 def outputs():
-    """(pictures, frame files): game path without ".png" -> SVG text, and data path -> frame file text."""
+    """(pictures, frame files): game path without extension -> SVG text, and data path -> frame file text."""
     pictures, files = {}, {}
     for kind in KINDS:
         p, f = villager_outputs(kind)
@@ -1521,7 +1532,7 @@ def write(root, files):
 def main():
     args = sys.argv[1:]
     if args == ["--list-pictures"]:
-        print("\n".join(sorted(outputs()[0])))
+        print("\n".join(sorted(made_file(name) for name in outputs()[0])))
         return
     if len(args) == 2 and args[0] == "--pictures":
         write(args[1], {name + ".svg": svg for name, svg in outputs()[0].items()})

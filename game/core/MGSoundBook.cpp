@@ -29,10 +29,6 @@ typedef MGRegistryHook<&ForgetLeavingOwner> OwnerHook;
 
 bool IsSoundGroup(int iSoundType) { return iSoundType == SoundGroup::SFX || iSoundType == SoundGroup::MUSIC; }
 
-str SoundAssetName(const str& sName, int iSoundType) {
-  return lw::Format("%s?group=%d", sName.c_str(), iSoundType);
-}
-
 double ReadGlobalNumber(const char* pName) {
   TWindowManager* pManager = TWindowManager::GetInstance();
   TScript* pScript = pManager ? pManager->GetScript() : nullptr;
@@ -218,7 +214,7 @@ bool MGSoundBook::HasRecordOf(HX2DObject* pOwner, const TSoundRef& pSound) const
 
 ErrorCodeID MGSoundBook::GetSoundByName(str sName, int iSoundType, TSoundRef& pSoundRef) {
   HX2D_CHECK(iSoundType == SoundGroup::SFX || iSoundType == SoundGroup::MUSIC, ERROR_WRONG_TYPE);
-  pSoundRef = m_SoundAssetMap.GetSound(SoundAssetName(sName, iSoundType));
+  pSoundRef = m_SoundAssetMap.GetSound(sName, iSoundType);
   HX2D_CHECK(pSoundRef != NULL, ERROR_NULL_POINTER);
   return 0;
 }
@@ -283,7 +279,7 @@ ErrorCodeID MGSoundBook::KillSoundInstance(TSoundInstanceRef pInstance) {
 
 ErrorCodeID MGSoundBook::PlaySound(str sSoundName, bool bLoop, int iSoundType, str sObjectName) {
   if (!IsSoundGroup(iSoundType)) iSoundType = SoundGroup::SFX;
-  TSoundRef pSound = m_SoundAssetMap.GetSound(SoundAssetName(sSoundName, iSoundType));
+  TSoundRef pSound = m_SoundAssetMap.GetSound(sSoundName, iSoundType);
   HX2D_CHECK(pSound != NULL, ERROR_KEY_MISSING);
   // The owner first: a sound nobody owns could never be stopped.
   HX2DObject* pOwner = FindOwner(sObjectName, true);
@@ -303,7 +299,7 @@ ErrorCodeID MGSoundBook::PlaySound(str sSoundName, bool bLoop, int iSoundType, s
 
 ErrorCodeID MGSoundBook::PauseSound(str sSoundName, bool bPause, int iSoundType, str sObjectName) {
   HX2D_CHECK(iSoundType == SoundGroup::SFX || iSoundType == SoundGroup::MUSIC, ERROR_WRONG_TYPE);
-  TSoundRef pSound = m_SoundAssetMap.GetSound(SoundAssetName(sSoundName, iSoundType));
+  TSoundRef pSound = m_SoundAssetMap.GetSound(sSoundName, iSoundType);
   HX2D_CHECK(pSound != NULL, ERROR_KEY_MISSING);
   HX2DObject* pOwner = FindOwner(sObjectName, true);
   HX2D_CHECK(pOwner != NULL, ERROR_NULL_POINTER);
@@ -315,7 +311,7 @@ ErrorCodeID MGSoundBook::PauseSound(str sSoundName, bool bPause, int iSoundType,
 
 ErrorCodeID MGSoundBook::KillSound(str sSoundName, int iSoundType, str sObjectName) {
   HX2D_CHECK(iSoundType == SoundGroup::SFX || iSoundType == SoundGroup::MUSIC, ERROR_WRONG_TYPE);
-  TSoundRef pSound = m_SoundAssetMap.GetSound(SoundAssetName(sSoundName, iSoundType));
+  TSoundRef pSound = m_SoundAssetMap.GetSound(sSoundName, iSoundType);
   HX2D_CHECK(pSound != NULL, ERROR_KEY_MISSING);
   HX2DObject* pOwner = FindOwner(sObjectName, true);
   HX2D_CHECK(pOwner != NULL, ERROR_NULL_POINTER);
@@ -327,7 +323,7 @@ ErrorCodeID MGSoundBook::KillSound(str sSoundName, int iSoundType, str sObjectNa
 
 bool MGSoundBook::IsSoundPlaying(str sSoundName, int iSoundType, str sObjectName) {
   HX2D_CHECK_OR(iSoundType == SoundGroup::SFX || iSoundType == SoundGroup::MUSIC, ERROR_WRONG_TYPE, false);
-  TSoundRef pSound = m_SoundAssetMap.GetSound(SoundAssetName(sSoundName, iSoundType));
+  TSoundRef pSound = m_SoundAssetMap.GetSound(sSoundName, iSoundType);
   HX2D_CHECK_OR(pSound != NULL, ERROR_KEY_MISSING, false);
   HX2DObject* pOwner = FindOwner(sObjectName, true);
   HX2D_CHECK_OR(pOwner != NULL, ERROR_NULL_POINTER, false);
@@ -346,7 +342,7 @@ ErrorCodeID MGSoundBook::PlayMusic(str sMusic, bool bLoop) {
     HX2D_CHECK(iNbMusics >= 1, ERROR_WRONG_VALUE);
     sMusic = lw::Format("sounds/music%d", g_pRandom ? g_pRandom->RandRange(1, iNbMusics) : 1);
   }
-  TSoundRef pSound = m_SoundAssetMap.GetSound(SoundAssetName(sMusic, SoundGroup::MUSIC));
+  TSoundRef pSound = m_SoundAssetMap.GetSound(sMusic, SoundGroup::MUSIC);
   HX2D_CHECK(pSound != NULL, ERROR_KEY_MISSING);
   // The same track started again replaces the one playing, so the new one is the recorded one.
   TSoundInstanceRef pPrevious;

@@ -48,7 +48,26 @@ std::shared_ptr<TAnimatedTexture> TAssetMap::GetAnimatedTexture(const str& sName
 }
 
 std::shared_ptr<TSound> TAssetMap::GetSound(const str& sName) {
-  return Hold(m_mSounds, sName, [](const str& n) { return TSound::Get(n); });
+  str sPath;
+  int iGroup = 0;
+  // A name that is no sound's is refused (and logged) by TSound itself.
+  if (!TSound::SplitName(sName, sPath, iGroup)) return TSound::Get(sName);
+  return GetSound(sPath, iGroup);
+}
+
+std::shared_ptr<TSound> TAssetMap::GetSound(const str& sPath, int iGroup) {
+  auto& held = m_mSounds[iGroup];
+  auto it = held.find(sPath);
+  if (it != held.end() && it->second) return it->second;
+  std::shared_ptr<TSound> sound = TSound::Get(sPath + "?group=" + std::to_string(iGroup));
+  if (sound) held[sPath] = sound;
+  return sound;
+}
+
+size_t TAssetMap::GetSize() const {
+  size_t uSize = m_mTextures.size() + m_mAnimations.size();
+  for (const auto& group : m_mSounds) uSize += group.second.size();
+  return uSize;
 }
 
 void TAssetMap::Release() {

@@ -27,9 +27,12 @@ class TAssetMap {
   // Null for a name that is not an animation (".xml"), so callers can fall back to GetTexture.
   std::shared_ptr<TAnimatedTexture> GetAnimatedTexture(const str& sName);
   std::shared_ptr<TSound> GetSound(const str& sName);
+  // The sound of that path in that group (the asset "path?group=N"): found by its path alone, so that a sound
+  // started again and again costs a lookup and no name made each time.
+  std::shared_ptr<TSound> GetSound(const str& sPath, int iGroup);
   // Drops every asset the map holds.
   void Release();
-  size_t GetSize() const { return m_mTextures.size() + m_mAnimations.size() + m_mSounds.size(); }
+  size_t GetSize() const;
 
   // An option kept for the callers that set it; our assets need no such switch.
   void SetOption(bool bOn) { m_bOption = bOn; }
@@ -38,7 +41,8 @@ class TAssetMap {
  private:
   std::map<str, std::shared_ptr<TTexture>> m_mTextures;
   std::map<str, std::shared_ptr<TAnimatedTexture>> m_mAnimations;
-  std::map<str, std::shared_ptr<TSound>> m_mSounds;
+  // By group, then path.
+  std::map<int, std::map<str, std::shared_ptr<TSound>, std::less<>>> m_mSounds;
   bool m_bOption = false;
 };
 

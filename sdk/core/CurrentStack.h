@@ -16,6 +16,8 @@ class CurrentStack {
     for (auto it = s.begin(); it != s.end();) it = *it == p ? s.erase(it) : std::next(it);
   }
   static T* Top() { return Stack().empty() ? nullptr : Stack().back(); }
+  // Every one alive, current or not, oldest first.
+  static const std::vector<T*>& All() { return Stack(); }
 
  private:
   static std::vector<T*>& Stack() {

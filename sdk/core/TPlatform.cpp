@@ -138,18 +138,22 @@ void TPlatform::RunFrame() {
   RunTasks(now);
   TAnimatedSprite::AdvanceAll(m_iFrames == 0 ? 0 : now - m_uLastFrame);
   m_uLastFrame = now;
-  // Callbacks may add or remove callbacks; run over a copy so neither invalidates the walk.
-  auto callbacks = m_vFrameCallbacks;
-  for (auto& entry : callbacks) {
-    bool stillThere = std::any_of(m_vFrameCallbacks.begin(), m_vFrameCallbacks.end(),
-                                  [&](const std::pair<int, FrameCallback>& e) { return e.first == entry.first; });
-    if (stillThere) entry.second(now);
+  // Callbacks may add or remove callbacks, themselves included. While they run the list's entries stay where they
+  // are, so the one running is neither moved nor destroyed: one removed is only marked (id 0) and skipped, one
+  // added waits aside; both settle once the walk is over. Those added run from the next frame on.
+  ++m_iFrameCallbackWalks;
+  const size_t uCallbacks = m_vFrameCallbacks.size();
+  for (size_t i = 0; i < uCallbacks; ++i) {
+    if (m_vFrameCallbacks[i].first != 0) m_vFrameCallbacks[i].second(now);
   }
+  if (--m_iFrameCallbackWalks == 0) SettleFrameCallbacks();
   // Tables handed to Lua during the frame are released once control is back here.
   TLuaTable::FlushDeferred();
 
   m_pBackend->BeginFrame();
   if (m_fnDraw) m_fnDraw();
+  // The last run of quads the renderers collected goes before the frame is captured or shown.
+  TRenderer::FlushAll();
   bool bLastFrame = m_iMaxFrames > 0 && m_iFrames + 1 >= m_iMaxFrames;
   if (bLastFrame && !m_sScreenshotPath.empty() && !m_pBackend->CaptureFrame(m_sScreenshotPath)) {
     std::fprintf(stderr, "The screenshot \"%s\" could not be saved\n", m_sScreenshotPath.c_str());
@@ -182,12 +186,29 @@ bool TPlatform::SetCursor(const std::shared_ptr<TTexture>& pTexture, const TPoin
 
 int TPlatform::AddFrameCallback(FrameCallback cb) {
   int id = m_iNextCallbackId++;
-  m_vFrameCallbacks.emplace_back(id, std::move(cb));
+  (m_iFrameCallbackWalks > 0 ? m_vAddedFrameCallbacks : m_vFrameCallbacks).emplace_back(id, std::move(cb));
   return id;
 }
 
 void TPlatform::RemoveFrameCallback(int id) {
-  m_vFrameCallbacks.erase(std::remove_if(m_vFrameCallbacks.begin(), m_vFrameCallbacks.end(),
-                                         [id](const std::pair<int, FrameCallback>& e) { return e.first == id; }),
+  if (id == 0) return;
+  auto IsIt = [id](const std::pair<int, FrameCallback>& e) { return e.first == id; };
+  m_vAddedFrameCallbacks.erase(std::remove_if(m_vAddedFrameCallbacks.begin(), m_vAddedFrameCallbacks.end(), IsIt),
+                               m_vAddedFrameCallbacks.end());
+  if (m_iFrameCallbackWalks > 0) {
+    for (auto& entry : m_vFrameCallbacks) {
+      if (entry.first == id) entry.first = 0;
+    }
+    return;
+  }
+  m_vFrameCallbacks.erase(std::remove_if(m_vFrameCallbacks.begin(), m_vFrameCallbacks.end(), IsIt),
                           m_vFrameCallbacks.end());
+}
+
+void TPlatform::SettleFrameCallbacks() {
+  m_vFrameCallbacks.erase(std::remove_if(m_vFrameCallbacks.begin(), m_vFrameCallbacks.end(),
+                                         [](const std::pair<int, FrameCallback>& e) { return e.first == 0; }),
+                          m_vFrameCallbacks.end());
+  for (auto& entry : m_vAddedFrameCallbacks) m_vFrameCallbacks.push_back(std::move(entry));
+  m_vAddedFrameCallbacks.clear();
 }

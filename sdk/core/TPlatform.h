@@ -90,6 +90,8 @@ class TPlatform {
  private:
   void RunFrame();
   void RunTasks(uint32_t uNow);
+  // After the walk of the callbacks: drops those removed meanwhile, adds those added.
+  void SettleFrameCallbacks();
 
   static TPlatform* s_pInstance;
   static std::map<str, str>& Config();
@@ -101,6 +103,10 @@ class TPlatform {
   std::vector<TAnimTask*> m_vTasks;
   std::deque<TEvent> m_qPosted;
   std::vector<std::pair<int, FrameCallback>> m_vFrameCallbacks;
+  // Added while the callbacks run (RunFrame); they join the list after the walk. Both lists keep their memory, so
+  // a frame allocates nothing for its callbacks.
+  std::vector<std::pair<int, FrameCallback>> m_vAddedFrameCallbacks;
+  int m_iFrameCallbackWalks = 0;
   DrawCallback m_fnDraw;
   int m_iNextCallbackId = 1;
   int m_iMaxFrames = 0;

@@ -40,6 +40,10 @@ bool GetTurnedRect(const TQuad& quad, TTurnedRect& out) {
   return true;
 }
 
+void IRenderDevice::DrawQuads(const TQuad* pQuads, size_t uCount) {
+  for (size_t i = 0; i < uCount; ++i) DrawQuad(pQuads[i]);
+}
+
 IRenderDevice::IRenderDevice() : m_uSerial(DeviceRegistry<IRenderDevice>::Add(this)) {}
 
 IRenderDevice::~IRenderDevice() { DeviceRegistry<IRenderDevice>::Remove(m_uSerial); }

@@ -1,6 +1,7 @@
 #ifndef SDK_GFX_IRENDERDEVICE_H
 #define SDK_GFX_IRENDERDEVICE_H
 
+#include <cstddef>
 #include <cstdint>
 
 #include "sdk/core/Types.h"
@@ -58,6 +59,12 @@ class IRenderDevice {
   virtual bool ReadsPixels() const { return true; }
   virtual void DestroyTexture(TexHandle hTexture) = 0;
   virtual void DrawQuad(const TQuad& quad) = 0;
+  // True for a device that draws a run of quads of one texture and blend faster in one call than one by one:
+  // the renderer then collects such runs and hands each over through DrawQuads. A device that answers false gets
+  // every quad through DrawQuad as it is drawn.
+  virtual bool DrawsRuns() const { return false; }
+  // Quads of one texture and one blend, in drawing order; the default draws them one by one.
+  virtual void DrawQuads(const TQuad* pQuads, size_t uCount);
   virtual void FillRect(const TRectF& rect, const TColor& color) = 0;
   // Limits drawing to a rectangle of the screen; null lifts the limit.
   virtual void SetClip(const TRect* pClip) = 0;

@@ -32,7 +32,7 @@ struct TImageData {
     return m_vPixels[(static_cast<size_t>(y) * m_iWidth + x) * 4 + 3];
   }
 
-  // Decodes a PNG, JPEG or BMP file held in memory; false with a reason when it is not a picture. With
+  // Decodes a PNG, JPEG or BMP file held in memory, or an RGBA picture with clear runs (ClearRunImage); false with a reason when it is not a picture. With
   // bOpaquePixels false, a picture found opaque comes without its pixels (size and m_bOpaque only), which spares
   // converting them when nothing will read them.
   static bool Decode(const str& bytes, TImageData& out, str* pError, bool bOpaquePixels = true);

@@ -8,6 +8,13 @@ namespace lw {
 
 TPixelBuffer::TPixelBuffer(size_t size) : m_pData(size ? new uint8_t[size]() : nullptr), m_uSize(size) {}
 
+TPixelBuffer TPixelBuffer::Unfilled(size_t size) {
+  TPixelBuffer buffer;
+  buffer.m_pData = size ? new uint8_t[size] : nullptr;
+  buffer.m_uSize = size;
+  return buffer;
+}
+
 TPixelBuffer TPixelBuffer::Adopt(uint8_t* pData, size_t size, void (*release)(void*), void* pOwner) {
   TPixelBuffer buffer;
   buffer.m_pData = pData;

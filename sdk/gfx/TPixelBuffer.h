@@ -18,6 +18,9 @@ class TPixelBuffer {
   TPixelBuffer() = default;
   // size bytes of its own, all 0.
   explicit TPixelBuffer(size_t size);
+  // size bytes of its own left as they are, for a decoder that writes every one: a large picture's bytes are then
+  // written once instead of twice.
+  static TPixelBuffer Unfilled(size_t size);
   // Takes over size bytes at pData; release(pOwner) frees them.
   static TPixelBuffer Adopt(uint8_t* pData, size_t size, void (*release)(void*), void* pOwner);
   ~TPixelBuffer();

@@ -13,7 +13,20 @@ TRenderer::TRenderer(lw::IRenderDevice* pDevice) : m_pDevice(pDevice) { lw::Curr
 
 TRenderer::TRenderer(lw::IRenderDevice* pDevice, int) : m_pDevice(pDevice) {}
 
-TRenderer::~TRenderer() { lw::CurrentStack<TRenderer>::Remove(this); }
+TRenderer::~TRenderer() {
+  Flush();
+  lw::CurrentStack<TRenderer>::Remove(this);
+}
+
+void TRenderer::Flush() {
+  if (m_vRun.empty()) return;
+  if (m_pDevice) m_pDevice->DrawQuads(m_vRun.data(), m_vRun.size());
+  m_vRun.clear();
+}
+
+void TRenderer::FlushAll() {
+  for (TRenderer* pRenderer : lw::CurrentStack<TRenderer>::All()) pRenderer->Flush();
+}
 
 bool TRenderer::Begin2d() {
   if (m_b2d) return false;
@@ -21,9 +34,13 @@ bool TRenderer::Begin2d() {
   return true;
 }
 
-void TRenderer::End2d() { m_b2d = false; }
+void TRenderer::End2d() {
+  Flush();
+  m_b2d = false;
+}
 
 void TRenderer::SetFilteringMode(int iMode) {
+  if (iMode != m_iFiltering) Flush();
   m_iFiltering = iMode;
   if (m_pDevice) m_pDevice->SetFilteringMode(iMode);
 }
@@ -36,6 +53,7 @@ str TRenderer::GetOption(const str& sName) const {
 void TRenderer::FillRect(const TRect& rect, const TColor& color, const std::shared_ptr<TTexture>& pTexture) {
   if (!m_pDevice) return;
   if (!pTexture) {
+    Flush();
     m_pDevice->FillRect(lw::TRectF(static_cast<float>(rect.left), static_cast<float>(rect.top),
                                    static_cast<float>(rect.GetWidth()), static_cast<float>(rect.GetHeight())),
                         color);
@@ -72,9 +90,15 @@ void TRenderer::DrawTexture(const TTexture& texture, const lw::TRectF& source, c
   QuadCorners(source, anchor, spec, quad.m_vCorners);
   quad.m_Color = TColor(tint.r, tint.g, tint.b, tint.a * spec.m_fAlpha);
   quad.m_eBlend = eBlend;
-  m_pDevice->DrawQuad(quad);
+  if (!m_pDevice->DrawsRuns()) {
+    m_pDevice->DrawQuad(quad);
+    return;
+  }
+  if (!m_vRun.empty() && (m_vRun.back().m_hTexture != quad.m_hTexture || m_vRun.back().m_eBlend != eBlend)) Flush();
+  m_vRun.push_back(quad);
 }
 
 void TRenderer::SetClip(const TRect* pClip) {
+  Flush();
   if (m_pDevice) m_pDevice->SetClip(pClip);
 }

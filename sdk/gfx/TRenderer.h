@@ -3,6 +3,7 @@
 
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "sdk/core/Types.h"
 #include "sdk/gfx/IRenderDevice.h"
@@ -13,6 +14,12 @@ class TTexture;
 // The drawing front of the platform. The platform makes one over its backend's device; a renderer made later
 // (a test's, over a recording device) takes over until it is destroyed. Without any, GetInstance answers a
 // renderer that draws nothing, so code that draws can run where nothing is shown.
+//
+// On a device that draws runs faster (lw::IRenderDevice::DrawsRuns), consecutive textured draws of one texture and
+// one blend are collected and reach the device as one run: a frame of sprites sharing a sheet is one draw call
+// instead of one per sprite. The run goes to the device before anything that could change how it looks: a draw of
+// another texture or blend, a filled rectangle, a clip, a filtering change, the end of 2D mode, a texture's device
+// copy being freed (TTexture), and the frame being shown (the platform calls FlushAll).
 class TRenderer {
  public:
   static TRenderer* GetInstance();
@@ -49,6 +56,11 @@ class TRenderer {
 
   void SetClip(const TRect* pClip);
 
+  // Hands the collected run to the device.
+  void Flush();
+  // Flush on every renderer alive, current or not.
+  static void FlushAll();
+
  private:
   // The stand-in that draws nothing; never current.
   TRenderer(lw::IRenderDevice* pDevice, int);
@@ -57,6 +69,8 @@ class TRenderer {
   bool m_b2d = false;
   int m_iFiltering = 1;
   std::map<str, str> m_mOptions;
+  // The run being collected; it keeps its memory from frame to frame.
+  std::vector<lw::TQuad> m_vRun;
 };
 
 #endif // SDK_GFX_TRENDERER_H

@@ -17,7 +17,7 @@ lw::AssetCache<TTexture>& Cache() {
 str TTexture::ResolvePath(const str& path) {
   if (path.empty()) return "";
   if (TFile::Exists(path)) return path;
-  static const char* const kExtensions[] = {".png", ".jpg", ".bmp"};
+  static const char* const kExtensions[] = {".png", ".jpg", ".bmp", ".rgba"};
   for (const char* ext : kExtensions) {
     if (TFile::Exists(path + ext)) return path + ext;
   }
@@ -65,8 +65,12 @@ TTexture::~TTexture() { ReleaseHandle(); }
 
 void TTexture::ReleaseHandle() const {
   if (m_hHandle == 0) return;
-  // Only the device that made the copy may free it, and only while it still exists.
-  if (lw::IRenderDevice* pDevice = lw::IRenderDevice::FindLive(m_uDeviceSerial)) pDevice->DestroyTexture(m_hHandle);
+  // Only the device that made the copy may free it, and only while it still exists; a run still waiting to be
+  // drawn may name it (and its handle may go to the next texture made), so the runs go first.
+  if (lw::IRenderDevice* pDevice = lw::IRenderDevice::FindLive(m_uDeviceSerial)) {
+    TRenderer::FlushAll();
+    pDevice->DestroyTexture(m_hHandle);
+  }
   m_hHandle = 0;
 }
 

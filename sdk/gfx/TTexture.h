@@ -15,8 +15,8 @@
 // back if another device or a caller wants them.
 class TTexture {
  public:
-  // A picture file of the data folder (or "user:"). The extension may be left out: ".png", ".jpg" and ".bmp" are
-  // tried in that order. Null, with a log line, when there is no such picture or it cannot be decoded.
+  // A picture file of the data folder (or "user:"). The extension may be left out: ".png", ".jpg", ".bmp" and
+  // ".rgba" (the animation sheets, lw::ClearRunImage) are tried in that order. Null, with a log line, when there is no such picture or it cannot be decoded.
   static std::shared_ptr<TTexture> Get(const str& path, int iFlags = 0);
   // The file a picture path stands for ("" when none), by the rule above.
   static str ResolvePath(const str& path);

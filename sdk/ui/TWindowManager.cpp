@@ -63,11 +63,18 @@ bool WalkTree(TWindow* w, Fn fn) {
   return false;
 }
 
-void DrawTree(TWindow* w) {
+// A window's Draw may add or take out children: the children are held, as they were once their parent drew, on
+// a stack shared by every level (only the game thread draws), which keeps its memory from frame to frame; indices,
+// not iterators, since a deeper level may make it grow. Windows taken out while the screen draws are deleted only
+// once it is drawn (DrawScreen holds a dispatch scope).
+void DrawTree(TWindow* w, std::vector<TWindow*>& vHeld) {
   if (!w->IsEnabled()) return;
   w->Draw();
-  std::vector<TWindow*> children = w->GetChildren();
-  for (TWindow* c : children) DrawTree(c);
+  const size_t uBase = vHeld.size();
+  vHeld.insert(vHeld.end(), w->GetChildren().begin(), w->GetChildren().end());
+  const size_t uEnd = vHeld.size();
+  for (size_t i = uBase; i < uEnd; ++i) DrawTree(vHeld[i], vHeld);
+  vHeld.resize(uBase);
   w->PostDraw();
 }
 
@@ -118,20 +125,33 @@ int LuaQuitGame(lua_State* L) {
 
 } // namespace
 
-// A copy of a window list that stays safe to walk while the handlers it calls delete windows.
+// A copy of a window list that stays safe to walk while the handlers it calls delete windows. The copy is made in
+// a list the manager keeps for the next walk (one per walk under way, since handlers may start walks of their
+// own), so that a frame's walks allocate nothing once the lists have grown.
 class TWindowManager::WatchedList {
 public:
-  WatchedList(TWindowManager& manager, std::vector<TWindow*> v) : m_Manager(manager), m_v(std::move(v)) {
-    m_Manager.m_vWatched.push_back(&m_v);
+  WatchedList(TWindowManager& manager, const std::vector<TWindow*>& v) : m_Manager(manager) {
+    if (m_Manager.m_vSpareLists.empty()) {
+      m_pList = std::make_unique<std::vector<TWindow*>>();
+    } else {
+      m_pList = std::move(m_Manager.m_vSpareLists.back());
+      m_Manager.m_vSpareLists.pop_back();
+    }
+    m_pList->assign(v.begin(), v.end());
+    m_Manager.m_vWatched.push_back(m_pList.get());
   }
-  ~WatchedList() { Erase(m_Manager.m_vWatched, &m_v); }
+  ~WatchedList() {
+    Erase(m_Manager.m_vWatched, m_pList.get());
+    m_pList->clear();
+    m_Manager.m_vSpareLists.push_back(std::move(m_pList));
+  }
   WatchedList(const WatchedList&) = delete;
   WatchedList& operator=(const WatchedList&) = delete;
-  const std::vector<TWindow*>& Get() const { return m_v; }
+  const std::vector<TWindow*>& Get() const { return *m_pList; }
 
 private:
   TWindowManager& m_Manager;
-  std::vector<TWindow*> m_v;
+  std::unique_ptr<std::vector<TWindow*>> m_pList;
 };
 
 TWindowManager::TWindowManager() : m_pScript(std::make_unique<TScript>()) {
@@ -644,7 +664,7 @@ void TWindowManager::DrawScreen() {
   DispatchScope scope(*this);
   TRenderer* pRenderer = TRenderer::GetInstance();
   bool bBegan = pRenderer->Begin2d();
-  DrawTree(m_pRoot);
+  DrawTree(m_pRoot, m_vDrawHeld);
   if (bBegan) pRenderer->End2d();
   m_bScreenInvalid = false;
 }

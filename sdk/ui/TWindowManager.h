@@ -200,6 +200,10 @@ private:
   std::vector<TModalWindow*> m_vUncovered;
   // Working copies being walked; a window deleted meanwhile is set to null in them.
   std::vector<std::vector<TWindow*>*> m_vWatched;
+  // Lists for the next working copies, kept with their memory.
+  std::vector<std::unique_ptr<std::vector<TWindow*>>> m_vSpareLists;
+  // The children held while the screen draws (DrawScreen).
+  std::vector<TWindow*> m_vDrawHeld;
   std::unique_ptr<TWindowHoverHandler> m_pHoverHandler;
   TPoint m_MousePos;
   int m_iDispatchDepth = 0;

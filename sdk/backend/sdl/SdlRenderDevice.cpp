@@ -16,6 +16,7 @@ Uint8 ToByte(float f) { return static_cast<Uint8>(std::lround(std::clamp(f, 0.f,
 SdlRenderDevice::SdlRenderDevice(SDL_Renderer* pRenderer) : m_pRenderer(pRenderer) {
   SDL_RendererInfo info;
   m_bSoftware = pRenderer && SDL_GetRendererInfo(pRenderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  SetRunsAllowed(true);
 }
 
 SdlRenderDevice::~SdlRenderDevice() { Close(); }
@@ -28,6 +29,7 @@ void SdlRenderDevice::Close() {
   m_vSlots.clear();
   m_vFree.clear();
   m_pRenderer = nullptr;
+  m_bRuns = false;
 }
 
 TexHandle SdlRenderDevice::CreateTexture(const TImageData& image, const str& sName) {
@@ -47,6 +49,8 @@ TexHandle SdlRenderDevice::CreateTexture(const TImageData& image, const str& sNa
   }
   m_vSlots[h - 1] = Slot();
   m_vSlots[h - 1].m_pTexture = tex;
+  m_vSlots[h - 1].m_fWidth = static_cast<float>(image.m_iWidth);
+  m_vSlots[h - 1].m_fHeight = static_cast<float>(image.m_iHeight);
   m_vSlots[h - 1].m_iBlend = SDL_BLENDMODE_BLEND;
   return h;
 }
@@ -85,6 +89,10 @@ void SdlRenderDevice::SetState(Slot& slot, int iScaleMode, const TQuad& quad, bo
 }
 
 void SdlRenderDevice::DrawQuad(const TQuad& quad) {
+  if (!m_bSoftware) {
+    DrawTriangles(&quad, 1);
+    return;
+  }
   if (!m_pRenderer || quad.m_hTexture == 0 || quad.m_hTexture > m_vSlots.size()) return;
   Slot& slot = m_vSlots[quad.m_hTexture - 1];
   SDL_Texture* tex = slot.m_pTexture;
@@ -130,6 +138,43 @@ void SdlRenderDevice::DrawQuad(const TQuad& quad) {
                      {{c[3].x, c[3].y}, color, {u0, v1}}};
   const int indices[6] = {0, 1, 2, 0, 2, 3};
   SDL_RenderGeometry(m_pRenderer, tex, v, 4, indices, 6);
+}
+
+void SdlRenderDevice::DrawQuads(const TQuad* pQuads, size_t uCount) {
+  if (m_bSoftware) {
+    IRenderDevice::DrawQuads(pQuads, uCount);
+    return;
+  }
+  DrawTriangles(pQuads, uCount);
+}
+
+void SdlRenderDevice::DrawTriangles(const TQuad* pQuads, size_t uCount) {
+  if (!m_pRenderer || uCount == 0 || pQuads[0].m_hTexture == 0 || pQuads[0].m_hTexture > m_vSlots.size()) return;
+  Slot& slot = m_vSlots[pQuads[0].m_hTexture - 1];
+  if (!slot.m_pTexture || slot.m_fWidth <= 0.f || slot.m_fHeight <= 0.f) return;
+  // Triangles take the colour from their vertices, not from the texture's modulation.
+  SetState(slot, m_iFiltering, pQuads[0], false);
+  m_vVertices.resize(uCount * 4);
+  for (size_t i = 0; i < uCount; ++i) {
+    const TQuad& quad = pQuads[i];
+    const SDL_Color color = {ToByte(quad.m_Color.r), ToByte(quad.m_Color.g), ToByte(quad.m_Color.b),
+                             ToByte(quad.m_Color.a)};
+    const float u0 = quad.m_Source.x / slot.m_fWidth, v0 = quad.m_Source.y / slot.m_fHeight;
+    const float u1 = (quad.m_Source.x + quad.m_Source.w) / slot.m_fWidth;
+    const float v1 = (quad.m_Source.y + quad.m_Source.h) / slot.m_fHeight;
+    const TVec2* c = quad.m_vCorners;
+    SDL_Vertex* v = &m_vVertices[i * 4];
+    v[0] = {{c[0].x, c[0].y}, color, {u0, v0}};
+    v[1] = {{c[1].x, c[1].y}, color, {u1, v0}};
+    v[2] = {{c[2].x, c[2].y}, color, {u1, v1}};
+    v[3] = {{c[3].x, c[3].y}, color, {u0, v1}};
+  }
+  for (size_t i = m_vIndices.size() / 6; i < uCount; ++i) {
+    const int iFirst = static_cast<int>(i * 4);
+    m_vIndices.insert(m_vIndices.end(), {iFirst, iFirst + 1, iFirst + 2, iFirst, iFirst + 2, iFirst + 3});
+  }
+  SDL_RenderGeometry(m_pRenderer, slot.m_pTexture, m_vVertices.data(), static_cast<int>(uCount * 4), m_vIndices.data(),
+                     static_cast<int>(uCount * 6));
 }
 
 void SdlRenderDevice::FillRect(const TRectF& rect, const TColor& color) {

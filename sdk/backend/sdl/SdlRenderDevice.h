@@ -7,12 +7,16 @@
 
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Vertex;
 
 namespace lw {
 
-// Draws through an SDL_Renderer. Quads that stay upright (moved, scaled, mirrored) go through SDL_RenderCopy,
-// which every SDL renderer does fast; turned ones through SDL_RenderCopyEx, the renderer's own turned copy; only
-// sheared ones through SDL_RenderGeometry.
+// Draws through an SDL_Renderer. On a renderer of the graphics card (or of a GL driver such as Mesa's), quads are
+// triangles: the runs of quads the front collects go through one SDL_RenderGeometry each, since every draw call
+// costs the driver far more than the vertices do, and a quad drawn on its own is a run of one (so that a quad looks
+// the same in a run or alone). On SDL's software renderer quads come one by one: those that stay upright (moved,
+// scaled, mirrored) go through SDL_RenderCopy, turned ones through SDL_RenderCopyEx, the renderer's own turned copy,
+// both several times cheaper there than its triangles; only sheared ones through SDL_RenderGeometry.
 class SdlRenderDevice : public IRenderDevice {
  public:
   explicit SdlRenderDevice(SDL_Renderer* pRenderer);
@@ -21,9 +25,15 @@ class SdlRenderDevice : public IRenderDevice {
   TexHandle CreateTexture(const TImageData& image, const str& sName) override;
   void DestroyTexture(TexHandle hTexture) override;
   void DrawQuad(const TQuad& quad) override;
+  bool DrawsRuns() const override { return m_bRuns; }
+  void DrawQuads(const TQuad* pQuads, size_t uCount) override;
   void FillRect(const TRectF& rect, const TColor& color) override;
   void SetClip(const TRect* pClip) override;
   void SetFilteringMode(int iMode) override;
+
+  // Runs are on by default where they pay (not on the software renderer); off, every quad is drawn with a call of
+  // its own. For comparing the two.
+  void SetRunsAllowed(bool bAllowed) { m_bRuns = bAllowed && m_pRenderer && !m_bSoftware; }
 
   // Frees every texture; the device then does nothing (the renderer is about to go).
   void Close();
@@ -36,16 +46,25 @@ class SdlRenderDevice : public IRenderDevice {
   // A texture and the state last given to it (-1: none yet), so that only changes go to SDL.
   struct Slot {
     SDL_Texture* m_pTexture = nullptr;
+    float m_fWidth = 0.f;
+    float m_fHeight = 0.f;
     int m_iScaleMode = -1;
     int m_iBlend = -1;
     uint32_t m_uModulation = 0xFFFFFFFFu;  // red, green, blue, alpha bytes; SDL's textures start unmodulated
   };
 
+  // Quads of one texture and blend as triangles, in one SDL_RenderGeometry.
+  void DrawTriangles(const TQuad* pQuads, size_t uCount);
   // Scale mode (0 nearest, 1 smooth), blend mode, and the quad's colour as modulation (else none).
   void SetState(Slot& slot, int iScaleMode, const TQuad& quad, bool bModulate);
 
   SDL_Renderer* m_pRenderer;
   bool m_bSoftware = false;
+  bool m_bRuns = false;
+  // A run's vertices, and the indices of the longest run so far (two triangles a quad, the same for every run);
+  // both keep their memory from frame to frame.
+  std::vector<SDL_Vertex> m_vVertices;
+  std::vector<int> m_vIndices;
   std::vector<Slot> m_vSlots;
   std::vector<TexHandle> m_vFree;
   int m_iFiltering = 1;

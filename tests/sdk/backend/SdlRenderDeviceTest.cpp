@@ -12,17 +12,16 @@
 #include "sdk/gfx/TRenderer.h"
 #include "sdk/gfx/TSprite.h"
 #include "sdk/gfx/TTexture.h"
+#include "tests/sdk/backend/QuarterPicture.h"
 
 namespace {
 
 const int kCanvas = 160;
-const int kPictureW = 32;
-const int kPictureH = 24;
-
-// The picture's four quarters, so that a turn, a mirror or a misplaced rectangle shows.
-const uint8_t kQuarters[4][3] = {{220, 30, 30}, {30, 200, 40}, {40, 60, 210}, {230, 210, 20}};
-
-int QuarterAt(float u, float v) { return (u < kPictureW / 2 ? 0 : 1) + (v < kPictureH / 2 ? 0 : 2); }
+using quarter_picture::kQuarters;
+using quarter_picture::QuarterAt;
+using quarter_picture::ScaledThenTurned;
+const int kPictureW = quarter_picture::kWidth;
+const int kPictureH = quarter_picture::kHeight;
 
 class SdlRenderDeviceTest : public ::testing::Test {
  protected:
@@ -30,19 +29,8 @@ class SdlRenderDeviceTest : public ::testing::Test {
       : m_pSurface(SDL_CreateRGBSurfaceWithFormat(0, kCanvas, kCanvas, 32, SDL_PIXELFORMAT_RGBA32)),
         m_pRenderer(SDL_CreateSoftwareRenderer(m_pSurface)),
         m_pDevice(std::make_unique<lw::SdlRenderDevice>(m_pRenderer)),
-        m_pFront(std::make_unique<TRenderer>(m_pDevice.get())) {
-    lw::TImageData image(kPictureW, kPictureH);
-    for (int y = 0; y < kPictureH; ++y)
-      for (int x = 0; x < kPictureW; ++x) {
-        const uint8_t* c = kQuarters[QuarterAt(static_cast<float>(x), static_cast<float>(y))];
-        uint8_t* p = &image.m_vPixels[static_cast<size_t>(y * kPictureW + x) * 4];
-        p[0] = c[0];
-        p[1] = c[1];
-        p[2] = c[2];
-        p[3] = 255;
-      }
-    m_pTexture = TTexture::FromImage(image, "quarters");
-  }
+        m_pFront(std::make_unique<TRenderer>(m_pDevice.get())),
+        m_pTexture(quarter_picture::Make()) {}
   ~SdlRenderDeviceTest() override {
     m_pTexture.reset();
     m_pFront.reset();
@@ -106,18 +94,6 @@ class SdlRenderDeviceTest : public ::testing::Test {
   std::shared_ptr<TTexture> m_pTexture;
   TMat3 m_Matrix;
 };
-
-// The picture's own axes scaled, then turned clockwise by fDegrees.
-TMat3 ScaledThenTurned(float fScaleX, float fScaleY, double dDegrees) {
-  const double dRadians = dDegrees * 3.14159265358979323846 / 180.0;
-  TMat3 m;
-  m.m[0][0] = static_cast<float>(std::cos(dRadians));
-  m.m[0][1] = static_cast<float>(std::sin(dRadians));
-  m.m[1][0] = -m.m[0][1];
-  m.m[1][1] = m.m[0][0];
-  m.Scale(fScaleX, fScaleY);
-  return m;
-}
 
 } // namespace
 

@@ -86,6 +86,26 @@ TEST(PlatformTest, CallbacksMayRemoveThemselvesDuringTheFrame) {
   EXPECT_EQ(b, 3);
 }
 
+// While the callbacks run, one may take out another or add one: the one taken out runs no more (even later in the
+// same frame), the one added runs from the next frame on, and the one running still has its own captures after it
+// has taken itself out.
+TEST(PlatformTest, CallbacksAddedOrRemovedDuringTheFrameTakeEffectAsTheyShould) {
+  auto platform = MakeHeadless(3);
+  std::vector<str> vRan;
+  int idLater = 0, idSelf = 0;
+  const str sSelf(64, 's');  // long enough to live on the heap: a callback destroyed while it runs would lose it
+  idSelf = platform->AddFrameCallback([&, sSelf](uint32_t) {
+    platform->RemoveFrameCallback(idSelf);
+    platform->RemoveFrameCallback(idLater);
+    platform->AddFrameCallback([&](uint32_t) { vRan.push_back("added"); });
+    vRan.push_back(sSelf.substr(0, 4));
+  });
+  idLater = platform->AddFrameCallback([&](uint32_t) { vRan.push_back("later"); });
+  TEvent ev;
+  platform->GetEvent(&ev);
+  EXPECT_EQ(vRan, (std::vector<str>{"ssss", "added", "added"}));
+}
+
 TEST(PlatformTest, ConfigStoreAndTitle) {
   TPlatform::SetConfig("kGameName", "Bramblewick");
   EXPECT_EQ(TPlatform::GetConfig("kGameName"), "Bramblewick");

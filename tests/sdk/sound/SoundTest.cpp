@@ -87,6 +87,30 @@ TEST_F(SoundTest, AssetNamesCarryTheGroup) {
   EXPECT_EQ(m_vLog.back(), "Sound not found: \"sounds/test/none.ogg\"");
 }
 
+// A map holds a sound asked for by path and group as the very sound of its asset name, per group; a missing one
+// is asked for again (and logged again) each time.
+TEST_F(SoundTest, AMapHoldsSoundsByPathAndGroupAsByTheirAssetNames) {
+  TAssetMap map;
+  auto a = map.GetSound("sounds/test/beep.ogg", 1000);
+  ASSERT_TRUE(a);
+  EXPECT_EQ(a, TSound::Get("sounds/test/beep.ogg?group=1000"));
+  EXPECT_EQ(map.GetSound("sounds/test/beep.ogg?group=1000"), a);
+  EXPECT_EQ(map.GetSound("sounds/test/beep.ogg", 1000), a);
+  auto b = map.GetSound("sounds/test/beep.ogg", 1001);
+  ASSERT_TRUE(b);
+  EXPECT_NE(b, a);
+  EXPECT_EQ(b->GetGroupId(), 1001);
+  EXPECT_EQ(map.GetSound("sounds/test/beep.ogg"), TSound::Get("sounds/test/beep.ogg?group=0"));
+  EXPECT_EQ(map.GetSize(), 3u);
+  const size_t uLogged = m_vLog.size();
+  EXPECT_EQ(map.GetSound("sounds/test/none.ogg", 1000), nullptr);
+  EXPECT_EQ(map.GetSound("sounds/test/none.ogg", 1000), nullptr);
+  EXPECT_EQ(m_vLog.size(), uLogged + 2);
+  EXPECT_EQ(map.GetSize(), 3u);
+  map.Release();
+  EXPECT_EQ(map.GetSize(), 0u);
+}
+
 TEST_F(SoundTest, SoundsEndWhenTheirLengthHasPlayedAndTellTheGameThenOnly) {
   auto beep = TSound::Get("sounds/test/beep.ogg?group=1000");  // 0.2 s
   ASSERT_TRUE(beep);

@@ -1,0 +1,215 @@
+// Quads collected into runs and drawn with one SDL_RenderGeometry a run give the very pixels of the same quads
+// drawn with a call each, on the renderer a window gets (on the offscreen video driver, Mesa's GL): the same places,
+// turns, mirrors, colours, alpha, blends, clips, filtering and order, and a texture freed while its quads wait in
+// a run still shows its own picture.
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL.h>
+
+#include <cmath>
+#include <iterator>
+#include <memory>
+#include <vector>
+
+#include "sdk/backend/sdl/SdlRenderDevice.h"
+#include "sdk/gfx/TRenderer.h"
+#include "sdk/gfx/TSprite.h"
+#include "sdk/gfx/TTexture.h"
+#include "tests/sdk/backend/QuarterPicture.h"
+
+namespace {
+
+const int kWidth = 320;
+const int kHeight = 240;
+
+// A picture whose every texel differs from its neighbours, with an alpha ramp, so that a texel out of place, a
+// colour or an alpha applied twice or not at all shows.
+std::shared_ptr<TTexture> MakePicture(int iWidth, int iHeight, int iSeed) {
+  lw::TImageData image(iWidth, iHeight);
+  for (int y = 0; y < iHeight; ++y)
+    for (int x = 0; x < iWidth; ++x) {
+      uint8_t* p = &image.m_vPixels[static_cast<size_t>(y * iWidth + x) * 4];
+      p[0] = static_cast<uint8_t>(x * 255 / iWidth);
+      p[1] = static_cast<uint8_t>(y * 255 / iHeight);
+      p[2] = static_cast<uint8_t>(60 * iSeed + (x ^ y) * 7);
+      p[3] = static_cast<uint8_t>(x < 2 ? 0 : 120 + (x + y) * 135 / (iWidth + iHeight));
+    }
+  return TTexture::FromImage(image, "picture");
+}
+
+using quarter_picture::ScaledThenTurned;
+
+class SdlRenderRunsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no SDL video here: " << SDL_GetError();
+    m_bVideo = true;
+    m_pWindow = SDL_CreateWindow("runs", 0, 0, kWidth, kHeight, SDL_WINDOW_HIDDEN);
+    if (m_pWindow) m_pRenderer = SDL_CreateRenderer(m_pWindow, -1, SDL_RENDERER_ACCELERATED);
+    if (!m_pRenderer) GTEST_SKIP() << "no renderer of a graphics driver here: " << SDL_GetError();
+    m_pDevice = std::make_unique<lw::SdlRenderDevice>(m_pRenderer);
+    if (!m_pDevice->DrawsRuns()) GTEST_SKIP() << "this renderer draws quads one by one";
+    m_pFront = std::make_unique<TRenderer>(m_pDevice.get());
+    m_vPictures = {MakePicture(32, 24, 0), MakePicture(20, 20, 1), MakePicture(48, 16, 2)};
+  }
+
+  void TearDown() override {
+    m_vPictures.clear();
+    m_pFront.reset();
+    if (m_pDevice) m_pDevice->Close();
+    m_pDevice.reset();
+    if (m_pRenderer) SDL_DestroyRenderer(m_pRenderer);
+    if (m_pWindow) SDL_DestroyWindow(m_pWindow);
+    if (m_bVideo) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+
+  // The tree as the game builds it (a camera, a root, the pictures under it): runs of one picture, pictures
+  // alternating, every kind of turn and mirror, scales, alpha, additive blending and layers that reorder them.
+  std::shared_ptr<TSprite> BuildScene() {
+    auto camera = TSprite::Create();
+    auto root = TSprite::Create();
+    camera->AddChild(root);
+    for (int i = 0; i < 60; ++i) {
+      const size_t uPicture = static_cast<size_t>(i < 20 ? 0 : (i < 40 ? (i / 3) % 3 : i % 3));
+      auto s = TSprite::Create(i % 7 == 0 ? -1 : i % 4, m_vPictures[uPicture]);
+      s->GetMatrix() =
+          ScaledThenTurned(i % 6 == 1 ? -1.3f : 1.f, i % 9 == 2 ? -0.75f : 1.f, i % 5 == 0 ? 0.0 : i * 23.0);
+      s->SetPosition(static_cast<float>(20 + (i * 53) % (kWidth - 40)) + 0.25f * (i % 3),
+                     static_cast<float>(20 + (i * 37) % (kHeight - 40)));
+      if (i % 4 == 3) s->SetAlpha(0.55f);
+      if (i % 11 == 5) s->SetBlend(lw::EBlend::kAdd);
+      root->AddChild(s);
+    }
+    return camera;
+  }
+
+  std::vector<uint8_t> ReadScreen() {
+    std::vector<uint8_t> pixels(static_cast<size_t>(kWidth) * kHeight * 4);
+    EXPECT_EQ(SDL_RenderReadPixels(m_pRenderer, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), kWidth * 4), 0)
+        << SDL_GetError();
+    return pixels;
+  }
+
+  // What fnDraw draws, first with every quad drawn with a call of its own, then in runs.
+  template <class Fn>
+  void DrawBothWays(Fn fnDraw, std::vector<uint8_t>& oneByOne, std::vector<uint8_t>& inRuns) {
+    for (bool bRuns : {false, true}) {
+      m_pDevice->SetRunsAllowed(bRuns);
+      Clear();
+      fnDraw();
+      TRenderer::FlushAll();
+      (bRuns ? inRuns : oneByOne) = ReadScreen();
+    }
+  }
+
+  void Clear() {
+    SDL_SetRenderDrawColor(m_pRenderer, 10, 20, 30, 255);
+    SDL_RenderClear(m_pRenderer);
+  }
+
+  // How many pixels differ, with the first one in the message.
+  static int CountDifferent(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, str& sFirst) {
+    int iDifferent = 0;
+    for (size_t i = 0; i + 3 < a.size() && i + 3 < b.size(); i += 4) {
+      if (a[i] == b[i] && a[i + 1] == b[i + 1] && a[i + 2] == b[i + 2] && a[i + 3] == b[i + 3]) continue;
+      if (iDifferent++ == 0)
+        sFirst = lw::Format("first at (%d, %d): %d %d %d %d against %d %d %d %d", static_cast<int>(i / 4) % kWidth,
+                            static_cast<int>(i / 4) / kWidth, a[i], a[i + 1], a[i + 2], a[i + 3], b[i], b[i + 1],
+                            b[i + 2], b[i + 3]);
+    }
+    return iDifferent;
+  }
+
+  bool m_bVideo = false;
+  SDL_Window* m_pWindow = nullptr;
+  SDL_Renderer* m_pRenderer = nullptr;
+  std::unique_ptr<lw::SdlRenderDevice> m_pDevice;
+  std::unique_ptr<TRenderer> m_pFront;
+  std::vector<std::shared_ptr<TTexture>> m_vPictures;
+};
+
+TEST_F(SdlRenderRunsTest, RunsDrawTheSamePixelsAsQuadsOneByOne) {
+  auto camera = BuildScene();
+  // The scene whole, smooth; then again through a clip, at the nearest texel, with a filled rectangle between
+  // two halves (each of which ends a run).
+  auto DrawScene = [&]() {
+    m_pFront->SetFilteringMode(1);
+    camera->Draw(TDrawSpec(), -1);
+    const TRect clip(40, 30, 250, 200);
+    m_pFront->SetClip(&clip);
+    m_pFront->SetFilteringMode(0);
+    TDrawSpec shifted;
+    shifted.m_Matrix.SetTranslation(13.f, -7.f);
+    camera->Draw(shifted, -1);
+    m_pFront->FillRect(TRect(60, 50, 120, 90), TColor(0.9f, 0.2f, 0.1f, 0.5f));
+    shifted.m_Matrix.SetTranslation(-21.f, 9.f);
+    camera->Draw(shifted, -1);
+    m_pFront->SetClip(nullptr);
+  };
+  std::vector<uint8_t> oneByOne, inRuns;
+  DrawBothWays(DrawScene, oneByOne, inRuns);
+
+  str sFirst;
+  EXPECT_EQ(CountDifferent(inRuns, oneByOne, sFirst), 0) << sFirst;
+  // Something was drawn: the two could not agree on an empty screen by chance.
+  const std::vector<uint8_t> background = [&]() {
+    Clear();
+    return ReadScreen();
+  }();
+  EXPECT_GT(CountDifferent(inRuns, background, sFirst), kWidth * kHeight / 4);
+}
+
+// The triangles put every part of a picture where its transform says, turned, mirrored and stretched: the middle
+// of each quarter of a picture of four colours shows that quarter's colour.
+TEST_F(SdlRenderRunsTest, EveryPartOfAPictureInARunLandsWhereItsTransformPutsIt) {
+  using quarter_picture::kQuarters;
+  const int iW = quarter_picture::kWidth, iH = quarter_picture::kHeight;
+  auto pPicture = quarter_picture::Make();
+  const TMat3 matrices[] = {ScaledThenTurned(1.f, 1.f, 30.0),  ScaledThenTurned(1.f, 1.f, 135.0),
+                            ScaledThenTurned(-1.f, 1.f, 250.0), ScaledThenTurned(1.f, -1.f, 20.0),
+                            ScaledThenTurned(2.f, 1.5f, 60.0),  ScaledThenTurned(-1.f, -1.f, 0.0)};
+  std::vector<std::shared_ptr<TSprite>> vSprites;
+  for (size_t i = 0; i < std::size(matrices); ++i) {
+    vSprites.push_back(TSprite::Create(0, pPicture));
+    vSprites.back()->GetMatrix() = matrices[i];
+    vSprites.back()->SetPosition(60.f + 100.f * static_cast<float>(i % 3), 60.f + 120.f * static_cast<float>(i / 3));
+  }
+  Clear();
+  for (const auto& s : vSprites) s->Draw(TDrawSpec(), -1);
+  TRenderer::FlushAll();
+  const std::vector<uint8_t> screen = ReadScreen();
+  for (size_t i = 0; i < vSprites.size(); ++i)
+    for (int q = 0; q < 4; ++q) {
+      const float u = (q % 2 ? 0.75f : 0.25f) * iW - iW / 2.f, v = (q / 2 ? 0.75f : 0.25f) * iH - iH / 2.f;
+      const TVec2 at = vSprites[i]->GetMatrix().Transform(TVec2(u, v));
+      const uint8_t* p = &screen[(static_cast<size_t>(at.y) * kWidth + static_cast<size_t>(at.x)) * 4];
+      EXPECT_EQ(p[0], kQuarters[q][0]) << "sprite " << i << ", quarter " << q;
+      EXPECT_EQ(p[1], kQuarters[q][1]) << "sprite " << i << ", quarter " << q;
+      EXPECT_EQ(p[2], kQuarters[q][2]) << "sprite " << i << ", quarter " << q;
+    }
+}
+
+TEST_F(SdlRenderRunsTest, ATextureFreedWhileItsQuadsWaitStillShowsItsOwnPicture) {
+  // The freed texture's device slot goes to the next texture made: were its quads still waiting, they would be
+  // drawn with the newcomer's picture.
+  auto DrawScene = [&]() {
+    {
+      auto pGone = MakePicture(24, 24, 3);
+      for (int i = 0; i < 4; ++i) {
+        auto s = TSprite::Create(0, pGone);
+        s->SetPosition(40.f + 50.f * i, 60.f);
+        s->Draw(TDrawSpec(), -1);
+      }
+    }
+    auto pNewcomer = MakePicture(24, 24, 1);
+    auto s = TSprite::Create(0, pNewcomer);
+    s->SetPosition(100.f, 160.f);
+    s->Draw(TDrawSpec(), -1);
+  };
+  std::vector<uint8_t> oneByOne, inRuns;
+  DrawBothWays(DrawScene, oneByOne, inRuns);
+  str sFirst;
+  EXPECT_EQ(CountDifferent(inRuns, oneByOne, sFirst), 0) << sFirst;
+}
+
+} // namespace
