@@ -25,12 +25,6 @@ using namespace character_brain;
 
 namespace {
 
-// Facing a point: right or left, then below (face) or above (back).
-Animation::AnimationID FacingToward(const TVec2& vFrom, const TVec2& vTo) {
-  return (vTo.x - vFrom.x > 0.f ? Animation::RIGHT : Animation::LEFT) |
-         (vTo.y - vFrom.y > 0.f ? Animation::FACE : Animation::BACK);
-}
-
 // The tutorial steps a job teaches: the food gathering, or the banquet's cooking, brewing and music.
 void TriggerJobTutorial(const MGQuestElement* pElement) {
   if (IsRecoltingElement(pElement)) TriggerTutorial("TUTO_collect_fruits");
@@ -314,7 +308,7 @@ ErrorCodeID MGCharacterBrain::WaitAtJob() {
   const TVec2 vPosition = pCharacter->GetPosition();
   const TVec2 vObject =
       pQuestElement->GetSource() ? pQuestElement->GetSource()->GetPosition() : pQuestElement->GetPosition();
-  Animation::AnimationID eAnim = Animation::INSPECT | FacingToward(vPosition, vObject);
+  Animation::AnimationID eAnim = Animation::INSPECT | Animation::FacingToward(vPosition, vObject);
   if (iCount >= 2) {
     // The fellow workers already in place, one of whom it talks to.
     std::vector<const MGCharacter*> vCandidates;
@@ -325,7 +319,8 @@ ErrorCodeID MGCharacterBrain::WaitAtJob() {
         if (!pTheirs || !dynamic_cast<const MGMove*>(pTheirs)) vCandidates.push_back(pUser);
       }
     if (!vCandidates.empty()) {
-      eAnim = Animation::TALK | FacingToward(vPosition, vCandidates[DrawIndex(vCandidates.size())]->GetPosition());
+      const TVec2 vPartner = vCandidates[DrawIndex(vCandidates.size())]->GetPosition();
+      eAnim = Animation::TALK | Animation::FacingToward(vPosition, vPartner);
     } else if (pCurrentAnim && (pCurrentAnim->GetAnimation() & ~Animation::AnimationID(0x7F)) == Animation::INSPECT) {
       return 0;
     }
