@@ -17,6 +17,7 @@
 #include "game/core/MGSettings.h"
 #include "game/core/MGSoundBook.h"
 #include "game/core/MGTuning.h"
+#include "game/play/MGScriptBindings.h"
 #include "game/quests/MGKnowledgeTree.h"
 #include "game/quests/MGQuestElement.h"
 #include "game/world/MGAnimal.h"
