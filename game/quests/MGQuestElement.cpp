@@ -21,6 +21,7 @@
 #include "game/ai/actions/MGTimedWork.h"
 #include "game/ai/brains/MGCharacterBrain.h"
 #include "game/core/MGGameHooks.h"
+#include "game/core/MGGameScript.h"
 #include "game/core/MGHost.h"
 #include "game/core/MGLabels.h"
 #include "game/core/MGSettings.h"
@@ -35,7 +36,6 @@
 #include "game/world/MGSource.h"
 #include "sdk/script/TLuaTable.h"
 #include "sdk/script/TScript.h"
-#include "sdk/ui/TWindowManager.h"
 
 str MGQuestElement::m_sBanquetPlay;
 str MGQuestElement::m_sBanquetBrew;
@@ -88,11 +88,6 @@ const HX2DField<MGQuestElementData> kQuestElementFields[] = {
 };
 
 const TVec2 kNoSeePoint(-10000.f, -10000.f);
-
-TScript* GameScript() {
-  TWindowManager* pManager = TWindowManager::GetInstance();
-  return pManager ? pManager->GetScript() : nullptr;
-}
 
 // A Lua global number, 0 when it is unset or not a finite number.
 double GlobalNumber(const char* pName) {
