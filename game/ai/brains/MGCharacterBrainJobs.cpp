@@ -1,5 +1,5 @@
-// A villager's jobs: taking one up and leaving it, the end of each cycle and what follows it, the standby at a job
-// short of hands, and the actions its job gives the time spent away from the game.
+// A villager's jobs: taking one up and leaving it, the end of each cycle and what follows it, and the standby at a
+// job short of hands.
 #include "game/ai/brains/MGCharacterBrain.h"
 
 #include <list>
@@ -7,7 +7,6 @@
 
 #include "engine/core/HX2DError.h"
 #include "engine/core/HX2DObjectManager.h"
-#include "engine/lua/HX2DLuaBind.h"
 #include "engine/tools/HX2DTimer.h"
 #include "game/ai/actions/MGAction.h"
 #include "game/ai/actions/MGAnim.h"
@@ -343,24 +342,4 @@ ErrorCodeID MGCharacterBrain::WaitAtJob() {
   m_lIntentions.push_back(pAnim);
   HX2D_CALL(pAnim->SetInProgress());
   return 0;
-}
-
-// ---- Time away ----------------------------------------------------------------------------------------------------
-
-bool MGCharacterBrain::GetActionsToSimulate(std::list<MGAction*>& lActions, float& fTimeFactor) {
-  lActions.clear();
-  if (m_pCurrentQuestElement) {
-    lActions = m_lIntentions;
-    if (IsRecoltingElement(m_pCurrentQuestElement))
-      fTimeFactor = LuaNumberToFloat(GlobalNumber("G_recolting_quest_TtT_decrease_factor"));
-    return false;
-  }
-  if (m_pQuestElementToLoad) {
-    if (IsRecoltingElement(m_pQuestElementToLoad))
-      fTimeFactor = LuaNumberToFloat(GlobalNumber("G_recolting_quest_TtT_decrease_factor"));
-    lActions = m_pQuestElementToLoad->CopyActions();
-    for (MGAction* pAction : lActions) pAction->SetOwner(m_pOwner);
-    return true;
-  }
-  return false;
 }
