@@ -6,6 +6,7 @@
 #include "game/ui/MGFillSlider.h"
 #include "game/ui/MGGameWindow.h"
 #include "game/ui/MGInternalButton.h"
+#include "game/ui/MGLoadingWindow.h"
 #include "game/ui/MGMainMenu.h"
 #include "game/ui/MGQuitVerifyWindow.h"
 #include "game/ui/MGShopDialog.h"
@@ -30,7 +31,6 @@ MG_STANDIN(MGChooseLanguage, TWindow)
 MG_STANDIN(MGChooseTribe, TWindow)
 MG_STANDIN(MGOptions, TWindow)
 MG_STANDIN(MGCreditsWindow, TWindow)
-MG_STANDIN(MGLoadingWindow, TWindow)
 MG_STANDIN(MGScoreWindow, TWindow)
 MG_STANDIN(MGAwayReportWindow, TWindow)
 MG_STANDIN(MGBottomHUD, TWindow)
@@ -71,7 +71,7 @@ void MGRegisterWindowTypes(TWindowManager* pManager) {
       {"Options", MGOptions::Factory},
       {"QuitVerifyWindow", ::MGQuitVerifyWindow::Factory},
       {"CreditsWindow", MGCreditsWindow::Factory},
-      {"LoadingWindow", MGLoadingWindow::Factory},
+      {"LoadingWindow", ::MGLoadingWindow::Factory},
       {"ScoreWindow", MGScoreWindow::Factory},
       {"AwayReportWindow", MGAwayReportWindow::Factory},
       {"GameWindow", ::MGGameWindow::Factory},
