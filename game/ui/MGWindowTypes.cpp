@@ -8,6 +8,7 @@
 #include "game/ui/MGInternalButton.h"
 #include "game/ui/MGLoadingWindow.h"
 #include "game/ui/MGMainMenu.h"
+#include "game/ui/MGOptions.h"
 #include "game/ui/MGQuitVerifyWindow.h"
 #include "game/ui/MGShopDialog.h"
 #include "game/ui/MGSpeed.h"
@@ -29,7 +30,6 @@ namespace mg_standin {
 
 MG_STANDIN(MGChooseLanguage, TWindow)
 MG_STANDIN(MGChooseTribe, TWindow)
-MG_STANDIN(MGOptions, TWindow)
 MG_STANDIN(MGCreditsWindow, TWindow)
 MG_STANDIN(MGScoreWindow, TWindow)
 MG_STANDIN(MGAwayReportWindow, TWindow)
@@ -68,7 +68,7 @@ void MGRegisterWindowTypes(TWindowManager* pManager) {
       {"MainMenu", ::MGMainMenu::Factory},
       {"ChooseLanguage", MGChooseLanguage::Factory},
       {"ChooseTribeWindow", MGChooseTribe::Factory},
-      {"Options", MGOptions::Factory},
+      {"Options", ::MGOptions::Factory},
       {"QuitVerifyWindow", ::MGQuitVerifyWindow::Factory},
       {"CreditsWindow", MGCreditsWindow::Factory},
       {"LoadingWindow", ::MGLoadingWindow::Factory},
