@@ -1,6 +1,7 @@
 #include "game/ui/MGWindowTypes.h"
 
 #include "game/ui/MGButtonSlider.h"
+#include "game/ui/MGChooseLanguage.h"
 #include "game/ui/MGDialog.h"
 #include "game/ui/MGErrorDialog.h"
 #include "game/ui/MGFillSlider.h"
@@ -10,6 +11,7 @@
 #include "game/ui/MGMainMenu.h"
 #include "game/ui/MGOptions.h"
 #include "game/ui/MGQuitVerifyWindow.h"
+#include "game/ui/MGScoreWindow.h"
 #include "game/ui/MGShopDialog.h"
 #include "game/ui/MGSpeed.h"
 #include "game/ui/MGTextEdit.h"
@@ -28,10 +30,8 @@ namespace mg_standin {
     MG_WINDOW_CLASS(Class, Base)   \
   };
 
-MG_STANDIN(MGChooseLanguage, TWindow)
 MG_STANDIN(MGChooseTribe, TWindow)
 MG_STANDIN(MGCreditsWindow, TWindow)
-MG_STANDIN(MGScoreWindow, TWindow)
 MG_STANDIN(MGAwayReportWindow, TWindow)
 MG_STANDIN(MGBottomHUD, TWindow)
 MG_STANDIN(MGMapWindow, TWindow)
@@ -66,13 +66,13 @@ void MGRegisterWindowTypes(TWindowManager* pManager) {
   };
   const Entry entries[] = {
       {"MainMenu", ::MGMainMenu::Factory},
-      {"ChooseLanguage", MGChooseLanguage::Factory},
+      {"ChooseLanguage", ::MGChooseLanguage::Factory},
       {"ChooseTribeWindow", MGChooseTribe::Factory},
       {"Options", ::MGOptions::Factory},
       {"QuitVerifyWindow", ::MGQuitVerifyWindow::Factory},
       {"CreditsWindow", MGCreditsWindow::Factory},
       {"LoadingWindow", ::MGLoadingWindow::Factory},
-      {"ScoreWindow", MGScoreWindow::Factory},
+      {"ScoreWindow", ::MGScoreWindow::Factory},
       {"AwayReportWindow", MGAwayReportWindow::Factory},
       {"GameWindow", ::MGGameWindow::Factory},
       {"BottomHUD", MGBottomHUD::Factory},
