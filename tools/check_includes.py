@@ -6,7 +6,7 @@ Each layer is a library of the build with its source folders and the layers it l
 own layer and of the layers it links, directly or not. On top of the links, the house rules hold
 whatever the links say: sdk never includes engine or game, engine never includes game; the game's
 layers go game/core, then the world (game/world, game/ai, game/quests), then game/play, then game/ui,
-then game/script, and none of the lower ones includes a higher one. SDL headers are included in
+then game/script, then game/app, and none of the lower ones includes a higher one. SDL headers are included in
 sdk/backend/sdl only.
 
 The tests mirror the sources (tests/game/world holds the world's tests), and the house rules hold for them as for
@@ -29,6 +29,7 @@ GAME_ORDER = [
     ["game/play"],
     ["game/ui"],
     ["game/script"],
+    ["game/app"],
 ]
 
 # (folder, folder it must never include): the rules, independent of what the build links.

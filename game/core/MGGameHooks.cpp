@@ -2,8 +2,3 @@
 
 MGIGame* MGIGame::s_pGame = nullptr;
 MGIGameWindow* MGIGameWindow::s_pWindow = nullptr;
-
-MGScriptBindings& GetScriptBindings() {
-  static MGScriptBindings s_bindings;
-  return s_bindings;
-}

@@ -10,8 +10,6 @@
 //   if (MGITutorial* pTutorial = MGITutorial::Get()) HX2D_REPORT(pTutorial->DisplayTutorialCallback("TUTO_dog", ""));
 
 #include <memory>
-#include <utility>
-#include <vector>
 
 #include "engine/core/HX2DErrorCodes.h"
 #include "game/core/MGGameTypes.h"
@@ -30,7 +28,7 @@ class MGITutorial {
   // Asks for the step sName (the tutorial decides whether it runs); sObject names the object it is about, or "".
   virtual ErrorCodeID DisplayTutorialCallback(const str& sName, const str& sObject) = 0;
   // Whether the step sName is done (a tutorial that keeps no such record answers false).
-  virtual bool TutorialCallbackIsDone(const str& sName) { return false; }
+  virtual bool TutorialCallbackIsDone(const str& sName) = 0;
   // The running game's tutorial; null without a game or before the tutorial plugs in.
   static MGITutorial* Get();
 };
@@ -54,10 +52,10 @@ class MGIBottomHUD {
   virtual int GetHeight() = 0;
   virtual ErrorCodeID HighlightButton(const str& sButton, bool bOn) = 0;
   // Makes the HUD's text window sWindow blink for fDuration seconds; a HUD without such texts has nothing to blink.
-  virtual void HighlightText(const str& sWindow, float fDuration) {}
+  virtual void HighlightText(const str& sWindow, float fDuration) = 0;
   virtual ErrorCodeID AddInterfaceFX(const str& sScriptFile, int iX, int iY) = 0;
   // The text telling what dropping the carried villager here would do ("" clears it).
-  virtual void SetActionDescription(const str& sText) {}
+  virtual void SetActionDescription(const str& sText) = 0;
   // The running game's HUD; null without a game or while the HUD is not open.
   static MGIBottomHUD* Get();
 };
@@ -91,7 +89,7 @@ class MGIInformationWindow {
 
 // What the quests show the player, through the windows that sit above them: the information panel's two kinds of
 // message, the bottom HUD's interface effects and help text, the pseudo tooltip, the highlight of an interface
-// button, a task of the task list and a dialog queued for the scripts' main loop. The interface windows install
+// button and a task of the task list. The interface windows install
 // their implementation on the game (MGGame::SetQuestInterface); until then there is none, and the quests show
 // nothing: they work the same with or without a screen.
 class MGIQuestInterface {
@@ -116,10 +114,6 @@ class MGIQuestInterface {
   virtual ErrorCodeID HighlightButton(const str& sButton, bool bLoop) = 0;
   // Adds a task to the player's task list unless one of the id sId is listed; the list keeps lower priorities first.
   virtual void PushTask(const str& sText, const str& sId, float fPriority) = 0;
-  // Queues a dialog for the scripts' main loop ("gCommandQueue"): the layout script sDialogScript opened with
-  // its fields, each a key and a string value (quoted by the implementation, never pasted into code). Nothing calls
-  // it yet: the random events will.
-  virtual ErrorCodeID QueueDialog(const str& sDialogScript, const std::vector<std::pair<str, str>>& vFields) = 0;
 
   // The running game's interface; null without a game or before the windows installed theirs.
   static MGIQuestInterface* Get();
@@ -237,16 +231,5 @@ class MGISoundWorld {
   // The sprite the effects are drawn under; null when there is none.
   virtual std::shared_ptr<TSprite> GetEffectParent() = 0;
 };
-
-class MGGame;
-
-// The game's Lua globals live in game/script, above the game object: the program installs the two binding tables
-// at start-up, and the game runs them while it prepares a level (all its globals) and before the save file or the
-// new-game script runs (the constructors rebound to their save-state appliers). Null: nothing is bound.
-struct MGScriptBindings {
-  ErrorCodeID (*pfnBindLuaFunctions)(MGGame* pGame) = nullptr;
-  ErrorCodeID (*pfnBindSaveLoaders)(MGGame* pGame) = nullptr;
-};
-MGScriptBindings& GetScriptBindings();
 
 #endif // GAME_CORE_MGGAMEHOOKS_H

@@ -12,11 +12,13 @@
 #include "engine/render/HX2DAnimationFrames.h"
 #include "game/ai/graph/MGGraph.h"
 #include "game/core/MGGameHooks.h"
+#include "game/core/MGGameScript.h"
 #include "game/core/MGPendingObjects.h"
 #include "game/core/MGRegistryHook.h"
 #include "game/core/MGSettings.h"
 #include "game/core/MGSoundBook.h"
 #include "game/core/MGTuning.h"
+#include "game/play/MGScriptBindings.h"
 #include "game/quests/MGKnowledgeTree.h"
 #include "game/quests/MGQuestElement.h"
 #include "game/world/MGAnimal.h"
@@ -30,7 +32,6 @@
 #include "sdk/gfx/TSprite.h"
 #include "sdk/script/TScript.h"
 #include "sdk/sound/TSoundManager.h"
-#include "sdk/ui/TWindowManager.h"
 
 namespace {
 
@@ -44,11 +45,6 @@ static_assert(sizeof(kBestiaryPageGlobals) / sizeof(kBestiaryPageGlobals[0]) == 
 
 // Every quadtree node keeps this much room around the world's furthest bound.
 const int kQuadTreeBorder = 256;
-
-TScript* GetScript() {
-  TWindowManager* pManager = TWindowManager::GetInstance();
-  return pManager ? pManager->GetScript() : nullptr;
-}
 
 // Objects a script built that no constructor around them claimed belong to nobody: they go, with a warning.
 void DropUnclaimedObjects() {
@@ -124,7 +120,7 @@ void MGGame::SetEventManager(MGIEventManager* pEventManager) {
 }
 
 ErrorCodeID MGGame::PrepareGame() {
-  TScript* pScript = GetScript();
+  TScript* pScript = GameScript();
   HX2D_CHECK(pScript != NULL, ERROR_NULL_POINTER);
 
   if (GetScriptBindings().pfnBindLuaFunctions) HX2D_CALL(GetScriptBindings().pfnBindLuaFunctions( this ));
@@ -166,14 +162,14 @@ ErrorCodeID MGGame::PrepareGame() {
 }
 
 ErrorCodeID MGGame::LoadTextureDatabases() {
-  TScript* pScript = GetScript();
+  TScript* pScript = GameScript();
   HX2D_CHECK(pScript != NULL, ERROR_NULL_POINTER);
   HX2D_CHECK(pScript->RunScript( "backgrounds/texture_databases.lua" ), ERROR_SCRIPT);
   return 0;
 }
 
 ErrorCodeID MGGame::LoadPackage(const str& sPackageName) {
-  TScript* pScript = GetScript();
+  TScript* pScript = GameScript();
   HX2D_CHECK(pScript != NULL, ERROR_NULL_POINTER);
   if (HX2D_REPORT_IF(pScript->RunScript( sPackageName ), ERROR_SCRIPT) != 0) {
     // What the broken script built before it stopped belongs to nobody: no later script may claim it.
@@ -185,7 +181,7 @@ ErrorCodeID MGGame::LoadPackage(const str& sPackageName) {
 }
 
 ErrorCodeID MGGame::InitBackground() {
-  TScript* pScript = GetScript();
+  TScript* pScript = GameScript();
   HX2D_CHECK(pScript != NULL, ERROR_NULL_POINTER);
   MGBackground* pBackground = MGBackground::GetInstance();
   HX2D_CHECK(pBackground != NULL, ERROR_NULL_POINTER);
@@ -238,7 +234,7 @@ ErrorCodeID MGGame::Init() {
 }
 
 ErrorCodeID MGGame::Load() {
-  TScript* s = GetScript();
+  TScript* s = GameScript();
   HX2D_CHECK(s != NULL, ERROR_NULL_POINTER);
   MGSettings* pSettings = MGSettings::GetInstance();
   HX2D_CHECK(pSettings != NULL, ERROR_NULL_POINTER);

@@ -385,6 +385,10 @@ class MGGame : public HX2DObject, public MGIGame, public HX2DSingleton<MGGame> {
   MGIInformationWindow* m_pInformationWindow = nullptr;
   MGIQuestInterface* m_pQuestInterface = nullptr;
   MGITips* m_pTips = nullptr;
+
+ private:
+  // What NextCharacter (bForward) and PreviousCharacter do.
+  void SelectNeighbourCharacter(bool bForward);
 };
 
 template <class T>

@@ -157,17 +157,12 @@ MGCharacter* NeighbourOfSelection(HX2DRenderableObject* pSelected, bool bForward
 
 } // namespace
 
-void MGGame::NextCharacter() {
-  MGCharacter* pCharacter = NeighbourOfSelection(m_pSelectedSprite, true);
-  if (!pCharacter) return;
-  ShowViewPoint(pCharacter->GetPosition());
-  HX2D_REPORT(pCharacter->OnPick(pCharacter->GetPosition()));
-  MGPointerInput::SetPicked(pCharacter, true);
-  m_pSelectedSprite = pCharacter;
-}
+void MGGame::NextCharacter() { SelectNeighbourCharacter(true); }
 
-void MGGame::PreviousCharacter() {
-  MGCharacter* pCharacter = NeighbourOfSelection(m_pSelectedSprite, false);
+void MGGame::PreviousCharacter() { SelectNeighbourCharacter(false); }
+
+void MGGame::SelectNeighbourCharacter(bool bForward) {
+  MGCharacter* pCharacter = NeighbourOfSelection(m_pSelectedSprite, bForward);
   if (!pCharacter) return;
   ShowViewPoint(pCharacter->GetPosition());
   HX2D_REPORT(pCharacter->OnPick(pCharacter->GetPosition()));

@@ -611,7 +611,7 @@ void MGPointerInput::PreviewSource(MGCharacter* pCharacter, MGSource* pSource) {
   // The source's own drop decides the same way, and starts what is told here.
   MGQuestElement::JobChoice choice = MGQuestElement::ChooseJobFor(pCharacter, pSource);
   MGIBottomHUD* pHUD = m_Game.GetBottomHUD();
-  if (choice.m_pElement && choice.m_pElement->IsActivated()) {
+  if (choice.m_bStarts) {
     pCharacter->SetOverInteractiveZone(pSource);
     if (pHUD) pHUD->SetActionDescription(choice.m_pElement->GetActionDescription(pCharacter));
     choice.m_sRequirementsText.clear();

@@ -5,6 +5,7 @@
 #include "engine/lua/HX2DLuaCaller.h"
 #include "game/ai/actions/MGAction.h"
 #include "game/core/MGGameHooks.h"
+#include "game/core/MGGameScript.h"
 #include "game/core/MGHost.h"
 #include "game/core/MGTuning.h"
 #include "game/quests/MGCheck.h"
@@ -14,14 +15,8 @@
 #include "game/world/MGSource.h"
 #include "sdk/script/TLuaTable.h"
 #include "sdk/script/TScript.h"
-#include "sdk/ui/TWindowManager.h"
 
 namespace {
-
-TScript* GameScript() {
-  TWindowManager* pManager = TWindowManager::GetInstance();
-  return pManager ? pManager->GetScript() : nullptr;
-}
 
 // Every item of the list under sKey, as text, in table order; nothing when the key holds no table.
 std::vector<str> ReadStringList(TLuaTable* pTable, const char* sKey) {

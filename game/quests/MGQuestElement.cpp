@@ -19,7 +19,9 @@
 #include "game/ai/actions/MGGather.h"
 #include "game/ai/actions/MGMove.h"
 #include "game/ai/actions/MGTimedWork.h"
+#include "game/ai/brains/MGCharacterBrain.h"
 #include "game/core/MGGameHooks.h"
+#include "game/core/MGGameScript.h"
 #include "game/core/MGHost.h"
 #include "game/core/MGLabels.h"
 #include "game/core/MGSettings.h"
@@ -34,7 +36,6 @@
 #include "game/world/MGSource.h"
 #include "sdk/script/TLuaTable.h"
 #include "sdk/script/TScript.h"
-#include "sdk/ui/TWindowManager.h"
 
 str MGQuestElement::m_sBanquetPlay;
 str MGQuestElement::m_sBanquetBrew;
@@ -87,11 +88,6 @@ const HX2DField<MGQuestElementData> kQuestElementFields[] = {
 };
 
 const TVec2 kNoSeePoint(-10000.f, -10000.f);
-
-TScript* GameScript() {
-  TWindowManager* pManager = TWindowManager::GetInstance();
-  return pManager ? pManager->GetScript() : nullptr;
-}
 
 // A Lua global number, 0 when it is unset or not a finite number.
 double GlobalNumber(const char* pName) {
@@ -473,6 +469,7 @@ MGQuestElement::JobChoice MGQuestElement::ChooseJobFor(MGCharacter* pCharacter, 
         if (!pElement || pElement->GetInteraction() != pCollectible->GetInteraction()) continue;
         choice.m_pQuest = pQuest;
         choice.m_pElement = pElement;
+        choice.m_bStarts = !pElement->IsFull() || pElement->IsUser(pCharacter);
         return choice;
       }
     }
@@ -492,6 +489,7 @@ MGQuestElement::JobChoice MGQuestElement::ChooseJobFor(MGCharacter* pCharacter, 
       if (pElement->CanStart(pCharacter, sReason)) {
         choice.m_pQuest = pQuest;
         choice.m_pElement = pElement;
+        choice.m_bStarts = pElement->IsActivated();
         choice.m_bImpossible = false;
         choice.m_sEmoticon = sReason;
         return choice;
@@ -508,6 +506,17 @@ MGQuestElement::JobChoice MGQuestElement::ChooseJobFor(MGCharacter* pCharacter, 
     }
   }
   return choice;
+}
+
+ErrorCodeID MGQuestElement::StartJob(const JobChoice& choice, MGCharacter* pCharacter) {
+  HX2D_CHECK(choice.m_bStarts && choice.m_pQuest != NULL && choice.m_pElement != NULL, ERROR_WRONG_VALUE);
+  HX2D_CHECK(pCharacter != NULL, ERROR_NULL_POINTER);
+  MGCharacterBrain* pBrain = pCharacter->GetBrain();
+  HX2D_CHECK(pBrain != NULL, ERROR_NULL_POINTER);
+  HX2D_CALL(pBrain->LoadQuestElementOnDrop( choice.m_pElement, false ));
+  HX2D_CALL(choice.m_pQuest->NewStart( pCharacter ));
+  HX2D_CALL(choice.m_pElement->NewStart());
+  return 0;
 }
 
 bool MGQuestElement::CanStart(MGCharacter* pCharacter, str& sEmoticon) {

@@ -110,6 +110,10 @@ class MGQuestElement : public HX2DObject, public MGIZoneQuestElement, protected 
     MGQuest* m_pQuest = nullptr;
     // The job; null when there is none.
     MGQuestElement* m_pElement = nullptr;
+    // The drop starts the job (StartJob): on a work place, when the element is activated (one switched off takes
+    // nobody though the villager may start it); on a collection object, unless the element is full without this
+    // villager.
+    bool m_bStarts = false;
     // Every element aimed at a work place is completed: there is nothing to do there (always false for a
     // collection object).
     bool m_bAllDone = true;
@@ -122,6 +126,9 @@ class MGQuestElement : public HX2DObject, public MGIZoneQuestElement, protected 
     std::vector<MGQuest*> m_vQuestsAsked;
   };
   static JobChoice ChooseJobFor(MGCharacter* pCharacter, HX2DObject* pTarget);
+  // The drop's start of a job the choice starts: the villager's brain takes it up, then its quest and the element
+  // count a new start.
+  static ErrorCodeID StartJob(const JobChoice& choice, MGCharacter* pCharacter);
   // Whether pCharacter may start the element now; sEmoticon receives the emoticon to show (refusal or start).
   bool CanStart(MGCharacter* pCharacter, str& sEmoticon);
   bool CanWork();

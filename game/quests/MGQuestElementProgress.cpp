@@ -7,6 +7,7 @@
 #include "game/ai/actions/MGAction.h"
 #include "game/ai/brains/MGCharacterBrain.h"
 #include "game/core/MGGameHooks.h"
+#include "game/core/MGGameScript.h"
 #include "game/core/MGHost.h"
 #include "game/core/MGLabels.h"
 #include "game/core/MGSettings.h"
@@ -21,14 +22,8 @@
 #include "game/world/MGSource.h"
 #include "sdk/script/TScript.h"
 #include "sdk/sound/TSound.h"
-#include "sdk/ui/TWindowManager.h"
 
 namespace {
-
-TScript* GameScript() {
-  TWindowManager* pManager = TWindowManager::GetInstance();
-  return pManager ? pManager->GetScript() : nullptr;
-}
 
 // A Lua global number of seconds for a timer: 0 when unset, negative or not a finite number.
 float TimerSeconds(const char* pName) {

@@ -11,6 +11,7 @@
 #include "engine/core/HX2DObjectManager.h"
 #include "game/ai/actions/MGAction.h"
 #include "game/ai/brains/MGCharacterBrain.h"
+#include "game/core/MGGameScript.h"
 #include "game/core/MGPendingObjects.h"
 #include "game/core/MGRandom.h"
 #include "game/play/MGGame.h"
@@ -23,7 +24,6 @@
 #include "game/world/MGPixies.h"
 #include "sdk/script/TLuaTable.h"
 #include "sdk/script/TScript.h"
-#include "sdk/ui/TWindowManager.h"
 
 namespace {
 
@@ -31,11 +31,6 @@ bool IsGameRunning() {
   if (MGGame::GetInstance()) return true;
   HX2D_WARNING("Character was called with no game running; it does nothing");
   return false;
-}
-
-TScript* GameScript() {
-  TWindowManager* pManager = TWindowManager::GetInstance();
-  return pManager ? pManager->GetScript() : nullptr;
 }
 
 // The villager and its description for a type word, exactly as scripts and saved games write it.

@@ -10,6 +10,7 @@
 #include "game/core/MGGameHooks.h"
 #include "game/core/MGSoundBook.h"
 #include "game/play/MGGame.h"
+#include "game/play/MGScriptBindings.h"
 #include "game/script/MGBindActions.h"
 #include "game/script/MGBindCharacters.h"
 #include "game/script/MGBindCreatures.h"

@@ -6,7 +6,7 @@
 class MGGame;
 struct lua_State;
 
-// The game's two binding tables, which the program installs in GetScriptBindings() (game/core/MGGameHooks.h).
+// The game's two binding tables, which the program installs in GetScriptBindings() (game/play/MGScriptBindings.h).
 // Their globals act on the game object found when they are called, never on a pointer kept from their
 // registration: they stay defined once the game has gone, and then only warn and answer their failure value.
 

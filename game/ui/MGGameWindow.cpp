@@ -6,6 +6,7 @@
 #include "engine/core/HX2DErrorCodeManager.h"
 #include "engine/lua/HX2DLuaCaller.h"
 #include "game/core/MGGameHooks.h"
+#include "game/core/MGGameScript.h"
 #include "game/core/MGLabels.h"
 #include "game/core/MGSettings.h"
 #include "game/play/MGGame.h"
@@ -26,11 +27,6 @@ const char* const kMainScript = "package/main.lua";
 
 bool EndsWithLua(const str& sPath) {
   return sPath.size() >= 4 && sPath.compare(sPath.size() - 4, 4, ".lua") == 0;
-}
-
-TScript* Script() {
-  TWindowManager* pManager = TWindowManager::GetInstance();
-  return pManager ? pManager->GetScript() : nullptr;
 }
 
 } // namespace
@@ -213,7 +209,7 @@ void MGGameWindow::RunPackageStage() {
   }
   m_iLoadingStep = kStageLevelDesign;
   m_sPackageName.clear();
-  TScript* pScript = Script();
+  TScript* pScript = GameScript();
   // Without its main script the level has no world to build: the game stops here rather than going on to build a
   // world with no bounds.
   if (HX2D_REPORT_IF(pScript != NULL && pScript->RunScript( kMainScript ), ERROR_SCRIPT) != 0) {
@@ -230,7 +226,7 @@ void MGGameWindow::RunFolderStage(const char* sFolder, const char* sSkipGlobal, 
   SetLoadingBar(LoadedFraction());
   if (TFile::GetNextFile(sFolder, m_sPackageName, false)) {
     // The file that defines the folder's variables is run by the level's own scripts, not here.
-    TScript* pScript = Script();
+    TScript* pScript = GameScript();
     str sSkipped = pScript ? pScript->GetGlobalString(sSkipGlobal, "") : str();
     if (m_sPackageName != sSkipped) {
       MG_GAME_STEP(m_pGame->LoadPackage(m_sPackageName));
@@ -252,7 +248,7 @@ void MGGameWindow::RunInitStage() {
 
 void MGGameWindow::RunSimulateStage() {
   if (!m_pGame->IsInTutorial()) {
-    TScript* pScript = Script();
+    TScript* pScript = GameScript();
     double dUse = pScript ? pScript->GetGlobalNumber("G_use_time_to_time", 0.0) : 0.0;
     // Only the whole part counts (0.5 is off); a value that is no number at all is off too.
     if (std::isfinite(dUse) && std::trunc(dUse) != 0.0) MG_GAME_STEP(m_pGame->Simulate());
@@ -320,7 +316,7 @@ bool MGGameWindow::OnMessage(const TMessage& msg) {
     // Asked again while the question is on screen (the window's close button pressed twice): it stays one.
     TModalWindow* pTop = TWindowManager::GetInstance()->GetTopModalWindow();
     if (pTop && pTop->GetLayoutPath() == "scripts/continueverify.lua") return true;
-    if (TScript* pScript = Script()) pScript->DoLuaString("DoModal( \"scripts/continueverify.lua\");", -1, 0);
+    if (TScript* pScript = GameScript()) pScript->DoLuaString("DoModal( \"scripts/continueverify.lua\");", -1, 0);
     return true;
   }
   return false;
@@ -393,7 +389,7 @@ bool MGGameWindow::OnMouseLeave() {
 bool MGGameWindow::OnKeyDown(int key, int) {
   const bool bEscape = static_cast<signed char>(key) == static_cast<signed char>(TEvent::kEscape);
   if (bEscape) {
-    TScript* pScript = Script();
+    TScript* pScript = GameScript();
     if (m_pGame && m_pGame->GetGameState() != GameState::LOADING) {
       // The level's script asks the player what to do.
       if (MG_GAME_STEP(HX2DLuaCaller::Call(pScript, "F_quit_ig"))) return true;

@@ -13,3 +13,8 @@ Animation::AnimationID Animation::FacingToOffset(const TVec2& vOffset, Animation
   if (vOffset.x == 0.f) return eOnTheSpot;
   return vOffset.x > 0.f ? RIGHT : LEFT;
 }
+
+Animation::AnimationID Animation::FacingToward(const TVec2& vFrom, const TVec2& vTo) {
+  const TVec2 vOffset = vTo - vFrom;
+  return (vOffset.x > 0.f ? RIGHT : LEFT) | (vOffset.y > 0.f ? FACE : BACK);
+}

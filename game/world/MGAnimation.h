@@ -216,6 +216,9 @@ struct Animation {
   // beyond 30 above or below; closer than that on both axes, along the larger offset. With no side to tell (right
   // on it), eOnTheSpot.
   static AnimationID FacingToOffset(const TVec2& vOffset, AnimationID eOnTheSpot);
+  // The diagonal facing toward vTo seen from vFrom: right when it lies further right, else left; face when it
+  // lies further down, else back. Always one of the four diagonals, level or right on it included.
+  static AnimationID FacingToward(const TVec2& vFrom, const TVec2& vTo);
 
   // Milliseconds per frame of the slow group; every other default is NORMAL_DELAY.
   static constexpr float SLOW_DELAY = 200.f;

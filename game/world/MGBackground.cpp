@@ -7,11 +7,11 @@
 #include "engine/lua/HX2DLuaCaller.h"
 #include "engine/render/HX2DImage.h"
 #include "game/core/MGGameHooks.h"
+#include "game/core/MGGameScript.h"
 #include "game/core/MGHost.h"
 #include "game/core/MGSettings.h"
 #include "sdk/gfx/TSprite.h"
 #include "sdk/script/TScript.h"
-#include "sdk/ui/TWindowManager.h"
 
 namespace {
 
@@ -22,11 +22,6 @@ int ScreenHeight() { return MGSettings::GetScreenHeight(); }
 int HudHeight() {
   MGIBottomHUD* pHUD = MGIBottomHUD::Get();
   return pHUD ? pHUD->GetHeight() : 0;
-}
-
-TScript* GameScript() {
-  TWindowManager* pManager = TWindowManager::GetInstance();
-  return pManager ? pManager->GetScript() : nullptr;
 }
 
 // The level's "hud_offset", read at every clamp so that a script may change it during play.

@@ -17,6 +17,7 @@
 #include "game/ai/brains/MGPetBrain.h"
 #include "game/ai/brains/MGSpiritBrain.h"
 #include "game/core/MGGameHooks.h"
+#include "game/core/MGGameScript.h"
 #include "game/core/MGGameTypes.h"
 #include "game/core/MGTuning.h"
 #include "game/world/MGAnimal.h"
@@ -25,7 +26,6 @@
 #include "sdk/gfx/TTexture.h"
 #include "sdk/script/TLuaTable.h"
 #include "sdk/script/TScript.h"
-#include "sdk/ui/TWindowManager.h"
 
 std::vector<TVec2> MGCharacter::sm_vLeftFleePositions;
 std::vector<TVec2> MGCharacter::sm_vRightFleePositions;
@@ -78,12 +78,6 @@ const CompetenceNames kCompetences[] = {
 // Every level has its experience; a competence is mastered at this level.
 const int kLevelCount = 4;
 const int kMusicianRadiusCount = 5;
-
-// The game's script, where the villagers' tuning values live; null outside a program.
-TScript* GameScript() {
-  TWindowManager* pManager = TWindowManager::GetInstance();
-  return pManager ? pManager->GetScript() : nullptr;
-}
 
 // A tuning number of the script; a missing one, or one that is not a finite number, reads 0 (it would reach
 // positions and timers).

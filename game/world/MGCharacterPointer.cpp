@@ -14,6 +14,7 @@
 #include "game/ai/brains/MGSpiritBrain.h"
 #include "game/core/MGAnimatedCursor.h"
 #include "game/core/MGGameHooks.h"
+#include "game/core/MGGameScript.h"
 #include "game/core/MGGameTypes.h"
 #include "game/core/MGSoundBook.h"
 #include "game/core/MGTuning.h"
@@ -25,14 +26,8 @@
 #include "game/world/MGSource.h"
 #include "sdk/gfx/TSprite.h"
 #include "sdk/script/TScript.h"
-#include "sdk/ui/TWindowManager.h"
 
 namespace {
-
-TScript* GameScript() {
-  TWindowManager* pManager = TWindowManager::GetInstance();
-  return pManager ? pManager->GetScript() : nullptr;
-}
 
 // A missing level number reads as the script's default (0); one that is not a finite number as 0 too.
 float ScriptNumber(const char* sName) {

@@ -3,19 +3,23 @@
 #include <memory>
 
 #include "engine/core/HX2DError.h"
+#include "game/core/MGGameScript.h"
 #include "game/core/MGRandom.h"
 #include "game/core/MGSoundBook.h"
 #include "game/world/MGCharacter.h"
 #include "sdk/script/TLuaTable.h"
 #include "sdk/script/TScript.h"
 #include "sdk/sound/TSound.h"
-#include "sdk/ui/TWindowManager.h"
 
 namespace {
 
-TScript* GameScript() {
-  TWindowManager* pManager = TWindowManager::GetInstance();
-  return pManager ? pManager->GetScript() : nullptr;
+// The folder of a kind's sounds: every file a villager plays lies there.
+str SoundFolder(const str& sTypeName) { return "sounds/characters/" + sTypeName + "/"; }
+
+// The file that the script's global sGlobal names, in the kind's folder.
+str NamedSoundPath(const str& sTypeName, const str& sGlobal) {
+  TScript* pScript = GameScript();
+  return SoundFolder(sTypeName) + (pScript ? pScript->GetGlobalString(sGlobal) : str());
 }
 
 // The files of one global table, each under the kind's folder, in table order. A missing table is
@@ -42,24 +46,20 @@ bool IsHeard(MGCharacter* pCharacter, const TSoundRef& pSound) {
 } // namespace
 
 ErrorCodeID MGCharacter::LoadSounds() {
-  const str sFolder = "sounds/characters/" + GetTypeName() + "/";
+  const str sFolder = SoundFolder(GetTypeName());
   HX2D_CALL(LoadSoundList( "sound_dialogs", sFolder, m_vDialogSounds ));
   HX2D_CALL(LoadSoundList( "sound_music", sFolder, m_vMusicSounds ));
   return 0;
 }
 
 ErrorCodeID MGCharacter::PlaySound(str sSoundName, bool bLoop, int iSoundType) {
-  TScript* pScript = GameScript();
-  const str sFile = pScript ? pScript->GetGlobalString(sSoundName) : str();
   // The game reports a sound it cannot play; the villager carries on.
-  (void)MGSoundBook::Get().PlaySound("sounds/characters/" + GetTypeName() + "/" + sFile, bLoop, iSoundType, GetName());
+  (void)MGSoundBook::Get().PlaySound(NamedSoundPath(GetTypeName(), sSoundName), bLoop, iSoundType, GetName());
   return 0;
 }
 
 ErrorCodeID MGCharacter::KillSound(str sSoundName, int iSoundType) {
-  TScript* pScript = GameScript();
-  const str sFile = pScript ? pScript->GetGlobalString(sSoundName) : str();
-  const str sPath = "sounds/characters/" + GetTypeName() + "/" + sFile;
+  const str sPath = NamedSoundPath(GetTypeName(), sSoundName);
   // Nothing to stop for a sound this villager is not playing.
   TSoundRef pSound;
   if (MGSoundBook::Get().GetSoundByName(sPath, iSoundType, pSound) == 0 && IsHeard(this, pSound))
@@ -88,9 +88,7 @@ ErrorCodeID MGCharacter::StopTalking() {
 }
 
 void MGCharacter::StartLaughing() {
-  TScript* pScript = GameScript();
-  const str sFile = pScript ? pScript->GetGlobalString("sound_laugh") : str();
-  const str sPath = "sounds/characters/" + GetTypeName() + "/" + sFile;
+  const str sPath = NamedSoundPath(GetTypeName(), "sound_laugh");
   (void)MGSoundBook::Get().GetSoundByName(sPath, SoundGroup::SFX, m_LaughSound);
   (void)MGSoundBook::Get().PlaySound(sPath, false, SoundGroup::SFX, GetName());
 }

@@ -114,13 +114,6 @@ ErrorCodeID MGCharacter::Update(float fDt) {
 
 namespace {
 
-// The working facing of four diagonals toward a target: right unless it lies to the left or straight above or
-// below, face only when it lies further down.
-Animation::AnimationID WorkFacing(const TVec2& vFrom, const TVec2& vTarget) {
-  const TVec2 d = vTarget - vFrom;
-  return (d.x > 0.f ? Animation::RIGHT : Animation::LEFT) | (d.y > 0.f ? Animation::FACE : Animation::BACK);
-}
-
 // Whether the current animation already plays that state: its id without colour and facing is the state, or
 // nothing.
 // The state of the animation of a work on a source.
@@ -215,7 +208,8 @@ ErrorCodeID MGCharacter::AnimateAction(float fDt) {
       auto* pDeposit = dynamic_cast<MGDepositObject*>(pAction);
       HX2D_CHECK(pDeposit != NULL, ERROR_WRONG_TYPE);
       if (!Plays(m_eCurrentAnim, Animation::DEPOSIT))
-        HX2D_CALL(SetAnim( Animation::DEPOSIT | WorkFacing( m_vPosition, pDeposit->GetDepositPosition() ), true ));
+        HX2D_CALL(SetAnim( Animation::DEPOSIT | Animation::FacingToward( m_vPosition, pDeposit->GetDepositPosition() ),
+                           true ));
       break;
     }
     // --- work at sources (work) ---
@@ -232,7 +226,7 @@ ErrorCodeID MGCharacter::AnimateAction(float fDt) {
       const MGSource* pSource = pAction->GetSource();
       if (!pSource) break;
       const Animation::AnimationID eState = WorkAnimation(eType);
-      const Animation::AnimationID eAnim = eState | WorkFacing(m_vPosition, pSource->GetPosition());
+      const Animation::AnimationID eAnim = eState | Animation::FacingToward(m_vPosition, pSource->GetPosition());
       // A kind without that work's pictures keeps the animation it plays.
       if (!Plays(m_eCurrentAnim, eState) && m_mAnimMap.count(eAnim) != 0) HX2D_CALL(SetAnim( eAnim, true ));
       break;
@@ -244,7 +238,8 @@ ErrorCodeID MGCharacter::AnimateAction(float fDt) {
       HX2D_CHECK(pFoodStock != NULL, ERROR_NULL_POINTER);
       HX2DAnimatedImage* pImage = GetAnimatedImage();
       if (!Plays(m_eCurrentAnim, Animation::DEPOSIT) || (pImage && pImage->IsAnimationFinished()))
-        HX2D_CALL(SetAnim( Animation::DEPOSIT | WorkFacing( m_vPosition, pFoodStock->GetPosition() ), true ));
+        HX2D_CALL(SetAnim( Animation::DEPOSIT | Animation::FacingToward( m_vPosition, pFoodStock->GetPosition() ),
+                           true ));
       break;
     }
     // The others (impossible action, follow, anim, attack, fight) animate themselves.

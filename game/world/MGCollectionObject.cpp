@@ -11,7 +11,6 @@
 #include "engine/render/HX2DImage.h"
 #include "engine/tools/HX2DTimer.h"
 #include "game/ai/actions/MGImpossibleAction.h"
-#include "game/ai/brains/MGCharacterBrain.h"
 #include "game/ai/brains/MGLabradorBrain.h"
 #include "game/core/MGGameHooks.h"
 #include "game/core/MGSoundBook.h"
@@ -333,21 +332,16 @@ ErrorCodeID MGCollectionObject::OnDropInteraction(HX2DRenderableObject* pObject)
   MGCharacter* pCharacter = dynamic_cast<MGCharacter*>(pObject);
   if (m_bTaken || !m_bVisible || m_pFadeTimer || !pCharacter) return 0;
   const MGQuestElement::JobChoice choice = MGQuestElement::ChooseJobFor(pCharacter, this);
-  MGQuestElement* pElement = choice.m_pElement;
-  if (!pElement) {
+  if (!choice.m_pElement) {
     HX2D_CALL(MGSource::RefuseDrop( pCharacter, "" ));
     return 0;
   }
-  MGCharacterBrain* pBrain = pCharacter->GetBrain();
-  HX2D_CHECK(pBrain != NULL, ERROR_NULL_POINTER);
   // A full element is a refusal the player sees, not an error.
-  if (pElement->IsFull() && !pElement->IsUser(pCharacter)) {
+  if (!choice.m_bStarts) {
     HX2D_CALL(MGSource::RefuseDrop( pCharacter, "too_many_characters" ));
     return 0;
   }
-  HX2D_CALL(pBrain->LoadQuestElementOnDrop( pElement, false ));
-  HX2D_CALL(choice.m_pQuest->NewStart( pCharacter ));
-  HX2D_CALL(pElement->NewStart());
+  HX2D_CALL(MGQuestElement::StartJob( choice, pCharacter ));
   m_bTaken = true;
   if (m_bLabradorized) HX2D_CALL(ForgetTheDog());
   pCharacter->SetTakenObject(this);

@@ -9,6 +9,7 @@
 #include "engine/render/HX2DAnimatedImage.h"
 #include "engine/render/HX2DImage.h"
 #include "engine/tools/HX2DTimer.h"
+#include "game/core/MGGameScript.h"
 #include "game/core/MGGameTypes.h"
 #include "game/core/MGRandom.h"
 #include "game/world/MGBackground.h"
@@ -38,11 +39,6 @@ str MessageIconName(const str& sImageFileName) {
   const size_t uNameStart = sImageFileName.find_last_of('/');
   const size_t uDot = sImageFileName.find('.', uNameStart == str::npos ? 0 : uNameStart + 1);
   return sImageFileName.substr(0, uDot) + "_msg.png";
-}
-
-TScript* GameScript() {
-  TWindowManager* pManager = TWindowManager::GetInstance();
-  return pManager ? pManager->GetScript() : nullptr;
 }
 
 float GlobalFloat(TScript* pScript, const char* sName) { return LuaNumberToFloat(pScript->GetGlobalNumber(sName, 0)); }

@@ -401,13 +401,7 @@ ErrorCodeID MGSource::OnDropInteraction(HX2DRenderableObject* pObject) {
     const std::vector<str> vPages = pQuest->GetBestiaryPages();
     if (pTuning && !vPages.empty()) pTuning->m_sBestiaryPage = vPages.front();
   }
-  if (choice.m_pElement && choice.m_pElement->IsActivated()) {
-    MGCharacterBrain* pBrain = pCharacter->GetBrain();
-    HX2D_CHECK(pBrain != NULL, ERROR_NULL_POINTER);
-    HX2D_CALL(pBrain->LoadQuestElementOnDrop( choice.m_pElement, false ));
-    HX2D_CALL(choice.m_pQuest->NewStart( pCharacter ));
-    HX2D_CALL(choice.m_pElement->NewStart());
-  }
+  if (choice.m_bStarts) HX2D_CALL(MGQuestElement::StartJob( choice, pCharacter ));
   // Nothing left to do here for this villager: it is left alone.
   if (choice.m_bAllDone) return 0;
   if (!choice.m_sEmoticon.empty())

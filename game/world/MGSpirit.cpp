@@ -15,6 +15,7 @@
 #include "game/ai/brains/MGPetBrain.h"
 #include "game/ai/brains/MGSpiritBrain.h"
 #include "game/ai/graph/MGGraph.h"
+#include "game/core/MGGameScript.h"
 #include "game/core/MGGameTypes.h"
 #include "game/core/MGSoundBook.h"
 #include "game/world/MGAnimal.h"
@@ -23,7 +24,6 @@
 #include "sdk/core/TPlatform.h"
 #include "sdk/script/TLuaTable.h"
 #include "sdk/script/TScript.h"
-#include "sdk/ui/TWindowManager.h"
 
 namespace {
 
@@ -65,11 +65,6 @@ const SpiritAnimation kWalks[] = {
     {Animation::WALK_BACK_RIGHT, "espritflybackleft.xml"},
 };
 const char kAnimFolder[] = "anim/pnj/spirit/";
-
-TScript* GameScript() {
-  TWindowManager* pManager = TWindowManager::GetInstance();
-  return pManager ? pManager->GetScript() : nullptr;
-}
 
 float FiniteOr(double d, float fDefault) { return std::isfinite(d) ? static_cast<float>(d) : fDefault; }
 

@@ -24,6 +24,7 @@ GAME_HEADERS = {
     "game/play": "game/play/MGGame.h",
     "game/ui": "game/ui/MGHud.h",
     "game/script": "game/script/MGBindHud.h",
+    "game/app": "game/app/MGMain.h",
 }
 
 
@@ -67,7 +68,7 @@ class CheckIncludesTest(unittest.TestCase):
             ("sdk/gfx/T.cpp", '#include "engine/core/HX2DObject.h"', "sdk never includes engine"),
             ("engine/core/E.cpp", '#include "game/core/MGHost.h"', "engine never includes game"),
             ("game/world/W.cpp", '  #  include "game/ui/MGHud.h"', "game/world never includes game/ui"),
-            ("game/script/S.cpp", '#include "game/app/MGMain.h"', "game/script does not link game/app"),
+            ("game/script/S.cpp", '#include "game/app/MGMain.h"', "game/script never includes game/app"),
             ("game/ui/U.cpp", '#include "tests/support/Fixture.h"', "not a header of any library"),
             ("sdk/gfx/T.cpp", "#include <SDL2/SDL_ttf.h>", "SDL is included in sdk/backend/sdl only"),
             ("game/core/C.cpp", "#include <SDL.h>", "SDL is included in sdk/backend/sdl only"),
@@ -82,9 +83,18 @@ class CheckIncludesTest(unittest.TestCase):
                 self.assertIn(message, out)
                 self.assertIn(path, out)
 
+    def test_a_folder_outside_the_order_includes_only_what_its_layer_links(self):
+        files = dict(BASE)
+        files["game/tools/T.cpp"] = '#include "game/play/MGGame.h"\n'
+        code, out = run(files, LAYERS + ["game_tools:game/tools:game_core"])
+        self.assertEqual(code, 1, out)
+        self.assertIn("game/tools does not link game/play", out)
+        self.assertIn("game/tools/T.cpp", out)
+
     def test_no_layer_of_the_game_includes_one_above_it(self):
         # The game's layers from the bottom up; every folder of a layer against every folder of each layer above.
-        order = [["game/core"], ["game/world", "game/ai", "game/quests"], ["game/play"], ["game/ui"], ["game/script"]]
+        order = [["game/core"], ["game/world", "game/ai", "game/quests"], ["game/play"], ["game/ui"], ["game/script"],
+                 ["game/app"]]
         edges = [(low, high) for i, lower in enumerate(order) for low in lower
                  for higher in order[i + 1:] for high in higher]
         for low, high in edges:

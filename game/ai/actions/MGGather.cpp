@@ -7,6 +7,7 @@
 #include "engine/core/HX2DObjectManager.h"
 #include "engine/lua/HX2DLuaBind.h"
 #include "engine/tools/HX2DTimer.h"
+#include "game/core/MGGameScript.h"
 #include "game/quests/MGQuestElement.h"
 #include "game/world/MGCharacter.h"
 #include "game/world/MGFoodStock.h"
@@ -14,7 +15,6 @@
 #include "game/world/MGObjectNames.h"
 #include "game/world/MGSource.h"
 #include "sdk/script/TScript.h"
-#include "sdk/ui/TWindowManager.h"
 
 namespace {
 
@@ -39,11 +39,6 @@ HX2DTimerDesc* NewTimerDesc() {
   HX2DTimerDesc* pDesc = new HX2DTimerDesc();
   HX2DTimer::NameDesc(pDesc);
   return pDesc;
-}
-
-TScript* GameScript() {
-  TWindowManager* pManager = TWindowManager::GetInstance();
-  return pManager ? pManager->GetScript() : nullptr;
 }
 
 float MillNatureXp() {

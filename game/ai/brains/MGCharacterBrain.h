@@ -41,8 +41,8 @@ class MGCharacterBrainDesc : public MGBrainDesc {
 // that runs Lua checks the queue's generation before it goes on.
 //
 // Its code is split by subject, as the groups below: the life cycle, the queue and the frame (MGCharacterBrain.cpp),
-// the jobs, cycles, standby and time away (MGCharacterBrainJobs.cpp), the needs and idle life
-// (MGCharacterBrainNeeds.cpp), the talks, fear and social moments (MGCharacterBrainTalk.cpp).
+// the jobs, cycles and standby (MGCharacterBrainJobs.cpp), the time away (MGCharacterBrainAway.cpp), the needs and
+// idle life (MGCharacterBrainNeeds.cpp), the talks, fear and social moments (MGCharacterBrainTalk.cpp).
 class MGCharacterBrain : public MGBrain {
  public:
   explicit MGCharacterBrain(MGAnimatedObject* pOwner);
@@ -62,7 +62,7 @@ class MGCharacterBrain : public MGBrain {
   virtual ErrorCodeID InitializeIntentions(bool bGoToWorkPosition);
   virtual bool CanThink();
 
-  // --- jobs, cycles, standby and time away ---
+  // --- jobs, cycles and standby ---
   MGQuestElement* GetCurrentQuestElement() const { return m_pCurrentQuestElement; }
   MGQuestElement* GetQuestElementToLoad() const { return m_pQuestElementToLoad; }
   bool IsStandby() const { return m_bStandby; }
@@ -80,9 +80,6 @@ class MGCharacterBrain : public MGBrain {
   void DropQuestElementToLoad();
   // The per-frame animation of a villager waiting at its job in standby.
   ErrorCodeID WaitAtJob();
-  // The actions the away-time simulation runs for this villager and the factor on its time; true when the list
-  // holds fresh copies the caller must unregister.
-  bool GetActionsToSimulate(std::list<MGAction*>& lActions, float& fTimeFactor);
   // What a villager does when the last intention of its queue has ended, from what holds then.
   enum class CycleEnd {
     NOTHING,
@@ -109,6 +106,11 @@ class MGCharacterBrain : public MGBrain {
     bool bAteLast = false;  // the intention that ended was a meal
   };
   static CycleEnd ChooseCycleEnd(const CycleState& state);
+
+  // --- time away ---
+  // The actions the away-time simulation runs for this villager and the factor on its time; true when the list
+  // holds fresh copies the caller must unregister.
+  bool GetActionsToSimulate(std::list<MGAction*>& lActions, float& fTimeFactor);
 
   // --- needs and idle life ---
   // Below its hunger limit; with bCheckFood, only while the village has food to eat.

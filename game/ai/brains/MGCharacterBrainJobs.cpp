@@ -1,5 +1,5 @@
-// A villager's jobs: taking one up and leaving it, the end of each cycle and what follows it, the standby at a job
-// short of hands, and the actions its job gives the time spent away from the game.
+// A villager's jobs: taking one up and leaving it, the end of each cycle and what follows it, and the standby at a
+// job short of hands.
 #include "game/ai/brains/MGCharacterBrain.h"
 
 #include <list>
@@ -7,7 +7,6 @@
 
 #include "engine/core/HX2DError.h"
 #include "engine/core/HX2DObjectManager.h"
-#include "engine/lua/HX2DLuaBind.h"
 #include "engine/tools/HX2DTimer.h"
 #include "game/ai/actions/MGAction.h"
 #include "game/ai/actions/MGAnim.h"
@@ -24,12 +23,6 @@
 using namespace character_brain;
 
 namespace {
-
-// Facing a point: right or left, then below (face) or above (back).
-Animation::AnimationID FacingToward(const TVec2& vFrom, const TVec2& vTo) {
-  return (vTo.x - vFrom.x > 0.f ? Animation::RIGHT : Animation::LEFT) |
-         (vTo.y - vFrom.y > 0.f ? Animation::FACE : Animation::BACK);
-}
 
 // The tutorial steps a job teaches: the food gathering, or the banquet's cooking, brewing and music.
 void TriggerJobTutorial(const MGQuestElement* pElement) {
@@ -314,7 +307,7 @@ ErrorCodeID MGCharacterBrain::WaitAtJob() {
   const TVec2 vPosition = pCharacter->GetPosition();
   const TVec2 vObject =
       pQuestElement->GetSource() ? pQuestElement->GetSource()->GetPosition() : pQuestElement->GetPosition();
-  Animation::AnimationID eAnim = Animation::INSPECT | FacingToward(vPosition, vObject);
+  Animation::AnimationID eAnim = Animation::INSPECT | Animation::FacingToward(vPosition, vObject);
   if (iCount >= 2) {
     // The fellow workers already in place, one of whom it talks to.
     std::vector<const MGCharacter*> vCandidates;
@@ -325,7 +318,8 @@ ErrorCodeID MGCharacterBrain::WaitAtJob() {
         if (!pTheirs || !dynamic_cast<const MGMove*>(pTheirs)) vCandidates.push_back(pUser);
       }
     if (!vCandidates.empty()) {
-      eAnim = Animation::TALK | FacingToward(vPosition, vCandidates[DrawIndex(vCandidates.size())]->GetPosition());
+      const TVec2 vPartner = vCandidates[DrawIndex(vCandidates.size())]->GetPosition();
+      eAnim = Animation::TALK | Animation::FacingToward(vPosition, vPartner);
     } else if (pCurrentAnim && (pCurrentAnim->GetAnimation() & ~Animation::AnimationID(0x7F)) == Animation::INSPECT) {
       return 0;
     }
@@ -348,24 +342,4 @@ ErrorCodeID MGCharacterBrain::WaitAtJob() {
   m_lIntentions.push_back(pAnim);
   HX2D_CALL(pAnim->SetInProgress());
   return 0;
-}
-
-// ---- Time away ----------------------------------------------------------------------------------------------------
-
-bool MGCharacterBrain::GetActionsToSimulate(std::list<MGAction*>& lActions, float& fTimeFactor) {
-  lActions.clear();
-  if (m_pCurrentQuestElement) {
-    lActions = m_lIntentions;
-    if (IsRecoltingElement(m_pCurrentQuestElement))
-      fTimeFactor = LuaNumberToFloat(GlobalNumber("G_recolting_quest_TtT_decrease_factor"));
-    return false;
-  }
-  if (m_pQuestElementToLoad) {
-    if (IsRecoltingElement(m_pQuestElementToLoad))
-      fTimeFactor = LuaNumberToFloat(GlobalNumber("G_recolting_quest_TtT_decrease_factor"));
-    lActions = m_pQuestElementToLoad->CopyActions();
-    for (MGAction* pAction : lActions) pAction->SetOwner(m_pOwner);
-    return true;
-  }
-  return false;
 }

@@ -165,8 +165,7 @@ ErrorCodeID MGCharacterBrain::Socialize(int eKind, const str& sPartnerName, cons
   HX2D_CHECK(pMove != NULL, ERROR_REPORTED);
   pMove->SetKeepWhenDone(true);
   const SocialKind& kind = kSocialKinds[eKind - 1];
-  const Animation::AnimationID eFacing =
-      (M.x - T.x < 0.f ? Animation::RIGHT : Animation::LEFT) | (M.y - T.y < 0.f ? Animation::FACE : Animation::BACK);
+  const Animation::AnimationID eFacing = Animation::FacingToward(M, T);
   MGSocialAnimDesc AnimDesc;
   AnimDesc.m_sPartnerName = sPartnerName;
   AnimDesc.m_bUseTimer = true;
@@ -188,8 +187,7 @@ ErrorCodeID MGCharacterBrain::AttackSpirit(const TVec2& vSpiritPosition) {
   HX2D_CALL(ResetIntentions( true ));
   HX2D_CHECK(m_pOwner != NULL, ERROR_NULL_POINTER);
   const TVec2 vPosition = m_pOwner->GetPosition();
-  const Animation::AnimationID eFacing = (vPosition.x - vSpiritPosition.x < 0.f ? Animation::RIGHT : Animation::LEFT) |
-                                         (vPosition.y - vSpiritPosition.y < 0.f ? Animation::FACE : Animation::BACK);
+  const Animation::AnimationID eFacing = Animation::FacingToward(vPosition, vSpiritPosition);
   MGAnimDesc AnimDesc;
   AnimDesc.m_eXpImproved = Competence::MUSIC;
   AnimDesc.m_eCompetenceUsed = Competence::MUSIC;

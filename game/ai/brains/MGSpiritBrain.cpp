@@ -18,6 +18,7 @@
 #include "game/ai/brains/MGCharacterBrain.h"
 #include "game/ai/graph/MGGraph.h"
 #include "game/core/MGGameHooks.h"
+#include "game/core/MGGameScript.h"
 #include "game/core/MGSoundBook.h"
 #include "game/core/MGTuning.h"
 #include "game/world/MGCharacter.h"
@@ -26,7 +27,6 @@
 #include "sdk/core/TRandom.h"
 #include "sdk/script/TLuaTable.h"
 #include "sdk/script/TScript.h"
-#include "sdk/ui/TWindowManager.h"
 
 namespace {
 
@@ -50,11 +50,6 @@ const float kScanPeriod = 200.f;
 const float kPi = 3.14159265358979f;
 
 int RandRange(int lo, int hi) { return g_pRandom ? g_pRandom->RandRange(lo, hi) : lo; }
-
-TScript* GameScript() {
-  TWindowManager* pManager = TWindowManager::GetInstance();
-  return pManager ? pManager->GetScript() : nullptr;
-}
 
 // The unit vector along v; a zero vector stays zero.
 TVec2 Direction(TVec2 v) {

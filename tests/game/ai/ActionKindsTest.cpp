@@ -26,6 +26,7 @@ class HighlightRecorder : public MGIBottomHUD {
   int GetHeight() override { return 0; }
   ErrorCodeID HighlightButton(const str&, bool) override { return 0; }
   ErrorCodeID AddInterfaceFX(const str&, int, int) override { return 0; }
+  void SetActionDescription(const str&) override {}
   void HighlightText(const str& sWindow, float fDuration) override {
     m_vTexts.push_back(lw::Format("%s %g", sWindow.c_str(), fDuration));
   }

@@ -35,6 +35,7 @@ class StepLog : public MGITutorial {
     m_vSteps.push_back(sName);
     return 0;
   }
+  bool TutorialCallbackIsDone(const str&) override { return false; }
   int Count(const str& sName) const { return static_cast<int>(std::count(m_vSteps.begin(), m_vSteps.end(), sName)); }
   std::vector<str> m_vSteps;
 };

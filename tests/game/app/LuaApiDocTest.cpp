@@ -17,6 +17,7 @@
 #include "game/core/MGGameHooks.h"
 #include "game/core/MGSettings.h"
 #include "game/play/MGGame.h"
+#include "game/play/MGScriptBindings.h"
 #include "sdk/backend/headless/HeadlessBackend.h"
 #include "sdk/core/TPlatform.h"
 #include "sdk/gfx/TAnimatedSprite.h"

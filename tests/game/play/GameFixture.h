@@ -114,6 +114,7 @@ class RecordingTutorial : public MGITutorial {
     m_pLog->push_back("tutorial step " + sName + sObject);
     return 0;
   }
+  bool TutorialCallbackIsDone(const str&) override { return false; }
   ErrorCodeID m_iResult = 0;
 
  private:
@@ -138,6 +139,8 @@ class RecordingHUD : public MGIBottomHUD {
   int GetHeight() override { return 0; }
   ErrorCodeID HighlightButton(const str&, bool) override { return 0; }
   ErrorCodeID AddInterfaceFX(const str&, int, int) override { return 0; }
+  void HighlightText(const str&, float) override {}
+  void SetActionDescription(const str&) override {}
 
  private:
   CallLog* m_pLog;

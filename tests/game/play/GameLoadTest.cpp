@@ -3,6 +3,7 @@
 #include "engine/core/HX2DClass.h"
 #include "game/ai/graph/MGGraph.h"
 #include "game/core/MGPendingObjects.h"
+#include "game/play/MGScriptBindings.h"
 #include "game/world/MGBackground.h"
 #include "sdk/gfx/TSprite.h"
 #include "sdk/storage/TPrefs.h"

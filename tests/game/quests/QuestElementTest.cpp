@@ -254,6 +254,29 @@ TEST_F(QuestElementTest, CanStartGivesTheEmoticonAndHelpOfEachDecision) {
   }
 }
 
+// A villager put down on a work place is given the element it may start; the drop starts it only while it is
+// activated, and then the villager is on it.
+TEST_F(QuestElementTest, TheChosenJobStartsOnlyWhileItsElementIsActivated) {
+  TestSource* pSource = AddSource("LD_patch");
+  MGQuestElement* pElement = MakeElement("{ name = 'QE01', interaction = 'LD_patch', max_users = 2 }",
+                                         {AddWork(ActionType::FIX, pSource)});
+  ASSERT_NE(pElement, nullptr);
+  MGQuest* pQuest = MakeQuest("{ name = 'Q01' }", {pElement});
+  ASSERT_NE(pQuest, nullptr);
+  MGCharacter* pGnome = Villager(Kind::kGnome, "Burdock");
+  pElement->SetActivated(false);
+  MGQuestElement::JobChoice choice = MGQuestElement::ChooseJobFor(pGnome, pSource);
+  EXPECT_EQ(choice.m_pElement, pElement);
+  EXPECT_FALSE(choice.m_bStarts);
+  pElement->SetActivated(true);
+  choice = MGQuestElement::ChooseJobFor(pGnome, pSource);
+  EXPECT_EQ(choice.m_pQuest, pQuest);
+  EXPECT_EQ(choice.m_pElement, pElement);
+  EXPECT_TRUE(choice.m_bStarts);
+  ASSERT_EQ(MGQuestElement::StartJob(choice, pGnome), 0) << ReadLog();
+  EXPECT_TRUE(pElement->IsUser(pGnome));
+}
+
 TEST_F(QuestElementTest, AnUnpaidBanquetShowsItsPriceWithoutRefusing) {
   AddSource("LD_kitchen");
   ASSERT_TRUE(Script()->DoLuaString("G_banquet_payed = 0"));

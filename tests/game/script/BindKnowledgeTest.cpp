@@ -80,6 +80,8 @@ class RecordingHUD : public MGIBottomHUD {
     return 0;
   }
   ErrorCodeID AddInterfaceFX(const str&, int, int) override { return 0; }
+  void HighlightText(const str&, float) override {}
+  void SetActionDescription(const str&) override {}
   std::vector<str> m_vHighlights;
 };
 

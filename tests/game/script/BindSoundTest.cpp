@@ -122,6 +122,8 @@ class RecordingHUD : public MGIBottomHUD {
     m_vEffects.push_back(lw::Format("%s %d %d", sScriptFile.c_str(), iX, iY));
     return 0;
   }
+  void HighlightText(const str&, float) override {}
+  void SetActionDescription(const str&) override {}
   std::vector<str> m_vEffects;
 };
 

@@ -10,7 +10,9 @@
 #include "game/ai/brains/MGCharacterBrain.h"
 #include "game/core/MGSoundBook.h"
 #include "game/core/MGTuning.h"
+#include "game/quests/MGQuestElement.h"
 #include "game/script/MGBindGame.h"
+#include "game/script/MGBindQuests.h"
 #include "tests/game/quests/RecordingQuestInterface.h"
 #include "tests/game/script/SourceFixture.h"
 
@@ -308,6 +310,31 @@ TEST_F(CollectionObjectTest, AVillagerDroppedOnAnItemNoQuestAimsAtRefusesAndOnAF
   ASSERT_TRUE(pPebble->IsFading());
   ASSERT_EQ(pPebble->OnDropInteraction(pGnome), 0);
   EXPECT_TRUE(pGnome->GetBrain()->GetIntentions().empty());
+}
+
+// An item whose errand is full is refused to a newcomer, with nothing taken; a villager already on the errand takes
+// it.
+TEST_F(CollectionObjectTest, AnItemWhoseErrandIsFullGoesOnlyToAVillagerOnIt) {
+  MGCollectionObject* pPebble = Make("LD_Stone_lune_pebble", 1, 1, 30, "{ { 0, 0 } }");
+  ASSERT_EQ(MGRegisterQuestConstructors(Script()->GetState()), 0);
+  RunLevel("Quest{ name = 'Q_errand', Quest_Element{ name = 'QE_errand', interaction = 'LD_Stone_lune_pebble', "
+           "max_users = 1 } }");
+  auto* pElement = dynamic_cast<MGQuestElement*>(HX2DObjectManager::GetObject(Class::MG_QUEST_ELEMENT, "QE_errand"));
+  MGGnome* pGnome = MakeVillager("{}", "Burdock");
+  MGGnome* pOnIt = MakeVillager("{}", "Thistle");
+  ASSERT_TRUE(pPebble && pElement && pGnome && pOnIt);
+  ASSERT_EQ(pOnIt->GetBrain()->LoadQuestElement(pElement, false, false), 0) << ReadLog();
+  ASSERT_TRUE(pElement->IsUser(pOnIt));
+  Run(pPebble, 1.f);
+  ASSERT_TRUE(pPebble->IsVisible());
+  ASSERT_EQ(pPebble->OnDropInteraction(pGnome), 0) << ReadLog();
+  ASSERT_EQ(pGnome->GetBrain()->GetIntentions().size(), 1u);
+  EXPECT_NE(dynamic_cast<MGImpossibleAction*>(pGnome->GetBrain()->GetIntentions().front()), nullptr);
+  EXPECT_FALSE(pPebble->IsTaken());
+  EXPECT_EQ(pGnome->GetTakenObject(), nullptr);
+  ASSERT_EQ(pPebble->OnDropInteraction(pOnIt), 0) << ReadLog();
+  EXPECT_TRUE(pPebble->IsTaken());
+  EXPECT_EQ(pOnIt->GetTakenObject(), pPebble);
 }
 
 TEST_F(CollectionObjectTest, AnErrandsEndHandsThePieceOverCountsItAndRecordsItOnce) {

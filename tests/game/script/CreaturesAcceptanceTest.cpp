@@ -34,6 +34,7 @@ class CountingTutorial : public MGITutorial {
     ++(*m_pCounts)[sName];
     return 0;
   }
+  bool TutorialCallbackIsDone(const str&) override { return false; }
   std::map<str, int>* m_pCounts;
 };
 

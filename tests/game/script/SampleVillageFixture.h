@@ -5,6 +5,7 @@
 
 #include "engine/core/HX2DRandomGenerator.h"
 #include "game/core/MGSettings.h"
+#include "game/play/MGScriptBindings.h"
 #include "game/script/MGBindGame.h"
 #include "sdk/storage/Paths.h"
 #include "tests/game/play/GameFixture.h"

@@ -19,6 +19,7 @@
 #include "game/core/MGLabels.h"
 #include "game/core/MGSettings.h"
 #include "game/play/MGGame.h"
+#include "game/play/MGScriptBindings.h"
 #include "game/ui/MGGameWindow.h"
 #include "sdk/core/TEvent.h"
 #include "sdk/script/TScript.h"

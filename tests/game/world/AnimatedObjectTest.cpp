@@ -179,6 +179,23 @@ TEST(AnimationIdTest, TheFacingTowardAnOffsetTakesEachSideBeyondThirty) {
     EXPECT_EQ(Animation::FacingToOffset(c.vOffset, Animation::WAIT), c.expected) << c.vOffset.x << ", " << c.vOffset.y;
 }
 
+// The diagonal facing toward a point: right only when it lies further right, face only when further down, so a
+// point level with the villager or right on it is faced from the left and the back.
+TEST(AnimationIdTest, TheFacingTowardAPointIsAlwaysADiagonal) {
+  const TVec2 vFrom(100.f, 200.f);
+  const struct {
+    TVec2 vTo;
+    ID expected;
+  } cases[] = {
+      {{101.f, 201.f}, Animation::FACE_RIGHT}, {{99.f, 201.f}, Animation::FACE_LEFT},
+      {{101.f, 199.f}, Animation::BACK_RIGHT}, {{99.f, 199.f}, Animation::BACK_LEFT},
+      {{100.f, 260.f}, Animation::FACE_LEFT},  {{160.f, 200.f}, Animation::BACK_RIGHT},
+      {{100.f, 200.f}, Animation::BACK_LEFT},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(Animation::FacingToward(vFrom, c.vTo), c.expected) << c.vTo.x << ", " << c.vTo.y;
+}
+
 // An animation that names no script gets its group's: once to its end (backward for a deposit) or a loop, at the
 // slow delay for the waits; a named script gives its own delay, and a given delay wins over both.
 TEST_F(AnimatedObjectTest, AnAnimationGetsItsGroupsScriptAndDelayUnlessGiven) {

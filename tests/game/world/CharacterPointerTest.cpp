@@ -48,6 +48,8 @@ class EffectsHUD : public MGIBottomHUD {
     m_vLog.push_back(lw::Format("%s %d %d", sScript.c_str(), iX, iY));
     return 0;
   }
+  void HighlightText(const str&, float) override {}
+  void SetActionDescription(const str&) override {}
   std::vector<str> m_vLog;
 };
 

@@ -36,6 +36,7 @@ class RecordingTutorial : public MGITutorial {
     *m_pJournal += sName + "(" + sObject + ");";
     return 0;
   }
+  bool TutorialCallbackIsDone(const str&) override { return false; }
   str* m_pJournal;
 };
 

@@ -22,6 +22,8 @@ class TestHUD : public MGIBottomHUD {
   int GetHeight() override { return m_iHeight; }
   ErrorCodeID HighlightButton(const str&, bool) override { return 0; }
   ErrorCodeID AddInterfaceFX(const str&, int, int) override { return 0; }
+  void HighlightText(const str&, float) override {}
+  void SetActionDescription(const str&) override {}
 
  private:
   int m_iHeight;

@@ -1,0 +1,30 @@
+// A villager's time away from the game: the actions its job gives the simulation of the hours the game was closed.
+#include "game/ai/brains/MGCharacterBrain.h"
+
+#include <list>
+
+#include "engine/lua/HX2DLuaBind.h"
+#include "game/ai/actions/MGAction.h"
+#include "game/ai/brains/MGCharacterBrainCommon.h"
+#include "game/quests/MGQuestElement.h"
+#include "game/world/MGAnimatedObject.h"
+
+using namespace character_brain;
+
+bool MGCharacterBrain::GetActionsToSimulate(std::list<MGAction*>& lActions, float& fTimeFactor) {
+  lActions.clear();
+  if (m_pCurrentQuestElement) {
+    lActions = m_lIntentions;
+    if (IsRecoltingElement(m_pCurrentQuestElement))
+      fTimeFactor = LuaNumberToFloat(GlobalNumber("G_recolting_quest_TtT_decrease_factor"));
+    return false;
+  }
+  if (m_pQuestElementToLoad) {
+    if (IsRecoltingElement(m_pQuestElementToLoad))
+      fTimeFactor = LuaNumberToFloat(GlobalNumber("G_recolting_quest_TtT_decrease_factor"));
+    lActions = m_pQuestElementToLoad->CopyActions();
+    for (MGAction* pAction : lActions) pAction->SetOwner(m_pOwner);
+    return true;
+  }
+  return false;
+}

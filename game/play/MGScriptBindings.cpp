@@ -1,0 +1,6 @@
+#include "game/play/MGScriptBindings.h"
+
+MGScriptBindings& GetScriptBindings() {
+  static MGScriptBindings s_bindings;
+  return s_bindings;
+}
