@@ -540,8 +540,8 @@ bool MGQuestElement::CanStart(MGCharacter* pCharacter, str& sEmoticon) {
   }
   if (!bResult && m_bActivated) sEmoticon = sRefusal;
   const MGTuning* pTuning = MGTuning::Get();
-  const bool bRecolting = pTuning && m_sName == pTuning->m_sRecoltingQuestElementName;
-  if (m_bTraining && !bRecolting && !m_lActions.empty()) {
+  const bool bGathering = pTuning && m_sName == pTuning->m_sGatheringQuestElementName;
+  if (m_bTraining && !bGathering && !m_lActions.empty()) {
     const int eTrained = m_lActions.front()->GetXpImproved();
     if (pCharacter->IsCompetenceMastered(eTrained)) {
       bResult = false;

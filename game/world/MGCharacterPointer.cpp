@@ -85,7 +85,7 @@ void MGCharacter::OnStartDrag(const TVec2&) {
   ReleaseProtector();
   ReleaseProtectedCharacters(this);
   LeaveSpiritFight();
-  m_pBrain->SetAutoRecolt(false);
+  m_pBrain->SetAutoGather(false);
   SetTakenObject(nullptr);
   m_pEmoticone.Stop();
   SetHUDActionText("");

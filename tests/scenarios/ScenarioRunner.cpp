@@ -542,8 +542,8 @@ int LuaVillager(lua_State* L) {
   SetField(L, "job", pJob ? pJob->GetName() : str());
   SetField(L, "job_target", pJob ? pJob->GetInteraction() : str());
   SetField(L, "job_to_load", pBrain->GetQuestElementToLoad() ? pBrain->GetQuestElementToLoad()->GetName() : str());
-  SetFlag(L, "sent_gathering", pBrain->IsAutoRecolt());
-  SetFlag(L, "gathering", pBrain->IsRecolting());
+  SetFlag(L, "sent_gathering", pBrain->IsAutoGather());
+  SetFlag(L, "gathering", pBrain->IsGathering());
   SetFlag(L, "can_think", pBrain->CanThink());
   SetFlag(L, "standby", pBrain->IsStandby());
   const HX2DTimer* pWait = pBrain->GetWaitTimer();

@@ -33,7 +33,7 @@ Animation::AnimationID FacingToward(const TVec2& vFrom, const TVec2& vTo) {
 
 // The tutorial steps a job teaches: the food gathering, or the banquet's cooking, brewing and music.
 void TriggerJobTutorial(const MGQuestElement* pElement) {
-  if (IsRecoltingElement(pElement)) TriggerTutorial("TUTO_collect_fruits");
+  if (IsGatheringElement(pElement)) TriggerTutorial("TUTO_collect_fruits");
   else if (pElement->IsBanquetExceptDance()) TriggerTutorial("TUTO_banquet");
 }
 
@@ -117,7 +117,7 @@ void MGCharacterBrain::DropQuestElementToLoad() {
 }
 
 void MGCharacterBrain::KeepJobForLater() {
-  if (!m_pCurrentQuestElement || IsRecoltingElement(m_pCurrentQuestElement)) return;
+  if (!m_pCurrentQuestElement || IsGatheringElement(m_pCurrentQuestElement)) return;
   DropQuestElementToLoad();
   m_pQuestElementToLoad = m_pCurrentQuestElement;
   m_pQuestElementToLoad->IncreaseStandbyCount();
@@ -146,12 +146,12 @@ MGCharacterBrain::CycleEnd MGCharacterBrain::ChooseCycleEnd(const CycleState& s)
   if (s.bHasJob) {
     if (!s.bMustContinue) return CycleEnd::COMPLETE_JOB;
     if (s.bTrainingMastered) return CycleEnd::JOB_MASTERED;
-    if (s.bCanThink && s.bAutoRecolt && s.bInterruptible) return CycleEnd::LEAVE_TO_GATHER;
+    if (s.bCanThink && s.bAutoGather && s.bInterruptible) return CycleEnd::LEAVE_TO_GATHER;
     if (s.bCanThink && s.bHungry && s.bInterruptible) return CycleEnd::LEAVE_TO_EAT;
     return CycleEnd::NEXT_CYCLE;
   }
   if (s.bHasQuestElementToLoad) {
-    if (s.bAutoRecolt) return s.bCanThink ? CycleEnd::GATHER_AGAIN : CycleEnd::NOTHING;
+    if (s.bAutoGather) return s.bCanThink ? CycleEnd::GATHER_AGAIN : CycleEnd::NOTHING;
     if (s.bHungry) return s.bCanThink ? CycleEnd::EAT_FIRST : CycleEnd::NOTHING;
     return CycleEnd::BACK_TO_JOB;
   }
@@ -170,12 +170,12 @@ ErrorCodeID MGCharacterBrain::EndCycle(bool bAteLast) {
   if (state.bMustContinue) {
     const std::list<MGAction*>& lTemplate = pQuestElement->GetActions();
     const int eTrained = lTemplate.empty() ? 0 : lTemplate.front()->GetXpImproved();
-    state.bTrainingMastered = pQuestElement->IsTraining() && !IsRecoltingElement(pQuestElement) && eTrained != 0 &&
+    state.bTrainingMastered = pQuestElement->IsTraining() && !IsGatheringElement(pQuestElement) && eTrained != 0 &&
                               pCharacter->IsCompetenceMastered(eTrained);
     state.bInterruptible = pQuestElement->IsInterruptible();
   }
   state.bCanThink = CanThink();
-  state.bAutoRecolt = m_bAutoRecolt;
+  state.bAutoGather = m_bAutoGather;
   state.bHungry = IsHungry(true);
   state.bHasQuestElementToLoad = m_pQuestElementToLoad != nullptr;
   state.bAteLast = bAteLast;
@@ -194,8 +194,8 @@ ErrorCodeID MGCharacterBrain::EndCycle(bool bAteLast) {
       KeepJobForLater();
       HX2D_CALL(UnloadQuestElement( true ));
       // Leaving the job starts the delay before the next pick; the gathering this pick asked for still happens.
-      m_bAutoRecolt = true;
-      HX2D_CALL(AutoRecolt());
+      m_bAutoGather = true;
+      HX2D_CALL(AutoGather());
       break;
     case CycleEnd::LEAVE_TO_EAT:
       KeepJobForLater();
@@ -206,7 +206,7 @@ ErrorCodeID MGCharacterBrain::EndCycle(bool bAteLast) {
       HX2D_CALL(LoadQuestElement( pQuestElement, false, true ));
       break;
     case CycleEnd::GATHER_AGAIN:
-      HX2D_CALL(AutoRecolt());
+      HX2D_CALL(AutoGather());
       break;
     case CycleEnd::EAT_FIRST:
       HX2D_CALL(DiscardIntentions());
@@ -356,12 +356,12 @@ bool MGCharacterBrain::GetActionsToSimulate(std::list<MGAction*>& lActions, floa
   lActions.clear();
   if (m_pCurrentQuestElement) {
     lActions = m_lIntentions;
-    if (IsRecoltingElement(m_pCurrentQuestElement))
+    if (IsGatheringElement(m_pCurrentQuestElement))
       fTimeFactor = LuaNumberToFloat(GlobalNumber("G_recolting_quest_TtT_decrease_factor"));
     return false;
   }
   if (m_pQuestElementToLoad) {
-    if (IsRecoltingElement(m_pQuestElementToLoad))
+    if (IsGatheringElement(m_pQuestElementToLoad))
       fTimeFactor = LuaNumberToFloat(GlobalNumber("G_recolting_quest_TtT_decrease_factor"));
     lActions = m_pQuestElementToLoad->CopyActions();
     for (MGAction* pAction : lActions) pAction->SetOwner(m_pOwner);
