@@ -51,7 +51,7 @@ const HX2DField<HX2DMultiRenderableObjectDesc> kSourcePictureFields[] = {
 
 const HX2DField<MGSourceState> kSourceStateFields[] = {
     {"boosted", &MGSourceState::m_bBoosted, false},
-    {"actived", &MGSourceState::m_bActived, true},
+    {"actived", &MGSourceState::m_bActivated, true},
     {"first_clickable", &MGSourceState::m_bFirstClickable, false},
 };
 
@@ -391,7 +391,7 @@ bool MGSource::OnMouseOver(const TPoint& point) {
 
 ErrorCodeID MGSource::OnDropInteraction(HX2DRenderableObject* pObject) {
   MGCharacter* pCharacter = dynamic_cast<MGCharacter*>(pObject);
-  if (!m_bActived || !pCharacter) return 0;
+  if (!m_bActivated || !pCharacter) return 0;
   pCharacter->ClearOverInteractiveZone();
   pCharacter->GetEmoticone().Stop();
   const MGQuestElement::JobChoice choice = MGQuestElement::ChooseJobFor(pCharacter, this);

@@ -293,7 +293,7 @@ TEST_P(StrawberryHarvestTest, FerniaAndWillowenHarvestTheStrawberryPatch) {
   }
   EXPECT_TRUE(pQuest->IsCompleted());
   EXPECT_DOUBLE_EQ(m_pGame->GetFaerie() - dFaerie, pElement->GetGainFaerie() + pQuest->GetGainFaerie());
-  EXPECT_FALSE(pPatch->IsActived());
+  EXPECT_FALSE(pPatch->IsActivated());
   EXPECT_TRUE(m_pGame->GetTuning().m_bShopButtonActivated);
   EXPECT_TRUE(pBridgeSource->IsFirstClickable());
   EXPECT_EQ(m_Host.m_iGameWindowErrors, 0) << ReadLog();
