@@ -94,10 +94,10 @@ struct MGTuningData {
   bool m_bShopButtonActivated = true;
   bool m_bSpeedButtonActivated = true;
   bool m_bDogButtonActivated = true;
-  bool m_bBestiaryHighlightDesactivated = false;
-  bool m_bQuestHighlightDesactivated = false;
-  bool m_bCollectionHighlightDesactivated = false;
-  bool m_bTreeHighlightDesactivated = false;
+  bool m_bBestiaryHighlightDeactivated = false;
+  bool m_bQuestHighlightDeactivated = false;
+  bool m_bCollectionHighlightDeactivated = false;
+  bool m_bTreeHighlightDeactivated = false;
   bool m_bLoopHighlightBestiary = false;
 
   // Names. The stock the fireflies gather into is what the script alias "id_firefly_gather_stock" stands for; the

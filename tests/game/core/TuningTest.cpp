@@ -179,8 +179,8 @@ TEST_F(TuningTest, NewGameValues) {
   EXPECT_TRUE(m_Tuning.m_bButtonHUDActivated && m_Tuning.m_bFaeryButtonActivated && m_Tuning.m_bMapButtonActivated &&
               m_Tuning.m_bTomeButtonActivated && m_Tuning.m_bShopButtonActivated &&
               m_Tuning.m_bSpeedButtonActivated && m_Tuning.m_bDogButtonActivated);
-  EXPECT_FALSE(m_Tuning.m_bBestiaryHighlightDesactivated || m_Tuning.m_bQuestHighlightDesactivated ||
-               m_Tuning.m_bCollectionHighlightDesactivated || m_Tuning.m_bTreeHighlightDesactivated ||
+  EXPECT_FALSE(m_Tuning.m_bBestiaryHighlightDeactivated || m_Tuning.m_bQuestHighlightDeactivated ||
+               m_Tuning.m_bCollectionHighlightDeactivated || m_Tuning.m_bTreeHighlightDeactivated ||
                m_Tuning.m_bLoopHighlightBestiary);
   EXPECT_EQ(m_Tuning.m_sBestiaryPage, "");
   EXPECT_EQ(m_Tuning.m_sTutorialDropFirst, "");

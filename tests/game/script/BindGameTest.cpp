@@ -149,8 +149,8 @@ TEST_F(BindGameTest, SettersAndGettersReachTheGame) {
   EXPECT_EQ(m_pGame->GetTuning().m_sGatheringQuestElementName, "QE_gather");
   EXPECT_EQ(m_pGame->GetTuning().m_sFireflyGatherStockName, "LD_jar");
   EXPECT_TRUE(m_pGame->GetTuning().m_bLoopHighlightBestiary);
-  EXPECT_TRUE(m_pGame->GetTuning().m_bTreeHighlightDesactivated);
-  EXPECT_FALSE(m_pGame->GetTuning().m_bQuestHighlightDesactivated);
+  EXPECT_TRUE(m_pGame->GetTuning().m_bTreeHighlightDeactivated);
+  EXPECT_FALSE(m_pGame->GetTuning().m_bQuestHighlightDeactivated);
 }
 
 TEST_F(BindGameTest, ObjectFunctionsActOnWorldObjectsByName) {
