@@ -49,7 +49,7 @@ struct MGQuestElementData {
   bool m_bPercentage = true;
   bool m_bTraining = false;
   bool m_bCollection = false;
-  str m_sEmoticone;
+  str m_sEmoticon;
   int m_iNumberCharacterNeeded = 1;
   str m_sWorkBeginCondition;
   bool m_bActivated = true;
@@ -165,7 +165,7 @@ class MGQuestElement : public HX2DObject, public MGIZoneQuestElement, protected 
   str GetZone() const override { return m_sZone; }
   str GetCursor() const { return m_sCursor; }
   str GetStockName() const { return m_sStockName; }
-  str GetEmoticone() const { return m_sEmoticone; }
+  str GetEmoticon() const { return m_sEmoticon; }
   str GetActionDescriptionKey() const { return m_sActionDescription; }
   MGSource* GetSource() const { return m_pSource; }
   const TVec2& GetPosition() const { return m_vPosition; }

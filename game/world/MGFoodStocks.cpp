@@ -13,7 +13,7 @@
 #include "game/core/MGTuning.h"
 #include "game/quests/MGQuestElement.h"
 #include "game/world/MGCharacter.h"
-#include "game/world/MGEmoticone.h"
+#include "game/world/MGEmoticon.h"
 #include "game/world/MGFoodStock.h"
 
 namespace {
@@ -206,7 +206,7 @@ ErrorCodeID MGFoodStocks::UpdateIdleFoodWarning() {
     if (pWait && pWait->GetTimeLeft() != 0.f) continue;
     MGCharacter* pCharacter = dynamic_cast<MGCharacter*>(pBrain->GetOwner());
     if (!pCharacter) continue;
-    HX2D_CALL(pCharacter->StartEmoticone( MGEmoticone::Choose( "emote_action_collecte", -1 ), true, "" ));
+    HX2D_CALL(pCharacter->StartEmoticon( MGEmoticon::Choose( "emote_action_collecte", -1 ), true, "" ));
     pBrain->SetAutoGather(true);
     ++iGathering;
   }

@@ -535,7 +535,7 @@ int LuaVillager(lua_State* L) {
   SetField(L, "food", pVillager->GetTransportFood());
   SetField(L, "holds", pVillager->GetTakenObject() ? pVillager->GetTakenObject()->GetName() : str());
   SetField(L, "hunger", pVillager->GetHunger());
-  SetField(L, "emoticon", pVillager->GetEmoticone().GetCurrentEmoticon().m_sImageFileName);
+  SetField(L, "emoticon", pVillager->GetEmoticon().GetCurrentEmoticon().m_sImageFileName);
   MGCharacterBrain* pBrain = pVillager->GetBrain();
   if (!pBrain) return 1;
   const MGQuestElement* pJob = pBrain->GetCurrentQuestElement();

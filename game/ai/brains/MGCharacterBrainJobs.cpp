@@ -18,7 +18,7 @@
 #include "game/quests/MGQuest.h"
 #include "game/quests/MGQuestElement.h"
 #include "game/world/MGCharacter.h"
-#include "game/world/MGEmoticone.h"
+#include "game/world/MGEmoticon.h"
 #include "game/world/MGSource.h"
 
 using namespace character_brain;
@@ -96,7 +96,7 @@ ErrorCodeID MGCharacterBrain::LoadQuestElementOnDrop(MGQuestElement* pQuestEleme
   HX2D_CALL(TakeJob( pQuestElement, false, bTaken ));
   if (!bTaken) return 0;
   if (!m_bStandby) {
-    HX2D_CALL(GetCharacter()->StartEmoticone( MGEmoticone::Choose( m_pCurrentQuestElement->GetStartEmoticon(), -1 ), true, "" ));
+    HX2D_CALL(GetCharacter()->StartEmoticon( MGEmoticon::Choose( m_pCurrentQuestElement->GetStartEmoticon(), -1 ), true, "" ));
     MGAnim* pSuccess = CreateAnim(Animation::WAIT_SUCCESS, false, 0.f);
     HX2D_CHECK(pSuccess != NULL, ERROR_REPORTED);
     m_lIntentions.push_front(pSuccess);
@@ -134,7 +134,7 @@ ErrorCodeID MGCharacterBrain::ReturnToQuestElementToLoad() {
     if (pQuestElement->GetParent()) HX2D_CALL(pQuestElement->GetParent()->NewStart( pCharacter ));
     HX2D_CALL(pQuestElement->NewStart());
   } else if (!sEmoticon.empty()) {
-    HX2D_CALL(pCharacter->StartEmoticone( MGEmoticone::Choose( sEmoticon, -1 ), true, "" ));
+    HX2D_CALL(pCharacter->StartEmoticon( MGEmoticon::Choose( sEmoticon, -1 ), true, "" ));
   }
   return 0;
 }
@@ -187,7 +187,7 @@ ErrorCodeID MGCharacterBrain::EndCycle(bool bAteLast) {
     case CycleEnd::JOB_MASTERED:
       HX2D_CALL(ResetIntentions( true ));
       HX2D_CALL(pCharacter->SetAnim( Animation::WAIT_SUCCESS, true ));
-      HX2D_CALL(pCharacter->StartEmoticone( MGEmoticone::Choose( "emoticon_end", -1 ), true, "" ));
+      HX2D_CALL(pCharacter->StartEmoticon( MGEmoticon::Choose( "emoticon_end", -1 ), true, "" ));
       HX2D_CALL(MGSoundBook::Get().PlayFX( Layer::CHARACTERS, "fx/victoire.lua", pCharacter->GetName(), 0, 0 ));
       break;
     case CycleEnd::LEAVE_TO_GATHER:
@@ -241,7 +241,7 @@ ErrorCodeID MGCharacterBrain::UpdateStandby(float fDt) {
     HX2D_CALL(m_pStandbyTimer->Update( fDt ));
     if (!m_pStandbyTimer->HasEnded()) return 0;
   }
-  HX2D_CALL(pCharacter->StartEmoticone( MGEmoticone::Choose( "emoticone_not_enough_characters", -1 ), true, "" ));
+  HX2D_CALL(pCharacter->StartEmoticon( MGEmoticon::Choose( "emoticone_not_enough_characters", -1 ), true, "" ));
   TriggerTutorial("TUTO_visual_pop_check");
   if (!m_pStandbyTimer) {
     m_pStandbyTimer = new HX2DTimer();

@@ -17,7 +17,7 @@
 #include "game/quests/MGQuest.h"
 #include "game/quests/MGQuestElement.h"
 #include "game/world/MGCharacter.h"
-#include "game/world/MGEmoticone.h"
+#include "game/world/MGEmoticon.h"
 #include "game/world/MGFoodStocks.h"
 #include "game/world/MGObjectNames.h"
 #include "sdk/core/TRandom.h"
@@ -77,7 +77,7 @@ ErrorCodeID MGCharacterBrain::GoEat() {
   MGEat* pEat = CreateEat(pCharacter->GetFeedEatFactor());
   HX2D_CHECK(pEat != NULL, ERROR_REPORTED);
   m_lIntentions.push_back(pEat);
-  HX2D_CALL(pCharacter->StartEmoticone( MGEmoticone::Choose( "emoticon_hungry", -1 ), true, "" ));
+  HX2D_CALL(pCharacter->StartEmoticon( MGEmoticon::Choose( "emoticon_hungry", -1 ), true, "" ));
   HX2D_CALL(InitializeIntentions( true ));
   TriggerTutorial("TUTO_hunger");
   return 0;
@@ -112,7 +112,7 @@ ErrorCodeID MGCharacterBrain::AutoGather() {
       TriggerTutorial("TUTO_collect_fruits");
     }
     if (!sEmoticon.empty())
-      HX2D_CALL(pCharacter->StartEmoticone( MGEmoticone::Choose( sEmoticon, -1 ), true, "" ));
+      HX2D_CALL(pCharacter->StartEmoticon( MGEmoticon::Choose( sEmoticon, -1 ), true, "" ));
     TriggerTutorial("TUTO_recolt");
     if (bLoaded) return 0;
     // The gathering would not take the villager: it is not sent again and goes back to its job, if it has one.

@@ -394,7 +394,7 @@ TEST_F(SourceTest, AVillagerDroppedWhereNothingAimsIsLeftAlone) {
     pBush->SetActivated(bActivated);
     ASSERT_EQ(pBush->OnDropInteraction(pGnome), 0);
     EXPECT_TRUE(pGnome->GetBrain()->GetIntentions().empty()) << bActivated;
-    EXPECT_EQ(pGnome->GetEmoticone().GetCurrentEmoticon(), EmoticonInfo()) << bActivated;
+    EXPECT_EQ(pGnome->GetEmoticon().GetCurrentEmoticon(), EmoticonInfo()) << bActivated;
   }
   // Something that is no villager is never taken in.
   EXPECT_EQ(pBush->OnDropInteraction(pBush), 0);

@@ -182,7 +182,7 @@ TEST_F(IdleFoodWarningTest, EnoughIdleVillagersAreAskedToGatherWhileTheReserveIs
     for (HeldBrain* pBrain : m_vBrains) {
       auto* pVillager = static_cast<MGCharacter*>(pBrain->GetOwner());
       if (bFirst) {
-        EXPECT_EQ(pVillager->GetEmoticone().GetCurrentEmoticon().m_sImageFileName.empty(), !pBrain->IsAutoGather())
+        EXPECT_EQ(pVillager->GetEmoticon().GetCurrentEmoticon().m_sImageFileName.empty(), !pBrain->IsAutoGather())
             << pVillager->GetName();
       }
     }
