@@ -127,7 +127,7 @@ class MGQuestElement : public HX2DObject, public MGIZoneQuestElement, protected 
   bool CanWork();
   bool MustContinue();
   ErrorCodeID NewStart();
-  // 25 when the element is full.
+  // ERROR_TOO_MANY_ELEMENTS when the element is full.
   ErrorCodeID RegisterUser(MGCharacter* pCharacter);
   ErrorCodeID UnregisterUser(MGCharacter* pCharacter, bool bCancel);
   // Fresh copies of the template actions for one user; the caller owns them.
