@@ -1,7 +1,7 @@
 // The searches under the pointer: the sample village loaded through the real loading path, 2,000 more still decor
 // objects in view over its tiles, and the three walks of the rendering list the pointer makes: the press
-// (MGGame::DragTest), the release of a carried villager (MGGame::DropTest, her landing included) and the hover
-// (a move without the button). The pointer is over open ground, where every walk goes through the whole list, or
+// (MGPointerInput::DragTest), the release of a carried villager (MGPointerInput::DropTest, her landing included)
+// and the hover (a move without the button). The pointer is over open ground, where every walk goes through the whole list, or
 // over a decor object near the back of the list. Goal: 20 microseconds or less per walk.
 #include <benchmark/benchmark.h>
 

@@ -9,6 +9,10 @@ layers go game/core, then the world (game/world, game/ai, game/quests), then gam
 then game/script, and none of the lower ones includes a higher one. SDL headers are included in
 sdk/backend/sdl only.
 
+The tests mirror the sources (tests/game/world holds the world's tests), and the house rules hold for them as for
+the folder they mirror: a test of the world includes nothing of game/play, whether a header of the game or a
+fixture of tests/game/play. The few exceptions are named in TEST_EXCEPTIONS with their reason.
+
 Usage: check_includes.py ROOT --layer TARGET:FOLDERS:DEPS [--layer ...]
 Prints one line per include across the rules and exits 1 when there is any.
 """
@@ -34,6 +38,13 @@ NEVER = [
 ] + [(low, high) for i, lower in enumerate(GAME_ORDER) for low in lower
      for higher in GAME_ORDER[i + 1:] for high in higher]
 SDL_HOME = "sdk/backend/sdl"
+TESTS = "tests"
+# (test file, header it may include against the rules): why.
+TEST_EXCEPTIONS = {
+    # The settings run the game's scripts, which call the game's Lua globals: the fixture registers them as the
+    # program does at start-up, so that the settings' tests run the real scripts.
+    ("tests/game/core/SettingsFixture.h", "game/script/MGScriptRegistry.h"),
+}
 SOURCE_SUFFIXES = (".h", ".hpp", ".inl", ".cpp", ".cc")
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 
@@ -82,6 +93,36 @@ def broken_rule(src, dst):
         if under(src, a) and under(dst, b):
             return "%s never includes %s" % (a, b)
     return None
+
+
+def mirrored(path):
+    """The source path a test path mirrors (tests/game/world/X -> game/world/X), or the path itself."""
+    return path[len(TESTS) + 1:] if under(path, TESTS) else path
+
+
+def check_tests(root, top_folders):
+    """The house rules on the tests, each test file taken for the folder it mirrors."""
+    problems = []
+    tests_root = os.path.join(root, TESTS)
+    for dirpath, dirnames, filenames in os.walk(tests_root):
+        dirnames.sort()
+        for name in sorted(filenames):
+            if not name.endswith(SOURCE_SUFFIXES):
+                continue
+            full = os.path.join(dirpath, name)
+            rel = os.path.relpath(full, root).replace(os.sep, "/")
+            with open(full, encoding="utf-8", errors="replace") as f:
+                for number, line in enumerate(f, 1):
+                    m = INCLUDE.match(line)
+                    if not m or m.group(1) != '"':
+                        continue
+                    target = m.group(2)
+                    if target.split("/")[0] not in top_folders or (rel, target) in TEST_EXCEPTIONS:
+                        continue
+                    rule = broken_rule(mirrored(rel), mirrored(target))
+                    if rule:
+                        problems.append("%s:%d: %s (%s, nor do its tests)" % (rel, number, m.group(0).strip(), rule))
+    return problems
 
 
 def check(root, layers):
@@ -136,7 +177,7 @@ def check(root, layers):
                             problems.append("%s (not a header of any library)" % where)
                         elif dst not in allowed[home]:
                             problems.append("%s (%s does not link %s)" % (where, home, dst))
-    return problems
+    return problems + check_tests(root, top_folders)
 
 
 def main():

@@ -100,12 +100,14 @@ MGGame::~MGGame() {
   // The music first, while its completion callback still exists: a killed track calls no callback, so none
   // starts another.
   MGSoundBook::Get().ForgetOwner(this);
-  m_pWorld.reset();
+  // The parts that plug in may own timers and objects of the registry: they go while it still stands.
   SetEventManager(nullptr);
   SetTutorial(nullptr);
+  // The book is closed before the world it asks about goes: nothing of the world is asked while it is torn down.
+  MGSoundBook::Get().Close();
+  m_pWorld.reset();
   delete m_pQuadTree;
   m_pQuadTree = nullptr;
-  MGSoundBook::Get().Close();
   GameHook::Remove();
 }
 

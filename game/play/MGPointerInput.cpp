@@ -248,21 +248,21 @@ bool MGPointerInput::OnMouseDown(const TPoint& point) {
     if (m_Game.GetSelectedSprite()) SetPicked(dynamic_cast<HX2DIPickable*>(m_Game.GetSelectedSprite()), false);
     m_Game.SetSelectedSprite(nullptr);
   }
-  if (HX2D_REPORT(DragTest( point )) != 0) MGHost::Get()->SetGameWindowError();
+  DragTest(point);
   return true;
 }
 
-ErrorCodeID MGPointerInput::DragTest(const TPoint& point) {
+void MGPointerInput::DragTest(const TPoint& point) {
   MGBackground* pBackground = MGBackground::GetInstance();
   const TVec2 vWorld = pBackground ? pBackground->ScreenToWorld(point) : TVec2();
   if (m_Game.GetRenderingList().empty()) {
     m_Game.SetSelectedSprite(pBackground);
-    return 0;
+    return;
   }
   bool bFound = false;
   bool bCharacter = false;
-  // A pick that failed is reported at once; the choice of the selection goes on.
-  bool bPickFailed = false;
+  // A pick that failed (a broken first-click script) is reported at once; the choice of the selection goes on, and
+  // the game with it: a click is not a step of the game that must stop it.
   Probe probe(point);
   WalkFrontToBack(m_Game.GetRenderingList(), [&](const MGGame::RenderLayer& layer, size_t i) {
     HX2DRenderableObject* pObject = layer.m_vObjects[i];
@@ -272,7 +272,7 @@ ErrorCodeID MGPointerInput::DragTest(const TPoint& point) {
       if (!pCharacter->IsPickable()) return false;
       m_Game.SetSelectedSprite(pCharacter);
       bCharacter = true;
-      if (HX2D_REPORT(pCharacter->OnPick( vWorld )) != 0) bPickFailed = true;
+      HX2D_REPORT(pCharacter->OnPick( vWorld ));
       return true;
     }
     if (bFound) return false;
@@ -290,14 +290,13 @@ ErrorCodeID MGPointerInput::DragTest(const TPoint& point) {
     bFound = true;
     m_Game.SetSelectedSprite(pObject);
     if (pPickable) {
-      if (HX2D_REPORT(pPickable->OnPick( vWorld )) != 0) bPickFailed = true;
+      HX2D_REPORT(pPickable->OnPick( vWorld ));
       probe.Forget();
       if (!pDraggable) m_bMouseButtonDown = true;
     }
     return false;
   });
   if (!bCharacter && !bFound) m_Game.SetSelectedSprite(pBackground);
-  return bPickFailed ? 1 : 0;
 }
 
 bool MGPointerInput::OnMouseMove(const TPoint& point) {

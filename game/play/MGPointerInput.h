@@ -33,9 +33,8 @@ class MGPointerInput {
   // Arrows, ZQSD and WASD scroll the map (letters compared upper-case).
   bool OnKeyDown(char key);
   bool OnKeyUp(char key);
-  // Chooses the new selection under the point (and picks it). 1 when a pick failed (reported): the game window then
-  // stops, as after any failed step.
-  ErrorCodeID DragTest(const TPoint& point);
+  // Chooses the new selection under the point (and picks it). A pick that fails is reported and play goes on.
+  void DragTest(const TPoint& point);
   // Puts the carried pObject down at the point and hands it to the drop target under it. 1 when the target's
   // interaction failed (reported): the game window then stops, as after any failed step.
   ErrorCodeID DropTest(const TPoint& point, HX2DRenderableObject* pObject);

@@ -41,9 +41,10 @@ const HX2DField<MGAnimatedObjectDesc> kAnimatedObjectFields[] = {
 
 // The walk toward each of the eight facings: mostly up or down within 0.38 of the vertical, mostly sideways within
 // 0.38 of the horizontal, else a diagonal. False for a direction that is all but still (|x| within the bound and
-// no y).
+// no y) or not a direction at all (not a number).
 bool ChooseWalk(const TVec2& v, Animation::AnimationID& eWalk) {
   const float kBound = 0.38f;
+  if (!std::isfinite(v.x) || !std::isfinite(v.y)) return false;
   if (std::fabs(v.x) <= kBound) {
     if (v.y == 0.f) return false;
     eWalk = v.y > 0.f ? Animation::WALK_FACE : Animation::WALK_BACK;

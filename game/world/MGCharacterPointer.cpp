@@ -141,9 +141,11 @@ ErrorCodeID MGCharacter::OnDropInteraction(HX2DRenderableObject* pObject) {
       return 0;
     }
   }
-  // Otherwise a chat, unless this one is busy with something else than a chat.
+  // Otherwise a chat, unless this one is busy with something else than a chat. A chat that cannot be arranged (no
+  // way to the meeting point) is reported, and the dropped one simply stays where it was put: it is no failure of
+  // the game.
   if (pAction && pAction->GetType() != ActionType::DISCUSS) return 0;
-  HX2D_CALL(pCharacter->Socialize( GetName(), GetPosition() ));
+  HX2D_REPORT(pCharacter->Socialize( GetName(), GetPosition() ));
   return 0;
 }
 

@@ -113,6 +113,7 @@ ErrorCodeID MGLabrador::Caress() {
 }
 
 MGLabrador* MGLabrador::Find() {
+  // The village has one dog (the level's scripts make no second one); were there more, the first made would answer.
   // Read in place: the pointer asks it while the map is dragged, and a copy of the class's map would allocate.
   const auto itClass = HX2DObjectManager::m_mIDMap.find(Class::MG_PNJ);
   if (itClass == HX2DObjectManager::m_mIDMap.end()) return nullptr;

@@ -97,6 +97,35 @@ class CheckIncludesTest(unittest.TestCase):
                 self.assertIn("%s never includes %s" % (low, high), out)
                 self.assertIn(path, out)
 
+    def test_no_test_includes_a_layer_above_the_one_it_mirrors(self):
+        # A test of each folder against each layer above, through a header of the game or a fixture of its tests.
+        order = [["game/core"], ["game/world", "game/ai", "game/quests"], ["game/play"], ["game/ui"], ["game/script"]]
+        edges = [(low, high) for i, lower in enumerate(order) for low in lower
+                 for higher in order[i + 1:] for high in higher]
+        for low, high in edges:
+            path = "tests/" + low + "/LowerTest.cpp"
+            for included in (GAME_HEADERS[high], "tests/" + high + "/HigherFixture.h"):
+                with self.subTest(path=path, includes=included):
+                    files = dict(BASE)
+                    files["tests/" + high + "/HigherFixture.h"] = '#include "%s"\n' % GAME_HEADERS[high]
+                    files[path] = '#include "%s"\n' % included
+                    code, out = run(files)
+                    self.assertEqual(code, 1, out)
+                    self.assertIn("%s never includes %s" % (low, high), out)
+                    self.assertIn(path, out)
+
+    def test_tests_include_their_layer_and_those_below(self):
+        files = dict(BASE)
+        # The one named exception: the settings' fixture registers the game's Lua globals.
+        files["game/script/MGScriptRegistry.h"] = '#include "game/ui/MGHud.h"\n'
+        files["tests/game/core/SettingsFixture.h"] = '#include "game/script/MGScriptRegistry.h"\n'
+        files["tests/game/world/WorldFixture.h"] = '#include "game/core/MGHost.h"\n#include "game/ai/MGBrain.h"\n'
+        files["tests/game/play/GameTest.cpp"] = ('#include "tests/game/world/WorldFixture.h"\n'
+                                               '#include "tests/game/core/SettingsFixture.h"\n'
+                                               '#include "game/play/MGGame.h"\n#include "support/Main.h"\n')
+        code, out = run(files)
+        self.assertEqual(code, 0, out)
+
     def test_the_folders_of_one_layer_include_each_other(self):
         files = dict(BASE)
         files["game/ai/actions/MGGather.cpp"] = ('#include "game/quests/MGQuest.h"\n#include "game/world/MGCharacter.h"\n'

@@ -531,7 +531,7 @@ TEST_F(PointerTest, ThePressPicksExactlyWhatAPlainHitTestOfEveryObjectPicks) {
         if ((*it)->HitTest(point, (*it)->GetParentDrawSpec())) pExpected = *it;
       }
     }
-    ASSERT_EQ(m_pGame->GetPointerInput().DragTest(point), 0);
+    m_pGame->GetPointerInput().DragTest(point);
     HX2DRenderableObject* pPicked = m_pGame->GetSelectedSprite();
     ASSERT_EQ(pPicked, pExpected ? pExpected : m_pBackground) << point.x << ", " << point.y;
     ++iPoints;
@@ -667,7 +667,7 @@ TEST_F(PointerTest, ThePressTheReleaseAndTheDropFeedbackPickExactlyWhatThePlainW
       const int x = point.x, y = point.y;
       ++iPoints;
       HX2DRenderableObject* pExpected = PlainPress(vList, point, m_pBackground);
-      ASSERT_EQ(m_pGame->GetPointerInput().DragTest(point), 0);
+      m_pGame->GetPointerInput().DragTest(point);
       ASSERT_EQ(m_pGame->GetSelectedSprite(), pExpected) << "press at " << x << ", " << y;
       iPicked += pExpected != m_pBackground;
 
@@ -686,13 +686,11 @@ TEST_F(PointerTest, ThePressTheReleaseAndTheDropFeedbackPickExactlyWhatThePlainW
       pCarried->m_pSelectionSprite->SetPosition(vMarker.x, vMarker.y);
       HX2DRenderableObject::QuadTree::Detach(pCarried);
       m_vLog.clear();
-      // A villager under the point is asked for a chat, which may find no way to walk here (no walkable areas): a
-      // failure the drop reports and hands up. The pointer's targets never fail. Only they tell of a drop; a
-      // villager is left out of this count.
-      const bool bOnVillager = dynamic_cast<MGCharacter*>(pTarget) != nullptr;
-      const ErrorCodeID rDrop = m_pGame->GetPointerInput().DropTest(point, pCarried);
-      ASSERT_TRUE(rDrop == 0 || bOnVillager) << "release at " << x << ", " << y;
-      if (bOnVillager) continue;
+      // A villager under the point is asked for a chat, which finds no way to walk here (no walkable areas): the
+      // log says so, and the drop itself does not fail.
+      ASSERT_EQ(m_pGame->GetPointerInput().DropTest(point, pCarried), 0) << "release at " << x << ", " << y;
+      // Only the pointer's targets tell of a drop; a villager under the point is left out of this count.
+      if (dynamic_cast<MGCharacter*>(pTarget)) continue;
       const std::vector<str> vDrop =
           pTarget ? std::vector<str>{"drop Carried on " + pTarget->GetName()} : std::vector<str>{};
       ASSERT_EQ(m_vLog, vDrop) << "release at " << x << ", " << y;
