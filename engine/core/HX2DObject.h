@@ -33,8 +33,8 @@ class HX2DObjectDesc : public HX2DBase, public HX2DObjectData {};
 
 // The first step of every Create and Description: the description handed over must be the class's own (or one
 // deriving from it). Declares pOwn, the description as a TDesc (a const TDesc in a Create). A description of
-// another class is a new failure, ERROR_WRONG_TYPE, logged with the failed check ("pOwn != NULL") at the caller's
-// line, and the caller returns 1:
+// another class is a new failure, ERROR_WRONG_TYPE, logged with the failed check under the caller's own name for
+// pOwn ("pTimerDesc != NULL" below) at the caller's line, and the caller returns 1:
 //   HX2D_OWN_DESC(const HX2DTimerDesc, pTimerDesc, pDesc);
 //   static_cast<HX2DTimerData&>(*this) = *pTimerDesc;
 #define HX2D_OWN_DESC(TDesc, pOwn, pDesc)    \

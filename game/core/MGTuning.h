@@ -62,9 +62,9 @@ struct MGTuningData {
   float m_fMinPercentEventAfterLoading = 0.f;
   float m_fMaxPercentEventAfterLoading = 0.f;
   double m_dTimeToMaxPercentEvent = 0.0;
-  int m_iFoodRecoltingStart = 0;
-  int m_iFoodRecoltingStop = 0;
-  float m_fRecoltingPercentage = 0.f;
+  int m_iFoodGatheringStart = 0;
+  int m_iFoodGatheringStop = 0;
+  float m_fGatheringPercentage = 0.f;
   int m_iMaxCollectionObjects = 0;
   float m_fCollectionObjectsDistance = 0.f;
   int m_iIdleWarnMinTime = 0;
@@ -94,15 +94,15 @@ struct MGTuningData {
   bool m_bShopButtonActivated = true;
   bool m_bSpeedButtonActivated = true;
   bool m_bDogButtonActivated = true;
-  bool m_bBestiaryHighlightDesactivated = false;
-  bool m_bQuestHighlightDesactivated = false;
-  bool m_bCollectionHighlightDesactivated = false;
-  bool m_bTreeHighlightDesactivated = false;
+  bool m_bBestiaryHighlightDeactivated = false;
+  bool m_bQuestHighlightDeactivated = false;
+  bool m_bCollectionHighlightDeactivated = false;
+  bool m_bTreeHighlightDeactivated = false;
   bool m_bLoopHighlightBestiary = false;
 
   // Names. The stock the fireflies gather into is what the script alias "id_firefly_gather_stock" stands for; the
   // drop target the tutorial waits for is two names, of which scripts read back the first.
-  str m_sRecoltingQuestElementName;
+  str m_sGatheringQuestElementName;
   str m_sFireflyGatherStockName;
   str m_sBestiaryPage;
   str m_sTutorialDropFirst;

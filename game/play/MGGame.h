@@ -336,7 +336,7 @@ class MGGame : public HX2DObject, public MGIGame, public HX2DSingleton<MGGame> {
   double m_dIterAverageMoral = 0.0;
   double m_dAverageMoral = 0.0;
 
-  // ---- Faerie and statistics ----
+  // ---- The player's progress: faerie and totals, time away, chimera, collections, tome quests, hidden map flags ----
   double m_dFaerie = 0.0;
   double m_dCumulatedFaerie = 0.0;
   double m_dCumulatedFood = 0.0;
@@ -366,7 +366,7 @@ class MGGame : public HX2DObject, public MGIGame, public HX2DSingleton<MGGame> {
   double m_dPlayedTime = 0.0;
   str m_sSelectedQuestTol;
 
-  // ---- Faerie and statistics ----
+  // ---- Faerie changes and the tome's highlight ----
   // The change both faerie entry points make: cumulated total and balance, the tome's highlight (the program's
   // gains only), then the tutorial step fed by gains.
   void ChangeFaerie(double dAmount, bool bFromProgram);

@@ -27,7 +27,7 @@ void DrawEffects(int iLayer) {
 // over every object and effect.
 HX2DImageInterface* VisibleEmoticon(HX2DRenderableObject* pObject) {
   auto* pVillager = dynamic_cast<MGCharacter*>(pObject);
-  HX2DImageInterface* pImage = pVillager && pVillager->IsVisible() ? pVillager->GetEmoticone().GetImage() : nullptr;
+  HX2DImageInterface* pImage = pVillager && pVillager->IsVisible() ? pVillager->GetEmoticon().GetImage() : nullptr;
   return pImage && pImage->IsVisible() ? pImage : nullptr;
 }
 

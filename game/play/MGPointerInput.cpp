@@ -22,7 +22,7 @@
 #include "game/world/MGBackground.h"
 #include "game/world/MGCharacter.h"
 #include "game/world/MGCollectionObject.h"
-#include "game/world/MGEmoticone.h"
+#include "game/world/MGEmoticon.h"
 #include "game/world/MGLabrador.h"
 #include "game/world/MGSource.h"
 #include "game/world/MGSpirit.h"
@@ -163,7 +163,7 @@ bool IsHeldAtJob(MGCharacter* pCharacter) {
 }
 
 void ShowEmoticon(MGCharacter* pCharacter, const str& sName, const str& sText) {
-  HX2D_REPORT(pCharacter->StartEmoticone(MGEmoticone::Choose(sName, -1), true, sText));
+  HX2D_REPORT(pCharacter->StartEmoticon(MGEmoticon::Choose(sName, -1), true, sText));
 }
 
 // The row of the scroll key (up, down, right, left), or -1. Letters arrive upper-case whatever the layout: ZQSD
@@ -576,7 +576,7 @@ void MGPointerInput::ShowDropTargetFeedback(MGCharacter* pCharacter, const TPoin
     return true;
   });
   if (!pTarget) {
-    pCharacter->GetEmoticone().Stop();
+    pCharacter->GetEmoticon().Stop();
     pCharacter->ClearOverInteractiveZone();
     if (m_Game.GetBottomHUD()) m_Game.GetBottomHUD()->SetActionDescription("");
     return;

@@ -158,7 +158,7 @@ ErrorCodeID MGQuest::SetCompleted() {
     for (MGAction* pAction : pElement->GetActions()) {
       MGSource* pSource = pAction->GetSource();
       if (!pSource || dynamic_cast<MGFoodStock*>(pSource)) continue;
-      pSource->SetActived(false);
+      pSource->SetActivated(false);
       pSource->ResetDropPositions();
     }
   }

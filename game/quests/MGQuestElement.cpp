@@ -81,7 +81,7 @@ const HX2DField<MGQuestElementData> kQuestElementFields[] = {
     {"percentage", &D::m_bPercentage, true},
     {"training", &D::m_bTraining, false},
     {"collection", &D::m_bCollection, false},
-    {"emoticone", &D::m_sEmoticone, ""},
+    {"emoticone", &D::m_sEmoticon, ""},
     {"min_users", &D::m_iNumberCharacterNeeded, 1},
     {"workbegin_condition", &D::m_sWorkBeginCondition, ""},
     {"activated", &D::m_bActivated, true},
@@ -549,15 +549,15 @@ bool MGQuestElement::CanStart(MGCharacter* pCharacter, str& sEmoticon) {
   }
   if (!bResult && m_bActivated) sEmoticon = sRefusal;
   const MGTuning* pTuning = MGTuning::Get();
-  const bool bRecolting = pTuning && m_sName == pTuning->m_sRecoltingQuestElementName;
-  if (m_bTraining && !bRecolting && !m_lActions.empty()) {
+  const bool bGathering = pTuning && m_sName == pTuning->m_sGatheringQuestElementName;
+  if (m_bTraining && !bGathering && !m_lActions.empty()) {
     const int eTrained = m_lActions.front()->GetXpImproved();
     if (pCharacter->IsCompetenceMastered(eTrained)) {
       bResult = false;
       if (m_bActivated) sEmoticon = str("emote") + CompetenceSuffix(eTrained) + "_max";
     }
   }
-  if (m_vChecks.empty() && m_bActivated) sEmoticon = m_sEmoticone;
+  if (m_vChecks.empty() && m_bActivated) sEmoticon = m_sEmoticon;
   if (bResult) {
     for (const MGCheck& check : m_vChecks) {
       if (!check.IsCompetenceCheck()) {
@@ -631,7 +631,7 @@ str MGQuestElement::GetRequirementsText(MGCharacter* pCharacter) {
 }
 
 str MGQuestElement::GetStartEmoticon() {
-  if (!m_sEmoticone.empty()) return m_sEmoticone;
+  if (!m_sEmoticon.empty()) return m_sEmoticon;
   if (m_lActions.empty()) return "emoticone_ok";
   switch (m_lActions.front()->GetType()) {
     case ActionType::GATHER: return "emote_action_collecte";

@@ -49,7 +49,7 @@ struct MGQuestElementData {
   bool m_bPercentage = true;
   bool m_bTraining = false;
   bool m_bCollection = false;
-  str m_sEmoticone;
+  str m_sEmoticon;
   int m_iNumberCharacterNeeded = 1;
   str m_sWorkBeginCondition;
   bool m_bActivated = true;
@@ -134,7 +134,7 @@ class MGQuestElement : public HX2DObject, public MGIZoneQuestElement, protected 
   bool CanWork();
   bool MustContinue();
   ErrorCodeID NewStart();
-  // 25 when the element is full.
+  // ERROR_TOO_MANY_ELEMENTS when the element is full.
   ErrorCodeID RegisterUser(MGCharacter* pCharacter);
   ErrorCodeID UnregisterUser(MGCharacter* pCharacter, bool bCancel);
   // Fresh copies of the template actions for one user; the caller owns them.
@@ -172,7 +172,7 @@ class MGQuestElement : public HX2DObject, public MGIZoneQuestElement, protected 
   str GetZone() const override { return m_sZone; }
   str GetCursor() const { return m_sCursor; }
   str GetStockName() const { return m_sStockName; }
-  str GetEmoticone() const { return m_sEmoticone; }
+  str GetEmoticon() const { return m_sEmoticon; }
   str GetActionDescriptionKey() const { return m_sActionDescription; }
   MGSource* GetSource() const { return m_pSource; }
   const TVec2& GetPosition() const { return m_vPosition; }

@@ -17,7 +17,7 @@
 #include "game/world/MGAnimation.h"
 #include "game/world/MGBackground.h"
 #include "game/world/MGCharacter.h"
-#include "game/world/MGEmoticone.h"
+#include "game/world/MGEmoticon.h"
 #include "game/world/MGFoodStock.h"
 #include "game/world/MGSource.h"
 #include "sdk/script/TScript.h"
@@ -205,7 +205,7 @@ ErrorCodeID MGQuestElement::Complete() {
 
 ErrorCodeID MGQuestElement::Celebrate(MGCharacter* pChar, bool bHundred) {
   HX2D_CALL(pChar->SetAnim( MGAnimatedObject::WAIT_SUCCESS ));
-  HX2D_CALL(pChar->StartEmoticone( MGEmoticone::Choose( "emoticon_end", -1 ), true, "" ));
+  HX2D_CALL(pChar->StartEmoticon( MGEmoticon::Choose( "emoticon_end", -1 ), true, "" ));
   HX2D_CALL(MGSoundBook::Get().PlayFX( Layer::CHARACTERS, "fx/victoire.lua", pChar->GetName(), 0, 0 ));
   if (bHundred) {
     HX2D_CALL(MGSoundBook::Get().PlayFX( Layer::AIR, "fx/fx_hundred_percent.lua", pChar->GetName(), 0, -75 ));

@@ -31,9 +31,9 @@
 #include "game/script/MGLuaGlobals.h"
 #include "game/world/MGBee.h"
 #include "game/world/MGCharacter.h"
+#include "game/world/MGFirefly.h"
 #include "game/world/MGHermitFaery.h"
 #include "game/world/MGLabrador.h"
-#include "game/world/MGLuciole.h"
 #include "game/world/MGMuse.h"
 #include "game/world/MGSage.h"
 #include "sdk/script/TLuaTable.h"
@@ -176,19 +176,19 @@ int AIMoveLabrador(MGGame*, TLuaTable* pVector, str sCallback) {
 }
 
 int FireflyFollow(MGGame*, str sName) {
-  MGLuciole* pLuciole = FindCreature<MGLuciole>("Luciole");
-  HX2D_CHECK(pLuciole != NULL, ERROR_NULL_POINTER);
-  HX2D_CALL(pLuciole->Follow( sName ));
+  MGFirefly* pFirefly = FindCreature<MGFirefly>("Luciole");
+  HX2D_CHECK(pFirefly != NULL, ERROR_NULL_POINTER);
+  HX2D_CALL(pFirefly->Follow( sName ));
   return 0;
 }
 
 str GetFireflyFollow(MGGame*) {
-  const MGLuciole* pLuciole = FindCreature<MGLuciole>("Luciole");
-  if (HX2D_REPORT_IF(pLuciole != NULL, ERROR_NULL_POINTER) != 0) {
+  const MGFirefly* pFirefly = FindCreature<MGFirefly>("Luciole");
+  if (HX2D_REPORT_IF(pFirefly != NULL, ERROR_NULL_POINTER) != 0) {
     StopGameWindow();
     return str();
   }
-  return pLuciole->GetFollowedObjectName();
+  return pFirefly->GetFollowedObjectName();
 }
 
 // Only the muse, the hermit faery and the sage talk; any other name does nothing.
@@ -340,7 +340,7 @@ const MGLuaGlobal<> kGlobals[] = {
     {"Labrador", MGLuaFunction<&Labrador>},
     {"HermitFaery", MGLuaFunction<&Creature<MGHermitFaery, MGHermitFaeryDesc>>},
     {"Bee", MGLuaFunction<&Creature<MGBee, MGBeeDesc>>},
-    {"Luciole", MGLuaFunction<&Creature<MGLuciole, MGLucioleDesc>>},
+    {"Luciole", MGLuaFunction<&Creature<MGFirefly, MGFireflyDesc>>},
     {"Muse", MGLuaFunction<&Creature<MGMuse, MGMuseDesc>>},
     {"Sage", MGLuaFunction<&Creature<MGSage, MGSageDesc>>},
     {"SetPositionToMove", MGLuaInstanceMethod<&SetPositionToMove>},

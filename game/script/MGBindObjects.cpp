@@ -76,7 +76,7 @@ bool IsOwnedByAnotherObject(const HX2DObject* pObject) {
       Class::MG_SPIRIT_BRAIN, Class::MG_GATHER, Class::MG_MOVE, Class::MG_DEPOSITE, Class::MG_FIX,
       Class::MG_IMPOSSIBLE_ACTION, Class::MG_FOLLOW, Class::MG_DANCE, Class::MG_EAT, Class::MG_ATTACK,
       Class::MG_DISCUSS, Class::MG_ANIM, Class::MG_INSPECT, Class::MG_FAERY_BRAIN, Class::MG_HERMIT_FAERY_BRAIN,
-      Class::MG_BEE_BRAIN, Class::MG_LUCIOLE_BRAIN, Class::MG_MUSE_BRAIN, Class::MG_DEPOSIT_OBJECT, Class::MG_MUSIC,
+      Class::MG_BEE_BRAIN, Class::MG_FIREFLY_BRAIN, Class::MG_MUSE_BRAIN, Class::MG_DEPOSIT_OBJECT, Class::MG_MUSIC,
       Class::MG_HOUSE_FAERY_BRAIN, Class::MG_NOT_PATH_MOVE, Class::MG_SWEEP, Class::MG_CLEAN, Class::MG_SOW,
       Class::MG_FLEE, Class::MG_FIGHT, Class::MG_QUEST_ELEMENT};
   const ClassID uClass = HX2DObjectManager::GetClassFromID(pObject->GetID());

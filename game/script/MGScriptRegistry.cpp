@@ -36,7 +36,7 @@ ErrorCodeID MGRunRegisterFunction(lua_State* L, const char* sSubject, MGRegister
   int iTop = lua_gettop(L);
   ErrorCodeID result = pfnRegister(L);
   if (lua_gettop(L) != iTop) {
-    str sWhat = lw::Format("the Lua stack is unchanged after registering the %s globals (%d values before, %d after)",
+    str sWhat = lw::Format("the Lua stack changed while registering the %s globals (%d values before, %d after)",
                            sSubject, iTop, lua_gettop(L));
     lua_settop(L, iTop);
     return HX2DReport(ERROR_INIT_FAILED, sWhat.c_str(), __LINE__, __FILE__);

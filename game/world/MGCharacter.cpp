@@ -21,7 +21,7 @@
 #include "game/core/MGGameTypes.h"
 #include "game/core/MGTuning.h"
 #include "game/world/MGAnimal.h"
-#include "game/world/MGEmoticone.h"
+#include "game/world/MGEmoticon.h"
 #include "sdk/gfx/TSprite.h"
 #include "sdk/gfx/TTexture.h"
 #include "sdk/script/TLuaTable.h"
@@ -120,7 +120,7 @@ int CompetenceFromKey(const str& sKey) {
 
 // The emoticon of that table shown over the villager for the display time; a failure is reported.
 ErrorCodeID StartTimedEmoticon(MGCharacter* pCharacter, const char* sTable) {
-  return pCharacter->StartEmoticone(MGEmoticone::Choose(sTable, -1), true, "");
+  return pCharacter->StartEmoticon(MGEmoticon::Choose(sTable, -1), true, "");
 }
 
 void TriggerTutorial(const char* sName) {
@@ -413,7 +413,7 @@ ErrorCodeID MGCharacter::Create(const HX2DObjectDesc* pDesc) {
   HX2D_CALL(LoadSounds());
   UpdateTreePopulation();
 
-  HX2D_CALL(m_pEmoticone.Create( TVec2( 0.f, -125.f ) ));
+  HX2D_CALL(m_Emoticon.Create( TVec2( 0.f, -125.f ) ));
 
   if (pCDesc->m_bFirstPercentTimer) {
     RestartFirstPercentTimer(std::max(0.f, pCDesc->m_fFirstPercentLeftTime));
@@ -661,16 +661,16 @@ float MGCharacter::GetMusicianInfluencesRadius(int iLevel) const {
 
 // ---- Emoticon ------------------------------------------------------------------------------------------------
 
-ErrorCodeID MGCharacter::StartEmoticone(const EmoticonInfo& info, bool bTimed, str sText) {
-  const EmoticonInfo& current = m_pEmoticone.GetCurrentEmoticon();
+ErrorCodeID MGCharacter::StartEmoticon(const EmoticonInfo& info, bool bTimed, str sText) {
+  const EmoticonInfo& current = m_Emoticon.GetCurrentEmoticon();
   if (current.m_eAnimated == info.m_eAnimated && current.m_sImageFileName == info.m_sImageFileName &&
       current.m_sScriptName == info.m_sScriptName)
     return 0;
-  m_pEmoticone.DetachFromScene();
-  HX2D_CALL(m_pEmoticone.ChangeImage( info ));
-  m_pEmoticone.ShowAt(m_vPosition);
-  m_pEmoticone.SetMessage(bTimed, sText);
-  m_pEmoticone.AttachToScene();
+  m_Emoticon.DetachFromScene();
+  HX2D_CALL(m_Emoticon.ChangeImage( info ));
+  m_Emoticon.ShowAt(m_vPosition);
+  m_Emoticon.SetMessage(bTimed, sText);
+  m_Emoticon.AttachToScene();
   return 0;
 }
 

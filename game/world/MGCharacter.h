@@ -7,7 +7,7 @@
 #include "engine/render/HX2DIDraggable.h"
 #include "engine/render/HX2DIDropInteraction.h"
 #include "game/world/MGAnimatedObject.h"
-#include "game/world/MGEmoticone.h"
+#include "game/world/MGEmoticon.h"
 #include "sdk/sound/TSound.h"
 
 class HX2DTimer;
@@ -212,8 +212,8 @@ class MGCharacter : public MGAnimatedObject,
   // ---- Emoticon ----
   // Shows the emoticon above the villager, for the emoticons' display time when bTimed, else until stopped; the
   // emoticon already shown is left as it is.
-  ErrorCodeID StartEmoticone(const EmoticonInfo& info, bool bTimed, str sText);
-  MGEmoticone& GetEmoticone() { return m_pEmoticone; }
+  ErrorCodeID StartEmoticon(const EmoticonInfo& info, bool bTimed, str sText);
+  MGEmoticon& GetEmoticon() { return m_Emoticon; }
 
   // ---- Sounds: the files under "sounds/characters/<type name>/" that the script globals name ----
   ErrorCodeID LoadSounds();
@@ -246,7 +246,7 @@ class MGCharacter : public MGAnimatedObject,
   // With its selection marker (lifted while carried) and what it carries, unless it shows its back.
   void Draw(int iDepth, bool bParentSpec) override;
   // The emoticon a click shows: standby, the job's start emoticon, or the change of mood since the last click.
-  ErrorCodeID UpdateEmoticone();
+  ErrorCodeID UpdateEmoticon();
   // A social exchange with the villager sName standing at vDirection (its position), through the brain.
   ErrorCodeID Socialize(str sName, TVec2 vDirection);
   // A scripted walk to vPosition with the four Lua callbacks of a move; replaces the brain's intentions.
@@ -354,7 +354,7 @@ class MGCharacter : public MGAnimatedObject,
   MGCharacter* m_pProtectingCharacter = nullptr;
 
   // The emoticon display, 125 units above the villager.
-  MGEmoticone m_pEmoticone;
+  MGEmoticon m_Emoticon;
 
   // Tutorial visual.
   HX2DTimer* m_pTutoVisualTimer = nullptr;  // owned, not registered

@@ -22,7 +22,7 @@
 #include "game/world/MGAnimal.h"
 #include "game/world/MGCharacter.h"
 #include "game/world/MGCollectionObject.h"
-#include "game/world/MGEmoticone.h"
+#include "game/world/MGEmoticon.h"
 #include "game/world/MGSource.h"
 #include "sdk/gfx/TSprite.h"
 #include "sdk/script/TScript.h"
@@ -80,9 +80,9 @@ void MGCharacter::OnStartDrag(const TVec2&) {
   ReleaseProtector();
   ReleaseProtectedCharacters(this);
   LeaveSpiritFight();
-  m_pBrain->SetAutoRecolt(false);
+  m_pBrain->SetAutoGather(false);
   SetTakenObject(nullptr);
-  m_pEmoticone.Stop();
+  m_Emoticon.Stop();
   SetHUDActionText("");
 }
 
@@ -162,7 +162,7 @@ bool MGCharacter::GetDropPosition(TVec2& vOut, HX2DRenderableObject* pObject) {
 
 ErrorCodeID MGCharacter::OnPick(const TVec2& vWorldPoint) {
   TriggerTutorial("TUTO_click_villager");
-  HX2D_REPORT(UpdateEmoticone());
+  HX2D_REPORT(UpdateEmoticon());
   // The HUD's mood gauge flashes when the mood changed band since the villager was last seen selected.
   MGIBottomHUD* pHUD = MGIBottomHUD::Get();
   if (MoodBand(m_fLastSeenMoral) != MoodBand(m_fMoral) && pHUD)
@@ -179,18 +179,18 @@ bool MGCharacter::OnMouseOver(const TPoint& point) {
   // An idle villager with nobody to talk to says it is free for a job.
   const HX2DTimer* pWait = m_pBrain ? m_pBrain->GetWaitTimer() : nullptr;
   if (pWait && !pWait->IsPaused() && !m_pBrain->GetPartnerBrain())
-    HX2D_REPORT(StartEmoticone(MGEmoticone::Choose("emoticon_character_available", -1), true, ""));
+    HX2D_REPORT(StartEmoticon(MGEmoticon::Choose("emoticon_character_available", -1), true, ""));
   return true;
 }
 
-ErrorCodeID MGCharacter::UpdateEmoticone() {
+ErrorCodeID MGCharacter::UpdateEmoticon() {
   if (m_pBrain && m_pBrain->IsStandby()) {
-    if (StartEmoticone(MGEmoticone::Choose("emoticone_not_enough_characters", -1), true, "") == 0)
+    if (StartEmoticon(MGEmoticon::Choose("emoticone_not_enough_characters", -1), true, "") == 0)
       TriggerTutorial("TUTO_visual_pop_check");
     return 0;
   }
   if (MGQuestElement* pJob = m_pBrain ? m_pBrain->GetCurrentQuestElement() : nullptr) {
-    if (StartEmoticone(MGEmoticone::Choose(pJob->GetStartEmoticon(), -1), true, "") == 0)
+    if (StartEmoticon(MGEmoticon::Choose(pJob->GetStartEmoticon(), -1), true, "") == 0)
       TriggerTutorial("TUTO_visual_action");
     return 0;
   }
@@ -210,7 +210,7 @@ ErrorCodeID MGCharacter::UpdateEmoticone() {
     if (iNow == 1 && m_fMoral > fHappy) sEmoticon = "emoticone_happy";
     else if (iNow == 0) sEmoticon = "emoticone_sad";
   }
-  if (sEmoticon) HX2D_CALL(StartEmoticone( MGEmoticone::Choose(sEmoticon, -1), true, "" ));
+  if (sEmoticon) HX2D_CALL(StartEmoticon( MGEmoticon::Choose(sEmoticon, -1), true, "" ));
   return 0;
 }
 

@@ -11,7 +11,7 @@
 #include "game/core/MGGameTypes.h"
 #include "game/core/MGSoundBook.h"
 #include "game/world/MGCharacter.h"
-#include "game/world/MGEmoticone.h"
+#include "game/world/MGEmoticon.h"
 #include "game/world/MGObjectNames.h"
 
 namespace {
@@ -98,7 +98,7 @@ ErrorCodeID MGCharacter::SetFightSpiritEmoticon(float fMoralDecrease, float fSqD
   if (fSqDistance > m_fFearGaugeDisplayDistance * m_fFearGaugeDisplayDistance) {
     MGSoundBook& book = MGSoundBook::Get();
     if (book.HasFXInstance(this, sm_sFearEffect)) HX2D_REPORT(book.EraseFXInstance(this, sm_sFearEffect));
-    m_pEmoticone.Stop();
+    m_Emoticon.Stop();
     return 0;
   }
   if (!MGSoundBook::Get().HasFXInstance(this, sm_sFearEffect)) {
@@ -107,11 +107,11 @@ ErrorCodeID MGCharacter::SetFightSpiritEmoticon(float fMoralDecrease, float fSqD
     HX2D_REPORT(MGSoundBook::Get().AddFXInstance(pOwner, Layer::AIR, sm_sFearEffect, 0, 0));
   }
   // Shown already: it steps on the thresholds this drain crosses; otherwise it starts at the present moral.
-  HX2DImageInterface* pImage = m_pEmoticone.GetImage();
+  HX2DImageInterface* pImage = m_Emoticon.GetImage();
   const bool bShown = pImage && pImage->IsVisible();
   const int iVariant = bShown ? GetFearGaugeStep(m_fMoral - fMoralDecrease, m_fPreviousMoral, m_fMoralLimitBeforeFleeing)
                               : GetFearGaugeStart(m_fMoral, m_fMoralLimitBeforeFleeing);
   if (iVariant < 0) return 0;
-  HX2D_CALL(StartEmoticone( MGEmoticone::Choose( kFearGauge, iVariant ), false, "" ));
+  HX2D_CALL(StartEmoticon( MGEmoticon::Choose( kFearGauge, iVariant ), false, "" ));
   return 0;
 }

@@ -86,7 +86,7 @@ ErrorCodeID MGCharacter::Update(float fDt) {
   }
   m_fPreviousMoral = m_fMoral;
 
-  HX2D_CALL(m_pEmoticone.Update( fDt, m_vPosition ));
+  HX2D_CALL(m_Emoticon.Update( fDt, m_vPosition ));
 
   if (m_pTutoVisualTimer) {
     HX2D_REPORT(m_pTutoVisualTimer->Update(fDt));

@@ -13,7 +13,7 @@
 #include "game/core/MGTuning.h"
 #include "game/quests/MGQuestElement.h"
 #include "game/world/MGCharacter.h"
-#include "game/world/MGEmoticone.h"
+#include "game/world/MGEmoticon.h"
 #include "game/world/MGFoodStock.h"
 
 namespace {
@@ -158,7 +158,7 @@ ErrorCodeID MGFoodStocks::UpdateIdleFoodWarning() {
   // Nobody to send: the stocks need not even be looked at.
   if (HX2DObjectManager::GetObjectCount(Class::MG_CHARACTER_BRAIN) == 0) return 0;
   const MGTuning* pTuning = MGTuning::Get();
-  if (!pTuning || static_cast<int>(GetFoodReserveValue()) >= pTuning->m_iFoodRecoltingStart) return 0;
+  if (!pTuning || static_cast<int>(GetFoodReserveValue()) >= pTuning->m_iFoodGatheringStart) return 0;
 
   // The brains in id order, sorted into who gathers already and, for the others, in the order they are asked:
   // the idle, the trainees, those working alone, those working in a group. The lists keep their memory between
@@ -169,11 +169,11 @@ ErrorCodeID MGFoodStocks::UpdateIdleFoodWarning() {
   for (HX2DObject* pObject : m_vIdleWarnBrains) {
     MGCharacterBrain* pBrain = dynamic_cast<MGCharacterBrain*>(pObject);
     if (!pBrain) continue;
-    if (pBrain->IsRecolting()) {
+    if (pBrain->IsGathering()) {
       ++iGathering;
       continue;
     }
-    const MGQuestElement* pTask = pBrain->GetQuestElementToLoad() && !pBrain->IsAutoRecolt()
+    const MGQuestElement* pTask = pBrain->GetQuestElementToLoad() && !pBrain->IsAutoGather()
                                       ? pBrain->GetQuestElementToLoad()
                                       : pBrain->GetCurrentQuestElement();
     const int iList = !pTask                           ? 0
@@ -184,7 +184,7 @@ ErrorCodeID MGFoodStocks::UpdateIdleFoodWarning() {
   }
   const int iBrains = iGathering + static_cast<int>(m_avIdleWarnLists[0].size() + m_avIdleWarnLists[1].size() +
                                                     m_avIdleWarnLists[2].size() + m_avIdleWarnLists[3].size());
-  const int iRequired = std::max(1, static_cast<int>(iBrains * pTuning->m_fRecoltingPercentage));
+  const int iRequired = std::max(1, static_cast<int>(iBrains * pTuning->m_fGatheringPercentage));
 
   while (iGathering < iRequired) {
     std::vector<MGCharacterBrain*>* pList = nullptr;
@@ -202,12 +202,12 @@ ErrorCodeID MGFoodStocks::UpdateIdleFoodWarning() {
     const MGQuestElement* pJob = pBrain->GetCurrentQuestElement();
     if (pJob && !pJob->IsInterruptible()) continue;
     if (!pBrain->CanThink()) continue;
-    const HX2DTimer* pWait = pBrain->GetCannotAutoRecoltYetTimer();
+    const HX2DTimer* pWait = pBrain->GetCannotAutoGatherYetTimer();
     if (pWait && pWait->GetTimeLeft() != 0.f) continue;
     MGCharacter* pCharacter = dynamic_cast<MGCharacter*>(pBrain->GetOwner());
     if (!pCharacter) continue;
-    HX2D_CALL(pCharacter->StartEmoticone( MGEmoticone::Choose( "emote_action_collecte", -1 ), true, "" ));
-    pBrain->SetAutoRecolt(true);
+    HX2D_CALL(pCharacter->StartEmoticon( MGEmoticon::Choose( "emote_action_collecte", -1 ), true, "" ));
+    pBrain->SetAutoGather(true);
     ++iGathering;
   }
   return 0;

@@ -5,7 +5,7 @@
 #include "engine/core/HX2DObjectManager.h"
 #include "engine/render/HX2DAnimatedImage.h"
 #include "game/core/MGGameTypes.h"
-#include "game/world/MGLuciole.h"
+#include "game/world/MGFirefly.h"
 #include "sdk/gfx/TSprite.h"
 
 namespace {
@@ -62,6 +62,6 @@ ErrorCodeID MGSage::Save(HX2DFile* pFile) {
 ErrorCodeID MGSage::OnPick(const TVec2& vWorldPoint) {
   HX2D_CALL(HX2DIPickable::OnPick( vWorldPoint ));
   if (!m_bFirstClickable) return 0;
-  HX2D_CALL(MGLuciole::OpenFirstClicElement( m_sName ));
+  HX2D_CALL(MGFirefly::OpenFirstClicElement( m_sName ));
   return 0;
 }

@@ -18,7 +18,7 @@
 #include "game/quests/MGQuestElement.h"
 #include "game/world/MGBackground.h"
 #include "game/world/MGCharacter.h"
-#include "game/world/MGEmoticone.h"
+#include "game/world/MGEmoticon.h"
 #include "sdk/core/TRandom.h"
 #include "sdk/gfx/TSprite.h"
 #include "sdk/script/TLuaTable.h"
@@ -51,7 +51,7 @@ const HX2DField<HX2DMultiRenderableObjectDesc> kSourcePictureFields[] = {
 
 const HX2DField<MGSourceState> kSourceStateFields[] = {
     {"boosted", &MGSourceState::m_bBoosted, false},
-    {"actived", &MGSourceState::m_bActived, true},
+    {"actived", &MGSourceState::m_bActivated, true},
     {"first_clickable", &MGSourceState::m_bFirstClickable, false},
 };
 
@@ -391,9 +391,9 @@ bool MGSource::OnMouseOver(const TPoint& point) {
 
 ErrorCodeID MGSource::OnDropInteraction(HX2DRenderableObject* pObject) {
   MGCharacter* pCharacter = dynamic_cast<MGCharacter*>(pObject);
-  if (!m_bActived || !pCharacter) return 0;
+  if (!m_bActivated || !pCharacter) return 0;
   pCharacter->ClearOverInteractiveZone();
-  pCharacter->GetEmoticone().Stop();
+  pCharacter->GetEmoticon().Stop();
   const MGQuestElement::JobChoice choice = MGQuestElement::ChooseJobFor(pCharacter, this);
   MGTuning* pTuning = MGTuning::Get();
   for (MGQuest* pQuest : choice.m_vQuestsAsked) {
@@ -405,7 +405,7 @@ ErrorCodeID MGSource::OnDropInteraction(HX2DRenderableObject* pObject) {
   // Nothing left to do here for this villager: it is left alone.
   if (choice.m_bAllDone) return 0;
   if (!choice.m_sEmoticon.empty())
-    HX2D_CALL(pCharacter->StartEmoticone( MGEmoticone::Choose( choice.m_sEmoticon, -1 ), true, "" ));
+    HX2D_CALL(pCharacter->StartEmoticon( MGEmoticon::Choose( choice.m_sEmoticon, -1 ), true, "" ));
   if (choice.m_bImpossible || !choice.m_pElement)
     HX2D_CALL(RefuseDrop( pCharacter, choice.m_bImpossible ? choice.m_sRequirementsText : str() ));
   return 0;

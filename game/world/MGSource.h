@@ -48,7 +48,7 @@ struct MGSourceState {
   // A quest element put a duo to work here: every work step gets the duo bonus.
   bool m_bBoosted = false;
   // Drops are taken only while set; a completed quest clears it on the sources its work used.
-  bool m_bActived = true;
+  bool m_bActivated = true;
   // A first click may open the quest aimed here in the tome.
   bool m_bFirstClickable = false;
 };
@@ -147,8 +147,8 @@ class MGSource : public HX2DMultiRenderableObject,
   const str& GetHUDName() const { return m_sHUDName; }
   bool IsBoosted() const { return m_bBoosted; }
   void SetBoosted(bool bBoosted) { m_bBoosted = bBoosted; }
-  bool IsActived() const { return m_bActived; }
-  void SetActived(bool bActived) { m_bActived = bActived; }
+  bool IsActivated() const { return m_bActivated; }
+  void SetActivated(bool bActivated) { m_bActivated = bActivated; }
   bool IsFirstClickable() const { return m_bFirstClickable; }
   void SetFirstClickable(bool bFirstClickable) { m_bFirstClickable = bFirstClickable; }
 

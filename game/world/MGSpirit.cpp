@@ -315,14 +315,14 @@ ErrorCodeID MGSpirit::PrepareBanishment() {
       HX2D_CALL(pBrain->ResetIntentions( false ));
       pBrain->SetAttackingSpirit(false);
     }
-    pAttacked->GetEmoticone().Stop();
+    pAttacked->GetEmoticon().Stop();
   }
   // Every musician playing against the spirit stops: nobody keeps fighting, protecting or playing against a
   // spirit that is gone.
   std::vector<MGCharacter*> vMusicians(m_pBrain->GetPlayingMusicCharacters().begin(),
                                        m_pBrain->GetPlayingMusicCharacters().end());
   if (MGCharacter* pMusician = m_pBrain->GetAttackingMusician()) {
-    pMusician->GetEmoticone().Stop();
+    pMusician->GetEmoticon().Stop();
     if (std::find(vMusicians.begin(), vMusicians.end(), pMusician) == vMusicians.end()) vMusicians.push_back(pMusician);
   }
   for (MGCharacter* pMusician : vMusicians) {

@@ -11,7 +11,7 @@
 #include "game/world/MGAnimatedObject.h"
 #include "game/world/MGBackground.h"
 #include "game/world/MGCharacter.h"
-#include "game/world/MGEmoticone.h"
+#include "game/world/MGEmoticon.h"
 #include "game/world/MGFoodStocks.h"
 #include "game/world/MGObjectNames.h"
 #include "sdk/gfx/TSprite.h"
@@ -47,7 +47,7 @@ MGWorld::~MGWorld() {
   MGKnowledgeTree::ClearRegistry();
   HX2DObjectManager::DestroyInstance();
   // The emoticons' pictures are the game's: the next game loads its own.
-  MGEmoticone::m_EmoticoneTextureMap.Release();
+  MGEmoticon::m_EmoticonTextureMap.Release();
 }
 
 void MGWorld::ForgetObject(const HX2DObject* pObject) {

@@ -535,15 +535,15 @@ int LuaVillager(lua_State* L) {
   SetField(L, "food", pVillager->GetTransportFood());
   SetField(L, "holds", pVillager->GetTakenObject() ? pVillager->GetTakenObject()->GetName() : str());
   SetField(L, "hunger", pVillager->GetHunger());
-  SetField(L, "emoticon", pVillager->GetEmoticone().GetCurrentEmoticon().m_sImageFileName);
+  SetField(L, "emoticon", pVillager->GetEmoticon().GetCurrentEmoticon().m_sImageFileName);
   MGCharacterBrain* pBrain = pVillager->GetBrain();
   if (!pBrain) return 1;
   const MGQuestElement* pJob = pBrain->GetCurrentQuestElement();
   SetField(L, "job", pJob ? pJob->GetName() : str());
   SetField(L, "job_target", pJob ? pJob->GetInteraction() : str());
   SetField(L, "job_to_load", pBrain->GetQuestElementToLoad() ? pBrain->GetQuestElementToLoad()->GetName() : str());
-  SetFlag(L, "sent_gathering", pBrain->IsAutoRecolt());
-  SetFlag(L, "gathering", pBrain->IsRecolting());
+  SetFlag(L, "sent_gathering", pBrain->IsAutoGather());
+  SetFlag(L, "gathering", pBrain->IsGathering());
   SetFlag(L, "can_think", pBrain->CanThink());
   SetFlag(L, "standby", pBrain->IsStandby());
   const HX2DTimer* pWait = pBrain->GetWaitTimer();

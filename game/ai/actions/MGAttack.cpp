@@ -96,7 +96,7 @@ ErrorCodeID MGAttack::SetDone() {
 ErrorCodeID MGAttack::Cancel() {
   HX2D_CALL(MGAction::Cancel());
   // The fight gauge the drain showed goes with the attack.
-  if (m_pTarget) m_pTarget->GetEmoticone().Stop();
+  if (m_pTarget) m_pTarget->GetEmoticon().Stop();
   return 0;
 }
 

@@ -83,7 +83,7 @@ ErrorCodeID MGFight::SetDone() {
 
 ErrorCodeID MGFight::Cancel() {
   HX2D_CALL(MGAction::Cancel());
-  if (m_pAttackedCharacter) m_pAttackedCharacter->GetEmoticone().Stop();
+  if (m_pAttackedCharacter) m_pAttackedCharacter->GetEmoticon().Stop();
   return 0;
 }
 

@@ -58,7 +58,7 @@ const HX2DField<HX2DTimerData> kWaitTimerFields[] = {
     {"wait_timer_length", &HX2DTimerData::m_fLength, 0.f},
     {"wait_timer_time_left", &HX2DTimerData::m_fTimeLeft, 0.f},
 };
-const HX2DField<HX2DTimerData> kCannotAutoRecoltTimerFields[] = {
+const HX2DField<HX2DTimerData> kCannotAutoGatherTimerFields[] = {
     {"cannot_auto_recolt_timer_is_paused", &HX2DTimerData::m_bPaused, false},
     {"cannot_auto_recolt_timer_length", &HX2DTimerData::m_fLength, 0.f},
     {"cannot_auto_recolt_timer_time_left", &HX2DTimerData::m_fTimeLeft, 0.f},
@@ -104,25 +104,25 @@ void TriggerTutorial(const char* sName) {
   if (MGITutorial* pTutorial = MGITutorial::Get()) HX2D_REPORT(pTutorial->DisplayTutorialCallback(sName, ""));
 }
 
-bool IsRecoltingElement(const MGQuestElement* pElement) {
+bool IsGatheringElement(const MGQuestElement* pElement) {
   const MGTuning* pTuning = MGTuning::Get();
-  return pElement && pTuning && pElement->GetName() == pTuning->m_sRecoltingQuestElementName;
+  return pElement && pTuning && pElement->GetName() == pTuning->m_sGatheringQuestElementName;
 }
 
 } // namespace character_brain
 
 MGCharacterBrainDesc::MGCharacterBrainDesc()
-    : m_pTimer(new HX2DTimerDesc()), m_pCannotAutoRecoltYetTimer(new HX2DTimerDesc()) {}
+    : m_pTimer(new HX2DTimerDesc()), m_pCannotAutoGatherYetTimer(new HX2DTimerDesc()) {}
 
 MGCharacterBrainDesc::~MGCharacterBrainDesc() {
   delete m_pTimer;
-  delete m_pCannotAutoRecoltYetTimer;
+  delete m_pCannotAutoGatherYetTimer;
 }
 
 MGCharacterBrain::MGCharacterBrain(MGAnimatedObject* pOwner)
-    : MGBrain(pOwner), m_pWaitTimer(new HX2DTimer()), m_pCannotAutoRecoltYetTimer(new HX2DTimer()) {
+    : MGBrain(pOwner), m_pWaitTimer(new HX2DTimer()), m_pCannotAutoGatherYetTimer(new HX2DTimer()) {
   m_pWaitTimer->SetPaused(true);
-  m_pCannotAutoRecoltYetTimer->SetPaused(true);
+  m_pCannotAutoGatherYetTimer->SetPaused(true);
   LiveBrains().insert(this);
 }
 
@@ -132,7 +132,7 @@ MGCharacterBrain::~MGCharacterBrain() {
   for (MGCharacterBrain* pBrain : LiveBrains())
     if (pBrain->m_pPartnerBrain == this) pBrain->m_pPartnerBrain = nullptr;
   delete m_pWaitTimer;
-  delete m_pCannotAutoRecoltYetTimer;
+  delete m_pCannotAutoGatherYetTimer;
   delete m_pStandbyTimer;
 }
 
@@ -145,8 +145,8 @@ ErrorCodeID MGCharacterBrain::LoadFromLua(TLuaTable* pTable, const str& sOwnerNa
   pDesc->m_bCanThink = pTable->GetBoolean("can_think", true);
   HX2DTimer::NameDesc(pDesc->m_pTimer);
   HX2DLoadFields(pTable, *pDesc->m_pTimer, kWaitTimerFields);
-  HX2DTimer::NameDesc(pDesc->m_pCannotAutoRecoltYetTimer);
-  HX2DLoadFields(pTable, *pDesc->m_pCannotAutoRecoltYetTimer, kCannotAutoRecoltTimerFields);
+  HX2DTimer::NameDesc(pDesc->m_pCannotAutoGatherYetTimer);
+  HX2DLoadFields(pTable, *pDesc->m_pCannotAutoGatherYetTimer, kCannotAutoGatherTimerFields);
   return 0;
 }
 
@@ -170,7 +170,7 @@ ErrorCodeID MGCharacterBrain::Create(const HX2DObjectDesc* pDesc) {
   }
   m_sPartnerName = pBDesc->m_sPartnerName;
   HX2D_CALL(m_pWaitTimer->Create( pBDesc->m_pTimer ));
-  HX2D_CALL(m_pCannotAutoRecoltYetTimer->Create( pBDesc->m_pCannotAutoRecoltYetTimer ));
+  HX2D_CALL(m_pCannotAutoGatherYetTimer->Create( pBDesc->m_pCannotAutoGatherYetTimer ));
   m_iWaitLowLimit = lw::ClampToInt(GlobalNumber("wait_low_limit"));
   m_iWaitHighLimit = lw::ClampToInt(GlobalNumber("wait_high_limit"));
   m_fDiscussDistance = LuaNumberToFloat(GlobalNumber("discuss_distance"));
@@ -201,7 +201,7 @@ ErrorCodeID MGCharacterBrain::Save(HX2DFile* pFile) {
       HX2DWriteSaveLine(pFile, HX2DSaveLine("quest_to_load", m_pQuestElementToLoad->GetName())) != 0)
     return 1;
   if (SaveTimer(pFile, m_pWaitTimer, kWaitTimerFields) != 0) return 1;
-  if (SaveTimer(pFile, m_pCannotAutoRecoltYetTimer, kCannotAutoRecoltTimerFields) != 0) return 1;
+  if (SaveTimer(pFile, m_pCannotAutoGatherYetTimer, kCannotAutoGatherTimerFields) != 0) return 1;
   return HX2DWriteSaveLine(pFile, HX2DSaveLine("standby", m_bStandby));
 }
 
@@ -240,9 +240,9 @@ ErrorCodeID MGCharacterBrain::ResetIntentions(bool bCancel) {
   // The next standby starts with its reminder at once.
   delete m_pStandbyTimer;
   m_pStandbyTimer = nullptr;
-  if (m_bAutoRecolt) {
-    m_bAutoRecolt = false;
-    m_pCannotAutoRecoltYetTimer->Restart(10.f, m_pCannotAutoRecoltYetTimer->GetEndCallback());
+  if (m_bAutoGather) {
+    m_bAutoGather = false;
+    m_pCannotAutoGatherYetTimer->Restart(10.f, m_pCannotAutoGatherYetTimer->GetEndCallback());
   }
   HX2D_CALL(DiscardIntentions());
   if (m_pOwner) m_pOwner->SetDirection(TVec2(0.f, 0.f));
@@ -374,7 +374,7 @@ ErrorCodeID MGCharacterBrain::InitializeIntentions(bool bGoToWorkPosition) {
 // ---- The frame ----------------------------------------------------------------------------------------------------
 
 ErrorCodeID MGCharacterBrain::UpdateIntentions(float fDt) {
-  HX2D_CALL(m_pCannotAutoRecoltYetTimer->Update( fDt ));
+  HX2D_CALL(m_pCannotAutoGatherYetTimer->Update( fDt ));
   // A standby without a job (an old save) has nothing to wait for.
   if (m_bStandby && !m_pCurrentQuestElement) m_bStandby = false;
 
@@ -415,11 +415,11 @@ ErrorCodeID MGCharacterBrain::UpdateIntentions(float fDt) {
     return 0;
   }
   if (!CanThink()) return 0;
-  if (m_bAutoRecolt) {
+  if (m_bAutoGather) {
     HX2D_CALL(ResetIntentions( false ));
     // The reset starts the delay before the next pick; the gathering this pick asked for still happens.
-    m_bAutoRecolt = true;
-    HX2D_CALL(AutoRecolt());
+    m_bAutoGather = true;
+    HX2D_CALL(AutoGather());
   } else if (IsHungry(true)) {
     HX2D_CALL(ResetIntentions( false ));
     HX2D_CALL(GoEat());

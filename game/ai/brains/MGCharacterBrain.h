@@ -26,7 +26,7 @@ class MGCharacterBrainDesc : public MGBrainDesc {
   str m_sQuestElementToLoad;
   str m_sPartnerName;
   HX2DTimerDesc* m_pTimer = nullptr;
-  HX2DTimerDesc* m_pCannotAutoRecoltYetTimer = nullptr;
+  HX2DTimerDesc* m_pCannotAutoGatherYetTimer = nullptr;
   bool m_bStandby = false;
 };
 
@@ -100,7 +100,7 @@ class MGCharacterBrain : public MGBrain {
     bool bTrainingMastered = false;
     bool bInterruptible = false;
     bool bCanThink = false;
-    bool bAutoRecolt = false;
+    bool bAutoGather = false;
     bool bHungry = false;  // and food to eat
     bool bHasQuestElementToLoad = false;
     bool bAteLast = false;  // the intention that ended was a meal
@@ -118,12 +118,12 @@ class MGCharacterBrain : public MGBrain {
   // Takes food from the gathering stock and eats it at the eating point.
   ErrorCodeID GoEat();
   // Goes gathering food while the reserve is short, else back to the job to come back to.
-  ErrorCodeID AutoRecolt();
+  ErrorCodeID AutoGather();
   // On the food-gathering job, or sent gathering by the low-food warning.
-  bool IsRecolting() const;
-  bool IsAutoRecolt() const { return m_bAutoRecolt; }
-  void SetAutoRecolt(bool bAutoRecolt) { m_bAutoRecolt = bAutoRecolt; }
-  const HX2DTimer* GetCannotAutoRecoltYetTimer() const { return m_pCannotAutoRecoltYetTimer; }
+  bool IsGathering() const;
+  bool IsAutoGather() const { return m_bAutoGather; }
+  void SetAutoGather(bool bAutoGather) { m_bAutoGather = bAutoGather; }
+  const HX2DTimer* GetCannotAutoGatherYetTimer() const { return m_pCannotAutoGatherYetTimer; }
   // A new idle wait of wait_low_limit..wait_high_limit seconds, running.
   void StartWaitTimer();
   const HX2DTimer* GetWaitTimer() const { return m_pWaitTimer; }
@@ -196,11 +196,11 @@ class MGCharacterBrain : public MGBrain {
   bool m_bStandby = false;
   HX2DTimer* m_pStandbyTimer = nullptr;
   // Needs and idle life.
-  bool m_bAutoRecolt = false;
+  bool m_bAutoGather = false;
   int m_iWaitLowLimit = 0;
   int m_iWaitHighLimit = 0;
   HX2DTimer* m_pWaitTimer = nullptr;
-  HX2DTimer* m_pCannotAutoRecoltYetTimer = nullptr;
+  HX2DTimer* m_pCannotAutoGatherYetTimer = nullptr;
   // Talks, fear and social moments.
   float m_fDiscussDistance = 0.f;
   float m_fDiscussLength = 0.f;

@@ -15,12 +15,12 @@ bool MGCharacterBrain::GetActionsToSimulate(std::list<MGAction*>& lActions, floa
   lActions.clear();
   if (m_pCurrentQuestElement) {
     lActions = m_lIntentions;
-    if (IsRecoltingElement(m_pCurrentQuestElement))
+    if (IsGatheringElement(m_pCurrentQuestElement))
       fTimeFactor = LuaNumberToFloat(GlobalNumber("G_recolting_quest_TtT_decrease_factor"));
     return false;
   }
   if (m_pQuestElementToLoad) {
-    if (IsRecoltingElement(m_pQuestElementToLoad))
+    if (IsGatheringElement(m_pQuestElementToLoad))
       fTimeFactor = LuaNumberToFloat(GlobalNumber("G_recolting_quest_TtT_decrease_factor"));
     lActions = m_pQuestElementToLoad->CopyActions();
     for (MGAction* pAction : lActions) pAction->SetOwner(m_pOwner);

@@ -26,7 +26,7 @@ float DrawFloat();
 // One of uCount, 0 without a generator; uCount must be at least 1.
 size_t DrawIndex(size_t uCount);
 void TriggerTutorial(const char* sName);
-bool IsRecoltingElement(const MGQuestElement* pElement);
+bool IsGatheringElement(const MGQuestElement* pElement);
 
 // In MGCharacterBrainNeeds.cpp.
 // A villager about to eat, gather or flee lets go of what it carries.

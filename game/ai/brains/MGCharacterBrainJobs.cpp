@@ -17,7 +17,7 @@
 #include "game/quests/MGQuest.h"
 #include "game/quests/MGQuestElement.h"
 #include "game/world/MGCharacter.h"
-#include "game/world/MGEmoticone.h"
+#include "game/world/MGEmoticon.h"
 #include "game/world/MGSource.h"
 
 using namespace character_brain;
@@ -26,7 +26,7 @@ namespace {
 
 // The tutorial steps a job teaches: the food gathering, or the banquet's cooking, brewing and music.
 void TriggerJobTutorial(const MGQuestElement* pElement) {
-  if (IsRecoltingElement(pElement)) TriggerTutorial("TUTO_collect_fruits");
+  if (IsGatheringElement(pElement)) TriggerTutorial("TUTO_collect_fruits");
   else if (pElement->IsBanquetExceptDance()) TriggerTutorial("TUTO_banquet");
 }
 
@@ -89,7 +89,7 @@ ErrorCodeID MGCharacterBrain::LoadQuestElementOnDrop(MGQuestElement* pQuestEleme
   HX2D_CALL(TakeJob( pQuestElement, false, bTaken ));
   if (!bTaken) return 0;
   if (!m_bStandby) {
-    HX2D_CALL(GetCharacter()->StartEmoticone( MGEmoticone::Choose( m_pCurrentQuestElement->GetStartEmoticon(), -1 ), true, "" ));
+    HX2D_CALL(GetCharacter()->StartEmoticon( MGEmoticon::Choose( m_pCurrentQuestElement->GetStartEmoticon(), -1 ), true, "" ));
     MGAnim* pSuccess = CreateAnim(Animation::WAIT_SUCCESS, false, 0.f);
     HX2D_CHECK(pSuccess != NULL, ERROR_REPORTED);
     m_lIntentions.push_front(pSuccess);
@@ -110,7 +110,7 @@ void MGCharacterBrain::DropQuestElementToLoad() {
 }
 
 void MGCharacterBrain::KeepJobForLater() {
-  if (!m_pCurrentQuestElement || IsRecoltingElement(m_pCurrentQuestElement)) return;
+  if (!m_pCurrentQuestElement || IsGatheringElement(m_pCurrentQuestElement)) return;
   DropQuestElementToLoad();
   m_pQuestElementToLoad = m_pCurrentQuestElement;
   m_pQuestElementToLoad->IncreaseStandbyCount();
@@ -127,7 +127,7 @@ ErrorCodeID MGCharacterBrain::ReturnToQuestElementToLoad() {
     if (pQuestElement->GetParent()) HX2D_CALL(pQuestElement->GetParent()->NewStart( pCharacter ));
     HX2D_CALL(pQuestElement->NewStart());
   } else if (!sEmoticon.empty()) {
-    HX2D_CALL(pCharacter->StartEmoticone( MGEmoticone::Choose( sEmoticon, -1 ), true, "" ));
+    HX2D_CALL(pCharacter->StartEmoticon( MGEmoticon::Choose( sEmoticon, -1 ), true, "" ));
   }
   return 0;
 }
@@ -139,12 +139,12 @@ MGCharacterBrain::CycleEnd MGCharacterBrain::ChooseCycleEnd(const CycleState& s)
   if (s.bHasJob) {
     if (!s.bMustContinue) return CycleEnd::COMPLETE_JOB;
     if (s.bTrainingMastered) return CycleEnd::JOB_MASTERED;
-    if (s.bCanThink && s.bAutoRecolt && s.bInterruptible) return CycleEnd::LEAVE_TO_GATHER;
+    if (s.bCanThink && s.bAutoGather && s.bInterruptible) return CycleEnd::LEAVE_TO_GATHER;
     if (s.bCanThink && s.bHungry && s.bInterruptible) return CycleEnd::LEAVE_TO_EAT;
     return CycleEnd::NEXT_CYCLE;
   }
   if (s.bHasQuestElementToLoad) {
-    if (s.bAutoRecolt) return s.bCanThink ? CycleEnd::GATHER_AGAIN : CycleEnd::NOTHING;
+    if (s.bAutoGather) return s.bCanThink ? CycleEnd::GATHER_AGAIN : CycleEnd::NOTHING;
     if (s.bHungry) return s.bCanThink ? CycleEnd::EAT_FIRST : CycleEnd::NOTHING;
     return CycleEnd::BACK_TO_JOB;
   }
@@ -163,12 +163,12 @@ ErrorCodeID MGCharacterBrain::EndCycle(bool bAteLast) {
   if (state.bMustContinue) {
     const std::list<MGAction*>& lTemplate = pQuestElement->GetActions();
     const int eTrained = lTemplate.empty() ? 0 : lTemplate.front()->GetXpImproved();
-    state.bTrainingMastered = pQuestElement->IsTraining() && !IsRecoltingElement(pQuestElement) && eTrained != 0 &&
+    state.bTrainingMastered = pQuestElement->IsTraining() && !IsGatheringElement(pQuestElement) && eTrained != 0 &&
                               pCharacter->IsCompetenceMastered(eTrained);
     state.bInterruptible = pQuestElement->IsInterruptible();
   }
   state.bCanThink = CanThink();
-  state.bAutoRecolt = m_bAutoRecolt;
+  state.bAutoGather = m_bAutoGather;
   state.bHungry = IsHungry(true);
   state.bHasQuestElementToLoad = m_pQuestElementToLoad != nullptr;
   state.bAteLast = bAteLast;
@@ -180,15 +180,15 @@ ErrorCodeID MGCharacterBrain::EndCycle(bool bAteLast) {
     case CycleEnd::JOB_MASTERED:
       HX2D_CALL(ResetIntentions( true ));
       HX2D_CALL(pCharacter->SetAnim( Animation::WAIT_SUCCESS, true ));
-      HX2D_CALL(pCharacter->StartEmoticone( MGEmoticone::Choose( "emoticon_end", -1 ), true, "" ));
+      HX2D_CALL(pCharacter->StartEmoticon( MGEmoticon::Choose( "emoticon_end", -1 ), true, "" ));
       HX2D_CALL(MGSoundBook::Get().PlayFX( Layer::CHARACTERS, "fx/victoire.lua", pCharacter->GetName(), 0, 0 ));
       break;
     case CycleEnd::LEAVE_TO_GATHER:
       KeepJobForLater();
       HX2D_CALL(UnloadQuestElement( true ));
       // Leaving the job starts the delay before the next pick; the gathering this pick asked for still happens.
-      m_bAutoRecolt = true;
-      HX2D_CALL(AutoRecolt());
+      m_bAutoGather = true;
+      HX2D_CALL(AutoGather());
       break;
     case CycleEnd::LEAVE_TO_EAT:
       KeepJobForLater();
@@ -199,7 +199,7 @@ ErrorCodeID MGCharacterBrain::EndCycle(bool bAteLast) {
       HX2D_CALL(LoadQuestElement( pQuestElement, false, true ));
       break;
     case CycleEnd::GATHER_AGAIN:
-      HX2D_CALL(AutoRecolt());
+      HX2D_CALL(AutoGather());
       break;
     case CycleEnd::EAT_FIRST:
       HX2D_CALL(DiscardIntentions());
@@ -234,7 +234,7 @@ ErrorCodeID MGCharacterBrain::UpdateStandby(float fDt) {
     HX2D_CALL(m_pStandbyTimer->Update( fDt ));
     if (!m_pStandbyTimer->HasEnded()) return 0;
   }
-  HX2D_CALL(pCharacter->StartEmoticone( MGEmoticone::Choose( "emoticone_not_enough_characters", -1 ), true, "" ));
+  HX2D_CALL(pCharacter->StartEmoticon( MGEmoticon::Choose( "emoticone_not_enough_characters", -1 ), true, "" ));
   TriggerTutorial("TUTO_visual_pop_check");
   if (!m_pStandbyTimer) {
     m_pStandbyTimer = new HX2DTimer();

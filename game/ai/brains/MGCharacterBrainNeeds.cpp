@@ -17,7 +17,7 @@
 #include "game/quests/MGQuest.h"
 #include "game/quests/MGQuestElement.h"
 #include "game/world/MGCharacter.h"
-#include "game/world/MGEmoticone.h"
+#include "game/world/MGEmoticon.h"
 #include "game/world/MGFoodStocks.h"
 #include "game/world/MGObjectNames.h"
 #include "sdk/core/TRandom.h"
@@ -56,7 +56,7 @@ bool MGCharacterBrain::IsHungry(bool bCheckFood) const {
   return pFoodStocks && pFoodStocks->GetFoodReserveValue() != 0.f;
 }
 
-bool MGCharacterBrain::IsRecolting() const { return m_bAutoRecolt || IsRecoltingElement(m_pCurrentQuestElement); }
+bool MGCharacterBrain::IsGathering() const { return m_bAutoGather || IsGatheringElement(m_pCurrentQuestElement); }
 
 void MGCharacterBrain::StartWaitTimer() {
   const int iSeconds = g_pRandom ? g_pRandom->RandRange(m_iWaitLowLimit, m_iWaitHighLimit) : m_iWaitLowLimit;
@@ -77,14 +77,14 @@ ErrorCodeID MGCharacterBrain::GoEat() {
   MGEat* pEat = CreateEat(pCharacter->GetFeedEatFactor());
   HX2D_CHECK(pEat != NULL, ERROR_REPORTED);
   m_lIntentions.push_back(pEat);
-  HX2D_CALL(pCharacter->StartEmoticone( MGEmoticone::Choose( "emoticon_hungry", -1 ), true, "" ));
+  HX2D_CALL(pCharacter->StartEmoticon( MGEmoticon::Choose( "emoticon_hungry", -1 ), true, "" ));
   HX2D_CALL(InitializeIntentions( true ));
   TriggerTutorial("TUTO_hunger");
   return 0;
 }
 
-ErrorCodeID MGCharacterBrain::AutoRecolt() {
-  if (!m_bAutoRecolt) return 0;
+ErrorCodeID MGCharacterBrain::AutoGather() {
+  if (!m_bAutoGather) return 0;
   MGCharacter* pCharacter = GetCharacter();
   const MGTuning* pTuning = MGTuning::Get();
   MGFoodStocks* pFoodStocks = MGFoodStocks::GetInstance();
@@ -92,12 +92,12 @@ ErrorCodeID MGCharacterBrain::AutoRecolt() {
   HX2D_CHECK(pTuning != NULL, ERROR_NULL_POINTER);
   HX2D_CHECK(pFoodStocks != NULL, ERROR_NULL_POINTER);
   DropCarriedObject(pCharacter);
-  if (lw::ClampToInt(pFoodStocks->GetFoodReserveValue()) < pTuning->m_iFoodRecoltingStop) {
+  if (lw::ClampToInt(pFoodStocks->GetFoodReserveValue()) < pTuning->m_iFoodGatheringStop) {
     // A level may have no gathering element: the villager then finds nothing to gather, which is no fault.
     MGQuestElement* pElement = nullptr;
     auto itClass = HX2DObjectManager::m_mNameMap.find(Class::MG_QUEST_ELEMENT);
     if (itClass != HX2DObjectManager::m_mNameMap.end()) {
-      auto itElement = itClass->second.find(pTuning->m_sRecoltingQuestElementName);
+      auto itElement = itClass->second.find(pTuning->m_sGatheringQuestElementName);
       if (itElement != itClass->second.end()) pElement = dynamic_cast<MGQuestElement*>(itElement->second);
     }
     str sEmoticon;
@@ -107,19 +107,19 @@ ErrorCodeID MGCharacterBrain::AutoRecolt() {
       HX2D_CALL(LoadQuestElement( pElement, true, true ));
       HX2D_CALL(pElement->GetParent()->NewStart( pCharacter ));
       HX2D_CALL(pElement->NewStart());
-      m_bAutoRecolt = true;
+      m_bAutoGather = true;
       bLoaded = true;
       TriggerTutorial("TUTO_collect_fruits");
     }
     if (!sEmoticon.empty())
-      HX2D_CALL(pCharacter->StartEmoticone( MGEmoticone::Choose( sEmoticon, -1 ), true, "" ));
+      HX2D_CALL(pCharacter->StartEmoticon( MGEmoticon::Choose( sEmoticon, -1 ), true, "" ));
     TriggerTutorial("TUTO_recolt");
     if (bLoaded) return 0;
     // The gathering would not take the villager: it is not sent again and goes back to its job, if it has one.
-    m_bAutoRecolt = false;
+    m_bAutoGather = false;
     return ReturnToQuestElementToLoad();
   }
-  m_bAutoRecolt = false;
+  m_bAutoGather = false;
   HX2D_CALL(ResetIntentions( true ));
   return ReturnToQuestElementToLoad();
 }

@@ -338,7 +338,7 @@ MGAction* MGSpiritBrain::DecideNextIntention(bool& bFailed) {
         return pFight;
       }
       if (!MayThinkOrWait(pVictim)) return nullptr;
-      if (m_pAttackedCharacter && m_pAttackedCharacter != pVictim) m_pAttackedCharacter->GetEmoticone().Stop();
+      if (m_pAttackedCharacter && m_pAttackedCharacter != pVictim) m_pAttackedCharacter->GetEmoticon().Stop();
       m_pAttackedCharacter = pVictim;
       const float fMin = m_Settings.m_fAttackMinDistance;
       MGAttack* pAttack = CreateAttack(pVictim, fMin * fMin);

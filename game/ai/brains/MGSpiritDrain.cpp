@@ -11,7 +11,7 @@
 #include "game/core/MGSoundBook.h"
 #include "game/core/MGTuning.h"
 #include "game/world/MGCharacter.h"
-#include "game/world/MGEmoticone.h"
+#include "game/world/MGEmoticon.h"
 
 namespace {
 
@@ -87,7 +87,7 @@ ErrorCodeID MGSpiritBrain::SetCharacterScared(MGCharacter* pAttackedCharacter) {
     HX2D_CALL(pBrain->SetScared());
   }
 
-  HX2D_CALL(pAttackedCharacter->StartEmoticone( MGEmoticone::Choose( "emoticon_fear", -1 ), true, "" ));
+  HX2D_CALL(pAttackedCharacter->StartEmoticon( MGEmoticon::Choose( "emoticon_fear", -1 ), true, "" ));
 
   if (MGITutorial* pTutorial = MGITutorial::Get()) HX2D_REPORT(pTutorial->DisplayTutorialCallback("TUTO_fear", ""));
 

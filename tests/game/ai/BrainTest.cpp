@@ -170,8 +170,8 @@ TEST_F(QueueTest, TheVillagersDescriptionComesFromItsOwnTable) {
   EXPECT_FALSE(desc.m_pTimer->m_bPaused);
   EXPECT_EQ(desc.m_pTimer->m_fLength, 12.5f);
   EXPECT_EQ(desc.m_pTimer->m_fTimeLeft, 0.f);
-  EXPECT_FALSE(desc.m_pCannotAutoRecoltYetTimer->m_bPaused);
-  EXPECT_EQ(desc.m_pCannotAutoRecoltYetTimer->m_fTimeLeft, 3.f);
+  EXPECT_FALSE(desc.m_pCannotAutoGatherYetTimer->m_bPaused);
+  EXPECT_EQ(desc.m_pCannotAutoGatherYetTimer->m_fTimeLeft, 3.f);
   EXPECT_EQ(HX2DObjectManager::GetClassFromID(desc.m_pTimer->m_ObjectID), Class::HX2D_TIMER);
 }
 

@@ -10,7 +10,7 @@
 #include "game/ai/actions/MGFight.h"
 #include "game/core/MGTuning.h"
 #include "game/world/MGAnimal.h"
-#include "game/world/MGEmoticone.h"
+#include "game/world/MGEmoticon.h"
 #include "tests/game/ai/SpiritFixture.h"
 
 TEST(FearGaugeTest, TheGaugeStartsAtTheBandOfTheMoralThatTheFleeingLimitAllows) {
@@ -261,12 +261,12 @@ TEST_F(SpiritTest, TheSpiritAttacksTheWeakestVillagerAndDrainsItUntilItsFleeingL
   const float fPerSecond = 10.f * pTrill->GetSpiritResistance();
   ASSERT_EQ(pBrain->Update(1000.f), 0) << ReadLog();
   EXPECT_NEAR(pTrill->GetMoral(), 60.f - fPerSecond, 1e-3);
-  EXPECT_EQ(pTrill->GetEmoticone().GetCurrentEmoticon(), MGEmoticone::Choose("emoticon_fight_spirit", 2));
+  EXPECT_EQ(pTrill->GetEmoticon().GetCurrentEmoticon(), MGEmoticon::Choose("emoticon_fight_spirit", 2));
   for (int i = 0; i < 100 && pBrain->GetCurrentIntention() == pAttack; ++i) ASSERT_EQ(pBrain->Update(100.f), 0);
   EXPECT_LE(pTrill->GetMoral(), 30.f);
   // Scared: it is not hungry at once, and it shows its fear.
   EXPECT_GE(pTrill->GetHunger(), 50.f);
-  EXPECT_EQ(pTrill->GetEmoticone().GetCurrentEmoticon(), MGEmoticone::Choose("emoticon_fear", 0));
+  EXPECT_EQ(pTrill->GetEmoticon().GetCurrentEmoticon(), MGEmoticon::Choose("emoticon_fear", 0));
   EXPECT_NE(pBrain->GetCurrentIntention(), pAttack);
 
   // A spirit that attacks nobody has no tip to wait for.
@@ -371,12 +371,12 @@ TEST_F(SpiritTest, AProtectedVillagerShowsNoFearOfTheSpiritDrainingIt) {
   MGPixies* pLark = MakePixie("Lark", 0, 0, 60.f);
   MGPixies* pTrill = MakePixie("Trill", 10, 0);
   ASSERT_EQ(pLark->SetFightSpiritEmoticon(1.f, 0.f), 0) << ReadLog();
-  const auto eFear = pLark->GetEmoticone().GetCurrentEmoticon();
-  EXPECT_EQ(eFear, MGEmoticone::Choose("emoticon_fight_spirit", 2)) << "unprotected, it shows its fear";
+  const auto eFear = pLark->GetEmoticon().GetCurrentEmoticon();
+  EXPECT_EQ(eFear, MGEmoticon::Choose("emoticon_fight_spirit", 2)) << "unprotected, it shows its fear";
   MGPixies* pPip = MakePixie("Pip", 0, 50, 60.f);
   pPip->SetProtectingCharacter(pTrill);
   ASSERT_EQ(pPip->SetFightSpiritEmoticon(1.f, 0.f), 0) << ReadLog();
-  EXPECT_NE(pPip->GetEmoticone().GetCurrentEmoticon(), eFear);
+  EXPECT_NE(pPip->GetEmoticon().GetCurrentEmoticon(), eFear);
   pPip->SetProtectingCharacter(nullptr);
 }
 

@@ -690,7 +690,7 @@ TEST(CycleEndTest, TheEndOfACycleFollowsTheSituation) {
     s.bTrainingMastered = c.bMastered;
     s.bInterruptible = c.bInterruptible;
     s.bCanThink = c.bCanThink;
-    s.bAutoRecolt = c.bAuto;
+    s.bAutoGather = c.bAuto;
     s.bHungry = c.bHungry;
     s.bHasQuestElementToLoad = c.bQuestToLoad;
     s.bAteLast = c.bAte;
@@ -719,7 +719,7 @@ TEST_F(BrainTest, TheSampleVillageGivesTheVillagersCallbacks) {
 // Whether a villager gathers food and whether it may think for itself, which the low-food warning and the time away
 // ask: a villager waiting at its job does not think; one on the gathering job, or sent to gather, gathers.
 TEST_F(VillagerLifeTest, GatheringAndThinkingFollowTheJob) {
-  MGTuning::Get()->m_sRecoltingQuestElementName = "QE_gather_food";
+  MGTuning::Get()->m_sGatheringQuestElementName = "QE_gather_food";
   auto* pGathering = new TwoHandedJob("QE_gather_food", HX2DObjectManager::GetAvailableID(Class::MG_QUEST_ELEMENT));
   auto* pOther = new TwoHandedJob("QE_bridge", HX2DObjectManager::GetAvailableID(Class::MG_QUEST_ELEMENT) + 1);
   ASSERT_EQ(HX2DObjectManager::RegisterObjectWithID(pGathering, true), 0);
@@ -728,7 +728,7 @@ TEST_F(VillagerLifeTest, GatheringAndThinkingFollowTheJob) {
     const char* sWhat;
     TwoHandedJob* pJob;
     bool bAuto;
-    bool bRecolting, bThinks;
+    bool bGathering, bThinks;
   } cases[] = {
       {"idle", nullptr, false, false, true},
       {"sent to gather", nullptr, true, true, true},
@@ -741,8 +741,8 @@ TEST_F(VillagerLifeTest, GatheringAndThinkingFollowTheJob) {
     if (c.pJob) {
       ASSERT_EQ(v.pBrain->LoadQuestElement(c.pJob, false, true), 0) << ReadLog();
     }
-    v.pBrain->SetAutoRecolt(c.bAuto);
-    EXPECT_EQ(v.pBrain->IsRecolting(), c.bRecolting) << c.sWhat;
+    v.pBrain->SetAutoGather(c.bAuto);
+    EXPECT_EQ(v.pBrain->IsGathering(), c.bGathering) << c.sWhat;
     EXPECT_EQ(v.pBrain->CanThink(), c.bThinks) << c.sWhat;
   }
   // Not thinking for itself: no villager thinks, whatever its job.

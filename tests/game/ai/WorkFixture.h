@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "game/world/MGEmoticone.h"
+#include "game/world/MGEmoticon.h"
 #include "game/world/MGFoodStock.h"
 #include "game/world/MGSource.h"
 #include "tests/game/ai/BrainFixture.h"
@@ -58,7 +58,7 @@ class WorkVillager : public TestVillager {
   void GiveCompetence(int eCompetence) { m_mCompetencesTree[eCompetence].m_vXp = {1000.f, 2000.f}; }
   float Gauge(int eCompetence) { return m_mCompetencesTree[eCompetence].m_fGauge; }
   // The emoticon display a villager's Create makes.
-  ErrorCodeID PrepareEmoticon() { return m_pEmoticone.Create(TVec2(0.f, -125.f)); }
+  ErrorCodeID PrepareEmoticon() { return m_Emoticon.Create(TVec2(0.f, -125.f)); }
 };
 
 // The garden of the brain tests with a villager in the meadow and the sources and stocks the test adds; an
@@ -78,7 +78,7 @@ class WorkTest : public BrainTest {
   }
   void TearDown() override {
     BrainTest::TearDown();
-    MGEmoticone::m_EmoticoneTextureMap.Release();
+    MGEmoticon::m_EmoticonTextureMap.Release();
   }
 
   // Registered without the registry's update: the test drives what it needs.

@@ -21,7 +21,7 @@
 #include "game/world/MGAnimation.h"
 #include "game/world/MGBackground.h"
 #include "game/world/MGCharacter.h"
-#include "game/world/MGEmoticone.h"
+#include "game/world/MGEmoticon.h"
 #include "game/world/MGSource.h"
 #include "sdk/backend/headless/HeadlessBackend.h"
 #include "sdk/backend/headless/RecordingRenderDevice.h"
@@ -97,8 +97,8 @@ class QuestCelebrationAcceptanceTest : public NewGameTest {
             s.bJobLeft = !pElement->IsUser(pVillager);
             s.bPose = (pVillager->GetCurrentAnim() & Animation::WAIT_SUCCESS) != 0;
             s.bEffect = MGSoundBook::Get().HasFXInstance(pVillager, "fx/victoire.lua");
-            s.bEmoticon = pVillager->GetEmoticone().GetCurrentEmoticon().m_sImageFileName ==
-                          MGEmoticone::Choose("emoticon_end", 0).m_sImageFileName;
+            s.bEmoticon = pVillager->GetEmoticon().GetCurrentEmoticon().m_sImageFileName ==
+                          MGEmoticon::Choose("emoticon_end", 0).m_sImageFileName;
           }
           return false;
         }

@@ -67,7 +67,7 @@ TEST_F(TuningTest, TheTableReadsWhatItsSaveLinesWrite) {
   ASSERT_EQ(m_iRecordFactors, 31);
   ASSERT_EQ(m_Tuning.Load(pRecord.get(), sFirst, sLast), 0) << ReadLog();
   EXPECT_FLOAT_EQ(m_Tuning.m_fGatherFactor, 3.f);
-  EXPECT_EQ(m_Tuning.m_sRecoltingQuestElementName, "name 3");
+  EXPECT_EQ(m_Tuning.m_sGatheringQuestElementName, "name 3");
   const str sSaved = m_Tuning.GetSaveLines(sFirst, sLast);
   EXPECT_EQ(sSaved.rfind("gather_factor = 3.000000,\ngather_factor_event = 3.125000,\n", 0), 0u) << sSaved;
   EXPECT_NE(sSaved.find("\nrecolt_quest = \"name 3\",\n"), str::npos) << sSaved;
@@ -103,10 +103,10 @@ TEST_F(TuningTest, ARefusedValueStopsTheLoadAndKeepsWhatItWas) {
       {"t.moral_decrease = -1", "the record has no usable value for moral_decrease",
        [](const MGTuning& t) { return t.m_fMoralDecrease == 42.f; }},
       {"t.recolt_quest = ''", "the record has no usable value for recolt_quest",
-       [](const MGTuning& t) { return t.m_sRecoltingQuestElementName == "kept"; }},
+       [](const MGTuning& t) { return t.m_sGatheringQuestElementName == "kept"; }},
       {"G_start_food_quantity = 0.5",  // truncated to 0
        "the level's scripts have no usable global G_start_food_quantity",
-       [](const MGTuning& t) { return t.m_iFoodRecoltingStart == 42; }},
+       [](const MGTuning& t) { return t.m_iFoodGatheringStart == 42; }},
       {"G_time_to_max_percent_event = 1/0", "the level's scripts have no usable global G_time_to_max_percent_event",
        [](const MGTuning& t) { return t.m_dTimeToMaxPercentEvent == 42.0; }},
   };
@@ -115,8 +115,8 @@ TEST_F(TuningTest, ARefusedValueStopsTheLoadAndKeepsWhatItWas) {
     std::unique_ptr<TLuaTable> pRecord(Script()->GetGlobalTable("gRecord"));
     m_Tuning.m_fWorkFactor = 42.f;
     m_Tuning.m_fMoralDecrease = 42.f;
-    m_Tuning.m_sRecoltingQuestElementName = "kept";
-    m_Tuning.m_iFoodRecoltingStart = 42;
+    m_Tuning.m_sGatheringQuestElementName = "kept";
+    m_Tuning.m_iFoodGatheringStart = 42;
     m_Tuning.m_dTimeToMaxPercentEvent = 42.0;
     m_Tuning.m_fGatherFactor = 0.f;
     m_Tuning.m_fPassiveMoralCollec = 42.f;
@@ -147,9 +147,9 @@ TEST_F(TuningTest, LevelValuesTakeTheirMembersTypes) {
   Script()->DoLuaString("G_start_food_quantity = 15.9; G_time_to_max_percent_event = 86400.25; "
                         "G_percentage_recolting = 1e300");
   ASSERT_EQ(m_Tuning.Load(pRecord.get(), "G_banquet_cost_power_factor", "G_spirit_wait_before_tip"), 0) << ReadLog();
-  EXPECT_EQ(m_Tuning.m_iFoodRecoltingStart, 15);
+  EXPECT_EQ(m_Tuning.m_iFoodGatheringStart, 15);
   EXPECT_EQ(m_Tuning.m_dTimeToMaxPercentEvent, 86400.25);
-  EXPECT_EQ(m_Tuning.m_fRecoltingPercentage, FLT_MAX);
+  EXPECT_EQ(m_Tuning.m_fGatheringPercentage, FLT_MAX);
 }
 
 TEST_F(TuningTest, TheThresholdsComeAnewAndTheFirstNodeCostsTheCheapestFirstLevel) {
@@ -179,8 +179,8 @@ TEST_F(TuningTest, NewGameValues) {
   EXPECT_TRUE(m_Tuning.m_bButtonHUDActivated && m_Tuning.m_bFaeryButtonActivated && m_Tuning.m_bMapButtonActivated &&
               m_Tuning.m_bTomeButtonActivated && m_Tuning.m_bShopButtonActivated &&
               m_Tuning.m_bSpeedButtonActivated && m_Tuning.m_bDogButtonActivated);
-  EXPECT_FALSE(m_Tuning.m_bBestiaryHighlightDesactivated || m_Tuning.m_bQuestHighlightDesactivated ||
-               m_Tuning.m_bCollectionHighlightDesactivated || m_Tuning.m_bTreeHighlightDesactivated ||
+  EXPECT_FALSE(m_Tuning.m_bBestiaryHighlightDeactivated || m_Tuning.m_bQuestHighlightDeactivated ||
+               m_Tuning.m_bCollectionHighlightDeactivated || m_Tuning.m_bTreeHighlightDeactivated ||
                m_Tuning.m_bLoopHighlightBestiary);
   EXPECT_EQ(m_Tuning.m_sBestiaryPage, "");
   EXPECT_EQ(m_Tuning.m_sTutorialDropFirst, "");

@@ -87,10 +87,10 @@ TEST_F(GameInfosTest, ACompleteRecordSetsTheGameAndTakesTheLevelsTuning) {
   EXPECT_DOUBLE_EQ(m_pGame->GetFaerie(), 10.5);
   EXPECT_FLOAT_EQ(m_pGame->GetTuning().m_fTimeToTimeDecreaseFactor, 0.5f);
   EXPECT_FLOAT_EQ(m_pGame->GetTuning().m_fFaerieGainPerActionCollec, 2.2f);
-  EXPECT_EQ(m_pGame->GetTuning().m_sRecoltingQuestElementName, "QE_gather_food");
+  EXPECT_EQ(m_pGame->GetTuning().m_sGatheringQuestElementName, "QE_gather_food");
   EXPECT_EQ(m_pGame->GetTuning().m_sFireflyGatherStockName, "LD_reservoir");
   EXPECT_TRUE(m_pGame->IsGameInLinearTuto());
-  EXPECT_EQ(m_pGame->GetTuning().m_iFoodRecoltingStart, 15);  // truncated
+  EXPECT_EQ(m_pGame->GetTuning().m_iFoodGatheringStart, 15);  // truncated
   EXPECT_DOUBLE_EQ(m_pGame->GetTuning().m_dTimeToMaxPercentEvent, 86400.0);
   EXPECT_FLOAT_EQ(m_pGame->GetTuning().m_fSpiritWaitBeforeTip, 30.f);
   EXPECT_FLOAT_EQ(m_pGame->GetTuning().GetMinimumMoralAsHappy(), 50.f);
@@ -212,7 +212,7 @@ TEST_F(GameInfosTest, AFailedKeyLeavesTheKeysAfterItUnapplied) {
   EXPECT_EQ(Apply("t.work_factor = nil"), 1);
   EXPECT_FLOAT_EQ(m_pGame->GetTuning().m_fGatherFactorEvent, 1.1f);  // before it
   EXPECT_FLOAT_EQ(m_pGame->GetTuning().m_fSourceRegenerationFactor, 0.f);  // after it
-  EXPECT_EQ(m_pGame->GetTuning().m_sRecoltingQuestElementName, "");
+  EXPECT_EQ(m_pGame->GetTuning().m_sGatheringQuestElementName, "");
   EXPECT_FLOAT_EQ(m_pGame->GetTuning().GetMinimumMoralAsHappy(), 0.f);
   EXPECT_DOUBLE_EQ(m_pGame->GetCumulatedFaerie(), 0.0);
   EXPECT_EQ(EvalNumber("G_banquet_payed == nil and 1 or 0"), 1.0);

@@ -9,7 +9,7 @@
 #include "game/core/MGLabels.h"
 #include "game/core/MGRandom.h"
 #include "game/core/MGTuning.h"
-#include "game/world/MGEmoticone.h"
+#include "game/world/MGEmoticon.h"
 #include "game/world/MGObjectNames.h"
 #include "sdk/core/TPlatform.h"
 #include "sdk/storage/TStringTable.h"

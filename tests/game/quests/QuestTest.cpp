@@ -27,8 +27,8 @@ TEST_F(QuestObjectTest, CompletionPaysRunsItsEndAndSwitchesOffItsWorkPlacesButNo
   EXPECT_DOUBLE_EQ(Game().m_dFaerie, dFaerie);
   EXPECT_EQ(EvalNumber("gEnded"), 1.0);
   EXPECT_EQ(Game().m_sSelectedQuest, "Q01");
-  EXPECT_FALSE(pPatch->IsActived());
-  EXPECT_TRUE(pStock->IsActived());
+  EXPECT_FALSE(pPatch->IsActivated());
+  EXPECT_TRUE(pStock->IsActivated());
 }
 
 TEST_F(QuestObjectTest, AQuestWithoutElementsIsNeverCompletedByThem) {

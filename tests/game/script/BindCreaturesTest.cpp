@@ -116,7 +116,7 @@ TEST_F(BindCreaturesTest, AConstructorThatFailsLeavesNoCreatureNoBrainAndNoActio
        ", NotPathMove{ state = 1, destinationX = 0, destinationY = 0 }"},
       {"Labrador{ name = 'Labrador'%s }", Class::MG_LABRADOR_BRAIN, ", Move{ destinationX = -50, destinationY = -50 }"},
       {"HermitFaery{ name = 'HermitFaery'%s }", Class::MG_HERMIT_FAERY_BRAIN, ""},
-      {"Luciole{ name = 'Luciole'%s }", Class::MG_LUCIOLE_BRAIN, ""},
+      {"Luciole{ name = 'Luciole'%s }", Class::MG_FIREFLY_BRAIN, ""},
       {"Muse{ name = 'Muse'%s }", Class::MG_MUSE_BRAIN, ""},
       {"Sage{ name = 'Sage'%s }", 0, ""},
   };
@@ -267,8 +267,8 @@ TEST_F(BindCreaturesTest, StartTalkingReachesTheThreeStoryFigures) {
 TEST_F(BindCreaturesTest, FireflyFollowTakesAVillagerOrNobodyAndKeepsTheNameAsGiven) {
   AddWalker<TestVillager>(Class::MG_CHARACTER, "Pip", {-300.f, -150.f});
   ASSERT_TRUE(Run("Luciole{ name = 'Luciole', positionX = -100, positionY = -150 }"));
-  MGLuciole* pLuciole = Creature<MGLuciole>("Luciole");
-  ASSERT_TRUE(pLuciole);
+  MGFirefly* pFirefly = Creature<MGFirefly>("Luciole");
+  ASSERT_TRUE(pFirefly);
   EXPECT_EQ(Number("FireflyFollow('Pip')"), 0);
   Run("gName = GetFireflyFollow()");
   EXPECT_EQ(Script()->GetGlobalString("gName", "?"), "Pip");
@@ -276,7 +276,7 @@ TEST_F(BindCreaturesTest, FireflyFollowTakesAVillagerOrNobodyAndKeepsTheNameAsGi
   Run("gName = GetFireflyFollow()");
   EXPECT_EQ(Script()->GetGlobalString("gName", "?"), "Pip");
   EXPECT_EQ(Number("FireflyFollow('')"), 0);
-  EXPECT_EQ(pLuciole->GetBrain()->GetFollowedObject(), nullptr);
+  EXPECT_EQ(pFirefly->GetBrain()->GetFollowedObject(), nullptr);
 }
 
 TEST_F(BindCreaturesTest, TheDogCallsItsScriptBackOnceOnArrivalEvenWhenTheCallbackSendsItOnAgain) {
@@ -415,9 +415,9 @@ TEST_F(BindCreaturesTest, TheNamesTheCreaturesSaveReadBackAsTheyWere) {
                   "FireflyFollow('Pip \"the\\\\Quick\"')"))
       << ReadLog();
   MGLabrador* pDog = Creature<MGLabrador>("Labrador");
-  MGLuciole* pLuciole = Creature<MGLuciole>("Luciole");
-  ASSERT_TRUE(pDog && pLuciole) << ReadLog();
-  ASSERT_EQ(pLuciole->GetFollowedObjectName(), sVillager);
+  MGFirefly* pFirefly = Creature<MGFirefly>("Luciole");
+  ASSERT_TRUE(pDog && pFirefly) << ReadLog();
+  ASSERT_EQ(pFirefly->GetFollowedObjectName(), sVillager);
   ASSERT_TRUE(RunFrames(1, 100.f)) << ReadLog();
   ASSERT_NE(pDog->GetBrain()->GetCollectionObject(), nullptr);
   ASSERT_EQ(pDog->GetBrain()->GetCollectionObject()->GetName(), sItem);
@@ -425,7 +425,7 @@ TEST_F(BindCreaturesTest, TheNamesTheCreaturesSaveReadBackAsTheyWere) {
     HX2DObject* pCreature;
     const char* sKey;
     str sName;
-  } cases[] = {{pLuciole, "followed_object", sVillager}, {pDog, "collection_object", sItem}};
+  } cases[] = {{pFirefly, "followed_object", sVillager}, {pDog, "collection_object", sItem}};
   for (const auto& c : cases) {
     const str sSaved = Save(*c.pCreature);
     ASSERT_TRUE(Run("gSaved = {\n" + sSaved + "} gName = gSaved." + c.sKey)) << sSaved;
@@ -480,12 +480,12 @@ TEST_F(BindCreaturesTest, AClickOnTheFireflyOpensTheLastWaitingElementAimedAtItA
                   "  Quest_Element{ name = 'QE_b', interaction = 'Luciole', callback_firstclic = 'OpenedB' } } "
                   "Quest{ name = 'Q_marsh', "
                   "  Quest_Element{ name = 'QE_sage', interaction = 'Sage', callback_firstclic = 'OpenedSage' } }"));
-  MGLuciole* pLuciole = Creature<MGLuciole>("Luciole");
+  MGFirefly* pFirefly = Creature<MGFirefly>("Luciole");
   MGSage* pSage = Creature<MGSage>("Sage");
-  ASSERT_TRUE(pLuciole && pSage) << ReadLog();
+  ASSERT_TRUE(pFirefly && pSage) << ReadLog();
   // A quest holds its elements in the reverse of the script's order, and the click takes the one its list holds
   // last: the element the script wrote first.
-  ASSERT_EQ(pLuciole->OnPick(pLuciole->GetPosition()), 0);
+  ASSERT_EQ(pFirefly->OnPick(pFirefly->GetPosition()), 0);
   Run("gText = gOpened");
   EXPECT_EQ(Script()->GetGlobalString("gText", "?"), "A;") << "the element listed last";
   ASSERT_EQ(pSage->OnPick(pSage->GetPosition()), 0);
@@ -498,7 +498,7 @@ TEST_F(BindCreaturesTest, AClickOnTheFireflyOpensTheLastWaitingElementAimedAtItA
   EXPECT_EQ(Script()->GetGlobalString("gText", "?"), "A;Sage;");
   // Once opened, an element waits for no other click.
   ASSERT_EQ(pSage->OnPick(pSage->GetPosition()), 0);
-  ASSERT_EQ(pLuciole->OnPick(pLuciole->GetPosition()), 0);
+  ASSERT_EQ(pFirefly->OnPick(pFirefly->GetPosition()), 0);
   Run("gText = gOpened");
   EXPECT_EQ(Script()->GetGlobalString("gText", "?"), "A;Sage;B;");
   EXPECT_EQ(m_Host.m_iWindowErrors, 0) << ReadLog();
@@ -512,19 +512,19 @@ TEST_F(BindCreaturesTest, ASavedFireflyAndDogFindWhatTheyNameWhenItIsBuiltAfterT
                   "CollectionObject{ name = 'C1', positionX = -300, positionY = -200, image = 'fx/particles/spark.png',"
                   "  delaymin = 0, delaymax = 0, timemin = 2, timemax = 2, position_aleatoire = false }"));
   AddWalker<TestVillager>(Class::MG_CHARACTER, "Pip", {-300.f, -150.f});
-  MGLuciole* pLuciole = Creature<MGLuciole>("Luciole");
+  MGFirefly* pFirefly = Creature<MGFirefly>("Luciole");
   MGLabrador* pDog = Creature<MGLabrador>("Labrador");
-  ASSERT_TRUE(pLuciole && pDog) << ReadLog();
+  ASSERT_TRUE(pFirefly && pDog) << ReadLog();
   ASSERT_EQ(HX2DObjectManager::GetInstance()->PostCreate(), 0) << ReadLog();
-  EXPECT_EQ(pLuciole->GetBrain()->GetFollowedObject(), HX2DObjectManager::GetObjectByName("Pip"));
+  EXPECT_EQ(pFirefly->GetBrain()->GetFollowedObject(), HX2DObjectManager::GetObjectByName("Pip"));
   EXPECT_EQ(pDog->GetBrain()->GetCollectionObject(), Creature<MGCollectionObject>("C1"));
-  EXPECT_NE(Save(*pLuciole).find("followed_object = \"Pip\",\n"), str::npos);
+  EXPECT_NE(Save(*pFirefly).find("followed_object = \"Pip\",\n"), str::npos);
   EXPECT_NE(Save(*pDog).find("collection_object = \"C1\",\n"), str::npos);
   EXPECT_EQ(ReadLog().find("ERROR"), str::npos) << ReadLog();
 
   // A firefly whose villager is nowhere once the level is complete says so, stands, and keeps the name it was given.
   ASSERT_TRUE(Run("Luciole{ name = 'Luciole_2', followed_object = 'Nobody' }"));
-  MGLuciole* pLost = Creature<MGLuciole>("Luciole_2");
+  MGFirefly* pLost = Creature<MGFirefly>("Luciole_2");
   ASSERT_TRUE(pLost);
   const int iBefore = ErrorCount(12);
   ASSERT_EQ(HX2DObjectManager::GetInstance()->PostCreate(), 0) << ReadLog();

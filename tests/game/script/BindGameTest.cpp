@@ -146,11 +146,11 @@ TEST_F(BindGameTest, SettersAndGettersReachTheGame) {
   EXPECT_TRUE(Holds("GetTutorialDrop() == 'ST_mill_planks'"));
   EXPECT_EQ(m_pGame->GetTuning().m_sTutorialDropSecond, "LD_mill_stock");
   EXPECT_EQ(m_pGame->GetTuning().m_sBestiaryPage, "5");  // a number arrives as its text
-  EXPECT_EQ(m_pGame->GetTuning().m_sRecoltingQuestElementName, "QE_gather");
+  EXPECT_EQ(m_pGame->GetTuning().m_sGatheringQuestElementName, "QE_gather");
   EXPECT_EQ(m_pGame->GetTuning().m_sFireflyGatherStockName, "LD_jar");
   EXPECT_TRUE(m_pGame->GetTuning().m_bLoopHighlightBestiary);
-  EXPECT_TRUE(m_pGame->GetTuning().m_bTreeHighlightDesactivated);
-  EXPECT_FALSE(m_pGame->GetTuning().m_bQuestHighlightDesactivated);
+  EXPECT_TRUE(m_pGame->GetTuning().m_bTreeHighlightDeactivated);
+  EXPECT_FALSE(m_pGame->GetTuning().m_bQuestHighlightDeactivated);
 }
 
 TEST_F(BindGameTest, ObjectFunctionsActOnWorldObjectsByName) {
@@ -345,7 +345,7 @@ TEST_F(BindGameTest, TheSampleVillagesNewGameRecordApplies) {
   EXPECT_EQ(m_Host.m_iGameWindowErrors, 0);
   EXPECT_FLOAT_EQ(m_pGame->GetTuning().m_fHungerDecrease, 0.2f);
   EXPECT_DOUBLE_EQ(m_pGame->GetFaerie(), 10.0);
-  EXPECT_EQ(m_pGame->GetTuning().m_sRecoltingQuestElementName, "QE_gather_food");
+  EXPECT_EQ(m_pGame->GetTuning().m_sGatheringQuestElementName, "QE_gather_food");
   EXPECT_FLOAT_EQ(m_pGame->GetTuning().GetMinimumMoralAsHappy(), 40.f);
   EXPECT_FLOAT_EQ(m_pGame->GetTuning().GetMinimumMoralAsVeryHappy(), 75.f);
   EXPECT_FLOAT_EQ(m_pGame->GetTuning().m_fFirstNodePrice, 30.f);  // the nature tree's first node

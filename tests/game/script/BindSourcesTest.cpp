@@ -319,7 +319,7 @@ TEST_F(SourceTest, ASavedSourceComesBackThroughItsRecordToTheSameLines) {
   EXPECT_EQ(m_Host.m_iWindowErrors, 2);
   // Saved inactive, a source loses its drop positions.
   ASSERT_TRUE(Script()->DoLuaString("Source{ name = 'LD_berry_bush', actived = false }"));
-  EXPECT_FALSE(pBush->IsActived());
+  EXPECT_FALSE(pBush->IsActivated());
   EXPECT_TRUE(pBush->GetDropPositions().empty());
 }
 
@@ -390,11 +390,11 @@ TEST_F(SourceTest, AVillagerDroppedWhereNothingAimsIsLeftAlone) {
   ASSERT_NE(pBush, nullptr);
   MGGnome* pGnome = MakeVillager("{}");
   ASSERT_NE(pGnome, nullptr);
-  for (bool bActived : {true, false}) {
-    pBush->SetActived(bActived);
+  for (bool bActivated : {true, false}) {
+    pBush->SetActivated(bActivated);
     ASSERT_EQ(pBush->OnDropInteraction(pGnome), 0);
-    EXPECT_TRUE(pGnome->GetBrain()->GetIntentions().empty()) << bActived;
-    EXPECT_EQ(pGnome->GetEmoticone().GetCurrentEmoticon(), EmoticonInfo()) << bActived;
+    EXPECT_TRUE(pGnome->GetBrain()->GetIntentions().empty()) << bActivated;
+    EXPECT_EQ(pGnome->GetEmoticon().GetCurrentEmoticon(), EmoticonInfo()) << bActivated;
   }
   // Something that is no villager is never taken in.
   EXPECT_EQ(pBush->OnDropInteraction(pBush), 0);

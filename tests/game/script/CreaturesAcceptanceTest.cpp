@@ -14,8 +14,8 @@
 #include "game/world/MGBackground.h"
 #include "game/world/MGCharacter.h"
 #include "game/world/MGCollectionObject.h"
+#include "game/world/MGFirefly.h"
 #include "game/world/MGLabrador.h"
-#include "game/world/MGLuciole.h"
 #include "sdk/core/TRandom.h"
 #include "tests/engine/core/RegistryFixture.h"
 #include "tests/game/play/GameFixture.h"
@@ -221,9 +221,9 @@ TEST_F(CreaturesAcceptanceTest, APointerComingToRestOnTheDogCaressesItOnce) {
 // The firefly's quest waits for the mended bridge: a click on the firefly before opens nothing (the far bank is out
 // of reach); after, the first click opens the walk to its glow-flowers, and a second click opens nothing more.
 TEST_F(CreaturesAcceptanceTest, TheFireflysFirstClickOpensItsQuestElementOnceTheBridgeIsMended) {
-  MGLuciole* pLuciole = Object<MGLuciole>(Class::MG_PNJ, "Luciole");
+  MGFirefly* pFirefly = Object<MGFirefly>(Class::MG_PNJ, "Luciole");
   MGQuestElement* pElement = Object<MGQuestElement>(Class::MG_QUEST_ELEMENT, "QE06_firefly");
-  ASSERT_TRUE(pLuciole && pElement);
+  ASSERT_TRUE(pFirefly && pElement);
   // The information panel belongs to the game window, which this game has not.
   ASSERT_TRUE(Script()->DoLuaString("DisplayInformation = DisplayInformation or function() end"));
   ASSERT_TRUE(Script()->DoLuaString("gClicks = 0 "
@@ -231,41 +231,41 @@ TEST_F(CreaturesAcceptanceTest, TheFireflysFirstClickOpensItsQuestElementOnceThe
                                     "function Q06_FireflyClicked() gClicks = gClicks + 1 fClicked() end"));
   ASSERT_TRUE(pElement->IsFirstClic());
 
-  ClickAt(InView(pLuciole, 16));
-  EXPECT_FALSE(pLuciole->m_bPicked) << "across the broken bridge, the firefly is out of reach";
+  ClickAt(InView(pFirefly, 16));
+  EXPECT_FALSE(pFirefly->m_bPicked) << "across the broken bridge, the firefly is out of reach";
   EXPECT_TRUE(pElement->IsFirstClic()) << "the bridge is not mended yet";
   EXPECT_FALSE(pElement->IsCurrentlyInTome());
   EXPECT_EQ(EvalNumber("gClicks"), 0.0);
 
   ASSERT_EQ(EvalNumber("CompleteQuest('Q03_mend_bridge', true)"), 0.0) << ReadLog();
   ASSERT_TRUE(Play(1.f)) << ReadLog();
-  ClickAt(InView(pLuciole, 16));
-  EXPECT_TRUE(pLuciole->m_bPicked);
+  ClickAt(InView(pFirefly, 16));
+  EXPECT_TRUE(pFirefly->m_bPicked);
   EXPECT_FALSE(pElement->IsFirstClic());
   EXPECT_TRUE(pElement->IsCurrentlyInTome());
   EXPECT_EQ(EvalNumber("gClicks"), 1.0);
 
-  ClickAt(InView(pLuciole, 16));
+  ClickAt(InView(pFirefly, 16));
   EXPECT_EQ(EvalNumber("gClicks"), 1.0) << "an element opens once";
   EXPECT_EQ(m_Host.m_iGameWindowErrors, 0) << ReadLog();
 }
 
 // The villager who walks to the glow-flowers and looks at them takes the firefly along.
 TEST_F(CreaturesAcceptanceTest, TheVillagerWhoFindsTheGlowFlowersIsTrailedByTheFirefly) {
-  MGLuciole* pLuciole = Object<MGLuciole>(Class::MG_PNJ, "Luciole");
+  MGFirefly* pFirefly = Object<MGFirefly>(Class::MG_PNJ, "Luciole");
   MGQuestElement* pElement = Object<MGQuestElement>(Class::MG_QUEST_ELEMENT, "QE06_firefly");
-  ASSERT_TRUE(pLuciole && pElement);
+  ASSERT_TRUE(pFirefly && pElement);
   ASSERT_TRUE(Script()->DoLuaString("DisplayInformation = DisplayInformation or function() end"));
   ASSERT_EQ(EvalNumber("CompleteQuest('Q03_mend_bridge', true)"), 0.0) << ReadLog();
-  ClickAt(InView(pLuciole, 16));
+  ClickAt(InView(pFirefly, 16));
   ASSERT_FALSE(pElement->IsFirstClic());
   ASSERT_EQ(EvalNumber("ForceQuestElement('QE06_firefly', 'Pip')"), 0.0) << ReadLog();
   ASSERT_TRUE(PlayUntil([&] { return pElement->IsCompleted(); }, 300.f)) << ReadLog();
-  EXPECT_EQ(pLuciole->GetFollowedObjectName(), "Pip");
+  EXPECT_EQ(pFirefly->GetFollowedObjectName(), "Pip");
   auto* pPip = Object<MGCharacter>(Class::MG_CHARACTER, "Pip");
   ASSERT_NE(pPip, nullptr);
-  ASSERT_TRUE(PlayUntil([&] { return (pLuciole->GetPosition() - pPip->GetPosition()).Length() < 56.f; }, 60.f))
-      << (pLuciole->GetPosition() - pPip->GetPosition()).Length();
+  ASSERT_TRUE(PlayUntil([&] { return (pFirefly->GetPosition() - pPip->GetPosition()).Length() < 56.f; }, 60.f))
+      << (pFirefly->GetPosition() - pPip->GetPosition()).Length();
   EXPECT_EQ(m_Host.m_iGameWindowErrors, 0) << ReadLog();
 }
 
@@ -282,7 +282,7 @@ TEST_F(CreaturesAcceptanceTest, AFireflyOrADogBuiltInPlayReportsANameThatIsNotTh
   ASSERT_TRUE(Script()->DoLuaString("Luciole{ name = 'Luciole_late', positionX = 0, positionY = 0,"
                                     "  followed_object = 'Nobody' }"))
       << ReadLog();
-  auto* pLate = Object<MGLuciole>(Class::MG_PNJ, "Luciole_late");
+  auto* pLate = Object<MGFirefly>(Class::MG_PNJ, "Luciole_late");
   ASSERT_NE(pLate, nullptr);
   EXPECT_EQ(errors12(), iBefore + 1) << ReadLog();
   EXPECT_EQ(pLate->GetBrain()->GetFollowedObject(), nullptr);

@@ -16,7 +16,7 @@
 #include "game/script/MGBindGame.h"
 #include "game/world/MGBackground.h"
 #include "game/world/MGCharacter.h"
-#include "game/world/MGEmoticone.h"
+#include "game/world/MGEmoticon.h"
 #include "game/world/MGFadingObject.h"
 #include "game/world/MGSource.h"
 #include "sdk/core/TRandom.h"
@@ -288,12 +288,12 @@ TEST_P(StrawberryHarvestTest, FerniaAndWillowenHarvestTheStrawberryPatch) {
     EXPECT_FALSE(pElement->IsUser(pVillager)) << pVillager->GetName();
     EXPECT_EQ(pVillager->GetBrain()->GetCurrentQuestElement(), nullptr) << pVillager->GetName();
     EXPECT_NE(pVillager->GetCurrentAnim() & Animation::WAIT_SUCCESS, 0u) << pVillager->GetName();
-    EXPECT_TRUE(pVillager->GetEmoticone().GetCurrentEmoticon() == MGEmoticone::Choose("emoticon_end", 0))
-        << pVillager->GetName() << " " << pVillager->GetEmoticone().GetCurrentEmoticon().m_sImageFileName;
+    EXPECT_TRUE(pVillager->GetEmoticon().GetCurrentEmoticon() == MGEmoticon::Choose("emoticon_end", 0))
+        << pVillager->GetName() << " " << pVillager->GetEmoticon().GetCurrentEmoticon().m_sImageFileName;
   }
   EXPECT_TRUE(pQuest->IsCompleted());
   EXPECT_DOUBLE_EQ(m_pGame->GetFaerie() - dFaerie, pElement->GetGainFaerie() + pQuest->GetGainFaerie());
-  EXPECT_FALSE(pPatch->IsActived());
+  EXPECT_FALSE(pPatch->IsActivated());
   EXPECT_TRUE(m_pGame->GetTuning().m_bShopButtonActivated);
   EXPECT_TRUE(pBridgeSource->IsFirstClickable());
   EXPECT_EQ(m_Host.m_iGameWindowErrors, 0) << ReadLog();

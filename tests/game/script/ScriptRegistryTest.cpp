@@ -62,11 +62,15 @@ TEST_F(ScriptRegistryTest, ABindingFileThatChangesTheStackOrFailsIsReportedByNam
   lua_pushstring(L(), "below");
   EXPECT_EQ(MGRunRegisterFunction(L(), "leaky", LeavesAValue), 1);
   EXPECT_EQ(lua_gettop(L()), 1) << "the stack is put back";
-  EXPECT_NE(ReadLog().find("registering the leaky globals (1 values before, 2 after)"), str::npos) << ReadLog();
+  EXPECT_NE(ReadLog().find("the Lua stack changed while registering the leaky globals (1 values before, 2 after)"),
+            str::npos)
+      << ReadLog();
 
   EXPECT_EQ(MGRunRegisterFunction(L(), "greedy", TakesAValue), 1);
   EXPECT_EQ(lua_gettop(L()), 1);
-  EXPECT_NE(ReadLog().find("registering the greedy globals (1 values before, 0 after)"), str::npos) << ReadLog();
+  EXPECT_NE(ReadLog().find("the Lua stack changed while registering the greedy globals (1 values before, 0 after)"),
+            str::npos)
+      << ReadLog();
   lua_settop(L(), 0);
 
   size_t iBefore = ReadLog().size();

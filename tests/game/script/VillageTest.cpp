@@ -26,7 +26,7 @@
 #include "game/world/MGBackground.h"
 #include "game/world/MGCharacter.h"
 #include "game/world/MGDepletableSource.h"
-#include "game/world/MGEmoticone.h"
+#include "game/world/MGEmoticon.h"
 #include "game/world/MGFog.h"
 #include "game/world/MGSpirit.h"
 #include "game/world/MGZone.h"
@@ -469,9 +469,9 @@ TEST_F(VillageTest, VillagersAtTheRuinsAreFrightenedUntilTheyFleeWithTheirFear) 
     const HX2DTimer* pTip = pSpirit->GetBrain()->GetTipTimer();
     bTipWait = bTipWait || (pTip && pTip->GetLength() == m_pGame->GetTuning().m_fSpiritWaitBeforeTip && !pTip->IsPaused());
     bFled = pPip->GetBrain()->HasActionOfType(static_cast<int>(ActionType::FLEE));
-    const auto& emoticon = pPip->GetEmoticone().GetCurrentEmoticon();
+    const auto& emoticon = pPip->GetEmoticon().GetCurrentEmoticon();
     for (int v = 0; v <= 5 && !bFled; ++v) {
-      if (emoticon == MGEmoticone::Choose("emoticon_fight_spirit", v) && (vGauge.empty() || vGauge.back() != v))
+      if (emoticon == MGEmoticon::Choose("emoticon_fight_spirit", v) && (vGauge.empty() || vGauge.back() != v))
         vGauge.push_back(v);
     }
   }
@@ -482,8 +482,8 @@ TEST_F(VillageTest, VillagersAtTheRuinsAreFrightenedUntilTheyFleeWithTheirFear) 
   EXPECT_TRUE(bTipWait);
   ASSERT_TRUE(bFled);
   EXPECT_LE(pPip->GetMoral(), pPip->GetMoralLimitBeforeFleeing());
-  EXPECT_EQ(pPip->GetEmoticone().GetCurrentEmoticon().m_sImageFileName,
-            MGEmoticone::Choose("emoticon_fear", 0).m_sImageFileName);
+  EXPECT_EQ(pPip->GetEmoticon().GetCurrentEmoticon().m_sImageFileName,
+            MGEmoticon::Choose("emoticon_fear", 0).m_sImageFileName);
   EXPECT_EQ(ReadLog().find("ERROR"), str::npos) << ReadLog();
 }
 
@@ -538,9 +538,9 @@ TEST_F(VillageTest, AVillagerPutOnTheRuinsIsDrainedByItsDistanceToTheSpiritAndIt
     EXPECT_NEAR(fMoral - pPip->GetMoral(), dExpected, 0.03 * dFrameMs * 0.001 + 1e-4) << "at " << a;
     ++iDrained;
     bFearShown = bFearShown || MGSoundBook::Get().HasFXInstance(pPip, "fx/fx_fantome_1.lua");
-    const auto& emoticon = pPip->GetEmoticone().GetCurrentEmoticon();
+    const auto& emoticon = pPip->GetEmoticon().GetCurrentEmoticon();
     for (int v = 0; v <= 5; ++v) {
-      if (emoticon == MGEmoticone::Choose("emoticon_fight_spirit", v) && (vGauge.empty() || vGauge.back() != v))
+      if (emoticon == MGEmoticon::Choose("emoticon_fight_spirit", v) && (vGauge.empty() || vGauge.back() != v))
         vGauge.push_back(v);
     }
   }

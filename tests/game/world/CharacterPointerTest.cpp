@@ -9,7 +9,7 @@
 #include "game/ai/brains/MGCharacterBrain.h"
 #include "game/core/MGGameHooks.h"
 #include "game/world/MGCollectionObject.h"
-#include "game/world/MGEmoticone.h"
+#include "game/world/MGEmoticon.h"
 #include "sdk/storage/TXmlNode.h"
 #include "tests/game/ai/GraphTestSupport.h"
 #include "tests/game/world/CharacterFixture.h"
@@ -73,17 +73,17 @@ TEST_F(CharacterPointerTest, AClickShowsTheChangeOfMoodBandSinceTheVillagerWasLa
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.fSeen << " -> " << c.fNow);
-    pGnome->GetEmoticone().Stop();
-    pGnome->GetEmoticone().ChangeImage(EmoticonInfo());
+    pGnome->GetEmoticon().Stop();
+    pGnome->GetEmoticon().ChangeImage(EmoticonInfo());
     hud.m_vLog.clear();
     pGnome->m_fLastSeenMoral = c.fSeen;
     pGnome->m_fMoral = c.fNow;
     EXPECT_EQ(pGnome->OnPick(pGnome->GetPosition()), 0);
     EXPECT_TRUE(pGnome->m_bPicked);
     if (c.sEmoticon) {
-      EXPECT_EQ(pGnome->GetEmoticone().GetCurrentEmoticon(), MGEmoticone::Choose(c.sEmoticon, -1));
+      EXPECT_EQ(pGnome->GetEmoticon().GetCurrentEmoticon(), MGEmoticon::Choose(c.sEmoticon, -1));
     } else {
-      EXPECT_EQ(pGnome->GetEmoticone().GetCurrentEmoticon(), EmoticonInfo());
+      EXPECT_EQ(pGnome->GetEmoticon().GetCurrentEmoticon(), EmoticonInfo());
     }
     // The HUD's gauge flashes whenever the band changed, the threshold case included (40 is happy).
     const bool bBandChanged = (c.fSeen >= 75.f) != (c.fNow >= 75.f) || (c.fSeen >= 40.f) != (c.fNow >= 40.f);

@@ -230,11 +230,11 @@ TEST_F(CharacterTest, ARisingMoodShowsItsEmoticonOnceOnItsWayUp) {
       {20.f, 40.f, ""},
   };
   for (const auto& c : cases) {
-    pGnome->GetEmoticone().Stop();
+    pGnome->GetEmoticon().Stop();
     pGnome->m_fMoral = c.fTo;
     pGnome->m_fPreviousMoral = c.fFrom;
     ASSERT_EQ(pGnome->Update(0.f), 0);
-    EXPECT_EQ(pGnome->GetEmoticone().GetCurrentEmoticon().m_sImageFileName, c.sShown) << c.fFrom << "->" << c.fTo;
+    EXPECT_EQ(pGnome->GetEmoticon().GetCurrentEmoticon().m_sImageFileName, c.sShown) << c.fFrom << "->" << c.fTo;
   }
 }
 

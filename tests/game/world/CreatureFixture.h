@@ -5,9 +5,9 @@
 
 #include "engine/core/HX2DObjectManager.h"
 #include "game/world/MGBee.h"
+#include "game/world/MGFirefly.h"
 #include "game/world/MGHermitFaery.h"
 #include "game/world/MGLabrador.h"
-#include "game/world/MGLuciole.h"
 #include "game/world/MGMuse.h"
 #include "game/world/MGSage.h"
 #include "tests/engine/core/RegistryFixture.h"
@@ -40,7 +40,7 @@ class CreatureTest : public BrainTest {
   }
   MGBee* MakeBee(const str& sLua) { return Make<MGBee, MGBeeDesc>(sLua); }
   MGHermitFaery* MakeHermitFaery(const str& sLua) { return Make<MGHermitFaery, MGHermitFaeryDesc>(sLua); }
-  MGLuciole* MakeLuciole(const str& sLua) { return Make<MGLuciole, MGLucioleDesc>(sLua); }
+  MGFirefly* MakeFirefly(const str& sLua) { return Make<MGFirefly, MGFireflyDesc>(sLua); }
   MGMuse* MakeMuse(const str& sLua) { return Make<MGMuse, MGMuseDesc>(sLua); }
   MGSage* MakeSage(const str& sLua) { return Make<MGSage, MGSageDesc>(sLua); }
   MGLabrador* MakeLabrador(const str& sLua) { return Make<MGLabrador, MGLabradorDesc>(sLua); }

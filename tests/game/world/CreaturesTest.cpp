@@ -162,9 +162,9 @@ TEST_F(CreaturesTest, TheMuseFacesRightInEveryAnimationAndAnIntentionInHerBrainI
 TEST_F(CreaturesTest, TheFireflyFollowsOnlyAVillagerAndKeepsItsVillagerWhenGivenAnythingElse) {
   auto* pPip = AddWalker<TestVillager>(Class::MG_CHARACTER, "Pip", {-300.f, -150.f});
   AddWalker<TestCreature>(Class::MG_ANIMATED_OBJECT, "Stump", {-300.f, -100.f});
-  MGLuciole* pLuciole = MakeLuciole("{ name = 'Luciole', positionX = -100, positionY = -150, followed_object = 'Pip' }");
-  ASSERT_TRUE(pLuciole) << ReadLog();
-  EXPECT_EQ(pLuciole->GetBrain()->GetFollowedObject(), pPip);
+  MGFirefly* pFirefly = MakeFirefly("{ name = 'Luciole', positionX = -100, positionY = -150, followed_object = 'Pip' }");
+  ASSERT_TRUE(pFirefly) << ReadLog();
+  EXPECT_EQ(pFirefly->GetBrain()->GetFollowedObject(), pPip);
 
   const struct {
     const char* sName;
@@ -172,49 +172,49 @@ TEST_F(CreaturesTest, TheFireflyFollowsOnlyAVillagerAndKeepsItsVillagerWhenGiven
   } refused[] = {{"Stump", ERROR_NULL_POINTER}, {"Nobody", ERROR_NULL_POINTER}};
   for (const auto& r : refused) {
     const int iBefore = ErrorCount(r.iError);
-    EXPECT_NE(pLuciole->Follow(r.sName), 0) << r.sName;
+    EXPECT_NE(pFirefly->Follow(r.sName), 0) << r.sName;
     EXPECT_EQ(ErrorCount(r.iError), iBefore + 1) << r.sName;
-    EXPECT_EQ(pLuciole->GetFollowedObjectName(), "Pip") << r.sName;
-    EXPECT_EQ(pLuciole->GetBrain()->GetFollowedObject(), pPip) << r.sName;
+    EXPECT_EQ(pFirefly->GetFollowedObjectName(), "Pip") << r.sName;
+    EXPECT_EQ(pFirefly->GetBrain()->GetFollowedObject(), pPip) << r.sName;
   }
   EXPECT_NE(ReadLog().find("pRFollowed != NULL"), str::npos);
 
   // 200 units from Pip: it comes after him, and stops within 50.
   ASSERT_TRUE(RunFrames(1, 100.f)) << ReadLog();
-  ASSERT_TRUE(pLuciole->GetBrain()->GetCurrentIntention());
-  EXPECT_EQ(pLuciole->GetBrain()->GetCurrentIntention()->GetType(), ActionType::FOLLOW);
+  ASSERT_TRUE(pFirefly->GetBrain()->GetCurrentIntention());
+  EXPECT_EQ(pFirefly->GetBrain()->GetCurrentIntention()->GetType(), ActionType::FOLLOW);
   ASSERT_TRUE(RunFrames(100, 100.f)) << ReadLog();
-  const float fGap = (pLuciole->GetPosition() - pPip->GetPosition()).Length();
+  const float fGap = (pFirefly->GetPosition() - pPip->GetPosition()).Length();
   EXPECT_LT(fGap, 56.f);
 
   // Nobody: it stands where it is, waiting.
-  ASSERT_EQ(pLuciole->Follow(""), 0);
-  const TVec2 vStill = pLuciole->GetPosition();
+  ASSERT_EQ(pFirefly->Follow(""), 0);
+  const TVec2 vStill = pFirefly->GetPosition();
   pPip->SetPosition({-380.f, -280.f}, true);
   ASSERT_TRUE(RunFrames(20, 100.f));
-  EXPECT_EQ(pLuciole->GetPosition().x, vStill.x);
-  EXPECT_EQ(pLuciole->GetPosition().y, vStill.y);
-  EXPECT_EQ(pLuciole->GetCurrentAnim(), Animation::WAIT_FACE);
-  EXPECT_TRUE(pLuciole->GetBrain()->GetIntentions().empty());
+  EXPECT_EQ(pFirefly->GetPosition().x, vStill.x);
+  EXPECT_EQ(pFirefly->GetPosition().y, vStill.y);
+  EXPECT_EQ(pFirefly->GetCurrentAnim(), Animation::WAIT_FACE);
+  EXPECT_TRUE(pFirefly->GetBrain()->GetIntentions().empty());
 }
 
 TEST_F(CreaturesTest, AFollowingFireflySavesWithoutItsFollowAndRunsBackFollowingTheSameVillager) {
   AddWalker<TestVillager>(Class::MG_CHARACTER, "Pip", {-300.f, -150.f});
-  MGLuciole* pLuciole = MakeLuciole("{ name = 'Luciole', positionX = -100, positionY = -150, followed_object = 'Pip' }");
-  ASSERT_TRUE(pLuciole);
+  MGFirefly* pFirefly = MakeFirefly("{ name = 'Luciole', positionX = -100, positionY = -150, followed_object = 'Pip' }");
+  ASSERT_TRUE(pFirefly);
   ASSERT_TRUE(RunFrames(3, 100.f));
-  ASSERT_TRUE(pLuciole->GetBrain()->GetCurrentIntention());
-  str sSaved = Save(*pLuciole);
+  ASSERT_TRUE(pFirefly->GetBrain()->GetCurrentIntention());
+  str sSaved = Save(*pFirefly);
   EXPECT_EQ(sSaved.find("state"), str::npos) << sSaved;
   EXPECT_NE(sSaved.find("can_think = true,\nfollowed_object = \"Pip\",\nfirst_clic = true,\n"), str::npos) << sSaved;
 
   // Run back once it has caught up and waits (its animation is not a saved state of its own).
   ASSERT_TRUE(RunFrames(60, 100.f));
-  ASSERT_EQ(pLuciole->GetBrain()->GetCurrentIntention(), nullptr);
-  ASSERT_EQ(pLuciole->SetAnim(Animation::WAIT_FACE, true), 0);
-  sSaved = Save(*pLuciole);
-  ASSERT_EQ(HX2DObjectManager::UnRegisterObject(pLuciole->GetID()), 0);
-  MGLuciole* pAgain = MakeLuciole("{\n" + sSaved + "}");
+  ASSERT_EQ(pFirefly->GetBrain()->GetCurrentIntention(), nullptr);
+  ASSERT_EQ(pFirefly->SetAnim(Animation::WAIT_FACE, true), 0);
+  sSaved = Save(*pFirefly);
+  ASSERT_EQ(HX2DObjectManager::UnRegisterObject(pFirefly->GetID()), 0);
+  MGFirefly* pAgain = MakeFirefly("{\n" + sSaved + "}");
   ASSERT_TRUE(pAgain) << ReadLog();
   EXPECT_EQ(Save(*pAgain), sSaved);
   EXPECT_EQ(pAgain->GetBrain()->GetFollowedObject(), HX2DObjectManager::GetObject(Class::MG_CHARACTER, "Pip"));
@@ -244,7 +244,7 @@ TEST_F(CreaturesTest, SavedLinesRunBackIntoTheSameCreature) {
     auto make = [&](const str& sTable) -> HX2DObject* {
       if (sWhat.rfind("bee", 0) == 0) return MakeBee(sTable);
       if (sWhat == "hermit faery") return MakeHermitFaery(sTable);
-      if (sWhat.rfind("firefly", 0) == 0) return MakeLuciole(sTable);
+      if (sWhat.rfind("firefly", 0) == 0) return MakeFirefly(sTable);
       if (sWhat == "muse") return MakeMuse(sTable);
       if (sWhat == "sage") return MakeSage(sTable);
       return MakeLabrador(sTable);

@@ -128,14 +128,14 @@ TEST_F(FoodStocksTest, GainsFillTheReservoirFirstAndLossesEmptyTheMillFirst) {
 class HeldBrain : public MGCharacterBrain {
  public:
   using MGCharacterBrain::MGCharacterBrain;
-  void HoldBack(float fSeconds) { m_pCannotAutoRecoltYetTimer->Restart(fSeconds, ""); }
+  void HoldBack(float fSeconds) { m_pCannotAutoGatherYetTimer->Restart(fSeconds, ""); }
 };
 
 class IdleFoodWarningTest : public FoodStocksTest {
  protected:
   void SetUp() override {
     FoodStocksTest::SetUp();
-    MGTuning::Get()->m_iFoodRecoltingStart = 15;
+    MGTuning::Get()->m_iFoodGatheringStart = 15;
     m_pReservoir->Set(5.f, 100);
   }
 
@@ -152,7 +152,7 @@ class IdleFoodWarningTest : public FoodStocksTest {
   }
   int Asked() const {
     int n = 0;
-    for (const HeldBrain* pBrain : m_vBrains) n += pBrain->IsAutoRecolt() ? 1 : 0;
+    for (const HeldBrain* pBrain : m_vBrains) n += pBrain->IsAutoGather() ? 1 : 0;
     return n;
   }
 
@@ -173,8 +173,8 @@ TEST_F(IdleFoodWarningTest, EnoughIdleVillagersAreAskedToGatherWhileTheReserveIs
   };
   bool bFirst = true;
   for (const Case& c : cases) {
-    for (HeldBrain* pBrain : m_vBrains) pBrain->SetAutoRecolt(false);
-    MGTuning::Get()->m_fRecoltingPercentage = c.fPercentage;
+    for (HeldBrain* pBrain : m_vBrains) pBrain->SetAutoGather(false);
+    MGTuning::Get()->m_fGatheringPercentage = c.fPercentage;
     m_pReservoir->Set(c.fReserve, 100);
     ASSERT_EQ(Food()->UpdateIdleFoodWarning(), 0) << ReadLog();
     EXPECT_EQ(Asked(), c.iAsked) << c.fPercentage << " " << c.fReserve;
@@ -182,7 +182,7 @@ TEST_F(IdleFoodWarningTest, EnoughIdleVillagersAreAskedToGatherWhileTheReserveIs
     for (HeldBrain* pBrain : m_vBrains) {
       auto* pVillager = static_cast<MGCharacter*>(pBrain->GetOwner());
       if (bFirst) {
-        EXPECT_EQ(pVillager->GetEmoticone().GetCurrentEmoticon().m_sImageFileName.empty(), !pBrain->IsAutoRecolt())
+        EXPECT_EQ(pVillager->GetEmoticon().GetCurrentEmoticon().m_sImageFileName.empty(), !pBrain->IsAutoGather())
             << pVillager->GetName();
       }
     }
@@ -192,25 +192,25 @@ TEST_F(IdleFoodWarningTest, EnoughIdleVillagersAreAskedToGatherWhileTheReserveIs
 
 TEST_F(IdleFoodWarningTest, AVillagerHeldBackIsSkippedAndNotTriedAgainThatFrame) {
   AddIdleVillagers(3);
-  MGTuning::Get()->m_fRecoltingPercentage = 0.5f;  // one of three
+  MGTuning::Get()->m_fGatheringPercentage = 0.5f;  // one of three
   m_vBrains[0]->HoldBack(10.f);
   m_vBrains[1]->HoldBack(10.f);
   ASSERT_EQ(Food()->UpdateIdleFoodWarning(), 0);
   EXPECT_EQ(Asked(), 1);
-  EXPECT_TRUE(m_vBrains[2]->IsAutoRecolt());
+  EXPECT_TRUE(m_vBrains[2]->IsAutoGather());
   // All held back: nobody, and the frame goes on.
-  m_vBrains[2]->SetAutoRecolt(false);
+  m_vBrains[2]->SetAutoGather(false);
   m_vBrains[2]->HoldBack(0.001f);
   ASSERT_EQ(Food()->UpdateIdleFoodWarning(), 0);
   EXPECT_EQ(Asked(), 0);
 }
 
-// Waits for the villager brain's real IsRecolting (slice brain).
+// Waits for the villager brain's real IsGathering (slice brain).
 TEST_F(IdleFoodWarningTest, ThoseAlreadyGatheringCount) {
   AddIdleVillagers(10);
-  MGTuning::Get()->m_fRecoltingPercentage = 0.4f;
-  m_vBrains[3]->SetAutoRecolt(true);
-  m_vBrains[7]->SetAutoRecolt(true);
+  MGTuning::Get()->m_fGatheringPercentage = 0.4f;
+  m_vBrains[3]->SetAutoGather(true);
+  m_vBrains[7]->SetAutoGather(true);
   ASSERT_EQ(Food()->UpdateIdleFoodWarning(), 0);
   EXPECT_EQ(Asked(), 4);
   // Enough gather now: the next frame asks nobody more.

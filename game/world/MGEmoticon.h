@@ -1,5 +1,5 @@
-#ifndef GAME_WORLD_MGEMOTICONE_H
-#define GAME_WORLD_MGEMOTICONE_H
+#ifndef GAME_WORLD_MGEMOTICON_H
+#define GAME_WORLD_MGEMOTICON_H
 
 #include <memory>
 
@@ -29,12 +29,12 @@ struct EmoticonInfo {
 // A character's emoticon: the picture above its head for a while; one that carries a message turns into its
 // "_msg" icon with the text scrolling beside it. The display timer counts seconds; Update takes the frame's
 // milliseconds like every other update.
-class MGEmoticone {
+class MGEmoticon {
  public:
-  MGEmoticone();
-  virtual ~MGEmoticone();
-  MGEmoticone(const MGEmoticone&) = delete;
-  MGEmoticone& operator=(const MGEmoticone&) = delete;
+  MGEmoticon();
+  virtual ~MGEmoticon();
+  MGEmoticon(const MGEmoticon&) = delete;
+  MGEmoticon& operator=(const MGEmoticon&) = delete;
 
   // Reads the display's settings (the "emoticon_*" Lua globals), makes the text box and the display timer.
   ErrorCodeID Create(const TVec2& vOffset);
@@ -63,7 +63,7 @@ class MGEmoticone {
   static EmoticonInfo Choose(const str& sTableName, int iIndex);
 
   // Every emoticon picture, shared by all characters; the game releases them when it ends.
-  static TAssetMap m_EmoticoneTextureMap;
+  static TAssetMap m_EmoticonTextureMap;
 
  protected:
   // The still picture's "_msg" icon replaces it, with the text box beside it; ERROR_WRONG_VALUE for an animated one.
@@ -87,4 +87,4 @@ class MGEmoticone {
   bool m_bMessageShown = false;
 };
 
-#endif // GAME_WORLD_MGEMOTICONE_H
+#endif // GAME_WORLD_MGEMOTICON_H

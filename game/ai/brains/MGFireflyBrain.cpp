@@ -1,4 +1,4 @@
-#include "game/ai/brains/MGLucioleBrain.h"
+#include "game/ai/brains/MGFireflyBrain.h"
 
 #include "engine/core/HX2DError.h"
 #include "engine/core/HX2DObjectManager.h"
@@ -6,14 +6,14 @@
 #include "game/ai/actions/MGFollow.h"
 #include "game/world/MGAnimatedObject.h"
 
-MGLucioleBrain::MGLucioleBrain(MGAnimatedObject* pOwner) : MGBrain(pOwner) {}
+MGFireflyBrain::MGFireflyBrain(MGAnimatedObject* pOwner) : MGBrain(pOwner) {}
 
-void MGLucioleBrain::SetFollowedObject(MGAnimatedObject* pFollowedObject) {
+void MGFireflyBrain::SetFollowedObject(MGAnimatedObject* pFollowedObject) {
   m_pFollowedObject = pFollowedObject;
   m_FollowedObjectID = pFollowedObject ? pFollowedObject->GetID() : INVALID_OBJECT_ID;
 }
 
-MGAnimatedObject* MGLucioleBrain::GetFollowedObject() const {
+MGAnimatedObject* MGFireflyBrain::GetFollowedObject() const {
   if (!m_pFollowedObject) return nullptr;
   // The id may since have gone to another object: only the very object followed counts.
   if (HX2DObjectManager::GetObjectByID(m_FollowedObjectID) != static_cast<const HX2DObject*>(m_pFollowedObject))
@@ -21,7 +21,7 @@ MGAnimatedObject* MGLucioleBrain::GetFollowedObject() const {
   return m_pFollowedObject;
 }
 
-ErrorCodeID MGLucioleBrain::UpdateIntentions(float fDt) {
+ErrorCodeID MGFireflyBrain::UpdateIntentions(float fDt) {
   if (MGAction* pAction = GetCurrentIntention()) {
     bool bDone = false;
     if (RunIntention(pAction, fDt, bDone) != 0) return 1;
@@ -41,7 +41,7 @@ ErrorCodeID MGLucioleBrain::UpdateIntentions(float fDt) {
   return 0;
 }
 
-ErrorCodeID MGLucioleBrain::Save(HX2DFile* pFile) {
+ErrorCodeID MGFireflyBrain::Save(HX2DFile* pFile) {
   for (MGAction* pAction : m_lIntentions) {
     if (pAction->GetType() == ActionType::FOLLOW) continue;
     HX2D_CALL(pAction->Save( pFile ));

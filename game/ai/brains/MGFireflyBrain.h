@@ -1,9 +1,9 @@
-#ifndef GAME_AI_BRAINS_MGLUCIOLEBRAIN_H
-#define GAME_AI_BRAINS_MGLUCIOLEBRAIN_H
+#ifndef GAME_AI_BRAINS_MGFIREFLYBRAIN_H
+#define GAME_AI_BRAINS_MGFIREFLYBRAIN_H
 
 #include "game/ai/brains/MGBrain.h"
 
-class MGLucioleBrainDesc : public MGBrainDesc {
+class MGFireflyBrainDesc : public MGBrainDesc {
  public:
   str m_sFollowedObject;
 };
@@ -13,9 +13,9 @@ class MGLucioleBrainDesc : public MGBrainDesc {
 //
 // The villager may leave the world while it is followed: the brain keeps its id beside the pointer and drops the
 // pointer once the registry no longer holds that very object under that id.
-class MGLucioleBrain : public MGBrain {
+class MGFireflyBrain : public MGBrain {
  public:
-  explicit MGLucioleBrain(MGAnimatedObject* pOwner);
+  explicit MGFireflyBrain(MGAnimatedObject* pOwner);
 
   ErrorCodeID UpdateIntentions(float fDt) override;
   // The brain's lines without its follow: a follow has no block of its own, and the brain makes a new one after a
@@ -31,4 +31,4 @@ class MGLucioleBrain : public MGBrain {
   ObjectID m_FollowedObjectID = INVALID_OBJECT_ID;
 };
 
-#endif // GAME_AI_BRAINS_MGLUCIOLEBRAIN_H
+#endif // GAME_AI_BRAINS_MGFIREFLYBRAIN_H

@@ -1,4 +1,4 @@
-#include "game/world/MGLuciole.h"
+#include "game/world/MGFirefly.h"
 
 #include <list>
 #include <vector>
@@ -22,13 +22,13 @@
 
 namespace {
 
-const HX2DField<MGLucioleData> kLucioleFields[] = {
-    {"followed_object", &MGLucioleData::m_sFollowedObject, ""},
-    {"first_clic", &MGLucioleData::m_bFirstClic, true},
+const HX2DField<MGFireflyData> kFireflyFields[] = {
+    {"followed_object", &MGFireflyData::m_sFollowedObject, ""},
+    {"first_clic", &MGFireflyData::m_bFirstClic, true},
 };
 
 // One glow for every pose: its walks are its wait.
-const MGAnimatedObject::AnimRow kLucioleAnims[] = {
+const MGAnimatedObject::AnimRow kFireflyAnims[] = {
     {Animation::WAIT_FACE, "luciolewaitfaceleft.xml", nullptr, -1.f, "anim/anim_loop.lua"},
     {Animation::WAIT_ANIM, "luciolewaitanimfaceleft01.xml", "luciolewaitanimfaceleft02.xml"},
     {Animation::WALK_RIGHT, "luciolewaitfaceleft.xml", nullptr, -1.f, "anim/anim_loop.lua"},
@@ -50,41 +50,41 @@ MGCharacter* FindCharacter(const str& sName) {
 
 } // namespace
 
-MGLucioleDesc::MGLucioleDesc() : m_BrainDesc(new MGLucioleBrainDesc()) {}
+MGFireflyDesc::MGFireflyDesc() : m_BrainDesc(new MGFireflyBrainDesc()) {}
 
-MGLucioleDesc::~MGLucioleDesc() { delete m_BrainDesc; }
+MGFireflyDesc::~MGFireflyDesc() { delete m_BrainDesc; }
 
-MGLuciole::MGLuciole() : m_pBrain(new MGLucioleBrain(this)) {
+MGFirefly::MGFirefly() : m_pBrain(new MGFireflyBrain(this)) {
   m_fMoveSpeed = MGScriptNumbers::Get("luciole_flying_speed");
 }
 
-MGLuciole::~MGLuciole() { MGBrain::DeleteOwnedBrain(m_pBrain); }
+MGFirefly::~MGFirefly() { MGBrain::DeleteOwnedBrain(m_pBrain); }
 
-ErrorCodeID MGLuciole::LoadFromLua(TLuaTable* pTable, MGLucioleDesc* pDesc) {
+ErrorCodeID MGFirefly::LoadFromLua(TLuaTable* pTable, MGFireflyDesc* pDesc) {
   HX2D_CHECK(pTable != NULL && pDesc != NULL && pDesc->m_BrainDesc != NULL, ERROR_NULL_POINTER);
   HX2D_CALL(LoadCreatureFromLua( pTable, pDesc, Class::MG_PNJ ));
-  MGLucioleBrainDesc* pBrainDesc = pDesc->m_BrainDesc;
-  pBrainDesc->m_sName = HX2DObjectManager::GetAvailableName(Class::MG_LUCIOLE_BRAIN);
-  pBrainDesc->m_ObjectID = HX2DObjectManager::GetAvailableID(Class::MG_LUCIOLE_BRAIN);
+  MGFireflyBrainDesc* pBrainDesc = pDesc->m_BrainDesc;
+  pBrainDesc->m_sName = HX2DObjectManager::GetAvailableName(Class::MG_FIREFLY_BRAIN);
+  pBrainDesc->m_ObjectID = HX2DObjectManager::GetAvailableID(Class::MG_FIREFLY_BRAIN);
   pBrainDesc->m_bCanThink = pTable->GetBoolean("can_think", true);
-  HX2DLoadFields(pTable, static_cast<MGLucioleData&>(*pDesc), kLucioleFields);
+  HX2DLoadFields(pTable, static_cast<MGFireflyData&>(*pDesc), kFireflyFields);
   pBrainDesc->m_sFollowedObject = pDesc->m_sFollowedObject;
   return 0;
 }
 
-ErrorCodeID MGLuciole::Create(const HX2DObjectDesc* pDesc) {
-  HX2D_OWN_DESC(const MGLucioleDesc, pLucioleDesc, pDesc);
-  HX2D_CHECK(pLucioleDesc->m_BrainDesc != NULL, ERROR_WRONG_TYPE);
-  HX2D_CALL(AddAnimRows( "anim/pnj/luciole/", kLucioleAnims ));
+ErrorCodeID MGFirefly::Create(const HX2DObjectDesc* pDesc) {
+  HX2D_OWN_DESC(const MGFireflyDesc, pFireflyDesc, pDesc);
+  HX2D_CHECK(pFireflyDesc->m_BrainDesc != NULL, ERROR_WRONG_TYPE);
+  HX2D_CALL(AddAnimRows( "anim/pnj/luciole/", kFireflyAnims ));
   HX2D_CALL(SetAnim( Animation::WAIT_FACE, true ));
   HX2D_CALL(MGAnimatedObject::Create( pDesc ));
   GetAnimatedImage()->GetSprite()->SetLayer(Layer::AIR);
-  m_bFirstClic = pLucioleDesc->m_bFirstClic;
-  HX2D_CALL(m_pBrain->Create( pLucioleDesc->m_BrainDesc ));
+  m_bFirstClic = pFireflyDesc->m_bFirstClic;
+  HX2D_CALL(m_pBrain->Create( pFireflyDesc->m_BrainDesc ));
   HX2D_CALL(HX2DObjectManager::RegisterObjectWithID( this ));
   // A saved game may build the firefly before the villager it follows: followed now when the villager is there,
   // else once the level is complete. Built in play, it follows at once, or reports the villager missing.
-  m_sFollowedObject = pLucioleDesc->m_sFollowedObject;
+  m_sFollowedObject = pFireflyDesc->m_sFollowedObject;
   if (!m_sFollowedObject.empty() &&
       ((MGIGame::Get() && MGIGame::Get()->IsLevelLoaded()) || FindCharacter(ResolveObjectName(m_sFollowedObject)))) {
     HX2D_REPORT(Follow( m_sFollowedObject ));
@@ -93,14 +93,14 @@ ErrorCodeID MGLuciole::Create(const HX2DObjectDesc* pDesc) {
   return 0;
 }
 
-ErrorCodeID MGLuciole::PostCreate() {
+ErrorCodeID MGFirefly::PostCreate() {
   if (m_sFollowedObject.empty() || m_pBrain->GetFollowedObject()) return 0;
   // A villager that is not there is reported; the firefly then simply stands, and keeps the name it was given.
   HX2D_REPORT(Follow( m_sFollowedObject ));
   return 0;
 }
 
-ErrorCodeID MGLuciole::Update(float fDt) {
+ErrorCodeID MGFirefly::Update(float fDt) {
   HX2D_CALL(MGAnimatedObject::Update( fDt ));
   HX2D_CALL(m_pBrain->Update( fDt ));
   MGAction* pAction = m_pBrain->GetCurrentIntention();
@@ -115,22 +115,22 @@ ErrorCodeID MGLuciole::Update(float fDt) {
   return 0;
 }
 
-ErrorCodeID MGLuciole::Save(HX2DFile* pFile) {
+ErrorCodeID MGFirefly::Save(HX2DFile* pFile) {
   HX2D_CALL(MGAnimatedObject::Save( pFile ));
   HX2D_CALL(m_pBrain->Save( pFile ));
-  if (!m_sFollowedObject.empty() && HX2DSaveFields(pFile, static_cast<const MGLucioleData&>(*this), kLucioleFields, {"followed_object"}) != 0) {
+  if (!m_sFollowedObject.empty() && HX2DSaveFields(pFile, static_cast<const MGFireflyData&>(*this), kFireflyFields, {"followed_object"}) != 0) {
     return 1;
   }
-  return HX2DSaveFields(pFile, static_cast<const MGLucioleData&>(*this), kLucioleFields, {"first_clic"});
+  return HX2DSaveFields(pFile, static_cast<const MGFireflyData&>(*this), kFireflyFields, {"first_clic"});
 }
 
-ErrorCodeID MGLuciole::OnPick(const TVec2& vWorldPoint) {
+ErrorCodeID MGFirefly::OnPick(const TVec2& vWorldPoint) {
   HX2D_CALL(HX2DIPickable::OnPick( vWorldPoint ));
   HX2D_CALL(OpenFirstClicElement( m_sName ));
   return 0;
 }
 
-ErrorCodeID MGLuciole::Follow(const str& sName) {
+ErrorCodeID MGFirefly::Follow(const str& sName) {
   MGCharacter* pRFollowed = nullptr;
   if (!sName.empty()) {
     pRFollowed = FindCharacter(ResolveObjectName(sName));
@@ -143,7 +143,7 @@ ErrorCodeID MGLuciole::Follow(const str& sName) {
   return 0;
 }
 
-ErrorCodeID MGLuciole::OpenFirstClicElement(const str& sTargetName) {
+ErrorCodeID MGFirefly::OpenFirstClicElement(const str& sTargetName) {
   std::vector<HX2DObject*> vQuests;
   HX2DObjectManager::GetObjectList(Class::MG_QUEST, vQuests);
   for (HX2DObject* pObject : vQuests) {

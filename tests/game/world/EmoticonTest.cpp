@@ -11,7 +11,7 @@
 #include "engine/render/HX2DImage.h"
 #include "engine/tools/HX2DTimer.h"
 #include "game/world/MGBackground.h"
-#include "game/world/MGEmoticone.h"
+#include "game/world/MGEmoticon.h"
 #include "sdk/gfx/TTextGraphic.h"
 #include "sdk/gfx/TTexture.h"
 #include "tests/game/world/DecorFixture.h"
@@ -19,11 +19,11 @@
 namespace {
 
 // What the display shows and counts, read from outside.
-class EmoticoneProbe : public MGEmoticone {
+class EmoticonProbe : public MGEmoticon {
  public:
-  using MGEmoticone::ShowVisibleMessagePart;
-  using MGEmoticone::m_fTextPosition;
-  using MGEmoticone::m_sMessage;
+  using MGEmoticon::ShowVisibleMessagePart;
+  using MGEmoticon::m_fTextPosition;
+  using MGEmoticon::m_sMessage;
 
   HX2DTimer* Timer() const { return m_pDisplayTimer; }
   TTextSprite* Text() const { return m_pTextSprite.get(); }
@@ -61,7 +61,7 @@ const str kFrenchMessage = "Il faut réparer le pont près de l'étang, ça pres
 } // namespace
 
 // A game with its background, and the emoticon settings and tables of "config/emoticons.cfg".
-class EmoticoneTest : public DecorTest {
+class EmoticonTest : public DecorTest {
  protected:
   void SetUp() override {
     DecorTest::SetUp();
@@ -69,14 +69,14 @@ class EmoticoneTest : public DecorTest {
   }
 
   void TearDown() override {
-    MGEmoticone::m_EmoticoneTextureMap.Release();
+    MGEmoticon::m_EmoticonTextureMap.Release();
     DecorTest::TearDown();
   }
 
   double Setting(const char* sName) { return Script()->GetGlobalNumber(sName, 0); }
 
   // Frames of fMs milliseconds for fTotalMs, the owner standing at vOwner.
-  void Play(EmoticoneProbe& emoticon, float fTotalMs, const TVec2& vOwner, float fMs = 20.f) {
+  void Play(EmoticonProbe& emoticon, float fTotalMs, const TVec2& vOwner, float fMs = 20.f) {
     for (float t = 0.f; t < fTotalMs; t += fMs) ASSERT_EQ(emoticon.Update(fMs, vOwner), 0);
   }
 
@@ -84,13 +84,13 @@ class EmoticoneTest : public DecorTest {
   const TVec2 kOwner{300.f, 400.f};
 };
 
-TEST_F(EmoticoneTest, WithoutMessageItIsGoneOnceItsDisplayTimeInSecondsHasPassed) {
-  EmoticoneProbe emoticon;
+TEST_F(EmoticonTest, WithoutMessageItIsGoneOnceItsDisplayTimeInSecondsHasPassed) {
+  EmoticonProbe emoticon;
   ASSERT_EQ(emoticon.Create(kOffset), 0);
   const double dDisplayMs = Setting("emoticon_display_time") * 1000.0;
   // The shipped times are seconds: a few seconds of frames, not thousands.
   ASSERT_LT(dDisplayMs, 10000.0);
-  ASSERT_EQ(emoticon.Show(MGEmoticone::Choose("emoticone_happy", 0), kOwner, true, ""), 0);
+  ASSERT_EQ(emoticon.Show(MGEmoticon::Choose("emoticone_happy", 0), kOwner, true, ""), 0);
   HX2DImageInterface* pImage = emoticon.GetImage();
   ASSERT_NE(pImage, nullptr);
   EXPECT_EQ(pImage->GetSprite()->GetParent(), MGBackground::GetInstance()->GetRootSprite().get());
@@ -106,10 +106,10 @@ TEST_F(EmoticoneTest, WithoutMessageItIsGoneOnceItsDisplayTimeInSecondsHasPassed
   EXPECT_EQ(ErrorCount(19) + ErrorCount(12) + ErrorCount(18), 0);
 }
 
-TEST_F(EmoticoneTest, AStillEmoticonTurnsIntoItsMessageIconAndScrollsAFrenchMessage) {
-  EmoticoneProbe emoticon;
+TEST_F(EmoticonTest, AStillEmoticonTurnsIntoItsMessageIconAndScrollsAFrenchMessage) {
+  EmoticonProbe emoticon;
   ASSERT_EQ(emoticon.Create(kOffset), 0);
-  ASSERT_EQ(emoticon.Show(MGEmoticone::Choose("emoticone_happy", 0), kOwner, true, kFrenchMessage), 0);
+  ASSERT_EQ(emoticon.Show(MGEmoticon::Choose("emoticone_happy", 0), kOwner, true, kFrenchMessage), 0);
   EXPECT_EQ(emoticon.PictureName(), kHappy);
 
   const float fBeforeMessageMs = static_cast<float>(Setting("emoticon_time_before_message") * 1000.0);
@@ -155,10 +155,10 @@ TEST_F(EmoticoneTest, AStillEmoticonTurnsIntoItsMessageIconAndScrollsAFrenchMess
   EXPECT_TRUE(emoticon.Timer()->IsPaused());
 }
 
-TEST_F(EmoticoneTest, AnAnimatedEmoticonWithAMessageReportsError18AndKeepsItsAnimation) {
-  EmoticoneProbe emoticon;
+TEST_F(EmoticonTest, AnAnimatedEmoticonWithAMessageReportsError18AndKeepsItsAnimation) {
+  EmoticonProbe emoticon;
   ASSERT_EQ(emoticon.Create(kOffset), 0);
-  const EmoticonInfo animated = MGEmoticone::Choose("emoticone_very_happy", 0);
+  const EmoticonInfo animated = MGEmoticon::Choose("emoticone_very_happy", 0);
   ASSERT_EQ(animated.m_eAnimated, EmoticonInfo::ANIMATED);
   ASSERT_EQ(emoticon.Show(animated, kOwner, true, "Quelle belle journée !"), 0);
   HX2DImageInterface* pPicture = emoticon.GetImage();
@@ -178,8 +178,8 @@ TEST_F(EmoticoneTest, AnAnimatedEmoticonWithAMessageReportsError18AndKeepsItsAni
   EXPECT_EQ(ErrorCount(18), 1);
 }
 
-TEST_F(EmoticoneTest, TheSameEmoticonAskedTwiceLeavesItsTimerAsItWas) {
-  EmoticoneProbe emoticon;
+TEST_F(EmoticonTest, TheSameEmoticonAskedTwiceLeavesItsTimerAsItWas) {
+  EmoticonProbe emoticon;
   ASSERT_EQ(emoticon.Create(kOffset), 0);
   const float fDisplay = static_cast<float>(Setting("emoticon_display_time"));
   ASSERT_EQ(emoticon.Show(Still(kHappy), kOwner, true, ""), 0);
@@ -206,8 +206,8 @@ TEST_F(EmoticoneTest, TheSameEmoticonAskedTwiceLeavesItsTimerAsItWas) {
   EXPECT_FALSE(emoticon.Timer()->IsPaused());
 }
 
-TEST_F(EmoticoneTest, TheNextEmoticonStartsFreeOfTheLastMessage) {
-  EmoticoneProbe emoticon;
+TEST_F(EmoticonTest, TheNextEmoticonStartsFreeOfTheLastMessage) {
+  EmoticonProbe emoticon;
   ASSERT_EQ(emoticon.Create(kOffset), 0);
   ASSERT_EQ(emoticon.Show(Still(kHappy), kOwner, true, kFrenchMessage), 0);
   Play(emoticon, 3000.f, kOwner);
@@ -224,8 +224,8 @@ TEST_F(EmoticoneTest, TheNextEmoticonStartsFreeOfTheLastMessage) {
   EXPECT_EQ(emoticon.ShownText(), "Encore ?");
 }
 
-TEST_F(EmoticoneTest, AnUntimedEmoticonStaysUntilStopped) {
-  EmoticoneProbe emoticon;
+TEST_F(EmoticonTest, AnUntimedEmoticonStaysUntilStopped) {
+  EmoticonProbe emoticon;
   ASSERT_EQ(emoticon.Create(kOffset), 0);
   ASSERT_EQ(emoticon.Show(Still(kHappy), kOwner, false, ""), 0);
   Play(emoticon, 10000.f, kOwner, 100.f);
@@ -236,8 +236,8 @@ TEST_F(EmoticoneTest, AnUntimedEmoticonStaysUntilStopped) {
   EXPECT_EQ(emoticon.GetImage()->GetPosition(), TVec2(10.f, 20.f) + kOffset);
 }
 
-TEST_F(EmoticoneTest, APictureThatCannotBeHadLeavesTheOldOneShown) {
-  EmoticoneProbe emoticon;
+TEST_F(EmoticonTest, APictureThatCannotBeHadLeavesTheOldOneShown) {
+  EmoticonProbe emoticon;
   ASSERT_EQ(emoticon.Create(kOffset), 0);
   ASSERT_EQ(emoticon.ChangeImage(Still(kHappy)), 0);
   HX2DImageInterface* pPicture = emoticon.GetImage();
@@ -257,13 +257,13 @@ TEST_F(EmoticoneTest, APictureThatCannotBeHadLeavesTheOldOneShown) {
   EXPECT_EQ(emoticon.GetImage(), pPicture);
 }
 
-TEST_F(EmoticoneTest, TheGameTakesTheEmoticonPicturesWithIt) {
-  EmoticoneProbe emoticon;
+TEST_F(EmoticonTest, TheGameTakesTheEmoticonPicturesWithIt) {
+  EmoticonProbe emoticon;
   ASSERT_EQ(emoticon.Create(kOffset), 0);
   ASSERT_EQ(emoticon.ChangeImage(Still(kHappy)), 0);
-  EXPECT_GT(MGEmoticone::m_EmoticoneTextureMap.GetSize(), 0u);
+  EXPECT_GT(MGEmoticon::m_EmoticonTextureMap.GetSize(), 0u);
   CloseWorldNow();
-  EXPECT_EQ(MGEmoticone::m_EmoticoneTextureMap.GetSize(), 0u);
+  EXPECT_EQ(MGEmoticon::m_EmoticonTextureMap.GetSize(), 0u);
 }
 
 // Create refuses settings it cannot show an emoticon with.
@@ -273,12 +273,12 @@ struct CreateCase {
 };
 std::ostream& operator<<(std::ostream& out, const CreateCase& c) { return out << c.sLua; }
 
-class EmoticoneCreateTest : public EmoticoneTest, public ::testing::WithParamInterface<CreateCase> {};
+class EmoticonCreateTest : public EmoticonTest, public ::testing::WithParamInterface<CreateCase> {};
 
-TEST_P(EmoticoneCreateTest, ChecksEverySetting) {
+TEST_P(EmoticonCreateTest, ChecksEverySetting) {
   const CreateCase& c = GetParam();
   ASSERT_TRUE(Script()->DoLuaString(c.sLua)) << m_sScriptErrors;
-  MGEmoticone emoticon;
+  MGEmoticon emoticon;
   const bool bFails = c.sCheck[0] != '\0';
   EXPECT_EQ(emoticon.Create(TVec2()), bFails ? 1 : 0);
   EXPECT_EQ(ErrorCount(19), bFails ? 1 : 0);
@@ -288,7 +288,7 @@ TEST_P(EmoticoneCreateTest, ChecksEverySetting) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Settings, EmoticoneCreateTest,
+    Settings, EmoticonCreateTest,
     ::testing::Values(CreateCase{"", ""},
                       CreateCase{"emoticon_text_scrolling_speed = 0", ""},
                       CreateCase{"emoticon_display_time = 0", "m_fDisplayTime != 0.f"},
@@ -304,9 +304,9 @@ INSTANTIATE_TEST_SUITE_P(
                       CreateCase{"emoticon_text_size = 0", "textSize != 0"},
                       CreateCase{"emoticon_text_color = 0x2B2233FF", "colorTable != NULL"}));
 
-TEST_F(EmoticoneTest, TheTextColourComesFromItsFourEntries) {
+TEST_F(EmoticonTest, TheTextColourComesFromItsFourEntries) {
   ASSERT_TRUE(Script()->DoLuaString("emoticon_text_color = { 0.25, 0.5, 0.75, name = 'x' }"));
-  EmoticoneProbe emoticon;
+  EmoticonProbe emoticon;
   ASSERT_EQ(emoticon.Create(TVec2()), 0);
   const TColor color = emoticon.Text()->GetGraphic().GetColor();
   EXPECT_EQ(color.r, 0.25f);
@@ -327,13 +327,13 @@ struct WindowCase {
 };
 std::ostream& operator<<(std::ostream& out, const WindowCase& c) { return out << c.sName; }
 
-class EmoticoneWindowTest : public EmoticoneTest, public ::testing::WithParamInterface<WindowCase> {};
+class EmoticonWindowTest : public EmoticonTest, public ::testing::WithParamInterface<WindowCase> {};
 
-TEST_P(EmoticoneWindowTest, ShowsWholeLettersAndWrapsAtTheEnd) {
+TEST_P(EmoticonWindowTest, ShowsWholeLettersAndWrapsAtTheEnd) {
   const WindowCase& c = GetParam();
   // 35 pixels: five bytes of 7.
   ASSERT_TRUE(Script()->DoLuaString("emoticon_text_width = 35"));
-  EmoticoneProbe emoticon;
+  EmoticonProbe emoticon;
   ASSERT_EQ(emoticon.Create(TVec2()), 0);
   emoticon.m_sMessage = c.sMessage;
   emoticon.m_fTextPosition = c.fPosition;
@@ -343,7 +343,7 @@ TEST_P(EmoticoneWindowTest, ShowsWholeLettersAndWrapsAtTheEnd) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Windows, EmoticoneWindowTest,
+    Windows, EmoticonWindowTest,
     ::testing::Values(
         WindowCase{"FromTheStart", "Bonjour", 0.f, "Bonjo", 0.f},
         WindowCase{"FurtherOn", "Bonjour", 15.f, "njour", 15.f},
@@ -365,34 +365,34 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<WindowCase>& param) { return str(param.param.sName); });
 
 // The emoticons of the scripts' tables.
-TEST_F(EmoticoneTest, EmoticonIsTakenFromTheTableByIndexOrAtRandom) {
+TEST_F(EmoticonTest, EmoticonIsTakenFromTheTableByIndexOrAtRandom) {
   ASSERT_TRUE(Script()->DoLuaString("three = { 'a.png', 'b.png', 'c.png' } "
                                     "mixed = { { 'd.png', 'anim/d.lua' }, 'e.png', 42, { 'f.png' } }"));
-  EmoticonInfo e = MGEmoticone::Choose("three", 2);
+  EmoticonInfo e = MGEmoticon::Choose("three", 2);
   EXPECT_EQ(e.m_eAnimated, EmoticonInfo::STATIC);
   EXPECT_EQ(e.m_sImageFileName, "c.png");
   EXPECT_EQ(e.m_sScriptName, "");
 
   std::set<str> vSeen;
-  for (int i = 0; i < 60; ++i) vSeen.insert(MGEmoticone::Choose("three", -1).m_sImageFileName);
+  for (int i = 0; i < 60; ++i) vSeen.insert(MGEmoticon::Choose("three", -1).m_sImageFileName);
   EXPECT_EQ(vSeen, std::set<str>({"a.png", "b.png", "c.png"}));
 
-  e = MGEmoticone::Choose("mixed", 0);
+  e = MGEmoticon::Choose("mixed", 0);
   EXPECT_EQ(e.m_eAnimated, EmoticonInfo::ANIMATED);
   EXPECT_EQ(e.m_sImageFileName, "d.png");
   EXPECT_EQ(e.m_sScriptName, "anim/d.lua");
   // An entry that is neither a table nor a text repeats the one before it.
-  e = MGEmoticone::Choose("mixed", 2);
+  e = MGEmoticon::Choose("mixed", 2);
   EXPECT_EQ(e.m_eAnimated, EmoticonInfo::STATIC);
   EXPECT_EQ(e.m_sImageFileName, "e.png");
-  e = MGEmoticone::Choose("mixed", 3);
+  e = MGEmoticon::Choose("mixed", 3);
   EXPECT_EQ(e.m_eAnimated, EmoticonInfo::ANIMATED);
   EXPECT_EQ(e.m_sImageFileName, "f.png");
   EXPECT_EQ(e.m_sScriptName, "");
   EXPECT_EQ(ReadLog(), "");
 }
 
-TEST_F(EmoticoneTest, EmoticonLookupFailuresGiveAnEmptyRecord) {
+TEST_F(EmoticonTest, EmoticonLookupFailuresGiveAnEmptyRecord) {
   ASSERT_TRUE(Script()->DoLuaString("three = { 'a.png', 'b.png', 'c.png' } empty = {} named = { x = 'a.png' }"));
   const struct {
     const char* pTable;
@@ -407,7 +407,7 @@ TEST_F(EmoticoneTest, EmoticonLookupFailuresGiveAnEmptyRecord) {
   };
   for (const auto& c : cases) {
     const size_t uLogBefore = ReadLog().size();
-    EmoticonInfo e = MGEmoticone::Choose(c.pTable, c.iIndex);
+    EmoticonInfo e = MGEmoticon::Choose(c.pTable, c.iIndex);
     EXPECT_EQ(e.m_eAnimated, EmoticonInfo::NONE) << c.pTable << c.iIndex;
     EXPECT_EQ(e.m_sImageFileName, "");
     EXPECT_NE(ReadLog().find(c.pExpression, uLogBefore), str::npos) << c.pTable << c.iIndex << ReadLog();

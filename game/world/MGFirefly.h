@@ -1,41 +1,41 @@
-#ifndef GAME_WORLD_MGLUCIOLE_H
-#define GAME_WORLD_MGLUCIOLE_H
+#ifndef GAME_WORLD_MGFIREFLY_H
+#define GAME_WORLD_MGFIREFLY_H
 
 #include "engine/render/HX2DRenderableObject.h"
-#include "game/ai/brains/MGLucioleBrain.h"
+#include "game/ai/brains/MGFireflyBrain.h"
 #include "game/world/MGAnimatedObject.h"
 
 class TLuaTable;
 
 // The firefly's loaded and saved fields: whom it follows (a name as the scripts gave it, "" for nobody) and
 // whether its first click is still to come.
-struct MGLucioleData {
+struct MGFireflyData {
   str m_sFollowedObject;
   bool m_bFirstClic = true;
 };
 
-class MGLucioleDesc : public MGAnimatedObjectDesc, public MGLucioleData {
+class MGFireflyDesc : public MGAnimatedObjectDesc, public MGFireflyData {
  public:
-  MGLucioleDesc();
-  ~MGLucioleDesc() override;
-  MGLucioleDesc(const MGLucioleDesc&) = delete;
-  MGLucioleDesc& operator=(const MGLucioleDesc&) = delete;
+  MGFireflyDesc();
+  ~MGFireflyDesc() override;
+  MGFireflyDesc(const MGFireflyDesc&) = delete;
+  MGFireflyDesc& operator=(const MGFireflyDesc&) = delete;
 
-  MGLucioleBrainDesc* m_BrainDesc = nullptr;
+  MGFireflyBrainDesc* m_BrainDesc = nullptr;
 };
 
 // The firefly ("Luciole"). It glows, trails the villager the scripts give it along that villager's own trail,
 // and a click on it opens the quest element that waits for a click on it.
-class MGLuciole : public MGAnimatedObject, public HX2DIPickable, protected MGLucioleData {
+class MGFirefly : public MGAnimatedObject, public HX2DIPickable, protected MGFireflyData {
  public:
   // Builds the brain and reads "luciole_flying_speed".
-  MGLuciole();
-  ~MGLuciole() override;
-  MGLuciole(const MGLuciole&) = delete;
-  MGLuciole& operator=(const MGLuciole&) = delete;
+  MGFirefly();
+  ~MGFirefly() override;
+  MGFirefly(const MGFirefly&) = delete;
+  MGFirefly& operator=(const MGFirefly&) = delete;
 
   // The names, the renderable's and animated object's keys, "can_think", "followed_object", "first_clic".
-  static ErrorCodeID LoadFromLua(TLuaTable* pTable, MGLucioleDesc* pDesc);
+  static ErrorCodeID LoadFromLua(TLuaTable* pTable, MGFireflyDesc* pDesc);
   // Animations, the air layer, the brain, registration, then the villager to follow (when it is there) and the glow.
   ErrorCodeID Create(const HX2DObjectDesc* pDesc) override;
   // Follows the villager it names that came after it in a saved game (ERROR_NULL_POINTER when there is none).
@@ -52,7 +52,7 @@ class MGLuciole : public MGAnimatedObject, public HX2DIPickable, protected MGLuc
   const str& GetFollowedObjectName() const { return m_sFollowedObject; }
   bool IsFirstClic() const { return m_bFirstClic; }
 
-  MGLucioleBrain* GetBrain() const { return m_pBrain; }
+  MGFireflyBrain* GetBrain() const { return m_pBrain; }
 
   // The first-click walk over the quests, for the firefly and the sage: the first element aimed at sTargetName
   // that has not begun, still waits for its first click, has its prerequisites and those of its quest completed,
@@ -61,7 +61,7 @@ class MGLuciole : public MGAnimatedObject, public HX2DIPickable, protected MGLuc
   static ErrorCodeID OpenFirstClicElement(const str& sTargetName);
 
  protected:
-  MGLucioleBrain* m_pBrain = nullptr;
+  MGFireflyBrain* m_pBrain = nullptr;
 };
 
-#endif // GAME_WORLD_MGLUCIOLE_H
+#endif // GAME_WORLD_MGFIREFLY_H

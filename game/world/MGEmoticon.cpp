@@ -1,4 +1,4 @@
-#include "game/world/MGEmoticone.h"
+#include "game/world/MGEmoticon.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,7 +19,7 @@
 #include "sdk/script/TScript.h"
 #include "sdk/ui/TWindowManager.h"
 
-TAssetMap MGEmoticone::m_EmoticoneTextureMap;
+TAssetMap MGEmoticon::m_EmoticonTextureMap;
 
 namespace {
 
@@ -45,14 +45,14 @@ float GlobalFloat(TScript* pScript, const char* sName) { return LuaNumberToFloat
 
 } // namespace
 
-MGEmoticone::MGEmoticone() = default;
+MGEmoticon::MGEmoticon() = default;
 
-MGEmoticone::~MGEmoticone() {
+MGEmoticon::~MGEmoticon() {
   delete m_pImage;
   delete m_pDisplayTimer;
 }
 
-ErrorCodeID MGEmoticone::Create(const TVec2& vOffset) {
+ErrorCodeID MGEmoticon::Create(const TVec2& vOffset) {
   TScript* pScript = GameScript();
   HX2D_CHECK(pScript != NULL, ERROR_NULL_POINTER);
 
@@ -88,23 +88,23 @@ ErrorCodeID MGEmoticone::Create(const TVec2& vOffset) {
                                       color, 1);
   m_pTextSprite->SetPosition(x, y);
 
-  HX2DTimerDesc EmoticoneTimerDesc;
-  EmoticoneTimerDesc.m_sName = "Timer_Emoticone_Display";
-  EmoticoneTimerDesc.m_ObjectID = kOwnedTimerID;
-  EmoticoneTimerDesc.m_bPaused = true;
-  EmoticoneTimerDesc.m_fLength = m_fDisplayTime;
-  EmoticoneTimerDesc.m_fTimeLeft = m_fDisplayTime;
+  HX2DTimerDesc EmoticonTimerDesc;
+  EmoticonTimerDesc.m_sName = "Timer_Emoticon_Display";
+  EmoticonTimerDesc.m_ObjectID = kOwnedTimerID;
+  EmoticonTimerDesc.m_bPaused = true;
+  EmoticonTimerDesc.m_fLength = m_fDisplayTime;
+  EmoticonTimerDesc.m_fTimeLeft = m_fDisplayTime;
   delete m_pDisplayTimer;
   m_pDisplayTimer = new HX2DTimer();
-  HX2D_CALL(m_pDisplayTimer->Create( &EmoticoneTimerDesc ));
+  HX2D_CALL(m_pDisplayTimer->Create( &EmoticonTimerDesc ));
   return 0;
 }
 
-ErrorCodeID MGEmoticone::ChangeImage(const EmoticonInfo& emoticon) {
+ErrorCodeID MGEmoticon::ChangeImage(const EmoticonInfo& emoticon) {
   m_CurrentEmoticon = emoticon;
   std::unique_ptr<HX2DImageInterface> pNewImage;
   std::shared_ptr<TAnimatedTexture> pAnimatedTextureRef =
-      m_EmoticoneTextureMap.GetAnimatedTexture(emoticon.m_sImageFileName);
+      m_EmoticonTextureMap.GetAnimatedTexture(emoticon.m_sImageFileName);
   if (pAnimatedTextureRef) {
     std::unique_ptr<HX2DAnimatedImage> pImageTemp(new HX2DAnimatedImage());
     if (emoticon.m_sScriptName.empty()) {
@@ -120,7 +120,7 @@ ErrorCodeID MGEmoticone::ChangeImage(const EmoticonInfo& emoticon) {
   } else {
     HX2D_CHECK(emoticon.m_eAnimated == EmoticonInfo::STATIC, ERROR_WRONG_VALUE);
     std::unique_ptr<HX2DImage> pImageTemp(new HX2DImage());
-    HX2D_CALL(pImageTemp->SetTexture( m_EmoticoneTextureMap.GetTexture( emoticon.m_sImageFileName ) ));
+    HX2D_CALL(pImageTemp->SetTexture( m_EmoticonTextureMap.GetTexture( emoticon.m_sImageFileName ) ));
     pNewImage = std::move(pImageTemp);
   }
   delete m_pImage;
@@ -128,14 +128,14 @@ ErrorCodeID MGEmoticone::ChangeImage(const EmoticonInfo& emoticon) {
   return 0;
 }
 
-void MGEmoticone::ShowAt(const TVec2& vPosition) {
+void MGEmoticon::ShowAt(const TVec2& vPosition) {
   if (!m_pImage) return;
   m_pImage->SetPosition(vPosition + m_vOffset);
   m_pImage->SetVisible(true);
   m_pImage->GetSprite()->SetLayer(Layer::AIR);
 }
 
-void MGEmoticone::SetMessage(bool bStart, str sMessage) {
+void MGEmoticon::SetMessage(bool bStart, str sMessage) {
   m_sMessage = sMessage;
   // A new message starts from its beginning, and the picture stands over the head until its icon comes: what the
   // last message left must not shift or scroll the next.
@@ -149,25 +149,25 @@ void MGEmoticone::SetMessage(bool bStart, str sMessage) {
   }
 }
 
-void MGEmoticone::ResetDisplayTimer() {
+void MGEmoticon::ResetDisplayTimer() {
   if (!m_pDisplayTimer) return;
   m_pDisplayTimer->Restart(m_pDisplayTimer->GetLength(), "");
   m_pDisplayTimer->SetPaused(true);
 }
 
-void MGEmoticone::AttachToScene() {
+void MGEmoticon::AttachToScene() {
   MGBackground* pBackground = MGBackground::GetInstance();
   if (!m_pImage || !pBackground || !pBackground->GetRootSprite()) return;
   pBackground->GetRootSprite()->AddChild(m_pImage->GetSprite());
 }
 
-void MGEmoticone::DetachFromScene() {
+void MGEmoticon::DetachFromScene() {
   MGBackground* pBackground = MGBackground::GetInstance();
   if (!m_pImage || !pBackground || !pBackground->GetRootSprite()) return;
   pBackground->GetRootSprite()->RemoveChild(m_pImage->GetSprite());
 }
 
-void MGEmoticone::Stop() {
+void MGEmoticon::Stop() {
   if (m_pImage) {
     m_pImage->SetVisible(false);
     DetachFromScene();
@@ -180,7 +180,7 @@ void MGEmoticone::Stop() {
   m_bMessageShown = false;
 }
 
-ErrorCodeID MGEmoticone::Update(const float& fDt, TVec2 vOwnerPosition) {
+ErrorCodeID MGEmoticon::Update(const float& fDt, TVec2 vOwnerPosition) {
   if (!m_pImage || !m_pImage->IsVisible() || !m_pDisplayTimer) return 0;
   // A frame time that is not a number or runs backward must not reach the timer or the scroll.
   const float fStep = std::isfinite(fDt) && fDt > 0.f ? fDt : 0.f;
@@ -205,7 +205,7 @@ ErrorCodeID MGEmoticone::Update(const float& fDt, TVec2 vOwnerPosition) {
   return 0;
 }
 
-ErrorCodeID MGEmoticone::Show(const EmoticonInfo& emoticon, const TVec2& vPosition, bool bTimed, str sMessage) {
+ErrorCodeID MGEmoticon::Show(const EmoticonInfo& emoticon, const TVec2& vPosition, bool bTimed, str sMessage) {
   if (emoticon == m_CurrentEmoticon) return 0;
   DetachFromScene();
   HX2D_CALL(ChangeImage( emoticon ));
@@ -215,11 +215,11 @@ ErrorCodeID MGEmoticone::Show(const EmoticonInfo& emoticon, const TVec2& vPositi
   return 0;
 }
 
-ErrorCodeID MGEmoticone::ShowMessageIcon() {
+ErrorCodeID MGEmoticon::ShowMessageIcon() {
   HX2D_CHECK(m_CurrentEmoticon.m_eAnimated == EmoticonInfo::STATIC, ERROR_WRONG_VALUE);
-  const str sMessageEmoticone = MessageIconName(m_CurrentEmoticon.m_sImageFileName);
+  const str sMessageIcon = MessageIconName(m_CurrentEmoticon.m_sImageFileName);
   std::unique_ptr<HX2DImage> pImageTemp(new HX2DImage());
-  HX2D_CALL(pImageTemp->SetTexture( m_EmoticoneTextureMap.GetTexture( sMessageEmoticone ) ));
+  HX2D_CALL(pImageTemp->SetTexture( m_EmoticonTextureMap.GetTexture( sMessageIcon ) ));
   // The icon takes the picture's place in the scene.
   TSprite* pParent = m_pImage ? m_pImage->GetSprite()->GetParent() : nullptr;
   delete m_pImage;
@@ -232,7 +232,7 @@ ErrorCodeID MGEmoticone::ShowMessageIcon() {
 // The window of the message shown this frame: count bytes from the byte the scroll position has reached. The
 // window never reads past the message, never starts or ends inside a letter of several bytes, and a window that
 // would start at or past the end is empty, so the scroll starts again from the beginning.
-void MGEmoticone::ShowVisibleMessagePart() {
+void MGEmoticon::ShowVisibleMessagePart() {
   if (!m_pTextSprite) return;
   const size_t uSize = m_sMessage.size();
   const int iWidth = m_pTextSprite->GetTextWidth();
@@ -268,7 +268,7 @@ void MGEmoticone::ShowVisibleMessagePart() {
   m_pTextSprite->SetText(sWindow);
 }
 
-EmoticonInfo MGEmoticone::Choose(const str& sTableName, int index) {
+EmoticonInfo MGEmoticon::Choose(const str& sTableName, int index) {
   TWindowManager* pManager = TWindowManager::GetInstance();
   TScript* pScript = pManager ? pManager->GetScript() : nullptr;
   HX2D_CHECK_OR(pScript != NULL, ERROR_NULL_POINTER, EmoticonInfo());
