@@ -195,6 +195,33 @@ TEST_F(SourceTest, AFoodStockFillsToItsMaximumAndEmptiesToZero) {
   EXPECT_EQ(pReservoir->GetCurrentStock(), 0.f);
 }
 
+TEST_F(SourceTest, TheFilledPercentIsTheStockOfASourceThatEmpties) {
+  RunLevel(R"(
+    InteractiveZone{ name = "LD_stage", Image{ file = BUSH_FULL } }
+    InteractiveZone{ name = "LD_patch", unlimited = false, stock_max_value = 40, Image{ file = BUSH_FULL } }
+    InteractiveZone{ name = "LD_hive", unlimited = false, regeneration_time = 30, stock_max_value = 30,
+                     Image{ file = BUSH_FULL } }
+    DepositZone{ name = "LD_reservoir", current_stock = 20, stock_max_value = 60, Image{ file = BUSH_FULL } }
+  )");
+  ASSERT_EQ(m_Host.m_iWindowErrors, 0) << ReadLog();
+  FindSource<MGDepletableSource>("LD_patch")->SetCurrentStock(10.f);
+  FindSource<MGDepletableSource>("LD_hive")->SetCurrentStock(0.f);
+  struct Case {
+    const char* sName;
+    float fPercent;
+  };
+  const Case cases[] = {{"LD_patch", 25.f}, {"LD_hive", 0.f}, {"LD_reservoir", 100.f / 3.f}};
+  for (const Case& c : cases) EXPECT_FLOAT_EQ(MGGame::GetFilledPercent(c.sName), c.fPercent) << c.sName;
+  EXPECT_EQ(m_Host.m_iWindowErrors, 0) << ReadLog();
+  // A source that never empties has no stock to measure, and a name that is no source has nothing at all: both
+  // are reported and answer 1.
+  EXPECT_EQ(MGGame::GetFilledPercent("LD_stage"), 1.f);
+  EXPECT_EQ(ErrorCount(17), 1);
+  EXPECT_NE(ReadLog().find("pDepletableSource != NULL"), str::npos) << ReadLog();
+  EXPECT_EQ(MGGame::GetFilledPercent("LD_nowhere"), 1.f);
+  EXPECT_NE(ReadLog().find("pSource != NULL"), str::npos) << ReadLog();
+}
+
 TEST_F(SourceTest, ARegrowingSourceRefillsInItsTimeWithTheGameFactorForGatheringOnly) {
   MGGame::GetInstance()->GetTuning().m_fSourceRegenerationFactor = 2.f;
   RunLevel(Bush("regeneration_time = 120") +
