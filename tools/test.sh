@@ -1,7 +1,19 @@
 #!/bin/sh
 # Installs what is needed, builds with warnings as errors, and runs every test without a display.
+# "tools/test.sh sanitize" does the same in build-sanitize/ with the sanitizers on (BW_SANITIZE): the first memory
+# fault, undefined behaviour or leak fails its test. The leaks of the system's own libraries (the display and sound
+# drivers SDL loads) are listed in tools/sanitize/lsan.supp.
 set -eu
 cd "$(dirname "$0")/.."
-sh tools/build.sh -DBW_WERROR=ON
+if [ "${1:-}" = "sanitize" ]; then
+  export BW_BUILD_DIR=build-sanitize
+  sh tools/build.sh -DBW_WERROR=ON -DBW_SANITIZE=ON
+  export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1"
+  export LSAN_OPTIONS="suppressions=$(pwd)/tools/sanitize/lsan.supp:print_suppressions=0"
+  export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+else
+  export BW_BUILD_DIR=build
+  sh tools/build.sh -DBW_WERROR=ON
+fi
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
-cd build && ctest --output-on-failure --parallel "$(nproc)" --timeout 600
+cd "$BW_BUILD_DIR" && ctest --output-on-failure --parallel "$(nproc)" --timeout 600

@@ -80,7 +80,9 @@ ErrorCodeID MGGame::Update() {
   MGBackground* pBackground = MGBackground::GetInstance();
   HX2D_CHECK(pBackground != NULL, ERROR_NULL_POINTER);
   if (m_eGameState != GameState::SHOP && m_eGameState != GameState::LOADING && m_eGameState != GameState::MAP) {
-    HX2D_REPORT(pBackground->UpdateCameraMove(fDt));
+    // A failed end-of-move function is reported by the background, which also stops the game window: a line of
+    // this frame's own would only repeat it.
+    static_cast<void>(pBackground->UpdateCameraMove(fDt));
   }
 
   HX2DFxManager* pFxManager = HX2DFxManager::GetInstance();

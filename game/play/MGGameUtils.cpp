@@ -11,6 +11,7 @@
 #include "engine/tools/HX2DTimer.h"
 #include "game/play/MGGame.h"
 #include "game/world/MGCharacter.h"
+#include "game/world/MGDepletableSource.h"
 #include "game/world/MGWorld.h"
 #include "sdk/core/TPlatform.h"
 #include "sdk/core/TRandom.h"
@@ -49,9 +50,10 @@ float MGGame::GetTimerProgress(str sName) {
 float MGGame::GetFilledPercent(str sName) {
   HX2DObject* pSource = HX2DObjectManager::GetObject(Class::MG_SOURCE, sName);
   HX2D_CHECK_OR(pSource != NULL, ERROR_NULL_POINTER, 1.f);
-  // Only a depletable source has a stock to measure, and no source class with a stock exists yet.
-  HX2DReport(ERROR_WRONG_TYPE, "the source has no stock to measure", __LINE__, __FILE__);
-  return 1.f;
+  // Only a source that empties has a stock to measure: an unlimited one is always full, so asking it is a mistake.
+  auto* pDepletableSource = dynamic_cast<MGDepletableSource*>(pSource);
+  HX2D_CHECK_OR(pDepletableSource != NULL, ERROR_WRONG_TYPE, 1.f);
+  return pDepletableSource->GetStockPercent();
 }
 
 void MGGame::SetFlagMapVisible(const str& sFlag, bool bVisible) {

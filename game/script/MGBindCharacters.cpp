@@ -1,6 +1,6 @@
 // The villagers' constructor: Character{ type = "gnome", ... } builds a villager of that kind, named from the kind's
 // name pool unless the table names it (as a saved game does), with the actions written inside its table as its
-// first intentions.
+// first intentions. The object functions that act on one villager: SetDraggable, SetPickable.
 #include "game/script/MGBindCharacters.h"
 
 #include <memory>
@@ -12,6 +12,7 @@
 #include "game/ai/actions/MGAction.h"
 #include "game/ai/brains/MGCharacterBrain.h"
 #include "game/core/MGGameScript.h"
+#include "game/core/MGHost.h"
 #include "game/core/MGPendingObjects.h"
 #include "game/core/MGRandom.h"
 #include "game/play/MGGame.h"
@@ -99,9 +100,30 @@ ErrorCodeID BuildCharacter(TLuaTable* pTable) {
 
 int Character(TLuaTable* pTable) { return IsGameRunning() ? MGFinishConstructor(BuildCharacter(pTable)) : 0; }
 
+// The villager of that name (an alias resolved), or null after the report; a script that misses its villager stops
+// the game window's work, as every object function without a result does.
+MGCharacter* FindCharacter(const str& sName) {
+  MGCharacter* pChar =
+      dynamic_cast<MGCharacter*>(HX2DObjectManager::GetObject(Class::MG_CHARACTER, ResolveObjectName(sName)));
+  if (HX2D_REPORT_IF(pChar != NULL, ERROR_NULL_POINTER) != 0) MGHost::Get()->SetGameWindowError();
+  return pChar;
+}
+
+// Whether the player may drag the villager away (from a cinematic's place, say).
+void SetDraggable(MGGame*, str sName, bool bDraggable) {
+  if (MGCharacter* pChar = FindCharacter(sName)) pChar->SetDraggable(bDraggable);
+}
+
+// Whether a click picks the villager, before anything drawn in front of it.
+void SetPickable(MGGame*, str sName, bool bPickable) {
+  if (MGCharacter* pChar = FindCharacter(sName)) pChar->SetPickable(bPickable);
+}
+
 // In the order of the game's table of globals.
 const MGLuaGlobal<> kGlobals[] = {
     {"Character", MGLuaFunction<&Character>},
+    {"SetDraggable", MGLuaInstanceMethod<&SetDraggable>},
+    {"SetPickable", MGLuaInstanceMethod<&SetPickable>},
 };
 
 } // namespace

@@ -24,6 +24,7 @@
 #include "game/world/MGAnimal.h"
 #include "game/world/MGCharacter.h"
 #include "game/world/MGFoodStock.h"
+#include "game/world/MGObjectNames.h"
 #include "sdk/script/TLuaTable.h"
 #include "sdk/script/TScript.h"
 #include "sdk/ui/TWindowManager.h"
@@ -266,6 +267,22 @@ bool IsQuestElementBegin(MGGame*, str sElement) {
   return pQuestElement->HasBegun();
 }
 
+// Whether the player has clicked the element's object once already (its first click is spent). Any object may be
+// named, an alias too, so that a wrong name is told apart from a name that is no quest element.
+bool IsFirstClicked(MGGame*, str sName) {
+  HX2DObject* pObject = HX2DObjectManager::GetObjectByName(ResolveObjectName(sName));
+  if (HX2D_REPORT_IF(pObject != NULL, ERROR_NULL_POINTER) != 0) {
+    StopGameWindow();
+    return false;
+  }
+  MGQuestElement* pQElem = dynamic_cast<MGQuestElement*>(pObject);
+  if (HX2D_REPORT_IF(pQElem != NULL, ERROR_WRONG_TYPE) != 0) {
+    StopGameWindow();
+    return false;
+  }
+  return !pQElem->IsFirstClic();
+}
+
 int SetQuestElementActivated(MGGame*, str sElement, bool bOn) {
   MGQuestElement* pQuest = FindQuestElement(sElement);
   HX2D_CHECK(pQuest != NULL, ERROR_NULL_POINTER);
@@ -418,6 +435,7 @@ const MGLuaGlobal<> kGlobals[] = {
     {"StopQuestElement", MGLuaInstanceMethod<&StopQuestElement>},
     {"IsQuestElementCompleted", MGLuaInstanceMethod<&IsQuestElementCompleted>},
     {"IsQuestElementBegin", MGLuaInstanceMethod<&IsQuestElementBegin>},
+    {"IsFirstClicked", MGLuaInstanceMethod<&IsFirstClicked>},
     {"SetQuestElementActivated", MGLuaInstanceMethod<&SetQuestElementActivated>},
     {"DisplayQuestElementInTome", MGLuaInstanceMethod<&DisplayQuestElementInTome>},
     {"GetNumberOfUsersUsingQuestElement", MGLuaInstanceMethod<&GetNumberOfUsersUsingQuestElement>},

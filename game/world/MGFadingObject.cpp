@@ -21,14 +21,15 @@ const HX2DField<MGFadingObjectData> kFadingObjectFields[] = {
 MGFadingObject::MGFadingObject() { m_pImageInterface = new HX2DImage(); }
 
 ErrorCodeID MGFadingObject::LoadFromLua(TLuaTable* pTable, MGFadingObjectDesc* pDesc) {
-  HX2D_CALL(MGStaticObject::LoadImageFromLua( pTable, pDesc ));
+  // The image is this loader's own first key: its report stands for this call, with no line for the helper.
+  if (MGStaticObject::LoadImageFromLua(pTable, pDesc) != 0) return 1;
   HX2DLoadFields(pTable, *pDesc, kFadingObjectFields);
   return 0;
 }
 
 ErrorCodeID MGFadingObject::Create(const HX2DObjectDesc* pDesc) {
   HX2D_OWN_DESC(const MGFadingObjectDesc, pFadingDesc, pDesc);
-  HX2D_CALL(MGStaticObject::SetUpImage( static_cast< HX2DImage* >( m_pImageInterface ), *pFadingDesc ));
+  MGStaticObject::SetUpImage(static_cast<HX2DImage*>(m_pImageInterface), *pFadingDesc);
   HX2D_CALL(HX2DRenderableObject::Create( pDesc ));
   static_cast<MGDecorImageData&>(*this) = *pFadingDesc;
   static_cast<MGFadingObjectData&>(*this) = *pFadingDesc;

@@ -37,13 +37,14 @@ ErrorCodeID MGStaticObject::LoadImageFromLua(TLuaTable* pTable, MGDecorImageData
 }
 
 ErrorCodeID MGStaticObject::LoadFromLua(TLuaTable* pTable, MGStaticObjectDesc* pDesc) {
-  HX2D_CALL(LoadImageFromLua( pTable, pDesc ));
+  // The image is this loader's own first key: its report stands for this call, with no line for the helper.
+  if (LoadImageFromLua(pTable, pDesc) != 0) return 1;
   HX2DLoadFields(pTable, *pDesc, kStaticObjectFields);
   return 0;
 }
 
-ErrorCodeID MGStaticObject::SetUpImage(HX2DImage* pImage, const MGDecorImageData& data) {
-  HX2D_CALL(pImage->SetTexture( data.m_sTextureFileName, data.m_iFrame ));
+void MGStaticObject::SetUpImage(HX2DImage* pImage, const MGDecorImageData& data) {
+  static_cast<void>(pImage->SetTexture(data.m_sTextureFileName, data.m_iFrame));
   std::shared_ptr<TSprite> pSprite = pImage->GetSprite();
   pSprite->SetLayer(data.m_iLayer);
   // A database frame is placed by its database: only a plain texture takes an anchor of its own.
@@ -53,7 +54,6 @@ ErrorCodeID MGStaticObject::SetUpImage(HX2DImage* pImage, const MGDecorImageData
     if (!data.m_bUseRefPointY) vRefPoint.y = pImage->GetHeight() * 0.5f;
     pSprite->GetSpec().SetRefPoint(vRefPoint);
   }
-  return 0;
 }
 
 ErrorCodeID MGStaticObject::EnterWorld(HX2DRenderableObject* pObject) {
@@ -71,7 +71,7 @@ ErrorCodeID MGStaticObject::EnterWorld(HX2DRenderableObject* pObject) {
 
 ErrorCodeID MGStaticObject::Create(const HX2DObjectDesc* pDesc) {
   HX2D_OWN_DESC(const MGStaticObjectDesc, pStaticDesc, pDesc);
-  HX2D_CALL(SetUpImage( GetStaticImage(), *pStaticDesc ));
+  SetUpImage(GetStaticImage(), *pStaticDesc);
   HX2D_CALL(HX2DRenderableObject::Create( pDesc ));
   static_cast<MGDecorImageData&>(*this) = *pStaticDesc;
   static_cast<MGStaticObjectData&>(*this) = *pStaticDesc;

@@ -53,8 +53,8 @@ class MGStaticObject : public HX2DRenderableObject,
   // "frame_number", "layer", "ref_point_y", "ref_point_x", "use_ref_point_x", "use_ref_point_y".
   static ErrorCodeID LoadImageFromLua(TLuaTable* pTable, MGDecorImageData* pDesc);
   // Gives the picture its texture, its layer and its reference point. A texture that cannot be had is reported
-  // and gives 1: an object without its picture is not built.
-  static ErrorCodeID SetUpImage(HX2DImage* pImage, const MGDecorImageData& data);
+  // by the image, and the object goes on without a picture (the level goes on loading past it).
+  static void SetUpImage(HX2DImage* pImage, const MGDecorImageData& data);
   // Indexes the object in the game's quadtree and hangs its picture under the background's root sprite. Both must
   // exist (the level's decor is built once the world is prepared): otherwise ERROR_NULL_POINTER, and the object is left
   // out of both.

@@ -559,6 +559,7 @@ int LuaVillager(lua_State* L) {
   SetField(L, "doing", pAction ? NameIn(kActionNames, static_cast<size_t>(pAction->GetType())) : str());
   if (!pAction) return 1;
   SetField(L, "doing_id", pAction->GetID());
+  SetField(L, "doing_label", pAction->GetLabelKey());
   const HX2DTimer* pTimer = nullptr;
   if (const auto* pGather = dynamic_cast<const MGGather*>(pAction)) {
     pTimer = pGather->GetCollectTimer();

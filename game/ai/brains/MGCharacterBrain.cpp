@@ -291,8 +291,9 @@ ErrorCodeID MGCharacterBrain::MakeApproachMove(MGAction* pAction, Approach eAppr
       }
       HX2D_CHECK(pSource != NULL, ERROR_NULL_POINTER);
       const bool bAccepted = pSource->IsInteractionPosition(vPosition);
-      const bool bLeave = eApproach == Approach::WORK_POSITION ? !bAccepted || !pAction->HasToStayWhereDropped()
-                                                               : !bAccepted;
+      bool bLeave = false;
+      if (eApproach == Approach::WORK_POSITION) bLeave = !bAccepted || !pAction->HasToStayWhereDropped();
+      else if (eApproach == Approach::WHEN_REJECTED) bLeave = !bAccepted;
       if (bLeave) {
         // Villagers sent to one object spread over its action positions; only an object without any is worked
         // from its own position (where its picture stands, often off the walkable ground).
@@ -363,9 +364,9 @@ void MGCharacterBrain::ReleaseHeldPosition() {
 ErrorCodeID MGCharacterBrain::InitializeIntentions(bool bGoToWorkPosition) {
   if (m_lIntentions.empty()) return 0;
   MGAction* pMove = nullptr;
-  // Even a villager the job keeps where it was put walks to the object first when it does not stand where the
-  // object is worked from (a job given by a script, not by a drop).
-  HX2D_CALL(MakeApproachMove( m_lIntentions.front(), bGoToWorkPosition ? Approach::WORK_POSITION : Approach::WHEN_REJECTED, pMove ));
+  // A job that keeps the villager where it was put starts there, wherever that is: a script that forces a job
+  // places the villager itself, and an element seen from afar must not be walked to (it would complete on screen).
+  HX2D_CALL(MakeApproachMove( m_lIntentions.front(), bGoToWorkPosition ? Approach::WORK_POSITION : Approach::WHERE_IT_STANDS, pMove ));
   if (pMove) m_lIntentions.push_front(pMove);
   HX2D_CALL(ActivateIntentions());
   return 0;

@@ -157,6 +157,7 @@ class MGCharacterBrain : public MGBrain {
   enum class Approach {
     WORK_POSITION,  // walks to a free work position, unless it stands at one and the action keeps it there
     WHEN_REJECTED,  // walks only when the object does not take its place
+    WHERE_IT_STANDS,  // works on an object from where it stands: a job given where the villager was put
   };
   // The walk a villager needs before pAction: to the place where the action happens, when the villager is not
   // there. Null when no walk is needed; 1 when one was needed but could not be made (reported).

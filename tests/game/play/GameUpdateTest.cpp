@@ -166,6 +166,28 @@ TEST_F(GameUpdateTest, FailingStepReturnsOneAndSkipsTheRestOfTheFrame) {
   EXPECT_EQ(m_pGame->GetAverageMoralSampleCount(), 0.0);
 }
 
+// The background reports its failed end-of-move function and stops the game window itself; the frame adds no line
+// of its own and goes on.
+TEST_F(GameUpdateTest, AFailingEndOfCameraMoveIsTheBackgroundsReportAlone) {
+  RegisterClasses();
+  DefineFirstFrameScripts();
+  AddRecorder(Class::MG_ZONE, 0, "zone");
+  PlugInEverything();
+  m_pGame->SetGameState(GameState::PLAYING);
+  ASSERT_EQ(Frame(0), 0);
+  MGBackground* pBackground = MGBackground::GetInstance();
+  ASSERT_NE(pBackground, nullptr);
+  // Fast enough to arrive in one frame; the next frame finds it there and calls the function.
+  pBackground->MoveCamera(0.f, 900.f, 1.e6f, "NoSuchFunction");
+  Frame(16);
+  m_Log.clear();
+  Frame(16);
+  EXPECT_NE(ReadLog().find("m_sEndMoveCallback )\""), str::npos) << ReadLog();
+  EXPECT_EQ(ReadLog().find("UpdateCameraMove"), str::npos) << ReadLog();
+  // The frame went on past the camera: the effects and what follows ran.
+  EXPECT_NE(std::find(m_Log.begin(), m_Log.end(), "hud"), m_Log.end()) << ::testing::PrintToString(m_Log);
+}
+
 TEST_F(GameUpdateTest, ObjectQueuedInOneFrameIsDeletedAtTheStartOfTheNextOnce) {
   RegisterClasses();
   DefineFirstFrameScripts();

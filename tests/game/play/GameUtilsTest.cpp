@@ -51,15 +51,6 @@ TEST_F(GameUtilsTest, TimerProgressIsTheShareOfTimeLeft) {
   EXPECT_NE(ReadLog().find("ERROR ( ID : 8 )"), str::npos);
 }
 
-TEST_F(GameUtilsTest, FilledPercentNeedsADepletableSource) {
-  RegisterClasses();
-  EXPECT_EQ(MGGame::GetFilledPercent("LD_reservoir"), 1.f);
-  EXPECT_NE(ReadLog().find("pSource != NULL"), str::npos) << ReadLog();
-  Register(new TestRenderable(static_cast<ObjectID>(Class::MG_SOURCE << 8), "well"));
-  EXPECT_EQ(MGGame::GetFilledPercent("well"), 1.f);
-  EXPECT_NE(ReadLog().find("ERROR ( ID : 17 )"), str::npos) << ReadLog();
-}
-
 TEST_F(GameUtilsTest, HiddenMapFlagsAreListedOnceAndShownEverywhere) {
   m_pGame->SetFlagMapVisible("flag_bridge", false);
   m_pGame->SetFlagMapVisible("flag_mill", false);

@@ -74,6 +74,35 @@ TEST_F(BindCharactersTest, TheTypeWordChoosesTheKindExactlyAndAWrongOneBuildsNot
   EXPECT_EQ(Villagers().size(), 4u);
 }
 
+TEST_F(BindCharactersTest, ScriptsSwitchWhetherAVillagerIsDraggedOrPicked) {
+  ASSERT_TRUE(Run("Character{ type = 'gnome', name = 'Burdock', " + Metiers() + " }"));
+  ASSERT_EQ(Villagers().size(), 1u) << ReadLog();
+  MGCharacter* pBurdock = Villagers().front();
+  struct Case {
+    const char* sGlobal;
+    bool (MGCharacter::*pfIsOn)() const;
+  };
+  const Case cases[] = {{"SetDraggable", &MGCharacter::IsDraggable}, {"SetPickable", &MGCharacter::IsPickable}};
+  for (const Case& c : cases) {
+    ASSERT_TRUE((pBurdock->*c.pfIsOn)()) << c.sGlobal;
+    ASSERT_TRUE(Run(str(c.sGlobal) + "('Burdock', false)")) << c.sGlobal << m_sScriptErrors;
+    EXPECT_FALSE((pBurdock->*c.pfIsOn)()) << c.sGlobal;
+    ASSERT_TRUE(Run(str(c.sGlobal) + "('Burdock', true)")) << c.sGlobal;
+    EXPECT_TRUE((pBurdock->*c.pfIsOn)()) << c.sGlobal;
+    EXPECT_EQ(m_Host.m_iWindowErrors, 0) << c.sGlobal << ReadLog();
+    // A villager nobody bears: the lookup reports the name, the function its check, and the game stops.
+    const int iMissing = ErrorCount(ERROR_KEY_MISSING);
+    const int iNull = ErrorCount(ERROR_NULL_POINTER);
+    ASSERT_TRUE(Run(str(c.sGlobal) + "('Nobody', false)")) << c.sGlobal;
+    EXPECT_EQ(ErrorCount(ERROR_KEY_MISSING), iMissing + 1) << c.sGlobal;
+    EXPECT_EQ(ErrorCount(ERROR_NULL_POINTER), iNull + 1) << c.sGlobal;
+    EXPECT_NE(ReadLog().find("pChar != NULL"), str::npos) << c.sGlobal;
+    EXPECT_EQ(m_Host.m_iWindowErrors, 1) << c.sGlobal;
+    m_Host.m_iWindowErrors = 0;
+    EXPECT_TRUE((pBurdock->*c.pfIsOn)()) << c.sGlobal;
+  }
+}
+
 TEST_F(BindCharactersTest, ANewVillagerDrawsAFreeNameOfItsPoolAndNoneWhenAllAreTaken) {
   // Two of the three names are borne already.
   ASSERT_TRUE(Run("Character{ type = 'gnome', name = 'Burdock', " + Metiers() + " }"));
@@ -175,7 +204,7 @@ TEST_F(BindCharactersTest, SelectionAndSwitchingForgetAVillagerThatLeaves) {
   // A mood that does not exist, an object that cannot be picked, a name that is nobody's.
   ASSERT_TRUE(Run("SwitchCharacter('pop_joyeux')"));
   EXPECT_EQ(ErrorCount(ERROR_WRONG_LUA_PARAMETERS), 1);
-  ASSERT_TRUE(Run("StaticObject{ name = 'Rock', image = 'nothing.png' } gSelect = Select('Rock')"));
+  ASSERT_TRUE(Run("FadingObject{ name = 'Rock', image = 'nothing.png' } gSelect = Select('Rock')"));
   EXPECT_EQ(Script()->GetGlobalNumber("gSelect"), 1);
   EXPECT_EQ(pGame->GetSelectedSprite(), nullptr);
   ASSERT_TRUE(Run("gView = ViewObject('Nobody', true)"));

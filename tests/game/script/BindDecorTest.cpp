@@ -116,7 +116,6 @@ TEST_F(BindDecorTest, AConstructorThatFailsReportsBuildsNothingAndStopsTheGameWi
   };
   const Case cases[] = {
       {"StaticObject{}", Class::MG_STATIC_OBJECT, 1, "pDesc->m_sTextureFileName != \"\""},
-      {"StaticObject{ image = 'user:nowhere.png' }", Class::MG_STATIC_OBJECT, 1, "pTexture != NULL"},
       {"TreePopulation{ positionX = 3 }", Class::MG_TREE_POPULATION, 0, "pDesc->m_sTextureFileName != \"\""},
       {"FadingObject{ image = '' }", Class::MG_FADING_OBJECT, 0, "pDesc->m_sTextureFileName != \"\""},
       {"Fog{ image = CLOUD }", Class::MG_FOG, 0, "pDesc->m_sZone != \"\""},
@@ -135,6 +134,23 @@ TEST_F(BindDecorTest, AConstructorThatFailsReportsBuildsNothingAndStopsTheGameWi
     EXPECT_EQ(InTree().size(), uInTree) << c.pLua;
     EXPECT_EQ(MGBackground::GetInstance()->GetRootSprite()->GetChildren().size(), uInScene) << c.pLua;
   }
+}
+
+TEST_F(BindDecorTest, SceneryWhosePictureIsMissingIsReportedOnceAndTheLevelGoesOn) {
+  RunLevel(R"(
+    StaticObject{ name = "ST_lost", image = "user:nowhere.png" }
+    FadingObject{ name = "FO_lost", image = "user:nowhere_either.png" }
+    StaticObject{ name = "ST_great_oak", image = OAK }
+    Zone{ name = "Z_wood", position1x = -2000, position1y = 300, position2x = -840, position2y = 900 }
+    Fog{ image = CLOUD, zone = "Z_wood" }
+  )");
+  EXPECT_EQ(m_Host.m_iWindowErrors, 0) << ReadLog();
+  EXPECT_EQ(ErrorCount(12), 2) << ReadLog();
+  EXPECT_EQ(ReadLog().find("ERROR ( Stack )"), str::npos) << ReadLog();
+  EXPECT_NE(HX2DObjectManager::GetObject(Class::MG_STATIC_OBJECT, "ST_lost"), nullptr);
+  EXPECT_NE(HX2DObjectManager::GetObject(Class::MG_FADING_OBJECT, "FO_lost"), nullptr);
+  EXPECT_NE(HX2DObjectManager::GetObject(Class::MG_STATIC_OBJECT, "ST_great_oak"), nullptr);
+  EXPECT_EQ(Count(Class::MG_FOG), 1u);
 }
 
 TEST_F(BindDecorTest, WithTheGameClosedTheGlobalsOnlyWarn) {

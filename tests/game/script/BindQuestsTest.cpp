@@ -216,6 +216,33 @@ TEST_F(BindQuestsTest, ElementFunctionsFollowTheirLookupRules) {
   EXPECT_EQ(m_Host.m_iWindowErrors, 1);
 }
 
+TEST_F(BindQuestsTest, IsFirstClickedTellsASpentFirstClickAndRefusesWhatIsNoElement) {
+  AddSource("LD_patch");
+  Run(R"(Quest{ name = "Q01", Quest_Element{ name = "QE01", interaction = "LD_patch" } })");
+  MGQuestElement* pElement = Element("QE01");
+  ASSERT_NE(pElement, nullptr);
+  EXPECT_EQ(EvalNumber("IsFirstClicked('QE01') and 1 or 0"), 0.0);
+  pElement->SetFirstClic(false);
+  EXPECT_EQ(EvalNumber("IsFirstClicked('QE01') and 1 or 0"), 1.0);
+  EXPECT_EQ(m_Host.m_iWindowErrors, 0) << ReadLog();
+  // A name borne by nothing, then one borne by an object that is no element: false, reported, the game stopped.
+  struct Case {
+    const char* sName;
+    int iError;
+    const char* sCheck;
+  };
+  const Case cases[] = {{"QE_nowhere", ERROR_NULL_POINTER, "pObject != NULL"},
+                        {"Q01", ERROR_WRONG_TYPE, "pQElem != NULL"}};
+  for (const Case& c : cases) {
+    const int iReported = ErrorCount(c.iError);
+    const int iStops = m_Host.m_iWindowErrors;
+    EXPECT_EQ(EvalNumber(str("IsFirstClicked('") + c.sName + "') and 1 or 0"), 0.0) << c.sName;
+    EXPECT_EQ(ErrorCount(c.iError), iReported + 1) << c.sName;
+    EXPECT_NE(ReadLog().find(c.sCheck), str::npos) << c.sName;
+    EXPECT_EQ(m_Host.m_iWindowErrors, iStops + 1) << c.sName;
+  }
+}
+
 TEST_F(BindQuestsTest, TakingACompletionBackClearsOnlyTheFlag) {
   Run(R"(
     gEnded = 0

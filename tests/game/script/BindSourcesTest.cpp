@@ -17,6 +17,15 @@ const char* const kThreeImages =
     "Image{ file = BUSH_FULL, minimum_percent = 67 }, Image{ file = BUSH_HALF, minimum_percent = 34 }, "
     "Image{ file = BUSH_EMPTY, minimum_percent = 0 }";
 
+// One source of each kind the constructors build: unlimited, running out, regrowing, and a food stock.
+const char* const kEachKind = R"(
+    InteractiveZone{ name = "LD_stage", Image{ file = BUSH_FULL } }
+    InteractiveZone{ name = "LD_patch", unlimited = false, stock_max_value = 12.7, Image{ file = BUSH_FULL } }
+    InteractiveZone{ name = "LD_hive", unlimited = false, regeneration_time = 30, stock_max_value = 30,
+                     Image{ file = BUSH_FULL } }
+    DepositZone{ name = "LD_reservoir", current_stock = 20, stock_max_value = 60, Image{ file = BUSH_FULL } }
+)";
+
 // A bush of 40 berries at (0, 0) with three pictures.
 str Bush(const str& sKeys) {
   return "InteractiveZone{ name = 'LD_berry_bush', unlimited = false, stock_max_value = 40, type = 1, " + sKeys +
@@ -26,14 +35,7 @@ str Bush(const str& sKeys) {
 } // namespace
 
 TEST_F(SourceTest, TheConstructorsBuildTheKindTheTableAsksFor) {
-  RunLevel(R"(
-    InteractiveZone{ name = "LD_stage", Image{ file = BUSH_FULL } }
-    InteractiveZone{ name = "LD_patch", unlimited = false, stock_max_value = 12.7, Image{ file = BUSH_FULL } }
-    InteractiveZone{ name = "LD_hive", unlimited = false, regeneration_time = 30, stock_max_value = 30,
-                     Image{ file = BUSH_FULL } }
-    DepositZone{ name = "LD_reservoir", current_stock = 20, stock_max_value = 60, Image{ file = BUSH_FULL } }
-    DepositZone{ Image{ file = BUSH_FULL } }
-  )");
+  RunLevel(str(kEachKind) + "DepositZone{ Image{ file = BUSH_FULL } }");
   EXPECT_EQ(m_Host.m_iWindowErrors, 0) << ReadLog();
   EXPECT_NE(FindSource<MGIllimitedSource>("LD_stage"), nullptr);
   auto* pPatch = FindSource<MGDepletableSource>("LD_patch");
@@ -193,6 +195,27 @@ TEST_F(SourceTest, AFoodStockFillsToItsMaximumAndEmptiesToZero) {
   EXPECT_EQ(pReservoir->GetCurrentStock(), 0.f);
   pReservoir->SetCurrentStock(std::numeric_limits<float>::quiet_NaN());
   EXPECT_EQ(pReservoir->GetCurrentStock(), 0.f);
+}
+
+TEST_F(SourceTest, TheFilledPercentIsTheStockOfASourceThatEmpties) {
+  RunLevel(kEachKind);
+  ASSERT_EQ(m_Host.m_iWindowErrors, 0) << ReadLog();
+  FindSource<MGDepletableSource>("LD_patch")->SetCurrentStock(3.f);
+  FindSource<MGDepletableSource>("LD_hive")->SetCurrentStock(0.f);
+  struct Case {
+    const char* sName;
+    float fPercent;
+  };
+  const Case cases[] = {{"LD_patch", 25.f}, {"LD_hive", 0.f}, {"LD_reservoir", 100.f / 3.f}};
+  for (const Case& c : cases) EXPECT_FLOAT_EQ(MGGame::GetFilledPercent(c.sName), c.fPercent) << c.sName;
+  EXPECT_EQ(m_Host.m_iWindowErrors, 0) << ReadLog();
+  // A source that never empties has no stock to measure, and a name that is no source has nothing at all: both
+  // are reported and answer 1.
+  EXPECT_EQ(MGGame::GetFilledPercent("LD_stage"), 1.f);
+  EXPECT_EQ(ErrorCount(17), 1);
+  EXPECT_NE(ReadLog().find("pDepletableSource != NULL"), str::npos) << ReadLog();
+  EXPECT_EQ(MGGame::GetFilledPercent("LD_nowhere"), 1.f);
+  EXPECT_NE(ReadLog().find("pSource != NULL"), str::npos) << ReadLog();
 }
 
 TEST_F(SourceTest, ARegrowingSourceRefillsInItsTimeWithTheGameFactorForGatheringOnly) {

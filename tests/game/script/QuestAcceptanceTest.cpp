@@ -194,9 +194,19 @@ TEST_P(StrawberryHarvestTest, FerniaAndWillowenHarvestTheStrawberryPatch) {
     const float fSide = pFernia->GetPosition().x < pPatch->GetPosition().x ? 70.f : -70.f;
     ASSERT_NO_FATAL_FAILURE(Drop(pWillowen, pPatch->GetPosition() + TVec2(fSide, -30.f)));
   } else {
-    ASSERT_EQ(Lua("ForceQuestElement('QE01_strawberries', 'Fernia')"), 0.0) << ReadLog();
-    ASSERT_EQ(Lua("ForceQuestElement('QE01_strawberries', 'Willowen')"), 0.0) << ReadLog();
+    // A forced job keeps the villager where she stands: the script puts each at one of the patch's places first.
+    const SourcePositionList& lPlaces = pPatch->GetActionPositions();
+    ASSERT_GE(lPlaces.size(), 2u);
+    auto itPlace = lPlaces.begin();
+    for (const char* sName : {"Fernia", "Willowen"}) {
+      const TVec2 vPlace = (itPlace++)->m_vPosition;
+      ASSERT_TRUE(Script()->DoLuaString(lw::Format("SetPosition('%s', %d, %d)", sName, static_cast<int>(vPlace.x),
+                                                   static_cast<int>(vPlace.y))))
+          << ReadLog();
+      ASSERT_EQ(Lua(lw::Format("ForceQuestElement('QE01_strawberries', '%s')", sName)), 0.0) << ReadLog();
+    }
   }
+  const TVec2 vFerniaAtWork = pFernia->GetPosition(), vWillowenAtWork = pWillowen->GetPosition();
   EXPECT_TRUE(pElement->IsUser(pFernia));
   EXPECT_TRUE(pElement->IsUser(pWillowen));
   EXPECT_EQ(pFernia->GetBrain()->GetCurrentQuestElement(), pElement);
@@ -219,12 +229,16 @@ TEST_P(StrawberryHarvestTest, FerniaAndWillowenHarvestTheStrawberryPatch) {
   while (pElement->GetFirstPercentTimer() != nullptr && iDelayFrames < 1000) {
     ASSERT_EQ(Play(50), 0) << ReadLog();
     ++iDelayFrames;
-    // Forced from afar, the villagers walk to the patch first: none picks it from where she stood.
+    // Both pick the patch from one of its places; a forced villager from the one she was put on, without a step.
     if (!bTouched && pPatch->GetStockPercent() < 100.f) {
       bTouched = true;
       EXPECT_TRUE(pPatch->IsInteractionPosition(pFernia->GetPosition()) ||
                   pPatch->IsInteractionPosition(pWillowen->GetPosition()))
           << iDelayFrames;
+      if (!c.bByPointer) {
+        EXPECT_EQ(pFernia->GetPosition(), vFerniaAtWork);
+        EXPECT_EQ(pWillowen->GetPosition(), vWillowenAtWork);
+      }
     }
     const float fLeft = pPatch->GetStockPercent() * 0.99f;
     if (pElement->GetFirstPercentTimer() == nullptr) break;
@@ -236,11 +250,8 @@ TEST_P(StrawberryHarvestTest, FerniaAndWillowenHarvestTheStrawberryPatch) {
       EXPECT_NEAR(pElement->GetProgressPercent(), fLeft, 1e-3f) << iDelayFrames;
     }
   }
-  // Forced villagers spend the delay walking to the patch (it runs while the element has its workers), so only
-  // villagers dropped on the patch touch it within the delay.
-  if (c.bByPointer) {
-    EXPECT_GT(iHeldFrames, 0) << "the first touch of the patch was never held back";
-  }
+  // Dropped or forced where they work, the villagers touch the patch within the delay.
+  EXPECT_GT(iHeldFrames, 0) << "the first touch of the patch was never held back";
   EXPECT_NEAR(iDelayFrames * 0.05f, fDelayLeft, 0.051f);
 
   // The tutorial's arrow shows the patch while it is worked.

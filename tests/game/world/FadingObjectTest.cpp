@@ -151,8 +151,18 @@ TEST_F(FadingObjectTest, WithoutItsPictureAFadingObjectIsReportedAndNotBuilt) {
             nullptr);
   EXPECT_EQ(ErrorCount(4), 1);
   EXPECT_NE(ReadLog().find("pDesc->m_sTextureFileName != \"\""), str::npos);
-  EXPECT_EQ(BuildArrow("image = 'user:missing_arrow.png'"), nullptr);
-  EXPECT_EQ(ErrorCount(12), 1);
   EXPECT_EQ(HX2DObjectManager::GetObjectCount(Class::MG_FADING_OBJECT), 0u);
   EXPECT_TRUE(InTree().empty());
+}
+
+// A picture that cannot be had is the image's report alone; the arrow is built without it and still fades.
+TEST_F(FadingObjectTest, APictureThatCannotBeHadIsReportedOnceAndTheObjectIsBuiltWithoutIt) {
+  MGFadingObject* pArrow = BuildArrow("image = 'user:missing_arrow.png', fading = true, fading_time = 1");
+  ASSERT_NE(pArrow, nullptr) << ReadLog();
+  EXPECT_EQ(ErrorCount(12), 1);
+  EXPECT_EQ(ReadLog().find("ERROR ( Stack )"), str::npos) << ReadLog();
+  EXPECT_EQ(HX2DObjectManager::GetObjectCount(Class::MG_FADING_OBJECT), 1u);
+  EXPECT_EQ(InTree().size(), 1u);
+  EXPECT_EQ(pArrow->Update(16.f), 0);
+  EXPECT_FALSE(pArrow->IsVisible());
 }

@@ -75,6 +75,9 @@ TEST_F(FogTest, AFogWithoutZonePictureOrSettingsIsReportedAndNotBuilt) {
     EXPECT_EQ(ErrorCount(4), iBefore + 1) << c.sLua;
     EXPECT_NE(ReadLog().find(c.pExpression), str::npos) << c.sLua;
   }
+  // The missing image is the static loader's own report: the fog's line follows it, no helper's between.
+  EXPECT_EQ(ReadLog().find("LoadImageFromLua"), str::npos) << ReadLog();
+  EXPECT_NE(ReadLog().find("ERROR ( Stack ): \"MGStaticObject::LoadFromLua( pTable, pDesc )\""), str::npos) << ReadLog();
   EXPECT_EQ(HX2DObjectManager::GetObjectCount(Class::MG_FOG), 0u);
   EXPECT_TRUE(InTree().empty());
   EXPECT_TRUE(MGBackground::GetInstance()->GetRootSprite()->GetChildren().empty());

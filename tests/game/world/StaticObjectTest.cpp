@@ -144,7 +144,7 @@ TEST_F(StaticObjectTest, OnlyPlainTexturesTakeAReferencePointAndAnUnsetAxisKeeps
   EXPECT_EQ(pFrame->GetWidth(), 40);
 }
 
-TEST_F(StaticObjectTest, WithoutItsPictureAnObjectIsReportedAndNotBuilt) {
+TEST_F(StaticObjectTest, WithoutAnImageKeyAnObjectIsReportedAndNotBuilt) {
   struct Case {
     str sLua;
     int iError;
@@ -153,8 +153,6 @@ TEST_F(StaticObjectTest, WithoutItsPictureAnObjectIsReportedAndNotBuilt) {
   const Case cases[] = {
       {"{}", 4, "pDesc->m_sTextureFileName != \"\""},
       {"{ image = '' }", 4, "pDesc->m_sTextureFileName != \"\""},
-      {"{ image = 'user:nowhere.png' }", 12, "pTexture != NULL"},
-      {"{ image = 'anim/test/unknown_pack.xml', frame_number = 2 }", 12, "pTextureDatabase != NULL"},
   };
   for (const Case& c : cases) {
     int iBefore = ErrorCount(c.iError);
@@ -165,4 +163,34 @@ TEST_F(StaticObjectTest, WithoutItsPictureAnObjectIsReportedAndNotBuilt) {
   EXPECT_EQ(HX2DObjectManager::GetObjectCount(Class::MG_STATIC_OBJECT), 0u);
   EXPECT_TRUE(InTree().empty());
   EXPECT_TRUE(MGBackground::GetInstance()->GetRootSprite()->GetChildren().empty());
+}
+
+// A picture that cannot be had is the image's to report, once; the object is built without it, in the world like
+// any other, so that the level around it goes on loading.
+TEST_F(StaticObjectTest, APictureThatCannotBeHadIsReportedOnceAndTheObjectIsBuiltWithoutIt) {
+  struct Case {
+    str sLua;
+    const char* pExpression;
+  };
+  const Case cases[] = {
+      {"{ image = 'user:nowhere.png', use_ref_point_x = true }", "pTexture != NULL"},
+      {"{ image = 'anim/test/unknown_pack.xml', frame_number = 2 }", "pTextureDatabase != NULL"},
+  };
+  size_t uBuilt = 0;
+  for (const Case& c : cases) {
+    const int iBefore = ErrorCount(12);
+    const size_t uLog = ReadLog().size();
+    MGStaticObject* pObject = BuildStatic(c.sLua);
+    ASSERT_NE(pObject, nullptr) << c.sLua << ReadLog();
+    ++uBuilt;
+    EXPECT_EQ(ErrorCount(12), iBefore + 1) << c.sLua;
+    const str sReport = ReadLog().substr(uLog);
+    EXPECT_NE(sReport.find(c.pExpression), str::npos) << c.sLua;
+    // The object's own steps add nothing to the image's report.
+    EXPECT_EQ(sReport.find("ERROR ( Stack )"), str::npos) << sReport;
+    EXPECT_EQ(HX2DObjectManager::GetObjectCount(Class::MG_STATIC_OBJECT), uBuilt) << c.sLua;
+    EXPECT_EQ(InTree().size(), uBuilt) << c.sLua;
+    EXPECT_EQ(MGBackground::GetInstance()->GetRootSprite()->GetChildren().size(), uBuilt) << c.sLua;
+    EXPECT_EQ(pObject->GetWidth(), 0) << c.sLua;
+  }
 }
