@@ -197,6 +197,9 @@ ErrorCodeID ApplyCollectionObject(TLuaTable* pTable) {
   pObject->SetTaken(pTable->GetBoolean("taken", false));
   if (pObject->IsTaken() && pObject->IsLabradorized()) HX2D_CALL(pObject->ForgetTheDog());
   pObject->SetTimesTaken(ReadInt(pTable, "times_taken", pObject->GetTimesTaken()));
+  // Left by the dog before the save: the wait before its fade goes on (a save without the line had none).
+  const float fWaitLeft = ReadFloat(pTable, "wait_time_left", -1.f);
+  if (fWaitLeft >= 0.f) HX2D_CALL(pObject->SetWaitBeforeFadeTimer( fWaitLeft ));
   return 0;
 }
 
