@@ -483,7 +483,10 @@ ErrorCodeID MGSaveWriter::Save() {
 }
 
 ErrorCodeID MGSaveWriter::BackupSaveFiles() {
-  HX2D_CHECK(MGGame::GetInstance() != NULL, ERROR_NULL_POINTER);
+  MGGame* pGame = MGGame::GetInstance();
+  HX2D_CHECK(pGame != NULL, ERROR_NULL_POINTER);
+  // The old village is among the backups from here on: the first save of a new game need not rotate again.
+  pGame->TakeBackupBeforeFirstSave();
   MGSettings* pSettings = MGSettings::GetInstance();
   HX2D_CHECK(pSettings != NULL, ERROR_NULL_POINTER);
   const str sSaveFileName = pSettings->GetSaveFileName();

@@ -210,6 +210,16 @@ TEST_F(SaveWriterTest, StartingOverKeepsTheOldVillageAmongTheBackups) {
   EXPECT_FALSE(TFile::Exists(m_sSave + "02"));
 }
 
+// The autosave rotates before it saves: the first one of a new game keeps the old village once, not twice.
+TEST_F(SaveWriterTest, TheFirstAutosaveOfANewGameRotatesOnce) {
+  WriteText(m_sSave, "the old village");
+  ASSERT_NO_FATAL_FAILURE(LoadNewGame());
+  ASSERT_EQ(MGSaveWriter::Get().BackupSaveFiles(), 0) << ReadLog();
+  ASSERT_EQ(Save(), 0) << ReadLog();
+  EXPECT_EQ(ReadText(m_sSave + "01"), "the old village");
+  EXPECT_FALSE(TFile::Exists(m_sSave + "02"));
+}
+
 // The village saved, loaded again through the game's own loading, and saved again: the same bytes.
 TEST_F(SaveWriterTest, ASavedVillageComesBackAndSavesTheSame) {
   ASSERT_NO_FATAL_FAILURE(LoadNewGame());
