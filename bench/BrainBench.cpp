@@ -66,6 +66,7 @@ class BenchWalker : public MGCharacter {
   // The walk's own pace: no competence or game-wide bonus goes with the walk measured.
   float GetSpeed() override { return m_fMoveSpeed; }
   str GetTypeName() const override { return "dryade"; }
+  const char* GetSaveTypeWord() const override { return "dryade"; }
   TVec2 GetTakenObjectOffset(Animation::AnimationID) const override { return TVec2(0.f, 0.f); }
   int m_iPlace = 0;
 };

@@ -175,6 +175,38 @@ bool AddVillagersOnTheGreen(int iVillagers) {
   return HX2DObjectManager::GetObjectCount(Class::MG_CHARACTER) == static_cast<size_t>(iVillagers);
 }
 
+namespace {
+
+struct Job {
+  const char* sElement;
+  int iUsers;
+};
+// Each element takes as many as its max_users.
+const Job kJobs[] = {
+    {"QE_gather_food", 4},      {"QE_train_nature", 2},   {"QE_train_exploration", 2}, {"QE_train_knowledge", 2},
+    {"QE_train_music", 2},      {"QE_banquet_dance", 6},
+};
+
+} // namespace
+
+bool GiveJobs(int iVillagers) {
+  TScript* pScript = Program().Script();
+  if (!pScript->DoLuaString("SetQuestElementActivated('QE_banquet_dance', true)")) return false;
+  int iVillager = 0;
+  for (const Job& job : kJobs) {
+    for (int i = 0; i < job.iUsers && iVillager < iVillagers; ++i, ++iVillager) {
+      if (!pScript->DoLuaString(lw::Format("ForceQuestElement('%s', 'Bench_%d')", job.sElement, iVillager))) return false;
+    }
+  }
+  // A job refused (an element full, a villager it does not take) is only written to the error log.
+  for (const Job& job : kJobs) {
+    if (!pScript->DoLuaString(lw::Format("gBenchUsers = GetNumberOfUsersUsingQuestElement('%s')", job.sElement)) ||
+        pScript->GetGlobalNumber("gBenchUsers") != job.iUsers)
+      return false;
+  }
+  return true;
+}
+
 void RemoveVillagers() {
   for (const auto& entry : HX2DObjectManager::GetIDMap(Class::MG_CHARACTER))
     HX2DObjectManager::UnRegisterObject(entry.first);

@@ -70,6 +70,11 @@ bool AddVillagersOnTheGreen(int iVillagers);
 // Every villager leaves (its pet and brain with it).
 void RemoveVillagers();
 
+// The jobs "Bench_0" onwards are given, as a level script gives them (ForceQuestElement), one villager after
+// another, each of the sample's elements up to what it takes (18 villagers in all); the others stay idle. False
+// when a job was refused.
+bool GiveJobs(int iVillagers);
+
 // Counts the blocks a script state makes or grows (its own count, so that nothing about the state changes while
 // it is counted) from Start to Stop; the state must be one the game made (a lua_State of any of its threads).
 class ScriptAllocationCounter {

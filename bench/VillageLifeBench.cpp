@@ -33,19 +33,6 @@ namespace {
 
 const int kVillagers = 254;
 
-// The jobs the village is given, one villager after another, each element up to what it takes; the villagers left
-// over stay idle (they eat, wait and chat).
-struct Job {
-  const char* sElement;
-  int iUsers;
-};
-// Each element takes as many as its max_users.
-const Job kJobs[] = {
-    {"QE_gather_food", 4},      {"QE_train_nature", 2},   {"QE_train_exploration", 2}, {"QE_train_knowledge", 2},
-    {"QE_train_music", 2},      {"QE_banquet_dance", 6},
-};
-
-
 // What changes when anything is made, deleted or started: the objects registered or unregistered, the sounds and
 // effects started, the walks planned (counts that only grow: an object going and another coming with its id in one
 // frame still shows). Read without allocating.
@@ -65,26 +52,6 @@ Fingerprint Take() {
   return f;
 }
 
-// The jobs, given as a level script gives them.
-bool GiveJobs() {
-  if (!bench::Program().Script()->DoLuaString("SetQuestElementActivated('QE_banquet_dance', true)")) return false;
-  int iVillager = 0;
-  for (const Job& job : kJobs) {
-    for (int i = 0; i < job.iUsers && iVillager < kVillagers; ++i, ++iVillager) {
-      const str sLua = lw::Format("ForceQuestElement('%s', 'Bench_%d')", job.sElement, iVillager);
-      if (!bench::Program().Script()->DoLuaString(sLua)) return false;
-    }
-  }
-  // A job refused (an element full, a villager it does not take) is only written to the error log.
-  TScript* pScript = bench::Program().Script();
-  for (const Job& job : kJobs) {
-    if (!pScript->DoLuaString(lw::Format("gBenchUsers = GetNumberOfUsersUsingQuestElement('%s')", job.sElement)) ||
-        pScript->GetGlobalNumber("gBenchUsers") != job.iUsers)
-      return false;
-  }
-  return true;
-}
-
 void BM_VillageLifeFrame(benchmark::State& state) {
   const str sWhy = bench::LoadSampleLevel();
   if (!sWhy.empty()) {
@@ -97,7 +64,7 @@ void BM_VillageLifeFrame(benchmark::State& state) {
     return;
   }
   MGGame* pGame = MGGame::GetInstance();
-  if (state.range(0) == 2 && !GiveJobs()) {
+  if (state.range(0) == 2 && !bench::GiveJobs(kVillagers)) {
     bench::SkipLevel(state, "the jobs could not be given (ForceQuestElement on the sample's quest elements)");
     return;
   }

@@ -1,6 +1,7 @@
 #include "engine/tools/HX2DTimeManager.h"
 
 #include "engine/core/HX2DError.h"
+#include "sdk/core/TWallClock.h"
 
 namespace {
 
@@ -11,7 +12,7 @@ const size_t kMaxDateLength = 24;
 HX2DTimeManager::HX2DTimeManager() { m_sName = "Time Manager"; }
 
 str HX2DTimeManager::GetDate(const str& sFormat) {
-  str sDate = HX2DFormatDate(std::time(nullptr), sFormat.c_str());
+  str sDate = HX2DFormatDate(lw::WallClock(), sFormat.c_str());
   if (sDate.length() > kMaxDateLength) sDate.resize(kMaxDateLength);
   return sDate;
 }

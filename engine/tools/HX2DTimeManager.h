@@ -13,7 +13,7 @@ class HX2DTimeManager : public HX2DObject, public HX2DSingleton<HX2DTimeManager>
  public:
   HX2DTimeManager();
 
-  // The current local time in sFormat (DATE_FORMAT_READABLE, DATE_FORMAT_STORED), at most 24 characters.
+  // The current local time of the platform's calendar (lw::WallClock) in sFormat (DATE_FORMAT_READABLE, DATE_FORMAT_STORED), at most 24 characters.
   static str GetDate(const str& sFormat);
   // A DATE_FORMAT_STORED text as a local-time record for mktime. A text of another form is ERROR_WRONG_LUA_VALUE,
   // reported, and gives a record whose fields are all -1.

@@ -15,6 +15,7 @@
 #include "game/core/MGGameTypes.h"
 #include "sdk/core/Types.h"
 
+class HX2DFile;
 class HX2DRenderableObject;
 template <class T>
 class HX2DQuadTree;
@@ -38,6 +39,8 @@ class MGIEventManager {
  public:
   virtual ~MGIEventManager() = default;
   virtual ErrorCodeID Update(float fDt) = 0;
+  // Writes its key lines into the save file (the writer frames the block).
+  virtual ErrorCodeID Save(HX2DFile* pFile) = 0;
 };
 
 // The bottom HUD window.
@@ -67,13 +70,26 @@ class MGIFaeryWindow {
   virtual void Update(float fDt) = 0;
   // Its window name: what the script alias "id_fee" stands for.
   virtual str GetName() const = 0;
+  // Writes its key lines into the save file (the writer frames the block).
+  virtual ErrorCodeID Save(HX2DFile* pFile) = 0;
+};
+
+// The player's task list.
+class MGITaskList {
+ public:
+  virtual ~MGITaskList() = default;
+  // Writes its whole block into the save file, framing included (a call of the Lua global Tasklist).
+  virtual ErrorCodeID SaveTaskList(HX2DFile* pFile) = 0;
 };
 
 // The writer of the save game and its backups.
 class MGISaveWriter {
  public:
   virtual ~MGISaveWriter() = default;
+  // Writes the save file and the scoring file of the current profile, both or neither: 0 when written (or when
+  // nothing is to be written: the linear tutorial), 1 after a reported failure, the old files left as they were.
   virtual ErrorCodeID Save() = 0;
+  // Moves the numbered copies of the save file one number up and copies the save file to the first.
   virtual ErrorCodeID BackupSaveFiles() = 0;
 };
 

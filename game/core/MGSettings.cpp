@@ -121,6 +121,27 @@ str MGSettings::GetScoringFileNameOf(int iIndex) { return m_pPrefs->GetStr("scor
 str MGSettings::GetSaveFileName() { return GetSaveFileNameOf(CurrentUserOr(0)); }
 str MGSettings::GetScoringFileName() { return GetScoringFileNameOf(CurrentUserOr(0)); }
 
+namespace {
+
+// The prefix, one or more digits, ".mgsav".
+bool IsNumberedFileName(const str& sFileName, const str& sPrefix) {
+  const str sSuffix = ".mgsav";
+  if (sFileName.size() <= sPrefix.size() + sSuffix.size()) return false;
+  if (sFileName.compare(0, sPrefix.size(), sPrefix) != 0) return false;
+  if (sFileName.compare(sFileName.size() - sSuffix.size(), sSuffix.size(), sSuffix) != 0) return false;
+  for (size_t i = sPrefix.size(); i < sFileName.size() - sSuffix.size(); ++i) {
+    if (sFileName[i] < '0' || sFileName[i] > '9') return false;
+  }
+  return true;
+}
+
+} // namespace
+
+bool MGSettings::IsProfileSaveFileName(const str& sFileName) { return IsNumberedFileName(sFileName, "user:tribe000"); }
+bool MGSettings::IsProfileScoringFileName(const str& sFileName) {
+  return IsNumberedFileName(sFileName, "user:score000");
+}
+
 bool MGSettings::IsCurrentSaveFileExist() { return TFile::Exists(GetSaveFileName()); }
 
 ErrorCodeID MGSettings::DeleteTribeFile(const str& sFile) {

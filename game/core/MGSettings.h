@@ -50,6 +50,10 @@ class MGSettings : public HX2DSingleton<MGSettings> {
   str GetScoringFileNameOf(int iIndex);
   bool IsSaveFileNameInUse(const str& sName);
   bool IsScoringFileNameInUse(const str& sName);
+  // The only file names a profile is given ("user:tribe0000.mgsav", "user:score00010.mgsav"...): the names come
+  // from the preferences file, which anyone can edit, and the game runs these files as scripts and writes over them.
+  static bool IsProfileSaveFileName(const str& sFileName);
+  static bool IsProfileScoringFileName(const str& sFileName);
 
   // Tutorial switch of the current profile.
   bool GetTutoOn();

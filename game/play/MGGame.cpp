@@ -31,6 +31,7 @@
 #include "sdk/core/TPlatform.h"
 #include "sdk/gfx/TSprite.h"
 #include "sdk/script/TScript.h"
+#include "sdk/storage/TFile.h"
 #include "sdk/sound/TSoundManager.h"
 
 namespace {
@@ -56,20 +57,6 @@ void DropUnclaimedObjects() {
 
 // A configuration number that must not carry a NaN or an infinity into a timer; such a value reads as 0.
 float FiniteOrZero(double d) { return std::isfinite(d) ? static_cast<float>(d) : 0.f; }
-
-// The only save file names a profile is given ("user:tribe0000.mgsav", "user:tribe00010.mgsav"...): the name comes
-// from the preferences file, which anyone can edit, and Load runs it as a script.
-bool IsProfileSaveFileName(const str& sFileName) {
-  const str sPrefix = "user:tribe000";
-  const str sSuffix = ".mgsav";
-  if (sFileName.size() <= sPrefix.size() + sSuffix.size()) return false;
-  if (sFileName.compare(0, sPrefix.size(), sPrefix) != 0) return false;
-  if (sFileName.compare(sFileName.size() - sSuffix.size(), sSuffix.size(), sSuffix) != 0) return false;
-  for (size_t i = sPrefix.size(); i < sFileName.size() - sSuffix.size(); ++i) {
-    if (sFileName[i] < '0' || sFileName[i] > '9') return false;
-  }
-  return true;
-}
 
 // However an object leaves the registry (deferred deletion, a zone banishing its spirit, a brain dropping an
 // action), the game's pointers to it and its place in the deletion queue go with it.
@@ -230,6 +217,7 @@ ErrorCodeID MGGame::Init() {
   pCameraSprite->AddChild(pBackground->GetRootSprite());
 
   HX2D_CALL(MGSoundBook::Get().PlayMusic( "", false ));
+  m_bReadyToSave = true;
   return 0;
 }
 
@@ -242,9 +230,11 @@ ErrorCodeID MGGame::Load() {
   m_iStartCharacterNumber = lw::ClampToInt(s->GetGlobalNumber("start_character_number"));
   const str sFileName = pSettings->GetSaveFileName();
   if (g_bContinue) {
-    HX2D_CHECK(IsProfileSaveFileName( sFileName ), ERROR_INIT_FAILED);
+    HX2D_CHECK(MGSettings::IsProfileSaveFileName( sFileName ), ERROR_INIT_FAILED);
     HX2D_CHECK(s->RunScript( sFileName ), ERROR_INIT_FAILED);
   } else {
+    // Starting over: the village saved before is not lost at the first save, it becomes the newest backup.
+    m_bBackupBeforeFirstSave = TFile::Exists(sFileName);
     pSettings->SetTimeFactor(pSettings->GetDefaultSpeedIndex());
     HX2D_CHECK(s->RunScript( "config/init.cfg" ), ERROR_INIT_FAILED);
   }

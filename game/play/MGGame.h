@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "engine/core/HX2DObject.h"
@@ -167,6 +168,12 @@ class MGGame : public HX2DObject, public MGIGame, public HX2DSingleton<MGGame> {
   double GetCumulatedFood() const { return m_dCumulatedFood; }
   // The scoring statistics stay as they are for the rest of the game (the game was finished).
   bool IsStatisticsFrozen() const { return m_bScoreFinal; }
+  void FreezeStatistics() { m_bScoreFinal = true; }
+  // Init went through without a failure: only then is the world whole enough to be saved.
+  bool IsReadyToSave() const { return m_bReadyToSave; }
+  // A new game started over a profile that has a save: its first save keeps the old one among the backups. The
+  // save writer asks once (the answer is then false).
+  bool TakeBackupBeforeFirstSave() { return std::exchange(m_bBackupBeforeFirstSave, false); }
 
   // ---- Villagers: moral, hunger, population, selection and view by script (MGGameCharacters.cpp) ---------------
   // Every villager's moral moved by fAmount, or set to fMoral, within 0..100.
@@ -274,6 +281,9 @@ class MGGame : public HX2DObject, public MGIGame, public HX2DSingleton<MGGame> {
   // The game window's "save" message and the autosave write through it.
   void SetSaveWriter(MGISaveWriter* pWriter) { m_pSaveWriter = pWriter; }
   MGISaveWriter* GetSaveWriter() const { return m_pSaveWriter; }
+  // The player's task list, which the save writer asks for its block.
+  void SetTaskList(MGITaskList* pTaskList) { m_pTaskList = pTaskList; }
+  MGITaskList* GetTaskList() const { return m_pTaskList; }
   // The tutorial and the event manager belong to the game once handed over.
   void SetTutorial(MGITutorial* pTutorial);
   MGITutorial* GetTutorial() const override { return m_pTutorial; }
@@ -304,6 +314,8 @@ class MGGame : public HX2DObject, public MGIGame, public HX2DSingleton<MGGame> {
   bool m_bFinished = false;
   bool m_bLevelLoaded = false;
   bool m_bScoreFinal = false;
+  bool m_bReadyToSave = false;
+  bool m_bBackupBeforeFirstSave = false;
   HX2DRenderableObject::QuadTree* m_pQuadTree = nullptr;
   HX2DRenderableObject* m_pSelectedSprite = nullptr;
   // The villager the last SwitchCharacter chose; cleared when it leaves the registry.
@@ -380,6 +392,7 @@ class MGGame : public HX2DObject, public MGIGame, public HX2DSingleton<MGGame> {
   MGIBottomHUD* m_pBottomHUD = nullptr;
   MGIFaeryWindow* m_pFaeryWindow = nullptr;
   MGISaveWriter* m_pSaveWriter = nullptr;
+  MGITaskList* m_pTaskList = nullptr;
   MGITutorial* m_pTutorial = nullptr;          // owned
   MGIEventManager* m_pEventManager = nullptr;  // owned
   MGIInformationWindow* m_pInformationWindow = nullptr;

@@ -4,6 +4,7 @@
 #include "engine/core/HX2DError.h"
 #include "engine/core/HX2DField.h"
 #include "engine/lua/HX2DLuaCaller.h"
+#include "sdk/script/TLuaTable.h"
 #include "sdk/ui/TWindowManager.h"
 
 namespace {
@@ -27,7 +28,8 @@ ErrorCodeID MGKnowledgeTreeNode::LoadFromLua(TLuaTable* pTable, MGKnowledgeTreeN
 ErrorCodeID MGKnowledgeTreeNode::ApplySavedState(const TLuaTable* pTable) {
   HX2D_CHECK(pTable != NULL, ERROR_NULL_POINTER);
   HX2DLoadFields(pTable, *this, kNodeFields, {"reached"});
-  m_bCallbackDone = false;
+  // A reach whose callback ran but whose modifications failed stays half done: its callback does not run twice.
+  m_bCallbackDone = pTable->GetBoolean("callback_done", false);
   return 0;
 }
 
@@ -47,7 +49,9 @@ ErrorCodeID MGKnowledgeTreeNode::Description(HX2DObjectDesc* pDesc) {
 
 ErrorCodeID MGKnowledgeTreeNode::Save(HX2DFile* pFile) {
   HX2D_CALL(HX2DObject::Save( pFile ));
-  return HX2DSaveFields(pFile, *this, kNodeFields);
+  if (HX2DSaveFields(pFile, *this, kNodeFields) != 0) return 1;
+  // Only a half-done reach has the line, so that older saves and ordinary nodes read the same.
+  return m_bCallbackDone ? HX2DWriteSaveLine(pFile, HX2DSaveLine("callback_done", true)) : 0;
 }
 
 ErrorCodeID MGKnowledgeTreeNode::OnReach() {

@@ -41,7 +41,8 @@ class MGKnowledgeTreeNode : public HX2DObject, protected MGKnowledgeTreeNodeData
   int GetPrice() const { return m_iPrice; }
   const str& GetLuaCallback() const { return m_sLuaCallback; }
   const str& GetLuaLevelModifications() const { return m_sLuaLevelModifications; }
-  // A saved game's state: the "reached" key of the node's save block (false when missing); nothing runs.
+  // A saved game's state: the "reached" and "callback_done" keys of the node's save block (false when missing);
+  // nothing runs.
   ErrorCodeID ApplySavedState(const TLuaTable* pTable);
   // The reach state given from outside: a reach left half done is forgotten.
   void SetReached(bool bReached) {

@@ -3,9 +3,13 @@
 // objects take from the pending list, and the switch that starts a fade.
 #include "game/script/MGBindDecor.h"
 
+#include <cmath>
+#include <cstdint>
 #include <new>
 
 #include "engine/core/HX2DError.h"
+#include "engine/core/HX2DField.h"
+#include "engine/core/HX2DObjectManager.h"
 #include "engine/render/HX2DMultiRenderableObject.h"
 #include "game/core/MGHost.h"
 #include "game/core/MGPendingObjects.h"
@@ -17,6 +21,7 @@
 #include "game/world/MGFog.h"
 #include "game/world/MGStaticObject.h"
 #include "game/world/MGZone.h"
+#include "sdk/script/TLuaTable.h"
 
 namespace {
 
@@ -92,6 +97,57 @@ void SetFading(str sName, bool bFading) {
   pObject->SetFading(bFading);
 }
 
+// ---- Save-state appliers: a save block names a decor object the level built, and gives back its state ----
+
+// The object of that class and type the block names. None: reported (the registry reports the name first), and the
+// loading stops, as the village would come back without it.
+template <class T>
+ErrorCodeID FindSavedObject(const TLuaTable* pTable, ClassID classID, T*& pObject) {
+  pObject = dynamic_cast<T*>(HX2DObjectManager::GetObject(classID, pTable->GetString("name", "")));
+  HX2D_CHECK(pObject != NULL, ERROR_NULL_POINTER);
+  return 0;
+}
+
+ErrorCodeID ApplyAnimatedObject(TLuaTable* pTable) {
+  MGAnimatedObject* pObject = nullptr;
+  HX2D_CALL(FindSavedObject( pTable, Class::MG_ANIMATED_OBJECT, pObject ));
+  MGApplySavedPlace(pTable, pObject);
+  // 0 keeps the animation that runs.
+  const double dAnim = pTable->GetNumber("currentanimation", 0.0);
+  const Animation::AnimationID eAnim =
+      std::isfinite(dAnim) ? static_cast<Animation::AnimationID>(static_cast<int64_t>(dAnim)) : 0;
+  if (eAnim != 0) HX2D_CALL(pObject->SetAnim( eAnim, true ));
+  return 0;
+}
+
+template <ClassID kClass>
+ErrorCodeID ApplyStaticObject(TLuaTable* pTable) {
+  MGStaticObject* pObject = nullptr;
+  HX2D_CALL(FindSavedObject( pTable, kClass, pObject ));
+  MGApplySavedPlace(pTable, pObject);
+  return 0;
+}
+
+ErrorCodeID ApplyFadingObject(TLuaTable* pTable) {
+  MGFadingObject* pObject = nullptr;
+  HX2D_CALL(FindSavedObject( pTable, Class::MG_FADING_OBJECT, pObject ));
+  MGApplySavedPlace(pTable, pObject);
+  if (HX2DImageInterface* pImage = pObject->GetImage()) {
+    pImage->SetAlpha(hx2d_field_detail::ReadFloat(pTable, "alpha", pImage->GetAlpha()));
+  }
+  pObject->SetFading(pTable->GetBoolean("fading", true));
+  return 0;
+}
+
+// A fog comes back where it was and drifts again from there.
+ErrorCodeID ApplyFog(TLuaTable* pTable) {
+  MGFog* pFog = nullptr;
+  HX2D_CALL(FindSavedObject( pTable, Class::MG_FOG, pFog ));
+  MGApplySavedPlace(pTable, pFog);
+  pFog->StartDrift();
+  return 0;
+}
+
 // In the order of the game's table of globals.
 const MGLuaGlobal<> kGlobals[] = {
     {"Image", MGLuaFunction<&Construct<&BuildImageEntry>>},
@@ -108,3 +164,13 @@ const MGLuaGlobal<> kGlobals[] = {
 } // namespace
 
 ErrorCodeID MGRegisterDecorGlobals(lua_State* L) { return MGRegisterGlobals(L, kGlobals); }
+
+int MGAnimatedObjectFromSave(MGGame*, TLuaTable* pTable) { return MGFinishConstructor(ApplyAnimatedObject(pTable)); }
+int MGStaticObjectFromSave(MGGame*, TLuaTable* pTable) {
+  return MGFinishConstructor(ApplyStaticObject<Class::MG_STATIC_OBJECT>(pTable));
+}
+int MGFadingObjectFromSave(MGGame*, TLuaTable* pTable) { return MGFinishConstructor(ApplyFadingObject(pTable)); }
+int MGFogFromSave(MGGame*, TLuaTable* pTable) { return MGFinishConstructor(ApplyFog(pTable)); }
+int MGTreePopulationFromSave(MGGame*, TLuaTable* pTable) {
+  return MGFinishConstructor(ApplyStaticObject<Class::MG_TREE_POPULATION>(pTable));
+}

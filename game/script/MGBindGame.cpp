@@ -26,6 +26,7 @@
 #include "game/script/MGBindTuning.h"
 #include "game/script/MGBindWork.h"
 #include "game/script/MGLuaGlobals.h"
+#include "game/script/MGSaveWriter.h"
 #include "game/script/MGScriptRegistry.h"
 #include "game/world/MGFoodStocks.h"
 #include "sdk/script/TScript.h"
@@ -109,6 +110,19 @@ const MGLuaGlobal<> kTutorialGlobals[] = {
 
 ErrorCodeID RegisterTutorialGlobals(lua_State* L) { return MGRegisterGlobals(L, kTutorialGlobals); }
 
+// The save game, written through the writer the game was given: 0 written (or nothing to write), 1 failed.
+int Save(MGGame* pGame) {
+  MGISaveWriter* pWriter = pGame->GetSaveWriter();
+  HX2D_CHECK(pWriter != NULL, ERROR_NULL_POINTER);
+  return static_cast<int>(pWriter->Save());
+}
+
+const MGLuaGlobal<> kSaveGlobals[] = {
+    {"Save", MGLuaInstanceMethod<&Save>},
+};
+
+ErrorCodeID RegisterSaveGlobals(lua_State* L) { return MGRegisterGlobals(L, kSaveGlobals); }
+
 struct Subject {
   const char* pSubject;
   MGRegisterFunction pfnRegister;
@@ -156,6 +170,7 @@ const Subject kGameSubjects[] = {
     //    then quests, tome and bestiary:
     {"quests", MGRegisterQuestGlobals},
     //    creatures and AI (with the creatures above); interface highlights; Save.
+    {"save", RegisterSaveGlobals},
     // 3. The game's static functions: sounds and effects (PlaySound ... PlayInterfaceFX), then GetFilledPercent.
     {"sounds and effects", MGRegisterSoundGlobals},
     {"game functions", RegisterGameStaticGlobals},
@@ -182,9 +197,14 @@ struct SaveLoader {
 // EventManager (events), TutorialCallback, Tip (tutorial and tips), KnowledgeTreeNode (knowledge tree), Quest,
 // Quest_Element (quests).
 const SaveLoader kSaveLoaders[] = {
+    {{"AnimatedObject", MGLuaInstanceMethod<&MGAnimatedObjectFromSave>}, true},
+    {{"StaticObject", MGLuaInstanceMethod<&MGStaticObjectFromSave>}, true},
+    {{"FadingObject", MGLuaInstanceMethod<&MGFadingObjectFromSave>}, true},
+    {{"Fog", MGLuaInstanceMethod<&MGFogFromSave>}, true},
     {{"Timer", MGLuaInstanceMethod<&MGTimerFromSave>}, false},
     // Collectibles:
     {{"CollectionObject", MGLuaInstanceMethod<&MGCollectionObjectFromSave>}, true},
+    {{"TreePopulation", MGLuaInstanceMethod<&MGTreePopulationFromSave>}, true},
     {{"Quest", MGLuaInstanceMethod<&MGQuestFromSave>}, true},
     {{"Quest_Element", MGLuaInstanceMethod<&MGQuestElementFromSave>}, true},
     // A node's reached flag (the name is not defined before: the nil step is harmless).
@@ -225,6 +245,8 @@ ErrorCodeID MGBindGameLuaFunctions(MGGame* pGame) {
   // a mistake of the caller.
   HX2D_CHECK(pGame != NULL && pGame == MGGame::GetInstance(), ERROR_WRONG_VALUE);
   HX2D_CALL(MGRegisterGameGlobals( GameScriptState() ));
+  // The program's one save writer, unless the game was given another.
+  if (!pGame->GetSaveWriter()) pGame->SetSaveWriter(&MGSaveWriter::Get());
   return 0;
 }
 

@@ -138,13 +138,6 @@ ErrorCodeID BuildCollectionObject(TLuaTable* pTable) {
                                                                         &MGCollectionObject::LoadFromLua);
 }
 
-// "positionX", "positionY" (0) and "visible" (true) of a saved world object.
-void ApplyPlace(const TLuaTable* pTable, HX2DRenderableObject* pObject) {
-  const TVec2 vPosition(ReadFloat(pTable, "positionX", 0.f), ReadFloat(pTable, "positionY", 0.f));
-  pObject->SetPosition(vPosition, true);
-  pObject->SetVisible(pTable->GetBoolean("visible", true));
-}
-
 // The saved use counts of one list: {x, y, count} entries.
 template <void (MGSource::*pfnSetUseCount)(int, const TVec2&)>
 ErrorCodeID ApplyUseCounts(const TLuaTable* pTable, const char* sKey, MGSource* pSource) {
@@ -171,7 +164,7 @@ ErrorCodeID ApplySource(TLuaTable* pTable) {
   const str sName = pTable->GetString("name", "");
   MGSource* pSource = dynamic_cast<MGSource*>(HX2DObjectManager::GetObject(Class::MG_SOURCE, sName));
   HX2D_CHECK(pSource != NULL, ERROR_NULL_POINTER);
-  ApplyPlace(pTable, pSource);
+  MGApplySavedPlace(pTable, pSource);
   pSource->LoadStateFromLua(pTable);
   if (!pTable->GetBoolean("actived", true)) pSource->ClearDropPositions();
   HX2D_CALL(ApplyUseCounts<&MGSource::SetActionPositionUseCount>( pTable, "used_action_position", pSource ));
@@ -189,7 +182,7 @@ ErrorCodeID ApplyStock(TLuaTable* pTable) {
   HX2D_CHECK(pStock != NULL, ERROR_NULL_POINTER);
   HX2D_CALL(ApplyUseCounts<&MGSource::SetActionPositionUseCount>( pTable, "used_action_position", pStock ));
   HX2D_CALL(ApplyUseCounts<&MGSource::SetDropPositionUseCount>( pTable, "used_drop_position", pStock ));
-  ApplyPlace(pTable, pStock);
+  MGApplySavedPlace(pTable, pStock);
   pStock->SetCurrentStock(ReadFloat(pTable, "current_stock", 0.f));
   return 0;
 }
@@ -199,11 +192,14 @@ ErrorCodeID ApplyCollectionObject(TLuaTable* pTable) {
   MGCollectionObject* pObject =
       dynamic_cast<MGCollectionObject*>(HX2DObjectManager::GetObject(Class::MG_COLLECTION_OBJECT, sName));
   HX2D_CHECK(pObject != NULL, ERROR_NULL_POINTER);
-  ApplyPlace(pTable, pObject);
+  MGApplySavedPlace(pTable, pObject);
   HX2D_CALL(pObject->SetTimer( ReadFloat( pTable, "timer_length", 0.f ), ReadFloat( pTable, "timer_time_left", 0.f ) ));
   pObject->SetTaken(pTable->GetBoolean("taken", false));
   if (pObject->IsTaken() && pObject->IsLabradorized()) HX2D_CALL(pObject->ForgetTheDog());
   pObject->SetTimesTaken(ReadInt(pTable, "times_taken", pObject->GetTimesTaken()));
+  // Left by the dog before the save: the wait before its fade goes on (a save without the line had none).
+  const float fWaitLeft = ReadFloat(pTable, "wait_time_left", -1.f);
+  if (fWaitLeft >= 0.f) HX2D_CALL(pObject->SetWaitBeforeFadeTimer( fWaitLeft ));
   return 0;
 }
 

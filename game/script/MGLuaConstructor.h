@@ -30,6 +30,10 @@ class TLuaTable;
 // The handle every constructor answers; sets the game window's error flag when the builder failed.
 int MGFinishConstructor(ErrorCodeID result);
 
+// What a save block gives back to a world object the level already built: its place ("positionX", "positionY",
+// 0 each; the world's index follows the move) and whether it shows ("visible"; missing: as it is).
+void MGApplySavedPlace(const TLuaTable* pTable, HX2DRenderableObject* pObject);
+
 // Claims nothing from the pending-object list.
 struct MGNoClaim {
   template <class TDesc>

@@ -63,7 +63,7 @@ const HX2DField<MGFirstPercentData> kFirstPercentFields[] = {
 };
 
 // The competences by their "metiers" key and the global table of the experience each level needs, in the order
-// the tables are read.
+// the tables are read and a save lists them (whatever order the villager's table used).
 struct CompetenceNames {
   int eCompetence;
   const char* sKey;
@@ -72,8 +72,8 @@ struct CompetenceNames {
 const CompetenceNames kCompetences[] = {
     {Competence::NATURE, "nature", "job_nature_level"},
     {Competence::EXPLORATION, "exploration", "job_exploration_level"},
-    {Competence::MUSIC, "music", "job_music_level"},
     {Competence::KNOWLEDGE, "knowledge", "job_knowledge_level"},
+    {Competence::MUSIC, "music", "job_music_level"},
 };
 // Every level has its experience; a competence is mastered at this level.
 const int kLevelCount = 4;
@@ -209,6 +209,74 @@ ErrorCodeID MGCharacter::LoadFromLua(TLuaTable* pTable, MGCharacterDesc* pCDesc)
 
   HX2DLoadFields(pTable, *pCDesc, kFirstPercentFields);
   return 0;
+}
+
+ErrorCodeID MGCharacter::Save(HX2DFile* pFile) {
+  HX2D_CALL(MGAnimatedObject::Save( pFile ));
+  const MGCharacterData& data = *this;
+  if (HX2DSaveFields(pFile, data, kCharacterFields, {"transport_food"}) != 0) return 1;
+  // The pet stands where it stood: its position follows the villager's own lines.
+  const TVec2 vAnimal = m_pAnimal ? m_pAnimal->GetPosition() : m_vPosition;
+  if (HX2DWriteSaveLine(pFile, HX2DSaveLine("animal_positionX", vAnimal.x)) != 0 ||
+      HX2DWriteSaveLine(pFile, HX2DSaveLine("animal_positionY", vAnimal.y)) != 0) {
+    return 1;
+  }
+  if (HX2DSaveFields(pFile, data, kCharacterFields,
+                     {"moral", "hunger_start", "hunger_limit", "color", "feed_collectTime", "feed_gather_factor",
+                      "feed_eat_factor"}) != 0) {
+    return 1;
+  }
+  // The links by name, each only while it holds.
+  if (m_pTakenObject && HX2DWriteSaveLine(pFile, HX2DSaveLine("takenobject", m_pTakenObject->GetName())) != 0) return 1;
+  if (m_pAttackedSpiritBrain &&
+      HX2DWriteSaveLine(pFile, HX2DSaveLine("attacked_spirit", m_pAttackedSpiritBrain->GetName())) != 0) {
+    return 1;
+  }
+  if (m_pProtectingCharacter &&
+      HX2DWriteSaveLine(pFile, HX2DSaveLine("protecting_character", m_pProtectingCharacter->GetName())) != 0) {
+    return 1;
+  }
+  // The two flags as quoted words, which the villager's table has always held.
+  if (HX2DWriteSaveLine(pFile, HX2DSaveLine("draggable", BoolToString(m_bDraggable))) != 0 ||
+      HX2DWriteSaveLine(pFile, HX2DSaveLine("pickable", BoolToString(m_bPickable))) != 0) {
+    return 1;
+  }
+
+  str sMetiers = "metiers =\n{\n";
+  for (const CompetenceNames& names : kCompetences) {
+    auto it = m_mCompetencesTree.find(names.eCompetence);
+    const int iLevel = it != m_mCompetencesTree.end() ? it->second.m_iLevel : 0;
+    const float fGauge = it != m_mCompetencesTree.end() ? it->second.m_fGauge : 0.f;
+    sMetiers += lw::Format("%s =\n{\nlevel = %d,\ngauge = %s\n},\n", names.sKey, iLevel, HX2DSaveValue(fGauge).c_str());
+  }
+  sMetiers += "},\n";
+  if (HX2DWriteSaveLine(pFile, sMetiers) != 0) return 1;
+
+  MGFirstPercentData firstPercent;
+  firstPercent.m_bFirstPercentTimer = m_pFirstPercentTimer != nullptr;
+  if (m_pFirstPercentTimer) {
+    firstPercent.m_fFirstPercentLeftTime = m_pFirstPercentTimer->GetTimeLeft();
+    firstPercent.m_bFirstPercentPaused = m_pFirstPercentTimer->IsPaused();
+  }
+  firstPercent.m_eCurrentImprovement = m_eCurrentImprovement;
+  firstPercent.m_fTimeToFirstPercentNature = GetFirstPercentDelay(Competence::NATURE);
+  firstPercent.m_fTimeToFirstPercentMusic = GetFirstPercentDelay(Competence::MUSIC);
+  firstPercent.m_fTimeToFirstPercentKnowledge = GetFirstPercentDelay(Competence::KNOWLEDGE);
+  firstPercent.m_fTimeToFirstPercentExploration = GetFirstPercentDelay(Competence::EXPLORATION);
+  const bool bWritten =
+      m_pFirstPercentTimer
+          ? HX2DSaveFields(pFile, firstPercent, kFirstPercentFields,
+                           {"firstpercenttimer", "firstpercentLeftTime", "firstpercentpaused"}) == 0
+          : HX2DSaveFields(pFile, firstPercent, kFirstPercentFields, {"firstpercenttimer"}) == 0;
+  if (!bWritten ||
+      HX2DSaveFields(pFile, firstPercent, kFirstPercentFields,
+                     {"currentimprovement", "timetofirstpercentnature", "timetofirstpercentmusic",
+                      "timetofirstpercentknowledge", "timetofirstpercentexploration"}) != 0) {
+    return 1;
+  }
+
+  HX2D_CALL(m_pBrain->Save( pFile ));
+  return HX2DWriteSaveLine(pFile, HX2DSaveLine("type", GetSaveTypeWord()));
 }
 
 // ---- Life --------------------------------------------------------------------------------------------------

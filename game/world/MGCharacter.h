@@ -125,6 +125,12 @@ class MGCharacter : public MGAnimatedObject,
 
   // "dryade", "farfadet", "gnome", "pixies": the folder of its animations and sounds.
   virtual str GetTypeName() const = 0;
+  // "dryade", "farfadet", "gnome", "pixie": the word of its kind in a save, the one the Character constructor reads.
+  virtual const char* GetSaveTypeWord() const = 0;
+  // Its block of the save game, every key its LoadFromLua reads back: the animated object's lines, its own, its
+  // competences (always in the order nature, exploration, knowledge, music), the first-percent state, its brain's
+  // lines and last the kind's type line.
+  ErrorCodeID Save(HX2DFile* pFile) override;
   // Where a carried object is drawn, from the character's position, for the facing of eAnim.
   virtual TVec2 GetTakenObjectOffset(Animation::AnimationID eAnim) const = 0;
 

@@ -1,5 +1,7 @@
 #include "game/world/MGCollectionObject.h"
 
+#include <algorithm>
+
 #include <cmath>
 #include <memory>
 
@@ -150,6 +152,10 @@ ErrorCodeID MGCollectionObject::Save(HX2DFile* pFile) {
   HX2D_CALL(HX2DWriteSaveLine( pFile, HX2DSaveLine("taken", m_bTaken) ));
   HX2D_CALL(HX2DWriteSaveLine( pFile, HX2DSaveLine("times_taken", m_iTimesTaken) ));
   HX2D_CALL(HX2DWriteSaveLine( pFile, HX2DSaveLine("labradorized", m_bLabradorized) ));
+  // The wait the dog's let-go started, only while it runs.
+  if (m_pWaitBeforeFadeTimer) {
+    HX2D_CALL(HX2DWriteSaveLine( pFile, HX2DSaveLine("wait_time_left", m_pWaitBeforeFadeTimer->GetTimeLeft()) ));
+  }
   return 0;
 }
 
@@ -167,6 +173,12 @@ ErrorCodeID MGCollectionObject::SetTimer(float fLength, float fTimeLeft) {
   delete m_pTimer;
   m_pTimer = NewTimer(fLength, fTimeLeft, false);
   return m_pTimer ? 0 : 1;
+}
+
+ErrorCodeID MGCollectionObject::SetWaitBeforeFadeTimer(float fTimeLeft) {
+  delete m_pWaitBeforeFadeTimer;
+  m_pWaitBeforeFadeTimer = NewTimer(m_fWaitBeforeFadeTime, std::min(fTimeLeft, m_fWaitBeforeFadeTime), false);
+  return m_pWaitBeforeFadeTimer ? 0 : 1;
 }
 
 void MGCollectionObject::RestartWaitBeforeFadeTimer() {

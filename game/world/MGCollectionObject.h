@@ -70,6 +70,8 @@ class MGCollectionObject : public HX2DRenderableObject,
   // once its lifetime is over). Only the first let-go of an appearance starts the wait; the dog coming back
   // meanwhile neither holds the item again nor starts the wait anew.
   void RestartWaitBeforeFadeTimer();
+  // The wait a saved game was in, fTimeLeft seconds of it left (never more than the whole wait).
+  ErrorCodeID SetWaitBeforeFadeTimer(float fTimeLeft);
   // Put away: hidden, sparkle stopped, hidden for a time drawn in [iMin, iMax] seconds.
   ErrorCodeID Disappear(int iMin, int iMax);
   ErrorCodeID StartFade();

@@ -13,6 +13,7 @@ class MGFarfadet : public MGCharacter {
   // Its 103 animations, then the villager's Create, then its portrait.
   ErrorCodeID Create(const HX2DObjectDesc* pDesc) override;
   str GetTypeName() const override;
+  const char* GetSaveTypeWord() const override { return "farfadet"; }
   TVec2 GetTakenObjectOffset(Animation::AnimationID eAnim) const override;
 };
 

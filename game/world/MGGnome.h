@@ -13,6 +13,7 @@ class MGGnome : public MGCharacter {
   // Its 103 animations, then the villager's Create, then its portrait.
   ErrorCodeID Create(const HX2DObjectDesc* pDesc) override;
   str GetTypeName() const override;
+  const char* GetSaveTypeWord() const override { return "gnome"; }
   TVec2 GetTakenObjectOffset(Animation::AnimationID eAnim) const override;
 };
 

@@ -14,6 +14,7 @@ class MGPixies : public MGCharacter {
   // Its 103 animations, then the villager's Create, then its portrait.
   ErrorCodeID Create(const HX2DObjectDesc* pDesc) override;
   str GetTypeName() const override;
+  const char* GetSaveTypeWord() const override { return "pixie"; }
   TVec2 GetTakenObjectOffset(Animation::AnimationID eAnim) const override;
 };
 

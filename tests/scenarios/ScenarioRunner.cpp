@@ -47,6 +47,7 @@
 #include "sdk/core/TEvent.h"
 #include "sdk/core/TPlatform.h"
 #include "sdk/core/TRandom.h"
+#include "sdk/core/TWallClock.h"
 #include "sdk/gfx/TAnimatedSprite.h"
 #include "sdk/gfx/TLuaParticleSystem.h"
 #include "sdk/gfx/TSprite.h"
@@ -429,6 +430,17 @@ int LuaSeed(lua_State* L) {
   return 0;
 }
 
+// The calendar the game dates its saves by: fixed at a time (seconds since the epoch), or moved on by seconds.
+int LuaSetCalendar(lua_State* L) {
+  lw::SetWallClock(static_cast<std::time_t>(luaL_checknumber(L, 1)));
+  return 0;
+}
+
+int LuaShiftCalendar(lua_State* L) {
+  lw::ShiftWallClock(static_cast<long long>(luaL_checknumber(L, 1)));
+  return 0;
+}
+
 int LuaLog(lua_State* L) {
   str sLog;
   TFile::ReadAll("user:MG_Errors.log", sLog);
@@ -697,7 +709,7 @@ void RegisterScenarioTable(lua_State* L) {
       {"Picture", LuaPicture},     {"Villagers", LuaVillagers},     {"Villager", LuaVillager},
       {"Source", LuaSource},       {"Collectibles", LuaCollectibles}, {"ObjectCounts", LuaObjectCounts},
       {"FoodGathered", LuaFoodGathered}, {"Clock", LuaClock},      {"PlayTime", LuaPlayTime},
-      {"SetStock", LuaSetStock},
+      {"SetStock", LuaSetStock},   {"SetCalendar", LuaSetCalendar}, {"ShiftCalendar", LuaShiftCalendar},
       {nullptr, nullptr},
   };
   lua_newtable(L);

@@ -127,6 +127,10 @@ class RecordingEventManager : public MGIEventManager {
     m_pLog->push_back("events");
     return 0;
   }
+  ErrorCodeID Save(HX2DFile*) override {
+    m_pLog->push_back("events saved");
+    return 0;
+  }
 
  private:
   CallLog* m_pLog;
@@ -150,6 +154,10 @@ class RecordingFaeryWindow : public MGIFaeryWindow {
   explicit RecordingFaeryWindow(CallLog* pLog) : m_pLog(pLog) {}
   void Update(float) override { m_pLog->push_back("faery"); }
   str GetName() const override { return "FaeryWindow_7"; }
+  ErrorCodeID Save(HX2DFile*) override {
+    m_pLog->push_back("faery saved");
+    return 0;
+  }
 
  private:
   CallLog* m_pLog;

@@ -272,6 +272,17 @@ TEST_F(BindKnowledgeTest, ANodeWhoseFunctionsFailIsNeitherPaidNorReached) {
   EXPECT_EQ(ErrorCount(5), 1) << ReadLog();
   EXPECT_EQ(Ran(), "reached music 1;");
 
+  // A save keeps the half-done reach, and a node given it back does not run its callback a second time either.
+  ErrorCodeID result = 1;
+  const str sSaved = SaveToText(*Node("KN_know_1"), &result);
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(sSaved, "name = \"KN_know_1\",\nreached = false,\ncallback_done = true,\n");
+  Node("KN_know_1")->SetReached(false);
+  ASSERT_TRUE(Script()->DoLuaString("gSaved = {" + sSaved + "}"));
+  std::unique_ptr<TLuaTable> pSaved(Script()->GetGlobalTable("gSaved"));
+  ASSERT_EQ(Node("KN_know_1")->ApplySavedState(pSaved.get()), 0);
+  EXPECT_EQ(SaveToText(*Node("KN_know_1"), &result), sSaved);
+
   // Bought again once the modifications can run: the callback that already ran is not run a second time, and the
   // price is taken once.
   ASSERT_TRUE(Script()->DoLuaString("NoSuchFunction = Note('applied know 1')"));

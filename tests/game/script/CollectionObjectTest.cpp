@@ -261,6 +261,9 @@ TEST_F(CollectionObjectTest, ACarriedItemWaitsAgainWhenLetGoAndADeliveredOneWith
 TEST_F(CollectionObjectTest, ASavedItemComesBackWithItsTimerAndItsSparkle) {
   MGCollectionObject* pPebble = Make("LD_Stone_lune_pebble", 1, 2, 30, "{ { 100, 50 } }");
   ASSERT_NE(pPebble, nullptr);
+  // Another item of the level, hidden and waiting, for a second save below.
+  MGCollectionObject* pOther = Make("LD_Stone_other_pebble", 1, 2, 30, "{ { 100, 50 } }");
+  ASSERT_NE(pOther, nullptr);
   Run(pPebble, 2.f);
   ASSERT_TRUE(pPebble->IsVisible());
   Run(pPebble, 5.f);
@@ -287,6 +290,19 @@ TEST_F(CollectionObjectTest, ASavedItemComesBackWithItsTimerAndItsSparkle) {
   EXPECT_FALSE(Sparkles(pPebble));
   ASSERT_EQ(pPebble->Update(16.f), 0);
   EXPECT_TRUE(Sparkles(pPebble));
+
+  // Let go by the dog, it waits before fading: the wait is saved while it runs and comes back with the item.
+  EXPECT_EQ(sSaved.find("wait_time_left"), str::npos);
+  pPebble->RestartWaitBeforeFadeTimer();
+  str sWaiting = SaveToText(*pPebble, &result);
+  EXPECT_NE(sWaiting.find("\nwait_time_left = "), str::npos) << sWaiting;
+  const str sName = "\"LD_Stone_lune_pebble\"";
+  sWaiting.replace(sWaiting.find(sName), sName.size(), "\"LD_Stone_other_pebble\"");
+  ASSERT_EQ(pOther->GetWaitBeforeFadeTimer(), nullptr);
+  ASSERT_TRUE(Script()->DoLuaString("CollectionObject{" + sWaiting + "}"));
+  ASSERT_NE(pOther->GetWaitBeforeFadeTimer(), nullptr);
+  EXPECT_EQ(SaveToText(*pOther, &result), sWaiting);
+
   ASSERT_TRUE(Script()->DoLuaString("CollectionObject{ name = 'LD_Stone_nowhere' }"));
   EXPECT_EQ(m_Host.m_iWindowErrors, 1);
 }

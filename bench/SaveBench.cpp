@@ -1,0 +1,97 @@
+// The save game of the sample village grown to 254 villagers, 18 of them at work: the writer's time and allocations
+// for one save beside the time of writing the same bytes through the platform's file (temporary file, sync, rename)
+// in the same folder, and the rotation of the backups.
+#include <benchmark/benchmark.h>
+
+#include "bench/AllocationCounter.h"
+#include "bench/SampleLevel.h"
+#include "engine/core/HX2DClass.h"
+#include "engine/core/HX2DObjectManager.h"
+#include "game/core/MGSettings.h"
+#include "game/play/MGGame.h"
+#include "game/script/MGSaveWriter.h"
+#include "sdk/backend/headless/HeadlessBackend.h"
+#include "sdk/storage/TFile.h"
+
+namespace {
+
+const int kVillagers = 254;
+
+// The village of the bench, played for a few seconds so that the jobs have started. False (the bench skipped) when
+// it could not be set up.
+bool SetUpVillage(benchmark::State& state) {
+  const str sWhy = bench::LoadSampleLevel();
+  if (!sWhy.empty()) return bench::SkipLevel(state, sWhy);
+  bench::RemoveVillagers();
+  if (!bench::AddVillagersOnTheGreen(kVillagers)) return bench::SkipLevel(state, "a villager could not be made");
+  if (!bench::GiveJobs(kVillagers)) return bench::SkipLevel(state, "the jobs could not be given");
+  MGGame* pGame = MGGame::GetInstance();
+  for (int i = 0; i < 3000 / 33; ++i) {
+    bench::Program().Backend()->Advance(33);
+    if (pGame->Update() != 0) return bench::SkipLevel(state, "a frame failed");
+  }
+  return true;
+}
+
+void BM_Save(benchmark::State& state) {
+  if (!SetUpVillage(state)) return;
+  uint64_t uAllocations = 0;
+  uint64_t uSaves = 0;
+  for (auto _ : state) {
+    const uint64_t uBefore = bench::AllocationCount();
+    if (MGSaveWriter::Get().Save() != 0) {
+      state.SkipWithError("the save failed");
+      break;
+    }
+    uAllocations += bench::AllocationCount() - uBefore;
+    ++uSaves;
+  }
+  str sSave;
+  TFile::ReadAll(MGSettings::GetInstance()->GetSaveFileName(), sSave);
+  state.counters["villagers"] = static_cast<double>(HX2DObjectManager::GetObjectCount(Class::MG_CHARACTER));
+  state.counters["bytes"] = static_cast<double>(sSave.size());
+  state.counters["allocs_per_save"] = uSaves ? static_cast<double>(uAllocations) / static_cast<double>(uSaves) : 0.0;
+  MGGame::DestroyInstance();
+}
+BENCHMARK(BM_Save)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The floor the writer is held to: the bytes of the same save, written at once through the platform's file.
+void BM_SaveBytesThroughTFile(benchmark::State& state) {
+  if (!SetUpVillage(state)) return;
+  if (MGSaveWriter::Get().Save() != 0) {
+    bench::SkipLevel(state, "the save failed");
+    return;
+  }
+  str sSave;
+  TFile::ReadAll(MGSettings::GetInstance()->GetSaveFileName(), sSave);
+  for (auto _ : state) {
+    TFile file;
+    if (!file.Open("user:bench-copy.mgsav", TFile::kWriteText) ||
+        file.Write(sSave.data(), static_cast<long>(sSave.size())) != static_cast<long>(sSave.size()) ||
+        !file.Close()) {
+      state.SkipWithError("the copy could not be written");
+      break;
+    }
+  }
+  state.counters["bytes"] = static_cast<double>(sSave.size());
+  MGGame::DestroyInstance();
+}
+BENCHMARK(BM_SaveBytesThroughTFile)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_BackupSaveFiles(benchmark::State& state) {
+  if (!SetUpVillage(state)) return;
+  if (MGSaveWriter::Get().Save() != 0) {
+    bench::SkipLevel(state, "the save failed");
+    return;
+  }
+  for (auto _ : state) {
+    if (MGSaveWriter::Get().BackupSaveFiles() != 0) {
+      state.SkipWithError("the rotation failed");
+      break;
+    }
+  }
+  MGGame::DestroyInstance();
+}
+BENCHMARK(BM_BackupSaveFiles)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+} // namespace

@@ -1,0 +1,502 @@
+#include "game/script/MGSaveWriter.h"
+
+#include <algorithm>
+#include <cstring>
+#include <list>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "engine/core/HX2DClass.h"
+#include "engine/core/HX2DError.h"
+#include "engine/core/HX2DFile.h"
+#include "engine/core/HX2DObjectManager.h"
+#include "engine/lua/HX2DLuaBind.h"
+#include "engine/tools/HX2DTimeManager.h"
+#include "game/ai/brains/MGSpiritBrain.h"
+#include "game/core/MGHost.h"
+#include "game/core/MGSettings.h"
+#include "game/core/MGSoundBook.h"
+#include "game/core/MGTuning.h"
+#include "game/play/MGGame.h"
+#include "game/quests/MGQuest.h"
+#include "game/quests/MGQuestElement.h"
+#include "game/world/MGAnimal.h"
+#include "game/world/MGBackground.h"
+#include "game/world/MGBee.h"
+#include "game/world/MGCharacter.h"
+#include "game/world/MGHermitFaery.h"
+#include "game/world/MGLabrador.h"
+#include "game/world/MGLuciole.h"
+#include "game/world/MGMuse.h"
+#include "game/world/MGSage.h"
+#include "game/world/MGSpirit.h"
+#include "game/world/MGZone.h"
+#include "sdk/script/LuaQuote.h"
+#include "sdk/script/TLuaTable.h"
+#include "sdk/script/TScript.h"
+#include "sdk/ui/TWindowManager.h"
+
+namespace {
+
+const char kSeparator[] = "--#############--\n";
+
+// The quests of the collection: left out of the two quest counts, and with the faery stone's quest the four whose
+// completed elements are the collection's pieces.
+const char* const kCollectionQuests[] = {"Q_Collection_Lune", "Q_Collection_Ent", "Q_Collection_Vent"};
+const char kStoneQuest[] = "Q_Stone_Faery";
+// The game counts as finished in the scoring file once this many other quests and collection pieces are done.
+const int kQuestsToFinish = 17;
+const int kPiecesToFinish = 40;
+
+bool IsCollectionQuest(const str& sName) {
+  return std::any_of(std::begin(kCollectionQuests), std::end(kCollectionQuests),
+                     [&sName](const char* s) { return sName == s; });
+}
+
+// The objects of one class, in id order, each in a block of that name.
+struct ClassBlock {
+  const char* sBlock;
+  ClassID classID;
+};
+
+// A Lua name can stand as a table key as it is; anything else (a keyword, a dash, a leading digit) is written
+// ["key"], which the record reads the same.
+bool IsLuaName(const str& s) {
+  static const char* const kKeywords[] = {"and",   "break", "do",  "else", "elseif", "end",    "false",
+                                          "for",   "function", "if", "in",  "local",  "nil",    "not",
+                                          "or",    "repeat", "return", "then", "true", "until", "while"};
+  if (s.empty() || (s[0] >= '0' && s[0] <= '9')) return false;
+  for (char c : s) {
+    const bool bLetter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+    if (!bLetter) return false;
+  }
+  return std::none_of(std::begin(kKeywords), std::end(kKeywords), [&s](const char* k) { return s == k; });
+}
+
+str TableKey(const str& s) { return IsLuaName(s) ? s : "[" + lw::LuaQuote(s) + "]"; }
+
+// One save in progress: the two files, open until everything is written, and what the blocks share.
+class SaveRun {
+ public:
+  SaveRun(MGGame& game, const str& sSavePath, const str& sScoringPath)
+      : m_Game(game), m_SaveFile(sSavePath), m_ScoringFile(sScoringPath) {}
+
+  ErrorCodeID Run();
+
+ private:
+  // One line of the save file, or of the scoring file.
+  ErrorCodeID Line(const str& sSave) { return HX2DWriteSaveLine(&m_SaveFile, sSave); }
+  ErrorCodeID ScoringLine(const str& sSave) { return HX2DWriteSaveLine(&m_ScoringFile, sSave); }
+  // The tuning's own lines for these keys, each as its record reads it.
+  ErrorCodeID TuningLines(std::initializer_list<const char*> keys);
+
+  ErrorCodeID WriteHeader();
+  ErrorCodeID WriteGameInfos();
+  ErrorCodeID WriteStatistics();
+  ErrorCodeID WriteSavedVariables();
+  ErrorCodeID WriteBlocks();
+  ErrorCodeID WriteClass(const char* sBlock, ClassID classID);
+  ErrorCodeID WriteObject(const char* sBlock, HX2DObject* pObject);
+  ErrorCodeID WriteCreatures();
+  ErrorCodeID WriteSoundInstances();
+  // The registered objects of the class, in id order: a copy, as an object's Save may register or drop others.
+  const HX2DObjectManager::IDMap& Objects(ClassID classID) {
+    m_mObjects.clear();
+    HX2DObjectManager::GetIDMapInto(classID, m_mObjects);
+    return m_mObjects;
+  }
+
+  MGGame& m_Game;
+  HX2DFile m_SaveFile;
+  HX2DFile m_ScoringFile;
+  HX2DObjectManager::IDMap m_mObjects;
+};
+
+ErrorCodeID SaveRun::TuningLines(std::initializer_list<const char*> keys) {
+  const MGTuning& tuning = m_Game.GetTuning();
+  for (const char* sKey : keys) HX2D_CALL(Line( tuning.GetSaveLines(sKey, sKey) ));
+  return 0;
+}
+
+ErrorCodeID SaveRun::Run() {
+  HX2D_CHECK(m_SaveFile.Open( TFile::kWriteText ), ERROR_FILE_PROTECTED);
+  if (!m_Game.IsStatisticsFrozen()) HX2D_CHECK(m_ScoringFile.Open( TFile::kWriteText ), ERROR_FILE_PROTECTED);
+  HX2D_CALL(WriteHeader());
+  HX2D_CALL(WriteGameInfos());
+  HX2D_CALL(Line( kSeparator ));
+  HX2D_CALL(WriteBlocks());
+  // Everything is written: the scoring file goes in place first, then the save that counts on it. Until here a
+  // failure leaves both files unclosed, and their destruction drops what was written.
+  if (m_ScoringFile.IsValid()) HX2D_CHECK(m_ScoringFile.Close(), ERROR_FILE_WRITE);
+  HX2D_CHECK(m_SaveFile.Close(), ERROR_FILE_WRITE);
+  return 0;
+}
+
+ErrorCodeID SaveRun::WriteHeader() {
+  const str sMessage = "SAVE : loading the file saved on " + HX2DTimeManager::GetDate(DATE_FORMAT_READABLE) +
+                       " (file : " + m_SaveFile.GetPath() + ")";
+  return Line("DebugOut( " + lw::LuaQuote(sMessage) + " );\n\n");
+}
+
+ErrorCodeID SaveRun::WriteGameInfos() {
+  const MGTuning& tuning = m_Game.GetTuning();
+  MGBackground* pBackground = MGBackground::GetInstance();
+  HX2D_CHECK(pBackground != NULL, ERROR_NULL_POINTER);
+
+  str s = "GameInfos\n{\n";
+  s += HX2DSaveLine("save_format", 1);
+  s += HX2DSaveLine("date", HX2DTimeManager::GetDate(DATE_FORMAT_STORED));
+  s += HX2DSaveLine("is_in_tutorial", m_Game.IsInTutorialFlag());
+  s += HX2DSaveLine("is_chimera_found", m_Game.IsChimeraFound());
+  const TVec2 vView = pBackground->GetViewPoint();
+  s += HX2DSaveLine("viewPointX", vView.x);
+  s += HX2DSaveLine("viewPointY", vView.y);
+  const TVec2 vDirection = pBackground->GetCameraMoveDirection();
+  if (vDirection.x != 0.f || vDirection.y != 0.f) {
+    s += HX2DSaveLine("camera_movement", true);
+    s += HX2DSaveLine("camera_move_x", pBackground->GetCameraRequest().x);
+    s += HX2DSaveLine("camera_move_y", pBackground->GetCameraRequest().y);
+    s += HX2DSaveLine("camera_move_speed", pBackground->GetCameraSpeed());
+    s += HX2DSaveLine("camera_move_end_callback", pBackground->GetEndMoveCallback());
+  }
+  HX2D_CALL(Line( s ));
+  HX2D_CALL(TuningLines( {"gather_factor", "gather_factor_event", "work_factor", "source_regeneration_factor",
+                          "food_intaken_per_character", "faerie_gained_factor", "faerie_gained_factor_event"} ));
+  HX2D_CALL(Line( HX2DSaveLine("faerie", m_Game.GetFaerie()) ));
+  HX2D_CALL(TuningLines( {"hunger_decrease", "moral_hunger_decrease", "hunger_decrease_working_factor",
+                          "moral_decrease", "xp_gain_factor", "socialize_moral_increase",
+                          "socialize_moral_increase_event", "discuss_moral_increase", "eat_moral_increase",
+                          "hungry_moral_decrease", "eat_factor", "passive_moral_increase",
+                          "passive_moral_increase_event", "passive_speed_increase", "passive_speed_increase_event",
+                          "character_fear_factor_near_spirit", "character_fear_factor_near_spirit_event",
+                          "musician_resistance_factor", "passive_moral_collec", "passive_speed_collec",
+                          "gather_factor_collec", "faerie_gained_action_collec"} ));
+  HX2D_CALL(Line( HX2DSaveLine("disable_input", MGHost::Get()->IsGameInputDisabled()) +
+                  HX2DSaveLine("map_navigation", m_Game.IsMapNavigationEnabled()) ));
+  HX2D_CALL(TuningLines( {"mill_unlocked", "buttonHUD_activated", "buttonFee_activated", "buttonMap_activated",
+                          "buttonTome_activated", "buttonShop_activated", "buttonSpeed_activated",
+                          "buttonChien_activated", "collection_enabled", "time_to_time_decrease_factor",
+                          "banquet_cost_per_character"} ));
+  // Nothing is saved during the linear tutorial, so the flag always reads false here. The tome's two names have a
+  // blank before their line break, as the record has always been written.
+  HX2D_CALL(Line( HX2DSaveLine("in_linear_tutorial", false) +
+                  "selected_quest_tol = " + lw::LuaQuote(m_Game.GetSelectedQuest()) + ", \n" +
+                  "bestiary_page_tol = " + lw::LuaQuote(tuning.m_sBestiaryPage) + ", \n" +
+                  HX2DSaveLine("finished", m_Game.IsGameFinished()) ));
+  if (!m_Game.IsStatisticsFrozen()) HX2D_CALL(WriteStatistics());
+
+  s = "flags_mappemonde_not_display = {\n";
+  for (const str& sFlag : m_Game.GetFlagsMapNotDisplayed()) s += lw::LuaQuote(sFlag) + ",\n";
+  s += "},\ncollected_objects = {\n";
+  for (const str& sObject : m_Game.GetCollectedObjects()) s += lw::LuaQuote(sObject) + ",\n";
+  s += "},\nnew_collected_objects = {\n";
+  for (const str& sObject : m_Game.GetNewCollectedObjects()) s += lw::LuaQuote(sObject) + ",\n";
+  // A flat list where a quest's name and its flag, as the quoted word, alternate.
+  s += "},\nquests_tome_of_lore = {\n";
+  for (const auto& quest : m_Game.GetQuestsTomeOfLore()) {
+    s += lw::LuaQuote(quest.first) + "," + lw::LuaQuote(BoolToString(quest.second)) + ",\n";
+  }
+  s += "},\n";
+  s += "recolt_quest =" + lw::LuaQuote(tuning.m_sRecoltingQuestElementName) + ",\n";
+  s += "firefly_gather_stock =" + lw::LuaQuote(tuning.m_sFireflyGatherStockName) + ",\n";
+  s += HX2DSaveLine("returned_from_tome_of_lore", m_Game.IsReturnedFromTome());
+  HX2D_CALL(Line( s ));
+  HX2D_CALL(WriteSavedVariables());
+  return Line("}\n");
+}
+
+ErrorCodeID SaveRun::WriteStatistics() {
+  // The played time goes on from the last load; a clock set back adds nothing rather than taking time away.
+  double dSince = 0.0;
+  if (!m_Game.GetLoadDate().empty()) {
+    dSince = std::max(0.0, HX2DTimeManager::SecondsBetween(m_Game.GetLoadDate(),
+                                                           HX2DTimeManager::GetDate(DATE_FORMAT_STORED)));
+  }
+  const std::pair<const char*, double> kPairs[] = {{"played_time", dSince + m_Game.GetPlayedTime()},
+                                                   {"cumulated_faerie", m_Game.GetCumulatedFaerie()},
+                                                   {"cumulated_food", m_Game.GetCumulatedFood()},
+                                                   {"average_moral", m_Game.GetAverageMoral()}};
+  for (const auto& pair : kPairs) {
+    HX2D_CALL(Line( HX2DSaveLine(pair.first, pair.second) ));
+    HX2D_CALL(ScoringLine( str(pair.first) + " = " + HX2DSaveValue(pair.second) + ";\n" ));
+  }
+  HX2D_CALL(Line( HX2DSaveLine("iter_average_moral", m_Game.GetAverageMoralSampleCount()) ));
+
+  int iSecondaryQuests = 0;
+  int iTomeQuests = 0;
+  int iPieces = 0;
+  for (const auto& entry : Objects(Class::MG_QUEST)) {
+    const MGQuest* pQuest = dynamic_cast<const MGQuest*>(entry.second);
+    if (!pQuest) continue;
+    const str sName = pQuest->GetName();
+    if (IsCollectionQuest(sName) || sName == kStoneQuest) {
+      for (const MGQuestElement* pElement : pQuest->GetQuestElements()) iPieces += pElement->IsCompleted() ? 1 : 0;
+    }
+    if (IsCollectionQuest(sName)) continue;
+    iSecondaryQuests += pQuest->IsCompleted() ? 1 : 0;
+    iTomeQuests += pQuest->IsDisplayedInTome() ? 1 : 0;
+  }
+
+  int iCharacters = 0;
+  bool bChimera = false;
+  int aiLevels[Competence::MUSIC + 1] = {0, 0, 0, 0, 0};
+  for (const auto& entry : Objects(Class::MG_CHARACTER)) {
+    const MGCharacter* pCharacter = dynamic_cast<const MGCharacter*>(entry.second);
+    if (!pCharacter) continue;
+    ++iCharacters;
+    if (pCharacter->GetAnimal() && pCharacter->GetAnimal()->GetType() == AnimalType::CHIMERE) bChimera = true;
+    for (int eCompetence = Competence::NATURE; eCompetence <= Competence::MUSIC; ++eCompetence)
+      aiLevels[eCompetence] += pCharacter->GetCompetenceLevel(eCompetence);
+  }
+  int iZones = 0;
+  int iZonesWithoutFog = 0;
+  for (const auto& entry : Objects(Class::MG_ZONE)) {
+    const MGZone* pZone = dynamic_cast<const MGZone*>(entry.second);
+    if (!pZone) continue;
+    ++iZones;
+    iZonesWithoutFog += pZone->GetFogIDs().empty() ? 1 : 0;
+  }
+  // With no villager there is no average: 0 rather than a division by zero.
+  auto Average = [iCharacters](int iSum) {
+    return HX2DSaveValue(iCharacters > 0 ? static_cast<float>(iSum) / static_cast<float>(iCharacters) : 0.f);
+  };
+  const bool bFinished = iSecondaryQuests == kQuestsToFinish && iPieces == kPiecesToFinish;
+  str s;
+  s += lw::Format("nb_secondary_quests = %i;\n", iSecondaryQuests);
+  s += lw::Format("nb_quests = %i;\n", iTomeQuests);
+  s += lw::Format("nb_collected_objects = %i;\n", static_cast<int>(m_Game.GetCollectedObjects().size()));
+  s += lw::Format("nb_collection_completed = %i;\n", iPieces);
+  s += lw::Format("nb_characters = %i;\n", iCharacters);
+  s += "have_chimere = " + lw::LuaQuote(BoolToString(bChimera)) + ";\n";
+  s += lw::Format("zone_without_fog = %i;\n", iZonesWithoutFog - 1);
+  s += lw::Format("zone_fog = %i;\n", iZones - 1);
+  s += "average_music = " + Average(aiLevels[Competence::MUSIC]) + ";\n";
+  s += "average_exploration = " + Average(aiLevels[Competence::EXPLORATION]) + ";\n";
+  s += "average_nature = " + Average(aiLevels[Competence::NATURE]) + ";\n";
+  s += "average_science = " + Average(aiLevels[Competence::KNOWLEDGE]) + ";\n";
+  s += "finished = " + lw::LuaQuote(BoolToString(bFinished)) + ";\n";
+  HX2D_CALL(ScoringLine( s ));
+  // The save being written already has its "finished" line: the flag shows from the next save on.
+  if (bFinished) m_Game.SetGameFinished(true);
+  return 0;
+}
+
+ErrorCodeID SaveRun::WriteSavedVariables() {
+  TWindowManager* pWindowManager = TWindowManager::GetInstance();
+  TScript* pScript = pWindowManager ? pWindowManager->GetScript() : nullptr;
+  HX2D_CHECK(pScript != NULL, ERROR_NULL_POINTER);
+  std::unique_ptr<TLuaTable> pTable(pScript->GetGlobalTable("tab_saved_variables"));
+  HX2D_CHECK(pTable != NULL, ERROR_MISSING_PARAMETER);
+  str s;
+  TLuaObjectWrapper* pIter = nullptr;
+  while (TLuaObjectWrapper* pValue = pTable->GetNext(&pIter)) {
+    std::unique_ptr<TLuaObjectWrapper> pOwned(pValue);
+    const str sName = pIter->AsString();
+    switch (lw::ClampToInt(pValue->AsNumber())) {
+      case 0:
+        s += TableKey(sName) + " = " + HX2DSaveValue(lw::ClampToInt(pScript->GetGlobalNumber(sName))) + ",\n";
+        break;
+      case 1:
+        s += TableKey(sName) + " = " +
+             HX2DSaveValue(static_cast<float>(LuaNumberToFloat(pScript->GetGlobalNumber(sName)))) + ",\n";
+        break;
+      case 2:
+        s += TableKey(sName) + " = " + lw::LuaQuote(pScript->GetGlobalString(sName)) + ",\n";
+        break;
+      default:
+        delete pIter;
+        return HX2DReport(ERROR_MISSING_PARAMETER,
+                          "a saved variable's type is none of 0 (whole), 1 (number), 2 (text)", __LINE__, __FILE__);
+    }
+  }
+  return Line(s);
+}
+
+ErrorCodeID SaveRun::WriteObject(const char* sBlock, HX2DObject* pObject) {
+  HX2D_CALL(Line( str("\n") + sBlock + "\n{\n" ));
+  HX2D_CALL(pObject->Save( &m_SaveFile ));
+  return Line("}\n");
+}
+
+ErrorCodeID SaveRun::WriteClass(const char* sBlock, ClassID classID) {
+  for (const auto& entry : Objects(classID)) HX2D_CALL(WriteObject( sBlock, entry.second ));
+  return 0;
+}
+
+// The creatures of the PNJ class that are none of the named ones, in one walk by id: their blocks interleave.
+ErrorCodeID SaveRun::WriteCreatures() {
+  for (const auto& entry : Objects(Class::MG_PNJ)) {
+    HX2DObject* pPNJ = entry.second;
+    const char* sBlock = dynamic_cast<MGHermitFaery*>(pPNJ) ? "HermitFaery"
+                         : dynamic_cast<MGBee*>(pPNJ)       ? "Bee"
+                         : dynamic_cast<MGLuciole*>(pPNJ)   ? "Luciole"
+                         : dynamic_cast<MGMuse*>(pPNJ)      ? "Muse"
+                         : dynamic_cast<MGSpirit*>(pPNJ)    ? "Spirit"
+                                                            : nullptr;
+    if (sBlock) HX2D_CALL(WriteObject( sBlock, pPNJ ));
+  }
+  return 0;
+}
+
+ErrorCodeID SaveRun::WriteSoundInstances() {
+  const MGSoundBook& book = MGSoundBook::Get();
+  // The spirits' sounds start again with their spirits.
+  std::vector<HX2DObject*> vSkipped;
+  for (const auto& entry : Objects(Class::MG_SPIRIT_BRAIN)) {
+    if (const MGSpiritBrain* pBrain = dynamic_cast<const MGSpiritBrain*>(entry.second)) {
+      vSkipped.push_back(pBrain->GetOwner());
+    }
+  }
+  // The music playing is started again by the loaded game itself.
+  TSoundRef pMusic;
+  if (!book.GetCurrentMusic().empty()) {
+    HX2D_CALL(MGSoundBook::Get().GetSoundByName( book.GetCurrentMusic(), SoundGroup::MUSIC, pMusic ));
+  }
+  // The records are kept by owner address: the game first, then by class and id, so that two saves of the same
+  // village list them alike.
+  HX2DObject* pGame = book.GetGame();
+  std::vector<std::pair<HX2DObject*, const std::list<MGSoundBook::SoundRecord>*>> vOwners;
+  for (const auto& entry : book.GetSoundInstances()) {
+    if (std::find(vSkipped.begin(), vSkipped.end(), entry.first) != vSkipped.end()) continue;
+    vOwners.emplace_back(entry.first, &entry.second);
+  }
+  std::sort(vOwners.begin(), vOwners.end(), [pGame](const auto& a, const auto& b) {
+    if ((a.first == pGame) != (b.first == pGame)) return a.first == pGame;
+    return a.first->GetID() < b.first->GetID();
+  });
+  str s;
+  for (const auto& owner : vOwners) {
+    const str sOwner = owner.first == pGame ? str() : owner.first->GetName();
+    for (const MGSoundBook::SoundRecord& record : *owner.second) {
+      if (!record.m_pInstance || !record.m_pInstance->GetSound()) continue;
+      if (owner.first == pGame && pMusic && record.m_pInstance->GetSound() == pMusic) continue;
+      s += "\nSoundInstance\n{\n";
+      s += HX2DSaveLine("object", sOwner);
+      s += HX2DSaveLine("file", record.m_pInstance->GetSound()->GetName());
+      s += HX2DSaveLine("group", record.m_pInstance->GetGroupId());
+      s += HX2DSaveLine("loop", record.m_bLoop);
+      s += "}\n";
+    }
+  }
+  return s.empty() ? 0 : Line(s);
+}
+
+ErrorCodeID SaveRun::WriteBlocks() {
+  HX2D_CALL(WriteClass( "Character", Class::MG_CHARACTER ));
+
+  MGLabrador* pLabrador = dynamic_cast<MGLabrador*>(HX2DObjectManager::GetObject(Class::MG_PNJ, "Labrador"));
+  HX2D_CHECK(pLabrador != NULL, ERROR_NULL_POINTER);
+  HX2D_CALL(WriteObject( "Labrador", pLabrador ));
+
+  // The windows the game's layout may lack: then their block is left out, with a warning, and the save goes on.
+  if (MGIFaeryWindow* pFaeryWindow = m_Game.GetFaeryWindow()) {
+    HX2D_CALL(Line( "\nFaery\n{\n" ));
+    HX2D_CALL(pFaeryWindow->Save( &m_SaveFile ));
+    HX2D_CALL(Line( "}\n" ));
+  } else {
+    HX2D_WARNING("the game has no faery window: the save has no Faery block");
+  }
+
+  HX2D_CALL(WriteCreatures());
+
+  MGSage* pSage = dynamic_cast<MGSage*>(HX2DObjectManager::GetObject(Class::MG_PNJ, "Sage"));
+  HX2D_CHECK(pSage != NULL, ERROR_NULL_POINTER);
+  HX2D_CALL(WriteObject( "Sage", pSage ));
+
+  static const ClassBlock kWorldBlocks[] = {
+      {"Source", Class::MG_SOURCE},
+      {"AnimatedObject", Class::MG_ANIMATED_OBJECT},
+      {"KnowledgeTreeNode", Class::MG_KNOWLEDGE_NODE},
+      {"Quest", Class::MG_QUEST},
+      {"Quest_Element", Class::MG_QUEST_ELEMENT},
+      {"Timer", Class::HX2D_TIMER},
+  };
+  for (const ClassBlock& block : kWorldBlocks) HX2D_CALL(WriteClass( block.sBlock, block.classID ));
+
+  if (MGITaskList* pTaskList = m_Game.GetTaskList()) {
+    HX2D_CALL(pTaskList->SaveTaskList( &m_SaveFile ));
+  } else {
+    HX2D_WARNING("the game has no task list: the save has no Tasklist block");
+  }
+
+  HX2D_CALL(WriteSoundInstances());
+
+  static const ClassBlock kDecorBlocks[] = {
+      {"Fog", Class::MG_FOG},
+      {"ShopObject", Class::MG_SHOP_OBJECT},
+      {"StaticObject", Class::MG_STATIC_OBJECT},
+      {"FadingObject", Class::MG_FADING_OBJECT},
+      {"CollectionObject", Class::MG_COLLECTION_OBJECT},
+      {"TreePopulation", Class::MG_TREE_POPULATION},
+      {"Event", Class::MG_EVENT},
+  };
+  for (const ClassBlock& block : kDecorBlocks) HX2D_CALL(WriteClass( block.sBlock, block.classID ));
+
+  // A game without its event scheduler (a level with no events) has no block for it.
+  if (MGIEventManager* pEventManager = m_Game.GetEventManager()) {
+    HX2D_CALL(Line( "\nEventManager\n{\n" ));
+    HX2D_CALL(pEventManager->Save( &m_SaveFile ));
+    HX2D_CALL(Line( "}\n" ));
+  }
+
+  HX2D_CALL(WriteClass( "TutorialCallback", Class::MG_TUTORIAL_CALLBACK ));
+  HX2D_CALL(WriteClass( "Tip", Class::MG_TIP ));
+
+  HX2D_WARNING("the game has no information panel: the save has no InformationWindows block");
+  return 0;
+}
+
+} // namespace
+
+MGSaveWriter& MGSaveWriter::Get() {
+  static MGSaveWriter s_Writer;
+  return s_Writer;
+}
+
+ErrorCodeID MGSaveWriter::Save() {
+  MGGame* pGame = MGGame::GetInstance();
+  HX2D_CHECK(pGame != NULL, ERROR_NULL_POINTER);
+  if (pGame->IsGameInLinearTuto()) return 0;
+  // A world still loading, or whose loading failed, is not the village the player left: the old save stays.
+  if (!pGame->IsReadyToSave()) {
+    HX2D_WARNING("the game has not finished loading: nothing is saved");
+    return 1;
+  }
+  MGSettings* pSettings = MGSettings::GetInstance();
+  HX2D_CHECK(pSettings != NULL, ERROR_NULL_POINTER);
+  const str sSavePath = pSettings->GetSaveFileName();
+  const str sScoringPath = pSettings->GetScoringFileName();
+  // A game played without a profile (a level tried straight from the data) has no file of its own: there is
+  // nothing to write.
+  if (sSavePath.empty() && sScoringPath.empty()) {
+    HX2D_WARNING("no profile is chosen: nothing is saved");
+    return 0;
+  }
+  HX2D_CHECK(MGSettings::IsProfileSaveFileName( sSavePath ), ERROR_FILE_PROTECTED);
+  HX2D_CHECK(MGSettings::IsProfileScoringFileName( sScoringPath ), ERROR_FILE_PROTECTED);
+  if (pGame->TakeBackupBeforeFirstSave()) HX2D_CALL(BackupSaveFiles());
+
+  SaveRun run(*pGame, sSavePath, sScoringPath);
+  HX2D_CALL(run.Run());
+  return 0;
+}
+
+ErrorCodeID MGSaveWriter::BackupSaveFiles() {
+  MGGame* pGame = MGGame::GetInstance();
+  HX2D_CHECK(pGame != NULL, ERROR_NULL_POINTER);
+  // The old village is among the backups from here on: the first save of a new game need not rotate again.
+  pGame->TakeBackupBeforeFirstSave();
+  MGSettings* pSettings = MGSettings::GetInstance();
+  HX2D_CHECK(pSettings != NULL, ERROR_NULL_POINTER);
+  const str sSaveFileName = pSettings->GetSaveFileName();
+  if (sSaveFileName.empty()) return 0;  // no profile, no save to keep
+  HX2D_CHECK(MGSettings::IsProfileSaveFileName( sSaveFileName ), ERROR_FILE_PROTECTED);
+  for (int n = 9; n >= 2; --n) {
+    const str sExistingFileName = lw::Format("%s0%d", sSaveFileName.c_str(), n - 1);
+    const str sBackUpFileName = lw::Format("%s0%d", sSaveFileName.c_str(), n);
+    HX2D_CALL(HX2DFile::MoveFile( sExistingFileName, sBackUpFileName ));
+  }
+  HX2D_CALL(HX2DFile::MoveFile( sSaveFileName, sSaveFileName + "01" ));
+  return 0;
+}
