@@ -208,8 +208,13 @@ class MGGame : public HX2DObject, public MGIGame, public HX2DSingleton<MGGame> {
   void SetGameState(GameState eState) { m_eGameState = eState; }
   void SetPreviousGameState(GameState eState) { m_ePreviousGameState = eState; }
   bool IsInTutorial() const { return m_bInTutorial; }
+  // Saved as "is_in_tutorial"; while it is set the periodic autosave waits.
+  void SetInTutorial(bool b) { m_bInTutorial = b; }
   bool IsTutoDialogShown() const override { return m_bTutoDialogShown; }
   void SetTutoDialogShown(bool b) { m_bTutoDialogShown = b; }
+  // A tutorial message is on the information panel: the tutorial's next steps wait until it is hidden.
+  bool IsTutoInformationShown() const { return m_bTutoInformationShown; }
+  void SetTutoInformationShown(bool b) { m_bTutoInformationShown = b; }
   bool IsInfoWindowFlag() const { return m_bInfoWindowFlag; }
   void SetInfoWindowFlag(bool b) { m_bInfoWindowFlag = b; }
   HX2DRenderableObject::QuadTree* GetQuadTree() const override { return m_pQuadTree; }
@@ -300,6 +305,7 @@ class MGGame : public HX2DObject, public MGIGame, public HX2DSingleton<MGGame> {
   bool m_bInTutorial = false;
   bool m_bInLinearTutorial = false;
   bool m_bTutoDialogShown = false;
+  bool m_bTutoInformationShown = false;
   bool m_bInfoWindowFlag = false;
   bool m_bFinished = false;
   bool m_bLevelLoaded = false;

@@ -3,8 +3,11 @@
 #include "game/ui/MGDialog.h"
 #include "game/ui/MGFillSlider.h"
 #include "game/ui/MGGameWindow.h"
+#include "game/ui/MGInformationWindow.h"
 #include "game/ui/MGMainMenu.h"
+#include "game/ui/MGPseudoTooltip.h"
 #include "game/ui/MGQuitVerifyWindow.h"
+#include "game/ui/MGTaskList.h"
 #include "game/ui/MGWindow.h"
 #include "sdk/ui/TButton.h"
 #include "sdk/ui/TImage.h"
@@ -38,10 +41,7 @@ MG_STANDIN(MGTutoDialog, MGDialog)
 MG_STANDIN(MGTipDialog, MGDialog)
 MG_STANDIN(MGShopDialog, MGDialog)
 MG_STANDIN(MGQuestContainer, TWindow)
-MG_STANDIN(MGInformationWindow, TWindow)
 MG_STANDIN(MGBanquetAndEndQuestWindow, TText)
-MG_STANDIN(MGTaskList, TImage)
-MG_STANDIN(MGPseudoTooltip, TImage)
 MG_STANDIN(MGKnowledgeTreeImage, TImage)
 MG_STANDIN(MGFaeryWindow, TWindow)
 MG_STANDIN(MGCinematicWindow, TWindow)
@@ -87,10 +87,10 @@ void MGRegisterWindowTypes(TWindowManager* pManager) {
       {"TipDialog", MGTipDialog::Factory},
       {"ShopDialog", MGShopDialog::Factory},
       {"QuestContainer", MGQuestContainer::Factory},
-      {"InformationWindow", MGInformationWindow::Factory},
+      {"InformationWindow", ::MGInformationWindow::Factory},
       {"BanquetAndEndQuestWindow", MGBanquetAndEndQuestWindow::Factory},
-      {"TaskListWindow", MGTaskList::Factory},
-      {"PseudoTooltipWindow", MGPseudoTooltip::Factory},
+      {"TaskListWindow", ::MGTaskList::Factory},
+      {"PseudoTooltipWindow", ::MGPseudoTooltip::Factory},
       {"KnowledgeTreeImage", MGKnowledgeTreeImage::Factory},
       {"FaeryWindow", MGFaeryWindow::Factory},
       {"CinematicWindow", MGCinematicWindow::Factory},
