@@ -2,6 +2,9 @@
 #define GAME_UI_MGCOUNTDOWN_H
 
 #include <cmath>
+#include <cstdint>
+
+#include "sdk/core/TAnimTask.h"
 
 // The slides and pauses of the interface windows: a countdown in seconds that a window advances from its own
 // animation tick. It is a plain value (no object of the world, no callback): starting one allocates nothing, and a
@@ -31,6 +34,23 @@ class MGCountdown {
   float m_fLength = 0.f;
   float m_fLeft = 0.f;
   bool m_bRunning = false;
+};
+
+// The time between two animation ticks of a window, on the platform's clock: each window measures its own, so a
+// window above that ticks it again while it is up does not make it run faster.
+class MGTickClock {
+ public:
+  void Start() { m_uLast = TAnimTask::GetTime(); }
+  // Milliseconds since the previous call (or Start).
+  float Next() {
+    uint32_t uNow = TAnimTask::GetTime();
+    float fDt = static_cast<float>(uNow - m_uLast);
+    m_uLast = uNow;
+    return fDt;
+  }
+
+ private:
+  uint32_t m_uLast = 0;
 };
 
 #endif // GAME_UI_MGCOUNTDOWN_H

@@ -9,7 +9,6 @@
 #include "game/core/MGSettings.h"
 #include "game/play/MGGame.h"
 #include "game/world/MGBackground.h"
-#include "sdk/core/TAnimTask.h"
 #include "sdk/script/TScript.h"
 #include "sdk/ui/TButton.h"
 #include "sdk/ui/TImage.h"
@@ -79,14 +78,11 @@ void MGInformationWindow::PostChildrenInit(TWindowStyle& style) {
   m_pDialog = MG_REQUIRE_CHILD(TText, this, "information_dialog");
   for (int i = 0; i < 7; ++i) m_apButtons[i] = MG_REQUIRE_CHILD(TButton, this, kButtonNames[i]);
   StartWindowAnimation(33, true, true, false);
-  m_uLastTick = TAnimTask::GetTime();
+  m_Clock.Start();
 }
 
 bool MGInformationWindow::OnTaskAnimate() {
-  uint32_t uNow = TAnimTask::GetTime();
-  float fDt = static_cast<float>(uNow - m_uLastTick);
-  m_uLastTick = uNow;
-  Tick(fDt);
+  Tick(m_Clock.Next());
   return true;
 }
 

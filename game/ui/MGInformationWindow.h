@@ -114,7 +114,7 @@ class MGInformationWindow : public TWindow {
   MGCountdown m_Slide;
   MGCountdown m_Interval;
   float m_fTransitionTime = 0.f;
-  uint32_t m_uLastTick = 0;
+  MGTickClock m_Clock;
   str m_sLastShownText;
   str m_sLastShownImage;
   int m_iY = 0;

@@ -1,7 +1,6 @@
 #include "game/ui/MGPseudoTooltip.h"
 
 #include "game/core/MGLabels.h"
-#include "sdk/core/TAnimTask.h"
 #include "sdk/ui/TText.h"
 
 MGPseudoTooltip* MGPseudoTooltip::s_pInstance = nullptr;
@@ -16,15 +15,12 @@ void MGPseudoTooltip::PostChildrenInit(TWindowStyle& style) {
   TImage::PostChildrenInit(style);
   m_pText = MG_REQUIRE_CHILD(TText, this, "pseudotooltip_text");
   StartWindowAnimation(33, true, true, false);
-  m_uLastTick = TAnimTask::GetTime();
+  m_Clock.Start();
   Show(false);
 }
 
 bool MGPseudoTooltip::OnTaskAnimate() {
-  uint32_t uNow = TAnimTask::GetTime();
-  float fDt = static_cast<float>(uNow - m_uLastTick);
-  m_uLastTick = uNow;
-  Tick(fDt);
+  Tick(m_Clock.Next());
   return true;
 }
 

@@ -32,7 +32,7 @@ class MGPseudoTooltip : public TImage {
   void Show(bool bShown);
 
   MGCountdown m_Display;
-  uint32_t m_uLastTick = 0;
+  MGTickClock m_Clock;
   TText* m_pText = nullptr;
 
   static MGPseudoTooltip* s_pInstance;

@@ -7,7 +7,6 @@
 #include "engine/core/HX2DObject.h"
 #include "game/core/MGLabels.h"
 #include "game/core/MGSettings.h"
-#include "sdk/core/TAnimTask.h"
 #include "sdk/script/TLuaTable.h"
 #include "sdk/ui/TText.h"
 #include "sdk/ui/TWindowStyle.h"
@@ -46,14 +45,11 @@ void MGTaskList::PostChildrenInit(TWindowStyle& style) {
   if (!std::isfinite(m_fTransitionTime)) m_fTransitionTime = 0.f;
   m_pText = MG_REQUIRE_CHILD(TText, this, "task_text");
   StartWindowAnimation(33, true, true, false);
-  m_uLastTick = TAnimTask::GetTime();
+  m_Clock.Start();
 }
 
 bool MGTaskList::OnTaskAnimate() {
-  uint32_t uNow = TAnimTask::GetTime();
-  float fDt = static_cast<float>(uNow - m_uLastTick);
-  m_uLastTick = uNow;
-  Tick(fDt);
+  Tick(m_Clock.Next());
   return true;
 }
 

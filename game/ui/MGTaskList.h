@@ -67,7 +67,7 @@ class MGTaskList : public TImage, public MGITaskList {
   const MGTask* m_pShownTask = nullptr;
   int m_iState = kHidden;
   MGCountdown m_Slide;
-  uint32_t m_uLastTick = 0;
+  MGTickClock m_Clock;
   float m_fTransitionTime = 0.f;
   int m_iY = 0;
   int m_iYDisplayed = 0;
