@@ -3,6 +3,7 @@
 #include "game/ui/MGDialog.h"
 #include "game/ui/MGFillSlider.h"
 #include "game/ui/MGGameWindow.h"
+#include "game/ui/MGHighlightText.h"
 #include "game/ui/MGInformationWindow.h"
 #include "game/ui/MGMainMenu.h"
 #include "game/ui/MGPseudoTooltip.h"
@@ -52,7 +53,6 @@ MG_STANDIN(MGButtonSlider, TWindow)
 MG_STANDIN(MGInternalButton, TButton)
 MG_STANDIN(MGTextEdit, TTextEdit)
 MG_STANDIN(MGClickableImage, TImage)
-MG_STANDIN(MGHighlightText, TText)
 
 #undef MG_STANDIN
 
@@ -102,7 +102,7 @@ void MGRegisterWindowTypes(TWindowManager* pManager) {
       {"OurSlider", ::MGFillSlider::Factory},
       {"TextEdit", MGTextEdit::Factory},
       {"ClickableImage", MGClickableImage::Factory},
-      {"HighlightedText", MGHighlightText::Factory},
+      {"HighlightedText", ::MGHighlightText::Factory},
   };
   static_assert(sizeof(entries) / sizeof(entries[0]) == 38, "the game has 38 window types");
   for (const Entry& e : entries) pManager->AddWindowType(e.name, e.factory);

@@ -42,8 +42,21 @@ Scenario.Steps{
     local text = Scenario.Text("task_text")
     return text ~= nil and text ~= "" and text ~= firstTask
   end,
+  -- Bad requests are reported and the game runs on.
   function()
-    assert(not Scenario.GameWindowError())
+    Scenario.ExpectError("sText != \"\" && sImage != \"\"")
+    DisplayInformation("", vignette, "", 0, "", false)
+    Scenario.ExpectError("pWindom")
+    assert(HighlightText("no_such_window", 1) == 1)
+    Scenario.ExpectError("pText")
+    assert(HighlightText("task_text", 1) == 1)
+    Scenario.ExpectError("value->IsTable()")
+    Tasklist({ Tasks = { 7 } })
+    return true
+  end,
+  Scenario.Wait(10),
+  function()
+    assert(Scenario.GameState() == "PLAYING" and not Scenario.GameWindowError())
     return true
   end,
 }
