@@ -1,5 +1,6 @@
 #include "game/ui/MGWindowTypes.h"
 
+#include "game/ui/MGClickableImage.h"
 #include "game/ui/MGDialog.h"
 #include "game/ui/MGFillSlider.h"
 #include "game/ui/MGGameWindow.h"
@@ -52,7 +53,6 @@ MG_STANDIN(MGBestiaryButton, MGHighlightButton)
 MG_STANDIN(MGButtonSlider, TWindow)
 MG_STANDIN(MGInternalButton, TButton)
 MG_STANDIN(MGTextEdit, TTextEdit)
-MG_STANDIN(MGClickableImage, TImage)
 
 #undef MG_STANDIN
 
@@ -101,7 +101,7 @@ void MGRegisterWindowTypes(TWindowManager* pManager) {
       {"HighlightedButton", MGHighlightButton::Factory},
       {"OurSlider", ::MGFillSlider::Factory},
       {"TextEdit", MGTextEdit::Factory},
-      {"ClickableImage", MGClickableImage::Factory},
+      {"ClickableImage", ::MGClickableImage::Factory},
       {"HighlightedText", ::MGHighlightText::Factory},
   };
   static_assert(sizeof(entries) / sizeof(entries[0]) == 38, "the game has 38 window types");

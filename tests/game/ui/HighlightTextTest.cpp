@@ -1,8 +1,10 @@
-// The highlight text's blinking on a manual clock, and the global that finds it anywhere in the window tree.
+// The small widgets the window scripts use in place of the SDK's: the highlight text's blinking on a manual clock,
+// and the clickable image's command.
 #include <gtest/gtest.h>
 
 #include <vector>
 
+#include "game/ui/MGClickableImage.h"
 #include "game/ui/MGHighlightText.h"
 #include "sdk/script/TScript.h"
 #include "sdk/ui/UiTestSupport.h"
@@ -62,4 +64,18 @@ TEST_F(HighlightTextTest, ANewTextStopsTheBlinkingAtOnce) {
   m_pText->Tick(33.f);
   EXPECT_FALSE(m_pText->IsHighlighting());
   EXPECT_FALSE(IsHighlightColour());
+}
+
+TEST_F(HighlightTextTest, AClickableImageRunsItsCommandOnTheRelease) {
+  TWindowManager::GetInstance()->AddWindowType("ClickableImage", MGClickableImage::Factory);
+  WriteUserFile("user:ui/click.lua", "return { type = 'Window', name = 'top', { type = 'ClickableImage', "
+                                     "name = 'pic', w = 10, h = 10, command = function() gClicks = gClicks + 1 end } }");
+  Script()->DoLuaString("gClicks = 0");
+  ASSERT_TRUE(TWindowManager::GetInstance()->DoModal("user:ui/click.lua"));
+  auto* pImage = MGFindChild<MGClickableImage>(TWindowManager::GetInstance()->GetTopModalWindow(), "pic");
+  ASSERT_NE(pImage, nullptr);
+  EXPECT_TRUE(pImage->OnMouseDown(TPoint(1, 1)));
+  EXPECT_EQ(EvalNumber("gClicks"), 0);
+  EXPECT_TRUE(pImage->OnMouseUp(TPoint(1, 1)));
+  EXPECT_EQ(EvalNumber("gClicks"), 1);
 }
