@@ -73,6 +73,8 @@ G_percent_callback = 10
 G_time_to_first_percent = 4
 G_reminder_time = 30
 G_time_on_sight = 2
+-- The information panel's pause between two messages (seconds).
+G_interval_time = 1
 
 -- The chance of a random event after a time away grows from the minimum to the maximum (percent) over that many
 -- seconds.

@@ -2,3 +2,4 @@
 
 MGIGame* MGIGame::s_pGame = nullptr;
 MGIGameWindow* MGIGameWindow::s_pWindow = nullptr;
+MGITaskList* MGITaskList::s_pTaskList = nullptr;

@@ -74,14 +74,6 @@ class MGIFaeryWindow {
   virtual ErrorCodeID Save(HX2DFile* pFile) = 0;
 };
 
-// The player's task list.
-class MGITaskList {
- public:
-  virtual ~MGITaskList() = default;
-  // Writes its whole block into the save file, framing included (a call of the Lua global Tasklist).
-  virtual ErrorCodeID SaveTaskList(HX2DFile* pFile) = 0;
-};
-
 // The writer of the save game and its backups.
 class MGISaveWriter {
  public:
@@ -93,13 +85,30 @@ class MGISaveWriter {
   virtual ErrorCodeID BackupSaveFiles() = 0;
 };
 
+// The task list window, as the save writer reaches it: the window installs itself while it is open; null when
+// the game's layout has none (the save then writes no task block).
+class MGITaskList {
+ public:
+  virtual ~MGITaskList() = default;
+  // Appends the "Tasklist" block to the open save file; ERROR_FILE_WRITE (reported) when a write falls short.
+  virtual ErrorCodeID SaveTaskList(HX2DFile* pFile) = 0;
+
+  static MGITaskList* Get() { return s_pTaskList; }
+  // Not owned; null takes it back.
+  static void Install(MGITaskList* pTaskList) { s_pTaskList = pTaskList; }
+
+ private:
+  static MGITaskList* s_pTaskList;
+};
+
 // The information window and the timed text bubble: the drop test shows the tutorial's hint on a wrong drop, and
 // carrying a villager hides the bubble.
 class MGIInformationWindow {
  public:
   virtual ~MGIInformationWindow() = default;
-  virtual void DisplayInformation(const str& sText, const str& sImage, const str& sTitle, int iValue,
-                                  const str& sCallback, bool bQueue) = 0;
+  // A normal message of the panel (the same operation as the quests'): bSave keeps it in the save game.
+  virtual ErrorCodeID DisplayInformation(const str& sText, const str& sImage, const str& sTitle, int iValue,
+                                         const str& sCallback, bool bSave) = 0;
   virtual void HidePseudoTooltip() = 0;
 };
 

@@ -215,8 +215,13 @@ class MGGame : public HX2DObject, public MGIGame, public HX2DSingleton<MGGame> {
   void SetGameState(GameState eState) { m_eGameState = eState; }
   void SetPreviousGameState(GameState eState) { m_ePreviousGameState = eState; }
   bool IsInTutorial() const { return m_bInTutorial; }
+  // Saved as "is_in_tutorial"; while it is set the periodic autosave waits.
+  void SetInTutorial(bool b) { m_bInTutorial = b; }
   bool IsTutoDialogShown() const override { return m_bTutoDialogShown; }
   void SetTutoDialogShown(bool b) { m_bTutoDialogShown = b; }
+  // A tutorial message is on the information panel: the tutorial's next steps wait until it is hidden.
+  bool IsTutoInformationShown() const { return m_bTutoInformationShown; }
+  void SetTutoInformationShown(bool b) { m_bTutoInformationShown = b; }
   bool IsInfoWindowFlag() const { return m_bInfoWindowFlag; }
   void SetInfoWindowFlag(bool b) { m_bInfoWindowFlag = b; }
   HX2DRenderableObject::QuadTree* GetQuadTree() const override { return m_pQuadTree; }
@@ -281,9 +286,7 @@ class MGGame : public HX2DObject, public MGIGame, public HX2DSingleton<MGGame> {
   // The game window's "save" message and the autosave write through it.
   void SetSaveWriter(MGISaveWriter* pWriter) { m_pSaveWriter = pWriter; }
   MGISaveWriter* GetSaveWriter() const { return m_pSaveWriter; }
-  // The player's task list, which the save writer asks for its block.
-  void SetTaskList(MGITaskList* pTaskList) { m_pTaskList = pTaskList; }
-  MGITaskList* GetTaskList() const { return m_pTaskList; }
+
   // The tutorial and the event manager belong to the game once handed over.
   void SetTutorial(MGITutorial* pTutorial);
   MGITutorial* GetTutorial() const override { return m_pTutorial; }
@@ -310,6 +313,7 @@ class MGGame : public HX2DObject, public MGIGame, public HX2DSingleton<MGGame> {
   bool m_bInTutorial = false;
   bool m_bInLinearTutorial = false;
   bool m_bTutoDialogShown = false;
+  bool m_bTutoInformationShown = false;
   bool m_bInfoWindowFlag = false;
   bool m_bFinished = false;
   bool m_bLevelLoaded = false;
@@ -392,7 +396,6 @@ class MGGame : public HX2DObject, public MGIGame, public HX2DSingleton<MGGame> {
   MGIBottomHUD* m_pBottomHUD = nullptr;
   MGIFaeryWindow* m_pFaeryWindow = nullptr;
   MGISaveWriter* m_pSaveWriter = nullptr;
-  MGITaskList* m_pTaskList = nullptr;
   MGITutorial* m_pTutorial = nullptr;          // owned
   MGIEventManager* m_pEventManager = nullptr;  // owned
   MGIInformationWindow* m_pInformationWindow = nullptr;

@@ -454,7 +454,7 @@ ErrorCodeID MGPointerInput::DropTest(const TPoint& point, HX2DRenderableObject* 
     if (!bWrong) bWrong = sDropFirst == "Spirit" ? !bTargetIsSpirit : sDropFirst != sTargetName;
     MGIInformationWindow* pInformation = m_Game.GetInformationWindow();
     if (bWrong && m_Game.IsGameInLinearTuto() && pInformation)
-      pInformation->DisplayInformation(tuning.m_sTutorialDropSecond, "backgrounds/dialog/vignette_fee", "", 0, "", true);
+      HX2D_REPORT(pInformation->DisplayInformation( tuning.m_sTutorialDropSecond, "backgrounds/dialog/vignette_fee", "", 0, "", true ));
   }
 
   // The interaction may have sent the carried object away; only one still in the world goes back in the index.

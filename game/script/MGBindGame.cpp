@@ -16,6 +16,7 @@
 #include "game/script/MGBindCreatures.h"
 #include "game/script/MGBindDecor.h"
 #include "game/script/MGBindGameInfos.h"
+#include "game/script/MGBindInterface.h"
 #include "game/script/MGBindKnowledge.h"
 #include "game/script/MGBindMap.h"
 #include "game/script/MGBindObjects.h"
@@ -183,6 +184,7 @@ const Subject kGameSubjects[] = {
     {"tutorial", RegisterTutorialGlobals},
     // 7. The windows a game opens: the information panel, the task list, the pseudo tooltip, the faery window, the
     //    banquet window; the game window binds its own (DisableInput) while it is open.
+    {"interface windows", MGRegisterInterfaceGlobals},
 };
 
 // A rebinding before the save runs: with bNilFirst the ordinary constructor is removed first, so that a failed

@@ -414,7 +414,7 @@ ErrorCodeID SaveRun::WriteBlocks() {
   };
   for (const ClassBlock& block : kWorldBlocks) HX2D_CALL(WriteClass( block.sBlock, block.classID ));
 
-  if (MGITaskList* pTaskList = m_Game.GetTaskList()) {
+  if (MGITaskList* pTaskList = MGITaskList::Get()) {
     HX2D_CALL(pTaskList->SaveTaskList( &m_SaveFile ));
   } else {
     HX2D_WARNING("the game has no task list: the save has no Tasklist block");

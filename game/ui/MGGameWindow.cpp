@@ -55,6 +55,10 @@ void MGGameWindow::TakeOverTheGame() {
   if (MGGame::GetInstance()) MGGame::DestroyInstance();
   SetInstance(this);
   m_pGame = MGGame::CreateInstance();
+  if (m_pGame) {
+    m_pGame->SetQuestInterface(&m_Interface);
+    m_pGame->SetInformationWindow(&m_Interface);
+  }
 }
 
 void MGGameWindow::SetInstance(MGGameWindow* pWindow) {

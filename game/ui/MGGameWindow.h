@@ -5,6 +5,7 @@
 #include "game/core/MGGameHooks.h"
 #include "game/ui/MGWindow.h"
 #include "game/ui/MGWindowGlobals.h"
+#include "game/ui/MGWindowInterface.h"
 
 class MGGame;
 class MGPointerInput;
@@ -122,6 +123,8 @@ class MGGameWindow : public TWindow, public MGIGameWindow {
   static int s_iGameWorkDepth;
 
   MGGame* m_pGame = nullptr;
+  // What the game shows through the interface windows, installed on the game this window holds.
+  MGWindowInterface m_Interface;
   // Made while another window's game was at work: the game is taken over on the first tick.
   bool m_bAwaitingGame = false;
   MGWindowGlobals m_Globals;

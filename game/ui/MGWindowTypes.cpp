@@ -2,18 +2,23 @@
 
 #include "game/ui/MGButtonSlider.h"
 #include "game/ui/MGChooseLanguage.h"
+#include "game/ui/MGClickableImage.h"
 #include "game/ui/MGDialog.h"
 #include "game/ui/MGErrorDialog.h"
 #include "game/ui/MGFillSlider.h"
 #include "game/ui/MGGameWindow.h"
+#include "game/ui/MGHighlightText.h"
+#include "game/ui/MGInformationWindow.h"
 #include "game/ui/MGInternalButton.h"
 #include "game/ui/MGLoadingWindow.h"
 #include "game/ui/MGMainMenu.h"
 #include "game/ui/MGOptions.h"
+#include "game/ui/MGPseudoTooltip.h"
 #include "game/ui/MGQuitVerifyWindow.h"
 #include "game/ui/MGScoreWindow.h"
 #include "game/ui/MGShopDialog.h"
 #include "game/ui/MGSpeed.h"
+#include "game/ui/MGTaskList.h"
 #include "game/ui/MGTextEdit.h"
 #include "game/ui/MGWindow.h"
 #include "sdk/ui/TButton.h"
@@ -41,18 +46,13 @@ MG_STANDIN(MGEventDialog, MGDialog)
 MG_STANDIN(MGTutoDialog, MGDialog)
 MG_STANDIN(MGTipDialog, MGDialog)
 MG_STANDIN(MGQuestContainer, TWindow)
-MG_STANDIN(MGInformationWindow, TWindow)
 MG_STANDIN(MGBanquetAndEndQuestWindow, TText)
-MG_STANDIN(MGTaskList, TImage)
-MG_STANDIN(MGPseudoTooltip, TImage)
 MG_STANDIN(MGKnowledgeTreeImage, TImage)
 MG_STANDIN(MGFaeryWindow, TWindow)
 MG_STANDIN(MGCinematicWindow, TWindow)
 MG_STANDIN(MGAnimatedButton, TButton)
 MG_STANDIN(MGHighlightButton, MGAnimatedButton)
 MG_STANDIN(MGBestiaryButton, MGHighlightButton)
-MG_STANDIN(MGClickableImage, TImage)
-MG_STANDIN(MGHighlightText, TText)
 
 #undef MG_STANDIN
 
@@ -87,10 +87,10 @@ void MGRegisterWindowTypes(TWindowManager* pManager) {
       {"TipDialog", MGTipDialog::Factory},
       {"ShopDialog", ::MGShopDialog::Factory},
       {"QuestContainer", MGQuestContainer::Factory},
-      {"InformationWindow", MGInformationWindow::Factory},
+      {"InformationWindow", ::MGInformationWindow::Factory},
       {"BanquetAndEndQuestWindow", MGBanquetAndEndQuestWindow::Factory},
-      {"TaskListWindow", MGTaskList::Factory},
-      {"PseudoTooltipWindow", MGPseudoTooltip::Factory},
+      {"TaskListWindow", ::MGTaskList::Factory},
+      {"PseudoTooltipWindow", ::MGPseudoTooltip::Factory},
       {"KnowledgeTreeImage", MGKnowledgeTreeImage::Factory},
       {"FaeryWindow", MGFaeryWindow::Factory},
       {"CinematicWindow", MGCinematicWindow::Factory},
@@ -101,8 +101,8 @@ void MGRegisterWindowTypes(TWindowManager* pManager) {
       {"HighlightedButton", MGHighlightButton::Factory},
       {"OurSlider", ::MGFillSlider::Factory},
       {"TextEdit", ::MGTextEdit::Factory},
-      {"ClickableImage", MGClickableImage::Factory},
-      {"HighlightedText", MGHighlightText::Factory},
+      {"ClickableImage", ::MGClickableImage::Factory},
+      {"HighlightedText", ::MGHighlightText::Factory},
   };
   static_assert(sizeof(entries) / sizeof(entries[0]) == 38, "the game has 38 window types");
   for (const Entry& e : entries) pManager->AddWindowType(e.name, e.factory);

@@ -5,10 +5,16 @@ function Q02_NewStart(sCharacter)
   return true
 end
 
+-- The green is tidy: its objective leaves the task list.
+function Q02_End()
+  PopElementTask("Q02_tidy_green")
+end
+
 Quest{
   name = "Q02_tidy_green",
   gain_feerie = 15,
   callback_newstart = "Q02_NewStart",
+  callback_end = "Q02_End",
   primary_quest = false,
   description = "Q02_tidy_green_desc",
   prerequisites = { "Q01_first_harvest" },

@@ -84,8 +84,9 @@ class PointerHUD : public MGIBottomHUD {
 
 class PointerInformation : public MGIInformationWindow {
  public:
-  void DisplayInformation(const str& sText, const str& sImage, const str&, int, const str&, bool) override {
+  ErrorCodeID DisplayInformation(const str& sText, const str& sImage, const str&, int, const str&, bool) override {
     m_vLog.push_back("information " + sText + " " + sImage);
+    return 0;
   }
   void HidePseudoTooltip() override { m_vLog.push_back("hide tooltip"); }
   std::vector<str> m_vLog;

@@ -1,0 +1,63 @@
+#include "game/ui/MGWindowInterface.h"
+
+#include "game/ui/MGInformationWindow.h"
+#include "game/ui/MGPseudoTooltip.h"
+#include "game/ui/MGTaskList.h"
+#include "sdk/script/LuaQuote.h"
+#include "sdk/script/TScript.h"
+#include "sdk/ui/TWindowManager.h"
+
+ErrorCodeID MGWindowInterface::DisplayInformation(const str& sTextKey, const str& sImage, const str& sQuestName,
+                                                  int iFaerieGain, const str& sCallback, bool bSave) {
+  MGInformationWindow* pPanel = MGInformationWindow::GetInstance();
+  return pPanel ? pPanel->DisplayInformation(sTextKey, sImage, sQuestName, iFaerieGain, sCallback, bSave) : 0;
+}
+
+ErrorCodeID MGWindowInterface::DisplayButtonInformation(const str& sTextKey, const str& sImage, const TVec2& vViewPoint,
+                                                        const str& sElementName, int iFaerieGain,
+                                                        const str& sCallback) {
+  MGInformationWindow* pPanel = MGInformationWindow::GetInstance();
+  // The panel keeps an element's message in the save game: it still points at the element after a reload.
+  return pPanel ? pPanel->DisplayButtonInformation(sTextKey, sImage, vViewPoint.x, vViewPoint.y, sElementName,
+                                                   iFaerieGain, sCallback, true)
+                : 0;
+}
+
+ErrorCodeID MGWindowInterface::AddInterfaceFX(const str& sScriptFile, int iX, int iY) {
+  MGIBottomHUD* pHUD = MGIBottomHUD::Get();
+  return pHUD ? pHUD->AddInterfaceFX(sScriptFile, iX, iY) : 0;
+}
+
+void MGWindowInterface::SetHelpText(const str& sText) {
+  if (MGIBottomHUD* pHUD = MGIBottomHUD::Get()) pHUD->SetActionDescription(sText);
+}
+
+void MGWindowInterface::DisplayPseudoTooltip(const str& sText, int iX, int iY, float fDuration, bool bTranslate) {
+  if (MGPseudoTooltip* pTooltip = MGPseudoTooltip::GetInstance()) pTooltip->Display(sText, iX, iY, fDuration, bTranslate);
+}
+
+ErrorCodeID MGWindowInterface::HighlightButton(const str& sButton, bool bLoop) {
+  MGIBottomHUD* pHUD = MGIBottomHUD::Get();
+  return pHUD ? pHUD->HighlightButton(sButton, bLoop) : 0;
+}
+
+void MGWindowInterface::PushTask(const str& sText, const str& sId, float fPriority) {
+  if (MGTaskList* pList = MGTaskList::GetInstance()) pList->PushTask(sText, sId, fPriority);
+}
+
+ErrorCodeID MGWindowInterface::QueueDialog(const str& sDialogScript, const std::vector<std::pair<str, str>>& vFields) {
+  TWindowManager* pManager = TWindowManager::GetInstance();
+  TScript* pScript = pManager ? pManager->GetScript() : nullptr;
+  HX2D_CHECK(pScript != nullptr, ERROR_NULL_POINTER);
+  // Every value goes in as a quoted literal: whatever a field holds, the chunk stays ours.
+  str sChunk = "gCommandQueue = gCommandQueue or {}; table.insert( gCommandQueue, function() DisplayDialog{ " +
+               lw::LuaQuote(sDialogScript);
+  for (const std::pair<str, str>& field : vFields) sChunk += ", [" + lw::LuaQuote(field.first) + "] = " + lw::LuaQuote(field.second);
+  sChunk += " } end );";
+  HX2D_CHECK(pScript->DoLuaString(sChunk, -1, 0), ERROR_SCRIPT);
+  return 0;
+}
+
+void MGWindowInterface::HidePseudoTooltip() {
+  if (MGPseudoTooltip* pTooltip = MGPseudoTooltip::GetInstance()) pTooltip->Hide();
+}

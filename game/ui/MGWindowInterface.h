@@ -1,0 +1,28 @@
+#ifndef GAME_UI_MGWINDOWINTERFACE_H
+#define GAME_UI_MGWINDOWINTERFACE_H
+
+#include "game/core/MGGameHooks.h"
+
+// What the game and its quests show the player, routed to the interface windows open at the time of each call:
+// the information panel, the task list, the pseudo tooltip and the bottom HUD. A window that is not open shows
+// nothing (the call is a no-op that succeeds: a game runs the same without its screen). The game window installs
+// one on the game it holds.
+class MGWindowInterface : public MGIQuestInterface, public MGIInformationWindow {
+ public:
+  // The quests' side.
+  ErrorCodeID DisplayInformation(const str& sTextKey, const str& sImage, const str& sQuestName, int iFaerieGain,
+                                 const str& sCallback, bool bSave) override;
+  ErrorCodeID DisplayButtonInformation(const str& sTextKey, const str& sImage, const TVec2& vViewPoint,
+                                       const str& sElementName, int iFaerieGain, const str& sCallback) override;
+  ErrorCodeID AddInterfaceFX(const str& sScriptFile, int iX, int iY) override;
+  void SetHelpText(const str& sText) override;
+  void DisplayPseudoTooltip(const str& sText, int iX, int iY, float fDuration, bool bTranslate) override;
+  ErrorCodeID HighlightButton(const str& sButton, bool bLoop) override;
+  void PushTask(const str& sText, const str& sId, float fPriority) override;
+  ErrorCodeID QueueDialog(const str& sDialogScript, const std::vector<std::pair<str, str>>& vFields) override;
+
+  // The pointer's side: DisplayInformation above serves both, and the bubble goes when a villager is carried.
+  void HidePseudoTooltip() override;
+};
+
+#endif // GAME_UI_MGWINDOWINTERFACE_H
