@@ -1,8 +1,8 @@
 -- The loading dialog. The game window opens it over the game while the level loads, writes each stage's text into
 -- "loading_status" and moves "loading_bar" (a fill slider the player cannot move); it closes it once the level
--- is loaded.
+-- is loaded. The loading window keeps every click and key from the game under it.
 return {
-  type = "Window", name = "loading", x = 0, y = 0, w = 1024, h = 768,
+  type = "LoadingWindow", name = "loading", x = 0, y = 0, w = 1024, h = 768,
   { type = "Image", name = "shade", x = 0, y = 0, w = 1024, h = 768, color = { 0.1, 0.13, 0.09, 1 } },
   { type = "Text", name = "title", x = 0, y = 250, w = 1024, h = 80, text = "windowtitle", size = 56, flags = 5,
     color = { 0.98, 0.9, 0.62, 1 } },

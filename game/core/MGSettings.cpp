@@ -253,9 +253,12 @@ float MGSettings::GetTimeSpeedAt(int iIndex) const {
   return 1.f;
 }
 
-float MGSettings::GetTimeSpeed() {
-  return GetTimeSpeedAt(m_pPrefs->GetInt("time_factor", m_iDefaultSpeedIndex, CurrentUserOr(-1)));
+int MGSettings::GetTimeFactor() {
+  const int iIndex = m_pPrefs->GetInt("time_factor", m_iDefaultSpeedIndex, CurrentUserOr(-1));
+  return iIndex >= 0 && iIndex < kNumTimeSpeeds ? iIndex : m_iDefaultSpeedIndex;
 }
+
+float MGSettings::GetTimeSpeed() { return GetTimeSpeedAt(GetTimeFactor()); }
 
 // ---- Configuration scripts ----
 

@@ -65,6 +65,9 @@ class MGSettings : public HX2DSingleton<MGSettings> {
 
   // Game speed.
   void SetTimeFactor(int iIndex);
+  // The current profile's speed index ("time_factor"); one outside the speeds (an edited or older preference) reads
+  // as the default index.
+  int GetTimeFactor();
   float GetTimeSpeed();
   float GetTimeSpeedAt(int iIndex) const;
   int GetDefaultSpeedIndex() const { return m_iDefaultSpeedIndex; }

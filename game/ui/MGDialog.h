@@ -3,10 +3,42 @@
 
 #include "game/ui/MGWindow.h"
 
+class TWindowStyle;
+
 // The base of the game's dialogs (layout type "Dialog"): plain message boxes, and the class every question and
-// message window of the game derives from.
+// message window of the game derives from. While one is open the game knows a dialog is up (no edge scrolling), a
+// drag of the map is dropped and the pointer is plain. The window manager animates only the top layer, so a dialog
+// ticks the windows it covers that must keep moving: the map, the shop or the tome (by the game's state; the
+// credits when no game runs), then the information panel, the banquet window, the bottom HUD and the pseudo
+// tooltip, each when it is open. The game window is not among them: its task belongs to the platform, which ticks
+// it under every layer already, and a second tick would run the game's time twice. Boxes named "yesnowindow" and
+// "okboxwindow" freeze what they cover.
+//
+// Style key "bodytext": a "tooltip_collection..." key makes the child "body" show that collection's text and the
+// faerie its completion gives.
 class MGDialog : public TWindow {
   MG_WINDOW_CLASS(MGDialog, TWindow)
+
+ public:
+  MGDialog();
+  ~MGDialog() override;
+
+  void Init(TWindowStyle& style) override;
+  void PostChildrenInit(TWindowStyle& style) override;
+  bool OnTaskAnimate() override;
+
+  // The text of a collection's tooltip: its label, then the faerie its completion gains (the global number
+  // "G_" + the key without "tooltip" + "_end_gain").
+  static str FormatCollectionTooltip(const str& sKey);
+  // The name of the global holding that gain ("tooltip_collection_acorns" -> "G_collection_acorns_end_gain").
+  static str CollectionGainGlobal(const str& sKey);
+  // How far a dialog moves left over the map or the credits when the screen is not wide.
+  static constexpr int kNarrowScreenShift = 100;
+
+ protected:
+  // The dialog's own part of PostChildrenInit, for the subclasses that replace the slot but keep the body text
+  // and the placement.
+  void SetUpBody(TWindowStyle& style);
 };
 
 #endif // GAME_UI_MGDIALOG_H

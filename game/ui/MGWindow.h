@@ -52,4 +52,15 @@ T* MGRequireChild(const TWindow* pWindow, const str& name, int line, const char*
 
 #define MG_REQUIRE_CHILD(T, pWindow, name) MGRequireChild<T>((pWindow), (name), __LINE__, __FILE__)
 
+// An open window of the class named sTypeName (its GetTypeName, "MGMapWindow"), looked for in every layer, the top
+// first, except the layer of pFrom; null when none is open. Windows covered by a dialog are reached this way: a
+// class not built yet, or a window not open, is simply absent.
+TWindow* MGFindOpenWindow(const TWindow* pFrom, const char* sTypeName);
+// One tick of that window, when one is open outside pFrom's layer: the window manager ticks only the top layer,
+// and a window on top keeps the covered ones it needs moving. Never the game window: the platform ticks it under
+// every layer, and a second tick would run the game's time twice.
+void MGTickOpenWindow(const TWindow* pFrom, const char* sTypeName);
+// The pointer back to the plain arrow, when the animated cursor exists and shows another animation.
+void MGShowDefaultCursor();
+
 #endif // GAME_UI_MGWINDOW_H

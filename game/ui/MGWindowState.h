@@ -17,4 +17,24 @@ void MGLeaveWindowState(State& current, State& previous, State playing) {
   current = playing;
 }
 
+// The same on a game object that gives its two fields through GetGameState / GetPreviousGameState and their
+// setters.
+template <class Game, class State>
+void MGEnterGameWindowState(Game& game, State own) {
+  State current = game.GetGameState();
+  State previous = game.GetPreviousGameState();
+  MGEnterWindowState(current, previous, own);
+  game.SetPreviousGameState(previous);
+  game.SetGameState(current);
+}
+
+template <class Game, class State>
+void MGLeaveGameWindowState(Game& game, State playing) {
+  State current = game.GetGameState();
+  State previous = game.GetPreviousGameState();
+  MGLeaveWindowState(current, previous, playing);
+  game.SetPreviousGameState(previous);
+  game.SetGameState(current);
+}
+
 #endif // GAME_UI_MGWINDOWSTATE_H

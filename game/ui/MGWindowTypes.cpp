@@ -1,10 +1,20 @@
 #include "game/ui/MGWindowTypes.h"
 
+#include "game/ui/MGButtonSlider.h"
+#include "game/ui/MGChooseLanguage.h"
 #include "game/ui/MGDialog.h"
+#include "game/ui/MGErrorDialog.h"
 #include "game/ui/MGFillSlider.h"
 #include "game/ui/MGGameWindow.h"
+#include "game/ui/MGInternalButton.h"
+#include "game/ui/MGLoadingWindow.h"
 #include "game/ui/MGMainMenu.h"
+#include "game/ui/MGOptions.h"
 #include "game/ui/MGQuitVerifyWindow.h"
+#include "game/ui/MGScoreWindow.h"
+#include "game/ui/MGShopDialog.h"
+#include "game/ui/MGSpeed.h"
+#include "game/ui/MGTextEdit.h"
 #include "game/ui/MGWindow.h"
 #include "sdk/ui/TButton.h"
 #include "sdk/ui/TImage.h"
@@ -20,23 +30,16 @@ namespace mg_standin {
     MG_WINDOW_CLASS(Class, Base)   \
   };
 
-MG_STANDIN(MGChooseLanguage, TWindow)
 MG_STANDIN(MGChooseTribe, TWindow)
-MG_STANDIN(MGOptions, TWindow)
 MG_STANDIN(MGCreditsWindow, TWindow)
-MG_STANDIN(MGLoadingWindow, TWindow)
-MG_STANDIN(MGScoreWindow, TWindow)
 MG_STANDIN(MGAwayReportWindow, TWindow)
 MG_STANDIN(MGBottomHUD, TWindow)
 MG_STANDIN(MGMapWindow, TWindow)
-MG_STANDIN(MGSpeed, TWindow)
 MG_STANDIN(MGKnowledgeTomeWindow, TWindow)
 MG_STANDIN(MGShopWindow, TWindow)
-MG_STANDIN(MGErrorDialog, MGDialog)
 MG_STANDIN(MGEventDialog, MGDialog)
 MG_STANDIN(MGTutoDialog, MGDialog)
 MG_STANDIN(MGTipDialog, MGDialog)
-MG_STANDIN(MGShopDialog, MGDialog)
 MG_STANDIN(MGQuestContainer, TWindow)
 MG_STANDIN(MGInformationWindow, TWindow)
 MG_STANDIN(MGBanquetAndEndQuestWindow, TText)
@@ -48,9 +51,6 @@ MG_STANDIN(MGCinematicWindow, TWindow)
 MG_STANDIN(MGAnimatedButton, TButton)
 MG_STANDIN(MGHighlightButton, MGAnimatedButton)
 MG_STANDIN(MGBestiaryButton, MGHighlightButton)
-MG_STANDIN(MGButtonSlider, TWindow)
-MG_STANDIN(MGInternalButton, TButton)
-MG_STANDIN(MGTextEdit, TTextEdit)
 MG_STANDIN(MGClickableImage, TImage)
 MG_STANDIN(MGHighlightText, TText)
 
@@ -66,26 +66,26 @@ void MGRegisterWindowTypes(TWindowManager* pManager) {
   };
   const Entry entries[] = {
       {"MainMenu", ::MGMainMenu::Factory},
-      {"ChooseLanguage", MGChooseLanguage::Factory},
+      {"ChooseLanguage", ::MGChooseLanguage::Factory},
       {"ChooseTribeWindow", MGChooseTribe::Factory},
-      {"Options", MGOptions::Factory},
+      {"Options", ::MGOptions::Factory},
       {"QuitVerifyWindow", ::MGQuitVerifyWindow::Factory},
       {"CreditsWindow", MGCreditsWindow::Factory},
-      {"LoadingWindow", MGLoadingWindow::Factory},
-      {"ScoreWindow", MGScoreWindow::Factory},
+      {"LoadingWindow", ::MGLoadingWindow::Factory},
+      {"ScoreWindow", ::MGScoreWindow::Factory},
       {"AwayReportWindow", MGAwayReportWindow::Factory},
       {"GameWindow", ::MGGameWindow::Factory},
       {"BottomHUD", MGBottomHUD::Factory},
       {"MapWindow", MGMapWindow::Factory},
-      {"SpeedWindow", MGSpeed::Factory},
+      {"SpeedWindow", ::MGSpeed::Factory},
       {"KnowledgeTomeWindow", MGKnowledgeTomeWindow::Factory},
       {"Dialog", ::MGDialog::Factory},
       {"ShopWindow", MGShopWindow::Factory},
-      {"ErrorDialog", MGErrorDialog::Factory},
+      {"ErrorDialog", ::MGErrorDialog::Factory},
       {"EventDialog", MGEventDialog::Factory},
       {"TutoDialog", MGTutoDialog::Factory},
       {"TipDialog", MGTipDialog::Factory},
-      {"ShopDialog", MGShopDialog::Factory},
+      {"ShopDialog", ::MGShopDialog::Factory},
       {"QuestContainer", MGQuestContainer::Factory},
       {"InformationWindow", MGInformationWindow::Factory},
       {"BanquetAndEndQuestWindow", MGBanquetAndEndQuestWindow::Factory},
@@ -95,12 +95,12 @@ void MGRegisterWindowTypes(TWindowManager* pManager) {
       {"FaeryWindow", MGFaeryWindow::Factory},
       {"CinematicWindow", MGCinematicWindow::Factory},
       {"BestiaryButton", MGBestiaryButton::Factory},
-      {"ButtonSlider", MGButtonSlider::Factory},
-      {"InternalButton", MGInternalButton::Factory},
+      {"ButtonSlider", ::MGButtonSlider::Factory},
+      {"InternalButton", ::MGInternalButton::Factory},
       {"AnimatedButton", MGAnimatedButton::Factory},
       {"HighlightedButton", MGHighlightButton::Factory},
       {"OurSlider", ::MGFillSlider::Factory},
-      {"TextEdit", MGTextEdit::Factory},
+      {"TextEdit", ::MGTextEdit::Factory},
       {"ClickableImage", MGClickableImage::Factory},
       {"HighlightedText", MGHighlightText::Factory},
   };

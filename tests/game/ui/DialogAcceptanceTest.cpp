@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/HX2DError.h"
+#include "game/ui/MGErrorDialog.h"
 #include "sdk/backend/IBackend.h"
 #include "sdk/core/TPlatform.h"
 #include "sdk/gfx/TTexture.h"
@@ -33,6 +34,7 @@ protected:
     m_vErrors.clear();
     CopyTestLayout("screen.lua");
     CopyTestLayout("dialog.lua");
+    Wm().AddWindowType("ErrorDialog", MGErrorDialog::Factory);
   }
   void TearDown() override {
     m_pPlatform.reset();

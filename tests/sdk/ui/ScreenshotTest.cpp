@@ -66,6 +66,8 @@ TEST(ScreenshotTest, AnErrorBoxOverADialogOverTheFirstScreenLooksAsItsReference)
   ASSERT_TRUE(bRan);
   while (manager.PopModal()) {
   }
+  // The error box's top window is the game's error dialog; the platform draws it as a plain window.
+  manager.AddWindowType("ErrorDialog", []() -> TWindow* { return new TWindow(); });
   CopyTestLayout("screen.lua");
   CopyTestLayout("dialog.lua");
   ASSERT_NE(manager.SwapToModal("user:ui/screen.lua"), nullptr);

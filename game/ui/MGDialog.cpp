@@ -1,0 +1,88 @@
+#include "game/ui/MGDialog.h"
+
+#include "game/core/MGLabels.h"
+#include "game/core/MGScriptNumbers.h"
+#include "game/core/MGSettings.h"
+#include "game/play/MGGame.h"
+#include "game/world/MGBackground.h"
+#include "sdk/ui/TText.h"
+#include "sdk/ui/TWindowManager.h"
+#include "sdk/ui/TWindowStyle.h"
+
+namespace {
+
+const char kCollectionPrefix[] = "tooltip_collection";
+// "tooltip_collection_acorns" names its gain after "collection_acorns": the key without "tooltip_".
+const size_t kTooltipPrefixLength = 8;
+
+// The boxes that freeze what they cover: a yes-or-no question or a plain acknowledgement holds the scene still.
+bool FreezesWhatItCovers(const str& sName) { return sName == "yesnowindow" || sName == "okboxwindow"; }
+
+} // namespace
+
+MGDialog::MGDialog() = default;
+
+MGDialog::~MGDialog() {
+  // One flag for every dialog: closing any of them clears it.
+  if (MGGame* pGame = MGGame::GetInstance()) pGame->GetPointerInput().SetDialogOpen(false);
+}
+
+void MGDialog::Init(TWindowStyle& style) {
+  TWindow::Init(style);
+  StartWindowAnimation(33, true, true, false);
+  if (MGGame* pGame = MGGame::GetInstance()) {
+    pGame->GetPointerInput().SetDialogOpen(true);
+    // The player was dragging the map when the dialog came up: the drag ends here, not at a release the dialog
+    // takes.
+    MGBackground* pBackground = MGBackground::GetInstance();
+    if (pBackground && pGame->GetSelectedSprite() == pBackground) pGame->UnselectCurrent();
+  }
+  MGShowDefaultCursor();
+}
+
+str MGDialog::CollectionGainGlobal(const str& sKey) {
+  str sRest = sKey.size() > kTooltipPrefixLength ? sKey.substr(kTooltipPrefixLength) : str();
+  return "G_" + sRest + "_end_gain";
+}
+
+str MGDialog::FormatCollectionTooltip(const str& sKey) {
+  const int iGain = lw::ClampToInt(MGScriptNumbers::Get(CollectionGainGlobal(sKey)));
+  return lw::Format("%s \n %s : %i %s", MGLabels::Get(sKey, "").c_str(), MGLabels::Get("gain", "").c_str(), iGain,
+                    MGLabels::Get("faerie", "").c_str());
+}
+
+void MGDialog::SetUpBody(TWindowStyle& style) {
+  const str sBody = style.GetString("bodytext", "");
+  if (sBody.compare(0, sizeof(kCollectionPrefix) - 1, kCollectionPrefix) == 0) {
+    if (TText* pBody = MG_REQUIRE_CHILD(TText, this, "body")) pBody->SetText(FormatCollectionTooltip(sBody));
+  }
+  MGGame* pGame = MGGame::GetInstance();
+  const bool bOverMap = pGame && pGame->GetGameState() == GameState::MAP;
+  const bool bOverCredits = MGFindOpenWindow(this, "MGCreditsWindow") != nullptr;
+  TWindow* pParent = GetParent();
+  if ((bOverMap || bOverCredits) && !MGSettings::IsWideScreen() && pParent) {
+    const TRect& rect = pParent->GetWindowRect();
+    pParent->SetWindowPos(rect.left - kNarrowScreenShift, rect.top);
+  }
+}
+
+void MGDialog::PostChildrenInit(TWindowStyle& style) { SetUpBody(style); }
+
+bool MGDialog::OnTaskAnimate() {
+  if (FreezesWhatItCovers(GetName())) return true;
+  if (MGGame* pGame = MGGame::GetInstance()) {
+    switch (pGame->GetGameState()) {
+      case GameState::MAP: MGTickOpenWindow(this, "MGMapWindow"); break;
+      case GameState::SHOP: MGTickOpenWindow(this, "MGShopWindow"); break;
+      case GameState::TOME: MGTickOpenWindow(this, "MGKnowledgeTomeWindow"); break;
+      default: break;  // the game window: the platform ticks it
+    }
+  } else {
+    MGTickOpenWindow(this, "MGCreditsWindow");
+  }
+  MGTickOpenWindow(this, "MGInformationWindow");
+  MGTickOpenWindow(this, "MGBanquetAndEndQuestWindow");
+  MGTickOpenWindow(this, "MGBottomHUD");
+  MGTickOpenWindow(this, "MGPseudoTooltip");
+  return true;
+}

@@ -1,0 +1,204 @@
+// The dialog base: what it tells the game while it is open, which covered windows it keeps moving, where it sits,
+// and the texts of the error box and the shop's description.
+#include <gtest/gtest.h>
+
+#include "game/core/MGSettings.h"
+#include "game/play/MGGame.h"
+#include "game/ui/MGDialog.h"
+#include "game/ui/MGErrorDialog.h"
+#include "game/ui/MGShopDialog.h"
+#include "game/world/MGBackground.h"
+#include "sdk/ui/TText.h"
+#include "sdk/ui/UiTestSupport.h"
+#include "support/EngineFixture.h"
+
+namespace {
+
+// Windows under a dialog, each counting its ticks; their class names are those the dialog looks for.
+#define COVERED_WINDOW(Class)                   \
+  class Class : public TWindow {                \
+    MG_WINDOW_CLASS(Class, TWindow)             \
+   public:                                      \
+    bool OnTaskAnimate() override {             \
+      ++m_iTicks;                               \
+      return true;                              \
+    }                                           \
+    int m_iTicks = 0;                           \
+  };
+COVERED_WINDOW(MGMapWindow)
+COVERED_WINDOW(MGShopWindow)
+COVERED_WINDOW(MGKnowledgeTomeWindow)
+COVERED_WINDOW(MGCreditsWindow)
+COVERED_WINDOW(MGBottomHUD)
+COVERED_WINDOW(MGPseudoTooltip)
+#undef COVERED_WINDOW
+
+} // namespace
+
+class DialogTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    Wm().AddWindowType("Dialog", MGDialog::Factory);
+    Wm().AddWindowType("ErrorDialog", MGErrorDialog::Factory);
+    Wm().AddWindowType("ShopDialog", MGShopDialog::Factory);
+    Wm().AddWindowType("MapWindow", MGMapWindow::Factory);
+    Wm().AddWindowType("ShopWindow", MGShopWindow::Factory);
+    Wm().AddWindowType("KnowledgeTomeWindow", MGKnowledgeTomeWindow::Factory);
+    Wm().AddWindowType("CreditsWindow", MGCreditsWindow::Factory);
+    Wm().AddWindowType("BottomHUD", MGBottomHUD::Factory);
+    Wm().AddWindowType("PseudoTooltipWindow", MGPseudoTooltip::Factory);
+    MGSettings::ResetDisplayForTests();
+  }
+  void TearDown() override {
+    Wm().DestroyAllWindows();
+    if (MGBackground::GetInstance()) MGBackground::DestroyInstance();
+    if (MGGame::GetInstance()) MGGame::DestroyInstance();
+    MGSettings::ResetDisplayForTests();
+    EngineTest::TearDown();
+  }
+
+  static TWindowManager& Wm() { return *TWindowManager::GetInstance(); }
+
+  // A layer whose top window is of the type sType, named sName, with the style keys sKeys and the children sChildren.
+  TModalWindow* Open(const str& sType, const str& sName, const str& sKeys = "", const str& sChildren = "") {
+    const str sPath = "user:ui/" + sName + ".lua";
+    WriteUserFile(sPath, "return { type = '" + sType + "', name = '" + sName + "', x = 300, y = 200, w = 400, " +
+                             "h = 300, " + sKeys + (sKeys.empty() ? "" : ", ") + sChildren + " }");
+    return Wm().DoModal(sPath);
+  }
+  template <class T>
+  static T* Top(TModalWindow* pLayer) {
+    return pLayer ? MGFindChild<T>(pLayer, pLayer->GetChildren().empty() ? str() : pLayer->GetChildren()[0]->GetName())
+                  : nullptr;
+  }
+};
+
+TEST_F(DialogTest, ADialogTicksTheWindowItCoversByTheGameState) {
+  struct Row {
+    bool bGame;
+    GameState eState;
+    const char* sDialogName;
+    int iMap, iShop, iTome, iCredits, iHUD;
+  };
+  // Each covered layer is open; the dialog ticks once. The game window is never among them: the platform ticks it.
+  const Row kRows[] = {
+      {true, GameState::MAP, "dialog", 1, 0, 0, 0, 1},
+      {true, GameState::SHOP, "dialog", 0, 1, 0, 0, 1},
+      {true, GameState::TOME, "dialog", 0, 0, 1, 0, 1},
+      {true, GameState::PLAYING, "dialog", 0, 0, 0, 0, 1},
+      {true, GameState::MAP, "okboxwindow", 0, 0, 0, 0, 0},
+      {true, GameState::MAP, "yesnowindow", 0, 0, 0, 0, 0},
+      {false, GameState::LOADING, "dialog", 0, 0, 0, 1, 1},
+  };
+  for (const Row& row : kRows) {
+    if (row.bGame) {
+      MGGame::CreateInstance()->SetGameState(row.eState);
+    }
+    MGMapWindow* pMap = Top<MGMapWindow>(Open("MapWindow", "map"));
+    MGShopWindow* pShop = Top<MGShopWindow>(Open("ShopWindow", "shop"));
+    MGKnowledgeTomeWindow* pTome = Top<MGKnowledgeTomeWindow>(Open("KnowledgeTomeWindow", "tome"));
+    MGCreditsWindow* pCredits = Top<MGCreditsWindow>(Open("CreditsWindow", "credits"));
+    MGBottomHUD* pHUD = Top<MGBottomHUD>(Open("BottomHUD", "hud"));
+    ASSERT_TRUE(pMap && pShop && pTome && pCredits && pHUD);
+    MGDialog* pDialog = Top<MGDialog>(Open("Dialog", row.sDialogName));
+    ASSERT_NE(pDialog, nullptr);
+    pDialog->OnTaskAnimate();
+    const char* sCase = row.sDialogName;
+    EXPECT_EQ(pMap->m_iTicks, row.iMap) << sCase << " state " << static_cast<int>(row.eState);
+    EXPECT_EQ(pShop->m_iTicks, row.iShop) << sCase << " state " << static_cast<int>(row.eState);
+    EXPECT_EQ(pTome->m_iTicks, row.iTome) << sCase << " state " << static_cast<int>(row.eState);
+    EXPECT_EQ(pCredits->m_iTicks, row.iCredits) << sCase << " state " << static_cast<int>(row.eState);
+    EXPECT_EQ(pHUD->m_iTicks, row.iHUD) << sCase << " state " << static_cast<int>(row.eState);
+    while (Wm().PopModal()) {
+    }
+    Wm().RunFrame(0);  // what was closed is deleted
+    if (MGGame::GetInstance()) MGGame::DestroyInstance();
+  }
+}
+
+TEST_F(DialogTest, TheDialogFlagLastsFromAnyOpeningToAnyClosingAndADragEnds) {
+  MGGame* pGame = MGGame::CreateInstance();
+  pGame->SetGameState(GameState::PLAYING);
+  MGBackground* pBackground = MGBackground::CreateInstance();
+  pGame->SetSelectedSprite(pBackground);
+  TModalWindow* pFirst = Open("Dialog", "first");
+  ASSERT_NE(pFirst, nullptr);
+  EXPECT_TRUE(pGame->GetPointerInput().IsDialogOpen());
+  EXPECT_EQ(pGame->GetSelectedSprite(), nullptr) << "the map drag goes with the dialog's opening";
+  ASSERT_NE(Open("Dialog", "second"), nullptr);
+  // Two dialogs open: closing either clears the one flag (the game's single switch).
+  Wm().PopModal(pFirst);
+  Wm().RunFrame(0);
+  EXPECT_FALSE(pGame->GetPointerInput().IsDialogOpen());
+}
+
+TEST_F(DialogTest, ADialogOverTheMapOrTheCreditsSitsFurtherLeftOnANarrowScreen) {
+  struct Row {
+    bool bGameOnMap;
+    bool bCredits;
+    int iLeft;
+  };
+  // The layer is where the layout's window hangs: it is the one that moves.
+  const Row kRows[] = {
+      {false, false, 0},
+      {true, false, -MGDialog::kNarrowScreenShift},
+      {false, true, -MGDialog::kNarrowScreenShift},
+  };
+  for (const Row& row : kRows) {
+    if (row.bGameOnMap) MGGame::CreateInstance()->SetGameState(GameState::MAP);
+    if (row.bCredits) {
+      ASSERT_NE(Open("CreditsWindow", "credits"), nullptr);
+    }
+    TModalWindow* pLayer = Open("Dialog", "dialog");
+    ASSERT_NE(pLayer, nullptr);
+    EXPECT_EQ(pLayer->GetWindowRect().left, row.iLeft) << row.bGameOnMap << row.bCredits;
+    EXPECT_EQ(pLayer->GetWindowRect().top, 0);
+    while (Wm().PopModal()) {
+    }
+    Wm().RunFrame(0);
+    if (MGGame::GetInstance()) MGGame::DestroyInstance();
+  }
+}
+
+TEST_F(DialogTest, ACollectionBodyShowsItsGainFromTheCollectionsGlobal) {
+  EXPECT_EQ(MGDialog::CollectionGainGlobal("tooltip_collection_acorns"), "G_collection_acorns_end_gain");
+  Script()->DoLuaString("G_collection_acorns_end_gain = 35");
+  TModalWindow* pLayer =
+      Open("Dialog", "dialog", "bodytext = 'tooltip_collection_acorns'",
+           "{ type = 'Text', name = 'body', x = 0, y = 0, w = 300, h = 100, text = 'placeholder' }");
+  TText* pBody = MGFindChild<TText>(pLayer, "body");
+  ASSERT_NE(pBody, nullptr);
+  EXPECT_NE(pBody->GetText().find(" : 35 "), str::npos) << pBody->GetText();
+  EXPECT_NE(pBody->GetText().find(" \n "), str::npos) << pBody->GetText();
+
+  // Any other body key leaves the layout's text.
+  Wm().PopModal();
+  pLayer = Open("Dialog", "dialog", "bodytext = 'tooltip_other'",
+                "{ type = 'Text', name = 'body', x = 0, y = 0, w = 300, h = 100, text = 'placeholder' }");
+  EXPECT_EQ(MGFindChild<TText>(pLayer, "body")->GetText(), "placeholder");
+}
+
+TEST_F(DialogTest, TheErrorBoxAndTheShopDescriptionFillTheirText) {
+  TModalWindow* pError = Open("ErrorDialog", "errorbox", "error_desc = 'sImage != \"\"'",
+                              "{ type = 'Text', name = 'error_desc', x = 0, y = 0, w = 300, h = 100 }");
+  ASSERT_NE(pError, nullptr);
+  EXPECT_EQ(MGFindChild<TText>(pError, "error_desc")->GetText(), "sImage != \"\"");
+  EXPECT_TRUE(Top<MGErrorDialog>(pError)->IsKindOf(MGDialog::ClassId()));
+
+  TModalWindow* pShop = Open("ShopDialog", "anything", "object_name = 'acorn'",
+                             "{ type = 'Text', name = 'text', x = 0, y = 0, w = 300, h = 100 }");
+  ASSERT_NE(pShop, nullptr);
+  ASSERT_FALSE(pShop->GetChildren().empty());
+  EXPECT_EQ(pShop->GetChildren()[0]->GetName(), "ShopDialog");
+  const str sText = MGFindChild<TText>(pShop, "text")->GetText();
+  EXPECT_EQ(sText.rfind("<i>", 0), 0u) << sText;
+  EXPECT_EQ(sText.substr(sText.size() - 4), "</i>");
+  EXPECT_NE(sText.find("acorn_desc"), str::npos) << "the description's key: " << sText;
+}
+
+TEST_F(DialogTest, AMissingChildIsReportedAndTheDialogStillOpens) {
+  TModalWindow* pError = Open("ErrorDialog", "errorbox", "error_desc = 'lost'");
+  ASSERT_NE(pError, nullptr);
+  EXPECT_NE(ReadLog().find("error_desc"), str::npos);
+}
