@@ -1,3 +1,15 @@
 #include <benchmark/benchmark.h>
 
-BENCHMARK_MAIN();
+#include <cstdlib>
+
+#include "bench/NewGameInWindow.h"
+
+int main(int argc, char** argv) {
+  // Started again by a bench that needs a process of its own.
+  if (std::getenv(bench::kNewGameInWindowVariable)) return bench::RunNewGameInWindow();
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

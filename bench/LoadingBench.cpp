@@ -4,11 +4,20 @@
 //
 // The stages are run as the game window runs them, one after the other (bench/SampleLevel.h). A run whose level
 // does not come out whole (no map) is reported as an error, not measured.
+//
+// Beside them, what the player meets: BM_NewGameInAWindow plays the whole program in an SDL window on the wall
+// clock, in a process of its own (bench/NewGameInWindow.h), from the click on "New game" to the first frame of
+// play (goal 0.5 s), with the longest frame of the loading (goal about 50 ms). The window is the one the
+// environment gives SDL: SDL_VIDEODRIVER=offscreen, or an X display.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
+#include <cstdio>
+#include <filesystem>
 #include <vector>
 
+#include "bench/NewGameInWindow.h"
 #include "bench/SampleLevel.h"
 #include "game/play/MGGame.h"
 #include "sdk/backend/headless/HeadlessBackend.h"
@@ -94,5 +103,34 @@ void BM_FrameOfTheNewVillage(benchmark::State& state) {
   MGGame::DestroyInstance();
 }
 BENCHMARK(BM_FrameOfTheNewVillage)->Unit(benchmark::kMicrosecond);
+
+void BM_NewGameInAWindow(benchmark::State& state) {
+  std::error_code ec;
+  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec) {
+    state.SkipWithError("the bench program cannot find itself");
+    return;
+  }
+  const str sCommand = str(bench::kNewGameInWindowVariable) + "=1 '" + self.string() + "' 2>/dev/null";
+  double fLongest = 0.0, fFrames = 0.0;
+  for (auto _ : state) {
+    FILE* pChild = popen(sCommand.c_str(), "r");
+    char sLine[512] = {};
+    const bool bRead = pChild && std::fgets(sLine, sizeof sLine, pChild) != nullptr;
+    const int iStatus = pChild ? pclose(pChild) : -1;
+    double fNewGame = 0.0, fFrame = 0.0;
+    int iFrames = 0;
+    if (!bRead || iStatus != 0 || std::sscanf(sLine, "new_game %lf %lf %d", &fNewGame, &fFrame, &iFrames) != 3) {
+      state.SkipWithError(bRead ? sLine : "the game in a window did not start");
+      return;
+    }
+    state.SetIterationTime(fNewGame / 1000.0);
+    fLongest = std::max(fLongest, fFrame);
+    fFrames += iFrames;
+  }
+  state.counters["longest_loading_frame_ms"] = fLongest;
+  state.counters["loading_frames"] = fFrames / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_NewGameInAWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace

@@ -3,7 +3,8 @@
 // so that no action class passes 255, and every creature the level has.
 //
 //   BM_VillageLifeFrame   one 33 ms game frame (the game's whole update) of the level emptied of villagers (first
-//                         arg 0), of the full village idle (1) and at its jobs (2), measured from the start or
+//                         arg 0), of the full village idle (1) and at its jobs (2), of the sample's own eight
+//                         villagers (3), measured from the start or
 //                         after the second arg's seconds of game time. Goal: at most 2 ms a frame with 254 villagers. Counters:
 //                         heap allocations (a counting operator new in this program, and the blocks the game
 //                         script's state makes or grows) per quiet frame -- one in which no object was made or
@@ -58,8 +59,9 @@ void BM_VillageLifeFrame(benchmark::State& state) {
     bench::SkipLevel(state, sWhy);
     return;
   }
-  bench::RemoveVillagers();
-  if (state.range(0) >= 1 && !bench::AddVillagersOnTheGreen(kVillagers)) {
+  // 3: the sample's own village, its eight villagers as a new game has them.
+  if (state.range(0) != 3) bench::RemoveVillagers();
+  if (state.range(0) >= 1 && state.range(0) <= 2 && !bench::AddVillagersOnTheGreen(kVillagers)) {
     bench::SkipLevel(state, "a villager could not be made");
     return;
   }
@@ -104,7 +106,8 @@ void BM_VillageLifeFrame(benchmark::State& state) {
     uFxAllocations += fxCounter.Count() - uFxBefore;
     uAllAllocations += uSpent;
     const bool bQuiet = Take() == before;
-    bench::CloseAllocationTrace(bQuiet);
+    // Every frame's stacks are kept: the player meets the busy frames too.
+    bench::CloseAllocationTrace(true);
     if (bQuiet) {
       ++uQuietFrames;
       uQuietAllocations += uSpent;
@@ -119,7 +122,7 @@ void BM_VillageLifeFrame(benchmark::State& state) {
   luaCounter.Stop();
   animCounter.Stop();
   fxCounter.Stop();
-  bench::PrintAllocationTrace(stderr, 40, uQuietFrames);
+  bench::PrintAllocationTrace(stderr, 40, uFrames);
   state.counters["villagers"] = static_cast<double>(HX2DObjectManager::GetObjectCount(Class::MG_CHARACTER));
   state.counters["allocs_per_quiet_frame"] =
       uQuietFrames ? static_cast<double>(uQuietAllocations) / static_cast<double>(uQuietFrames) : 0.0;
@@ -131,6 +134,10 @@ void BM_VillageLifeFrame(benchmark::State& state) {
       uFrames ? static_cast<double>(uFxAllocations) / static_cast<double>(uFrames) : 0.0;
   state.counters["allocs_per_frame"] =
       uFrames ? static_cast<double>(uAllAllocations) / static_cast<double>(uFrames) : 0.0;
+  // Every block of the frame, wherever it was made: what the player's frame costs the heap.
+  state.counters["all_blocks_per_frame"] =
+      uFrames ? static_cast<double>(uAllAllocations + uAnimAllocations + uFxAllocations) / static_cast<double>(uFrames)
+              : 0.0;
   state.counters["quiet_share"] = uFrames ? static_cast<double>(uQuietFrames) / static_cast<double>(uFrames) : 0.0;
   MGGame::DestroyInstance();
 }
@@ -139,6 +146,7 @@ BENCHMARK(BM_VillageLifeFrame)
     ->Args({1, 0})
     ->Args({2, 0})
     ->Args({2, 60})
+    ->Args({3, 60})
     ->Unit(benchmark::kMicrosecond)
     ->Iterations(2000);
 

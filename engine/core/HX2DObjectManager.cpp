@@ -230,6 +230,12 @@ HX2DObjectManager::NameMap HX2DObjectManager::GetNameMap(const ClassID& classID)
   return itClass == m_mNameMap.end() ? NameMap() : itClass->second;
 }
 
+const HX2DObjectManager::NameMap& HX2DObjectManager::ViewNameMap(const ClassID& classID) {
+  static const NameMap s_mNone;
+  auto itClass = m_mNameMap.find(classID);
+  return itClass == m_mNameMap.end() ? s_mNone : itClass->second;
+}
+
 void HX2DObjectManager::GetObjectList(const ClassID& classID, std::vector<HX2DObject*>& vOut) {
   vOut.clear();
   auto itClass = m_mIDMap.find(classID);

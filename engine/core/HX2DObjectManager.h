@@ -68,6 +68,9 @@ class HX2DObjectManager : public HX2DObject, public HX2DSingleton<HX2DObjectMana
   // Walking a class; an unregistered class gives nothing.
   static IDMap GetIDMap(const ClassID& classID);
   static NameMap GetNameMap(const ClassID& classID);
+  // The class's names read in place (an empty map for an unregistered class), for lookups that register and
+  // unregister nothing while they hold it.
+  static const NameMap& ViewNameMap(const ClassID& classID);
   static void GetObjectList(const ClassID& classID, std::vector<HX2DObject*>& vOut);
   // Adds the class's pairs to out; ids out already holds keep their objects.
   static void GetIDMapInto(const ClassID& classID, IDMap& mOut);

@@ -10,6 +10,8 @@
 //   if (MGITutorial* pTutorial = MGITutorial::Get()) HX2D_REPORT(pTutorial->DisplayTutorialCallback("TUTO_dog", ""));
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "engine/core/HX2DErrorCodes.h"
 #include "game/core/MGGameTypes.h"
@@ -139,6 +141,9 @@ class MGIQuestInterface {
   virtual ErrorCodeID HighlightButton(const str& sButton, bool bLoop) = 0;
   // Adds a task to the player's task list unless one of the id sId is listed; the list keeps lower priorities first.
   virtual void PushTask(const str& sText, const str& sId, float fPriority) = 0;
+  // Queues a dialog for the scripts' main loop ("gCommandQueue"): the layout script sDialogScript opened with
+  // its fields, each a key and a string value (quoted by the implementation, never pasted into code).
+  virtual ErrorCodeID QueueDialog(const str& sDialogScript, const std::vector<std::pair<str, str>>& vFields) = 0;
 
   // The running game's interface; null without a game or before the windows installed theirs.
   static MGIQuestInterface* Get();

@@ -166,7 +166,8 @@ ErrorCodeID MGQuest::SetCompleted() {
 }
 
 bool MGQuest::ArePrerequisitesCompleted() {
-  const HX2DObjectManager::NameMap mQuests = HX2DObjectManager::GetNameMap(Class::MG_QUEST);
+  // Read in place, not copied: idle walkers and pets ask every frame.
+  const HX2DObjectManager::NameMap& mQuests = HX2DObjectManager::ViewNameMap(Class::MG_QUEST);
   for (const str& sPrerequisite : m_vPrerequisites) {
     auto itQuest = mQuests.find(sPrerequisite);
     if (!(itQuest != mQuests.end())) {

@@ -414,7 +414,8 @@ ErrorCodeID MGQuestElement::OnFirstClic() {
 
 bool MGQuestElement::ArePrerequisitesCompleted() {
   if (!m_bActivated) return false;
-  const HX2DObjectManager::NameMap mQuests = HX2DObjectManager::GetNameMap(Class::MG_QUEST_ELEMENT);
+  // Read in place, not copied: idle walkers and pets ask every frame.
+  const HX2DObjectManager::NameMap& mQuests = HX2DObjectManager::ViewNameMap(Class::MG_QUEST_ELEMENT);
   for (const str& sName : m_vPrerequisites) {
     MGQuestElement* pElement = FindPrerequisite(mQuests, sName);
     if (!pElement || !pElement->IsCompleted()) return false;
@@ -538,7 +539,8 @@ bool MGQuestElement::CanStart(MGCharacter* pCharacter, str& sEmoticon) {
                                 MGSettings::GetScreenHeight() / 2 + 150, 3.f, false);
   }
   bool bResult = true;
-  const HX2DObjectManager::NameMap mQuests = HX2DObjectManager::GetNameMap(Class::MG_QUEST_ELEMENT);
+  // Read in place, not copied: idle walkers and pets ask every frame.
+  const HX2DObjectManager::NameMap& mQuests = HX2DObjectManager::ViewNameMap(Class::MG_QUEST_ELEMENT);
   for (const str& sName : m_vPrerequisites) {
     MGQuestElement* pElement = FindPrerequisite(mQuests, sName);
     if (!pElement) return false;
@@ -612,7 +614,8 @@ str MGQuestElement::GetRequirementsText(MGCharacter* pCharacter) {
   if (IsFull()) return MGLabels::Get("too_many_characters", "");
   if (IsBanquetExceptDance()) return BanquetFoodText("banquet_food_needed_HUD");
   str sText;
-  const HX2DObjectManager::NameMap mQuests = HX2DObjectManager::GetNameMap(Class::MG_QUEST_ELEMENT);
+  // Read in place, not copied: idle walkers and pets ask every frame.
+  const HX2DObjectManager::NameMap& mQuests = HX2DObjectManager::ViewNameMap(Class::MG_QUEST_ELEMENT);
   for (const str& sName : m_vPrerequisites) {
     MGQuestElement* pElement = FindPrerequisite(mQuests, sName);
     if (!pElement) return "";

@@ -27,7 +27,7 @@
 #include "game/world/MGCharacter.h"
 #include "game/world/MGHermitFaery.h"
 #include "game/world/MGLabrador.h"
-#include "game/world/MGLuciole.h"
+#include "game/world/MGFirefly.h"
 #include "game/world/MGMuse.h"
 #include "game/world/MGSage.h"
 #include "game/world/MGSpirit.h"
@@ -198,7 +198,7 @@ ErrorCodeID SaveRun::WriteGameInfos() {
     s += lw::LuaQuote(quest.first) + "," + lw::LuaQuote(BoolToString(quest.second)) + ",\n";
   }
   s += "},\n";
-  s += "recolt_quest =" + lw::LuaQuote(tuning.m_sRecoltingQuestElementName) + ",\n";
+  s += "recolt_quest =" + lw::LuaQuote(tuning.m_sGatheringQuestElementName) + ",\n";
   s += "firefly_gather_stock =" + lw::LuaQuote(tuning.m_sFireflyGatherStockName) + ",\n";
   s += HX2DSaveLine("returned_from_tome_of_lore", m_Game.IsReturnedFromTome());
   HX2D_CALL(Line( s ));
@@ -330,7 +330,7 @@ ErrorCodeID SaveRun::WriteCreatures() {
     HX2DObject* pPNJ = entry.second;
     const char* sBlock = dynamic_cast<MGHermitFaery*>(pPNJ) ? "HermitFaery"
                          : dynamic_cast<MGBee*>(pPNJ)       ? "Bee"
-                         : dynamic_cast<MGLuciole*>(pPNJ)   ? "Luciole"
+                         : dynamic_cast<MGFirefly*>(pPNJ)   ? "Luciole"
                          : dynamic_cast<MGMuse*>(pPNJ)      ? "Muse"
                          : dynamic_cast<MGSpirit*>(pPNJ)    ? "Spirit"
                                                             : nullptr;

@@ -1,6 +1,7 @@
 #include "game/ui/MGGameWindow.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/HX2DError.h"
 #include "engine/core/HX2DErrorCodeManager.h"
@@ -14,6 +15,8 @@
 #include "sdk/core/TAnimTask.h"
 #include "sdk/core/TEvent.h"
 #include "sdk/core/TPlatform.h"
+#include "sdk/gfx/TRenderer.h"
+#include "sdk/gfx/TTexture.h"
 #include "sdk/script/TScript.h"
 #include "sdk/storage/TFile.h"
 #include "sdk/ui/TSlider.h"
@@ -25,9 +28,17 @@ namespace {
 const char* const kLoadingLayout = "scripts/loading.lua";
 const char* const kMainScript = "package/main.lua";
 
-bool EndsWithLua(const str& sPath) {
-  return sPath.size() >= 4 && sPath.compare(sPath.size() - 4, 4, ".lua") == 0;
+// The villagers' and creatures' packed sheets: the largest pictures of a level, each decoded in a loading step of
+// its own before the level's objects are made from them.
+const char* const kSheetFolder = "anim";
+const char* const kSheetExtension = ".rgba";
+
+bool EndsWith(const str& sPath, const char* sEnd) {
+  const size_t uLength = std::strlen(sEnd);
+  return sPath.size() >= uLength && sPath.compare(sPath.size() - uLength, uLength, sEnd) == 0;
 }
+
+bool EndsWithLua(const str& sPath) { return EndsWith(sPath, ".lua"); }
 
 } // namespace
 
@@ -108,7 +119,7 @@ void MGGameWindow::Init(TWindowStyle& style) {
     iHeight = pManager->GetScreenHeight();
   }
   ResizeToScreen(iWidth, iHeight);
-  StartWindowAnimation(33, true, true, false);
+  StartWindowAnimation(kTickMs, true, true, false);
   pManager->SetFocus(this);
   if (TModalWindow* pLayer = FindParentModal()) {
     pLayer->SetDefaultFocus(this);
@@ -169,6 +180,28 @@ bool MGGameWindow::OnTaskAnimate() {
     WorkScope() { ++s_iGameWorkDepth; }
     ~WorkScope() { --s_iGameWorkDepth; }
   } scope;
+  if (m_iLoadingStep == kPlaying) {
+    MG_GAME_STEP(m_pGame->Update());
+    return true;
+  }
+  if (m_iLoadingStep < kPlaying || m_iLoadingStep > kStagePrepare) return false;
+  // Under a wall clock the steps run back to back while the frame's budget lasts, and the task comes every frame
+  // until the level is in: the loading takes as long as its work, and the bar still moves each frame. Under a clock
+  // that stands still while the program works, one step a tick keeps runs repeatable.
+  TPlatform* pPlatform = TPlatform::GetInstance();
+  const bool bBudget = pPlatform && pPlatform->IsClockReal();
+  const uint32_t uStart = bBudget ? pPlatform->Timer() : 0;
+  do {
+    RunLoadingStep();
+  } while (bBudget && m_iLoadingStep > kPlaying && !m_bError && pPlatform->Timer() - uStart < kLoadingBudgetMs);
+  if (TAnimTask* pTask = bBudget ? GetAnimationTask() : nullptr) {
+    const uint32_t uDelay = m_iLoadingStep > kPlaying && !m_bError ? 1 : kTickMs;
+    if (pTask->GetDelay() != uDelay) pTask->SetDelay(uDelay, true, false, false);
+  }
+  return true;
+}
+
+void MGGameWindow::RunLoadingStep() {
   switch (m_iLoadingStep) {
     case kStagePrepare: RunPrepareStage(); break;
     case kStagePackage: RunPackageStage(); break;
@@ -179,10 +212,8 @@ bool MGGameWindow::OnTaskAnimate() {
     case kStageInit: RunInitStage(); break;
     case kStageSimulate: RunSimulateStage(); break;
     case kStageFirstFrame: RunFirstFrameStage(); break;
-    case kPlaying: MG_GAME_STEP(m_pGame->Update()); break;
-    default: return false;
+    default: break;
   }
-  return true;
 }
 
 void MGGameWindow::RunPrepareStage() {
@@ -197,6 +228,12 @@ void MGGameWindow::RunPrepareStage() {
   }
   m_sPackageName.clear();
   m_iLoadingTotal += 1;
+  // Only a loading paced by the wall clock has frames to keep short; one step a tick stays as it was.
+  m_vSheetPaths.clear();
+  TPlatform* pPlatform = TPlatform::GetInstance();
+  for (str sPath; pPlatform && pPlatform->IsClockReal() && TFile::GetNextFile(kSheetFolder, sPath, true);) {
+    if (EndsWith(sPath, kSheetExtension)) m_vSheetPaths.push_back(sPath);
+  }
   m_iLoadingStep = kStagePackage;
 }
 
@@ -245,6 +282,15 @@ void MGGameWindow::RunFolderStage(const char* sFolder, const char* sSkipGlobal, 
 
 void MGGameWindow::RunInitStage() {
   SetLoadingBar(LoadedFraction());
+  // The sheets first, one a step, kept until the objects hold them: the record then makes its objects from
+  // pictures already on the device, in a step no longer than its scripts.
+  if (m_vSheets.size() < m_vSheetPaths.size()) {
+    std::shared_ptr<TTexture> pSheet = TTexture::Get(m_vSheetPaths[m_vSheets.size()]);
+    TRenderer* pRenderer = TRenderer::GetInstance();
+    if (pSheet && pRenderer) pSheet->GetHandle(pRenderer->GetDevice());
+    m_vSheets.push_back(std::move(pSheet));
+    return;
+  }
   MG_GAME_STEP(m_pGame->Init());
   m_iLoadingStep = kStageSimulate;
   SetLoadingStatus("load_simulate");
@@ -272,6 +318,7 @@ void MGGameWindow::RunFirstFrameStage() {
     HX2D_WARNING("the level has no bottom HUD: its first tick is skipped");
   }
   if (TModalWindow* pDialog = FindLoadingDialog()) TWindowManager::GetInstance()->PopModal(pDialog);
+  m_vSheets.clear();
   m_iLoadingStep = kPlaying;
 }
 

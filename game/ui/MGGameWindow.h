@@ -1,6 +1,9 @@
 #ifndef GAME_UI_MGGAMEWINDOW_H
 #define GAME_UI_MGGAMEWINDOW_H
 
+#include <memory>
+#include <vector>
+
 #include "engine/core/HX2DErrorCodes.h"
 #include "game/core/MGGameHooks.h"
 #include "game/ui/MGWindow.h"
@@ -12,9 +15,11 @@ class MGPointerInput;
 class TModalWindow;
 class TSlider;
 class TText;
+class TTexture;
 
 // The window a game runs in (layout type "GameWindow"). It owns the game object for its whole life. Its animation
-// first loads the level in stages, one stage step per tick, behind the loading dialog ("scripts/loading.lua", a
+// first loads the level in stages, one stage step per tick (under a wall clock, as many steps as fit in
+// kLoadingBudgetMs, every frame), behind the loading dialog ("scripts/loading.lua", a
 // status text and a fill bar); from then on it runs one game update per tick. Its task belongs to the platform,
 // so the game keeps ticking under menus and dialogs.
 //
@@ -45,6 +50,9 @@ class MGGameWindow : public TWindow, public MGIGameWindow {
   // The bar while the game is prepared, then while the top-level package scripts run; from the level design on it
   // shows the share of scripts loaded.
   static constexpr float kPackageBarValue = 0.0092f;
+  // The game's tick while it plays; while it loads under a wall clock, the loading's share of each frame.
+  static constexpr uint32_t kTickMs = 33;
+  static constexpr uint32_t kLoadingBudgetMs = 12;
 
   MGGameWindow();
   ~MGGameWindow() override;
@@ -93,7 +101,9 @@ class MGGameWindow : public TWindow, public MGIGameWindow {
   static TModalWindow* FindLoadingDialog();
 
  private:
-  // One tick of each loading stage.
+  // The step of the stage the loading is at.
+  void RunLoadingStep();
+  // One step of each loading stage.
   void RunPrepareStage();
   void RunPackageStage();
   // The level design and quest folders: one file per tick, the one named by sSkipGlobal left out.
@@ -132,6 +142,10 @@ class MGGameWindow : public TWindow, public MGIGameWindow {
   bool m_bErrorCatched = false;
   // The path of the script last loaded in the folder being walked; "" before a folder starts.
   str m_sPackageName;
+  // Under the wall clock, the packed sheets under the data's anim folder, and those loaded so far (held until the
+  // first frame).
+  std::vector<str> m_vSheetPaths;
+  std::vector<std::shared_ptr<TTexture>> m_vSheets;
   int m_iLoadingStep = kStagePrepare;
   int m_iLoadedCount = 0;
   int m_iLoadingTotal = 0;

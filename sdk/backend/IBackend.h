@@ -42,6 +42,9 @@ class IBackend {
   virtual uint32_t NowMs() = 0;
   // Blocks (or, headless, advances the clock) until the given time.
   virtual void WaitUntil(uint32_t ms) = 0;
+  // True when NowMs follows the wall clock while the program works; false for a clock that moves only when it is
+  // told to (headless runs, tests), under which work paced by time is paced by frames instead.
+  virtual bool IsClockReal() const { return false; }
   // Events for the platform. A quit event (TEvent::kQuit) means the program must end: the system asked for it, or
   // the display went away.
   virtual bool PollEvent(TEvent& out) = 0;

@@ -51,6 +51,8 @@ class TPlatform {
 
   // Milliseconds since the platform started.
   uint32_t Timer();
+  // Whether Timer follows the wall clock while the program works (see lw::IBackend::IsClockReal).
+  bool IsClockReal() const { return m_pBackend->IsClockReal(); }
 
   bool IsForeground();
   bool IsFullscreen();

@@ -27,6 +27,7 @@ class SdlBackend : public IBackend {
 
   uint32_t NowMs() override;
   void WaitUntil(uint32_t ms) override;
+  bool IsClockReal() const override { return true; }
   bool PollEvent(TEvent& out) override;
   bool IsDisplayLost() const override { return m_bDisplayLost; }
 

@@ -1,6 +1,7 @@
 #ifndef TESTS_GAME_QUESTS_RECORDINGQUESTINTERFACE_H
 #define TESTS_GAME_QUESTS_RECORDINGQUESTINTERFACE_H
 
+#include <utility>
 #include <vector>
 
 #include "game/core/MGGameHooks.h"
@@ -32,6 +33,10 @@ class RecordingQuestInterface : public MGIQuestInterface {
   }
   ErrorCodeID HighlightButton(const str& sButton, bool bLoop) override {
     m_vCalls.push_back("highlight " + sButton + (bLoop ? " loop" : " once"));
+    return 0;
+  }
+  ErrorCodeID QueueDialog(const str& sDialogScript, const std::vector<std::pair<str, str>>&) override {
+    m_vCalls.push_back("dialog " + sDialogScript);
     return 0;
   }
   // The task list apart: the quests' own calls stay in one list.

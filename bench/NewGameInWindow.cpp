@@ -1,0 +1,87 @@
+#include "bench/NewGameInWindow.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include "game/app/MGMain.h"
+#include "game/play/MGGame.h"
+#include "game/ui/MGGameWindow.h"
+#include "sdk/backend/sdl/SdlBackend.h"
+#include "sdk/core/TEvent.h"
+#include "sdk/core/TPlatform.h"
+#include "sdk/script/TScript.h"
+#include "sdk/storage/Paths.h"
+#include "sdk/ui/TWindowManager.h"
+
+namespace bench {
+
+const char* const kNewGameInWindowVariable = "BW_BENCH_NEW_GAME_IN_WINDOW";
+
+int RunNewGameInWindow() {
+  using Clock = std::chrono::steady_clock;
+  // A fresh player: no save, so "New game" is the main menu's first button.
+  std::string sUser = (std::filesystem::temp_directory_path() / "bw-bench-window-XXXXXX").string();
+  if (!mkdtemp(&sUser[0])) return 2;
+  lw::SetUserRoot(sUser);
+  lw::SetDataRoots(lw::SplitPathList(BW_DATA_ROOTS));
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  MGSetPlatformConfig();
+  auto pBackend = std::make_unique<lw::SdlBackend>();
+  str sError;
+  if (!pBackend->Init(lw::BackendOptions(), sError)) {
+    std::printf("error %s\n", sError.c_str());
+    return 1;
+  }
+  const TPoint kNewGame(362 + 150, 250 + 28);
+  const int kClickFrame = 5;
+  // Enough for a loading many times slower than today's.
+  const int kMaxFrames = 3000;
+  TPlatform platform(std::move(pBackend), kMaxFrames);
+  TWindowManager windowManager;
+  Clock::time_point click, last;
+  double fLongest = 0.0, fNewGame = -1.0;
+  int iLoadingFrames = 0;
+  bool bPlaying = false;
+  platform.AddFrameCallback([&](uint32_t) {
+    const Clock::time_point now = Clock::now();
+    if (platform.GetFrameCount() == kClickFrame) {
+      for (int iType : {TEvent::kMouseDown, TEvent::kMouseUp}) {
+        TEvent ev(iType);
+        ev.point = kNewGame;
+        platform.PostEvent(ev);
+      }
+      click = last = now;
+      return;
+    }
+    if (platform.GetFrameCount() < kClickFrame || fNewGame >= 0.0) return;
+    // Each frame from one start to the next: the loading's work, the drawing and the wait for the frame's turn.
+    fLongest = std::max(fLongest, std::chrono::duration<double, std::milli>(now - last).count());
+    last = now;
+    ++iLoadingFrames;
+    MGGameWindow* pWindow = MGGameWindow::GetInstance();
+    MGGame* pGame = MGGame::GetInstance();
+    // The first game frame has been drawn and shown once the frame after the one that found the game playing
+    // begins.
+    if (bPlaying) {
+      fNewGame = std::chrono::duration<double, std::milli>(now - click).count();
+      windowManager.GetScript()->DoLuaString("QuitGame()");
+      return;
+    }
+    bPlaying = pWindow && pGame && pWindow->GetLoadingStep() == MGGameWindow::kPlaying &&
+               pGame->GetGameState() == GameState::PLAYING;
+  });
+  GameMain(&platform, "");
+  std::error_code ec;
+  std::filesystem::remove_all(sUser, ec);
+  if (fNewGame < 0.0) {
+    std::printf("error the game did not reach its first frame of play in %d frames\n", kMaxFrames);
+    return 1;
+  }
+  std::printf("new_game %.3f %.3f %d\n", fNewGame, fLongest, iLoadingFrames);
+  return 0;
+}
+
+} // namespace bench
