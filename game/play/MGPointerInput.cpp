@@ -1,3 +1,4 @@
+#include "game/core/MGGameScript.h"
 #include "game/play/MGPointerInput.h"
 
 #include <algorithm>
@@ -31,15 +32,13 @@
 #include "sdk/core/TPlatform.h"
 #include "sdk/gfx/TSprite.h"
 #include "sdk/script/TScript.h"
-#include "sdk/ui/TWindowManager.h"
 
 namespace {
 
 // The level's tuning number, read at each use so that a script may change it; a missing one reads as the
 // script's default (0), and one that is not a finite number as 0 too, so that it never reaches the view.
 float LevelNumber(const char* sName) {
-  TWindowManager* pManager = TWindowManager::GetInstance();
-  TScript* pScript = pManager ? pManager->GetScript() : nullptr;
+  TScript* pScript = GameScript();
   const double d = pScript ? pScript->GetGlobalNumber(sName) : 0.0;
   return std::isfinite(d) ? static_cast<float>(d) : 0.f;
 }

@@ -1,3 +1,4 @@
+#include "game/core/MGGameScript.h"
 #include "game/ui/MGInformationWindow.h"
 
 #include <algorithm>
@@ -123,8 +124,7 @@ void MGInformationWindow::Tick(float fDtMs) {
   } else if (m_iState == kSlidingOut) {
     PlaceAt(m_iY);
     if (!m_Interval.IsRunning()) {
-      TWindowManager* pManager = TWindowManager::GetInstance();
-      TScript* pScript = pManager ? pManager->GetScript() : nullptr;
+      TScript* pScript = GameScript();
       m_Interval.Start(pScript ? static_cast<float>(pScript->GetGlobalNumber("G_interval_time", 0)) : 0.f);
       return;
     }
@@ -336,8 +336,7 @@ void MGInformationWindow::InformationWindowSkip() { Queue(MGInformationWindowTyp
 
 ErrorCodeID MGInformationWindow::RunCallback(const str& sFunction, const char* pExpression) {
   if (sFunction.empty()) return 0;
-  TWindowManager* pManager = TWindowManager::GetInstance();
-  ErrorCodeID result = HX2DLuaCaller::Call(pManager ? pManager->GetScript() : nullptr, sFunction);
+  ErrorCodeID result = HX2DLuaCaller::Call(GameScript(), sFunction);
   if (HX2DReport(result, pExpression, __LINE__, __FILE__) == 0) return 0;
   if (MGIGameWindow* pWindow = MGIGameWindow::Get()) pWindow->SetError();
   return 1;

@@ -1,3 +1,4 @@
+#include "game/core/MGGameScript.h"
 #include "game/ui/MGWindowGlobals.h"
 
 #include <algorithm>
@@ -5,7 +6,6 @@
 #include "sdk/script/LuaCall.h"
 #include "sdk/script/LuaStackGuard.h"
 #include "sdk/script/TScript.h"
-#include "sdk/ui/TWindowManager.h"
 
 namespace {
 
@@ -23,8 +23,7 @@ MGWindowGlobals::MGWindowGlobals() = default;
 MGWindowGlobals::~MGWindowGlobals() { Clear(); }
 
 lua_State* MGWindowGlobals::GetState() const {
-  TWindowManager* pManager = TWindowManager::GetInstance();
-  TScript* pScript = pManager ? pManager->GetScript() : nullptr;
+  TScript* pScript = GameScript();
   return pScript ? pScript->GetState() : nullptr;
 }
 

@@ -1,3 +1,4 @@
+#include "game/core/MGGameScript.h"
 #include "game/ui/MGWindowInterface.h"
 
 #include "game/ui/MGInformationWindow.h"
@@ -5,7 +6,6 @@
 #include "game/ui/MGTaskList.h"
 #include "sdk/script/LuaQuote.h"
 #include "sdk/script/TScript.h"
-#include "sdk/ui/TWindowManager.h"
 
 ErrorCodeID MGWindowInterface::DisplayInformation(const str& sTextKey, const str& sImage, const str& sQuestName,
                                                   int iFaerieGain, const str& sCallback, bool bSave) {
@@ -46,8 +46,7 @@ void MGWindowInterface::PushTask(const str& sText, const str& sId, float fPriori
 }
 
 ErrorCodeID MGWindowInterface::QueueDialog(const str& sDialogScript, const std::vector<std::pair<str, str>>& vFields) {
-  TWindowManager* pManager = TWindowManager::GetInstance();
-  TScript* pScript = pManager ? pManager->GetScript() : nullptr;
+  TScript* pScript = GameScript();
   HX2D_CHECK(pScript != nullptr, ERROR_NULL_POINTER);
   // Every value goes in as a quoted literal: whatever a field holds, the chunk stays ours.
   str sChunk = "gCommandQueue = gCommandQueue or {}; table.insert( gCommandQueue, function() DisplayDialog{ " +

@@ -20,6 +20,7 @@
 #include "game/ai/brains/MGPetBrain.h"
 #include "game/ai/graph/MGGraph.h"
 #include "game/core/MGGameHooks.h"
+#include "game/core/MGGameScript.h"
 #include "game/core/MGGameTypes.h"
 #include "game/core/MGSoundBook.h"
 #include "game/core/MGTuning.h"
@@ -28,7 +29,6 @@
 #include "game/world/MGFoodStock.h"
 #include "sdk/gfx/TSprite.h"
 #include "sdk/script/TScript.h"
-#include "sdk/ui/TWindowManager.h"
 
 namespace {
 
@@ -63,8 +63,7 @@ Animation::AnimationID EightWayFacing(const TVec2& vDirection) {
 }
 
 float GlobalNumber(std::string_view sName) {
-  TWindowManager* pManager = TWindowManager::GetInstance();
-  TScript* pScript = pManager ? pManager->GetScript() : nullptr;
+  TScript* pScript = GameScript();
   const double d = pScript ? pScript->GetGlobalNumber(sName) : 0.0;
   return std::isfinite(d) ? static_cast<float>(d) : 0.f;
 }

@@ -1,3 +1,4 @@
+#include "game/core/MGGameScript.h"
 #include "game/world/MGCollectionObject.h"
 
 #include <algorithm>
@@ -27,7 +28,6 @@
 #include "sdk/gfx/TSprite.h"
 #include "sdk/script/TLuaTable.h"
 #include "sdk/script/TScript.h"
-#include "sdk/ui/TWindowManager.h"
 
 namespace {
 
@@ -57,8 +57,7 @@ const HX2DField<MGCollectionObjectData> kCollectionObjectFlagFields[] = {
 
 // A tuning number of the level's scripts; a missing one, or one that is not a finite number, reads 0.
 float GlobalNumber(const char* sName) {
-  TWindowManager* pManager = TWindowManager::GetInstance();
-  TScript* pScript = pManager ? pManager->GetScript() : nullptr;
+  TScript* pScript = GameScript();
   const double d = pScript ? pScript->GetGlobalNumber(sName, 0.0) : 0.0;
   return std::isfinite(d) ? static_cast<float>(d) : 0.f;
 }

@@ -17,7 +17,6 @@
 #include "sdk/gfx/TTextGraphic.h"
 #include "sdk/script/TLuaTable.h"
 #include "sdk/script/TScript.h"
-#include "sdk/ui/TWindowManager.h"
 
 TAssetMap MGEmoticon::m_EmoticonTextureMap;
 
@@ -269,8 +268,7 @@ void MGEmoticon::ShowVisibleMessagePart() {
 }
 
 EmoticonInfo MGEmoticon::Choose(const str& sTableName, int index) {
-  TWindowManager* pManager = TWindowManager::GetInstance();
-  TScript* pScript = pManager ? pManager->GetScript() : nullptr;
+  TScript* pScript = GameScript();
   HX2D_CHECK_OR(pScript != NULL, ERROR_NULL_POINTER, EmoticonInfo());
   std::unique_ptr<TLuaTable> pTable(pScript->GetGlobalTable(sTableName));
   HX2D_CHECK_OR(pTable != NULL, ERROR_NULL_POINTER, EmoticonInfo());

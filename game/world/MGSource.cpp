@@ -1,3 +1,4 @@
+#include "game/core/MGGameScript.h"
 #include "game/world/MGSource.h"
 
 #include <cmath>
@@ -23,7 +24,6 @@
 #include "sdk/gfx/TSprite.h"
 #include "sdk/script/TLuaTable.h"
 #include "sdk/script/TScript.h"
-#include "sdk/ui/TWindowManager.h"
 
 namespace {
 
@@ -72,8 +72,7 @@ float SquaredDistance(const TVec2& a, const TVec2& b) {
 
 // A tuning number of the level's scripts; a missing one, or one that is not a finite number, reads 0.
 float GlobalNumber(const char* sName) {
-  TWindowManager* pManager = TWindowManager::GetInstance();
-  TScript* pScript = pManager ? pManager->GetScript() : nullptr;
+  TScript* pScript = GameScript();
   const double d = pScript ? pScript->GetGlobalNumber(sName, 0.0) : 0.0;
   return std::isfinite(d) ? static_cast<float>(d) : 0.f;
 }

@@ -23,6 +23,7 @@
 #include "game/ai/actions/MGMove.h"
 #include "game/ai/brains/MGCharacterBrainCommon.h"
 #include "game/core/MGGameHooks.h"
+#include "game/core/MGGameScript.h"
 #include "game/core/MGTuning.h"
 #include "game/quests/MGQuestElement.h"
 #include "game/world/MGCharacter.h"
@@ -31,7 +32,6 @@
 #include "sdk/core/TRandom.h"
 #include "sdk/script/TLuaTable.h"
 #include "sdk/script/TScript.h"
-#include "sdk/ui/TWindowManager.h"
 
 using namespace character_brain;
 
@@ -75,8 +75,7 @@ ErrorCodeID SaveTimer(HX2DFile* pFile, HX2DTimer* pTimer, const HX2DField<HX2DTi
 namespace character_brain {
 
 double GlobalNumber(const char* pName) {
-  TWindowManager* pManager = TWindowManager::GetInstance();
-  TScript* pScript = pManager ? pManager->GetScript() : nullptr;
+  TScript* pScript = GameScript();
   if (!pScript) return 0.0;
   const double d = pScript->GetGlobalNumber(pName, std::numeric_limits<double>::quiet_NaN());
   if (std::isfinite(d)) return d;

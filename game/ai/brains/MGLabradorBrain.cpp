@@ -13,6 +13,7 @@
 #include "game/ai/actions/MGMove.h"
 #include "game/ai/graph/MGGraph.h"
 #include "game/core/MGGameHooks.h"
+#include "game/core/MGGameScript.h"
 #include "game/core/MGScriptNumbers.h"
 #include "game/quests/MGQuest.h"
 #include "game/quests/MGQuestElement.h"
@@ -21,7 +22,6 @@
 #include "game/world/MGSource.h"
 #include "sdk/core/TRandom.h"
 #include "sdk/script/TLuaTable.h"
-#include "sdk/ui/TWindowManager.h"
 
 namespace {
 
@@ -263,8 +263,7 @@ ErrorCodeID MGLabradorBrain::OnIntentionFinished(MGAction* pAction, bool& bGoOn)
   const unsigned uGeneration = m_uQueueGeneration;
   const str sCallback = m_sCallbackEndMove;
   m_sCallbackEndMove.clear();
-  TWindowManager* pManager = TWindowManager::GetInstance();
-  TScript* pScript = pManager ? pManager->GetScript() : nullptr;
+  TScript* pScript = GameScript();
   if (HX2D_REPORT(HX2DLuaCaller::Call( pScript, sCallback )) != 0) {
     if (m_sCallbackEndMove.empty() && uGeneration == m_uQueueGeneration) m_sCallbackEndMove = sCallback;
     return 1;
