@@ -20,6 +20,7 @@
 #include "sdk/gfx/TSprite.h"
 
 class MGCharacter;
+class MGQuestElement;
 class MGFoodStocks;
 class MGWorld;
 class MGTuning;
@@ -154,6 +155,15 @@ class MGGame : public HX2DObject, public MGIGame, public HX2DSingleton<MGGame> {
   ErrorCodeID ApplyGameInfos(const TLuaTable* pTable);
   // Seconds spent away from the game between the save and its loading (never negative).
   double GetTimeAway() const { return m_dTimeAway; }
+  // What the time away did, for the away report: stocks and counts after minus before, and the quest elements the
+  // villagers were busy with when it began (each once, in object-id order). All zero until a loaded game is
+  // simulated.
+  float GetAwayFoodGained() const { return m_fAwayFoodGained; }
+  float GetAwayFaerieGained() const { return m_fAwayFaerieGained; }
+  int GetAwaySadDelta() const { return m_iAwaySadDelta; }
+  int GetAwayHappyDelta() const { return m_iAwayHappyDelta; }
+  int GetAwayVeryHappyDelta() const { return m_iAwayVeryHappyDelta; }
+  const std::list<MGQuestElement*>& GetAwayTasks() const { return m_lAwayTasks; }
   // When the record was last applied ("%x|%X"); the played time counts from it.
   const str& GetLoadDate() const { return m_sLoadDate; }
   void SetLoadDate(str sDate) { m_sLoadDate = std::move(sDate); }
@@ -357,6 +367,12 @@ class MGGame : public HX2DObject, public MGIGame, public HX2DSingleton<MGGame> {
   double m_dCumulatedFaerie = 0.0;
   double m_dCumulatedFood = 0.0;
   double m_dTimeAway = 0.0;
+  float m_fAwayFoodGained = 0.f;
+  float m_fAwayFaerieGained = 0.f;
+  int m_iAwaySadDelta = 0;
+  int m_iAwayHappyDelta = 0;
+  int m_iAwayVeryHappyDelta = 0;
+  std::list<MGQuestElement*> m_lAwayTasks;
   float m_fFaerieTutoGain = 0.f;
   bool m_bReturnedFromTome = true;
   bool m_bChimeraFound = false;
