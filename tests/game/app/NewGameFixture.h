@@ -60,7 +60,7 @@ class NewGameTest : public FreshRunTest {
       m_sSkipped = sError;
       return false;
     }
-    const TPoint kNewGame(362 + 150, 250 + 28);  // a fresh player has no save: the first button
+    const TPoint kNewGame = NewGamePoint();
     TPlatform platform(std::move(pBackend), pace.iMaxFrames);
     TWindowManager windowManager;
     int iPlayingFrames = -1;
@@ -71,6 +71,7 @@ class NewGameTest : public FreshRunTest {
         // The program seeded its generator from the date as it started.
         g_pRandom->Seed(kSeed);
         TLuaParticleSystem::ResetSeedSequence(kSeed);
+        FoundTribe();
       }
       if (platform.GetFrameCount() == 5) pSteady->Click(kNewGame);
       MGGameWindow* pWindow = MGGameWindow::GetInstance();
