@@ -27,10 +27,21 @@ return function(args)
   local H = GetScreenHeight()
   if H <= 0 then H = 768 end
   local x0 = math.floor((W - 720) / 2)
-  local y0 = math.floor((H - 480) / 2)
+  local y0 = math.floor((H - 540) / 2)
   return {
     type = "Window", name = "awayreport_layer", x = 0, y = 0, w = W, h = H,
     { type = "Image", name = "shade", x = 0, y = 0, w = W, h = H, color = { 0, 0, 0, 0.4 } },
+    -- Under the report, and before it: the report hides "see" as it opens.
+    { type = "Button", name = "see", x = x0 + 130, y = y0 + 488, w = 180, h = 48, text = "view", size = 20,
+      color = { 0.96, 0.93, 0.85, 1 },
+      images = { "buttons/dialog/button_medium_green_up", "buttons/dialog/button_medium_green_down",
+                 "buttons/dialog/button_medium_green_uphover" },
+      command = function() DisplayInformationWindowsQuests() CloseWindow() end },
+    { type = "Button", name = "ok", x = x0 + 270, y = y0 + 488, w = 180, h = 48, text = "ok", size = 20,
+      color = { 0.96, 0.93, 0.85, 1 },
+      images = { "buttons/dialog/button_medium_green_up", "buttons/dialog/button_medium_green_down",
+                 "buttons/dialog/button_medium_green_uphover" },
+      command = function() DisplayInformationWindowsQuests() CloseWindow() end },
     { type = "AwayReportWindow", name = "awayreport", x = x0, y = y0, w = 720, h = 480,
       completed_width = 90, completed_height = 24,
       font_quetes = { "DejaVuSans", 15, { 0.17, 0.13, 0.2, 1 } },
@@ -70,15 +81,5 @@ return function(args)
       { type = "Text", name = "awayreport_liste_evenements", x = 364, y = 358, w = 320, h = 60, size = 15,
         translate = false, color = DARK },
     },
-    { type = "Button", name = "see", x = x0 + 130, y = y0 + 424, w = 180, h = 48, text = "view", size = 20,
-      color = { 0.96, 0.93, 0.85, 1 },
-      images = { "buttons/dialog/button_medium_green_up", "buttons/dialog/button_medium_green_down",
-                 "buttons/dialog/button_medium_green_uphover" },
-      command = function() DisplayInformationWindowsQuests() CloseWindow() end },
-    { type = "Button", name = "ok", x = x0 + 270, y = y0 + 424, w = 180, h = 48, text = "ok", size = 20,
-      color = { 0.96, 0.93, 0.85, 1 },
-      images = { "buttons/dialog/button_medium_green_up", "buttons/dialog/button_medium_green_down",
-                 "buttons/dialog/button_medium_green_uphover" },
-      command = function() DisplayInformationWindowsQuests() CloseWindow() end },
   }
 end
