@@ -5,16 +5,17 @@
 local DARK = { 0.17, 0.13, 0.2, 1 }
 
 local function Heading(name, x, y, w)
-  return { type = "Text", name = name, x = x, y = y, w = w or 320, h = 28, text = name, size = 20, color = DARK }
+  return { type = "Text", name = name, x = x, y = y, w = w or 320, h = 24, text = name, size = 16, flags = 4,
+           color = DARK }
 end
 
 local function Value(name, x, y, w, flags)
-  return { type = "Text", name = name, x = x, y = y, w = w or 100, h = 26, size = 17, flags = flags or 0,
+  return { type = "Text", name = name, x = x, y = y, w = w or 100, h = 24, size = 15, flags = flags or 0,
            translate = false, color = DARK }
 end
 
 local function Caption(name, x, y, w)
-  return { type = "Text", name = name, x = x, y = y, w = w, h = 26, text = name, size = 17, color = DARK }
+  return { type = "Text", name = name, x = x, y = y, w = w, h = 24, text = name, size = 14, color = DARK }
 end
 
 local function Icon(texture, x, y)
@@ -43,43 +44,44 @@ return function(args)
                  "buttons/dialog/button_medium_green_uphover" },
       command = function() DisplayInformationWindowsQuests() CloseWindow() end },
     { type = "AwayReportWindow", name = "awayreport", x = x0, y = y0, w = 720, h = 480,
-      completed_width = 90, completed_height = 24,
-      font_quetes = { "DejaVuSans", 15, { 0.17, 0.13, 0.2, 1 } },
+      completed_width = 70, completed_height = 22,
+      font_quetes = { "DejaVuSans", 14, { 0.17, 0.13, 0.2, 1 } },
       font_positif = { "DejaVuSans", 17, { 0.25, 0.55, 0.2, 1 } },
       font_negatif = { "DejaVuSans", 17, { 0.7, 0.18, 0.12, 1 } },
       font_neutre = { "DejaVuSans", 17, { 0.17, 0.13, 0.2, 1 } },
       { type = "Image", name = "awayreport_background", x = 0, y = 0, w = 720, h = 480,
         texture = "backgrounds/dialog/awayreport_background" },
-      { type = "Text", name = "awayreport_title", x = 40, y = 18, w = 640, h = 36, text = "awayreport_title", size = 26,
+      { type = "Text", name = "awayreport_title", x = 200, y = 10, w = 320, h = 32, text = "awayreport_title", size = 20,
         flags = 5, color = DARK },
-      -- Resources.
-      Heading("awayreport_ressources", 40, 64),
-      Icon("interface/hud/icon_food_48", 44, 94), Value("awayreport_nourriture_stock", 84, 98, 70),
-      Value("awayreport_nourriture_value", 150, 98, 90),
-      Icon("interface/hud/icon_faery_48", 44, 130), Value("awayreport_feerie_stock", 84, 134, 70),
-      Value("awayreport_feerie_value", 150, 134, 90),
-      -- Moods.
-      Heading("awayreport_moral", 40, 176),
-      { type = "Text", name = "awayreport_liste_moral", x = 44, y = 206, w = 280, h = 110, size = 16, translate = false,
+      -- The board's five panels, each with its heading on its coloured strip.
+      -- Resources, top left.
+      Heading("awayreport_ressources", 48, 81, 280),
+      Icon("interface/hud/icon_food_48", 52, 114), Value("awayreport_nourriture_stock", 92, 118, 70),
+      Value("awayreport_nourriture_value", 170, 118, 90),
+      Icon("interface/hud/icon_faery_48", 52, 158), Value("awayreport_feerie_stock", 92, 162, 70),
+      Value("awayreport_feerie_value", 170, 162, 90),
+      -- Work, top right.
+      Heading("awayreport_taches", 388, 81, 280),
+      { type = "Text", name = "awayreport_tache_inprogress", x = 390, y = 110, w = 280, h = 20,
+        text = "awayreport_tache_inprogress", size = 14, color = DARK },
+      Value("awayreport_tache_inprogress_value", 390, 130, 280),
+      { type = "Text", name = "awayreport_liste_taches", x = 390, y = 154, w = 280, h = 70, size = 14,
+        translate = false, color = DARK },
+      -- Moods, middle left.
+      Heading("awayreport_moral", 48, 245, 280),
+      { type = "Text", name = "awayreport_liste_moral", x = 52, y = 274, w = 280, h = 76, size = 14, translate = false,
         color = DARK },
-      -- Statistics.
-      Heading("awayreport_statistiques", 40, 326),
-      Caption("awayreport_time_label", 44, 356, 170), Value("awayreport_time_value", 214, 356, 120),
-      Caption("awayreport_quests_label", 44, 382, 170), Value("awayreport_quests_value", 214, 382, 120),
-      Caption("awayreport_collections_label", 44, 408, 170), Value("awayreport_collections_value", 214, 408, 120),
-      -- Work.
-      Heading("awayreport_taches", 360, 64),
-      { type = "Text", name = "awayreport_tache_inprogress", x = 364, y = 94, w = 320, h = 24,
-        text = "awayreport_tache_inprogress", size = 16, color = DARK },
-      Value("awayreport_tache_inprogress_value", 364, 118, 320),
-      { type = "Text", name = "awayreport_liste_taches", x = 364, y = 148, w = 320, h = 150, size = 16,
+      -- The event, middle right.
+      Heading("awayreport_evenements", 388, 245, 280),
+      { type = "Text", name = "awayreport_liste_evenements_title", x = 390, y = 274, w = 280, h = 20, size = 14,
         translate = false, color = DARK },
-      -- The event.
-      Heading("awayreport_evenements", 360, 306),
-      { type = "Text", name = "awayreport_liste_evenements_title", x = 364, y = 334, w = 320, h = 24, size = 16,
+      { type = "Text", name = "awayreport_liste_evenements", x = 390, y = 294, w = 280, h = 56, size = 13,
         translate = false, color = DARK },
-      { type = "Text", name = "awayreport_liste_evenements", x = 364, y = 358, w = 320, h = 60, size = 15,
-        translate = false, color = DARK },
+      -- Statistics, along the bottom.
+      Heading("awayreport_statistiques", 48, 367, 600),
+      Caption("awayreport_time_label", 52, 402, 110), Value("awayreport_time_value", 162, 402, 90),
+      Caption("awayreport_quests_label", 262, 402, 90), Value("awayreport_quests_value", 352, 402, 70),
+      Caption("awayreport_collections_label", 440, 402, 130), Value("awayreport_collections_value", 570, 402, 80),
     },
   }
 end

@@ -17,11 +17,12 @@ return function(args)
     { type = "Image", name = "shade", x = 0, y = 0, w = W, h = H, color = { 0, 0, 0, 0.5 } },
     { type = "Image", name = "tribe_background", x = x0, y = y0, w = 640, h = 480,
       texture = "backgrounds/tribe/tribe_background" },
-    { type = "Text", name = "choose_tribe", x = x0 + 40, y = y0 + 24, w = 560, h = 40, text = "choose_tribe",
-      size = 26, flags = 5, color = DARK },
+    { type = "Text", name = "choose_tribe", x = x0 + 160, y = y0 + 8, w = 320, h = 40, text = "choose_tribe",
+      size = 20, flags = 5, color = { 0.96, 0.93, 0.85, 1 } },
   }
   for i = 0, SLOTS - 1 do
-    local x, y = x0 + 100, y0 + 76 + i * 66
+    -- On the rows the board draws.
+    local x, y = x0 + 100, y0 + 82 + i * 68
     table.insert(window, { type = "Image", name = "cadre" .. i, x = x, y = y, w = 440, h = 64,
                            texture = "backgrounds/tribe/slot_frame" })
     table.insert(window, { type = "Button", name = "button" .. i, x = x + 12, y = y + 8, w = 360, h = 48,
@@ -41,7 +42,7 @@ return function(args)
   end
   local function SmallButton(name, label, x, colour, command)
     local base = "buttons/dialog/button_medium_" .. colour .. "_"
-    return { type = "Button", name = name, x = x, y = y0 + 414, w = 180, h = 48, text = label, size = 20,
+    return { type = "Button", name = name, x = x, y = y0 + 422, w = 180, h = 48, text = label, size = 16,
              color = colour == "green" and { 0.96, 0.93, 0.85, 1 } or DARK,
              images = { base .. "up", base .. "down", base .. "uphover" }, command = command }
   end

@@ -46,7 +46,8 @@ return function(args)
     image_scrolling_right = "backgrounds/menu/scrolling_right",
     image_foreground_left = "backgrounds/menu/foreground_left",
     image_foreground_right = "backgrounds/menu/foreground_right",
-    scrolling_speed = 12,
+    -- Clouds drift slowly: a pixel takes most of a second.
+    scrolling_speed = 1.2,
 
     { type = "Window", name = "title", x = cx - 320, y = 16, w = 640, h = 120,
       { type = "Image", name = "title_banner", x = 0, y = 0, w = 640, h = 120, texture = "backgrounds/menu/title_banner" },
@@ -78,7 +79,7 @@ return function(args)
 
     { type = "Image", name = "menu_selection_background_first_start", x = cx - 260, y = 230, w = 520, h = 320,
       visible = false, texture = "backgrounds/menu/selection_background_first_start",
-      { type = "Text", name = "first_start_welcome", x = 40, y = 40, w = 440, h = 120, text = "first_start_welcome",
+      { type = "Text", name = "first_start_welcome", x = 100, y = 56, w = 380, h = 110, text = "first_start_welcome",
         size = 22, flags = 5, color = { 0.17, 0.13, 0.2, 1 } },
       { type = "Button", name = "first_start", x = 110, y = 190, w = 300, h = 56, text = "createtribe", size = 24,
         color = CREAM, images = MENU_BUTTON, command = function() DoModal("scripts/choosetribe.lua") end },

@@ -178,9 +178,11 @@ void MGCreditsWindow::Init(TWindowStyle& style) {
   const str* apTexts[3] = {&m_Layout.sLeft, &m_Layout.sRight, &m_Layout.sCentre};
   const int aiWidths[3] = {m_iColumnWidth, m_iColumnWidth, m_iColumnGap + 2 * m_iColumnWidth};
   for (int i = 0; i < 3; ++i) {
-    // Twice over: while the first copy leaves the top, the second comes up behind it.
+    // Twice over: while the first copy leaves the top, the second comes up behind it. The lines across the whole
+    // window stand in its middle.
+    const int iAlign = (i == kCentre ? TTextGraphic::kCenter : TTextGraphic::kLeft) | TTextGraphic::kTop;
     m_apColumns[i] = TTextGraphic::Create(*apTexts[i] + *apTexts[i], sFont, iFontSize, fontColor, aiWidths[i],
-                                          iHeight, TTextGraphic::kLeft | TTextGraphic::kTop);
+                                          iHeight, iAlign);
   }
   m_iHalfHeight = m_apColumns[kLeft] ? m_apColumns[kLeft]->GetTextBounds().GetHeight() / 2 : 0;
   m_bStarted = false;
