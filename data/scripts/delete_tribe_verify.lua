@@ -8,7 +8,7 @@ return function(args)
   if W <= 0 then W = 1024 end
   local H = GetScreenHeight()
   if H <= 0 then H = 768 end
-  local x0 = math.floor((W - 480) / 2)
+  local x0 = math.floor((W - 500) / 2)
   local y0 = math.floor((H - 240) / 2)
   local function Button(name, label, x, colour, command)
     local base = "buttons/dialog/button_small_" .. colour .. "_"
@@ -19,18 +19,18 @@ return function(args)
   return {
     type = "Dialog", name = "yesnowindow", x = 0, y = 0, w = W, h = H, cancel = "no",
     { type = "Image", name = "shade", x = 0, y = 0, w = W, h = H, color = { 0, 0, 0, 0.4 } },
-    { type = "Window", name = "box", x = x0, y = y0, w = 480, h = 240,
-      { type = "Image", name = "paper", x = 0, y = 0, w = 480, h = 240, texture = "backgrounds/tribe/tribe_background" },
-      { type = "Text", name = "question", x = 30, y = 24, w = 420, h = 70, size = 22, flags = 5, color = DARK,
+    { type = "Window", name = "box", x = x0, y = y0, w = 500, h = 240,
+      { type = "Image", name = "paper", x = 0, y = 0, w = 500, h = 240, texture = "backgrounds/dialog/dialog_small" },
+      { type = "Text", name = "question", x = 40, y = 24, w = 420, h = 70, size = 22, flags = 5, color = DARK,
         text = "delete_tribe_verify" },
-      { type = "Text", name = "tribe", x = 30, y = 100, w = 420, h = 40, size = 24, flags = 5, color = DARK,
+      { type = "Text", name = "tribe", x = 40, y = 100, w = 420, h = 40, size = 24, flags = 5, color = DARK,
         translate = false, text = GetTribeName(tribe) },
-      Button("yes", "yes", 100, "green", function()
+      Button("yes", "yes", 110, "green", function()
         DeleteTribe(tribe)
         CloseWindow()
         Refresh()
       end),
-      Button("no", "no", 260, "brown", function() CloseWindow() end),
+      Button("no", "no", 270, "brown", function() CloseWindow() end),
     },
   }
 end

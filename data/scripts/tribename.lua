@@ -10,7 +10,7 @@ return function(args)
   if W <= 0 then W = 1024 end
   local H = GetScreenHeight()
   if H <= 0 then H = 768 end
-  local x0 = math.floor((W - 480) / 2)
+  local x0 = math.floor((W - 500) / 2)
   local y0 = math.floor((H - 240) / 2)
   local function Accept(name)
     if not IsValid(name) then return end
@@ -31,17 +31,17 @@ return function(args)
   return {
     type = "Dialog", name = "tribename", x = 0, y = 0, w = W, h = H,
     { type = "Image", name = "shade", x = 0, y = 0, w = W, h = H, color = { 0, 0, 0, 0.4 } },
-    { type = "Window", name = "box", x = x0, y = y0, w = 480, h = 240,
-      { type = "Image", name = "paper", x = 0, y = 0, w = 480, h = 240, texture = "backgrounds/tribe/tribe_background" },
-      { type = "Text", name = "question", x = 30, y = 24, w = 420, h = 40, size = 22, flags = 5, color = DARK,
+    { type = "Window", name = "box", x = x0, y = y0, w = 500, h = 240,
+      { type = "Image", name = "paper", x = 0, y = 0, w = 500, h = 240, texture = "backgrounds/dialog/dialog_small" },
+      { type = "Text", name = "question", x = 40, y = 24, w = 420, h = 40, size = 22, flags = 5, color = DARK,
         text = args.rename and "modifytribe" or "tribe_name_empty" },
-      { type = "Image", name = "name_entry", x = 60, y = 90, w = 360, h = 44, texture = "interface/tribe/name_entry" },
-      { type = "TextEdit", name = "tribename", x = 72, y = 96, w = 336, h = 32, size = 22, color = DARK,
+      { type = "Image", name = "name_entry", x = 70, y = 90, w = 360, h = 44, texture = "interface/tribe/name_entry" },
+      { type = "TextEdit", name = "tribename", x = 82, y = 96, w = 336, h = 32, size = 22, color = DARK,
         maxlength = 20, minacceptedlength = 1, enablewindow = "ok", translate = false,
         text = args.rename and GetCurrentTribeName() or "", clearonselection = args.rename and true or false,
         command = function(name) Accept(name) end },
-      Button("ok", "ok", 100, "green", function() SendMessage("validate") end, args.rename and true or false),
-      Button("cancel", "cancel", 260, "brown", function() CloseWindow() end, true),
+      Button("ok", "ok", 110, "green", function() SendMessage("validate") end, args.rename and true or false),
+      Button("cancel", "cancel", 270, "brown", function() CloseWindow() end, true),
     },
   }
 end
