@@ -322,3 +322,25 @@ TEST_F(BottomHUDTest, TheHookGoesWithTheWindow) {
   EXPECT_EQ(MGBottomHUD::GetInstance(), nullptr);
   EXPECT_EQ(m_pGame->GetBottomHUD(), nullptr);
 }
+
+TEST_F(BottomHUDTest, TheScreenWidthMovesTheChildrenAtOpeningAndAtATogglingDraw) {
+  const int iMap = m_pHUD->GetChildWindow("map", 1)->GetWindowRect().left;
+  // The display switched to 1360 wide while the HUD is open: its next drawing follows.
+  MGSettings::GetInstance()->GetPrefs()->SetInt("resolution", 1, -1, true);
+  SetTestScreen(m_pBackend, 1360, 768);
+  ASSERT_EQ(MGSettings::GetScreenWidth(), 1360);
+  m_pHUD->Draw();
+  EXPECT_EQ(m_pHUD->GetWindowWidth(), 1360);
+  EXPECT_EQ(m_pHUD->GetParent()->GetWindowWidth(), 1360);
+  EXPECT_EQ(m_pHUD->GetParent()->GetWindowHeight(), 768);
+  EXPECT_EQ(m_pHUD->GetChildWindow("map", 1)->GetWindowRect().left, iMap + 168);
+  // Opened on the wide screen, the layout drawn 1024 wide stands centred at once.
+  TWindowManager::GetInstance()->DestroyAllWindows();
+  ASSERT_TRUE(TWindowManager::GetInstance()->DoModal("user:ui/hud.lua"));
+  m_pHUD = MGBottomHUD::GetInstance();
+  ASSERT_NE(m_pHUD, nullptr);
+  EXPECT_EQ(m_pHUD->GetWindowWidth(), 1360);
+  EXPECT_EQ(m_pHUD->GetChildWindow("map", 1)->GetWindowRect().left, iMap + 168);
+  m_pHUD->Draw();  // no second move
+  EXPECT_EQ(m_pHUD->GetChildWindow("map", 1)->GetWindowRect().left, iMap + 168);
+}
