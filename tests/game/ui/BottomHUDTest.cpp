@@ -225,6 +225,7 @@ TEST_F(BottomHUDTest, ANewlySelectedObjectIsGreetedOnceWithItsName) {
   m_pHUD->ForceTick();  // back after the population: greeted again
   EXPECT_EQ(m_pHUD->GetInterfaceFXCount(), 2u);
   EXPECT_EQ(m_pHUD->GetInterfaceFX().back()->GetScriptName(), "fx/fx_interface_3_bouton_large.lua");
+  EXPECT_EQ(ReadLog().find("pFxRef->Init"), str::npos) << "the greeting's script loads";
 }
 
 TEST_F(BottomHUDTest, ChildrenMoveByHalfTheWidthChange) {
