@@ -8,6 +8,7 @@
 #include "sdk/ui/TButton.h"
 #include "sdk/ui/TText.h"
 #include "tests/game/core/SettingsFixture.h"
+#include "tests/game/play/GameFixture.h"
 
 namespace {
 
@@ -181,4 +182,52 @@ TEST_F(AwayReportTest, TheGlobalGoesWithTheWindow) {
   Wm().PopModal();
   Wm().RunFrame(0);
   EXPECT_EQ(EvalNumber("DisplayInformationWindowsQuests == nil and 1 or 0"), 1);
+}
+
+// With a game: the report holds it paused, names the event picked on the return, and starts it as it closes.
+class AwayReportGameTest : public GameTest {
+ protected:
+  void SetUp() override {
+    GameTest::SetUp();
+    TWindowManager::GetInstance()->AddWindowType("AwayReportWindow", MGAwayReportWindow::Factory);
+    WriteUserFile("user:ui/report.lua", ReportLayout());
+  }
+  void TearDown() override {
+    TWindowManager::GetInstance()->DestroyAllWindows();
+    GameTest::TearDown();
+  }
+};
+
+TEST_F(AwayReportGameTest, TheGameWaitsWhileItIsOpenAndThePickedEventStartsAtTheClose) {
+  auto* pEvents = new RecordingEventManager(&m_Log);
+  m_pGame->SetEventManager(pEvents);
+  m_pGame->SetGameState(GameState::PLAYING);
+  // The level's pick on the return, silent: the report only reads which event it was.
+  Script()->DoLuaString("function EventTriggerAfterLoading() Record('picked') end");
+  pEvents->m_sLastEvent = "ev_rain";
+  TModalWindow* pLayer = TWindowManager::GetInstance()->DoModal("user:ui/report.lua");
+  ASSERT_NE(pLayer, nullptr);
+  MGAwayReportWindow* pReport = MGFindChild<MGAwayReportWindow>(pLayer, "awayreport");
+  ASSERT_NE(pReport, nullptr);
+  EXPECT_EQ(m_pGame->GetGameState(), GameState::PAUSED);
+  EXPECT_EQ(m_pGame->GetPreviousGameState(), GameState::PLAYING);
+  EXPECT_EQ(MGFindChild<TText>(pReport, "awayreport_liste_evenements_title")->GetText(), MGLabels::Get("ev_rain", ""));
+  ASSERT_FALSE(m_Log.empty());
+  EXPECT_EQ(m_Log.back(), "picked");
+
+  TWindowManager::GetInstance()->PopModal(pLayer);
+  TWindowManager::GetInstance()->RunFrame(0);
+  EXPECT_EQ(m_pGame->GetGameState(), GameState::PLAYING);
+  EXPECT_EQ(m_pGame->GetPreviousGameState(), GameState::PAUSED);
+  EXPECT_EQ(m_Log.back(), "event started: ev_rain");
+}
+
+TEST_F(AwayReportGameTest, NoEventPickedStartsNone) {
+  auto* pEvents = new RecordingEventManager(&m_Log);
+  m_pGame->SetEventManager(pEvents);
+  TModalWindow* pLayer = TWindowManager::GetInstance()->DoModal("user:ui/report.lua");
+  ASSERT_NE(pLayer, nullptr);
+  TWindowManager::GetInstance()->PopModal(pLayer);
+  TWindowManager::GetInstance()->RunFrame(0);
+  for (const str& s : m_Log) EXPECT_EQ(s.find("event started"), str::npos) << s;
 }
