@@ -5,6 +5,7 @@
 #include "game/core/MGLabels.h"
 #include "game/core/MGScoring.h"
 #include "game/ui/MGAwayReportWindow.h"
+#include "game/ui/MGInformationWindow.h"
 #include "sdk/ui/TButton.h"
 #include "sdk/ui/TText.h"
 #include "tests/game/core/SettingsFixture.h"
@@ -174,6 +175,41 @@ TEST_F(AwayReportTest, MoodLinesAndPercentCells) {
     EXPECT_EQ(MGAwayReportWindow::PercentText(MakeRow("e", c.bPercentage, c.fProgress)), c.sExpected)
         << c.bPercentage << " " << c.fProgress;
   }
+}
+
+TEST_F(AwayReportTest, EveryWorkedElementGoesToThePanelEachBringingTheViewToTheNext) {
+  Wm().AddWindowType("InformationWindow", MGInformationWindow::Factory);
+  str sButtons;
+  for (const char* pName : {"view", "ignore", "yes", "no", "ok", "next", "skip"})
+    sButtons += lw::Format(", { type = 'Button', name = '%s' }", pName);
+  WriteUserFile("user:ui/info.lua",
+                "return { type = 'Window', name = 'top', { type = 'InformationWindow', name = 'info', x = 0, "
+                "y = 800, w = 300, h = 100, y_displayed = 600, transition_time = 1, "
+                "{ type = 'Image', name = 'information_vignette' }, "
+                "{ type = 'Text', name = 'information_dialog', translate = false }" + sButtons + " } }");
+  ASSERT_NE(Wm().DoModal("user:ui/info.lua"), nullptr);
+  MGInformationWindow* pPanel = MGInformationWindow::GetInstance();
+  ASSERT_NE(pPanel, nullptr);
+  MGAwayReportWindow* pReport = Open();
+  ASSERT_NE(pReport, nullptr);
+  std::vector<MGAwayReportWindow::Row> vRows;
+  for (int i = 0; i < 7; ++i) {
+    const str sName = i == 0 ? str("done_away") : lw::Format("worked%d", i);
+    vRows.push_back(MakeRow(sName.c_str(), true, 40.f, i == 0));
+    vRows.back().vPosition = TVec2(100.f * i, 50.f);
+    vRows.back().iFaerieGain = 12;
+  }
+  pReport->ShowReport(MGAwayReportWindow::Figures(), vRows, MGScoring());
+  Script()->DoLuaString("DisplayInformationWindowsQuests()");
+  // The first shows at once, the six others wait their turn.
+  EXPECT_EQ(pPanel->GetCurrentKind(), MGInformationWindowType::REPORT);
+  EXPECT_EQ(pPanel->GetQueueSize(MGInformationWindowType::REPORT), 6u);
+  const MGInformationParams& first = pPanel->GetCurrent();
+  EXPECT_EQ(first.m_sBufferQuestName, "done_away");
+  EXPECT_EQ(first.m_iFaerieGain, 12) << "done while away: its gain";
+  EXPECT_FLOAT_EQ(first.m_fPercent, -2.f);
+  EXPECT_FLOAT_EQ(first.m_fViewX, 100.f) << "the view goes to the next element";
+  EXPECT_FLOAT_EQ(first.m_fViewY, 50.f);
 }
 
 TEST_F(AwayReportTest, TheGlobalGoesWithTheWindow) {
