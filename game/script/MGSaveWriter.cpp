@@ -21,6 +21,7 @@
 #include "game/play/MGGame.h"
 #include "game/quests/MGQuest.h"
 #include "game/quests/MGQuestElement.h"
+#include "game/script/MGSavedInformationBlock.h"
 #include "game/world/MGAnimal.h"
 #include "game/world/MGBackground.h"
 #include "game/world/MGBee.h"
@@ -100,6 +101,7 @@ class SaveRun {
   ErrorCodeID WriteObject(const char* sBlock, HX2DObject* pObject);
   ErrorCodeID WriteCreatures();
   ErrorCodeID WriteSoundInstances();
+  ErrorCodeID WriteInformation();
   // The registered objects of the class, in id order: a copy, as an object's Save may register or drop others.
   const HX2DObjectManager::IDMap& Objects(ClassID classID) {
     m_mObjects.clear();
@@ -382,6 +384,16 @@ ErrorCodeID SaveRun::WriteSoundInstances() {
   return s.empty() ? 0 : Line(s);
 }
 
+// The panel's messages as it holds them; without a panel open, those a save gave back and no panel took yet.
+ErrorCodeID SaveRun::WriteInformation() {
+  MGSavedInformation saved;
+  MGIInformationWindow* pPanel = m_Game.GetInformationWindow();
+  if (pPanel && pPanel->SnapshotInformation(saved)) return Line(MGSavedInformationBlock(saved));
+  if (const MGSavedInformation* pKept = m_Game.GetKeptInformation()) return Line(MGSavedInformationBlock(*pKept));
+  HX2D_WARNING("the game has no information panel: the save has no InformationWindows block");
+  return 0;
+}
+
 ErrorCodeID SaveRun::WriteBlocks() {
   HX2D_CALL(WriteClass( "Character", Class::MG_CHARACTER ));
 
@@ -443,8 +455,7 @@ ErrorCodeID SaveRun::WriteBlocks() {
   HX2D_CALL(WriteClass( "TutorialCallback", Class::MG_TUTORIAL_CALLBACK ));
   HX2D_CALL(WriteClass( "Tip", Class::MG_TIP ));
 
-  HX2D_WARNING("the game has no information panel: the save has no InformationWindows block");
-  return 0;
+  return WriteInformation();
 }
 
 } // namespace
