@@ -503,10 +503,14 @@ ErrorCodeID MGSaveWriter::BackupSaveFiles() {
   const str sSaveFileName = pSettings->GetSaveFileName();
   if (sSaveFileName.empty()) return 0;  // no profile, no save to keep
   HX2D_CHECK(MGSettings::IsProfileSaveFileName( sSaveFileName ), ERROR_FILE_PROTECTED);
+  // The copies only change names, each already on the disk as a whole (a renaming replaces a file at once); the
+  // save file itself stays and is copied, through a temporary file, to the first number.
   for (int n = 9; n >= 2; --n) {
     const str sExistingFileName = lw::Format("%s0%d", sSaveFileName.c_str(), n - 1);
     const str sBackUpFileName = lw::Format("%s0%d", sSaveFileName.c_str(), n);
-    HX2D_CALL(HX2DFile::MoveFile( sExistingFileName, sBackUpFileName ));
+    if (TFile::Exists(sExistingFileName)) {
+      HX2D_CHECK(TFile::RenameFile( sExistingFileName, sBackUpFileName ), ERROR_FILE_WRITE);
+    }
   }
   HX2D_CALL(HX2DFile::MoveFile( sSaveFileName, sSaveFileName + "01" ));
   return 0;
