@@ -79,6 +79,7 @@ class NewGameTest : public FreshRunTest {
         TLuaParticleSystem::ResetSeedSequence(kSeed);
         pSteady->Click(kNewGame);
       }
+      if (m_onEveryFrame) m_onEveryFrame(platform.GetFrameCount());
       MGGameWindow* pWindow = MGGameWindow::GetInstance();
       MGGame* pGame = MGGame::GetInstance();
       if (iPlayingFrames < 0 && pWindow && pGame && pWindow->GetLoadingStep() == 0 &&
@@ -185,6 +186,9 @@ class NewGameTest : public FreshRunTest {
     EXPECT_LT(diff.m_fMeanPerChannel, 0.5) << sShotNative;
   }
 
+  // Run at each frame of the program, the loading's included, before the frame's own work: frame 5 is the main
+  // menu's just before "New game" is clicked (a profile made, say).
+  std::function<void(uint32_t)> m_onEveryFrame;
   static constexpr uint32_t kSeed = 20261215;
   int m_iPlayingFrames = -1;
   float m_fPlayedGameTime = 0.f;
