@@ -6,6 +6,7 @@
 #include <lua5.1/lua.hpp>
 
 #include "engine/core/HX2DError.h"
+#include "engine/core/HX2DFileLogger.h"
 #include "game/core/MGGameScript.h"
 #include "game/core/MGHost.h"
 #include "game/script/MGBindGame.h"
@@ -36,6 +37,7 @@ struct SaveRun {
   // The failure was a block whose constructor reported it already: the run's own report only says where.
   bool bReported = false;
   bool bFailed = false;
+  size_t iDebugOutBytes = 0;
 };
 
 SaveRun* RunOf(lua_State* L, int iUpvalue) { return static_cast<SaveRun*>(lua_touserdata(L, lua_upvalueindex(iUpvalue))); }
@@ -76,9 +78,20 @@ int RefuseName(lua_State* L) {
   return luaL_error(L, "a save may not use %s", sName);
 }
 
-// DebugOut when the game's script has none: the save's first line only logs.
+// What a save's DebugOut may write to the log in one run: its first line says when and where it was saved, and a
+// save calling it in a loop must not fill the player's disk.
+constexpr size_t kDebugOutBytesPerRun = 4096;
+
+// DebugOut(text): the save's own, whatever the game's scripts call so: one line of the log, and nothing once the
+// run has written its share (upvalue 1 is the run).
 int LogDebugOut(lua_State* L) {
-  lw::ReportScriptDebug(lw::LuaStringAt(L, 1, ""));
+  SaveRun* pRun = RunOf(L, 1);
+  if (pRun->iDebugOutBytes >= kDebugOutBytesPerRun) return 0;
+  str sText = lw::LuaStringAt(L, 1, "");
+  lw::CutText(sText, kDebugOutBytesPerRun - pRun->iDebugOutBytes);
+  pRun->iDebugOutBytes += sText.size() + 1;
+  HX2DFileLogger* pLogger = HX2DFileLogger::GetInstance();
+  if (pLogger) pLogger->Write(0, "\r\n" + sText, true);
   return 0;
 }
 
@@ -120,12 +133,8 @@ void PushEnvironment(lua_State* L, SaveRun* pRun) {
   lua_pushboolean(L, 1);
   lua_setfield(L, iAllowed, kGameInfos);
   if (PushBlock(L, kGameInfos, pRun, iOpens, iEnvironment)) lua_setfield(L, iEnvironment, kGameInfos);
-  lua_pushliteral(L, "DebugOut");
-  lua_rawget(L, LUA_GLOBALSINDEX);
-  if (!lua_isfunction(L, -1)) {
-    lua_pop(L, 1);
-    lua_pushcfunction(L, LogDebugOut);
-  }
+  lua_pushlightuserdata(L, pRun);
+  lua_pushcclosure(L, LogDebugOut, 1);
   lua_setfield(L, iEnvironment, "DebugOut");
   lua_createtable(L, 0, 1);
   lua_pushvalue(L, iOpens);

@@ -12,7 +12,7 @@ class MGGame;
 // the game's own scripts: it is read whole (a file over kMaxSaveFileBytes is refused), compiled as text only (no
 // precompiled chunk), and run with an environment of its own that holds only what a save calls, taken from the
 // game's globals as they are bound once the save-state appliers are in place (MGBindGameSaveLoaders):
-// DebugOut, GameInfos, the appliers, the constructors that rebuild villagers, creatures, sources and sounds, the
+// DebugOut (a line of the log, a few kilobytes a run at most), GameInfos, the appliers, the constructors that rebuild villagers, creatures, sources and sounds, the
 // actions a villager's block holds, Tasklist and InformationWindows. Every other name is a Lua error that names it;
 // a global the save sets stays in its own environment. The blocks after GameInfos open only once GameInfos has been
 // applied, and a block whose constructor failed stops the run at once. It runs under the game state's instruction
