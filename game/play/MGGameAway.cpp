@@ -154,10 +154,7 @@ ErrorCodeID MGGame::ComputeFoodGatherTime(std::vector<MGCharacter*>& vWorking, M
 }
 
 ErrorCodeID MGGame::Simulate() {
-  MGFoodStocks& foodStocks = GetFoodStocks();
   const MGTuning& tuning = GetTuning();
-  const float fFoodBefore = foodStocks.GetFoodReserveValue();
-  const double dFaerieBefore = m_dFaerie;
 
   // W, the villagers at home (those out gathering leave it for their trip), and C, every villager.
   std::vector<MGCharacter*> vWorking = ObjectsOf<MGCharacter>(Class::MG_CHARACTER);
@@ -179,6 +176,9 @@ ErrorCodeID MGGame::Simulate() {
   // No time away, a time that went backwards or is no number, or a factor that stops time: nothing is played.
   const AwaySteps steps = ComputeAwaySteps(m_dTimeAway, tuning.m_fTimeToTimeDecreaseFactor);
   if (steps.m_iSteps <= 0) return 0;
+  MGFoodStocks& foodStocks = GetFoodStocks();
+  const float fFoodBefore = foodStocks.GetFoodReserveValue();
+  const double dFaerieBefore = m_dFaerie;
 
   const std::vector<HX2DObject*> vSpiritBrains = ObjectsOf<HX2DObject>(Class::MG_SPIRIT_BRAIN);
   const std::vector<HX2DObject*> vSources = ObjectsOf<HX2DObject>(Class::MG_SOURCE);
