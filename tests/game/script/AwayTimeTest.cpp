@@ -168,6 +168,26 @@ TEST_F(AwayTimeTest, AFoodJobNamingNothingIsSaidOnceAndSendsNobody) {
   EXPECT_TRUE(Element("QE02_sweep")->IsTimeToTimeCompleted());
 }
 
+// Two seconds away, one step, and a trip that takes longer than that: the gatherer sent brings only the share of
+// the food its trip has time for. Nobody is hungry, and nobody is on the food job: the trip is the only food that
+// comes.
+TEST_F(AwayTimeTest, ATripLongerThanTheTimeLeftBringsOnlyItsShare) {
+  ASSERT_NO_FATAL_FAILURE(SaveAndContinue(
+      [] {
+        for (const auto& entry : HX2DObjectManager::GetIDMap(Class::MG_CHARACTER)) {
+          static_cast<MGCharacter*>(entry.second)->SetHunger(100.f);
+        }
+        MGFoodStocks::GetInstance()->GainFood(3.f - MGFoodStocks::GetInstance()->GetFoodReserveValue());
+      },
+      2));
+  ASSERT_EQ(MGGame::ComputeAwaySteps(2.0, 1.f).m_iSteps, 1);
+  ASSERT_FLOAT_EQ(Reserve(), 3.f);
+  ASSERT_EQ(m_pGame->Simulate(), 0) << ReadLog();
+  EXPECT_GT(Reserve(), 3.f);
+  EXPECT_LT(Reserve(), static_cast<float>(MGTuning::Get()->m_iFoodGatheringStop));
+  EXPECT_FLOAT_EQ(m_pGame->GetAwayFoodGained(), Reserve() - 3.f);
+}
+
 // One step of a villager away: hunger lost over the step, then one meal from the village's food.
 TEST_F(AwayTimeTest, AHungryVillagerTakesOneMealAStep) {
   ASSERT_NO_FATAL_FAILURE(LoadNewGame());
