@@ -18,7 +18,9 @@
 #include "game/core/MGAnimatedCursor.h"
 #include "game/core/MGSettings.h"
 #include "game/play/MGGame.h"
+#include "game/play/MGScriptBindings.h"
 #include "game/script/MGBindGame.h"
+#include "game/script/MGSaveReader.h"
 #include "game/script/MGScriptRegistry.h"
 #include "game/world/MGAnimatedObject.h"
 #include "game/world/MGStaticObject.h"
@@ -64,6 +66,7 @@ SampleProgram::SampleProgram() {
   TScript* pScript = m_pWindowManager->GetScript();
   MGRegisterLuaGlobals(pScript->GetState());
   MGInstallGameBindings();
+  GetScriptBindings().pfnRunSaveFile = &MGRunSaveFile;
   lw::SetScriptErrorSink([this](const str& sMessage) { m_sLastScriptError = sMessage; });
   pScript->RunScript("config/game_tweak.cfg");
   MGSettings* pSettings = MGSettings::GetInstance();

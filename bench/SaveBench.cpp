@@ -1,8 +1,15 @@
 // The save game of the sample village grown to 254 villagers, 18 of them at work: the writer's time and allocations
 // for one save beside the time of writing the same bytes through the platform's file (temporary file, sync, rename)
-// in the same folder, and the rotation of the backups.
+// in the same folder, and the rotation of the backups. Then what "Continue" does with it:
+//
+//   BM_SaveRun    the save run in its own environment: the continued level's stage 3 (MGGame::Init: the save-state
+//                 bindings, MGGame::Load through the program's save runner, the linking of what it built), before
+//                 the time away: goal at most 0.5 s.
+//   BM_AwayDay    a day away played on that village (MGGame::Simulate, 1954 steps): goal at most 1 s. Counters:
+//                 allocations per step (a counting operator new and the game script's blocks), steps.
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <utility>
 
 #include "bench/AllocationCounter.h"
@@ -12,6 +19,7 @@
 #include "game/core/MGSettings.h"
 #include "game/play/MGGame.h"
 #include "game/script/MGSaveWriter.h"
+#include "sdk/script/TScript.h"
 #include "sdk/backend/headless/HeadlessBackend.h"
 #include "sdk/storage/TFile.h"
 
@@ -125,3 +133,66 @@ void BM_BackupSaveFiles(benchmark::State& state) {
 BENCHMARK(BM_BackupSaveFiles)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 } // namespace
+
+// Reaches the time away, which only a save's record sets.
+struct AwayAccess : MGGame {
+  using MGGame::m_dTimeAway;
+};
+
+void BM_SaveRun(benchmark::State& state) {
+  if (!SetUpVillage(state)) return;
+  if (MGSaveWriter::Get().Save() != 0) {
+    bench::SkipLevel(state, "the save failed");
+    return;
+  }
+  MGGame::DestroyInstance();
+  // Each run loads the level as "Continue" does; the time is that of its stage 3 alone (the save-state bindings,
+  // the save run, the linking of what it built), the other stages left out.
+  g_bContinue = true;
+  double dLastRun = 0.0;
+  for (auto _ : state) {
+    std::array<double, bench::kLevelStages> times{};
+    const str sWhy = bench::LoadSampleLevel(times);
+    if (!sWhy.empty()) {
+      state.SkipWithError(("the saved village could not be continued: " + sWhy).c_str());
+      break;
+    }
+    dLastRun = times[3];
+    state.SetIterationTime(times[3]);
+    if (HX2DObjectManager::GetObjectCount(Class::MG_CHARACTER) != static_cast<size_t>(kVillagers)) {
+      state.SkipWithError("the save did not bring every villager back");
+      break;
+    }
+    MGGame::DestroyInstance();
+  }
+  g_bContinue = false;
+  state.counters["last_run_s"] = dLastRun;
+  MGGame::DestroyInstance();
+}
+BENCHMARK(BM_SaveRun)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+
+void BM_AwayDay(benchmark::State& state) {
+  if (!SetUpVillage(state)) return;
+  MGGame* pGame = MGGame::GetInstance();
+  const MGGame::AwaySteps steps = MGGame::ComputeAwaySteps(86400.0, 1.f);
+  uint64_t uAllocations = 0, uSteps = 0;
+  bench::ScriptAllocationCounter luaCounter;
+  for (auto _ : state) {
+    pGame->*(&AwayAccess::m_dTimeAway) = 86400.0;
+    luaCounter.Start(bench::Program().Script()->GetState());
+    const uint64_t uBefore = bench::AllocationCount();
+    const ErrorCodeID result = pGame->Simulate();
+    luaCounter.Stop();
+    uAllocations += bench::AllocationCount() - uBefore + luaCounter.Count();
+    uSteps += static_cast<uint64_t>(steps.m_iSteps);
+    if (result != 0) {
+      state.SkipWithError("the time away failed");
+      break;
+    }
+  }
+  state.counters["villagers"] = static_cast<double>(HX2DObjectManager::GetObjectCount(Class::MG_CHARACTER));
+  state.counters["steps"] = static_cast<double>(steps.m_iSteps);
+  state.counters["allocs_per_step"] = uSteps ? static_cast<double>(uAllocations) / static_cast<double>(uSteps) : 0.0;
+  MGGame::DestroyInstance();
+}
+BENCHMARK(BM_AwayDay)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -40,8 +40,8 @@ sound_attenuation_distance_max = 1200
 -- The village starts with this many villagers (config/init.cfg places them).
 start_character_number = 8
 
--- No catching up on the time spent away yet.
-G_use_time_to_time = 0
+-- A continued game catches up with the time spent away (the away report shows what it did).
+G_use_time_to_time = 1
 
 -- ---- Tuning -----------------------------------------------------------------------------------------------------
 -- What a new game's statistics start from (the faerie and the food the village begins with).

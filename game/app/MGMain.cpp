@@ -12,7 +12,9 @@
 #include "game/core/MGDigest.h"
 #include "game/core/MGHost.h"
 #include "game/core/MGSettings.h"
+#include "game/play/MGScriptBindings.h"
 #include "game/script/MGBindGame.h"
+#include "game/script/MGSaveReader.h"
 #include "game/script/MGScriptRegistry.h"
 #include "game/ui/MGQuitVerifyWindow.h"
 #include "game/ui/MGWindowTypes.h"
@@ -121,6 +123,8 @@ void GameMain(TPlatform* pPlatform, const char* pCommandLine) {
   HX2D_REPORT(MGRegisterLuaGlobals(pScript->GetState()));
   // A game's own globals come when a game is prepared, and its save-loading bindings before its save runs.
   MGInstallGameBindings();
+  // A save is continued only through the runner that gives it nothing but the names a save calls.
+  GetScriptBindings().pfnRunSaveFile = &MGRunSaveFile;
   HX2DInstallRenderHooks();
   // Lua's own messages (syntax errors, runtime errors in data scripts) go to the error log too.
   lw::SetScriptErrorSink([](const str& sMessage) { LogWarning(sMessage.c_str(), __LINE__, __FILE__); });

@@ -202,7 +202,12 @@ ErrorCodeID MGGame::InitBackground() {
 
 ErrorCodeID MGGame::Init() {
   if (GetScriptBindings().pfnBindSaveLoaders) HX2D_CALL(GetScriptBindings().pfnBindSaveLoaders( this ));
-  HX2D_CALL(Load());
+  // A failed load may have built objects no constructor claimed (a block stopped half way): they go with the
+  // failure, or the next game's first constructor would claim the broken save's actions.
+  if (HX2D_REPORT(Load()) != 0) {
+    ClearPendingObjects();
+    return 1;
+  }
   DropUnclaimedObjects();
   // An object that could not find what it links to would be played half made: the level stops here.
   HX2D_CALL(HX2DObjectManager::GetInstance()->PostCreate());
@@ -231,18 +236,14 @@ ErrorCodeID MGGame::Load() {
   const str sFileName = pSettings->GetSaveFileName();
   if (g_bContinue) {
     HX2D_CHECK(MGSettings::IsProfileSaveFileName( sFileName ), ERROR_INIT_FAILED);
-    HX2D_CHECK(s->RunScript( sFileName ), ERROR_INIT_FAILED);
+    // The save is the player's file: only the program's save runner may run it, never the game's own RunScript.
+    HX2D_CHECK(GetScriptBindings().pfnRunSaveFile != NULL, ERROR_INIT_FAILED);
+    HX2D_CALL(GetScriptBindings().pfnRunSaveFile( this, sFileName ));
   } else {
     // Starting over: the village saved before is not lost at the first save, it becomes the newest backup.
     m_bBackupBeforeFirstSave = TFile::Exists(sFileName);
     pSettings->SetTimeFactor(pSettings->GetDefaultSpeedIndex());
     HX2D_CHECK(s->RunScript( "config/init.cfg" ), ERROR_INIT_FAILED);
   }
-  return 0;
-}
-
-ErrorCodeID MGGame::Simulate() {
-  // The away-time simulation is not written yet: the time spent away is not played, and nothing claims it was.
-  LogWarning("the away-time simulation is not available: the time spent away is not played", __LINE__, __FILE__);
   return 0;
 }

@@ -37,8 +37,8 @@ class TTexture;
 // Its code is split by subject: MGGame.cpp (construction, preparation, level start), MGGameUpdate.cpp (the frame
 // and its time), MGGameUtils.cpp (deferred deletion, small queries), MGGameRender.cpp (the rendering list and
 // drawing), MGGameCharacters.cpp (the villagers as the scripts steer them), MGGameFaerie.cpp (faerie, knowledge-tree
-// purchases and statistics), MGGameInfos.cpp (the "GameInfos" record). Members are grouped the same way below; a
-// subject adds what it needs to its own group.
+// purchases and statistics), MGGameInfos.cpp (the "GameInfos" record), MGGameAway.cpp (the time away). Members are
+// grouped the same way below; a subject adds what it needs to its own group.
 class MGGame : public HX2DObject, public MGIGame, public HX2DSingleton<MGGame> {
  public:
   MGGame();
@@ -58,9 +58,25 @@ class MGGame : public HX2DObject, public MGIGame, public HX2DSingleton<MGGame> {
   // names at once.
   bool IsLevelLoaded() const override { return m_bLevelLoaded; }
   ErrorCodeID Load();
-  // Loading stage 2: the time spent away, played in fast steps.
+  // Loading stage 2: the time spent away, played in fast steps (MGGameAway.cpp): the spirits, the sources, the
+  // villagers and the events, the food reserve kept up by villagers sent gathering, the jobs whose work is done
+  // completed; what it did is kept for the away report (GetAway*). 1 after a reported failure of a job's end.
   using HX2DObject::Simulate;
   ErrorCodeID Simulate();
+  // How the time away is played: at most seven days of it, in about 2000 equal steps (fewer for a short absence),
+  // each of the same length in game milliseconds, scaled by the record's time-to-time factor.
+  struct AwaySteps {
+    int m_iSteps = 0;
+    float m_fStepMs = 0.f;
+    double m_dTotalMs = 0.0;
+  };
+  // No step for a time away or a factor that is not a positive finite number.
+  static AwaySteps ComputeAwaySteps(double dTimeAway, float fFactor);
+  // A villager sent gathering while the village's food is short: one of vWorking at random, taken out of it into
+  // pAway, and the milliseconds its trip takes (fTripMs) to bring the reserve up to the stop quantity. Fails
+  // (reported; nobody taken) when the food-gathering job, its gathering, its source or the village's stock is
+  // missing, or when the trip would take no time or forever (a zero rate, collect time or speed).
+  ErrorCodeID ComputeFoodGatherTime(std::vector<MGCharacter*>& vWorking, MGCharacter*& pAway, float& fTripMs);
 
   // ---- The frame (MGGameUpdate.cpp) ------------------------------------------------------------------------------
   // One frame, measuring its own time; 1 after a reported failure (the game window then stops the game).
@@ -152,7 +168,11 @@ class MGGame : public HX2DObject, public MGIGame, public HX2DSingleton<MGGame> {
   // Applies the game-wide record that "config/init.cfg" (a new game) or the save file (a loaded one) gives the Lua
   // global GameInfos, key after key; at the first failed check it reports and stops, leaving the later keys
   // unapplied (the caller then stops the loading).
+  // The record's "save_format" comes first: missing it reads 1; a format this game does not know yet is refused
+  // before anything applies, an older one is first brought up to date key by key (MGGameInfos.cpp).
   ErrorCodeID ApplyGameInfos(const TLuaTable* pTable);
+  // The format of the saves this game writes.
+  static constexpr int kSaveFormat = 1;
   // Seconds spent away from the game between the save and its loading (never negative).
   double GetTimeAway() const { return m_dTimeAway; }
   // What the time away did, for the away report: stocks and counts after minus before, and the quest elements the

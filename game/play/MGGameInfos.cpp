@@ -1,6 +1,7 @@
 #include "game/play/MGGame.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 
@@ -71,6 +72,20 @@ ErrorCodeID RestoreSavedVariables(TScript& script, const TLuaTable* pTable) {
   return 0;
 }
 
+// The record's format, checked before anything applies. Each entry of kUpgrades brings a record of format n + 1 up
+// to format n + 2 in place (the table belongs to the save's script: an upgrade renames or recomputes its keys), so a
+// known older save is read through every upgrade after its own; the first format has none before it.
+typedef ErrorCodeID (*RecordUpgrade)(const TLuaTable* pTable);
+const std::array<RecordUpgrade, MGGame::kSaveFormat - 1> kUpgrades{};
+
+ErrorCodeID CheckSaveFormat(const TLuaTable* pTable) {
+  // A save written before the key existed is of the first format.
+  const double dFormat = pTable->GetNumber("save_format", 1.0);
+  HX2D_CHECK(dFormat >= 1 && dFormat <= MGGame::kSaveFormat && dFormat == std::floor(dFormat), ERROR_INIT_FAILED);
+  for (size_t i = static_cast<size_t>(dFormat) - 1; i < kUpgrades.size(); ++i) HX2D_CALL(kUpgrades[i]( pTable ));
+  return 0;
+}
+
 } // namespace
 
 ErrorCodeID MGGame::ApplyGameInfos(const TLuaTable* pTable) {
@@ -78,6 +93,7 @@ ErrorCodeID MGGame::ApplyGameInfos(const TLuaTable* pTable) {
   // Anything but a table would apply every default of the first keys before failing at the first factor.
   HX2D_CHECK(pTable->IsTable(), ERROR_WRONG_LUA_PARAMETERS);
   TScript script(pTable->GetState());
+  HX2D_CALL(CheckSaveFormat( pTable ));
 
   // The time away. A save dated after now (the clock was set back, or the time zone changed) means no time away,
   // never a negative span that the away-time simulation would run backwards.

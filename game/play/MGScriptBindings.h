@@ -2,15 +2,19 @@
 #define GAME_PLAY_MGSCRIPTBINDINGS_H
 
 #include "engine/core/HX2DErrorCodes.h"
+#include "sdk/core/Types.h"
 
 class MGGame;
 
 // The game's Lua globals live in game/script, above the game object: the program installs the two binding tables
 // at start-up, and the game runs them while it prepares a level (all its globals) and before the save file or the
 // new-game script runs (the constructors rebound to their save-state appliers). Null: nothing is bound.
+// The save file is player-writable: it is run by the program's save runner, which gives it only the names a save
+// calls (filled in by the program at start-up). Null: no save can be continued (MGGame::Load refuses, reported).
 struct MGScriptBindings {
   ErrorCodeID (*pfnBindLuaFunctions)(MGGame* pGame) = nullptr;
   ErrorCodeID (*pfnBindSaveLoaders)(MGGame* pGame) = nullptr;
+  ErrorCodeID (*pfnRunSaveFile)(MGGame* pGame, const str& sFileName) = nullptr;
 };
 MGScriptBindings& GetScriptBindings();
 

@@ -237,6 +237,12 @@ ErrorCodeID MGRegisterGameSaveLoaders(lua_State* L) {
   return 0;
 }
 
+std::vector<const char*> MGGetSaveLoaderNames() {
+  std::vector<const char*> vNames;
+  for (const SaveLoader& loader : kSaveLoaders) vNames.push_back(loader.global.pName);
+  return vNames;
+}
+
 void MGInstallGameBindings() {
   GetScriptBindings().pfnBindLuaFunctions = &MGBindGameLuaFunctions;
   GetScriptBindings().pfnBindSaveLoaders = &MGBindGameSaveLoaders;

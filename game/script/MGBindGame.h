@@ -1,6 +1,8 @@
 #ifndef GAME_SCRIPT_MGBINDGAME_H
 #define GAME_SCRIPT_MGBINDGAME_H
 
+#include <vector>
+
 #include "engine/core/HX2DErrorCodes.h"
 
 class MGGame;
@@ -17,6 +19,8 @@ ErrorCodeID MGBindGameLuaFunctions(MGGame* pGame);
 // Before the save file or "config/init.cfg" runs: the constructors whose blocks change objects the level already
 // built are bound to their save-state appliers, and the save records that only those files use are bound.
 ErrorCodeID MGBindGameSaveLoaders(MGGame* pGame);
+// The names MGBindGameSaveLoaders binds, in its order: the blocks of a save that apply to objects the level built.
+std::vector<const char*> MGGetSaveLoaderNames();
 
 // Installs both in GetScriptBindings(): every game made from now on binds them as it is prepared.
 void MGInstallGameBindings();

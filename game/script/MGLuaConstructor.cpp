@@ -4,10 +4,19 @@
 #include "game/core/MGHost.h"
 #include "sdk/script/TLuaTable.h"
 
+namespace {
+unsigned g_uConstructorFailures = 0;
+}
+
 int MGFinishConstructor(ErrorCodeID result) {
-  if (result != 0) MGHost::Get()->SetGameWindowError();
+  if (result != 0) {
+    ++g_uConstructorFailures;
+    MGHost::Get()->SetGameWindowError();
+  }
   return 0;
 }
+
+unsigned MGGetConstructorFailureCount() { return g_uConstructorFailures; }
 
 void MGApplySavedPlace(const TLuaTable* pTable, HX2DRenderableObject* pObject) {
   const TVec2 vPosition(hx2d_field_detail::ReadFloat(pTable, "positionX", 0.f),

@@ -29,6 +29,9 @@ class TLuaTable;
 
 // The handle every constructor answers; sets the game window's error flag when the builder failed.
 int MGFinishConstructor(ErrorCodeID result);
+// How many constructors have failed so far in the run: a script of blocks that must stop at the first refused one
+// (the save file) compares it before and after each block.
+unsigned MGGetConstructorFailureCount();
 
 // What a save block gives back to a world object the level already built: its place ("positionX", "positionY",
 // 0 each; the world's index follows the move) and whether it shows ("visible"; missing: as it is).

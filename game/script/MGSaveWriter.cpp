@@ -147,7 +147,7 @@ ErrorCodeID SaveRun::WriteGameInfos() {
   HX2D_CHECK(pBackground != NULL, ERROR_NULL_POINTER);
 
   str s = "GameInfos\n{\n";
-  s += HX2DSaveLine("save_format", 1);
+  s += HX2DSaveLine("save_format", MGGame::kSaveFormat);
   s += HX2DSaveLine("date", HX2DTimeManager::GetDate(DATE_FORMAT_STORED));
   s += HX2DSaveLine("is_in_tutorial", m_Game.IsInTutorialFlag());
   s += HX2DSaveLine("is_chimera_found", m_Game.IsChimeraFound());

@@ -116,6 +116,10 @@ class MGCharacter : public MGAnimatedObject,
   // Finds the spirit it fights and the villager protecting it, by the names its table gave.
   ErrorCodeID PostCreate() override;
   ErrorCodeID Update(float fDt) override;
+  // One step of fDt milliseconds of the time the game was closed (MGCharacterAway.cpp): its job's work shared among
+  // the job's actions (no walk, no animation), the hunger that time costs and at most one meal from the village's
+  // food. The moral does not change here.
+  ErrorCodeID Simulate(float fDt) override;
 
   ErrorCodeID SetAnim(Animation::AnimationID eNewAnimID, bool bResetAnim = true) override;
   ErrorCodeID UpdateAnim() override;

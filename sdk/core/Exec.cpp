@@ -45,6 +45,14 @@ CommandLine ParseCommandLine(int argc, char** argv) {
       if (!takeValue(cl.sUserDir)) return cl;
     } else if (arg == "--screenshot") {
       if (!takeValue(cl.sScreenshot)) return cl;
+    } else if (arg == "--calendar-shift") {
+      if (!takeValue(cl.sCalendarShift)) return cl;
+      char* end = nullptr;
+      std::strtoll(cl.sCalendarShift.c_str(), &end, 10);
+      if (end == cl.sCalendarShift.c_str() || *end != '\0') {
+        cl.sError = "--calendar-shift needs a whole number of seconds, not \"" + cl.sCalendarShift + "\"";
+        return cl;
+      }
     } else if (arg == "--frames") {
       str value;
       if (!takeValue(value)) return cl;
@@ -71,7 +79,8 @@ str UsageText(const char* pProgram) {
       "  --data DIR      read the game data from DIR (DIR1:DIR2... reads DIR1 laid over DIR2)\n"
       "  --user-dir DIR  keep saves, settings and the error log in DIR\n"
       "  --frames N      quit cleanly after N frames (1 to %ld)\n"
-      "  --screenshot F  with --frames, save the last frame drawn to the PNG file F\n",
+      "  --screenshot F  with --frames, save the last frame drawn to the PNG file F\n"
+      "  --calendar-shift S  move the game's calendar on by S seconds (a return after time away)\n",
       pProgram, kMaxFrames);
 }
 
@@ -145,6 +154,7 @@ int Exec(int argc, char** argv, MainCallback fnMain, const str& sDefaultDataDir)
     dir = fs::absolute(dir, ec).lexically_normal().string();
   }
   SetDataRoots(dataDirs);
+  if (!cl.sCalendarShift.empty()) TPlatform::SetConfig("calendar_shift", cl.sCalendarShift);
   SetUserRoot(cl.sUserDir.empty() ? DefaultUserRoot() : fs::absolute(cl.sUserDir, ec).string());
   std::unique_ptr<IBackend> backend = cl.bHeadless ? CreateHeadlessBackend() : CreateSdlBackend();
   TUserFolderLock userFolderLock;

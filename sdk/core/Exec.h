@@ -25,6 +25,7 @@ struct CommandLine {
   str sUserDir;
   int iFrames = 0;  // 0: run until the player quits
   str sScreenshot;  // where the last frame of a --frames run is saved
+  str sCalendarShift;  // seconds the game's calendar is moved on (a return after time away, without waiting)
   str sError;       // set when the arguments could not be read
   str sRaw;         // the arguments as one text, handed to the main callback
 };

@@ -492,6 +492,67 @@ int LuaShiftCalendar(lua_State* L) {
   return 0;
 }
 
+// What the time away did, as the away report reads it: {time_away, food, faerie, sad, happy, very_happy, tasks} (the
+// names of the jobs in progress, in their order); nil without a game.
+int LuaAway(lua_State* L) {
+  MGGame* pGame = MGGame::GetInstance();
+  if (!pGame) return 0;
+  lua_newtable(L);
+  lua_pushnumber(L, pGame->GetTimeAway());
+  lua_setfield(L, -2, "time_away");
+  lua_pushnumber(L, pGame->GetAwayFoodGained());
+  lua_setfield(L, -2, "food");
+  lua_pushnumber(L, pGame->GetAwayFaerieGained());
+  lua_setfield(L, -2, "faerie");
+  lua_pushnumber(L, pGame->GetAwaySadDelta());
+  lua_setfield(L, -2, "sad");
+  lua_pushnumber(L, pGame->GetAwayHappyDelta());
+  lua_setfield(L, -2, "happy");
+  lua_pushnumber(L, pGame->GetAwayVeryHappyDelta());
+  lua_setfield(L, -2, "very_happy");
+  lua_newtable(L);
+  int iIndex = 0;
+  for (const MGQuestElement* pTask : pGame->GetAwayTasks()) {
+    lua_pushstring(L, pTask->GetName().c_str());
+    lua_rawseti(L, -2, ++iIndex);
+  }
+  lua_setfield(L, -2, "tasks");
+  return 1;
+}
+
+// A quest element's ending: {completed, time_to_time_completed, fx_count}; nil when none has the name.
+int LuaQuestElement(lua_State* L) {
+  auto* pElement = dynamic_cast<MGQuestElement*>(
+      HX2DObjectManager::FindObject(Class::MG_QUEST_ELEMENT, lw::LuaStringAt(L, 1, "")));
+  if (!pElement) return 0;
+  lua_newtable(L);
+  lua_pushboolean(L, pElement->IsCompleted());
+  lua_setfield(L, -2, "completed");
+  lua_pushboolean(L, pElement->IsTimeToTimeCompleted());
+  lua_setfield(L, -2, "time_to_time_completed");
+  lua_pushnumber(L, pElement->GetFxCount());
+  lua_setfield(L, -2, "fx_count");
+  return 1;
+}
+
+// The current tribe's save file, as text (nil when there is none), and a text written in its place.
+int LuaReadSave(lua_State* L) {
+  str sText;
+  if (!TFile::ReadAll(MGSettings::GetInstance()->GetSaveFileName(), sText)) return 0;
+  lua_pushlstring(L, sText.data(), sText.size());
+  return 1;
+}
+
+int LuaWriteSave(lua_State* L) {
+  size_t iLen = 0;
+  const char* pText = luaL_checklstring(L, 1, &iLen);
+  TFile file;
+  const bool bWritten = file.Open(MGSettings::GetInstance()->GetSaveFileName(), TFile::kWrite) &&
+                        file.Write(pText, static_cast<long>(iLen)) == static_cast<long>(iLen) && file.Close();
+  luaL_argcheck(L, bWritten, 1, "the save file cannot be written");
+  return 0;
+}
+
 int LuaLog(lua_State* L) {
   str sLog;
   TFile::ReadAll("user:MG_Errors.log", sLog);
@@ -762,7 +823,8 @@ void RegisterScenarioTable(lua_State* L) {
       {"Source", LuaSource},       {"Collectibles", LuaCollectibles}, {"ObjectCounts", LuaObjectCounts},
       {"FoodGathered", LuaFoodGathered}, {"Clock", LuaClock},      {"PlayTime", LuaPlayTime},
       {"SetStock", LuaSetStock},   {"SetCalendar", LuaSetCalendar}, {"ShiftCalendar", LuaShiftCalendar},
-      {nullptr, nullptr},
+      {"Away", LuaAway},           {"QuestElement", LuaQuestElement}, {"ReadSave", LuaReadSave},
+      {"WriteSave", LuaWriteSave}, {nullptr, nullptr},
   };
   lua_newtable(L);
   for (const luaL_Reg* p = kFunctions; p->name; ++p) {

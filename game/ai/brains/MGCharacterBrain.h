@@ -111,6 +111,9 @@ class MGCharacterBrain : public MGBrain {
   // The actions the away-time simulation runs for this villager and the factor on its time; true when the list
   // holds fresh copies the caller must unregister.
   bool GetActionsToSimulate(std::list<MGAction*>& lActions, float& fTimeFactor);
+  // The job's work was finished while the game was closed: every intention ends, the running one done (its done
+  // callback runs), and all are unregistered. 1 (reported) when one could not be ended; the rest stay queued.
+  ErrorCodeID EndIntentionsAway();
 
   // --- needs and idle life ---
   // Below its hunger limit; with bCheckFood, only while the village has food to eat.

@@ -3,6 +3,8 @@
 
 #include <list>
 
+#include "engine/core/HX2DError.h"
+#include "engine/core/HX2DObjectManager.h"
 #include "engine/lua/HX2DLuaBind.h"
 #include "game/ai/actions/MGAction.h"
 #include "game/ai/brains/MGCharacterBrainCommon.h"
@@ -27,4 +29,16 @@ bool MGCharacterBrain::GetActionsToSimulate(std::list<MGAction*>& lActions, floa
     return true;
   }
   return false;
+}
+
+ErrorCodeID MGCharacterBrain::EndIntentionsAway() {
+  while (!m_lIntentions.empty()) {
+    MGAction* pAction = m_lIntentions.front();
+    if (pAction->GetState() == ActionState::IN_PROGRESS) HX2D_CALL(pAction->SetDone());
+    // The done callback may have given the villager new orders: the queue is looked at again from its front.
+    if (m_lIntentions.empty() || m_lIntentions.front() != pAction) continue;
+    m_lIntentions.pop_front();
+    HX2D_CALL(HX2DObjectManager::UnRegisterObject( pAction->GetID() ));
+  }
+  return 0;
 }

@@ -321,7 +321,7 @@ TEST_F(SampleLevelDataTest, MainDefinesEveryGlobalTheLoadingAndTheNewGameRecordR
   EXPECT_GE(std::trunc(N("quadtree_level_of_details")), 1.0);
   EXPECT_GT(N("scrolling_factor"), 0.0);
   EXPECT_GT(N("cam_transition_speed"), 0.0);
-  EXPECT_EQ(std::trunc(N("G_use_time_to_time")), 0.0) << "no away-time simulation in this level yet";
+  EXPECT_EQ(std::trunc(N("G_use_time_to_time")), 1.0) << "a continued game plays the time away";
 
   // Each folder's shared-values file is in its folder (the loading skips it there; main.lua runs it).
   const str sLevelDefines = m_pScript->GetGlobalString("leveldesign_variable_defines");

@@ -2,6 +2,7 @@
 // the new game and the saved game.
 #include "engine/core/HX2DClass.h"
 #include "game/ai/graph/MGGraph.h"
+#include "game/core/MGGameScript.h"
 #include "game/core/MGPendingObjects.h"
 #include "game/play/MGScriptBindings.h"
 #include "game/world/MGBackground.h"
@@ -52,6 +53,12 @@ class GameLoadTest : public GameTest {
     return 0;
   }
   static ErrorCodeID FailBinding(MGGame*) { return ERROR_WRONG_LUA_VALUE; }
+  // The program's save runner lives above the game; here the save is run as a plain script, its file recorded.
+  static ErrorCodeID RunSaveAsScript(MGGame*, const str& sFileName) {
+    s_pBindingLog->push_back("run " + sFileName);
+    return MGGame::GetInstance() && GameScriptRuns(sFileName) ? 0 : ERROR_SCRIPT;
+  }
+  static bool GameScriptRuns(const str& sFileName);
 };
 
 TEST_F(GameLoadTest, PreparationBindsRegistersAndReadsTheConfiguration) {
@@ -175,8 +182,14 @@ TEST_F(GameLoadTest, ContinuedGameRunsTheProfilesSaveAndKeepsTheSpeed) {
   ASSERT_EQ(sSave, "user:tribe0000.mgsav");
   WriteUserFile(sSave, "Record('saved village')");
   g_bContinue = true;
+  // Without the program's save runner no save is run.
+  EXPECT_EQ(m_pGame->Load(), 1);
+  EXPECT_NE(ReadLog().find("GetScriptBindings().pfnRunSaveFile != NULL"), str::npos) << ReadLog();
+  EXPECT_TRUE(m_Log.empty());
+  s_pBindingLog = &m_Log;
+  GetScriptBindings().pfnRunSaveFile = &RunSaveAsScript;
   ASSERT_EQ(m_pGame->Load(), 0) << ReadLog();
-  EXPECT_EQ(m_Log, CallLog({"saved village"}));
+  EXPECT_EQ(m_Log, CallLog({"run user:tribe0000.mgsav", "saved village"}));
   EXPECT_EQ(Settings()->GetTimeSpeed(), Settings()->GetTimeSpeedAt(3));
 
   // A broken or missing save stops the start.
@@ -184,7 +197,7 @@ TEST_F(GameLoadTest, ContinuedGameRunsTheProfilesSaveAndKeepsTheSpeed) {
   EXPECT_EQ(m_pGame->Load(), 1);
   TFile::DeleteFile(sSave);
   EXPECT_EQ(m_pGame->Load(), 1);
-  EXPECT_NE(ReadLog().find("s->RunScript( sFileName )"), str::npos) << ReadLog();
+  EXPECT_NE(ReadLog().find("GetScriptBindings().pfnRunSaveFile( this, sFileName )"), str::npos) << ReadLog();
 }
 
 TEST_F(GameLoadTest, SaveFileNameEditedInThePreferencesIsNotRun) {
@@ -215,11 +228,23 @@ TEST_F(GameLoadTest, LevelStartRebindsTheConstructorsThenLoadsThenDropsLeftovers
   std::filesystem::remove(std::filesystem::path(m_sDataDir) / "config/init.cfg");
   EXPECT_EQ(m_pGame->Init(), 1);
   EXPECT_EQ(m_Log, CallLog({"save loaders"}));
+
+  // What a load that broke half way built goes with it: the next game's constructors find nothing to claim.
+  m_Log.clear();
+  WriteDataFile("config/init.cfg", "LeaveSomethingBehind() error('torn in the middle')");
+  EXPECT_EQ(m_pGame->Init(), 1);
+  EXPECT_EQ(m_Log, CallLog({"save loaders", "leftover deleted"}));
+  EXPECT_TRUE(GetPendingObjects().empty());
 }
 
-TEST_F(GameLoadTest, AwayTimeIsNotPlayedAndSaysSo) {
+TEST_F(GameLoadTest, NoTimeAwayPlaysNothing) {
+  EXPECT_EQ(m_pGame->GetTimeAway(), 0.0);
   EXPECT_EQ(m_pGame->Simulate(), 0);
-  EXPECT_NE(ReadLog().find("away-time simulation is not available"), str::npos) << ReadLog();
+  EXPECT_EQ(m_pGame->GetAwayFoodGained(), 0.f);
+  EXPECT_EQ(m_pGame->GetAwayFaerieGained(), 0.f);
+  EXPECT_TRUE(m_pGame->GetAwayTasks().empty());
 }
+
+bool GameLoadTest::GameScriptRuns(const str& sFileName) { return GameScript()->RunScript(sFileName); }
 
 } // namespace

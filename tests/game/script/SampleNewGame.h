@@ -13,8 +13,9 @@
 // order the game window runs them; the game is left PLAYING. Call it through ASSERT_NO_FATAL_FAILURE.
 // sLevelAddition, when given, is run after the level's own files, before the game links its objects: what a test
 // adds to the level there is linked like the level's own (a zone finds its quest elements, an element its objects).
-inline void LoadSampleNewGame(MGGame* pGame, TScript* pScript, const std::function<str()>& readLog,
-                              const str& sLevelAddition = "") {
+// LoadSampleLevel runs the stages before the game's Init (which loads the save or starts a new game).
+inline void LoadSampleLevel(MGGame* pGame, TScript* pScript, const std::function<str()>& readLog,
+                            const str& sLevelAddition = "") {
   ASSERT_EQ(pGame->PrepareGame(), 0) << readLog();
   str sPath;
   while (TFile::GetNextFile("package", sPath, false)) {
@@ -37,6 +38,11 @@ inline void LoadSampleNewGame(MGGame* pGame, TScript* pScript, const std::functi
   if (!sLevelAddition.empty()) {
     ASSERT_TRUE(pScript->DoLuaString(sLevelAddition)) << readLog();
   }
+}
+
+inline void LoadSampleNewGame(MGGame* pGame, TScript* pScript, const std::function<str()>& readLog,
+                              const str& sLevelAddition = "") {
+  ASSERT_NO_FATAL_FAILURE(LoadSampleLevel(pGame, pScript, readLog, sLevelAddition));
   ASSERT_EQ(pGame->Init(), 0) << readLog();
   pGame->SetGameState(GameState::PLAYING);
   ASSERT_EQ(pGame->PreUpdate(), 0) << readLog();

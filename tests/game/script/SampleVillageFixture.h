@@ -7,6 +7,8 @@
 #include "game/core/MGSettings.h"
 #include "game/play/MGScriptBindings.h"
 #include "game/script/MGBindGame.h"
+#include "game/script/MGSaveReader.h"
+#include "sdk/core/TRandom.h"
 #include "sdk/storage/Paths.h"
 #include "tests/game/play/GameFixture.h"
 #include "tests/game/script/SampleNewGame.h"
@@ -23,6 +25,7 @@ class SampleVillageTest : public GameTest {
     GameTest::SetUp();
     lw::SetDataRoots(lw::SplitPathList(BW_TEST_DATA_ROOTS));
     MGInstallGameBindings();
+    GetScriptBindings().pfnRunSaveFile = &MGRunSaveFile;
     ASSERT_TRUE(Script()->RunScript("config/game_tweak.cfg"));
     if (!g_pRandom) InitRandomGenerator();
     g_pRandom->Seed(20261215);

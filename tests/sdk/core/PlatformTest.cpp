@@ -206,6 +206,10 @@ TEST(CommandLineTest, OptionsAndErrors) {
       {{"bw", "--frames", "100000000"}, true, false, 100000000},
       {{"bw", "--frames", "100000001"}, false, false, 0},
       {{"bw", "--bogus"}, false, false, 0},
+      {{"bw", "--calendar-shift", "86400"}, true, false, 0},
+      {{"bw", "--calendar-shift", "-3600"}, true, false, 0},
+      {{"bw", "--calendar-shift", "1day"}, false, false, 0},
+      {{"bw", "--calendar-shift"}, false, false, 0},
   };
   for (auto& c : cases) {
     lw::CommandLine cl = lw::ParseCommandLine(static_cast<int>(c.args.size()), const_cast<char**>(c.args.data()));
@@ -225,6 +229,9 @@ TEST(CommandLineTest, OptionsAndErrors) {
   EXPECT_EQ(cl.sDataDir, "/d");
   EXPECT_EQ(cl.sUserDir, "/u");
   EXPECT_TRUE(cl.bHelp);
+  // A return a day later, without waiting a day.
+  const char* shifted[] = {"bw", "--calendar-shift", "86400"};
+  EXPECT_EQ(lw::ParseCommandLine(3, const_cast<char**>(shifted)).sCalendarShift, "86400");
 }
 
 // The real SDL backend, on SDL's offscreen video driver: a window opens, frames present, the window's close

@@ -1,0 +1,253 @@
+// The time the game was closed, played in fast steps when a saved game is continued.
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "engine/core/HX2DClass.h"
+#include "engine/core/HX2DError.h"
+#include "engine/core/HX2DObjectManager.h"
+#include "engine/core/HX2DRandomGenerator.h"
+#include "engine/tools/HX2DTimer.h"
+#include "sdk/core/TRandom.h"
+#include "game/ai/actions/MGGather.h"
+#include "game/ai/brains/MGCharacterBrain.h"
+#include "game/core/MGTuning.h"
+#include "game/play/MGGame.h"
+#include "game/quests/MGQuest.h"
+#include "game/quests/MGQuestElement.h"
+#include "game/world/MGAnimal.h"
+#include "game/world/MGCharacter.h"
+#include "game/world/MGFoodStock.h"
+#include "game/world/MGFoodStocks.h"
+#include "game/world/MGSource.h"
+
+namespace {
+
+// More than a week away plays as a week.
+constexpr double kMaxTimeAwaySeconds = 604800.0;
+// About this many steps, whatever the time away: each step lasts 1/2000 of it plus one second.
+constexpr double kStepsWanted = 2000.0;
+
+// How many villagers of each mood class, as the two moral thresholds divide them (a missing threshold counts 0).
+struct MoodCounts {
+  int iSad = 0;
+  int iHappy = 0;
+  int iVeryHappy = 0;
+};
+
+MoodCounts CountMoods(const std::vector<MGCharacter*>& vCharacters, const MGTuning& tuning) {
+  const float fHappy = tuning.GetMinimumMoralAsHappy();
+  const float fVeryHappy = tuning.GetMinimumMoralAsVeryHappy();
+  MoodCounts counts;
+  for (const MGCharacter* pCharacter : vCharacters) {
+    const float fMoral = pCharacter->GetMoral();
+    if (fMoral >= fVeryHappy) {
+      ++counts.iVeryHappy;
+    } else if (fMoral >= fHappy) {
+      ++counts.iHappy;
+    } else {
+      ++counts.iSad;
+    }
+  }
+  return counts;
+}
+
+// The registered objects of a class, in id order.
+template <class T>
+std::vector<T*> ObjectsOf(ClassID classID) {
+  std::vector<HX2DObject*> vObjects;
+  HX2DObjectManager::GetObjectList(classID, vObjects);
+  std::vector<T*> vOut;
+  vOut.reserve(vObjects.size());
+  for (HX2DObject* pObject : vObjects) {
+    if (T* p = dynamic_cast<T*>(pObject)) vOut.push_back(p);
+  }
+  return vOut;
+}
+
+// The job a villager is busy with: the one it works on, else the one it will come back to.
+MGQuestElement* BusyWith(const MGCharacterBrain& brain) {
+  return brain.GetCurrentQuestElement() ? brain.GetCurrentQuestElement() : brain.GetQuestElementToLoad();
+}
+
+// A villager out gathering, and when its trip ends (simulated milliseconds).
+struct Trip {
+  MGCharacter* pCharacter;
+  double dEnd;
+};
+
+// A job whose work was finished while the game was closed: the villager ends it as it would at its last cycle
+// (the job to come back to is taken up first, so that the element finds it among its users), the element completes
+// with its celebration waiting for the player, and the villager and its pet stand at the job's drop places.
+ErrorCodeID CompleteAwayJob(MGCharacter* pCharacter, MGCharacterBrain& brain, MGQuestElement* pElement,
+                            bool bWorkingOnIt) {
+  if (bWorkingOnIt) {
+    HX2D_CALL(brain.EndIntentionsAway());
+  } else {
+    brain.DropQuestElementToLoad();
+    HX2D_CALL(brain.LoadQuestElement( pElement, false, true ));
+  }
+  HX2D_CALL(pElement->Complete());
+  pElement->SetFxCount(10);
+  pElement->SetTimeToTimeCompleted(true);
+  MGSource* pSource = pElement->GetSource();
+  if (pSource && pSource->HasDropPositions()) {
+    pCharacter->SetPosition(pSource->GetRandomDropPosition(), true);
+    if (MGAnimal* pPet = pCharacter->GetAnimal()) pPet->SetPosition(pSource->GetRandomDropPosition(), true);
+  }
+  return 0;
+}
+
+} // namespace
+
+MGGame::AwaySteps MGGame::ComputeAwaySteps(double dTimeAway, float fFactor) {
+  AwaySteps steps;
+  if (!std::isfinite(dTimeAway) || dTimeAway <= 0.0 || !std::isfinite(fFactor) || fFactor <= 0.f) return steps;
+  const double t = std::min(dTimeAway, kMaxTimeAwaySeconds);
+  const double dStepSeconds = t / kStepsWanted + 1.0;
+  steps.m_iSteps = static_cast<int>(std::trunc(t / dStepSeconds));
+  steps.m_fStepMs = static_cast<float>(dStepSeconds * static_cast<double>(fFactor) * 1000.0);
+  steps.m_dTotalMs = t * static_cast<double>(fFactor) * 1000.0;
+  return steps;
+}
+
+ErrorCodeID MGGame::ComputeFoodGatherTime(std::vector<MGCharacter*>& vWorking, MGCharacter*& pAway, float& fTripMs) {
+  pAway = nullptr;
+  fTripMs = 0.f;
+  HX2D_CHECK(!vWorking.empty(), ERROR_WRONG_VALUE);
+  const size_t iChosen = g_pRandom ? static_cast<size_t>(g_pRandom->RandRange(0, static_cast<int>(vWorking.size()) - 1)) : 0;
+  MGCharacter* pCandidate = vWorking[std::min(iChosen, vWorking.size() - 1)];
+
+  // The food-gathering job's own gathering tells where the food is and how fast it comes: its template is read,
+  // as every copy of it would say the same.
+  const MGTuning& tuning = GetTuning();
+  auto* pElement = dynamic_cast<MGQuestElement*>(
+      HX2DObjectManager::FindObject(Class::MG_QUEST_ELEMENT, tuning.m_sGatheringQuestElementName));
+  HX2D_CHECK(pElement != NULL, ERROR_NULL_POINTER);
+  MGGather* pGather = pElement->GetActions().empty() ? nullptr : dynamic_cast<MGGather*>(pElement->GetActions().front());
+  HX2D_CHECK(pGather != NULL, ERROR_NULL_POINTER);
+  MGSource* pSource = pGather->GetSource();
+  HX2D_CHECK(pSource != NULL, ERROR_NULL_POINTER);
+  MGFoodStock* pStock = GetFoodStocks().GetFoodStockToFill();
+  HX2D_CHECK(pStock != NULL, ERROR_NULL_POINTER);
+  const HX2DTimer* pCollectTimer = pGather->GetCollectTimer();
+  HX2D_CHECK(pCollectTimer != NULL, ERROR_NULL_POINTER);
+
+  const double dMissing = static_cast<double>(tuning.m_iFoodGatheringStop) - GetFoodStocks().GetFoodReserveValue();
+  const double dRate = static_cast<double>(pGather->GetGatherFactor()) *
+                       static_cast<double>(pCandidate->GetWorkEfficiency(Competence::NATURE, false));
+  const double dCollectTime = static_cast<double>(pCollectTimer->GetLength());
+  const double dSpeed = static_cast<double>(pCandidate->GetSpeed());
+  // Each of these divides the trip: none may be zero, negative or no number.
+  HX2D_CHECK(dRate > 0.0 && std::isfinite(dRate), ERROR_WRONG_VALUE);
+  HX2D_CHECK(dCollectTime > 0.0 && std::isfinite(dCollectTime), ERROR_WRONG_VALUE);
+  HX2D_CHECK(dSpeed > 0.0 && std::isfinite(dSpeed), ERROR_WRONG_VALUE);
+  const double dCycles = dMissing / (dCollectTime * dRate);
+  const double dTravel = static_cast<double>((pSource->GetPosition() - pStock->GetPosition()).Length()) / dSpeed;
+  const double dTripMs = (dMissing / dRate + dTravel * dCycles) * 1000.0;
+  HX2D_CHECK(dTripMs > 0.0 && dTripMs <= 3.0e38, ERROR_WRONG_VALUE);
+
+  vWorking.erase(std::find(vWorking.begin(), vWorking.end(), pCandidate));
+  pAway = pCandidate;
+  fTripMs = static_cast<float>(dTripMs);
+  return 0;
+}
+
+ErrorCodeID MGGame::Simulate() {
+  const MGTuning& tuning = GetTuning();
+
+  // W, the villagers at home (those out gathering leave it for their trip), and C, every villager.
+  std::vector<MGCharacter*> vWorking = ObjectsOf<MGCharacter>(Class::MG_CHARACTER);
+  const std::vector<MGCharacter*> vAll = vWorking;
+  const MoodCounts before = CountMoods(vWorking, tuning);
+
+  // The jobs the villagers were busy with, each once, in id order: the same rows every time the report opens.
+  m_lAwayTasks.clear();
+  for (MGCharacter* pCharacter : vAll) {
+    const MGCharacterBrain* pBrain = pCharacter->GetBrain();
+    MGQuestElement* pElement = pBrain ? BusyWith(*pBrain) : nullptr;
+    if (!pElement || pBrain->IsStandby() || pElement->IsCollection()) continue;
+    if (pElement->GetParent() && pElement->GetParent()->IsDisplayedInTome()) m_lAwayTasks.push_back(pElement);
+  }
+  auto byID = [](const MGQuestElement* a, const MGQuestElement* b) { return a->GetID() < b->GetID(); };
+  m_lAwayTasks.sort(byID);
+  m_lAwayTasks.unique();
+
+  // No time away, a time that went backwards or is no number, or a factor that stops time: nothing is played.
+  const AwaySteps steps = ComputeAwaySteps(m_dTimeAway, tuning.m_fTimeToTimeDecreaseFactor);
+  if (steps.m_iSteps <= 0) return 0;
+  MGFoodStocks& foodStocks = GetFoodStocks();
+  const float fFoodBefore = foodStocks.GetFoodReserveValue();
+  const double dFaerieBefore = m_dFaerie;
+
+  const std::vector<HX2DObject*> vSpiritBrains = ObjectsOf<HX2DObject>(Class::MG_SPIRIT_BRAIN);
+  const std::vector<HX2DObject*> vSources = ObjectsOf<HX2DObject>(Class::MG_SOURCE);
+  const std::vector<HX2DObject*> vEvents = ObjectsOf<HX2DObject>(Class::MG_EVENT);
+  std::vector<Trip> vTrips;
+  // Once the trip of a gatherer cannot be worked out (reported once), nobody else is sent this time.
+  bool bSendGatherers = true;
+
+  double s = 0.0;
+  for (int iStep = 0; iStep < steps.m_iSteps; ++iStep) {
+    const float fStep = steps.m_fStepMs;
+    for (HX2DObject* pObject : vSpiritBrains) pObject->Simulate(fStep);
+    for (HX2DObject* pObject : vSources) pObject->Simulate(fStep);
+    for (size_t i = 0; i < vWorking.size(); ++i) vWorking[i]->Simulate(fStep);
+    for (HX2DObject* pObject : vEvents) pObject->Simulate(fStep);
+
+    // Food: while the reserve is under the start quantity, villagers go gathering until the share the level asks
+    // for is out; each brings the reserve up to the stop quantity, or the part of it its trip has time for. Nobody
+    // goes when the reserve already holds the stop quantity: there would be nothing to bring.
+    const double dReserve = foodStocks.GetFoodReserveValue();
+    const double dMissing = static_cast<double>(tuning.m_iFoodGatheringStop) - dReserve;
+    if (bSendGatherers && !vWorking.empty() && static_cast<double>(tuning.m_iFoodGatheringStart) - dReserve > 0.0 &&
+        dMissing > 0.0) {
+      const int iRequired =
+          std::max(1, static_cast<int>(static_cast<float>(vWorking.size()) * tuning.m_fGatheringPercentage));
+      int iGathering = 0;
+      for (const MGCharacter* pCharacter : vWorking) {
+        if (pCharacter->GetBrain() && pCharacter->GetBrain()->IsGathering()) ++iGathering;
+      }
+      if (iGathering < iRequired) {
+        MGCharacter* pAway = nullptr;
+        float fTripMs = 0.f;
+        if (HX2D_REPORT(ComputeFoodGatherTime( vWorking, pAway, fTripMs )) != 0) {
+          bSendGatherers = false;
+        } else {
+          const double dEnd = s + static_cast<double>(fTripMs);
+          const double dShare = dEnd <= steps.m_dTotalMs ? 1.0 : (steps.m_dTotalMs - s) / static_cast<double>(fTripMs);
+          foodStocks.GainFood(static_cast<float>(dMissing * dShare));
+          vTrips.push_back({pAway, dEnd});
+        }
+      }
+    }
+
+    // Every gatherer whose trip is over is home again.
+    for (auto it = vTrips.begin(); it != vTrips.end();) {
+      if (s > it->dEnd) {
+        vWorking.push_back(it->pCharacter);
+        it = vTrips.erase(it);
+      } else {
+        ++it;
+      }
+    }
+
+    // Jobs whose work is done: only at no work left at all, and never a collection (it goes on for ever).
+    for (MGCharacter* pCharacter : vAll) {
+      MGCharacterBrain* pBrain = pCharacter->GetBrain();
+      MGQuestElement* pElement = pBrain ? BusyWith(*pBrain) : nullptr;
+      if (!pElement || pElement->IsCollection() || pElement->IsCompleted()) continue;
+      if (pElement->GetProgressPercent() != 0.f) continue;
+      HX2D_CALL(CompleteAwayJob( pCharacter, *pBrain, pElement, pElement == pBrain->GetCurrentQuestElement() ));
+    }
+    s += static_cast<double>(fStep);
+  }
+
+  m_fAwayFoodGained = foodStocks.GetFoodReserveValue() - fFoodBefore;
+  m_fAwayFaerieGained = static_cast<float>(m_dFaerie - dFaerieBefore);
+  const MoodCounts after = CountMoods(vAll, tuning);
+  m_iAwaySadDelta = after.iSad - before.iSad;
+  m_iAwayHappyDelta = after.iHappy - before.iHappy;
+  m_iAwayVeryHappyDelta = after.iVeryHappy - before.iVeryHappy;
+  return 0;
+}

@@ -1,0 +1,235 @@
+// The save file run in an environment of its own: only the blocks a save holds, under the game state's budget and
+// memory cap.
+#include "game/script/MGSaveReader.h"
+
+#include <iterator>
+#include <lua5.1/lua.hpp>
+
+#include "engine/core/HX2DError.h"
+#include "engine/core/HX2DFileLogger.h"
+#include "game/core/MGGameScript.h"
+#include "game/core/MGHost.h"
+#include "game/script/MGBindGame.h"
+#include "game/script/MGLuaConstructor.h"
+#include "sdk/core/TextCut.h"
+#include "sdk/script/LuaCall.h"
+#include "sdk/script/LuaLimits.h"
+#include "sdk/script/TScript.h"
+#include "sdk/storage/TFile.h"
+
+namespace {
+
+// The constructors whose blocks build anew what only a save or the new-game script makes.
+const char* const kRebuilders[] = {"Character", "Labrador", "Faery", "HermitFaery", "Bee", "Luciole",
+                                   "Muse",      "Sage",     "Spirit", "Source",     "SoundInstance"};
+// The actions a villager's or a creature's block holds in its queue.
+const char* const kActions[] = {"Move",  "Gather", "Deposite",    "DepositObject", "Fix",  "Dance", "Eat",
+                                "Discuss", "Inspect", "Musique",  "NotPathMove",   "Anim", "SocialAnim",
+                                "Sweep", "Sow",    "Clean",       "Flee",          "Fight", "Attack"};
+// The interface's own records.
+const char* const kInterfaceRecords[] = {"Tasklist", "InformationWindows"};
+
+const char kGameInfos[] = "GameInfos";
+
+// What one run has met: the first failure, as the run stops at it.
+struct SaveRun {
+  str sError;
+  // The failure was a block whose constructor reported it already: the run's own report only says where.
+  bool bReported = false;
+  bool bFailed = false;
+  size_t iDebugOutBytes = 0;
+};
+
+SaveRun* RunOf(lua_State* L, int iUpvalue) { return static_cast<SaveRun*>(lua_touserdata(L, lua_upvalueindex(iUpvalue))); }
+
+// A block of the save: the game's own global (upvalue 1) called with the block's arguments. A constructor that failed
+// (it reported why) stops the run here, naming the block (upvalue 2). GameInfos, once applied, opens the other
+// blocks: its closure holds the table of them (upvalue 4) and the save's environment (upvalue 5).
+int Block(lua_State* L) {
+  const unsigned uFailuresBefore = MGGetConstructorFailureCount();
+  lua_pushvalue(L, lua_upvalueindex(1));
+  lua_insert(L, 1);
+  lua_call(L, lua_gettop(L) - 1, LUA_MULTRET);
+  if (MGGetConstructorFailureCount() != uFailuresBefore) {
+    RunOf(L, 3)->bReported = true;
+    return luaL_error(L, "its %s block was refused", lua_tostring(L, lua_upvalueindex(2)));
+  }
+  if (lua_istable(L, lua_upvalueindex(4))) {
+    lua_pushnil(L);
+    while (lua_next(L, lua_upvalueindex(4))) {
+      lua_pushvalue(L, -2);
+      lua_insert(L, -2);
+      lua_rawset(L, lua_upvalueindex(5));
+    }
+  }
+  return lua_gettop(L);
+}
+
+// Any name the save's environment lacks (the table of the blocks that wait for GameInfos is upvalue 1, the names a
+// save may use upvalue 2): the run stops with a message naming it.
+int RefuseName(lua_State* L) {
+  const char* sName = lua_type(L, 2) == LUA_TSTRING ? lua_tostring(L, 2) : "?";
+  lua_pushvalue(L, 2);
+  lua_rawget(L, lua_upvalueindex(1));
+  if (!lua_isnil(L, -1)) return luaL_error(L, "its %s block comes before its GameInfos block", sName);
+  lua_pushvalue(L, 2);
+  lua_rawget(L, lua_upvalueindex(2));
+  if (!lua_isnil(L, -1)) return luaL_error(L, "its %s block cannot be applied by this game", sName);
+  return luaL_error(L, "a save may not use %s", sName);
+}
+
+// What a save's DebugOut may write to the log in one run: its first line says when and where it was saved, and a
+// save calling it in a loop must not fill the player's disk.
+constexpr size_t kDebugOutBytesPerRun = 4096;
+
+// DebugOut(text): the save's own, whatever the game's scripts call so: one line of the log, and nothing once the
+// run has written its share (upvalue 1 is the run).
+int LogDebugOut(lua_State* L) {
+  SaveRun* pRun = RunOf(L, 1);
+  if (pRun->iDebugOutBytes >= kDebugOutBytesPerRun) return 0;
+  str sText = lw::LuaStringAt(L, 1, "");
+  lw::CutText(sText, kDebugOutBytesPerRun - pRun->iDebugOutBytes);
+  pRun->iDebugOutBytes += sText.size() + 1;
+  HX2DFileLogger* pLogger = HX2DFileLogger::GetInstance();
+  if (pLogger) pLogger->Write(0, "\r\n" + sText, true);
+  return 0;
+}
+
+// Pushes the game's global sName as a block of the run, or nothing (false) when it is no function.
+bool PushBlock(lua_State* L, const char* sName, SaveRun* pRun, int iOpens, int iEnvironment) {
+  lua_pushstring(L, sName);
+  lua_rawget(L, LUA_GLOBALSINDEX);
+  if (!lua_isfunction(L, -1)) {
+    lua_pop(L, 1);
+    return false;
+  }
+  lua_pushstring(L, sName);
+  lua_pushlightuserdata(L, pRun);
+  if (iOpens != 0) {
+    lua_pushvalue(L, iOpens);
+    lua_pushvalue(L, iEnvironment);
+  } else {
+    lua_pushnil(L);
+    lua_pushnil(L);
+  }
+  lua_pushcclosure(L, Block, 5);
+  return true;
+}
+
+// Pushes the save's environment: DebugOut and GameInfos, the other blocks once GameInfos is applied, and a refusal
+// for every other name.
+void PushEnvironment(lua_State* L, SaveRun* pRun) {
+  lua_newtable(L);  // env
+  const int iEnvironment = lua_gettop(L);
+  lua_newtable(L);  // the blocks that open with GameInfos
+  const int iOpens = lua_gettop(L);
+  lua_newtable(L);  // every name a save may use
+  const int iAllowed = lua_gettop(L);
+  for (const char* sName : MGGetSaveFileNames()) {
+    lua_pushboolean(L, 1);
+    lua_setfield(L, iAllowed, sName);
+    if (PushBlock(L, sName, pRun, 0, 0)) lua_setfield(L, iOpens, sName);
+  }
+  lua_pushboolean(L, 1);
+  lua_setfield(L, iAllowed, kGameInfos);
+  if (PushBlock(L, kGameInfos, pRun, iOpens, iEnvironment)) lua_setfield(L, iEnvironment, kGameInfos);
+  lua_pushlightuserdata(L, pRun);
+  lua_pushcclosure(L, LogDebugOut, 1);
+  lua_setfield(L, iEnvironment, "DebugOut");
+  lua_createtable(L, 0, 1);
+  lua_pushvalue(L, iOpens);
+  lua_pushvalue(L, iAllowed);
+  lua_pushcclosure(L, RefuseName, 2);
+  lua_setfield(L, -2, "__index");
+  lua_setmetatable(L, iEnvironment);
+  lua_settop(L, iEnvironment);
+}
+
+// The chunk (its only argument) run under a protected call of its own, so that the run keeps the first failure's
+// message (upvalue 1) and reports it once, itself.
+int RunChunk(lua_State* L) {
+  SaveRun* pRun = RunOf(L, 1);
+  const int iStatus = lua_pcall(L, 0, 0, 0);
+  if (iStatus != 0) {
+    pRun->bFailed = true;
+    size_t iLen = 0;
+    const char* pMessage = lua_tolstring(L, -1, &iLen);
+    pRun->sError = pMessage ? lw::CutCopy(pMessage, iLen, lw::kMaxReportedText) : str("an error without a message");
+    if (iStatus == LUA_ERRMEM) {
+      if (const lw::LuaLimits* pLimits = lw::LuaLimits::Of(L)) {
+        pRun->sError += lw::Format(" (a save may hold %zu MB)", pLimits->GetMemoryMaxFor(L) >> 20);
+      }
+    }
+    lua_pop(L, 1);
+  }
+  return 0;
+}
+
+// The whole file, when it is not larger than a save may be; otherwise false with the reason.
+bool ReadSaveFile(const str& sFileName, str& sText, str& sWhy) {
+  TFile file;
+  if (!file.Open(sFileName, TFile::kRead)) {
+    sWhy = "the file cannot be read";
+    return false;
+  }
+  const long iSize = file.Size();
+  if (iSize > kMaxSaveFileBytes) {
+    sWhy = lw::Format("the file holds %ld bytes, more than the %ld a save may hold", iSize, kMaxSaveFileBytes);
+    return false;
+  }
+  sText.resize(static_cast<size_t>(iSize));
+  if (iSize > 0 && file.Read(&sText[0], iSize) != iSize) {
+    sWhy = "the file cannot be read whole";
+    return false;
+  }
+  return true;
+}
+
+// The run's one report: the file, then the place and the reason as Lua gives them ("file:line: reason").
+ErrorCodeID RefuseSave(const str& sFileName, const str& sReason, bool bReported) {
+  MGHost::Get()->SetGameWindowError();
+  const str sText = lw::Format("the save \"%s\" cannot be loaded: %s", sFileName.c_str(), sReason.c_str());
+  if (bReported) {
+    LogErrorStack(sText.c_str(), __LINE__, __FILE__);
+    return 1;
+  }
+  return HX2DReport(ERROR_INIT_FAILED, sText.c_str(), __LINE__, __FILE__);
+}
+
+} // namespace
+
+std::vector<const char*> MGGetSaveFileNames() {
+  std::vector<const char*> vNames = MGGetSaveLoaderNames();
+  vNames.insert(vNames.end(), std::begin(kRebuilders), std::end(kRebuilders));
+  vNames.insert(vNames.end(), std::begin(kActions), std::end(kActions));
+  vNames.insert(vNames.end(), std::begin(kInterfaceRecords), std::end(kInterfaceRecords));
+  return vNames;
+}
+
+ErrorCodeID MGRunSaveFile(MGGame* pGame, const str& sFileName) {
+  HX2D_CHECK(pGame != NULL, ERROR_NULL_POINTER);
+  TScript* pScript = GameScript();
+  HX2D_CHECK(pScript != NULL, ERROR_NULL_POINTER);
+  lua_State* L = pScript->GetState();
+  HX2D_CHECK(lua_checkstack( L, 16 ), ERROR_NULL_POINTER);
+
+  str sText, sWhy;
+  if (!ReadSaveFile(sFileName, sText, sWhy)) return RefuseSave(sFileName, sWhy, false);
+  const int iTop = lua_gettop(L);
+  const str sChunkName = "@" + sFileName;
+  const bool bCompiled = lw::LuaLoadChunk(L, sText.data(), sText.size(), sChunkName.c_str(), &sWhy);
+  str().swap(sText);  // the text is not needed while the save runs
+  if (!bCompiled) return RefuseSave(sFileName, sWhy, false);
+
+  SaveRun run;
+  PushEnvironment(L, &run);
+  lua_setfenv(L, -2);
+  lua_pushlightuserdata(L, &run);
+  lua_pushcclosure(L, RunChunk, 1);
+  lua_insert(L, -2);
+  const int iStatus = lw::LuaProtectedCall(L, 1, 0);
+  lua_settop(L, iTop);
+  if (iStatus != 0) return RefuseSave(sFileName, "the save could not be run", false);
+  if (run.bFailed) return RefuseSave(sFileName, run.sError, run.bReported);
+  return 0;
+}

@@ -1,0 +1,56 @@
+// A villager's share of the time the game was closed.
+#include <cmath>
+#include <list>
+
+#include "engine/core/HX2DError.h"
+#include "engine/core/HX2DObjectManager.h"
+#include "game/ai/actions/MGAction.h"
+#include "game/ai/brains/MGCharacterBrain.h"
+#include "game/core/MGTuning.h"
+#include "game/world/MGCharacter.h"
+#include "game/world/MGFoodStock.h"
+#include "game/world/MGFoodStocks.h"
+
+namespace {
+
+// A walk or an animation takes no time away: the villager is taken to be where its work is.
+bool TakesTimeAway(const MGAction* pAction) {
+  return pAction->GetType() != ActionType::MOVE && pAction->GetType() != ActionType::ANIM;
+}
+
+} // namespace
+
+ErrorCodeID MGCharacter::Simulate(float fDt) {
+  // A step that is no time (or no number) changes nothing: no NaN may reach a gauge or a stock.
+  if (!std::isfinite(fDt) || fDt <= 0.f) return 0;
+
+  if (m_pBrain) {
+    std::list<MGAction*> lActions;
+    float fTimeFactor = 1.f;
+    const bool bCopies = m_pBrain->GetActionsToSimulate(lActions, fTimeFactor);
+    if (!std::isfinite(fTimeFactor) || fTimeFactor < 0.f) fTimeFactor = 0.f;
+    int iWorking = 0;
+    for (const MGAction* pAction : lActions) iWorking += TakesTimeAway(pAction) ? 1 : 0;
+    // The time is shared equally among the actions that take some. A failing action is reported and the others
+    // still get their share.
+    for (MGAction* pAction : lActions) {
+      if (TakesTimeAway(pAction)) HX2D_REPORT(pAction->Simulate( fDt * fTimeFactor / static_cast<float>(iWorking) ));
+    }
+    // Copies are the brain's job to come back to, made for this step only: every one goes, walks included.
+    if (bCopies) {
+      for (MGAction* pAction : lActions) HX2D_CALL(HX2DObjectManager::UnRegisterObject( pAction->GetID() ));
+    }
+  }
+
+  const MGTuning* pTuning = MGTuning::Get();
+  if (!pTuning) return 0;
+  SetHunger(m_fHunger - fDt * pTuning->m_fHungerDecrease * 0.001f);
+  // At most one meal a step, taken even from an empty stock (which stays at 0): the villager is fed all the same.
+  if (m_fHunger < m_fHungerLimit) {
+    const float fMeal = m_fFeedGatherFactor * m_fFeedCollectTime;
+    SetHunger(m_fHunger + pTuning->m_fEatFactor * fMeal);
+    MGFoodStocks* pFoodStocks = MGFoodStocks::GetInstance();
+    if (MGFoodStock* pStock = pFoodStocks ? pFoodStocks->GetFoodStockToTakeFrom() : nullptr) pStock->AddFood(-fMeal);
+  }
+  return 0;
+}

@@ -1,0 +1,178 @@
+// Continuing a saved village: the save runs with only the names a save calls, and a broken or hostile save stops
+// the loading with one error naming the file, its line and the reason, no game to play and every file as it was.
+#include <gtest/gtest.h>
+
+#include <ctime>
+#include <functional>
+#include <map>
+
+#include "game/core/MGPendingObjects.h"
+#include "game/core/MGSettings.h"
+#include "game/script/MGSaveReader.h"
+#include "game/script/MGSaveWriter.h"
+#include "sdk/core/TWallClock.h"
+#include "sdk/script/LuaLimits.h"
+#include "sdk/storage/TFile.h"
+#include "tests/game/script/SampleVillageFixture.h"
+
+namespace {
+
+str ReadText(const str& sPath) {
+  str s;
+  return TFile::ReadAll(sPath, s) ? s : str("(missing)");
+}
+
+void WriteText(const str& sPath, const str& sText) {
+  TFile file;
+  ASSERT_TRUE(file.Open(sPath, TFile::kWrite));
+  ASSERT_EQ(file.Write(sText.data(), static_cast<long>(sText.size())), static_cast<long>(sText.size()));
+  ASSERT_TRUE(file.Close());
+}
+
+// Every file of the player's folder but the error log, which the failure writes to.
+std::map<str, str> UserFiles() {
+  std::map<str, str> mFiles;
+  for (const str& sFile : TFile::ListFiles("user:", true)) {
+    if (sFile.find("MG_Errors") == str::npos) mFiles[sFile] = ReadText(sFile);
+  }
+  return mFiles;
+}
+
+str Replaced(str s, const str& sFrom, const str& sTo) {
+  const size_t i = s.find(sFrom);
+  return i == str::npos ? str("(no \"" + sFrom + "\" in the save)") : s.replace(i, sFrom.size(), sTo);
+}
+
+// Removes the line that starts with sKey.
+str WithoutLine(const str& s, const str& sKey) {
+  const size_t i = s.find("\n" + sKey);
+  if (i == str::npos) return "(no " + sKey + " line in the save)";
+  return s.substr(0, i + 1) + s.substr(s.find('\n', i + 1) + 1);
+}
+
+class SaveReaderTest : public SampleVillageTest {
+ protected:
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(SampleVillageTest::SetUp());
+    m_sSave = Settings()->GetSaveFileName();
+  }
+  void TearDown() override {
+    TFile::DeleteFile(m_sSave);
+    TFile::DeleteFile(Settings()->GetScoringFileName());
+    SampleVillageTest::TearDown();
+  }
+
+  // The sample village saved at its start, then a new game object to continue it with.
+  str SaveNewVillage() {
+    LoadNewGame();
+    EXPECT_EQ(MGSaveWriter::Get().Save(), 0) << ReadLog();
+    NewGame();
+    return ReadText(m_sSave);
+  }
+  // The level loaded and the save in place continued, as the game window's loading does: Init's result.
+  ErrorCodeID Continue() {
+    g_bContinue = true;
+    LoadSampleLevel(m_pGame, Script(), [this] { return ReadLog(); });
+    return m_pGame->Init();
+  }
+
+  str m_sSave;
+};
+
+// The village comes back through the runner as it was saved, and the names it ran with were the save's own.
+TEST_F(SaveReaderTest, ASaveRunsWithOnlyTheNamesASaveCalls) {
+  const str sSave = SaveNewVillage();
+  // A global the save sets stays in the save's own environment; DebugOut only logs.
+  WriteText(m_sSave, sSave + "\nG_start_food_quantity = 999\nDebugOut( 'read to the end' )\n");
+  ASSERT_EQ(Continue(), 0) << ReadLog();
+  EXPECT_EQ(Script()->GetGlobalNumber("G_start_food_quantity"), 15.0);
+  EXPECT_TRUE(GetPendingObjects().empty());
+
+  // Every name a save may call, in its order: the appliers first, the two interface records last.
+  const std::vector<const char*> vNames = MGGetSaveFileNames();
+  ASSERT_GE(vNames.size(), 32u);
+  EXPECT_STREQ(vNames.front(), "AnimatedObject");
+  EXPECT_STREQ(vNames[vNames.size() - 2], "Tasklist");
+  EXPECT_STREQ(vNames.back(), "InformationWindows");
+}
+
+// Each save below gives one error, leaves no game to play and no file changed.
+struct BadSave {
+  const char* sWhat;
+  std::function<str(const str&)> fnMake;
+  // What the error log says about it.
+  const char* sLogged;
+  // The runaway cases run under a smaller budget or cap than a player's game, to stop in a test's time.
+  long long iInstructionMax = 0;
+  size_t iMemoryRoom = 0;
+};
+
+TEST_F(SaveReaderTest, ABrokenOrHostileSaveStopsTheLoadingAndChangesNoFile) {
+  const str sSave = SaveNewVillage();
+  const BadSave kBadSaves[] = {
+      {"does not compile", [](const str& s) { return s + "\nCharacter\n{\nname = \n"; }, "expected"},
+      {"is precompiled", [](const str&) { return str("\x1bLuaQ\0\1\4\x08", 9) + "GameInfos{}"; }, "precompiled"},
+      {"is over the size cap",
+       [](const str& s) { return s + "\n--" + str(static_cast<size_t>(kMaxSaveFileBytes), '#') + "\n"; },
+       "more than the"},
+      {"runs a command", [](const str& s) { return s + "\nos.execute( 'touch hacked' )\n"; }, "a save may not use os"},
+      {"opens a file", [](const str& s) { return s + "\nio.open( 'x', 'w' )\n"; }, "a save may not use io"},
+      {"runs a script", [](const str& s) { return s + "\nRunScript( 'config/init.cfg' )\n"; },
+       "a save may not use RunScript"},
+      {"saves", [](const str& s) { return s + "\nSave()\n"; }, "a save may not use Save"},
+      {"finishes the game", [](const str& s) { return s + "\nSetGameFinished( true )\n"; },
+       "a save may not use SetGameFinished"},
+      {"loops forever", [](const str& s) { return s + "\nlocal n = 0 while true do n = n + 1 end\n"; },
+       "script stopped", 20000000},
+      {"builds a huge table",
+       [](const str& s) { return s + "\nlocal t = {} for i = 1, 1e9 do t[i] = { i } end\n"; }, "not enough memory",
+       0, size_t(24) << 20},
+      {"is of a later format",
+       [](const str& s) { return Replaced(s, "save_format = 1,", "save_format = 2,"); },
+       "dFormat <= MGGame::kSaveFormat"},
+      {"starts with a block", [](const str& s) { return "Character\n{\nname = \"Early\",\n}\n" + s; },
+       "Character block comes before its GameInfos block"},
+      {"lacks work_factor", [](const str& s) { return WithoutLine(s, "work_factor"); }, "no usable value for work_factor"},
+  };
+  lw::LuaLimits* pLimits = lw::LuaLimits::Of(Script()->GetState());
+  ASSERT_NE(pLimits, nullptr);
+  const long long iInstructionMax = pLimits->GetInstructionMax();
+  const size_t iMemoryMax = pLimits->GetMemoryMax();
+  for (const BadSave& bad : kBadSaves) {
+    SCOPED_TRACE(bad.sWhat);
+    WriteText(m_sSave, bad.fnMake(sSave));
+    const std::map<str, str> mBefore = UserFiles();
+    const size_t iLogStart = ReadLog().size();
+    Script()->DoLuaString("gCommandQueue = {}");
+    if (bad.iInstructionMax) pLimits->SetInstructionMax(bad.iInstructionMax);
+    if (bad.iMemoryRoom) pLimits->SetMemoryMax(pLimits->GetMemoryUsed() + bad.iMemoryRoom);
+
+    EXPECT_EQ(Continue(), 1);
+    pLimits->SetInstructionMax(iInstructionMax);
+    pLimits->SetMemoryMax(iMemoryMax);
+    const str sLog = ReadLog().substr(iLogStart);
+    EXPECT_NE(sLog.find(bad.sLogged), str::npos) << sLog;
+    // One error box, whatever stopped the save.
+    EXPECT_EQ(QueuedBoxes(), 1) << sLog;
+    // The file is named, and where Lua knows the line, the line with it.
+    EXPECT_NE(sLog.find("the save \"" + m_sSave + "\" cannot be loaded"), str::npos) << sLog;
+    EXPECT_FALSE(m_pGame->IsReadyToSave());
+    EXPECT_FALSE(m_pGame->IsLevelLoaded());
+    EXPECT_TRUE(GetPendingObjects().empty());
+    EXPECT_EQ(UserFiles(), mBefore);
+    NewGame();
+  }
+}
+
+// The refusal says on which line of the save the name was met.
+TEST_F(SaveReaderTest, TheErrorNamesTheLineOfTheSave) {
+  const str sSave = SaveNewVillage();
+  int iLines = 0;
+  for (char c : sSave) iLines += c == '\n';
+  WriteText(m_sSave, sSave + "\nio.write( 'x' )\n");
+  EXPECT_EQ(Continue(), 1);
+  EXPECT_NE(ReadLog().find(m_sSave + ":" + std::to_string(iLines + 2) + ": a save may not use io"), str::npos)
+      << ReadLog();
+}
+
+} // namespace

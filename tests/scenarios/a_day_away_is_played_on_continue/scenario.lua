@@ -1,0 +1,92 @@
+-- A village left with its save and continued a day later. Run 1: a new game where Pip sweeps the leaf piles (the
+-- last pile just swept), Burdock gathers food and the reserve is under the stop quantity; "Escape", then back to
+-- the menu, which saves. Run 2, a day later by the calendar: "Continue" plays the day: the sweep is done and waits
+-- to be celebrated, Pip stands at a drop place of the piles, the reserve holds the stop quantity, and the results
+-- the away report reads agree. Run 3: a hostile save put in place of the village's: "Continue" stops the loading
+-- with the error, the error box leads back to the menu, "Continue" is still offered and the file is untouched.
+Scenario.max_frames = 6000
+local SAVED_AT = 1797249600 -- a fixed moment, so that every run dates the same
+local DAY = 86400
+
+local function Near(x, y, tx, ty) return math.abs(x - tx) < 0.5 and math.abs(y - ty) < 0.5 end
+
+if Scenario.run == 1 then
+  Scenario.Steps{
+    function()
+      Scenario.Seed(20261215)
+      Scenario.SetCalendar(SAVED_AT)
+      CreateNewTribe("Away")
+      return true
+    end,
+    Scenario.NewGame(),
+    function()
+      assert(ForceQuestElement("QE02_sweep", "Pip") == 0)
+      assert(ForceQuestElement("QE_gather_food", "Burdock") == 0)
+      Scenario.SetStock("LD_leaf_piles", 0)
+      GainFood(3 - GetFoodReserveValue())
+      assert(GetFoodReserveValue() < G_stop_food_quantity)
+      return Scenario.Key("escape") ~= false
+    end,
+    function() return Scenario.IsShown("quitgame") end,
+    function() return Scenario.Click("menu") end,
+    function() return Scenario.TopLayout() == "scripts/mainmenu.lua" and Scenario.ReadSave() ~= nil end,
+    function()
+      assert(Scenario.ReadSave():find("save_format = 1,", 1, true), "the village was saved")
+      Scenario.Restart()
+      return false
+    end,
+  }
+elseif Scenario.run == 2 then
+  Scenario.Steps{
+    function()
+      Scenario.Seed(20261216)
+      Scenario.SetCalendar(SAVED_AT)
+      Scenario.ShiftCalendar(DAY)
+      return Scenario.TopLayout() == "scripts/mainmenu.lua" and Scenario.IsShown("play")
+    end,
+    function() return Scenario.Click("play") end,
+    function()
+      assert(not Scenario.GameWindowError(), "the continued game stopped on an error")
+      return Scenario.GameState() == "PLAYING" and Scenario.LoadingStep() == 0
+    end,
+    function()
+      local away = Scenario.Away()
+      assert(away.time_away == DAY, "a day away, not " .. away.time_away)
+      local sweep = Scenario.QuestElement("QE02_sweep")
+      assert(sweep.time_to_time_completed and sweep.fx_count == 10, "the sweep was done while the game was closed")
+      local pip = Scenario.Villager("Pip")
+      assert(Near(pip.x, pip.y, 260, 665) or Near(pip.x, pip.y, 340, 665),
+             ("Pip stands at a drop place of the piles, not at %g, %g"):format(pip.x, pip.y))
+      assert(GetFoodReserveValue() >= G_stop_food_quantity, "the reserve was kept up: " .. GetFoodReserveValue())
+      assert(away.food > 0, "food was brought in")
+      assert(away.sad + away.happy + away.very_happy == 0, "the same villagers are counted before and after")
+      for i = 2, #away.tasks do assert(away.tasks[i] ~= away.tasks[i - 1], "each job once") end
+      Scenario.Restart()
+      return false
+    end,
+  }
+else
+  assert(Scenario.run == 3)
+  local hostile = "DebugOut( 'a save' )\nos.execute( 'touch hacked' )\n"
+  Scenario.ExpectError("a save may not use os")
+  Scenario.Steps{
+    function() return Scenario.TopLayout() == "scripts/mainmenu.lua" and Scenario.IsShown("play") end,
+    function()
+      Scenario.WriteSave(hostile)
+      return Scenario.Click("play")
+    end,
+    function() return Scenario.GameWindowError() end,
+    function()
+      assert(Scenario.LoadingStep() == 2, "the loading stopped at the save")
+      return Scenario.IsShown("errorbox")
+    end,
+    function() return Scenario.Click("OK") end,
+    function() return Scenario.TopLayout() == "scripts/mainmenu.lua" end,
+    function()
+      assert(Scenario.GameState() == nil, "no game plays")
+      assert(Scenario.IsShown("play"), "Continue is still offered")
+      assert(Scenario.ReadSave() == hostile, "the save is as it was")
+      return true
+    end,
+  }
+end
