@@ -1,6 +1,8 @@
 #include "game/ui/MGWindowTypes.h"
 
+#include "game/ui/MGAnimatedButton.h"
 #include "game/ui/MGAwayReportWindow.h"
+#include "game/ui/MGBottomHUD.h"
 #include "game/ui/MGButtonSlider.h"
 #include "game/ui/MGChooseLanguage.h"
 #include "game/ui/MGChooseTribe.h"
@@ -11,6 +13,7 @@
 #include "game/ui/MGErrorDialog.h"
 #include "game/ui/MGFillSlider.h"
 #include "game/ui/MGGameWindow.h"
+#include "game/ui/MGHighlightButton.h"
 #include "game/ui/MGHighlightText.h"
 #include "game/ui/MGInformationWindow.h"
 #include "game/ui/MGInternalButton.h"
@@ -39,7 +42,6 @@ namespace mg_standin {
     MG_WINDOW_CLASS(Class, Base)   \
   };
 
-MG_STANDIN(MGBottomHUD, TWindow)
 MG_STANDIN(MGMapWindow, TWindow)
 MG_STANDIN(MGKnowledgeTomeWindow, TWindow)
 MG_STANDIN(MGShopWindow, TWindow)
@@ -50,9 +52,7 @@ MG_STANDIN(MGQuestContainer, TWindow)
 MG_STANDIN(MGBanquetAndEndQuestWindow, TText)
 MG_STANDIN(MGKnowledgeTreeImage, TImage)
 MG_STANDIN(MGFaeryWindow, TWindow)
-MG_STANDIN(MGAnimatedButton, TButton)
-MG_STANDIN(MGHighlightButton, MGAnimatedButton)
-MG_STANDIN(MGBestiaryButton, MGHighlightButton)
+MG_STANDIN(MGBestiaryButton, ::MGHighlightButton)
 
 #undef MG_STANDIN
 
@@ -75,7 +75,7 @@ void MGRegisterWindowTypes(TWindowManager* pManager) {
       {"ScoreWindow", ::MGScoreWindow::Factory},
       {"AwayReportWindow", ::MGAwayReportWindow::Factory},
       {"GameWindow", ::MGGameWindow::Factory},
-      {"BottomHUD", MGBottomHUD::Factory},
+      {"BottomHUD", ::MGBottomHUD::Factory},
       {"MapWindow", MGMapWindow::Factory},
       {"SpeedWindow", ::MGSpeed::Factory},
       {"KnowledgeTomeWindow", MGKnowledgeTomeWindow::Factory},
@@ -97,8 +97,8 @@ void MGRegisterWindowTypes(TWindowManager* pManager) {
       {"BestiaryButton", MGBestiaryButton::Factory},
       {"ButtonSlider", ::MGButtonSlider::Factory},
       {"InternalButton", ::MGInternalButton::Factory},
-      {"AnimatedButton", MGAnimatedButton::Factory},
-      {"HighlightedButton", MGHighlightButton::Factory},
+      {"AnimatedButton", ::MGAnimatedButton::Factory},
+      {"HighlightedButton", ::MGHighlightButton::Factory},
       {"OurSlider", ::MGFillSlider::Factory},
       {"TextEdit", ::MGTextEdit::Factory},
       {"ClickableImage", ::MGClickableImage::Factory},
