@@ -71,12 +71,11 @@ void MGKnowledgeTomeWindow::Init(TWindowStyle& style) {
 }
 
 str MGKnowledgeTomeWindow::GetPageName() const {
-  // The layer this window sits in: while one page replaces another, both are open and the top one may still be
-  // the old page.
-  if (const TModalWindow* pLayer = FindParentModal()) return pLayer->GetName();
-  TWindowManager* pManager = TWindowManager::GetInstance();
-  TModalWindow* pTop = pManager ? pManager->GetTopModalWindow() : nullptr;
-  return pTop ? pTop->GetName() : str();
+  // The page is the layout's top window, in the layer this window sits in: while one page replaces another both
+  // are open, and the top layer may still be the old page.
+  const TWindow* pPage = this;
+  while (pPage->GetParent() && !pPage->GetParent()->IsModal()) pPage = pPage->GetParent();
+  return pPage->GetName();
 }
 
 void MGKnowledgeTomeWindow::PostChildrenInit(TWindowStyle&) {
