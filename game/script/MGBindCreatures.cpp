@@ -141,10 +141,15 @@ int Creature(TLuaTable* pTable) {
   return IsGameRunning("A creature's constructor") ? MGFinishConstructor(BuildCreature<TCreature, TDesc>(pTable)) : 0;
 }
 
-// The guide faery: the constructor places the faery window of the game's layout, which must be open (a level
-// that runs it without one is told so, and nothing is built).
+// The guide faery: the constructor places the faery window of the game's layout, which must be open: a game screen
+// without one is told so, and nothing is built. A level played without any screen (the tools, the tests of the
+// world) has no faery to place, and goes on.
 ErrorCodeID BuildFaery(TLuaTable* pTable) {
   MGFaeryWindow* pWindow = MGFaeryWindow::GetInstance();
+  if (!pWindow && !MGIGameWindow::Get()) {
+    HX2D_WARNING("Faery: the level runs without a game screen, there is no faery to place");
+    return 0;
+  }
   HX2D_CHECK(pWindow != NULL, ERROR_NULL_POINTER);
   MGFaeryWindowDesc desc;
   HX2D_CALL(MGFaeryWindow::LoadFromLua( pTable, &desc ));
