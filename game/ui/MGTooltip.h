@@ -29,13 +29,14 @@ class MGTooltip : public TWindowHoverHandler {
   TText* GetText() const { return m_pText; }
   // The bubble is shown: it has a host.
   bool IsShown() const;
+  // The bubble leaves its host (which must let it go before it is destroyed: the bubble is the tooltip's).
+  void Hide();
 
   // Where a bubble of that size goes in a host of that size, the pointer at (iX, iY) in the host: 15 right of and 25
   // below the pointer, pushed back inside the host's right and bottom edges.
   static TPoint Place(int iX, int iY, int iBubbleWidth, int iBubbleHeight, int iHostWidth, int iHostHeight);
 
  private:
-  void Hide();
   // Shows sText (translated already) in host pHost at the host's point, with the style of the host's kind.
   void Show(TWindow* pHost, const TPoint& point, const char* sBackgroundGlobal, const TColor& color);
   void SetTextOnce(const str& sKey, const str& sText);

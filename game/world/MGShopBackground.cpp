@@ -48,7 +48,7 @@ ErrorCodeID MGShopBackground::Update(float) {
     if (pQuest && pQuest->IsCompleted()) ++uCompleted;
   }
   m_fPreviousFillPercentage = m_fFillPercentage;
-  m_fFillPercentage = FillPercentage(uQuests, uCompleted);
+  m_fFillPercentage = m_fFixedFill >= 0.f ? m_fFixedFill : FillPercentage(uQuests, uCompleted);
   if (m_pShopSprite) {
     m_pShopSprite->GetMatrix().SetTranslation(static_cast<float>(MGSettings::GetScreenWidth()) * 0.5f,
                                               static_cast<float>(MGSettings::GetScreenHeight()) * 0.5f);

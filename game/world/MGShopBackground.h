@@ -36,8 +36,11 @@ class MGShopBackground : public HX2DRenderableObject, public HX2DSingleton<MGSho
 
   float GetFillPercentage() const { return m_fFillPercentage; }
   float GetPreviousFillPercentage() const { return m_fPreviousFillPercentage; }
-  // For the tests and the scenarios: a fill set by hand lasts until the next Update.
-  void SetFillPercentage(float fFill) { m_fFillPercentage = fFill; }
+  // For the tests and the pictures: a fill set by hand, kept by Update until a negative one gives the quests' back.
+  void SetFillPercentage(float fFill) {
+    m_fFixedFill = fFill;
+    if (fFill >= 0.f) m_fFillPercentage = fFill;
+  }
   std::shared_ptr<TSprite> GetShopSprite() const { return m_pShopSprite; }
 
  private:
@@ -45,6 +48,7 @@ class MGShopBackground : public HX2DRenderableObject, public HX2DSingleton<MGSho
   std::shared_ptr<TSprite> m_pShopSprite;
   float m_fFillPercentage = 0.f;
   float m_fPreviousFillPercentage = 0.f;
+  float m_fFixedFill = -1.f;
 };
 
 #endif // GAME_WORLD_MGSHOPBACKGROUND_H
