@@ -22,6 +22,7 @@
 #include "game/ai/actions/MGMove.h"
 #include "game/ai/actions/MGNotPathMove.h"
 #include "game/ai/brains/MGCharacterBrain.h"
+#include "game/core/MGGameHooks.h"
 #include "game/core/MGHost.h"
 #include "game/core/MGPendingObjects.h"
 #include "game/core/MGRandom.h"
@@ -328,6 +329,8 @@ void RecruitNewCharacter(MGGame*, TLuaTable* pDescription) {
   pDescription->Assign("metiers", pMetiers.get());
   pDescription->Assign("type", pKind->sType);
   MGConstructCharacter(pDescription);
+  if (MGIBottomHUD* pHUD = MGIBottomHUD::Get())
+    HX2D_REPORT(pHUD->PlayInterfaceFXOnWindow( "icon_population", "fx/fx_update_hud_big.lua", "" ));
   AnnounceRecruit();
 }
 
