@@ -7,7 +7,7 @@
 #include "game/core/MGSettings.h"
 #include "game/core/MGTuning.h"
 #include "game/play/MGGame.h"
-#include "game/ui/MGHighlightable.h"
+#include "game/ui/MGHighlightButton.h"
 #include "game/ui/MGWindowState.h"
 #include "sdk/gfx/TRenderer.h"
 #include "sdk/ui/TWindowManager.h"
@@ -43,10 +43,7 @@ MGKnowledgeTomeWindow::MGKnowledgeTomeWindow() = default;
 
 MGKnowledgeTomeWindow::~MGKnowledgeTomeWindow() {
   MGShowDefaultCursor();
-  if (TWindow* pBubble = GetChildWindow("tooltip_window", -1)) {
-    // The hover tooltip's bubble is the tooltip's own: it leaves with the page, not with it.
-    if (TWindow* pParent = pBubble->GetParent()) pParent->OrphanChild(pBubble);
-  }
+  MGReleaseTooltipBubble(this);
   HideEffects(m_lCollectionFx);
   HideEffects(m_lTreeFx);
   if (MGGame* pGame = MGGame::GetInstance()) MGLeaveGameWindowState(*pGame, GameState::PLAYING);
@@ -111,10 +108,11 @@ void MGKnowledgeTomeWindow::OpenContents() {
     news.bBestiaryOff = pTuning->m_bBestiaryHighlightDeactivated;
     news.bBestiaryLoop = pTuning->m_bLoopHighlightBestiary;
   }
+  // The tabs are the page's: a plain button of a layout simply does not blink.
+  const TWindow* pPage = GetParent() ? GetParent() : this;
   for (const auto& tab : TabsToHighlight(news)) {
-    auto* pTab = dynamic_cast<MGIHighlightable*>(GetParent() ? GetParent()->GetChildWindow(tab.first, -1) : nullptr);
-    if (!pTab) pTab = dynamic_cast<MGIHighlightable*>(GetChildWindow(tab.first, -1));
-    if (pTab) HX2D_REPORT(pTab->StartHighlight(tab.second));
+    if (MGHighlightButton* pTab = MGFindChild<MGHighlightButton>(pPage, tab.first))
+      HX2D_REPORT(pTab->StartHighlight(tab.second));
   }
 }
 

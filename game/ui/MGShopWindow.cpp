@@ -23,10 +23,7 @@ MGShopWindow::~MGShopWindow() {
       if (TModalWindow* pTop = pManager->GetTopModalWindow()) pTop->SetDefaultFocus(pWindow);
     }
   }
-  // The hover tooltip's bubble is the tooltip's own: it leaves with the shop, not with it.
-  if (TWindow* pBubble = GetChildWindow("tooltip_window", -1)) {
-    if (TWindow* pParent = pBubble->GetParent()) pParent->OrphanChild(pBubble);
-  }
+  MGReleaseTooltipBubble(this);
   if (MGGame* pGame = MGGame::GetInstance()) MGLeaveGameWindowState(*pGame, GameState::PLAYING);
   MGSoundBook::Get().MuteSoundType(SoundGroup::SFX, m_bSfxWasMuted);
 }
