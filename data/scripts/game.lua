@@ -132,9 +132,17 @@ return {
       color = { 0.2, 0.13, 0.08, 1 } },
   },
 
+  -- The big centred message of a quest's end, a banquet or a new villager, above the HUD's band.
+  { type = "BanquetAndEndQuestWindow", name = "banquet", x = 0, y = 0, w = 1024, h = 568, translate = false,
+    size = 34, flags = 5, color = { 1, 0.95, 0.75, 1 }, fading_time = 1, stay_time = 3 },
+
   { type = "PseudoTooltipWindow", name = "pseudotooltip", x = 0, y = 0, w = 300, h = 70,
     texture = "interface/tooltip/pseudo_tooltip",
     { type = "Text", name = "pseudotooltip_text", x = 12, y = 10, w = 276, h = 44, translate = false, size = 14,
       flags = 5, color = { 0.2, 0.13, 0.08, 1 } },
   },
+
+  -- The guide faery flies over everything of the game screen (the HUD's sibling, above it); she takes the pointer
+  -- only where she is.
+  { type = "FaeryWindow", name = "faery", x = 0, y = 0, w = 1024, h = 768 },
 }

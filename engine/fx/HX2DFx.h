@@ -42,6 +42,9 @@ class HX2DFx : public TSprite {
   TLuaParticleSystem& GetParticleSystem() { return m_ParticleSystem; }
   bool IsDone() const { return m_ParticleSystem.IsDone(); }
   const TVec2& GetOffset() const { return m_vOffset; }
+  // A new point for the effect from where it hangs (for a screen-fixed one, where it stands on screen); the next
+  // Update emits there.
+  void SetOffset(const TVec2& vOffset) { m_vOffset = vOffset; }
   void SetFollowedObject(HX2DRenderableObject* pObject) { m_pFollowedObject = pObject; }
   HX2DRenderableObject* GetFollowedObject() const { return m_pFollowedObject; }
   // The values the data sources hold now.

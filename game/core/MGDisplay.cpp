@@ -186,6 +186,12 @@ void MGSettings::OnDisplayChanged() {
   ToggleResolution(m_pPrefs->GetInt("resolution", 0, kGlobal), false);
 }
 
+void MGSettings::SetScreenSizeForTests(int iWidth, int iHeight) {
+  m_iScreenWidth = iWidth;
+  m_iScreenHeight = iHeight;
+  m_iWide = iWidth == 1360 ? 1 : 0;
+}
+
 void MGSettings::ResetDisplayForTests() {
   m_iScreenWidth = 0;
   m_iScreenHeight = 0;

@@ -119,6 +119,8 @@ class MGSettings : public HX2DSingleton<MGSettings> {
   static const std::map<int, bool>& GetAtLeastModes() { return m_mAtLeastModes; }
   // Back to the state before any probe or mode choice (tests).
   static void ResetDisplayForTests();
+  // The screen's size as a display change would set it, without a display (tests).
+  static void SetScreenSizeForTests(int iWidth, int iHeight);
 
  private:
   int CurrentUserOr(int iDefault);

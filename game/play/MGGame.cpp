@@ -27,6 +27,7 @@
 #include "game/world/MGCharacter.h"
 #include "game/world/MGFoodStocks.h"
 #include "game/world/MGObjectNames.h"
+#include "game/world/MGShopBackground.h"
 #include "game/world/MGWorld.h"
 #include "sdk/core/TPlatform.h"
 #include "sdk/gfx/TSprite.h"
@@ -75,6 +76,8 @@ MGGame::MGGame() : m_pTuning(std::make_unique<MGTuning>()), m_pWorld(std::make_u
   MGSoundBook::Get().Open(this, m_pWorld.get());
   // The world may ask the game from now on.
   Install(this);
+  // The shop scene lives with the game.
+  MGShopBackground::CreateInstance();
 }
 
 MGGame::~MGGame() {
@@ -89,6 +92,7 @@ MGGame::~MGGame() {
   // The book is closed before the world it asks about goes: nothing of the world is asked while it is torn down.
   MGSoundBook::Get().Close();
   m_pWorld.reset();
+  MGShopBackground::DestroyInstance();
   delete m_pQuadTree;
   m_pQuadTree = nullptr;
   GameHook::Remove();

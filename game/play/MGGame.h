@@ -160,6 +160,7 @@ class MGGame : public HX2DObject, public MGIGame, public HX2DSingleton<MGGame> {
   bool AddCollectedObject(const str& sName) override {
     if (!m_sCollectedObjects.insert(sName).second) return false;
     m_sNewCollectedObjects.insert(sName);
+    m_bTomeNewCollection = true;
     return true;
   }
   const std::map<str, bool>& GetQuestsTomeOfLore() const { return m_mQuestsTomeOfLore; }
@@ -289,6 +290,13 @@ class MGGame : public HX2DObject, public MGIGame, public HX2DSingleton<MGGame> {
   // The tome's news flag of its quest section: set when a quest enters the tome, cleared by the tome's quest page.
   void SetTomeNewQuest(bool b) override { m_bTomeNewQuest = b; }
   bool IsTomeNewQuest() const { return m_bTomeNewQuest; }
+  // The tome's news of its collection (an object collected for the first time) and of its bestiary (a new page);
+  // each section's page clears its own. The collection page flashes each new object once and forgets it.
+  void SetTomeNewCollection(bool b) { m_bTomeNewCollection = b; }
+  bool IsTomeNewCollection() const { return m_bTomeNewCollection; }
+  void SetBestiaryHighlight(bool b) { m_bBestiaryHighlight = b; }
+  bool IsBestiaryHighlight() const { return m_bBestiaryHighlight; }
+  void ForgetNewCollectedObject(const str& sName) { m_sNewCollectedObjects.erase(sName); }
   // The bestiary's page names read when the game was prepared, in the order of MGGame.cpp's kBestiaryPageGlobals
   // (0 faery, 5 chimera, 6 gnome, 8 pixie, 9 dryad...); "" out of range.
   str GetBestiaryPageName(size_t i) const {
@@ -429,6 +437,7 @@ class MGGame : public HX2DObject, public MGIGame, public HX2DSingleton<MGGame> {
   void ChangeFaerie(double dAmount, bool bFromProgram);
   bool m_bTomeHighlighted = false;
   bool m_bTomeNewQuest = false;
+  bool m_bTomeNewCollection = false;
 
   // ---- The player's hand ----
   MGPointerInput m_PointerInput{*this};

@@ -12,9 +12,11 @@
 #include "game/core/MGSoundBook.h"
 #include "game/core/MGTuning.h"
 #include "game/play/MGGame.h"
+#include "game/play/MGScriptBindings.h"
 #include "game/world/MGBackground.h"
 #include "game/world/MGCharacter.h"
 #include "game/world/MGFoodStocks.h"
+#include "game/world/MGShopBackground.h"
 #include "sdk/core/TPlatform.h"
 #include "sdk/script/TScript.h"
 #include "sdk/ui/TWindowManager.h"
@@ -52,8 +54,18 @@ ErrorCodeID MGGame::Update() {
     m_bFirstFrame = false;
   }
 
-  // The count of bestiary pages (and the tome's highlight when it grows) is taken here once the bestiary's page
-  // list exists.
+  // The bestiary's pages: when more can be opened than before (not the first count), the tome has news and its
+  // button blinks once. The count never goes down here.
+  if (GetScriptBindings().pfnCountBestiaryPages) {
+    const size_t uPages = GetScriptBindings().pfnCountBestiaryPages(this);
+    if (uPages > m_uBestiaryPageCount) {
+      if (m_uBestiaryPageCount != 0) {
+        m_bBestiaryHighlight = true;
+        if (m_pBottomHUD) HX2D_REPORT(m_pBottomHUD->HighlightButton("tome", false));
+      }
+      m_uBestiaryPageCount = static_cast<unsigned int>(uPages);
+    }
+  }
 
   // Repeated every frame while it holds: the tutorial decides whether the step runs.
   if (m_pTuning->m_fFirstNodePrice <= m_dFaerie && m_pTutorial) {
@@ -79,6 +91,8 @@ ErrorCodeID MGGame::Update() {
 
   MGBackground* pBackground = MGBackground::GetInstance();
   HX2D_CHECK(pBackground != NULL, ERROR_NULL_POINTER);
+  // The shop's fill follows the quests every frame, in the shop or not.
+  if (MGShopBackground* pShop = MGShopBackground::GetInstance()) HX2D_CALL(pShop->Update( fDt ));
   if (m_eGameState != GameState::SHOP && m_eGameState != GameState::LOADING && m_eGameState != GameState::MAP) {
     // A failed end-of-move function is reported by the background, which also stops the game window: a line of
     // this frame's own would only repeat it.

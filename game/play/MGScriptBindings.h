@@ -1,6 +1,8 @@
 #ifndef GAME_PLAY_MGSCRIPTBINDINGS_H
 #define GAME_PLAY_MGSCRIPTBINDINGS_H
 
+#include <cstddef>
+
 #include "engine/core/HX2DErrorCodes.h"
 #include "sdk/core/Types.h"
 
@@ -11,10 +13,13 @@ class MGGame;
 // new-game script runs (the constructors rebound to their save-state appliers). Null: nothing is bound.
 // The save file is player-writable: it is run by the program's save runner, which gives it only the names a save
 // calls (filled in by the program at start-up). Null: no save can be continued (MGGame::Load refuses, reported).
+// The bestiary's page list is made there too (the pages the quests open): the frame counts it through the last.
 struct MGScriptBindings {
   ErrorCodeID (*pfnBindLuaFunctions)(MGGame* pGame) = nullptr;
   ErrorCodeID (*pfnBindSaveLoaders)(MGGame* pGame) = nullptr;
   ErrorCodeID (*pfnRunSaveFile)(MGGame* pGame, const str& sFileName) = nullptr;
+  // The number of bestiary pages the player may open now; null: no bestiary.
+  size_t (*pfnCountBestiaryPages)(MGGame* pGame) = nullptr;
 };
 MGScriptBindings& GetScriptBindings();
 

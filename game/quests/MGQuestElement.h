@@ -204,6 +204,8 @@ class MGQuestElement : public HX2DObject, public MGIZoneQuestElement, protected 
   bool HasBegun() const { return m_bHasBegun; }
   void SetHasBegun(bool b) { m_bHasBegun = b; }
   bool IsCurrentlyInTome() const { return m_bCurrentlyInTome; }
+  // The string-table key of what the tome says of the element once it is done ("" for nothing).
+  const str& GetDescriptionDone() const { return m_sDescriptionDone; }
   void SetCurrentlyInTome(bool b) { m_bCurrentlyInTome = b; }
   bool IsActivated() const { return m_bActivated; }
   void SetActivated(bool b) { m_bActivated = b; }

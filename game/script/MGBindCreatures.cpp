@@ -30,6 +30,9 @@
 #include "game/script/MGBindCharacters.h"
 #include "game/script/MGLuaConstructor.h"
 #include "game/script/MGLuaGlobals.h"
+#include "game/core/MGLabels.h"
+#include "game/ui/MGBanquetAndEndQuestWindow.h"
+#include "game/ui/MGFaeryWindow.h"
 #include "game/world/MGBee.h"
 #include "game/world/MGCharacter.h"
 #include "game/world/MGFirefly.h"
@@ -138,6 +141,24 @@ template <class TCreature, class TDesc>
 int Creature(TLuaTable* pTable) {
   return IsGameRunning("A creature's constructor") ? MGFinishConstructor(BuildCreature<TCreature, TDesc>(pTable)) : 0;
 }
+
+// The guide faery: the constructor places the faery window of the game's layout, which must be open: a game screen
+// without one is told so, and nothing is built. A level played without any screen (the tools, the tests of the
+// world) has no faery to place, and goes on.
+ErrorCodeID BuildFaery(TLuaTable* pTable) {
+  MGFaeryWindow* pWindow = MGFaeryWindow::GetInstance();
+  if (!pWindow && !MGIGameWindow::Get()) {
+    HX2D_WARNING("Faery: the level runs without a game screen, there is no faery to place");
+    return 0;
+  }
+  HX2D_CHECK(pWindow != NULL, ERROR_NULL_POINTER);
+  MGFaeryWindowDesc desc;
+  HX2D_CALL(MGFaeryWindow::LoadFromLua( pTable, &desc ));
+  HX2D_CALL(pWindow->Create( desc ));
+  return 0;
+}
+
+int Faery(TLuaTable* pTable) { return MGFinishConstructor(BuildFaery(pTable)); }
 
 // ---- Functions ---------------------------------------------------------------------------------------------------
 
@@ -273,6 +294,18 @@ struct RecruitKind {
 const RecruitKind kRecruitKinds[] = {
     {3, "dryade", "nature"}, {2, "pixie", "music"}, {1, "gnome", "knowledge"}, {0, "farfadet", "exploration"}};
 
+// The village greets its newcomer: the banquet window tells the recruit's name.
+void AnnounceRecruit() {
+  MGBanquetAndEndQuestWindow* pBanquet = MGBanquetAndEndQuestWindow::GetInstance();
+  const std::list<MGCharacter*> lCharacters = Villagers();
+  if (!pBanquet || lCharacters.empty()) return;
+  str sText = MGLabels::Get("end_banquet_text", "");
+  const str sName = MGLabels::Get(lCharacters.back()->GetName(), "");
+  const size_t uAt = sText.find('X');
+  if (uAt != str::npos) sText.replace(uAt, 1, sName);
+  HX2D_REPORT(pBanquet->DisplayText( sText ));
+}
+
 // A new villager of the kind the village has fewest of (drawn among the equal ones), from the description the
 // script gives, its favourite competence at level 1.
 void RecruitNewCharacter(MGGame*, TLuaTable* pDescription) {
@@ -298,7 +331,7 @@ void RecruitNewCharacter(MGGame*, TLuaTable* pDescription) {
   MGConstructCharacter(pDescription);
   if (MGIBottomHUD* pHUD = MGIBottomHUD::Get())
     HX2D_REPORT(pHUD->PlayInterfaceFXOnWindow( "icon_population", "fx/fx_update_hud_big.lua", "" ));
-  // The banquet window's text comes with that window.
+  AnnounceRecruit();
 }
 
 // The brains of a class, in id order: each may think again (or not); the first failure is reported and ends the
@@ -334,13 +367,14 @@ void DisableAIForAll(MGGame* pGame, bool bDisable) {
   if (!DisableBrainsOfClass(Class::MG_SPIRIT_BRAIN, bDisable)) StopGameWindow();
 }
 
-// In this order, each with its subject: Labrador, (Faery: the faery window), HermitFaery, Bee, Luciole, Muse,
+// In this order, each with its subject: Labrador, Faery (the faery window's), HermitFaery, Bee, Luciole, Muse,
 // Sage among the constructors; then, among the creature and AI functions, SetPositionToMove, AIMoveLabrador,
 // FireflyFollow, GetFireflyFollow, StartTalking, MoveQueenBee, GetLastCharacterName, GetNumberOfCharacter,
 // RecruitNewCharacter, DisableAIForCharacter, (DisableAIForAllSpirits: spirits), DisableAIForAllCharacters,
 // DisableAIForAll, DisableAIForLabrador.
 const MGLuaGlobal<> kGlobals[] = {
     {"Labrador", MGLuaFunction<&Labrador>},
+    {"Faery", MGLuaFunction<&Faery>},
     {"HermitFaery", MGLuaFunction<&Creature<MGHermitFaery, MGHermitFaeryDesc>>},
     {"Bee", MGLuaFunction<&Creature<MGBee, MGBeeDesc>>},
     {"Luciole", MGLuaFunction<&Creature<MGFirefly, MGFireflyDesc>>},

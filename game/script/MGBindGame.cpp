@@ -21,6 +21,7 @@
 #include "game/script/MGBindMap.h"
 #include "game/script/MGBindObjects.h"
 #include "game/script/MGBindQuests.h"
+#include "game/script/MGBindShop.h"
 #include "game/script/MGBindSound.h"
 #include "game/script/MGBindSources.h"
 #include "game/script/MGBindSpirits.h"
@@ -147,7 +148,9 @@ const Subject kGameSubjects[] = {
     //    InteractiveZone, DepositZone (sources) and CollectionObject (collectibles):
     {"sources", MGRegisterSourceGlobals},
     //    CollectionObject (collectibles); Event, EventManager (events); TutorialCallback, Tip (tutorial and tips);
-    //    ShopObject (shop); Move, Gather, Deposite, DepositObject, Fix, Dance, Eat, Discuss, Inspect, Musique,
+    //    ShopObject (shop, with SetCleanable):
+    {"shop", MGRegisterShopGlobals},
+    //    Move, Gather, Deposite, DepositObject, Fix, Dance, Eat, Discuss, Inspect, Musique,
     //    NotPathMove, Anim, SocialAnim, Sweep, Sow, Clean, Flee, Fight, Attack (actions):
     {"actions", MGRegisterActionGlobals},
     {"work actions", MGRegisterWorkGlobals},
@@ -203,6 +206,7 @@ const SaveLoader kSaveLoaders[] = {
     {{"StaticObject", MGLuaInstanceMethod<&MGStaticObjectFromSave>}, true},
     {{"FadingObject", MGLuaInstanceMethod<&MGFadingObjectFromSave>}, true},
     {{"Fog", MGLuaInstanceMethod<&MGFogFromSave>}, true},
+    {{"ShopObject", MGLuaInstanceMethod<&MGShopObjectFromSave>}, true},
     {{"Timer", MGLuaInstanceMethod<&MGTimerFromSave>}, false},
     // Collectibles:
     {{"CollectionObject", MGLuaInstanceMethod<&MGCollectionObjectFromSave>}, true},
@@ -246,6 +250,7 @@ std::vector<const char*> MGGetSaveLoaderNames() {
 void MGInstallGameBindings() {
   GetScriptBindings().pfnBindLuaFunctions = &MGBindGameLuaFunctions;
   GetScriptBindings().pfnBindSaveLoaders = &MGBindGameSaveLoaders;
+  GetScriptBindings().pfnCountBestiaryPages = &MGCountBestiaryPages;
 }
 
 ErrorCodeID MGBindGameLuaFunctions(MGGame* pGame) {

@@ -7,6 +7,8 @@
 #include "game/play/MGGame.h"
 #include "game/script/MGLuaGlobals.h"
 #include "game/script/MGSavedInformationBlock.h"
+#include "game/ui/MGBanquetAndEndQuestWindow.h"
+#include "game/ui/MGFaeryWindow.h"
 #include "game/ui/MGInformationWindow.h"
 #include "game/ui/MGInterfaceHighlight.h"
 #include "game/ui/MGPseudoTooltip.h"
@@ -102,6 +104,33 @@ int SetTutorialState(MGGame* pGame, bool bOn) {
   return 0;
 }
 
+// The guide faery's course, on the faery window open at the call (none: nothing to steer).
+int SetFaeryPositionScreen(MGGame*, int iX, int iY, float fSpeed, str sCallback) {
+  if (MGFaeryWindow* pFaery = MGFaeryWindow::GetInstance()) pFaery->SetPositionScreen(iX, iY, fSpeed, sCallback);
+  return 0;
+}
+
+int SetFaeryPositionPoint(MGGame*, int iX, int iY, float fSpeed) {
+  if (MGFaeryWindow* pFaery = MGFaeryWindow::GetInstance()) pFaery->SetPositionPoint(iX, iY, fSpeed);
+  return 0;
+}
+
+int SetFaeryPositionObject(MGGame*, str sName, float fSpeed) {
+  if (MGFaeryWindow* pFaery = MGFaeryWindow::GetInstance()) pFaery->SetPositionObject(sName, fSpeed);
+  return 0;
+}
+
+int SetFaeryWait(MGGame*, bool bWait) {
+  if (MGFaeryWindow* pFaery = MGFaeryWindow::GetInstance()) pFaery->SetWait(bWait);
+  return 0;
+}
+
+// The large centred message (already translated text).
+int DisplayText(MGGame*, str sText) {
+  MGBanquetAndEndQuestWindow* pWindow = MGBanquetAndEndQuestWindow::GetInstance();
+  return pWindow ? HX2D_REPORT(pWindow->DisplayText( sText )) : 0;
+}
+
 const MGLuaGlobal<> kGlobals[] = {
     {"DisplayHelpInformation", MGLuaInstanceMethod<&DisplayHelpInformation>},
     {"DisplayChoiceWindow", MGLuaInstanceMethod<&DisplayChoiceWindow>},
@@ -123,6 +152,11 @@ const MGLuaGlobal<> kGlobals[] = {
     {"HighlightButton", MGLuaInstanceMethod<&HighlightButton>},
     {"HighlightText", MGLuaInstanceMethod<&HighlightText>},
     {"SetTutorialState", MGLuaInstanceMethod<&SetTutorialState>},
+    {"SetFaeryPositionScreen", MGLuaInstanceMethod<&SetFaeryPositionScreen>},
+    {"SetFaeryPositionPoint", MGLuaInstanceMethod<&SetFaeryPositionPoint>},
+    {"SetFaeryPositionObject", MGLuaInstanceMethod<&SetFaeryPositionObject>},
+    {"SetFaeryWait", MGLuaInstanceMethod<&SetFaeryWait>},
+    {"DisplayText", MGLuaInstanceMethod<&DisplayText>},
 };
 
 } // namespace

@@ -380,7 +380,9 @@ TLuaTable* GetSecondaryCompletedQuestsToDisplay(MGGame*) {
 // Where the game keeps the bestiary's page names (MGGame::GetBestiaryPageName).
 enum : size_t { kPageFaery = 0, kPageChimere = 5, kPageGnome = 6, kPagePixie = 8, kPageDryade = 9 };
 
-TLuaTable* GetBestiaryPagesToDisplay(MGGame* pGame) {
+} // namespace
+
+std::vector<str> MGBestiaryPagesToDisplay(MGGame* pGame) {
   std::vector<str> vPages = {pGame->GetBestiaryPageName(kPageFaery), pGame->GetBestiaryPageName(kPagePixie),
                              pGame->GetBestiaryPageName(kPageGnome), pGame->GetBestiaryPageName(kPageDryade)};
   // A villager without a pet has no chimera to show.
@@ -399,6 +401,15 @@ TLuaTable* GetBestiaryPagesToDisplay(MGGame* pGame) {
   }
   std::sort(vPages.begin(), vPages.end());
   vPages.erase(std::unique(vPages.begin(), vPages.end()), vPages.end());
+  return vPages;
+}
+
+size_t MGCountBestiaryPages(MGGame* pGame) { return pGame ? MGBestiaryPagesToDisplay(pGame).size() : 0; }
+
+namespace {
+
+TLuaTable* GetBestiaryPagesToDisplay(MGGame* pGame) {
+  const std::vector<str> vPages = MGBestiaryPagesToDisplay(pGame);
   TLuaTable* pTable = NewScriptTable();
   int iIndex = 1;
   for (const str& sPage : vPages) {

@@ -1,7 +1,11 @@
 #ifndef GAME_SCRIPT_MGBINDQUESTS_H
 #define GAME_SCRIPT_MGBINDQUESTS_H
 
+#include <cstddef>
+#include <vector>
+
 #include "engine/core/HX2DErrorCodes.h"
+#include "sdk/core/Types.h"
 
 class MGGame;
 class TLuaTable;
@@ -17,5 +21,10 @@ ErrorCodeID MGRegisterQuestGlobals(lua_State* L);
 // element of the block's name takes the saved state; a block whose object the level no longer has is skipped.
 int MGQuestFromSave(MGGame* pGame, TLuaTable* pTable);
 int MGQuestElementFromSave(MGGame* pGame, TLuaTable* pTable);
+
+// The bestiary pages the player may open now (always shown, the chimera's once found, those of the quests begun),
+// sorted, each once; and their number, which the frame watches for news.
+std::vector<str> MGBestiaryPagesToDisplay(MGGame* pGame);
+size_t MGCountBestiaryPages(MGGame* pGame);
 
 #endif // GAME_SCRIPT_MGBINDQUESTS_H

@@ -78,6 +78,7 @@ MGBottomHUD::MGBottomHUD() {
 }
 
 MGBottomHUD::~MGBottomHUD() {
+  MGReleaseTooltipBubble(this);
   if (s_pInstance == this) s_pInstance = nullptr;
   MGGame* pGame = MGGame::GetInstance();
   if (pGame && pGame->GetBottomHUD() == this) pGame->SetBottomHUD(nullptr);

@@ -12,6 +12,7 @@
 #include "game/core/MGSettings.h"
 #include "game/play/MGGame.h"
 #include "game/world/MGBackground.h"
+#include "game/world/MGShopObject.h"
 #include "sdk/core/TAnimTask.h"
 #include "sdk/core/TEvent.h"
 #include "sdk/core/TPlatform.h"
@@ -277,6 +278,11 @@ void MGGameWindow::RunFolderStage(const char* sFolder, const char* sSkipGlobal, 
   }
   m_iLoadingStep = iNextStage;
   m_sPackageName.clear();
+  if (iNextStage == kStageQuests) {
+    // The level design has named the shop's button by now: an object made cleanable later blinks it.
+    TScript* pScript = GameScript();
+    MGShopObject::SetShopButtonName(pScript ? pScript->GetGlobalString("G_shop_button_name", "") : str());
+  }
   SetLoadingStatus(sNextLabel);
 }
 

@@ -38,3 +38,8 @@ void MGShowDefaultCursor() {
   MGAnimatedCursor* pCursor = MGAnimatedCursor::GetInstance();
   if (pCursor && pCursor->IsNotDefaultAnimation()) HX2D_REPORT(pCursor->SetAnimation("default"));
 }
+
+void MGReleaseTooltipBubble(TWindow* pHost) {
+  TWindow* pBubble = pHost ? pHost->GetChildWindow("tooltip_window", -1) : nullptr;
+  if (pBubble && pBubble->GetParent()) pBubble->GetParent()->OrphanChild(pBubble);
+}

@@ -62,5 +62,8 @@ TWindow* MGFindOpenWindow(const TWindow* pFrom, const char* sTypeName);
 void MGTickOpenWindow(const TWindow* pFrom, const char* sTypeName);
 // The pointer back to the plain arrow, when the animated cursor exists and shows another animation.
 void MGShowDefaultCursor();
+// A window that hosts the hover tooltip's bubble (the HUD, the tome, the shop) hands it back before it goes: the
+// bubble is the tooltip's, and lives on.
+void MGReleaseTooltipBubble(TWindow* pHost);
 
 #endif // GAME_UI_MGWINDOW_H

@@ -2,6 +2,7 @@
 
 #include "game/ui/MGAnimatedButton.h"
 #include "game/ui/MGAwayReportWindow.h"
+#include "game/ui/MGBanquetAndEndQuestWindow.h"
 #include "game/ui/MGBottomHUD.h"
 #include "game/ui/MGButtonSlider.h"
 #include "game/ui/MGChooseLanguage.h"
@@ -11,19 +12,25 @@
 #include "game/ui/MGCreditsWindow.h"
 #include "game/ui/MGDialog.h"
 #include "game/ui/MGErrorDialog.h"
+#include "game/ui/MGFaeryWindow.h"
 #include "game/ui/MGFillSlider.h"
 #include "game/ui/MGGameWindow.h"
 #include "game/ui/MGHighlightButton.h"
 #include "game/ui/MGHighlightText.h"
 #include "game/ui/MGInformationWindow.h"
 #include "game/ui/MGInternalButton.h"
+#include "game/ui/MGKnowledgeTomeWindow.h"
+#include "game/ui/MGKnowledgeTreeImage.h"
 #include "game/ui/MGLoadingWindow.h"
 #include "game/ui/MGMainMenu.h"
+#include "game/ui/MGMapWindow.h"
 #include "game/ui/MGOptions.h"
 #include "game/ui/MGPseudoTooltip.h"
+#include "game/ui/MGQuestContainer.h"
 #include "game/ui/MGQuitVerifyWindow.h"
 #include "game/ui/MGScoreWindow.h"
 #include "game/ui/MGShopDialog.h"
+#include "game/ui/MGShopWindow.h"
 #include "game/ui/MGSpeed.h"
 #include "game/ui/MGTaskList.h"
 #include "game/ui/MGTextEdit.h"
@@ -42,16 +49,9 @@ namespace mg_standin {
     MG_WINDOW_CLASS(Class, Base)   \
   };
 
-MG_STANDIN(MGMapWindow, TWindow)
-MG_STANDIN(MGKnowledgeTomeWindow, TWindow)
-MG_STANDIN(MGShopWindow, TWindow)
 MG_STANDIN(MGEventDialog, MGDialog)
 MG_STANDIN(MGTutoDialog, MGDialog)
 MG_STANDIN(MGTipDialog, MGDialog)
-MG_STANDIN(MGQuestContainer, TWindow)
-MG_STANDIN(MGBanquetAndEndQuestWindow, TText)
-MG_STANDIN(MGKnowledgeTreeImage, TImage)
-MG_STANDIN(MGFaeryWindow, TWindow)
 MG_STANDIN(MGBestiaryButton, ::MGHighlightButton)
 
 #undef MG_STANDIN
@@ -76,23 +76,23 @@ void MGRegisterWindowTypes(TWindowManager* pManager) {
       {"AwayReportWindow", ::MGAwayReportWindow::Factory},
       {"GameWindow", ::MGGameWindow::Factory},
       {"BottomHUD", ::MGBottomHUD::Factory},
-      {"MapWindow", MGMapWindow::Factory},
+      {"MapWindow", ::MGMapWindow::Factory},
       {"SpeedWindow", ::MGSpeed::Factory},
-      {"KnowledgeTomeWindow", MGKnowledgeTomeWindow::Factory},
+      {"KnowledgeTomeWindow", ::MGKnowledgeTomeWindow::Factory},
       {"Dialog", ::MGDialog::Factory},
-      {"ShopWindow", MGShopWindow::Factory},
+      {"ShopWindow", ::MGShopWindow::Factory},
       {"ErrorDialog", ::MGErrorDialog::Factory},
       {"EventDialog", MGEventDialog::Factory},
       {"TutoDialog", MGTutoDialog::Factory},
       {"TipDialog", MGTipDialog::Factory},
       {"ShopDialog", ::MGShopDialog::Factory},
-      {"QuestContainer", MGQuestContainer::Factory},
+      {"QuestContainer", ::MGQuestContainer::Factory},
       {"InformationWindow", ::MGInformationWindow::Factory},
-      {"BanquetAndEndQuestWindow", MGBanquetAndEndQuestWindow::Factory},
+      {"BanquetAndEndQuestWindow", ::MGBanquetAndEndQuestWindow::Factory},
       {"TaskListWindow", ::MGTaskList::Factory},
       {"PseudoTooltipWindow", ::MGPseudoTooltip::Factory},
-      {"KnowledgeTreeImage", MGKnowledgeTreeImage::Factory},
-      {"FaeryWindow", MGFaeryWindow::Factory},
+      {"KnowledgeTreeImage", ::MGKnowledgeTreeImage::Factory},
+      {"FaeryWindow", ::MGFaeryWindow::Factory},
       {"CinematicWindow", ::MGCinematicWindow::Factory},
       {"BestiaryButton", MGBestiaryButton::Factory},
       {"ButtonSlider", ::MGButtonSlider::Factory},

@@ -106,6 +106,8 @@ struct TLuaParticleSystem::Emitter {
   TVec2 m_vGravity;
   TVec2 m_vOffset;
   str m_sLocus = "dLocus", m_sUp = "dUp", m_sScale = "pScaleFactor";
+  // The script's global that turns the emitter on and off ("" for none: always on).
+  str m_sSwitch;
 
   float m_fTime = 0.f;
   float m_fPending = 0.f;
@@ -198,6 +200,7 @@ int TLuaParticleSystem::LuaEmitter(lua_State* L) {
   float offset[2] = {0.f, 0.f};
   Numbers(L, "offset", offset, 2);
   e->m_vOffset = TVec2(offset[0], offset[1]);
+  e->m_sSwitch = String(L, "switch", "");
   e->m_sLocus = String(L, "locus", e->m_sLocus);
   e->m_sUp = String(L, "up", e->m_sUp);
   e->m_sScale = String(L, "scale", e->m_sScale);
@@ -280,6 +283,14 @@ void TLuaParticleSystem::Emit(Emitter& e, int iIndex, long long iWanted) {
   }
 }
 
+bool TLuaParticleSystem::IsSwitchedOn(const str& sGlobal) const {
+  lua_State* L = GetState();
+  if (!L) return false;
+  lw::LuaStackGuard guard(L);
+  lua_getfield(L, LUA_GLOBALSINDEX, sGlobal.c_str());
+  return lua_toboolean(L, -1) != 0;
+}
+
 void TLuaParticleSystem::Update(int iMs) {
   if (iMs <= 0) return;
   float ms = static_cast<float>(iMs);
@@ -299,6 +310,11 @@ void TLuaParticleSystem::Update(int iMs) {
     float before = e.m_fTime;
     e.m_fTime += ms;
     if (e.m_fTime < e.m_fDelay) continue;
+    if (!e.m_sSwitch.empty() && !IsSwitchedOn(e.m_sSwitch)) {
+      // Off: time passes without emitting, and nothing is owed when it comes back on.
+      e.m_fPending = 0.f;
+      continue;
+    }
     long long count = 0;
     if (!e.m_bBurstDone) {
       count += e.m_iBurst;

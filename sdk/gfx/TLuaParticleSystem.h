@@ -81,6 +81,8 @@ class TLuaParticleSystem {
   float Random();
   float RandomIn(float lo, float hi) { return lo + (hi - lo) * Random(); }
   bool Source(const str& sName, float* pOut);
+  // The script's global sGlobal is true.
+  bool IsSwitchedOn(const str& sGlobal) const;
   // Emits what there is room for under the cap.
   void Emit(Emitter& e, int iIndex, long long iWanted);
 

@@ -13,6 +13,7 @@ function QE01_End()
 end
 
 function Q01_End()
+  SetCleanable("SO_lantern_string", true)
   SetShopButtonActivated(true)
   SetFirstClickable("Sage", true)
   SetFirstClickable("LD_bridge", true)

@@ -7,6 +7,7 @@ end
 
 -- The green is tidy: its objective leaves the task list.
 function Q02_End()
+  SetCleanable("SO_honey_jars", true)
   PopElementTask("Q02_tidy_green")
 end
 

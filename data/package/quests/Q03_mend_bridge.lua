@@ -4,6 +4,7 @@
 -- bank.
 
 function Q03_End()
+  SetCleanable("SO_bridge_model", true)
   SetVisible("ST_bridge_broken", false)
   SetVisible("ST_bridge_fixed", true)
   LayBridgeDeck()

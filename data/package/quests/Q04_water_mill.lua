@@ -11,6 +11,7 @@ function Q04_MillTurning()
 end
 
 function Q04_End()
+  SetCleanable("SO_mill_flour", true)
   SetMillUnlocked(true)
   SetVisible("ST_mill_planks", false)
   SetVisible("AO_mill_wheel", true)

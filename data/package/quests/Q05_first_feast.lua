@@ -22,6 +22,7 @@ function Q05_HoneyEnough()
 end
 
 function Q05_End()
+  SetCleanable("SO_festival_banner", true)
   for _, sElement in ipairs({ G_banquet_cook, G_banquet_brew, G_banquet_play, G_banquet_dance }) do
     SetQuestElementActivated(sElement, true)
   end

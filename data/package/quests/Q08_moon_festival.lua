@@ -8,6 +8,7 @@ end
 -- The end of the story: the glade's and the stage's spirits speak, the festival is told, and a little later the
 -- game is marked finished (the save is then kept as it is, the statistics frozen).
 function F_end_game()
+  SetCleanable("SO_star_crown", true)
   StartTalking("HermitFaery", 6)
   StartTalking("Muse", 6)
   DisplayInformation("Q08_festival_text", "backgrounds/dialog/vignette_fee", "Q08_moon_festival", 0, "", true)

@@ -69,6 +69,11 @@ const char* const kRecorders = R"(
   end
   Labrador, Sage, Muse, Bee, Luciole, HermitFaery = Creature("Labrador"), Creature("Sage"), Creature("Muse"),
       Creature("Bee"), Creature("Luciole"), Creature("HermitFaery")
+  function Faery(t) t.lint_stage = gLint.stage gLint.faery = t return 0 end
+  -- The shop's objects, with their pictures and places.
+  gLint.shop = {}
+  function Position(t) return t end
+  function ShopObject(t) t.lint_stage = gLint.stage gLint.shop[#gLint.shop + 1] = t return 0 end
   NotPathMove = Action("NotPathMove")
   -- The quests' work, their requirements and the knowledge trees: each records its table and hands it back, so
   -- that the enclosing table holds its nested entries in the order written.
@@ -664,7 +669,7 @@ TEST_F(SampleLevelDataTest, QuestsAndTreesAreWrittenAsTheirConstructorsClaimThem
     -- The mill takes the nature training's deposits from the granary the element names.
     local change
     local quiet = function() end
-    SetMillUnlocked, SetVisible = quiet, quiet
+    SetMillUnlocked, SetVisible, SetCleanable = quiet, quiet, quiet
     function ChangeDepositZone(e, old, new) change = { e, old, new } end
     Q04_End()
     if not change or not elements[change[1]] or elements[change[1]].stock ~= change[2] then
@@ -816,6 +821,13 @@ TEST_F(SampleLevelDataTest, TheNewGameHasTheCreaturesScriptsNameAndTheWorkerBeeH
                                        {"Bee_00", "Bee"},        {"Bee_01", "Bee"}, {"Luciole", "Luciole"},
                                        {"HermitFaery", "HermitFaery"}};
   EXPECT_EQ(kinds, expected);
+  // The guide faery, placed by the new game's record (screen pixels).
+  std::unique_ptr<TLuaTable> pFaery = Recorded("faery");
+  ASSERT_TRUE(pFaery);
+  EXPECT_EQ(pFaery->GetNumber("lint_stage", 0), 3);
+  EXPECT_EQ(pFaery->GetNumber("positionX", 0), 60);
+  EXPECT_EQ(pFaery->GetNumber("positionY", 0), 220);
+  EXPECT_EQ(pFaery->GetNumber("speed", 0), 120);
   // Built inside a table an action starts as nothing at all: the worker bee's first flight is under way (1), the
   // others wait their turn (3).
   for (int i = 1; i <= pCreatures->GetSize(); ++i) {

@@ -13,6 +13,7 @@
 #include "engine/core/HX2DRandomGenerator.h"
 #include "game/script/MGBindDecor.h"
 #include "game/script/MGBindMap.h"
+#include "game/script/MGBindShop.h"
 #include "game/script/MGBindSources.h"
 #include "game/world/MGBackgroundTile.h"
 #include "game/world/MGCharacter.h"
@@ -43,6 +44,7 @@ class SampleLevelBuildTest : public GameViewTest {
     ASSERT_EQ(MGRegisterMapGlobals(Script()->GetState()), 0);
     ASSERT_EQ(MGRegisterDecorGlobals(Script()->GetState()), 0);
     ASSERT_EQ(MGRegisterSourceGlobals(Script()->GetState()), 0);
+    ASSERT_EQ(MGRegisterShopGlobals(Script()->GetState()), 0);
     MGCharacter::sm_vLeftFleePositions.clear();
     MGCharacter::sm_vRightFleePositions.clear();
   }

@@ -1,0 +1,44 @@
+-- The tome's quest page: the quests begun, main ones first, one button each; a click shows that quest's elements.
+RunScript("scripts/tomepage.lua")
+local tContainer = { type = "QuestContainer", name = "quests", x = 80, y = 120, w = 420, h = 560,
+                     font_done = { "fonts/DejaVuSans.ttf", 15, { 0.25, 0.4, 0.15, 1 } },
+                     font_undone = { "fonts/DejaVuSans.ttf", 15, { 0.3, 0.2, 0.1, 1 } } }
+local iY = 40
+local function AddQuests(tQuests, sMark)
+  for _, sQuest in ipairs(tQuests or {}) do
+    local base = "buttons/tome/quest_entry_"
+    table.insert(tContainer, { type = "Button", name = sQuest, x = 20, y = iY, w = 380, h = 36, text = sQuest,
+      size = 15, color = { 0.3, 0.18, 0.08, 1 },
+      images = { base .. "up", base .. "down", base .. "uphover", base .. "downhover" },
+      command = function() SwitchToQuestDescription() end })
+    table.insert(tContainer, { type = "Image", name = "mark_" .. sQuest, x = 0, y = iY + 4, w = 28, h = 28,
+      texture = "backgrounds/tome_sommaire/" .. sMark })
+    iY = iY + 42
+  end
+end
+AddQuests(GetPrimaryBegunQuestsToDisplay(), "quest_primary")
+AddQuests(GetSecondaryBegunQuestsToDisplay(), "quest_secondary")
+local TEXT = { 0.2, 0.14, 0.1, 1 }
+-- The container comes last: it looks up the page's other windows when it is built.
+return TomePage("quest_report", "page_quests", {
+  { type = "Text", name = "q_primary_book", x = 100, y = 110, w = 380, h = 30, text = "q_primary_book", size = 20,
+    color = TEXT },
+  { type = "Text", name = "q_secondary_book", x = 540, y = 110, w = 380, h = 30, text = "q_secondary_book",
+    size = 20, color = TEXT },
+  { type = "Text", name = "quest_name", x = 540, y = 150, w = 400, h = 36, translate = false, size = 22, color = TEXT },
+  { type = "Text", name = "quest_objective", x = 540, y = 190, w = 400, h = 50, translate = false, size = 15,
+    color = TEXT },
+  { type = "Text", name = "quest_description", x = 540, y = 245, w = 400, h = 90, translate = false, size = 14,
+    color = TEXT },
+  { type = "Window", name = "quests_description_image", x = 500, y = 345, w = 440, h = 200 },
+  { type = "Window", name = "quests_elements_description", x = 520, y = 345, w = 420, h = 200 },
+  { type = "Text", name = "quests_elements_done", x = 540, y = 560, w = 400, h = 110, translate = false, size = 14,
+    color = TEXT },
+  { type = "Image", name = "quest_finished", x = 800, y = 140, w = 140, h = 140,
+    texture = "backgrounds/tome_sommaire/quest_finished" },
+  { type = "Button", name = "back", x = 540, y = 680, w = 56, h = 56,
+    images = { "buttons/tome/page_previous_up", "buttons/tome/page_previous_down",
+               "buttons/tome/page_previous_uphover" },
+    command = function() SwitchToQuests() end },
+  tContainer,
+})

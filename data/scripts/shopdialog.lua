@@ -1,0 +1,20 @@
+-- The description of a shop object, opened by a click on it in the shop:
+--   DisplayDialog{ "scripts/shopdialog.lua", body = "SO_honey_jars" }
+-- The dialog shows the object's name and the description kept under its name + "_desc".
+return function(args)
+  args = args or {}
+  local sName = type(args.body) == "string" and args.body or ""
+  return {
+    type = "ShopDialog", name = "shopdialog", x = 232, y = 224, w = 560, h = 320, object_name = sName,
+    { type = "Image", name = "background", x = 0, y = 0, w = 560, h = 320,
+      texture = "backgrounds/dialog/shopdialog_background" },
+    { type = "Text", name = "title", x = 40, y = 28, w = 480, h = 40, text = sName, size = 24, flags = 5,
+      color = { 0.35, 0.2, 0.1, 1 } },
+    { type = "Text", name = "text", x = 48, y = 84, w = 464, h = 150, translate = false, size = 17, flags = 5,
+      color = { 0.2, 0.14, 0.1, 1 } },
+    { type = "Button", name = "OK", x = 220, y = 250, w = 120, h = 40, text = "ok", size = 18,
+      images = { "buttons/dialog/button_small_green_up", "buttons/dialog/button_small_green_down",
+                 "buttons/dialog/button_small_green_uphover" },
+      command = function() CloseWindow() end },
+  }
+end

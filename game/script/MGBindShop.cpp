@@ -1,0 +1,74 @@
+// The shop scene's objects: their constructor, which the level's shop script calls once per object with its
+// Image{} and Position{} entries, the switch the quests turn when they reveal one to clean, and the applier of
+// their save blocks.
+#include "game/script/MGBindShop.h"
+
+#include <memory>
+
+#include "engine/core/HX2DClass.h"
+#include "engine/core/HX2DError.h"
+#include "engine/core/HX2DObjectManager.h"
+#include "game/core/MGPendingObjects.h"
+#include "game/play/MGGame.h"
+#include "game/script/MGLuaConstructor.h"
+#include "game/script/MGLuaGlobals.h"
+#include "game/world/MGShopObject.h"
+#include "sdk/script/TLuaTable.h"
+
+namespace {
+
+// The pictures and places written inside the object's table.
+struct ClaimShopEntries {
+  ErrorCodeID operator()(MGShopObjectDesc* pDesc) const {
+    ClaimPendingObjects([pDesc](HX2DBase* pObject) {
+      if (auto* pImage = dynamic_cast<HX2DImageMultipleDesc*>(pObject)) {
+        pDesc->m_lImageDescs.push_front(pImage);
+        return true;
+      }
+      if (auto* pPosition = dynamic_cast<HX2DPositionMultipleDesc*>(pObject)) {
+        pDesc->m_lPositionDescs.push_front(pPosition);
+        return true;
+      }
+      return false;
+    });
+    return 0;
+  }
+};
+
+ErrorCodeID BuildShopObject(TLuaTable* pTable) {
+  return MGBuildNamedObject<MGShopObject, MGShopObjectDesc>(pTable, Class::MG_SHOP_OBJECT, true,
+                                                            &MGShopObject::LoadFromLua, ClaimShopEntries());
+}
+
+int ShopObject(TLuaTable* pTable) { return MGFinishConstructor(BuildShopObject(pTable)); }
+
+// A quest reveals (or hides) an object to clean. An unknown name is reported (a level naming an object it lacks).
+int SetCleanable(MGGame*, str sName, bool bCleanable) {
+  auto* pObject = dynamic_cast<MGShopObject*>(HX2DObjectManager::GetObject(Class::MG_SHOP_OBJECT, sName));
+  HX2D_CHECK(pObject != NULL, ERROR_NULL_POINTER);
+  pObject->SetCleanable(bCleanable);
+  return 0;
+}
+
+ErrorCodeID ApplyShopObject(TLuaTable* pTable) {
+  auto* pObject = dynamic_cast<MGShopObject*>(
+      HX2DObjectManager::GetObject(Class::MG_SHOP_OBJECT, pTable->GetString("name", "")));
+  HX2D_CHECK(pObject != NULL, ERROR_NULL_POINTER);
+  MGApplySavedPlace(pTable, pObject);
+  pObject->SetCleanable(pTable->GetBoolean("cleanable", pObject->IsCleanable()));
+  return 0;
+}
+
+const MGLuaGlobal<> kGlobals[] = {
+    {"ShopObject", MGLuaFunction<&ShopObject>},
+    {"SetCleanable", MGLuaInstanceMethod<&SetCleanable>},
+};
+
+} // namespace
+
+ErrorCodeID MGRegisterShopGlobals(lua_State* L) { return MGRegisterGlobals(L, kGlobals); }
+
+int MGShopObjectFromSave(MGGame*, TLuaTable* pTable) {
+  if (!pTable) return 0;
+  return MGFinishConstructor(ApplyShopObject(pTable));
+}

@@ -1,0 +1,217 @@
+#include "game/ui/MGTooltip.h"
+
+#include <algorithm>
+#include <cstring>
+#include <lua5.1/lua.hpp>
+#include <memory>
+
+#include "engine/core/HX2DError.h"
+#include "game/core/MGGameScript.h"
+#include "game/core/MGLabels.h"
+#include "game/play/MGGame.h"
+#include "game/ui/MGKnowledgeTomeWindow.h"
+#include "game/ui/MGShopWindow.h"
+#include "game/world/MGShopBackground.h"
+#include "game/world/MGShopObject.h"
+#include "sdk/gfx/TTexture.h"
+#include "sdk/script/LuaStackGuard.h"
+#include "sdk/script/TLuaTable.h"
+#include "sdk/script/TScript.h"
+#include "sdk/ui/TImage.h"
+#include "sdk/ui/TText.h"
+
+namespace {
+
+const char kBubble[] = "tooltip_window";
+const char kBubbleText[] = "tooltip_text";
+const char kHudBackground[] = "tooltip_background1";
+const char kDarkBackground[] = "tooltip_background2";
+const int kTextFlags = 5;
+// The faery flies over the HUD: where she hides it, the HUD's window under her is meant.
+const int kFaeryToHud = 600;
+
+float ColourByte(double d) {
+  if (!(d == d)) return 0.f;
+  const double dByte = std::clamp(d * 255., 0., 255.);
+  return static_cast<float>(static_cast<int>(dByte)) / 255.f;
+}
+
+lua_State* GameLuaState() {
+  TScript* pScript = GameScript();
+  return pScript ? pScript->GetState() : nullptr;
+}
+
+bool IsHost(const TWindow* pWindow) {
+  return std::strcmp(pWindow->GetTypeName(), "MGBottomHUD") == 0 ||
+         pWindow->IsKindOf(MGKnowledgeTomeWindow::ClassId());
+}
+
+} // namespace
+
+MGTooltip::MGTooltip() {
+  TScript* pScript = GameScript();
+  std::unique_ptr<TLuaTable> pFont(pScript ? pScript->GetGlobalTable("tooltip_font") : nullptr);
+  m_Color = TColor(0.f, 0.f, 0.f, 1.f);
+  if (pFont) {
+    m_sFontName = pFont->GetString(1, "");
+    m_iFontSize = lw::ClampToInt(pFont->GetNumber(2, 0));
+    std::unique_ptr<TLuaTable> pColour(pFont->GetTable(3));
+    if (pColour) {
+      m_Color = TColor(ColourByte(pColour->GetNumber(1, 0)), ColourByte(pColour->GetNumber(2, 0)),
+                       ColourByte(pColour->GetNumber(3, 0)), ColourByte(pColour->GetNumber(4, 1)));
+    }
+  }
+  m_pWindow = new TImage();
+  m_pWindow->SetName(kBubble);
+  m_sShownBackground = pScript ? pScript->GetGlobalString(kHudBackground, "") : str();
+  if (!m_sShownBackground.empty()) m_pWindow->SetTexture(m_sShownBackground, 1.f);
+  if (m_pWindow->GetTexture()) m_pWindow->SetWindowSize(m_pWindow->GetTexture()->GetWidth(), m_pWindow->GetTexture()->GetHeight());
+  if (m_pWindow->GetWindowWidth() <= 0) m_pWindow->SetWindowSize(200, 40);
+  m_pText = TText::Create("", m_pWindow->GetWindowWidth(), m_pWindow->GetWindowHeight(), kTextFlags, m_sFontName,
+                          m_iFontSize, m_Color);
+  if (m_pText) {
+    m_pText->SetName(kBubbleText);
+    m_pWindow->AdoptChild(m_pText);
+  }
+}
+
+MGTooltip::~MGTooltip() {
+  Hide();
+  delete m_pWindow;  // with its text
+  m_pWindow = nullptr;
+  m_pText = nullptr;
+}
+
+bool MGTooltip::IsShown() const { return m_pWindow && m_pWindow->GetParent(); }
+
+void MGTooltip::Hide() {
+  if (m_pWindow && m_pWindow->GetParent()) m_pWindow->GetParent()->OrphanChild(m_pWindow);
+}
+
+TPoint MGTooltip::Place(int iX, int iY, int iBubbleWidth, int iBubbleHeight, int iHostWidth, int iHostHeight) {
+  TPoint at(iX + 15, iY + 25);
+  if (at.x + iBubbleWidth > iHostWidth) at.x = iHostWidth - iBubbleWidth;
+  if (at.y + iBubbleHeight > iHostHeight) at.y = iHostHeight - iBubbleHeight;
+  return at;
+}
+
+void MGTooltip::SetTextOnce(const str& sKey, const str& sText) {
+  if (!m_pText || (sKey == m_sShownKey && IsShown())) return;
+  m_sShownKey = sKey;
+  m_pText->SetText(sText);
+  m_pText->SetWindowSize(m_pWindow->GetWindowWidth(), m_pWindow->GetWindowHeight());
+  m_pText->SetTextFlags(kTextFlags);
+}
+
+void MGTooltip::Show(TWindow* pHost, const TPoint& point, const char* sBackgroundGlobal, const TColor& color) {
+  TScript* pScript = GameScript();
+  if (m_sShownBackground.compare(sBackgroundGlobal) != 0 || !IsShown()) {
+    const str sTexture = pScript ? pScript->GetGlobalString(sBackgroundGlobal, "") : str();
+    if (!sTexture.empty()) m_pWindow->SetTexture(sTexture, 1.f);
+    m_sShownBackground = sBackgroundGlobal;
+    if (m_pText) m_pText->SetColor(color);
+  }
+  if (m_pWindow->GetParent() != pHost) {
+    Hide();
+    pHost->AdoptChild(m_pWindow);
+  }
+  const int iWidth = m_pWindow->GetWindowWidth(), iHeight = m_pWindow->GetWindowHeight();
+  const int iHostWidth = pHost->GetWindowWidth(), iHostHeight = pHost->GetWindowHeight();
+  if (iWidth >= iHostWidth || iHeight >= iHostHeight) {
+    if (iWidth >= iHostWidth)
+      HX2D_WARNING("m_pWindow->GetWindowWidth() < pWindowTemp->GetWindowWidth()");
+    if (iHeight >= iHostHeight)
+      HX2D_WARNING("m_pWindow->GetWindowHeight() < pWindowTemp->GetWindowHeight()");
+  }
+  const TPoint at = Place(point.x, point.y, iWidth, iHeight, iHostWidth, iHostHeight);
+  m_pWindow->SetWindowPos(at.x, at.y);
+}
+
+bool MGTooltip::OnHover(TWindow* pWindow, const TPoint& point) {
+  if (!pWindow || !m_pWindow) return false;
+  TPoint at = point;
+  bool bRemapped = false;
+  if (pWindow->GetName() == "Faery") {
+    // The faery over the HUD: the HUD's window under her.
+    TWindow* pParent = pWindow->GetParent();
+    TWindow* pHud = pParent ? pParent->GetChildWindow("bottomHUD", 1) : nullptr;
+    at.y -= kFaeryToHud;
+    TWindow* pUnder = pHud ? pHud->ChildWindowFromPoint(at) : nullptr;
+    if (!pUnder || pUnder == pHud) {
+      Hide();
+      return true;
+    }
+    pWindow = pUnder;
+    bRemapped = true;
+  }
+  if (pWindow == m_pWindow || pWindow == m_pText) return true;
+
+  lua_State* L = GameLuaState();
+  const char* pKey = nullptr;
+  size_t uKey = 0;
+  lw::LuaStackGuard guard(L);
+  if (L) {
+    m_sGlobalName.assign(pWindow->GetName());
+    m_sGlobalName += "_tooltip";
+    lua_getfield(L, LUA_GLOBALSINDEX, m_sGlobalName.c_str());
+    if (lua_type(L, -1) == LUA_TSTRING) pKey = lua_tolstring(L, -1, &uKey);
+  }
+  if (pKey && uKey > 0 && std::strcmp(pKey, "Faery") != 0) {
+    TWindow* pHost = pWindow;
+    while (pHost && !IsHost(pHost)) {
+      if (!bRemapped) at = pHost->ClientToParent(at);
+      pHost = pHost->GetParent();
+    }
+    if (!pHost) {
+      // Once per window: an error here would come back at every move, and stop every later save.
+      if (m_sWarned.insert(pWindow->GetName()).second) {
+        HX2D_WARNING(lw::Format("the window \"%s\" has a tooltip but sits in no HUD or tome (pWindowTemp != NULL)",
+                                pWindow->GetName().c_str()).c_str());
+      }
+      Hide();
+      return false;
+    }
+    const bool bHud = !pHost->IsKindOf(MGKnowledgeTomeWindow::ClassId());
+    if (uKey != m_sShownKey.size() || m_sShownKey.compare(0, uKey, pKey) != 0 || !IsShown()) {
+      const str sKey(pKey, uKey);
+      SetTextOnce(sKey, MGLabels::Get(sKey, ""));
+    }
+    Show(pHost, at, bHud ? kHudBackground : kDarkBackground,
+         bHud ? TColor(0.f, 0.f, 0.f, 1.f) : TColor(1.f, 1.f, 1.f, 1.f));
+    return true;
+  }
+  MGGame* pGame = MGGame::GetInstance();
+  if (pGame && pGame->GetGameState() == GameState::SHOP) return ShowShopObjectTooltip(pWindow, point);
+  Hide();
+  return true;
+}
+
+bool MGTooltip::ShowShopObjectTooltip(TWindow* pWindow, const TPoint& point) {
+  MGShopWindow* pShop = MGShopWindow::GetInstance();
+  MGShopBackground* pScene = MGShopBackground::GetInstance();
+  if (!pShop || !pScene) {
+    Hide();
+    return true;
+  }
+  const TPoint at = pWindow->ClientToParent(point);
+  MGShopObject* pHovered = nullptr;
+  for (MGShopObject* pObject : pScene->GetObjectsById()) {
+    if (!pObject->HasFx() || !pObject->IsInDrawWindow()) continue;
+    if (pObject->HitTestShown(at)) {
+      pHovered = pObject;
+      break;
+    }
+  }
+  if (!pHovered) {
+    Hide();
+    return true;
+  }
+  if (!pHovered->IsCleanable() && !pHovered->IsVisible()) return true;
+  const str sKey = (pHovered->IsCleanable() ? "Clean " : "") + pHovered->GetName();
+  if (sKey != m_sShownKey || !IsShown()) {
+    SetTextOnce(sKey, pHovered->IsCleanable() ? MGLabels::Get("Clean", "") + " " + MGLabels::Get(pHovered->GetName(), "")
+                                              : MGLabels::Get(pHovered->GetName(), ""));
+  }
+  Show(pShop, at, kDarkBackground, TColor(1.f, 1.f, 1.f, 1.f));
+  return true;
+}

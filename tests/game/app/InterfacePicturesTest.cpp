@@ -1,0 +1,73 @@
+// The interface windows as SDL (offscreen) draws them in a new game started from the menu, against committed
+// pictures: the map over the valley, the shop at half full, the tome's contents page with a tab's tooltip, and the
+// tome's quest page.
+//
+// To make the pictures again after a deliberate change of the look: BW_UPDATE_REFERENCE=1 game_app_tests
+// --gtest_filter='InterfacePicturesTest.*', look at tests/data/game/ui_*.png, and commit them.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "game/play/MGGame.h"
+#include "game/ui/MGTooltip.h"
+#include "game/world/MGShopBackground.h"
+#include "sdk/storage/Paths.h"
+#include "tests/game/app/NewGameFixture.h"
+
+namespace {
+
+class InterfacePicturesTest : public NewGameTest {};
+
+} // namespace
+
+TEST_F(InterfacePicturesTest, TheMapTheShopAndTheTomeLookAsCommitted) {
+  struct Page {
+    const char* pReference;
+    const char* pOpen;
+  };
+  const Page kPages[] = {
+      {"ui_map.png", "DoModal('scripts/map.lua')"},
+      {"ui_shop_half_full.png", "DoModal('scripts/boutique.lua')"},
+      {"ui_tome_tooltip.png", "DoModal('scripts/tome.lua')"},
+      {"ui_quest_page.png", "DoModal('scripts/quest_report.lua')"},
+  };
+  std::vector<Shot> vShots(4);
+  for (size_t i = 0; i < vShots.size(); ++i) ASSERT_TRUE(NewShot(kPages[i].pReference, vShots[i]));
+  std::unique_ptr<MGTooltip> pTooltip;
+  SteadyBackend* pBackend = nullptr;
+  bool bError = false;
+  const bool bStarted = PlayNewGame(lw::CreateSdlBackend(), [&](int iFrame) {
+    // Each page: opened at frame 10 + 20 i, taken 10 frames later, closed after.
+    const int iPage = (iFrame - 10) / 20, iStep = (iFrame - 10) % 20;
+    if (iFrame < 10) return false;
+    if (iPage >= 4) return true;
+    TScript* pScript = TWindowManager::GetInstance()->GetScript();
+    bError = bError || MGGameWindow::GetInstance()->HasError();
+    if (iStep == 0) {
+      HideWhatMovesByItself(true);
+      if (iPage == 1) MGShopBackground::GetInstance()->SetFillPercentage(50.f);
+      pScript->DoLuaString(kPages[iPage].pOpen);
+    }
+    if (iStep == 5 && iPage == 2) {
+      // The hover tooltip over the quests' tab.
+      pScript->DoLuaString("som_quete_tooltip = 'quests_tooltip'");
+      pTooltip = std::make_unique<MGTooltip>();
+      TWindow* pTab = TWindowManager::GetInstance()->GetTopModalWindow()->GetChildWindow("som_quete", -1);
+      if (pTab) pTooltip->OnHover(pTab, TPoint(90, 60));
+    }
+    if (iStep == 10) pBackend->CaptureThisFrame(vShots[iPage].m_sNative);
+    if (iStep == 12) {
+      if (pTooltip) pTooltip->Hide();
+      pScript->DoLuaString("CloseWindow()");
+    }
+    return false;
+  }, &pBackend);
+  if (!bStarted) GTEST_SKIP() << "no SDL video here: " << m_sSkipped;
+  pTooltip.reset();
+  EXPECT_FALSE(bError) << ReadLog();
+  for (const Shot& shot : vShots) {
+    SCOPED_TRACE(shot.m_sReference);
+    ExpectLooksLike(shot);
+  }
+}

@@ -1,0 +1,255 @@
+// The tome's quest page and tree picture, and the shop's objects, built from Lua as the level builds them: the
+// element lines of a quest's description, the colours of its fonts, the overlays of the reached nodes, the shop's
+// fill and the pictures and places it chooses, cleaning an object.
+#include <gtest/gtest.h>
+
+#include "engine/core/HX2DObjectManager.h"
+#include "game/core/MGGameHooks.h"
+#include "game/core/MGPendingObjects.h"
+#include "game/quests/MGKnowledgeTree.h"
+#include "game/quests/MGKnowledgeTreeNode.h"
+#include "game/quests/MGQuest.h"
+#include "game/quests/MGQuestElement.h"
+#include "game/script/MGBindActions.h"
+#include "game/script/MGBindDecor.h"
+#include "game/script/MGBindKnowledge.h"
+#include "game/script/MGBindQuests.h"
+#include "game/script/MGBindShop.h"
+#include "game/ui/MGKnowledgeTreeImage.h"
+#include "game/ui/MGQuestContainer.h"
+#include "game/world/MGShopBackground.h"
+#include "game/world/MGShopObject.h"
+#include "sdk/ui/TButton.h"
+#include "sdk/ui/TImage.h"
+#include "sdk/ui/TText.h"
+#include "sdk/ui/UiTestSupport.h"
+#include "tests/game/play/WithTheGame.h"
+#include "tests/game/quests/QuestFixture.h"
+
+namespace {
+
+class RecordingTips : public MGITipToShow {
+ public:
+  str GetTipToShow() const override { return m_sTip; }
+  void SetTipToShow(const str& sTip) override { m_sTip = sTip; }
+  str m_sTip;
+};
+
+class TomePagesTest : public WithTheGame<QuestTest> {
+ protected:
+  void SetUp() override {
+    WithTheGame<QuestTest>::SetUp();
+    MGQuestElement::ResetSharedValues();
+    lua_State* L = Script()->GetState();
+    ASSERT_EQ(MGRegisterActionGlobals(L), 0);
+    ASSERT_EQ(MGRegisterQuestConstructors(L), 0);
+    ASSERT_EQ(MGRegisterQuestGlobals(L), 0);
+    ASSERT_EQ(MGRegisterKnowledgeGlobals(L), 0);
+    ASSERT_EQ(MGRegisterDecorGlobals(L), 0);
+    ASSERT_EQ(MGRegisterShopGlobals(L), 0);
+    TWindowManager::GetInstance()->AddWindowType("QuestContainer", MGQuestContainer::Factory);
+    TWindowManager::GetInstance()->AddWindowType("KnowledgeTreeImage", MGKnowledgeTreeImage::Factory);
+  }
+  void TearDown() override {
+    TWindowManager::GetInstance()->DestroyAllWindows();
+    MGITipToShow::Install(nullptr);
+    ClearPendingObjects();
+    WithTheGame<QuestTest>::TearDown();
+  }
+
+  void Run(const str& sLua) { ASSERT_TRUE(Script()->DoLuaString(sLua)) << m_sScriptErrors; }
+
+  MGQuestContainer* OpenQuestPage(const str& sButtons) {
+    str sPage = "return { type = 'Window', name = 'quest_report', w = 1024, h = 768";
+    for (const char* pText : {"quest_name", "quest_objective", "quest_description", "quests_elements_done",
+                              "q_primary_book", "q_secondary_book"})
+      sPage += lw::Format(", { type = 'Text', name = '%s', translate = false }", pText);
+    sPage += ", { type = 'Window', name = 'quests_description_image', w = 400, h = 200 }"
+             ", { type = 'Window', name = 'quests_elements_description', w = 400, h = 200 }"
+             ", { type = 'Image', name = 'quest_finished' }, { type = 'Button', name = 'back' }"
+             ", { type = 'QuestContainer', name = 'quests', w = 400, h = 500, "
+             "font_done = { 'fonts/DejaVuSans.ttf', 15, { 0.5, 1, 0, 1 } }, "
+             "font_undone = { 'fonts/DejaVuSans.ttf', 13, { 1.5, -0.5, 0.25, 1 } }" + sButtons + " } }";
+    WriteUserFile("user:ui/quests.lua", sPage);
+    EXPECT_TRUE(TWindowManager::GetInstance()->DoModal("user:ui/quests.lua"));
+    return MGFindChild<MGQuestContainer>(TWindowManager::GetInstance()->GetTopModalWindow(), "quests");
+  }
+  TWindow* Page(const char* sName) {
+    return TWindowManager::GetInstance()->GetTopModalWindow()->GetChildWindow(sName, -1);
+  }
+};
+
+} // namespace
+
+TEST_F(TomePagesTest, AQuestsDescriptionListsItsShownElementsLastFirst) {
+  AddSource("LD_patch");
+  // Written 3, 2, 1: the quest holds them 1, 2, 3.
+  Run(R"(Quest{ name = "Q01",
+           Quest_Element{ name = "QE_3", interaction = "LD_patch" },
+           Quest_Element{ name = "QE_2", interaction = "LD_patch" },
+           Quest_Element{ name = "QE_1", interaction = "LD_patch", description_done = "QE_1_done",
+                          must_be_seen_to_be_completed = false } })");
+  Run("DisplayQuestElementInTome('QE_2', true) CompleteQuestElement('QE_1', true)");
+  MGGame::GetInstance()->SetSelectedQuestTol("Q01");
+  MGQuestContainer* pContainer = OpenQuestPage(", { type = 'Button', name = 'Q01' }, { type = 'Image', name = 'mark' }"
+                                               ", { type = 'Button', name = 'next_page' }");
+  ASSERT_NE(pContainer, nullptr);
+  // The page turner is no quest; the quest selected in the tome is on.
+  ASSERT_EQ(pContainer->GetQuestButtons().size(), 1u);
+  EXPECT_TRUE(static_cast<TButton*>(pContainer->GetQuestButtons()[0])->IsOn());
+  EXPECT_FALSE(Page("back")->IsEnabled());
+  // Font colours: each component as a byte.
+  EXPECT_FLOAT_EQ(pContainer->GetDoneFont().color.r, 127.f / 255.f);
+  EXPECT_FLOAT_EQ(pContainer->GetUndoneFont().color.r, 126.f / 255.f);  // 1.5: 382 modulo 256
+  EXPECT_FLOAT_EQ(pContainer->GetUndoneFont().color.g, 129.f / 255.f);  // -0.5: -127 modulo 256
+  EXPECT_EQ(pContainer->GetUndoneFont().iSize, 13);
+
+  // Nothing under the pointer: nothing happens.
+  pContainer->SwitchToQuestDescription();
+  EXPECT_EQ(pContainer->GetShownQuest(), "");
+
+  ASSERT_EQ(pContainer->ShowQuest("Q01"), 0);
+  TWindow* pLines = Page("quests_elements_description");
+  TWindow* pPictures = Page("quests_description_image");
+  ASSERT_EQ(pLines->GetChildren().size(), 2u);
+  ASSERT_EQ(pPictures->GetChildren().size(), 2u);
+  ASSERT_NE(pLines->GetChildWindow("QE_2", 1), nullptr);
+  ASSERT_NE(pLines->GetChildWindow("QE_1", 1), nullptr);
+  EXPECT_EQ(pLines->GetChildWindow("QE_2", 1)->GetWindowRect().top, 0);
+  EXPECT_EQ(pLines->GetChildWindow("QE_1", 1)->GetWindowRect().top, 30);
+  EXPECT_EQ(pLines->GetChildWindow("QE_1", 1)->GetWindowRect().left, 45);
+  const auto vLines = MGQuestContainer::LinesOf(*dynamic_cast<MGQuest*>(HX2DObjectManager::GetObject(Class::MG_QUEST, "Q01")));
+  ASSERT_EQ(vLines.size(), 2u);
+  EXPECT_STREQ(vLines[0].sPicture, "backgrounds/tome_sommaire/Quete_Neutre");
+  EXPECT_STREQ(vLines[1].sPicture, "backgrounds/tome_sommaire/Quete_Valide");
+  EXPECT_TRUE(Page("back")->IsEnabled());
+  EXPECT_FALSE(pContainer->GetQuestButtons()[0]->IsEnabled());
+
+  // Back to the list: the lines go, and a second description does not pile up on the first.
+  pContainer->SwitchToQuests();
+  EXPECT_TRUE(pLines->GetChildren().empty());
+  EXPECT_TRUE(pContainer->GetQuestButtons()[0]->IsEnabled());
+  ASSERT_EQ(pContainer->ShowQuest("Q01"), 0);
+  ASSERT_EQ(pContainer->ShowQuest("Q01"), 0);
+  EXPECT_EQ(pLines->GetChildren().size(), 2u);
+
+  // A button naming no quest is reported.
+  EXPECT_EQ(pContainer->ShowQuest("Q_nobody"), 1);
+  EXPECT_NE(ReadLog().find("itFind != mQuests.end()"), str::npos);
+}
+
+TEST_F(TomePagesTest, TheTreePictureHidesTheOverlaysOfTheReachedNodes) {
+  Run(R"(KnowledgeTree{ name = "KT_nature", type = 1,
+           KnowledgeNode{ name = "N4", price = 40 }, KnowledgeNode{ name = "N3", price = 30 },
+           KnowledgeNode{ name = "N2", price = 20 }, KnowledgeNode{ name = "N1", price = 10 } })");
+  MGKnowledgeTree* pTree = MGKnowledgeTree::GetTree(1);
+  ASSERT_NE(pTree, nullptr);
+  int i = 0;
+  for (MGKnowledgeTreeNode* pNode : pTree->GetNodes()) {
+    if (i == 0 || i == 2) {
+      ASSERT_EQ(pNode->OnReach(), 0);
+    }
+    ++i;
+  }
+  str sOverlays;
+  for (int k = 1; k <= 4; ++k) sOverlays += lw::Format(", { type = 'Image', name = 'nature_off_%d' }", k);
+  WriteUserFile("user:ui/tree.lua", "return { type = 'Window', name = 'knowledge_tree', "
+                                    "{ type = 'KnowledgeTreeImage', name = 'tree'" + sOverlays + " } }");
+  ASSERT_TRUE(TWindowManager::GetInstance()->DoModal("user:ui/tree.lua"));
+  auto* pImage = MGFindChild<MGKnowledgeTreeImage>(TWindowManager::GetInstance()->GetTopModalWindow(), "tree");
+  ASSERT_NE(pImage, nullptr);
+  pImage->HideReachedOverlays();
+  EXPECT_FALSE(pImage->GetChildWindow("nature_off_1", 1)->IsEnabled());
+  EXPECT_TRUE(pImage->GetChildWindow("nature_off_2", 1)->IsEnabled());
+  EXPECT_FALSE(pImage->GetChildWindow("nature_off_3", 1)->IsEnabled());
+  EXPECT_TRUE(pImage->GetChildWindow("nature_off_4", 1)->IsEnabled());
+}
+
+TEST_F(TomePagesTest, TheShopFillsWithTheQuestsAndNeverPastFull) {
+  struct Row {
+    size_t uQuests, uCompleted;
+    float fFill;
+  };
+  const Row kRows[] = {{25, 10, 50.f}, {13, 1, 12.5f}, {13, 8, 100.f}, {13, 12, 100.f},
+                       {5, 3, 0.f},    {4, 4, 0.f},    {0, 0, 0.f},    {6, 0, 0.f}};
+  for (const Row& row : kRows)
+    EXPECT_FLOAT_EQ(MGShopBackground::FillPercentage(row.uQuests, row.uCompleted), row.fFill)
+        << row.uQuests << " " << row.uCompleted;
+}
+
+TEST_F(TomePagesTest, AShopObjectShowsThePictureAndPlaceOfItsFill) {
+  ASSERT_NE(MGShopBackground::GetInstance(), nullptr);
+  Run(R"(ShopObject{ name = "SO_plant", draw_percentage_min = 20, draw_percentage_max = 10000,
+           Image{ file = "backgrounds/shop/SO_shop_plant_0", minimum_percent = 0 },
+           Image{ file = "backgrounds/shop/SO_shop_plant_50", minimum_percent = 40 },
+           Image{ file = "backgrounds/shop/SO_shop_plant_100", minimum_percent = 80 },
+           Position{ positionX = 10, positionY = 20, minimum_percent = 0 },
+           Position{ positionX = 100, positionY = 200, minimum_percent = 50 } }
+         ShopObject{ name = "SO_late", Image{ file = "backgrounds/shop/SO_star_crown", minimum_percent = 20 } })");
+  auto* pPlant = dynamic_cast<MGShopObject*>(HX2DObjectManager::GetObject(Class::MG_SHOP_OBJECT, "SO_plant"));
+  auto* pLate = dynamic_cast<MGShopObject*>(HX2DObjectManager::GetObject(Class::MG_SHOP_OBJECT, "SO_late"));
+  ASSERT_NE(pPlant, nullptr);
+  ASSERT_NE(pLate, nullptr);
+  MGShopBackground* pScene = MGShopBackground::GetInstance();
+  MGGame::GetInstance()->SetGameState(GameState::SHOP);
+  struct Row {
+    float fFill;
+    bool bShown;
+    float fImageKey;
+    float fX;
+  };
+  const Row kRows[] = {{55.f, true, 40.f, 100.f}, {85.f, true, 80.f, 100.f}, {20.f, true, 0.f, 10.f},
+                       {10.f, false, 0.f, 10.f}};
+  for (const Row& row : kRows) {
+    SCOPED_TRACE(row.fFill);
+    pScene->SetFillPercentage(row.fFill);
+    EXPECT_EQ(pPlant->IsInDrawWindow(), row.bShown);
+    ASSERT_EQ(pPlant->Update(16.f), 0);
+    if (row.bShown) {
+      EXPECT_EQ(pPlant->GetCurrentKey(), row.fImageKey);
+      EXPECT_EQ(pPlant->GetPosition().x, row.fX);
+    }
+  }
+  // No picture for a fill of 10: reported once, not at every frame.
+  for (int i = 0; i < 3; ++i) pLate->Update(16.f);
+  const str sLog = ReadLog();
+  const size_t uFirst = sLog.find("itFindDisplay != m_lImages.end()");
+  ASSERT_NE(uFirst, str::npos);
+  EXPECT_EQ(sLog.find("itFindDisplay != m_lImages.end()", uFirst + 1), str::npos);
+  // Outside the shop nothing is drawn, whatever the fill.
+  MGGame::GetInstance()->SetGameState(GameState::PLAYING);
+  pScene->SetFillPercentage(55.f);
+  EXPECT_FALSE(pPlant->IsInDrawWindow());
+}
+
+TEST_F(TomePagesTest, CleaningTheLastObjectDropsAPendingShopTipAndTheBlockComesBack) {
+  RecordingTips tips;
+  MGITipToShow::Install(&tips);
+  Run(R"(ShopObject{ name = "SO_a", Image{ file = "backgrounds/shop/SO_honey_jars", minimum_percent = 0 } }
+         ShopObject{ name = "SO_b", cleanable = true,
+                     Image{ file = "backgrounds/shop/SO_moon_lamp", minimum_percent = 0 } })");
+  const int iBase = MGShopObject::GetCleanableCount();
+  Run("SetCleanable('SO_a', true) SetCleanable('SO_a', true)");
+  EXPECT_EQ(MGShopObject::GetCleanableCount(), iBase + 1);
+  tips.m_sTip = "TIP_shop";
+  Run("SetCleanable('SO_a', false)");
+  EXPECT_EQ(tips.m_sTip, "TIP_shop");  // one is left to clean
+  Run("SetCleanable('SO_b', false)");
+  EXPECT_EQ(MGShopObject::GetCleanableCount(), iBase - 1);
+  EXPECT_EQ(tips.m_sTip, "");
+  // Another tip stays.
+  tips.m_sTip = "TIP_tome";
+  Run("SetCleanable('SO_b', true) SetCleanable('SO_b', false)");
+  EXPECT_EQ(tips.m_sTip, "TIP_tome");
+  // Its save block gives back its flag.
+  Run("SetCleanable('SO_a', true)");
+  auto* pA = dynamic_cast<MGShopObject*>(HX2DObjectManager::GetObject(Class::MG_SHOP_OBJECT, "SO_a"));
+  ASSERT_NE(pA, nullptr);
+  Run("gBlock = { name = 'SO_a', positionX = 0, positionY = 0, visible = true, cleanable = false }");
+  std::unique_ptr<TLuaTable> pBlock(Script()->GetGlobalTable("gBlock"));
+  EXPECT_EQ(MGShopObjectFromSave(MGGame::GetInstance(), pBlock.get()), 0);
+  EXPECT_FALSE(pA->IsCleanable());
+  // An unknown name is reported.
+  Run("gResult = SetCleanable('SO_nobody', true)");
+  EXPECT_EQ(EvalNumber("gResult"), 1);
+}

@@ -1,0 +1,138 @@
+// The overview map: the fit of the world into the window, the world points its edges stand for, the clicks it
+// takes, the view it gives back when it closes, the flags it hides and a world it cannot fit.
+#include <gtest/gtest.h>
+
+#include "game/core/MGSettings.h"
+#include "game/play/MGGame.h"
+#include "game/ui/MGMapWindow.h"
+#include "game/world/MGBackground.h"
+#include "sdk/ui/TImage.h"
+#include "sdk/ui/UiTestSupport.h"
+#include "support/EngineFixture.h"
+
+namespace {
+
+class MapWindowTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    MGSettings::CreateInstance();
+    MGSettings::ResetDisplayForTests();
+    MGSettings::SetScreenSizeForTests(1024, 768);
+    MGGame::CreateInstance();
+    MGGame::GetInstance()->SetGameState(GameState::PLAYING);
+    MGBackground::CreateInstance();
+    // 2000 + 512 wide and 1000 + 512 high: fitted by its width in a 1024 x 768 window.
+    MGBackground::GetInstance()->SetBounds(-1000.f, 1000.f, -500.f, 500.f);
+    MGBackground::GetInstance()->SetViewPoint(100.f, 200.f);
+    m_vViewBefore = MGBackground::GetInstance()->GetViewPoint();
+    TWindowManager::GetInstance()->AddWindowType("MapWindow", MGMapWindow::Factory);
+    WriteUserFile("user:ui/map.lua",
+                  "return { type = 'Window', name = 'map', w = 1024, h = 768, "
+                  "{ type = 'MapWindow', name = 'mapwindow', w = 1024, h = 768 }, "
+                  "{ type = 'Image', name = 'flag_mill', x = 10, y = 10, w = 8, h = 8 } }");
+  }
+  void TearDown() override {
+    TWindowManager::GetInstance()->DestroyAllWindows();
+    MGBackground::DestroyInstance();
+    MGGame::DestroyInstance();
+    MGSettings::DestroyInstance();
+    EngineTest::TearDown();
+  }
+
+  MGMapWindow* Open() {
+    EXPECT_TRUE(TWindowManager::GetInstance()->DoModal("user:ui/map.lua"));
+    return MGMapWindow::GetInstance();
+  }
+
+  TVec2 m_vViewBefore;
+};
+
+} // namespace
+
+TEST_F(MapWindowTest, TheWorldFitsByItsWidthAndEachEdgeStandsForItsWorldPoint) {
+  MGMapWindow* pMap = Open();
+  ASSERT_NE(pMap, nullptr);
+  EXPECT_EQ(MGGame::GetInstance()->GetGameState(), GameState::MAP);
+  const float s = 1024.f / 2512.f;
+  EXPECT_FLOAT_EQ(pMap->GetScale(), s);
+  const float fTop = (768.f - 1512.f * s) * 0.5f;
+  struct Row {
+    const char* pWhere;
+    TPoint point;
+    float fX, fY;
+  };
+  const Row kRows[] = {
+      {"top left", TPoint(0, static_cast<int>(std::ceil(fTop))), -1000.f - 512.f, -500.f - 256.f},
+      {"bottom right", TPoint(1024, static_cast<int>(std::floor(fTop + 1512.f * s))), 1000.f + 512.f, 500.f + 256.f},
+  };
+  for (const Row& row : kRows) {
+    SCOPED_TRACE(row.pWhere);
+    TVec2 vWorld;
+    ASSERT_TRUE(pMap->MapPointToWorld(row.point, vWorld));
+    EXPECT_NEAR(vWorld.x, row.fX, 1.f);
+    EXPECT_NEAR(vWorld.y, row.fY, 2.f);
+  }
+  // Above the centred picture is no map: the click is taken and the map stays.
+  TVec2 vWorld;
+  EXPECT_FALSE(pMap->MapPointToWorld(TPoint(500, 2), vWorld));
+  EXPECT_TRUE(pMap->OnMouseDown(TPoint(500, 2)));
+  EXPECT_EQ(MGMapWindow::GetInstance(), pMap);
+}
+
+TEST_F(MapWindowTest, ClosingGivesBackTheViewOrTheClickedPointAtScaleOne) {
+  struct Row {
+    const char* pWhat;
+    bool bClick;
+  };
+  for (const Row& row : {Row{"closed", false}, Row{"clicked", true}}) {
+    SCOPED_TRACE(row.pWhat);
+    MGBackground::GetInstance()->SetViewPoint(100.f, 200.f);
+    MGMapWindow* pMap = Open();
+    ASSERT_NE(pMap, nullptr);
+    TVec2 vClicked = m_vViewBefore;
+    if (row.bClick) {
+      ASSERT_TRUE(pMap->MapPointToWorld(TPoint(512, 384), vClicked));
+      pMap->OnMouseDown(TPoint(512, 384));
+    }
+    TWindowManager::GetInstance()->DestroyAllWindows();
+    EXPECT_EQ(MGGame::GetInstance()->GetGameState(), GameState::PLAYING);
+    EXPECT_EQ(MGGame::GetInstance()->GetPreviousGameState(), GameState::MAP);
+    const TVec2 vView = MGBackground::GetInstance()->GetViewPoint();
+    if (row.bClick) {
+      // The clicked point, as far as the view may go.
+      EXPECT_NEAR(vView.x, vClicked.x, 300.f);
+    } else {
+      EXPECT_NEAR(vView.x, m_vViewBefore.x, 0.01f);
+      EXPECT_NEAR(vView.y, m_vViewBefore.y, 0.01f);
+    }
+    const TMat3& matrix = MGBackground::GetInstance()->GetImage()->GetSprite()->GetMatrix();
+    EXPECT_NEAR(matrix.m[0][0], 1.f, 1e-5f);
+    EXPECT_NEAR(matrix.m[1][1], 1.f, 1e-5f);
+  }
+}
+
+TEST_F(MapWindowTest, AFlagTurnedOffDisappearsOnTheNextFrame) {
+  MGMapWindow* pMap = Open();
+  ASSERT_NE(pMap, nullptr);
+  TWindow* pFlag = TWindowManager::GetInstance()->GetTopModalWindow()->GetChildWindow("flag_mill", -1);
+  ASSERT_NE(pFlag, nullptr);
+  pMap->OnTaskAnimate();
+  EXPECT_TRUE(pFlag->IsEnabled());
+  MGGame::GetInstance()->SetFlagMapVisible("flag_mill", false);
+  MGGame::GetInstance()->SetFlagMapVisible("flag_nobody_drew", false);
+  pMap->OnTaskAnimate();
+  EXPECT_FALSE(pFlag->IsEnabled());
+}
+
+TEST_F(MapWindowTest, AWorldOfNoSizeIsReportedAndTheMapClosesAtScaleOne) {
+  MGBackground::GetInstance()->SetBounds(0.f, -512.f, 0.f, 500.f);
+  MGMapWindow* pMap = Open();
+  ASSERT_NE(pMap, nullptr);
+  EXPECT_NE(ReadLog().find("bw > 0.f && bh > 0.f"), str::npos);
+  EXPECT_TRUE(pMap->IsClosing());
+  EXPECT_EQ(pMap->GetScale(), 1.f);
+  pMap->OnTaskAnimate();
+  EXPECT_EQ(MGMapWindow::GetInstance(), nullptr);
+  EXPECT_EQ(MGGame::GetInstance()->GetGameState(), GameState::PLAYING);
+}

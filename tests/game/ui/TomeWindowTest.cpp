@@ -1,0 +1,186 @@
+// The tome's pages and the hover tooltip: which contents tabs blink, the news each section's page clears, the
+// collection's flashes (once per new object), and where the tooltip's bubble goes and when it hides.
+#include <gtest/gtest.h>
+
+#include "game/core/MGLabels.h"
+#include "game/core/MGSettings.h"
+#include "game/play/MGGame.h"
+#include "game/ui/MGKnowledgeTomeWindow.h"
+#include "game/ui/MGTooltip.h"
+#include "sdk/ui/TImage.h"
+#include "sdk/ui/TText.h"
+#include "sdk/ui/UiTestSupport.h"
+#include "support/EngineFixture.h"
+
+namespace {
+
+class TomeWindowTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    MGSettings::CreateInstance();
+    MGSettings::ResetDisplayForTests();
+    MGSettings::SetScreenSizeForTests(1024, 768);
+    MGGame::CreateInstance();
+    MGGame::GetInstance()->SetGameState(GameState::PLAYING);
+    TWindowManager::GetInstance()->AddWindowType("KnowledgeTomeWindow", MGKnowledgeTomeWindow::Factory);
+  }
+  void TearDown() override {
+    TWindowManager::GetInstance()->DestroyAllWindows();
+    MGGame::DestroyInstance();
+    MGSettings::DestroyInstance();
+    EngineTest::TearDown();
+  }
+
+  // A tome page of that layer name, with windows named after the given objects.
+  MGKnowledgeTomeWindow* OpenPage(const str& sPage, const str& sChildren = "") {
+    WriteUserFile("user:ui/page.lua", "return { type = 'Window', name = '" + sPage +
+                                          "', w = 1024, h = 768, { type = 'KnowledgeTomeWindow', name = 'tome', "
+                                          "w = 1024, h = 768" + sChildren + " } }");
+    EXPECT_TRUE(TWindowManager::GetInstance()->SwapToModal("user:ui/page.lua"));
+    return MGKnowledgeTomeWindow::GetInstance();
+  }
+
+  MGGame* Game() { return MGGame::GetInstance(); }
+};
+
+} // namespace
+
+TEST_F(TomeWindowTest, TheContentsTabsBlinkForTheirNewsUnlessTurnedOff) {
+  using News = MGKnowledgeTomeWindow::News;
+  auto Tabs = [](const News& news) {
+    str s;
+    for (const auto& tab : MGKnowledgeTomeWindow::TabsToHighlight(news)) s += str(tab.first) + (tab.second ? "+loop " : " ");
+    return s;
+  };
+  News all;
+  all.bKnowledge = all.bCollection = all.bQuest = all.bBestiary = true;
+  EXPECT_EQ(Tabs(all), "som_metier som_collection som_quete som_bestiaire ");
+  News offTree = all;
+  offTree.bTreeOff = true;
+  EXPECT_EQ(Tabs(offTree), "som_collection som_quete som_bestiaire ");
+  News loop;
+  loop.bBestiary = loop.bBestiaryLoop = true;
+  loop.bQuestOff = true;
+  EXPECT_EQ(Tabs(loop), "som_bestiaire+loop ");
+  News offAll = all;
+  offAll.bCollectionOff = offAll.bQuestOff = offAll.bBestiaryOff = offAll.bTreeOff = true;
+  EXPECT_EQ(Tabs(offAll), "");
+}
+
+TEST_F(TomeWindowTest, EachSectionsPageClearsItsOwnNewsAndKeepsTheTomeState) {
+  struct Row {
+    const char* pPage;
+    bool bQuestCleared;
+    bool bBestiaryCleared;
+    bool bKnowledgeCleared;
+  };
+  const Row kRows[] = {
+      {"quest_report", true, false, false},     {"quest_report_2", true, false, false},
+      {"bestiary_page_07", false, true, false}, {"knowledge_tree", false, false, true},
+      {"sommaire", false, false, false},
+  };
+  for (const Row& row : kRows) {
+    SCOPED_TRACE(row.pPage);
+    Game()->SetTomeNewQuest(true);
+    Game()->SetBestiaryHighlight(true);
+    Game()->SetTomeHighlighted(true);
+    MGKnowledgeTomeWindow* pTome = OpenPage(row.pPage);
+    ASSERT_NE(pTome, nullptr);
+    EXPECT_EQ(pTome->GetPageName(), row.pPage);
+    EXPECT_EQ(Game()->IsTomeNewQuest(), !row.bQuestCleared);
+    EXPECT_EQ(Game()->IsBestiaryHighlight(), !row.bBestiaryCleared);
+    EXPECT_EQ(Game()->IsTomeHighlighted(), !row.bKnowledgeCleared);
+    // A dialog over the tome changed the state: the tome's next frame takes it back.
+    Game()->SetGameState(GameState::TIP_DIALOG);
+    pTome->Tick(33.f);
+    EXPECT_EQ(Game()->GetGameState(), GameState::TOME);
+  }
+  TWindowManager::GetInstance()->DestroyAllWindows();
+  EXPECT_EQ(Game()->GetGameState(), GameState::PLAYING);
+}
+
+TEST_F(TomeWindowTest, ANewlyCollectedObjectFlashesOnceAndAMissingWindowIsSkipped) {
+  EXPECT_TRUE(Game()->AddCollectedObject("LD_Stone_lune_pebble"));
+  EXPECT_TRUE(Game()->AddCollectedObject("LD_nowhere_on_the_page"));
+  EXPECT_TRUE(Game()->IsTomeNewCollection());
+  const str sSlot = ", { type = 'Image', name = 'LD_Stone_lune_pebble', x = 100, y = 50, w = 72, h = 72 }";
+  MGKnowledgeTomeWindow* pTome = OpenPage("collection", sSlot);
+  ASSERT_NE(pTome, nullptr);
+  EXPECT_EQ(pTome->GetCollectionFlashCount(), 1u);
+  EXPECT_NE(ReadLog().find("LD_nowhere_on_the_page"), str::npos);
+  EXPECT_FALSE(Game()->IsTomeNewCollection());
+  EXPECT_TRUE(Game()->GetNewCollectedObjects().empty());
+  pTome = OpenPage("collection", sSlot);
+  EXPECT_EQ(pTome->GetCollectionFlashCount(), 0u);
+}
+
+TEST_F(TomeWindowTest, TheTreePagesEffectsStandAtTheCentreOfItsPicture) {
+  MGKnowledgeTomeWindow* pTome =
+      OpenPage("knowledge_tree", ", { type = 'Image', name = 'bgimage', x = 100, y = 100, w = 400, h = 200 }");
+  ASSERT_NE(pTome, nullptr);
+  ASSERT_TRUE(Script()->DoLuaString("gResult = PlayKnowledgeTreeFX('fx/fx_boutique_5.lua', 10, -20)"));
+  EXPECT_EQ(EvalNumber("gResult"), 0);
+  EXPECT_EQ(pTome->GetTreeFxCount(), 1u);
+}
+
+TEST_F(TomeWindowTest, TheTooltipsBubbleStaysInsideItsHost) {
+  struct Row {
+    int iX, iY;
+    int iExpectedX, iExpectedY;
+  };
+  // A 240 x 52 bubble in a 1024 x 168 host.
+  const Row kRows[] = {
+      {100, 20, 115, 45},
+      {1000, 20, 1024 - 240, 45},
+      {100, 160, 115, 168 - 52},
+      {1020, 150, 1024 - 240, 168 - 52},
+  };
+  for (const Row& row : kRows) {
+    const TPoint at = MGTooltip::Place(row.iX, row.iY, 240, 52, 1024, 168);
+    EXPECT_EQ(at.x, row.iExpectedX) << row.iX;
+    EXPECT_EQ(at.y, row.iExpectedY) << row.iY;
+  }
+}
+
+TEST_F(TomeWindowTest, TheTooltipShowsItsTextInTheTomeAndHidesWithoutOne) {
+  ASSERT_TRUE(Script()->DoLuaString("tooltip_font = { 'fonts/DejaVuSans.ttf', 14, { 0, 0, 0, 1 } } "
+                                    "tooltip_background2 = 'interface/tooltip/tooltip_dark' "
+                                    "som_quete_tooltip = 'quests_tooltip' odd_tooltip = 'Faery' "
+                                    "stray_tooltip = 'map_tooltip'"));
+  MGTooltip tooltip;
+  MGKnowledgeTomeWindow* pTome = OpenPage(
+      "sommaire", ", { type = 'Button', name = 'som_quete', x = 100, y = 100, w = 180, h = 150 }, "
+                  "{ type = 'Button', name = 'odd', x = 400, y = 100, w = 50, h = 50 }, "
+                  "{ type = 'Button', name = 'plain', x = 500, y = 100, w = 50, h = 50 }");
+  ASSERT_NE(pTome, nullptr);
+  TWindow* pTab = pTome->GetChildWindow("som_quete", -1);
+  ASSERT_NE(pTab, nullptr);
+  EXPECT_TRUE(tooltip.OnHover(pTab, TPoint(10, 20)));
+  ASSERT_TRUE(tooltip.IsShown());
+  EXPECT_EQ(tooltip.GetBubble()->GetParent(), pTome);
+  EXPECT_EQ(tooltip.GetText()->GetText(), MGLabels::Get("quests_tooltip", ""));
+  EXPECT_EQ(tooltip.GetBubble()->GetWindowRect().left, 100 + 10 + 15);
+  EXPECT_EQ(tooltip.GetBubble()->GetWindowRect().top, 100 + 20 + 25);
+  // "Faery" as a text, and no text at all, hide the bubble.
+  for (const char* pName : {"odd", "plain"}) {
+    ASSERT_TRUE(tooltip.OnHover(pTab, TPoint(10, 20)));
+    EXPECT_TRUE(tooltip.OnHover(pTome->GetChildWindow(pName, -1), TPoint(5, 5)));
+    EXPECT_FALSE(tooltip.IsShown()) << pName;
+  }
+  // The page goes and the bubble with its text stays the tooltip's.
+  ASSERT_TRUE(tooltip.OnHover(pTab, TPoint(10, 20)));
+  TWindowManager::GetInstance()->DestroyAllWindows();
+  EXPECT_FALSE(tooltip.IsShown());
+  // A window outside any host is warned about once per name.
+  WriteUserFile("user:ui/stray.lua", "return { type = 'Window', name = 'x', { type = 'Button', name = 'stray' } }");
+  ASSERT_TRUE(TWindowManager::GetInstance()->DoModal("user:ui/stray.lua"));
+  TWindow* pStray = TWindowManager::GetInstance()->GetTopModalWindow()->GetChildWindow("stray", -1);
+  EXPECT_FALSE(tooltip.OnHover(pStray, TPoint(1, 1)));
+  EXPECT_FALSE(tooltip.OnHover(pStray, TPoint(2, 1)));
+  const str sLog = ReadLog();
+  const size_t uFirst = sLog.find("\"stray\"");
+  ASSERT_NE(uFirst, str::npos);
+  EXPECT_EQ(sLog.find("\"stray\"", uFirst + 1), str::npos);
+  EXPECT_EQ(sLog.find("ERROR"), str::npos);
+}
