@@ -5,6 +5,7 @@
 #include "game/ui/MGClickableImage.h"
 #include "game/ui/MGDialog.h"
 #include "game/ui/MGErrorDialog.h"
+#include "game/ui/MGEventDialog.h"
 #include "game/ui/MGFillSlider.h"
 #include "game/ui/MGGameWindow.h"
 #include "game/ui/MGHighlightText.h"
@@ -19,7 +20,9 @@
 #include "game/ui/MGShopDialog.h"
 #include "game/ui/MGSpeed.h"
 #include "game/ui/MGTaskList.h"
+#include "game/ui/MGTipDialog.h"
 #include "game/ui/MGTextEdit.h"
+#include "game/ui/MGTutoDialog.h"
 #include "game/ui/MGWindow.h"
 #include "sdk/ui/TButton.h"
 #include "sdk/ui/TImage.h"
@@ -42,9 +45,6 @@ MG_STANDIN(MGBottomHUD, TWindow)
 MG_STANDIN(MGMapWindow, TWindow)
 MG_STANDIN(MGKnowledgeTomeWindow, TWindow)
 MG_STANDIN(MGShopWindow, TWindow)
-MG_STANDIN(MGEventDialog, MGDialog)
-MG_STANDIN(MGTutoDialog, MGDialog)
-MG_STANDIN(MGTipDialog, MGDialog)
 MG_STANDIN(MGQuestContainer, TWindow)
 MG_STANDIN(MGBanquetAndEndQuestWindow, TText)
 MG_STANDIN(MGKnowledgeTreeImage, TImage)
@@ -82,9 +82,9 @@ void MGRegisterWindowTypes(TWindowManager* pManager) {
       {"Dialog", ::MGDialog::Factory},
       {"ShopWindow", MGShopWindow::Factory},
       {"ErrorDialog", ::MGErrorDialog::Factory},
-      {"EventDialog", MGEventDialog::Factory},
-      {"TutoDialog", MGTutoDialog::Factory},
-      {"TipDialog", MGTipDialog::Factory},
+      {"EventDialog", ::MGEventDialog::Factory},
+      {"TutoDialog", ::MGTutoDialog::Factory},
+      {"TipDialog", ::MGTipDialog::Factory},
       {"ShopDialog", ::MGShopDialog::Factory},
       {"QuestContainer", MGQuestContainer::Factory},
       {"InformationWindow", ::MGInformationWindow::Factory},

@@ -35,8 +35,18 @@ class RecordingQuestInterface : public MGIQuestInterface {
     m_vCalls.push_back("highlight " + sButton + (bLoop ? " loop" : " once"));
     return 0;
   }
-  ErrorCodeID QueueDialog(const str& sDialogScript, const std::vector<std::pair<str, str>>&) override {
-    m_vCalls.push_back("dialog " + sDialogScript);
+  // The script, then each field as key=value (flags as true or false).
+  ErrorCodeID QueueDialog(const str& sDialogScript, const std::vector<HX2DDialogField>& vFields) override {
+    str sLine = "dialog " + sDialogScript;
+    for (const HX2DDialogField& field : vFields) {
+      sLine += " " + field.m_sKey + "=" + (field.m_bIsFlag ? str(field.m_bFlag ? "true" : "false") : field.m_sText);
+    }
+    m_vCalls.push_back(sLine);
+    return 0;
+  }
+  ErrorCodeID DisplayTutoInformation(const str& sText, const str& sImage, const str& sCallback, bool bSave) override {
+    m_vCalls.push_back(lw::Format("tuto %s %s '%s'%s", sText.c_str(), sImage.c_str(), sCallback.c_str(),
+                                  bSave ? " saved" : ""));
     return 0;
   }
   // The task list apart: the quests' own calls stay in one list.
