@@ -13,22 +13,14 @@ const MGFaeryDialog::Kind kEventDialog = {"event_background", "NO", {"OK", nullp
 
 MGEventDialog::MGEventDialog() { SetName("EventDialog"); }
 
-MGEventDialog::~MGEventDialog() {
-  MGGame* pGame = MGGame::GetInstance();
-  if (pGame && m_bStateSet) {
-    pGame->SetPreviousGameState(pGame->GetGameState());
-    pGame->SetGameState(GameState::PLAYING);
-  }
-}
+MGEventDialog::~MGEventDialog() = default;
 
 void MGEventDialog::Init(TWindowStyle& style) {
   MGDialog::Init(style);
   MGGame* pGame = MGGame::GetInstance();
   if (!pGame) return;
   InitFaery(kEventDialog, StillWhenPausedSpeed());
-  pGame->SetPreviousGameState(pGame->GetGameState());
-  pGame->SetGameState(GameState::EVENT_DIALOG);
-  m_bStateSet = true;
+  EnterOwnState(GameState::EVENT_DIALOG);
   m_Globals.BindMethod("AcceptEvent", this, &MGEventDialog::AcceptEvent);
   m_Globals.BindMethod("RefuseEvent", this, &MGEventDialog::RefuseEvent);
 }

@@ -27,7 +27,6 @@ class MGEventDialog : public MGFaeryDialog {
 
  private:
   str m_sEvent;
-  bool m_bStateSet = false;
 };
 
 #endif // GAME_UI_MGEVENTDIALOG_H

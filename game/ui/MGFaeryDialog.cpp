@@ -7,6 +7,7 @@
 #include "engine/render/HX2DAnimatedImage.h"
 #include "game/core/MGGameHooks.h"
 #include "game/core/MGSettings.h"
+#include "game/play/MGGame.h"
 #include "sdk/core/TPlatform.h"
 #include "sdk/gfx/TRenderer.h"
 #include "sdk/ui/TButton.h"
@@ -47,6 +48,11 @@ float MGFaeryDialog::StillWhenPausedSpeed() {
 MGFaeryDialog::MGFaeryDialog() = default;
 
 MGFaeryDialog::~MGFaeryDialog() {
+  MGGame* pGame = MGGame::GetInstance();
+  if (pGame && m_bOwnState) {
+    pGame->SetPreviousGameState(pGame->GetGameState());
+    pGame->SetGameState(GameState::PLAYING);
+  }
   if (m_pSparkle) m_pSparkle->SetVisible(false);
   m_pSparkle.reset();
   m_pFaeryImage.reset();
@@ -71,6 +77,14 @@ void MGFaeryDialog::InitFaery(const Kind& kind, float fSpeed) {
   m_uLastTime = Now();
   m_fFadeAlpha = kind.bFadesIn ? 0.f : 1.f;
   m_Globals.BindMethod("FadeOut", this, &MGFaeryDialog::FadeOut);
+}
+
+void MGFaeryDialog::EnterOwnState(GameState eState) {
+  MGGame* pGame = MGGame::GetInstance();
+  if (!pGame) return;
+  pGame->SetPreviousGameState(pGame->GetGameState());
+  pGame->SetGameState(eState);
+  m_bOwnState = true;
 }
 
 void MGFaeryDialog::Sparkle() {

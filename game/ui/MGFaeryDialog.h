@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "game/core/MGGameTypes.h"
 #include "game/ui/MGDialog.h"
 #include "game/ui/MGWindowGlobals.h"
 #include "sdk/assets/TAssetMap.h"
@@ -63,6 +64,9 @@ class MGFaeryDialog : public MGDialog {
   static float StillWhenPausedSpeed();
   // The game's speed (1 without settings): the tutorial dialog's faery, and what a dialog's time is multiplied by.
   static float TimeSpeed();
+  // The event and tip dialogs put the game in their own state while they are open (the previous state kept);
+  // the game is back in PLAYING once the dialog has gone.
+  void EnterOwnState(GameState eState);
   // The dialog has closed itself at the end of its fade-out; false stops this tick as a failure.
   virtual bool OnClosed() { return true; }
   // Asks the window manager to close the dialog's layer (at the end of the current handler).
@@ -85,6 +89,7 @@ class MGFaeryDialog : public MGDialog {
   uint32_t m_uLastTime = 0;
   bool m_bFading = false;
   float m_fFadeAlpha = 1.f;
+  bool m_bOwnState = false;
 };
 
 #endif // GAME_UI_MGFAERYDIALOG_H

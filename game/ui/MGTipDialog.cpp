@@ -21,22 +21,14 @@ MGTip* FindTip(const str& sName) { return dynamic_cast<MGTip*>(HX2DObjectManager
 
 MGTipDialog::MGTipDialog() { SetName("TipDialog"); }
 
-MGTipDialog::~MGTipDialog() {
-  MGGame* pGame = MGGame::GetInstance();
-  if (pGame && m_bStateSet) {
-    pGame->SetPreviousGameState(pGame->GetGameState());
-    pGame->SetGameState(GameState::PLAYING);
-  }
-}
+MGTipDialog::~MGTipDialog() = default;
 
 void MGTipDialog::Init(TWindowStyle& style) {
   MGDialog::Init(style);
   MGGame* pGame = MGGame::GetInstance();
   if (!pGame) return;
   InitFaery(kTipDialog, StillWhenPausedSpeed());
-  pGame->SetPreviousGameState(pGame->GetGameState());
-  pGame->SetGameState(GameState::TIP_DIALOG);
-  m_bStateSet = true;
+  EnterOwnState(GameState::TIP_DIALOG);
   m_Globals.BindMethod("PreviousTip", this, &MGTipDialog::PreviousTip);
   m_Globals.BindMethod("NextTip", this, &MGTipDialog::NextTip);
 }

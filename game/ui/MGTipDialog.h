@@ -35,7 +35,6 @@ class MGTipDialog : public MGFaeryDialog {
 
   std::vector<str> m_vCandidates;
   size_t m_uCurrent = 0;
-  bool m_bStateSet = false;
 };
 
 #endif // GAME_UI_MGTIPDIALOG_H
