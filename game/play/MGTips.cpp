@@ -26,13 +26,14 @@ void Highlight(const char* sButton) {
 MGTips::MGTips() = default;
 MGTips::~MGTips() = default;
 
-std::unique_ptr<HX2DTimer> MGTips::NewCountdown() {
+void MGTips::Countdown::Start() {
   const MGTuning* pTuning = MGTuning::Get();
   const float fSeconds =
       pTuning ? static_cast<float>(MGRandom::Range(pTuning->m_iIdleWarnMinTime, pTuning->m_iIdleWarnMaxTime)) : 0.f;
-  std::unique_ptr<HX2DTimer> pTimer = HX2DTimer::MakeOwned();
-  if (pTimer) pTimer->Run(fSeconds, fSeconds);
-  return pTimer;
+  if (!m_pTimer) m_pTimer = HX2DTimer::MakeOwned();
+  if (!m_pTimer) return;
+  m_pTimer->Run(fSeconds, fSeconds);
+  m_bOn = true;
 }
 
 void MGTips::PointTo(const char* sTip) {
@@ -48,8 +49,8 @@ void MGTips::SetTipToShow(const str& sTip) {
 }
 
 void MGTips::StartSpiritTip() {
-  if (m_pSpiritTipTimer && !m_pSpiritTipTimer->HasEnded()) return;
-  m_pSpiritTipTimer = NewCountdown();
+  if (m_SpiritTip.Get() && !m_SpiritTip.Get()->HasEnded()) return;
+  m_SpiritTip.Start();
   PointTo("TIP_spirit");
 }
 
@@ -67,7 +68,7 @@ void MGTips::SetShopObjectCleanable(const str& sObject, bool bCleanable) {
 void MGTips::Update(float fDt) {
   UpdateIdleTip(fDt);
   UpdateShopTip(fDt);
-  if (m_pSpiritTipTimer) HX2D_REPORT(m_pSpiritTipTimer->Update( fDt ));
+  if (HX2DTimer* pSpirit = m_SpiritTip.Get()) HX2D_REPORT(pSpirit->Update( fDt ));
 }
 
 void MGTips::UpdateIdleTip(float fDt) {
@@ -91,14 +92,15 @@ void MGTips::UpdateIdleTip(float fDt) {
     }
   }
   if (!bIdle) {
-    m_pIdleTipTimer.reset();
+    m_IdleTip.Stop();
     return;
   }
-  if (!m_pIdleTipTimer) m_pIdleTipTimer = NewCountdown();
-  if (!m_pIdleTipTimer) return;
-  HX2D_REPORT(m_pIdleTipTimer->Update( fDt ));
-  if (!m_pIdleTipTimer->HasEnded()) return;
-  m_pIdleTipTimer.reset();
+  if (!m_IdleTip.Get()) m_IdleTip.Start();
+  HX2DTimer* pTimer = m_IdleTip.Get();
+  if (!pTimer) return;
+  HX2D_REPORT(pTimer->Update( fDt ));
+  if (!pTimer->HasEnded()) return;
+  m_IdleTip.Stop();
   if (m_sTipToShow == kShopTip) return;
   const char* sCandidates[3] = {"TIP_work", nullptr, nullptr};
   int iCount = 1;
@@ -111,14 +113,15 @@ void MGTips::UpdateIdleTip(float fDt) {
 
 void MGTips::UpdateShopTip(float fDt) {
   if (m_sCleanableShopObjects.empty()) {
-    m_pShopTipTimer.reset();
+    m_ShopTip.Stop();
     return;
   }
-  if (!m_pShopTipTimer) m_pShopTipTimer = NewCountdown();
-  if (!m_pShopTipTimer) return;
-  HX2D_REPORT(m_pShopTipTimer->Update( fDt ));
-  if (!m_pShopTipTimer->HasEnded()) return;
-  m_pShopTipTimer.reset();
+  if (!m_ShopTip.Get()) m_ShopTip.Start();
+  HX2DTimer* pTimer = m_ShopTip.Get();
+  if (!pTimer) return;
+  HX2D_REPORT(pTimer->Update( fDt ));
+  if (!pTimer->HasEnded()) return;
+  m_ShopTip.Stop();
   PointTo(kShopTip);
   Highlight(kShopButton);
 }

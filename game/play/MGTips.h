@@ -36,20 +36,29 @@ class MGTips : public MGITips {
   void UpdateIdleTip(float fDt);
   void UpdateShopTip(float fDt);
 
-  const HX2DTimer* GetIdleTipTimer() const { return m_pIdleTipTimer.get(); }
-  const HX2DTimer* GetShopTipTimer() const { return m_pShopTipTimer.get(); }
-  const HX2DTimer* GetSpiritTipTimer() const { return m_pSpiritTipTimer.get(); }
+  // Each countdown while it exists; null when it does not.
+  const HX2DTimer* GetIdleTipTimer() const { return m_IdleTip.Get(); }
+  const HX2DTimer* GetShopTipTimer() const { return m_ShopTip.Get(); }
+  const HX2DTimer* GetSpiritTipTimer() const { return m_SpiritTip.Get(); }
 
  private:
-  // A running countdown of a random whole number of seconds.
-  static std::unique_ptr<HX2DTimer> NewCountdown();
+  // A countdown that comes and goes. Its timer is made once and counts again each time the countdown starts, so
+  // that a frame allocates nothing however often one runs out.
+  struct Countdown {
+    std::unique_ptr<HX2DTimer> m_pTimer;
+    bool m_bOn = false;
+    // Starts afresh, a random whole number of seconds between the idle warning's bounds.
+    void Start();
+    void Stop() { m_bOn = false; }
+    HX2DTimer* Get() const { return m_bOn ? m_pTimer.get() : nullptr; }
+  };
   // Points the player to a tip: it is the next to show and the faery button blinks.
   void PointTo(const char* sTip);
 
   str m_sTipToShow;
-  std::unique_ptr<HX2DTimer> m_pIdleTipTimer;
-  std::unique_ptr<HX2DTimer> m_pShopTipTimer;
-  std::unique_ptr<HX2DTimer> m_pSpiritTipTimer;
+  Countdown m_IdleTip;
+  Countdown m_ShopTip;
+  Countdown m_SpiritTip;
   std::set<str> m_sCleanableShopObjects;
 };
 
