@@ -17,7 +17,7 @@ return function()
     { type = "Image", name = "shade", color = { 0, 0, 0, 0.35 } },
     { type = "Image", name = "tip_background", x = 192, y = 10, w = 640, h = 440,
       texture = "backgrounds/dialog/tip_background" },
-    { type = "Text", name = "title", x = 232, y = 70, w = 560, h = 40, text = "tip_title", size = 26, flags = 5,
+    { type = "Text", name = "title", x = 258, y = 64, w = 250, h = 34, text = "tip_title", size = 20, flags = 5,
       color = { 0.3, 0.18, 0.1, 1 } },
     { type = "Text", name = "text", x = 242, y = 130, w = 540, h = 210, text = "", size = 19,
       color = { 0.2, 0.14, 0.1, 1 } },

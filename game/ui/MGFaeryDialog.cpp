@@ -98,8 +98,8 @@ TDrawSpec MGFaeryDialog::FaerySpec() const {
   return TDrawSpec(TVec2(static_cast<float>(rect.left), static_cast<float>(rect.top)));
 }
 
-void MGFaeryDialog::Draw() {
-  MGDialog::Draw();
+void MGFaeryDialog::PostDraw() {
+  MGDialog::PostDraw();
   TRenderer* pRenderer = TRenderer::GetInstance();
   const bool bBegan = pRenderer->Begin2d();
   const TDrawSpec spec = FaerySpec();

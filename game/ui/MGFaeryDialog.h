@@ -43,7 +43,8 @@ class MGFaeryDialog : public MGDialog {
   static constexpr float kFaeryY = 50.f;
   static constexpr float kFadeTime = 500.f;
 
-  void Draw() override;
+  // Over the dialog's children: the faery stands on the board's branch.
+  void PostDraw() override;
   bool OnTaskAnimate() override;
   bool OnMouseDown(const TPoint& point) override;
 
