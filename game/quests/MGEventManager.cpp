@@ -124,7 +124,7 @@ ErrorCodeID MGEventManager::TriggerEvent(bool bSilent) {
   return 0;
 }
 
-ErrorCodeID MGEventManager::StartLastEvent() {
+ErrorCodeID MGEventManager::StartLastTriggeredEvent() {
   if (m_sLastEvent.empty()) return 0;
   MGEvent* pEvent = dynamic_cast<MGEvent*>(HX2DObjectManager::GetObject(Class::MG_EVENT, m_sLastEvent));
   HX2D_CHECK(pEvent != NULL, ERROR_NULL_POINTER);

@@ -40,8 +40,8 @@ class MGEventManager : public MGIEventManager {
   ErrorCodeID Simulate(float fDt) override;
   // The weighted pick among the events that may start (in id order); a new random delay in every case.
   ErrorCodeID TriggerEvent(bool bSilent) override;
-  str GetLastEventName() const override { return m_sLastEvent; }
-  ErrorCodeID StartLastEvent() override;
+  str GetLastTriggeredEventName() const override { return m_sLastEvent; }
+  ErrorCodeID StartLastTriggeredEvent() override;
   // The four timer lines and "eventstriggered" (only the count for a scheduler the level left off).
   ErrorCodeID Save(HX2DFile* pFile) override;
   // A saved game's state: the count and both timers, each when the block has it.

@@ -8,6 +8,7 @@
 #include "game/core/MGGameHooks.h"
 #include "game/core/MGSettings.h"
 #include "game/play/MGGame.h"
+#include "game/ui/MGWindowState.h"
 #include "sdk/core/TPlatform.h"
 #include "sdk/gfx/TRenderer.h"
 #include "sdk/ui/TButton.h"
@@ -49,10 +50,7 @@ MGFaeryDialog::MGFaeryDialog() = default;
 
 MGFaeryDialog::~MGFaeryDialog() {
   MGGame* pGame = MGGame::GetInstance();
-  if (pGame && m_bOwnState) {
-    pGame->SetPreviousGameState(pGame->GetGameState());
-    pGame->SetGameState(GameState::PLAYING);
-  }
+  if (pGame && m_bOwnState) MGLeaveGameWindowState(*pGame, GameState::PLAYING);
   if (m_pSparkle) m_pSparkle->SetVisible(false);
   m_pSparkle.reset();
   m_pFaeryImage.reset();
@@ -82,8 +80,7 @@ void MGFaeryDialog::InitFaery(const Kind& kind, float fSpeed) {
 void MGFaeryDialog::EnterOwnState(GameState eState) {
   MGGame* pGame = MGGame::GetInstance();
   if (!pGame) return;
-  pGame->SetPreviousGameState(pGame->GetGameState());
-  pGame->SetGameState(eState);
+  MGEnterGameWindowState(*pGame, eState);
   m_bOwnState = true;
 }
 

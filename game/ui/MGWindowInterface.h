@@ -18,9 +18,9 @@ class MGWindowInterface : public MGIQuestInterface, public MGIInformationWindow 
   void SetHelpText(const str& sText) override;
   void DisplayPseudoTooltip(const str& sText, int iX, int iY, float fDuration, bool bTranslate) override;
   ErrorCodeID HighlightButton(const str& sButton, bool bLoop) override;
+  ErrorCodeID DisplayTutoInformation(const str& sText, const str& sImage, const str& sCallback, bool bSave) override;
   void PushTask(const str& sText, const str& sId, float fPriority) override;
   ErrorCodeID QueueDialog(const str& sDialogScript, const std::vector<HX2DDialogField>& vFields) override;
-  ErrorCodeID DisplayTutoInformation(const str& sText, const str& sImage, const str& sCallback, bool bSave) override;
 
   // The pointer's side: DisplayInformation above serves both, and the bubble goes when a villager is carried.
   void HidePseudoTooltip() override;

@@ -39,6 +39,8 @@ struct NewGamePace {
   int iMaxFrames = 900;
   // The game at its fastest speed from the first frame of play, for runs of many game minutes.
   bool bFastest = false;
+  // The size the backend's window is made at (the game then sets the size its settings choose).
+  int iBackendWidth = 1024;
 };
 
 // A new game of the sample village played through the whole program (main menu, "New game", the game window's
@@ -56,11 +58,13 @@ class NewGameTest : public FreshRunTest {
     SteadyBackend* pSteady = pBackend.get();
     if (ppBackend) *ppBackend = pSteady;
     str sError;
-    if (!pBackend->Init(lw::BackendOptions(), sError)) {
+    lw::BackendOptions options;
+    options.width = pace.iBackendWidth;
+    if (!pBackend->Init(options, sError)) {
       m_sSkipped = sError;
       return false;
     }
-    const TPoint kNewGame(362 + 150, 250 + 28);  // a fresh player has no save: the first button
+    const TPoint kNewGame = NewGamePoint();
     TPlatform platform(std::move(pBackend), pace.iMaxFrames);
     TWindowManager windowManager;
     int iPlayingFrames = -1;
@@ -71,6 +75,7 @@ class NewGameTest : public FreshRunTest {
         // The program seeded its generator from the date as it started.
         g_pRandom->Seed(kSeed);
         TLuaParticleSystem::ResetSeedSequence(kSeed);
+        FoundTribe();
       }
       if (platform.GetFrameCount() == 5) pSteady->Click(kNewGame);
       MGGameWindow* pWindow = MGGameWindow::GetInstance();

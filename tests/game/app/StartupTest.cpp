@@ -173,7 +173,7 @@ TEST(ValidScriptFilesTest, EveryFaultyScriptIsLoggedAndTheScanGoesOn) {
 }
 
 TEST_F(StartupTest, NewGameLoadsTheLevelEscapeLeadsBackToTheMenuAndASecondGameStarts) {
-  const TPoint kNewGame(362 + 150, 250 + 28);  // no save yet, so it is the first button
+  const TPoint kNewGame = NewGamePoint();
   bool loadingShown = false, playing = false, askedOnEscape = false, menuAgain = false, secondGame = false;
   bool gameGoneWithItsWindow = false;
   auto Escape = [&] {
@@ -192,6 +192,7 @@ TEST_F(StartupTest, NewGameLoadsTheLevelEscapeLeadsBackToTheMenuAndASecondGameSt
     vRoots.insert(vRoots.end(), vData.begin(), vData.end());
     lw::SetDataRoots(vRoots);
   }
+  At(3, [&] { FoundTribe(); });
   At(5, [&] { Click(kNewGame); });
   At(7, [&] { loadingShown = TopHas("loading_bar") && MGGameWindow::GetInstance() != nullptr; });
   At(100, [&] {

@@ -47,6 +47,7 @@ class BlinkLog : public MGIBottomHUD {
   void HighlightText(const str&, float) override {}
   ErrorCodeID AddInterfaceFX(const str&, int, int) override { return 0; }
   void SetActionDescription(const str&) override {}
+  ErrorCodeID PlayInterfaceFXOnWindow(const str&, const str&, const str&) override { return 0; }
   std::vector<str> m_vBlinks;
 };
 

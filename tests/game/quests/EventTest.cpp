@@ -152,7 +152,7 @@ TEST_F(EventTest, TheSchedulerPicksAfterItsDelayCountsToItsCapAndWaitsForTheNext
   TakeCalls();
   ASSERT_EQ(manager.Update(10000.f), 0);
   EXPECT_EQ(manager.GetEventsTriggered(), 1);
-  const str sPicked = manager.GetLastEventName();
+  const str sPicked = manager.GetLastTriggeredEventName();
   EXPECT_TRUE(sPicked == "EV_a" || sPicked == "EV_b");
   std::vector<str> vCalls = TakeCalls();
   ASSERT_EQ(vCalls.size(), 1u);
@@ -183,7 +183,7 @@ TEST_F(EventTest, WithoutACandidateNothingIsShownOrCountedButANewDelayStarts) {
   TakeCalls();
   ASSERT_EQ(manager.TriggerEvent(false), 0);
   EXPECT_EQ(manager.GetEventsTriggered(), 0);
-  EXPECT_EQ(manager.GetLastEventName(), "");
+  EXPECT_EQ(manager.GetLastTriggeredEventName(), "");
   EXPECT_TRUE(TakeCalls().empty());
   const float fDelay = manager.GetApparitionTimer()->GetTimeLeft();
   EXPECT_GE(fDelay, 5.f);

@@ -35,6 +35,11 @@ class RecordingQuestInterface : public MGIQuestInterface {
     m_vCalls.push_back("highlight " + sButton + (bLoop ? " loop" : " once"));
     return 0;
   }
+  ErrorCodeID DisplayTutoInformation(const str& sText, const str& sImage, const str& sCallback, bool bSave) override {
+    m_vCalls.push_back(lw::Format("tuto %s %s '%s' %s", sText.c_str(), sImage.c_str(), sCallback.c_str(),
+                                  bSave ? "saved" : "unsaved"));
+    return 0;
+  }
   // The script, then each field as key=value (flags as true or false).
   ErrorCodeID QueueDialog(const str& sDialogScript, const std::vector<HX2DDialogField>& vFields) override {
     str sLine = "dialog " + sDialogScript;
@@ -42,11 +47,6 @@ class RecordingQuestInterface : public MGIQuestInterface {
       sLine += " " + field.m_sKey + "=" + (field.m_bIsFlag ? str(field.m_bFlag ? "true" : "false") : field.m_sText);
     }
     m_vCalls.push_back(sLine);
-    return 0;
-  }
-  ErrorCodeID DisplayTutoInformation(const str& sText, const str& sImage, const str& sCallback, bool bSave) override {
-    m_vCalls.push_back(lw::Format("tuto %s %s '%s'%s", sText.c_str(), sImage.c_str(), sCallback.c_str(),
-                                  bSave ? " saved" : ""));
     return 0;
   }
   // The task list apart: the quests' own calls stay in one list.
