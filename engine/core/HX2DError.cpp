@@ -2,11 +2,9 @@
 
 #include <cstdio>
 
+#include "engine/core/HX2DDialogCommand.h"
 #include "engine/core/HX2DErrorCodeManager.h"
 #include "engine/core/HX2DFileLogger.h"
-#include "sdk/script/LuaQuote.h"
-#include "sdk/script/TScript.h"
-#include "sdk/ui/TWindowManager.h"
 
 namespace {
 
@@ -39,16 +37,8 @@ str ShortFileName(const char* file) {
 // Queues the error box through the scripts' command queue. The text goes in as a quoted Lua literal:
 // whatever it holds (quotes in a failed expression, say), the box shows it and the chunk stays ours.
 void QueueBox(const str& sText) {
-  TWindowManager* pManager = TWindowManager::GetInstance();
-  if (!pManager || !pManager->GetScript()) return;
-  // The queue may not exist yet when start-up itself reports; the main loop keeps what is already queued.
-  str sChunk = "gCommandQueue = gCommandQueue or {}; ";
-  sChunk += "gTempFunction = function() DisplayDialog{ \"scripts/errorbox.lua\", error_desc = ";
-  sChunk += lw::LuaQuote(sText);
-  sChunk += " ";
-  sChunk += ", title = \"error\", image = \"backgrounds/objects/test_red\",}; end;";
-  sChunk += "table.insert( gCommandQueue,gTempFunction ); ";
-  pManager->GetScript()->DoLuaString(sChunk, -1, 0);
+  HX2DQueueDialog("scripts/errorbox.lua",
+                  {{"error_desc", sText}, {"title", "error"}, {"image", "backgrounds/objects/test_red"}});
 }
 
 } // namespace

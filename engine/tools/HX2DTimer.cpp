@@ -77,3 +77,11 @@ ErrorCodeID HX2DTimer::LoadFromLua(TLuaTable* pTable, HX2DTimerDesc* pDesc) {
   HX2DLoadFields(pTable, *pDesc, kTimerFields);
   return 0;
 }
+
+std::unique_ptr<HX2DTimer> HX2DTimer::MakeOwned() {
+  auto pTimer = std::make_unique<HX2DTimer>();
+  HX2DTimerDesc desc;
+  NameDesc(&desc);
+  HX2D_CALL_OR(pTimer->Create( &desc ), nullptr);
+  return pTimer;
+}

@@ -2,6 +2,7 @@
 #define ENGINE_TOOLS_HX2DTIMER_H
 
 #include <cmath>
+#include <memory>
 
 #include "engine/core/HX2DObject.h"
 
@@ -39,6 +40,16 @@ class HX2DTimer : public HX2DObject, protected HX2DTimerData {
     m_fTimeLeft = RunnableSeconds(m_fTimeLeft);
   }
   void Restart(const float& fSeconds, str sEndCallback);
+  // Counts again, unpaused, from fTimeLeft of fLength seconds (what could never run out counts 0); the end
+  // callback stays.
+  void Run(float fLength, float fTimeLeft) {
+    m_bPaused = false;
+    m_fLength = RunnableSeconds(fLength);
+    m_fTimeLeft = RunnableSeconds(fTimeLeft);
+  }
+  // A timer for an owner that updates it itself (never registered), named as Create requires, without callback
+  // and paused at 0 until it is Run; null, reported, when it cannot be made.
+  static std::unique_ptr<HX2DTimer> MakeOwned();
   // Back to its full length, paused.
   void Reset() {
     m_bPaused = true;

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/HX2DDialogCommand.h"
 #include "engine/core/HX2DErrorCodes.h"
 #include "game/core/MGGameTypes.h"
 #include "game/core/MGSavedInformation.h"
@@ -42,6 +43,11 @@ class MGIEventManager {
  public:
   virtual ~MGIEventManager() = default;
   virtual ErrorCodeID Update(float fDt) = 0;
+  // The time spent away, fDt milliseconds of it: the events' running durations and cooldowns go on (their end
+  // callbacks run as they end); the scheduler offers nothing while the player is away.
+  virtual ErrorCodeID Simulate(float fDt) = 0;
+  // Picks an event among those that may start now; unless bSilent its dialog is queued. Counted in the window.
+  virtual ErrorCodeID TriggerEvent(bool bSilent) = 0;
   // Writes its key lines into the save file (the writer frames the block).
   virtual ErrorCodeID Save(HX2DFile* pFile) = 0;
   // The name of the event picked last (the away report names the one picked on the return); "" when none was.
@@ -159,8 +165,8 @@ class MGIQuestInterface {
   // Adds a task to the player's task list unless one of the id sId is listed; the list keeps lower priorities first.
   virtual void PushTask(const str& sText, const str& sId, float fPriority) = 0;
   // Queues a dialog for the scripts' main loop ("gCommandQueue"): the layout script sDialogScript opened with
-  // its fields, each a key and a string value (quoted by the implementation, never pasted into code).
-  virtual ErrorCodeID QueueDialog(const str& sDialogScript, const std::vector<std::pair<str, str>>& vFields) = 0;
+  // its fields, each a key and a text or a flag (quoted by the implementation, never pasted into code).
+  virtual ErrorCodeID QueueDialog(const str& sDialogScript, const std::vector<HX2DDialogField>& vFields) = 0;
 
   // The running game's interface; null without a game or before the windows installed theirs.
   static MGIQuestInterface* Get();
@@ -173,6 +179,9 @@ class MGITips {
   virtual ~MGITips() = default;
   // A spirit has frightened a villager for a while.
   virtual void StartSpiritTip() = 0;
+  // A shop object that may be cleaned (or no longer): while some may, the shop's tip comes back now and then, and
+  // the last one cleaned takes back a shop tip still waiting to show.
+  virtual void SetShopObjectCleanable(const str& sObject, bool bCleanable) = 0;
 
   // The running game's tips; null without a game or before the tips plug in.
   static MGITips* Get();
@@ -234,6 +243,12 @@ class MGIGame {
   virtual GameState GetGameState() const = 0;
   // A tutorial dialog is open: the world's time stands still.
   virtual bool IsTutoDialogShown() const = 0;
+  // A tutorial message is on the information panel: the tutorial's next steps wait until it is hidden.
+  virtual bool IsTutoInformationShown() const = 0;
+  // The level's linear tutorial runs: the random events wait.
+  virtual bool IsGameInLinearTuto() const = 0;
+  // Centres the view on the world object of that name (an alias is resolved); false when there is none.
+  virtual bool ViewObject(str sName, bool bUnselect) = 0;
   // The loaded level is linked: what is built from then on is built in play, and finds what it names at once.
   virtual bool IsLevelLoaded() const = 0;
   // The number of villagers the level starts with: only those beyond it clear tree plots.

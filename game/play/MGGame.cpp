@@ -19,8 +19,11 @@
 #include "game/core/MGSoundBook.h"
 #include "game/core/MGTuning.h"
 #include "game/play/MGScriptBindings.h"
+#include "game/play/MGTips.h"
+#include "game/quests/MGEventManager.h"
 #include "game/quests/MGKnowledgeTree.h"
 #include "game/quests/MGQuestElement.h"
+#include "game/quests/MGTutorial.h"
 #include "game/world/MGAnimal.h"
 #include "game/world/MGAnimatedObject.h"
 #include "game/world/MGBackground.h"
@@ -70,7 +73,11 @@ typedef MGRegistryHook<&ForgetInGame> GameHook;
 
 MGGame::MGGame() : m_pTuning(std::make_unique<MGTuning>()), m_pWorld(std::make_unique<MGWorld>()) {
   m_sName = "Game";
-  // The event manager and the tutorial plug in later (SetEventManager, SetTutorial).
+  // Every game has its event manager, its tutorial and its tips; the level gives them their events and steps.
+  SetEventManager(new MGEventManager());
+  SetTutorial(new MGTutorial());
+  m_pGameTips = std::make_unique<MGTips>();
+  SetTips(m_pGameTips.get());
   // The book's hook goes in front of the game's: an object leaving is first taken out of the book's records.
   GameHook::Install();
   MGSoundBook::Get().Open(this, m_pWorld.get());
@@ -89,6 +96,8 @@ MGGame::~MGGame() {
   // The parts that plug in may own timers and objects of the registry: they go while it still stands.
   SetEventManager(nullptr);
   SetTutorial(nullptr);
+  SetTips(nullptr);
+  m_pGameTips.reset();
   // The book is closed before the world it asks about goes: nothing of the world is asked while it is torn down.
   MGSoundBook::Get().Close();
   m_pWorld.reset();

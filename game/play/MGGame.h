@@ -21,6 +21,7 @@
 
 class MGCharacter;
 class MGQuestElement;
+class MGTips;
 class MGFoodStocks;
 class MGWorld;
 class MGTuning;
@@ -146,7 +147,7 @@ class MGGame : public HX2DObject, public MGIGame, public HX2DSingleton<MGGame> {
 
   // Flags of the game's state that scripts set and read.
   void SetInLinearTutorial(bool b) { m_bInLinearTutorial = b; }
-  bool IsGameInLinearTuto() const { return m_bInLinearTutorial; }
+  bool IsGameInLinearTuto() const override { return m_bInLinearTutorial; }
   void SetGameFinished(bool b) { m_bFinished = b; }
   bool IsGameFinished() const { return m_bFinished; }
 
@@ -221,7 +222,7 @@ class MGGame : public HX2DObject, public MGIGame, public HX2DSingleton<MGGame> {
   void UnselectCurrent();
   // Centres the view on the object (an alias is resolved), clearing the selection first when bUnselect. False
   // when there is no such world object (reported; the game window stops).
-  bool ViewObject(str sName, bool bUnselect);
+  bool ViewObject(str sName, bool bUnselect) override;
   bool ViewPoint(float fX, float fY);
   // The pointer's animation, when the program's window is in front and the name differs.
   void SetCursorAnimation(str sName);
@@ -251,7 +252,7 @@ class MGGame : public HX2DObject, public MGIGame, public HX2DSingleton<MGGame> {
   bool IsTutoDialogShown() const override { return m_bTutoDialogShown; }
   void SetTutoDialogShown(bool b) { m_bTutoDialogShown = b; }
   // A tutorial message is on the information panel: the tutorial's next steps wait until it is hidden.
-  bool IsTutoInformationShown() const { return m_bTutoInformationShown; }
+  bool IsTutoInformationShown() const override { return m_bTutoInformationShown; }
   void SetTutoInformationShown(bool b) { m_bTutoInformationShown = b; }
   bool IsInfoWindowFlag() const { return m_bInfoWindowFlag; }
   void SetInfoWindowFlag(bool b) { m_bInfoWindowFlag = b; }
@@ -343,6 +344,18 @@ class MGGame : public HX2DObject, public MGIGame, public HX2DSingleton<MGGame> {
   MGIQuestInterface* GetQuestInterface() const override { return m_pQuestInterface; }
   void SetTips(MGITips* pTips) { m_pTips = pTips; }
   MGITips* GetTips() const override { return m_pTips; }
+
+  // ---- Tips and the event after loading (MGGameTips.cpp) ---------------------------------------------------------
+  // The game's own tips (game/play/MGTips.h), made with it and installed as its tips.
+  MGTips& GetGameTips() const { return *m_pGameTips; }
+  // Lua SetTipToShow: with the profile's tutorial on, the tip the dialog shows next and the faery button blinks.
+  void SetTipToShow(str sTip);
+  // Asked by the away report as it fills itself: by a chance that grows with the time away, the event manager
+  // picks an event without showing it (the report lists it). Always 0.
+  int EventTriggerAfterLoading();
+  // That chance in percent: from the minimum, growing evenly to the maximum over dTimeToMax seconds, then the
+  // maximum (a time to the maximum that is not positive: the maximum at once).
+  static float EventChanceAfterLoading(float fMinPercent, float fMaxPercent, double dTimeToMax, double dTimeAway);
 
  protected:
   // ---- Level and frame ----
@@ -452,6 +465,7 @@ class MGGame : public HX2DObject, public MGIGame, public HX2DSingleton<MGGame> {
   std::unique_ptr<MGSavedInformation> m_pKeptInformation;
   MGIQuestInterface* m_pQuestInterface = nullptr;
   MGITips* m_pTips = nullptr;
+  std::unique_ptr<MGTips> m_pGameTips;
 
  private:
   // What NextCharacter (bForward) and PreviousCharacter do.

@@ -13,6 +13,7 @@
 #include "game/core/MGTuning.h"
 #include "game/play/MGGame.h"
 #include "game/play/MGScriptBindings.h"
+#include "game/play/MGTips.h"
 #include "game/world/MGBackground.h"
 #include "game/world/MGCharacter.h"
 #include "game/world/MGFoodStocks.h"
@@ -123,9 +124,11 @@ ErrorCodeID MGGame::Update() {
   }
   HX2D_CALL(GetFoodStocks().UpdateIdleFoodWarning());
 
-  // Here, in this order, come with their subjects: the tips
-  // (UpdateIdleTip, UpdateShopTip and the spirit tip's timer, outside the linear tutorial and while input is
-  // enabled); on a lost focus, the pointer state cleared and a dragged object dropped (DropTest); while playing,
+  // The tips count down outside the linear tutorial and while the player's input is on.
+  const MGIGameWindow* pGameWindow = MGIGameWindow::Get();
+  if (!m_bInLinearTutorial && !(pGameWindow && pGameWindow->IsInputDisabled())) m_pGameTips->Update(fDt);
+
+  // Here, in this order, come with their subjects: on a lost focus, the pointer state cleared and a dragged object dropped (DropTest); while playing,
   // the scrolling (UpdateScrolling), then a dragged object following the pointer, which ends the frame here
   // without autosave or moral sample, or else the camera following the selection (FollowSelection).
 

@@ -9,26 +9,13 @@
 #include "game/core/MGHost.h"
 #include "game/core/MGTuning.h"
 #include "game/quests/MGCheck.h"
+#include "game/quests/MGPrerequisites.h"
 #include "game/quests/MGQuestElement.h"
 #include "game/world/MGCharacter.h"
 #include "game/world/MGFoodStock.h"
 #include "game/world/MGSource.h"
 #include "sdk/script/TLuaTable.h"
 #include "sdk/script/TScript.h"
-
-namespace {
-
-// Every item of the list under sKey, as text, in table order; nothing when the key holds no table.
-std::vector<str> ReadStringList(TLuaTable* pTable, const char* sKey) {
-  std::vector<str> vItems;
-  std::unique_ptr<TLuaTable> pList(pTable->GetTable(sKey));
-  if (!pList) return vItems;
-  const int iSize = pList->GetSize();
-  for (int i = 1; i <= iSize; ++i) vItems.push_back(pList->GetString(i, ""));
-  return vItems;
-}
-
-} // namespace
 
 MGQuestDesc::MGQuestDesc() = default;
 MGQuestDesc::~MGQuestDesc() = default;
@@ -62,8 +49,8 @@ ErrorCodeID MGQuest::LoadFromLua(TLuaTable* pTable, MGQuestDesc* pDesc) {
   pDesc->m_bDisplayInTome = pTable->GetBoolean("display_in_tome", true);
   pDesc->m_bCurrentlyInTome = pTable->GetBoolean("currently_in_tome", false);
   pDesc->m_bHasBegun = pTable->GetBoolean("has_begun", false);
-  pDesc->m_vBestiaryPages = ReadStringList(pTable, "callback_bestiary");
-  pDesc->m_vPrerequisites = ReadStringList(pTable, "prerequisites");
+  pDesc->m_vBestiaryPages = MGReadNameList(pTable, "callback_bestiary");
+  pDesc->m_vPrerequisites = MGReadNameList(pTable, "prerequisites");
   return 0;
 }
 

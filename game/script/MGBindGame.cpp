@@ -15,6 +15,7 @@
 #include "game/script/MGBindCharacters.h"
 #include "game/script/MGBindCreatures.h"
 #include "game/script/MGBindDecor.h"
+#include "game/script/MGBindEvents.h"
 #include "game/script/MGBindGameInfos.h"
 #include "game/script/MGBindInterface.h"
 #include "game/script/MGBindKnowledge.h"
@@ -25,6 +26,7 @@
 #include "game/script/MGBindSound.h"
 #include "game/script/MGBindSources.h"
 #include "game/script/MGBindSpirits.h"
+#include "game/script/MGBindTutorial.h"
 #include "game/script/MGBindTuning.h"
 #include "game/script/MGBindWork.h"
 #include "game/script/MGLuaGlobals.h"
@@ -41,11 +43,12 @@ void MuteSoundType(MGGame*, int iSoundType, bool bMute) { MGSoundBook::Get().Mut
 
 // Members of the game object, on the instance of the moment.
 const MGLuaGlobal<> kGameMemberGlobals[] = {
-    // Interface switches (the tuning's are MGBindTuning.cpp's). SetTipToShow (tips) comes with its subject.
+    // Interface switches (the tuning's are MGBindTuning.cpp's), the tip the tip dialog shows next.
     {"DisableMapNavigation", MGLuaInstanceMethod<&MGGame::DisableMapNavigation>},
     {"IsMapNavigationEnabled", MGLuaInstanceMethod<&MGGame::IsMapNavigationEnabled>},
     {"SetCursorAnimation", MGLuaInstanceMethod<&MGGame::SetCursorAnimation>},
     {"MuteSoundType", MGLuaInstanceMethod<&MuteSoundType>},
+    {"SetTipToShow", MGLuaInstanceMethod<&MGGame::SetTipToShow>},
 
     // Game flags.
     {"IsGameFinished", MGLuaInstanceMethod<&MGGame::IsGameFinished>},
@@ -70,6 +73,7 @@ const MGLuaGlobal<> kGameMemberGlobals[] = {
     {"GainFeerie", MGLuaInstanceMethod<&MGGame::GainFaerie>},
     {"GetBanquetNeededFood", MGLuaInstanceMethod<&MGFoodStocks::GetBanquetNeededFood>},
     {"GetBanquetNewStock", MGLuaInstanceMethod<&MGFoodStocks::GetBanquetNewStock>},
+    {"EventTriggerAfterLoading", MGLuaInstanceMethod<&MGGame::EventTriggerAfterLoading>},
 
     // Selection, view and knowledge tree. TryKnowledgeTreeNode, ReachKnowledgeTreeNode,
     // AreAllKnowledgeTreeNodeReached (knowledge tree) last.
@@ -98,19 +102,6 @@ const MGLuaGlobal<> kGameStaticGlobals[] = {
 };
 
 ErrorCodeID RegisterGameStaticGlobals(lua_State* L) { return MGRegisterGlobals(L, kGameStaticGlobals); }
-
-// The tutorial's steps, asked of the tutorial the game holds. A game without one (a level with no tutorial) has no
-// step to show: the call does nothing and reports nothing, as a quest's callback may ask for a step in any level.
-int DisplayTutorialCallback(MGGame* pGame, str sName, str sArgument) {
-  MGITutorial* pTutorial = pGame->GetTutorial();
-  return pTutorial ? static_cast<int>(pTutorial->DisplayTutorialCallback(sName, sArgument)) : 0;
-}
-
-const MGLuaGlobal<> kTutorialGlobals[] = {
-    {"DisplayTutorialCallback", MGLuaInstanceMethod<&DisplayTutorialCallback>},
-};
-
-ErrorCodeID RegisterTutorialGlobals(lua_State* L) { return MGRegisterGlobals(L, kTutorialGlobals); }
 
 // The save game, written through the writer the game was given: 0 written (or nothing to write), 1 failed.
 int Save(MGGame* pGame) {
@@ -147,7 +138,9 @@ const Subject kGameSubjects[] = {
     {"decor", MGRegisterDecorGlobals},
     //    InteractiveZone, DepositZone (sources) and CollectionObject (collectibles):
     {"sources", MGRegisterSourceGlobals},
-    //    CollectionObject (collectibles); Event, EventManager (events); TutorialCallback, Tip (tutorial and tips);
+    //    Event, EventManager (events); TutorialCallback, Tip (tutorial and tips):
+    {"events", MGRegisterEventGlobals},
+    {"tutorial and tips", MGRegisterTutorialConstructors},
     //    ShopObject (shop, with SetCleanable):
     {"shop", MGRegisterShopGlobals},
     //    Move, Gather, Deposite, DepositObject, Fix, Dance, Eat, Discuss, Inspect, Musique,
@@ -184,7 +177,7 @@ const Subject kGameSubjects[] = {
     // 5. The background: MoveCamera (with the map).
     // 6. The tutorial: DisplayTutorialCallback, then CompleteAllLinearTutorialCallbacks, TutorialCallbackIsDone,
     //    TutorialCallbackSetDone.
-    {"tutorial", RegisterTutorialGlobals},
+    {"tutorial", MGRegisterTutorialGlobals},
     // 7. The windows a game opens: the information panel, the task list, the pseudo tooltip, the faery window, the
     //    banquet window; the game window binds its own (DisableInput) while it is open.
     {"interface windows", MGRegisterInterfaceGlobals},
@@ -211,6 +204,10 @@ const SaveLoader kSaveLoaders[] = {
     // Collectibles:
     {{"CollectionObject", MGLuaInstanceMethod<&MGCollectionObjectFromSave>}, true},
     {{"TreePopulation", MGLuaInstanceMethod<&MGTreePopulationFromSave>}, true},
+    {{"Event", MGLuaInstanceMethod<&MGEventFromSave>}, true},
+    {{"EventManager", MGLuaInstanceMethod<&MGEventManagerFromSave>}, true},
+    {{"TutorialCallback", MGLuaInstanceMethod<&MGTutorialCallbackFromSave>}, true},
+    {{"Tip", MGLuaInstanceMethod<&MGTipFromSave>}, true},
     {{"Quest", MGLuaInstanceMethod<&MGQuestFromSave>}, true},
     {{"Quest_Element", MGLuaInstanceMethod<&MGQuestElementFromSave>}, true},
     // A node's reached flag (the name is not defined before: the nil step is harmless).

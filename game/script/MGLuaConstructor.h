@@ -17,6 +17,7 @@
 
 #include <memory>
 #include <new>
+#include <type_traits>
 
 #include "engine/core/HX2DClass.h"
 #include "engine/core/HX2DError.h"
@@ -54,7 +55,9 @@ ErrorCodeID MGBuildNamedObject(TLuaTable* pTable, ClassID classID, bool bWorldOb
   HX2D_CHECK(pObject != nullptr, ERROR_NULL_POINTER);
   TDesc desc;
   HX2D_CALL(HX2DObject::LoadFromLua( pTable, &desc, HX2DObjectManager::GetAvailableName( classID ), HX2DObjectManager::GetAvailableID( classID ) ));
-  if (bWorldObject) HX2D_CALL(HX2DRenderableObject::LoadFromLua( pTable, &desc ));
+  if constexpr (std::is_base_of<HX2DRenderableObjectDesc, TDesc>::value) {
+    if (bWorldObject) HX2D_CALL(HX2DRenderableObject::LoadFromLua( pTable, &desc ));
+  }
   HX2D_CALL(loadOwn( pTable, &desc ));
   HX2D_CALL(claim( &desc ));
   HX2D_CALL(pObject->Create( &desc ));

@@ -5,7 +5,6 @@
 #include "game/ui/MGInterfaceHighlight.h"
 #include "game/ui/MGPseudoTooltip.h"
 #include "game/ui/MGTaskList.h"
-#include "sdk/script/LuaQuote.h"
 #include "sdk/script/TScript.h"
 
 ErrorCodeID MGWindowInterface::DisplayInformation(const str& sTextKey, const str& sImage, const str& sQuestName,
@@ -52,15 +51,9 @@ void MGWindowInterface::PushTask(const str& sText, const str& sId, float fPriori
   if (MGTaskList* pList = MGTaskList::GetInstance()) pList->PushTask(sText, sId, fPriority);
 }
 
-ErrorCodeID MGWindowInterface::QueueDialog(const str& sDialogScript, const std::vector<std::pair<str, str>>& vFields) {
-  TScript* pScript = GameScript();
-  HX2D_CHECK(pScript != nullptr, ERROR_NULL_POINTER);
-  // Every value goes in as a quoted literal: whatever a field holds, the chunk stays ours.
-  str sChunk = "gCommandQueue = gCommandQueue or {}; table.insert( gCommandQueue, function() DisplayDialog{ " +
-               lw::LuaQuote(sDialogScript);
-  for (const std::pair<str, str>& field : vFields) sChunk += ", [" + lw::LuaQuote(field.first) + "] = " + lw::LuaQuote(field.second);
-  sChunk += " } end );";
-  HX2D_CHECK(pScript->DoLuaString(sChunk, -1, 0), ERROR_SCRIPT);
+ErrorCodeID MGWindowInterface::QueueDialog(const str& sDialogScript, const std::vector<HX2DDialogField>& vFields) {
+  HX2D_CHECK(GameScript() != nullptr, ERROR_NULL_POINTER);
+  HX2D_CHECK(HX2DQueueDialog(sDialogScript, vFields), ERROR_SCRIPT);
   return 0;
 }
 

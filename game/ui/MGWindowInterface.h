@@ -20,7 +20,7 @@ class MGWindowInterface : public MGIQuestInterface, public MGIInformationWindow 
   ErrorCodeID HighlightButton(const str& sButton, bool bLoop) override;
   ErrorCodeID DisplayTutoInformation(const str& sText, const str& sImage, const str& sCallback, bool bSave) override;
   void PushTask(const str& sText, const str& sId, float fPriority) override;
-  ErrorCodeID QueueDialog(const str& sDialogScript, const std::vector<std::pair<str, str>>& vFields) override;
+  ErrorCodeID QueueDialog(const str& sDialogScript, const std::vector<HX2DDialogField>& vFields) override;
 
   // The pointer's side: DisplayInformation above serves both, and the bubble goes when a villager is carried.
   void HidePseudoTooltip() override;

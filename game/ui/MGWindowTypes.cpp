@@ -12,6 +12,7 @@
 #include "game/ui/MGCreditsWindow.h"
 #include "game/ui/MGDialog.h"
 #include "game/ui/MGErrorDialog.h"
+#include "game/ui/MGEventDialog.h"
 #include "game/ui/MGFaeryWindow.h"
 #include "game/ui/MGFillSlider.h"
 #include "game/ui/MGGameWindow.h"
@@ -33,7 +34,9 @@
 #include "game/ui/MGShopWindow.h"
 #include "game/ui/MGSpeed.h"
 #include "game/ui/MGTaskList.h"
+#include "game/ui/MGTipDialog.h"
 #include "game/ui/MGTextEdit.h"
+#include "game/ui/MGTutoDialog.h"
 #include "game/ui/MGWindow.h"
 #include "sdk/ui/TButton.h"
 #include "sdk/ui/TImage.h"
@@ -49,9 +52,6 @@ namespace mg_standin {
     MG_WINDOW_CLASS(Class, Base)   \
   };
 
-MG_STANDIN(MGEventDialog, MGDialog)
-MG_STANDIN(MGTutoDialog, MGDialog)
-MG_STANDIN(MGTipDialog, MGDialog)
 MG_STANDIN(MGBestiaryButton, ::MGHighlightButton)
 
 #undef MG_STANDIN
@@ -82,9 +82,9 @@ void MGRegisterWindowTypes(TWindowManager* pManager) {
       {"Dialog", ::MGDialog::Factory},
       {"ShopWindow", ::MGShopWindow::Factory},
       {"ErrorDialog", ::MGErrorDialog::Factory},
-      {"EventDialog", MGEventDialog::Factory},
-      {"TutoDialog", MGTutoDialog::Factory},
-      {"TipDialog", MGTipDialog::Factory},
+      {"EventDialog", ::MGEventDialog::Factory},
+      {"TutoDialog", ::MGTutoDialog::Factory},
+      {"TipDialog", ::MGTipDialog::Factory},
       {"ShopDialog", ::MGShopDialog::Factory},
       {"QuestContainer", ::MGQuestContainer::Factory},
       {"InformationWindow", ::MGInformationWindow::Factory},

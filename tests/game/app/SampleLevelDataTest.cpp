@@ -91,6 +91,9 @@ const char* const kRecorders = R"(
   end
   Quest, Quest_Element, Check = Entry("Quest", "quests"), Entry("Quest_Element", "elements"), Entry("Check", "checks")
   KnowledgeTree, KnowledgeNode = Entry("KnowledgeTree", "trees"), Entry("KnowledgeNode", "nodes")
+  -- The random events, the tutorial's steps and the tips.
+  Event, TutorialCallback, Tip = Entry("Event", "events"), Entry("TutorialCallback", "steps"), Entry("Tip", "tips")
+  function EventManager(t) t.lint_stage = gLint.stage gLint.eventManager = t return 0 end
   function DoModal(path, args)
     gLint.opened[#gLint.opened + 1] = { path = path, args = args }
     Log("DoModal " .. tostring(path))
@@ -703,6 +706,64 @@ TEST_F(SampleLevelDataTest, QuestsAndTreesAreWrittenAsTheirConstructorsClaimThem
   EXPECT_NEAR(N("gLintCheapest"), dThreshold, 0.5);
 }
 
+// The steps and tips the program raises by name exist (a name of none is an error each time it is raised); the
+// events, steps and tips name functions and prerequisites that exist, and the scheduler has its four numbers.
+TEST_F(SampleLevelDataTest, EventsStepsAndTipsNameWhatExistsAndEveryProgramRaisedNameIsDefined) {
+  RunLevel();
+  ASSERT_TRUE(m_pScript->DoLuaString(R"(
+    local bad = {}
+    local function Bad(text) bad[#bad + 1] = text end
+    local function IsFunction(name) return type(_G[name]) == "function" end
+    local known, steps, tips = {}, {}, {}
+    for _, q in ipairs(gLint.quests) do known[q.name] = true end
+    for _, e in ipairs(gLint.elements) do known[e.name] = true end
+    for _, st in ipairs(gLint.steps) do known[st.name] = true steps[st.name] = true end
+    for _, t in ipairs(gLint.tips) do tips[t.name] = true end
+    for _, name in ipairs({ "TUTO_banquet", "TUTO_click_villager", "TUTO_collect_fruits", "TUTO_dog",
+                            "TUTO_drop_villager", "TUTO_faerie_gain", "TUTO_fear", "TUTO_hunger", "TUTO_lvl_gain",
+                            "TUTO_recolt", "TUTO_shop_new_object", "TUTO_spirit_drop", "TUTO_tome_bestiary",
+                            "TUTO_tome_collection_take", "TUTO_tome_tree_buy", "TUTO_training_zone",
+                            "TUTO_visual_action", "TUTO_visual_pop_check", "TUTO_visual_tome_check",
+                            "TUTO_visual_work_check" }) do
+      if not steps[name] then Bad("no step " .. name) end
+    end
+    for _, name in ipairs({ "TIP_work", "TIP_train", "TIP_recolt", "TIP_shop", "TIP_spirit" }) do
+      if not tips[name] then Bad("no tip " .. name) end
+    end
+    local function CheckList(owner, list)
+      for _, p in ipairs(list or {}) do
+        if not known[p] then Bad(owner .. ": prerequisite " .. p .. " names nothing") end
+      end
+    end
+    for _, ev in ipairs(gLint.events) do
+      for _, key in ipairs({ "callback_begin", "callback_end" }) do
+        if ev[key] and not IsFunction(ev[key]) then Bad(ev.name .. ": " .. key .. " names no function") end
+      end
+      CheckList(ev.name, ev.prerequisites)
+    end
+    for _, st in ipairs(gLint.steps) do
+      for _, key in ipairs({ "callback_begin", "callback_end" }) do
+        if st[key] and not IsFunction(st[key]) then Bad(st.name .. ": " .. key .. " names no function") end
+      end
+      for _, p in ipairs(st.prerequisites or {}) do
+        if not steps[p] then Bad(st.name .. ": prerequisite " .. p .. " is no step") end
+      end
+    end
+    for _, t in ipairs(gLint.tips) do CheckList(t.name, t.prerequisites) end
+    local m = gLint.eventManager or {}
+    for _, key in ipairs({ "minimum_apparition_delay", "maximum_apparition_delay", "time_by_maximum_apparitions",
+                           "maximum_apparitions" }) do
+      if type(m[key]) ~= "number" then Bad("EventManager: no " .. key) end
+    end
+    if (m.minimum_apparition_delay or 0) > (m.maximum_apparition_delay or 0) then Bad("EventManager: delays reversed") end
+    gLintBad = table.concat(bad, "\n")
+    gLintCounts = #gLint.events .. " " .. #gLint.steps .. " " .. #gLint.tips
+  )")) << Errors();
+  EXPECT_EQ(m_pScript->GetGlobalString("gLintBad", "?"), "");
+  // Four events; the seven linear steps and the 18 others the program raises; eight tips.
+  EXPECT_EQ(m_pScript->GetGlobalString("gLintCounts", ""), "4 25 8");
+}
+
 TEST_F(SampleLevelDataTest, EveryTextTheDataNamesIsInBothStringTables) {
   RunLevel();
   std::set<str> keys(std::begin(kLoadingLabels), std::end(kLoadingLabels));
@@ -794,6 +855,12 @@ TEST_F(SampleLevelDataTest, EveryTextTheDataNamesIsInBothStringTables) {
       Add(e.name) Add(e.name .. "_desc") Add(e.name .. "_done") Add(e.description_done) Add(e.action_description)
     end
     for _, n in ipairs(gLint.nodes) do Add(n.name) Add(n.name .. "_desc") end
+    for _, ev in ipairs(gLint.events) do Add(ev.name) Add(ev.name .. "_desc") Add(ev.name .. "_accept") end
+    for _, t in ipairs(gLint.tips) do Add(t.name) end
+    for _, st in ipairs(gLint.steps) do
+      Add(st.name .. "_desc")
+      if st.has_next_action then Add(st.name .. (st.faery_window and "_desc_next" or "_next")) end
+    end
     for _, a in ipairs(gLint.actions) do Add(a.label) Add(a.location) end)");
   std::unique_ptr<TLuaTable> pQuestKeys = Global("gLintKeys");
   ASSERT_NE(pQuestKeys, nullptr);

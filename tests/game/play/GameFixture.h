@@ -127,6 +127,14 @@ class RecordingEventManager : public MGIEventManager {
     m_pLog->push_back("events");
     return 0;
   }
+  ErrorCodeID Simulate(float) override {
+    m_pLog->push_back("events simulated");
+    return 0;
+  }
+  ErrorCodeID TriggerEvent(bool bSilent) override {
+    m_pLog->push_back(bSilent ? "event picked silently" : "event picked");
+    return 0;
+  }
   ErrorCodeID Save(HX2DFile*) override {
     m_pLog->push_back("events saved");
     return 0;

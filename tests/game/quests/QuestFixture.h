@@ -168,6 +168,19 @@ class QuestTest : public CharacterTest {
   // Puts the view so that the point is at the centre of the screen.
   static void LookAt(const TVec2& vPoint) { MGBackground::GetInstance()->SetViewPoint(vPoint.x, vPoint.y); }
 
+  // An object that is no world object built and registered as its Lua constructor builds it; null when refused.
+  template <class TObject, class TDesc>
+  TObject* BuildObject(const str& sLua, ClassID classID, ErrorCodeID (*pfnLoad)(TLuaTable*, TDesc*)) {
+    std::unique_ptr<TLuaTable> pTable = Table(sLua);
+    TDesc desc;
+    HX2DObject::LoadFromLua(pTable.get(), &desc, HX2DObjectManager::GetAvailableName(classID),
+                            HX2DObjectManager::GetAvailableID(classID));
+    if (pfnLoad(pTable.get(), &desc) != 0) return nullptr;
+    auto pObject = std::make_unique<TObject>();
+    if (pObject->Create(&desc) != 0 || HX2DObjectManager::RegisterObjectWithID(pObject.get()) != 0) return nullptr;
+    return pObject.release();
+  }
+
   std::vector<str> TakeCalls() {
     std::vector<str> v;
     v.swap(m_UI.m_vCalls);

@@ -40,8 +40,13 @@ class RecordingQuestInterface : public MGIQuestInterface {
                                   bSave ? "saved" : "unsaved"));
     return 0;
   }
-  ErrorCodeID QueueDialog(const str& sDialogScript, const std::vector<std::pair<str, str>>&) override {
-    m_vCalls.push_back("dialog " + sDialogScript);
+  // The script, then each field as key=value (flags as true or false).
+  ErrorCodeID QueueDialog(const str& sDialogScript, const std::vector<HX2DDialogField>& vFields) override {
+    str sLine = "dialog " + sDialogScript;
+    for (const HX2DDialogField& field : vFields) {
+      sLine += " " + field.m_sKey + "=" + (field.m_bIsFlag ? str(field.m_bFlag ? "true" : "false") : field.m_sText);
+    }
+    m_vCalls.push_back(sLine);
     return 0;
   }
   // The task list apart: the quests' own calls stay in one list.

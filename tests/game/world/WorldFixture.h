@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 #include <set>
+#include <vector>
 
 #include "engine/core/HX2DObject.h"
 #include "engine/render/HX2DRenderableObject.h"
@@ -28,6 +29,12 @@ class StandInGame : public MGIGame {
 
   GameState GetGameState() const override { return m_eGameState; }
   bool IsTutoDialogShown() const override { return m_bTutoDialogShown; }
+  bool IsTutoInformationShown() const override { return m_bTutoInformationShown; }
+  bool IsGameInLinearTuto() const override { return m_bInLinearTutorial; }
+  bool ViewObject(str sName, bool) override {
+    m_vViewed.push_back(std::move(sName));
+    return true;
+  }
   bool IsLevelLoaded() const override { return m_bLevelLoaded; }
   int GetStartCharacterNumber() const override { return m_iStartCharacterNumber; }
   HX2DRenderableObject::QuadTree* GetQuadTree() const override { return m_pQuadTree; }
@@ -53,6 +60,10 @@ class StandInGame : public MGIGame {
 
   GameState m_eGameState = GameState::LOADING;
   bool m_bTutoDialogShown = false;
+  bool m_bTutoInformationShown = false;
+  bool m_bInLinearTutorial = false;
+  // The objects ViewObject was asked to show, in order.
+  std::vector<str> m_vViewed;
   bool m_bLevelLoaded = false;
   int m_iStartCharacterNumber = 0;
   HX2DRenderableObject::QuadTree* m_pQuadTree = nullptr;

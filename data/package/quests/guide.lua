@@ -1,0 +1,144 @@
+-- What the faery guide brings: the random events she offers, the tutorial's steps and her tips.
+
+-- ---- Random events ----------------------------------------------------------------------------------------------
+-- The random events the faery offers now and then (texts "<event>", "<event>_desc", "<event>_accept"). The
+-- scheduler waits four to eight minutes between two, at most three in half an hour, and sleeps through the linear
+-- tutorial. Each begin callback puts an event factor up and its end callback puts it back; both answer true.
+EventManager{
+  minimum_apparition_delay = 240,
+  maximum_apparition_delay = 480,
+  time_by_maximum_apparitions = 1800,
+  maximum_apparitions = 3,
+}
+
+function EV_gentle_rain_Begin() SetGatherFactorEvent(1.5) return true end
+function EV_gentle_rain_End() SetGatherFactorEvent(1) return true end
+
+function EV_wandering_minstrel_Begin()
+  SetSocializeMoralIncreaseEvent(1.5)
+  SetPassiveMoralEvent(1.5)
+  return true
+end
+function EV_wandering_minstrel_End()
+  SetSocializeMoralIncreaseEvent(1)
+  SetPassiveMoralEvent(1)
+  return true
+end
+
+function EV_chill_mist_Begin()
+  SetSpiritFearFactorEvent(1.5)
+  SetFaerieGainedFactorEvent(0.8)
+  return true
+end
+function EV_chill_mist_End()
+  SetSpiritFearFactorEvent(1)
+  SetFaerieGainedFactorEvent(1)
+  return true
+end
+
+-- A traveller asks to stay: a new villager while the village has room (as many as a banquet may bring), else a
+-- gift of faerie.
+local MAX_POPULATION = 12
+function EV_lost_traveller_Begin()
+  if GetPopulation() < MAX_POPULATION then
+    RecruitNewCharacter({ metiers = { nature = { level = 0, gauge = 0 }, exploration = { level = 0, gauge = 0 },
+                                      knowledge = { level = 0, gauge = 0 }, music = { level = 0, gauge = 0 } } })
+  else
+    GainFeerie(30)
+  end
+  return true
+end
+
+Event{ name = "EV_gentle_rain", random_weight = 3, duration = 120, delay = 300,
+  callback_begin = "EV_gentle_rain_Begin", callback_end = "EV_gentle_rain_End",
+  prerequisites = { "Q01_first_harvest" } }
+Event{ name = "EV_wandering_minstrel", random_weight = 2, duration = 90, delay = 420,
+  callback_begin = "EV_wandering_minstrel_Begin", callback_end = "EV_wandering_minstrel_End",
+  prerequisites = { "Q03_mend_bridge" } }
+Event{ name = "EV_chill_mist", random_weight = 2, duration = 60, delay = 300,
+  callback_begin = "EV_chill_mist_Begin", callback_end = "EV_chill_mist_End",
+  prerequisites = { "Q03_mend_bridge" } }
+Event{ name = "EV_lost_traveller", random_weight = 1, duration = 0, delay = 0,
+  can_be_triggered_multiple_times = false, callback_begin = "EV_lost_traveller_Begin",
+  prerequisites = { "Q05_first_feast" } }
+
+-- ---- Tutorial ---------------------------------------------------------------------------------------------------
+-- The tutorial's steps (texts "<step>_desc"; a second page "<step>_next" in the dialog, "<step>_desc_next" in the
+-- information panel). The linear steps teach the first harvest one after the other; the game raises the others
+-- by name the first time their situation comes, once the linear tutorial is over.
+
+-- The linear tutorial, step by step. Each callback raises the next step.
+function TUTO_L1_End()
+  G_tuto_stage = 1
+  DisplayTutorialCallback("TUTO_L2_pick", "Fernia")
+end
+
+-- The guide faery flies to Fernia (when the faery window is there to fly her).
+function TUTO_L2_Begin()
+  if SetFaeryPositionObject then SetFaeryPositionObject("Fernia", 200) end
+end
+
+function TUTO_click_villager_End()
+  G_tuto_stage = 2
+  DisplayTutorialCallback("TUTO_L3_drag", "LD_strawberry_patch")
+end
+
+function TUTO_L3_Begin()
+  SetTutorialDrop("LD_strawberry_patch", "tuto_wrong_drop")
+end
+
+function TUTO_L5_End()
+  G_tuto_stage = 5
+  SetInLinearTutorial(false)
+  SetMapButtonActivated(true)
+  SetTomeButtonActivated(true)
+  SetSpeedButtonActivated(true)
+  SetCollectionEnabled(true)
+  SetTutorialDrop("", "")
+  Save()
+end
+
+-- A new game in the linear tutorial opens with the faery's welcome.
+function StartLinearTutorial()
+  if IsGameInLinearTuto() then DisplayTutorialCallback("TUTO_L1_welcome", "") end
+end
+
+TutorialCallback{ name = "TUTO_L1_welcome", linear = true, has_next_action = true, use_checkbox = false,
+  callback_end = "TUTO_L1_End" }
+TutorialCallback{ name = "TUTO_L2_pick", linear = true, faery_window = true, callback_begin = "TUTO_L2_Begin",
+  prerequisites = { "TUTO_L1_welcome" } }
+TutorialCallback{ name = "TUTO_click_villager", linear = true, faery_window = true,
+  callback_end = "TUTO_click_villager_End", prerequisites = { "TUTO_L2_pick" } }
+TutorialCallback{ name = "TUTO_L3_drag", linear = true, faery_window = true, callback_begin = "TUTO_L3_Begin",
+  prerequisites = { "TUTO_click_villager" } }
+TutorialCallback{ name = "TUTO_drop_villager", linear = true, faery_window = true,
+  prerequisites = { "TUTO_L3_drag" } }
+TutorialCallback{ name = "TUTO_L4_progress", linear = true, faery_window = true, has_next_action = true,
+  callback_end = "TUTO_L4_End", prerequisites = { "TUTO_drop_villager" } }
+TutorialCallback{ name = "TUTO_L5_free", linear = true, has_next_action = true, use_checkbox = false,
+  callback_end = "TUTO_L5_End", prerequisites = { "TUTO_L4_progress" } }
+
+function TUTO_L4_End()
+  DisplayTutorialCallback("TUTO_L5_free", "")
+end
+
+-- The steps the game raises by itself: short, in the panel, once the linear tutorial is over.
+for _, sStep in ipairs({ "TUTO_banquet", "TUTO_collect_fruits", "TUTO_dog", "TUTO_faerie_gain", "TUTO_fear",
+                         "TUTO_hunger", "TUTO_lvl_gain", "TUTO_recolt", "TUTO_shop_new_object",
+                         "TUTO_spirit_drop", "TUTO_tome_bestiary", "TUTO_tome_collection_take",
+                         "TUTO_tome_tree_buy", "TUTO_training_zone", "TUTO_visual_action",
+                         "TUTO_visual_pop_check", "TUTO_visual_tome_check", "TUTO_visual_work_check" }) do
+  TutorialCallback{ name = sStep, faery_window = true, prerequisites = { "TUTO_L5_free" } }
+end
+
+-- ---- Tips -------------------------------------------------------------------------------------------------------
+-- The faery's tips (text: the tip's name). The game points to the first five by name (idle villagers, the shop,
+-- a spirit); the tip dialog draws among all those whose prerequisites are done, each shown less often after.
+Tip{ name = "TIP_work" }
+Tip{ name = "TIP_train" }
+Tip{ name = "TIP_recolt" }
+Tip{ name = "TIP_shop", prerequisites = { "Q01_first_harvest" } }
+Tip{ name = "TIP_spirit", prerequisites = { "Q03_mend_bridge" }, display_after_end_game = false }
+Tip{ name = "TIP_tome", random_weight = 1.5, prerequisites = { "Q01_first_harvest" } }
+Tip{ name = "TIP_duo", prerequisites = { "Q03_mend_bridge" } }
+Tip{ name = "TIP_dog", random_weight = 0.5, prerequisites = { "TUTO_dog" } }

@@ -1,0 +1,229 @@
+// The faery's dialogs: the tutorial dialog's count and flag, its layout choices and its fade with the callback
+// after closing; the tip dialog's paging; the event dialog's answers and its closing without its event.
+#include <gtest/gtest.h>
+
+#include "engine/core/HX2DObjectManager.h"
+#include "game/play/MGGame.h"
+#include "game/play/MGTips.h"
+#include "game/quests/MGEvent.h"
+#include "game/quests/MGTip.h"
+#include "game/ui/MGEventDialog.h"
+#include "game/ui/MGTipDialog.h"
+#include "game/ui/MGTutoDialog.h"
+#include "sdk/backend/headless/HeadlessBackend.h"
+#include "sdk/core/TPlatform.h"
+#include "sdk/ui/TButton.h"
+#include "sdk/ui/TImage.h"
+#include "sdk/ui/TText.h"
+#include "sdk/ui/UiTestSupport.h"
+#include "support/EngineFixture.h"
+
+class FaeryDialogTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    auto backend = std::make_unique<lw::HeadlessBackend>();
+    m_pBackend = backend.get();
+    str sError;
+    m_pBackend->Init(lw::BackendOptions(), sError);
+    m_pPlatform = std::make_unique<TPlatform>(std::move(backend), 0);
+    Wm().AddWindowType("TutoDialog", MGTutoDialog::Factory);
+    Wm().AddWindowType("TipDialog", MGTipDialog::Factory);
+    Wm().AddWindowType("EventDialog", MGEventDialog::Factory);
+  }
+  void TearDown() override {
+    Wm().DestroyAllWindows();
+    HX2DObjectManager::DeleteAll();
+    if (MGGame::GetInstance()) MGGame::DestroyInstance();
+    if (HX2DObjectManager::IsCreated()) HX2DObjectManager::DestroyInstance();
+    m_pPlatform.reset();
+    EngineTest::TearDown();
+  }
+
+  static TWindowManager& Wm() { return *TWindowManager::GetInstance(); }
+
+  MGGame* NewGame() {
+    MGGame* pGame = MGGame::CreateInstance();
+    pGame->SetGameState(GameState::PLAYING);
+    if (!HX2DObjectManager::IsCreated()) HX2DObjectManager::CreateInstance();
+    for (const Class::Registration& r : Class::kRegistrations)
+      if (!HX2DObjectManager::IsClassRegistered(r.id)) HX2DObjectManager::RegisterClass(r.id, r.name);
+    return pGame;
+  }
+
+  // A full-screen dialog layout of the type with its background picture sBackground, its style keys and children.
+  TModalWindow* Open(const str& sType, const str& sName, const str& sBackground, const str& sKeys,
+                     const str& sChildren) {
+    const str sPath = "user:ui/" + sName + ".lua";
+    WriteUserFile(sPath, "return { type = '" + sType + "', name = '" + sName + "', " + sKeys +
+                             (sKeys.empty() ? "" : ", ") + "{ type = 'Image', name = '" + sBackground +
+                             "', x = 192, y = 10, w = 640, h = 440, color = { 1, 1, 1, 1 } }, " + sChildren + " }");
+    return Wm().DoModal(sPath);
+  }
+  TModalWindow* OpenTuto(const str& sName, const str& sKeys) {
+    return Open("TutoDialog", sName, "tuto_background", sKeys,
+                "{ type = 'Text', name = 'text', text = 'as written', translate = false }, "
+                "{ type = 'Button', name = 'tutobox', x = 242, y = 380, w = 32, h = 32 }, "
+                "{ type = 'Text', name = 'DONOTSHOWAGAIN', x = 284, y = 380, w = 200, h = 32 }, "
+                "{ type = 'Button', name = 'OK', x = 522, y = 372, w = 180, h = 48 }");
+  }
+  template <class T>
+  static T* Top(TModalWindow* pLayer) {
+    return pLayer && !pLayer->GetChildren().empty() && pLayer->GetChildren()[0]->IsKindOf(T::ClassId())
+               ? static_cast<T*>(pLayer->GetChildren()[0])
+               : nullptr;
+  }
+  // One frame of ms milliseconds: the clock moves, the top layer ticks, what closed is deleted.
+  void Frame(uint32_t ms) {
+    m_pBackend->Advance(ms);
+    Wm().RunFrame(m_pPlatform->Timer());
+  }
+
+  lw::HeadlessBackend* m_pBackend = nullptr;
+  std::unique_ptr<TPlatform> m_pPlatform;
+};
+
+TEST_F(FaeryDialogTest, TheTutorialFlagStaysWhileAnyTutorialDialogIsOpenAndADialogWithoutAGameCountsForNothing) {
+  // Without a game: it closes at once (the layer is gone before the opening returns), and its going lowers nothing.
+  OpenTuto("orphan", "");
+  EXPECT_EQ(MGTutoDialog::GetOpenCount(), 0);
+  Frame(33);
+  EXPECT_EQ(Wm().GetModalCount(), 1);
+
+  MGGame* pGame = NewGame();
+  MGTutoDialog* pFirst = Top<MGTutoDialog>(OpenTuto("first", ""));
+  MGTutoDialog* pSecond = Top<MGTutoDialog>(OpenTuto("second", ""));
+  ASSERT_TRUE(pFirst && pSecond);
+  EXPECT_EQ(MGTutoDialog::GetOpenCount(), 2);
+  EXPECT_TRUE(pGame->IsTutoDialogShown());
+  EXPECT_EQ(pGame->GetGameState(), GameState::PLAYING);
+  ASSERT_TRUE(Wm().PopModal());
+  Frame(0);
+  EXPECT_EQ(MGTutoDialog::GetOpenCount(), 1);
+  EXPECT_TRUE(pGame->IsTutoDialogShown());
+  ASSERT_TRUE(Wm().PopModal());
+  Frame(0);
+  EXPECT_EQ(MGTutoDialog::GetOpenCount(), 0);
+  EXPECT_FALSE(pGame->IsTutoDialogShown());
+  EXPECT_EQ(pGame->GetGameState(), GameState::PLAYING);
+}
+
+TEST_F(FaeryDialogTest, WithoutTheBoxTheBoxGoesAndOkMovesRightAndASecondPageJoinsBothTexts) {
+  NewGame();
+  struct Case {
+    const char* sKeys;
+    bool bBoxShown;
+    int iOkX;
+    const char* sText;
+  };
+  const Case cases[] = {
+      {"checkbox = true", true, 522, "as written"},
+      {"checkbox = false", false, 622, "as written"},
+      {"", false, 622, "as written"},
+      {"checkbox = true, hasnext = true, tuto_name = 'TUTO_x'",
+       true, 522,
+       "Missing string for label :\"TUTO_x_desc\"\n\nMissing string for label :\"TUTO_x_next\"\n"},
+  };
+  int i = 0;
+  for (const Case& c : cases) {
+    MGTutoDialog* pDialog = Top<MGTutoDialog>(OpenTuto(lw::Format("tuto%d", i++), c.sKeys));
+    ASSERT_NE(pDialog, nullptr);
+    EXPECT_EQ(pDialog->GetChildWindow("tutobox", -1)->IsEnabled(), c.bBoxShown) << c.sKeys;
+    EXPECT_EQ(pDialog->GetChildWindow("DONOTSHOWAGAIN", -1)->IsEnabled(), c.bBoxShown) << c.sKeys;
+    EXPECT_EQ(pDialog->GetChildWindow("OK", -1)->GetWindowRect().left, c.iOkX) << c.sKeys;
+    EXPECT_EQ(static_cast<TText*>(pDialog->GetChildWindow("text", -1))->GetText(), c.sText) << c.sKeys;
+    ASSERT_TRUE(Wm().PopModal());
+    Frame(0);
+  }
+}
+
+TEST_F(FaeryDialogTest, TheTutorialDialogFadesInFadesOutClosesAndThenRunsItsCallback) {
+  NewGame();
+  ASSERT_TRUE(Script()->DoLuaString("gCalls = 0 function F_after() gCalls = gCalls + 1 end"));
+  TModalWindow* pLayer = OpenTuto("fade", "callback = 'F_after'");
+  MGTutoDialog* pDialog = Top<MGTutoDialog>(pLayer);
+  ASSERT_NE(pDialog, nullptr);
+  TImage* pBackground = MGFindChild<TImage>(pLayer, "tuto_background");
+  ASSERT_NE(pBackground, nullptr);
+  EXPECT_FLOAT_EQ(pBackground->GetAlpha(), 0.f);
+  Frame(250);
+  EXPECT_NEAR(pDialog->GetFadeAlpha(), 0.5f, 1e-3f);
+  Frame(250);
+  EXPECT_FLOAT_EQ(pDialog->GetFadeAlpha(), 1.f);
+  EXPECT_FLOAT_EQ(pBackground->GetAlpha(), 1.f);
+  ASSERT_TRUE(Script()->DoLuaString("FadeOut()"));
+  EXPECT_TRUE(pDialog->IsFading());
+  Frame(400);
+  EXPECT_EQ(Script()->GetGlobalNumber("gCalls", -1), 0.0);
+  EXPECT_EQ(Wm().GetModalCount(), 2);
+  // The tick in which the alpha reaches 0 closes the dialog and then runs the callback.
+  Frame(100);
+  EXPECT_EQ(Script()->GetGlobalNumber("gCalls", -1), 1.0);
+  EXPECT_EQ(Wm().GetModalCount(), 1);
+  Frame(33);
+  EXPECT_EQ(Script()->GetGlobalNumber("gCalls", -1), 1.0);
+}
+
+TEST_F(FaeryDialogTest, TheTipDialogPagesThroughItsCandidatesAndEachTipShownLosesWeight) {
+  MGGame* pGame = NewGame();
+  for (const char* sName : {"TIP_a", "TIP_b", "TIP_c"}) {
+    MGTipDesc desc;
+    desc.m_sName = sName;
+    desc.m_ObjectID = HX2DObjectManager::GetAvailableID(Class::MG_TIP);
+    auto* pTip = new MGTip();
+    ASSERT_EQ(pTip->Create(&desc), 0);
+    ASSERT_EQ(HX2DObjectManager::RegisterObjectWithID(pTip), 0);
+  }
+  MGTipDialog* pDialog = Top<MGTipDialog>(Open("TipDialog", "tips", "tip_background", "",
+      "{ type = 'Text', name = 'text' }, { type = 'Button', name = 'previous' }, "
+      "{ type = 'Button', name = 'OK' }, { type = 'Button', name = 'next' }"));
+  ASSERT_NE(pDialog, nullptr);
+  EXPECT_EQ(pGame->GetGameState(), GameState::TIP_DIALOG);
+  ASSERT_EQ(pDialog->GetCandidates().size(), 3u);
+  // Back to the first, then to the last: the buttons follow, each tip shown is shown less often.
+  while (pDialog->GetCurrentTip() != "TIP_a") ASSERT_TRUE(Script()->DoLuaString("PreviousTip()"));
+  EXPECT_FALSE(pDialog->GetChildWindow("previous", -1)->IsEnabled());
+  EXPECT_TRUE(pDialog->GetChildWindow("next", -1)->IsEnabled());
+  ASSERT_TRUE(Script()->DoLuaString("PreviousTip()"));
+  EXPECT_EQ(pDialog->GetCurrentTip(), "TIP_a");
+  ASSERT_TRUE(Script()->DoLuaString("NextTip() NextTip() NextTip()"));
+  EXPECT_EQ(pDialog->GetCurrentTip(), "TIP_c");
+  EXPECT_TRUE(pDialog->GetChildWindow("previous", -1)->IsEnabled());
+  EXPECT_FALSE(pDialog->GetChildWindow("next", -1)->IsEnabled());
+  const auto* pC = dynamic_cast<MGTip*>(HX2DObjectManager::FindObject(Class::MG_TIP, "TIP_c"));
+  EXPECT_LT(pC->GetRandomWeight(), 1.f);
+  EXPECT_EQ(static_cast<TText*>(pDialog->GetChildWindow("text", -1))->GetText(),
+            "Missing string for label :\"TIP_c\"\n");
+  ASSERT_TRUE(Wm().PopModal());
+  Frame(0);
+  EXPECT_EQ(pGame->GetGameState(), GameState::PLAYING);
+}
+
+TEST_F(FaeryDialogTest, AnEventDialogWithoutItsEventClosesAndOkStartsTheEvent) {
+  MGGame* pGame = NewGame();
+  const str sChildren = "{ type = 'Button', name = 'OK' }, { type = 'Button', name = 'NO' }";
+  // It closes itself at once, with a warning naming what it looked for.
+  Open("EventDialog", "lost", "event_background", "event_name = 'EV_nowhere'", sChildren);
+  EXPECT_NE(ReadLog().find("EV_nowhere"), str::npos);
+  Frame(33);
+  EXPECT_EQ(Wm().GetModalCount(), 1);
+  EXPECT_EQ(pGame->GetGameState(), GameState::PLAYING);
+
+  MGEventDesc desc;
+  desc.m_sName = "EV_rain";
+  desc.m_ObjectID = HX2DObjectManager::GetAvailableID(Class::MG_EVENT);
+  desc.m_iDuration = 60;
+  auto* pEvent = new MGEvent();
+  ASSERT_EQ(pEvent->Create(&desc), 0);
+  ASSERT_EQ(HX2DObjectManager::RegisterObjectWithID(pEvent), 0);
+  MGEventDialog* pDialog = Top<MGEventDialog>(Open("EventDialog", "rain", "event_background",
+                                                   "event_name = 'EV_rain'", sChildren));
+  ASSERT_NE(pDialog, nullptr);
+  EXPECT_EQ(pGame->GetGameState(), GameState::EVENT_DIALOG);
+  ASSERT_TRUE(Script()->DoLuaString("AcceptEvent() FadeOut()"));
+  EXPECT_TRUE(pEvent->IsActive());
+  Frame(500);
+  Frame(33);
+  EXPECT_EQ(Wm().GetModalCount(), 1);
+  EXPECT_EQ(pGame->GetGameState(), GameState::PLAYING);
+}
