@@ -7,6 +7,7 @@
 #include <lua5.1/lua.hpp>
 
 #include "game/script/MGBindDecor.h"
+#include "game/script/MGBindGame.h"
 #include "game/world/MGFadingObject.h"
 #include "game/world/MGFog.h"
 #include "game/world/MGStaticObject.h"
@@ -188,4 +189,50 @@ TEST_F(BindDecorTest, TheDecorGroupOfTheLuaApiListsExactlyTheseGlobals) {
   }
   EXPECT_EQ(listed, registered);
   EXPECT_EQ(registered.size(), 9u);
+}
+
+// A save's decor block gives its place (and a fading object its fade) back to the object the level built under that
+// name; a block naming no such object is reported (ERROR_NULL_POINTER) and stops the loading.
+TEST_F(BindDecorTest, SaveBlocksGiveTheirStateBackToTheDecorTheyName) {
+  RunLevel(R"(
+    StaticObject{ name = "ST_oak", image = OAK, positionX = 10, positionY = 20 }
+    TreePopulation{ name = "TP_oak", image = OAK, positionX = 30, positionY = 40 }
+    FadingObject{ name = "FO_arrow", image = ARROW, fading_time = 2 }
+  )");
+  ASSERT_EQ(MGRegisterGameSaveLoaders(Script()->GetState()), 0);
+  struct Case {
+    const char* sBlock;
+    ClassID classID;
+    const char* sName;
+    int iFailed;
+  };
+  const Case kCases[] = {
+      {"StaticObject{ name = 'ST_oak', positionX = 110, positionY = 120, visible = false }", Class::MG_STATIC_OBJECT,
+       "ST_oak", 0},
+      {"TreePopulation{ name = 'TP_oak', positionX = 110, positionY = 120, visible = false }",
+       Class::MG_TREE_POPULATION, "TP_oak", 0},
+      {"FadingObject{ name = 'FO_arrow', positionX = 110, positionY = 120, visible = false, fading = true }",
+       Class::MG_FADING_OBJECT, "FO_arrow", 0},
+      // The block's class counts: the oak is no fading object.
+      {"FadingObject{ name = 'ST_oak', positionX = 1, positionY = 2 }", Class::MG_FADING_OBJECT, nullptr, 1},
+      {"StaticObject{ name = 'ST_gone', positionX = 1, positionY = 2 }", Class::MG_STATIC_OBJECT, nullptr, 1},
+      {"TreePopulation{ name = 'TP_gone' }", Class::MG_TREE_POPULATION, nullptr, 1},
+  };
+  for (const Case& c : kCases) {
+    const int iErrorsBefore = ErrorCount(12);
+    const int iWindowErrorsBefore = m_Host.m_iWindowErrors;
+    ASSERT_TRUE(Script()->DoLuaString(c.sBlock)) << c.sBlock;
+    EXPECT_EQ(ErrorCount(12) - iErrorsBefore, c.iFailed) << c.sBlock;
+    // A failed applier stops the loading: the game window's work ends.
+    EXPECT_EQ(m_Host.m_iWindowErrors - iWindowErrorsBefore, c.iFailed) << c.sBlock;
+    if (!c.sName) continue;
+    auto* pObject = dynamic_cast<HX2DRenderableObject*>(HX2DObjectManager::GetObject(c.classID, c.sName));
+    ASSERT_NE(pObject, nullptr) << c.sBlock;
+    EXPECT_EQ(pObject->GetPosition().x, 110.f) << c.sBlock;
+    EXPECT_EQ(pObject->GetPosition().y, 120.f) << c.sBlock;
+    EXPECT_FALSE(pObject->IsVisible()) << c.sBlock;
+  }
+  auto* pArrow = dynamic_cast<MGFadingObject*>(HX2DObjectManager::GetObject(Class::MG_FADING_OBJECT, "FO_arrow"));
+  ASSERT_NE(pArrow, nullptr);
+  EXPECT_TRUE(pArrow->IsFading());
 }
