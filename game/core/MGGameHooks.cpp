@@ -2,4 +2,3 @@
 
 MGIGame* MGIGame::s_pGame = nullptr;
 MGIGameWindow* MGIGameWindow::s_pWindow = nullptr;
-MGITaskList* MGITaskList::s_pTaskList = nullptr;

@@ -304,6 +304,9 @@ class MGGame : public HX2DObject, public MGIGame, public HX2DSingleton<MGGame> {
   MGIEventManager* GetEventManager() const { return m_pEventManager; }
   // The information window, where the pointer shows the tutorial's hint on a wrong drop.
   void SetInformationWindow(MGIInformationWindow* pWindow) { m_pInformationWindow = pWindow; }
+  // The task list window while it is open (the save writes its block).
+  void SetTaskList(MGITaskList* pTaskList) { m_pTaskList = pTaskList; }
+  MGITaskList* GetTaskList() const override { return m_pTaskList; }
   MGIInformationWindow* GetInformationWindow() const { return m_pInformationWindow; }
   // What the quests show the player.
   void SetQuestInterface(MGIQuestInterface* pInterface) { m_pQuestInterface = pInterface; }
@@ -415,6 +418,7 @@ class MGGame : public HX2DObject, public MGIGame, public HX2DSingleton<MGGame> {
   MGITutorial* m_pTutorial = nullptr;          // owned
   MGIEventManager* m_pEventManager = nullptr;  // owned
   MGIInformationWindow* m_pInformationWindow = nullptr;
+  MGITaskList* m_pTaskList = nullptr;
   MGIQuestInterface* m_pQuestInterface = nullptr;
   MGITips* m_pTips = nullptr;
 
