@@ -43,6 +43,10 @@ class MGIEventManager {
   virtual ErrorCodeID Update(float fDt) = 0;
   // Writes its key lines into the save file (the writer frames the block).
   virtual ErrorCodeID Save(HX2DFile* pFile) = 0;
+  // The name of the event picked last (the away report names the one picked on the return); "" when none was.
+  virtual str GetLastTriggeredEventName() const = 0;
+  // Starts that event (the away report does as it closes).
+  virtual ErrorCodeID StartLastTriggeredEvent() = 0;
 };
 
 // The bottom HUD window.

@@ -64,19 +64,21 @@ class NewGameTest : public FreshRunTest {
       m_sSkipped = sError;
       return false;
     }
-    const TPoint kNewGame(362 + 150, 250 + 28);  // a fresh player has no save: the first button
+    const TPoint kNewGame = NewGamePoint();
     TPlatform platform(std::move(pBackend), pace.iMaxFrames);
     TWindowManager windowManager;
     int iPlayingFrames = -1;
     uint32_t uLastFrame = 0;
     m_fPlayedGameTime = 0.f;
     platform.AddFrameCallback([&](uint32_t uNow) {
-      if (platform.GetFrameCount() == 0) {
-        // The program seeded its generator from the date as it started.
+      if (platform.GetFrameCount() == 0) FoundTribe();
+      if (platform.GetFrameCount() == 5) {
+        // The program seeded its generator from the date as it started, and the menu drew its music and
+        // fireflies from it since: the game starts from a fixed seed.
         g_pRandom->Seed(kSeed);
         TLuaParticleSystem::ResetSeedSequence(kSeed);
+        pSteady->Click(kNewGame);
       }
-      if (platform.GetFrameCount() == 5) pSteady->Click(kNewGame);
       MGGameWindow* pWindow = MGGameWindow::GetInstance();
       MGGame* pGame = MGGame::GetInstance();
       if (iPlayingFrames < 0 && pWindow && pGame && pWindow->GetLoadingStep() == 0 &&

@@ -131,6 +131,12 @@ class RecordingEventManager : public MGIEventManager {
     m_pLog->push_back("events saved");
     return 0;
   }
+  str GetLastTriggeredEventName() const override { return m_sLastEvent; }
+  ErrorCodeID StartLastTriggeredEvent() override {
+    m_pLog->push_back("event started: " + m_sLastEvent);
+    return 0;
+  }
+  str m_sLastEvent;
 
  private:
   CallLog* m_pLog;
