@@ -101,20 +101,16 @@ class MGISaveWriter {
   virtual ErrorCodeID BackupSaveFiles() = 0;
 };
 
-// The task list window, as the save writer reaches it: the window installs itself while it is open; null when
-// the game's layout has none (the save then writes no task block).
+// The task list window, as the save writer reaches it: the window installs itself on the game while it is open;
+// null when the game's layout has none (the save then writes no task block).
 class MGITaskList {
  public:
   virtual ~MGITaskList() = default;
   // Appends the "Tasklist" block to the open save file; ERROR_FILE_WRITE (reported) when a write falls short.
   virtual ErrorCodeID SaveTaskList(HX2DFile* pFile) = 0;
 
-  static MGITaskList* Get() { return s_pTaskList; }
-  // Not owned; null takes it back.
-  static void Install(MGITaskList* pTaskList) { s_pTaskList = pTaskList; }
-
- private:
-  static MGITaskList* s_pTaskList;
+  // The running game's task list; null without a game or while the task list is not open.
+  static MGITaskList* Get();
 };
 
 // The information window and the timed text bubble: the drop test shows the tutorial's hint on a wrong drop, and
@@ -278,6 +274,7 @@ class MGIGame {
   virtual MGIFaeryWindow* GetFaeryWindow() const = 0;
   virtual MGIQuestInterface* GetQuestInterface() const = 0;
   virtual MGITips* GetTips() const = 0;
+  virtual MGITaskList* GetTaskList() const = 0;
 
   // The running game; null when none runs.
   static MGIGame* Get() { return s_pGame; }
@@ -296,6 +293,7 @@ inline MGIQuestInterface* MGIQuestInterface::Get() {
   return MGIGame::Get() ? MGIGame::Get()->GetQuestInterface() : nullptr;
 }
 inline MGITips* MGITips::Get() { return MGIGame::Get() ? MGIGame::Get()->GetTips() : nullptr; }
+inline MGITaskList* MGITaskList::Get() { return MGIGame::Get() ? MGIGame::Get()->GetTaskList() : nullptr; }
 
 // What the sound book (game/core/MGSoundBook.h) asks of the world whose sounds it records. The game hands it over
 // when it opens the book; without it the book takes names as they are, fades nothing and draws effects under no

@@ -333,6 +333,9 @@ class MGGame : public HX2DObject, public MGIGame, public HX2DSingleton<MGGame> {
   MGIEventManager* GetEventManager() const { return m_pEventManager; }
   // The information window, where the pointer shows the tutorial's hint on a wrong drop.
   void SetInformationWindow(MGIInformationWindow* pWindow) { m_pInformationWindow = pWindow; }
+  // The task list window while it is open (the save writes its block).
+  void SetTaskList(MGITaskList* pTaskList) { m_pTaskList = pTaskList; }
+  MGITaskList* GetTaskList() const override { return m_pTaskList; }
   MGIInformationWindow* GetInformationWindow() const { return m_pInformationWindow; }
   // The panel's saved messages read while no panel was open: written back as they are, and handed to the panel
   // that opens (TakeKeptInformation empties the record).
@@ -463,6 +466,7 @@ class MGGame : public HX2DObject, public MGIGame, public HX2DSingleton<MGGame> {
   MGIEventManager* m_pEventManager = nullptr;  // owned
   MGIInformationWindow* m_pInformationWindow = nullptr;
   std::unique_ptr<MGSavedInformation> m_pKeptInformation;
+  MGITaskList* m_pTaskList = nullptr;
   MGIQuestInterface* m_pQuestInterface = nullptr;
   MGITips* m_pTips = nullptr;
   std::unique_ptr<MGTips> m_pGameTips;

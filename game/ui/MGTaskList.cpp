@@ -7,6 +7,7 @@
 #include "engine/core/HX2DObject.h"
 #include "game/core/MGLabels.h"
 #include "game/core/MGSettings.h"
+#include "game/play/MGGame.h"
 #include "sdk/script/TLuaTable.h"
 #include "sdk/ui/TText.h"
 #include "sdk/ui/TWindowStyle.h"
@@ -29,12 +30,18 @@ str TaskFields(const MGTask& task, const char* pSeparator) {
 
 MGTaskList::MGTaskList() {
   s_pInstance = this;
-  MGITaskList::Install(this);
+  InstallOnGame();
 }
 
 MGTaskList::~MGTaskList() {
   if (s_pInstance == this) s_pInstance = nullptr;
-  if (MGITaskList::Get() == this) MGITaskList::Install(nullptr);
+  MGGame* pGame = MGGame::GetInstance();
+  if (pGame && pGame->GetTaskList() == this) pGame->SetTaskList(nullptr);
+}
+
+void MGTaskList::InstallOnGame() {
+  MGGame* pGame = MGGame::GetInstance();
+  if (pGame && pGame->GetTaskList() != this) pGame->SetTaskList(this);
 }
 
 void MGTaskList::PostChildrenInit(TWindowStyle& style) {
@@ -49,6 +56,8 @@ void MGTaskList::PostChildrenInit(TWindowStyle& style) {
 }
 
 bool MGTaskList::OnTaskAnimate() {
+  // A game made after the list (a game screen opened from a running game's callback) gets it on its first tick.
+  InstallOnGame();
   Tick(m_Clock.Next());
   return true;
 }

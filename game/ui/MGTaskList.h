@@ -60,6 +60,8 @@ class MGTaskList : public TImage, public MGITaskList {
   bool IsListed(const str& sId) const;
   void Pop(std::vector<std::unique_ptr<MGTask>>::iterator it);
   void PlaceAt(int iY);
+  // The game's task-list hook is this window while it is open.
+  void InstallOnGame();
 
   std::vector<std::unique_ptr<MGTask>> m_vTasks;
   // The task whose text is on the panel: compared by identity, and forgotten when that task is deleted so that a

@@ -7,6 +7,7 @@
 #include "game/core/MGGameHooks.h"
 #include "game/core/MGLabels.h"
 #include "game/core/MGSettings.h"
+#include "game/play/MGGame.h"
 #include "game/ui/MGTaskList.h"
 #include "sdk/script/TLuaTable.h"
 #include "sdk/script/TScript.h"
@@ -20,10 +21,15 @@ class TaskListTest : public EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
+    // The list plugs itself into the running game.
+    MGSettings::CreateInstance();
+    MGGame::CreateInstance();
     TWindowManager::GetInstance()->AddWindowType("TaskListWindow", MGTaskList::Factory);
   }
   void TearDown() override {
     TWindowManager::GetInstance()->DestroyAllWindows();
+    MGGame::DestroyInstance();
+    MGSettings::DestroyInstance();
     EngineTest::TearDown();
   }
 

@@ -12,6 +12,7 @@
 #include "game/world/MGEmoticon.h"
 #include "sdk/storage/TXmlNode.h"
 #include "tests/game/ai/GraphTestSupport.h"
+#include "tests/game/quests/RecordingQuestInterface.h"
 #include "tests/game/world/CharacterFixture.h"
 
 namespace {
@@ -200,3 +201,42 @@ TEST_F(CharacterPointerTest, AScriptedWalkReplacesTheQueueWithItsFourCallbacks) 
 }
 
 } // namespace
+
+TEST_F(CharacterPointerTest, ASelectedVillagerGainingALevelLightsItsIconAndTheFirstChimeraIsAnnounced) {
+  OpenGnome* pGnome = MakeVillager<OpenGnome>("{ " + AllLevels(0, 0, 0, 0) + " }");
+  ASSERT_NE(pGnome, nullptr);
+  EffectsHUD hud;
+  RecordingQuestInterface ui;
+  Game().m_pBottomHUD = &hud;
+  InstallQuestInterface(&ui);
+  Game().m_pSelectedSprite = pGnome;
+  // Each competence lights its own icon of the HUD's sheet.
+  const struct {
+    int eCompetence;
+    const char* pIcon;
+  } kIcons[] = {{Competence::NATURE, "icon_nature"},
+                {Competence::EXPLORATION, "icon_exploration"},
+                {Competence::KNOWLEDGE, "icon_savoir"},
+                {Competence::MUSIC, "icon_musique"}};
+  for (const auto& c : kIcons) {
+    hud.m_vLog.clear();
+    pGnome->IncreaseCompetence(c.eCompetence, 11.f);
+    EXPECT_EQ(hud.m_vLog, std::vector<str>{lw::Format("on %s fx/fx_update_hud_big.lua ''", c.pIcon)}) << c.pIcon;
+  }
+  // The four mastered: the first chimera is told on the panel, once.
+  for (int c : {Competence::NATURE, Competence::EXPLORATION, Competence::KNOWLEDGE, Competence::MUSIC})
+    pGnome->IncreaseCompetence(c, 1000.f);
+  ASSERT_EQ(pGnome->GetAnimal()->GetType(), AnimalType::CHIMERE);
+  pGnome->IncreaseCompetence(Competence::NATURE, 1.f);
+  ASSERT_EQ(pGnome->UpdateAnimalType(), 0);
+  int iAnnounced = 0;
+  for (const str& sCall : ui.m_vCalls)
+    if (sCall.find("chimera_first_apparition") != str::npos) {
+      ++iAnnounced;
+      EXPECT_NE(sCall.find("backgrounds/dialog/vignette_fee"), str::npos) << sCall;
+    }
+  EXPECT_EQ(iAnnounced, 1);
+  Game().m_pSelectedSprite = nullptr;
+  Game().m_pBottomHUD = nullptr;
+  InstallQuestInterface(nullptr);
+}

@@ -54,6 +54,7 @@ class StandInGame : public MGIGame {
   void SetSelectedQuestTol(str sQuest) override { m_sSelectedQuest = std::move(sQuest); }
   MGITutorial* GetTutorial() const override { return m_pTutorial.get(); }
   MGIBottomHUD* GetBottomHUD() const override { return m_pBottomHUD; }
+  MGITaskList* GetTaskList() const override { return nullptr; }
   MGIFaeryWindow* GetFaeryWindow() const override { return m_pFaeryWindow; }
   MGIQuestInterface* GetQuestInterface() const override { return m_pQuestInterface; }
   MGITips* GetTips() const override { return m_pTips; }
