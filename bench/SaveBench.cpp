@@ -10,6 +10,7 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <utility>
 
 #include "bench/AllocationCounter.h"
 #include "bench/SampleLevel.h"
@@ -86,6 +87,34 @@ void BM_SaveBytesThroughTFile(benchmark::State& state) {
   MGGame::DestroyInstance();
 }
 BENCHMARK(BM_SaveBytesThroughTFile)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The same floor for both files the save writes: the save's bytes and the scoring file's, each through its own
+// temporary file, sync and rename, as the writer puts them in place.
+void BM_SaveAndScoringBytesThroughTFile(benchmark::State& state) {
+  if (!SetUpVillage(state)) return;
+  if (MGSaveWriter::Get().Save() != 0) {
+    bench::SkipLevel(state, "the save failed");
+    return;
+  }
+  str sSave, sScoring;
+  TFile::ReadAll(MGSettings::GetInstance()->GetSaveFileName(), sSave);
+  TFile::ReadAll(MGSettings::GetInstance()->GetScoringFileName(), sScoring);
+  for (auto _ : state) {
+    for (const auto& copy : {std::make_pair("user:bench-copy.mgsav", &sSave),
+                             std::make_pair("user:bench-score.mgsav", &sScoring)}) {
+      TFile file;
+      const long lSize = static_cast<long>(copy.second->size());
+      if (!file.Open(copy.first, TFile::kWriteText) || file.Write(copy.second->data(), lSize) != lSize ||
+          !file.Close()) {
+        state.SkipWithError("the copy could not be written");
+        break;
+      }
+    }
+  }
+  state.counters["bytes"] = static_cast<double>(sSave.size() + sScoring.size());
+  MGGame::DestroyInstance();
+}
+BENCHMARK(BM_SaveAndScoringBytesThroughTFile)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 void BM_BackupSaveFiles(benchmark::State& state) {
   if (!SetUpVillage(state)) return;

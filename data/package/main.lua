@@ -208,12 +208,10 @@ function F_quit_ig()
     on_menu = function()
       bQuitDialogOpen = false
       CloseWindow()
-      SendMessage("save")
-      SendMessage("quit")
+      SaveBeforeLeaving(function() SendMessage("quit") end, function() PauseWhileAsking(false) end)
     end,
     on_quit = function()
-      SendMessage("save")
-      QuitGame()
+      SaveBeforeLeaving(function() QuitGame() end)
     end,
     on_resume = function()
       bQuitDialogOpen = false

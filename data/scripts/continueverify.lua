@@ -15,7 +15,6 @@ return {
   { type = "Button", name = "main_menu", x = 532, y = 420, w = 180, h = 50, text = "main_menu", size = 22,
     color = { 1, 1, 1, 1 },
     command = function()
-      SendMessage("save")
-      SendMessage("quit")
+      SaveBeforeLeaving(function() SendMessage("quit") end)
     end },
 }

@@ -12,6 +12,14 @@ function DisplayDialog(t)
   return DoModal(t[1], t)
 end
 
+-- Saves the village, then leaves the game through fnLeave. A save that fails (or that the game refuses after an
+-- error) is never lost in silence: the player is told and chooses between leaving all the same and playing on
+-- (fnStay, when given, runs then).
+function SaveBeforeLeaving(fnLeave, fnStay)
+  if SendMessage("save") then return fnLeave() end
+  DoModal("scripts/savefailed.lua", { on_leave = fnLeave, on_stay = fnStay })
+end
+
 -- Called by the window manager once per frame: hands over the commands queued since the last frame, oldest
 -- first, and the window manager runs each as a call of its own. Commands queued meanwhile wait for the next
 -- frame; a failing command, or one stopped for running too long, is reported alone and the others run.

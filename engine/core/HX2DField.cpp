@@ -1,6 +1,7 @@
 #include "engine/core/HX2DField.h"
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "engine/core/HX2DError.h"
@@ -54,7 +55,11 @@ uint16_t ReadWrap16(const TLuaTable* pTable, const char* sKey, uint16_t def) {
 str ReadStr(const TLuaTable* pTable, const char* sKey, const str& def) { return pTable->GetString(sKey, def); }
 
 str Line(const char* sKey, const str& sValue, HX2DFieldFlags eFlags) {
-  return str(sKey) + (eFlags & HX2DFieldFlags::NO_BLANKS ? "=" : " = ") + sValue + ",\n";
+  const char* sEquals = eFlags & HX2DFieldFlags::NO_BLANKS ? "=" : " = ";
+  str s;
+  s.reserve(std::strlen(sKey) + sValue.size() + 5);
+  s.append(sKey).append(sEquals).append(sValue).append(",\n");
+  return s;
 }
 
 void ReportUnknownKey(const char* sKey) {

@@ -1,8 +1,10 @@
 #include "engine/core/HX2DObject.h"
 
 #include <cfloat>
+#include <charconv>
 #include <cinttypes>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/HX2DError.h"
 #include "engine/core/HX2DField.h"
@@ -45,30 +47,58 @@ ErrorCodeID HX2DObject::LoadFromLua(TLuaTable* pTable, HX2DObjectDesc* pDesc, st
 
 str BoolToString(const bool& b) { return b ? "true" : "false"; }
 
+namespace {
+
+// A number as "%f" writes it (six decimals), without going through printf: a save writes thousands of them. The
+// text is the same in every locale.
+str FixedText(double value) {
+  char acText[400];  // the widest double in fixed notation, with its six decimals
+  const std::to_chars_result result =
+      std::to_chars(acText, acText + sizeof(acText), value, std::chars_format::fixed, 6);
+  return str(acText, result.ptr);
+}
+
+str WholeText(int64_t value) {
+  char acText[24];
+  const std::to_chars_result result = std::to_chars(acText, acText + sizeof(acText), value);
+  return str(acText, result.ptr);
+}
+
+// "key = value,\n" in one allocation at most.
+str KeyLine(const char* key, const str& value) {
+  const size_t uKey = std::strlen(key);
+  str s;
+  s.reserve(uKey + value.size() + 5);
+  s.append(key, uKey).append(" = ").append(value).append(",\n");
+  return s;
+}
+
+} // namespace
+
 str HX2DSaveValue(float value) {
   // "-nan" or "inf" in a save would make the whole file fail to run.
   if (std::isnan(value)) value = 0.f;
   else if (std::isinf(value)) value = value > 0.f ? FLT_MAX : -FLT_MAX;
-  return lw::Format("%f", static_cast<double>(value));
+  return FixedText(static_cast<double>(value));
 }
 str HX2DSaveValue(double value) {
   if (std::isnan(value)) value = 0.0;
   else if (std::isinf(value)) value = value > 0.0 ? DBL_MAX : -DBL_MAX;
-  return lw::Format("%f", value);
+  return FixedText(value);
 }
-str HX2DSaveValue(int value) { return lw::Format("%d", value); }
-str HX2DSaveValue(int64_t value) { return lw::Format("%lld", static_cast<long long>(value)); }
+str HX2DSaveValue(int value) { return WholeText(value); }
+str HX2DSaveValue(int64_t value) { return WholeText(value); }
 str HX2DSaveValue(bool value) { return BoolToString(value); }
 str HX2DSaveValue(const str& value) { return lw::LuaQuote(value); }
 str HX2DSaveValue(const char* value) { return lw::LuaQuote(value ? value : ""); }
 
-str HX2DSaveLine(const char* key, const str& value) { return str(key) + " = " + HX2DSaveValue(value) + ",\n"; }
-str HX2DSaveLine(const char* key, const char* value) { return str(key) + " = " + HX2DSaveValue(value) + ",\n"; }
-str HX2DSaveLine(const char* key, float value) { return str(key) + " = " + HX2DSaveValue(value) + ",\n"; }
-str HX2DSaveLine(const char* key, double value) { return str(key) + " = " + HX2DSaveValue(value) + ",\n"; }
-str HX2DSaveLine(const char* key, int value) { return str(key) + " = " + HX2DSaveValue(value) + ",\n"; }
-str HX2DSaveLine(const char* key, int64_t value) { return str(key) + " = " + HX2DSaveValue(value) + ",\n"; }
-str HX2DSaveLine(const char* key, bool value) { return str(key) + " = " + HX2DSaveValue(value) + ",\n"; }
+str HX2DSaveLine(const char* key, const str& value) { return KeyLine(key, HX2DSaveValue(value)); }
+str HX2DSaveLine(const char* key, const char* value) { return KeyLine(key, HX2DSaveValue(value)); }
+str HX2DSaveLine(const char* key, float value) { return KeyLine(key, HX2DSaveValue(value)); }
+str HX2DSaveLine(const char* key, double value) { return KeyLine(key, HX2DSaveValue(value)); }
+str HX2DSaveLine(const char* key, int value) { return KeyLine(key, HX2DSaveValue(value)); }
+str HX2DSaveLine(const char* key, int64_t value) { return KeyLine(key, HX2DSaveValue(value)); }
+str HX2DSaveLine(const char* key, bool value) { return KeyLine(key, HX2DSaveValue(value)); }
 
 ErrorCodeID HX2DWriteSaveLine(HX2DFile* pFile, const str& sSave) {
   HX2D_CHECK(pFile->Write( sSave.c_str(), sSave.length() ) == static_cast< long >( sSave.length() ), ERROR_FILE_WRITE);

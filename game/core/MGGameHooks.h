@@ -15,6 +15,7 @@
 
 #include "engine/core/HX2DErrorCodes.h"
 #include "game/core/MGGameTypes.h"
+#include "game/core/MGSavedInformation.h"
 #include "sdk/core/Types.h"
 
 class HX2DFile;
@@ -119,6 +120,12 @@ class MGIInformationWindow {
   virtual ErrorCodeID DisplayInformation(const str& sText, const str& sImage, const str& sTitle, int iValue,
                                          const str& sCallback, bool bSave) = 0;
   virtual void HidePseudoTooltip() = 0;
+  // What the save game keeps of the panel (the message fully shown and the waiting ones, those to be kept, no
+  // report); false when no panel is open, and saved is left alone.
+  virtual bool SnapshotInformation(MGSavedInformation& saved) = 0;
+  // Puts saved messages back through the panel's own display operations, every one kept in the save from then on;
+  // false when no panel is open: nothing was shown, the caller keeps the record.
+  virtual bool ReplayInformation(const MGSavedInformation& saved) = 0;
 };
 
 // What the quests show the player, through the windows that sit above them: the information panel's two kinds of

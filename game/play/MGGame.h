@@ -325,6 +325,11 @@ class MGGame : public HX2DObject, public MGIGame, public HX2DSingleton<MGGame> {
   // The information window, where the pointer shows the tutorial's hint on a wrong drop.
   void SetInformationWindow(MGIInformationWindow* pWindow) { m_pInformationWindow = pWindow; }
   MGIInformationWindow* GetInformationWindow() const { return m_pInformationWindow; }
+  // The panel's saved messages read while no panel was open: written back as they are, and handed to the panel
+  // that opens (TakeKeptInformation empties the record).
+  void KeepInformation(const MGSavedInformation& saved) { m_pKeptInformation = std::make_unique<MGSavedInformation>(saved); }
+  const MGSavedInformation* GetKeptInformation() const { return m_pKeptInformation.get(); }
+  std::unique_ptr<MGSavedInformation> TakeKeptInformation() { return std::move(m_pKeptInformation); }
   // What the quests show the player.
   void SetQuestInterface(MGIQuestInterface* pInterface) { m_pQuestInterface = pInterface; }
   MGIQuestInterface* GetQuestInterface() const override { return m_pQuestInterface; }
@@ -435,6 +440,7 @@ class MGGame : public HX2DObject, public MGIGame, public HX2DSingleton<MGGame> {
   MGITutorial* m_pTutorial = nullptr;          // owned
   MGIEventManager* m_pEventManager = nullptr;  // owned
   MGIInformationWindow* m_pInformationWindow = nullptr;
+  std::unique_ptr<MGSavedInformation> m_pKeptInformation;
   MGIQuestInterface* m_pQuestInterface = nullptr;
   MGITips* m_pTips = nullptr;
 

@@ -6,6 +6,7 @@
 #include "game/core/MGSettings.h"
 #include "game/play/MGGame.h"
 #include "game/script/MGLuaGlobals.h"
+#include "game/script/MGSavedInformationBlock.h"
 #include "game/ui/MGInformationWindow.h"
 #include "game/ui/MGInterfaceHighlight.h"
 #include "game/ui/MGPseudoTooltip.h"
@@ -38,6 +39,15 @@ template <ErrorCodeID (MGInformationWindow::*pfnCallback)()>
 int PanelCallback(MGGame*) {
   MGInformationWindow* pPanel = MGInformationWindow::GetInstance();
   return pPanel ? (pPanel->*pfnCallback)() : 0;
+}
+
+// The panel's block of a save: its messages go back on the panel, or wait with the game for a panel to open.
+int InformationWindows(MGGame* pGame, TLuaTable* pTable) {
+  MGSavedInformation saved;
+  const ErrorCodeID result = pTable ? MGReadSavedInformation(*pTable, saved) : 0;
+  MGIInformationWindow* pPanel = pGame->GetInformationWindow();
+  if (!pPanel || !pPanel->ReplayInformation(saved)) pGame->KeepInformation(saved);
+  return result;
 }
 
 // The task list.
@@ -102,6 +112,7 @@ const MGLuaGlobal<> kGlobals[] = {
     {"InformationWindowCallback", MGLuaInstanceMethod<&PanelCallback<&MGInformationWindow::InformationWindowCallback>>},
     {"InformationWindowCallbackNo",
      MGLuaInstanceMethod<&PanelCallback<&MGInformationWindow::InformationWindowCallbackNo>>},
+    {"InformationWindows", MGLuaInstanceMethod<&InformationWindows>},
     {"PushBackTask", MGLuaInstanceMethod<&PushBackTask>},
     {"PushFrontTask", MGLuaInstanceMethod<&PushFrontTask>},
     {"PopFrontTask", MGLuaInstanceMethod<&PopFrontTask>},

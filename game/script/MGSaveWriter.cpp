@@ -21,6 +21,7 @@
 #include "game/play/MGGame.h"
 #include "game/quests/MGQuest.h"
 #include "game/quests/MGQuestElement.h"
+#include "game/script/MGSavedInformationBlock.h"
 #include "game/world/MGAnimal.h"
 #include "game/world/MGBackground.h"
 #include "game/world/MGBee.h"
@@ -100,6 +101,7 @@ class SaveRun {
   ErrorCodeID WriteObject(const char* sBlock, HX2DObject* pObject);
   ErrorCodeID WriteCreatures();
   ErrorCodeID WriteSoundInstances();
+  ErrorCodeID WriteInformation();
   // The registered objects of the class, in id order: a copy, as an object's Save may register or drop others.
   const HX2DObjectManager::IDMap& Objects(ClassID classID) {
     m_mObjects.clear();
@@ -382,6 +384,16 @@ ErrorCodeID SaveRun::WriteSoundInstances() {
   return s.empty() ? 0 : Line(s);
 }
 
+// The panel's messages as it holds them; without a panel open, those a save gave back and no panel took yet.
+ErrorCodeID SaveRun::WriteInformation() {
+  MGSavedInformation saved;
+  MGIInformationWindow* pPanel = m_Game.GetInformationWindow();
+  if (pPanel && pPanel->SnapshotInformation(saved)) return Line(MGSavedInformationBlock(saved));
+  if (const MGSavedInformation* pKept = m_Game.GetKeptInformation()) return Line(MGSavedInformationBlock(*pKept));
+  HX2D_WARNING("the game has no information panel: the save has no InformationWindows block");
+  return 0;
+}
+
 ErrorCodeID SaveRun::WriteBlocks() {
   HX2D_CALL(WriteClass( "Character", Class::MG_CHARACTER ));
 
@@ -443,8 +455,7 @@ ErrorCodeID SaveRun::WriteBlocks() {
   HX2D_CALL(WriteClass( "TutorialCallback", Class::MG_TUTORIAL_CALLBACK ));
   HX2D_CALL(WriteClass( "Tip", Class::MG_TIP ));
 
-  HX2D_WARNING("the game has no information panel: the save has no InformationWindows block");
-  return 0;
+  return WriteInformation();
 }
 
 } // namespace
@@ -492,10 +503,14 @@ ErrorCodeID MGSaveWriter::BackupSaveFiles() {
   const str sSaveFileName = pSettings->GetSaveFileName();
   if (sSaveFileName.empty()) return 0;  // no profile, no save to keep
   HX2D_CHECK(MGSettings::IsProfileSaveFileName( sSaveFileName ), ERROR_FILE_PROTECTED);
+  // The copies only change names, each already on the disk as a whole (a renaming replaces a file at once); the
+  // save file itself stays and is copied, through a temporary file, to the first number.
   for (int n = 9; n >= 2; --n) {
     const str sExistingFileName = lw::Format("%s0%d", sSaveFileName.c_str(), n - 1);
     const str sBackUpFileName = lw::Format("%s0%d", sSaveFileName.c_str(), n);
-    HX2D_CALL(HX2DFile::MoveFile( sExistingFileName, sBackUpFileName ));
+    if (TFile::Exists(sExistingFileName)) {
+      HX2D_CHECK(TFile::RenameFile( sExistingFileName, sBackUpFileName ), ERROR_FILE_WRITE);
+    }
   }
   HX2D_CALL(HX2DFile::MoveFile( sSaveFileName, sSaveFileName + "01" ));
   return 0;

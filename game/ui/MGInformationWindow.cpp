@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "engine/lua/HX2DLuaCaller.h"
 #include "game/core/MGAnimatedCursor.h"
@@ -80,6 +81,9 @@ void MGInformationWindow::PostChildrenInit(TWindowStyle& style) {
   for (int i = 0; i < 7; ++i) m_apButtons[i] = MG_REQUIRE_CHILD(TButton, this, kButtonNames[i]);
   StartWindowAnimation(33, true, true, false);
   m_Clock.Start();
+  // Messages a save gave back before this panel opened come onto it now.
+  MGGame* pGame = MGGame::GetInstance();
+  if (std::unique_ptr<MGSavedInformation> pKept = pGame ? pGame->TakeKeptInformation() : nullptr) ReplayFromSave(*pKept);
 }
 
 bool MGInformationWindow::OnTaskAnimate() {
@@ -352,4 +356,71 @@ ErrorCodeID MGInformationWindow::InformationWindowCallbackNo() {
   str sCallback = m_Current.m_sBufferCallbackNo;
   return RunCallback(sCallback,
                      "HX2DLuaCaller::Call( TWindowManager::GetInstance()->GetScript(), m_sBufferCallbackNo )");
+}
+
+namespace {
+
+MGSavedInformation::Entry ToSaved(const MGInformationParams& params) {
+  MGSavedInformation::Entry entry;
+  entry.m_sText = params.m_sBufferText;
+  entry.m_sImage = params.m_sImage;
+  entry.m_sCallback = params.m_sBufferCallback;
+  entry.m_sQuestName = params.m_sBufferQuestName;
+  entry.m_iFaerieGain = params.m_iFaerieGain;
+  entry.m_sCallbackNo = params.m_sBufferCallbackNo;
+  entry.m_fViewX = params.m_fViewX;
+  entry.m_fViewY = params.m_fViewY;
+  return entry;
+}
+
+void SnapshotQueue(const std::deque<MGInformationParams>& queue, MGSavedInformation::Queue& saved) {
+  saved.m_bPresent = !queue.empty();
+  for (const MGInformationParams& params : queue)
+    if (params.m_bSave) saved.m_vEntries.push_back(ToSaved(params));
+}
+
+} // namespace
+
+MGSavedInformation MGInformationWindow::SnapshotForSave() const {
+  MGSavedInformation saved;
+  // A message still sliding in or out is not kept: the reloaded panel starts from what stood still.
+  if (m_iState == kShown && m_Current.m_bSave && m_eKind != MGInformationWindowType::REPORT) {
+    saved.m_bHasCurrent = true;
+    saved.m_iCurrentType = static_cast<int>(m_eKind);
+    saved.m_Current = ToSaved(m_Current);
+  }
+  SnapshotQueue(m_aQueues[static_cast<int>(MGInformationWindowType::CHOICE)], saved.m_Choice);
+  SnapshotQueue(m_aQueues[static_cast<int>(MGInformationWindowType::TUTO)], saved.m_Tuto);
+  SnapshotQueue(m_aQueues[static_cast<int>(MGInformationWindowType::BUTTON)], saved.m_Button);
+  SnapshotQueue(m_aQueues[static_cast<int>(MGInformationWindowType::NORMAL)], saved.m_Normal);
+  return saved;
+}
+
+void MGInformationWindow::ReplayFromSave(const MGSavedInformation& saved) {
+  using Entry = MGSavedInformation::Entry;
+  auto choice = [this](const Entry& e) {
+    DisplayChoiceWindow(e.m_sText, e.m_sImage, e.m_sCallback, e.m_sCallbackNo, true);
+  };
+  auto tuto = [this](const Entry& e) { DisplayTutoInformation(e.m_sText, e.m_sImage, e.m_sCallback, true); };
+  auto button = [this](const Entry& e) {
+    DisplayButtonInformation(e.m_sText, e.m_sImage, e.m_fViewX, e.m_fViewY, e.m_sQuestName, e.m_iFaerieGain,
+                             e.m_sCallback, true);
+  };
+  auto normal = [this](const Entry& e) {
+    DisplayInformation(e.m_sText, e.m_sImage, e.m_sQuestName, e.m_iFaerieGain, e.m_sCallback, true);
+  };
+  if (saved.m_bHasCurrent) {
+    // A report, or a kind this panel does not know, brings nothing back.
+    switch (saved.m_iCurrentType) {
+      case static_cast<int>(MGInformationWindowType::NORMAL): normal(saved.m_Current); break;
+      case static_cast<int>(MGInformationWindowType::CHOICE): choice(saved.m_Current); break;
+      case static_cast<int>(MGInformationWindowType::TUTO): tuto(saved.m_Current); break;
+      case static_cast<int>(MGInformationWindowType::BUTTON): button(saved.m_Current); break;
+      default: break;
+    }
+  }
+  for (const Entry& e : saved.m_Choice.m_vEntries) choice(e);
+  for (const Entry& e : saved.m_Tuto.m_vEntries) tuto(e);
+  for (const Entry& e : saved.m_Button.m_vEntries) button(e);
+  for (const Entry& e : saved.m_Normal.m_vEntries) normal(e);
 }

@@ -3,6 +3,7 @@
 
 #include <deque>
 
+#include "game/core/MGSavedInformation.h"
 #include "game/ui/MGCountdown.h"
 #include "game/ui/MGWindow.h"
 #include "sdk/ui/TWindow.h"
@@ -93,6 +94,13 @@ class MGInformationWindow : public TWindow {
   // The text on the panel, as shown.
   str GetShownText() const;
   size_t GetQueueSize(MGInformationWindowType eKind) const;
+
+  // What the save game keeps: the current message only while fully shown and to be kept, the waiting messages to
+  // be kept (a queue that held anything is present even when none was), never a report.
+  MGSavedInformation SnapshotForSave() const;
+  // Saved messages back through the display operations, all kept in the save from now on: the first one shows at
+  // once on an idle panel and the others wait in their queues. Failed displays are reported by the operations.
+  void ReplayFromSave(const MGSavedInformation& saved);
 
   // The composed text of a normal or button message, and of a report.
   static str ComposeText(const str& sText, const str& sQuestName, int iFaerieGain, const char* pGainFormat);

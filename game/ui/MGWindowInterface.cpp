@@ -67,3 +67,17 @@ ErrorCodeID MGWindowInterface::QueueDialog(const str& sDialogScript, const std::
 void MGWindowInterface::HidePseudoTooltip() {
   if (MGPseudoTooltip* pTooltip = MGPseudoTooltip::GetInstance()) pTooltip->Hide();
 }
+
+bool MGWindowInterface::SnapshotInformation(MGSavedInformation& saved) {
+  MGInformationWindow* pPanel = MGInformationWindow::GetInstance();
+  if (!pPanel) return false;
+  saved = pPanel->SnapshotForSave();
+  return true;
+}
+
+bool MGWindowInterface::ReplayInformation(const MGSavedInformation& saved) {
+  MGInformationWindow* pPanel = MGInformationWindow::GetInstance();
+  if (!pPanel) return false;
+  pPanel->ReplayFromSave(saved);
+  return true;
+}

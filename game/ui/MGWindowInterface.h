@@ -24,6 +24,9 @@ class MGWindowInterface : public MGIQuestInterface, public MGIInformationWindow 
 
   // The pointer's side: DisplayInformation above serves both, and the bubble goes when a villager is carried.
   void HidePseudoTooltip() override;
+  // The save game's side, on the panel open at the call.
+  bool SnapshotInformation(MGSavedInformation& saved) override;
+  bool ReplayInformation(const MGSavedInformation& saved) override;
 };
 
 #endif // GAME_UI_MGWINDOWINTERFACE_H

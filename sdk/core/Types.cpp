@@ -43,10 +43,14 @@ str Format(const char* fmt, ...) {
   va_start(ap, fmt);
   va_list ap2;
   va_copy(ap2, ap);
-  int n = std::vsnprintf(nullptr, 0, fmt, ap);
+  // Most texts fit a small buffer: formatted once. A longer one is formatted again at its length.
+  char acShort[256];
+  const int n = std::vsnprintf(acShort, sizeof(acShort), fmt, ap);
   va_end(ap);
   str out;
-  if (n > 0) {
+  if (n > 0 && static_cast<size_t>(n) < sizeof(acShort)) {
+    out.assign(acShort, static_cast<size_t>(n));
+  } else if (n > 0) {
     out.resize(static_cast<size_t>(n));
     std::vsnprintf(&out[0], static_cast<size_t>(n) + 1, fmt, ap2);
   }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
 #include <limits>
@@ -298,6 +299,17 @@ bool TFile::DeleteFile(const str& path) {
   struct stat st;
   if (::lstat(native.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
   return ::unlink(native.c_str()) == 0;
+}
+
+bool TFile::RenameFile(const str& from, const str& to) {
+  str nativeFrom, nativeTo;
+  bool bUserFrom = false, bUserTo = false;
+  if (!lw::ResolvePath(from, nativeFrom, &bUserFrom) || !bUserFrom) return false;
+  if (!lw::ResolvePath(to, nativeTo, &bUserTo) || !bUserTo) return false;
+  struct stat st;
+  if (::lstat(nativeFrom.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  if (::lstat(nativeTo.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return false;
+  return std::rename(nativeFrom.c_str(), nativeTo.c_str()) == 0;
 }
 
 std::vector<str> TFile::ListFiles(const str& folder, bool recursive) {

@@ -43,6 +43,9 @@ public:
   static bool Exists(const str& path);
   // Removes a "user:" file; false for data paths, folders and missing files.
   static bool DeleteFile(const str& path);
+  // Gives a "user:" file another "user:" name at once, replacing a file of that name; false for data paths,
+  // folders and missing files. The file's bytes stay where they were: nothing is copied or synced again.
+  static bool RenameFile(const str& from, const str& to);
   // Walks the regular files of a folder one call at a time. An empty cursor starts the walk; each call replaces it
   // with the next file as "folder/name.ext" (sub-folders as "folder/sub/name.ext"). False when no file is left.
   // The folder is listed when a walk starts (empty cursor, or a cursor this walk did not hand out); files added

@@ -879,6 +879,8 @@ void OnFrame(uint32_t uNow) {
       g_Runner.vLuaErrors.push_back(sMessage);
       LogWarning(sMessage.c_str(), __LINE__, __FILE__);
     });
+    // What a script writes with DebugOut (a save's first line says which file it loads) is no error.
+    lw::SetScriptDebugSink([](const str& sMessage) { LogWarning(sMessage.c_str(), __LINE__, __FILE__); });
     LoadDriver(L);
     if (g_Runner.bQuitPosted) return;
     // A driver may ask for a shorter run than the runner's limit, or a longer one (a game played for minutes).
@@ -1066,6 +1068,7 @@ int main(int argc, char** argv) {
     MGResetDigestChecks();
     int iExit = lw::Exec(static_cast<int>(vArgs.size()), vArgs.data(), ScenarioMain, "");
     lw::SetScriptErrorSink(nullptr);
+    lw::SetScriptDebugSink(nullptr);
     if (iExit != 0) Fail(lw::Format("run %d ended with the exit status %d", g_Runner.iRun, iExit));
     CheckRun(userDir);
     if (!g_Runner.vFailures.empty() || !g_Runner.bRestart) break;

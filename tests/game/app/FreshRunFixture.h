@@ -33,6 +33,8 @@ class FreshRunTest : public ::testing::Test {
     MGSettings* pSettings = MGSettings::GetInstance();
     if (!pSettings || pSettings->GetNumTribes() > 0) return;
     pSettings->CreateNewTribe("Oakfolk");
+    // The game plays as it did for a player without a tribe: without the tutorial.
+    if (pSettings->GetTutoOn()) pSettings->ToggleTuto();
     if (MGMainMenu* pMenu = MGMainMenu::GetInstance()) pMenu->ApplyMenuLayout();
   }
   // The middle of the menu's "New game" button: where it stands on a 1024-wide screen, save or none.

@@ -73,13 +73,15 @@ class NewGameTest : public FreshRunTest {
     uint32_t uLastFrame = 0;
     m_fPlayedGameTime = 0.f;
     platform.AddFrameCallback([&](uint32_t uNow) {
-      if (platform.GetFrameCount() == 0) {
-        // The program seeded its generator from the date as it started.
+      if (platform.GetFrameCount() == 0) FoundTribe();
+      if (platform.GetFrameCount() == 5) {
+        // The program seeded its generator from the date as it started, and the menu drew its music and
+        // fireflies from it since: the game starts from a fixed seed.
         g_pRandom->Seed(kSeed);
         TLuaParticleSystem::ResetSeedSequence(kSeed);
-        FoundTribe();
+        pSteady->Click(kNewGame);
       }
-      if (platform.GetFrameCount() == 5) pSteady->Click(kNewGame);
+      if (m_onEveryFrame) m_onEveryFrame(platform.GetFrameCount());
       MGGameWindow* pWindow = MGGameWindow::GetInstance();
       MGGame* pGame = MGGame::GetInstance();
       if (iPlayingFrames < 0 && pWindow && pGame && pWindow->GetLoadingStep() == 0 &&
@@ -186,6 +188,9 @@ class NewGameTest : public FreshRunTest {
     EXPECT_LT(diff.m_fMeanPerChannel, 0.5) << sShotNative;
   }
 
+  // Run at each frame of the program, the loading's included, before the frame's own work: frame 5 is the main
+  // menu's just before "New game" is clicked (a profile made, say).
+  std::function<void(uint32_t)> m_onEveryFrame;
   static constexpr uint32_t kSeed = 20261215;
   int m_iPlayingFrames = -1;
   float m_fPlayedGameTime = 0.f;

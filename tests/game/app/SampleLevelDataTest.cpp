@@ -566,6 +566,9 @@ TEST_F(SampleLevelDataTest, AnimatedDecorPlaysFrameFilesThatExistWithScriptsThat
 }
 
 TEST_F(SampleLevelDataTest, QuittingDuringAGameAsksOnceAndEachChoiceDoesWhatItSays) {
+  // The way out of a game that the first script gives every level (its first screen recorded, not opened).
+  ASSERT_TRUE(m_pScript->DoLuaString("function SwapToModal(path) table.insert(gLint.log, 'SwapToModal ' .. path) end"));
+  Run("scripts/mainloop.lua");
   RunLevel();
   ASSERT_TRUE(m_pScript->DoLuaString("InitLevel()"));
   TakeLog();
@@ -593,6 +596,19 @@ TEST_F(SampleLevelDataTest, QuittingDuringAGameAsksOnceAndEachChoiceDoesWhatItSa
   // A new game starts with no question open, whatever the last game left.
   ASSERT_TRUE(m_pScript->DoLuaString("InitLevel() F_quit_ig()"));
   EXPECT_EQ(TakeLog().size(), 2u);
+
+  // A save that fails keeps the player in the game and asks: leaving all the same goes, playing on plays.
+  ASSERT_TRUE(m_pScript->DoLuaString("gLint.answer = SendMessage "
+                                     "SendMessage = function(text) gLint.answer(text) return text ~= 'save' end"));
+  ASSERT_TRUE(m_pScript->DoLuaString("gLint.opened[#gLint.opened].args.on_menu()")) << Errors();
+  EXPECT_EQ(TakeLog(), (std::vector<str>{"CloseWindow", "SendMessage save", "DoModal scripts/savefailed.lua"}));
+  ASSERT_TRUE(m_pScript->DoLuaString("gLint.opened[#gLint.opened].args.on_stay()")) << Errors();
+  EXPECT_EQ(TakeLog(), (std::vector<str>{"PauseGame false"}));
+  ASSERT_TRUE(m_pScript->DoLuaString("F_quit_ig() gLint.log = {} gLint.opened[#gLint.opened].args.on_quit()"))
+      << Errors();
+  EXPECT_EQ(TakeLog(), (std::vector<str>{"SendMessage save", "DoModal scripts/savefailed.lua"}));
+  ASSERT_TRUE(m_pScript->DoLuaString("gLint.opened[#gLint.opened].args.on_leave()")) << Errors();
+  EXPECT_EQ(TakeLog(), (std::vector<str>{"QuitGame"}));
 }
 
 TEST_F(SampleLevelDataTest, QuestsAndTreesAreWrittenAsTheirConstructorsClaimThem) {

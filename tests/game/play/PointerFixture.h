@@ -90,6 +90,8 @@ class PointerInformation : public MGIInformationWindow {
     return 0;
   }
   void HidePseudoTooltip() override { m_vLog.push_back("hide tooltip"); }
+  bool SnapshotInformation(MGSavedInformation&) override { return false; }
+  bool ReplayInformation(const MGSavedInformation&) override { return false; }
   std::vector<str> m_vLog;
 };
 

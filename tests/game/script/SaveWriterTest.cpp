@@ -235,4 +235,28 @@ TEST_F(SaveWriterTest, ASavedVillageComesBackAndSavesTheSame) {
   EXPECT_EQ(ReadText(m_sScoring), sFirstScoring);
 }
 
+// Without a panel open, the panel's messages a save gave back wait with the game and are written back unchanged,
+// through a load and a save again.
+TEST_F(SaveWriterTest, WithoutAPanelTheSavedMessagesAreWrittenBackUnchanged) {
+  ASSERT_NO_FATAL_FAILURE(LoadNewGame());
+  ASSERT_EQ(Save(), 0) << ReadLog();
+  EXPECT_EQ(ReadText(m_sSave).find("InformationWindows"), str::npos);
+  EXPECT_NE(ReadLog().find("no information panel"), str::npos);
+
+  const str sBlock =
+      "\nInformationWindows\n{\nCurrentInformationWindow = \n{\ntype = 0,\ntext = \"a \\\"b\\\" \\\\ c\\nd\",\n"
+      "image = \"img\",\ncallback = \"\",\nquest_name = \"Q01_first_harvest\",\nquest_faerie_gained = 12,\n},\n"
+      "NormalInformationWindows = \n{\n},\n}\n";
+  ASSERT_TRUE(Script()->DoLuaString(sBlock)) << sBlock;
+  ASSERT_EQ(Save(), 0) << ReadLog();
+  const str sFirst = ReadText(m_sSave);
+  EXPECT_NE(sFirst.find(sBlock), str::npos) << sFirst.substr(sFirst.size() > 2000 ? sFirst.size() - 2000 : 0);
+
+  NewGame();
+  g_bContinue = true;
+  ASSERT_NO_FATAL_FAILURE(LoadNewGame());
+  ASSERT_EQ(Save(), 0) << ReadLog();
+  EXPECT_EQ(ReadText(m_sSave), sFirst);
+}
+
 } // namespace

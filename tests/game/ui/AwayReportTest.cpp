@@ -5,9 +5,11 @@
 #include "game/core/MGLabels.h"
 #include "game/core/MGScoring.h"
 #include "game/ui/MGAwayReportWindow.h"
+#include "game/ui/MGInformationWindow.h"
 #include "sdk/ui/TButton.h"
 #include "sdk/ui/TText.h"
 #include "tests/game/core/SettingsFixture.h"
+#include "tests/game/play/GameFixture.h"
 
 namespace {
 
@@ -175,10 +177,93 @@ TEST_F(AwayReportTest, MoodLinesAndPercentCells) {
   }
 }
 
+TEST_F(AwayReportTest, EveryWorkedElementGoesToThePanelEachBringingTheViewToTheNext) {
+  Wm().AddWindowType("InformationWindow", MGInformationWindow::Factory);
+  str sButtons;
+  for (const char* pName : {"view", "ignore", "yes", "no", "ok", "next", "skip"})
+    sButtons += lw::Format(", { type = 'Button', name = '%s' }", pName);
+  WriteUserFile("user:ui/info.lua",
+                "return { type = 'Window', name = 'top', { type = 'InformationWindow', name = 'info', x = 0, "
+                "y = 800, w = 300, h = 100, y_displayed = 600, transition_time = 1, "
+                "{ type = 'Image', name = 'information_vignette' }, "
+                "{ type = 'Text', name = 'information_dialog', translate = false }" + sButtons + " } }");
+  ASSERT_NE(Wm().DoModal("user:ui/info.lua"), nullptr);
+  MGInformationWindow* pPanel = MGInformationWindow::GetInstance();
+  ASSERT_NE(pPanel, nullptr);
+  MGAwayReportWindow* pReport = Open();
+  ASSERT_NE(pReport, nullptr);
+  std::vector<MGAwayReportWindow::Row> vRows;
+  for (int i = 0; i < 7; ++i) {
+    const str sName = i == 0 ? str("done_away") : lw::Format("worked%d", i);
+    vRows.push_back(MakeRow(sName.c_str(), true, 40.f, i == 0));
+    vRows.back().vPosition = TVec2(100.f * i, 50.f);
+    vRows.back().iFaerieGain = 12;
+  }
+  pReport->ShowReport(MGAwayReportWindow::Figures(), vRows, MGScoring());
+  Script()->DoLuaString("DisplayInformationWindowsQuests()");
+  // The first shows at once, the six others wait their turn.
+  EXPECT_EQ(pPanel->GetCurrentKind(), MGInformationWindowType::REPORT);
+  EXPECT_EQ(pPanel->GetQueueSize(MGInformationWindowType::REPORT), 6u);
+  const MGInformationParams& first = pPanel->GetCurrent();
+  EXPECT_EQ(first.m_sBufferQuestName, "done_away");
+  EXPECT_EQ(first.m_iFaerieGain, 12) << "done while away: its gain";
+  EXPECT_FLOAT_EQ(first.m_fPercent, -2.f);
+  EXPECT_FLOAT_EQ(first.m_fViewX, 100.f) << "the view goes to the next element";
+  EXPECT_FLOAT_EQ(first.m_fViewY, 50.f);
+}
+
 TEST_F(AwayReportTest, TheGlobalGoesWithTheWindow) {
   ASSERT_NE(Open(), nullptr);
   EXPECT_EQ(EvalNumber("type(DisplayInformationWindowsQuests) == 'function' and 1 or 0"), 1);
   Wm().PopModal();
   Wm().RunFrame(0);
   EXPECT_EQ(EvalNumber("DisplayInformationWindowsQuests == nil and 1 or 0"), 1);
+}
+
+// With a game: the report holds it paused, names the event picked on the return, and starts it as it closes.
+class AwayReportGameTest : public GameTest {
+ protected:
+  void SetUp() override {
+    GameTest::SetUp();
+    TWindowManager::GetInstance()->AddWindowType("AwayReportWindow", MGAwayReportWindow::Factory);
+    WriteUserFile("user:ui/report.lua", ReportLayout());
+  }
+  void TearDown() override {
+    TWindowManager::GetInstance()->DestroyAllWindows();
+    GameTest::TearDown();
+  }
+};
+
+TEST_F(AwayReportGameTest, TheGameWaitsWhileItIsOpenAndThePickedEventStartsAtTheClose) {
+  auto* pEvents = new RecordingEventManager(&m_Log);
+  m_pGame->SetEventManager(pEvents);
+  m_pGame->SetGameState(GameState::PLAYING);
+  // The level's pick on the return, silent: the report only reads which event it was.
+  Script()->DoLuaString("function EventTriggerAfterLoading() Record('picked') end");
+  pEvents->m_sLastEvent = "ev_rain";
+  TModalWindow* pLayer = TWindowManager::GetInstance()->DoModal("user:ui/report.lua");
+  ASSERT_NE(pLayer, nullptr);
+  MGAwayReportWindow* pReport = MGFindChild<MGAwayReportWindow>(pLayer, "awayreport");
+  ASSERT_NE(pReport, nullptr);
+  EXPECT_EQ(m_pGame->GetGameState(), GameState::PAUSED);
+  EXPECT_EQ(m_pGame->GetPreviousGameState(), GameState::PLAYING);
+  EXPECT_EQ(MGFindChild<TText>(pReport, "awayreport_liste_evenements_title")->GetText(), MGLabels::Get("ev_rain", ""));
+  ASSERT_FALSE(m_Log.empty());
+  EXPECT_EQ(m_Log.back(), "picked");
+
+  TWindowManager::GetInstance()->PopModal(pLayer);
+  TWindowManager::GetInstance()->RunFrame(0);
+  EXPECT_EQ(m_pGame->GetGameState(), GameState::PLAYING);
+  EXPECT_EQ(m_pGame->GetPreviousGameState(), GameState::PAUSED);
+  EXPECT_EQ(m_Log.back(), "event started: ev_rain");
+}
+
+TEST_F(AwayReportGameTest, NoEventPickedStartsNone) {
+  auto* pEvents = new RecordingEventManager(&m_Log);
+  m_pGame->SetEventManager(pEvents);
+  TModalWindow* pLayer = TWindowManager::GetInstance()->DoModal("user:ui/report.lua");
+  ASSERT_NE(pLayer, nullptr);
+  TWindowManager::GetInstance()->PopModal(pLayer);
+  TWindowManager::GetInstance()->RunFrame(0);
+  for (const str& s : m_Log) EXPECT_EQ(s.find("event started"), str::npos) << s;
 }

@@ -10,6 +10,7 @@
 #include "game/ui/MGCreditsWindow.h"
 #include "game/ui/MGMainMenu.h"
 #include "sdk/gfx/TSprite.h"
+#include "sdk/sound/TSound.h"
 #include "sdk/storage/TFile.h"
 #include "sdk/ui/TButton.h"
 #include "sdk/ui/TImage.h"
@@ -383,4 +384,31 @@ TEST_F(FrontEndTest, ACinematicPagePressesNextOnlyOnceDrawn) {
   Wm().PopModal();
   Wm().RunFrame(0);
   EXPECT_EQ(EvalNumber("KillMusic == nil and 1 or 0"), 1);
+}
+
+TEST_F(FrontEndTest, AStoryStartedAgainStopsTheMusicItReplacesAndTheLastPageStopsItsOwn) {
+  WriteUserFile("user:ui/first.lua",
+                "return { type = 'CinematicWindow', name = 'page', first = true, music = 'sounds/music1' }");
+  WriteUserFile("user:ui/last.lua", "return { type = 'CinematicWindow', name = 'page', last = true }");
+  ASSERT_NE(Wm().DoModal("user:ui/first.lua"), nullptr);
+  const std::shared_ptr<TSoundInstance> pFirst = MGCinematicWindow::GetMusic();
+  ASSERT_NE(pFirst, nullptr);
+  EXPECT_TRUE(pFirst->IsPlaying());
+  EXPECT_TRUE(pFirst->IsLooping());
+  // The story again from its first page, over the page that plays it.
+  ASSERT_NE(Wm().SwapToModal("user:ui/first.lua"), nullptr);
+  Wm().RunFrame(0);
+  const std::shared_ptr<TSoundInstance> pSecond = MGCinematicWindow::GetMusic();
+  ASSERT_NE(pSecond, nullptr);
+  EXPECT_NE(pSecond, pFirst);
+  EXPECT_FALSE(pFirst->IsPlaying()) << "the loop it replaced would play on out of reach";
+  EXPECT_TRUE(pSecond->IsPlaying());
+  // Turning to the last page keeps it; that page's close stops it.
+  ASSERT_NE(Wm().SwapToModal("user:ui/last.lua"), nullptr);
+  Wm().RunFrame(0);
+  EXPECT_TRUE(pSecond->IsPlaying());
+  Wm().PopModal();
+  Wm().RunFrame(0);
+  EXPECT_FALSE(pSecond->IsPlaying());
+  EXPECT_EQ(MGCinematicWindow::GetMusic(), nullptr);
 }

@@ -242,3 +242,153 @@ TEST_F(InformationWindowTest, ATutorialMessageHoldsTheTutorialUntilHiddenAndACli
   EXPECT_EQ(m_pPanel->GetState(), MGInformationWindow::kSlidingIn);
   EXPECT_EQ(m_pPanel->GetShownText(), "step one");
 }
+
+// What the save game keeps: the current message only once it stands still and is to be kept, the waiting messages
+// to be kept (a queue that held anything is there even when none was to be kept), never a report.
+TEST_F(InformationWindowTest, TheSnapshotKeepsWhatStandsStillAndIsToBeKept) {
+  using Snapshot = MGSavedInformation;
+  ASSERT_EQ(m_pPanel->DisplayButtonInformation("found", "img", 12.f, 34.f, "Q_bridge", 5, "OnFound", true), 0);
+  // Sliding in: no current message, whatever its flag.
+  Snapshot sliding = m_pPanel->SnapshotForSave();
+  EXPECT_FALSE(sliding.m_bHasCurrent);
+  m_pPanel->Tick(1000.f);
+  ASSERT_EQ(m_pPanel->GetState(), MGInformationWindow::kShown);
+
+  ASSERT_EQ(m_pPanel->DisplayChoiceWindow("ask", "img", "OnYes", "OnNo", true), 0);
+  ASSERT_EQ(m_pPanel->DisplayTutoInformation("step", "img", "OnStep", false), 0);
+  ASSERT_EQ(m_pPanel->DisplayInformation("kept", "img", "Q_a", 2, "", true), 0);
+  ASSERT_EQ(m_pPanel->DisplayInformation("dropped", "img", "Q_b", 0, "", false), 0);
+  ASSERT_EQ(m_pPanel->DisplayReportInformation("report", "img", 0.f, 0.f, "Q_a", 0, 40.f, true), 0);
+
+  const Snapshot saved = m_pPanel->SnapshotForSave();
+  ASSERT_TRUE(saved.m_bHasCurrent);
+  EXPECT_EQ(saved.m_iCurrentType, static_cast<int>(Kind::BUTTON));
+  EXPECT_EQ(saved.m_Current.m_sText, "found");
+  EXPECT_EQ(saved.m_Current.m_sQuestName, "Q_bridge");
+  EXPECT_EQ(saved.m_Current.m_iFaerieGain, 5);
+  EXPECT_EQ(saved.m_Current.m_sCallback, "OnFound");
+  EXPECT_EQ(saved.m_Current.m_fViewX, 12.f);
+  EXPECT_EQ(saved.m_Current.m_fViewY, 34.f);
+
+  ASSERT_TRUE(saved.m_Choice.m_bPresent);
+  ASSERT_EQ(saved.m_Choice.m_vEntries.size(), 1u);
+  EXPECT_EQ(saved.m_Choice.m_vEntries[0].m_sCallback, "OnYes");
+  EXPECT_EQ(saved.m_Choice.m_vEntries[0].m_sCallbackNo, "OnNo");
+  // The tutorial step was not to be kept: its queue is there, empty.
+  EXPECT_TRUE(saved.m_Tuto.m_bPresent);
+  EXPECT_TRUE(saved.m_Tuto.m_vEntries.empty());
+  EXPECT_FALSE(saved.m_Button.m_bPresent);
+  ASSERT_EQ(saved.m_Normal.m_vEntries.size(), 1u);
+  EXPECT_EQ(saved.m_Normal.m_vEntries[0].m_sText, "kept");
+  EXPECT_EQ(saved.m_Normal.m_vEntries[0].m_iFaerieGain, 2);
+
+  // Sliding out: the current message goes from the snapshot, the queues stay.
+  m_pPanel->HideInformation();
+  const Snapshot leaving = m_pPanel->SnapshotForSave();
+  EXPECT_FALSE(leaving.m_bHasCurrent);
+  EXPECT_EQ(leaving.m_Normal.m_vEntries.size(), 1u);
+
+  // The choice comes next and is kept once shown; then the report, which is not, even flagged.
+  auto throughThePause = [this]() {
+    m_pPanel->Tick(1000.f);  // slid out
+    m_pPanel->Tick(0.f);     // the pause starts
+    m_pPanel->Tick(2000.f);  // and runs out
+    m_pPanel->Tick(0.f);     // the next message comes
+  };
+  throughThePause();
+  ASSERT_EQ(m_pPanel->GetCurrentKind(), Kind::CHOICE);
+  m_pPanel->Tick(1000.f);
+  const Snapshot choice = m_pPanel->SnapshotForSave();
+  EXPECT_TRUE(choice.m_bHasCurrent);
+  EXPECT_EQ(choice.m_Current.m_sCallbackNo, "OnNo");
+  EXPECT_FALSE(choice.m_Choice.m_bPresent);
+  m_pPanel->HideInformation();
+  throughThePause();
+  ASSERT_EQ(m_pPanel->GetCurrentKind(), Kind::REPORT);
+  m_pPanel->Tick(1000.f);
+  ASSERT_EQ(m_pPanel->GetState(), MGInformationWindow::kShown);
+  EXPECT_FALSE(m_pPanel->SnapshotForSave().m_bHasCurrent);
+}
+
+// Saved messages come back through the display operations: the first at once, the others queued, all kept in the
+// save from then on; a report type brings nothing back.
+TEST_F(InformationWindowTest, TheReplayShowsTheFirstAndQueuesTheRestAllKept) {
+  struct Case {
+    const char* sWhat;
+    bool bHasCurrent;
+    int iType;
+    Kind eShown;
+    const char* sShownText;
+  };
+  const Case kCases[] = {
+      {"a current normal message", true, 0, Kind::NORMAL, "current"},
+      {"a current choice", true, 1, Kind::CHOICE, "current"},
+      {"a current tutorial step", true, 2, Kind::TUTO, "current"},
+      {"a current button message", true, 4, Kind::BUTTON, "current"},
+      // Nothing comes back for a report: the first queued choice shows instead.
+      {"a current report", true, 3, Kind::CHOICE, "choice"},
+      {"only queues", false, -1, Kind::CHOICE, "choice"},
+  };
+  for (const Case& c : kCases) {
+    TWindowManager::GetInstance()->DestroyAllWindows();
+    m_pPanel = Open();
+    ASSERT_NE(m_pPanel, nullptr);
+    MGSavedInformation saved;
+    saved.m_bHasCurrent = c.bHasCurrent;
+    saved.m_iCurrentType = c.iType;
+    saved.m_Current = {"current", "img", "OnCurrent", "Q_current", 5, "OnCurrentNo", 7.f, 8.f};
+    saved.m_Choice.m_bPresent = true;
+    saved.m_Choice.m_vEntries.push_back({"choice", "img", "OnYes", "", 0, "OnNo", 0.f, 0.f});
+    saved.m_Tuto.m_bPresent = true;
+    saved.m_Tuto.m_vEntries.push_back({"tuto", "img", "OnTuto", "", 0, "", 0.f, 0.f});
+    saved.m_Button.m_bPresent = true;
+    saved.m_Button.m_vEntries.push_back({"button", "img", "", "Q_button", 5, "", 1.f, 2.f});
+    saved.m_Normal.m_bPresent = true;
+    saved.m_Normal.m_vEntries.push_back({"normal", "img", "", "Q_normal", 3, "", 0.f, 0.f});
+    m_pPanel->ReplayFromSave(saved);
+
+    EXPECT_EQ(m_pPanel->GetState(), MGInformationWindow::kSlidingIn) << c.sWhat;
+    EXPECT_EQ(m_pPanel->GetCurrentKind(), c.eShown) << c.sWhat;
+    EXPECT_EQ(m_pPanel->GetCurrent().m_sBufferText, c.sShownText) << c.sWhat;
+    EXPECT_TRUE(m_pPanel->GetCurrent().m_bSave) << c.sWhat;
+    const size_t uChoicesLeft = str(c.sShownText) == "choice" ? 0u : 1u;
+    EXPECT_EQ(m_pPanel->GetQueueSize(Kind::CHOICE), uChoicesLeft) << c.sWhat;
+    EXPECT_EQ(m_pPanel->GetQueueSize(Kind::TUTO), 1u) << c.sWhat;
+    EXPECT_EQ(m_pPanel->GetQueueSize(Kind::BUTTON), 1u) << c.sWhat;
+    EXPECT_EQ(m_pPanel->GetQueueSize(Kind::NORMAL), 1u) << c.sWhat;
+
+    // Once it stands still, the snapshot gives back the same record, everything now kept.
+    m_pPanel->Tick(1000.f);
+    const MGSavedInformation again = m_pPanel->SnapshotForSave();
+    EXPECT_EQ(again.m_iCurrentType, static_cast<int>(c.eShown)) << c.sWhat;
+    EXPECT_EQ(again.m_Tuto.m_vEntries.size(), 1u) << c.sWhat;
+    ASSERT_EQ(again.m_Button.m_vEntries.size(), 1u) << c.sWhat;
+    EXPECT_EQ(again.m_Button.m_vEntries[0].m_iFaerieGain, 5) << c.sWhat;
+    EXPECT_EQ(again.m_Button.m_vEntries[0].m_fViewX, 1.f) << c.sWhat;
+    EXPECT_EQ(again.m_Normal.m_vEntries[0].m_sQuestName, "Q_normal") << c.sWhat;
+  }
+  // The button message shown from the save keeps its view point and its gain.
+  TWindowManager::GetInstance()->DestroyAllWindows();
+  m_pPanel = Open();
+  MGSavedInformation button;
+  button.m_bHasCurrent = true;
+  button.m_iCurrentType = 4;
+  button.m_Current = {"found", "img", "OnFound", "Q_bridge", 5, "", 12.f, 34.f};
+  m_pPanel->ReplayFromSave(button);
+  EXPECT_EQ(m_pPanel->GetCurrent().m_iFaerieGain, 5);
+  EXPECT_EQ(m_pPanel->GetCurrent().m_fViewX, 12.f);
+  EXPECT_EQ(m_pPanel->GetCurrent().m_fViewY, 34.f);
+}
+
+// Messages a save gave back while no panel was open wait with the game, and come onto the panel that opens.
+TEST_F(InformationWindowTest, APanelThatOpensTakesTheMessagesTheGameKept) {
+  TWindowManager::GetInstance()->DestroyAllWindows();
+  MGSavedInformation saved;
+  saved.m_Normal.m_bPresent = true;
+  saved.m_Normal.m_vEntries.push_back({"waited", "img", "", "", 0, "", 0.f, 0.f});
+  MGGame::GetInstance()->KeepInformation(saved);
+  m_pPanel = Open();
+  ASSERT_NE(m_pPanel, nullptr);
+  EXPECT_EQ(m_pPanel->GetCurrent().m_sBufferText, "waited");
+  EXPECT_EQ(MGGame::GetInstance()->GetKeptInformation(), nullptr);
+}

@@ -126,6 +126,35 @@ TEST_F(TFileTest, ExistsAndDeleteCoverBothRootsButOnlyFiles) {
   EXPECT_FALSE(TFile::DeleteFile("user:tribe0000.mgsav"));
 }
 
+// A renaming moves a user file onto another user name, replacing it; anything else is refused and changes nothing.
+TEST_F(TFileTest, RenamingStaysInTheUserFolderAndReplacesOnlyFiles) {
+  Put(m_Data / "scripts/a.lua", "data");
+  Put(m_User / "tribe0000.mgsav01", "newer");
+  Put(m_User / "tribe0000.mgsav02", "older");
+  Put(m_Base / "outside.txt", "secret");
+  std::filesystem::create_directories(m_User / "folder");
+  struct Case {
+    const char* sFrom;
+    std::string sTo;
+  };
+  const Case kRefused[] = {
+      {"scripts/a.lua", "user:a.lua"},                     // from the data folder
+      {"user:tribe0000.mgsav01", "scripts/b.lua"},         // into the data folder
+      {"user:tribe0000.mgsav01", "user:../outside.txt"},   // out of the user folder
+      {"user:missing.mgsav", "user:tribe0000.mgsav02"},    // nothing to rename
+      {"user:folder", "user:folder2"},                     // a folder
+      {"user:tribe0000.mgsav01", "user:folder"},           // over a folder
+  };
+  for (const Case& c : kRefused) EXPECT_FALSE(TFile::RenameFile(c.sFrom, c.sTo)) << c.sFrom << " -> " << c.sTo;
+  EXPECT_EQ(Slurp(m_Data / "scripts/a.lua"), "data");
+  EXPECT_EQ(Slurp(m_Base / "outside.txt"), "secret");
+  EXPECT_EQ(Slurp(m_User / "tribe0000.mgsav01"), "newer");
+
+  EXPECT_TRUE(TFile::RenameFile("user:tribe0000.mgsav01", "user:tribe0000.mgsav02"));
+  EXPECT_FALSE(TFile::Exists("user:tribe0000.mgsav01"));
+  EXPECT_EQ(Slurp(m_User / "tribe0000.mgsav02"), "newer");
+}
+
 TEST_F(TFileTest, AShortWriteKeepsTheOldFileAndLeavesNoTemp) {
   struct Case {
     const char* name;

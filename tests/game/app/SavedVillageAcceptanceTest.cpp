@@ -1,0 +1,159 @@
+// A village left through the game's own question ("back to the menu", which saves it) and continued after the
+// program has started again, through the real program and SDL (offscreen): the village continued looks as it did
+// before it was left (the view, the decor, the bought node's look, the message on the information panel, the task
+// list), against one committed picture taken of both; and saved again at once, it gives the same bytes.
+//
+// To make the picture again after a deliberate change of the look: BW_UPDATE_REFERENCE=1 game_app_tests
+// --gtest_filter='SavedVillageAcceptanceTest.*', look at tests/data/game/saved_village.png and commit it.
+#include <gtest/gtest.h>
+
+#include <ctime>
+
+#include "game/core/MGSettings.h"
+#include "game/ui/MGInformationWindow.h"
+#include "sdk/core/TWallClock.h"
+#include "sdk/storage/Paths.h"
+#include "tests/game/app/NewGameFixture.h"
+
+namespace {
+
+// The quit choice's "back to the menu" button, in the middle of its face.
+const TPoint kMenuChoice(362 + 150, 336 + 25);
+
+class SavedVillageAcceptanceTest : public NewGameTest {
+ protected:
+  void SetUp() override {
+    NewGameTest::SetUp();
+    // A player with a profile, whose village has a save file of its own.
+    m_onEveryFrame = [this](uint32_t uFrame) {
+      if (uFrame == 5 && MGSettings::GetInstance()->GetNumTribes() == 0) Run("CreateNewTribe('Saver')");
+      // Once the saved village is loaded, before its first frame has moved anything: saved again.
+      MGGameWindow* pWindow = MGGameWindow::GetInstance();
+      if (m_bSaveOnLoad && pWindow && pWindow->GetLoadingStep() == MGGameWindow::kStageFirstFrame) {
+        m_bSaveOnLoad = false;
+        Run("SendMessage('save')");
+        m_sSavedOnLoad = SaveBytes();
+      }
+    };
+    // One fixed day: both saves carry the same dates and no time passes away from the village.
+    lw::SetWallClock(static_cast<std::time_t>(1797249600));
+    RemoveSaves();
+  }
+  void TearDown() override {
+    RemoveSaves();
+    lw::ResetWallClock();
+    NewGameTest::TearDown();
+  }
+  bool m_bSaveOnLoad = false;
+  str m_sSavedOnLoad;
+
+  static void RemoveSaves() {
+    for (const str& sFile : TFile::ListFiles("user:", false)) {
+      if (sFile.find(".mgsav") != str::npos) TFile::DeleteFile("user:" + sFile);
+    }
+  }
+  static void Run(const char* sLua) { ASSERT_TRUE(TWindowManager::GetInstance()->GetScript()->DoLuaString(sLua)) << sLua; }
+  static str SaveBytes() {
+    str s;
+    MGSettings* pSettings = MGSettings::GetInstance();
+    return pSettings && TFile::ReadAll(pSettings->GetSaveFileName(), s) ? s : str();
+  }
+
+  // The save without its villagers' animation lines and the panel's block.
+  static str WithoutWhatStartsAgain(const str& sSave) {
+    str sKept;
+    size_t uAt = 0;
+    while (uAt < sSave.size()) {
+      size_t uEnd = sSave.find('\n', uAt);
+      uEnd = uEnd == str::npos ? sSave.size() : uEnd + 1;
+      const str sLine = sSave.substr(uAt, uEnd - uAt);
+      if (sLine == "InformationWindows\n") break;
+      if (sLine.rfind("currentanimation = ", 0) != 0) sKept += sLine;
+      uAt = uEnd;
+    }
+    return sKept;
+  }
+  static bool OnMenu() {
+    TModalWindow* pTop = TWindowManager::GetInstance()->GetTopModalWindow();
+    return pTop && pTop->GetLayoutPath() == "scripts/mainmenu.lua";
+  }
+};
+
+} // namespace
+
+TEST_F(SavedVillageAcceptanceTest, AVillageLeftAndContinuedLooksAndSavesAsLeft) {
+  Shot before, after;
+  ASSERT_TRUE(NewShot("saved_village.png", before));
+  after = before;
+  after.m_sPath = "user:saved_village_continued.png";
+  ASSERT_TRUE(lw::ResolvePath(after.m_sPath, after.m_sNative));
+  TFile::DeleteFile(after.m_sPath);
+
+  // The new game: a node bought, a message kept in the save, a task; its picture; then Escape's question and
+  // "back to the menu".
+  SteadyBackend* pBackend = nullptr;
+  str sLeft;
+  int iLeftAt = -1;
+  bool bPanelShown = false;
+  std::vector<MGAnimatedObject*> vHidden;
+  const bool bStarted = PlayNewGame(lw::CreateSdlBackend(), [&](int iFrame) {
+    if (iFrame == 5) {
+      Run("GainFeerie(100) ReachKnowledgeTreeNode('KN_nature_1', COMPETENCE_NATURE) "
+          "DisplayInformation('quest_element_end_text', 'backgrounds/dialog/vignette_fee', 'Q01_first_harvest', 12, "
+          "'', true) PushBackTask('Q01_first_harvest', 'saved_task')");
+    }
+    if (iFrame == 60) {
+      MGInformationWindow* pPanel = MGInformationWindow::GetInstance();
+      bPanelShown = pPanel && pPanel->GetState() == MGInformationWindow::kShown;
+      vHidden = HideWhatMovesByItself(true);
+      pBackend->CaptureThisFrame(before.m_sNative);
+    }
+    if (iFrame == 61) {
+      for (MGAnimatedObject* p : vHidden) p->SetVisible(true);
+      Run("F_quit_ig()");
+    }
+    if (iFrame == 64) pBackend->Click(kMenuChoice);
+    if (iLeftAt < 0 && iFrame > 64 && OnMenu()) {
+      iLeftAt = iFrame;
+      sLeft = SaveBytes();
+    }
+    return iLeftAt >= 0 || iFrame > 400;
+  }, &pBackend);
+  if (!bStarted) GTEST_SKIP() << "no SDL video here: " << m_sSkipped;
+  ASSERT_GE(m_iPlayingFrames, 0) << "the game never played\n" << ReadLog();
+  ASSERT_TRUE(bPanelShown);
+  ASSERT_GE(iLeftAt, 0) << "the game never went back to the menu\n" << ReadLog();
+  ASSERT_GT(sLeft.size(), 2000u) << "leaving saved nothing\n" << ReadLog();
+  EXPECT_NE(sLeft.find("\nInformationWindows\n{\nCurrentInformationWindow = \n{\ntype = 0,\n"), str::npos);
+  ExpectLooksLike(before);
+
+  // The program again, "Continue" where "New game" was: saved once loaded, the same bytes; once the panel's
+  // message has slid in again, the same picture.
+  m_bSaveOnLoad = true;
+  bPanelShown = false;
+  PlayNewGame(lw::CreateSdlBackend(), [&](int iFrame) {
+    if (iFrame == 40) {
+      MGInformationWindow* pPanel = MGInformationWindow::GetInstance();
+      bPanelShown = pPanel && pPanel->GetState() == MGInformationWindow::kShown &&
+                    pPanel->GetCurrent().m_sBufferText == "quest_element_end_text";
+      HideWhatMovesByItself(true);
+      pBackend->CaptureThisFrame(after.m_sNative);
+    }
+    return iFrame == 41;
+  }, &pBackend);
+  ASSERT_GE(m_iPlayingFrames, 0) << "the saved game never played\n" << ReadLog();
+  EXPECT_TRUE(bPanelShown);
+  ASSERT_FALSE(m_bSaveOnLoad) << "the saved village was never loaded";
+  const str sContinued = m_sSavedOnLoad;
+  // Two things start again rather than come back: a villager's animation, which her mind chooses anew as she is
+  // made, and the panel's message, which slides in again and is kept by the next save once it stands still.
+  // Everything else is as it was left.
+  EXPECT_EQ(WithoutWhatStartsAgain(sContinued), WithoutWhatStartsAgain(sLeft));
+  ExpectLooksLike(after);
+
+  // And once more: continued and saved at once, the village gives the same bytes.
+  m_bSaveOnLoad = true;
+  PlayNewGame(lw::CreateSdlBackend(), [&](int) { return true; }, &pBackend);
+  ASSERT_FALSE(m_bSaveOnLoad) << "the saved village was never loaded again";
+  EXPECT_EQ(m_sSavedOnLoad, sContinued);
+}
