@@ -34,7 +34,7 @@ class AwayDayAcceptanceTest : public NewGameTest {
 };
 
 TEST_F(AwayDayAcceptanceTest, TheVillageADayLaterLooksAsItsReference) {
-  // The first run: a tribe, a new game, Pip on the sweep with its last pile gone, Burdock gathering, the reserve
+  // The first run: a new game of the tribe the run founds, Pip on the sweep with its last pile gone, Burdock gathering, the reserve
   // under the stop quantity, and the village saved as the game's "save" message saves it.
   lw::SetWallClock(SavedAt());
   bool bSaved = false;
@@ -42,7 +42,6 @@ TEST_F(AwayDayAcceptanceTest, TheVillageADayLaterLooksAsItsReference) {
     if (iFrame == 1) {
       TScript* pScript = TWindowManager::GetInstance()->GetScript();
       EXPECT_TRUE(pScript->DoLuaString(
-          "CreateNewTribe('Away') "
           "assert(ForceQuestElement('QE02_sweep', 'Pip') == 0) "
           "assert(ForceQuestElement('QE_gather_food', 'Burdock') == 0) "
           "GainFood(3 - GetFoodReserveValue())"));
@@ -56,9 +55,11 @@ TEST_F(AwayDayAcceptanceTest, TheVillageADayLaterLooksAsItsReference) {
   });
   if (!bStarted) GTEST_SKIP() << "no SDL video here: " << m_sSkipped;
   ASSERT_TRUE(bSaved) << ReadLog();
-  ASSERT_TRUE(TFile::Exists("user:tribe0000.mgsav")) << ReadLog();
+  ASSERT_TRUE(TFile::Exists(MGSettings::GetInstance() ? MGSettings::GetInstance()->GetSaveFileName()
+                                                      : str("user:tribe0000.mgsav")))
+      << ReadLog();
 
-  // The second run, a day later: "Continue" (the first button once a save exists) plays the day while it loads.
+  // The second run, a day later: "Continue" plays the day while it loads.
   lw::SetWallClock(SavedAt() + 86400);
   Shot shot;
   ASSERT_TRUE(NewShot("village_a_day_later.png", shot));
@@ -75,7 +76,7 @@ TEST_F(AwayDayAcceptanceTest, TheVillageADayLaterLooksAsItsReference) {
       pBackend->CaptureThisFrame(shot.m_sNative);
     }
     return iFrame == 21;
-  }, &pBackend));
+  }, &pBackend, NewGamePace{900, false, 1024, true}));
   ASSERT_GE(m_iPlayingFrames, 0) << "the game never played\n" << ReadLog();
   EXPECT_EQ(dTimeAway, 86400.0);
   EXPECT_GE(fReserve, 8.f);

@@ -39,6 +39,8 @@ class FreshRunTest : public ::testing::Test {
   }
   // The middle of the menu's "New game" button: where it stands on a 1024-wide screen, save or none.
   static TPoint NewGamePoint() { return TPoint(512, 210 + 86 + 28); }
+  // The middle of "Continue", shown once the tribe has a save.
+  static TPoint ContinuePoint() { return TPoint(512, 210 + 24 + 28); }
 
   static str ReadLog() {
     str s;

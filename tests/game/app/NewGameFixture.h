@@ -41,6 +41,8 @@ struct NewGamePace {
   bool bFastest = false;
   // The size the backend's window is made at (the game then sets the size its settings choose).
   int iBackendWidth = 1024;
+  // "Continue" instead of "New game": the tribe's saved village is played on.
+  bool bContinue = false;
 };
 
 // A new game of the sample village played through the whole program (main menu, "New game", the game window's
@@ -64,7 +66,7 @@ class NewGameTest : public FreshRunTest {
       m_sSkipped = sError;
       return false;
     }
-    const TPoint kNewGame = NewGamePoint();
+    const TPoint kNewGame = pace.bContinue ? ContinuePoint() : NewGamePoint();
     TPlatform platform(std::move(pBackend), pace.iMaxFrames);
     TWindowManager windowManager;
     int iPlayingFrames = -1;

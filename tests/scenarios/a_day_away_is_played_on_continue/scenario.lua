@@ -15,7 +15,6 @@ if Scenario.run == 1 then
     function()
       Scenario.Seed(20261215)
       Scenario.SetCalendar(SAVED_AT)
-      CreateNewTribe("Away")
       return true
     end,
     Scenario.NewGame(),
