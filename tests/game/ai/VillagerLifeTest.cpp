@@ -443,7 +443,7 @@ TEST_F(VillagerLifeTest, AConversationWithoutItsMeetingPointIsRefused) {
 // reminder; it waits looking over the job meanwhile, never churning through animations.
 TEST_F(VillagerLifeTest, AVillagerShortOfHandsRemindsEveryTenSeconds) {
   auto* pJob = new TwoHandedJob("QE_bridge", HX2DObjectManager::GetAvailableID(Class::MG_QUEST_ELEMENT));
-  ASSERT_EQ(HX2DObjectManager::RegisterObjectWithID(pJob, true), 0);
+  ASSERT_EQ(RegisterWithoutUpdate(pJob), 0);
   Villager v = AddVillager("Burdock", TVec2(-200.f, -150.f));
   ASSERT_EQ(v.pBrain->LoadQuestElementOnDrop(pJob, false), 0) << ReadLog();
   EXPECT_TRUE(v.pBrain->IsStandby());
@@ -486,7 +486,7 @@ TEST_F(VillagerLifeTest, AWorkConditionThatTakesTheVillagerOffTheJobLeavesHerFre
     SCOPED_TRACE(iNeeded);
     auto* pJob = new ConditionalJob(lw::Format("QE_fickle_%d", iNeeded),
                                     HX2DObjectManager::GetAvailableID(Class::MG_QUEST_ELEMENT), iNeeded, "F_take_off");
-    ASSERT_EQ(HX2DObjectManager::RegisterObjectWithID(pJob, true), 0);
+    ASSERT_EQ(RegisterWithoutUpdate(pJob), 0);
     Villager v = AddVillager(lw::Format("Burdock%d", iNeeded), TVec2(-200.f, -150.f));
     g_pBrainToTakeOff = v.pBrain;
     for (bool bDropped : {true, false}) {
@@ -509,7 +509,7 @@ TEST_F(VillagerLifeTest, AWorkConditionThatTakesTheVillagerOffTheJobLeavesHerFre
 // next frame.
 TEST_F(VillagerLifeTest, ASecondHelperLetsBothBegin) {
   auto* pJob = new TwoHandedJob("QE_bridge", HX2DObjectManager::GetAvailableID(Class::MG_QUEST_ELEMENT));
-  ASSERT_EQ(HX2DObjectManager::RegisterObjectWithID(pJob, true), 0);
+  ASSERT_EQ(RegisterWithoutUpdate(pJob), 0);
   Villager first = AddVillager("Burdock", TVec2(-200.f, -150.f));
   Villager second = AddVillager("Pebble", TVec2(-220.f, -150.f));
   ASSERT_EQ(first.pBrain->LoadQuestElementOnDrop(pJob, false), 0) << ReadLog();
@@ -532,7 +532,7 @@ TEST_F(VillagerLifeTest, ASecondHelperLetsBothBegin) {
 // The job and the job to come back to are saved by name, as Lua strings whatever the name holds.
 TEST_F(VillagerLifeTest, TheJobIsSavedByItsNameAsALuaString) {
   auto* pJob = new TwoHandedJob("QE_\"odd\"\nname", HX2DObjectManager::GetAvailableID(Class::MG_QUEST_ELEMENT));
-  ASSERT_EQ(HX2DObjectManager::RegisterObjectWithID(pJob, true), 0);
+  ASSERT_EQ(RegisterWithoutUpdate(pJob), 0);
   Villager v = AddVillager("Burdock", TVec2(-200.f, -150.f));
   ASSERT_EQ(v.pBrain->LoadQuestElement(pJob, false, true), 0) << ReadLog();
   ErrorCodeID result = 1;
@@ -571,7 +571,7 @@ class DanceTest : public VillagerLifeTest {
   void SetUp() override {
     VillagerLifeTest::SetUp();
     m_pFloor = new DanceFloor("LD_dance_green", HX2DObjectManager::GetAvailableID(Class::MG_SOURCE), TVec2(-200.f, -150.f));
-    ASSERT_EQ(HX2DObjectManager::RegisterObjectWithID(m_pFloor, true), 0);
+    ASSERT_EQ(RegisterWithoutUpdate(m_pFloor), 0);
   }
 
   MGDance* MakeDance(const str& sTable) {
@@ -722,8 +722,8 @@ TEST_F(VillagerLifeTest, GatheringAndThinkingFollowTheJob) {
   MGTuning::Get()->m_sGatheringQuestElementName = "QE_gather_food";
   auto* pGathering = new TwoHandedJob("QE_gather_food", HX2DObjectManager::GetAvailableID(Class::MG_QUEST_ELEMENT));
   auto* pOther = new TwoHandedJob("QE_bridge", HX2DObjectManager::GetAvailableID(Class::MG_QUEST_ELEMENT) + 1);
-  ASSERT_EQ(HX2DObjectManager::RegisterObjectWithID(pGathering, true), 0);
-  ASSERT_EQ(HX2DObjectManager::RegisterObjectWithID(pOther, true), 0);
+  ASSERT_EQ(RegisterWithoutUpdate(pGathering), 0);
+  ASSERT_EQ(RegisterWithoutUpdate(pOther), 0);
   struct Case {
     const char* sWhat;
     TwoHandedJob* pJob;
