@@ -592,8 +592,12 @@ class DanceTest : public VillagerLifeTest {
 // Dancers copied from one element each get a spot of their own within half the floor's picture around it; the
 // dance waits, whole and paused, for the villager to start dancing.
 TEST_F(DanceTest, EachDancerGetsItsOwnSpotAndAWholePausedDance) {
-  MGDance* pFirst = MakeDance("{ interaction = 'LD_dance_green', danceTime = 3, dancing = true, dance_factor = 0.5 }");
-  MGDance* pSecond = MakeDance("{ interaction = 'LD_dance_green', danceTime = 3, dance_factor = 0.5 }");
+  // No villager dances them: they are the test's.
+  std::unique_ptr<MGDance> pFirstHeld(
+      MakeDance("{ interaction = 'LD_dance_green', danceTime = 3, dancing = true, dance_factor = 0.5 }"));
+  std::unique_ptr<MGDance> pSecondHeld(MakeDance("{ interaction = 'LD_dance_green', danceTime = 3, dance_factor = 0.5 }"));
+  MGDance* pFirst = pFirstHeld.get();
+  MGDance* pSecond = pSecondHeld.get();
   ASSERT_NE(pFirst, nullptr) << ReadLog();
   ASSERT_NE(pSecond, nullptr) << ReadLog();
   for (MGDance* pDance : {pFirst, pSecond}) {
@@ -609,7 +613,8 @@ TEST_F(DanceTest, EachDancerGetsItsOwnSpotAndAWholePausedDance) {
   EXPECT_FALSE(pFirst->GetDestination().x == pSecond->GetDestination().x &&
                pFirst->GetDestination().y == pSecond->GetDestination().y);
   // A dance of no length is over at its first look.
-  MGDance* pNone = MakeDance("{ interaction = 'LD_dance_green' }");
+  std::unique_ptr<MGDance> pNoneHeld(MakeDance("{ interaction = 'LD_dance_green' }"));
+  MGDance* pNone = pNoneHeld.get();
   ASSERT_NE(pNone, nullptr);
   EXPECT_TRUE(pNone->IsFinished());
   EXPECT_FALSE(pFirst->IsFinished());
