@@ -188,9 +188,10 @@ function InitNewStartGame()
 end
 
 -- A saved game continued. The level is built as for a new game: a bridge mended in the saved game is walkable
--- again.
+-- again. Then the player reads what happened while away; the game waits until the report is closed.
 function InitLoadGame()
   if IsQuestCompleted("Q03_mend_bridge") then LayBridgeDeck() end
+  DoModal("scripts/awayreport.lua")
 end
 
 -- ---- Leaving ------------------------------------------------------------------------------------------------------

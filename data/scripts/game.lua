@@ -10,9 +10,103 @@ local function PanelButton(name, x, colour, command)
            images = { base .. "up", base .. "down", base .. "uphover" }, command = command }
 end
 
+-- The layouts the bottom HUD's buttons open (each belongs to its window's own script).
+local kHUDLayouts = { map = "scripts/map.lua", tome = "scripts/sommaire.lua", boutique = "scripts/shop.lua",
+                      vitesse = "scripts/speed.lua", fee = "scripts/tipdialog.lua" }
+
+-- Opens a layout over the game; a layout that cannot open is reported by DoModal itself.
+local function OpenHUDLayout(which)
+  return function() DoModal(kHUDLayouts[which]) end
+end
+
+local kHUDInk = { 0.2, 0.13, 0.08, 1 }
+
+-- A button of the bottom HUD with its three pictures under buttons/hud/ (named after the button, or picture).
+local function HUDButton(name, x, y, w, h, command, picture)
+  local base = "buttons/hud/" .. (picture or name) .. "_"
+  return { type = "Button", name = name, x = x, y = y, w = w, h = h,
+           images = { base .. "up", base .. "down", base .. "uphover" }, command = command }
+end
+
+-- The same, able to glow when the scripts call for the player's eye (HighlightButton).
+local function HUDHighlightButton(name, x, y, command)
+  local button = HUDButton(name, x, y, 64, 64, command)
+  button.type = "HighlightedButton"
+  button.highlight_anim = "anim/interface/highlight_" .. name .. ".xml"
+  return button
+end
+
+local function HUDImage(name, x, y, w, h, texture)
+  return { type = "Image", name = name, x = x, y = y, w = w, h = h, texture = texture }
+end
+
+local function HUDText(name, x, y, w, h, size, flags, text)
+  return { type = "Text", name = name, x = x, y = y, w = w, h = h, size = size, flags = flags, color = kHUDInk,
+           text = text or "", translate = text ~= nil }
+end
+
 return {
   type = "Window", name = "game", x = 0, y = 0, w = 1024, h = 768,
   { type = "GameWindow", name = "gamewindow", x = 0, y = 0, w = 1024, h = 768 },
+
+  -- The bottom HUD: 168 high on the screen's last rows, drawn for 1024 wide (its children keep their places about
+  -- the centre on a wider screen). Its panel shows the population, the selected villager's sheet or the selected
+  -- object's name and description.
+  { type = "BottomHUD", name = "bottomHUD", x = 0, y = 600, w = 1024, h = 168,
+    HUDImage("img_cadre_chien_fee", 12, 36, 166, 124, "interface/hud/cadre_chien_fee"),
+    HUDHighlightButton("fee", 25, 72, OpenHUDLayout("fee")),
+    HUDHighlightButton("chien", 97, 72, function() ViewObject("id_labrador", true) end),
+
+    -- The villager's sheet.
+    HUDButton("previouscharacter", 190, 70, 32, 48, function() PreviousCharacter() end),
+    HUDImage("portrait", 224, 42, 96, 96),
+    HUDButton("nextcharacter", 322, 70, 32, 48, function() NextCharacter() end),
+    HUDImage("morals_veryhappy", 272, 98, 48, 48, "interface/hud/morals_veryhappy"),
+    HUDImage("morals_happy", 272, 98, 48, 48, "interface/hud/morals_happy"),
+    HUDImage("morals_sad", 272, 98, 48, 48, "interface/hud/morals_sad"),
+    HUDText("name_field", 360, 38, 160, 24, 16, 4),
+    HUDImage("icon_nature", 360, 66, 32, 32, "interface/hud/icon_nature"),
+    HUDImage("icon_exploration", 444, 66, 32, 32, "interface/hud/icon_exploration"),
+    HUDImage("icon_savoir", 360, 98, 32, 32, "interface/hud/icon_savoir"),
+    HUDImage("icon_musique", 444, 98, 32, 32, "interface/hud/icon_musique"),
+    HUDText("nature_field", 394, 66, 44, 32, 16, 4),
+    HUDText("exploration_field", 478, 66, 44, 32, 16, 4),
+    HUDText("knowledge_field", 394, 98, 44, 32, 16, 4),
+    HUDText("music_field", 478, 98, 44, 32, 16, 4),
+    { type = "HighlightedText", name = "action_description", x = 360, y = 132, w = 166, h = 22, size = 12,
+      flags = 4, color = kHUDInk, translate = false, font_highlight = { "DejaVuSans", 12, { 0.8, 0.15, 0.1, 1 } } },
+
+    -- Another object's name and description.
+    HUDText("nom_ld_field", 196, 40, 322, 28, 18, 5),
+    HUDText("desc_ld_field", 196, 72, 322, 80, 13, 1),
+
+    -- The population by mood: each button shows the next villager of its mood.
+    HUDImage("img_cadre_morale_population", 536, 34, 174, 126, "interface/hud/cadre_morale_population"),
+    HUDButton("img_pop_heureux", 546, 50, 48, 48, function() SwitchCharacter("pop_heureux") end,
+              "pop_heureux"),
+    HUDButton("img_pop_normal", 599, 50, 48, 48, function() SwitchCharacter("pop_normal") end,
+              "pop_normal"),
+    HUDButton("img_pop_triste", 652, 50, 48, 48, function() SwitchCharacter("pop_triste") end,
+              "pop_triste"),
+    HUDText("pop_heureux_value", 546, 106, 48, 22, 14, 5),
+    HUDText("pop_normal_value", 599, 106, 48, 22, 14, 5),
+    HUDText("pop_triste_value", 652, 106, 48, 22, 14, 5),
+    HUDText("morals", 536, 138, 174, 20, 13, 5, "hud_morals"),
+
+    -- The counters: villagers, food, faerie.
+    HUDImage("icon_population", 722, 38, 32, 32, "interface/hud/icon_population"),
+    HUDText("population_value", 758, 34, 50, 40, 16, 4),
+    HUDImage("icon_food", 822, 38, 32, 32, "interface/hud/icon_food"),
+    HUDText("food_value", 858, 34, 50, 40, 16, 4),
+    HUDImage("icon_faery", 922, 38, 32, 32, "interface/hud/icon_faery"),
+    HUDText("faery_value", 958, 34, 50, 40, 16, 4),
+
+    -- The other screens.
+    HUDButton("map", 725, 88, 64, 64, OpenHUDLayout("map")),
+    HUDHighlightButton("tome", 797, 88, OpenHUDLayout("tome")),
+    HUDHighlightButton("boutique", 869, 88, OpenHUDLayout("boutique")),
+    HUDButton("vitesse", 941, 88, 64, 64, OpenHUDLayout("vitesse")),
+  },
 
   -- The information panel slides up from below the screen to stand above the bottom HUD.
   { type = "InformationWindow", name = "information", x = 192, y = 768, w = 640, h = 150,

@@ -1,53 +1,98 @@
--- The main menu. Opened by the main loop at start and whenever the player comes back from a game.
+-- The main menu. Opened by the main loop at start and whenever the player comes back from a game. The menu window
+-- draws the village behind everything (three depths, the middle one drifting) and shows the buttons that fit the
+-- tribes: at the very first start only the board that creates one; then the current tribe's name with arrows to the
+-- others, and "Continue" and "Score" once the tribe has a saved game (greyed stand-ins before).
 
-local function MenuButton(name, label, y, command)
-  return {
-    { type = "Image", name = name .. "_face", x = 362, y = y, w = 300, h = 56, color = { 0.31, 0.45, 0.22, 0.95 } },
-    { type = "Button", name = name, x = 362, y = y, w = 300, h = 56, text = label, size = 24,
-      color = { 1, 0.97, 0.86, 1 }, command = command },
+local CREAM = { 0.96, 0.93, 0.85, 1 }
+local GREYED = { 0.55, 0.55, 0.52, 1 }
+local MENU_BUTTON = { "buttons/menu/menu_button_up", "buttons/menu/menu_button_down", "buttons/menu/menu_button_uphover" }
+
+local function MenuButton(name, label, y, command, visible)
+  return { type = "Button", name = name, x = 50, y = y, w = 300, h = 56, text = label, size = 24, color = CREAM,
+           images = MENU_BUTTON, command = command, visible = visible }
+end
+
+-- The greyed picture standing in for a button that cannot be used yet.
+local function FakeButton(name, label, y)
+  return { type = "Image", name = name, x = 50, y = y, w = 300, h = 56, texture = "buttons/menu/menu_button_disabled",
+    { type = "Text", name = name .. "_label", x = 0, y = 0, w = 300, h = 56, text = label, size = 24, flags = 5,
+      color = GREYED },
   }
 end
 
-local function StartGame(continue)
-  if continue then Continue() else Start() end
+local function Arrow(name, side, x, y, previous)
+  local base = "buttons/dialog/arrow_" .. side .. "_"
+  return { type = "Button", name = name, x = x, y = y, w = 40, h = 40, visible = false,
+           images = { base .. "up", base .. "down", base .. "uphover" },
+           command = function() SelectNextTribe(previous) end }
+end
+
+local function StartGame(how)
+  how()
   SwapToModal("scripts/game.lua")
 end
 
 return function(args)
-  local menu = {
-    type = "MainMenu", name = "mainmenu", x = 0, y = 0, w = 1024, h = 768,
-    { type = "Image", name = "background", x = 0, y = 0, w = 1024, h = 768,
-      texture = "backgrounds/menu/menu_background" },
-    { type = "Text", name = "title", x = 0, y = 90, w = 1024, h = 80, text = "windowtitle", size = 64, flags = 5,
-      color = { 0.98, 0.9, 0.62, 1 } },
-    { type = "Text", name = "current_tribe_name", x = 0, y = 180, w = 1024, h = 36, size = 22, flags = 5,
-      translate = false, text = GetNumTribes() > 0 and GetCurrentTribeName() or "",
-      color = { 0.9, 0.95, 0.85, 1 } },
-  }
-  local y = 250
-  local function Add(widgets)
-    for _, w in ipairs(widgets) do table.insert(menu, w) end
-    y = y + 76
-  end
-  if IsCurrentSaveFileExist() then
-    Add(MenuButton("play", "continue", y, function() StartGame(true) end))
-    Add(MenuButton("startover", "startover", y, function() StartGame(false) end))
-  else
-    Add(MenuButton("startover", "newstart", y, function() StartGame(false) end))
-  end
-  Add(MenuButton("quit", "quit", y, function() DoModal("scripts/quitverify.lua") end))
+  local W = GetScreenWidth()
+  if W <= 0 then W = 1024 end
+  local H = GetScreenHeight()
+  if H <= 0 then H = 768 end
+  local cx = math.floor(W / 2)
+  return {
+    type = "MainMenu", name = "mainmenu", x = 0, y = 0, w = W, h = H,
+    image_background_left = "backgrounds/menu/background_left",
+    image_background_right = "backgrounds/menu/background_right",
+    image_scrolling_left = "backgrounds/menu/scrolling_left",
+    image_scrolling_right = "backgrounds/menu/scrolling_right",
+    image_foreground_left = "backgrounds/menu/foreground_left",
+    image_foreground_right = "backgrounds/menu/foreground_right",
+    -- Clouds drift slowly: a pixel takes most of a second.
+    scrolling_speed = 1.2,
 
-  -- The language can be changed here; the menu reopens to show its texts in the new language.
-  local languages = { "en", "fr" }
-  for i, language in ipairs(languages) do
-    local x = 362 + (i - 1) * 156
-    table.insert(menu, { type = "Image", name = "language_" .. language .. "_face", x = x, y = 680, w = 144,
-      h = 40, color = { 0.16, 0.26, 0.14, 0.9 } })
-    table.insert(menu, { type = "Button", name = "language_" .. language, x = x, y = 680, w = 144, h = 40,
-      text = "language_" .. language, size = 18, color = { 0.95, 0.92, 0.8, 1 },
-      command = function()
-        if SetLanguage(language) then SwapToModal("scripts/mainmenu.lua") end
-      end })
-  end
-  return menu
+    { type = "Window", name = "title", x = cx - 320, y = 16, w = 640, h = 120,
+      { type = "Image", name = "title_banner", x = 0, y = 0, w = 640, h = 120, texture = "backgrounds/menu/title_banner" },
+      { type = "Text", name = "title_text", x = 0, y = 10, w = 640, h = 90, text = "windowtitle", size = 56, flags = 5,
+        color = { 0.17, 0.13, 0.2, 1 } },
+    },
+
+    { type = "Image", name = "current_tribe_name_window", x = cx - 200, y = 146, w = 400, h = 52, visible = false,
+      texture = "backgrounds/menu/tribe_name_plaque",
+      { type = "Text", name = "current_tribe_name", x = 16, y = 0, w = 368, h = 52, size = 24, flags = 5,
+        translate = false, color = { 0.17, 0.13, 0.2, 1 } },
+    },
+    Arrow("switch_player_left", "left", cx - 250, 152, true),
+    Arrow("switch_player_right", "right", cx + 210, 152, false),
+
+    { type = "Image", name = "menu_selection_background", x = cx - 200, y = 210, w = 400, h = 460,
+      texture = "backgrounds/menu/selection_background",
+      MenuButton("play", "continue", 24, function() StartGame(Continue) end, false),
+      FakeButton("fake_play", "continue", 24),
+      MenuButton("startover", "newstart", 86, function()
+        StartGame(IsCurrentSaveFileExist() and Restart or Start)
+      end),
+      MenuButton("highscores", "highscores", 148, function() DoModal("scripts/score.lua") end, false),
+      FakeButton("fake_highscores", "highscores", 148),
+      MenuButton("options", "options", 210, function() DoModal("scripts/options.lua") end),
+      MenuButton("tribes", "tribes", 272, function() DoModal("scripts/choosetribe.lua") end),
+      MenuButton("credits", "credits", 334, function() SwapToModal("scripts/credits.lua") end),
+    },
+
+    { type = "Image", name = "menu_selection_background_first_start", x = cx - 260, y = 230, w = 520, h = 320,
+      visible = false, texture = "backgrounds/menu/selection_background_first_start",
+      { type = "Text", name = "first_start_welcome", x = 100, y = 56, w = 380, h = 110, text = "first_start_welcome",
+        size = 22, flags = 5, color = { 0.17, 0.13, 0.2, 1 } },
+      { type = "Button", name = "first_start", x = 110, y = 190, w = 300, h = 56, text = "createtribe", size = 24,
+        color = CREAM, images = MENU_BUTTON, command = function() DoModal("scripts/choosetribe.lua") end },
+    },
+
+    -- Outside the boards: the first start can be left too.
+    { type = "Button", name = "quit", x = cx - 150, y = 606, w = 300, h = 56, text = "quit", size = 24, color = CREAM,
+      images = MENU_BUTTON, command = function() DoModal("scripts/quitverify.lua") end },
+
+    { type = "Button", name = "language", x = W - 140, y = H - 52, w = 120, h = 36, text = "language", size = 16,
+      color = CREAM,
+      images = { "buttons/dialog/button_small_green_up", "buttons/dialog/button_small_green_down",
+                 "buttons/dialog/button_small_green_uphover" },
+      command = function() DoModal("scripts/chooselanguage.lua") end },
+  }
 end

@@ -43,6 +43,10 @@ class MGIEventManager {
   virtual ErrorCodeID Update(float fDt) = 0;
   // Writes its key lines into the save file (the writer frames the block).
   virtual ErrorCodeID Save(HX2DFile* pFile) = 0;
+  // The name of the event picked last (the away report names the one picked on the return); "" when none was.
+  virtual str GetLastTriggeredEventName() const = 0;
+  // Starts that event (the away report does as it closes).
+  virtual ErrorCodeID StartLastTriggeredEvent() = 0;
 };
 
 // The bottom HUD window.
@@ -61,6 +65,9 @@ class MGIBottomHUD {
   virtual ErrorCodeID AddInterfaceFX(const str& sScriptFile, int iX, int iY) = 0;
   // The text telling what dropping the carried villager here would do ("" clears it).
   virtual void SetActionDescription(const str& sText) = 0;
+  // An interface effect centred on the HUD's child sWindow, or halfway from it towards the child sSecondWindow
+  // ("" for none); a child the HUD lacks is ERROR_NULL_POINTER.
+  virtual ErrorCodeID PlayInterfaceFXOnWindow(const str& sWindow, const str& sFXScript, const str& sSecondWindow) = 0;
   // The running game's HUD; null without a game or while the HUD is not open.
   static MGIBottomHUD* Get();
 };
@@ -139,6 +146,9 @@ class MGIQuestInterface {
   virtual void DisplayPseudoTooltip(const str& sText, int iX, int iY, float fDuration, bool bTranslate) = 0;
   // Makes the interface button sButton blink, once or until stopped.
   virtual ErrorCodeID HighlightButton(const str& sButton, bool bLoop) = 0;
+  // A tutorial message of the information panel: sText is shown as it is (already translated), with its picture;
+  // sCallback ("" for none) runs when it is acknowledged; bSave keeps it in the save game.
+  virtual ErrorCodeID DisplayTutoInformation(const str& sText, const str& sImage, const str& sCallback, bool bSave) = 0;
   // Adds a task to the player's task list unless one of the id sId is listed; the list keeps lower priorities first.
   virtual void PushTask(const str& sText, const str& sId, float fPriority) = 0;
   // Queues a dialog for the scripts' main loop ("gCommandQueue"): the layout script sDialogScript opened with

@@ -22,6 +22,7 @@
 #include "game/ai/actions/MGMove.h"
 #include "game/ai/actions/MGNotPathMove.h"
 #include "game/ai/brains/MGCharacterBrain.h"
+#include "game/core/MGGameHooks.h"
 #include "game/core/MGHost.h"
 #include "game/core/MGPendingObjects.h"
 #include "game/core/MGRandom.h"
@@ -295,7 +296,9 @@ void RecruitNewCharacter(MGGame*, TLuaTable* pDescription) {
   pDescription->Assign("metiers", pMetiers.get());
   pDescription->Assign("type", pKind->sType);
   MGConstructCharacter(pDescription);
-  // The population icon's effect and the banquet window's text come with those windows.
+  if (MGIBottomHUD* pHUD = MGIBottomHUD::Get())
+    HX2D_REPORT(pHUD->PlayInterfaceFXOnWindow( "icon_population", "fx/fx_update_hud_big.lua", "" ));
+  // The banquet window's text comes with that window.
 }
 
 // The brains of a class, in id order: each may think again (or not); the first failure is reported and ends the

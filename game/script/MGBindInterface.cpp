@@ -6,12 +6,11 @@
 #include "game/core/MGSettings.h"
 #include "game/play/MGGame.h"
 #include "game/script/MGLuaGlobals.h"
-#include "game/ui/MGHighlightText.h"
 #include "game/ui/MGInformationWindow.h"
+#include "game/ui/MGInterfaceHighlight.h"
 #include "game/ui/MGPseudoTooltip.h"
 #include "game/ui/MGTaskList.h"
 #include "sdk/script/TLuaTable.h"
-#include "sdk/ui/TWindowManager.h"
 
 namespace {
 
@@ -82,18 +81,10 @@ int HidePseudoTooltip(MGGame*) {
   return 0;
 }
 
-// Blinks a highlight text of any open window, searched through the whole window tree.
-int HighlightText(MGGame*, str sWindow, float fDuration) {
-  TWindowManager* pManager = TWindowManager::GetInstance();
-  TWindow* pRoot = pManager ? pManager->GetRootWindow() : nullptr;
-  TWindow* pWindom = pRoot ? pRoot->GetChildWindow(sWindow, -1) : nullptr;
-  HX2D_CHECK(pWindom, ERROR_NULL_POINTER);
-  MGHighlightText* pText =
-      pWindom->IsKindOf(MGHighlightText::ClassId()) ? static_cast<MGHighlightText*>(pWindom) : nullptr;
-  HX2D_CHECK(pText, ERROR_NULL_POINTER);
-  pText->StartHighlight(fDuration);
-  return 0;
-}
+// The highlights of any open window's widgets.
+int HighlightButton(MGGame*, str sWindow, bool bLoop) { return MGHighlightButtonNamed(sWindow, bLoop); }
+
+int HighlightText(MGGame*, str sWindow, float fDuration) { return MGHighlightTextNamed(sWindow, fDuration); }
 
 // While the game is in its tutorial the periodic autosave waits.
 int SetTutorialState(MGGame* pGame, bool bOn) {
@@ -118,6 +109,7 @@ const MGLuaGlobal<> kGlobals[] = {
     {"Tasklist", MGLuaInstanceMethod<&Tasklist>},
     {"DisplayPseudoTooltip", MGLuaInstanceMethod<&DisplayPseudoTooltip>},
     {"HidePseudoTooltip", MGLuaInstanceMethod<&HidePseudoTooltip>},
+    {"HighlightButton", MGLuaInstanceMethod<&HighlightButton>},
     {"HighlightText", MGLuaInstanceMethod<&HighlightText>},
     {"SetTutorialState", MGLuaInstanceMethod<&SetTutorialState>},
 };

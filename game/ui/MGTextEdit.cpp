@@ -1,5 +1,7 @@
 #include "game/ui/MGTextEdit.h"
 
+#include <lua5.1/lua.hpp>
+
 #include "game/core/MGSettings.h"
 #include "sdk/script/TLuaTable.h"
 #include "sdk/ui/TWindowManager.h"
@@ -16,6 +18,25 @@ void MGTextEdit::Init(TWindowStyle& style) {
   m_pCommand.reset(style.GetFunction("command"));
   TTextEdit::Init(style);
   m_Globals.BindMethod("IsValid", this, &MGTextEdit::IsValid);
+  // The keys go to the entry as soon as its box opens.
+  if (TModalWindow* pLayer = FindParentModal()) pLayer->SetDefaultFocus(this);
+}
+
+void MGTextEdit::RunCommand() {
+  // An entry without a command takes the text and does nothing with it.
+  if (!m_pCommand) return;
+  TWindowManager* pManager = TWindowManager::GetInstance();
+  lua_State* L = m_pCommand->GetState();
+  if (!pManager || !L) return;
+  const str sText = GetText();
+  lua_pushlstring(L, sText.data(), sText.size());
+  pManager->CallLuaFunction(this, *m_pCommand, 1);
+}
+
+bool MGTextEdit::OnMessage(const TMessage& msg) {
+  if (msg.text != kValidateMessage || !IsShownOnScreen()) return false;
+  RunCommand();
+  return true;
 }
 
 bool MGTextEdit::IsValid(str sName) {
@@ -52,12 +73,7 @@ bool MGTextEdit::KeyHit(int kind, int character) {
     case kKeyEdit:
       if (character == 8 && iLength == m_iMinLength) EnableTarget(false);
       break;
-    case kKeyValidate:
-      if (m_pCommand) {
-        TWindowManager* pManager = TWindowManager::GetInstance();
-        if (pManager) pManager->CallLuaFunction(this, *m_pCommand);
-      }
-      break;
+    case kKeyValidate: RunCommand(); break;
     default: break;
   }
   return true;

@@ -15,7 +15,9 @@ class TLuaFunction;
 // before the key, so the thresholds below are counted that way.
 //
 // Style keys: "enablewindow" (the window shown only when the text is long enough, found at any depth of the
-// entry's layer), "clearonselection" (bool), "minacceptedlength" (number, default 1), "command" (Lua function).
+// entry's layer), "clearonselection" (bool), "minacceptedlength" (number, default 1), "command" (Lua function,
+// called with the entry's text). The entry takes the keys of its layer from its opening; the message "validate"
+// (SendMessage, from the layout's OK button) runs the command as the validating key does.
 // While it is open, the Lua global IsValid(name) tells whether a name, its spaces normalised, is long enough.
 class MGTextEdit : public TTextEdit {
   MG_WINDOW_CLASS(MGTextEdit, TTextEdit)
@@ -29,12 +31,17 @@ class MGTextEdit : public TTextEdit {
   bool KeyHitUTF8(const char* pUtf8) override;
   bool OnChar(char c) override;
   bool OnMouseDown(const TPoint& point) override;
+  bool OnMessage(const TMessage& msg) override;
+
+  static constexpr const char* kValidateMessage = "validate";
 
   // Lua IsValid: sName with its spaces normalised has at least the minimum accepted length.
   bool IsValid(str sName);
   int GetMinAcceptedLength() const { return m_iMinLength; }
 
  private:
+  // The command, with the text.
+  void RunCommand();
   // Shows or hides the window "enablewindow" names.
   void EnableTarget(bool bEnable);
   // The first click or key of a clear-on-selection entry empties it.

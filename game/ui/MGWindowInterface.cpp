@@ -2,6 +2,7 @@
 #include "game/ui/MGWindowInterface.h"
 
 #include "game/ui/MGInformationWindow.h"
+#include "game/ui/MGInterfaceHighlight.h"
 #include "game/ui/MGPseudoTooltip.h"
 #include "game/ui/MGTaskList.h"
 #include "sdk/script/LuaQuote.h"
@@ -36,9 +37,15 @@ void MGWindowInterface::DisplayPseudoTooltip(const str& sText, int iX, int iY, f
   if (MGPseudoTooltip* pTooltip = MGPseudoTooltip::GetInstance()) pTooltip->Display(sText, iX, iY, fDuration, bTranslate);
 }
 
+// Any open window's highlight button, the HUD's or the tome's.
 ErrorCodeID MGWindowInterface::HighlightButton(const str& sButton, bool bLoop) {
-  MGIBottomHUD* pHUD = MGIBottomHUD::Get();
-  return pHUD ? pHUD->HighlightButton(sButton, bLoop) : 0;
+  return MGHighlightButtonNamed(sButton, bLoop);
+}
+
+ErrorCodeID MGWindowInterface::DisplayTutoInformation(const str& sText, const str& sImage, const str& sCallback,
+                                                      bool bSave) {
+  MGInformationWindow* pPanel = MGInformationWindow::GetInstance();
+  return pPanel ? pPanel->DisplayTutoInformation(sText, sImage, sCallback, bSave) : 0;
 }
 
 void MGWindowInterface::PushTask(const str& sText, const str& sId, float fPriority) {

@@ -18,6 +18,7 @@ class MGWindowInterface : public MGIQuestInterface, public MGIInformationWindow 
   void SetHelpText(const str& sText) override;
   void DisplayPseudoTooltip(const str& sText, int iX, int iY, float fDuration, bool bTranslate) override;
   ErrorCodeID HighlightButton(const str& sButton, bool bLoop) override;
+  ErrorCodeID DisplayTutoInformation(const str& sText, const str& sImage, const str& sCallback, bool bSave) override;
   void PushTask(const str& sText, const str& sId, float fPriority) override;
   ErrorCodeID QueueDialog(const str& sDialogScript, const std::vector<std::pair<str, str>>& vFields) override;
 

@@ -1,12 +1,19 @@
 #include "game/ui/MGWindowTypes.h"
 
+#include "game/ui/MGAnimatedButton.h"
+#include "game/ui/MGAwayReportWindow.h"
+#include "game/ui/MGBottomHUD.h"
 #include "game/ui/MGButtonSlider.h"
 #include "game/ui/MGChooseLanguage.h"
+#include "game/ui/MGChooseTribe.h"
+#include "game/ui/MGCinematicWindow.h"
 #include "game/ui/MGClickableImage.h"
+#include "game/ui/MGCreditsWindow.h"
 #include "game/ui/MGDialog.h"
 #include "game/ui/MGErrorDialog.h"
 #include "game/ui/MGFillSlider.h"
 #include "game/ui/MGGameWindow.h"
+#include "game/ui/MGHighlightButton.h"
 #include "game/ui/MGHighlightText.h"
 #include "game/ui/MGInformationWindow.h"
 #include "game/ui/MGInternalButton.h"
@@ -35,10 +42,6 @@ namespace mg_standin {
     MG_WINDOW_CLASS(Class, Base)   \
   };
 
-MG_STANDIN(MGChooseTribe, TWindow)
-MG_STANDIN(MGCreditsWindow, TWindow)
-MG_STANDIN(MGAwayReportWindow, TWindow)
-MG_STANDIN(MGBottomHUD, TWindow)
 MG_STANDIN(MGMapWindow, TWindow)
 MG_STANDIN(MGKnowledgeTomeWindow, TWindow)
 MG_STANDIN(MGShopWindow, TWindow)
@@ -49,10 +52,7 @@ MG_STANDIN(MGQuestContainer, TWindow)
 MG_STANDIN(MGBanquetAndEndQuestWindow, TText)
 MG_STANDIN(MGKnowledgeTreeImage, TImage)
 MG_STANDIN(MGFaeryWindow, TWindow)
-MG_STANDIN(MGCinematicWindow, TWindow)
-MG_STANDIN(MGAnimatedButton, TButton)
-MG_STANDIN(MGHighlightButton, MGAnimatedButton)
-MG_STANDIN(MGBestiaryButton, MGHighlightButton)
+MG_STANDIN(MGBestiaryButton, ::MGHighlightButton)
 
 #undef MG_STANDIN
 
@@ -67,15 +67,15 @@ void MGRegisterWindowTypes(TWindowManager* pManager) {
   const Entry entries[] = {
       {"MainMenu", ::MGMainMenu::Factory},
       {"ChooseLanguage", ::MGChooseLanguage::Factory},
-      {"ChooseTribeWindow", MGChooseTribe::Factory},
+      {"ChooseTribeWindow", ::MGChooseTribe::Factory},
       {"Options", ::MGOptions::Factory},
       {"QuitVerifyWindow", ::MGQuitVerifyWindow::Factory},
-      {"CreditsWindow", MGCreditsWindow::Factory},
+      {"CreditsWindow", ::MGCreditsWindow::Factory},
       {"LoadingWindow", ::MGLoadingWindow::Factory},
       {"ScoreWindow", ::MGScoreWindow::Factory},
-      {"AwayReportWindow", MGAwayReportWindow::Factory},
+      {"AwayReportWindow", ::MGAwayReportWindow::Factory},
       {"GameWindow", ::MGGameWindow::Factory},
-      {"BottomHUD", MGBottomHUD::Factory},
+      {"BottomHUD", ::MGBottomHUD::Factory},
       {"MapWindow", MGMapWindow::Factory},
       {"SpeedWindow", ::MGSpeed::Factory},
       {"KnowledgeTomeWindow", MGKnowledgeTomeWindow::Factory},
@@ -93,12 +93,12 @@ void MGRegisterWindowTypes(TWindowManager* pManager) {
       {"PseudoTooltipWindow", ::MGPseudoTooltip::Factory},
       {"KnowledgeTreeImage", MGKnowledgeTreeImage::Factory},
       {"FaeryWindow", MGFaeryWindow::Factory},
-      {"CinematicWindow", MGCinematicWindow::Factory},
+      {"CinematicWindow", ::MGCinematicWindow::Factory},
       {"BestiaryButton", MGBestiaryButton::Factory},
       {"ButtonSlider", ::MGButtonSlider::Factory},
       {"InternalButton", ::MGInternalButton::Factory},
-      {"AnimatedButton", MGAnimatedButton::Factory},
-      {"HighlightedButton", MGHighlightButton::Factory},
+      {"AnimatedButton", ::MGAnimatedButton::Factory},
+      {"HighlightedButton", ::MGHighlightButton::Factory},
       {"OurSlider", ::MGFillSlider::Factory},
       {"TextEdit", ::MGTextEdit::Factory},
       {"ClickableImage", ::MGClickableImage::Factory},

@@ -649,9 +649,13 @@ ErrorCodeID MGCharacter::UpdateAnimalType() {
   if (m_mCompetencesTree.size() == 4 && AreAllCompetencesMastered()) {
     eType = AnimalType::CHIMERE;
     MGIGame* pGame = MGIGame::Get();
-    // The first chimera of a game is announced once; the bestiary and the information panel take it up with
-    // their windows.
-    if (pGame && !pGame->IsChimeraFound()) pGame->SetChimeraFound(true);
+    // The first chimera of a game is announced once, on the information panel.
+    if (pGame && !pGame->IsChimeraFound()) {
+      if (MGIQuestInterface* pUI = MGIQuestInterface::Get())
+        HX2D_REPORT(pUI->DisplayInformation( "chimera_first_apparition", "backgrounds/dialog/vignette_fee", "", 0, "",
+                                             true ));
+      pGame->SetChimeraFound(true);
+    }
   } else {
     switch (m_eBestCompetence) {
       case Competence::EXPLORATION: eType = AnimalType::HERMINE; break;
@@ -674,8 +678,8 @@ void MGCharacter::ShowCompetenceGain() {
     case Competence::MUSIC: sIcon = "icon_musique"; sEmoticon = "emote_musique_lvlup"; break;
     default: break;
   }
-  // The HUD plays its effect on its icon of the competence once the HUD offers effects on its windows.
-  (void)sIcon;
+  if (MGIBottomHUD* pHUD = MGIBottomHUD::Get())
+    HX2D_REPORT(pHUD->PlayInterfaceFXOnWindow( sIcon, "fx/fx_update_hud_big.lua", "" ));
   if (HX2D_REPORT(StartTimedEmoticon( this, sEmoticon )) != 0) return;
   TriggerTutorial("TUTO_lvl_gain");
   m_eLevelledCompetence = Competence::NONE;

@@ -89,12 +89,44 @@ function Scenario.Wait(n)
     return left <= 0
   end
 end
--- A step that starts a new game as the player does: once the main menu is on top, "New game" (the first button of
--- a fresh user folder), then the whole loading, until the game plays (PLAYING, loading stage 0). An error that
+-- A step that founds a tribe as a player does when the user folder has none: the first-start board's button, the
+-- tribe choice's free slot, the name typed in and Enter, then "Back" to the menu. Done at once when a tribe exists.
+function Scenario.CreateTribe(name)
+  local stage = 0
+  return function()
+    local top = Scenario.TopLayout()
+    if stage == 0 then
+      if top ~= "scripts/mainmenu.lua" then return false end
+      if GetNumTribes() > 0 then return true end
+      if Scenario.Click("first_start") then stage = 1 end
+    elseif stage == 1 then
+      if top == "scripts/choosetribe.lua" and Scenario.Click("button0") then stage = 2 end
+    elseif stage == 2 then
+      if top == "scripts/tribename.lua" then
+        Scenario.Type(name or "Oakfolk")
+        Scenario.Key(13)
+        stage = 3
+      end
+    elseif stage == 3 then
+      if top == "scripts/choosetribe.lua" and GetNumTribes() > 0 and Scenario.Click("back") then stage = 4 end
+    else
+      return top == "scripts/mainmenu.lua" and Scenario.IsShown("startover")
+    end
+    return false
+  end
+end
+-- A step that starts a new game as the player does: once the main menu is on top (a tribe founded first on a fresh
+-- user folder), "New game", then the whole loading, until the game plays (PLAYING, loading stage 0). An error that
 -- stops the loading fails the scenario. onLoading, when given, is called at each frame of the loading.
 function Scenario.NewGame(onLoading)
   local clicked = false
+  local tribe = Scenario.CreateTribe()
+  local founded = false
   return function(frame)
+    if not founded then
+      founded = tribe()
+      if not founded then return false end
+    end
     if not clicked then
       if Scenario.TopLayout() ~= "scripts/mainmenu.lua" then return false end
       clicked = Scenario.Click("startover")
@@ -415,6 +447,25 @@ int LuaKey(lua_State* L) {
   return 0;
 }
 
+// Text typed on the keyboard: one character event per character (UTF-8 read into code points), to the window that
+// has the keys.
+int LuaType(lua_State* L) {
+  size_t uLength = 0;
+  const char* p = luaL_checklstring(L, 1, &uLength);
+  const char* pEnd = p + uLength;
+  while (p < pEnd) {
+    const unsigned char c = static_cast<unsigned char>(*p);
+    const int iBytes = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xe ? 3 : (c >> 3) == 0x1e ? 4 : 1;
+    uint32_t uCode = iBytes == 1 ? c : (c & (0x7f >> iBytes));
+    for (int i = 1; i < iBytes && p + i < pEnd; ++i) uCode = (uCode << 6) | (static_cast<unsigned char>(p[i]) & 0x3f);
+    p += iBytes;
+    TEvent ev(TEvent::kChar);
+    ev.character = uCode;
+    g_Runner.pPlatform->PostEvent(ev);
+  }
+  return 0;
+}
+
 // The window's close button, as the window manager reports it.
 int LuaClose(lua_State* L) {
   g_Runner.pPlatform->PostEvent(TEvent(TEvent::kCloseRequest));
@@ -704,6 +755,7 @@ void RegisterScenarioTable(lua_State* L) {
       {"GameWindowError", LuaGameWindowError}, {"TopLayout", LuaTopLayout}, {"IsShown", LuaIsShown},
       {"Text", LuaText},           {"Value", LuaValue},             {"Click", LuaClick},
       {"Key", LuaKey},             {"Log", LuaLog},                 {"DrawOrder", LuaDrawOrder},
+      {"Type", LuaType},
       {"Object", LuaObject},       {"Mouse", LuaMouse},             {"ScreenPoint", LuaScreenPoint},
       {"Pointer", LuaPointer},     {"ViewPoint", LuaViewPoint},     {"Close", LuaClose},         {"Seed", LuaSeed},
       {"Picture", LuaPicture},     {"Villagers", LuaVillagers},     {"Villager", LuaVillager},

@@ -27,6 +27,7 @@ class HighlightRecorder : public MGIBottomHUD {
   ErrorCodeID HighlightButton(const str&, bool) override { return 0; }
   ErrorCodeID AddInterfaceFX(const str&, int, int) override { return 0; }
   void SetActionDescription(const str&) override {}
+  ErrorCodeID PlayInterfaceFXOnWindow(const str&, const str&, const str&) override { return 0; }
   void HighlightText(const str& sWindow, float fDuration) override {
     m_vTexts.push_back(lw::Format("%s %g", sWindow.c_str(), fDuration));
   }

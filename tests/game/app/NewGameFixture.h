@@ -39,6 +39,8 @@ struct NewGamePace {
   int iMaxFrames = 900;
   // The game at its fastest speed from the first frame of play, for runs of many game minutes.
   bool bFastest = false;
+  // The size the backend's window is made at (the game then sets the size its settings choose).
+  int iBackendWidth = 1024;
 };
 
 // A new game of the sample village played through the whole program (main menu, "New game", the game window's
@@ -56,23 +58,27 @@ class NewGameTest : public FreshRunTest {
     SteadyBackend* pSteady = pBackend.get();
     if (ppBackend) *ppBackend = pSteady;
     str sError;
-    if (!pBackend->Init(lw::BackendOptions(), sError)) {
+    lw::BackendOptions options;
+    options.width = pace.iBackendWidth;
+    if (!pBackend->Init(options, sError)) {
       m_sSkipped = sError;
       return false;
     }
-    const TPoint kNewGame(362 + 150, 250 + 28);  // a fresh player has no save: the first button
+    const TPoint kNewGame = NewGamePoint();
     TPlatform platform(std::move(pBackend), pace.iMaxFrames);
     TWindowManager windowManager;
     int iPlayingFrames = -1;
     uint32_t uLastFrame = 0;
     m_fPlayedGameTime = 0.f;
     platform.AddFrameCallback([&](uint32_t uNow) {
-      if (platform.GetFrameCount() == 0) {
-        // The program seeded its generator from the date as it started.
+      if (platform.GetFrameCount() == 0) FoundTribe();
+      if (platform.GetFrameCount() == 5) {
+        // The program seeded its generator from the date as it started, and the menu drew its music and
+        // fireflies from it since: the game starts from a fixed seed.
         g_pRandom->Seed(kSeed);
         TLuaParticleSystem::ResetSeedSequence(kSeed);
+        pSteady->Click(kNewGame);
       }
-      if (platform.GetFrameCount() == 5) pSteady->Click(kNewGame);
       MGGameWindow* pWindow = MGGameWindow::GetInstance();
       MGGame* pGame = MGGame::GetInstance();
       if (iPlayingFrames < 0 && pWindow && pGame && pWindow->GetLoadingStep() == 0 &&

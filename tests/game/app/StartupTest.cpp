@@ -173,9 +173,11 @@ TEST(ValidScriptFilesTest, EveryFaultyScriptIsLoggedAndTheScanGoesOn) {
 }
 
 TEST_F(StartupTest, NewGameLoadsTheLevelEscapeLeadsBackToTheMenuAndASecondGameStarts) {
-  const TPoint kNewGame(362 + 150, 250 + 28);  // no save yet, so it is the first button
+  const TPoint kNewGame = NewGamePoint();
   bool loadingShown = false, playing = false, askedOnEscape = false, menuAgain = false, secondGame = false;
   bool gameGoneWithItsWindow = false;
+  // Over a saved game the menu's "New game" starts over (the restart step runs).
+  bool bSavedBeforeSecond = false;
   auto Escape = [&] {
     TEvent key(TEvent::kKeyDown);
     key.key = TEvent::kEscape;
@@ -192,6 +194,7 @@ TEST_F(StartupTest, NewGameLoadsTheLevelEscapeLeadsBackToTheMenuAndASecondGameSt
     vRoots.insert(vRoots.end(), vData.begin(), vData.end());
     lw::SetDataRoots(vRoots);
   }
+  At(3, [&] { FoundTribe(); });
   At(5, [&] { Click(kNewGame); });
   At(7, [&] { loadingShown = TopHas("loading_bar") && MGGameWindow::GetInstance() != nullptr; });
   At(100, [&] {
@@ -207,6 +210,7 @@ TEST_F(StartupTest, NewGameLoadsTheLevelEscapeLeadsBackToTheMenuAndASecondGameSt
   At(110, [&] {
     menuAgain = TopHas("mainmenu") && TWindowManager::GetInstance()->GetModalCount() == 2;
     gameGoneWithItsWindow = !MGGameWindow::GetInstance() && !MGGame::GetInstance();
+    bSavedBeforeSecond = MGSettings::GetInstance()->IsCurrentSaveFileExist();
     Click(kNewGame);
   });
   At(220, [&] {
@@ -224,7 +228,7 @@ TEST_F(StartupTest, NewGameLoadsTheLevelEscapeLeadsBackToTheMenuAndASecondGameSt
   EXPECT_TRUE(gameGoneWithItsWindow);
   EXPECT_TRUE(secondGame);
   EXPECT_FALSE(g_bContinue);
-  EXPECT_FALSE(g_bRestart);
+  EXPECT_EQ(g_bRestart, bSavedBeforeSecond);
   // The quit came during the second game: the game went with its window, before the singletons.
   EXPECT_EQ(MGGame::GetInstance(), nullptr);
   EXPECT_EQ(ReadLog().find("ERROR"), str::npos) << ReadLog();

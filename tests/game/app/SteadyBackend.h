@@ -53,7 +53,12 @@ class SteadyBackend : public lw::IBackend {
   bool SetDisplay(int width, int height, bool bFullscreen) override {
     return m_pInner->SetDisplay(width, height, bFullscreen);
   }
-  std::vector<lw::DisplayMode> ListDisplayModes() override { return m_pInner->ListDisplayModes(); }
+  std::vector<lw::DisplayMode> ListDisplayModes() override {
+    return m_vOfferedModes.empty() ? m_pInner->ListDisplayModes() : m_vOfferedModes;
+  }
+  // The modes the display offers from now on, in place of the inner backend's (a windowed run can take a size the
+  // headless display does not list).
+  void OfferDisplayModes(std::vector<lw::DisplayMode> vModes) { m_vOfferedModes = std::move(vModes); }
   bool GetDesktopMode(lw::DisplayMode& out) override { return m_pInner->GetDesktopMode(out); }
 
   // A pointer event the platform takes before asking the inner backend.
@@ -76,6 +81,7 @@ class SteadyBackend : public lw::IBackend {
 
  private:
   std::unique_ptr<lw::IBackend> m_pInner;
+  std::vector<lw::DisplayMode> m_vOfferedModes;
   uint32_t m_uNow = 0;
   lw::HeadlessAudioDevice m_Audio{[this] { return m_uNow; }};
   std::deque<TEvent> m_qEvents;

@@ -131,6 +131,12 @@ class RecordingEventManager : public MGIEventManager {
     m_pLog->push_back("events saved");
     return 0;
   }
+  str GetLastTriggeredEventName() const override { return m_sLastEvent; }
+  ErrorCodeID StartLastTriggeredEvent() override {
+    m_pLog->push_back("event started: " + m_sLastEvent);
+    return 0;
+  }
+  str m_sLastEvent;
 
  private:
   CallLog* m_pLog;
@@ -145,6 +151,7 @@ class RecordingHUD : public MGIBottomHUD {
   ErrorCodeID AddInterfaceFX(const str&, int, int) override { return 0; }
   void HighlightText(const str&, float) override {}
   void SetActionDescription(const str&) override {}
+  ErrorCodeID PlayInterfaceFXOnWindow(const str&, const str&, const str&) override { return 0; }
 
  private:
   CallLog* m_pLog;

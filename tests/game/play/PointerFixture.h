@@ -77,6 +77,7 @@ class PointerHUD : public MGIBottomHUD {
     return 0;
   }
   void SetActionDescription(const str& sText) override { m_vLog.push_back("action \"" + sText + "\""); }
+  ErrorCodeID PlayInterfaceFXOnWindow(const str&, const str&, const str&) override { return 0; }
 
   int m_iHeight = 0;
   std::vector<str> m_vLog;

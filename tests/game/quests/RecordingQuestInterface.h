@@ -35,6 +35,11 @@ class RecordingQuestInterface : public MGIQuestInterface {
     m_vCalls.push_back("highlight " + sButton + (bLoop ? " loop" : " once"));
     return 0;
   }
+  ErrorCodeID DisplayTutoInformation(const str& sText, const str& sImage, const str& sCallback, bool bSave) override {
+    m_vCalls.push_back(lw::Format("tuto %s %s '%s' %s", sText.c_str(), sImage.c_str(), sCallback.c_str(),
+                                  bSave ? "saved" : "unsaved"));
+    return 0;
+  }
   ErrorCodeID QueueDialog(const str& sDialogScript, const std::vector<std::pair<str, str>>&) override {
     m_vCalls.push_back("dialog " + sDialogScript);
     return 0;

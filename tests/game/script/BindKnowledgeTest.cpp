@@ -82,6 +82,7 @@ class RecordingHUD : public MGIBottomHUD {
   ErrorCodeID AddInterfaceFX(const str&, int, int) override { return 0; }
   void HighlightText(const str&, float) override {}
   void SetActionDescription(const str&) override {}
+  ErrorCodeID PlayInterfaceFXOnWindow(const str&, const str&, const str&) override { return 0; }
   std::vector<str> m_vHighlights;
 };
 

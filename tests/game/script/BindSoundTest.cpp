@@ -124,6 +124,7 @@ class RecordingHUD : public MGIBottomHUD {
   }
   void HighlightText(const str&, float) override {}
   void SetActionDescription(const str&) override {}
+  ErrorCodeID PlayInterfaceFXOnWindow(const str&, const str&, const str&) override { return 0; }
   std::vector<str> m_vEffects;
 };
 

@@ -213,3 +213,15 @@ TEST_F(TextEditTest, IsValidNormalisesSpacesAndGoesWithTheEntry) {
   Wm().RunFrame(0);
   EXPECT_EQ(EvalNumber("IsValid == nil and 1 or 0"), 1);
 }
+
+TEST_F(TextEditTest, TheCommandGetsTheTextFromTheValidatingKeyOrTheOkButtonsMessage) {
+  Script()->DoLuaString("gNames = {}");
+  MGTextEdit* pEntry = OpenEntry("command = function(name) table.insert(gNames, name) end");
+  ASSERT_NE(pEntry, nullptr);
+  // No click first: the entry has the keys of its layer from its opening.
+  for (char c : str("Oak")) Type(c);
+  Key('\r');
+  Script()->DoLuaString("SendMessage('validate')");
+  Script()->DoLuaString("gEvalText = table.concat(gNames, ',')");
+  EXPECT_EQ(Script()->GetGlobalString("gEvalText", ""), "Oak,Oak");
+}

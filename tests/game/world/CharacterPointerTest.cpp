@@ -50,6 +50,10 @@ class EffectsHUD : public MGIBottomHUD {
   }
   void HighlightText(const str&, float) override {}
   void SetActionDescription(const str&) override {}
+  ErrorCodeID PlayInterfaceFXOnWindow(const str& sWindow, const str& sScript, const str& sSecond) override {
+    m_vLog.push_back(lw::Format("on %s %s '%s'", sWindow.c_str(), sScript.c_str(), sSecond.c_str()));
+    return 0;
+  }
   std::vector<str> m_vLog;
 };
 

@@ -24,6 +24,7 @@ class TestHUD : public MGIBottomHUD {
   ErrorCodeID AddInterfaceFX(const str&, int, int) override { return 0; }
   void HighlightText(const str&, float) override {}
   void SetActionDescription(const str&) override {}
+  ErrorCodeID PlayInterfaceFXOnWindow(const str&, const str&, const str&) override { return 0; }
 
  private:
   int m_iHeight;

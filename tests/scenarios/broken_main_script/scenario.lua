@@ -4,6 +4,7 @@ Scenario.ExpectError("pScript != NULL && pScript->RunScript( kMainScript )")
 Scenario.ExpectError("the level's main script is broken")
 Scenario.Steps{
   function() return Scenario.TopLayout() == "scripts/mainmenu.lua" end,
+  Scenario.CreateTribe(),
   function() return Scenario.Click("startover") end,
   function() return Scenario.GameWindowError() end,
   function()

@@ -73,6 +73,7 @@ Add{
 
 -- The loading of the sample village, then the game.
 Add{
+  Scenario.CreateTribe(),
   function() return Scenario.Click("startover") end,
   function() return Scenario.GameState() == "LOADING" and Scenario.IsShown("loading_bar") end,
 }

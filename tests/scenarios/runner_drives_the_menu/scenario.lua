@@ -6,7 +6,7 @@ Scenario.Steps{
   function()
     assert(Scenario.GameState() == nil, "no game before one is started")
     assert(Scenario.LoadingStep() == nil)
-    assert(Scenario.Text("title") == "Bramblewick", "the title is shown in the player's language")
+    assert(Scenario.Text("title_text") == "Bramblewick", "the title is shown in the player's language")
     assert(Scenario.Click("quit"), "the menu has a quit button")
     return true
   end,

@@ -105,16 +105,16 @@ Scenario.Steps{
 
   -- The map drag: the ground follows the pointer by exactly its movement.
   function()
-    -- Resting on the open ground first, the pointer is the default arrow again.
-    Scenario.Mouse("move", 700, 600)
-    Scenario.Mouse("move", 700, 600)
+    -- Resting on the open ground first (above the bottom HUD), the pointer is the default arrow again.
+    Scenario.Mouse("move", 900, 560)
+    Scenario.Mouse("move", 900, 560)
     return true
   end,
   Scenario.Wait(8),
   function()
     local _, _, sCursor = Scenario.Pointer()
     assert(sCursor == "default", "over the ground the pointer is the arrow, not " .. sCursor)
-    Scenario.Mouse("down", 700, 600)
+    Scenario.Mouse("down", 900, 560)
     return true
   end,
   Scenario.Wait(8),
@@ -122,7 +122,7 @@ Scenario.Steps{
     local sSelected = Scenario.Pointer()
     assert(sSelected == "Background", "the open ground selects the background, not " .. sSelected)
     tHold.vx, tHold.vy = Scenario.ViewPoint()
-    Scenario.Mouse("move", 660, 580)
+    Scenario.Mouse("move", 860, 540)
     return true
   end,
   Scenario.Wait(8),
@@ -132,7 +132,7 @@ Scenario.Steps{
     assert(vx == tHold.vx + 40 and vy == tHold.vy + 20,
            ("the view moved with the pointer: %g, %g -> %g, %g"):format(tHold.vx, tHold.vy, vx, vy))
     assert(sCursor == "hand_map", "dragging the map shows its hand, not " .. sCursor)
-    Scenario.Mouse("up", 660, 580)
+    Scenario.Mouse("up", 860, 540)
     return true
   end,
   Scenario.Wait(8),

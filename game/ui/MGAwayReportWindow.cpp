@@ -1,0 +1,252 @@
+#include "game/ui/MGAwayReportWindow.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/lua/HX2DLuaCaller.h"
+#include "game/core/MGGameHooks.h"
+#include "game/core/MGGameScript.h"
+#include "game/core/MGLabels.h"
+#include "game/core/MGScoring.h"
+#include "game/play/MGGame.h"
+#include "game/quests/MGQuestElement.h"
+#include "game/ui/MGInformationWindow.h"
+#include "game/ui/MGScoreWindow.h"
+#include "game/ui/MGTaskList.h"
+#include "game/ui/MGWindowState.h"
+#include "game/world/MGBackground.h"
+#include "game/world/MGFoodStocks.h"
+#include "sdk/script/TLuaTable.h"
+#include "sdk/script/TScript.h"
+#include "sdk/ui/TButton.h"
+#include "sdk/ui/TText.h"
+#include "sdk/ui/TWindowStyle.h"
+
+namespace {
+
+const char kVignette[] = "backgrounds/dialog/vignette_fee";
+const char* const kHeadings[] = {"awayreport_ressources", "awayreport_moral", "awayreport_evenements",
+                                 "awayreport_taches", "awayreport_statistiques"};
+// A percentage of the panel that says "done while away".
+const float kDoneAwayPercent = -2.f;
+// The element's work left, as the rows and the panel show it.
+const float kWhole = 99.f;
+// The row of an element: its name on the left, this wide.
+const int kRowNameWidth = 300;
+const int kRowNameHeight = 25;
+
+str Label(const str& sKey) { return MGLabels::Get(sKey, ""); }
+
+// A colour component as a byte: trunc(c x 255), its low 8 bits.
+float ComponentByte(const TLuaTable& table, int iIndex) {
+  const double d = table.GetNumber(iIndex, 0.);
+  if (!std::isfinite(d)) return 0.f;
+  const long long l = static_cast<long long>(std::trunc(std::clamp(d * 255., -1e9, 1e9)));
+  return static_cast<float>(l & 0xff) / 255.f;
+}
+
+} // namespace
+
+MGAwayReportWindow::MGAwayReportWindow() : m_pScoring(std::make_unique<MGScoring>()) {
+  m_Globals.BindMethod("DisplayInformationWindowsQuests", this, &MGAwayReportWindow::DisplayInformationWindowsQuests);
+  // The world waits while the player reads.
+  if (MGGame* pGame = MGGame::GetInstance()) MGEnterGameWindowState(*pGame, GameState::PAUSED);
+}
+
+MGAwayReportWindow::~MGAwayReportWindow() {
+  m_Globals.Clear();
+  if (MGGame* pGame = MGGame::GetInstance()) {
+    MGLeaveGameWindowState(*pGame, GameState::PLAYING);
+    if (MGIEventManager* pEvents = pGame->GetEventManager()) {
+      if (!pEvents->GetLastTriggeredEventName().empty()) HX2D_REPORT(pEvents->StartLastTriggeredEvent());
+    }
+  }
+}
+
+MGAwayReportWindow::TextStyle MGAwayReportWindow::ReadTextStyle(TWindowStyle& style, const str& sKey) {
+  TextStyle text;
+  std::unique_ptr<TLuaTable> pFont(style.GetTable(sKey));
+  if (!pFont) return text;
+  text.bSet = true;
+  text.sFont = pFont->GetString(1, "");
+  const double dSize = pFont->GetNumber(2, 0.);
+  text.iSize = std::isfinite(dSize) ? static_cast<int>(std::clamp(dSize, 0., 1000.)) : 0;
+  std::unique_ptr<TLuaTable> pColor(pFont->GetTable(3));
+  if (pColor) {
+    text.color = TColor(ComponentByte(*pColor, 1), ComponentByte(*pColor, 2), ComponentByte(*pColor, 3),
+                        ComponentByte(*pColor, 4));
+  } else {
+    text.color = TColor(0.f, 0.f, 0.f, 0.f);
+  }
+  return text;
+}
+
+str MGAwayReportWindow::MoodText(int iVeryHappy, int iHappy, int iSad) {
+  str sText;
+  const std::pair<const char*, int> moods[] = {
+      {"awayreport_very_happy", iVeryHappy}, {"awayreport_happy", iHappy}, {"awayreport_sad", iSad}};
+  for (const auto& mood : moods) {
+    if (mood.second > 0) sText += lw::Format("%s %i\n\n", Label(mood.first).c_str(), mood.second);
+  }
+  return sText.empty() ? Label("awayreport_moral_empty") : sText;
+}
+
+str MGAwayReportWindow::PercentText(const Row& row) {
+  if (!row.bPercentage) return str();
+  const float fDone = std::clamp(kWhole - row.fProgressPercent, 0.f, kWhole);
+  if (fDone >= kWhole) return Label("completed");
+  return lw::Format("%.*f %%", 0, static_cast<double>(fDone));
+}
+
+MGAwayReportWindow::Row MGAwayReportWindow::RowOf(MGQuestElement& element) {
+  Row row;
+  row.sName = element.GetName();
+  row.bPercentage = element.IsPercentage();
+  row.fProgressPercent = element.GetProgressPercent();
+  if (!std::isfinite(row.fProgressPercent)) row.fProgressPercent = 0.f;
+  row.bCompletedAway = element.IsTimeToTimeCompleted();
+  row.iFaerieGain = element.GetGainFaerie();
+  row.vPosition = element.GetPosition();
+  return row;
+}
+
+void MGAwayReportWindow::SetText(const char* sChild, const str& sText) {
+  if (TText* pText = MG_REQUIRE_CHILD(TText, this, sChild)) pText->SetText(sText);
+}
+
+void MGAwayReportWindow::Colour(const char* sChild, float fChange) {
+  const TextStyle* pStyle = fChange >= 1.f ? &m_Positive : (fChange <= -1.f ? &m_Negative : nullptr);
+  if (!pStyle || !pStyle->bSet) return;
+  if (TText* pText = MG_REQUIRE_CHILD(TText, this, sChild)) pText->SetColor(pStyle->color);
+}
+
+void MGAwayReportWindow::PostChildrenInit(TWindowStyle& style) {
+  TWindow::PostChildrenInit(style);
+  m_iCompletedWidth = std::max(0, style.GetInt("completed_width", 0));
+  m_iCompletedHeight = std::max(0, style.GetInt("completed_height", 0));
+  m_Quests = ReadTextStyle(style, "font_quetes");
+  m_Positive = ReadTextStyle(style, "font_positif");
+  m_Negative = ReadTextStyle(style, "font_negatif");
+  m_Neutral = ReadTextStyle(style, "font_neutre");
+
+  Figures figures;
+  std::vector<Row> vRows;
+  MGGame* pGame = MGGame::GetInstance();
+  if (pGame) {
+    figures.fFood = pGame->GetFoodStocks().GetFoodReserveValue();
+    figures.fFoodChange = pGame->GetAwayFoodGained();
+    figures.fFaerie = static_cast<float>(pGame->GetFaerie());
+    figures.fFaerieChange = pGame->GetAwayFaerieGained();
+    figures.iVeryHappy = pGame->GetAwayVeryHappyDelta();
+    figures.iHappy = pGame->GetAwayHappyDelta();
+    figures.iSad = pGame->GetAwaySadDelta();
+    figures.bFinished = pGame->IsGameFinished();
+    for (MGQuestElement* pElement : pGame->GetAwayTasks()) {
+      if (pElement) vRows.push_back(RowOf(*pElement));
+    }
+  }
+  if (MGTaskList* pTasks = MGTaskList::GetInstance()) {
+    if (!pTasks->GetTasks().empty()) {
+      figures.sTask = pTasks->GetTasks().front()->GetText();
+    } else if (const MGTask* pPrevious = pTasks->GetPreviousTask()) {
+      figures.sTask = pPrevious->GetText();
+    }
+  }
+  // The event of the return: the level may pick one now, silently; the report names it and it starts at the close.
+  TScript* pScript = GameScript();
+  if (pGame && pScript && pScript->IsGlobalFunction("EventTriggerAfterLoading")) {
+    HX2D_REPORT(HX2DLuaCaller::Call(pScript, "EventTriggerAfterLoading"));
+  }
+  if (MGIEventManager* pEvents = pGame ? pGame->GetEventManager() : nullptr) {
+    figures.sEvent = pEvents->GetLastTriggeredEventName();
+  }
+  m_pScoring->ComputeScore();
+  ShowReport(figures, vRows, *m_pScoring);
+}
+
+void MGAwayReportWindow::ShowReport(const Figures& f, const std::vector<Row>& vRows, const MGScoring& scoring) {
+  SetText("awayreport_nourriture_stock", lw::Format("%i", lw::ClampToInt(f.fFood)));
+  SetText("awayreport_nourriture_value", lw::Format("(%+i)", lw::ClampToInt(f.fFoodChange)));
+  SetText("awayreport_feerie_stock", lw::Format("%i", lw::ClampToInt(f.fFaerie)));
+  SetText("awayreport_feerie_value", lw::Format("(%+i)", lw::ClampToInt(f.fFaerieChange)));
+  Colour("awayreport_nourriture_value", f.fFoodChange);
+  Colour("awayreport_feerie_value", f.fFaerieChange);
+
+  SetText("awayreport_liste_moral", MoodText(f.iVeryHappy, f.iHappy, f.iSad));
+  SetText("awayreport_tache_inprogress_value", f.sTask.empty() ? str() : Label(f.sTask));
+
+  m_vRows = vRows;
+  if (TText* pList = MG_REQUIRE_CHILD(TText, this, "awayreport_liste_taches")) {
+    if (m_vRows.empty()) {
+      pList->SetText(Label("awayreport_taches_empty"));
+    } else {
+      pList->SetText(str());
+      int iY = 0;
+      const int iRows = std::min(static_cast<int>(m_vRows.size()), kMaxRows);
+      for (int i = 0; i < iRows; ++i) {
+        const Row& row = m_vRows[i];
+        TText* pName = TText::Create(Label(row.sName), kRowNameWidth, kRowNameHeight, TText::kLeft, m_Quests.sFont,
+                                     m_Quests.iSize, m_Quests.color);
+        TText* pPercent = TText::Create(PercentText(row), m_iCompletedWidth, m_iCompletedHeight, TText::kRight,
+                                        m_Quests.sFont, m_Quests.iSize, m_Quests.color);
+        if (!pName || !pPercent) {
+          delete pName;
+          delete pPercent;
+          break;
+        }
+        pName->SetName(row.sName);
+        pName->SetWindowPos(0, iY);
+        pPercent->SetWindowPos(pList->GetWindowWidth() - m_iCompletedWidth, iY);
+        pList->AdoptChild(pName, true);
+        pList->AdoptChild(pPercent, true);
+        iY += m_iCompletedHeight > 0 ? m_iCompletedHeight : kRowNameHeight;
+      }
+    }
+  }
+
+  if (TButton* pSee = MGFindChild<TButton>(GetParent(), "see")) pSee->SetEnabled(false);
+
+  if (f.sEvent.empty()) {
+    SetText("awayreport_liste_evenements", Label("awayreport_events_empty"));
+  } else {
+    SetText("awayreport_liste_evenements", Label(f.sEvent + "_desc"));
+    SetText("awayreport_liste_evenements_title", Label(f.sEvent));
+  }
+
+  SetText("awayreport_time_value", scoring.GetPlayedTimeText());
+  SetText("awayreport_quests_value", lw::Format("%d %%", MGScoreWindow::QuestPercent(scoring)));
+  SetText("awayreport_collections_value", lw::Format("%d %%", MGScoreWindow::CollectionPercent(scoring)));
+
+  for (const char* sHeading : kHeadings) {
+    TText* pText = MG_REQUIRE_CHILD(TText, this, sHeading);
+    // Once: the report may be shown again over itself.
+    if (pText && pText->GetText().compare(0, 6, "<u><b>") != 0) pText->SetText("<u><b>" + pText->GetText() + "</b></u>");
+  }
+  if (f.bFinished) {
+    for (const char* sName : {"awayreport_tache_inprogress", "awayreport_tache_inprogress_value"}) {
+      if (TWindow* pWindow = MG_REQUIRE_CHILD(TWindow, this, sName)) pWindow->SetEnabled(false);
+    }
+  }
+}
+
+void MGAwayReportWindow::DisplayInformationWindowsQuests() {
+  if (m_vRows.empty()) return;
+  MGInformationWindow* pPanel = MGInformationWindow::GetInstance();
+  if (!pPanel) return;
+  if (MGGame* pGame = MGGame::GetInstance()) pGame->UnselectCurrent();
+  if (MGBackground* pBackground = MGBackground::GetInstance()) {
+    pBackground->SetViewPoint(m_vRows.front().vPosition.x, m_vRows.front().vPosition.y);
+  }
+  for (size_t i = 0; i < m_vRows.size(); ++i) {
+    const Row& row = m_vRows[i];
+    const TVec2 vNext = i + 1 < m_vRows.size() ? m_vRows[i + 1].vPosition
+                                               : TVec2(MGInformationParams::kNoView, MGInformationParams::kNoView);
+    if (row.bCompletedAway) {
+      HX2D_REPORT(pPanel->DisplayReportInformation("quest_element_end_text", kVignette, vNext.x, vNext.y, row.sName,
+                                                   row.iFaerieGain, kDoneAwayPercent, false));
+    } else {
+      HX2D_REPORT(pPanel->DisplayReportInformation("quest_element", kVignette, vNext.x, vNext.y, row.sName, 0,
+                                                   kWhole - row.fProgressPercent, false));
+    }
+  }
+}

@@ -1,0 +1,21 @@
+#ifndef GAME_UI_MGREPLACEONFULLSCREENTOGGLINGSPIDER_H
+#define GAME_UI_MGREPLACEONFULLSCREENTOGGLINGSPIDER_H
+
+#include "sdk/ui/TWindow.h"
+
+// Over the children of a window whose width has just changed: each child keeps its place relative to the centre,
+// moving by half the difference between the parent's new width and iPreviousWidth (168 pixels between the 1024
+// and 1360 wide screens).
+class MGReplaceOnFullscreenTogglingSpider : public TWindowSpider {
+ public:
+  explicit MGReplaceOnFullscreenTogglingSpider(int iPreviousWidth) : m_iPreviousWidth(iPreviousWidth) {}
+  bool Process(TWindow* pWindow) override;
+
+  // The width a screen of iWidth was toggled from: the other of the two display modes.
+  static int ToggledFrom(int iWidth) { return iWidth == 1024 ? 1360 : 1024; }
+
+ private:
+  int m_iPreviousWidth;
+};
+
+#endif // GAME_UI_MGREPLACEONFULLSCREENTOGGLINGSPIDER_H

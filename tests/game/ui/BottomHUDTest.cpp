@@ -1,0 +1,347 @@
+// The bottom HUD with the real game and real villagers: which panel and buttons show for the scripts' switches,
+// the counters, the name effect of a selected object, the villager's action line, the recentring for a wider
+// screen, the effects centred on its children, and the highlights found through the whole window tree.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "engine/fx/HX2DFx.h"
+#include "game/core/MGLabels.h"
+#include "game/ui/MGAnimatedWindow.h"
+#include "game/ui/MGBottomHUD.h"
+#include "game/ui/MGHighlightButton.h"
+#include "game/ui/MGHighlightText.h"
+#include "game/ui/MGInterfaceHighlight.h"
+#include "sdk/ui/TButton.h"
+#include "sdk/ui/TText.h"
+#include "sdk/ui/TWindowManager.h"
+#include "sdk/ui/UiTestSupport.h"
+#include "tests/game/play/PointerFixture.h"
+
+namespace {
+
+// Every child the HUD looks for, each 40 x 20 (buttons 64 x 64) along a row, and a text that is not a highlight.
+str HUDLayout() {
+  str sChildren;
+  int iX = 0;
+  auto add = [&](const char* pType, const char* pName, const char* pExtra = "") {
+    sChildren += lw::Format(", { type = '%s', name = '%s', x = %d, y = 10, w = 40, h = 20%s%s }", pType, pName, iX,
+                            *pExtra ? ", " : "", pExtra);
+    iX += 20;
+  };
+  for (const char* p : {"map", "vitesse", "img_pop_heureux", "img_pop_normal", "img_pop_triste",
+                        "previouscharacter", "nextcharacter"})
+    add("Button", p);
+  for (const char* p : {"fee", "tome", "boutique", "chien"})
+    add("HighlightedButton", p,
+        "images = { 'buttons/hud/fee_up', 'buttons/hud/fee_down', 'buttons/hud/fee_uphover' }, "
+        "highlight_anim = 'anim/interface/highlight_fee.xml'");
+  for (const char* p : {"population_value", "food_value", "faery_value", "pop_heureux_value", "pop_normal_value",
+                        "pop_triste_value", "name_field", "nature_field", "exploration_field", "knowledge_field",
+                        "music_field", "nom_ld_field", "desc_ld_field", "morals"})
+    add("Text", p, "translate = false");
+  add("HighlightedText", "action_description", "translate = false");
+  add("Image", "portrait");
+  for (const char* p : {"morals_veryhappy", "morals_happy", "morals_sad", "icon_nature", "icon_exploration",
+                        "icon_savoir", "icon_musique", "img_cadre_morale_population", "img_cadre_chien_fee",
+                        "icon_population"})
+    add("Image", p);
+  return "return { type = 'Window', name = 'game', w = 1024, h = 768, { type = 'BottomHUD', name = 'bottomHUD', "
+         "x = 0, y = 600, w = 1024, h = 168" + sChildren + " } }";
+}
+
+class BottomHUDTest : public PointerTest {
+ protected:
+  void SetUp() override {
+    PointerTest::SetUp();
+    TWindowManager* pManager = TWindowManager::GetInstance();
+    pManager->AddWindowType("BottomHUD", MGBottomHUD::Factory);
+    pManager->AddWindowType("HighlightedButton", MGHighlightButton::Factory);
+    pManager->AddWindowType("HighlightedText", MGHighlightText::Factory);
+    m_pGame->SetGameState(GameState::PLAYING);
+    WriteUserFile("user:ui/hud.lua", HUDLayout());
+    ASSERT_TRUE(pManager->DoModal("user:ui/hud.lua"));
+    m_pHUD = MGBottomHUD::GetInstance();
+    ASSERT_NE(m_pHUD, nullptr);
+    ASSERT_EQ(m_pGame->GetBottomHUD(), m_pHUD) << "the HUD plugs itself into the game as it opens";
+  }
+  void TearDown() override {
+    TWindowManager::GetInstance()->DestroyAllWindows();
+    PointerTest::TearDown();
+  }
+
+  bool Shown(const char* pName) const {
+    TWindow* pWindow = m_pHUD->GetChildWindow(pName, 1);
+    return pWindow && pWindow->IsEnabled();
+  }
+  str TextOf(const char* pName) const {
+    TText* pText = MGFindChild<TText>(m_pHUD, pName);
+    return pText ? pText->GetText() : "<none>";
+  }
+  MGGnome* Villager(float fMoral, const str& sName = "Pebble") {
+    MGGnome* pGnome = MakeVillager("{ " + AllLevels(1, 2, 3, 4) + " }", sName);
+    if (pGnome) pGnome->SetMoral(fMoral);
+    return pGnome;
+  }
+
+  MGBottomHUD* m_pHUD = nullptr;
+};
+
+} // namespace
+
+TEST_F(BottomHUDTest, TheMoodButtonsFollowBothSwitchesInEveryPanel) {
+  MGGnome* pGnome = Villager(50.f);
+  ASSERT_NE(pGnome, nullptr);
+  MGTuning* pTuning = MGTuning::Get();
+  struct Case {
+    bool bButtonHUD, bDog, bSheet;
+    bool bMoods, bArrows;
+  };
+  // The gates run after the panel: on the sheet the dog's switch brings the mood buttons back.
+  const Case kCases[] = {
+      {true, true, false, true, false},  {true, true, true, true, true},    {false, true, false, false, false},
+      {false, true, true, true, false},  {true, false, false, true, false}, {true, false, true, false, true},
+      {false, false, false, false, false}, {false, false, true, false, false},
+  };
+  for (const Case& c : kCases) {
+    pTuning->m_bButtonHUDActivated = c.bButtonHUD;
+    pTuning->m_bDogButtonActivated = c.bDog;
+    m_pGame->SetSelectedSprite(c.bSheet ? pGnome : nullptr);
+    m_pHUD->ForceTick();
+    m_pHUD->ForceTick();
+    const str sCase = lw::Format("hud %d dog %d sheet %d", c.bButtonHUD, c.bDog, c.bSheet);
+    EXPECT_EQ(m_pHUD->GetPanel(), c.bSheet ? MGBottomHUD::kCharacterSheet : MGBottomHUD::kPopulation) << sCase;
+    for (const char* p : {"img_pop_heureux", "img_pop_normal", "img_pop_triste"}) EXPECT_EQ(Shown(p), c.bMoods) << sCase << " " << p;
+    EXPECT_EQ(Shown("previouscharacter"), c.bArrows) << sCase;
+    EXPECT_EQ(Shown("nextcharacter"), c.bArrows) << sCase;
+    EXPECT_EQ(Shown("chien"), c.bDog) << sCase;
+  }
+}
+
+TEST_F(BottomHUDTest, AButtonSwitchedOffGoesOnTheNextFrameAndComesBack) {
+  struct Switch {
+    const char* pButton;
+    bool MGTuningData::*pFlag;
+  };
+  const Switch kSwitches[] = {{"fee", &MGTuningData::m_bFaeryButtonActivated},
+                              {"map", &MGTuningData::m_bMapButtonActivated},
+                              {"tome", &MGTuningData::m_bTomeButtonActivated},
+                              {"boutique", &MGTuningData::m_bShopButtonActivated},
+                              {"vitesse", &MGTuningData::m_bSpeedButtonActivated},
+                              {"chien", &MGTuningData::m_bDogButtonActivated}};
+  MGTuning* pTuning = MGTuning::Get();
+  for (const Switch& s : kSwitches) {
+    m_pHUD->ForceTick();
+    ASSERT_TRUE(Shown(s.pButton)) << s.pButton;
+    pTuning->*s.pFlag = false;
+    m_pHUD->ForceTick();
+    EXPECT_FALSE(Shown(s.pButton)) << s.pButton;
+    pTuning->*s.pFlag = true;
+    m_pHUD->ForceTick();
+    EXPECT_TRUE(Shown(s.pButton)) << s.pButton;
+  }
+  // A button with other flag bits is left as it is.
+  TWindow* pMap = m_pHUD->GetChildWindow("map", 1);
+  pMap->SetFlags(TWindow::kFlagEnabled | 0x1);
+  pTuning->m_bMapButtonActivated = false;
+  m_pHUD->ForceTick();
+  EXPECT_EQ(pMap->GetFlags(), TWindow::kFlagEnabled | 0x1u);
+}
+
+TEST_F(BottomHUDTest, CountersAreTruncatedAndCapped) {
+  struct Case {
+    double dValue;
+    int iShown;
+  };
+  const Case kCases[] = {{12.9, 12}, {0.0, 0}, {99999.0, 99999}, {100000.0, 99999}, {123456.7, 99999},
+                         {std::numeric_limits<double>::quiet_NaN(), 0}, {1e300, 99999}};
+  for (const Case& c : kCases) EXPECT_EQ(MGBottomHUD::CounterValue(c.dValue), c.iShown) << c.dValue;
+
+  // Through the frame: the villagers by mood, the threshold itself counting as the better mood.
+  ASSERT_NE(Villager(75.f, "Pebble"), nullptr);
+  ASSERT_NE(Villager(40.f, "Tinker"), nullptr);
+  ASSERT_NE(Villager(39.f, "Burdock"), nullptr);
+  m_pGame->GainFaerie(12.9);
+  m_pHUD->ForceTick();
+  EXPECT_EQ(TextOf("population_value"), "3");
+  EXPECT_EQ(TextOf("faery_value"), "12");
+  EXPECT_EQ(TextOf("pop_heureux_value"), "1");
+  EXPECT_EQ(TextOf("pop_normal_value"), "1");
+  EXPECT_EQ(TextOf("pop_triste_value"), "1");
+}
+
+TEST_F(BottomHUDTest, TheSheetShowsOneMoodTheLevelsAndWhatTheVillagerDoes) {
+  MGGnome* pGnome = Villager(75.f);
+  ASSERT_NE(pGnome, nullptr);
+  m_pGame->SetSelectedSprite(pGnome);
+  m_pHUD->ForceTick();
+  EXPECT_TRUE(Shown("morals_veryhappy"));
+  EXPECT_FALSE(Shown("morals_happy"));
+  EXPECT_FALSE(Shown("morals_sad"));
+  EXPECT_EQ(TextOf("name_field"), MGLabels::Get("Pebble", ""));
+  EXPECT_EQ(TextOf("nature_field"), "1");
+  EXPECT_EQ(TextOf("exploration_field"), "2");
+  EXPECT_EQ(TextOf("knowledge_field"), "3");
+  EXPECT_EQ(TextOf("music_field"), "4");
+  // Idle, with no job and nothing to do.
+  EXPECT_EQ(TextOf("action_description"), MGLabels::Get("glande", ""));
+  // Carried, the line says what the drop would do, as the game writes it.
+  pGnome->m_bDragging = true;
+  m_pHUD->SetActionDescription("Drop to gather");
+  m_pHUD->ForceTick();
+  EXPECT_EQ(TextOf("action_description"), "Drop to gather");
+  m_pHUD->SetActionDescription("Drop to sweep");
+  m_pHUD->ForceTick();
+  EXPECT_EQ(TextOf("action_description"), "Drop to sweep");
+  pGnome->m_bDragging = false;
+  pGnome->SetMoral(40.f);
+  m_pHUD->ForceTick();
+  EXPECT_TRUE(Shown("morals_happy"));
+  EXPECT_EQ(TextOf("action_description"), MGLabels::Get("glande", ""));
+  // Nothing selected: the population again, and no action line.
+  m_pGame->SetSelectedSprite(nullptr);
+  m_pHUD->ForceTick();
+  EXPECT_EQ(m_pHUD->GetPanel(), MGBottomHUD::kPopulation);
+  EXPECT_EQ(TextOf("action_description"), "");
+  EXPECT_FALSE(Shown("portrait"));
+  EXPECT_TRUE(Shown("img_cadre_morale_population"));
+}
+
+TEST_F(BottomHUDTest, ANewlySelectedObjectIsGreetedOnceWithItsName) {
+  MGStaticObject* pOak = Decor("ST_oak", TVec2(300.f, 300.f), 1, "great_oak");
+  ASSERT_NE(pOak, nullptr);
+  m_pGame->SetSelectedSprite(pOak);
+  m_pHUD->ForceTick();
+  EXPECT_EQ(m_pHUD->GetPanel(), MGBottomHUD::kObjectSheet);
+  EXPECT_EQ(TextOf("nom_ld_field"), MGLabels::Get("great_oak", ""));
+  EXPECT_EQ(TextOf("desc_ld_field"), MGLabels::Get("great_oak_desc", ""));
+  EXPECT_EQ(m_pHUD->GetInterfaceFXCount(), 1u);
+  m_pHUD->ForceTick();  // the same object again: no second greeting
+  EXPECT_EQ(m_pHUD->GetInterfaceFXCount(), 1u);
+  m_pGame->SetSelectedSprite(nullptr);
+  m_pHUD->ForceTick();
+  m_pGame->SetSelectedSprite(pOak);
+  m_pHUD->ForceTick();  // back after the population: greeted again
+  EXPECT_EQ(m_pHUD->GetInterfaceFXCount(), 2u);
+  EXPECT_EQ(m_pHUD->GetInterfaceFX().back()->GetScriptName(), "fx/fx_interface_3_bouton_large.lua");
+  EXPECT_EQ(ReadLog().find("pFxRef->Init"), str::npos) << "the greeting's script loads";
+}
+
+TEST_F(BottomHUDTest, ChildrenMoveByHalfTheWidthChange) {
+  TWindow* pMap = m_pHUD->GetChildWindow("map", 1);
+  TWindow* pFee = m_pHUD->GetChildWindow("fee", 1);
+  const int iMap = pMap->GetWindowRect().left;
+  const int iFee = pFee->GetWindowRect().left;
+  m_pHUD->SetWindowSize(1360, 168);
+  m_pHUD->Recentre(1024);
+  EXPECT_EQ(pMap->GetWindowRect().left, iMap + 168);
+  EXPECT_EQ(pFee->GetWindowRect().left, iFee + 168);
+  EXPECT_EQ(pMap->GetWindowRect().top, 10);
+  m_pHUD->SetWindowSize(1024, 168);
+  m_pHUD->Recentre(1360);
+  EXPECT_EQ(pMap->GetWindowRect().left, iMap);
+  EXPECT_EQ(pFee->GetWindowRect().left, iFee);
+}
+
+TEST_F(BottomHUDTest, EffectsOnChildrenAreOffsetFromTheCentre) {
+  // Children moved to known places: "map" centred in the HUD, "vitesse" 100 right and 40 down of it.
+  m_pHUD->GetChildWindow("map", 1)->SetWindowRect(TRect(492, 64, 532, 104));
+  m_pHUD->GetChildWindow("vitesse", 1)->SetWindowRect(TRect(592, 104, 632, 124));
+  m_pHUD->GetChildWindow("food_value", 1)->SetWindowRect(TRect(100, 10, 141, 31));
+  struct Case {
+    const char* pWindow;
+    const char* pSecond;
+    int iX, iY;
+  };
+  const Case kCases[] = {{"map", "", 0, 0}, {"map", "vitesse", 50, 20}, {"food_value", "", -392, -64},
+                         {"vitesse", "map", 50, 10}};
+  for (const Case& c : kCases) {
+    ASSERT_EQ(m_pHUD->PlayInterfaceFXOnWindow(c.pWindow, "fx/fx_update_hud_big.lua", c.pSecond), 0) << c.pWindow;
+    const TVec2& vOffset = m_pHUD->GetInterfaceFX().back()->GetOffset();
+    EXPECT_EQ(vOffset.x, c.iX) << c.pWindow << " " << c.pSecond;
+    EXPECT_EQ(vOffset.y, c.iY) << c.pWindow << " " << c.pSecond;
+  }
+  const size_t uCount = m_pHUD->GetInterfaceFXCount();
+  EXPECT_EQ(m_pHUD->PlayInterfaceFXOnWindow("no_such_child", "fx/fx_update_hud_big.lua", ""), 1);
+  EXPECT_EQ(m_pHUD->PlayInterfaceFXOnWindow("map", "fx/fx_update_hud_big.lua", "no_such_child"), 1);
+  EXPECT_EQ(m_pHUD->GetInterfaceFXCount(), uCount);
+  const str sLog = ReadLog();
+  EXPECT_NE(sLog.find("pWindow"), str::npos);
+  EXPECT_NE(sLog.find("pOptionalWindow"), str::npos);
+  // A finished effect leaves the list.
+  for (int i = 0; i < 200 && m_pHUD->GetInterfaceFXCount() > 0; ++i) m_pHUD->UpdateInterfaceFX(50.f);
+  EXPECT_EQ(m_pHUD->GetInterfaceFXCount(), 0u);
+}
+
+TEST_F(BottomHUDTest, HighlightsAreFoundInAnyOpenWindow) {
+  struct Case {
+    const char* pName;
+    int iButton, iText;
+  };
+  // A highlight button, a highlight text, a plain text and no window at all.
+  const Case kCases[] = {{"fee", 0, 1}, {"action_description", 1, 0}, {"food_value", 1, 1}, {"nowhere", 0, 1}};
+  for (const Case& c : kCases) {
+    EXPECT_EQ(MGHighlightButtonNamed(c.pName, false), c.iButton) << c.pName;
+    EXPECT_EQ(MGHighlightTextNamed(c.pName, 1.f), c.iText) << c.pName;
+  }
+  const str sLog = ReadLog();
+  for (const char* p : {"pButton", "pWindom", "pText"}) EXPECT_NE(sLog.find(p), str::npos) << p;
+}
+
+TEST_F(BottomHUDTest, ALoopingHighlightRestartsUntilThePointerComes) {
+  auto* pFee = MGFindChild<MGHighlightButton>(m_pHUD, "fee");
+  ASSERT_NE(pFee, nullptr);
+  MGAnimatedWindow* pGlow = pFee->GetHighlight();
+  ASSERT_NE(pGlow, nullptr) << ReadLog();
+  EXPECT_FALSE(pGlow->IsEnabled());
+  ASSERT_EQ(m_pHUD->HighlightButton("fee", true), 0);
+  EXPECT_TRUE(pGlow->IsEnabled());
+  EXPECT_FALSE(pFee->GetChildWindow("image0", 1)->IsEnabled()) << "the glow draws the whole button";
+  EXPECT_TRUE(pGlow->IsPlaying());
+  // Its animation ends: the loop starts it again.
+  ASSERT_EQ(pGlow->StopAnim(), 0);
+  pFee->OnTaskAnimate();
+  EXPECT_TRUE(pGlow->IsPlaying());
+  // The pointer over it ends the highlight at once, and the button's own picture is back.
+  pFee->SetState(TButton::kMouseHover);
+  EXPECT_FALSE(pFee->IsLooping());
+  EXPECT_FALSE(pGlow->IsEnabled());
+  EXPECT_FALSE(pGlow->IsPlaying());
+  EXPECT_TRUE(pFee->GetChildWindow("image2", 1)->IsEnabled());
+  pFee->OnTaskAnimate();
+  EXPECT_FALSE(pGlow->IsPlaying());
+  // Played once, it is not started again.
+  ASSERT_EQ(pFee->StartHighlight(false), 0);
+  ASSERT_EQ(pGlow->StopAnim(), 0);
+  pFee->OnTaskAnimate();
+  EXPECT_FALSE(pGlow->IsPlaying());
+}
+
+TEST_F(BottomHUDTest, TheHookGoesWithTheWindow) {
+  TWindowManager::GetInstance()->DestroyAllWindows();
+  EXPECT_EQ(MGBottomHUD::GetInstance(), nullptr);
+  EXPECT_EQ(m_pGame->GetBottomHUD(), nullptr);
+}
+
+TEST_F(BottomHUDTest, TheScreenWidthMovesTheChildrenAtOpeningAndAtATogglingDraw) {
+  const int iMap = m_pHUD->GetChildWindow("map", 1)->GetWindowRect().left;
+  // The display switched to 1360 wide while the HUD is open: its next drawing follows.
+  MGSettings::GetInstance()->GetPrefs()->SetInt("resolution", 1, -1, true);
+  SetTestScreen(m_pBackend, 1360, 768);
+  ASSERT_EQ(MGSettings::GetScreenWidth(), 1360);
+  m_pHUD->Draw();
+  EXPECT_EQ(m_pHUD->GetWindowWidth(), 1360);
+  EXPECT_EQ(m_pHUD->GetParent()->GetWindowWidth(), 1360);
+  EXPECT_EQ(m_pHUD->GetParent()->GetWindowHeight(), 768);
+  EXPECT_EQ(m_pHUD->GetChildWindow("map", 1)->GetWindowRect().left, iMap + 168);
+  // Opened on the wide screen, the layout drawn 1024 wide stands centred at once.
+  TWindowManager::GetInstance()->DestroyAllWindows();
+  ASSERT_TRUE(TWindowManager::GetInstance()->DoModal("user:ui/hud.lua"));
+  m_pHUD = MGBottomHUD::GetInstance();
+  ASSERT_NE(m_pHUD, nullptr);
+  EXPECT_EQ(m_pHUD->GetWindowWidth(), 1360);
+  EXPECT_EQ(m_pHUD->GetChildWindow("map", 1)->GetWindowRect().left, iMap + 168);
+  m_pHUD->Draw();  // no second move
+  EXPECT_EQ(m_pHUD->GetChildWindow("map", 1)->GetWindowRect().left, iMap + 168);
+}
