@@ -200,3 +200,25 @@ TEST(SingletonTest, CreateGetDestroy) {
   Counter::DestroyInstance();
   EXPECT_EQ(Counter::GetInstance(), nullptr);
 }
+
+// A second instance made over a live one used to replace it silently, leaking the first and leaving every pointer
+// to it stale: now the live one stays, the call answers null and the report names the class.
+TEST_F(ObjectTest, SingletonRefusesASecondInstanceWhileOneLives) {
+  Counter* pFirst = Counter::CreateInstance();
+  ASSERT_NE(pFirst, nullptr);
+  pFirst->m_iValue = 7;
+  EXPECT_EQ(Counter::CreateInstance(), nullptr);
+  EXPECT_EQ(Counter::GetInstance(), pFirst);
+  EXPECT_EQ(Counter::GetInstance()->m_iValue, 7);
+  const str sLog = ReadLog();
+  EXPECT_NE(sLog.find("ERROR ( ID : 13 )"), str::npos) << sLog;
+  EXPECT_NE(sLog.find("HX2DSingleton<{anonymous}::Counter>::s_pInstance == nullptr"), str::npos) << sLog;
+  EXPECT_EQ(QueuedBoxes(), 1);
+  EXPECT_TRUE(HX2DErrorCodeManager::GetInstance()->IsErrorReported());
+  // Once the owner lets it go, the next one is made as usual.
+  Counter::DestroyInstance();
+  Counter* pSecond = Counter::CreateInstance();
+  ASSERT_NE(pSecond, nullptr);
+  EXPECT_EQ(pSecond->m_iValue, 0);
+  Counter::DestroyInstance();
+}

@@ -290,7 +290,9 @@ TEST_F(ActionKindsTest, TheImpossibleAction) {
   desc.m_ObjectID = HX2DObjectManager::GetAvailableID(Class::MG_IMPOSSIBLE_ACTION);
   desc.m_sCallbackCancel = "on_cancel";
   desc.m_eState = ActionState::IN_PROGRESS;
-  auto* pRefusal = new MGImpossibleAction();
+  // Never given to a brain: the test's.
+  auto pRefusalHeld = std::make_unique<MGImpossibleAction>();
+  MGImpossibleAction* pRefusal = pRefusalHeld.get();
   ASSERT_EQ(pRefusal->Create(&desc), 0);
   pRefusal->SetOwner(m_pVillager);
   ClearJournal();
@@ -306,7 +308,8 @@ TEST_F(ActionKindsTest, TheImpossibleAction) {
   desc.m_sName = "refusal 2";
   desc.m_ObjectID = HX2DObjectManager::GetAvailableID(Class::MG_IMPOSSIBLE_ACTION);
   desc.m_sLabel = "moving";
-  auto* pLabelled = new MGImpossibleAction();
+  auto pLabelledHeld = std::make_unique<MGImpossibleAction>();
+  MGImpossibleAction* pLabelled = pLabelledHeld.get();
   ASSERT_EQ(pLabelled->Create(&desc), 0);
   EXPECT_EQ(pLabelled->GetLabel(), "moving");
 

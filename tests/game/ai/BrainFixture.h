@@ -160,7 +160,15 @@ class BrainTest : public DecorTest {
         "wait_low_limit = 1000 wait_high_limit = 1000 discuss_distance = 40 discuss_length = 5 "
         "laugh_percentage = 0.1 G_socialize_time = 4");
   }
-  void TearDown() override { DecorTest::TearDown(); }
+  void TearDown() override {
+    // Before the registry goes: an action lets go of its source and its owner as it is deleted.
+    m_vBuilt.clear();
+    // The registry deletes at its end only what it updates: what the test registered without update is its own.
+    for (const auto& kept : m_vRegisteredWithoutUpdate)
+      if (HX2DObjectManager::GetObjectByID(kept.first) == kept.second) HX2DObjectManager::UnRegisterObject(kept.first);
+    m_vRegisteredWithoutUpdate.clear();
+    DecorTest::TearDown();
+  }
 
   str Journal() { return Script()->GetGlobalString("gJournal", "?"); }
   void ClearJournal() { Script()->DoLuaString("gJournal = ''"); }
@@ -188,6 +196,14 @@ class BrainTest : public DecorTest {
     return pWalker;
   }
 
+  // Registered without the registry's update (the test drives what it needs), and unregistered, so deleted, as the
+  // test ends.
+  ErrorCodeID RegisterWithoutUpdate(HX2DObject* pObject) {
+    const ErrorCodeID result = HX2DObjectManager::RegisterObjectWithID(pObject, true);
+    if (result == 0) m_vRegisteredWithoutUpdate.emplace_back(pObject->GetID(), pObject);
+    return result;
+  }
+
   // Frames of the registry's update, as the game runs them; false at the first failed frame.
   bool RunFrames(int iFrames, float fDt) {
     for (int i = 0; i < iFrames; ++i)
@@ -199,18 +215,17 @@ class BrainTest : public DecorTest {
     return HX2DObjectManager::GetObjectByID(pObject->GetID()) == pObject;
   }
 
-  // Builds an action from a table as its constructor does; null when a step failed.
+  // Builds an action from a table as its constructor does; null when a step failed. No brain holds it: the test
+  // keeps it until it ends.
   template <class TAction, class TDesc, class Load>
   TAction* Build(const str& sTable, Load load) {
     auto table = Table(sTable);
     TDesc desc;
     if (load(table.get(), &desc) != 0) return nullptr;
-    auto* pAction = new TAction();
-    if (pAction->Create(&desc) != 0) {
-      delete pAction;
-      return nullptr;
-    }
-    return pAction;
+    auto pAction = std::make_unique<TAction>();
+    if (pAction->Create(&desc) != 0) return nullptr;
+    m_vBuilt.push_back(std::move(pAction));
+    return static_cast<TAction*>(m_vBuilt.back().get());
   }
 
   // The lines between a block's braces, as a table the class's loader reads back.
@@ -234,6 +249,10 @@ class BrainTest : public DecorTest {
     ASSERT_NE(pAgain, nullptr) << sClass << "\n" << ReadLog();
     EXPECT_EQ(SaveToText(*pAgain, &result), sSaved) << sClass;
   }
+
+  // What Build made, deleted as the test ends.
+  std::vector<std::unique_ptr<MGAction>> m_vBuilt;
+  std::vector<std::pair<ObjectID, HX2DObject*>> m_vRegisteredWithoutUpdate;
 
  private:
   // Tile-local coordinates; the tile (0, 0) lies at map (-400, -300).

@@ -443,7 +443,7 @@ TEST_F(VillagerLifeTest, AConversationWithoutItsMeetingPointIsRefused) {
 // reminder; it waits looking over the job meanwhile, never churning through animations.
 TEST_F(VillagerLifeTest, AVillagerShortOfHandsRemindsEveryTenSeconds) {
   auto* pJob = new TwoHandedJob("QE_bridge", HX2DObjectManager::GetAvailableID(Class::MG_QUEST_ELEMENT));
-  ASSERT_EQ(HX2DObjectManager::RegisterObjectWithID(pJob, true), 0);
+  ASSERT_EQ(RegisterWithoutUpdate(pJob), 0);
   Villager v = AddVillager("Burdock", TVec2(-200.f, -150.f));
   ASSERT_EQ(v.pBrain->LoadQuestElementOnDrop(pJob, false), 0) << ReadLog();
   EXPECT_TRUE(v.pBrain->IsStandby());
@@ -486,7 +486,7 @@ TEST_F(VillagerLifeTest, AWorkConditionThatTakesTheVillagerOffTheJobLeavesHerFre
     SCOPED_TRACE(iNeeded);
     auto* pJob = new ConditionalJob(lw::Format("QE_fickle_%d", iNeeded),
                                     HX2DObjectManager::GetAvailableID(Class::MG_QUEST_ELEMENT), iNeeded, "F_take_off");
-    ASSERT_EQ(HX2DObjectManager::RegisterObjectWithID(pJob, true), 0);
+    ASSERT_EQ(RegisterWithoutUpdate(pJob), 0);
     Villager v = AddVillager(lw::Format("Burdock%d", iNeeded), TVec2(-200.f, -150.f));
     g_pBrainToTakeOff = v.pBrain;
     for (bool bDropped : {true, false}) {
@@ -509,7 +509,7 @@ TEST_F(VillagerLifeTest, AWorkConditionThatTakesTheVillagerOffTheJobLeavesHerFre
 // next frame.
 TEST_F(VillagerLifeTest, ASecondHelperLetsBothBegin) {
   auto* pJob = new TwoHandedJob("QE_bridge", HX2DObjectManager::GetAvailableID(Class::MG_QUEST_ELEMENT));
-  ASSERT_EQ(HX2DObjectManager::RegisterObjectWithID(pJob, true), 0);
+  ASSERT_EQ(RegisterWithoutUpdate(pJob), 0);
   Villager first = AddVillager("Burdock", TVec2(-200.f, -150.f));
   Villager second = AddVillager("Pebble", TVec2(-220.f, -150.f));
   ASSERT_EQ(first.pBrain->LoadQuestElementOnDrop(pJob, false), 0) << ReadLog();
@@ -532,7 +532,7 @@ TEST_F(VillagerLifeTest, ASecondHelperLetsBothBegin) {
 // The job and the job to come back to are saved by name, as Lua strings whatever the name holds.
 TEST_F(VillagerLifeTest, TheJobIsSavedByItsNameAsALuaString) {
   auto* pJob = new TwoHandedJob("QE_\"odd\"\nname", HX2DObjectManager::GetAvailableID(Class::MG_QUEST_ELEMENT));
-  ASSERT_EQ(HX2DObjectManager::RegisterObjectWithID(pJob, true), 0);
+  ASSERT_EQ(RegisterWithoutUpdate(pJob), 0);
   Villager v = AddVillager("Burdock", TVec2(-200.f, -150.f));
   ASSERT_EQ(v.pBrain->LoadQuestElement(pJob, false, true), 0) << ReadLog();
   ErrorCodeID result = 1;
@@ -571,7 +571,7 @@ class DanceTest : public VillagerLifeTest {
   void SetUp() override {
     VillagerLifeTest::SetUp();
     m_pFloor = new DanceFloor("LD_dance_green", HX2DObjectManager::GetAvailableID(Class::MG_SOURCE), TVec2(-200.f, -150.f));
-    ASSERT_EQ(HX2DObjectManager::RegisterObjectWithID(m_pFloor, true), 0);
+    ASSERT_EQ(RegisterWithoutUpdate(m_pFloor), 0);
   }
 
   MGDance* MakeDance(const str& sTable) {
@@ -592,8 +592,12 @@ class DanceTest : public VillagerLifeTest {
 // Dancers copied from one element each get a spot of their own within half the floor's picture around it; the
 // dance waits, whole and paused, for the villager to start dancing.
 TEST_F(DanceTest, EachDancerGetsItsOwnSpotAndAWholePausedDance) {
-  MGDance* pFirst = MakeDance("{ interaction = 'LD_dance_green', danceTime = 3, dancing = true, dance_factor = 0.5 }");
-  MGDance* pSecond = MakeDance("{ interaction = 'LD_dance_green', danceTime = 3, dance_factor = 0.5 }");
+  // No villager dances them: they are the test's.
+  std::unique_ptr<MGDance> pFirstHeld(
+      MakeDance("{ interaction = 'LD_dance_green', danceTime = 3, dancing = true, dance_factor = 0.5 }"));
+  std::unique_ptr<MGDance> pSecondHeld(MakeDance("{ interaction = 'LD_dance_green', danceTime = 3, dance_factor = 0.5 }"));
+  MGDance* pFirst = pFirstHeld.get();
+  MGDance* pSecond = pSecondHeld.get();
   ASSERT_NE(pFirst, nullptr) << ReadLog();
   ASSERT_NE(pSecond, nullptr) << ReadLog();
   for (MGDance* pDance : {pFirst, pSecond}) {
@@ -609,7 +613,8 @@ TEST_F(DanceTest, EachDancerGetsItsOwnSpotAndAWholePausedDance) {
   EXPECT_FALSE(pFirst->GetDestination().x == pSecond->GetDestination().x &&
                pFirst->GetDestination().y == pSecond->GetDestination().y);
   // A dance of no length is over at its first look.
-  MGDance* pNone = MakeDance("{ interaction = 'LD_dance_green' }");
+  std::unique_ptr<MGDance> pNoneHeld(MakeDance("{ interaction = 'LD_dance_green' }"));
+  MGDance* pNone = pNoneHeld.get();
   ASSERT_NE(pNone, nullptr);
   EXPECT_TRUE(pNone->IsFinished());
   EXPECT_FALSE(pFirst->IsFinished());
@@ -722,8 +727,8 @@ TEST_F(VillagerLifeTest, GatheringAndThinkingFollowTheJob) {
   MGTuning::Get()->m_sGatheringQuestElementName = "QE_gather_food";
   auto* pGathering = new TwoHandedJob("QE_gather_food", HX2DObjectManager::GetAvailableID(Class::MG_QUEST_ELEMENT));
   auto* pOther = new TwoHandedJob("QE_bridge", HX2DObjectManager::GetAvailableID(Class::MG_QUEST_ELEMENT) + 1);
-  ASSERT_EQ(HX2DObjectManager::RegisterObjectWithID(pGathering, true), 0);
-  ASSERT_EQ(HX2DObjectManager::RegisterObjectWithID(pOther, true), 0);
+  ASSERT_EQ(RegisterWithoutUpdate(pGathering), 0);
+  ASSERT_EQ(RegisterWithoutUpdate(pOther), 0);
   struct Case {
     const char* sWhat;
     TwoHandedJob* pJob;

@@ -85,12 +85,12 @@ class WorkTest : public BrainTest {
   TestSource* AddSource(const str& sName, float fStock, float fMax = 100.f, bool bUnlimited = false) {
     auto* pSource = new TestSource(HX2DObjectManager::GetAvailableID(Class::MG_SOURCE), sName, fStock, fMax,
                                    bUnlimited);
-    EXPECT_EQ(HX2DObjectManager::RegisterObjectWithID(pSource, true), 0);
+    EXPECT_EQ(RegisterWithoutUpdate(pSource), 0);
     return pSource;
   }
   TestFoodStock* AddStock(const str& sName, float fStock, int iMax) {
     auto* pStock = new TestFoodStock(HX2DObjectManager::GetAvailableID(Class::MG_SOURCE), sName, fStock, iMax);
-    EXPECT_EQ(HX2DObjectManager::RegisterObjectWithID(pStock, true), 0);
+    EXPECT_EQ(RegisterWithoutUpdate(pStock), 0);
     return pStock;
   }
 

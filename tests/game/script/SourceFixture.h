@@ -23,7 +23,9 @@ class SourceTest : public WithTheGame<CharacterTest> {
  protected:
   void SetUp() override {
     WithTheGame<CharacterTest>::SetUp();
-    m_pGraph = MGGraph::CreateInstance();
+    // The game's world made the graph (and takes it down with it): the meadow goes into that one.
+    m_pGraph = MGGraph::GetInstance();
+    ASSERT_NE(m_pGraph, nullptr);
     TXmlNode doc;
     // Tile (0, 0) in graph coordinates: the map point (x, y) is the graph point (x + 400, y + 300).
     ASSERT_TRUE(TXmlNode::ParseString(
@@ -59,7 +61,6 @@ class SourceTest : public WithTheGame<CharacterTest> {
   void TearDown() override {
     HX2DObjectManager::DeleteAll();
     if (m_bOwnsFx) HX2DFxManager::DestroyInstance();
-    MGGraph::DestroyInstance();
     WithTheGame<CharacterTest>::TearDown();
   }
 

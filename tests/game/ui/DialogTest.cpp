@@ -52,7 +52,7 @@ class DialogTest : public EngineTest {
   }
   void TearDown() override {
     Wm().DestroyAllWindows();
-    if (MGBackground::GetInstance()) MGBackground::DestroyInstance();
+    // The game's world takes its background with it.
     if (MGGame::GetInstance()) MGGame::DestroyInstance();
     MGSettings::ResetDisplayForTests();
     EngineTest::TearDown();
@@ -120,7 +120,8 @@ TEST_F(DialogTest, ADialogTicksTheWindowItCoversByTheGameState) {
 TEST_F(DialogTest, TheDialogFlagLastsFromAnyOpeningToAnyClosingAndADragEnds) {
   MGGame* pGame = MGGame::CreateInstance();
   pGame->SetGameState(GameState::PLAYING);
-  MGBackground* pBackground = MGBackground::CreateInstance();
+  MGBackground* pBackground = MGBackground::GetInstance();
+  ASSERT_NE(pBackground, nullptr) << "the game's world makes the background";
   pGame->SetSelectedSprite(pBackground);
   TModalWindow* pFirst = Open("Dialog", "first");
   ASSERT_NE(pFirst, nullptr);
