@@ -39,10 +39,7 @@ end
 local quitAsked = false
 local tSteps = {
   Showing("mainmenu"),
-  function()
-    CreateNewTribe("Scenario")
-    return true
-  end,
+  Scenario.CreateTribe("Scenario"),
   Scenario.NewGame(),
   Scenario.Wait(10),
   function()

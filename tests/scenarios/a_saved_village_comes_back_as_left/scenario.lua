@@ -29,10 +29,9 @@ if Scenario.run == 1 then
     function()
       Scenario.SetCalendar(kNoon)
       Scenario.Seed(20261215)
-      -- A player's profile: its village has a save file.
-      CreateNewTribe("Scenario")
       return true
     end,
+    Scenario.CreateTribe("Scenario"),
     Scenario.NewGame(),
     function(frame)
       iPlayStart = frame

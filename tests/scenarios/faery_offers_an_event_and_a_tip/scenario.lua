@@ -5,8 +5,6 @@
 Scenario.max_frames = 4000
 local before
 if Scenario.run == 2 then
-  -- The save file announces itself through DebugOut, which the runner hears as a script's message.
-  Scenario.ExpectError("SAVE : loading the file saved")
   Scenario.Steps{
     function() return Scenario.TopLayout() == "scripts/mainmenu.lua" end,
     function() return Scenario.Click("play") end,
@@ -24,10 +22,9 @@ end
 Scenario.Steps{
   function()
     Scenario.Seed(37)
-    -- A tribe of the player's, so that the village is saved.
-    CreateNewTribe("Fern")
     return true
   end,
+  Scenario.CreateTribe("Fern"),
   Scenario.NewGame(),
   function()
     assert(not IsGameInLinearTuto())
