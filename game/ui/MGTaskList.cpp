@@ -101,11 +101,21 @@ void MGTaskList::Tick(float fDtMs) {
 }
 
 bool MGTaskList::IsListed(const str& sId) const {
-  return std::any_of(m_vTasks.begin(), m_vTasks.end(), [&](const std::unique_ptr<MGTask>& p) { return p->GetId() == sId; });
+  return std::any_of(m_vTasks.begin(), m_vTasks.end(),
+                     [&](const std::unique_ptr<MGTask>& p) { return p->GetId() == sId; });
+}
+
+bool MGTaskList::MayPush(const str& sId) {
+  if (m_vTasks.size() >= kMaxTasks) {
+    if (!m_bFullReported) HX2D_WARNING("the task list is full: later tasks are not listed");
+    m_bFullReported = true;
+    return false;
+  }
+  return !IsListed(sId);
 }
 
 void MGTaskList::PushTask(const str& sText, const str& sId, float fPriority) {
-  if (IsListed(sId)) return;
+  if (!MayPush(sId)) return;
   m_vTasks.push_back(std::make_unique<MGTask>(sText, sId, FinitePriority(fPriority)));
   std::stable_sort(m_vTasks.begin(), m_vTasks.end(),
                    [](const std::unique_ptr<MGTask>& a, const std::unique_ptr<MGTask>& b) {
@@ -114,11 +124,11 @@ void MGTaskList::PushTask(const str& sText, const str& sId, float fPriority) {
 }
 
 void MGTaskList::PushBackTask(const str& sText, const str& sId) {
-  if (!IsListed(sId)) m_vTasks.push_back(std::make_unique<MGTask>(sText, sId, 0.f));
+  if (MayPush(sId)) m_vTasks.push_back(std::make_unique<MGTask>(sText, sId, 0.f));
 }
 
 void MGTaskList::PushFrontTask(const str& sText, const str& sId) {
-  if (!IsListed(sId)) m_vTasks.insert(m_vTasks.begin(), std::make_unique<MGTask>(sText, sId, 0.f));
+  if (MayPush(sId)) m_vTasks.insert(m_vTasks.begin(), std::make_unique<MGTask>(sText, sId, 0.f));
 }
 
 void MGTaskList::Pop(std::vector<std::unique_ptr<MGTask>>::iterator it) {
@@ -171,6 +181,12 @@ int MGTaskList::ReadTaskList(TLuaTable* pTable) {
       delete pIter;
       HX2DReport(ERROR_UNEXPECTED_TYPE, "value->IsTable()", __LINE__, __FILE__);
       return 1;
+    }
+    if (m_vTasks.size() >= kMaxTasks) {
+      // A forged save: the rest is not read at all (each entry would cost a scan and a sort).
+      delete pIter;
+      HX2D_WARNING("the saved task list is longer than a task list holds: the rest is not read");
+      return 0;
     }
     TLuaTable task(*value);
     PushTask(task.GetString("text", ""), task.GetString("id", ""), FinitePriority(task.GetNumber("priority", 0)));

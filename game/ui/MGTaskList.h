@@ -35,8 +35,13 @@ class MGTaskList : public TImage, public MGITaskList {
   // One tick of fDtMs milliseconds (OnTaskAnimate measures it on the platform's clock).
   void Tick(float fDtMs);
 
-  // Each push is ignored when a task of that id is listed. PushTask keeps the list sorted by priority, lowest
-  // first and equal priorities in the order pushed; the other two put the task at an end with priority 0.
+  // The objectives a player can follow are few; a list past this many is a runaway script or a forged save, whose
+  // every push would otherwise cost a scan and a sort of the whole list.
+  static constexpr size_t kMaxTasks = 256;
+
+  // Each push is ignored when a task of that id is listed, or when the list is full (reported once). PushTask
+  // keeps the list sorted by priority, lowest first and equal priorities in the order pushed; the other two put the
+  // task at an end with priority 0.
   void PushTask(const str& sText, const str& sId, float fPriority);
   void PushBackTask(const str& sText, const str& sId);
   void PushFrontTask(const str& sText, const str& sId);
@@ -58,6 +63,8 @@ class MGTaskList : public TImage, public MGITaskList {
 
  private:
   bool IsListed(const str& sId) const;
+  // Whether a task of that id may be pushed: not listed yet, and room left.
+  bool MayPush(const str& sId);
   void Pop(std::vector<std::unique_ptr<MGTask>>::iterator it);
   void PlaceAt(int iY);
   // The game's task-list hook is this window while it is open.
@@ -75,6 +82,7 @@ class MGTaskList : public TImage, public MGITaskList {
   int m_iYDisplayed = 0;
   std::unique_ptr<MGTask> m_pPreviousTask;
   TText* m_pText = nullptr;
+  bool m_bFullReported = false;
 
   static MGTaskList* s_pInstance;
 };

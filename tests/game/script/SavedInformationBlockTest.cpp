@@ -100,7 +100,8 @@ TEST_F(SavedInformationBlockTest, ABlockReadBackIsWrittenTheSame) {
 }
 
 // A current message without its type, or a queue value that is no table, stops the reading with its error; what was
-// read before stays. Missing keys and numbers that are none read as their defaults.
+// read before stays. Missing keys and numbers that are none read as their defaults; a queue past what the panel
+// keeps is cut there.
 TEST_F(SavedInformationBlockTest, BadBlocksAreReportedAndStopTheReading) {
   struct Case {
     const char* sWhat;
@@ -127,6 +128,12 @@ TEST_F(SavedInformationBlockTest, BadBlocksAreReportedAndStopTheReading) {
        "InformationWindows{ CurrentInformationWindow = { type = 4, viewX = 0/0, viewY = 1/0, "
        "quest_faerie_gained = -1/0 }, TutoInformationWindows = { {} } }",
        0, "", true, 0, 1},
+      // Forged: every message replayed is compared with the whole queue, so an unbounded queue would hold the
+      // loading outside any script budget; the queue stops at what the panel keeps.
+      {"a huge queue",
+       "local t = {} for i = 1, 100000 do t[i] = { text = 't' .. i } end "
+       "InformationWindows{ TutoInformationWindows = t }",
+       0, "a saved message queue is longer than the panel keeps", false, 0, 256},
   };
   for (const Case& c : kCases) {
     const size_t uLogBefore = ReadLog().size();

@@ -193,6 +193,26 @@ TEST_F(TaskListTest, AnEntryThatIsNotATableStopsTheReading) {
   EXPECT_NE(ReadLog().find("value->IsTable()"), str::npos);
 }
 
+// A forged save (or a runaway script) with a huge list: every push scans and sorts the list, so an unbounded one
+// would hold the loading for hours outside any script budget. The list stops at its size, reported once.
+TEST_F(TaskListTest, AHugeSavedListStopsAtTheListsSize) {
+  MGTaskList* pList = Open();
+  ASSERT_NE(pList, nullptr);
+  const str sBlock = "local t = {} for i = 1, 100000 do t[i] = { text = 'x', id = 't' .. i, priority = -i } end "
+                     "Tasklist{ Tasks = t }";
+  EXPECT_EQ(ReadBack(pList, sBlock), 0);
+  EXPECT_EQ(pList->GetTasks().size(), MGTaskList::kMaxTasks);
+  pList->PushBackTask("late", "late");
+  pList->PushFrontTask("late", "late");
+  pList->PushTask("late", "late", 0.f);
+  EXPECT_EQ(pList->GetTasks().size(), MGTaskList::kMaxTasks);
+  const str sLog = ReadLog();
+  EXPECT_NE(sLog.find("the saved task list is longer than a task list holds"), str::npos);
+  const size_t uFirst = sLog.find("the task list is full");
+  EXPECT_NE(uFirst, str::npos);
+  EXPECT_EQ(sLog.find("the task list is full", uFirst + 1), str::npos) << "reported once";
+}
+
 TEST_F(TaskListTest, AMissingTextChildIsReportedOnceAndTheListStillWorks) {
   MGTaskList* pList = Open("{ type = 'Window', name = 'task_text' }");
   ASSERT_NE(pList, nullptr);
