@@ -8,7 +8,7 @@
 
 class MGGame;
 
-// The game's Lua globals live in game/script, above the game object: the program installs the two binding tables
+// The game's Lua globals live in game/script, above the game object: the program installs the two binding functions
 // at start-up, and the game runs them while it prepares a level (all its globals) and before the save file or the
 // new-game script runs (the constructors rebound to their save-state appliers). Null: nothing is bound.
 // The save file is player-writable: it is run by the program's save runner, which gives it only the names a save
