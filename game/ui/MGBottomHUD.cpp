@@ -37,8 +37,6 @@ namespace {
 
 // The layouts are drawn for this width; a screen of another width moves the children at opening.
 constexpr int kLayoutWidth = 1024;
-// The screen's height in both display modes.
-constexpr int kScreenHeight = 768;
 // The end pieces hang this far from the centre piece's centre.
 constexpr float kPieceOffset = 596.f;
 // The effect that greets a newly selected object's name.
@@ -362,7 +360,7 @@ void MGBottomHUD::Draw() {
   if (iPreviousWidth != iWidth) {
     // The display mode changed: the screen is 768 high in both.
     for (TWindow* pAncestor = GetParent(); pAncestor; pAncestor = pAncestor->GetParent())
-      pAncestor->SetWindowSize(iWidth, kScreenHeight);
+      pAncestor->SetWindowSize(iWidth, MGSettings::kScreenHeight);
     SetWindowSize(iWidth, GetWindowHeight());
     Recentre(iPreviousWidth);
     m_pBackground->SetPosition(iWidth * 0.5f, GetWindowHeight() * 0.5f);

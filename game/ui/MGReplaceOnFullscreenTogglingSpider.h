@@ -11,9 +11,6 @@ class MGReplaceOnFullscreenTogglingSpider : public TWindowSpider {
   explicit MGReplaceOnFullscreenTogglingSpider(int iPreviousWidth) : m_iPreviousWidth(iPreviousWidth) {}
   bool Process(TWindow* pWindow) override;
 
-  // The width a screen of iWidth was toggled from: the other of the two display modes.
-  static int ToggledFrom(int iWidth) { return iWidth == 1024 ? 1360 : 1024; }
-
  private:
   int m_iPreviousWidth;
 };
