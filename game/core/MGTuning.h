@@ -150,6 +150,11 @@ class MGTuning : public MGTuningData {
   void AddMoralThreshold(float fMoral);
   float GetMinimumMoralAsHappy() const;
   float GetMinimumMoralAsVeryHappy() const;
+  // The mood band of a moral by those two thresholds: 0 sad, 1 happy, 2 very happy.
+  int GetMoodBand(float fMoral) const {
+    if (fMoral >= GetMinimumMoralAsVeryHappy()) return 2;
+    return fMoral >= GetMinimumMoralAsHappy() ? 1 : 0;
+  }
 
   // Lua SetTutorialDrop: the two names at once.
   void SetTutorialDrop(str sFirst, str sSecond);

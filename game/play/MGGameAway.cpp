@@ -36,18 +36,10 @@ struct MoodCounts {
 };
 
 MoodCounts CountMoods(const std::vector<MGCharacter*>& vCharacters, const MGTuning& tuning) {
-  const float fHappy = tuning.GetMinimumMoralAsHappy();
-  const float fVeryHappy = tuning.GetMinimumMoralAsVeryHappy();
   MoodCounts counts;
   for (const MGCharacter* pCharacter : vCharacters) {
-    const float fMoral = pCharacter->GetMoral();
-    if (fMoral >= fVeryHappy) {
-      ++counts.iVeryHappy;
-    } else if (fMoral >= fHappy) {
-      ++counts.iHappy;
-    } else {
-      ++counts.iSad;
-    }
+    int* aiByBand[3] = {&counts.iSad, &counts.iHappy, &counts.iVeryHappy};
+    ++*aiByBand[tuning.GetMoodBand(pCharacter->GetMoral())];
   }
   return counts;
 }

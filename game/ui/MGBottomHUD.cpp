@@ -201,11 +201,9 @@ void MGBottomHUD::ShowCharacterSheet(MGCharacter* pCharacter) {
   Show(m_apButtons[kPrevious], true);
   Show(m_apButtons[kNext], true);
 
+  // The mood pictures go from very happy (0) to sad (2).
   const MGTuning* pTuning = MGTuning::Get();
-  const float fMoral = pCharacter->GetMoral();
-  int iMood = 2;
-  if (pTuning && fMoral >= pTuning->GetMinimumMoralAsVeryHappy()) iMood = 0;
-  else if (pTuning && fMoral >= pTuning->GetMinimumMoralAsHappy()) iMood = 1;
+  const int iMood = pTuning ? 2 - pTuning->GetMoodBand(pCharacter->GetMoral()) : 2;
   for (int i = 0; i < 3; ++i) Show(m_apMorals[i], i == iMood);
   for (TWindow* pIcon : m_apIcons) Show(pIcon, true);
   for (int i : {kNameField, kNatureField, kExplorationField, kKnowledgeField, kMusicField}) Show(m_apTexts[i], true);
@@ -277,15 +275,13 @@ void MGBottomHUD::UpdateCounters() {
   SetNumber(kFaeryValue, CounterValue(pGame->GetFaerie()));
 
   const MGTuning* pTuning = MGTuning::Get();
-  const float fVeryHappy = pTuning ? pTuning->GetMinimumMoralAsVeryHappy() : 0.f;
-  const float fHappy = pTuning ? pTuning->GetMinimumMoralAsHappy() : 0.f;
+  // Very happy, happy, sad; without tuning every villager counts very happy.
   int aiMoods[3] = {0, 0, 0};
   HX2DObjectManager::GetObjectList(Class::MG_CHARACTER, m_vCharacters);
   for (HX2DObject* pObject : m_vCharacters) {
     const MGCharacter* pCharacter = dynamic_cast<const MGCharacter*>(pObject);
     if (!pCharacter) continue;
-    const float fMoral = pCharacter->GetMoral();
-    ++aiMoods[fMoral >= fVeryHappy ? 0 : (fMoral >= fHappy ? 1 : 2)];
+    ++aiMoods[pTuning ? 2 - pTuning->GetMoodBand(pCharacter->GetMoral()) : 0];
   }
   SetNumber(kHeureuxValue, aiMoods[0]);
   SetNumber(kNormalValue, aiMoods[1]);

@@ -51,9 +51,7 @@ void SetHUDActionText(const str& sText) {
 // Mood bands by the game's moral thresholds: 0 sad, 1 happy, 2 very happy.
 int MoodBand(float fMoral) {
   const MGTuning* pTuning = MGTuning::Get();
-  if (!pTuning) return 0;
-  if (fMoral >= pTuning->GetMinimumMoralAsVeryHappy()) return 2;
-  return fMoral >= pTuning->GetMinimumMoralAsHappy() ? 1 : 0;
+  return pTuning ? pTuning->GetMoodBand(fMoral) : 0;
 }
 
 } // namespace
