@@ -289,9 +289,9 @@ TEST_F(AwayTimeTest, AJobAVillagerWasToTakeUpAgainCompletesToo) {
   EXPECT_EQ(Count(ReadLog(), "ERROR ("), 0u) << ReadLog();
 }
 
-// The mood counts of a village whose morals are known (the thresholds are 40 and 75): Nettle at exactly 75 counts
-// very happy and Burdock at exactly 40 happy, before and after; Pip, hungry at work just above 40, loses moral while
-// he works and ends sad. Nobody else is near a threshold or hungry.
+// The mood counts of a village whose morals are known (the thresholds are 40 and 75): Lark sad; Pip, Burdock (at
+// exactly 40) happy; Nettle (at exactly 75) and the rest very happy. Pip, hungry at work just above 40, loses moral
+// while he works and ends sad; the idle ones keep theirs. One villager moves from the happy band to the sad one.
 TEST_F(AwayTimeTest, TheMoodCountsMoveByBand) {
   ASSERT_NO_FATAL_FAILURE(SaveAndContinue(
       [] {
