@@ -14,7 +14,7 @@
 #include "game/ui/MGWindowTypes.h"
 #include "sdk/core/TEvent.h"
 #include "sdk/ui/UiTestSupport.h"
-#include "support/EngineFixture.h"
+#include "tests/game/ui/PlayingGameFixture.h"
 
 namespace {
 
@@ -34,25 +34,14 @@ class StepLog : public MGITutorial {
   std::vector<str>* m_pSteps;
 };
 
-class BestiaryButtonTest : public EngineTest {
+class BestiaryButtonTest : public PlayingGameTest {
  protected:
   void SetUp() override {
-    EngineTest::SetUp();
-    MGSettings::CreateInstance();
-    MGSettings::ResetDisplayForTests();
-    MGSettings::SetScreenSizeForTests(1024, 768);
-    MGGame::CreateInstance();
-    MGGame::GetInstance()->SetGameState(GameState::PLAYING);
+    PlayingGameTest::SetUp();
     MGGame::GetInstance()->SetTutorial(new StepLog(&m_vSteps));
     TWindowManager::GetInstance()->SetScreenSize(1024, 768);
     MGRegisterWindowTypes(TWindowManager::GetInstance());
     Script()->DoLuaString("gPasted = false");
-  }
-  void TearDown() override {
-    TWindowManager::GetInstance()->DestroyAllWindows();
-    MGGame::DestroyInstance();
-    MGSettings::DestroyInstance();
-    EngineTest::TearDown();
   }
 
   // The tome's contents as the HUD's "tome" button opens them.
