@@ -354,9 +354,8 @@ void MGBottomHUD::Draw() {
   const int iWidth = MGSettings::GetScreenWidth();
   const int iPreviousWidth = GetWindowWidth();
   if (iPreviousWidth != iWidth) {
-    // The display mode changed: the screen is 768 high in both.
-    for (TWindow* pAncestor = GetParent(); pAncestor; pAncestor = pAncestor->GetParent())
-      pAncestor->SetWindowSize(iWidth, MGSettings::kScreenHeight);
+    // The display mode changed. The windows of the game's screen above the HUD took the new size with the game
+    // window; the HUD takes the width itself and moves its children.
     SetWindowSize(iWidth, GetWindowHeight());
     Recentre(iPreviousWidth);
     m_pBackground->SetPosition(iWidth * 0.5f, GetWindowHeight() * 0.5f);

@@ -326,16 +326,29 @@ TEST_F(BottomHUDTest, TheHookGoesWithTheWindow) {
 
 TEST_F(BottomHUDTest, TheScreenWidthMovesTheChildrenAtOpeningAndAtATogglingDraw) {
   const int iMap = m_pHUD->GetChildWindow("map", 1)->GetWindowRect().left;
-  // The display switched to 1360 wide while the HUD is open: its next drawing follows.
+  const int iFee = m_pHUD->GetChildWindow("fee", 1)->GetWindowRect().left;
+  // The display switched by the settings, as the options window does, while the HUD is open: its next drawing
+  // follows, there and back, and a drawing with no switch moves nothing.
+  m_pBackend->SetDisplayModes({{1024, 768}, {1360, 768}});
+  MGSettings::ProbeDisplayModes(m_pBackend);
+  struct Case {
+    int iResolution, iWidth, iShift;
+  };
+  const Case kCases[] = {{1, 1360, 168}, {1, 1360, 168}, {0, 1024, 0}, {1, 1360, 168}};
+  for (const Case& c : kCases) {
+    MGSettings::GetInstance()->ToggleResolution(c.iResolution, false);
+    ASSERT_EQ(MGSettings::GetScreenWidth(), c.iWidth);
+    m_pHUD->Draw();
+    EXPECT_EQ(m_pHUD->GetWindowWidth(), c.iWidth);
+    EXPECT_EQ(m_pHUD->GetWindowHeight(), 168);
+    EXPECT_EQ(m_pHUD->GetChildWindow("map", 1)->GetWindowRect().left, iMap + c.iShift) << c.iWidth;
+    EXPECT_EQ(m_pHUD->GetChildWindow("fee", 1)->GetWindowRect().left, iFee + c.iShift) << c.iWidth;
+    EXPECT_EQ(m_pHUD->GetChildWindow("map", 1)->GetWindowRect().top, 10) << c.iWidth;
+  }
+  // Opened on the wide screen, the layout drawn 1024 wide stands centred at once.
   MGSettings::GetInstance()->GetPrefs()->SetInt("resolution", 1, -1, true);
   SetTestScreen(m_pBackend, 1360, 768);
   ASSERT_EQ(MGSettings::GetScreenWidth(), 1360);
-  m_pHUD->Draw();
-  EXPECT_EQ(m_pHUD->GetWindowWidth(), 1360);
-  EXPECT_EQ(m_pHUD->GetParent()->GetWindowWidth(), 1360);
-  EXPECT_EQ(m_pHUD->GetParent()->GetWindowHeight(), 768);
-  EXPECT_EQ(m_pHUD->GetChildWindow("map", 1)->GetWindowRect().left, iMap + 168);
-  // Opened on the wide screen, the layout drawn 1024 wide stands centred at once.
   TWindowManager::GetInstance()->DestroyAllWindows();
   ASSERT_TRUE(TWindowManager::GetInstance()->DoModal("user:ui/hud.lua"));
   m_pHUD = MGBottomHUD::GetInstance();
