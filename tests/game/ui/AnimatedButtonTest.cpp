@@ -20,11 +20,11 @@ class AnimatedButtonTest : public EngineTest {
     TWindowManager::GetInstance()->DestroyAllWindows();
     EngineTest::TearDown();
   }
-  MGAnimatedButton* Open(const str& sUp) {
+  MGAnimatedButton* Open(const str& sUp,
+                        const str& sImages = "'buttons/hud/map_up', 'buttons/hud/map_down', 'buttons/hud/map_uphover'") {
     WriteUserFile("user:ui/button.lua",
                   "return { type = 'Window', name = 'top', { type = 'AnimatedButton', name = 'b', w = 64, h = 64, "
-                  "images = { 'buttons/hud/map_up', 'buttons/hud/map_down', 'buttons/hud/map_uphover' }, "
-                  "image_up = '" + sUp + "' } }");
+                  "images = { " + sImages + " }, image_up = '" + sUp + "' } }");
     if (!TWindowManager::GetInstance()->DoModal("user:ui/button.lua")) return nullptr;
     return MGFindChild<MGAnimatedButton>(TWindowManager::GetInstance()->GetTopModalWindow(), "b");
   }
@@ -60,6 +60,34 @@ TEST_F(AnimatedButtonTest, OnlyTheUpPictureIsDecorated) {
     pButton->SetState(TButton::kMouseHover);
     EXPECT_FALSE(pUp->IsPlaying()) << "a new state stops every animation";
     EXPECT_EQ(pUp->PlayAnim(), c.bAnimated ? 0 : 1) << c.pUp;
+    TWindowManager::GetInstance()->DestroyAllWindows();
+  }
+}
+
+TEST_F(AnimatedButtonTest, AStatePictureTheButtonLacksIsNamedInAWarning) {
+  struct Case {
+    const char* pImages;
+    const char* pMissing;  // null: every decorated state has its picture
+  };
+  // The hover picture while down is optional; the others are warned about by name.
+  const Case kCases[] = {
+      {"'buttons/hud/map_up', 'buttons/hud/map_down', 'buttons/hud/map_uphover'", nullptr},
+      {"'buttons/hud/map_up', 'buttons/hud/map_down'", "image2"},
+      {"'buttons/hud/map_up'", "image1"},
+  };
+  for (const Case& c : kCases) {
+    const size_t uStart = ReadLog().size();
+    MGAnimatedButton* pButton = Open("buttons/hud/fee_up", c.pImages);
+    ASSERT_NE(pButton, nullptr) << c.pImages;
+    EXPECT_NE(pButton->GetUp(), nullptr) << "the pictures it has are decorated: " << c.pImages;
+    const str sLog = ReadLog().substr(uStart);
+    EXPECT_EQ(sLog.find("pWindow"), str::npos) << sLog;
+    if (c.pMissing) {
+      EXPECT_NE(sLog.find(lw::Format("the animated button \"b\" has no picture \"%s\"", c.pMissing)), str::npos)
+          << c.pImages << "\n" << sLog;
+    } else {
+      EXPECT_EQ(sLog.find("has no picture"), str::npos) << sLog;
+    }
     TWindowManager::GetInstance()->DestroyAllWindows();
   }
 }
