@@ -278,15 +278,29 @@ TEST_F(BottomHUDTest, HighlightsAreFoundInAnyOpenWindow) {
   struct Case {
     const char* pName;
     int iButton, iText;
+    // The failed checks each call reports (the button's first, then the text's); "" for none.
+    const char* pButtonCheck;
+    const char* pTextCheck;
   };
   // A highlight button, a highlight text, a plain text and no window at all.
-  const Case kCases[] = {{"fee", 0, 1}, {"action_description", 1, 0}, {"food_value", 1, 1}, {"nowhere", 0, 1}};
+  const Case kCases[] = {{"fee", 0, 1, "", "pText"},
+                         {"action_description", 1, 0, "pButton", ""},
+                         {"food_value", 1, 1, "pButton", "pText"},
+                         {"nowhere", 0, 1, "", "pWindow"}};
   for (const Case& c : kCases) {
+    size_t uStart = ReadLog().size();
     EXPECT_EQ(MGHighlightButtonNamed(c.pName, false), c.iButton) << c.pName;
+    str sLog = ReadLog().substr(uStart);
+    if (*c.pButtonCheck) EXPECT_NE(sLog.find(c.pButtonCheck), str::npos) << c.pName << "\n" << sLog;
+    else EXPECT_EQ(sLog, "") << c.pName;
+    uStart = ReadLog().size();
     EXPECT_EQ(MGHighlightTextNamed(c.pName, 1.f), c.iText) << c.pName;
+    sLog = ReadLog().substr(uStart);
+    if (*c.pTextCheck) EXPECT_NE(sLog.find(c.pTextCheck), str::npos) << c.pName << "\n" << sLog;
+    else EXPECT_EQ(sLog, "") << c.pName;
   }
   const str sLog = ReadLog();
-  for (const char* p : {"pButton", "pWindom", "pText"}) EXPECT_NE(sLog.find(p), str::npos) << p;
+  for (const char* p : {"pButton", "pWindow", "pText"}) EXPECT_NE(sLog.find(p), str::npos) << p;
 }
 
 TEST_F(BottomHUDTest, ALoopingHighlightRestartsUntilThePointerComes) {
