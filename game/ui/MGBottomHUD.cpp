@@ -307,8 +307,7 @@ void MGBottomHUD::UpdateActionDescription(MGCharacter* pCharacter) {
   const MGAction* pIntention = nullptr;
   int iStandby = 0;
   if (pBrain) {
-    pElement = pBrain->GetQuestElementToLoad() && !pBrain->IsAutoGather() ? pBrain->GetQuestElementToLoad()
-                                                                            : pBrain->GetCurrentQuestElement();
+    pElement = pBrain->GetAssignedQuestElement();
     pIntention = pBrain->GetCurrentIntention();
     iStandby = pBrain->IsStandby() ? 1 : 0;
   }
@@ -331,10 +330,7 @@ str MGBottomHUD::ComposeActionDescription(MGCharacter* pCharacter) const {
   MGCharacterBrain* pBrain = pCharacter->GetBrain();
   MGAction* pIntention = pBrain ? pBrain->GetCurrentIntention() : nullptr;
   if (pBrain) {
-    MGQuestElement* pElement = pBrain->GetQuestElementToLoad() && !pBrain->IsAutoGather()
-                                   ? pBrain->GetQuestElementToLoad()
-                                   : pBrain->GetCurrentQuestElement();
-    if (pElement) {
+    if (MGQuestElement* pElement = pBrain->GetAssignedQuestElement()) {
       if (pBrain->IsStandby()) return pElement->GetStandByText();
       if (pIntention) return pElement->GetActionDescription(pCharacter);
     }
@@ -427,7 +423,6 @@ ErrorCodeID MGBottomHUD::PlayInterfaceFXOnWindow(const str& sWindow, const str& 
     Offset.x += (pOptionalWindow->GetWindowRect().left - rect.left) / 2;
     Offset.y += (pOptionalWindow->GetWindowRect().top - rect.top) / 2;
   }
-  MGBottomHUD* pBottomHUD = this;
-  HX2D_CALL(pBottomHUD->AddInterfaceFX( sFXScript, Offset.x, Offset.y ));
+  HX2D_CALL(AddInterfaceFX( sFXScript, Offset.x, Offset.y ));
   return 0;
 }
