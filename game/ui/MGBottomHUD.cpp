@@ -31,8 +31,6 @@
 #include "sdk/ui/TText.h"
 #include "sdk/ui/TWindowStyle.h"
 
-MGBottomHUD* MGBottomHUD::s_pInstance = nullptr;
-
 namespace {
 
 // The layouts are drawn for this width; a screen of another width moves the children at opening.
@@ -71,13 +69,11 @@ MGBottomHUD::MGBottomHUD() {
   m_pRightPiece->SetPosition(kPieceOffset, 0.f);
   m_pBackground->AddChild(m_pLeftPiece);
   m_pBackground->AddChild(m_pRightPiece);
-  s_pInstance = this;
   InstallOnGame();
 }
 
 MGBottomHUD::~MGBottomHUD() {
   MGReleaseTooltipBubble(this);
-  if (s_pInstance == this) s_pInstance = nullptr;
   MGGame* pGame = MGGame::GetInstance();
   if (pGame && pGame->GetBottomHUD() == this) pGame->SetBottomHUD(nullptr);
   m_pBackground->RemoveChildren();

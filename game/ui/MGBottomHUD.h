@@ -38,9 +38,6 @@ class MGBottomHUD : public TWindow, public MGIBottomHUD {
   MGBottomHUD();
   ~MGBottomHUD() override;
 
-  // The open HUD; null when none is.
-  static MGBottomHUD* GetInstance() { return s_pInstance; }
-
   void Init(TWindowStyle& style) override;
   void PostChildrenInit(TWindowStyle& style) override;
   void Draw() override;
@@ -124,8 +121,6 @@ class MGBottomHUD : public TWindow, public MGIBottomHUD {
 
   // The villagers, gathered each frame for the mood counts (the vector keeps its memory).
   std::vector<HX2DObject*> m_vCharacters;
-
-  static MGBottomHUD* s_pInstance;
 };
 
 #endif // GAME_UI_MGBOTTOMHUD_H

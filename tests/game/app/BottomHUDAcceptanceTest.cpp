@@ -44,7 +44,8 @@ class BottomHUDAcceptanceTest : public NewGameTest {
       }
       if (iFrame == 90) {
         iWidth = MGSettings::GetScreenWidth();
-        if (MGBottomHUD* pHUD = MGBottomHUD::GetInstance()) {
+        // Reached as the game reaches it: through its hook.
+        if (auto* pHUD = dynamic_cast<MGBottomHUD*>(MGIBottomHUD::Get())) {
           ePanel = pHUD->GetPanel();
           iScreenWidth = pHUD->GetParent()->GetWindowWidth();
           iScreenHeight = pHUD->GetParent()->GetWindowHeight();

@@ -62,9 +62,14 @@ class BottomHUDTest : public PointerTest {
     m_pGame->SetGameState(GameState::PLAYING);
     WriteUserFile("user:ui/hud.lua", HUDLayout());
     ASSERT_TRUE(pManager->DoModal("user:ui/hud.lua"));
-    m_pHUD = MGBottomHUD::GetInstance();
+    m_pHUD = OpenHUD();
     ASSERT_NE(m_pHUD, nullptr);
     ASSERT_EQ(m_pGame->GetBottomHUD(), m_pHUD) << "the HUD plugs itself into the game as it opens";
+  }
+  // The HUD of the open screen, found as any window is.
+  static MGBottomHUD* OpenHUD() {
+    TWindow* pRoot = TWindowManager::GetInstance()->GetRootWindow();
+    return MGFindChild<MGBottomHUD>(pRoot, "bottomHUD");
   }
   void TearDown() override {
     TWindowManager::GetInstance()->DestroyAllWindows();
@@ -334,7 +339,7 @@ TEST_F(BottomHUDTest, ALoopingHighlightRestartsUntilThePointerComes) {
 
 TEST_F(BottomHUDTest, TheHookGoesWithTheWindow) {
   TWindowManager::GetInstance()->DestroyAllWindows();
-  EXPECT_EQ(MGBottomHUD::GetInstance(), nullptr);
+  EXPECT_EQ(OpenHUD(), nullptr);
   EXPECT_EQ(m_pGame->GetBottomHUD(), nullptr);
 }
 
@@ -365,8 +370,9 @@ TEST_F(BottomHUDTest, TheScreenWidthMovesTheChildrenAtOpeningAndAtATogglingDraw)
   ASSERT_EQ(MGSettings::GetScreenWidth(), 1360);
   TWindowManager::GetInstance()->DestroyAllWindows();
   ASSERT_TRUE(TWindowManager::GetInstance()->DoModal("user:ui/hud.lua"));
-  m_pHUD = MGBottomHUD::GetInstance();
+  m_pHUD = OpenHUD();
   ASSERT_NE(m_pHUD, nullptr);
+  EXPECT_EQ(m_pGame->GetBottomHUD(), m_pHUD);
   EXPECT_EQ(m_pHUD->GetWindowWidth(), 1360);
   EXPECT_EQ(m_pHUD->GetChildWindow("map", 1)->GetWindowRect().left, iMap + 168);
   m_pHUD->Draw();  // no second move
