@@ -153,6 +153,8 @@ bool MGBottomHUD::OnMouseMove(const TPoint& point) {
 }
 
 bool MGBottomHUD::OnTaskAnimate() {
+  // Plugged in again on every tick, not only at opening: a game screen opened by a script of the running game
+  // gets its game on its game window's first tick, after its HUD was made and plugged into the game then ending.
   InstallOnGame();
   MGGame* pGame = MGGame::GetInstance();
   if (!pGame || pGame->GetGameState() == GameState::LOADING) return true;

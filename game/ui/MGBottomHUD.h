@@ -89,7 +89,8 @@ class MGBottomHUD : public TWindow, public MGIBottomHUD {
   void SetText(EText eText, const str& sText);
   void Show(TWindow* pWindow, bool bShown);
   void ShowAll(TWindow* const* apWindows, int iCount, bool bShown);
-  // The game's bottom-HUD hook is this window while it is open.
+  // The game's bottom-HUD hook is this window while it is open: plugged in as it opens and on each of its ticks
+  // (a game made after the HUD gets it then), out as it closes.
   void InstallOnGame();
 
   std::shared_ptr<TSprite> m_pBackground;
