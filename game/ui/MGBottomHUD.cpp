@@ -231,7 +231,8 @@ void MGBottomHUD::ShowObjectSheet(HX2DRenderableObject* pObject) {
     }
     SetText(kNomField, MGLabels::Get(sName, ""));
     SetText(kDescField, MGLabels::Get(sDescription, ""));
-    HX2D_REPORT(PlayInterfaceFXOnWindow( "nom_ld_field", kNameFX, "" ));
+    // A layout without the name field was reported as the HUD opened: no greeting then.
+    if (m_apTexts[kNomField]) HX2D_REPORT(PlayInterfaceFXOnWindow( "nom_ld_field", kNameFX, "" ));
     m_pNamedObject = pObject;
   }
   ShowAll(m_apPopulation, kPopulationChildren, true);

@@ -22,10 +22,16 @@
 namespace {
 
 // Every child the HUD looks for, each 40 x 20 (buttons 64 x 64) along a row, and a text that is not a highlight.
-str HUDLayout() {
+// sLeftOut, when given, is left out of the layout; sPlain, when given, is a plain window instead of its kind.
+str HUDLayout(const str& sLeftOut = "", const str& sPlain = "") {
   str sChildren;
   int iX = 0;
   auto add = [&](const char* pType, const char* pName, const char* pExtra = "") {
+    if (pName == sLeftOut) return;
+    if (pName == sPlain) {
+      pType = "Window";
+      pExtra = "";
+    }
     sChildren += lw::Format(", { type = '%s', name = '%s', x = %d, y = 10, w = 40, h = 20%s%s }", pType, pName, iX,
                             *pExtra ? ", " : "", pExtra);
     iX += 20;
@@ -377,4 +383,66 @@ TEST_F(BottomHUDTest, TheScreenWidthMovesTheChildrenAtOpeningAndAtATogglingDraw)
   EXPECT_EQ(m_pHUD->GetChildWindow("map", 1)->GetWindowRect().left, iMap + 168);
   m_pHUD->Draw();  // no second move
   EXPECT_EQ(m_pHUD->GetChildWindow("map", 1)->GetWindowRect().left, iMap + 168);
+}
+
+TEST_F(BottomHUDTest, AChildTheLayoutLacksIsReportedOnceByNameAndTheHUDRunsOnWithoutIt) {
+  // Every child the HUD needs, each left out in turn, and a few given as a plain window instead of their kind.
+  struct Case {
+    const char* pName;
+    bool bPlain;
+  };
+  const Case kCases[] = {
+      {"fee", false}, {"map", false}, {"tome", false}, {"boutique", false}, {"vitesse", false}, {"chien", false},
+      {"img_pop_heureux", false}, {"img_pop_normal", false}, {"img_pop_triste", false},
+      {"previouscharacter", false}, {"nextcharacter", false}, {"population_value", false}, {"food_value", false},
+      {"faery_value", false}, {"action_description", false}, {"pop_heureux_value", false},
+      {"pop_normal_value", false}, {"pop_triste_value", false}, {"name_field", false}, {"nature_field", false},
+      {"exploration_field", false}, {"knowledge_field", false}, {"music_field", false}, {"nom_ld_field", false},
+      {"desc_ld_field", false}, {"portrait", false}, {"morals_veryhappy", false}, {"morals_happy", false},
+      {"morals_sad", false}, {"icon_nature", false}, {"icon_exploration", false}, {"icon_savoir", false},
+      {"icon_musique", false}, {"morals", false}, {"img_cadre_morale_population", false},
+      {"img_cadre_chien_fee", false},
+      {"map", true}, {"food_value", true}, {"portrait", true},
+  };
+  MGGnome* pGnome = Villager(75.f);
+  MGStaticObject* pOak = Decor("ST_oak", TVec2(300.f, 300.f), 1, "great_oak");
+  ASSERT_NE(pGnome, nullptr);
+  ASSERT_NE(pOak, nullptr);
+  TWindowManager* pManager = TWindowManager::GetInstance();
+  for (const Case& c : kCases) {
+    const str sCase = lw::Format("%s%s", c.pName, c.bPlain ? " (plain)" : "");
+    pManager->DestroyAllWindows();
+    const size_t uStart = ReadLog().size();
+    WriteUserFile("user:ui/hud.lua", HUDLayout(c.bPlain ? "" : c.pName, c.bPlain ? c.pName : ""));
+    ASSERT_TRUE(pManager->DoModal("user:ui/hud.lua")) << sCase;
+    m_pHUD = OpenHUD();
+    ASSERT_NE(m_pHUD, nullptr) << sCase;
+    EXPECT_EQ(m_pGame->GetBottomHUD(), m_pHUD) << sCase;
+    // Every panel, the counters, the effects and the drawing go on with what the layout has.
+    for (HX2DRenderableObject* pSelected : {static_cast<HX2DRenderableObject*>(nullptr),
+                                            static_cast<HX2DRenderableObject*>(pGnome),
+                                            static_cast<HX2DRenderableObject*>(pOak)}) {
+      m_pGame->SetSelectedSprite(pSelected);
+      m_pHUD->ForceTick();
+      m_pHUD->ForceTick();
+    }
+    m_pHUD->UpdateInterfaceFX(50.f);
+    m_pHUD->Draw();
+    m_pHUD->PostDraw();
+    m_pGame->SetSelectedSprite(nullptr);
+    m_pHUD->ForceTick();
+    EXPECT_EQ(m_pHUD->GetPanel(), MGBottomHUD::kPopulation) << sCase;
+    EXPECT_EQ(m_pGame->GetGameState(), GameState::PLAYING) << sCase;
+    // The report names the child and the window, once, as the HUD opened.
+    const str sLog = ReadLog().substr(uStart);
+    const str sReport = lw::Format("child \"%s\" of window \"bottomHUD\" %s", c.pName,
+                                   c.bPlain ? "is a " : "is missing from the layout");
+    const size_t uFound = sLog.find(sReport);
+    EXPECT_NE(uFound, str::npos) << sCase << "\n" << sLog;
+    EXPECT_EQ(uFound, sLog.rfind(sReport)) << sCase << ": reported more than once\n" << sLog;
+    // Nothing else is reported: no step looks for the child again.
+    EXPECT_EQ(sLog.find("pWindow"), str::npos) << sCase << "\n" << sLog;
+    EXPECT_EQ(sLog.find("child \""), uFound) << sCase << "\n" << sLog;
+    EXPECT_EQ(sLog.find("child \"", uFound + 1), str::npos) << sCase << "\n" << sLog;
+  }
 }
