@@ -2,6 +2,8 @@
 // picture) and leaves the other states to the SDK's plain pictures; the animation plays when its state comes.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "game/ui/MGAnimatedButton.h"
 #include "game/ui/MGAnimatedWindow.h"
 #include "sdk/ui/TWindowManager.h"
@@ -23,8 +25,8 @@ class AnimatedButtonTest : public EngineTest {
   MGAnimatedButton* Open(const str& sUp,
                         const str& sImages = "'buttons/hud/map_up', 'buttons/hud/map_down', 'buttons/hud/map_uphover'") {
     WriteUserFile("user:ui/button.lua",
-                  "return { type = 'Window', name = 'top', { type = 'AnimatedButton', name = 'b', w = 64, h = 64, "
-                  "images = { " + sImages + " }, image_up = '" + sUp + "' } }");
+                  "return { type = 'Window', name = 'top', { type = 'AnimatedButton', name = 'b', w = 64, h = 64, " +
+                      (sImages.empty() ? str() : "images = { " + sImages + " }, ") + "image_up = '" + sUp + "' } }");
     if (!TWindowManager::GetInstance()->DoModal("user:ui/button.lua")) return nullptr;
     return MGFindChild<MGAnimatedButton>(TWindowManager::GetInstance()->GetTopModalWindow(), "b");
   }
@@ -65,27 +67,32 @@ TEST_F(AnimatedButtonTest, OnlyTheUpPictureIsDecorated) {
 }
 
 TEST_F(AnimatedButtonTest, AStatePictureTheButtonLacksIsNamedInAWarning) {
+  // Given pictures, a button has all four state pictures (the missing ones repeat the first two); without any it
+  // has none to decorate, and each decorated state's picture is named in a warning (the hover picture while down
+  // is optional).
   struct Case {
-    const char* pImages;
-    const char* pMissing;  // null: every decorated state has its picture
+    const char* pImages;  // "": no "images" key
+    bool bDecorated;
+    std::vector<const char*> vMissing;
   };
-  // The hover picture while down is optional; the others are warned about by name.
   const Case kCases[] = {
-      {"'buttons/hud/map_up', 'buttons/hud/map_down', 'buttons/hud/map_uphover'", nullptr},
-      {"'buttons/hud/map_up', 'buttons/hud/map_down'", "image2"},
-      {"'buttons/hud/map_up'", "image1"},
+      {"'buttons/hud/map_up', 'buttons/hud/map_down', 'buttons/hud/map_uphover'", true, {}},
+      {"'buttons/hud/map_up'", true, {}},
+      {"", false, {"image1", "image0", "image2"}},
   };
   for (const Case& c : kCases) {
     const size_t uStart = ReadLog().size();
     MGAnimatedButton* pButton = Open("buttons/hud/fee_up", c.pImages);
     ASSERT_NE(pButton, nullptr) << c.pImages;
-    EXPECT_NE(pButton->GetUp(), nullptr) << "the pictures it has are decorated: " << c.pImages;
+    EXPECT_EQ(pButton->GetUp() != nullptr, c.bDecorated) << c.pImages;
     const str sLog = ReadLog().substr(uStart);
     EXPECT_EQ(sLog.find("pWindow"), str::npos) << sLog;
-    if (c.pMissing) {
-      EXPECT_NE(sLog.find(lw::Format("the animated button \"b\" has no picture \"%s\"", c.pMissing)), str::npos)
-          << c.pImages << "\n" << sLog;
-    } else {
+    for (const char* pMissing : c.vMissing) {
+      EXPECT_NE(sLog.find(lw::Format("the animated button \"b\" has no picture \"%s\"", pMissing)), str::npos)
+          << c.pImages << " " << pMissing << "\n" << sLog;
+    }
+    EXPECT_EQ(sLog.find("image3"), str::npos) << sLog;
+    if (c.vMissing.empty()) {
       EXPECT_EQ(sLog.find("has no picture"), str::npos) << sLog;
     }
     TWindowManager::GetInstance()->DestroyAllWindows();
