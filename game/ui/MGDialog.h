@@ -15,7 +15,8 @@ class TWindowStyle;
 // "okboxwindow" freeze what they cover.
 //
 // Style key "bodytext": a "tooltip_collection..." key makes the child "body" show that collection's text and the
-// faerie its completion gives.
+// faerie its completion gives. Style key "cancel": the button Escape presses, the answer that leaves things as they
+// were ("no", "cancel"); without it Escape goes on to the windows below.
 class MGDialog : public TWindow {
   MG_WINDOW_CLASS(MGDialog, TWindow)
 
@@ -26,6 +27,7 @@ class MGDialog : public TWindow {
   void Init(TWindowStyle& style) override;
   void PostChildrenInit(TWindowStyle& style) override;
   bool OnTaskAnimate() override;
+  bool OnKeyDown(int key, int modifiers) override;
 
   // The text of a collection's tooltip: its label, then the faerie its completion gains (the global number
   // "G_" + the key without "tooltip" + "_end_gain").
@@ -39,6 +41,9 @@ class MGDialog : public TWindow {
   // The dialog's own part of PostChildrenInit, for the subclasses that replace the slot but keep the body text
   // and the placement.
   void SetUpBody(TWindowStyle& style);
+
+ private:
+  str m_sCancel;
 };
 
 #endif // GAME_UI_MGDIALOG_H
