@@ -7,7 +7,8 @@ set -eu
 cd "$(dirname "$0")/.."
 if [ "${1:-}" = "sanitize" ]; then
   export BW_BUILD_DIR=build-sanitize
-  sh tools/build.sh -DBW_WERROR=ON -DBW_SANITIZE=ON
+  # The benchmarks measure nothing under the sanitizers, so they are not built there.
+  sh tools/build.sh -DBW_WERROR=ON -DBW_SANITIZE=ON -DBW_BUILD_BENCH=OFF
   export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1"
   export LSAN_OPTIONS="suppressions=$(pwd)/tools/sanitize/lsan.supp:print_suppressions=0"
   export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
