@@ -47,6 +47,8 @@ local function Max(t)
 end
 
 local function Report(s, ...) Scenario.Report(("soak: " .. s):format(...)) end
+-- With trace=1, each move of the player and each change of the driver's state, for a run to be followed.
+local TRACE = args.trace == "1"
 
 -- The error entries of a log, as the runner counts them: lines that open an ERROR report.
 local function ErrorLines(sLog)
@@ -117,6 +119,7 @@ local soak = {
 }
 local sLastAction = ""
 local tStateFrames = {}     -- frames spent in each of the driver's states
+local sTraced = ""
 
 -- Keeps the five slowest frames, with what came just before each.
 local function NoteFrame(fMs)
@@ -187,6 +190,9 @@ end
 
 -- Buttons no player of a soak presses: they end the program.
 local function Allowed(sName) return not sName:find("quit", 1, true) end
+-- Where the random player keeps its hands off: the menu is the soak's own way (it leaves and continues), and the
+-- question before the program ends has only the ending to offer.
+local kNotPlayed = { [kMenuLayout] = true, ["scripts/quitverify.lua"] = true }
 
 local function ClickAButton()
   local buttons = {}
@@ -203,6 +209,7 @@ local function ClickAButton()
 end
 
 local function RandomAction()
+  if kNotPlayed[Scenario.TopLayout()] then return end
   local r = Dice(100)
   if r <= 30 and Scenario.TopLayout() == kGameLayout and StartDrag() then return end
   if r <= 65 and ClickAButton() then return end
@@ -385,7 +392,9 @@ function states.leave()
   local sTop = Scenario.TopLayout()
   iWaited = iWaited + 1
   if sTop == kMenuLayout then return "on_menu" end
-  if sTop == "scripts/quitgame.lua" then
+  if sTop == "scripts/quitverify.lua" then
+    Scenario.Click("no")
+  elseif sTop == "scripts/quitgame.lua" then
     Scenario.Click("menu")
   elseif iWaited % 10 == 0 then
     if sTop == kGameLayout then
@@ -486,10 +495,21 @@ function Scenario.OnFrame(frame)
     soak.frames[#soak.frames + 1] = fStart - fDriverEnd
     NoteFrame(fStart - fDriverEnd)
   end
-  local sNext = states[state](frame)
+  -- Whatever the player did, a village left for the menu is the soak's leave: it continues from there.
+  local sNext
+  if (state == "play" or state == "speed" or state == "leave") and Scenario.TopLayout() == kMenuLayout then
+    sNext = "on_menu"
+  else
+    sNext = states[state](frame)
+  end
   if sNext and sNext ~= state then
+    if TRACE then Report("frame %d, minute %.2f: %s", frame, Scenario.PlayTime() / 60000, sNext) end
     state = sNext
     iWaited = 0
+  end
+  if TRACE and sLastAction ~= sTraced then
+    sTraced = sLastAction
+    Report("frame %d: %s", frame, sLastAction)
   end
   fDriverEnd = Scenario.WallClock()
 end
