@@ -211,9 +211,12 @@ end
 local function RandomAction()
   if kNotPlayed[Scenario.TopLayout()] then return end
   local r = Dice(100)
-  if r <= 30 and Scenario.TopLayout() == kGameLayout and StartDrag() then return end
-  if r <= 65 and ClickAButton() then return end
-  if r <= 73 then
+  local bOnTheVillage = Scenario.TopLayout() == kGameLayout
+  if r <= 30 and bOnTheVillage and StartDrag() then return end
+  -- Over a window, a point of the screen is one of its buttons or nothing: its buttons are clicked by name
+  -- (a point could be the button that ends the program).
+  if (r <= 65 or (r > 73 and not bOnTheVillage)) and ClickAButton() then return end
+  if r <= 73 or not bOnTheVillage then
     Scenario.Key("escape")
     soak.actions.escape = soak.actions.escape + 1
     sLastAction = "Escape over " .. Scenario.TopLayout()
