@@ -61,15 +61,18 @@ local function ErrorLines(sLog)
 end
 
 -- The first line where two saves part, with both lines; nil when they are the same bytes.
+-- The first line where two saves part, with both lines and the name of the object whose block holds it; nil when
+-- they are the same bytes.
 local function FirstDifference(a, b)
   if a == b then return nil end
-  local iLine, iAt = 1, 1
+  local iLine, iAt, sObject = 1, 1, "?"
   while true do
     local ea, eb = a:find("\n", iAt, true), b:find("\n", iAt, true)
     local la, lb = a:sub(iAt, (ea or #a + 1) - 1), b:sub(iAt, (eb or #b + 1) - 1)
     if la ~= lb or not ea or not eb then
-      return ("line %d: %q became %q"):format(iLine, la:sub(1, 120), lb:sub(1, 120))
+      return ("line %d (in %s): %q became %q"):format(iLine, sObject, la:sub(1, 120), lb:sub(1, 120))
     end
+    sObject = la:match("^name = \"(.*)\",$") or sObject
     iLine, iAt = iLine + 1, ea + 1
   end
 end
