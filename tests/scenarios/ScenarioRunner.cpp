@@ -367,6 +367,18 @@ int LuaValue(lua_State* L) {
   return 1;
 }
 
+// Where a window on screen is: its left, top, right and bottom on the screen; nil when it is not on screen.
+int LuaRect(lua_State* L) {
+  TWindow* pWindow = FindShown(lw::LuaStringAt(L, 1, ""));
+  if (!pWindow) {
+    lua_pushnil(L);
+    return 1;
+  }
+  const TRect rect = pWindow->GetScreenRect();
+  for (int i : {rect.left, rect.top, rect.right, rect.bottom}) lua_pushinteger(L, i);
+  return 4;
+}
+
 // A press and a release in the middle of the window, as the player's click; false when it is not on screen.
 int LuaClick(lua_State* L) {
   TWindow* pWindow = FindShown(lw::LuaStringAt(L, 1, ""));
@@ -815,6 +827,7 @@ void RegisterScenarioTable(lua_State* L) {
       {"ExpectError", LuaExpectError}, {"GameState", LuaGameState}, {"LoadingStep", LuaLoadingStep},
       {"GameWindowError", LuaGameWindowError}, {"TopLayout", LuaTopLayout}, {"IsShown", LuaIsShown},
       {"Text", LuaText},           {"Value", LuaValue},             {"Click", LuaClick},
+      {"Rect", LuaRect},
       {"Key", LuaKey},             {"Log", LuaLog},                 {"DrawOrder", LuaDrawOrder},
       {"Type", LuaType},
       {"Object", LuaObject},       {"Mouse", LuaMouse},             {"ScreenPoint", LuaScreenPoint},
