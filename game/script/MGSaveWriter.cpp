@@ -85,9 +85,11 @@ ErrorCodeID RotateBackups(const str& sSaveFileName) {
   for (int n = 9; n >= 2; --n) {
     const str sExistingFileName = lw::Format("%s0%d", sSaveFileName.c_str(), n - 1);
     const str sBackUpFileName = lw::Format("%s0%d", sSaveFileName.c_str(), n);
-    if (TFile::Exists(sExistingFileName)) {
-      HX2D_CHECK(TFile::RenameFile( sExistingFileName, sBackUpFileName ), ERROR_FILE_WRITE);
-    }
+    if (!TFile::Exists(sExistingFileName)) continue;
+    HX2D_CHECK(TFile::RenameFile( sExistingFileName, sBackUpFileName ), ERROR_FILE_WRITE);
+    // Two numbers that already name the same file (rotations with no save between them) are left as they are by
+    // a rename: the lower name goes, its bytes staying under the higher one.
+    if (TFile::Exists(sExistingFileName)) HX2D_CHECK(TFile::DeleteFile( sExistingFileName ), ERROR_FILE_WRITE);
   }
   if (!TFile::Exists(sSaveFileName)) return 0;
   // A disk that has no second names gets a copy, written and synced on its own.

@@ -278,6 +278,13 @@ TEST_F(SaveWriterTest, TheNewestBackupKeepsTheReplacedSave) {
   ASSERT_EQ(Save(), 0) << ReadLog();
   EXPECT_EQ(ReadText(Backup(1)), sFirst);
   EXPECT_FALSE(TFile::Exists(Backup(2)));
+
+  // Rotations with no save between them: the numbers they make hold the same save, and none fails.
+  const str sThird = ReadText(m_sSave);
+  for (int i = 0; i < 3; ++i) ASSERT_EQ(MGSaveWriter::Get().BackupSaveFiles(), 0) << ReadLog();
+  for (int i = 1; i <= 3; ++i) EXPECT_EQ(ReadText(Backup(i)), sThird) << i;
+  EXPECT_EQ(ReadText(Backup(4)), sFirst);
+  EXPECT_EQ(ReadText(m_sSave), sThird);
 }
 
 // A game started with no profile chosen (never through the menu, which asks for one first) keeps its village under
