@@ -359,7 +359,11 @@ ErrorCodeID HX2DSaveFields(HX2DFile* pFile, const hx2d_field_detail::NoDeduce<S>
   sLines.clear();
   for (const char* sKey : keys) {
     const HX2DField<S>* pField = hx2d_field_detail::Find(fields, sKey);
-    if (!pField) return 1;
+    // The lines before a key the table lacks are written all the same: the block stops where the mistake is.
+    if (!pField) {
+      HX2DWriteSaveLine(pFile, sLines);
+      return 1;
+    }
     pField->AppendSaveLine(data, sLines);
   }
   return HX2DWriteSaveLine(pFile, sLines) != 0 ? 1 : 0;
