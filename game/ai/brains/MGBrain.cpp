@@ -59,7 +59,7 @@ ErrorCodeID MGBrain::Save(HX2DFile* pFile) {
   for (auto itEachAction = m_lIntentions.begin(); itEachAction != m_lIntentions.end(); ++itEachAction) {
     HX2D_CALL((*itEachAction)->Save( pFile ));
   }
-  return HX2DWriteSaveLine(pFile, HX2DSaveLine("can_think", m_bCanThink));
+  return HX2DWriteSaveLine(pFile, "can_think", m_bCanThink);
 }
 
 std::list<MGAction*> MGBrain::DetachIntentions() {
