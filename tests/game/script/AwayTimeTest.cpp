@@ -7,12 +7,14 @@
 #include <functional>
 #include <cmath>
 #include <limits>
+#include <list>
 #include <map>
 #include <set>
 #include <vector>
 
 #include "engine/core/HX2DClass.h"
 #include "engine/core/HX2DObjectManager.h"
+#include "game/ai/actions/MGAction.h"
 #include "game/ai/brains/MGCharacterBrain.h"
 #include "game/core/MGTuning.h"
 #include "game/quests/MGQuestElement.h"
@@ -362,6 +364,39 @@ TEST_F(AwayTimeTest, EveryCopyOfAJobToComeBackToGoesAfterTheStep) {
   for (const auto& cls : HX2DObjectManager::m_mIDMap) {
     for (const auto& entry : cls.second) EXPECT_TRUE(s_Before.count(entry.first)) << entry.second->GetName() << " left";
   }
+}
+
+// An action's script run during the time away gives its own villager a new job: the old queue's actions are not
+// run again (nor read once deleted) and the new job stands.
+TEST_F(AwayTimeTest, AnActionsScriptThatGivesItsVillagerANewJobEndsTheOldQueuesStep) {
+  ASSERT_NO_FATAL_FAILURE(SaveAndContinue([] { JobsAndShortFood(); }, 600, [](const str& s) {
+    str sEdited = s;
+    const str sNone = "callback_simulate = \"\",";
+    for (size_t i = sEdited.find(sNone); i != str::npos; i = sEdited.find(sNone, i + 1)) {
+      sEdited.replace(i, sNone.size(), "callback_simulate = \"AwayNewOrders\",");
+    }
+    return sEdited;
+  }));
+  MGCharacter* pBurdock = Villager("Burdock");
+  ASSERT_EQ(pBurdock->GetBrain()->GetCurrentQuestElement(), Element("QE_gather_food"));
+  ASSERT_TRUE(Script()->DoLuaString("away_orders_calls = 0\n"
+                                    "function AwayNewOrders(dt, name)\n"
+                                    "  if name ~= 'Burdock' then return true end\n"
+                                    "  away_orders_calls = away_orders_calls + 1\n"
+                                    "  ForceQuestElement('QE02_clean_well', 'Burdock')\n"
+                                    "  return true\n"
+                                    "end\n"));
+  std::list<MGAction*> lActions;
+  float fFactor = 1.f;
+  ASSERT_FALSE(pBurdock->GetBrain()->GetActionsToSimulate(lActions, fFactor)) << "the queue itself is walked";
+  ASSERT_GE(std::count_if(lActions.begin(), lActions.end(), [](const MGAction* p) {
+              return p->GetType() != ActionType::MOVE && p->GetType() != ActionType::ANIM;
+            }), 2) << "two actions take time: the second would be read after the first's script";
+
+  EXPECT_EQ(pBurdock->Simulate(60.f), 0) << ReadLog();
+  EXPECT_EQ(Script()->GetGlobalNumber("away_orders_calls"), 1.0);
+  EXPECT_EQ(pBurdock->GetBrain()->GetCurrentQuestElement(), Element("QE02_clean_well"));
+  EXPECT_EQ(Count(ReadLog(), "ERROR ("), 0u) << ReadLog();
 }
 
 // One step of a villager away: hunger lost over the step, then one meal from the village's food.
