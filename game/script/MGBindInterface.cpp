@@ -5,6 +5,7 @@
 #include "engine/core/HX2DError.h"
 #include "game/core/MGSettings.h"
 #include "game/play/MGGame.h"
+#include "game/script/MGLuaConstructor.h"
 #include "game/script/MGLuaGlobals.h"
 #include "game/script/MGSavedInformationBlock.h"
 #include "game/ui/MGBanquetAndEndQuestWindow.h"
@@ -47,9 +48,11 @@ int PanelCallback(MGGame*) {
 int InformationWindows(MGGame* pGame, TLuaTable* pTable) {
   MGSavedInformation saved;
   const ErrorCodeID result = pTable ? MGReadSavedInformation(*pTable, saved) : 0;
+  // A refused record stops the save's loading, as a refused constructor does: nothing of it is shown.
+  if (result != 0) return MGFinishConstructor(result);
   MGIInformationWindow* pPanel = pGame->GetInformationWindow();
   if (!pPanel || !pPanel->ReplayInformation(saved)) pGame->KeepInformation(saved);
-  return result;
+  return 0;
 }
 
 // The task list.
@@ -79,7 +82,7 @@ int Tasklist(MGGame*, TLuaTable* pTable) {
     HX2D_WARNING("A saved task list was read while the game's layout has no task list: its tasks are dropped");
     return 0;
   }
-  return pList->ReadTaskList(pTable);
+  return MGFinishConstructor(pList->ReadTaskList(pTable));
 }
 
 // The pseudo tooltip.
