@@ -216,6 +216,36 @@ TEST_F(SaveReaderTest, ABrokenOrHostileSaveStopsTheLoadingAndChangesNoFile) {
   }
 }
 
+// A block whose applier refuses it reports the reason itself; its box names the save and the block's line too.
+TEST_F(SaveReaderTest, TheBoxOfARefusedBlockNamesTheSaveAndItsLine) {
+  const str sSave = SaveNewVillage();
+  MGTaskList taskList;
+  int iLines = 0;
+  for (char c : sSave) iLines += c == '\n';
+  const struct {
+    const char* sWhat;
+    str sSaveText;
+    const char* sReason;
+  } kRefusedBlocks[] = {
+      {"a task that is no table", sSave + "\nTasklist{ Tasks = { 5 } }\n", "value->IsTable()"},
+      {"a message of no type", sSave + "\nInformationWindows{ CurrentInformationWindow = { text = \"Hi\" } }\n",
+       "iWindowType != -1"},
+      {"a stock the level lacks", WithQuestElementBlock(sSave, "stock = \"nothing\""), "pNewStock != NULL"},
+  };
+  for (const auto& refused : kRefusedBlocks) {
+    SCOPED_TRACE(refused.sWhat);
+    WriteText(m_sSave, refused.sSaveText);
+    Script()->DoLuaString("gCommandQueue = {} gBoxes = {}");
+    EXPECT_EQ(Continue(), 1);
+    ASSERT_EQ(QueuedBoxes(), 1) << ReadLog();
+    const str sBox = RunQueueAndGetBoxText(1);
+    EXPECT_EQ(sBox.find("While reading the save \"" + m_sSave + "\" (line " + std::to_string(iLines + 2) + "):\n"),
+              0u) << sBox;
+    EXPECT_NE(sBox.find(refused.sReason), str::npos) << sBox;
+    NewGame();
+  }
+}
+
 // The refusal says on which line of the save the name was met.
 TEST_F(SaveReaderTest, TheErrorNamesTheLineOfTheSave) {
   const str sSave = SaveNewVillage();
