@@ -399,6 +399,54 @@ TEST_F(AwayTimeTest, AnActionsScriptThatGivesItsVillagerANewJobEndsTheOldQueuesS
   EXPECT_EQ(Count(ReadLog(), "ERROR ("), 0u) << ReadLog();
 }
 
+// When the reserve already holds the stop quantity (here above it, under the start quantity), nobody is sent:
+// there is nothing to bring. Nobody is hungry and nobody at work, so the reserve stays as it was.
+TEST_F(AwayTimeTest, NobodyIsSentWhenTheReserveHoldsTheStopQuantity) {
+  const float fStop = 8.f;
+  const float fStart = 15.f;
+  for (float fReserve : {fStop, (fStop + fStart) / 2.f, fStart - 0.5f}) {
+    SCOPED_TRACE(fReserve);
+    lw::SetWallClock(Noon());
+    ASSERT_NO_FATAL_FAILURE(SaveAndContinue(
+        [fReserve] {
+          for (MGCharacter* pVillager : Villagers()) pVillager->SetHunger(1000.f);
+          MGFoodStocks::GetInstance()->GainFood(fReserve - MGFoodStocks::GetInstance()->GetFoodReserveValue());
+        },
+        3600));
+    ASSERT_FLOAT_EQ(static_cast<float>(MGTuning::Get()->m_iFoodGatheringStop), fStop);
+    ASSERT_FLOAT_EQ(static_cast<float>(MGTuning::Get()->m_iFoodGatheringStart), fStart);
+    const size_t iLogStart = ReadLog().size();
+    ASSERT_EQ(m_pGame->Simulate(), 0) << ReadLog();
+    EXPECT_FLOAT_EQ(Reserve(), fReserve);
+    EXPECT_GT(m_pGame->GetTimeAway(), 0.0);
+    EXPECT_EQ(m_pGame->GetAwayFoodGained(), 0.f);
+    EXPECT_EQ(Count(ReadLog().substr(iLogStart), "ERROR ("), 0u) << ReadLog().substr(iLogStart);
+    NewGame();
+  }
+}
+
+// The trip of a gatherer cannot be worked out: from nobody at home, or a villager who cannot move (a speed of
+// zero divides the trip). The first is refused outright; in the time away the second is said once and nobody is
+// sent for the rest of it.
+TEST_F(AwayTimeTest, ATripThatCannotBeWorkedOutIsSaidOnce) {
+  ASSERT_NO_FATAL_FAILURE(SaveAndContinue([] { JobsAndShortFood(); }, 3600));
+  std::vector<MGCharacter*> vNobody;
+  MGCharacter* pAway = Villager("Pip");
+  float fTripMs = 5.f;
+  size_t iLogStart = ReadLog().size();
+  EXPECT_NE(m_pGame->ComputeFoodGatherTime(vNobody, pAway, fTripMs), 0);
+  EXPECT_EQ(pAway, nullptr);
+  EXPECT_EQ(fTripMs, 0.f);
+  EXPECT_EQ(Count(ReadLog().substr(iLogStart), "!vWorking.empty()"), 1u) << ReadLog().substr(iLogStart);
+
+  ASSERT_TRUE(Script()->DoLuaString("for i = 0, 20 do _G['exploration_influence_on_speed_level_' .. i] = 0 end\n"));
+  iLogStart = ReadLog().size();
+  ASSERT_EQ(m_pGame->Simulate(), 0) << ReadLog();
+  const str sLog = ReadLog().substr(iLogStart);
+  EXPECT_EQ(Count(sLog, "dSpeed > 0.0"), 1u) << sLog;
+  EXPECT_LT(Reserve(), 3.f) << "nobody brought food; meals were taken";
+}
+
 // One step of a villager away: hunger lost over the step, then one meal from the village's food.
 TEST_F(AwayTimeTest, AHungryVillagerTakesOneMealAStep) {
   ASSERT_NO_FATAL_FAILURE(LoadNewGame());
