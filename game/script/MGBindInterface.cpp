@@ -5,8 +5,8 @@
 #include "engine/core/HX2DError.h"
 #include "game/core/MGSettings.h"
 #include "game/play/MGGame.h"
-#include "game/script/MGLuaConstructor.h"
 #include "game/script/MGLuaGlobals.h"
+#include "game/script/MGSaveReader.h"
 #include "game/script/MGSavedInformationBlock.h"
 #include "game/ui/MGBanquetAndEndQuestWindow.h"
 #include "game/ui/MGFaeryWindow.h"
@@ -48,8 +48,8 @@ int PanelCallback(MGGame*) {
 int InformationWindows(MGGame* pGame, TLuaTable* pTable) {
   MGSavedInformation saved;
   const ErrorCodeID result = pTable ? MGReadSavedInformation(*pTable, saved) : 0;
-  // A refused record stops the save's loading, as a refused constructor does: nothing of it is shown.
-  if (result != 0) return MGFinishConstructor(result);
+  // A refused record shows nothing of it.
+  if (result != 0) return MGFinishSaveRecord(result);
   MGIInformationWindow* pPanel = pGame->GetInformationWindow();
   if (!pPanel || !pPanel->ReplayInformation(saved)) pGame->KeepInformation(saved);
   return 0;
@@ -82,7 +82,7 @@ int Tasklist(MGGame*, TLuaTable* pTable) {
     HX2D_WARNING("A saved task list was read while the game's layout has no task list: its tasks are dropped");
     return 0;
   }
-  return MGFinishConstructor(pList->ReadTaskList(pTable));
+  return MGFinishSaveRecord(pList->ReadTaskList(pTable));
 }
 
 // The pseudo tooltip.

@@ -307,6 +307,13 @@ ErrorCodeID RefuseSave(const str& sFileName, const str& sReason, bool bReported)
 
 } // namespace
 
+namespace {
+// A save is being run: its records' failures stop it.
+bool g_bReadingSave = false;
+} // namespace
+
+int MGFinishSaveRecord(ErrorCodeID result) { return g_bReadingSave ? MGFinishConstructor(result) : result; }
+
 std::vector<const char*> MGGetSaveFileNames() {
   std::vector<const char*> vNames = MGGetSaveLoaderNames();
   vNames.insert(vNames.end(), std::begin(kRebuilders), std::end(kRebuilders));
@@ -337,7 +344,9 @@ ErrorCodeID MGRunSaveFile(MGGame* pGame, const str& sFileName) {
   lua_pushlightuserdata(L, &run);
   lua_pushcclosure(L, RunChunk, 1);
   lua_insert(L, -2);
+  g_bReadingSave = true;
   const int iStatus = lw::LuaProtectedCall(L, 1, 0);
+  g_bReadingSave = false;
   // A block stopped by a Lua error never set the boxes back.
   HX2DSetErrorBoxContext("");
   lua_settop(L, iTop);
