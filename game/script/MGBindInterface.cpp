@@ -6,6 +6,7 @@
 #include "game/core/MGSettings.h"
 #include "game/play/MGGame.h"
 #include "game/script/MGLuaGlobals.h"
+#include "game/script/MGSaveReader.h"
 #include "game/script/MGSavedInformationBlock.h"
 #include "game/ui/MGBanquetAndEndQuestWindow.h"
 #include "game/ui/MGFaeryWindow.h"
@@ -47,9 +48,11 @@ int PanelCallback(MGGame*) {
 int InformationWindows(MGGame* pGame, TLuaTable* pTable) {
   MGSavedInformation saved;
   const ErrorCodeID result = pTable ? MGReadSavedInformation(*pTable, saved) : 0;
+  // A refused record shows nothing of it.
+  if (result != 0) return MGFinishSaveRecord(result);
   MGIInformationWindow* pPanel = pGame->GetInformationWindow();
   if (!pPanel || !pPanel->ReplayInformation(saved)) pGame->KeepInformation(saved);
-  return result;
+  return 0;
 }
 
 // The task list.
@@ -79,7 +82,7 @@ int Tasklist(MGGame*, TLuaTable* pTable) {
     HX2D_WARNING("A saved task list was read while the game's layout has no task list: its tasks are dropped");
     return 0;
   }
-  return pList->ReadTaskList(pTable);
+  return MGFinishSaveRecord(pList->ReadTaskList(pTable));
 }
 
 // The pseudo tooltip.

@@ -146,18 +146,18 @@ int QuestFromSave(TLuaTable* pTable) {
 ErrorCodeID ApplyQuestElementSave(MGQuestElement* pElement, TLuaTable* pTable) {
   pElement->SetCompletedFlag(SavedFlag(pTable, "completed", false));
   pElement->SetTimeToTimeCompleted(SavedFlag(pTable, "timetotimecompleted", false));
-  if (SavedFlag(pTable, "tobecompleted", false)) HX2D_REPORT(pElement->Complete());
+  if (SavedFlag(pTable, "tobecompleted", false)) HX2D_CALL(pElement->Complete());
   pElement->SetHasBegun(SavedFlag(pTable, "has_begun", false));
   pElement->SetCurrentlyInTome(SavedFlag(pTable, "currently_in_tome", false));
   const double dFxCount = pTable->GetNumber("fx_count", 0.0);
   pElement->SetFxCount(dFxCount >= 0.0 && dFxCount < 1000.0 ? static_cast<int>(dFxCount) : 0);
   const str sStock = pTable->GetString("stock", "");
   if (sStock != pElement->GetStockName()) {
-    MGFoodStock* pNewStock = dynamic_cast<MGFoodStock*>(HX2DObjectManager::GetObject(Class::MG_SOURCE, sStock));
-    // A stock the level no longer has leaves the element on its own.
-    if (HX2D_REPORT_IF(pNewStock != NULL, ERROR_NULL_POINTER) == 0) {
-      HX2D_REPORT(pElement->ChangeDepositZone( pElement->GetStockName(), pNewStock ));
-    }
+    MGFoodStock* pNewStock = dynamic_cast<MGFoodStock*>(HX2DObjectManager::FindObject(Class::MG_SOURCE, sStock));
+    // A stock the level no longer has is an error like any the loading meets: the save is refused, not played
+    // on with the error flag up (every later save would be refused).
+    HX2D_CHECK(pNewStock != NULL, ERROR_NULL_POINTER);
+    HX2D_CALL(pElement->ChangeDepositZone( pElement->GetStockName(), pNewStock ));
   }
   if (SavedFlag(pTable, "firstpercentdone", false)) {
     pElement->DeleteFirstPercentTimer();
@@ -175,8 +175,7 @@ int QuestElementFromSave(TLuaTable* pTable) {
   MGQuestElement* pElement = dynamic_cast<MGQuestElement*>(
       HX2DObjectManager::GetObject(Class::MG_QUEST_ELEMENT, pTable->GetString("name", "")));
   if (!pElement) return 0;
-  HX2D_REPORT(ApplyQuestElementSave( pElement, pTable ));
-  return 0;
+  return MGFinishConstructor(ApplyQuestElementSave(pElement, pTable));
 }
 
 // ---- Quest and element functions ----

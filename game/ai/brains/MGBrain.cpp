@@ -49,10 +49,7 @@ ErrorCodeID MGBrain::Create(const HX2DObjectDesc* pDesc) {
 }
 
 ErrorCodeID MGBrain::Update(float fDt) {
-  ++m_iUpdateDepth;
-  const ErrorCodeID result = HX2D_REPORT(UpdateIntentions( fDt ));
-  if (--m_iUpdateDepth == 0 && ReleaseRetiredIntentions() != 0) return 1;
-  return result;
+  return RunHoldingReleases([this, fDt] { return HX2D_REPORT(UpdateIntentions( fDt )); });
 }
 
 ErrorCodeID MGBrain::Save(HX2DFile* pFile) {

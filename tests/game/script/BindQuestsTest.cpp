@@ -369,11 +369,12 @@ TEST_F(BindQuestsTest, SaveBlocksApplyToTheLevelsQuests) {
   EXPECT_EQ(m_Host.m_iWindowErrors, 0) << ReadLog();
   Run(R"(Quest_Element{ name = "QE01", firstpercentdone = true, })");
   EXPECT_EQ(pElement->GetFirstPercentTimer(), nullptr);
-  // A stock the level no longer has is reported; the element keeps its own and the loading goes on.
-  Run(R"(Quest_Element{ name = "QE01", stock = "LD_nowhere", activated = true, })");
+  // A stock the level no longer has refuses the block: the element keeps its own, the keys after it are not
+  // applied, and the game window's error stops the loading.
+  Run(R"(Quest_Element{ name = "QE01", stock = "LD_nowhere", firstpercentLeftTime = 4, })");
   EXPECT_EQ(pElement->GetStockName(), "");
-  EXPECT_TRUE(pElement->IsActivated());
-  EXPECT_EQ(m_Host.m_iWindowErrors, 0);
+  EXPECT_EQ(pElement->GetFirstPercentTimer(), nullptr);
+  EXPECT_EQ(m_Host.m_iWindowErrors, 1);
 }
 
 // A quest script's message reaches the panel through the game's quest interface, its button callback and save flag
