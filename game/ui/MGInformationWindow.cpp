@@ -220,6 +220,11 @@ ErrorCodeID MGInformationWindow::Display(MGInformationWindowType eKind, const MG
   if (m_iState == kHidden) {
     ShowNow(eKind, params);
     return 0;
+  if (queue.size() >= MGSavedInformation::kMaxMessages) {
+    if (!m_bFullReported) HX2D_WARNING("a message queue of the information panel is full: later messages are dropped");
+    m_bFullReported = true;
+    return 0;
+  }
   }
   std::deque<MGInformationParams>& queue = Queue(eKind);
   if (eKind == MGInformationWindowType::TUTO || eKind == MGInformationWindowType::CHOICE) {

@@ -129,6 +129,7 @@ class MGInformationWindow : public TWindow {
   int m_iYDisplayed = 0;
   MGInformationParams m_Current;
   std::deque<MGInformationParams> m_aQueues[kKinds];
+  bool m_bFullReported = false;
 
   TImage* m_pVignette = nullptr;
   TText* m_pDialog = nullptr;
