@@ -145,7 +145,7 @@ void MGBottomHUD::SetNumber(EText eText, int iValue) {
   if (std::strcmp(pText->GetText().c_str(), acBuffer) != 0) pText->SetText(acBuffer);
 }
 
-int MGBottomHUD::CounterValue(double dValue) { return std::min(lw::ClampToInt(dValue), kCounterCap); }
+int MGBottomHUD::CounterValue(double dValue) { return std::clamp(lw::ClampToInt(dValue), 0, kCounterCap); }
 
 bool MGBottomHUD::OnMouseMove(const TPoint& point) {
   MGShowDefaultCursor();
