@@ -6,7 +6,6 @@
 #include <memory>
 
 #include "engine/lua/HX2DLuaCaller.h"
-#include "game/core/MGAnimatedCursor.h"
 #include "game/core/MGLabels.h"
 #include "game/core/MGSettings.h"
 #include "game/play/MGGame.h"
@@ -92,8 +91,7 @@ bool MGInformationWindow::OnTaskAnimate() {
 }
 
 bool MGInformationWindow::OnMouseMove(const TPoint&) {
-  MGAnimatedCursor* pCursor = MGAnimatedCursor::GetInstance();
-  if (pCursor && pCursor->IsNotDefaultAnimation()) HX2D_REPORT(pCursor->SetAnimation( "default" ));
+  MGShowDefaultCursor();
   return true;
 }
 
