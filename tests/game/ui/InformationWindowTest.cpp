@@ -241,7 +241,9 @@ TEST_F(InformationWindowTest, TheViewButtonMovesTheCameraOnceAndTheCallbacksRun)
   m_pPanel->DisplayChoiceWindow("c", "img", "yes_fn", "missing_fn", false);
   m_pPanel->Tick(0.f);
   EXPECT_EQ(m_pPanel->InformationWindowCallbackNo(), 1);  // reported; the panel stays as it was
-  EXPECT_NE(ReadLog().find("m_sBufferCallbackNo"), str::npos);
+  // The report names the expression the panel really runs.
+  EXPECT_NE(ReadLog().find("HX2DLuaCaller::Call(GameScript(), sCallbackNo)"), str::npos) << ReadLog();
+  EXPECT_EQ(ReadLog().find("TWindowManager::GetInstance()->GetScript()"), str::npos);
   EXPECT_EQ(m_pPanel->GetCurrentKind(), Kind::CHOICE);
 }
 
