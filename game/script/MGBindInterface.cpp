@@ -12,7 +12,7 @@
 #include "game/ui/MGFaeryWindow.h"
 #include "game/ui/MGInformationWindow.h"
 #include "game/ui/MGInterfaceHighlight.h"
-#include "game/ui/MGPseudoTooltip.h"
+#include "game/ui/MGWindowInterface.h"
 #include "game/ui/MGTaskList.h"
 #include "sdk/script/TLuaTable.h"
 
@@ -87,12 +87,13 @@ int Tasklist(MGGame*, TLuaTable* pTable) {
 
 // The pseudo tooltip.
 int DisplayPseudoTooltip(MGGame*, str sText, int iX, int iY, float fDuration, bool bTranslate) {
-  if (MGPseudoTooltip* pTooltip = MGPseudoTooltip::GetInstance()) pTooltip->Display(sText, iX, iY, fDuration, bTranslate);
+  // Routed as the game's own calls are: to the tooltip open now, if any.
+  MGWindowInterface().DisplayPseudoTooltip(sText, iX, iY, fDuration, bTranslate);
   return 0;
 }
 
 int HidePseudoTooltip(MGGame*) {
-  if (MGPseudoTooltip* pTooltip = MGPseudoTooltip::GetInstance()) pTooltip->Hide();
+  MGWindowInterface().HidePseudoTooltip();
   return 0;
 }
 
