@@ -14,6 +14,7 @@
 
 #include "engine/core/HX2DClass.h"
 #include "engine/core/HX2DObjectManager.h"
+#include "engine/core/HX2DRandomGenerator.h"
 #include "game/ai/actions/MGAction.h"
 #include "game/ai/brains/MGCharacterBrain.h"
 #include "game/core/MGTuning.h"
@@ -22,6 +23,8 @@
 #include "game/world/MGCharacter.h"
 #include "game/world/MGDepletableSource.h"
 #include "game/world/MGFoodStocks.h"
+#include "game/world/MGSource.h"
+#include "sdk/core/TRandom.h"
 #include "sdk/core/TWallClock.h"
 #include "sdk/script/LuaQuote.h"
 #include "sdk/storage/TFile.h"
@@ -322,6 +325,125 @@ TEST_F(AwayTimeTest, TheMoodCountsMoveByBand) {
   EXPECT_EQ(m_pGame->GetAwaySadDelta(), 1);
   EXPECT_EQ(m_pGame->GetAwayHappyDelta(), -1);
   EXPECT_EQ(m_pGame->GetAwayVeryHappyDelta(), 0);
+}
+
+// How many raw outputs the shared generator has given since it was seeded with uSeed (-1: more than iMax).
+int DrawsSince(uint32_t uSeed, int iMax) {
+  TRandom reference;
+  reference.Seed(uSeed);
+  for (int i = 0; i <= iMax; ++i) {
+    TRandom a = reference;
+    TRandom b = *g_pRandom;
+    if (a.Next() == b.Next() && a.Next() == b.Next() && a.Next() == b.Next()) return i;
+    reference.Next();
+  }
+  return -1;
+}
+
+// Every action's per-step script in the save set to sFunction.
+str WithStepScript(const str& sSave, const str& sFunction) {
+  str s = sSave;
+  const str sNone = "callback_simulate = \"\",";
+  const str sSet = "callback_simulate = \"" + sFunction + "\",";
+  for (size_t i = s.find(sNone); i != str::npos; i = s.find(sNone, i + sSet.size())) s.replace(i, sNone.size(), sSet);
+  return s;
+}
+
+// Pip's sweep is done in the first step; Burdock gathers food, and her gathering's script puts Pip aside at every
+// step. The sweep ends once: its celebration waits, Pip is placed at its drop place once (a draw for him and one
+// for his pet) and stays aside from then on, whatever the length of the time away. Nobody gets hungry within the
+// hour, so the one trip the reserve needs is the only other draw, with the two of Burdock's placing when the bush
+// runs bare under her hands.
+TEST_F(AwayTimeTest, AJobDoneAwayIsDoneOnce) {
+  for (long iSecondsAway : {60L, 600L, 3600L}) {
+    SCOPED_TRACE(iSecondsAway);
+    lw::SetWallClock(Noon());
+    ASSERT_NO_FATAL_FAILURE(SaveAndContinue(
+        [] {
+          JobsAndShortFood();
+          for (MGCharacter* pVillager : Villagers()) pVillager->SetHunger(1000.f);
+        },
+        iSecondsAway, [](const str& s) { return WithStepScript(s, "PutPipAside"); }));
+    ASSERT_TRUE(Script()->DoLuaString("function PutPipAside(dt, name)\n"
+                                      "  if name == 'Burdock' then SetPosition('Pip', 777, 777) end\n"
+                                      "  return true\n"
+                                      "end\n"));
+    MGCharacter* pPip = Villager("Pip");
+    MGQuestElement* pSweep = Element("QE02_sweep");
+    ASSERT_EQ(pPip->GetBrain()->GetCurrentQuestElement(), pSweep);
+    ASSERT_EQ(Villager("Burdock")->GetBrain()->GetCurrentQuestElement(), Element("QE_gather_food"));
+    ASSERT_NE(pPip->GetAnimal(), nullptr);
+    g_pRandom->Seed(4321);
+
+    ASSERT_EQ(m_pGame->Simulate(), 0) << ReadLog();
+    EXPECT_TRUE(pSweep->IsCompleted() || pSweep->IsToBeCompleted());
+    EXPECT_TRUE(pSweep->IsTimeToTimeCompleted());
+    EXPECT_EQ(pSweep->GetFxCount(), 10);
+    EXPECT_EQ(pPip->GetPosition(), TVec2(777.f, 777.f)) << "placed again at the drop place after his step";
+    MGCharacter* pBurdock = Villager("Burdock");
+    const int iBurdockPlaced = Element("QE_gather_food")->IsToBeCompleted() ? 1 + (pBurdock->GetAnimal() ? 1 : 0) : 0;
+    EXPECT_EQ(DrawsSince(4321, 100000), 1 + 2 + iBurdockPlaced);
+    EXPECT_EQ(Count(ReadLog(), "ERROR ("), 0u) << ReadLog();
+    NewGame();
+  }
+}
+
+// Burdock and Pebble gather food from the berry bush, which is bare and does not grow back: their job is done in
+// the first step, and they are no longer out gathering. From the next step on, other villagers go for the food
+// the reserve lacks, as for any village: a trip brings the reserve up to the stop quantity, or the share its time
+// allows (three seconds away: two steps, the trip leaving at the start of the second). Nobody is hungry within the
+// first hour; the meals of a longer time away are made up by the trips that follow them.
+TEST_F(AwayTimeTest, GatherersWhoseFoodJobIsDoneLeaveTheGatheringToOthers) {
+  const struct {
+    long iSecondsAway;
+    bool bWholeTrip;
+  } kAbsences[] = {{3, false}, {3600, true}, {86400, true}, {7 * 86400, true}};
+  for (const auto& absence : kAbsences) {
+    SCOPED_TRACE(absence.iSecondsAway);
+    lw::SetWallClock(Noon());
+    ASSERT_NO_FATAL_FAILURE(SaveAndContinue(
+        [] {
+          auto* pBush = dynamic_cast<MGSource*>(HX2DObjectManager::FindObject(Class::MG_SOURCE, "LD_berry_bush"));
+          ASSERT_NE(pBush, nullptr);
+          pBush->SetCurrentStock(0.f);
+          for (MGCharacter* pVillager : Villagers()) pVillager->SetHunger(1000.f);
+          for (const char* sName : {"Burdock", "Pebble"}) {
+            ASSERT_EQ(Villager(sName)->GetBrain()->LoadQuestElement(Element("QE_gather_food"), false, true), 0);
+          }
+          MGFoodStocks::GetInstance()->GainFood(3.f - MGFoodStocks::GetInstance()->GetFoodReserveValue());
+        },
+        absence.iSecondsAway,
+        [](const str& s) {
+          const size_t i = s.find("source_regeneration_factor = ");
+          if (i == str::npos) return str("(no regeneration factor in the save)");
+          return s.substr(0, i) + "source_regeneration_factor = 0," + s.substr(s.find('\n', i));
+        }));
+    ASSERT_FLOAT_EQ(Reserve(), 3.f);
+    const float fStop = static_cast<float>(MGTuning::Get()->m_iFoodGatheringStop);
+    const MGGame::AwaySteps steps = MGGame::ComputeAwaySteps(static_cast<double>(absence.iSecondsAway), 1.f);
+    ASSERT_GE(steps.m_iSteps, 2);
+    // What the trip of each villager would bring, sent at the start of the second step.
+    std::vector<float> vBrought;
+    for (MGCharacter* pVillager : Villagers()) {
+      std::vector<MGCharacter*> vAlone = {pVillager};
+      MGCharacter* pAway = nullptr;
+      float fTripMs = 0.f;
+      ASSERT_EQ(m_pGame->ComputeFoodGatherTime(vAlone, pAway, fTripMs), 0) << ReadLog();
+      const double dLeft = steps.m_dTotalMs - steps.m_fStepMs;
+      ASSERT_EQ(fTripMs <= dLeft, absence.bWholeTrip) << pVillager->GetName() << ": a trip of " << fTripMs << " ms";
+      vBrought.push_back(absence.bWholeTrip ? fStop - 3.f
+                                            : static_cast<float>((fStop - 3.0) * dLeft / static_cast<double>(fTripMs)));
+    }
+
+    ASSERT_EQ(m_pGame->Simulate(), 0) << ReadLog();
+    EXPECT_TRUE(Element("QE_gather_food")->IsToBeCompleted());
+    const float fGained = m_pGame->GetAwayFoodGained();
+    EXPECT_TRUE(std::any_of(vBrought.begin(), vBrought.end(), [&](float f) { return std::fabs(f - fGained) < 1e-3f; }))
+        << "brought " << fGained;
+    EXPECT_FLOAT_EQ(Reserve(), 3.f + fGained);
+    EXPECT_EQ(Count(ReadLog(), "ERROR ("), 0u) << ReadLog();
+    NewGame();
+  }
 }
 
 // The copies of the job a villager is to take up again live for one step. One of them goes during the step (here:
