@@ -16,6 +16,8 @@
 #include "engine/core/HX2DObjectManager.h"
 #include "engine/core/HX2DRandomGenerator.h"
 #include "game/ai/actions/MGAction.h"
+#include "game/ai/actions/MGDeposit.h"
+#include "game/ai/actions/MGGather.h"
 #include "game/ai/brains/MGCharacterBrain.h"
 #include "game/core/MGTuning.h"
 #include "game/quests/MGQuestElement.h"
@@ -486,6 +488,76 @@ TEST_F(AwayTimeTest, EveryCopyOfAJobToComeBackToGoesAfterTheStep) {
   for (const auto& cls : HX2DObjectManager::m_mIDMap) {
     for (const auto& entry : cls.second) EXPECT_TRUE(s_Before.count(entry.first)) << entry.second->GetName() << " left";
   }
+}
+
+// A new action of pOld's class made from its description, given its id, once pOld is unregistered: made right
+// after, it takes the place pOld had as a rule (the allocator gives the last place freed of that size back first).
+template <class TAction, class TDesc>
+HX2DObject* ReplaceAction(HX2DObject* pOld) {
+  auto* pAction = dynamic_cast<TAction*>(pOld);
+  if (!pAction) return nullptr;
+  TDesc desc;
+  if (pAction->Description(&desc) != 0) return nullptr;
+  desc.m_ObjectID = pOld->GetID();
+  if (HX2DObjectManager::UnRegisterObject(desc.m_ObjectID) != 0) return nullptr;
+  auto* pNew = new TAction();
+  if (pNew->Create(&desc) != 0) {
+    delete pNew;
+    return nullptr;
+  }
+  return pNew;
+}
+
+// As the first copy of a step goes, the second is deleted and a new action takes its id and, as a rule, its very
+// place: the new action is not a copy and stays; the step is no failure.
+TEST_F(AwayTimeTest, ACopyGoneDuringTheStepIsNotTakenForTheActionThatTookItsPlace) {
+  ASSERT_NO_FATAL_FAILURE(SaveAndContinue([] { JobsAndShortFood(); }, 0, [](const str& s) {
+    return JobToTakeUpAgain(s, "QE_gather_food");
+  }));
+  MGCharacter* pBurdock = Villager("Burdock");
+  ASSERT_EQ(pBurdock->GetBrain()->GetQuestElementToLoad(), Element("QE_gather_food"));
+  ASSERT_EQ(Element("QE_gather_food")->GetActions().size(), 2u);
+
+  static std::set<ObjectID> s_Before;
+  static HX2DObjectManager::UnregisterHook s_pPrevious;
+  static HX2DObject* s_pNew;
+  static const void* s_pOldPlace;
+  s_Before.clear();
+  for (const auto& cls : HX2DObjectManager::m_mIDMap) {
+    for (const auto& entry : cls.second) s_Before.insert(entry.first);
+  }
+  s_pPrevious = HX2DObjectManager::GetUnregisterHook();
+  s_pNew = nullptr;
+  s_pOldPlace = nullptr;
+  HX2DObjectManager::SetUnregisterHook([](HX2DObject* pObject) {
+    if (s_pPrevious) s_pPrevious(pObject);
+    if (s_pOldPlace || s_Before.count(pObject->GetID())) return;
+    for (const auto& cls : HX2DObjectManager::m_mIDMap) {
+      for (const auto& entry : cls.second) {
+        if (s_Before.count(entry.first)) continue;
+        HX2DObject* pOther = entry.second;
+        s_pOldPlace = pOther;
+        s_pNew = ReplaceAction<MGGather, MGGatherDesc>(pOther);
+        if (!s_pNew) s_pNew = ReplaceAction<MGDeposit, MGDepositDesc>(pOther);
+        return;
+      }
+    }
+  });
+  const ErrorCodeID result = pBurdock->Simulate(1000.f);
+  HX2DObjectManager::SetUnregisterHook(s_pPrevious);
+  EXPECT_EQ(result, 0) << ReadLog();
+  ASSERT_NE(s_pNew, nullptr) << "no copy was replaced";
+  RecordProperty("same_place", s_pNew == s_pOldPlace ? "yes" : "no");
+  // The new action is registered still; the copies are gone.
+  const ObjectID newID = s_pNew->GetID();
+  EXPECT_EQ(HX2DObjectManager::GetObjectByID(newID), s_pNew);
+  for (const auto& cls : HX2DObjectManager::m_mIDMap) {
+    for (const auto& entry : cls.second) {
+      EXPECT_TRUE(s_Before.count(entry.first) || entry.first == newID) << entry.second->GetName() << " left";
+    }
+  }
+  if (HX2DObjectManager::GetObjectByID(newID) == s_pNew) HX2DObjectManager::UnRegisterObject(newID);
+  EXPECT_EQ(Count(ReadLog(), "ERROR ("), 0u) << ReadLog();
 }
 
 // An action's script run during the time away gives its own villager a new job: the old queue's actions are not
