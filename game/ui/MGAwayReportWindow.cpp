@@ -155,7 +155,7 @@ void MGAwayReportWindow::PostChildrenInit(TWindowStyle& style) {
   // The event of the return: the level may pick one now, silently; the report names it and it starts at the close.
   TScript* pScript = GameScript();
   if (pGame && pScript && pScript->IsGlobalFunction("EventTriggerAfterLoading")) {
-    HX2D_REPORT(HX2DLuaCaller::Call(pScript, "EventTriggerAfterLoading"));
+    HX2D_REPORT(HX2DLuaCaller::CallProgramGlobal(pScript, "EventTriggerAfterLoading"));
   }
   if (MGIEventManager* pEvents = pGame ? pGame->GetEventManager() : nullptr) {
     figures.sEvent = pEvents->GetLastTriggeredEventName();
