@@ -292,6 +292,12 @@ TEST_F(FrontEndTest, TheCreditsLayOutColumnsHeadingsKeysAndPictures) {
       {"", "\n", "\n", "\n"},
       // A picture keeps as many lines free as it is high (50 / 16: 3), before the line's text.
       {"x~tall~y", "\n\n\n\n\n", "\n\n\n\n\n", "\n\n\n\nxy\n"},
+      // Written by hand, a credits file can leave a heading or a marker open, or close what was never opened:
+      // the heading ends with its line, a marker left open is shown as written, a stray bracket is dropped.
+      {"[Team\nNext", "\n\n\n", "\n\n\n", "\n<font color='ff8000ff'>Team</font>\nNext\n"},
+      {"a] b", "\n\n", "\n\n", "\na b\n"},
+      {"see #who", "\n\n", "\n\n", "\nsee #who\n"},
+      {"pic ~tall", "\n\n", "\n\n", "\npic ~tall\n"},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.sText);
