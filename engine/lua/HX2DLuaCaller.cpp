@@ -17,14 +17,14 @@ lua_State* StateOf(TScript* pScript) { return pScript ? pScript->GetState() : nu
 // The caller's guard, made before, puts the stack back.
 // A name given by data or by a save is only ever a function of the scripts: a binding of the program (Save, a
 // window's button, a menu's action) is refused here, so that a name saved while nothing held it cannot reach the
-// binding a window gives it later. Only the program's own calls of the globals it names itself take a binding.
-ErrorCodeID PushFunction(TScript* pScript, const str& sFunction, bool bBindingAllowed = false) {
+// binding a window gives it later.
+ErrorCodeID PushFunction(TScript* pScript, const str& sFunction) {
   HX2D_CHECK(pScript != NULL && pScript->GetState() != NULL, ERROR_NULL_POINTER);
   lua_State* L = pScript->GetState();
   HX2D_CHECK(lua_checkstack( L, kCallSlots ), ERROR_BAD_FUNCTION_NAME);
   lua_pushlstring(L, sFunction.data(), sFunction.size());
   lw::LuaSafeGetTable(L, LUA_GLOBALSINDEX);
-  if (!bBindingAllowed && lua_iscfunction(L, -1)) {
+  if (lua_iscfunction(L, -1)) {
     const str sWhy =
         "\"" + sFunction + "\" is a binding of the program, not a function of the scripts: it is not called";
     return HX2DReport(ERROR_BAD_FUNCTION_NAME, sWhy.c_str(), __LINE__, __FILE__);
@@ -39,24 +39,16 @@ ErrorCodeID ReadBoolean(TScript* pScript, bool& bResult) {
   return 0;
 }
 
-ErrorCodeID CallWithoutResult(TScript* pScript, const str& sFunction, bool bBindingAllowed) {
-  lw::LuaStackGuard guard(StateOf(pScript));
-  HX2D_CALL(PushFunction( pScript, sFunction, bBindingAllowed ));
-  HX2D_CHECK(pScript->RunFunction(0,0) == 0, ERROR_BAD_FUNCTION_NAME);
-  return 0;
-}
-
 } // namespace
 
 // Each overload keeps its own guard, so that the stack is put back after the result is read and on every
 // early return.
 
 ErrorCodeID HX2DLuaCaller::Call(TScript* pScript, const str& sFunction) {
-  return CallWithoutResult(pScript, sFunction, false);
-}
-
-ErrorCodeID HX2DLuaCaller::CallProgramGlobal(TScript* pScript, const str& sFunction) {
-  return CallWithoutResult(pScript, sFunction, true);
+  lw::LuaStackGuard guard(StateOf(pScript));
+  HX2D_CALL(PushFunction( pScript, sFunction ));
+  HX2D_CHECK(pScript->RunFunction(0,0) == 0, ERROR_BAD_FUNCTION_NAME);
+  return 0;
 }
 
 ErrorCodeID HX2DLuaCaller::Call(TScript* pScript, const str& sFunction, bool& bResult) {

@@ -15,9 +15,6 @@ class TScript;
 class HX2DLuaCaller {
  public:
   static ErrorCodeID Call(TScript* pScript, const str& sFunction);
-  // The program's own call of a global it names itself, which may be one of its bindings (or a script's function
-  // put in its place).
-  static ErrorCodeID CallProgramGlobal(TScript* pScript, const str& sFunction);
   static ErrorCodeID Call(TScript* pScript, const str& sFunction, bool& bResult);
   static ErrorCodeID Call(TScript* pScript, const str& sFunction, bool& bResult, const str& sArgument);
   static ErrorCodeID Call(TScript* pScript, const str& sFunction, bool& bResult, const float& fArgument,

@@ -75,11 +75,6 @@ TEST_F(LuaCallerTest, ResultsAndFailures) {
        true, -1.f},
       {"a binding with arguments",
        [&](bool& b, float&) { return HX2DLuaCaller::Call(pScript, "binding", b, 1.f, str("x")); }, 1, true, -1.f},
-      // The program's own call of a global it names may reach its binding.
-      {"the program's global", [&](bool&, float&) { return HX2DLuaCaller::CallProgramGlobal(pScript, "binding"); }, 0,
-       true, -1.f},
-      {"the program's global, missing",
-       [&](bool&, float&) { return HX2DLuaCaller::CallProgramGlobal(pScript, "absent"); }, 1, true, -1.f},
   };
 
   // Values the caller had on the stack stay there, untouched, whatever the calls do.
@@ -109,6 +104,5 @@ TEST_F(LuaCallerTest, ResultsAndFailures) {
             str::npos);
   EXPECT_NE(sLog.find("ERROR ( ID : 12 )"), str::npos);
   EXPECT_NE(sLog.find("\"binding\" is a binding of the program, not a function of the scripts"), str::npos) << sLog;
-  // Only the program's own calls reached it, once a round.
-  EXPECT_EQ(g_iBindingCalls, 300);
+  EXPECT_EQ(g_iBindingCalls, 0);
 }
