@@ -155,6 +155,10 @@ ErrorCodeID MGAnimatedObject::LoadFromLua(TLuaTable* pTable, MGAnimatedObjectDes
   return 0;
 }
 
+Animation::AnimationID MGAnimatedObject::ReadSavedAnim(const TLuaTable* pTable) {
+  return static_cast<Animation::AnimationID>(hx2d_field_detail::ReadInt64(pTable, "currentanimation", 0));
+}
+
 ErrorCodeID MGAnimatedObject::Create(const HX2DObjectDesc* pDesc) {
   HX2D_OWN_DESC(const MGAnimatedObjectDesc, pAODesc, pDesc);
   HX2D_CALL(HX2DRenderableObject::Create( pDesc ));

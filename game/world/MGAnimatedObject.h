@@ -74,9 +74,13 @@ class MGAnimatedObject : public HX2DRenderableObject, public Animation {
   virtual float GetSpeed() { return m_fMoveSpeed; }
   virtual ErrorCodeID UpdateAnim();
 
-  // Reads "animations" (a list of { animation = "*.xml", script = "*.lua", nb_frames }), "layer" and
-  // "defaultanimation". The constructors read the object's and the renderable keys first.
+  // Reads "animations" (a list of { animation = "*.xml", script = "*.lua", nb_frames }), "layer",
+  // "defaultanimation" and a save's "currentanimation". The constructors read the object's and the renderable keys
+  // first.
   static ErrorCodeID LoadFromLua(TLuaTable* pTable, MGAnimatedObjectDesc* pDesc);
+  // A save's "currentanimation", as Save writes it (a whole number): 0 when absent or not a finite number, clamped
+  // to the whole numbers' range (beyond it, it names no animation).
+  static Animation::AnimationID ReadSavedAnim(const TLuaTable* pTable);
   // A creature's keys before its own: "name" and "id" (defaults: the next free name and id of classID), the
   // renderable's, then the animated object's.
   static ErrorCodeID LoadCreatureFromLua(TLuaTable* pTable, MGAnimatedObjectDesc* pDesc, ClassID classID);
