@@ -142,7 +142,11 @@ class SaveRun {
 
 ErrorCodeID SaveRun::TuningLines(std::initializer_list<const char*> keys) {
   const MGTuning& tuning = m_Game.GetTuning();
-  for (const char* sKey : keys) HX2D_CALL(Line( tuning.GetSaveLines(sKey, sKey) ));
+  str sLines;
+  for (const char* sKey : keys) {
+    HX2D_CALL(tuning.GetSaveLines( sKey, sKey, sLines ));
+    HX2D_CALL(Line( sLines ));
+  }
   return 0;
 }
 
