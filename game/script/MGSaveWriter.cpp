@@ -324,12 +324,20 @@ ErrorCodeID SaveRun::WriteSavedVariables() {
   HX2D_CHECK(pScript != NULL, ERROR_NULL_POINTER);
   std::unique_ptr<TLuaTable> pTable(pScript->GetGlobalTable("tab_saved_variables"));
   HX2D_CHECK(pTable != NULL, ERROR_MISSING_PARAMETER);
-  str s;
+  // Lua walks a table in an order that follows how it was filled; the names are sorted so that the same variables
+  // always give the same bytes (the reader looks each up by name).
+  std::vector<std::pair<str, double>> vVariables;
   TLuaObjectWrapper* pIter = nullptr;
   while (TLuaObjectWrapper* pValue = pTable->GetNext(&pIter)) {
     std::unique_ptr<TLuaObjectWrapper> pOwned(pValue);
-    const str sName = pIter->AsString();
-    switch (lw::ClampToInt(pValue->AsNumber())) {
+    vVariables.emplace_back(pIter->AsString(), pValue->AsNumber());
+  }
+  std::stable_sort(vVariables.begin(), vVariables.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  str s;
+  for (const auto& variable : vVariables) {
+    const str& sName = variable.first;
+    switch (lw::ClampToInt(variable.second)) {
       case 0:
         s += TableKey(sName) + " = " + HX2DSaveValue(lw::ClampToInt(pScript->GetGlobalNumber(sName))) + ",\n";
         break;
@@ -341,7 +349,6 @@ ErrorCodeID SaveRun::WriteSavedVariables() {
         s += TableKey(sName) + " = " + lw::LuaQuote(pScript->GetGlobalString(sName)) + ",\n";
         break;
       default:
-        delete pIter;
         return HX2DReport(ERROR_MISSING_PARAMETER,
                           "a saved variable's type is none of 0 (whole), 1 (number), 2 (text)", __LINE__, __FILE__);
     }

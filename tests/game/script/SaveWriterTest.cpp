@@ -2,13 +2,25 @@
 // anything fails, the backups, and a village that comes back from its save as it was saved.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <ctime>
+#include <filesystem>
+#include <regex>
 #include <vector>
 
+#include "engine/core/HX2DErrorCodeManager.h"
+#include "engine/core/HX2DObjectManager.h"
+#include "game/ai/brains/MGSpiritBrain.h"
 #include "game/core/MGSettings.h"
+#include "game/core/MGSoundBook.h"
+#include "game/quests/MGQuest.h"
+#include "game/quests/MGQuestElement.h"
 #include "game/script/MGSaveWriter.h"
+#include "game/world/MGZone.h"
 #include "sdk/core/TRandom.h"
 #include "sdk/core/TWallClock.h"
+#include "sdk/storage/Paths.h"
 #include "sdk/storage/TFile.h"
 #include "tests/game/script/SampleVillageFixture.h"
 
@@ -125,6 +137,31 @@ TEST_F(SaveWriterTest, SavedVariablesAreWrittenByTheirTypeCode) {
     ASSERT_EQ(Save(), 0) << c.sSetup << ReadLog();
     const str sSave = ReadText(m_sSave);
     EXPECT_NE(sSave.find(c.sExpected), str::npos) << c.sSetup << "\n" << sSave.substr(0, 3000);
+  }
+}
+
+// The level's variables come in the order of their names, however the level filled its table: the same variables
+// give the same bytes (a table filled in another order, or grown and emptied, walks in another order).
+TEST_F(SaveWriterTest, SavedVariablesComeInTheOrderOfTheirNames) {
+  ASSERT_NO_FATAL_FAILURE(LoadNewGame());
+  ASSERT_TRUE(Script()->DoLuaString("zeta, alpha, mid, b2, b10, Upper = 1, 2, 3, 4, 5, 6"));
+  const char* const kFillings[] = {
+      "tab_saved_variables = { zeta = 0, alpha = 0, mid = 0, b2 = 0, b10 = 0, Upper = 0 }",
+      "tab_saved_variables = {} for _, k in ipairs{'Upper', 'b10', 'b2', 'mid', 'alpha', 'zeta'} do "
+      "tab_saved_variables[k] = 0 end",
+      "tab_saved_variables = {} for i = 1, 40 do tab_saved_variables['x' .. i] = 0 end "
+      "for _, k in ipairs{'mid', 'zeta', 'b2', 'alpha', 'Upper', 'b10'} do tab_saved_variables[k] = 0 end "
+      "for i = 1, 40 do tab_saved_variables['x' .. i] = nil end",
+  };
+  const str sExpected = "\nUpper = 6,\nalpha = 2,\nb10 = 5,\nb2 = 4,\nmid = 3,\nzeta = 1,\n}\n--#############--\n";
+  str sFirst;
+  for (const char* sFilling : kFillings) {
+    ASSERT_TRUE(Script()->DoLuaString(sFilling)) << sFilling;
+    ASSERT_EQ(Save(), 0) << sFilling << ReadLog();
+    const str sSave = ReadText(m_sSave);
+    EXPECT_NE(sSave.find(sExpected), str::npos) << sFilling << "\n" << sSave.substr(0, sSave.find("--####"));
+    if (sFirst.empty()) sFirst = sSave;
+    EXPECT_EQ(sSave, sFirst) << sFilling;
   }
 }
 
