@@ -392,11 +392,12 @@ ErrorCodeID SaveRun::WriteSoundInstances() {
       vSkipped.push_back(pBrain->GetOwner());
     }
   }
-  // The music playing is started again by the loaded game itself.
-  TSoundRef pMusic;
-  if (!book.GetCurrentMusic().empty()) {
-    HX2D_CALL(MGSoundBook::Get().GetSoundByName( book.GetCurrentMusic(), SoundGroup::MUSIC, pMusic ));
-  }
+  // The music playing is started again by the loaded game itself. It is known by its name: looking its sound up
+  // would load it, and a music whose file went missing would then fail every save.
+  const str& sMusic = book.GetCurrentMusic();
+  auto IsTheMusic = [&sMusic](const TSound& sound) {
+    return !sMusic.empty() && sound.GetGroupId() == SoundGroup::MUSIC && sound.GetName() == sMusic;
+  };
   // The records are kept by owner address: the game first, then by class and id, so that two saves of the same
   // village list them alike.
   HX2DObject* pGame = book.GetGame();
@@ -414,7 +415,7 @@ ErrorCodeID SaveRun::WriteSoundInstances() {
     const str sOwner = owner.first == pGame ? str() : owner.first->GetName();
     for (const MGSoundBook::SoundRecord& record : *owner.second) {
       if (!record.m_pInstance || !record.m_pInstance->GetSound()) continue;
-      if (owner.first == pGame && pMusic && record.m_pInstance->GetSound() == pMusic) continue;
+      if (owner.first == pGame && IsTheMusic(*record.m_pInstance->GetSound())) continue;
       s += "\nSoundInstance\n{\n";
       s += HX2DSaveLine("object", sOwner);
       s += HX2DSaveLine("file", record.m_pInstance->GetSound()->GetName());

@@ -140,6 +140,72 @@ TEST_F(SaveWriterTest, SavedVariablesAreWrittenByTheirTypeCode) {
   }
 }
 
+// The sounds playing: the game's own first, then each object's by the object's id; the running music and the
+// spirits' sounds are left out (the loaded game and its spirits start them again). The music is known by its name:
+// one whose file has gone away since it started does not stop the save.
+TEST_F(SaveWriterTest, SoundInstancesComeInAFixedOrderWithoutTheMusicNorTheSpirits) {
+  ASSERT_NO_FATAL_FAILURE(LoadNewGame());
+  MGSoundBook& book = MGSoundBook::Get();
+  std::vector<HX2DObject*> vBrains;
+  HX2DObjectManager::GetObjectList(Class::MG_SPIRIT_BRAIN, vBrains);
+  ASSERT_FALSE(vBrains.empty());
+  HX2DObject* pSpirit = dynamic_cast<MGSpiritBrain*>(vBrains.front())->GetOwner();
+  HX2DObject* pFernia = HX2DObjectManager::FindObject(Class::MG_CHARACTER, "Fernia");
+  HX2DObject* pDog = HX2DObjectManager::FindObject(Class::MG_PNJ, "Labrador");
+  ASSERT_TRUE(pSpirit && pFernia && pDog);
+  ASSERT_LT(pFernia->GetID(), pDog->GetID());
+  auto Play = [&book](HX2DObject* pOwner, const char* sSound, bool bLoop) {
+    TSoundRef pSound;
+    ASSERT_EQ(book.GetSoundByName(sSound, SoundGroup::SFX, pSound), 0) << sSound;
+    ASSERT_EQ(book.AddSoundInstance(pOwner, pSound->Play(bLoop), bLoop), 0) << sSound;
+  };
+  // Started in another order than the one written.
+  ASSERT_NO_FATAL_FAILURE(Play(pDog, "sounds/jingle_negative", true));
+  ASSERT_NO_FATAL_FAILURE(Play(pSpirit, "sounds/jingle_positive", true));
+  ASSERT_NO_FATAL_FAILURE(Play(pFernia, "sounds/jingle_positive", false));
+  ASSERT_NO_FATAL_FAILURE(Play(book.GetGame(), "sounds/jingle_negative", false));
+  ASSERT_EQ(book.PlayMusic("sounds/music1", true), 0) << ReadLog();
+
+  // The blocks as written: owner and file of each.
+  auto Blocks = [this]() {
+    const str sSave = ReadText(m_sSave);
+    static const std::regex kBlock("\nSoundInstance\n\\{\nobject = \"([^\"]*)\",\nfile = \"([^\"]*)\",\n");
+    std::vector<std::pair<str, str>> vBlocks;
+    for (auto it = std::sregex_iterator(sSave.begin(), sSave.end(), kBlock); it != std::sregex_iterator(); ++it) {
+      vBlocks.emplace_back((*it)[1].str(), (*it)[2].str());
+    }
+    return vBlocks;
+  };
+  ASSERT_EQ(Save(), 0) << ReadLog();
+  const std::vector<std::pair<str, str>> vBlocks = Blocks();
+  ObjectID lastID = 0;
+  bool bOwnersBegun = false;
+  for (const auto& block : vBlocks) {
+    EXPECT_NE(block.first, pSpirit->GetName()) << "a spirit's sound";
+    if (block.first.empty()) {
+      EXPECT_FALSE(bOwnersBegun) << "the game's sound " << block.second << " after an object's";
+      EXPECT_NE(block.second, "sounds/music1") << "the music";
+      continue;
+    }
+    bOwnersBegun = true;
+    HX2DObject* pOwner = HX2DObjectManager::GetObjectByName(block.first);
+    ASSERT_NE(pOwner, nullptr) << block.first;
+    EXPECT_LE(lastID, pOwner->GetID()) << block.first << " " << block.second;
+    lastID = pOwner->GetID();
+  }
+  for (const std::pair<str, str>& expected : std::vector<std::pair<str, str>>{
+           {"", "sounds/jingle_negative"}, {"Fernia", "sounds/jingle_positive"},
+           {"Labrador", "sounds/jingle_negative"}}) {
+    EXPECT_NE(std::find(vBlocks.begin(), vBlocks.end(), expected), vBlocks.end()) << expected.first;
+  }
+
+  // The music's file gone: the save is made all the same, with no error.
+  book.SetCurrentMusic("sounds/music_gone_since");
+  const size_t uLog = ReadLog().size();
+  EXPECT_EQ(Save(), 0) << ReadLog();
+  EXPECT_EQ(ReadLog().find("ERROR", uLog), str::npos) << ReadLog().substr(uLog);
+}
+
 // The level's variables come in the order of their names, however the level filled its table: the same variables
 // give the same bytes (a table filled in another order, or grown and emptied, walks in another order).
 TEST_F(SaveWriterTest, SavedVariablesComeInTheOrderOfTheirNames) {
