@@ -140,6 +140,150 @@ TEST_F(SaveWriterTest, SavedVariablesAreWrittenByTheirTypeCode) {
   }
 }
 
+// The scoring file as the score window reads it, over the sample village with a few more quests: 17 of the quests
+// other than the three collections (the faery stone's quest among them) and 40 collection pieces (the collections'
+// elements and the faery stone's) finish the game. The scoring file says so in the save where it first holds, while
+// that save's record still has finished false; the next save has it true. The zones without fog and with it are
+// counted each less the village's own; the competences are averaged over the villagers, 0 without any.
+TEST_F(SaveWriterTest, TheScoringFileCountsQuestsPiecesZonesAndCompetences) {
+  // The old tree's collection grown to 33 pieces: with the other two collections' 2 each and the stone's 3, 40.
+  namespace fs = std::filesystem;
+  const fs::path root = fs::temp_directory_path() / lw::Format("bw-scoring-%d", static_cast<int>(getpid()));
+  fs::create_directories(root / "package/quests");
+  {
+    str sEnt = "Quest{ name = 'Q_Collection_Ent', primary_quest = false, display_in_tome = false,\n";
+    for (int i = 1; i <= 33; ++i) {
+      sEnt += lw::Format("  Quest_Element{ name = 'QE_ent_%d', interaction = 'LD_Stone_ent_acorncap', "
+                         "condition_begin = 'F_always', collection = true },\n", i);
+    }
+    std::FILE* pFile = std::fopen((root / "package/quests/Q_Collection_Ent.lua").c_str(), "w");
+    ASSERT_NE(pFile, nullptr);
+    std::fputs((sEnt + "}\n").c_str(), pFile);
+    std::fclose(pFile);
+  }
+  const std::vector<str> vRoots = lw::GetDataRoots();
+  std::vector<str> vWithEnt = {root.string()};
+  vWithEnt.insert(vWithEnt.end(), vRoots.begin(), vRoots.end());
+  lw::SetDataRoots(vWithEnt);
+  // Seven quests more than the sample's ten others: 17 can be done.
+  LoadNewGame("for i = 1, 7 do Quest{ name = 'Q_more_' .. i, primary_quest = false } end");
+  lw::SetDataRoots(vRoots);
+  fs::remove_all(root);
+  ASSERT_FALSE(HasFatalFailure());
+
+  std::vector<HX2DObject*> vQuests;
+  HX2DObjectManager::GetObjectList(Class::MG_QUEST, vQuests);
+  auto IsCollection = [](const str& sName) { return sName.rfind("Q_Collection_", 0) == 0; };
+  // Done: the first iQuests quests that are no collection, the first iPieces pieces (the stone's last), and every
+  // collection quest itself when bCollections.
+  auto Done = [&](int iQuests, int iPieces, bool bCollections) {
+    std::vector<MGQuestElement*> vPieces;
+    for (HX2DObject* pObject : vQuests) {
+      MGQuest* pQuest = dynamic_cast<MGQuest*>(pObject);
+      const bool bCollection = IsCollection(pQuest->GetName());
+      pQuest->SetCompletedFlag(bCollection ? bCollections : iQuests-- > 0);
+      for (MGQuestElement* pElement : pQuest->GetQuestElements()) {
+        pElement->SetCompletedFlag(false);
+        if (bCollection) vPieces.insert(vPieces.begin(), pElement);
+        else if (pQuest->GetName() == "Q_Stone_Faery") vPieces.push_back(pElement);
+      }
+    }
+    ASSERT_EQ(vPieces.size(), 40u);
+    for (int i = 0; i < iPieces; ++i) vPieces[i]->SetCompletedFlag(true);
+  };
+  int iOthers = 0;
+  for (HX2DObject* pObject : vQuests) iOthers += IsCollection(pObject->GetName()) ? 0 : 1;
+  ASSERT_EQ(iOthers, 17);
+
+  struct Case {
+    const char* sWhat;
+    int iQuests;
+    int iPieces;
+    bool bCollections;
+    const char* sCounts;
+    const char* sFinished;
+  };
+  const Case kCases[] = {
+      {"nothing done", 0, 0, false, "nb_secondary_quests = 0;\nnb_quests = ", "finished = \"false\";"},
+      {"the collections done: no quest more, their pieces", 0, 37, true,
+       "nb_secondary_quests = 0;\n", "nb_collection_completed = 37;\n"},
+      {"the stone's pieces are pieces", 3, 40, false, "nb_secondary_quests = 3;\n", "nb_collection_completed = 40;\n"},
+      {"16 quests and 40 pieces", 16, 40, true, "nb_secondary_quests = 16;\n", "finished = \"false\";"},
+      {"17 quests and 39 pieces", 17, 39, true, "nb_collection_completed = 39;\n", "finished = \"false\";"},
+  };
+  for (const Case& c : kCases) {
+    ASSERT_NO_FATAL_FAILURE(Done(c.iQuests, c.iPieces, c.bCollections)) << c.sWhat;
+    ASSERT_EQ(Save(), 0) << c.sWhat << ReadLog();
+    const str sScoring = ReadText(m_sScoring);
+    EXPECT_NE(sScoring.find(c.sCounts), str::npos) << c.sWhat << "\n" << sScoring;
+    EXPECT_NE(sScoring.find(c.sFinished), str::npos) << c.sWhat << "\n" << sScoring;
+    EXPECT_FALSE(m_pGame->IsGameFinished()) << c.sWhat;
+  }
+
+  // The zones, less one each; the competences of the eight villagers of the sample (nature 3, exploration 3,
+  // knowledge 2, music 5 levels in all).
+  std::vector<HX2DObject*> vZones;
+  HX2DObjectManager::GetObjectList(Class::MG_ZONE, vZones);
+  int iClear = 0;
+  for (HX2DObject* pZone : vZones) iClear += dynamic_cast<MGZone*>(pZone)->GetFogIDs().empty() ? 1 : 0;
+  ASSERT_GT(static_cast<int>(vZones.size()), iClear);
+  str sScoring = ReadText(m_sScoring);
+  EXPECT_NE(sScoring.find(lw::Format("\nzone_without_fog = %d;\nzone_fog = %d;\n", iClear - 1,
+                                     static_cast<int>(vZones.size()) - 1)),
+            str::npos)
+      << sScoring;
+  EXPECT_NE(sScoring.find("\nnb_characters = 8;\n"), str::npos) << sScoring;
+  EXPECT_NE(sScoring.find("\naverage_music = 0.625000;\naverage_exploration = 0.375000;\n"
+                          "average_nature = 0.375000;\naverage_science = 0.250000;\n"),
+            str::npos)
+      << sScoring;
+
+  // 17 and 40: finished in the scoring file, not yet in the save's record; the next save has it.
+  ASSERT_NO_FATAL_FAILURE(Done(17, 40, false));
+  ASSERT_EQ(Save(), 0) << ReadLog();
+  EXPECT_NE(ReadText(m_sScoring).find("\nfinished = \"true\";\n"), str::npos) << ReadText(m_sScoring);
+  EXPECT_NE(ReadText(m_sSave).find("\nfinished = false,\n"), str::npos);
+  EXPECT_TRUE(m_pGame->IsGameFinished());
+  ASSERT_EQ(Save(), 0) << ReadLog();
+  EXPECT_NE(ReadText(m_sSave).find("\nfinished = true,\n"), str::npos);
+  EXPECT_NE(ReadText(m_sScoring).find("\nfinished = \"true\";\n"), str::npos);
+
+  // No villager left: no average to take, 0 each.
+  std::vector<HX2DObject*> vVillagers;
+  HX2DObjectManager::GetObjectList(Class::MG_CHARACTER, vVillagers);
+  for (HX2DObject* pVillager : vVillagers) ASSERT_EQ(HX2DObjectManager::UnRegisterObject(pVillager->GetID()), 0);
+  ASSERT_EQ(Save(), 0) << ReadLog();
+  sScoring = ReadText(m_sScoring);
+  EXPECT_NE(sScoring.find("\nnb_characters = 0;\n"), str::npos) << sScoring;
+  EXPECT_NE(sScoring.find("\naverage_music = 0.000000;\naverage_exploration = 0.000000;\n"
+                          "average_nature = 0.000000;\naverage_science = 0.000000;\n"),
+            str::npos)
+      << sScoring;
+}
+
+// The end of the game: finished, saved once more (its last scoring file with it), then frozen. Later saves leave the
+// scoring file as it is and have none of the five statistics lines in their record.
+TEST_F(SaveWriterTest, TheFinishedGameFreezesItsScoringFile) {
+  ASSERT_NO_FATAL_FAILURE(LoadNewGame());
+  m_pGame->GainFaerie(5.0);
+  ASSERT_TRUE(Script()->DoLuaString("SetGameFinishedCinematic(true)"));
+  ASSERT_TRUE(m_pGame->IsStatisticsFrozen()) << ReadLog();
+  const str sLast = ReadText(m_sScoring);
+  EXPECT_NE(sLast.find("\ncumulated_faerie = "), str::npos) << sLast;
+  EXPECT_NE(ReadText(m_sSave).find("\nfinished = true,\nplayed_time = "), str::npos);
+
+  m_pGame->GainFaerie(50.0);
+  ASSERT_EQ(Save(), 0) << ReadLog();
+  EXPECT_EQ(ReadText(m_sScoring), sLast);
+  const str sSave = ReadText(m_sSave);
+  EXPECT_NE(sSave.find("\nfinished = true,\nflags_mappemonde_not_display = {\n"), str::npos)
+      << sSave.substr(0, 4000);
+  for (const char* sLine : {"\nplayed_time = ", "\ncumulated_faerie = ", "\ncumulated_food = ", "\naverage_moral = ",
+                            "\niter_average_moral = "}) {
+    EXPECT_EQ(sSave.find(sLine), str::npos) << sLine;
+  }
+}
+
 // The sounds playing: the game's own first, then each object's by the object's id; the running music and the
 // spirits' sounds are left out (the loaded game and its spirits start them again). The music is known by its name:
 // one whose file has gone away since it started does not stop the save.
@@ -204,6 +348,56 @@ TEST_F(SaveWriterTest, SoundInstancesComeInAFixedOrderWithoutTheMusicNorTheSpiri
   const size_t uLog = ReadLog().size();
   EXPECT_EQ(Save(), 0) << ReadLog();
   EXPECT_EQ(ReadLog().find("ERROR", uLog), str::npos) << ReadLog().substr(uLog);
+}
+
+// The creatures of no fixed name come in one walk by id, whatever their kind; the dog and the sage are required:
+// either missing is an error (ERROR_NULL_POINTER) and nothing is written. A camera move under way is saved.
+TEST_F(SaveWriterTest, CreaturesInterleaveByIdAndTheDogAndTheSageAreRequired) {
+  ASSERT_NO_FATAL_FAILURE(LoadNewGame());
+  ASSERT_TRUE(Script()->DoLuaString("function F_camera_there() end MoveCamera(640, 700, 120, 'F_camera_there')"));
+  ASSERT_EQ(Save(), 0) << ReadLog();
+  const str sSave = ReadText(m_sSave);
+  EXPECT_NE(sSave.find("\ncamera_movement = true,\ncamera_move_x = 640.000000,\ncamera_move_y = 700.000000,\n"),
+            str::npos)
+      << sSave.substr(0, 600);
+  EXPECT_NE(sSave.find("\ncamera_move_speed = 120.000000,\ncamera_move_end_callback = \"F_camera_there\",\n"),
+            str::npos)
+      << sSave.substr(0, 600);
+
+  // Between the faery's block (or the dog's) and the sage's: the creatures, by id.
+  const size_t uFrom = sSave.find("\nLabrador\n{\n");
+  const size_t uTo = sSave.find("\nSage\n{\n");
+  ASSERT_TRUE(uFrom != str::npos && uTo != str::npos && uFrom < uTo);
+  static const std::regex kCreature("\n(HermitFaery|Bee|Luciole|Muse|Spirit)\n\\{\nname = \"([^\"]*)\",\n");
+  std::vector<str> vKinds;
+  ObjectID lastID = 0;
+  const str sCreatures = sSave.substr(uFrom, uTo - uFrom);
+  for (auto it = std::sregex_iterator(sCreatures.begin(), sCreatures.end(), kCreature); it != std::sregex_iterator();
+       ++it) {
+    HX2DObject* pCreature = HX2DObjectManager::FindObject(Class::MG_PNJ, (*it)[2].str());
+    ASSERT_NE(pCreature, nullptr) << (*it)[2].str();
+    EXPECT_LT(lastID, pCreature->GetID()) << (*it)[2].str();
+    lastID = pCreature->GetID();
+    if (std::find(vKinds.begin(), vKinds.end(), (*it)[1].str()) == vKinds.end()) vKinds.push_back((*it)[1].str());
+  }
+  // The sample has a muse, bees, a firefly, the hermit faery and a spirit: each kind is there.
+  EXPECT_EQ(vKinds.size(), 5u) << sCreatures.substr(0, 2000);
+
+  for (const char* sRequired : {"Labrador", "Sage"}) {
+    NewGame();
+    ASSERT_NO_FATAL_FAILURE(LoadNewGame());
+    ASSERT_EQ(Save(), 0) << ReadLog();
+    const str sBefore = ReadText(m_sSave);
+    HX2DObject* pCreature = HX2DObjectManager::FindObject(Class::MG_PNJ, sRequired);
+    ASSERT_NE(pCreature, nullptr) << sRequired;
+    ASSERT_EQ(HX2DObjectManager::UnRegisterObject(pCreature->GetID()), 0) << sRequired;
+    const size_t uLog = ReadLog().size();
+    m_pGame->GainFaerie(1.0);
+    EXPECT_EQ(Save(), 1) << sRequired;
+    EXPECT_NE(ReadLog().find("ERROR ( ID : 12 )", uLog), str::npos) << sRequired << ReadLog().substr(uLog);
+    EXPECT_EQ(ReadText(m_sSave), sBefore) << sRequired;
+    EXPECT_EQ(CountTemporaryFiles(), 0) << sRequired;
+  }
 }
 
 // The level's variables come in the order of their names, however the level filled its table: the same variables
