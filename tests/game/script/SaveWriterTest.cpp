@@ -67,6 +67,7 @@ class SaveWriterTest : public SampleVillageTest {
   }
   void TearDown() override {
     TFile::SetWriteLimitForTests(-1);
+    TFile::SetCommitFaultForTests("", TFile::kNoCommitFault);
     RemoveFiles();
     lw::ResetWallClock();
     SampleVillageTest::TearDown();
@@ -74,7 +75,8 @@ class SaveWriterTest : public SampleVillageTest {
   void RemoveFiles() {
     TFile::DeleteFile(m_sSave);
     TFile::DeleteFile(m_sScoring);
-    for (int i = 1; i <= 9; ++i) TFile::DeleteFile(m_sSave + "0" + std::to_string(i));
+    for (int i = 0; i <= 9; ++i) TFile::DeleteFile(m_sSave + "0" + std::to_string(i));
+    TFile::DeleteFile(m_sScoring + "00");
   }
   ErrorCodeID Save() { return MGSaveWriter::Get().Save(); }
   str Backup(int i) const { return m_sSave + "0" + std::to_string(i); }
@@ -557,6 +559,59 @@ TEST_F(SaveWriterTest, AFailedSaveMovesNoBackup) {
     EXPECT_EQ(ReadText(Backup(2)), "backup 1") << c.sWhat;
     EXPECT_EQ(ReadText(Backup(9)), "backup 8") << c.sWhat;
     EXPECT_GT(ReadText(m_sSave).size(), 2000u) << c.sWhat;
+  }
+  ReadLog();
+}
+
+// The scoring file takes its place, then the save, and only then do the backups turn. A disk that refuses either
+// rename leaves the save, the scoring file and the backups as they were (a scoring file already in place goes back);
+// one that only fails to sync the folder after a rename has replaced the file: the save is made and the backups turn.
+TEST_F(SaveWriterTest, TheBackupsTurnOnlyOnceBothFilesAreInPlace) {
+  struct Case {
+    const char* sWhat;
+    bool bScoringFile;  // the fault is on the scoring file, else on the save
+    TFile::CommitFault eFault;
+    bool bAutosave;
+    bool bMade;
+  };
+  const Case kCases[] = {
+      {"the scoring file's rename refused", true, TFile::kRenameFails, true, false},
+      {"the save's rename refused", false, TFile::kRenameFails, true, false},
+      {"the save's rename refused, no turn asked", false, TFile::kRenameFails, false, false},
+      {"the folder not synced after the scoring file", true, TFile::kFolderSyncFails, true, true},
+      {"the folder not synced after the save", false, TFile::kFolderSyncFails, true, true},
+  };
+  for (const Case& c : kCases) {
+    RemoveFiles();
+    WriteText(m_sSave, "the old village");
+    WriteText(m_sScoring, "the old scores");
+    for (int i = 1; i <= 9; ++i) WriteText(Backup(i), "backup " + std::to_string(i));
+    NewGame();
+    ASSERT_NO_FATAL_FAILURE(LoadNewGame());
+    // Only the autosave asks for the turn here: the new game's own turn before its first save is set aside.
+    m_pGame->ForgetBackupBeforeFirstSave();
+    TFile::SetCommitFaultForTests(c.bScoringFile ? m_sScoring : m_sSave, c.eFault);
+    const ErrorCodeID result =
+        c.bAutosave ? MGSaveWriter::Get().SaveRotatingBackups() : MGSaveWriter::Get().Save();
+    TFile::SetCommitFaultForTests("", TFile::kNoCommitFault);
+    EXPECT_EQ(result, c.bMade ? 0 : 1) << c.sWhat;
+    EXPECT_EQ(CountTemporaryFiles(), 0) << c.sWhat;
+    EXPECT_FALSE(TFile::Exists(m_sSave + "00")) << c.sWhat;
+    EXPECT_FALSE(TFile::Exists(m_sScoring + "00")) << c.sWhat;
+    if (c.bMade) {
+      EXPECT_GT(ReadText(m_sSave).size(), 2000u) << c.sWhat;
+      EXPECT_EQ(ReadText(m_sScoring).rfind("played_time = ", 0), 0u) << c.sWhat;
+      EXPECT_EQ(ReadText(Backup(1)), "the old village") << c.sWhat;
+      for (int i = 2; i <= 9; ++i) {
+        EXPECT_EQ(ReadText(Backup(i)), "backup " + std::to_string(i - 1)) << c.sWhat << " " << i;
+      }
+    } else {
+      EXPECT_EQ(ReadText(m_sSave), "the old village") << c.sWhat;
+      EXPECT_EQ(ReadText(m_sScoring), "the old scores") << c.sWhat;
+      for (int i = 1; i <= 9; ++i) {
+        EXPECT_EQ(ReadText(Backup(i)), "backup " + std::to_string(i)) << c.sWhat << " " << i;
+      }
+    }
   }
   ReadLog();
 }
