@@ -699,6 +699,38 @@ TEST_F(SaveWriterTest, ASavedVillageComesBackAndSavesTheSame) {
   EXPECT_EQ(ReadText(m_sScoring), sFirstScoring);
 }
 
+// A save naming a quest, a quest element or a knowledge node the level no longer has (a level that changed since)
+// loads with each such block skipped and a warning: no error is reported, so the run's error flag stays clear and
+// the saves that follow (the one on leaving refuses to write after any error) still write.
+TEST_F(SaveWriterTest, BlocksNamingWhatTheLevelLostAreSkippedWithoutAnError) {
+  ASSERT_NO_FATAL_FAILURE(LoadNewGame());
+  ASSERT_FALSE(HX2DErrorCodeManager::GetInstance()->IsErrorReported()) << ReadLog();
+  ASSERT_EQ(Save(), 0) << ReadLog();
+  const char* const kLostBlocks[] = {
+      "\nQuest\n{\nname = \"Q_gone\",\ncompleted = true,\n}\n",
+      "\nQuest_Element\n{\nname = \"QE_gone\",\ncompleted = true,\n}\n",
+      "\nKnowledgeTreeNode\n{\nname = \"KN_gone\",\nreached = true,\n}\n",
+  };
+  str sEdited = ReadText(m_sSave);
+  for (const char* sBlock : kLostBlocks) sEdited += sBlock;
+  WriteText(m_sSave, sEdited);
+  const str sLogBefore = ReadLog();
+
+  NewGame();
+  g_bContinue = true;
+  ASSERT_NO_FATAL_FAILURE(LoadNewGame());
+  g_bContinue = false;
+  const str sLog = ReadLog().substr(sLogBefore.size());
+  EXPECT_EQ(sLog.find("ERROR"), str::npos) << sLog;
+  EXPECT_FALSE(HX2DErrorCodeManager::GetInstance()->IsErrorReported()) << sLog;
+  for (const char* sName : {"Quest block names \"Q_gone\"", "Quest_Element block names \"QE_gone\"",
+                            "KnowledgeTreeNode block names \"KN_gone\""}) {
+    EXPECT_NE(sLog.find(sName), str::npos) << sName << "\n" << sLog;
+  }
+  ASSERT_EQ(Save(), 0) << ReadLog();
+  EXPECT_EQ(ReadText(m_sSave).find("_gone"), str::npos);
+}
+
 // Without a panel open, the panel's messages a save gave back wait with the game and are written back unchanged,
 // through a load and a save again.
 TEST_F(SaveWriterTest, WithoutAPanelTheSavedMessagesAreWrittenBackUnchanged) {
