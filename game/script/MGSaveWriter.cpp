@@ -380,7 +380,9 @@ ErrorCodeID SaveRun::WriteStatistics() {
   s += "average_science = " + Average(aiLevels[Competence::KNOWLEDGE]) + ";\n";
   s += "finished = " + lw::LuaQuote(BoolToString(bFinished)) + ";\n";
   HX2D_CALL(ScoringLine( s ));
-  // The save being written already has its "finished" line: the flag shows from the next save on.
+  // Set here, during the write, on purpose: the save being written already has its "finished" line (false), and
+  // the next save must see the game finished. A write that fails after this leaves the flag set, which only
+  // brings that forward.
   if (bFinished) m_Game.SetGameFinished(true);
   return 0;
 }
