@@ -255,15 +255,15 @@ ErrorCodeID MGTuning::LoadThresholds(const TLuaTable* pTable) {
   return 0;
 }
 
-str MGTuning::GetSaveLines(const char* sFirstKey, const char* sLastKey) const {
+ErrorCodeID MGTuning::GetSaveLines(const char* sFirstKey, const char* sLastKey, str& sLines) const {
   size_t uFirst = 0;
   size_t uLast = 0;
-  str sLines;
-  if (!FindRange(sFirstKey, sLastKey, uFirst, uLast)) return sLines;
+  sLines.clear();
+  HX2D_CHECK(FindRange( sFirstKey, sLastKey, uFirst, uLast ), ERROR_KEY_MISSING);
   for (size_t u = uFirst; u <= uLast; ++u) {
     if (kFields[u].eSource == MGTuningSource::RECORD) sLines += kFields[u].field.SaveLine(*this);
   }
-  return sLines;
+  return 0;
 }
 
 void MGTuning::SetFactor(const MGTuningField& field, double dValue) {
