@@ -61,9 +61,8 @@ Scenario.Steps{
   Scenario.NewGame(),
   Scenario.Wait(240),
   function()
-    -- The linear tutorial over, as its last step leaves it: any villager may be dropped anywhere.
-    SetInLinearTutorial(false)
-    SetTutorialDrop("", "")
+    -- The lessons were skipped (Scenario.NewGame): any villager may be dropped anywhere.
+    assert(not IsGameInLinearTuto() and GetTutorialDrop() == "")
     for _, sName in ipairs(Scenario.Villagers()) do GainOneCharacterHunger(sName, 100) end
     CarryOne()
     return true
@@ -90,7 +89,7 @@ Scenario.Steps{
     local sThird = tSeen[3]
     local t = Scenario.Villager(sThird)
     assert(t.job == "", sThird .. " took the full patch's job")
-    assert(t.doing == "IMPOSSIBLE_ACTION", sThird .. " is doing '" .. t.doing .. "', not the refusal")
+    assert(t.doing == "IMPOSSIBLE_ACTION", sThird .. " is doing '" .. t.doing .. "', not the refusal" .. (" job %s load %s x %g y %g carried %s holds %s"):format(t.job, t.job_to_load, t.x, t.y, tostring(t.carried), t.holds))
     assert(math.floor(t.anim / IMPOSSIBLE_ACTION) % 2 == 1,
            ("%s plays the animation %x, not the refusal"):format(sThird, t.anim))
     assert(t.emoticon == emoticone_too_many_characters[1],
