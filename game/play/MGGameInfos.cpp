@@ -81,7 +81,19 @@ const std::array<RecordUpgrade, MGGame::kSaveFormat - 1> kUpgrades{};
 ErrorCodeID CheckSaveFormat(const TLuaTable* pTable) {
   // A save written before the key existed is of the first format.
   const double dFormat = pTable->GetNumber("save_format", 1.0);
-  HX2D_CHECK(dFormat >= 1 && dFormat <= MGGame::kSaveFormat && dFormat == std::floor(dFormat), ERROR_INIT_FAILED);
+  const bool bWhole = std::isfinite(dFormat) && dFormat == std::floor(dFormat);
+  if (!(bWhole && dFormat >= 1 && dFormat <= MGGame::kSaveFormat)) {
+    // The player reads this in the error box: what the save is, and what this version of the game can read.
+    const str sReads = MGGame::kSaveFormat == 1 ? str("format 1")
+                                                : lw::Format("formats 1 to %d", static_cast<int>(MGGame::kSaveFormat));
+    const str sWhy =
+        bWhole && dFormat > MGGame::kSaveFormat
+            ? lw::Format("This save was written by a newer version of the game (format %g); this version reads %s.",
+                         dFormat, sReads.c_str())
+            : lw::Format("This save names a format no version of the game writes (%g); this version reads %s.", dFormat,
+                         sReads.c_str());
+    return HX2DReport(ERROR_INIT_FAILED, sWhy.c_str(), __LINE__, __FILE__);
+  }
   for (size_t i = static_cast<size_t>(dFormat) - 1; i < kUpgrades.size(); ++i) HX2D_CALL(kUpgrades[i]( pTable ));
   return 0;
 }

@@ -2,6 +2,8 @@
 // memory cap.
 #include "game/script/MGSaveReader.h"
 
+#include <cctype>
+#include <cstring>
 #include <iterator>
 #include <lua5.1/lua.hpp>
 
@@ -37,15 +39,107 @@ struct SaveRun {
   // The failure was a block whose constructor reported it already: the run's own report only says where.
   bool bReported = false;
   bool bFailed = false;
+  // GameInfos was applied: a save that never calls it rebuilt nothing and must not start a game of defaults.
+  bool bGameInfosApplied = false;
   size_t iDebugOutBytes = 0;
+  // The entries of the blocks' tables looked through for callback names so far.
+  size_t iCheckedEntries = 0;
 };
 
 SaveRun* RunOf(lua_State* L, int iUpvalue) { return static_cast<SaveRun*>(lua_touserdata(L, lua_upvalueindex(iUpvalue))); }
 
-// A block of the save: the game's own global (upvalue 1) called with the block's arguments. A constructor that failed
-// (it reported why) stops the run here, naming the block (upvalue 2). GameInfos, once applied, opens the other
-// blocks: its closure holds the table of them (upvalue 4) and the save's environment (upvalue 5).
+// ---- Saved callback names ----------------------------------------------------------------------------------------
+// A block's callbacks are the names of functions the game calls long after the save has run: at a click on a
+// message, at a timer's end, when the camera arrives, as an action goes on. A save may only name a function the
+// game's own scripts define: a Lua function among the game's globals (the save's own globals stay in its own
+// environment, so it cannot add one), or a plain name nothing defines yet (calling it is then reported when it
+// comes, as for any script). A binding of the program's (Save, RunScript, SetGameFinished...), a library's, any
+// other value, or a name that is no plain Lua name (os.exit) is refused when the save is read, before the block
+// applies anything.
+
+// A key whose text value names a callback: "callback", "callback_..." (callback_end, callback_no...), or
+// "..._callback" (camera_move_end_callback).
+bool IsCallbackKey(const char* sKey, size_t iLen) {
+  static const char kWord[] = "callback";
+  const size_t iWord = sizeof(kWord) - 1;
+  if (iLen < iWord) return false;
+  if (std::strncmp(sKey, kWord, iWord) == 0) return iLen == iWord || sKey[iWord] == '_';
+  return iLen > iWord && sKey[iLen - iWord - 1] == '_' && std::strcmp(sKey + iLen - iWord, kWord) == 0;
+}
+
+bool IsPlainName(const char* sName, size_t iLen) {
+  if (iLen == 0 || std::isdigit(static_cast<unsigned char>(sName[0]))) return false;
+  for (size_t i = 0; i < iLen; ++i) {
+    if (!std::isalnum(static_cast<unsigned char>(sName[i])) && sName[i] != '_') return false;
+  }
+  return true;
+}
+
+// The callback name on top of the stack may be saved: no name, or one that is no value of the game's globals, or
+// a Lua function there.
+bool IsAllowedCallback(lua_State* L) {
+  size_t iLen = 0;
+  const char* sName = lua_tolstring(L, -1, &iLen);
+  if (iLen == 0) return true;
+  if (!IsPlainName(sName, iLen)) return false;
+  lua_pushvalue(L, -1);
+  lua_rawget(L, LUA_GLOBALSINDEX);
+  const bool bAllowed = lua_isnil(L, -1) || (lua_isfunction(L, -1) && !lua_iscfunction(L, -1));
+  lua_pop(L, 1);
+  return bAllowed;
+}
+
+// A save's blocks nest a few tables deep (a villager's competences, the messages of a panel); deeper, or a table
+// that holds itself, is no save's.
+constexpr int kMaxBlockDepth = 16;
+// What one run may hold in its blocks' tables, all blocks together: far above the largest village's save, so that
+// a save passing one huge table to block after block cannot hold the loading for minutes.
+constexpr size_t kMaxCheckedEntries = size_t(1) << 22;
+
+// Looks through the table at iIndex and the tables it holds for a callback a save may not name. On a refusal the
+// reason is pushed (a Lua string: a Lua error leaves no C++ object behind) and false returned.
+bool CheckCallbacks(lua_State* L, int iIndex, SaveRun* pRun, int iDepth) {
+  if (iDepth > kMaxBlockDepth || !lua_checkstack(L, 4)) {
+    lua_pushfstring(L, "its tables nest deeper than a save's do (%d)", kMaxBlockDepth);
+    return false;
+  }
+  lua_pushnil(L);
+  while (lua_next(L, iIndex)) {
+    if (++pRun->iCheckedEntries > kMaxCheckedEntries) {
+      lua_pop(L, 2);
+      lua_pushfstring(L, "its blocks hold more than the %d entries a save may hold", static_cast<int>(kMaxCheckedEntries));
+      return false;
+    }
+    size_t iKeyLen = 0;
+    const char* sKey = lua_type(L, -2) == LUA_TSTRING ? lua_tolstring(L, -2, &iKeyLen) : nullptr;
+    if (lua_type(L, -1) == LUA_TSTRING && sKey && IsCallbackKey(sKey, iKeyLen) && !IsAllowedCallback(L)) {
+      lua_pushfstring(L, "its %s names %s, which is no function of the game's scripts", sKey, lua_tostring(L, -1));
+      lua_replace(L, -3);
+      lua_pop(L, 1);
+      return false;
+    }
+    if (lua_istable(L, -1) && !CheckCallbacks(L, lua_gettop(L), pRun, iDepth + 1)) {
+      lua_replace(L, -3);
+      lua_pop(L, 1);
+      return false;
+    }
+    lua_pop(L, 1);
+  }
+  return true;
+}
+
+// A block of the save: the game's own global (upvalue 1) called with the block's arguments, once every callback
+// they name is one a save may name. A constructor that failed (it reported why) stops the run here, naming the
+// block (upvalue 2). GameInfos, once applied, opens the other blocks: its closure holds the table of them (upvalue 4)
+// and the save's environment (upvalue 5).
 int Block(lua_State* L) {
+  const int iArguments = lua_gettop(L);
+  for (int i = 1; i <= iArguments; ++i) {
+    if (lua_istable(L, i) && !CheckCallbacks(L, i, RunOf(L, 3), 1)) {
+      return luaL_error(L, "its %s block cannot be applied: %s", lua_tostring(L, lua_upvalueindex(2)),
+                        lua_tostring(L, -1));
+    }
+  }
   const unsigned uFailuresBefore = MGGetConstructorFailureCount();
   lua_pushvalue(L, lua_upvalueindex(1));
   lua_insert(L, 1);
@@ -55,6 +149,7 @@ int Block(lua_State* L) {
     return luaL_error(L, "its %s block was refused", lua_tostring(L, lua_upvalueindex(2)));
   }
   if (lua_istable(L, lua_upvalueindex(4))) {
+    RunOf(L, 3)->bGameInfosApplied = true;
     lua_pushnil(L);
     while (lua_next(L, lua_upvalueindex(4))) {
       lua_pushvalue(L, -2);
@@ -185,15 +280,13 @@ bool ReadSaveFile(const str& sFileName, str& sText, str& sWhy) {
   return true;
 }
 
-// The run's one report: the file, then the place and the reason as Lua gives them ("file:line: reason").
+// The run's one report: the file, then the place and the reason as Lua gives them ("file:line: reason"). A block
+// whose applier reported its own failure already gets the line that says where it was met, as any caller of a
+// failed call does.
 ErrorCodeID RefuseSave(const str& sFileName, const str& sReason, bool bReported) {
   MGHost::Get()->SetGameWindowError();
   const str sText = lw::Format("the save \"%s\" cannot be loaded: %s", sFileName.c_str(), sReason.c_str());
-  if (bReported) {
-    LogErrorStack(sText.c_str(), __LINE__, __FILE__);
-    return 1;
-  }
-  return HX2DReport(ERROR_INIT_FAILED, sText.c_str(), __LINE__, __FILE__);
+  return HX2DReport(bReported ? ERROR_REPORTED : ERROR_INIT_FAILED, sText.c_str(), __LINE__, __FILE__);
 }
 
 } // namespace
@@ -211,7 +304,8 @@ ErrorCodeID MGRunSaveFile(MGGame* pGame, const str& sFileName) {
   TScript* pScript = GameScript();
   HX2D_CHECK(pScript != NULL, ERROR_NULL_POINTER);
   lua_State* L = pScript->GetState();
-  HX2D_CHECK(lua_checkstack( L, 16 ), ERROR_NULL_POINTER);
+  // The game's stack cannot take the few slots the run needs: it already holds as many values as Lua allows.
+  HX2D_CHECK(lua_checkstack( L, 16 ), ERROR_TOO_MANY_ELEMENTS);
 
   str sText, sWhy;
   if (!ReadSaveFile(sFileName, sText, sWhy)) return RefuseSave(sFileName, sWhy, false);
@@ -231,5 +325,8 @@ ErrorCodeID MGRunSaveFile(MGGame* pGame, const str& sFileName) {
   lua_settop(L, iTop);
   if (iStatus != 0) return RefuseSave(sFileName, "the save could not be run", false);
   if (run.bFailed) return RefuseSave(sFileName, run.sError, run.bReported);
+  // Nothing was applied (the blocks wait for GameInfos): the game would start from the level's defaults as if it
+  // were the saved one, and the next save would write that over the player's village.
+  if (!run.bGameInfosApplied) return RefuseSave(sFileName, "it never calls GameInfos, so it holds no saved game", false);
   return 0;
 }

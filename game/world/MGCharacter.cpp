@@ -545,6 +545,9 @@ void MGCharacter::ShowRisingMood() {
   const float fHappy = pTuning->GetMinimumMoralAsHappy();
   const float fVeryHappy = pTuning->GetMinimumMoralAsVeryHappy();
   const char* sEmoticon = nullptr;
+  // Not MGTuning::GetMoodBand: a rise shows its emoticon only once the moral is strictly above the threshold it
+  // crossed. A villager that climbs to exactly the threshold has not yet shown the player it got there; the counts
+  // (the HUD, the away report) already place it in the higher band.
   if (m_fPreviousMoral < fHappy) {
     if (m_fMoral > fVeryHappy) sEmoticon = "emoticone_very_happy";
     else if (m_fMoral > fHappy) sEmoticon = "emoticone_happy";

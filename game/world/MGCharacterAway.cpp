@@ -1,6 +1,8 @@
 // A villager's share of the time the game was closed.
 #include <cmath>
 #include <list>
+#include <utility>
+#include <vector>
 
 #include "engine/core/HX2DError.h"
 #include "engine/core/HX2DObjectManager.h"
@@ -18,6 +20,34 @@ bool TakesTimeAway(const MGAction* pAction) {
   return pAction->GetType() != ActionType::MOVE && pAction->GetType() != ActionType::ANIM;
 }
 
+// The copies of the actions a villager will come back to, made for one step: each is unregistered (and so deleted)
+// when the step ends, however it ends. A copy that failed to go is reported and the others still go: one left
+// behind would act in the village on its own.
+class StepCopies {
+ public:
+  explicit StepCopies(const std::list<MGAction*>& lCopies) {
+    for (MGAction* pAction : lCopies) m_vCopies.push_back({pAction->GetID(), pAction});
+  }
+  StepCopies(const StepCopies&) = delete;
+  StepCopies& operator=(const StepCopies&) = delete;
+  ~StepCopies() { Release(); }
+
+  // 0 when every copy went, else 1 (each failure reported).
+  ErrorCodeID Release() {
+    ErrorCodeID result = 0;
+    for (const auto& copy : m_vCopies) {
+      // A copy that went during the step (the manager deleted it) is not looked at again.
+      if (HX2DObjectManager::GetObjectByID(copy.first) != copy.second) continue;
+      if (HX2D_REPORT(HX2DObjectManager::UnRegisterObject( copy.first )) != 0) result = 1;
+    }
+    m_vCopies.clear();
+    return result;
+  }
+
+ private:
+  std::vector<std::pair<ObjectID, MGAction*>> m_vCopies;
+};
+
 } // namespace
 
 ErrorCodeID MGCharacter::Simulate(float fDt) {
@@ -28,6 +58,7 @@ ErrorCodeID MGCharacter::Simulate(float fDt) {
     std::list<MGAction*> lActions;
     float fTimeFactor = 1.f;
     const bool bCopies = m_pBrain->GetActionsToSimulate(lActions, fTimeFactor);
+    StepCopies copies(bCopies ? lActions : std::list<MGAction*>());
     if (!std::isfinite(fTimeFactor) || fTimeFactor < 0.f) fTimeFactor = 0.f;
     int iWorking = 0;
     for (const MGAction* pAction : lActions) iWorking += TakesTimeAway(pAction) ? 1 : 0;
@@ -37,9 +68,7 @@ ErrorCodeID MGCharacter::Simulate(float fDt) {
       if (TakesTimeAway(pAction)) HX2D_REPORT(pAction->Simulate( fDt * fTimeFactor / static_cast<float>(iWorking) ));
     }
     // Copies are the brain's job to come back to, made for this step only: every one goes, walks included.
-    if (bCopies) {
-      for (MGAction* pAction : lActions) HX2D_CALL(HX2DObjectManager::UnRegisterObject( pAction->GetID() ));
-    }
+    if (copies.Release() != 0) return 1;
   }
 
   const MGTuning* pTuning = MGTuning::Get();

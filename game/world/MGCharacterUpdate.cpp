@@ -290,6 +290,8 @@ ErrorCodeID MGCharacter::UpdateAnim() {
 
 ErrorCodeID MGCharacter::SetAnim(Animation::AnimationID eNewAnimID, bool bResetAnim) {
   if ((eNewAnimID & (Animation::WAIT | Animation::WAIT_HAPPY | Animation::WAIT_SAD)) != 0) {
+    // Not MGTuning::GetMoodBand: the happy wait is for a moral strictly above the very-happy threshold, so that a
+    // villager counted very happy at exactly the threshold still waits facing the player, as a happy one does.
     const MGTuning* pTuning = MGTuning::Get();
     if (pTuning && m_fMoral > pTuning->GetMinimumMoralAsVeryHappy()) eNewAnimID = Animation::WAIT_HAPPY;
     else if (pTuning && m_fMoral < pTuning->GetMinimumMoralAsHappy()) eNewAnimID = Animation::WAIT_SAD;

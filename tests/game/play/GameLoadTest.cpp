@@ -237,7 +237,8 @@ TEST_F(GameLoadTest, LevelStartRebindsTheConstructorsThenLoadsThenDropsLeftovers
   EXPECT_TRUE(GetPendingObjects().empty());
 }
 
-TEST_F(GameLoadTest, NoTimeAwayPlaysNothing) {
+// A game never saved has been away no time: the away time plays nothing and leaves the report empty.
+TEST_F(GameLoadTest, AGameNeverSavedHasNoTimeAwayAndAnEmptyReport) {
   EXPECT_EQ(m_pGame->GetTimeAway(), 0.0);
   EXPECT_EQ(m_pGame->Simulate(), 0);
   EXPECT_EQ(m_pGame->GetAwayFoodGained(), 0.f);

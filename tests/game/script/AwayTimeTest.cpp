@@ -5,7 +5,11 @@
 #include <algorithm>
 #include <ctime>
 #include <functional>
+#include <cmath>
 #include <limits>
+#include <map>
+#include <set>
+#include <vector>
 
 #include "engine/core/HX2DClass.h"
 #include "engine/core/HX2DObjectManager.h"
@@ -17,6 +21,7 @@
 #include "game/world/MGDepletableSource.h"
 #include "game/world/MGFoodStocks.h"
 #include "sdk/core/TWallClock.h"
+#include "sdk/script/LuaQuote.h"
 #include "sdk/storage/TFile.h"
 #include "tests/game/script/SampleVillageFixture.h"
 
@@ -186,6 +191,177 @@ TEST_F(AwayTimeTest, ATripLongerThanTheTimeLeftBringsOnlyItsShare) {
   EXPECT_GT(Reserve(), 3.f);
   EXPECT_LT(Reserve(), static_cast<float>(MGTuning::Get()->m_iFoodGatheringStop));
   EXPECT_FLOAT_EQ(m_pGame->GetAwayFoodGained(), Reserve() - 3.f);
+}
+
+// The save with the villager at work on sJob holding it as the job to take up again instead.
+str JobToTakeUpAgain(const str& sSave, const str& sJob) {
+  str s = sSave;
+  const str sAtHand = "\nquest = " + lw::LuaQuote(sJob) + ",";
+  const size_t i = s.find(sAtHand);
+  if (i != str::npos) s.replace(i, sAtHand.size(), "\nquest_to_load = " + lw::LuaQuote(sJob) + ",");
+  return s;
+}
+
+// Every villager of the village.
+std::vector<MGCharacter*> Villagers() {
+  std::vector<MGCharacter*> v;
+  for (const auto& entry : HX2DObjectManager::GetIDMap(Class::MG_CHARACTER)) {
+    v.push_back(static_cast<MGCharacter*>(entry.second));
+  }
+  return v;
+}
+
+// A gatherer is out of the village for its trip only: it brings the food, and from the first step after its trip
+// ends it lives the time away again. Nobody eats (every villager is far from hungry) and nobody is at work, so the
+// one trip is the only food, and the hunger each villager lost counts the steps it was at home.
+TEST_F(AwayTimeTest, AGathererComesHomeWhenItsTripEnds) {
+  ASSERT_NO_FATAL_FAILURE(SaveAndContinue(
+      [] {
+        for (MGCharacter* pVillager : Villagers()) pVillager->SetHunger(1000.f);
+        MGFoodStocks::GetInstance()->GainFood(3.f - MGFoodStocks::GetInstance()->GetFoodReserveValue());
+      },
+      3600));
+  const MGGame::AwaySteps steps = MGGame::ComputeAwaySteps(3600.0, 1.f);
+  ASSERT_EQ(steps.m_iSteps, 1285);
+  ASSERT_FLOAT_EQ(Reserve(), 3.f);
+  // Each villager's trip from this reserve, had it been the one sent.
+  std::map<str, double> mTripMs;
+  for (MGCharacter* pVillager : Villagers()) {
+    std::vector<MGCharacter*> vAlone = {pVillager};
+    MGCharacter* pAway = nullptr;
+    float fTripMs = 0.f;
+    ASSERT_EQ(m_pGame->ComputeFoodGatherTime(vAlone, pAway, fTripMs), 0) << ReadLog();
+    ASSERT_GT(fTripMs, 0.f);
+    ASSERT_LT(fTripMs, steps.m_dTotalMs / 2) << "the trip ends well within the hour";
+    mTripMs[pVillager->GetName()] = fTripMs;
+  }
+
+  ASSERT_EQ(m_pGame->Simulate(), 0) << ReadLog();
+  // The trip filled the stocks up to the stop quantity, and nothing else brought or took food.
+  EXPECT_FLOAT_EQ(Reserve(), static_cast<float>(MGTuning::Get()->m_iFoodGatheringStop));
+  EXPECT_FLOAT_EQ(m_pGame->GetAwayFoodGained(), Reserve() - 3.f);
+
+  // Hunger lost over iSteps steps at home.
+  const float fLossPerStep = steps.m_fStepMs * MGTuning::Get()->m_fHungerDecrease * 0.001f;
+  ASSERT_GT(fLossPerStep, 0.f);
+  int iGatherers = 0;
+  for (MGCharacter* pVillager : Villagers()) {
+    const float fLost = 1000.f - pVillager->GetHunger();
+    if (std::fabs(fLost - steps.m_iSteps * fLossPerStep) < 0.01f) continue;  // at home all along
+    ++iGatherers;
+    // Lived the first step, left, and is back from the first step whose start is past its trip's end.
+    const double dTripMs = mTripMs[pVillager->GetName()];
+    const int iStepsAway = static_cast<int>(std::floor(dTripMs / steps.m_fStepMs)) + 1;
+    EXPECT_NEAR(fLost, (steps.m_iSteps - iStepsAway) * fLossPerStep, 0.01f)
+        << pVillager->GetName() << " away for " << dTripMs << " ms";
+    EXPECT_GT(fLost, 1.5f * fLossPerStep) << pVillager->GetName() << " never came back";
+  }
+  EXPECT_EQ(iGatherers, 1);
+}
+
+// Pip left the sweep for a while (to eat, to gather) and was to take it up again; the last pile was swept
+// meanwhile. The job he was only going to take up ends as well: his place kept at it is given back, he takes it
+// up, it completes with its celebration waiting, and he stands at one of its drop places.
+TEST_F(AwayTimeTest, AJobAVillagerWasToTakeUpAgainCompletesToo) {
+  ASSERT_NO_FATAL_FAILURE(SaveAndContinue([] { JobsAndShortFood(); }, 600, [](const str& s) {
+    return JobToTakeUpAgain(s, "QE02_sweep");
+  }));
+  MGCharacter* pPip = Villager("Pip");
+  MGQuestElement* pSweep = Element("QE02_sweep");
+  ASSERT_EQ(pPip->GetBrain()->GetCurrentQuestElement(), nullptr) << "the edited save gave Pip no job at hand";
+  ASSERT_EQ(pPip->GetBrain()->GetQuestElementToLoad(), pSweep);
+  ASSERT_EQ(pSweep->GetStandbyCount(), 1);
+
+  ASSERT_EQ(m_pGame->Simulate(), 0) << ReadLog();
+  EXPECT_EQ(pPip->GetBrain()->GetQuestElementToLoad(), nullptr);
+  EXPECT_EQ(pSweep->GetStandbyCount(), 0);
+  EXPECT_TRUE(pSweep->IsCompleted() || pSweep->IsToBeCompleted());
+  EXPECT_TRUE(pSweep->IsTimeToTimeCompleted());
+  EXPECT_EQ(pSweep->GetFxCount(), 10);
+  const TVec2 vPip = pPip->GetPosition();
+  const auto& lDrops = pSweep->GetSource()->GetDropPositions();
+  EXPECT_TRUE(std::any_of(lDrops.begin(), lDrops.end(), [&](const auto& drop) {
+    return (TVec2(drop.m_vPosition) - vPip).Length() < 0.01f;
+  })) << vPip.x << ", " << vPip.y;
+  // Listed in the report as the job Pip was busy with.
+  const std::list<MGQuestElement*>& lTasks = m_pGame->GetAwayTasks();
+  EXPECT_NE(std::find(lTasks.begin(), lTasks.end(), pSweep), lTasks.end());
+  EXPECT_EQ(Count(ReadLog(), "ERROR ("), 0u) << ReadLog();
+}
+
+// The mood counts of a village whose morals are known (the thresholds are 40 and 75): Lark sad; Pip, Burdock (at
+// exactly 40) happy; Nettle (at exactly 75) and the rest very happy. Pip, hungry at work just above 40, loses moral
+// while he works and ends sad; the idle ones keep theirs. One villager moves from the happy band to the sad one.
+TEST_F(AwayTimeTest, TheMoodCountsMoveByBand) {
+  ASSERT_NO_FATAL_FAILURE(SaveAndContinue(
+      [] {
+        ASSERT_FLOAT_EQ(MGTuning::Get()->GetMinimumMoralAsHappy(), 40.f);
+        ASSERT_FLOAT_EQ(MGTuning::Get()->GetMinimumMoralAsVeryHappy(), 75.f);
+        for (MGCharacter* pVillager : Villagers()) {
+          pVillager->SetHunger(1000.f);
+          pVillager->SetMoral(90.f);
+        }
+        MGCharacter* pPip = Villager("Pip");
+        ASSERT_EQ(pPip->GetBrain()->LoadQuestElement(Element("QE02_clean_well"), false, true), 0);
+        pPip->SetHunger(0.f);
+        pPip->SetMoral(40.05f);
+        Villager("Nettle")->SetMoral(75.f);
+        Villager("Burdock")->SetMoral(40.f);
+        Villager("Lark")->SetMoral(10.f);
+        MGFoodStocks::GetInstance()->GainFood(50.f - MGFoodStocks::GetInstance()->GetFoodReserveValue());
+      },
+      2));
+  ASSERT_EQ(Villager("Pip")->GetBrain()->GetCurrentQuestElement(), Element("QE02_clean_well"));
+  ASSERT_EQ(m_pGame->Simulate(), 0) << ReadLog();
+  EXPECT_LT(Villager("Pip")->GetMoral(), 40.f);
+  EXPECT_FLOAT_EQ(Villager("Nettle")->GetMoral(), 75.f);
+  EXPECT_FLOAT_EQ(Villager("Burdock")->GetMoral(), 40.f);
+  // Before: Lark sad; Pip and Burdock happy; the rest very happy. After: Pip sad too.
+  EXPECT_EQ(m_pGame->GetAwaySadDelta(), 1);
+  EXPECT_EQ(m_pGame->GetAwayHappyDelta(), -1);
+  EXPECT_EQ(m_pGame->GetAwayVeryHappyDelta(), 0);
+}
+
+// The copies of the job a villager is to take up again live for one step. One of them goes during the step (here:
+// as the first is unregistered); the others still go, and the step is no failure.
+TEST_F(AwayTimeTest, EveryCopyOfAJobToComeBackToGoesAfterTheStep) {
+  ASSERT_NO_FATAL_FAILURE(SaveAndContinue([] { JobsAndShortFood(); }, 0, [](const str& s) {
+    return JobToTakeUpAgain(s, "QE_gather_food");
+  }));
+  MGCharacter* pBurdock = Villager("Burdock");
+  ASSERT_EQ(pBurdock->GetBrain()->GetCurrentQuestElement(), nullptr);
+  ASSERT_EQ(pBurdock->GetBrain()->GetQuestElementToLoad(), Element("QE_gather_food"));
+  ASSERT_GE(Element("QE_gather_food")->GetActions().size(), 2u);
+
+  static std::set<ObjectID> s_Before;
+  static HX2DObjectManager::UnregisterHook s_pPrevious;
+  static bool s_bTookOne;
+  s_Before.clear();
+  for (const auto& cls : HX2DObjectManager::m_mIDMap) {
+    for (const auto& entry : cls.second) s_Before.insert(entry.first);
+  }
+  s_pPrevious = HX2DObjectManager::GetUnregisterHook();
+  s_bTookOne = false;
+  HX2DObjectManager::SetUnregisterHook([](HX2DObject* pObject) {
+    if (s_pPrevious) s_pPrevious(pObject);
+    if (s_bTookOne || s_Before.count(pObject->GetID())) return;
+    s_bTookOne = true;
+    for (const auto& cls : HX2DObjectManager::m_mIDMap) {
+      for (const auto& entry : cls.second) {
+        if (!s_Before.count(entry.first)) {
+          HX2DObjectManager::UnRegisterObject(entry.first);
+          return;
+        }
+      }
+    }
+  });
+  const ErrorCodeID result = pBurdock->Simulate(1000.f);
+  HX2DObjectManager::SetUnregisterHook(s_pPrevious);
+  EXPECT_EQ(result, 0) << ReadLog();
+  EXPECT_TRUE(s_bTookOne);
+  for (const auto& cls : HX2DObjectManager::m_mIDMap) {
+    for (const auto& entry : cls.second) EXPECT_TRUE(s_Before.count(entry.first)) << entry.second->GetName() << " left";
+  }
 }
 
 // One step of a villager away: hunger lost over the step, then one meal from the village's food.

@@ -43,6 +43,12 @@ str Replaced(str s, const str& sFrom, const str& sTo) {
   return i == str::npos ? str("(no \"" + sFrom + "\" in the save)") : s.replace(i, sFrom.size(), sTo);
 }
 
+// The save with its record naming sName as the callback of the camera's arrival (a save written while the camera
+// moved holds one).
+str WithCameraCallback(const str& s, const str& sName) {
+  return Replaced(s, "save_format = 1,", "save_format = 1,\ncamera_move_end_callback = \"" + sName + "\",");
+}
+
 // Removes the line that starts with sKey.
 str WithoutLine(const str& s, const str& sKey) {
   const size_t i = s.find("\n" + sKey);
@@ -83,7 +89,9 @@ class SaveReaderTest : public SampleVillageTest {
 TEST_F(SaveReaderTest, ASaveRunsWithOnlyTheNamesASaveCalls) {
   const str sSave = SaveNewVillage();
   // A global the save sets stays in the save's own environment; DebugOut only logs.
-  WriteText(m_sSave, sSave + "\nG_start_food_quantity = 999\nDebugOut( 'read to the end' )\n");
+  // A callback may name a function of the game's scripts.
+  WriteText(m_sSave,
+            WithCameraCallback(sSave, "F_always") + "\nG_start_food_quantity = 999\nDebugOut( 'read to the end' )\n");
   ASSERT_EQ(Continue(), 0) << ReadLog();
   EXPECT_EQ(Script()->GetGlobalNumber("G_start_food_quantity"), 15.0);
   EXPECT_TRUE(GetPendingObjects().empty());
@@ -129,7 +137,27 @@ TEST_F(SaveReaderTest, ABrokenOrHostileSaveStopsTheLoadingAndChangesNoFile) {
        0, size_t(24) << 20},
       {"is of a later format",
        [](const str& s) { return Replaced(s, "save_format = 1,", "save_format = 2,"); },
-       "dFormat <= MGGame::kSaveFormat"},
+       "This save was written by a newer version of the game (format 2); this version reads format 1."},
+      {"is of no format", [](const str& s) { return Replaced(s, "save_format = 1,", "save_format = 1.5,"); },
+       "This save names a format no version of the game writes (1.5)"},
+      {"never calls GameInfos", [](const str&) { return str("DebugOut( 'a save of nothing' )\n"); },
+       "it never calls GameInfos"},
+      {"is empty", [](const str&) { return str(); }, "it never calls GameInfos"},
+      {"arms a library function", [](const str& s) { return WithCameraCallback(s, "os.exit"); },
+       "its GameInfos block cannot be applied: its camera_move_end_callback names os.exit, which is no function of "
+       "the game's scripts"},
+      {"arms a binding", [](const str& s) { return WithCameraCallback(s, "SetGameFinished"); },
+       "names SetGameFinished, which is no function"},
+      {"arms a data script's number", [](const str& s) { return WithCameraCallback(s, "G_start_food_quantity"); },
+       "names G_start_food_quantity, which is no function"},
+      {"arms a binding for a click",
+       [](const str& s) {
+         return s + "\nInformationWindows\n{\nChoiceInformationWindows =\n{\n{\ntext = \"Sure?\",\ncallback = \"F_always\",\n"
+                    "callback_no = \"Save\",\n},\n},\n}\n";
+       },
+       "its InformationWindows block cannot be applied: its callback_no names Save"},
+      {"nests a table in itself",
+       [](const str& s) { return s + "\nlocal t = {} t.t = t\nInformationWindows{ t }\n"; }, "nest deeper than"},
       {"starts with a block", [](const str& s) { return "Character\n{\nname = \"Early\",\n}\n" + s; },
        "Character block comes before its GameInfos block"},
       {"lacks work_factor", [](const str& s) { return WithoutLine(s, "work_factor"); }, "no usable value for work_factor"},

@@ -3,7 +3,8 @@
 -- the menu, which saves. Run 2, a day later by the calendar: "Continue" plays the day: the sweep is done and waits
 -- to be celebrated, Pip stands at a drop place of the piles, the reserve holds the stop quantity, and the results
 -- the away report reads agree. Run 3: a hostile save put in place of the village's: "Continue" stops the loading
--- with the error, the error box leads back to the menu, "Continue" is still offered and the file is untouched.
+-- with the error, the error box leads back to the menu, "Continue" is still offered and the file is untouched. Run 4:
+-- the same with a save that never calls GameInfos.
 Scenario.max_frames = 6000
 local SAVED_AT = 1797249600 -- a fixed moment, so that every run dates the same
 local DAY = 86400
@@ -65,9 +66,15 @@ elseif Scenario.run == 2 then
     end,
   }
 else
-  assert(Scenario.run == 3)
-  local hostile = "DebugOut( 'a save' )\nos.execute( 'touch hacked' )\n"
-  Scenario.ExpectError("a save may not use os")
+  -- Run 3 a hostile save, run 4 one that never calls GameInfos (it would start the level's defaults as the saved
+  -- game): each is refused the same way.
+  local kRefused = {
+    [3] = { save = "DebugOut( 'a save' )\nos.execute( 'touch hacked' )\n", error = "a save may not use os" },
+    [4] = { save = "DebugOut( 'a save of nothing' )\n", error = "it never calls GameInfos" },
+  }
+  local refused = assert(kRefused[Scenario.run], "four runs")
+  local hostile = refused.save
+  Scenario.ExpectError(refused.error)
   Scenario.Steps{
     function() return Scenario.TopLayout() == "scripts/mainmenu.lua" and Scenario.IsShown("play") end,
     function()
@@ -85,6 +92,10 @@ else
       assert(Scenario.GameState() == nil, "no game plays")
       assert(Scenario.IsShown("play"), "Continue is still offered")
       assert(Scenario.ReadSave() == hostile, "the save is as it was")
+      if Scenario.run == 3 then
+        Scenario.Restart()
+        return false
+      end
       return true
     end,
   }
