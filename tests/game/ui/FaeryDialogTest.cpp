@@ -75,6 +75,15 @@ class FaeryDialogTest : public EngineTest {
                ? static_cast<T*>(pLayer->GetChildren()[0])
                : nullptr;
   }
+  // An object of class T named sName, made from its default description and registered.
+  template <class T, class Desc>
+  static bool Register(const ClassID& classID, const char* sName) {
+    Desc desc;
+    desc.m_sName = sName;
+    desc.m_ObjectID = HX2DObjectManager::GetAvailableID(classID);
+    auto* pObject = new T();
+    return pObject->Create(&desc) == 0 && HX2DObjectManager::RegisterObjectWithID(pObject) == 0;
+  }
   // One frame of ms milliseconds: the clock moves, the top layer ticks, what closed is deleted.
   void Frame(uint32_t ms) {
     m_pBackend->Advance(ms);
@@ -232,18 +241,8 @@ TEST_F(FaeryDialogTest, AnEventDialogWithoutItsEventClosesAndOkStartsTheEvent) {
 
 TEST_F(FaeryDialogTest, AFadingDialogCoveredByAnotherGoesOnFadingAndClosesBeneathItUnlessTheCoverFreezesIt) {
   MGGame* pGame = NewGame();
-  MGEventDesc desc;
-  desc.m_sName = "EV_rain";
-  desc.m_ObjectID = HX2DObjectManager::GetAvailableID(Class::MG_EVENT);
-  auto* pEvent = new MGEvent();
-  ASSERT_EQ(pEvent->Create(&desc), 0);
-  ASSERT_EQ(HX2DObjectManager::RegisterObjectWithID(pEvent), 0);
-  MGTipDesc tip;
-  tip.m_sName = "TIP_a";
-  tip.m_ObjectID = HX2DObjectManager::GetAvailableID(Class::MG_TIP);
-  auto* pTipObject = new MGTip();
-  ASSERT_EQ(pTipObject->Create(&tip), 0);
-  ASSERT_EQ(HX2DObjectManager::RegisterObjectWithID(pTipObject), 0);
+  ASSERT_TRUE((Register<MGEvent, MGEventDesc>(Class::MG_EVENT, "EV_rain")));
+  ASSERT_TRUE((Register<MGTip, MGTipDesc>(Class::MG_TIP, "TIP_a")));
   struct Case {
     const char* sCover;  // the dialog opened over the fading tip
     bool bTipCloses;

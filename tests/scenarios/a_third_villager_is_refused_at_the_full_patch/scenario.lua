@@ -89,7 +89,7 @@ Scenario.Steps{
     local sThird = tSeen[3]
     local t = Scenario.Villager(sThird)
     assert(t.job == "", sThird .. " took the full patch's job")
-    assert(t.doing == "IMPOSSIBLE_ACTION", sThird .. " is doing '" .. t.doing .. "', not the refusal" .. (" job %s load %s x %g y %g carried %s holds %s"):format(t.job, t.job_to_load, t.x, t.y, tostring(t.carried), t.holds))
+    assert(t.doing == "IMPOSSIBLE_ACTION", sThird .. " is doing '" .. t.doing .. "', not the refusal")
     assert(math.floor(t.anim / IMPOSSIBLE_ACTION) % 2 == 1,
            ("%s plays the animation %x, not the refusal"):format(sThird, t.anim))
     assert(t.emoticon == emoticone_too_many_characters[1],
