@@ -118,8 +118,14 @@ ErrorCodeID MGCharacter::OnDropInteraction(HX2DRenderableObject* pObject) {
     HX2D_CALL(pZone->OnDropInteraction( pObject ));
     return 0;
   }
-  // Busy at a source: the dropped one joins the work.
-  if (MGSource* pSource = pAction ? pAction->GetSource() : nullptr) {
+  // Busy at a source, or holding a job at one while not yet at work there (just put down at it, or on her way to
+  // her place): the source takes the dropped one, as if let go on it (she joins the work, or is refused there).
+  MGSource* pSource = pAction ? pAction->GetSource() : nullptr;
+  if (!pSource && m_pBrain && (!pAction || pAction->GetType() != ActionType::DISCUSS)) {
+    MGQuestElement* pJob = m_pBrain->GetCurrentQuestElement();
+    if (pJob && pJob->IsUser(this)) pSource = pJob->GetSource();
+  }
+  if (pSource) {
     HX2D_CALL(pSource->OnDropInteraction( pObject ));
     return 0;
   }
