@@ -24,7 +24,7 @@ MGBottomHUD* OpenTheHUD() {
   MGRegisterWindowTypes(pManager);
   pManager->AddWindowType("GameWindow", []() -> TWindow* { return new TWindow(); });
   if (!pManager->DoModal("scripts/game.lua")) return nullptr;
-  return MGBottomHUD::GetInstance();
+  return dynamic_cast<MGBottomHUD*>(MGIBottomHUD::Get());
 }
 
 // Arg 0: nothing selected (the population summary); arg 1: a villager's sheet.

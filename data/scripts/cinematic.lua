@@ -1,11 +1,16 @@
 -- One page of a picture story: a full-screen picture and its caption; a click anywhere (or "next") turns the page.
 -- The story's pages are listed here; each page's layout is this script with the story and the page number:
 --   SwapToModal("scripts/cinematic.lua", { story = "opening", page = 1 })
--- The first page starts the story's music, the last one stops it and goes on to what follows the story.
+-- The first page starts the story's music, the last one stops it and goes on to what follows the story. The ending
+-- is told over the finished village (the festival's end opens it): after its last page the game is marked finished,
+-- saved with its statistics frozen, and the score is shown, whose close leads back to the menu.
 
 local STORIES = {
   opening = { pages = 3, after = function() SwapToModal("scripts/mainmenu.lua") end },
-  ending = { pages = 3, after = function() SwapToModal("scripts/credits.lua") end },
+  ending = { pages = 3, after = function()
+    SetGameFinishedCinematic(true)
+    SwapToModal("scripts/score.lua", { ending = true })
+  end },
 }
 
 return function(args)

@@ -11,7 +11,7 @@ local function PanelButton(name, x, colour, command)
 end
 
 -- The layouts the bottom HUD's buttons open (each belongs to its window's own script).
-local kHUDLayouts = { map = "scripts/map.lua", tome = "scripts/sommaire.lua", boutique = "scripts/shop.lua",
+local kHUDLayouts = { map = "scripts/map.lua", tome = "scripts/tome.lua", boutique = "scripts/boutique.lua",
                       vitesse = "scripts/speed.lua", fee = "scripts/tipdialog.lua" }
 
 -- Opens a layout over the game; a layout that cannot open is reported by DoModal itself.

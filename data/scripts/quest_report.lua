@@ -16,7 +16,10 @@ local function AddQuests(tQuests, sMark)
     iY = iY + 42
   end
 end
+-- Under way (work left on an element) or begun and waiting on its last step: both are the player's quests of now.
+AddQuests(GetPrimaryInProgressQuestsToDisplay(), "quest_primary")
 AddQuests(GetPrimaryBegunQuestsToDisplay(), "quest_primary")
+AddQuests(GetSecondaryInProgressQuestsToDisplay(), "quest_secondary")
 AddQuests(GetSecondaryBegunQuestsToDisplay(), "quest_secondary")
 local TEXT = { 0.2, 0.14, 0.1, 1 }
 -- The container comes last: it looks up the page's other windows when it is built.

@@ -1,6 +1,7 @@
 -- The score of the current tribe: its three parts, the total with the rank and the stars, and the figures behind
 -- them. The window fills the texts (ScoreWindow); the time lines show only once the game is finished, the
--- statistics' title and total then standing 30 pixels lower.
+-- statistics' title and total then standing 30 pixels lower. Shown at the end of the game (args.ending), over the
+-- finished village, its close leads back to the menu; from the menu it closes back to it.
 
 local DARK = { 0.17, 0.13, 0.2, 1 }
 local GREEN = { 0.3, 0.54, 0.23, 1 }
@@ -24,6 +25,7 @@ local function Column(window, x, rows)
 end
 
 return function(args)
+  args = args or {}
   local W = GetScreenWidth()
   if W <= 0 then W = 1024 end
   local H = GetScreenHeight()
@@ -62,7 +64,10 @@ return function(args)
       color = GREEN },
     { type = "Button", name = "close", x = ox + 940, y = 24, w = 40, h = 40,
       images = { "buttons/dialog/close_up", "buttons/dialog/close_down", "buttons/dialog/close_uphover" },
-      command = function() CloseWindow() end },
+      command = function()
+        if args.ending and SendMessage("quit") then return end
+        CloseWindow()
+      end },
   }
   Column(window, ox + 162, {
     { "quetestitle", "score_quests", "quetesprogress", 230 },

@@ -1,6 +1,6 @@
 -- The name of a new tribe, or the new name of the current one (args.rename). The entry has the keyboard as soon as
 -- the box opens; Enter or OK (shown once the name has a letter) takes the name, unless it is blank or another
--- tribe has it.
+-- tribe has it. Escape, as "Cancel", closes the box and leaves the tribes as they were.
 
 local DARK = { 0.17, 0.13, 0.2, 1 }
 
@@ -29,7 +29,7 @@ return function(args)
              images = { base .. "up", base .. "down", base .. "uphover" }, command = command }
   end
   return {
-    type = "Dialog", name = "tribename", x = 0, y = 0, w = W, h = H,
+    type = "Dialog", name = "tribename", x = 0, y = 0, w = W, h = H, cancel = "cancel",
     { type = "Image", name = "shade", x = 0, y = 0, w = W, h = H, color = { 0, 0, 0, 0.4 } },
     { type = "Window", name = "box", x = x0, y = y0, w = 500, h = 240,
       { type = "Image", name = "paper", x = 0, y = 0, w = 500, h = 240, texture = "backgrounds/dialog/dialog_small" },

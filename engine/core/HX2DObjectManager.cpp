@@ -300,8 +300,12 @@ ErrorCodeID HX2DObjectManager::RemoveFromIDMap(const ClassID& classID, const Obj
 }
 
 ErrorCodeID HX2DObjectManager::RemoveFromUpdateMap(const ClassID& classID, const ObjectID& objectID) {
+  // An object registered without updates may belong to a class that has no update entries at all, or none any
+  // more: DeleteAll drops each class's entries once it has freed them, and the owner freed after that (a
+  // creature's brain and actions have lower classes than the creature) still unregisters what it owns. Nothing to
+  // take out is no failure: it would stop the unregistration after the lookups and leave the object undeleted.
   auto itSearchClass = m_mUpdateMap.find(classID);
-  HX2D_CHECK(itSearchClass != m_mUpdateMap.end(), ERROR_KEY_MISSING);
+  if (itSearchClass == m_mUpdateMap.end()) return 0;
   auto itSearchObject = itSearchClass->second.find(objectID);
   if (itSearchObject == itSearchClass->second.end() || itSearchObject->second == nullptr) return 0;
   if (s_iWalkDepth > 0) {

@@ -25,9 +25,6 @@ class MGHost {
   virtual bool HasGameWindow();
   // A game object exists and has finished loading: the close request then goes to the game's own script.
   virtual bool IsGamePlaying();
-  // The game object's end-of-game cinematic flag; nothing without a game.
-  virtual bool IsGameFinishedCinematic() { return false; }
-  virtual void SetGameFinishedCinematic(bool bFinished) {}
   // Stops the game window's work for the rest of the game (its error flag).
   virtual void SetGameWindowError();
   // Blocks (or frees) the player's input to the game, as the Lua global DisableInput does; nothing without a game

@@ -151,8 +151,9 @@ ErrorCodeID MGGame::ApplyGameInfos(const TLuaTable* pTable) {
   if (m_dCumulatedFaerie == -1.0) m_dCumulatedFaerie = GlobalNumber(script, "G_strating_faerie");
   m_dCumulatedFood = Number(pTable, "cumulated_food", -1.0);
   if (m_dCumulatedFood == -1.0) m_dCumulatedFood = GlobalNumber(script, "G_strating_food");
-  float fAverageMoral = LuaNumberToFloat(Number(pTable, "average_moral", -1.0));
-  m_dAverageMoral = fAverageMoral == -1.f ? 100.0 : static_cast<double>(fAverageMoral);
+  // Kept in double precision as it was saved: through a float the next save would write it a millionth off.
+  const double dAverageMoral = Number(pTable, "average_moral", -1.0);
+  m_dAverageMoral = dAverageMoral == -1.0 ? 100.0 : dAverageMoral;
   m_dIterAverageMoral = Number(pTable, "iter_average_moral", -1.0);
   if (m_dIterAverageMoral == -1.0) m_dIterAverageMoral = 1.0;
   // A count of samples is never negative: a damaged save with one would make the running mean's weights infinite.

@@ -140,13 +140,14 @@ ErrorCodeID MGQuest::SetCompleted() {
     pGame->SetSelectedQuestTol(m_sName);
   }
   if (!m_sEndCallback.empty()) HX2D_CALL(HX2DLuaCaller::Call( GameScript(), m_sEndCallback ));
-  // The work places of a finished quest take no more drops; the food stocks go on serving the village.
+  // The work places of a finished quest take no more drops (their drop positions go, as a saved switched-off source
+  // comes back without them); the food stocks go on serving the village.
   for (MGQuestElement* pElement : m_lElements) {
     for (MGAction* pAction : pElement->GetActions()) {
       MGSource* pSource = pAction->GetSource();
       if (!pSource || dynamic_cast<MGFoodStock*>(pSource)) continue;
       pSource->SetActivated(false);
-      pSource->ResetDropPositions();
+      pSource->ClearDropPositions();
     }
   }
   return 0;

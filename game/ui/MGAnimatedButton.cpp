@@ -16,7 +16,10 @@ bool MGAnimatedButton::Decorate(const str& sAnimation, const char* sChild, bool 
                                 MGAnimatedWindow*& pMember) {
   TWindow* pWindow = GetChildWindow(sChild, 1);
   if (!pWindow) {
-    if (bWarnMissing) HX2D_WARNING("pWindow != NULL");
+    if (bWarnMissing) {
+      HX2D_WARNING(lw::Format("the animated button \"%s\" has no picture \"%s\" to decorate: that state stays plain",
+                              GetName().c_str(), sChild).c_str());
+    }
     return true;
   }
   if (sAnimation.empty()) return true;

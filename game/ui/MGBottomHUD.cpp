@@ -31,8 +31,6 @@
 #include "sdk/ui/TText.h"
 #include "sdk/ui/TWindowStyle.h"
 
-MGBottomHUD* MGBottomHUD::s_pInstance = nullptr;
-
 namespace {
 
 // The layouts are drawn for this width; a screen of another width moves the children at opening.
@@ -71,13 +69,11 @@ MGBottomHUD::MGBottomHUD() {
   m_pRightPiece->SetPosition(kPieceOffset, 0.f);
   m_pBackground->AddChild(m_pLeftPiece);
   m_pBackground->AddChild(m_pRightPiece);
-  s_pInstance = this;
   InstallOnGame();
 }
 
 MGBottomHUD::~MGBottomHUD() {
   MGReleaseTooltipBubble(this);
-  if (s_pInstance == this) s_pInstance = nullptr;
   MGGame* pGame = MGGame::GetInstance();
   if (pGame && pGame->GetBottomHUD() == this) pGame->SetBottomHUD(nullptr);
   m_pBackground->RemoveChildren();
@@ -157,6 +153,8 @@ bool MGBottomHUD::OnMouseMove(const TPoint& point) {
 }
 
 bool MGBottomHUD::OnTaskAnimate() {
+  // Plugged in again on every tick, not only at opening: a game screen opened by a script of the running game
+  // gets its game on its game window's first tick, after its HUD was made and plugged into the game then ending.
   InstallOnGame();
   MGGame* pGame = MGGame::GetInstance();
   if (!pGame || pGame->GetGameState() == GameState::LOADING) return true;
@@ -233,7 +231,8 @@ void MGBottomHUD::ShowObjectSheet(HX2DRenderableObject* pObject) {
     }
     SetText(kNomField, MGLabels::Get(sName, ""));
     SetText(kDescField, MGLabels::Get(sDescription, ""));
-    HX2D_REPORT(PlayInterfaceFXOnWindow( "nom_ld_field", kNameFX, "" ));
+    // A layout without the name field was reported as the HUD opened: no greeting then.
+    if (m_apTexts[kNomField]) HX2D_REPORT(PlayInterfaceFXOnWindow( "nom_ld_field", kNameFX, "" ));
     m_pNamedObject = pObject;
   }
   ShowAll(m_apPopulation, kPopulationChildren, true);
@@ -307,8 +306,7 @@ void MGBottomHUD::UpdateActionDescription(MGCharacter* pCharacter) {
   const MGAction* pIntention = nullptr;
   int iStandby = 0;
   if (pBrain) {
-    pElement = pBrain->GetQuestElementToLoad() && !pBrain->IsAutoGather() ? pBrain->GetQuestElementToLoad()
-                                                                            : pBrain->GetCurrentQuestElement();
+    pElement = pBrain->GetAssignedQuestElement();
     pIntention = pBrain->GetCurrentIntention();
     iStandby = pBrain->IsStandby() ? 1 : 0;
   }
@@ -331,10 +329,7 @@ str MGBottomHUD::ComposeActionDescription(MGCharacter* pCharacter) const {
   MGCharacterBrain* pBrain = pCharacter->GetBrain();
   MGAction* pIntention = pBrain ? pBrain->GetCurrentIntention() : nullptr;
   if (pBrain) {
-    MGQuestElement* pElement = pBrain->GetQuestElementToLoad() && !pBrain->IsAutoGather()
-                                   ? pBrain->GetQuestElementToLoad()
-                                   : pBrain->GetCurrentQuestElement();
-    if (pElement) {
+    if (MGQuestElement* pElement = pBrain->GetAssignedQuestElement()) {
       if (pBrain->IsStandby()) return pElement->GetStandByText();
       if (pIntention) return pElement->GetActionDescription(pCharacter);
     }
@@ -354,9 +349,8 @@ void MGBottomHUD::Draw() {
   const int iWidth = MGSettings::GetScreenWidth();
   const int iPreviousWidth = GetWindowWidth();
   if (iPreviousWidth != iWidth) {
-    // The display mode changed: the screen is 768 high in both.
-    for (TWindow* pAncestor = GetParent(); pAncestor; pAncestor = pAncestor->GetParent())
-      pAncestor->SetWindowSize(iWidth, MGSettings::kScreenHeight);
+    // The display mode changed. The windows of the game's screen above the HUD took the new size with the game
+    // window; the HUD takes the width itself and moves its children.
     SetWindowSize(iWidth, GetWindowHeight());
     Recentre(iPreviousWidth);
     m_pBackground->SetPosition(iWidth * 0.5f, GetWindowHeight() * 0.5f);
@@ -428,7 +422,6 @@ ErrorCodeID MGBottomHUD::PlayInterfaceFXOnWindow(const str& sWindow, const str& 
     Offset.x += (pOptionalWindow->GetWindowRect().left - rect.left) / 2;
     Offset.y += (pOptionalWindow->GetWindowRect().top - rect.top) / 2;
   }
-  MGBottomHUD* pBottomHUD = this;
-  HX2D_CALL(pBottomHUD->AddInterfaceFX( sFXScript, Offset.x, Offset.y ));
+  HX2D_CALL(AddInterfaceFX( sFXScript, Offset.x, Offset.y ));
   return 0;
 }

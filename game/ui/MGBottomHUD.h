@@ -38,9 +38,6 @@ class MGBottomHUD : public TWindow, public MGIBottomHUD {
   MGBottomHUD();
   ~MGBottomHUD() override;
 
-  // The open HUD; null when none is.
-  static MGBottomHUD* GetInstance() { return s_pInstance; }
-
   void Init(TWindowStyle& style) override;
   void PostChildrenInit(TWindowStyle& style) override;
   void Draw() override;
@@ -92,7 +89,8 @@ class MGBottomHUD : public TWindow, public MGIBottomHUD {
   void SetText(EText eText, const str& sText);
   void Show(TWindow* pWindow, bool bShown);
   void ShowAll(TWindow* const* apWindows, int iCount, bool bShown);
-  // The game's bottom-HUD hook is this window while it is open.
+  // The game's bottom-HUD hook is this window while it is open: plugged in as it opens and on each of its ticks
+  // (a game made after the HUD gets it then), out as it closes.
   void InstallOnGame();
 
   std::shared_ptr<TSprite> m_pBackground;
@@ -124,8 +122,6 @@ class MGBottomHUD : public TWindow, public MGIBottomHUD {
 
   // The villagers, gathered each frame for the mood counts (the vector keeps its memory).
   std::vector<HX2DObject*> m_vCharacters;
-
-  static MGBottomHUD* s_pInstance;
 };
 
 #endif // GAME_UI_MGBOTTOMHUD_H

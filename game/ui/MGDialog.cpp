@@ -49,6 +49,11 @@ void MGDialog::Init(TWindowStyle& style) {
     if (pBackground && pGame->GetSelectedSprite() == pBackground) pGame->UnselectCurrent();
   }
   MGShowDefaultCursor();
+  m_sCancel = style.GetString("cancel", "");
+}
+
+bool MGDialog::OnKeyDown(int key, int modifiers) {
+  return MGPressCancelOnEscape(this, m_sCancel, key) || TWindow::OnKeyDown(key, modifiers);
 }
 
 str MGDialog::CollectionGainGlobal(const str& sKey) {

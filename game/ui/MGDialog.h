@@ -17,7 +17,8 @@ class TWindowStyle;
 // "okboxwindow" freeze what they cover.
 //
 // Style key "bodytext": a "tooltip_collection..." key makes the child "body" show that collection's text and the
-// faerie its completion gives.
+// faerie its completion gives. Style key "cancel": the button Escape presses, the answer that leaves things as they
+// were ("no", "cancel"); without it Escape goes on to the windows below.
 class MGDialog : public TWindow {
   MG_WINDOW_CLASS(MGDialog, TWindow)
 
@@ -28,6 +29,7 @@ class MGDialog : public TWindow {
   void Init(TWindowStyle& style) override;
   void PostChildrenInit(TWindowStyle& style) override;
   bool OnTaskAnimate() override;
+  bool OnKeyDown(int key, int modifiers) override;
 
   // The text of a collection's tooltip: its label, then the faerie its completion gains (the global number
   // "G_" + the key without "tooltip" + "_end_gain").
@@ -47,6 +49,7 @@ class MGDialog : public TWindow {
  private:
   // Ticks the open dialogs that lie in layers under this one's.
   void AdvanceCoveredDialogs();
+  str m_sCancel;
 };
 
 #endif // GAME_UI_MGDIALOG_H

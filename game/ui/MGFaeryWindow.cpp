@@ -92,7 +92,9 @@ MGFaeryWindow::~MGFaeryWindow() {
 
 void MGFaeryWindow::PostChildrenInit(TWindowStyle& style) {
   TWindow::PostChildrenInit(style);
-  SetWindowDepth(TWindow::kDepthBack);
+  // In front of her siblings: she flies over the world the game window draws and perches on the HUD's panel. Being
+  // in front takes no click from them, as she is hit only where she is drawn.
+  SetWindowDepth(TWindow::kDepthFront);
   StartWindowAnimation(33, true, true, false);
   m_pFaery = std::make_unique<MGAnimatedFaery>();
 }

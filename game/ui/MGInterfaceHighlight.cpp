@@ -22,10 +22,10 @@ ErrorCodeID MGHighlightButtonNamed(const str& sName, bool bLoop) {
 }
 
 ErrorCodeID MGHighlightTextNamed(const str& sName, float fDuration) {
-  TWindow* pWindom = MGFindOpenWindowNamed(sName);
-  HX2D_CHECK(pWindom, ERROR_NULL_POINTER);
+  TWindow* pWindow = MGFindOpenWindowNamed(sName);
+  HX2D_CHECK(pWindow, ERROR_NULL_POINTER);
   MGHighlightText* pText =
-      pWindom->IsKindOf(MGHighlightText::ClassId()) ? static_cast<MGHighlightText*>(pWindom) : nullptr;
+      pWindow->IsKindOf(MGHighlightText::ClassId()) ? static_cast<MGHighlightText*>(pWindow) : nullptr;
   HX2D_CHECK(pText, ERROR_NULL_POINTER);
   pText->StartHighlight(fDuration);
   return 0;

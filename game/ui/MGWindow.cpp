@@ -3,6 +3,8 @@
 #include <cstring>
 
 #include "game/core/MGAnimatedCursor.h"
+#include "sdk/core/TEvent.h"
+#include "sdk/ui/TButton.h"
 #include "sdk/ui/TWindowManager.h"
 
 namespace {
@@ -42,4 +44,13 @@ void MGShowDefaultCursor() {
 void MGReleaseTooltipBubble(TWindow* pHost) {
   TWindow* pBubble = pHost ? pHost->GetChildWindow("tooltip_window", -1) : nullptr;
   if (pBubble && pBubble->GetParent()) pBubble->GetParent()->OrphanChild(pBubble);
+}
+
+bool MGPressCancelOnEscape(TWindow* pWindow, const str& sCancel, int key) {
+  if (static_cast<signed char>(key) != TEvent::kEscape || sCancel.empty()) return false;
+  TButton* pCancel = MGFindChild<TButton>(pWindow, sCancel);
+  if (!pCancel) return false;
+  // The button's command may close the window: nothing of it is used after the press.
+  pCancel->Press();
+  return true;
 }

@@ -65,5 +65,8 @@ void MGShowDefaultCursor();
 // A window that hosts the hover tooltip's bubble (the HUD, the tome, the shop) hands it back before it goes: the
 // bubble is the tooltip's, and lives on.
 void MGReleaseTooltipBubble(TWindow* pHost);
+// Escape on a window whose layout names a cancel button (style "cancel"): that button is pressed, as a click on it
+// would, and true is returned. Another key, no name, or no such button: false, and the key goes on.
+bool MGPressCancelOnEscape(TWindow* pWindow, const str& sCancel, int key);
 
 #endif // GAME_UI_MGWINDOW_H

@@ -3,6 +3,7 @@
 #include "game/ui/MGAnimatedButton.h"
 #include "game/ui/MGAwayReportWindow.h"
 #include "game/ui/MGBanquetAndEndQuestWindow.h"
+#include "game/ui/MGBestiaryButton.h"
 #include "game/ui/MGBottomHUD.h"
 #include "game/ui/MGButtonSlider.h"
 #include "game/ui/MGChooseLanguage.h"
@@ -44,22 +45,7 @@
 #include "sdk/ui/TTextEdit.h"
 #include "sdk/ui/TWindowManager.h"
 
-// Stand-ins, kept in their own namespace so the real classes can take the names in their own files.
-namespace mg_standin {
-
-#define MG_STANDIN(Class, Base)    \
-  class Class : public Base {      \
-    MG_WINDOW_CLASS(Class, Base)   \
-  };
-
-MG_STANDIN(MGBestiaryButton, ::MGHighlightButton)
-
-#undef MG_STANDIN
-
-} // namespace mg_standin
-
 void MGRegisterWindowTypes(TWindowManager* pManager) {
-  using namespace mg_standin;
   struct Entry {
     const char* name;
     TWindowManager::Factory factory;
@@ -94,7 +80,7 @@ void MGRegisterWindowTypes(TWindowManager* pManager) {
       {"KnowledgeTreeImage", ::MGKnowledgeTreeImage::Factory},
       {"FaeryWindow", ::MGFaeryWindow::Factory},
       {"CinematicWindow", ::MGCinematicWindow::Factory},
-      {"BestiaryButton", MGBestiaryButton::Factory},
+      {"BestiaryButton", ::MGBestiaryButton::Factory},
       {"ButtonSlider", ::MGButtonSlider::Factory},
       {"InternalButton", ::MGInternalButton::Factory},
       {"AnimatedButton", ::MGAnimatedButton::Factory},

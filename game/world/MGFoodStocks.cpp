@@ -173,9 +173,7 @@ ErrorCodeID MGFoodStocks::UpdateIdleFoodWarning() {
       ++iGathering;
       continue;
     }
-    const MGQuestElement* pTask = pBrain->GetQuestElementToLoad() && !pBrain->IsAutoGather()
-                                      ? pBrain->GetQuestElementToLoad()
-                                      : pBrain->GetCurrentQuestElement();
+    const MGQuestElement* pTask = pBrain->GetAssignedQuestElement();
     const int iList = !pTask                           ? 0
                       : pTask->IsTraining()            ? 1
                       : pTask->GetNumberOfUsers() <= 1 ? 2

@@ -4,19 +4,24 @@
 // an announced error that never came, or a run that does not finish, fails the scenario. docs/scenario-tests.md
 // tells how to write one.
 //
-//   bw_scenario SCENARIO_DIR DATA_ROOTS WORK_DIR [--frames N]
+//   bw_scenario SCENARIO_DIR DATA_ROOTS WORK_DIR [--frames N] [--arg KEY=VALUE]...
 //
 // SCENARIO_DIR holds scenario.lua (the driver) and, optionally, data/ (laid over the game's data) and hide.txt
 // (paths of the game's data the scenario does without, one per line). DATA_ROOTS is the game's "top:below" list.
 // The user folder is WORK_DIR/<scenario name>; each run's error log is kept there as MG_Errors.<run>.log.
+// Each --arg is handed to the driver in Scenario.args (a driver that is a tool, like the soak, takes its settings
+// there).
 #include <lua5.1/lua.hpp>
+#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <vector>
 
@@ -62,6 +67,7 @@
 #include "sdk/storage/TPrefs.h"
 #include "sdk/ui/TSlider.h"
 #include "sdk/ui/TText.h"
+#include "sdk/ui/TButton.h"
 #include "sdk/ui/TWindowManager.h"
 
 namespace fs = std::filesystem;
@@ -254,6 +260,10 @@ struct Runner {
   std::vector<str> vLuaErrors;
   std::vector<str> vExpected;
   std::vector<bool> vExpectedSeen;
+  std::map<str, str> mArgs;  // the --arg settings
+  // The real time this run started at, and how long it took to its first frame (the first screen open).
+  std::chrono::steady_clock::time_point runStart;
+  double dStartUpMs = 0.0;
 };
 
 Runner g_Runner;
@@ -417,6 +427,18 @@ int LuaValue(lua_State* L) {
   if (pWindow && pWindow->IsKindOf(TSlider::ClassId())) lua_pushnumber(L, static_cast<TSlider*>(pWindow)->GetValue());
   else lua_pushnil(L);
   return 1;
+}
+
+// Where a window on screen is: its left, top, right and bottom on the screen; nil when it is not on screen.
+int LuaRect(lua_State* L) {
+  TWindow* pWindow = FindShown(lw::LuaStringAt(L, 1, ""));
+  if (!pWindow) {
+    lua_pushnil(L);
+    return 1;
+  }
+  const TRect rect = pWindow->GetScreenRect();
+  for (int i : {rect.left, rect.top, rect.right, rect.bottom}) lua_pushinteger(L, i);
+  return 4;
 }
 
 // A press and a release in the middle of the window, as the player's click; false when it is not on screen.
@@ -610,6 +632,56 @@ int LuaLog(lua_State* L) {
   TFile::ReadAll("user:MG_Errors.log", sLog);
   lua_pushlstring(L, sLog.data(), sLog.size());
   return 1;
+}
+
+
+// The buttons on screen in the top layer, the only ones the pointer reaches: their names, in the layout's order.
+void AddShownButtons(lua_State* L, const TWindow* pWindow, int& iIndex) {
+  for (const TWindow* pChild : pWindow->GetChildren()) {
+    if (!pChild->IsShownOnScreen()) continue;
+    if (pChild->IsKindOf(TButton::ClassId()) && pChild->IsEnabled()) {
+      const str& sName = pChild->GetName();
+      lua_pushlstring(L, sName.data(), sName.size());
+      lua_rawseti(L, -2, ++iIndex);
+    }
+    AddShownButtons(L, pChild, iIndex);
+  }
+}
+
+int LuaButtons(lua_State* L) {
+  lua_newtable(L);
+  int iIndex = 0;
+  if (const TModalWindow* pTop = TWindowManager::GetInstance()->GetTopModalWindow()) AddShownButtons(L, pTop, iIndex);
+  return 1;
+}
+
+// Real time, in milliseconds (fractions kept), for a driver that measures how long the program takes.
+int LuaWallClock(lua_State* L) {
+  const auto elapsed = std::chrono::steady_clock::now() - g_Runner.runStart;
+  lua_pushnumber(L, std::chrono::duration<double, std::milli>(elapsed).count());
+  return 1;
+}
+
+// The program's resident memory, in kilobytes (0 where the system does not tell it).
+int LuaMemory(lua_State* L) {
+  long lPages = 0, lResident = 0;
+  std::ifstream statm("/proc/self/statm");
+  if (!(statm >> lPages >> lResident)) lResident = 0;
+  lua_pushnumber(L, static_cast<lua_Number>(lResident) * static_cast<lua_Number>(sysconf(_SC_PAGESIZE)) / 1024.0);
+  return 1;
+}
+
+// Real milliseconds from this run's start to its first frame, when the first screen is open.
+int LuaStartUpTime(lua_State* L) {
+  lua_pushnumber(L, g_Runner.dStartUpMs);
+  return 1;
+}
+
+// A line for whoever runs the driver, on the runner's output at once.
+int LuaReport(lua_State* L) {
+  std::printf("%s\n", lw::LuaStringAt(L, 1, "").c_str());
+  std::fflush(stdout);
+  return 0;
 }
 
 // ---- Reads of the world, for the scenarios that follow the game's life frame by frame ---------------------------
@@ -868,6 +940,7 @@ void RegisterScenarioTable(lua_State* L) {
       {"GameWindowError", LuaGameWindowError}, {"TopLayout", LuaTopLayout}, {"IsShown", LuaIsShown},
       {"Glowing", LuaGlowing},
       {"Text", LuaText},           {"Value", LuaValue},             {"Click", LuaClick},
+      {"Rect", LuaRect},
       {"Key", LuaKey},             {"Log", LuaLog},                 {"DrawOrder", LuaDrawOrder},
       {"Type", LuaType},
       {"Object", LuaObject},       {"Mouse", LuaMouse},             {"ScreenPoint", LuaScreenPoint},
@@ -877,7 +950,9 @@ void RegisterScenarioTable(lua_State* L) {
       {"FoodGathered", LuaFoodGathered}, {"Clock", LuaClock},      {"PlayTime", LuaPlayTime},
       {"SetStock", LuaSetStock},   {"SetCalendar", LuaSetCalendar}, {"ShiftCalendar", LuaShiftCalendar},
       {"Away", LuaAway},           {"QuestElement", LuaQuestElement}, {"ReadSave", LuaReadSave},
-      {"WriteSave", LuaWriteSave}, {nullptr, nullptr},
+      {"WriteSave", LuaWriteSave}, {"Buttons", LuaButtons},     {"WallClock", LuaWallClock},
+      {"Memory", LuaMemory},       {"StartUpTime", LuaStartUpTime}, {"Report", LuaReport},
+      {nullptr, nullptr},
   };
   lua_newtable(L);
   for (const luaL_Reg* p = kFunctions; p->name; ++p) {
@@ -886,6 +961,12 @@ void RegisterScenarioTable(lua_State* L) {
   }
   lua_pushnumber(L, g_Runner.iRun);
   lua_setfield(L, -2, "run");
+  lua_newtable(L);
+  for (const auto& arg : g_Runner.mArgs) {
+    lua_pushlstring(L, arg.second.data(), arg.second.size());
+    lua_setfield(L, -2, arg.first.c_str());
+  }
+  lua_setfield(L, -2, "args");
   lua_setfield(L, LUA_GLOBALSINDEX, "Scenario");
 }
 
@@ -926,6 +1007,8 @@ void OnFrame(uint32_t uNow) {
   lua_State* L = pManager && pManager->GetScript() ? pManager->GetScript()->GetState() : nullptr;
   if (!L) return;
   if (!g_Runner.bLoaded) {
+    g_Runner.dStartUpMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - g_Runner.runStart).count();
     // The game's own errors in Lua are the scenario's failures too; they still reach the error log as they
     // would in the game.
     lw::SetScriptErrorSink([](const str& sMessage) {
@@ -1069,20 +1152,27 @@ str CopyWithout(const std::vector<str>& vRoots, const std::vector<str>& vHidden,
 }
 
 int Usage(const char* program) {
-  std::fprintf(stderr, "usage: %s SCENARIO_DIR DATA_ROOTS WORK_DIR [--frames N]\n", program);
+  std::fprintf(stderr, "usage: %s SCENARIO_DIR DATA_ROOTS WORK_DIR [--frames N] [--arg KEY=VALUE]...\n", program);
   return 2;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 4 && argc != 6) return Usage(argv[0]);
+  if (argc < 4 || argc % 2 != 0) return Usage(argv[0]);
   const fs::path scenario = fs::absolute(argv[1]);
   const str sDataRoots = argv[2];
   const fs::path work = fs::absolute(argv[3]);
-  if (argc == 6) {
-    if (str(argv[4]) != "--frames" || std::atoi(argv[5]) <= 0) return Usage(argv[0]);
-    g_Runner.iMaxFrames = std::atoi(argv[5]);
+  for (int i = 4; i + 1 < argc; i += 2) {
+    const str sOption = argv[i], sValue = argv[i + 1];
+    const size_t uEquals = sValue.find('=');
+    if (sOption == "--frames" && std::atoi(sValue.c_str()) > 0) {
+      g_Runner.iMaxFrames = std::atoi(sValue.c_str());
+    } else if (sOption == "--arg" && uEquals != str::npos && uEquals > 0) {
+      g_Runner.mArgs[sValue.substr(0, uEquals)] = sValue.substr(uEquals + 1);
+    } else {
+      return Usage(argv[0]);
+    }
   }
   g_Runner.sName = scenario.filename().string();
   g_Runner.sDriverPath = (scenario / "scenario.lua").string();
@@ -1119,6 +1209,7 @@ int main(int argc, char** argv) {
     TPrefs::ResetForTests();
     MGSettings::ResetDisplayForTests();
     MGResetDigestChecks();
+    g_Runner.runStart = std::chrono::steady_clock::now();
     int iExit = lw::Exec(static_cast<int>(vArgs.size()), vArgs.data(), ScenarioMain, "");
     lw::SetScriptErrorSink(nullptr);
     lw::SetScriptDebugSink(nullptr);

@@ -20,10 +20,16 @@ function Q06_FireflyFound()
   if tUsers[1] then FireflyFollow(tUsers[1]) end
 end
 
+-- The spirit's bell, left in the wood, comes to the shop.
+function Q06_End()
+  SetCleanable("SO_spirit_bell", true)
+end
+
 Quest{
   name = "Q06_whispering_wood",
   gain_feerie = 40,
   callback_update = "Q06_Update",
+  callback_end = "Q06_End",
   pnj = "Luciole",
   description = "Q06_whispering_wood_desc",
   prerequisites = { "Q03_mend_bridge" },

@@ -17,10 +17,16 @@ function Q07_GardenLeft(sCharacter)
   return true
 end
 
+-- A lamp lit at the moon pool comes to the shop.
+function Q07_End()
+  SetCleanable("SO_moon_lamp", true)
+end
+
 Quest{
   name = "Q07_moonlit_glade",
   gain_feerie = 40,
   callback_newstart = "Q07_NewStart",
+  callback_end = "Q07_End",
   pnj = "HermitFaery",
   description = "Q07_moonlit_glade_desc",
   prerequisites = { "Q06_whispering_wood" },

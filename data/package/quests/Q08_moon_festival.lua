@@ -6,7 +6,8 @@ function Q08_EnoughDancers()
 end
 
 -- The end of the story: the glade's and the stage's spirits speak, the festival is told, and a little later the
--- game is marked finished (the save is then kept as it is, the statistics frozen).
+-- ending story is told over the village, which waits meanwhile. Its last page marks the game finished (the save is
+-- then kept as it is, the statistics frozen) and shows the score (scripts/cinematic.lua).
 function F_end_game()
   SetCleanable("SO_star_crown", true)
   StartTalking("HermitFaery", 6)
@@ -16,8 +17,10 @@ function F_end_game()
   StartTimer("T_end_game")
 end
 
+-- A timer's end function answers whether it went well.
 function F_end_game_finish()
-  SetGameFinishedCinematic(true)
+  PauseGame(true)
+  return DoModal("scripts/cinematic.lua", { story = "ending", page = 1 })
 end
 
 Quest{

@@ -21,7 +21,9 @@ end
 function F_banquet_end()
   if G_banquet_payed == 0 then return true end
   if GetPopulation() < G_BANQUET_MAX_POPULATION then
-    RecruitNewCharacter({ metiers = { nature = { level = 0, gauge = 0 }, exploration = { level = 0, gauge = 0 },
+    -- The newcomer comes in on the green, where the village can reach her.
+    RecruitNewCharacter({ positionX = 170, positionY = 840,
+                          metiers = { nature = { level = 0, gauge = 0 }, exploration = { level = 0, gauge = 0 },
                                       knowledge = { level = 0, gauge = 0 }, music = { level = 0, gauge = 0 } } })
   end
   SetStockMaxValue("LD_reservoir", GetBanquetNewStock())

@@ -41,7 +41,9 @@ end
 local MAX_POPULATION = 12
 function EV_lost_traveller_Begin()
   if GetPopulation() < MAX_POPULATION then
-    RecruitNewCharacter({ metiers = { nature = { level = 0, gauge = 0 }, exploration = { level = 0, gauge = 0 },
+    -- The traveller comes in on the green, where the village can reach her.
+    RecruitNewCharacter({ positionX = 170, positionY = 840,
+                          metiers = { nature = { level = 0, gauge = 0 }, exploration = { level = 0, gauge = 0 },
                                       knowledge = { level = 0, gauge = 0 }, music = { level = 0, gauge = 0 } } })
   else
     GainFeerie(30)

@@ -65,6 +65,11 @@ class MGCharacterBrain : public MGBrain {
   // --- jobs, cycles and standby ---
   MGQuestElement* GetCurrentQuestElement() const { return m_pCurrentQuestElement; }
   MGQuestElement* GetQuestElementToLoad() const { return m_pQuestElementToLoad; }
+  // The job the villager is given, as the player sees it: the one waiting to be taken up, unless the villager went
+  // gathering by itself; otherwise the one it holds.
+  MGQuestElement* GetAssignedQuestElement() const {
+    return m_pQuestElementToLoad && !m_bAutoGather ? m_pQuestElementToLoad : m_pCurrentQuestElement;
+  }
   bool IsStandby() const { return m_bStandby; }
   const HX2DTimer* GetStandbyTimer() const { return m_pStandbyTimer; }
   // Takes up a job: leaves the current one (bCancel: its running action is cancelled), registers the villager on

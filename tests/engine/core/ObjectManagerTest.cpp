@@ -291,19 +291,33 @@ TEST_F(ObjectManagerTest, LookupsAndUnregisteringUnknownIds) {
 }
 
 TEST_F(ObjectManagerTest, DeleteAllFreesUpdatedObjectsAndLetsOwnersFreeTheirs) {
-  Probe* pOwner = Add("owner", MakeID(Class::MG_CHARACTER, 0));
-  Probe* pBrain = Add("brain", MakeID(Class::MG_CHARACTER_BRAIN, 0), /*bNoUpdate=*/true);
-  Probe* pOrphan = new Probe("orphan", MakeID(Class::MG_CHARACTER_BRAIN, 1));
-  ASSERT_EQ(OM::RegisterObjectWithID(pOrphan, /*bNoUpdate=*/true), 0);
-  pOwner->m_fnOnDelete = [&] { OM::UnRegisterObject(MakeID(Class::MG_CHARACTER_BRAIN, 0)); };
+  // The owner's class comes before or after its brain's: a villager's brain is freed while its class still has
+  // update entries, a creature's (the dog's, a spirit's) once DeleteAll has already emptied its class.
+  struct Case {
+    ClassID ownerClass, brainClass;
+  } cases[] = {
+      {Class::MG_CHARACTER, Class::MG_CHARACTER_BRAIN},
+      {Class::MG_ANIMATED_OBJECT, Class::MG_SPIRIT_BRAIN},
+  };
+  for (const Case& c : cases) {
+    Probe* pOwner = Add("owner", MakeID(c.ownerClass, 0));
+    Probe* pBrain = Add("brain", MakeID(c.brainClass, 0), /*bNoUpdate=*/true);
+    Probe* pOrphan = new Probe("orphan", MakeID(c.brainClass, 1));
+    ASSERT_EQ(OM::RegisterObjectWithID(pOrphan, /*bNoUpdate=*/true), 0);
+    ErrorCodeID unregistered = -1;
+    pOwner->m_fnOnDelete = [&] { unregistered = OM::UnRegisterObject(MakeID(c.brainClass, 0)); };
 
-  OM::DeleteAll();
-  EXPECT_FALSE(Probe::IsAlive(pOwner));
-  EXPECT_FALSE(Probe::IsAlive(pBrain));
-  EXPECT_TRUE(Probe::IsAlive(pOrphan));  // registered without updates and owned by nobody: not the registry's
-  EXPECT_FALSE(OM::IsClassRegistered(Class::MG_CHARACTER));
-  EXPECT_EQ(ErrorCount(8), 0);
-  delete pOrphan;
+    OM::DeleteAll();
+    EXPECT_FALSE(Probe::IsAlive(pOwner)) << c.ownerClass;
+    EXPECT_EQ(unregistered, 0) << c.ownerClass;
+    EXPECT_FALSE(Probe::IsAlive(pBrain)) << c.ownerClass;
+    EXPECT_TRUE(Probe::IsAlive(pOrphan));  // registered without updates and owned by nobody: not the registry's
+    EXPECT_FALSE(OM::IsClassRegistered(c.ownerClass));
+    EXPECT_EQ(ErrorCount(8), 0) << c.ownerClass << "\n" << ReadLog();
+    delete pOrphan;
+    // The next level's classes.
+    for (const Class::Registration& r : Class::kRegistrations) ASSERT_EQ(OM::RegisterClass(r.id, r.name), 0);
+  }
 }
 
 TEST_F(ObjectManagerTest, DeleteAllFromInsideTheUpdateEndsTheWalkSafely) {

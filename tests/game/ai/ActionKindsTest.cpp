@@ -160,10 +160,10 @@ TEST_F(ActionKindsTest, EverySaveBlockReadsBackToTheSameBytes) {
 }
 
 TEST_F(ActionKindsTest, AWalkTheBrainMadeSavesItsLocationAndOneFromAScriptDoesNot) {
-  MGMove* pMade = CreateMove(true, "loc_green", TVec2(1.f, 2.f));
+  MGMove* pMade = KeepUntilTheEnd(CreateMove(true, "loc_green", TVec2(1.f, 2.f)));
   ErrorCodeID result = 1;
   EXPECT_NE(SaveToText(*pMade, &result).find("destinationY = 2.000000,\nlocation = \"loc_green\",\n},\n"), str::npos);
-  MGFlee* pFlee = CreateFlee("act_run", TVec2(1.f, 2.f));
+  MGFlee* pFlee = KeepUntilTheEnd(CreateFlee("act_run", TVec2(1.f, 2.f)));
   EXPECT_NE(SaveToText(*pFlee, &result).find("location = \"\",\n},\n"), str::npos);
   // The impossible action and the follow leave nothing in a save.
   MGImpossibleActionDesc desc;
@@ -171,6 +171,7 @@ TEST_F(ActionKindsTest, AWalkTheBrainMadeSavesItsLocationAndOneFromAScriptDoesNo
   desc.m_ObjectID = static_cast<ObjectID>(Class::MG_IMPOSSIBLE_ACTION << 8);
   auto* pImpossible = new MGImpossibleAction();
   ASSERT_EQ(pImpossible->Create(&desc), 0);
+  KeepUntilTheEnd(pImpossible);
   EXPECT_EQ(SaveToText(*pImpossible, &result), "");
 }
 

@@ -204,6 +204,14 @@ class BrainTest : public DecorTest {
     return result;
   }
 
+  // An action (or any object) registered without updates that no brain took: the test's, unregistered, so
+  // deleted, as it ends. Returns it.
+  template <class TObject>
+  TObject* KeepUntilTheEnd(TObject* pObject) {
+    if (pObject) m_vRegisteredWithoutUpdate.emplace_back(pObject->GetID(), pObject);
+    return pObject;
+  }
+
   // Frames of the registry's update, as the game runs them; false at the first failed frame.
   bool RunFrames(int iFrames, float fDt) {
     for (int i = 0; i < iFrames; ++i)

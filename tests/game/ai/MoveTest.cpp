@@ -208,11 +208,12 @@ TEST_F(MoveTest, TheHudTextOfAWalk) {
       {"act_stroll", "loc_garden", MGLabels::Get("act_stroll", "") + " " + MGLabels::Get("loc_garden", "")},
   };
   for (const Case& c : cases) {
-    auto* pMove = Load<MGMove, MGMoveDesc>(lw::Format("{ label = '%s', location = '%s' }", c.sLabel, c.sLocation));
+    auto* pMove = KeepUntilTheEnd(
+        Load<MGMove, MGMoveDesc>(lw::Format("{ label = '%s', location = '%s' }", c.sLabel, c.sLocation)));
     ASSERT_NE(pMove, nullptr);
     EXPECT_EQ(pMove->GetLabel(), c.sExpected) << c.sLabel << "/" << c.sLocation;
-    auto* pStraight =
-        Load<MGNotPathMove, MGNotPathMoveDesc>(lw::Format("{ label = '%s', location = '%s' }", c.sLabel, c.sLocation));
+    auto* pStraight = KeepUntilTheEnd(
+        Load<MGNotPathMove, MGNotPathMoveDesc>(lw::Format("{ label = '%s', location = '%s' }", c.sLabel, c.sLocation)));
     EXPECT_EQ(pStraight->GetLabel(), c.sExpected) << c.sLabel << "/" << c.sLocation;
   }
 }

@@ -26,6 +26,9 @@ class BottomHUDAcceptanceTest : public NewGameTest {
     NewGamePace pace;
     if (bWide) pace.iBackendWidth = 1360;
     int iWidth = -1;
+    // The size of the game's screen, which holds the HUD: it follows the switch with the game window.
+    int iScreenWidth = -1;
+    int iScreenHeight = -1;
     MGBottomHUD::EPanel ePanel = MGBottomHUD::kPopulation;
     const bool bStarted = PlayNewGame(lw::CreateSdlBackend(), [&](int iFrame) {
       if (iFrame == 5) {
@@ -41,7 +44,12 @@ class BottomHUDAcceptanceTest : public NewGameTest {
       }
       if (iFrame == 90) {
         iWidth = MGSettings::GetScreenWidth();
-        if (MGBottomHUD* pHUD = MGBottomHUD::GetInstance()) ePanel = pHUD->GetPanel();
+        // Reached as the game reaches it: through its hook.
+        if (auto* pHUD = dynamic_cast<MGBottomHUD*>(MGIBottomHUD::Get())) {
+          ePanel = pHUD->GetPanel();
+          iScreenWidth = pHUD->GetParent()->GetWindowWidth();
+          iScreenHeight = pHUD->GetParent()->GetWindowHeight();
+        }
         HideWhatMovesByItself(true);
         pBackend->CaptureThisFrame(shot.m_sNative);
       }
@@ -51,6 +59,8 @@ class BottomHUDAcceptanceTest : public NewGameTest {
     ASSERT_GE(m_iPlayingFrames, 0) << "the game never played\n" << ReadLog();
     if (bWide && iWidth != 1360) GTEST_SKIP() << "the display offers no 1360-wide mode here";
     EXPECT_EQ(ePanel, MGBottomHUD::kCharacterSheet);
+    EXPECT_EQ(iScreenWidth, iWidth);
+    EXPECT_EQ(iScreenHeight, 768);
     ExpectLooksLike(shot, TRect(0, 440, iWidth, 768));
   }
 };

@@ -1,6 +1,6 @@
 // The interface windows as SDL (offscreen) draws them in a new game started from the menu, against committed
-// pictures: the map over the valley, the shop at half full, the tome's contents page with a tab's tooltip, and the
-// tome's quest page.
+// pictures: the map over the valley, the shop at half full, the tome's contents page with a tab's tooltip, the
+// tome's quest page, and the guide faery with her effects over the village.
 //
 // To make the pictures again after a deliberate change of the look: BW_UPDATE_REFERENCE=1 game_app_tests
 // --gtest_filter='InterfacePicturesTest.*', look at tests/data/game/ui_*.png, and commit them.
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "game/play/MGGame.h"
+#include "game/ui/MGFaeryWindow.h"
 #include "game/ui/MGTooltip.h"
 #include "game/world/MGShopBackground.h"
 #include "sdk/storage/Paths.h"
@@ -66,6 +67,44 @@ TEST_F(InterfacePicturesTest, TheMapTheShopAndTheTomeLookAsCommitted) {
   if (!bStarted) GTEST_SKIP() << "no SDL video here: " << m_sSkipped;
   pTooltip.reset();
   EXPECT_FALSE(bError) << ReadLog();
+  for (const Shot& shot : vShots) {
+    SCOPED_TRACE(shot.m_sReference);
+    ExpectLooksLike(shot);
+  }
+}
+
+// The guide faery over the village: sent across the screen at her fleeing speed (the flight effect streams behind
+// her), then resting at the end of her course (her hovering trail around her). The villagers and creatures stay
+// hidden so that only she and her effects move.
+TEST_F(InterfacePicturesTest, TheGuideFaeryAndHerEffectsOverTheVillageLookAsCommitted) {
+  std::vector<Shot> vShots(2);
+  ASSERT_TRUE(NewShot("ui_faery_flight.png", vShots[0]));
+  ASSERT_TRUE(NewShot("ui_faery_hovering.png", vShots[1]));
+  SteadyBackend* pBackend = nullptr;
+  bool bError = false, bFled = false, bHovered = false;
+  const bool bStarted = PlayNewGame(lw::CreateSdlBackend(), [&](int iFrame) {
+    if (iFrame < 10) return false;
+    TScript* pScript = TWindowManager::GetInstance()->GetScript();
+    bError = bError || MGGameWindow::GetInstance()->HasError();
+    MGFaeryWindow* pFaery = MGFaeryWindow::GetInstance();
+    if (iFrame == 10) {
+      HideWhatMovesByItself(true);
+      pScript->DoLuaString("SetFaeryPositionScreen(100, -80, faery_flying_speed_when_mouse_on, '')");
+    }
+    if (iFrame == 40) {
+      bFled = pFaery && pFaery->IsFleeFxActive();
+      pBackend->CaptureThisFrame(vShots[0].m_sNative);
+    }
+    if (iFrame == 180) {
+      bHovered = pFaery && pFaery->GetWaypoints().empty() && pFaery->GetTrailFx() != nullptr;
+      pBackend->CaptureThisFrame(vShots[1].m_sNative);
+    }
+    return iFrame > 182;
+  }, &pBackend);
+  if (!bStarted) GTEST_SKIP() << "no SDL video here: " << m_sSkipped;
+  EXPECT_FALSE(bError) << ReadLog();
+  EXPECT_TRUE(bFled) << "the flight effect streams while she flies at her fleeing speed";
+  EXPECT_TRUE(bHovered) << "at the end of her course she hovers in her trail";
   for (const Shot& shot : vShots) {
     SCOPED_TRACE(shot.m_sReference);
     ExpectLooksLike(shot);

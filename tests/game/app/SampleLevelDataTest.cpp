@@ -764,6 +764,54 @@ TEST_F(SampleLevelDataTest, EventsStepsAndTipsNameWhatExistsAndEveryProgramRaise
   EXPECT_EQ(m_pScript->GetGlobalString("gLintCounts", ""), "4 25 8");
 }
 
+// The shop fills as the story goes: each story quest's end makes the object of its step one to clean, so every
+// object but the room and its plant is revealed by exactly one quest, and the shop has each object a quest names.
+TEST_F(SampleLevelDataTest, EachStoryQuestsEndRevealsItsOwnShopObject) {
+  RunLevel();
+  ASSERT_TRUE(m_pScript->DoLuaString(R"(
+    local shop = {}
+    for _, o in ipairs(gLint.shop) do shop[o.name] = o end
+    local revealed, by = {}, {}
+    local quiet = function() end
+    for _, q in ipairs(gLint.quests) do
+      local f = q.callback_end and _G[q.callback_end]
+      if f then
+        local env = setmetatable({ SetCleanable = function(sObject, bOn)
+          if bOn then revealed[#revealed + 1] = q.name .. "=" .. sObject by[sObject] = (by[sObject] or 0) + 1 end
+        end }, { __index = function(_, k)
+          -- What the game gives the scripts is not here: it does nothing; the scripts' own names stay.
+          local v = _G[k]
+          if v == nil then return quiet end
+          return v
+        end })
+        setfenv(f, env)
+        -- Helpers the callback calls run in the level's own globals, where the game's functions are missing: an
+        -- error there may come after the object was revealed, and one before it leaves the object out.
+        pcall(f)
+        setfenv(f, _G)
+      end
+    end
+    table.sort(revealed)
+    gShopRevealed = table.concat(revealed, " ")
+    local bad = {}
+    for sObject, n in pairs(by) do
+      if not shop[sObject] then bad[#bad + 1] = sObject .. " is no shop object" end
+      if n > 1 then bad[#bad + 1] = sObject .. " revealed " .. n .. " times" end
+    end
+    for _, o in ipairs(gLint.shop) do
+      local bBackdrop = o.name == "SO_counter" or o.name == "SO_shop_plant"
+      if not bBackdrop and not by[o.name] then bad[#bad + 1] = o.name .. " is revealed by no quest" end
+    end
+    table.sort(bad)
+    gShopBad = table.concat(bad, "\n")
+  )")) << Errors();
+  EXPECT_EQ(m_pScript->GetGlobalString("gShopRevealed", "?"),
+            "Q01_first_harvest=SO_lantern_string Q02_tidy_green=SO_honey_jars Q03_mend_bridge=SO_bridge_model "
+            "Q04_water_mill=SO_mill_flour Q05_first_feast=SO_festival_banner Q06_whispering_wood=SO_spirit_bell "
+            "Q07_moonlit_glade=SO_moon_lamp Q08_moon_festival=SO_star_crown");
+  EXPECT_EQ(m_pScript->GetGlobalString("gShopBad", "?"), "");
+}
+
 TEST_F(SampleLevelDataTest, EveryTextTheDataNamesIsInBothStringTables) {
   RunLevel();
   std::set<str> keys(std::begin(kLoadingLabels), std::end(kLoadingLabels));

@@ -162,6 +162,29 @@ TEST_F(GameInfosTest, DefaultsOfTheStatisticsAndTheSavedVariables) {
   EXPECT_DOUBLE_EQ(m_pGame->GetAverageMoralSampleCount(), 0.0);
 }
 
+// The statistics a save carries come back exactly as written, so that a village continued and saved again at once
+// writes the same text: a long-played village's average mood, gone through single precision, came back a millionth
+// off.
+TEST_F(GameInfosTest, TheStatisticsAreWrittenAgainAsTheyWereRead) {
+  struct Case {
+    const char* sKey;
+    const char* sSaved;
+    double (MGGame::*pfnGet)() const;
+  };
+  const Case kCases[] = {
+      {"average_moral", "97.673036", &MGGame::GetAverageMoral},
+      {"average_moral", "98.614314", &MGGame::GetAverageMoral},
+      {"cumulated_food", "123456.789012", &MGGame::GetCumulatedFood},
+      {"cumulated_faerie", "98765.432109", &MGGame::GetCumulatedFaerie},
+      {"played_time", "7215.123457", &MGGame::GetPlayedTime},
+      {"iter_average_moral", "54321.000000", &MGGame::GetAverageMoralSampleCount},
+  };
+  for (const Case& c : kCases) {
+    ASSERT_EQ(Apply(lw::Format("t.%s = %s", c.sKey, c.sSaved)), 0) << c.sKey << "\n" << ReadLog();
+    EXPECT_EQ(HX2DSaveValue((m_pGame->*c.pfnGet)()), str(c.sSaved)) << c.sKey;
+  }
+}
+
 TEST_F(GameInfosTest, TheFirstMissingValueStopsTheRecordWithItsCheck) {
   struct Case {
     const char* sChange;

@@ -36,6 +36,8 @@ class TestSource : public MGSource {
   float DiminishStock(const float&, const float&) override { return 0.f; }
   void SetCurrentStock(const float& fValue) override { m_fPercent = fValue; }
   bool IsAvailable() override { return m_bAvailable; }
+  // A drop position, taken iUses times.
+  void AddDropPosition(const TVec2& v, int iUses) { m_lDropPositions.push_back({v, iUses}); }
 
   float m_fPercent = 100.f;
   bool m_bEmpty = false;
@@ -51,6 +53,7 @@ class TestFoodStock : public MGFoodStock {
     m_vPosition = vPosition;
   }
   float GetStockPercent() override { return m_fPercent; }
+  void AddDropPosition(const TVec2& v, int iUses) { m_lDropPositions.push_back({v, iUses}); }
   float m_fPercent = 0.f;
 };
 

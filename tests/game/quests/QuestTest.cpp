@@ -21,6 +21,8 @@ TEST_F(QuestObjectTest, CompletionPaysRunsItsEndAndSwitchesOffItsWorkPlacesButNo
   MGQuest* pQuest = MakeQuest("{ name = 'Q01', gain_feerie = 0, callback_end = 'F_end' }", {pElement});
   ASSERT_NE(pQuest, nullptr);
   EXPECT_EQ(pElement->GetParent(), pQuest);
+  pPatch->AddDropPosition(TVec2(-80.f, 1195.f), 1);
+  pStock->AddDropPosition(TVec2(10.f, 20.f), 1);
   const double dFaerie = Game().m_dFaerie;
   ASSERT_EQ(pQuest->SetCompleted(), 0);
   EXPECT_TRUE(pQuest->IsCompleted());
@@ -29,6 +31,11 @@ TEST_F(QuestObjectTest, CompletionPaysRunsItsEndAndSwitchesOffItsWorkPlacesButNo
   EXPECT_EQ(Game().m_sSelectedQuest, "Q01");
   EXPECT_FALSE(pPatch->IsActivated());
   EXPECT_TRUE(pStock->IsActivated());
+  // The switched-off work place has no drop position left to take, as its save reads back (a switched-off source
+  // loads without them): a village saved with one taken there would come back different.
+  EXPECT_FALSE(pPatch->HasDropPositions());
+  ASSERT_EQ(pStock->GetDropPositions().size(), 1u);
+  EXPECT_EQ(pStock->GetDropPositions().front().m_iUseCount, 1);
 }
 
 TEST_F(QuestObjectTest, AQuestWithoutElementsIsNeverCompletedByThem) {

@@ -7,19 +7,14 @@
 #include "game/play/MGGame.h"
 #include "game/ui/MGBanquetAndEndQuestWindow.h"
 #include "sdk/ui/UiTestSupport.h"
-#include "support/EngineFixture.h"
+#include "tests/game/ui/PlayingGameFixture.h"
 
 namespace {
 
-class BanquetWindowTest : public EngineTest {
+class BanquetWindowTest : public PlayingGameTest {
  protected:
   void SetUp() override {
-    EngineTest::SetUp();
-    MGSettings::CreateInstance();
-    MGSettings::ResetDisplayForTests();
-    MGSettings::SetScreenSizeForTests(1024, 768);
-    MGGame::CreateInstance();
-    MGGame::GetInstance()->SetGameState(GameState::PLAYING);
+    PlayingGameTest::SetUp();
     TWindowManager::GetInstance()->AddWindowType("BanquetAndEndQuestWindow", MGBanquetAndEndQuestWindow::Factory);
     WriteUserFile("user:ui/banquet.lua",
                   "return { type = 'Window', name = 'top', { type = 'BanquetAndEndQuestWindow', name = 'banquet', "
@@ -27,12 +22,6 @@ class BanquetWindowTest : public EngineTest {
     ASSERT_TRUE(TWindowManager::GetInstance()->DoModal("user:ui/banquet.lua"));
     m_pWindow = MGBanquetAndEndQuestWindow::GetInstance();
     ASSERT_NE(m_pWindow, nullptr);
-  }
-  void TearDown() override {
-    TWindowManager::GetInstance()->DestroyAllWindows();
-    MGGame::DestroyInstance();
-    MGSettings::DestroyInstance();
-    EngineTest::TearDown();
   }
 
   void Run(float fMs) {

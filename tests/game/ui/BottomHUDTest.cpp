@@ -22,10 +22,16 @@
 namespace {
 
 // Every child the HUD looks for, each 40 x 20 (buttons 64 x 64) along a row, and a text that is not a highlight.
-str HUDLayout() {
+// sLeftOut, when given, is left out of the layout; sPlain, when given, is a plain window instead of its kind.
+str HUDLayout(const str& sLeftOut = "", const str& sPlain = "") {
   str sChildren;
   int iX = 0;
   auto add = [&](const char* pType, const char* pName, const char* pExtra = "") {
+    if (pName == sLeftOut) return;
+    if (pName == sPlain) {
+      pType = "Window";
+      pExtra = "";
+    }
     sChildren += lw::Format(", { type = '%s', name = '%s', x = %d, y = 10, w = 40, h = 20%s%s }", pType, pName, iX,
                             *pExtra ? ", " : "", pExtra);
     iX += 20;
@@ -62,9 +68,14 @@ class BottomHUDTest : public PointerTest {
     m_pGame->SetGameState(GameState::PLAYING);
     WriteUserFile("user:ui/hud.lua", HUDLayout());
     ASSERT_TRUE(pManager->DoModal("user:ui/hud.lua"));
-    m_pHUD = MGBottomHUD::GetInstance();
+    m_pHUD = OpenHUD();
     ASSERT_NE(m_pHUD, nullptr);
     ASSERT_EQ(m_pGame->GetBottomHUD(), m_pHUD) << "the HUD plugs itself into the game as it opens";
+  }
+  // The HUD of the open screen, found as any window is.
+  static MGBottomHUD* OpenHUD() {
+    TWindow* pRoot = TWindowManager::GetInstance()->GetRootWindow();
+    return MGFindChild<MGBottomHUD>(pRoot, "bottomHUD");
   }
   void TearDown() override {
     TWindowManager::GetInstance()->DestroyAllWindows();
@@ -278,15 +289,29 @@ TEST_F(BottomHUDTest, HighlightsAreFoundInAnyOpenWindow) {
   struct Case {
     const char* pName;
     int iButton, iText;
+    // The failed checks each call reports (the button's first, then the text's); "" for none.
+    const char* pButtonCheck;
+    const char* pTextCheck;
   };
   // A highlight button, a highlight text, a plain text and no window at all.
-  const Case kCases[] = {{"fee", 0, 1}, {"action_description", 1, 0}, {"food_value", 1, 1}, {"nowhere", 0, 1}};
+  const Case kCases[] = {{"fee", 0, 1, "", "pText"},
+                         {"action_description", 1, 0, "pButton", ""},
+                         {"food_value", 1, 1, "pButton", "pText"},
+                         {"nowhere", 0, 1, "", "pWindow"}};
   for (const Case& c : kCases) {
+    size_t uStart = ReadLog().size();
     EXPECT_EQ(MGHighlightButtonNamed(c.pName, false), c.iButton) << c.pName;
+    str sLog = ReadLog().substr(uStart);
+    if (*c.pButtonCheck) EXPECT_NE(sLog.find(c.pButtonCheck), str::npos) << c.pName << "\n" << sLog;
+    else EXPECT_EQ(sLog, "") << c.pName;
+    uStart = ReadLog().size();
     EXPECT_EQ(MGHighlightTextNamed(c.pName, 1.f), c.iText) << c.pName;
+    sLog = ReadLog().substr(uStart);
+    if (*c.pTextCheck) EXPECT_NE(sLog.find(c.pTextCheck), str::npos) << c.pName << "\n" << sLog;
+    else EXPECT_EQ(sLog, "") << c.pName;
   }
   const str sLog = ReadLog();
-  for (const char* p : {"pButton", "pWindom", "pText"}) EXPECT_NE(sLog.find(p), str::npos) << p;
+  for (const char* p : {"pButton", "pWindow", "pText"}) EXPECT_NE(sLog.find(p), str::npos) << p;
 }
 
 TEST_F(BottomHUDTest, ALoopingHighlightRestartsUntilThePointerComes) {
@@ -320,28 +345,104 @@ TEST_F(BottomHUDTest, ALoopingHighlightRestartsUntilThePointerComes) {
 
 TEST_F(BottomHUDTest, TheHookGoesWithTheWindow) {
   TWindowManager::GetInstance()->DestroyAllWindows();
-  EXPECT_EQ(MGBottomHUD::GetInstance(), nullptr);
+  EXPECT_EQ(OpenHUD(), nullptr);
   EXPECT_EQ(m_pGame->GetBottomHUD(), nullptr);
 }
 
 TEST_F(BottomHUDTest, TheScreenWidthMovesTheChildrenAtOpeningAndAtATogglingDraw) {
   const int iMap = m_pHUD->GetChildWindow("map", 1)->GetWindowRect().left;
-  // The display switched to 1360 wide while the HUD is open: its next drawing follows.
+  const int iFee = m_pHUD->GetChildWindow("fee", 1)->GetWindowRect().left;
+  // The display switched by the settings, as the options window does, while the HUD is open: its next drawing
+  // follows, there and back, and a drawing with no switch moves nothing.
+  m_pBackend->SetDisplayModes({{1024, 768}, {1360, 768}});
+  MGSettings::ProbeDisplayModes(m_pBackend);
+  struct Case {
+    int iResolution, iWidth, iShift;
+  };
+  const Case kCases[] = {{1, 1360, 168}, {1, 1360, 168}, {0, 1024, 0}, {1, 1360, 168}};
+  for (const Case& c : kCases) {
+    MGSettings::GetInstance()->ToggleResolution(c.iResolution, false);
+    ASSERT_EQ(MGSettings::GetScreenWidth(), c.iWidth);
+    m_pHUD->Draw();
+    EXPECT_EQ(m_pHUD->GetWindowWidth(), c.iWidth);
+    EXPECT_EQ(m_pHUD->GetWindowHeight(), 168);
+    EXPECT_EQ(m_pHUD->GetChildWindow("map", 1)->GetWindowRect().left, iMap + c.iShift) << c.iWidth;
+    EXPECT_EQ(m_pHUD->GetChildWindow("fee", 1)->GetWindowRect().left, iFee + c.iShift) << c.iWidth;
+    EXPECT_EQ(m_pHUD->GetChildWindow("map", 1)->GetWindowRect().top, 10) << c.iWidth;
+  }
+  // Opened on the wide screen, the layout drawn 1024 wide stands centred at once.
   MGSettings::GetInstance()->GetPrefs()->SetInt("resolution", 1, -1, true);
   SetTestScreen(m_pBackend, 1360, 768);
   ASSERT_EQ(MGSettings::GetScreenWidth(), 1360);
-  m_pHUD->Draw();
-  EXPECT_EQ(m_pHUD->GetWindowWidth(), 1360);
-  EXPECT_EQ(m_pHUD->GetParent()->GetWindowWidth(), 1360);
-  EXPECT_EQ(m_pHUD->GetParent()->GetWindowHeight(), 768);
-  EXPECT_EQ(m_pHUD->GetChildWindow("map", 1)->GetWindowRect().left, iMap + 168);
-  // Opened on the wide screen, the layout drawn 1024 wide stands centred at once.
   TWindowManager::GetInstance()->DestroyAllWindows();
   ASSERT_TRUE(TWindowManager::GetInstance()->DoModal("user:ui/hud.lua"));
-  m_pHUD = MGBottomHUD::GetInstance();
+  m_pHUD = OpenHUD();
   ASSERT_NE(m_pHUD, nullptr);
+  EXPECT_EQ(m_pGame->GetBottomHUD(), m_pHUD);
   EXPECT_EQ(m_pHUD->GetWindowWidth(), 1360);
   EXPECT_EQ(m_pHUD->GetChildWindow("map", 1)->GetWindowRect().left, iMap + 168);
   m_pHUD->Draw();  // no second move
   EXPECT_EQ(m_pHUD->GetChildWindow("map", 1)->GetWindowRect().left, iMap + 168);
+}
+
+TEST_F(BottomHUDTest, AChildTheLayoutLacksIsReportedOnceByNameAndTheHUDRunsOnWithoutIt) {
+  // Every child the HUD needs, each left out in turn, and a few given as a plain window instead of their kind.
+  struct Case {
+    const char* pName;
+    bool bPlain;
+  };
+  const Case kCases[] = {
+      {"fee", false}, {"map", false}, {"tome", false}, {"boutique", false}, {"vitesse", false}, {"chien", false},
+      {"img_pop_heureux", false}, {"img_pop_normal", false}, {"img_pop_triste", false},
+      {"previouscharacter", false}, {"nextcharacter", false}, {"population_value", false}, {"food_value", false},
+      {"faery_value", false}, {"action_description", false}, {"pop_heureux_value", false},
+      {"pop_normal_value", false}, {"pop_triste_value", false}, {"name_field", false}, {"nature_field", false},
+      {"exploration_field", false}, {"knowledge_field", false}, {"music_field", false}, {"nom_ld_field", false},
+      {"desc_ld_field", false}, {"portrait", false}, {"morals_veryhappy", false}, {"morals_happy", false},
+      {"morals_sad", false}, {"icon_nature", false}, {"icon_exploration", false}, {"icon_savoir", false},
+      {"icon_musique", false}, {"morals", false}, {"img_cadre_morale_population", false},
+      {"img_cadre_chien_fee", false},
+      {"map", true}, {"food_value", true}, {"portrait", true},
+  };
+  MGGnome* pGnome = Villager(75.f);
+  MGStaticObject* pOak = Decor("ST_oak", TVec2(300.f, 300.f), 1, "great_oak");
+  ASSERT_NE(pGnome, nullptr);
+  ASSERT_NE(pOak, nullptr);
+  TWindowManager* pManager = TWindowManager::GetInstance();
+  for (const Case& c : kCases) {
+    const str sCase = lw::Format("%s%s", c.pName, c.bPlain ? " (plain)" : "");
+    pManager->DestroyAllWindows();
+    const size_t uStart = ReadLog().size();
+    WriteUserFile("user:ui/hud.lua", HUDLayout(c.bPlain ? "" : c.pName, c.bPlain ? c.pName : ""));
+    ASSERT_TRUE(pManager->DoModal("user:ui/hud.lua")) << sCase;
+    m_pHUD = OpenHUD();
+    ASSERT_NE(m_pHUD, nullptr) << sCase;
+    EXPECT_EQ(m_pGame->GetBottomHUD(), m_pHUD) << sCase;
+    // Every panel, the counters, the effects and the drawing go on with what the layout has.
+    for (HX2DRenderableObject* pSelected : {static_cast<HX2DRenderableObject*>(nullptr),
+                                            static_cast<HX2DRenderableObject*>(pGnome),
+                                            static_cast<HX2DRenderableObject*>(pOak)}) {
+      m_pGame->SetSelectedSprite(pSelected);
+      m_pHUD->ForceTick();
+      m_pHUD->ForceTick();
+    }
+    m_pHUD->UpdateInterfaceFX(50.f);
+    m_pHUD->Draw();
+    m_pHUD->PostDraw();
+    m_pGame->SetSelectedSprite(nullptr);
+    m_pHUD->ForceTick();
+    EXPECT_EQ(m_pHUD->GetPanel(), MGBottomHUD::kPopulation) << sCase;
+    EXPECT_EQ(m_pGame->GetGameState(), GameState::PLAYING) << sCase;
+    // The report names the child and the window, once, as the HUD opened.
+    const str sLog = ReadLog().substr(uStart);
+    const str sReport = lw::Format("child \"%s\" of window \"bottomHUD\" %s", c.pName,
+                                   c.bPlain ? "is a " : "is missing from the layout");
+    const size_t uFound = sLog.find(sReport);
+    EXPECT_NE(uFound, str::npos) << sCase << "\n" << sLog;
+    EXPECT_EQ(uFound, sLog.rfind(sReport)) << sCase << ": reported more than once\n" << sLog;
+    // Nothing else is reported: no step looks for the child again.
+    EXPECT_EQ(sLog.find("pWindow"), str::npos) << sCase << "\n" << sLog;
+    EXPECT_EQ(sLog.find("child \""), uFound) << sCase << "\n" << sLog;
+    EXPECT_EQ(sLog.find("child \"", uFound + 1), str::npos) << sCase << "\n" << sLog;
+  }
 }

@@ -8,6 +8,7 @@
 #include "game/ui/MGErrorDialog.h"
 #include "game/ui/MGShopDialog.h"
 #include "game/world/MGBackground.h"
+#include "sdk/core/TEvent.h"
 #include "sdk/ui/TText.h"
 #include "sdk/ui/UiTestSupport.h"
 #include "support/EngineFixture.h"
@@ -202,4 +203,35 @@ TEST_F(DialogTest, AMissingChildIsReportedAndTheDialogStillOpens) {
   TModalWindow* pError = Open("ErrorDialog", "errorbox", "error_desc = 'lost'");
   ASSERT_NE(pError, nullptr);
   EXPECT_NE(ReadLog().find("error_desc"), str::npos);
+}
+
+TEST_F(DialogTest, EscapePressesTheButtonTheLayoutNamesAsItsCancelAndOnlyThat) {
+  struct Case {
+    const char* pKeys;  // the dialog's style keys
+    int iKey;
+    bool bTaken;
+    const char* pPressed;  // what the buttons' commands left in gPressed
+  };
+  const Case kCases[] = {
+      {"cancel = 'no'", TEvent::kEscape, true, "no"},
+      {"cancel = 'yes'", TEvent::kEscape, true, "yes"},
+      {"cancel = 'no'", 'a', false, ""},
+      {"cancel = 'no'", 13, false, ""},
+      {"", TEvent::kEscape, false, ""},
+      {"cancel = 'nowhere'", TEvent::kEscape, false, ""},
+      {"cancel = 'body'", TEvent::kEscape, false, ""},  // a text, not a button
+  };
+  for (const Case& c : kCases) {
+    Script()->DoLuaString("gPressed = ''");
+    TModalWindow* pLayer =
+        Open("Dialog", "question", c.pKeys,
+             "{ type = 'Text', name = 'body', translate = false, text = 'Sure?' }, "
+             "{ type = 'Button', name = 'yes', command = function() gPressed = 'yes' end }, "
+             "{ type = 'Button', name = 'no', command = function() gPressed = 'no' end }");
+    MGDialog* pDialog = Top<MGDialog>(pLayer);
+    ASSERT_NE(pDialog, nullptr) << c.pKeys;
+    EXPECT_EQ(pDialog->OnKeyDown(c.iKey, 0), c.bTaken) << c.pKeys << " key " << c.iKey;
+    EXPECT_EQ(Script()->GetGlobalString("gPressed"), c.pPressed) << c.pKeys << " key " << c.iKey;
+    Wm().DestroyAllWindows();
+  }
 }

@@ -20,6 +20,7 @@
 #include "game/core/MGSettings.h"
 #include "game/play/MGGame.h"
 #include "game/play/MGScriptBindings.h"
+#include "game/ui/MGBottomHUD.h"
 #include "game/ui/MGGameWindow.h"
 #include "sdk/core/TEvent.h"
 #include "sdk/script/TScript.h"
@@ -450,4 +451,30 @@ TEST_F(GameWindowTest, AGameScreenOpenedByTheRunningGamesOwnScriptTakesTheGameOv
   ASSERT_NE(MGGame::GetInstance(), nullptr);
   EXPECT_EQ(MGGame::GetInstance()->GetGameState(), GameState::LOADING);
   EXPECT_FALSE(pSecond->HasError()) << ReadLog();
+}
+
+TEST_F(GameWindowTest, TheHUDOfAScreenOpenedByTheRunningGamesScriptPlugsIntoTheGameItsWindowTakesOver) {
+  // The new screen's HUD is made while the old game runs, before the new screen has a game of its own: on the
+  // first tick after the take-over it is the new game's HUD.
+  Wm()->AddWindowType("BottomHUD", MGBottomHUD::Factory);
+  Write("scripts/game.lua", "return { type = 'Window', name = 'game', { type = 'GameWindow', name = 'gamewindow' }, "
+                            "{ type = 'BottomHUD', name = 'bottomHUD', y = 600, h = 168 } }");
+  Write("package/main.lua", kLevelBasics + "function InitNewGame() SwapToModal('scripts/game.lua') end");
+  ASSERT_NE(Open(), nullptr);
+  MGGameWindow* pFirst = Window();
+  ASSERT_NE(MGGame::GetInstance(), nullptr);
+  EXPECT_NE(MGGame::GetInstance()->GetBottomHUD(), nullptr) << "a HUD opened with its game is its HUD at once";
+  LoadToTheEnd();
+  ASSERT_EQ(pFirst->GetLoadingStep(), MGGameWindow::kPlaying) << ReadLog();
+  Step();
+  TModalWindow* pTop = Wm()->GetTopModalWindow();
+  ASSERT_NE(pTop, nullptr);
+  auto* pSecond = static_cast<MGGameWindow*>(pTop->GetChildWindow("gamewindow", -1));
+  auto* pHUD = static_cast<MGBottomHUD*>(pTop->GetChildWindow("bottomHUD", -1));
+  ASSERT_NE(pSecond, nullptr);
+  ASSERT_NE(pHUD, nullptr);
+  Wm()->RunAdoptedAnimation(pSecond);
+  ASSERT_NE(MGGame::GetInstance(), nullptr);
+  pHUD->OnTaskAnimate();
+  EXPECT_EQ(MGGame::GetInstance()->GetBottomHUD(), pHUD);
 }

@@ -8,19 +8,14 @@
 #include "game/world/MGBackground.h"
 #include "sdk/ui/TImage.h"
 #include "sdk/ui/UiTestSupport.h"
-#include "support/EngineFixture.h"
+#include "tests/game/ui/PlayingGameFixture.h"
 
 namespace {
 
-class MapWindowTest : public EngineTest {
+class MapWindowTest : public PlayingGameTest {
  protected:
   void SetUp() override {
-    EngineTest::SetUp();
-    MGSettings::CreateInstance();
-    MGSettings::ResetDisplayForTests();
-    MGSettings::SetScreenSizeForTests(1024, 768);
-    MGGame::CreateInstance();
-    MGGame::GetInstance()->SetGameState(GameState::PLAYING);
+    PlayingGameTest::SetUp();
     MGBackground::CreateInstance();
     // 2000 + 512 wide and 1000 + 512 high: fitted by its width in a 1024 x 768 window.
     MGBackground::GetInstance()->SetBounds(-1000.f, 1000.f, -500.f, 500.f);
@@ -32,13 +27,7 @@ class MapWindowTest : public EngineTest {
                   "{ type = 'MapWindow', name = 'mapwindow', w = 1024, h = 768 }, "
                   "{ type = 'Image', name = 'flag_mill', x = 10, y = 10, w = 8, h = 8 } }");
   }
-  void TearDown() override {
-    TWindowManager::GetInstance()->DestroyAllWindows();
-    MGBackground::DestroyInstance();
-    MGGame::DestroyInstance();
-    MGSettings::DestroyInstance();
-    EngineTest::TearDown();
-  }
+  void TearDownBeforeTheGame() override { MGBackground::DestroyInstance(); }
 
   MGMapWindow* Open() {
     EXPECT_TRUE(TWindowManager::GetInstance()->DoModal("user:ui/map.lua"));

@@ -10,26 +10,15 @@
 #include "sdk/ui/TImage.h"
 #include "sdk/ui/TText.h"
 #include "sdk/ui/UiTestSupport.h"
-#include "support/EngineFixture.h"
+#include "tests/game/ui/PlayingGameFixture.h"
 
 namespace {
 
-class TomeWindowTest : public EngineTest {
+class TomeWindowTest : public PlayingGameTest {
  protected:
   void SetUp() override {
-    EngineTest::SetUp();
-    MGSettings::CreateInstance();
-    MGSettings::ResetDisplayForTests();
-    MGSettings::SetScreenSizeForTests(1024, 768);
-    MGGame::CreateInstance();
-    MGGame::GetInstance()->SetGameState(GameState::PLAYING);
+    PlayingGameTest::SetUp();
     TWindowManager::GetInstance()->AddWindowType("KnowledgeTomeWindow", MGKnowledgeTomeWindow::Factory);
-  }
-  void TearDown() override {
-    TWindowManager::GetInstance()->DestroyAllWindows();
-    MGGame::DestroyInstance();
-    MGSettings::DestroyInstance();
-    EngineTest::TearDown();
   }
 
   // A tome page of that layer name, with windows named after the given objects.

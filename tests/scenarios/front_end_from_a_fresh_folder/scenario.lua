@@ -1,8 +1,8 @@
--- A new player's way through the front end, on a fresh user folder: the first-start board, a tribe founded with its
--- name typed in, the options (Cancel puts back, OK keeps, and it survives a restart), the credits, the opening story
--- page by page, a new game and back to the menu, where the saved game brings "Continue" and the score. After a
--- restart the tribe and its options are there, and "Continue" opens the report of the absence, the game waiting
--- until it is closed.
+-- A new player's way through the front end, on a fresh user folder: the first-start board, a name typed in the tribe
+-- box then Escape, which founds nothing, a tribe founded with its name typed in, the options (Cancel puts back, OK
+-- keeps, and it survives a restart), the credits, the opening story page by page, a new game and back to the menu,
+-- where the saved game brings "Continue" and the score. After a restart the tribe and its options are there, and
+-- "Continue" opens the report of the absence, the game waiting until it is closed.
 Scenario.max_frames = 6000
 
 local function Top(path)
@@ -18,8 +18,24 @@ if Scenario.run == 1 then
       assert(GetNumTribes() == 0, "a fresh user folder has no tribe")
       assert(Scenario.IsShown("menu_selection_background_first_start"), "the first start shows its own board")
       assert(not Scenario.IsShown("startover") and not Scenario.IsShown("current_tribe_name"))
+      return Scenario.Click("first_start")
+    end,
+    -- The name box answers Escape as its Cancel: it closes, and no tribe is founded with what was typed.
+    Top("scripts/choosetribe.lua"),
+    function() return Scenario.Click("button0") end,
+    Top("scripts/tribename.lua"),
+    function()
+      Scenario.Type("Ash")
+      Scenario.Key("escape")
       return true
     end,
+    Top("scripts/choosetribe.lua"),
+    function()
+      assert(GetNumTribes() == 0, "Escape founds no tribe")
+      assert(Scenario.IsShown("button0") and Scenario.IsShown("back"), "the tribe choice is still open")
+      return Scenario.Click("back")
+    end,
+    Top("scripts/mainmenu.lua"),
     Scenario.CreateTribe("  Oak   folk "),
     function()
       assert(GetNumTribes() == 1 and GetCurrentTribeName() == "Oak folk", "the name as typed, its spaces tidied")

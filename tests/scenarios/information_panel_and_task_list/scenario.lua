@@ -46,7 +46,7 @@ Scenario.Steps{
   function()
     Scenario.ExpectError("sText != \"\" && sImage != \"\"")
     DisplayInformation("", vignette, "", 0, "", false)
-    Scenario.ExpectError("pWindom")
+    Scenario.ExpectError("pWindow")
     assert(HighlightText("no_such_window", 1) == 1)
     Scenario.ExpectError("pText")
     assert(HighlightText("task_text", 1) == 1)

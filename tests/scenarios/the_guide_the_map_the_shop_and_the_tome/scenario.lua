@@ -1,7 +1,7 @@
 -- The game's windows in a new game started from the menu: the guide faery flies to Fernia and calls back once she
 -- is there; the map opens over the village and a click on it brings the view there and closes it; the shop opens
--- in place of the world and closes; the tome's contents, quest and collection pages open; the banquet message shows
--- its text.
+-- from its HUD button in place of the world and closes; the tome's contents (from its HUD button too), quest and
+-- collection pages open; the banquet message shows its text.
 gArrivals = 0
 function OnFaeryArrived() gArrivals = gArrivals + 1 end
 
@@ -37,12 +37,19 @@ Scenario.Steps{
     return true
   end,
   function() return Scenario.GameState() == "PLAYING" and Scenario.TopLayout() ~= "scripts/map.lua" end,
-  function() return DoModal("scripts/boutique.lua") end,
+  -- The shop and the tome open from their buttons on the HUD, as the player opens them (the shop's once the
+  -- level enables it, after the first harvest).
+  function()
+    SetShopButtonActivated(true)
+    return true
+  end,
+  Scenario.Wait(2),
+  function() return Scenario.Click("boutique") end,
   Opened("scripts/boutique.lua", "SHOP"),
   Scenario.Wait(3),
   function() return Scenario.Click("close") end,
   function() return Scenario.GameState() == "PLAYING" end,
-  function() return DoModal("scripts/tome.lua") end,
+  function() return Scenario.Click("tome") end,
   Opened("scripts/tome.lua", "TOME"),
   function() return Scenario.Click("som_quete") end,
   Opened("scripts/quest_report.lua", "TOME"),

@@ -81,8 +81,10 @@ TEST_F(LuaLimitsTest, TheBudgetIsGivenBackForEachCallFromTheProgram) {
 // still push values into the state even while a global holds memory close to the cap.
 TEST_F(LuaLimitsTest, AScriptOverTheMemoryCapFailsAndTheStateGoesOn) {
   // What a script allocates, and the string.rep of each entry of the hog, count against the budget too, and so
-  // does the time the collector takes: filling the cap takes more than the small one.
-  m_pLimits->SetInstructionMax(200000000);
+  // does the time the collector takes: filling the cap takes more than the small one, and the time that budget
+  // allows must outlast the allocator of a sanitized build (several times slower at every block), so that what
+  // stops these scripts is the cap and nothing else.
+  m_pLimits->SetInstructionMax(2000000000);
   const size_t before = m_pLimits->GetMemoryUsed();
   EXPECT_FALSE(m_pScript->DoLuaString("local t = {}; for i = 1, 1e9 do t[i] = i end"));
   EXPECT_TRUE(ErrorsMention("not enough memory")) << LastError();
