@@ -118,14 +118,8 @@ ErrorCodeID MGCharacter::OnDropInteraction(HX2DRenderableObject* pObject) {
     HX2D_CALL(pZone->OnDropInteraction( pObject ));
     return 0;
   }
-  // Busy at a source, or holding a job at one while not yet at work there (just put down at it, or on her way to
-  // her place): the source takes the dropped one, as if let go on it (she joins the work, or is refused there).
-  MGSource* pSource = pAction ? pAction->GetSource() : nullptr;
-  if (!pSource && m_pBrain && (!pAction || pAction->GetType() != ActionType::DISCUSS)) {
-    MGQuestElement* pJob = m_pBrain->GetCurrentQuestElement();
-    if (pJob && pJob->IsUser(this)) pSource = pJob->GetSource();
-  }
-  if (pSource) {
+  // Busy at a source: the dropped one joins the work.
+  if (MGSource* pSource = pAction ? pAction->GetSource() : nullptr) {
     HX2D_CALL(pSource->OnDropInteraction( pObject ));
     return 0;
   }
@@ -137,6 +131,15 @@ ErrorCodeID MGCharacter::OnDropInteraction(HX2DRenderableObject* pObject) {
       m_pProtectingCharacter = pCharacter;
       HX2D_REPORT(pCharacter->GetBrain()->AttackSpirit(pSpiritBrain->GetOwner()->GetPosition()));
       pSpiritBrain->GetPlayingMusicCharacters().insert(pCharacter);
+      return 0;
+    }
+  }
+  // Holding a job at a source while not yet at work there (just put down at it, or on her way to her place): the
+  // source takes the dropped one, as if let go on it (she joins the work, or is refused there).
+  if (m_pBrain && (!pAction || pAction->GetType() != ActionType::DISCUSS)) {
+    MGQuestElement* pJob = m_pBrain->GetCurrentQuestElement();
+    if (MGSource* pSource = pJob && pJob->IsUser(this) ? pJob->GetSource() : nullptr) {
+      HX2D_CALL(pSource->OnDropInteraction( pObject ));
       return 0;
     }
   }
