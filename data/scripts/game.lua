@@ -14,9 +14,9 @@ end
 local kHUDLayouts = { map = "scripts/map.lua", tome = "scripts/tome.lua", boutique = "scripts/boutique.lua",
                       vitesse = "scripts/speed.lua", fee = "scripts/tipdialog.lua" }
 
--- Opens a layout over the game; a layout that cannot open is reported by DoModal itself.
-local function OpenHUDLayout(which)
-  return function() DoModal(kHUDLayouts[which]) end
+-- The command of a HUD button opening its screen over the game; a screen that cannot open is an error of the game.
+local function HUDLayoutCommand(which)
+  return function() OpenHUDLayout(kHUDLayouts[which]) end
 end
 
 local kHUDInk = { 0.2, 0.13, 0.08, 1 }
@@ -54,7 +54,7 @@ return {
   -- object's name and description.
   { type = "BottomHUD", name = "bottomHUD", x = 0, y = 600, w = 1024, h = 168,
     HUDImage("img_cadre_chien_fee", 12, 36, 166, 124, "interface/hud/cadre_chien_fee"),
-    HUDHighlightButton("fee", 25, 72, OpenHUDLayout("fee")),
+    HUDHighlightButton("fee", 25, 72, HUDLayoutCommand("fee")),
     HUDHighlightButton("chien", 97, 72, function() ViewObject("id_labrador", true) end),
 
     -- The villager's sheet.
@@ -102,10 +102,10 @@ return {
     HUDText("faery_value", 958, 34, 50, 40, 16, 4),
 
     -- The other screens.
-    HUDButton("map", 725, 88, 64, 64, OpenHUDLayout("map")),
-    HUDHighlightButton("tome", 797, 88, OpenHUDLayout("tome")),
-    HUDHighlightButton("boutique", 869, 88, OpenHUDLayout("boutique")),
-    HUDButton("vitesse", 941, 88, 64, 64, OpenHUDLayout("vitesse")),
+    HUDButton("map", 725, 88, 64, 64, HUDLayoutCommand("map")),
+    HUDHighlightButton("tome", 797, 88, HUDLayoutCommand("tome")),
+    HUDHighlightButton("boutique", 869, 88, HUDLayoutCommand("boutique")),
+    HUDButton("vitesse", 941, 88, 64, 64, HUDLayoutCommand("vitesse")),
   },
 
   -- The information panel slides up from below the screen to stand above the bottom HUD.

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "engine/core/HX2DDialogCommand.h"
+#include "engine/core/HX2DErrorBoxContext.h"
 #include "engine/core/HX2DErrorCodeManager.h"
 #include "engine/core/HX2DFileLogger.h"
 
@@ -52,9 +53,18 @@ void LogErrorStack(const char* expression, int line, const char* file) {
   WriteLog(lw::Format("\r\n\tERROR ( Stack ): \"%s\" at line %d in file \"%s\"", Safe(expression), line, Safe(file)));
 }
 
+namespace {
+str& ErrorBoxContext() {
+  static str s_sContext;
+  return s_sContext;
+}
+} // namespace
+
+void HX2DSetErrorBoxContext(const char* sContext) { ErrorBoxContext() = Safe(sContext); }
+
 void ShowErrorBox(ErrorCodeID id, const char* expression, int line, const char* file) {
   // A real line break: quoted, it becomes the "\n" the box's Lua string turns back into a line break.
-  QueueBox(lw::Format("ERROR ( ID : %d ) : %s.\n%s at line %d in file %s", id, Describe(id).c_str(),
+  QueueBox(ErrorBoxContext() + lw::Format("ERROR ( ID : %d ) : %s.\n%s at line %d in file %s", id, Describe(id).c_str(),
                       Safe(expression), line, ShortFileName(file).c_str()));
 }
 

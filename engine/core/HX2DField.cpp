@@ -54,12 +54,13 @@ uint16_t ReadWrap16(const TLuaTable* pTable, const char* sKey, uint16_t def) {
 
 str ReadStr(const TLuaTable* pTable, const char* sKey, const str& def) { return pTable->GetString(sKey, def); }
 
-str Line(const char* sKey, const str& sValue, HX2DFieldFlags eFlags) {
-  const char* sEquals = eFlags & HX2DFieldFlags::NO_BLANKS ? "=" : " = ";
-  str s;
-  s.reserve(std::strlen(sKey) + sValue.size() + 5);
-  s.append(sKey).append(sEquals).append(sValue).append(",\n");
-  return s;
+void AppendKey(str& out, const char* sKey, HX2DFieldFlags eFlags) {
+  out.append(sKey);
+  if (eFlags & HX2DFieldFlags::NO_BLANKS) {
+    out.push_back('=');
+  } else {
+    out.append(" = ", 3);
+  }
 }
 
 void ReportUnknownKey(const char* sKey) {

@@ -84,8 +84,10 @@ double ReadDouble(const TLuaTable* pTable, const char* sKey, double def);
 uint16_t ReadWrap16(const TLuaTable* pTable, const char* sKey, uint16_t def);
 str ReadStr(const TLuaTable* pTable, const char* sKey, const str& def);
 
-// One save line, "key = value,\n" or "key=value,\n".
-str Line(const char* sKey, const str& sValue, HX2DFieldFlags eFlags);
+// The start of one save line, "key = " or "key=", and its end, appended to out: the value goes between.
+void AppendKey(str& out, const char* sKey, HX2DFieldFlags eFlags);
+inline void AppendLineEnd(str& out) { out.append(",\n", 2); }
+
 
 // ERROR_KEY_MISSING for a key list naming a field the table does not have.
 void ReportUnknownKey(const char* sKey);
@@ -100,7 +102,7 @@ struct Rule<bool> {
   static Constant Store(bool b) { return {b ? 1.0 : 0.0, ""}; }
   static bool Restore(const Constant& c) { return c.dNumber != 0.0; }
   static bool Read(const TLuaTable* t, const char* k, bool def) { return ReadBool(t, k, def); }
-  static str Text(bool b) { return HX2DSaveValue(b); }
+  static void Append(str& out, bool b) { HX2DAppendSaveValue(out, b); }
 };
 
 template <>
@@ -109,7 +111,7 @@ struct Rule<int> {
   static Constant Store(int i) { return {static_cast<double>(i), ""}; }
   static int Restore(const Constant& c) { return static_cast<int>(c.dNumber); }
   static int Read(const TLuaTable* t, const char* k, int def) { return ReadInt(t, k, def); }
-  static str Text(int i) { return HX2DSaveValue(i); }
+  static void Append(str& out, int i) { HX2DAppendSaveValue(out, i); }
 };
 
 template <>
@@ -118,7 +120,7 @@ struct Rule<int64_t> {
   static Constant Store(int64_t i) { return {static_cast<double>(i), ""}; }
   static int64_t Restore(const Constant& c) { return static_cast<int64_t>(c.dNumber); }
   static int64_t Read(const TLuaTable* t, const char* k, int64_t def) { return ReadInt64(t, k, def); }
-  static str Text(int64_t i) { return HX2DSaveValue(i); }
+  static void Append(str& out, int64_t i) { HX2DAppendSaveValue(out, i); }
 };
 
 template <>
@@ -127,7 +129,7 @@ struct Rule<float> {
   static Constant Store(float f) { return {static_cast<double>(f), ""}; }
   static float Restore(const Constant& c) { return static_cast<float>(c.dNumber); }
   static float Read(const TLuaTable* t, const char* k, float def) { return ReadFloat(t, k, def); }
-  static str Text(float f) { return HX2DSaveValue(f); }
+  static void Append(str& out, float f) { HX2DAppendSaveValue(out, f); }
 };
 
 template <>
@@ -136,7 +138,7 @@ struct Rule<double> {
   static Constant Store(double d) { return {d, ""}; }
   static double Restore(const Constant& c) { return c.dNumber; }
   static double Read(const TLuaTable* t, const char* k, double def) { return ReadDouble(t, k, def); }
-  static str Text(double d) { return HX2DSaveValue(d); }
+  static void Append(str& out, double d) { HX2DAppendSaveValue(out, d); }
 };
 
 template <>
@@ -145,7 +147,7 @@ struct Rule<uint16_t> {
   static Constant Store(uint16_t u) { return {static_cast<double>(u), ""}; }
   static uint16_t Restore(const Constant& c) { return static_cast<uint16_t>(c.dNumber); }
   static uint16_t Read(const TLuaTable* t, const char* k, uint16_t def) { return ReadWrap16(t, k, def); }
-  static str Text(uint16_t u) { return HX2DSaveValue(static_cast<int>(u)); }
+  static void Append(str& out, uint16_t u) { HX2DAppendSaveValue(out, static_cast<int>(u)); }
 };
 
 template <>
@@ -154,7 +156,7 @@ struct Rule<str> {
   static Constant Store(const char* s) { return {0.0, s ? s : ""}; }
   static str Restore(const Constant& c) { return c.sText; }
   static str Read(const TLuaTable* t, const char* k, const str& def) { return ReadStr(t, k, def); }
-  static str Text(const str& s) { return HX2DSaveValue(s); }
+  static void Append(str& out, const str& s) { HX2DAppendSaveValue(out, s); }
 };
 
 // An enumeration reads and saves as its underlying type.
@@ -170,7 +172,7 @@ struct Rule<E, std::enable_if_t<std::is_enum_v<E>>> {
   static E Read(const TLuaTable* t, const char* k, E def) {
     return static_cast<E>(Base::Read(t, k, static_cast<typename Base::ConstantType>(def)));
   }
-  static str Text(E e) { return Base::Text(static_cast<typename Base::ConstantType>(e)); }
+  static void Append(str& out, E e) { Base::Append(out, static_cast<typename Base::ConstantType>(e)); }
 };
 
 // Room for a pointer to a data member (one word in the ABIs we build for).
@@ -221,7 +223,13 @@ class HX2DField {
   // Reads the key from the table into the member.
   void Load(const TLuaTable* pTable, S& data) const { m_pfnLoad(*this, pTable, data); }
   // The member's save line.
-  str SaveLine(const S& data) const { return m_pfnLine(*this, data); }
+  str SaveLine(const S& data) const {
+    str s;
+    m_pfnLine(*this, data, s);
+    return s;
+  }
+  // The same, appended to out.
+  void AppendSaveLine(const S& data, str& out) const { m_pfnLine(*this, data, out); }
 
   // The member itself when it is an M, else null: for a table whose fields are also set and read one at a time
   // (the game's tuning, whose scripts set each value by its own global).
@@ -272,9 +280,10 @@ class HX2DField {
     value = R::Read(pTable, field.m_sKey, def);
   }
   template <class M>
-  static str MemberLine(const HX2DField& field, const S& data) {
-    return hx2d_field_detail::Line(field.m_sKey, hx2d_field_detail::Rule<M>::Text(data.*Restore<M>(field.m_Member)),
-                                   field.m_eFlags);
+  static void MemberLine(const HX2DField& field, const S& data, str& out) {
+    hx2d_field_detail::AppendKey(out, field.m_sKey, field.m_eFlags);
+    hx2d_field_detail::Rule<M>::Append(out, data.*Restore<M>(field.m_Member));
+    hx2d_field_detail::AppendLineEnd(out);
   }
 
   static float& Coordinate(const HX2DField& field, TVec2& v) { return field.m_eAxis == HX2DAxis::X ? v.x : v.y; }
@@ -282,9 +291,11 @@ class HX2DField {
     float& value = Coordinate(field, data.*Restore<TVec2>(field.m_Member));
     value = HX2DClampToWorld(hx2d_field_detail::ReadFloat(pTable, field.m_sKey, value));
   }
-  static str CoordinateLine(const HX2DField& field, const S& data) {
+  static void CoordinateLine(const HX2DField& field, const S& data, str& out) {
     TVec2 v = data.*Restore<TVec2>(field.m_Member);
-    return hx2d_field_detail::Line(field.m_sKey, HX2DSaveValue(Coordinate(field, v)), field.m_eFlags);
+    hx2d_field_detail::AppendKey(out, field.m_sKey, field.m_eFlags);
+    HX2DAppendSaveValue(out, Coordinate(field, v));
+    hx2d_field_detail::AppendLineEnd(out);
   }
 
   const char* m_sKey;
@@ -295,7 +306,7 @@ class HX2DField {
   hx2d_field_detail::MemberBytes m_Member{};
   hx2d_field_detail::MemberBytes m_DefaultMember{};
   void (*m_pfnLoad)(const HX2DField&, const TLuaTable*, S&) = nullptr;
-  str (*m_pfnLine)(const HX2DField&, const S&) = nullptr;
+  void (*m_pfnLine)(const HX2DField&, const S&, str&) = nullptr;
 };
 
 namespace hx2d_field_detail {
@@ -328,25 +339,34 @@ void HX2DLoadFields(const TLuaTable* pTable, hx2d_field_detail::NoDeduce<S>& dat
     if (const HX2DField<S>* pField = hx2d_field_detail::Find(fields, sKey)) pField->Load(pTable, data);
 }
 
-// Writes one line per saved field, in table order, each with one write. A short write is ERROR_FILE_WRITE, reported
+// Writes one line per saved field, in table order, all with one write. A short write is ERROR_FILE_WRITE, reported
 // once (no stack line follows from here: return the result as it is) and ends the save with 1.
 template <class S, size_t N>
 ErrorCodeID HX2DSaveFields(HX2DFile* pFile, const hx2d_field_detail::NoDeduce<S>& data,
                            const HX2DField<S> (&fields)[N]) {
+  str& sLines = HX2DSaveLineBuffer();
+  sLines.clear();
   for (const HX2DField<S>& field : fields)
-    if (field.IsSaved() && HX2DWriteSaveLine(pFile, field.SaveLine(data)) != 0) return 1;
-  return 0;
+    if (field.IsSaved()) field.AppendSaveLine(data, sLines);
+  return HX2DWriteSaveLine(pFile, sLines) != 0 ? 1 : 0;
 }
 
 // Writes exactly the lines of these keys, in this order.
 template <class S, size_t N>
 ErrorCodeID HX2DSaveFields(HX2DFile* pFile, const hx2d_field_detail::NoDeduce<S>& data,
                            const HX2DField<S> (&fields)[N], std::initializer_list<const char*> keys) {
+  str& sLines = HX2DSaveLineBuffer();
+  sLines.clear();
   for (const char* sKey : keys) {
     const HX2DField<S>* pField = hx2d_field_detail::Find(fields, sKey);
-    if (!pField || HX2DWriteSaveLine(pFile, pField->SaveLine(data)) != 0) return 1;
+    // The lines before a key the table lacks are written all the same: the block stops where the mistake is.
+    if (!pField) {
+      HX2DWriteSaveLine(pFile, sLines);
+      return 1;
+    }
+    pField->AppendSaveLine(data, sLines);
   }
-  return 0;
+  return HX2DWriteSaveLine(pFile, sLines) != 0 ? 1 : 0;
 }
 
 #endif // ENGINE_CORE_HX2DFIELD_H

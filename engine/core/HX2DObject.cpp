@@ -47,60 +47,103 @@ ErrorCodeID HX2DObject::LoadFromLua(TLuaTable* pTable, HX2DObjectDesc* pDesc, st
 
 str BoolToString(const bool& b) { return b ? "true" : "false"; }
 
+str& HX2DSaveLineBuffer() {
+  static str s_sLines;
+  return s_sLines;
+}
+
 namespace {
 
 // A number as "%f" writes it (six decimals), without going through printf: a save writes thousands of them. The
-// text is the same in every locale.
-str FixedText(double value) {
+// text is the same in every locale. "-nan" or "inf" in a save would make the whole file fail to run: a NaN is
+// written 0 and an infinity as the largest value of its type.
+void AppendFixed(str& out, double value) {
   char acText[400];  // the widest double in fixed notation, with its six decimals
   const std::to_chars_result result =
       std::to_chars(acText, acText + sizeof(acText), value, std::chars_format::fixed, 6);
-  return str(acText, result.ptr);
+  out.append(acText, result.ptr);
 }
 
-str WholeText(int64_t value) {
+void AppendWhole(str& out, int64_t value) {
   char acText[24];
   const std::to_chars_result result = std::to_chars(acText, acText + sizeof(acText), value);
-  return str(acText, result.ptr);
+  out.append(acText, result.ptr);
 }
 
 // "key = value,\n" in one allocation at most.
-str KeyLine(const char* key, const str& value) {
-  const size_t uKey = std::strlen(key);
+template <class T>
+str KeyLine(const char* key, const T& value) {
   str s;
-  s.reserve(uKey + value.size() + 5);
-  s.append(key, uKey).append(" = ").append(value).append(",\n");
+  s.reserve(std::strlen(key) + 32);
+  s.append(key).append(" = ", 3);
+  HX2DAppendSaveValue(s, value);
+  s.append(",\n", 2);
+  return s;
+}
+
+template <class T>
+ErrorCodeID WriteKeyLine(HX2DFile* pFile, const char* key, const T& value) {
+  str& sSave = HX2DSaveLineBuffer();
+  sSave.clear();
+  sSave.append(key).append(" = ", 3);
+  HX2DAppendSaveValue(sSave, value);
+  sSave.append(",\n", 2);
+  return HX2DWriteSaveLine(pFile, sSave);
+}
+
+template <class T>
+str ValueText(const T& value) {
+  str s;
+  HX2DAppendSaveValue(s, value);
   return s;
 }
 
 } // namespace
 
-str HX2DSaveValue(float value) {
-  // "-nan" or "inf" in a save would make the whole file fail to run.
+void HX2DAppendSaveValue(str& out, float value) {
   if (std::isnan(value)) value = 0.f;
   else if (std::isinf(value)) value = value > 0.f ? FLT_MAX : -FLT_MAX;
-  return FixedText(static_cast<double>(value));
+  AppendFixed(out, static_cast<double>(value));
 }
-str HX2DSaveValue(double value) {
+void HX2DAppendSaveValue(str& out, double value) {
   if (std::isnan(value)) value = 0.0;
   else if (std::isinf(value)) value = value > 0.0 ? DBL_MAX : -DBL_MAX;
-  return FixedText(value);
+  AppendFixed(out, value);
 }
-str HX2DSaveValue(int value) { return WholeText(value); }
-str HX2DSaveValue(int64_t value) { return WholeText(value); }
+void HX2DAppendSaveValue(str& out, int value) { AppendWhole(out, value); }
+void HX2DAppendSaveValue(str& out, int64_t value) { AppendWhole(out, value); }
+void HX2DAppendSaveValue(str& out, bool value) { out.append(value ? "true" : "false"); }
+void HX2DAppendSaveValue(str& out, const str& value) { lw::AppendLuaQuoted(out, value); }
+
+str HX2DSaveValue(float value) { return ValueText(value); }
+str HX2DSaveValue(double value) { return ValueText(value); }
+str HX2DSaveValue(int value) { return ValueText(value); }
+str HX2DSaveValue(int64_t value) { return ValueText(value); }
 str HX2DSaveValue(bool value) { return BoolToString(value); }
 str HX2DSaveValue(const str& value) { return lw::LuaQuote(value); }
 str HX2DSaveValue(const char* value) { return lw::LuaQuote(value ? value : ""); }
 
-str HX2DSaveLine(const char* key, const str& value) { return KeyLine(key, HX2DSaveValue(value)); }
-str HX2DSaveLine(const char* key, const char* value) { return KeyLine(key, HX2DSaveValue(value)); }
-str HX2DSaveLine(const char* key, float value) { return KeyLine(key, HX2DSaveValue(value)); }
-str HX2DSaveLine(const char* key, double value) { return KeyLine(key, HX2DSaveValue(value)); }
-str HX2DSaveLine(const char* key, int value) { return KeyLine(key, HX2DSaveValue(value)); }
-str HX2DSaveLine(const char* key, int64_t value) { return KeyLine(key, HX2DSaveValue(value)); }
-str HX2DSaveLine(const char* key, bool value) { return KeyLine(key, HX2DSaveValue(value)); }
+str HX2DSaveLine(const char* key, const str& value) { return KeyLine(key, value); }
+str HX2DSaveLine(const char* key, const char* value) { return KeyLine(key, str(value ? value : "")); }
+str HX2DSaveLine(const char* key, float value) { return KeyLine(key, value); }
+str HX2DSaveLine(const char* key, double value) { return KeyLine(key, value); }
+str HX2DSaveLine(const char* key, int value) { return KeyLine(key, value); }
+str HX2DSaveLine(const char* key, int64_t value) { return KeyLine(key, value); }
+str HX2DSaveLine(const char* key, bool value) { return KeyLine(key, value); }
 
 ErrorCodeID HX2DWriteSaveLine(HX2DFile* pFile, const str& sSave) {
   HX2D_CHECK(pFile->Write( sSave.c_str(), sSave.length() ) == static_cast< long >( sSave.length() ), ERROR_FILE_WRITE);
   return 0;
 }
+
+ErrorCodeID HX2DWriteSaveLine(HX2DFile* pFile, const char* key, const str& value) {
+  return WriteKeyLine(pFile, key, value);
+}
+ErrorCodeID HX2DWriteSaveLine(HX2DFile* pFile, const char* key, const char* value) {
+  return WriteKeyLine(pFile, key, str(value ? value : ""));
+}
+ErrorCodeID HX2DWriteSaveLine(HX2DFile* pFile, const char* key, float value) { return WriteKeyLine(pFile, key, value); }
+ErrorCodeID HX2DWriteSaveLine(HX2DFile* pFile, const char* key, double value) { return WriteKeyLine(pFile, key, value); }
+ErrorCodeID HX2DWriteSaveLine(HX2DFile* pFile, const char* key, int value) { return WriteKeyLine(pFile, key, value); }
+ErrorCodeID HX2DWriteSaveLine(HX2DFile* pFile, const char* key, int64_t value) { return WriteKeyLine(pFile, key, value); }
+ErrorCodeID HX2DWriteSaveLine(HX2DFile* pFile, const char* key, bool value) { return WriteKeyLine(pFile, key, value); }

@@ -75,6 +75,16 @@ str HX2DSaveValue(int64_t value);
 str HX2DSaveValue(bool value);
 str HX2DSaveValue(const str& value);
 str HX2DSaveValue(const char* value);
+// The buffer save lines are built in, kept from one line to the next, so that a save allocates nothing for its
+// lines once it has grown. One line or group of lines at a time: cleared, filled, written.
+str& HX2DSaveLineBuffer();
+// The same texts appended to out, for a writer that builds its lines in a buffer it keeps.
+void HX2DAppendSaveValue(str& out, float value);
+void HX2DAppendSaveValue(str& out, double value);
+void HX2DAppendSaveValue(str& out, int value);
+void HX2DAppendSaveValue(str& out, int64_t value);
+void HX2DAppendSaveValue(str& out, bool value);
+void HX2DAppendSaveValue(str& out, const str& value);
 
 // Save-file lines: key, " = ", the value, ",\n". Strings are written as Lua literals, so a name or a
 // text holding quotes, backslashes or line breaks reads back as itself instead of breaking the file.
@@ -88,5 +98,14 @@ str HX2DSaveLine(const char* key, bool value);
 
 // Writes one save line with one write; a short write is ERROR_FILE_WRITE, reported, and gives 1.
 ErrorCodeID HX2DWriteSaveLine(HX2DFile* pFile, const str& sSave);
+// The line HX2DSaveLine makes, written the same way, built in a buffer kept from one line to the next: a save of
+// thousands of lines allocates nothing for them.
+ErrorCodeID HX2DWriteSaveLine(HX2DFile* pFile, const char* key, const str& value);
+ErrorCodeID HX2DWriteSaveLine(HX2DFile* pFile, const char* key, const char* value);
+ErrorCodeID HX2DWriteSaveLine(HX2DFile* pFile, const char* key, float value);
+ErrorCodeID HX2DWriteSaveLine(HX2DFile* pFile, const char* key, double value);
+ErrorCodeID HX2DWriteSaveLine(HX2DFile* pFile, const char* key, int value);
+ErrorCodeID HX2DWriteSaveLine(HX2DFile* pFile, const char* key, int64_t value);
+ErrorCodeID HX2DWriteSaveLine(HX2DFile* pFile, const char* key, bool value);
 
 #endif // ENGINE_CORE_HX2DOBJECT_H

@@ -97,6 +97,9 @@ class MGISaveWriter {
   // Writes the save file and the scoring file of the current profile, both or neither: 0 when written (or when
   // nothing is to be written: the linear tutorial), 1 after a reported failure, the old files left as they were.
   virtual ErrorCodeID Save() = 0;
+  // The autosave's save: as Save, and the numbered copies move one number up with the save it replaces as the
+  // first, only once the new save is written whole; a failed save leaves every copy as it was.
+  virtual ErrorCodeID SaveRotatingBackups() = 0;
   // Moves the numbered copies of the save file one number up and copies the save file to the first.
   virtual ErrorCodeID BackupSaveFiles() = 0;
 };

@@ -1,6 +1,7 @@
 #ifndef GAME_CORE_MGSAVEDINFORMATION_H
 #define GAME_CORE_MGSAVEDINFORMATION_H
 
+#include <cstddef>
 #include <vector>
 
 #include "sdk/core/Types.h"
@@ -10,6 +11,10 @@
 // they tell of one return to the village. The record is what the panel gives the save writer and what the save's
 // "InformationWindows" block gives back; a game whose screen has no panel holds it until one opens.
 struct MGSavedInformation {
+  // A queue of the panel holds a handful of messages: each new one is compared with every one held, so a queue is
+  // capped, live (a runaway script) and saved (a forged save) alike.
+  static constexpr size_t kMaxMessages = 256;
+
   // One message, with every key a saved message may carry; each kind reads the ones it has.
   struct Entry {
     str m_sText;

@@ -100,6 +100,20 @@ void MGSettings::CreateNewTribe(str sName) {
   SetCurrentTribe(i);
 }
 
+void MGSettings::MakeCurrentTribeForSave() {
+  const int iCurrent = GetCurrentTribe();
+  if (iCurrent >= 0 && iCurrent < GetNumTribes()) return;
+  // The name the menu's own button gives a tribe to be, numbered past the names taken; the player may rename it.
+  TPlatform* pPlatform = TPlatform::GetInstance();
+  TStringTable* pStrings = pPlatform ? pPlatform->GetStringTable() : nullptr;
+  const str sBase = pStrings && pStrings->HasString("createtribe") ? pStrings->GetString("createtribe") : "Tribe";
+  str sName = sBase;
+  for (int i = 2; IsNameInUse(sName); ++i) sName = lw::Format("%s %d", sBase.c_str(), i);
+  CreateNewTribe(sName);
+  const str sWhy = "no profile was chosen: the village is saved under a new one, \"" + sName + "\"";
+  HX2D_WARNING(sWhy.c_str());
+}
+
 void MGSettings::ChangeCurrentTribeName(str sName) {
   NormalizeSpaces(sName);
   m_pPrefs->SetStr("name", sName, CurrentUserOr(0), true);

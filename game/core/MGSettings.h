@@ -44,6 +44,10 @@ class MGSettings : public HX2DSingleton<MGSettings> {
   void CycleCurrentTribe(bool bPrevious);
   void QuitToMainMenu();
 
+  // A save is the current profile's. With none chosen (a game started straight from the scripts, never through the
+  // menu that asks for one), a profile is made and chosen for it, so that the village is neither lost nor written
+  // over another profile's save, and the menu offers it to "Continue". Reported in the log.
+  void MakeCurrentTribeForSave();
   str GetSaveFileName();
   str GetScoringFileName();
   str GetSaveFileNameOf(int iIndex);

@@ -204,8 +204,9 @@ class MGGame : public HX2DObject, public MGIGame, public HX2DSingleton<MGGame> {
   // Init went through without a failure: only then is the world whole enough to be saved.
   bool IsReadyToSave() const { return m_bReadyToSave; }
   // A new game started over a profile that has a save: its first save keeps the old one among the backups. The
-  // save writer asks once (the answer is then false).
-  bool TakeBackupBeforeFirstSave() { return std::exchange(m_bBackupBeforeFirstSave, false); }
+  // save writer forgets it once a rotation went through.
+  bool IsBackupDueBeforeFirstSave() const { return m_bBackupBeforeFirstSave; }
+  void ForgetBackupBeforeFirstSave() { m_bBackupBeforeFirstSave = false; }
 
   // ---- Villagers: moral, hunger, population, selection and view by script (MGGameCharacters.cpp) ---------------
   // Every villager's moral moved by fAmount, or set to fMoral, within 0..100.

@@ -76,7 +76,16 @@ ErrorCodeID RestoreSavedVariables(TScript& script, const TLuaTable* pTable) {
 // to format n + 2 in place (the table belongs to the save's script: an upgrade renames or recomputes its keys), so a
 // known older save is read through every upgrade after its own; the first format has none before it.
 typedef ErrorCodeID (*RecordUpgrade)(const TLuaTable* pTable);
-const std::array<RecordUpgrade, MGGame::kSaveFormat - 1> kUpgrades{};
+constexpr std::array<RecordUpgrade, MGGame::kSaveFormat - 1> kUpgrades{};
+
+constexpr bool EveryUpgradeIsGiven(const std::array<RecordUpgrade, MGGame::kSaveFormat - 1>& aUpgrades) {
+  for (RecordUpgrade pfnUpgrade : aUpgrades) {
+    if (pfnUpgrade == nullptr) return false;
+  }
+  return true;
+}
+// The format went up without the upgrade from the one before: an older save would call a null function.
+static_assert(EveryUpgradeIsGiven(kUpgrades), "kUpgrades needs one upgrade per format after the first");
 
 ErrorCodeID CheckSaveFormat(const TLuaTable* pTable) {
   // A save written before the key existed is of the first format.

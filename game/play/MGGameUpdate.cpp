@@ -142,10 +142,7 @@ ErrorCodeID MGGame::Update() {
     m_fAutosaveTime += fDt;
     if (m_fAutosaveTime > m_fAutosaveInterval && !m_bInTutorial) {
       m_fAutosaveTime = 0.f;
-      if (m_pSaveWriter) {
-        m_pSaveWriter->BackupSaveFiles();
-        m_pSaveWriter->Save();
-      }
+      if (m_pSaveWriter) m_pSaveWriter->SaveRotatingBackups();
     }
   }
 

@@ -46,6 +46,10 @@ int MGCheck::CompetenceOf(const str& sValueType) {
 
 bool MGCheck::IsCompetenceCheck() const { return GetCompetence() != Competence::NONE; }
 
+bool MGCheck::HasKnownValueType() const {
+  return IsCompetenceCheck() || m_sValueType == "food" || m_sValueType == "faerie";
+}
+
 bool MGCheck::IsMet(const MGCharacter* pCharacter) const {
   const int eCompetence = GetCompetence();
   if (eCompetence != Competence::NONE) {

@@ -32,6 +32,9 @@ class MGCheck : public HX2DBase, public MGCheckData {
   // This check's competence, Competence::NONE when it tests food or faerie.
   int GetCompetence() const { return CompetenceOf(m_sValueType); }
   bool IsCompetenceCheck() const;
+  // Whether value_type is one of the words the rule knows: a competence, "food" or "faerie". Any other word (a
+  // typo, a capital) is still tested against the faerie, which is why its owner is told.
+  bool HasKnownValueType() const;
 
   // Whether the requirement holds now. A competence check on the villager's own level is skipped (holds) without
   // a villager; food compares the game's reserve, everything else the faerie, both as numbers. Without a running

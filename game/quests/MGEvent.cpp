@@ -117,8 +117,8 @@ ErrorCodeID MGEvent::Simulate(float fDt) { return Update(fDt); }
 ErrorCodeID MGEvent::Save(HX2DFile* pFile) {
   HX2D_CALL(HX2DObject::Save( pFile ));
   if (m_pTimer) {
-    if (HX2DWriteSaveLine(pFile, HX2DSaveLine("timer_length", m_pTimer->GetLength())) != 0) return 1;
-    if (HX2DWriteSaveLine(pFile, HX2DSaveLine("timer_time_left", m_pTimer->GetTimeLeft())) != 0) return 1;
+    if (HX2DWriteSaveLine(pFile, "timer_length", m_pTimer->GetLength()) != 0) return 1;
+    if (HX2DWriteSaveLine(pFile, "timer_time_left", m_pTimer->GetTimeLeft()) != 0) return 1;
   }
   return HX2DSaveFields(pFile, *this, kEventFields, {"active", "can_start"});
 }

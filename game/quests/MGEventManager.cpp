@@ -138,11 +138,11 @@ ErrorCodeID MGEventManager::Save(HX2DFile* pFile) {
     const char* const kKeys[][2] = {{"apparitiontimer_length", "apparitiontimer_time_left"},
                                      {"maximumapparitiontimer_length", "maximumapparitiontimer_time_left"}};
     for (int i = 0; i < 2; ++i) {
-      if (HX2DWriteSaveLine(pFile, HX2DSaveLine(kKeys[i][0], pTimers[i]->GetLength())) != 0) return 1;
-      if (HX2DWriteSaveLine(pFile, HX2DSaveLine(kKeys[i][1], pTimers[i]->GetTimeLeft())) != 0) return 1;
+      if (HX2DWriteSaveLine(pFile, kKeys[i][0], pTimers[i]->GetLength()) != 0) return 1;
+      if (HX2DWriteSaveLine(pFile, kKeys[i][1], pTimers[i]->GetTimeLeft()) != 0) return 1;
     }
   }
-  return HX2DWriteSaveLine(pFile, HX2DSaveLine("eventstriggered", m_iEventsTriggered));
+  return HX2DWriteSaveLine(pFile, "eventstriggered", m_iEventsTriggered);
 }
 
 void MGEventManager::ApplySavedState(const TLuaTable* pTable) {

@@ -51,7 +51,7 @@ ErrorCodeID MGKnowledgeTreeNode::Save(HX2DFile* pFile) {
   HX2D_CALL(HX2DObject::Save( pFile ));
   if (HX2DSaveFields(pFile, *this, kNodeFields) != 0) return 1;
   // Only a half-done reach has the line, so that older saves and ordinary nodes read the same.
-  return m_bCallbackDone ? HX2DWriteSaveLine(pFile, HX2DSaveLine("callback_done", true)) : 0;
+  return m_bCallbackDone ? HX2DWriteSaveLine(pFile, "callback_done", true) : 0;
 }
 
 ErrorCodeID MGKnowledgeTreeNode::OnReach() {

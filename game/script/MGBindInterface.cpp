@@ -6,12 +6,13 @@
 #include "game/core/MGSettings.h"
 #include "game/play/MGGame.h"
 #include "game/script/MGLuaGlobals.h"
+#include "game/script/MGSaveReader.h"
 #include "game/script/MGSavedInformationBlock.h"
 #include "game/ui/MGBanquetAndEndQuestWindow.h"
 #include "game/ui/MGFaeryWindow.h"
 #include "game/ui/MGInformationWindow.h"
 #include "game/ui/MGInterfaceHighlight.h"
-#include "game/ui/MGPseudoTooltip.h"
+#include "game/ui/MGWindowInterface.h"
 #include "game/ui/MGTaskList.h"
 #include "sdk/script/TLuaTable.h"
 
@@ -47,9 +48,11 @@ int PanelCallback(MGGame*) {
 int InformationWindows(MGGame* pGame, TLuaTable* pTable) {
   MGSavedInformation saved;
   const ErrorCodeID result = pTable ? MGReadSavedInformation(*pTable, saved) : 0;
+  // A refused record shows nothing of it.
+  if (result != 0) return MGFinishSaveRecord(result);
   MGIInformationWindow* pPanel = pGame->GetInformationWindow();
   if (!pPanel || !pPanel->ReplayInformation(saved)) pGame->KeepInformation(saved);
-  return result;
+  return 0;
 }
 
 // The task list.
@@ -79,17 +82,18 @@ int Tasklist(MGGame*, TLuaTable* pTable) {
     HX2D_WARNING("A saved task list was read while the game's layout has no task list: its tasks are dropped");
     return 0;
   }
-  return pList->ReadTaskList(pTable);
+  return MGFinishSaveRecord(pList->ReadTaskList(pTable));
 }
 
 // The pseudo tooltip.
 int DisplayPseudoTooltip(MGGame*, str sText, int iX, int iY, float fDuration, bool bTranslate) {
-  if (MGPseudoTooltip* pTooltip = MGPseudoTooltip::GetInstance()) pTooltip->Display(sText, iX, iY, fDuration, bTranslate);
+  // Routed as the game's own calls are: to the tooltip open now, if any.
+  MGWindowInterface().DisplayPseudoTooltip(sText, iX, iY, fDuration, bTranslate);
   return 0;
 }
 
 int HidePseudoTooltip(MGGame*) {
-  if (MGPseudoTooltip* pTooltip = MGPseudoTooltip::GetInstance()) pTooltip->Hide();
+  MGWindowInterface().HidePseudoTooltip();
   return 0;
 }
 

@@ -53,10 +53,19 @@ int Construct(TLuaTable* pTable) {
 }
 
 // Claims from the back of the pending list the checks (copied, the pending one deleted) and what claimOther takes.
+// A check whose value_type is no word the rule knows is kept (the rule tests it against the faerie), but its owner
+// (sOwner: "quest \"Q01\"") is named in a warning, for a typo would otherwise pass unseen.
 template <class ClaimOther>
-void ClaimChecksAnd(std::vector<MGCheck>& vChecks, ClaimOther claimOther) {
+void ClaimChecksAnd(std::vector<MGCheck>& vChecks, const str& sOwner, ClaimOther claimOther) {
   ClaimPendingObjects([&](HX2DBase* pObject) {
     if (MGCheck* pCheck = dynamic_cast<MGCheck*>(pObject)) {
+      if (!pCheck->HasKnownValueType()) {
+        const str sWarning = lw::Format(
+            "a Check of %s has the value_type \"%s\", none of nature, exploration, knowledge, music, food or "
+            "faerie: it is tested against the faerie",
+            sOwner.c_str(), pCheck->GetValueType().c_str());
+        LogWarningWithID(ERROR_WRONG_LUA_VALUE, sWarning.c_str(), __LINE__, __FILE__);
+      }
       vChecks.push_back(*pCheck);
       delete pCheck;
       return true;
@@ -72,7 +81,7 @@ ErrorCodeID BuildQuest(TLuaTable* pTable) {
   desc.m_ObjectID = HX2DObjectManager::GetAvailableID(Class::MG_QUEST);
   desc.m_sName = pTable->GetString("name", "");
   HX2D_CALL(MGQuest::LoadFromLua( pTable, &desc ));
-  ClaimChecksAnd(desc.m_vChecks, [&](HX2DBase* pObject) {
+  ClaimChecksAnd(desc.m_vChecks, "quest \"" + desc.m_sName + "\"", [&](HX2DBase* pObject) {
     MGQuestElement* pElement = dynamic_cast<MGQuestElement*>(pObject);
     if (pElement) desc.m_lElements.push_back(pElement);
     return pElement != nullptr;
@@ -102,7 +111,7 @@ ErrorCodeID BuildQuestElement(TLuaTable* pTable) {
     const int iSize = pPrerequisites->GetSize();
     for (int i = 1; i <= iSize; ++i) desc.m_vPrerequisites.push_back(pPrerequisites->GetString(i, ""));
   }
-  ClaimChecksAnd(desc.m_vChecks, [&](HX2DBase* pObject) {
+  ClaimChecksAnd(desc.m_vChecks, "quest element \"" + desc.m_sName + "\"", [&](HX2DBase* pObject) {
     MGAction* pAction = dynamic_cast<MGAction*>(pObject);
     if (pAction) desc.m_lActions.push_back(pAction);
     return pAction != nullptr;
@@ -137,18 +146,18 @@ int QuestFromSave(TLuaTable* pTable) {
 ErrorCodeID ApplyQuestElementSave(MGQuestElement* pElement, TLuaTable* pTable) {
   pElement->SetCompletedFlag(SavedFlag(pTable, "completed", false));
   pElement->SetTimeToTimeCompleted(SavedFlag(pTable, "timetotimecompleted", false));
-  if (SavedFlag(pTable, "tobecompleted", false)) HX2D_REPORT(pElement->Complete());
+  if (SavedFlag(pTable, "tobecompleted", false)) HX2D_CALL(pElement->Complete());
   pElement->SetHasBegun(SavedFlag(pTable, "has_begun", false));
   pElement->SetCurrentlyInTome(SavedFlag(pTable, "currently_in_tome", false));
   const double dFxCount = pTable->GetNumber("fx_count", 0.0);
   pElement->SetFxCount(dFxCount >= 0.0 && dFxCount < 1000.0 ? static_cast<int>(dFxCount) : 0);
   const str sStock = pTable->GetString("stock", "");
   if (sStock != pElement->GetStockName()) {
-    MGFoodStock* pNewStock = dynamic_cast<MGFoodStock*>(HX2DObjectManager::GetObject(Class::MG_SOURCE, sStock));
-    // A stock the level no longer has leaves the element on its own.
-    if (HX2D_REPORT_IF(pNewStock != NULL, ERROR_NULL_POINTER) == 0) {
-      HX2D_REPORT(pElement->ChangeDepositZone( pElement->GetStockName(), pNewStock ));
-    }
+    MGFoodStock* pNewStock = dynamic_cast<MGFoodStock*>(HX2DObjectManager::FindObject(Class::MG_SOURCE, sStock));
+    // A stock the level no longer has is an error like any the loading meets: the save is refused, not played
+    // on with the error flag up (every later save would be refused).
+    HX2D_CHECK(pNewStock != NULL, ERROR_NULL_POINTER);
+    HX2D_CALL(pElement->ChangeDepositZone( pElement->GetStockName(), pNewStock ));
   }
   if (SavedFlag(pTable, "firstpercentdone", false)) {
     pElement->DeleteFirstPercentTimer();
@@ -166,8 +175,7 @@ int QuestElementFromSave(TLuaTable* pTable) {
   MGQuestElement* pElement = dynamic_cast<MGQuestElement*>(
       HX2DObjectManager::GetObject(Class::MG_QUEST_ELEMENT, pTable->GetString("name", "")));
   if (!pElement) return 0;
-  HX2D_REPORT(ApplyQuestElementSave( pElement, pTable ));
-  return 0;
+  return MGFinishConstructor(ApplyQuestElementSave(pElement, pTable));
 }
 
 // ---- Quest and element functions ----

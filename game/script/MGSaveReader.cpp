@@ -8,6 +8,7 @@
 #include <lua5.1/lua.hpp>
 
 #include "engine/core/HX2DError.h"
+#include "engine/core/HX2DErrorBoxContext.h"
 #include "engine/core/HX2DFileLogger.h"
 #include "game/core/MGGameScript.h"
 #include "game/core/MGHost.h"
@@ -128,6 +129,17 @@ bool CheckCallbacks(lua_State* L, int iIndex, SaveRun* pRun, int iDepth) {
   return true;
 }
 
+// The save's name and the line of the block being applied (the chunk calling it), for the error boxes.
+void SetBoxContext(lua_State* L) {
+  lua_Debug ar;
+  if (!lua_getstack(L, 1, &ar) || !lua_getinfo(L, "Sl", &ar) || ar.source[0] != '@') {
+    HX2DSetErrorBoxContext("");
+    return;
+  }
+  const str sLine = ar.currentline > 0 ? lw::Format(" (line %d)", ar.currentline) : str();
+  HX2DSetErrorBoxContext(lw::Format("While reading the save \"%s\"%s:\n", ar.source + 1, sLine.c_str()).c_str());
+}
+
 // A block of the save: the game's own global (upvalue 1) called with the block's arguments, once every callback
 // they name is one a save may name. A constructor that failed (it reported why) stops the run here, naming the
 // block (upvalue 2). GameInfos, once applied, opens the other blocks: its closure holds the table of them (upvalue 4)
@@ -141,9 +153,13 @@ int Block(lua_State* L) {
     }
   }
   const unsigned uFailuresBefore = MGGetConstructorFailureCount();
+  // The error box of a failure the applier reports names the save and the line of the block, as the run's own
+  // report does (the run's report of a failure already reported shows no box of its own).
+  SetBoxContext(L);
   lua_pushvalue(L, lua_upvalueindex(1));
   lua_insert(L, 1);
   lua_call(L, lua_gettop(L) - 1, LUA_MULTRET);
+  HX2DSetErrorBoxContext("");
   if (MGGetConstructorFailureCount() != uFailuresBefore) {
     RunOf(L, 3)->bReported = true;
     return luaL_error(L, "its %s block was refused", lua_tostring(L, lua_upvalueindex(2)));
@@ -291,6 +307,13 @@ ErrorCodeID RefuseSave(const str& sFileName, const str& sReason, bool bReported)
 
 } // namespace
 
+namespace {
+// A save is being run: its records' failures stop it.
+bool g_bReadingSave = false;
+} // namespace
+
+int MGFinishSaveRecord(ErrorCodeID result) { return g_bReadingSave ? MGFinishConstructor(result) : result; }
+
 std::vector<const char*> MGGetSaveFileNames() {
   std::vector<const char*> vNames = MGGetSaveLoaderNames();
   vNames.insert(vNames.end(), std::begin(kRebuilders), std::end(kRebuilders));
@@ -321,7 +344,11 @@ ErrorCodeID MGRunSaveFile(MGGame* pGame, const str& sFileName) {
   lua_pushlightuserdata(L, &run);
   lua_pushcclosure(L, RunChunk, 1);
   lua_insert(L, -2);
+  g_bReadingSave = true;
   const int iStatus = lw::LuaProtectedCall(L, 1, 0);
+  g_bReadingSave = false;
+  // A block stopped by a Lua error never set the boxes back.
+  HX2DSetErrorBoxContext("");
   lua_settop(L, iTop);
   if (iStatus != 0) return RefuseSave(sFileName, "the save could not be run", false);
   if (run.bFailed) return RefuseSave(sFileName, run.sError, run.bReported);

@@ -30,4 +30,9 @@ constexpr long kMaxSaveFileBytes = 64L << 20;
 // constructors, the actions, and the two interface records.
 std::vector<const char*> MGGetSaveFileNames();
 
+// The result of an interface record (Tasklist, InformationWindows): read from a save, a refused record stops the
+// loading as a refused constructor does (and answers 0); called by a game script, it is the call's own result and
+// the game runs on.
+int MGFinishSaveRecord(ErrorCodeID result);
+
 #endif // GAME_SCRIPT_MGSAVEREADER_H

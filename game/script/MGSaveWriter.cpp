@@ -77,13 +77,37 @@ bool IsLuaName(const str& s) {
 
 str TableKey(const str& s) { return IsLuaName(s) ? s : "[" + lw::LuaQuote(s) + "]"; }
 
+// The save file's copies move one number up ("08" to "09" first, the oldest "09" dropped) and the save file takes
+// "01" as a second name. Only names change, each at once and each over a whole file, so a kill at any point leaves
+// every name on a whole save; the folder is synced by the caller, once. The save file stays where it is: the next
+// save replaces its name by a rename, and "01" keeps the old bytes.
+ErrorCodeID RotateBackups(const str& sSaveFileName) {
+  for (int n = 9; n >= 2; --n) {
+    const str sExistingFileName = lw::Format("%s0%d", sSaveFileName.c_str(), n - 1);
+    const str sBackUpFileName = lw::Format("%s0%d", sSaveFileName.c_str(), n);
+    if (!TFile::Exists(sExistingFileName)) continue;
+    HX2D_CHECK(TFile::RenameFile( sExistingFileName, sBackUpFileName ), ERROR_FILE_WRITE);
+    // Two numbers that already name the same file (rotations with no save between them) are left as they are by
+    // a rename: the lower name goes, its bytes staying under the higher one.
+    if (TFile::Exists(sExistingFileName)) HX2D_CHECK(TFile::DeleteFile( sExistingFileName ), ERROR_FILE_WRITE);
+  }
+  if (!TFile::Exists(sSaveFileName)) return 0;
+  // A disk that has no second names gets a copy, written and synced on its own.
+  if (!TFile::LinkFile(sSaveFileName, sSaveFileName + "01")) {
+    HX2D_CALL(HX2DFile::MoveFile( sSaveFileName, sSaveFileName + "01" ));
+  }
+  return 0;
+}
+
 // One save in progress: the two files, open until everything is written, and what the blocks share.
 class SaveRun {
  public:
   SaveRun(MGGame& game, const str& sSavePath, const str& sScoringPath)
       : m_Game(game), m_SaveFile(sSavePath), m_ScoringFile(sScoringPath) {}
 
-  ErrorCodeID Run();
+  // The rotation of the backups, when asked, comes once both files are written and synced, before they replace
+  // the old ones.
+  ErrorCodeID Run(bool bRotateBackups);
 
  private:
   // One line of the save file, or of the scoring file.
@@ -102,17 +126,18 @@ class SaveRun {
   ErrorCodeID WriteCreatures();
   ErrorCodeID WriteSoundInstances();
   ErrorCodeID WriteInformation();
-  // The registered objects of the class, in id order: a copy, as an object's Save may register or drop others.
-  const HX2DObjectManager::IDMap& Objects(ClassID classID) {
-    m_mObjects.clear();
-    HX2DObjectManager::GetIDMapInto(classID, m_mObjects);
-    return m_mObjects;
+  // The registered objects of the class, in id order: a copy, as an object's Save may register or drop others. The
+  // list is kept from one class to the next (one walk at a time), so a save allocates nothing for it once grown.
+  const std::vector<HX2DObject*>& Objects(ClassID classID) {
+    HX2DObjectManager::GetObjectList(classID, m_vObjects);
+    return m_vObjects;
   }
 
   MGGame& m_Game;
   HX2DFile m_SaveFile;
   HX2DFile m_ScoringFile;
-  HX2DObjectManager::IDMap m_mObjects;
+  std::vector<HX2DObject*> m_vObjects;
+  str m_sBlockStart;
 };
 
 ErrorCodeID SaveRun::TuningLines(std::initializer_list<const char*> keys) {
@@ -121,15 +146,20 @@ ErrorCodeID SaveRun::TuningLines(std::initializer_list<const char*> keys) {
   return 0;
 }
 
-ErrorCodeID SaveRun::Run() {
+ErrorCodeID SaveRun::Run(bool bRotateBackups) {
   HX2D_CHECK(m_SaveFile.Open( TFile::kWriteText ), ERROR_FILE_PROTECTED);
   if (!m_Game.IsStatisticsFrozen()) HX2D_CHECK(m_ScoringFile.Open( TFile::kWriteText ), ERROR_FILE_PROTECTED);
   HX2D_CALL(WriteHeader());
   HX2D_CALL(WriteGameInfos());
   HX2D_CALL(Line( kSeparator ));
   HX2D_CALL(WriteBlocks());
-  // Everything is written: the scoring file goes in place first, then the save that counts on it. Until here a
-  // failure leaves both files unclosed, and their destruction drops what was written.
+  // Everything is written and on the disk before anything old moves: until here a failure leaves both files
+  // unclosed, and their destruction drops what was written; the backups have not moved either.
+  if (m_ScoringFile.IsValid()) HX2D_CHECK(m_ScoringFile.Sync(), ERROR_FILE_WRITE);
+  HX2D_CHECK(m_SaveFile.Sync(), ERROR_FILE_WRITE);
+  // The save about to be replaced becomes the newest backup; the rename of the new one just below leaves it there.
+  if (bRotateBackups) HX2D_CALL(RotateBackups( m_SaveFile.GetPath() ));
+  // The scoring file goes in place first, then the save that counts on it.
   if (m_ScoringFile.IsValid()) HX2D_CHECK(m_ScoringFile.Close(), ERROR_FILE_WRITE);
   HX2D_CHECK(m_SaveFile.Close(), ERROR_FILE_WRITE);
   return 0;
@@ -228,8 +258,8 @@ ErrorCodeID SaveRun::WriteStatistics() {
   int iSecondaryQuests = 0;
   int iTomeQuests = 0;
   int iPieces = 0;
-  for (const auto& entry : Objects(Class::MG_QUEST)) {
-    const MGQuest* pQuest = dynamic_cast<const MGQuest*>(entry.second);
+  for (HX2DObject* pEntry : Objects(Class::MG_QUEST)) {
+    const MGQuest* pQuest = dynamic_cast<const MGQuest*>(pEntry);
     if (!pQuest) continue;
     const str sName = pQuest->GetName();
     if (IsCollectionQuest(sName) || sName == kStoneQuest) {
@@ -243,8 +273,8 @@ ErrorCodeID SaveRun::WriteStatistics() {
   int iCharacters = 0;
   bool bChimera = false;
   int aiLevels[Competence::MUSIC + 1] = {0, 0, 0, 0, 0};
-  for (const auto& entry : Objects(Class::MG_CHARACTER)) {
-    const MGCharacter* pCharacter = dynamic_cast<const MGCharacter*>(entry.second);
+  for (HX2DObject* pEntry : Objects(Class::MG_CHARACTER)) {
+    const MGCharacter* pCharacter = dynamic_cast<const MGCharacter*>(pEntry);
     if (!pCharacter) continue;
     ++iCharacters;
     if (pCharacter->GetAnimal() && pCharacter->GetAnimal()->GetType() == AnimalType::CHIMERE) bChimera = true;
@@ -253,8 +283,8 @@ ErrorCodeID SaveRun::WriteStatistics() {
   }
   int iZones = 0;
   int iZonesWithoutFog = 0;
-  for (const auto& entry : Objects(Class::MG_ZONE)) {
-    const MGZone* pZone = dynamic_cast<const MGZone*>(entry.second);
+  for (HX2DObject* pEntry : Objects(Class::MG_ZONE)) {
+    const MGZone* pZone = dynamic_cast<const MGZone*>(pEntry);
     if (!pZone) continue;
     ++iZones;
     iZonesWithoutFog += pZone->GetFogIDs().empty() ? 1 : 0;
@@ -316,20 +346,21 @@ ErrorCodeID SaveRun::WriteSavedVariables() {
 }
 
 ErrorCodeID SaveRun::WriteObject(const char* sBlock, HX2DObject* pObject) {
-  HX2D_CALL(Line( str("\n") + sBlock + "\n{\n" ));
+  m_sBlockStart.assign(1, '\n').append(sBlock).append("\n{\n", 3);
+  HX2D_CALL(Line( m_sBlockStart ));
   HX2D_CALL(pObject->Save( &m_SaveFile ));
   return Line("}\n");
 }
 
 ErrorCodeID SaveRun::WriteClass(const char* sBlock, ClassID classID) {
-  for (const auto& entry : Objects(classID)) HX2D_CALL(WriteObject( sBlock, entry.second ));
+  for (HX2DObject* pEntry : Objects(classID)) HX2D_CALL(WriteObject( sBlock, pEntry ));
   return 0;
 }
 
 // The creatures of the PNJ class that are none of the named ones, in one walk by id: their blocks interleave.
 ErrorCodeID SaveRun::WriteCreatures() {
-  for (const auto& entry : Objects(Class::MG_PNJ)) {
-    HX2DObject* pPNJ = entry.second;
+  for (HX2DObject* pEntry : Objects(Class::MG_PNJ)) {
+    HX2DObject* pPNJ = pEntry;
     const char* sBlock = dynamic_cast<MGHermitFaery*>(pPNJ) ? "HermitFaery"
                          : dynamic_cast<MGBee*>(pPNJ)       ? "Bee"
                          : dynamic_cast<MGFirefly*>(pPNJ)   ? "Luciole"
@@ -345,8 +376,8 @@ ErrorCodeID SaveRun::WriteSoundInstances() {
   const MGSoundBook& book = MGSoundBook::Get();
   // The spirits' sounds start again with their spirits.
   std::vector<HX2DObject*> vSkipped;
-  for (const auto& entry : Objects(Class::MG_SPIRIT_BRAIN)) {
-    if (const MGSpiritBrain* pBrain = dynamic_cast<const MGSpiritBrain*>(entry.second)) {
+  for (HX2DObject* pEntry : Objects(Class::MG_SPIRIT_BRAIN)) {
+    if (const MGSpiritBrain* pBrain = dynamic_cast<const MGSpiritBrain*>(pEntry)) {
       vSkipped.push_back(pBrain->GetOwner());
     }
   }
@@ -465,7 +496,11 @@ MGSaveWriter& MGSaveWriter::Get() {
   return s_Writer;
 }
 
-ErrorCodeID MGSaveWriter::Save() {
+ErrorCodeID MGSaveWriter::Save() { return Write(false); }
+
+ErrorCodeID MGSaveWriter::SaveRotatingBackups() { return Write(true); }
+
+ErrorCodeID MGSaveWriter::Write(bool bRotateBackups) {
   MGGame* pGame = MGGame::GetInstance();
   HX2D_CHECK(pGame != NULL, ERROR_NULL_POINTER);
   if (pGame->IsGameInLinearTuto()) return 0;
@@ -476,42 +511,33 @@ ErrorCodeID MGSaveWriter::Save() {
   }
   MGSettings* pSettings = MGSettings::GetInstance();
   HX2D_CHECK(pSettings != NULL, ERROR_NULL_POINTER);
+  // A village is the current profile's: a game started without one (a level tried straight from the scripts) has
+  // its save kept under a profile made for it, where the menu's "Continue" finds it.
+  pSettings->MakeCurrentTribeForSave();
   const str sSavePath = pSettings->GetSaveFileName();
   const str sScoringPath = pSettings->GetScoringFileName();
-  // A game played without a profile (a level tried straight from the data) has no file of its own: there is
-  // nothing to write.
-  if (sSavePath.empty() && sScoringPath.empty()) {
-    HX2D_WARNING("no profile is chosen: nothing is saved");
-    return 0;
-  }
   HX2D_CHECK(MGSettings::IsProfileSaveFileName( sSavePath ), ERROR_FILE_PROTECTED);
   HX2D_CHECK(MGSettings::IsProfileScoringFileName( sScoringPath ), ERROR_FILE_PROTECTED);
-  if (pGame->TakeBackupBeforeFirstSave()) HX2D_CALL(BackupSaveFiles());
+  // A new game started over a saved village keeps that village among the backups at its first save.
+  const bool bFirstOverOld = pGame->IsBackupDueBeforeFirstSave();
 
   SaveRun run(*pGame, sSavePath, sScoringPath);
-  HX2D_CALL(run.Run());
+  HX2D_CALL(run.Run( bRotateBackups || bFirstOverOld ));
+  if (bRotateBackups || bFirstOverOld) pGame->ForgetBackupBeforeFirstSave();
   return 0;
 }
 
 ErrorCodeID MGSaveWriter::BackupSaveFiles() {
   MGGame* pGame = MGGame::GetInstance();
   HX2D_CHECK(pGame != NULL, ERROR_NULL_POINTER);
-  // The old village is among the backups from here on: the first save of a new game need not rotate again.
-  pGame->TakeBackupBeforeFirstSave();
   MGSettings* pSettings = MGSettings::GetInstance();
   HX2D_CHECK(pSettings != NULL, ERROR_NULL_POINTER);
   const str sSaveFileName = pSettings->GetSaveFileName();
   if (sSaveFileName.empty()) return 0;  // no profile, no save to keep
   HX2D_CHECK(MGSettings::IsProfileSaveFileName( sSaveFileName ), ERROR_FILE_PROTECTED);
-  // The copies only change names, each already on the disk as a whole (a renaming replaces a file at once); the
-  // save file itself stays and is copied, through a temporary file, to the first number.
-  for (int n = 9; n >= 2; --n) {
-    const str sExistingFileName = lw::Format("%s0%d", sSaveFileName.c_str(), n - 1);
-    const str sBackUpFileName = lw::Format("%s0%d", sSaveFileName.c_str(), n);
-    if (TFile::Exists(sExistingFileName)) {
-      HX2D_CHECK(TFile::RenameFile( sExistingFileName, sBackUpFileName ), ERROR_FILE_WRITE);
-    }
-  }
-  HX2D_CALL(HX2DFile::MoveFile( sSaveFileName, sSaveFileName + "01" ));
+  HX2D_CALL(RotateBackups( sSaveFileName ));
+  HX2D_CHECK(TFile::SyncFolderOf( sSaveFileName ), ERROR_FILE_WRITE);
+  // The old village is among the backups from here on: the first save of a new game need not rotate again.
+  pGame->ForgetBackupBeforeFirstSave();
   return 0;
 }

@@ -60,9 +60,6 @@ MGSavedInformation::Entry ReadEntry(const TLuaTable& table) {
   return entry;
 }
 
-// The panel's queues hold a handful of messages; a saved queue past this many is forged.
-constexpr size_t kMaxSavedMessages = 256;
-
 } // namespace
 
 str MGSavedInformationBlock(const MGSavedInformation& saved) {
@@ -102,7 +99,7 @@ ErrorCodeID MGReadSavedInformation(const TLuaTable& table, MGSavedInformation& s
         HX2DReport(ERROR_UNEXPECTED_TYPE, "value->IsTable()", __LINE__, __FILE__);
         return 1;
       }
-      if (queue.m_vEntries.size() >= kMaxSavedMessages) {
+      if (queue.m_vEntries.size() >= MGSavedInformation::kMaxMessages) {
         // A forged save: each message replayed is compared with the whole queue, so the rest is not read.
         delete pIter;
         HX2D_WARNING("a saved message queue is longer than the panel keeps: the rest is not read");

@@ -145,7 +145,7 @@ void MGBottomHUD::SetNumber(EText eText, int iValue) {
   if (std::strcmp(pText->GetText().c_str(), acBuffer) != 0) pText->SetText(acBuffer);
 }
 
-int MGBottomHUD::CounterValue(double dValue) { return std::min(lw::ClampToInt(dValue), kCounterCap); }
+int MGBottomHUD::CounterValue(double dValue) { return std::clamp(lw::ClampToInt(dValue), 0, kCounterCap); }
 
 bool MGBottomHUD::OnMouseMove(const TPoint& point) {
   MGShowDefaultCursor();
@@ -173,14 +173,14 @@ bool MGBottomHUD::OnTaskAnimate() {
   } else {
     static const str s_sNone;
     SetText(kActionDescription, s_sNone);
-    m_pSheetCharacter = nullptr;
+    m_SheetCharacterID = INVALID_OBJECT_ID;
   }
   return true;
 }
 
 void MGBottomHUD::ShowPopulation() {
   m_ePanel = kPopulation;
-  m_pNamedObject = nullptr;
+  m_NamedObjectID = INVALID_OBJECT_ID;
   ShowAll(m_apCharacter, kCharacterChildren, false);
   Show(m_apTexts[kNomField], false);
   Show(m_apTexts[kDescField], false);
@@ -210,7 +210,7 @@ void MGBottomHUD::ShowCharacterSheet(MGCharacter* pCharacter) {
 void MGBottomHUD::ShowObjectSheet(HX2DRenderableObject* pObject) {
   m_ePanel = kObjectSheet;
   ShowAll(m_apCharacter, kCharacterChildren, false);
-  if (pObject != m_pNamedObject) {
+  if (pObject->GetID() != m_NamedObjectID) {
     // The texts change only with the object, and the effect greets each newly selected one.
     str sName;
     str sDescription;
@@ -233,7 +233,7 @@ void MGBottomHUD::ShowObjectSheet(HX2DRenderableObject* pObject) {
     SetText(kDescField, MGLabels::Get(sDescription, ""));
     // A layout without the name field was reported as the HUD opened: no greeting then.
     if (m_apTexts[kNomField]) HX2D_REPORT(PlayInterfaceFXOnWindow( "nom_ld_field", kNameFX, "" ));
-    m_pNamedObject = pObject;
+    m_NamedObjectID = pObject->GetID();
   }
   ShowAll(m_apPopulation, kPopulationChildren, true);
   Show(m_apTexts[kNomField], true);
@@ -288,8 +288,8 @@ void MGBottomHUD::UpdateCounters() {
 }
 
 void MGBottomHUD::UpdateCharacterTexts(MGCharacter* pCharacter) {
-  if (pCharacter != m_pSheetCharacter) {
-    m_pSheetCharacter = pCharacter;
+  if (pCharacter->GetID() != m_SheetCharacterID) {
+    m_SheetCharacterID = pCharacter->GetID();
     SetText(kNameField, MGLabels::Get(pCharacter->GetName(), ""));
     std::shared_ptr<TTexture> pPortrait = pCharacter->GetPortrait();
     if (m_pPortrait && pPortrait) m_pPortrait->SetTexture(pPortrait, 1.f);
@@ -311,13 +311,16 @@ void MGBottomHUD::UpdateActionDescription(MGCharacter* pCharacter) {
     iStandby = pBrain->IsStandby() ? 1 : 0;
   }
   const int iDragging = pCharacter->m_bDragging ? 1 : 0;
-  const bool bSame = pCharacter == m_pSheetCharacter && pElement == m_pDescribedElement &&
-                     pIntention == m_pDescribedIntention && iStandby == m_iDescribedStandby &&
+  const ObjectID elementID = pElement ? pElement->GetID() : INVALID_OBJECT_ID;
+  const ObjectID intentionID = pIntention ? pIntention->GetID() : INVALID_OBJECT_ID;
+  const bool bSame = pCharacter->GetID() == m_SheetCharacterID && elementID == m_DescribedElementID &&
+                     intentionID == m_DescribedIntentionID && iStandby == m_iDescribedStandby &&
                      iDragging == m_iDescribedDragging && m_uHoverRevision == m_uDescribedHover;
-  // An element's text moves with its progress: it is composed again now and then even when nothing else changed.
-  if (bSame && (!pElement || ++m_iDescriptionAge < kElementTextTicks)) return;
-  m_pDescribedElement = pElement;
-  m_pDescribedIntention = pIntention;
+  // An element's text moves with its progress, and an action's label may change under the same id: the line is
+  // composed again now and then even when nothing else changed, the idle line too.
+  if (bSame && ++m_iDescriptionAge < kElementTextTicks) return;
+  m_DescribedElementID = elementID;
+  m_DescribedIntentionID = intentionID;
   m_iDescribedStandby = iStandby;
   m_iDescribedDragging = iDragging;
   m_uDescribedHover = m_uHoverRevision;

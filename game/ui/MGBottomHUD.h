@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/HX2DTypes.h"
 #include "game/core/MGGameHooks.h"
 #include "game/ui/MGWindow.h"
 #include "sdk/ui/TWindow.h"
@@ -98,8 +99,9 @@ class MGBottomHUD : public TWindow, public MGIBottomHUD {
   std::shared_ptr<TSprite> m_pRightPiece;
   str m_sHoverText;
   uint32_t m_uHoverRevision = 0;
-  // The selected object whose name effect was played last (compared, never followed).
-  const HX2DRenderableObject* m_pNamedObject = nullptr;
+  // The selected object whose name effect was played last. Ids, not addresses: a freed object and a new one at the
+  // same address are different objects.
+  ObjectID m_NamedObjectID = INVALID_OBJECT_ID;
   std::vector<std::shared_ptr<HX2DFx>> m_vInterfaceFX;
 
   EPanel m_ePanel = kPopulation;
@@ -112,9 +114,9 @@ class MGBottomHUD : public TWindow, public MGIBottomHUD {
   TWindow* m_apIcons[4] = {};
 
   // What the texts of the character sheet were made from.
-  const MGCharacter* m_pSheetCharacter = nullptr;
-  const void* m_pDescribedElement = nullptr;
-  const void* m_pDescribedIntention = nullptr;
+  ObjectID m_SheetCharacterID = INVALID_OBJECT_ID;
+  ObjectID m_DescribedElementID = INVALID_OBJECT_ID;
+  ObjectID m_DescribedIntentionID = INVALID_OBJECT_ID;
   int m_iDescribedStandby = -1;
   int m_iDescribedDragging = -1;
   uint32_t m_uDescribedHover = 0;

@@ -131,6 +131,19 @@ void MGGameWindow::Init(TWindowStyle& style) {
   }
   m_Globals.BindMethod("ErrorCatched", this, &MGGameWindow::ErrorCatched);
   m_Globals.BindMethod("DisableInput", this, &MGGameWindow::DisableInput);
+  m_Globals.BindMethod("OpenHUDLayout", this, &MGGameWindow::OpenHUDLayout);
+}
+
+bool MGGameWindow::OpenHUDLayout(const str& sPath) {
+  if (!TFile::Exists(sPath)) {
+    const str sWhat = "the bottom HUD's layout \"" + sPath + "\" does not exist";
+    Failed(ERROR_FILE_MISSING, sWhat.c_str(), __LINE__);
+    return false;
+  }
+  if (TWindowManager::GetInstance()->DoModal(sPath)) return true;
+  const str sWhat = "the bottom HUD's layout \"" + sPath + "\" did not open (its fault is the warning above)";
+  Failed(ERROR_INIT_FAILED, sWhat.c_str(), __LINE__);
+  return false;
 }
 
 void MGGameWindow::ResizeToScreen(int iWidth, int iHeight) {

@@ -27,7 +27,7 @@ class TTexture;
 // through MGHost), the window does no game work any more; once the player has acknowledged the error box
 // (ErrorCatched), it closes the dialogs and the game and goes back to the main menu.
 //
-// Lua globals while it is open: ErrorCatched() and DisableInput(bool).
+// Lua globals while it is open: ErrorCatched(), DisableInput(bool) and OpenHUDLayout(path).
 //
 // While it holds its game, it is the game-window hook (MGIGameWindow) the settings, the display code and the game
 // reach it through.
@@ -78,6 +78,9 @@ class MGGameWindow : public TWindow, public MGIGameWindow {
   void ErrorCatched() { m_bErrorCatched = true; }
   // Lua: stops (true) or restores the game's mouse and key input; the pointer is still followed.
   void DisableInput(bool bDisable) override;
+  // Lua: opens the screen a button of the bottom HUD leads to. The player pressed a button that must open
+  // something, so a layout that is missing or does not build is an error of the game, not a mere warning.
+  bool OpenHUDLayout(const str& sPath);
 
   // Stops the game's work for the rest of this window's life.
   void SetError() override { m_bError = true; }

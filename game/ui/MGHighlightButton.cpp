@@ -23,26 +23,26 @@ void MGHighlightButton::PostChildrenInit(TWindowStyle& style) {
     if (HX2D_REPORT(pHighlightAnimImage->SetTexture( pTexture )) != 0) return;
     std::unique_ptr<MGAnimatedWindow> pWindow(new MGAnimatedWindow());
     if (HX2D_REPORT(pWindow->SetAnimatedImage( pHighlightAnimImage.release() )) != 0) return;
-    m_pHightlightAnim = pWindow.release();
-    AdoptChild(m_pHightlightAnim);
-    m_pHightlightAnim->SetWindowDepth(kDepthFront);
+    m_pHighlightAnim = pWindow.release();
+    AdoptChild(m_pHighlightAnim);
+    m_pHighlightAnim->SetWindowDepth(kDepthFront);
     // Not drawn until a highlight starts: the button's own pictures show the states until then.
-    m_pHightlightAnim->SetEnabled(false);
+    m_pHighlightAnim->SetEnabled(false);
   }
   StartWindowAnimation(33, true, true, false);
 }
 
 ErrorCodeID MGHighlightButton::StartHighlight(bool bLoop) {
-  HX2D_CHECK(m_pHightlightAnim != NULL, ERROR_NULL_POINTER);
-  HX2D_CALL(m_pHightlightAnim->PlayAnim());
-  MGEnableHighlightAnimSpider spider(m_pHightlightAnim, true);
+  HX2D_CHECK(m_pHighlightAnim != NULL, ERROR_NULL_POINTER);
+  HX2D_CALL(m_pHighlightAnim->PlayAnim());
+  MGEnableHighlightAnimSpider spider(m_pHighlightAnim, true);
   ForEachChild(&spider, false);
   m_bLoop = bLoop;
   return 0;
 }
 
 bool MGHighlightButton::OnTaskAnimate() {
-  if (m_bLoop && m_pHightlightAnim && !m_pHightlightAnim->IsPlaying()) HX2D_REPORT(StartHighlight( true ));
+  if (m_bLoop && m_pHighlightAnim && !m_pHighlightAnim->IsPlaying()) HX2D_REPORT(StartHighlight( true ));
   return true;
 }
 
@@ -50,9 +50,9 @@ void MGHighlightButton::StateUpdate(EMouseState eNew, EMouseState ePrevious) {
   m_bLoop = false;
   // Any change under the pointer ends the glow at once: the button's own children come back first, so that the
   // state picture shown next is the SDK's choice.
-  if (m_pHightlightAnim && m_pHightlightAnim->IsEnabled()) {
-    HX2D_REPORT(m_pHightlightAnim->StopAnim());
-    MGEnableHighlightAnimSpider spider(m_pHightlightAnim, false);
+  if (m_pHighlightAnim && m_pHighlightAnim->IsEnabled()) {
+    HX2D_REPORT(m_pHighlightAnim->StopAnim());
+    MGEnableHighlightAnimSpider spider(m_pHighlightAnim, false);
     ForEachChild(&spider, false);
   }
   MGAnimatedButton::StateUpdate(eNew, ePrevious);

@@ -21,11 +21,11 @@ class MGHighlightButton : public MGAnimatedButton {
   // ERROR_NULL_POINTER.
   ErrorCodeID StartHighlight(bool bLoop);
 
-  MGAnimatedWindow* GetHighlight() const { return m_pHightlightAnim; }
+  MGAnimatedWindow* GetHighlight() const { return m_pHighlightAnim; }
   bool IsLooping() const { return m_bLoop; }
 
  private:
-  MGAnimatedWindow* m_pHightlightAnim = nullptr;
+  MGAnimatedWindow* m_pHighlightAnim = nullptr;
   bool m_bLoop = false;
 };
 

@@ -6,7 +6,6 @@
 #include <memory>
 
 #include "engine/lua/HX2DLuaCaller.h"
-#include "game/core/MGAnimatedCursor.h"
 #include "game/core/MGLabels.h"
 #include "game/core/MGSettings.h"
 #include "game/play/MGGame.h"
@@ -92,8 +91,7 @@ bool MGInformationWindow::OnTaskAnimate() {
 }
 
 bool MGInformationWindow::OnMouseMove(const TPoint&) {
-  MGAnimatedCursor* pCursor = MGAnimatedCursor::GetInstance();
-  if (pCursor && pCursor->IsNotDefaultAnimation()) HX2D_REPORT(pCursor->SetAnimation( "default" ));
+  MGShowDefaultCursor();
   return true;
 }
 
@@ -222,6 +220,11 @@ ErrorCodeID MGInformationWindow::Display(MGInformationWindowType eKind, const MG
     return 0;
   }
   std::deque<MGInformationParams>& queue = Queue(eKind);
+  if (queue.size() >= MGSavedInformation::kMaxMessages) {
+    if (!m_bFullReported) HX2D_WARNING("a message queue of the information panel is full: later messages are dropped");
+    m_bFullReported = true;
+    return 0;
+  }
   if (eKind == MGInformationWindowType::TUTO || eKind == MGInformationWindowType::CHOICE) {
     queue.push_back(params);
     return 0;
@@ -338,24 +341,22 @@ void MGInformationWindow::InformationWindowNext() { MoveCameraToView(); }
 
 void MGInformationWindow::InformationWindowSkip() { Queue(MGInformationWindowType::REPORT).clear(); }
 
-ErrorCodeID MGInformationWindow::RunCallback(const str& sFunction, const char* pExpression) {
-  if (sFunction.empty()) return 0;
-  ErrorCodeID result = HX2DLuaCaller::Call(GameScript(), sFunction);
-  if (HX2DReport(result, pExpression, __LINE__, __FILE__) == 0) return 0;
+ErrorCodeID MGInformationWindow::FailedCallback() {
   if (MGIGameWindow* pWindow = MGIGameWindow::Get()) pWindow->SetError();
   return 1;
 }
 
 ErrorCodeID MGInformationWindow::InformationWindowCallback() {
   // A copy: the callback may show another message, which replaces the current one.
-  str sCallback = m_Current.m_sBufferCallback;
-  return RunCallback(sCallback, "HX2DLuaCaller::Call( TWindowManager::GetInstance()->GetScript(), m_sBufferCallback )");
+  const str sCallback = m_Current.m_sBufferCallback;
+  if (sCallback.empty() || HX2D_REPORT(HX2DLuaCaller::Call(GameScript(), sCallback)) == 0) return 0;
+  return FailedCallback();
 }
 
 ErrorCodeID MGInformationWindow::InformationWindowCallbackNo() {
-  str sCallback = m_Current.m_sBufferCallbackNo;
-  return RunCallback(sCallback,
-                     "HX2DLuaCaller::Call( TWindowManager::GetInstance()->GetScript(), m_sBufferCallbackNo )");
+  const str sCallbackNo = m_Current.m_sBufferCallbackNo;
+  if (sCallbackNo.empty() || HX2D_REPORT(HX2DLuaCaller::Call(GameScript(), sCallbackNo)) == 0) return 0;
+  return FailedCallback();
 }
 
 namespace {

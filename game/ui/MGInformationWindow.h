@@ -114,7 +114,8 @@ class MGInformationWindow : public TWindow {
   void ShowButtons(MGInformationWindowType eKind);
   void PlaceAt(int iY);
   void MoveCameraToView();
-  ErrorCodeID RunCallback(const str& sFunction, const char* pExpression);
+  // A callback that failed stops the game window (reported by the caller).
+  ErrorCodeID FailedCallback();
   std::deque<MGInformationParams>& Queue(MGInformationWindowType eKind) { return m_aQueues[static_cast<int>(eKind)]; }
 
   int m_iState = kHidden;
@@ -128,6 +129,7 @@ class MGInformationWindow : public TWindow {
   int m_iY = 0;
   int m_iYDisplayed = 0;
   MGInformationParams m_Current;
+  bool m_bFullReported = false;
   std::deque<MGInformationParams> m_aQueues[kKinds];
 
   TImage* m_pVignette = nullptr;

@@ -186,7 +186,7 @@ ErrorCodeID MGAnimatedObject::Update(float fDt) {
 
 ErrorCodeID MGAnimatedObject::Save(HX2DFile* pFile) {
   HX2D_CALL(HX2DRenderableObject::Save( pFile ));
-  return HX2DWriteSaveLine(pFile, HX2DSaveLine("currentanimation", static_cast<int64_t>(m_eCurrentAnim)));
+  return HX2DWriteSaveLine(pFile, "currentanimation", static_cast<int64_t>(m_eCurrentAnim));
 }
 
 ErrorCodeID MGAnimatedObject::AddAnim(const str& sAnimName, Animation::AnimationID eAnim, float fSpecDelay,

@@ -217,8 +217,8 @@ ErrorCodeID MGCharacter::Save(HX2DFile* pFile) {
   if (HX2DSaveFields(pFile, data, kCharacterFields, {"transport_food"}) != 0) return 1;
   // The pet stands where it stood: its position follows the villager's own lines.
   const TVec2 vAnimal = m_pAnimal ? m_pAnimal->GetPosition() : m_vPosition;
-  if (HX2DWriteSaveLine(pFile, HX2DSaveLine("animal_positionX", vAnimal.x)) != 0 ||
-      HX2DWriteSaveLine(pFile, HX2DSaveLine("animal_positionY", vAnimal.y)) != 0) {
+  if (HX2DWriteSaveLine(pFile, "animal_positionX", vAnimal.x) != 0 ||
+      HX2DWriteSaveLine(pFile, "animal_positionY", vAnimal.y) != 0) {
     return 1;
   }
   if (HX2DSaveFields(pFile, data, kCharacterFields,
@@ -227,29 +227,34 @@ ErrorCodeID MGCharacter::Save(HX2DFile* pFile) {
     return 1;
   }
   // The links by name, each only while it holds.
-  if (m_pTakenObject && HX2DWriteSaveLine(pFile, HX2DSaveLine("takenobject", m_pTakenObject->GetName())) != 0) return 1;
+  if (m_pTakenObject && HX2DWriteSaveLine(pFile, "takenobject", m_pTakenObject->GetName()) != 0) return 1;
   if (m_pAttackedSpiritBrain &&
-      HX2DWriteSaveLine(pFile, HX2DSaveLine("attacked_spirit", m_pAttackedSpiritBrain->GetName())) != 0) {
+      HX2DWriteSaveLine(pFile, "attacked_spirit", m_pAttackedSpiritBrain->GetName()) != 0) {
     return 1;
   }
   if (m_pProtectingCharacter &&
-      HX2DWriteSaveLine(pFile, HX2DSaveLine("protecting_character", m_pProtectingCharacter->GetName())) != 0) {
+      HX2DWriteSaveLine(pFile, "protecting_character", m_pProtectingCharacter->GetName()) != 0) {
     return 1;
   }
   // The two flags as quoted words, which the villager's table has always held.
-  if (HX2DWriteSaveLine(pFile, HX2DSaveLine("draggable", BoolToString(m_bDraggable))) != 0 ||
-      HX2DWriteSaveLine(pFile, HX2DSaveLine("pickable", BoolToString(m_bPickable))) != 0) {
+  if (HX2DWriteSaveLine(pFile, "draggable", BoolToString(m_bDraggable)) != 0 ||
+      HX2DWriteSaveLine(pFile, "pickable", BoolToString(m_bPickable)) != 0) {
     return 1;
   }
 
-  str sMetiers = "metiers =\n{\n";
+  str& sMetiers = HX2DSaveLineBuffer();
+  sMetiers.assign("metiers =\n{\n");
   for (const CompetenceNames& names : kCompetences) {
     auto it = m_mCompetencesTree.find(names.eCompetence);
     const int iLevel = it != m_mCompetencesTree.end() ? it->second.m_iLevel : 0;
     const float fGauge = it != m_mCompetencesTree.end() ? it->second.m_fGauge : 0.f;
-    sMetiers += lw::Format("%s =\n{\nlevel = %d,\ngauge = %s\n},\n", names.sKey, iLevel, HX2DSaveValue(fGauge).c_str());
+    sMetiers.append(names.sKey).append(" =\n{\nlevel = ");
+    HX2DAppendSaveValue(sMetiers, iLevel);
+    sMetiers.append(",\ngauge = ");
+    HX2DAppendSaveValue(sMetiers, fGauge);
+    sMetiers.append("\n},\n");
   }
-  sMetiers += "},\n";
+  sMetiers.append("},\n");
   if (HX2DWriteSaveLine(pFile, sMetiers) != 0) return 1;
 
   MGFirstPercentData firstPercent;
@@ -276,7 +281,7 @@ ErrorCodeID MGCharacter::Save(HX2DFile* pFile) {
   }
 
   HX2D_CALL(m_pBrain->Save( pFile ));
-  return HX2DWriteSaveLine(pFile, HX2DSaveLine("type", GetSaveTypeWord()));
+  return HX2DWriteSaveLine(pFile, "type", GetSaveTypeWord());
 }
 
 // ---- Life --------------------------------------------------------------------------------------------------

@@ -63,10 +63,17 @@ ErrorCodeID MGCharacter::Simulate(float fDt) {
     int iWorking = 0;
     for (const MGAction* pAction : lActions) iWorking += TakesTimeAway(pAction) ? 1 : 0;
     // The time is shared equally among the actions that take some. A failing action is reported and the others
-    // still get their share.
-    for (MGAction* pAction : lActions) {
-      if (TakesTimeAway(pAction)) HX2D_REPORT(pAction->Simulate( fDt * fTimeFactor / static_cast<float>(iWorking) ));
-    }
+    // still get their share. An action's script may give the villager new orders: the actions of the old queue
+    // are then neither run again nor deleted under this walk.
+    const float fShare = iWorking > 0 ? fDt * fTimeFactor / static_cast<float>(iWorking) : 0.f;
+    const unsigned uGeneration = m_pBrain->GetQueueGeneration();
+    HX2D_REPORT(m_pBrain->RunHoldingReleases([&]() -> ErrorCodeID {
+      for (MGAction* pAction : lActions) {
+        if (m_pBrain->GetQueueGeneration() != uGeneration) break;
+        if (TakesTimeAway(pAction)) HX2D_REPORT(pAction->Simulate( fShare ));
+      }
+      return 0;
+    }));
     // Copies are the brain's job to come back to, made for this step only: every one goes, walks included.
     if (copies.Release() != 0) return 1;
   }

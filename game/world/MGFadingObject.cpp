@@ -73,7 +73,7 @@ ErrorCodeID MGFadingObject::Update(float fDt) {
 
 ErrorCodeID MGFadingObject::Save(HX2DFile* pFile) {
   HX2D_CALL(HX2DRenderableObject::Save( pFile ));
-  if (HX2DWriteSaveLine(pFile, HX2DSaveLine("alpha", m_pImageInterface ? m_pImageInterface->GetAlpha() : 0.f)) != 0)
+  if (HX2DWriteSaveLine(pFile, "alpha", m_pImageInterface ? m_pImageInterface->GetAlpha() : 0.f) != 0)
     return 1;
   return HX2DSaveFields(pFile, *this, kFadingObjectFields);
 }

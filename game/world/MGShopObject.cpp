@@ -96,7 +96,10 @@ ErrorCodeID MGShopObject::Create(const HX2DObjectDesc* pDesc) {
   if (!m_lPositions.empty()) SelectPosition(m_lPositions.front().first);
   if (m_pImageInterface && m_pImageInterface->GetSprite()) m_pImageInterface->GetSprite()->SetLayer(pShopDesc->m_iShopLayer);
   static_cast<MGShopObjectData&>(*this) = *pShopDesc;
-  if (m_bCleanable) ++s_iCleanableCount;
+  if (m_bCleanable) {
+    ++s_iCleanableCount;
+    TellTheTips(true);
+  }
   if (pScene) pScene->AddObject(m_iShopLayer, this);
   return 0;
 }
@@ -188,7 +191,13 @@ void MGShopObject::SetCleanable(bool b) {
   } else if (!m_bCleanable && b) {
     ++s_iCleanableCount;
   }
+  if (m_bCleanable != b) TellTheTips(b);
   m_bCleanable = b;
+}
+
+void MGShopObject::TellTheTips(bool bCleanable) const {
+  // While something waits to be cleaned the faery now and then points the player to the shop.
+  if (MGITips* pTips = MGITips::Get()) pTips->SetShopObjectCleanable(GetName(), bCleanable);
 }
 
 std::shared_ptr<HX2DFx> MGShopObject::AddEffect(const char* sScript) {

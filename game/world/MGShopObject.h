@@ -76,6 +76,7 @@ class MGShopObject : public HX2DMultiRenderableObject, protected MGShopObjectDat
   void DropEffect(std::shared_ptr<HX2DFx>& pFx);
   std::shared_ptr<HX2DFx> AddEffect(const char* sScript);
   TDrawSpec SpecFor(bool bParentSpec);
+  void TellTheTips(bool bCleanable) const;
 
   std::shared_ptr<HX2DFx> m_pStateFx;
   std::shared_ptr<HX2DFx> m_pCleanFx;

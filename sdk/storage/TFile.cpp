@@ -17,6 +17,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
+const size_t kWriteBufferBytes = 64 * 1024;
+
 long s_lWriteLimit = -1;
 long s_lWrittenSinceLimit = 0;
 str s_sWriteLimitNative;  // empty: the limit applies to every file
@@ -109,7 +111,7 @@ FILE* OpenNoFollow(const str& native, int flags, const char* sMode) {
 // After a rename the new name lives in the folder's entries: until the folder itself is synced, a power loss can
 // bring the old file back although the save was reported done. False only when the disk refused the sync; a folder
 // that cannot be opened for it, or a file system that does not sync folders, leaves nothing more to do.
-bool SyncFolderOf(const str& native) {
+bool SyncNativeFolderOf(const str& native) {
   fs::path parent = fs::path(native).parent_path();
   int fd = ::open(parent.empty() ? "." : parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return true;
@@ -185,7 +187,7 @@ str FolderPrefix(const str& folder) {
 
 } // namespace
 
-TFile::TFile() : m_pFile(nullptr), m_iMode(kRead), m_bWriteFailed(false) {}
+TFile::TFile() : m_pFile(nullptr), m_iMode(kRead), m_bWriteFailed(false), m_bSynced(false) {}
 
 TFile::~TFile() {
   // A replacement that was never closed was abandoned (its writer stopped at a failure): the old file stays.
@@ -222,10 +224,14 @@ bool TFile::Open(const str& path, int mode) {
       return false;
   }
   if (!pFile) return false;
+  // A save is hundreds of kilobytes written a line at a time: a larger buffer than stdio's own takes a few system
+  // calls for it instead of one every four kilobytes.
+  if (mode == kWrite || mode == kWriteText) std::setvbuf(pFile, nullptr, _IOFBF, kWriteBufferBytes);
 
   m_pFile = pFile;
   m_iMode = mode;
   m_bWriteFailed = false;
+  m_bSynced = false;
   m_sNative = native;
   m_sTemp = temp;
   return true;
@@ -248,6 +254,7 @@ long TFile::Write(const void* buf, long n) {
   long written = allowed > 0 ? static_cast<long>(std::fwrite(buf, 1, static_cast<size_t>(allowed), m_pFile)) : 0;
   if (limited) s_lWrittenSinceLimit += written;
   if (written < n) m_bWriteFailed = true;
+  m_bSynced = false;
   return written;
 }
 
@@ -259,29 +266,40 @@ long TFile::Size() {
   return static_cast<long>(st.st_size);
 }
 
+bool TFile::Sync() {
+  if (!m_pFile || m_iMode == kRead) return false;
+  if (m_bSynced) return true;
+  // Buffered bytes can still fail to reach the disk here (a full disk shows up at flush time).
+  if (m_bWriteFailed || std::fflush(m_pFile) != 0 || ::fsync(fileno(m_pFile)) != 0) {
+    m_bWriteFailed = true;
+    return false;
+  }
+  m_bSynced = true;
+  return true;
+}
+
 bool TFile::Close() {
   if (!m_pFile) return false;
-  FILE* pFile = m_pFile;
-  m_pFile = nullptr;
 
   bool ok = true;
   if (m_iMode != kRead) {
-    // Buffered bytes can still fail to reach the disk here (a full disk shows up at flush time).
-    ok = !m_bWriteFailed && std::fflush(pFile) == 0;
     // A replaced save must be on disk before the rename makes it the only copy.
-    if (ok && !m_sTemp.empty()) ok = ::fsync(fileno(pFile)) == 0;
+    ok = m_sTemp.empty() ? !m_bWriteFailed && std::fflush(m_pFile) == 0 : Sync();
   }
+  FILE* pFile = m_pFile;
+  m_pFile = nullptr;
   if (std::fclose(pFile) != 0) ok = false;
 
   if (!m_sTemp.empty()) {
     if (ok) ok = std::rename(m_sTemp.c_str(), m_sNative.c_str()) == 0;
     if (!ok) ::unlink(m_sTemp.c_str());
     // The rename is only as durable as the folder entry that records it.
-    if (ok) ok = SyncFolderOf(m_sNative);
+    if (ok) ok = SyncNativeFolderOf(m_sNative);
   }
   m_sTemp.clear();
   m_sNative.clear();
   m_bWriteFailed = false;
+  m_bSynced = false;
   m_iMode = kRead;
   return ok;
 }
@@ -310,6 +328,20 @@ bool TFile::RenameFile(const str& from, const str& to) {
   if (::lstat(nativeFrom.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
   if (::lstat(nativeTo.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return false;
   return std::rename(nativeFrom.c_str(), nativeTo.c_str()) == 0;
+}
+
+bool TFile::LinkFile(const str& from, const str& to) {
+  str nativeFrom, nativeTo;
+  bool bUserFrom = false, bUserTo = false;
+  if (!lw::ResolvePath(from, nativeFrom, &bUserFrom) || !bUserFrom || !IsPlainUserPath(from, true)) return false;
+  if (!lw::ResolvePath(to, nativeTo, &bUserTo) || !bUserTo || !IsPlainUserPath(to, false)) return false;
+  return ::link(nativeFrom.c_str(), nativeTo.c_str()) == 0;
+}
+
+bool TFile::SyncFolderOf(const str& path) {
+  str native;
+  bool bUser = false;
+  return lw::ResolvePath(path, native, &bUser) && bUser && SyncNativeFolderOf(native);
 }
 
 std::vector<str> TFile::ListFiles(const str& folder, bool recursive) {

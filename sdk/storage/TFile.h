@@ -34,6 +34,10 @@ public:
   long Write(const void* buf, long n);
   // Current size in bytes of the open file (what was written so far for a write); 0 when nothing is open.
   long Size();
+  // For a write: puts what was written so far on the disk (the replacement is not yet in place), so that a caller
+  // can make other changes that must only happen once the new contents are safe. False when a write failed or the
+  // disk refused; the file will then not be committed. Close does not sync again what is already synced.
+  bool Sync();
   // For a write: commits the temp file over the target, or drops it when a write failed. False when nothing was
   // open or the new contents could not be put in place.
   bool Close();
@@ -46,6 +50,14 @@ public:
   // Gives a "user:" file another "user:" name at once, replacing a file of that name; false for data paths,
   // folders and missing files. The file's bytes stay where they were: nothing is copied or synced again.
   static bool RenameFile(const str& from, const str& to);
+  // Gives a "user:" file a second "user:" name at once: both names stand for the same bytes, nothing is copied. False
+  // when the new name is taken, for data paths, folders, missing files, and on a disk that has no such names (the
+  // caller then copies). A write never changes a file in place (it replaces the name), so the two names part at
+  // the next write of either.
+  static bool LinkFile(const str& from, const str& to);
+  // Makes the names given in a "user:" folder (renamed, linked, removed) last through a power loss; the path is a
+  // file of that folder. False only when the disk refused.
+  static bool SyncFolderOf(const str& path);
   // Walks the regular files of a folder one call at a time. An empty cursor starts the walk; each call replaces it
   // with the next file as "folder/name.ext" (sub-folders as "folder/sub/name.ext"). False when no file is left.
   // The folder is listed when a walk starts (empty cursor, or a cursor this walk did not hand out); files added
@@ -96,6 +108,7 @@ private:
   FILE* m_pFile;
   int m_iMode;
   bool m_bWriteFailed;
+  bool m_bSynced;
   str m_sNative;
   str m_sTemp;
 };

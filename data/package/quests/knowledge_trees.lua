@@ -2,9 +2,11 @@
 -- first function marks the purchase (the music tree also makes the muse speak); its second changes the game for
 -- good (the tuning is saved with the game, so a saved node never runs again).
 
--- The purchase rings out (a sound of the game's effects group, 1000, that no object owns).
+-- The purchase rings out (a sound of the game's effects group, 1000, that no object owns) and sparkles over the
+-- tree page it was made on (the page's effect function stays only while a tree page has been opened).
 local function Celebrate()
   PlaySound("sounds/jingle_positive.ogg", false, 1000, "")
+  if PlayKnowledgeTreeFX then PlayKnowledgeTreeFX("fx/victoire.lua", 0, 0) end
 end
 
 function KN_Reached()

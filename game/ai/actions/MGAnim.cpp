@@ -119,7 +119,7 @@ ErrorCodeID MGAnim::SaveAnimKeys(HX2DFile* pFile, bool bQuotedAnimation, const s
   if (HX2DWriteSaveLine(pFile, str("animation = ") + (bQuotedAnimation ? HX2DSaveValue(sAnimation) : sAnimation) + ",\n") != 0)
     return 1;
   if (HX2DSaveFields(pFile, *this, kAnimFields, {"use_timer"}) != 0) return 1;
-  if (pPartnerName && HX2DWriteSaveLine(pFile, HX2DSaveLine("partner_name", *pPartnerName)) != 0) return 1;
+  if (pPartnerName && HX2DWriteSaveLine(pFile, "partner_name", *pPartnerName) != 0) return 1;
   if (m_bUseTimer && m_pAnimTimer) {
     HX2DTimerDesc timer;
     HX2D_CALL(m_pAnimTimer->Description( &timer ));

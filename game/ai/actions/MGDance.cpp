@@ -131,6 +131,6 @@ ErrorCodeID MGDance::Save(HX2DFile* pFile) {
   HX2DTimerDesc timer;
   HX2D_CALL(m_pDanceTimer->Description( &timer ));
   if (HX2DSaveFields(pFile, timer, kDanceTimerFields) != 0) return 1;
-  if (HX2DWriteSaveLine(pFile, HX2DSaveLine("dancing", !m_pDanceTimer->IsPaused())) != 0) return 1;
+  if (HX2DWriteSaveLine(pFile, "dancing", !m_pDanceTimer->IsPaused()) != 0) return 1;
   return HX2DWriteSaveLine(pFile, "},\n");
 }

@@ -152,8 +152,8 @@ ErrorCodeID MGDeposit::Save(HX2DFile* pFile) {
   HX2D_CALL(MGAction::Save( pFile ));
   if (HX2DSaveFields(pFile, *this, kDepositFields) != 0) return 1;
   if (m_pDepositTimer) {
-    if (HX2DWriteSaveLine(pFile, HX2DSaveLine("fixTime", m_pDepositTimer->GetLength())) != 0) return 1;
-    if (HX2DWriteSaveLine(pFile, HX2DSaveLine("fixLeftTime", m_pDepositTimer->GetTimeLeft())) != 0) return 1;
+    if (HX2DWriteSaveLine(pFile, "fixTime", m_pDepositTimer->GetLength()) != 0) return 1;
+    if (HX2DWriteSaveLine(pFile, "fixLeftTime", m_pDepositTimer->GetTimeLeft()) != 0) return 1;
   }
   return HX2DWriteSaveLine(pFile, "},\n");
 }

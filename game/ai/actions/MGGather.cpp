@@ -226,8 +226,8 @@ ErrorCodeID MGGather::Save(HX2DFile* pFile) {
   if (HX2DWriteSaveLine(pFile, "Gather\n{\n") != 0) return 1;
   HX2D_CALL(MGAction::Save( pFile ));
   if (HX2DSaveFields(pFile, *this, kGatherFields, {"source", "foodgathered", "gather_factor"}) != 0) return 1;
-  if (HX2DWriteSaveLine(pFile, HX2DSaveLine("collectTime", m_pCollectTimer->GetLength())) != 0) return 1;
-  if (HX2DWriteSaveLine(pFile, HX2DSaveLine("collectLeftTime", m_pCollectTimer->GetTimeLeft())) != 0) return 1;
+  if (HX2DWriteSaveLine(pFile, "collectTime", m_pCollectTimer->GetLength()) != 0) return 1;
+  if (HX2DWriteSaveLine(pFile, "collectLeftTime", m_pCollectTimer->GetTimeLeft()) != 0) return 1;
   if (HX2DSaveFields(pFile, *this, kGatherFields, {"for_eating"}) != 0) return 1;
   return HX2DWriteSaveLine(pFile, "},\n");
 }

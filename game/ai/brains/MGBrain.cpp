@@ -49,17 +49,14 @@ ErrorCodeID MGBrain::Create(const HX2DObjectDesc* pDesc) {
 }
 
 ErrorCodeID MGBrain::Update(float fDt) {
-  ++m_iUpdateDepth;
-  const ErrorCodeID result = HX2D_REPORT(UpdateIntentions( fDt ));
-  if (--m_iUpdateDepth == 0 && ReleaseRetiredIntentions() != 0) return 1;
-  return result;
+  return RunHoldingReleases([this, fDt] { return HX2D_REPORT(UpdateIntentions( fDt )); });
 }
 
 ErrorCodeID MGBrain::Save(HX2DFile* pFile) {
   for (auto itEachAction = m_lIntentions.begin(); itEachAction != m_lIntentions.end(); ++itEachAction) {
     HX2D_CALL((*itEachAction)->Save( pFile ));
   }
-  return HX2DWriteSaveLine(pFile, HX2DSaveLine("can_think", m_bCanThink));
+  return HX2DWriteSaveLine(pFile, "can_think", m_bCanThink);
 }
 
 std::list<MGAction*> MGBrain::DetachIntentions() {

@@ -58,6 +58,15 @@ class MGBrain : public HX2DObject {
   bool GetCanThinkFlag() const { return m_bCanThink; }
   // Changes whenever intentions leave the queue in a reset.
   unsigned GetQueueGeneration() const { return m_uQueueGeneration; }
+  // Runs fnStep with the queue's releases held back, as during Update: an intention a script takes out of the queue
+  // meanwhile (a villager given new orders by a callback) is released only once fnStep has returned, so a caller
+  // walking the queue never meets a deleted one.
+  template <class Step> ErrorCodeID RunHoldingReleases(Step fnStep) {
+    ++m_iUpdateDepth;
+    const ErrorCodeID result = fnStep();
+    if (--m_iUpdateDepth == 0 && ReleaseRetiredIntentions() != 0) return 1;
+    return result;
+  }
 
  protected:
   // Takes every intention out of the queue (the queue is then empty and its generation changes) and hands them

@@ -194,14 +194,14 @@ ErrorCodeID MGCharacterBrain::PostCreate() {
 ErrorCodeID MGCharacterBrain::Save(HX2DFile* pFile) {
   HX2D_CALL(MGBrain::Save( pFile ));
   if (m_pCurrentQuestElement &&
-      HX2DWriteSaveLine(pFile, HX2DSaveLine("quest", m_pCurrentQuestElement->GetName())) != 0)
+      HX2DWriteSaveLine(pFile, "quest", m_pCurrentQuestElement->GetName()) != 0)
     return 1;
   if (m_pQuestElementToLoad &&
-      HX2DWriteSaveLine(pFile, HX2DSaveLine("quest_to_load", m_pQuestElementToLoad->GetName())) != 0)
+      HX2DWriteSaveLine(pFile, "quest_to_load", m_pQuestElementToLoad->GetName()) != 0)
     return 1;
   if (SaveTimer(pFile, m_pWaitTimer, kWaitTimerFields) != 0) return 1;
   if (SaveTimer(pFile, m_pCannotAutoGatherYetTimer, kCannotAutoGatherTimerFields) != 0) return 1;
-  return HX2DWriteSaveLine(pFile, HX2DSaveLine("standby", m_bStandby));
+  return HX2DWriteSaveLine(pFile, "standby", m_bStandby);
 }
 
 // ---- The queue ----------------------------------------------------------------------------------------------------

@@ -46,5 +46,5 @@ ErrorCodeID MGFireflyBrain::Save(HX2DFile* pFile) {
     if (pAction->GetType() == ActionType::FOLLOW) continue;
     HX2D_CALL(pAction->Save( pFile ));
   }
-  return HX2DWriteSaveLine(pFile, HX2DSaveLine("can_think", m_bCanThink));
+  return HX2DWriteSaveLine(pFile, "can_think", m_bCanThink);
 }

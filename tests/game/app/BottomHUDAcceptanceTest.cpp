@@ -57,7 +57,10 @@ class BottomHUDAcceptanceTest : public NewGameTest {
     }, &pBackend, pace);
     if (!bStarted) GTEST_SKIP() << "no SDL video here: " << m_sSkipped;
     ASSERT_GE(m_iPlayingFrames, 0) << "the game never played\n" << ReadLog();
-    if (bWide && iWidth != 1360) GTEST_SKIP() << "the display offers no 1360-wide mode here";
+    // The fixture's display offers the 1360-wide mode: a game that did not take it is a fault, not a skip.
+    if (bWide) {
+      ASSERT_EQ(iWidth, 1360) << "the wide screen was not taken\n" << ReadLog();
+    }
     EXPECT_EQ(ePanel, MGBottomHUD::kCharacterSheet);
     EXPECT_EQ(iScreenWidth, iWidth);
     EXPECT_EQ(iScreenHeight, 768);

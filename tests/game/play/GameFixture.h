@@ -184,6 +184,10 @@ class RecordingSaveWriter : public MGISaveWriter {
     m_pLog->push_back("save");
     return 0;
   }
+  ErrorCodeID SaveRotatingBackups() override {
+    m_pLog->push_back("save rotating backups");
+    return 0;
+  }
   ErrorCodeID BackupSaveFiles() override {
     m_pLog->push_back("backup");
     return 0;

@@ -39,7 +39,7 @@ class GameUpdateTest : public GameTest {
   CallLog Saves() const {
     CallLog v;
     std::copy_if(m_Log.begin(), m_Log.end(), std::back_inserter(v),
-                 [](const str& s) { return s == "backup" || s == "save"; });
+                 [](const str& s) { return s == "backup" || s == "save" || s == "save rotating backups"; });
     return v;
   }
 
@@ -71,8 +71,8 @@ TEST_F(GameUpdateTest, FrameRunsItsPartsInTheFixedOrder) {
   m_pGame->GetTuning().m_fFirstNodePrice = 10.f;
   m_pGame->SetGameState(GameState::MAP);
   ASSERT_EQ(Frame(33), 0);
-  EXPECT_EQ(m_Log, CallLog({"update quest 0", "update quest 1", "update zone", "hud", "faery", "tutorial", "backup",
-                            "save"}));
+  EXPECT_EQ(m_Log, CallLog({"update quest 0", "update quest 1", "update zone", "hud", "faery", "tutorial",
+                            "save rotating backups"}));
   // The map shows the whole world: its effects are not moved by the camera.
   EXPECT_EQ(HX2DFxManager::GetInstance()->m_vCamera.x, 0.f);
   EXPECT_EQ(HX2DFxManager::GetInstance()->m_vCamera.y, 0.f);
@@ -331,7 +331,7 @@ TEST_F(GameUpdateTest, AutosaveFollowsGameTimeOnly) {
   for (int i = 0; i < 3; ++i) ASSERT_EQ(Frame(100000), 0);
   EXPECT_TRUE(Saves().empty());
   ASSERT_EQ(Frame(1), 0);
-  EXPECT_EQ(Saves(), CallLog({"backup", "save"}));
+  EXPECT_EQ(Saves(), CallLog({"save rotating backups"}));
 
   // Paused time does not count.
   m_Log.clear();
@@ -351,7 +351,7 @@ TEST_F(GameUpdateTest, AutosaveFollowsGameTimeOnly) {
   EXPECT_TRUE(Saves().empty());
   Internal(m_pGame, &GameInternals::m_bInTutorial) = false;
   ASSERT_EQ(Frame(0), 0);
-  EXPECT_EQ(Saves(), CallLog({"backup", "save"}));
+  EXPECT_EQ(Saves(), CallLog({"save rotating backups"}));
 }
 
 TEST_F(GameUpdateTest, SaveIntervalInWholeMinutesOrOff) {

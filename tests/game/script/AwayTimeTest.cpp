@@ -7,12 +7,14 @@
 #include <functional>
 #include <cmath>
 #include <limits>
+#include <list>
 #include <map>
 #include <set>
 #include <vector>
 
 #include "engine/core/HX2DClass.h"
 #include "engine/core/HX2DObjectManager.h"
+#include "game/ai/actions/MGAction.h"
 #include "game/ai/brains/MGCharacterBrain.h"
 #include "game/core/MGTuning.h"
 #include "game/quests/MGQuestElement.h"
@@ -362,6 +364,87 @@ TEST_F(AwayTimeTest, EveryCopyOfAJobToComeBackToGoesAfterTheStep) {
   for (const auto& cls : HX2DObjectManager::m_mIDMap) {
     for (const auto& entry : cls.second) EXPECT_TRUE(s_Before.count(entry.first)) << entry.second->GetName() << " left";
   }
+}
+
+// An action's script run during the time away gives its own villager a new job: the old queue's actions are not
+// run again (nor read once deleted) and the new job stands.
+TEST_F(AwayTimeTest, AnActionsScriptThatGivesItsVillagerANewJobEndsTheOldQueuesStep) {
+  ASSERT_NO_FATAL_FAILURE(SaveAndContinue([] { JobsAndShortFood(); }, 600, [](const str& s) {
+    str sEdited = s;
+    const str sNone = "callback_simulate = \"\",";
+    for (size_t i = sEdited.find(sNone); i != str::npos; i = sEdited.find(sNone, i + 1)) {
+      sEdited.replace(i, sNone.size(), "callback_simulate = \"AwayNewOrders\",");
+    }
+    return sEdited;
+  }));
+  MGCharacter* pBurdock = Villager("Burdock");
+  ASSERT_EQ(pBurdock->GetBrain()->GetCurrentQuestElement(), Element("QE_gather_food"));
+  ASSERT_TRUE(Script()->DoLuaString("away_orders_calls = 0\n"
+                                    "function AwayNewOrders(dt, name)\n"
+                                    "  if name ~= 'Burdock' then return true end\n"
+                                    "  away_orders_calls = away_orders_calls + 1\n"
+                                    "  ForceQuestElement('QE02_clean_well', 'Burdock')\n"
+                                    "  return true\n"
+                                    "end\n"));
+  std::list<MGAction*> lActions;
+  float fFactor = 1.f;
+  ASSERT_FALSE(pBurdock->GetBrain()->GetActionsToSimulate(lActions, fFactor)) << "the queue itself is walked";
+  ASSERT_GE(std::count_if(lActions.begin(), lActions.end(), [](const MGAction* p) {
+              return p->GetType() != ActionType::MOVE && p->GetType() != ActionType::ANIM;
+            }), 2) << "two actions take time: the second would be read after the first's script";
+
+  EXPECT_EQ(pBurdock->Simulate(60.f), 0) << ReadLog();
+  EXPECT_EQ(Script()->GetGlobalNumber("away_orders_calls"), 1.0);
+  EXPECT_EQ(pBurdock->GetBrain()->GetCurrentQuestElement(), Element("QE02_clean_well"));
+  EXPECT_EQ(Count(ReadLog(), "ERROR ("), 0u) << ReadLog();
+}
+
+// When the reserve already holds the stop quantity (here above it, under the start quantity), nobody is sent:
+// there is nothing to bring. Nobody is hungry and nobody at work, so the reserve stays as it was.
+TEST_F(AwayTimeTest, NobodyIsSentWhenTheReserveHoldsTheStopQuantity) {
+  const float fStop = 8.f;
+  const float fStart = 15.f;
+  for (float fReserve : {fStop, (fStop + fStart) / 2.f, fStart - 0.5f}) {
+    SCOPED_TRACE(fReserve);
+    lw::SetWallClock(Noon());
+    ASSERT_NO_FATAL_FAILURE(SaveAndContinue(
+        [fReserve] {
+          for (MGCharacter* pVillager : Villagers()) pVillager->SetHunger(1000.f);
+          MGFoodStocks::GetInstance()->GainFood(fReserve - MGFoodStocks::GetInstance()->GetFoodReserveValue());
+        },
+        3600));
+    ASSERT_FLOAT_EQ(static_cast<float>(MGTuning::Get()->m_iFoodGatheringStop), fStop);
+    ASSERT_FLOAT_EQ(static_cast<float>(MGTuning::Get()->m_iFoodGatheringStart), fStart);
+    const size_t iLogStart = ReadLog().size();
+    ASSERT_EQ(m_pGame->Simulate(), 0) << ReadLog();
+    EXPECT_FLOAT_EQ(Reserve(), fReserve);
+    EXPECT_GT(m_pGame->GetTimeAway(), 0.0);
+    EXPECT_EQ(m_pGame->GetAwayFoodGained(), 0.f);
+    EXPECT_EQ(Count(ReadLog().substr(iLogStart), "ERROR ("), 0u) << ReadLog().substr(iLogStart);
+    NewGame();
+  }
+}
+
+// The trip of a gatherer cannot be worked out: from nobody at home, or a villager who cannot move (a speed of
+// zero divides the trip). The first is refused outright; in the time away the second is said once and nobody is
+// sent for the rest of it.
+TEST_F(AwayTimeTest, ATripThatCannotBeWorkedOutIsSaidOnce) {
+  ASSERT_NO_FATAL_FAILURE(SaveAndContinue([] { JobsAndShortFood(); }, 3600));
+  std::vector<MGCharacter*> vNobody;
+  MGCharacter* pAway = Villager("Pip");
+  float fTripMs = 5.f;
+  size_t iLogStart = ReadLog().size();
+  EXPECT_NE(m_pGame->ComputeFoodGatherTime(vNobody, pAway, fTripMs), 0);
+  EXPECT_EQ(pAway, nullptr);
+  EXPECT_EQ(fTripMs, 0.f);
+  EXPECT_EQ(Count(ReadLog().substr(iLogStart), "!vWorking.empty()"), 1u) << ReadLog().substr(iLogStart);
+
+  ASSERT_TRUE(Script()->DoLuaString("for i = 0, 20 do _G['exploration_influence_on_speed_level_' .. i] = 0 end\n"));
+  iLogStart = ReadLog().size();
+  ASSERT_EQ(m_pGame->Simulate(), 0) << ReadLog();
+  const str sLog = ReadLog().substr(iLogStart);
+  EXPECT_EQ(Count(sLog, "dSpeed > 0.0"), 1u) << sLog;
+  EXPECT_LT(Reserve(), 3.f) << "nobody brought food; meals were taken";
 }
 
 // One step of a villager away: hunger lost over the step, then one meal from the village's food.

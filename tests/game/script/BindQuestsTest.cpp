@@ -100,6 +100,49 @@ TEST_F(BindQuestsTest, AQuestClaimsItsChecksAndElementsLastFirst) {
   for (MGAction* pCopy : lCopies) HX2DObjectManager::UnRegisterObject(pCopy->GetID());
 }
 
+// A Check's value_type the rule does not know is told in a warning naming the word and the check's owner; the check
+// is kept, tested against the faerie. The known words pass in silence.
+TEST_F(BindQuestsTest, AnUnknownCheckWordIsToldWithItsOwnerAndKeptAsAFaerieCheck) {
+  AddSource("LD_patch");
+  struct Case {
+    const char* sWord;
+    bool bWarned;
+  };
+  const Case cases[] = {
+      {"nature", false}, {"exploration", false}, {"knowledge", false}, {"music", false}, {"food", false},
+      {"faerie", false}, {"Nature", true}, {"musique", true}, {"fairy", true}, {"food ", true}, {"", true},
+  };
+  auto warnings = [this]() {
+    const str sLog = ReadLog();
+    const str sNeedle = "WARNING ( ID : " + std::to_string(ERROR_WRONG_LUA_VALUE) + " )";
+    int n = 0;
+    for (size_t pos = sLog.find(sNeedle); pos != str::npos; pos = sLog.find(sNeedle, pos + 1)) ++n;
+    return n;
+  };
+  int iQuest = 0;
+  for (const Case& c : cases) {
+    ++iQuest;
+    const int iWarningsBefore = warnings();
+    const str sQuest = lw::Format("Q_%d", iQuest);
+    const str sElement = lw::Format("QE_%d", iQuest);
+    // The element's check, then the quest's own.
+    Run(lw::Format(R"(Quest{ name = "%s", Quest_Element{ name = "%s", interaction = "LD_patch",
+                                                        Check{ value_type = "%s" } },
+                           Check{ value_type = "%s" } })",
+                   sQuest.c_str(), sElement.c_str(), c.sWord, c.sWord));
+    ASSERT_NE(Quest(sQuest), nullptr) << c.sWord;
+    ASSERT_EQ(Quest(sQuest)->GetChecks().size(), 1u) << c.sWord << ": the check is kept";
+    ASSERT_EQ(Element(sElement)->GetChecks().size(), 1u) << c.sWord << ": the check is kept";
+    EXPECT_EQ(warnings() - iWarningsBefore, c.bWarned ? 2 : 0) << c.sWord;
+    const str sLog = ReadLog();
+    const str sWord = lw::Format("value_type \"%s\"", c.sWord);
+    EXPECT_EQ(sLog.find("a Check of quest \"" + sQuest + "\" has the " + sWord) != str::npos, c.bWarned) << c.sWord;
+    EXPECT_EQ(sLog.find("a Check of quest element \"" + sElement + "\" has the " + sWord) != str::npos, c.bWarned)
+        << c.sWord;
+  }
+  EXPECT_EQ(m_Host.m_iWindowErrors, 0) << "a warning, the game goes on";
+}
+
 TEST_F(BindQuestsTest, ARefusedElementBuildsNothingAndLeavesItsNestedEntries) {
   Run(R"(
     Quest_Element{ name = "QE_bad", object_to_see = "LD_well", see_x = 3, Move{} }
@@ -326,11 +369,12 @@ TEST_F(BindQuestsTest, SaveBlocksApplyToTheLevelsQuests) {
   EXPECT_EQ(m_Host.m_iWindowErrors, 0) << ReadLog();
   Run(R"(Quest_Element{ name = "QE01", firstpercentdone = true, })");
   EXPECT_EQ(pElement->GetFirstPercentTimer(), nullptr);
-  // A stock the level no longer has is reported; the element keeps its own and the loading goes on.
-  Run(R"(Quest_Element{ name = "QE01", stock = "LD_nowhere", activated = true, })");
+  // A stock the level no longer has refuses the block: the element keeps its own, the keys after it are not
+  // applied, and the game window's error stops the loading.
+  Run(R"(Quest_Element{ name = "QE01", stock = "LD_nowhere", firstpercentLeftTime = 4, })");
   EXPECT_EQ(pElement->GetStockName(), "");
-  EXPECT_TRUE(pElement->IsActivated());
-  EXPECT_EQ(m_Host.m_iWindowErrors, 0);
+  EXPECT_EQ(pElement->GetFirstPercentTimer(), nullptr);
+  EXPECT_EQ(m_Host.m_iWindowErrors, 1);
 }
 
 // A quest script's message reaches the panel through the game's quest interface, its button callback and save flag

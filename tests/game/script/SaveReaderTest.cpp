@@ -10,6 +10,7 @@
 #include "game/core/MGSettings.h"
 #include "game/script/MGSaveReader.h"
 #include "game/script/MGSaveWriter.h"
+#include "game/ui/MGTaskList.h"
 #include "sdk/core/TWallClock.h"
 #include "sdk/script/LuaLimits.h"
 #include "sdk/storage/TFile.h"
@@ -54,6 +55,16 @@ str WithoutLine(const str& s, const str& sKey) {
   const size_t i = s.find("\n" + sKey);
   if (i == str::npos) return "(no " + sKey + " line in the save)";
   return s.substr(0, i + 1) + s.substr(s.find('\n', i + 1) + 1);
+}
+
+// The save with a block of sBlock naming the first quest element the save holds, with sKeys.
+str WithQuestElementBlock(const str& s, const str& sKeys) {
+  const size_t iBlock = s.find("Quest_Element");
+  const size_t iName = iBlock == str::npos ? str::npos : s.find("name", iBlock);
+  const size_t iOpen = iName == str::npos ? str::npos : s.find('"', iName);
+  const size_t iClose = iOpen == str::npos ? str::npos : s.find('"', iOpen + 1);
+  if (iClose == str::npos) return "(no quest element in the save)";
+  return s + "\nQuest_Element{ name = " + s.substr(iOpen, iClose - iOpen + 1) + ", " + sKeys + " }\n";
 }
 
 class SaveReaderTest : public SampleVillageTest {
@@ -117,6 +128,8 @@ struct BadSave {
 
 TEST_F(SaveReaderTest, ABrokenOrHostileSaveStopsTheLoadingAndChangesNoFile) {
   const str sSave = SaveNewVillage();
+  // The game screen's task list, which a saved Tasklist block fills.
+  MGTaskList taskList;
   const BadSave kBadSaves[] = {
       {"does not compile", [](const str& s) { return s + "\nCharacter\n{\nname = \n"; }, "expected"},
       {"is precompiled", [](const str&) { return str("\x1bLuaQ\0\1\4\x08", 9) + "GameInfos{}"; }, "precompiled"},
@@ -161,6 +174,17 @@ TEST_F(SaveReaderTest, ABrokenOrHostileSaveStopsTheLoadingAndChangesNoFile) {
       {"starts with a block", [](const str& s) { return "Character\n{\nname = \"Early\",\n}\n" + s; },
        "Character block comes before its GameInfos block"},
       {"lacks work_factor", [](const str& s) { return WithoutLine(s, "work_factor"); }, "no usable value for work_factor"},
+      // Records whose appliers refuse them: the loading stops there, as for a refused constructor.
+      {"lists a task that is no table", [](const str& s) { return s + "\nTasklist{ Tasks = { 5 } }\n"; },
+       "its Tasklist block was refused"},
+      {"shows a message of no type",
+       [](const str& s) {
+         return s + "\nInformationWindows{ CurrentInformationWindow = { text = \"Hello\" } }\n";
+       },
+       "its InformationWindows block was refused"},
+      {"gives a quest element a stock the level lacks",
+       [](const str& s) { return WithQuestElementBlock(s, "stock = \"nothing\""); },
+       "its Quest_Element block was refused"},
   };
   lw::LuaLimits* pLimits = lw::LuaLimits::Of(Script()->GetState());
   ASSERT_NE(pLimits, nullptr);
@@ -188,6 +212,36 @@ TEST_F(SaveReaderTest, ABrokenOrHostileSaveStopsTheLoadingAndChangesNoFile) {
     EXPECT_FALSE(m_pGame->IsLevelLoaded());
     EXPECT_TRUE(GetPendingObjects().empty());
     EXPECT_EQ(UserFiles(), mBefore);
+    NewGame();
+  }
+}
+
+// A block whose applier refuses it reports the reason itself; its box names the save and the block's line too.
+TEST_F(SaveReaderTest, TheBoxOfARefusedBlockNamesTheSaveAndItsLine) {
+  const str sSave = SaveNewVillage();
+  MGTaskList taskList;
+  int iLines = 0;
+  for (char c : sSave) iLines += c == '\n';
+  const struct {
+    const char* sWhat;
+    str sSaveText;
+    const char* sReason;
+  } kRefusedBlocks[] = {
+      {"a task that is no table", sSave + "\nTasklist{ Tasks = { 5 } }\n", "value->IsTable()"},
+      {"a message of no type", sSave + "\nInformationWindows{ CurrentInformationWindow = { text = \"Hi\" } }\n",
+       "iWindowType != -1"},
+      {"a stock the level lacks", WithQuestElementBlock(sSave, "stock = \"nothing\""), "pNewStock != NULL"},
+  };
+  for (const auto& refused : kRefusedBlocks) {
+    SCOPED_TRACE(refused.sWhat);
+    WriteText(m_sSave, refused.sSaveText);
+    Script()->DoLuaString("gCommandQueue = {} gBoxes = {}");
+    EXPECT_EQ(Continue(), 1);
+    ASSERT_EQ(QueuedBoxes(), 1) << ReadLog();
+    const str sBox = RunQueueAndGetBoxText(1);
+    EXPECT_EQ(sBox.find("While reading the save \"" + m_sSave + "\" (line " + std::to_string(iLines + 2) + "):\n"),
+              0u) << sBox;
+    EXPECT_NE(sBox.find(refused.sReason), str::npos) << sBox;
     NewGame();
   }
 }

@@ -65,6 +65,7 @@ class SaveWriterTest : public SampleVillageTest {
     for (int i = 1; i <= 9; ++i) TFile::DeleteFile(m_sSave + "0" + std::to_string(i));
   }
   ErrorCodeID Save() { return MGSaveWriter::Get().Save(); }
+  str Backup(int i) const { return m_sSave + "0" + std::to_string(i); }
 
   str m_sSave;
   str m_sScoring;
@@ -218,6 +219,117 @@ TEST_F(SaveWriterTest, TheFirstAutosaveOfANewGameRotatesOnce) {
   ASSERT_EQ(Save(), 0) << ReadLog();
   EXPECT_EQ(ReadText(m_sSave + "01"), "the old village");
   EXPECT_FALSE(TFile::Exists(m_sSave + "02"));
+}
+
+// A save that fails moves no backup: the save and its nine copies stay as they were, whether the autosave asked for
+// the rotation or a new game started over a saved village does it at its first save. Once a save goes through, the
+// rotation comes, once.
+TEST_F(SaveWriterTest, AFailedSaveMovesNoBackup) {
+  struct Case {
+    const char* sWhat;
+    bool bAutosave;
+    const char* sSetup;
+    long lWriteLimit;
+  };
+  const Case kCases[] = {
+      {"the autosave on a full disk", true, "", 900},
+      {"the autosave without saved variables", true, "tab_saved_variables = nil", -1},
+      {"the first save over an old village on a full disk", false, "", 900},
+      {"the first save over an old village without saved variables", false, "tab_saved_variables = nil", -1},
+  };
+  for (const Case& c : kCases) {
+    RemoveFiles();
+    WriteText(m_sSave, "the old village");
+    for (int i = 1; i <= 9; ++i) WriteText(Backup(i), "backup " + std::to_string(i));
+    NewGame();
+    ASSERT_NO_FATAL_FAILURE(LoadNewGame());
+    auto SaveAsAsked = [&c] {
+      return c.bAutosave ? MGSaveWriter::Get().SaveRotatingBackups() : MGSaveWriter::Get().Save();
+    };
+    ASSERT_TRUE(Script()->DoLuaString(str("kept_saved_variables = tab_saved_variables ") + c.sSetup)) << c.sWhat;
+    TFile::SetWriteLimitForTests(c.lWriteLimit);
+    EXPECT_EQ(SaveAsAsked(), 1) << c.sWhat;
+    TFile::SetWriteLimitForTests(-1);
+    EXPECT_EQ(ReadText(m_sSave), "the old village") << c.sWhat;
+    for (int i = 1; i <= 9; ++i) EXPECT_EQ(ReadText(Backup(i)), "backup " + std::to_string(i)) << c.sWhat << " " << i;
+    EXPECT_EQ(CountTemporaryFiles(), 0) << c.sWhat;
+
+    ASSERT_TRUE(Script()->DoLuaString("tab_saved_variables = kept_saved_variables")) << c.sWhat;
+    ASSERT_EQ(SaveAsAsked(), 0) << c.sWhat << ReadLog();
+    EXPECT_EQ(ReadText(Backup(1)), "the old village") << c.sWhat;
+    EXPECT_EQ(ReadText(Backup(2)), "backup 1") << c.sWhat;
+    EXPECT_EQ(ReadText(Backup(9)), "backup 8") << c.sWhat;
+    EXPECT_GT(ReadText(m_sSave).size(), 2000u) << c.sWhat;
+  }
+  ReadLog();
+}
+
+// The newest backup is the save the new one replaced, whole, and stays so when the save file is written again.
+TEST_F(SaveWriterTest, TheNewestBackupKeepsTheReplacedSave) {
+  ASSERT_NO_FATAL_FAILURE(LoadNewGame());
+  ASSERT_EQ(Save(), 0) << ReadLog();
+  const str sFirst = ReadText(m_sSave);
+  m_pGame->GainFaerie(3.0);
+  ASSERT_EQ(MGSaveWriter::Get().SaveRotatingBackups(), 0) << ReadLog();
+  const str sSecond = ReadText(m_sSave);
+  ASSERT_NE(sSecond, sFirst);
+  EXPECT_EQ(ReadText(Backup(1)), sFirst);
+  m_pGame->GainFaerie(3.0);
+  ASSERT_EQ(Save(), 0) << ReadLog();
+  EXPECT_EQ(ReadText(Backup(1)), sFirst);
+  EXPECT_FALSE(TFile::Exists(Backup(2)));
+
+  // Rotations with no save between them: the numbers they make hold the same save, and none fails.
+  const str sThird = ReadText(m_sSave);
+  for (int i = 0; i < 3; ++i) ASSERT_EQ(MGSaveWriter::Get().BackupSaveFiles(), 0) << ReadLog();
+  for (int i = 1; i <= 3; ++i) EXPECT_EQ(ReadText(Backup(i)), sThird) << i;
+  EXPECT_EQ(ReadText(Backup(4)), sFirst);
+  EXPECT_EQ(ReadText(m_sSave), sThird);
+}
+
+// A game started with no profile chosen (never through the menu, which asks for one first) keeps its village under
+// a profile made for it, where the menu's "Continue" looks; another profile's save is not touched.
+TEST_F(SaveWriterTest, AGameWithoutAProfileIsSavedUnderANewOne) {
+  struct Case {
+    const char* sWhat;
+    bool bNoProfileAtAll;
+    int iTribesAfter;
+  };
+  const Case kCases[] = {{"profiles, none chosen", false, 2}, {"no profile at all", true, 1}};
+  for (const Case& c : kCases) {
+    RemoveFiles();
+    if (c.bNoProfileAtAll) {
+      Settings()->DeleteTribe(0);
+      ASSERT_EQ(Settings()->GetNumTribes(), 0) << c.sWhat;
+    } else {
+      WriteText(m_sSave, "another tribe's village");
+      Settings()->SetCurrentTribe(-1);
+    }
+    NewGame();
+    ASSERT_NO_FATAL_FAILURE(LoadNewGame());
+    ASSERT_EQ(Save(), 0) << c.sWhat << ReadLog();
+    EXPECT_NE(ReadLog().find("no profile was chosen"), str::npos) << c.sWhat;
+    EXPECT_EQ(Settings()->GetNumTribes(), c.iTribesAfter) << c.sWhat;
+    EXPECT_EQ(Settings()->GetCurrentTribe(), c.iTribesAfter - 1) << c.sWhat;
+    EXPECT_FALSE(Settings()->GetCurrentTribeName().empty()) << c.sWhat;
+    EXPECT_TRUE(Settings()->IsCurrentSaveFileExist()) << c.sWhat;
+    const str sSaved = ReadText(Settings()->GetSaveFileName());
+    if (!c.bNoProfileAtAll) {
+      EXPECT_EQ(ReadText(m_sSave), "another tribe's village") << c.sWhat;
+    }
+
+    // Continued, the village comes back from there.
+    NewGame();
+    g_bContinue = true;
+    ASSERT_NO_FATAL_FAILURE(LoadNewGame());
+    ASSERT_EQ(Save(), 0) << c.sWhat << ReadLog();
+    EXPECT_EQ(ReadText(Settings()->GetSaveFileName()), sSaved) << c.sWhat;
+    g_bContinue = false;
+    for (int i = Settings()->GetNumTribes() - 1; i >= 0; --i) Settings()->DeleteTribe(i);
+    Settings()->CreateNewTribe("Villagers");
+    m_sSave = Settings()->GetSaveFileName();
+    m_sScoring = Settings()->GetScoringFileName();
+  }
 }
 
 // The village saved, loaded again through the game's own loading, and saved again: the same bytes.

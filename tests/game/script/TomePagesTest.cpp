@@ -6,6 +6,8 @@
 #include "engine/core/HX2DObjectManager.h"
 #include "game/core/MGGameHooks.h"
 #include "game/core/MGPendingObjects.h"
+#include "game/core/MGTuning.h"
+#include "game/play/MGTips.h"
 #include "game/quests/MGKnowledgeTree.h"
 #include "game/quests/MGKnowledgeTreeNode.h"
 #include "game/quests/MGQuest.h"
@@ -220,6 +222,30 @@ TEST_F(TomePagesTest, AShopObjectShowsThePictureAndPlaceOfItsFill) {
   MGGame::GetInstance()->SetGameState(GameState::PLAYING);
   pScene->SetFillPercentage(55.f);
   EXPECT_FALSE(pPlant->IsInDrawWindow());
+}
+
+// An object to clean, made so by the level or by a script, sets the shop tip's countdown going: when it runs out the
+// faery points to the shop; cleaning every object stops it and takes the waiting tip back.
+TEST_F(TomePagesTest, AnObjectToCleanBringsTheShopTipUntilEveryOneIsCleaned) {
+  MGTuning::Get()->m_iIdleWarnMinTime = 10;
+  MGTuning::Get()->m_iIdleWarnMaxTime = 10;
+  MGTips& tips = MGGame::GetInstance()->GetGameTips();
+  Run(R"(ShopObject{ name = "SO_c", cleanable = true,
+                     Image{ file = "backgrounds/shop/SO_honey_jars", minimum_percent = 0 } }
+         ShopObject{ name = "SO_d", Image{ file = "backgrounds/shop/SO_moon_lamp", minimum_percent = 0 } })");
+  tips.UpdateShopTip(0.f);
+  ASSERT_NE(tips.GetShopTipTimer(), nullptr) << "the level's object to clean starts the countdown";
+  tips.UpdateShopTip(10000.f);
+  EXPECT_EQ(tips.GetTipToShow(), "TIP_shop");
+
+  Run("SetCleanable('SO_d', true) SetCleanable('SO_c', false)");
+  EXPECT_EQ(tips.GetTipToShow(), "TIP_shop") << "one is left to clean";
+  tips.UpdateShopTip(0.f);
+  EXPECT_NE(tips.GetShopTipTimer(), nullptr) << "the script's object keeps the countdown going";
+  Run("SetCleanable('SO_d', false)");
+  EXPECT_EQ(tips.GetTipToShow(), "");
+  tips.UpdateShopTip(0.f);
+  EXPECT_EQ(tips.GetShopTipTimer(), nullptr) << "nothing left to clean";
 }
 
 TEST_F(TomePagesTest, CleaningTheLastObjectDropsAPendingShopTipAndTheBlockComesBack) {

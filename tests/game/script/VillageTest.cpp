@@ -506,10 +506,11 @@ TEST_F(VillageTest, AVillagerPutOnTheRuinsIsDrainedByItsDistanceToTheSpiritAndIt
   ASSERT_NE(pPip->GetBrain()->GetCurrentQuestElement(), nullptr) << ReadLog();
   EXPECT_EQ(pPip->GetBrain()->GetCurrentQuestElement()->GetName(), "QE06_ruins");
   // The sample's spirit_settings: 2.5 moral a second at 90 or nearer, none from 420 on, curvature 0.5; the wood's
-  // spirit has a power of 1; Pip's exploration makes his resistance R.
+  // spirit has a power of 1; Pip's exploration makes his resistance R, which grows as his work at the ruins teaches
+  // him (the villagers update before the spirit drains them).
   const double dMin = 90, dMax = 420, dS = 2.5, dK = 0.5;
-  const double dR = pPip->GetSpiritResistance();
   auto perSecond = [&](double a) {
+    const double dR = pPip->GetSpiritResistance();
     a = std::min(dMax, std::max(dMin, a));
     const double g = dK * dMin, h = dMax / (dMax - g);
     return dS * (dMax / (a - g) - h) / (dMax / (dMin - g) - h) * dR;
@@ -607,6 +608,57 @@ TEST_F(VillageTest, WithTheWoodsWorkDoneTheZoneBanishesTheSpiritAndItsSoundsStop
       EXPECT_FALSE(MGSoundBook::Get().HasSoundInstance(owner.first, pSound)) << sSound << " of " << owner.first;
   }
   for (int i = 0; i < 10; ++i) ASSERT_EQ(Frame(100), 0) << ReadLog();
+  EXPECT_EQ(ReadLog().find("ERROR"), str::npos) << ReadLog();
+}
+
+// The wood's two jobs as the level writes them, worked by villagers the faery stones keep from the spirit's fright:
+// each job runs until its source is spent, the fog goes with the last of the work and the spirit with the last fog.
+TEST_F(VillageTest, TheWoodsJobsRunUntilTheirSourcesAreSpentAndTheSpiritIsBanished) {
+  LoadNewGame();
+  ASSERT_NO_FATAL_FAILURE(MendTheBridge());
+  MGSpirit* pSpirit = TheSpirit();
+  ASSERT_NE(pSpirit, nullptr);
+  const ObjectID spiritID = pSpirit->GetID();
+  auto* pZone = dynamic_cast<MGZone*>(HX2DObjectManager::GetObject(Class::MG_ZONE, "Z_whispering_wood"));
+  ASSERT_NE(pZone, nullptr);
+  // What the faery stones' quest gives: the spirit frightens no one, so the work is never broken off.
+  ASSERT_TRUE(Script()->DoLuaString("SetSpiritImmunization(true)")) << ReadLog();
+  // Each job, its source and its worker.
+  struct Job {
+    const char* sElement;
+    const char* sSource;
+    const char* sWorker;
+  };
+  const Job kJobs[] = {{"QE06_ruins", "LD_ruins", "Pip"}, {"QE06_thorns", "LD_thorn_thicket", "Nettle"}};
+  for (const Job& job : kJobs) {
+    ASSERT_EQ(Call(lw::Format("ForceQuestElement('%s', '%s')", job.sElement, job.sWorker)), 0.0) << ReadLog();
+  }
+  auto stock = [](const char* sName) {
+    auto* pSource = dynamic_cast<MGDepletableSource*>(HX2DObjectManager::GetObject(Class::MG_SOURCE, sName));
+    return pSource ? pSource->GetCurrentStock() : -1.f;
+  };
+  auto completed = [&](const char* sElement) {
+    return Call(lw::Format("IsQuestElementCompleted('%s') and 1 or 0", sElement)) == 1.0;
+  };
+  Frame(0);
+  for (int i = 0; i < 20000 && HX2DObjectManager::GetObjectByID(spiritID); ++i) {
+    ASSERT_EQ(Frame(100), 0) << ReadLog();
+    // A job done before its source is spent is the fault: the fog would stay for ever.
+    for (const Job& job : kJobs) {
+      ASSERT_FALSE(completed(job.sElement) && stock(job.sSource) > 0.f)
+          << job.sElement << " ended with " << stock(job.sSource) << " left in " << job.sSource;
+    }
+  }
+  // (The jobs themselves end once the player has seen them, which this test does not do.)
+  for (const Job& job : kJobs) EXPECT_EQ(stock(job.sSource), 0.f) << job.sSource;
+  for (const auto& entry : HX2DObjectManager::GetIDMap(Class::MG_FOG)) {
+    auto* pFog = static_cast<MGFog*>(entry.second);
+    if (pFog->GetZone() == "Z_whispering_wood" && pFog->IsVisible()) {
+      EXPECT_FLOAT_EQ(pFog->GetImage()->GetAlpha(), 0.f) << "a fog of the wood stays";
+    }
+  }
+  EXPECT_EQ(HX2DObjectManager::GetObjectByID(spiritID), nullptr) << "the spirit is banished";
+  EXPECT_EQ(pZone->GetSpirit(), nullptr);
   EXPECT_EQ(ReadLog().find("ERROR"), str::npos) << ReadLog();
 }
 

@@ -160,13 +160,15 @@ TEST_F(BottomHUDTest, AButtonSwitchedOffGoesOnTheNextFrameAndComesBack) {
   EXPECT_EQ(pMap->GetFlags(), TWindow::kFlagEnabled | 0x1u);
 }
 
-TEST_F(BottomHUDTest, CountersAreTruncatedAndCapped) {
+TEST_F(BottomHUDTest, CountersAreTruncatedAndClampedToTheirRange) {
   struct Case {
     double dValue;
     int iShown;
   };
   const Case kCases[] = {{12.9, 12}, {0.0, 0}, {99999.0, 99999}, {100000.0, 99999}, {123456.7, 99999},
-                         {std::numeric_limits<double>::quiet_NaN(), 0}, {1e300, 99999}};
+                         {std::numeric_limits<double>::quiet_NaN(), 0}, {1e300, 99999},
+                         // A forged balance below zero shows 0, never a minus sign.
+                         {-3.5, 0}, {-50.0, 0}, {-1e300, 0}};
   for (const Case& c : kCases) EXPECT_EQ(MGBottomHUD::CounterValue(c.dValue), c.iShown) << c.dValue;
 
   // Through the frame: the villagers by mood, the threshold itself counting as the better mood.

@@ -44,6 +44,7 @@ struct CountingWriter : MGISaveWriter {
     ++m_iSaves;
     return m_Result;
   }
+  ErrorCodeID SaveRotatingBackups() override { return Save(); }
   ErrorCodeID BackupSaveFiles() override { return 0; }
   int m_iSaves = 0;
   ErrorCodeID m_Result = 0;

@@ -150,6 +150,27 @@ TEST_F(InformationWindowTest, RepeatsAreQueuedOnceAndConflictsAreReportedButKept
   EXPECT_EQ(m_pPanel->GetQueueSize(Kind::TUTO), 2u);
 }
 
+// A runaway script: each new message is compared with every one held, so an unbounded queue costs the square of
+// its length. Every queue stops at the size a save keeps, the overflow reported once for the panel.
+TEST_F(InformationWindowTest, EveryQueueStopsAtTheSizeASaveKeepsReportedOnce) {
+  ASSERT_EQ(m_pPanel->DisplayInformation("busy", "img", "", 0, "", false), 0);
+  const size_t uCap = MGSavedInformation::kMaxMessages;
+  for (size_t i = 0; i < uCap + 40; ++i) {
+    const str sText = lw::Format("m%d", static_cast<int>(i));
+    m_pPanel->DisplayInformation(sText, "img", "", 0, "", false);
+    m_pPanel->DisplayChoiceWindow(sText, "img", "", "", false);
+    m_pPanel->DisplayTutoInformation(sText, "img", "", false);
+    m_pPanel->DisplayButtonInformation(sText, "img", 0.f, 0.f, "", 0, "", false);
+    m_pPanel->DisplayReportInformation(sText, "img", 0.f, 0.f, "", 0, 1.f, false);
+  }
+  for (Kind eKind : {Kind::NORMAL, Kind::CHOICE, Kind::TUTO, Kind::BUTTON, Kind::REPORT})
+    EXPECT_EQ(m_pPanel->GetQueueSize(eKind), uCap) << static_cast<int>(eKind);
+  const str sLog = ReadLog();
+  const size_t uFirst = sLog.find("a message queue of the information panel is full");
+  EXPECT_NE(uFirst, str::npos);
+  EXPECT_EQ(sLog.find("a message queue of the information panel is full", uFirst + 1), str::npos) << "reported once";
+}
+
 TEST_F(InformationWindowTest, EmptyTextOrImageIsRefusedAndNothingQueued) {
   EXPECT_EQ(m_pPanel->DisplayInformation("", "img", "", 0, "", false), 1);
   EXPECT_EQ(m_pPanel->DisplayChoiceWindow("t", "", "", "", false), 1);
@@ -220,7 +241,9 @@ TEST_F(InformationWindowTest, TheViewButtonMovesTheCameraOnceAndTheCallbacksRun)
   m_pPanel->DisplayChoiceWindow("c", "img", "yes_fn", "missing_fn", false);
   m_pPanel->Tick(0.f);
   EXPECT_EQ(m_pPanel->InformationWindowCallbackNo(), 1);  // reported; the panel stays as it was
-  EXPECT_NE(ReadLog().find("m_sBufferCallbackNo"), str::npos);
+  // The report names the expression the panel really runs.
+  EXPECT_NE(ReadLog().find("HX2DLuaCaller::Call(GameScript(), sCallbackNo)"), str::npos) << ReadLog();
+  EXPECT_EQ(ReadLog().find("TWindowManager::GetInstance()->GetScript()"), str::npos);
   EXPECT_EQ(m_pPanel->GetCurrentKind(), Kind::CHOICE);
 }
 

@@ -127,6 +127,36 @@ TEST_F(OptionsTest, TheDisplayButtonsFollowTheDisplay) {
   EXPECT_FALSE(On(pOptions, "fullscreen"));
 }
 
+// The game's own layout: in full screen the shape of the picture is not offered, but the switch back to a window
+// stays on screen; in a window everything is.
+TEST_F(OptionsTest, TheGamesLayoutKeepsTheWayBackFromFullScreen) {
+  TModalWindow* pLayer = Wm().DoModal("scripts/options.lua");
+  ASSERT_NE(pLayer, nullptr);
+  MGOptions* pOptions = MGFindChild<MGOptions>(pLayer, "options");
+  ASSERT_NE(pOptions, nullptr);
+  MGOptions::Display fullscreen;
+  fullscreen.bFullscreen = true;
+  fullscreen.bFullscreenModes[0] = fullscreen.bWindowedModes[0] = fullscreen.bWindowedModes[1] = true;
+  MGOptions::Display window = fullscreen;
+  window.bFullscreen = false;
+  struct Row {
+    const char* sCase;
+    const MGOptions::Display& d;
+    bool bSwitch, bShape;
+  };
+  const Row kRows[] = {
+      {"full screen", fullscreen, true, false},
+      {"a window", window, true, true},
+  };
+  for (const Row& row : kRows) {
+    pOptions->RefreshDisplayButtons(row.d);
+    for (const char* sName : {"fullscreen", "fullscreenlabel", "windowed", "windowedlabel"})
+      EXPECT_EQ(pOptions->GetChildWindow(sName, -1)->IsShownOnScreen(), row.bSwitch) << row.sCase << ": " << sName;
+    for (const char* sName : {"fourthird", "sixteennineth"})
+      EXPECT_EQ(pOptions->GetChildWindow(sName, -1)->IsShownOnScreen(), row.bShape) << row.sCase << ": " << sName;
+  }
+}
+
 TEST_F(OptionsTest, FromTheMenuTheWindowSitsLowerThanTheMiddle) {
   MGOptions* pOptions = Open();
   ASSERT_NE(pOptions, nullptr);

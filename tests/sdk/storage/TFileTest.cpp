@@ -155,6 +155,43 @@ TEST_F(TFileTest, RenamingStaysInTheUserFolderAndReplacesOnlyFiles) {
   EXPECT_EQ(Slurp(m_User / "tribe0000.mgsav02"), "newer");
 }
 
+// A second name stands for the same bytes until the first name is written again: the replacement takes the first
+// name only, and the second keeps what it had.
+TEST_F(TFileTest, ASecondNameKeepsTheBytesTheFirstIsReplacedOver) {
+  Put(m_Data / "scripts/a.lua", "data");
+  Put(m_User / "tribe0000.mgsav", "old village");
+  Put(m_User / "tribe0000.mgsav02", "older");
+  std::filesystem::create_directories(m_User / "folder");
+  struct Case {
+    const char* sFrom;
+    const char* sTo;
+  };
+  const Case kRefused[] = {
+      {"scripts/a.lua", "user:a.lua"},                         // from the data folder
+      {"user:tribe0000.mgsav", "user:../outside.txt"},         // out of the user folder
+      {"user:missing.mgsav", "user:tribe0000.mgsav01"},        // nothing to name
+      {"user:folder", "user:folder2"},                         // a folder
+      {"user:tribe0000.mgsav", "user:tribe0000.mgsav02"},      // a name taken
+  };
+  for (const Case& c : kRefused) EXPECT_FALSE(TFile::LinkFile(c.sFrom, c.sTo)) << c.sFrom << " -> " << c.sTo;
+  EXPECT_EQ(Slurp(m_User / "tribe0000.mgsav02"), "older");
+  EXPECT_FALSE(std::filesystem::exists(m_Base / "outside.txt"));
+
+  ASSERT_TRUE(TFile::LinkFile("user:tribe0000.mgsav", "user:tribe0000.mgsav01"));
+  EXPECT_EQ(Slurp(m_User / "tribe0000.mgsav01"), "old village");
+  TFile f;
+  ASSERT_TRUE(f.Open("user:tribe0000.mgsav", TFile::kWriteText));
+  ASSERT_TRUE(WriteText(f, "new village"));
+  // Synced, the new bytes are not yet in place; closed, they are, under the first name only.
+  ASSERT_TRUE(f.Sync());
+  EXPECT_EQ(Slurp(m_User / "tribe0000.mgsav"), "old village");
+  ASSERT_TRUE(f.Close());
+  EXPECT_EQ(Slurp(m_User / "tribe0000.mgsav"), "new village");
+  EXPECT_EQ(Slurp(m_User / "tribe0000.mgsav01"), "old village");
+  EXPECT_TRUE(TFile::SyncFolderOf("user:tribe0000.mgsav"));
+  EXPECT_FALSE(TFile::SyncFolderOf("scripts/a.lua"));
+}
+
 TEST_F(TFileTest, AShortWriteKeepsTheOldFileAndLeavesNoTemp) {
   struct Case {
     const char* name;
