@@ -24,7 +24,7 @@ return function(args)
   end
   -- The whole screen is the dialog; its shade dims what lies under the box.
   return {
-    type = "ErrorDialog", name = "errorbox", error_desc = args.error_desc or "",
+    type = "ErrorDialog", name = "errorbox", error_desc = args.error_desc or "", cancel = "OK",
     { type = "Image", name = "shade", color = { 0, 0, 0, 0.5 } },
     box,
   }

@@ -19,20 +19,24 @@ local function BuyNode(sNode, eCompetence)
   end
 end
 
+-- Top-left corners of the 64 x 64 node pictures, centred on the sockets the tree pictures draw at (100, 350),
+-- (58, 215) and (142, 85).
+local NODE_SOCKETS = { { 68, 318 }, { 26, 183 }, { 110, 53 } }
+
 local tTrees = {}
 for _, tTree in ipairs(TREES) do
   local sName, iX, eCompetence, sNodePrefix = tTree[1], tTree[2], tTree[3], tTree[4]
   local tImage = { type = "KnowledgeTreeImage", name = "tree_" .. sName, x = iX, y = 180, w = 200, h = 440,
                    texture = T .. "tree_" .. sName }
-  for i = 1, 4 do
-    local sPicture = T .. sName .. "_off_" .. math.min(i, 3)
-    table.insert(tImage, { type = "Image", name = sName .. "_off_" .. i, x = 68, y = 340 - (i - 1) * 100, w = 64,
-                           h = 64, texture = sPicture })
+  -- The tree pictures hold three node sockets, from the first node up; each overlay and its button sit on one.
+  for i, tSocket in ipairs(NODE_SOCKETS) do
+    table.insert(tImage, { type = "Image", name = sName .. "_off_" .. i, x = tSocket[1], y = tSocket[2], w = 64,
+                           h = 64, texture = T .. sName .. "_off_" .. i })
   end
   -- The node buttons lie over the overlays (drawn after them, so they take the clicks), one per node of the tree.
-  for i = 1, 3 do
+  for i, tSocket in ipairs(NODE_SOCKETS) do
     local sNode = sNodePrefix .. "_" .. i
-    table.insert(tImage, { type = "Button", name = sNode, x = 68, y = 340 - (i - 1) * 100, w = 64, h = 64,
+    table.insert(tImage, { type = "Button", name = sNode, x = tSocket[1], y = tSocket[2], w = 64, h = 64,
                            command = function() BuyNode(sNode, eCompetence) end })
   end
   table.insert(tTrees, tImage)

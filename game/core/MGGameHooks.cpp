@@ -2,4 +2,3 @@
 
 MGIGame* MGIGame::s_pGame = nullptr;
 MGIGameWindow* MGIGameWindow::s_pWindow = nullptr;
-MGITipToShow* MGITipToShow::s_pTips = nullptr;

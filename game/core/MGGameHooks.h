@@ -186,23 +186,6 @@ class MGITips {
   static MGITips* Get();
 };
 
-// The tip the game shows next, as the shop reaches it: cleaning the last cleanable object drops a pending shop
-// tip. The tips install it when they come; until then there is no tip to show and nothing to drop.
-class MGITipToShow {
- public:
-  virtual ~MGITipToShow() = default;
-  virtual str GetTipToShow() const = 0;
-  // Sets the next tip directly, highlighting nothing ("" for none).
-  virtual void SetTipToShow(const str& sTip) = 0;
-
-  static MGITipToShow* Get() { return s_pTips; }
-  // Not owned; null takes it back.
-  static void Install(MGITipToShow* pTips) { s_pTips = pTips; }
-
- private:
-  static MGITipToShow* s_pTips;
-};
-
 // The window the game runs in, as the settings, the display code and the game itself reach it (MGHost, the
 // pointer). The game window installs itself while it holds its game; null: there is no game window, and nothing
 // is done about one.

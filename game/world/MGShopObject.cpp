@@ -186,8 +186,6 @@ void MGShopObject::SetCleanable(bool b) {
   }
   if (m_bCleanable && !b) {
     if (s_iCleanableCount > 0) --s_iCleanableCount;
-    MGITipToShow* pTips = MGITipToShow::Get();
-    if (s_iCleanableCount == 0 && pTips && pTips->GetTipToShow() == "TIP_shop") pTips->SetTipToShow("");
   } else if (!m_bCleanable && b) {
     ++s_iCleanableCount;
   }

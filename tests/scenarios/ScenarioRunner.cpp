@@ -546,12 +546,17 @@ int LuaClose(lua_State* L) {
   return 0;
 }
 
-// The program seeds its draws from the date: a scenario whose outcome hangs on them fixes them first.
-int LuaSeed(lua_State* L) {
-  const uint32_t uSeed = static_cast<uint32_t>(luaL_checknumber(L, 1));
+constexpr uint32_t kDefaultSeed = 20261215;
+
+void SeedDraws(uint32_t uSeed) {
   if (!g_pRandom) InitRandomGenerator();
   g_pRandom->Seed(uSeed);
   TLuaParticleSystem::ResetSeedSequence(uSeed);
+}
+
+// Every run starts from the same draws; a scenario that wants others, or new ones at a later step, seeds them.
+int LuaSeed(lua_State* L) {
+  SeedDraws(static_cast<uint32_t>(luaL_checknumber(L, 1)));
   return 0;
 }
 
@@ -1017,6 +1022,9 @@ void OnFrame(uint32_t uNow) {
     });
     // What a script writes with DebugOut (a save's first line says which file it loads) is no error.
     lw::SetScriptDebugSink([](const str& sMessage) { LogWarning(sMessage.c_str(), __LINE__, __FILE__); });
+    // The program seeds its draws from the date; a scenario that is not to pass one day and fail the next starts
+    // every run from the same draws, which a driver's own Scenario.Seed changes.
+    SeedDraws(kDefaultSeed);
     LoadDriver(L);
     if (g_Runner.bQuitPosted) return;
     // A driver may ask for a shorter run than the runner's limit, or a longer one (a game played for minutes).

@@ -30,13 +30,6 @@
 
 namespace {
 
-class RecordingTips : public MGITipToShow {
- public:
-  str GetTipToShow() const override { return m_sTip; }
-  void SetTipToShow(const str& sTip) override { m_sTip = sTip; }
-  str m_sTip;
-};
-
 class TomePagesTest : public WithTheGame<QuestTest> {
  protected:
   void SetUp() override {
@@ -54,7 +47,6 @@ class TomePagesTest : public WithTheGame<QuestTest> {
   }
   void TearDown() override {
     TWindowManager::GetInstance()->DestroyAllWindows();
-    MGITipToShow::Install(nullptr);
     ClearPendingObjects();
     WithTheGame<QuestTest>::TearDown();
   }
@@ -249,24 +241,29 @@ TEST_F(TomePagesTest, AnObjectToCleanBringsTheShopTipUntilEveryOneIsCleaned) {
 }
 
 TEST_F(TomePagesTest, CleaningTheLastObjectDropsAPendingShopTipAndTheBlockComesBack) {
-  RecordingTips tips;
-  MGITipToShow::Install(&tips);
+  MGTips& tips = MGGame::GetInstance()->GetGameTips();
   Run(R"(ShopObject{ name = "SO_a", Image{ file = "backgrounds/shop/SO_honey_jars", minimum_percent = 0 } }
          ShopObject{ name = "SO_b", cleanable = true,
                      Image{ file = "backgrounds/shop/SO_moon_lamp", minimum_percent = 0 } })");
   const int iBase = MGShopObject::GetCleanableCount();
   Run("SetCleanable('SO_a', true) SetCleanable('SO_a', true)");
   EXPECT_EQ(MGShopObject::GetCleanableCount(), iBase + 1);
-  tips.m_sTip = "TIP_shop";
+  // The shop tip's countdown runs out: the faery points to the shop.
+  MGTuning::Get()->m_iIdleWarnMinTime = 10;
+  MGTuning::Get()->m_iIdleWarnMaxTime = 10;
+  tips.UpdateShopTip(0.f);
+  tips.UpdateShopTip(10000.f);
+  ASSERT_EQ(tips.GetTipToShow(), "TIP_shop");
   Run("SetCleanable('SO_a', false)");
-  EXPECT_EQ(tips.m_sTip, "TIP_shop");  // one is left to clean
+  EXPECT_EQ(tips.GetTipToShow(), "TIP_shop");  // one is left to clean
   Run("SetCleanable('SO_b', false)");
   EXPECT_EQ(MGShopObject::GetCleanableCount(), iBase - 1);
-  EXPECT_EQ(tips.m_sTip, "");
+  EXPECT_EQ(tips.GetTipToShow(), "");
   // Another tip stays.
-  tips.m_sTip = "TIP_tome";
+  tips.StartSpiritTip();
+  ASSERT_EQ(tips.GetTipToShow(), "TIP_spirit");
   Run("SetCleanable('SO_b', true) SetCleanable('SO_b', false)");
-  EXPECT_EQ(tips.m_sTip, "TIP_tome");
+  EXPECT_EQ(tips.GetTipToShow(), "TIP_spirit");
   // Its save block gives back its flag.
   Run("SetCleanable('SO_a', true)");
   auto* pA = dynamic_cast<MGShopObject*>(HX2DObjectManager::GetObject(Class::MG_SHOP_OBJECT, "SO_a"));
