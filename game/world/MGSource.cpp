@@ -262,8 +262,11 @@ void MGSource::RemoveUser(HX2DObject* pCharacter) {
   if (!pCharacter) return;
   auto itUser = m_mUsers.find(pCharacter->GetID());
   if (itUser == m_mUsers.end() || itUser->second != pCharacter) return;
-  if (HX2DRenderableObject* pRenderable = dynamic_cast<HX2DRenderableObject*>(pCharacter))
+  if (HX2DRenderableObject* pRenderable = dynamic_cast<HX2DRenderableObject*>(pCharacter)) {
     ReleasePosition(m_lActionPositions, pRenderable->GetPosition());
+    // A worker who stayed where she was let go kept that drop place while she worked here.
+    ReleasePosition(m_lDropPositions, pRenderable->GetPosition());
+  }
   m_mUsers.erase(itUser);
 }
 

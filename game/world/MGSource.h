@@ -108,7 +108,7 @@ class MGSource : public HX2DMultiRenderableObject,
   // Characters working here (not owned). A second AddUser of the same id keeps the first entry; RemoveUser of a
   // character that is not a user does nothing.
   void AddUser(HX2DObject* pCharacter);
-  // Frees the action position the character stands on (exactly) and forgets the character.
+  // Frees the action position and the drop position the character stands on (exactly) and forgets the character.
   void RemoveUser(HX2DObject* pCharacter);
   bool IsUser(const HX2DObject* pCharacter) const;
   const std::map<ObjectID, HX2DObject*>& GetUsers() const { return m_mUsers; }
