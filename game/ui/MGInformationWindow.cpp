@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "engine/lua/HX2DLuaCaller.h"
+#include "game/core/MGHost.h"
 #include "game/core/MGLabels.h"
 #include "game/core/MGSettings.h"
 #include "game/play/MGGame.h"
@@ -342,7 +343,7 @@ void MGInformationWindow::InformationWindowNext() { MoveCameraToView(); }
 void MGInformationWindow::InformationWindowSkip() { Queue(MGInformationWindowType::REPORT).clear(); }
 
 ErrorCodeID MGInformationWindow::FailedCallback() {
-  if (MGIGameWindow* pWindow = MGIGameWindow::Get()) pWindow->SetError();
+  MGHost::Get()->SetGameWindowError();
   return 1;
 }
 

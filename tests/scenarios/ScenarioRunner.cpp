@@ -42,8 +42,10 @@
 #include "game/play/MGGame.h"
 #include "game/quests/MGQuestElement.h"
 #include "game/ui/MGAnimatedWindow.h"
+#include "game/ui/MGFaeryWindow.h"
 #include "game/ui/MGGameWindow.h"
 #include "game/ui/MGHighlightButton.h"
+#include "game/ui/MGMapWindow.h"
 #include "game/world/MGAnimatedObject.h"
 #include "game/world/MGBackground.h"
 #include "game/world/MGCharacter.h"
@@ -508,6 +510,44 @@ int LuaViewPoint(lua_State* L) {
   return 2;
 }
 
+// The world point a click at the screen point stands for on the open map: x, y; nil without a map or outside it.
+int LuaMapPoint(lua_State* L) {
+  MGMapWindow* pMap = MGMapWindow::GetInstance();
+  const TRect rect = pMap ? pMap->GetScreenRect() : TRect();
+  const TPoint point(static_cast<int>(lw::LuaNumberAt(L, 1, 0)) - rect.left,
+                     static_cast<int>(lw::LuaNumberAt(L, 2, 0)) - rect.top);
+  TVec2 vWorld;
+  if (!pMap || !pMap->MapPointToWorld(point, vWorld)) {
+    lua_pushnil(L);
+    return 1;
+  }
+  lua_pushnumber(L, vWorld.x);
+  lua_pushnumber(L, vWorld.y);
+  return 2;
+}
+
+// Whether the highlight button of that name on screen glows.
+int LuaHighlighted(lua_State* L) {
+  TWindow* pWindow = FindShown(lw::LuaStringAt(L, 1, ""));
+  const auto* pButton = dynamic_cast<MGHighlightButton*>(pWindow);
+  const MGAnimatedWindow* pGlow = pButton ? pButton->GetHighlight() : nullptr;
+  lua_pushboolean(L, pGlow && pGlow->IsEnabled() && pGlow->IsPlaying());
+  return 1;
+}
+
+// The guide faery: her screen point and speed (x, y, speed); nil without her.
+int LuaFaery(lua_State* L) {
+  MGFaeryWindow* pFaery = MGFaeryWindow::GetInstance();
+  if (!pFaery || !pFaery->IsCreated()) {
+    lua_pushnil(L);
+    return 1;
+  }
+  lua_pushnumber(L, pFaery->GetPosition().x);
+  lua_pushnumber(L, pFaery->GetPosition().y);
+  lua_pushnumber(L, pFaery->GetSpeed());
+  return 3;
+}
+
 // A key pressed and released: a key code, or "escape".
 int LuaKey(lua_State* L) {
   int key = lua_type(L, 1) == LUA_TSTRING && str(lua_tostring(L, 1)) == "escape"
@@ -949,6 +989,7 @@ void RegisterScenarioTable(lua_State* L) {
       {"Key", LuaKey},             {"Log", LuaLog},                 {"DrawOrder", LuaDrawOrder},
       {"Type", LuaType},
       {"Object", LuaObject},       {"Mouse", LuaMouse},             {"ScreenPoint", LuaScreenPoint},
+      {"MapPoint", LuaMapPoint},   {"Highlighted", LuaHighlighted}, {"Faery", LuaFaery},
       {"Pointer", LuaPointer},     {"ViewPoint", LuaViewPoint},     {"Close", LuaClose},         {"Seed", LuaSeed},
       {"Picture", LuaPicture},     {"Villagers", LuaVillagers},     {"Villager", LuaVillager},
       {"Source", LuaSource},       {"Collectibles", LuaCollectibles}, {"ObjectCounts", LuaObjectCounts},

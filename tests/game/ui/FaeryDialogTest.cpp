@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/HX2DObjectManager.h"
+#include "game/core/MGHost.h"
 #include "game/play/MGGame.h"
 #include "game/play/MGTips.h"
 #include "game/quests/MGEvent.h"
@@ -16,6 +17,7 @@
 #include "sdk/ui/TButton.h"
 #include "sdk/ui/TImage.h"
 #include "sdk/ui/TText.h"
+#include "sdk/storage/TFile.h"
 #include "sdk/ui/UiTestSupport.h"
 #include "support/EngineFixture.h"
 
@@ -173,6 +175,36 @@ TEST_F(FaeryDialogTest, TheTutorialDialogFadesInFadesOutClosesAndThenRunsItsCall
   EXPECT_EQ(Wm().GetModalCount(), 1);
   Frame(33);
   EXPECT_EQ(Script()->GetGlobalNumber("gCalls", -1), 1.0);
+}
+
+TEST_F(FaeryDialogTest, ATutorialDialogWhoseCallbackFailsIsReportedAndStopsTheGamesWork) {
+  NewGame();
+  class CountingHost : public MGHost {
+   public:
+    void SetGameWindowError() override { ++m_iErrors; }
+    int m_iErrors = 0;
+  } host;
+  MGHost::Set(&host);
+  struct Row {
+    const char* pCallback;
+    int iErrors;
+  };
+  const Row kRows[] = {{"F_fine", 0}, {"F_raises", 1}, {"NoSuchFunction", 1}};
+  ASSERT_TRUE(Script()->DoLuaString("function F_fine() end function F_raises() error('broken') end"));
+  for (const Row& row : kRows) {
+    SCOPED_TRACE(row.pCallback);
+    host.m_iErrors = 0;
+    TFile::DeleteFile("user:MG_Errors.log");
+    MGTutoDialog* pDialog = Top<MGTutoDialog>(OpenTuto("failing", lw::Format("callback = '%s'", row.pCallback)));
+    ASSERT_NE(pDialog, nullptr);
+    Frame(500);
+    ASSERT_TRUE(Script()->DoLuaString("FadeOut()"));
+    Frame(500);
+    EXPECT_EQ(Wm().GetModalCount(), 1);
+    EXPECT_EQ(host.m_iErrors, row.iErrors);
+    EXPECT_EQ(ReadLog().find("HX2DLuaCaller::Call") != str::npos, row.iErrors > 0) << ReadLog();
+  }
+  MGHost::Set(nullptr);
 }
 
 TEST_F(FaeryDialogTest, TheTipDialogPagesThroughItsCandidatesAndEachTipShownLosesWeight) {
