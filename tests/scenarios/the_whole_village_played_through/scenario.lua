@@ -1,0 +1,252 @@
+-- Fernhollow played through the way a player plays it, with the player's input only (the pointer on screen points,
+-- keys, clicks on the windows shown): a tribe founded on the first-start board, a new game, the faery's lessons
+-- followed to the end, the first harvest finished with a second helper, the game sped up through the speed window,
+-- the village saved and left from the in-game menu; the program started again a day later, "Continue" brings the
+-- away report and the village plays on. Each stage asserts what the player sees: the windows, the HUD's counters,
+-- the texts in the language the game starts in (English or French). The calendar stands still, the draws are
+-- seeded, so every run plays the same game.
+Scenario.max_frames = 20000
+
+local kDay = 1797249600
+local kGame = "scripts/game.lua"
+local kMenu = "scripts/mainmenu.lua"
+local kTribe = "Fern folk"
+
+-- What the player reads, in English and in French.
+local kTexts = {
+  welcome = { "Welcome to Fernhollow!", "Bienvenue à Fernhollow !" },
+  pick = { "pick", "Clique sur Fernia" },
+  free = { "Fernhollow is yours now.", "Fernhollow est à toi maintenant." },
+}
+
+local function Reads(sText, sKey)
+  for _, s in ipairs(kTexts[sKey]) do
+    if (sText or ""):find(s, 1, true) then return true end
+  end
+  return false
+end
+
+local function Panel() return Scenario.Text("information_dialog") or "" end
+
+-- A HUD counter as the player reads it.
+local function Counter(sName) return tonumber(Scenario.Text(sName)) end
+
+local function Top(sLayout)
+  return function() return Scenario.TopLayout() == sLayout end
+end
+
+-- One step made of a few: each returns true when done.
+local function Seq(t)
+  local i = 1
+  return function(frame)
+    while t[i] and t[i](frame) do i = i + 1 end
+    return t[i] == nil
+  end
+end
+
+-- The player's eyes go to a world object (the view centred on it), then the hand carries the villager there and
+-- lets her go a little above its foot.
+local function Carry(sVillager, sTarget, iUp)
+  local hand
+  return function()
+    if not hand then
+      local v = Scenario.Villager(sVillager)
+      assert(v, sVillager .. " is in the village")
+      ViewPoint(v.x, v.y)
+      hand = Scenario.Hand(sVillager, function()
+        ViewPoint(Scenario.Object(sTarget))
+        local x, y = Scenario.ScreenPoint(sTarget)
+        return x, y - (iUp or 10)
+      end)
+      return false
+    end
+    assert(hand.tries <= 12, sVillager .. " could not be taken in hand")
+    return hand.Frame()
+  end
+end
+
+-- The information panel's OK, pressed once for each message that slides in.
+local function PanelOk()
+  local sAnswered
+  return function()
+    local sText = Panel()
+    if sText == "" or sText == sAnswered or not Scenario.IsShown("ok") then return false end
+    if Scenario.Click("ok") then sAnswered = sText end
+    return true
+  end
+end
+
+-- The game's speed raised to the fastest through the HUD's speed window, a few frames between each click.
+local function Fastest()
+  return Seq{
+    Top(kGame),
+    function() return Scenario.Click("vitesse") end,
+    Top("scripts/speed.lua"),
+    Scenario.Wait(15),
+    function() return Scenario.Click("button4") end,
+    Scenario.Wait(5),
+    function() return Scenario.Click("ok") end,
+    Top(kGame),
+  }
+end
+
+-- Waits, clicking the panel's OK when a message holds it, until done() or the frames run out.
+local function Until(sWhat, iFrames, done)
+  local iLeft = iFrames
+  local ok = PanelOk()
+  return function()
+    if done() then return true end
+    ok()
+    iLeft = iLeft - 1
+    assert(iLeft > 0, sWhat .. " did not come in " .. iFrames .. " frames; the panel says: " .. Panel()
+           .. "; on top: " .. tostring(Scenario.TopLayout()) .. "; buttons: " .. table.concat(Scenario.Buttons(), " "))
+    return false
+  end
+end
+
+local function NoError()
+  assert(not Scenario.GameWindowError(), "an error stopped the game")
+  assert(not Scenario.Log():find("\nERROR", 1, true), "the error log holds an ERROR")
+  return true
+end
+
+if Scenario.run == 1 then
+  local playTime
+  Scenario.Steps{
+    function()
+      Scenario.SetCalendar(kDay)
+      Scenario.Seed(38)
+      return true
+    end,
+    -- The first-start board: a tribe of the player's own name.
+    Top(kMenu),
+    function()
+      assert(GetNumTribes() == 0 and Scenario.IsShown("first_start"), "a fresh folder opens on the first-start board")
+      return true
+    end,
+    Scenario.CreateTribe(kTribe),
+    function()
+      assert(Scenario.Text("current_tribe_name") == kTribe, tostring(Scenario.Text("current_tribe_name")))
+      return true
+    end,
+    -- New game: the faery's welcome, and the lessons hold the HUD's map, tome and speed back.
+    Scenario.NewGame{ tutorial = "follow" },
+    function()
+      assert(IsGameInLinearTuto(), "a new game starts in the lessons")
+      assert(Reads(Scenario.Text("text"), "welcome"), tostring(Scenario.Text("text")))
+      for _, sButton in ipairs{ "map", "tome", "vitesse", "boutique" } do
+        assert(not Scenario.IsShown(sButton), sButton .. " is there during the lessons")
+      end
+      assert(Counter("population_value") == 8, tostring(Scenario.Text("population_value")))
+      playTime = Scenario.PlayTime()
+      return true
+    end,
+    Scenario.Wait(60),
+    function()
+      assert(Scenario.PlayTime() == playTime, "the welcome holds the game")
+      return Scenario.Click("OK")
+    end,
+    -- The first lesson: a click on Fernia.
+    function() return Reads(Panel(), "pick") end,
+    Scenario.Wait(60),
+    function()
+      local x, y = Scenario.ScreenPoint("Fernia")
+      Scenario.Mouse("move", x, y - 20)
+      Scenario.Mouse("down", x, y - 20)
+      Scenario.Mouse("up", x, y - 20)
+      return true
+    end,
+    function() return TutorialCallbackIsDone("TUTO_click_villager") end,
+    function() return Scenario.Click("ok") end,
+    Until("Fernia on the bottom bar", 60, function() return Scenario.Text("name_field") == "Fernia" end),
+    -- The panel's pages read, the drag: Fernia carried to the strawberry patch.
+    Until("the drag lesson", 600, function() return GetTutorialDrop() == "LD_strawberry_patch" end),
+    Carry("Fernia", "LD_strawberry_patch"),
+    function() return TutorialCallbackIsDone("TUTO_drop_villager") end,
+    function()
+      assert(Scenario.Villager("Fernia").job == "QE01_strawberries", Scenario.Villager("Fernia").job)
+      return true
+    end,
+    -- She picks; the lessons on the progress come and go; the last, in the dialog, frees the village.
+    Until("the last lesson", 3000, function() return Scenario.IsShown("tutodialog") end),
+    function()
+      assert(Reads(Scenario.Text("text"), "free"), tostring(Scenario.Text("text")))
+      return true
+    end,
+    Scenario.Wait(40),
+    function() return Scenario.Click("OK") end,
+    function() return not Scenario.IsShown("tutodialog") end,
+    Scenario.Wait(5),
+    function()
+      assert(not IsGameInLinearTuto(), "the lessons are over")
+      for _, sButton in ipairs{ "map", "tome", "vitesse" } do
+        assert(Scenario.IsShown(sButton), "the button " .. sButton .. " is missing after the lessons")
+      end
+      assert(Scenario.ReadSave(), "the end of the lessons saves the village")
+      return NoError()
+    end,
+    -- The fastest speed; a second helper on the patch; the first harvest ends and opens the shop.
+    Fastest(),
+    Carry("Willowen", "LD_strawberry_patch"),
+    function()
+      assert(Scenario.Villager("Willowen").job == "QE01_strawberries", Scenario.Villager("Willowen").job)
+      return true
+    end,
+    Until("the end of the first harvest", 6000, function() return IsQuestCompleted("Q01_first_harvest") end),
+    Until("the shop button", 200, function() return Scenario.IsShown("boutique") end),
+    function()
+      assert(Counter("faery_value") and Counter("faery_value") > 0, tostring(Scenario.Text("faery_value")))
+      return NoError()
+    end,
+    -- Saved and left from the in-game menu.
+    Until("the HUD alone", 600, function() return Scenario.TopLayout() == kGame end),
+    function()
+      Scenario.Key("escape")
+      return true
+    end,
+    Top("scripts/quitgame.lua"),
+    function() return Scenario.Click("menu") end,
+    Top(kMenu),
+    function()
+      assert(Scenario.IsShown("play"), "the saved village brings Continue")
+      assert(Scenario.ReadSave():find("Q01_first_harvest", 1, true), "the save holds the quests")
+      NoError()
+      Scenario.Restart()
+      return true
+    end,
+    function() return false end,
+  }
+else
+  Scenario.Steps{
+    -- A day later the program starts again; Continue brings the report of the time away, the game waiting.
+    function()
+      Scenario.SetCalendar(kDay)
+      Scenario.ShiftCalendar(24 * 3600)
+      return true
+    end,
+    Top(kMenu),
+    function()
+      assert(Scenario.Text("current_tribe_name") == kTribe, "the tribe is there")
+      assert(Scenario.IsShown("play"), "and its village")
+      -- The save's first line writes a banner to the debug output, which the runner would take for a script's
+      -- error.
+      DebugOut = function() end
+      return Scenario.Click("play")
+    end,
+    Top("scripts/awayreport.lua"),
+    function()
+      assert(Scenario.GameState() == "PAUSED", "the game waits while the report is open")
+      local away = Scenario.Away()
+      assert(away and away.time_away >= 24 * 3600 - 60, "a day away: " .. tostring(away and away.time_away))
+      assert(Scenario.IsShown("awayreport_nourriture_stock"))
+      return Scenario.Click("ok")
+    end,
+    function() return Scenario.GameState() == "PLAYING" end,
+    function()
+      assert(IsQuestCompleted("Q01_first_harvest"), "the first harvest stays done")
+      assert(Scenario.IsShown("boutique") and Scenario.IsShown("tome"), "the HUD comes back whole")
+      return NoError()
+    end,
+    Scenario.Pass,
+  }
+end
