@@ -90,13 +90,38 @@ local function Fastest()
   }
 end
 
--- Waits, clicking the panel's OK when a message holds it, until done() or the frames run out.
+-- The faery's offers as they come: the first accepted, the next refused, and so on; the tips read and closed.
+local answered = { accepted = 0, refused = 0, tips = 0 }
+local iDialogShown = 0
+local function AnswerTheFaery()
+  if Scenario.IsShown("eventdialog") then
+    iDialogShown = iDialogShown + 1
+    if iDialogShown < 40 then return end
+    assert(Scenario.GameState() == "EVENT_DIALOG", "the offer holds the game: " .. tostring(Scenario.GameState()))
+    assert((Scenario.Text("title") or "") ~= "" and (Scenario.Text("text") or "") ~= "", "the offer is told")
+    local bAccept = answered.accepted <= answered.refused
+    if Scenario.Click(bAccept and "OK" or "NO") then
+      iDialogShown = 0
+      if bAccept then answered.accepted = answered.accepted + 1 else answered.refused = answered.refused + 1 end
+    end
+  elseif Scenario.IsShown("tipdialog") then
+    iDialogShown = iDialogShown + 1
+    if iDialogShown >= 40 and Scenario.Click("OK") then
+      iDialogShown = 0
+      answered.tips = answered.tips + 1
+    end
+  end
+end
+
+-- Waits, clicking the panel's OK when a message holds it and answering the faery, until done() or the frames run
+-- out.
 local function Until(sWhat, iFrames, done)
   local iLeft = iFrames
   local ok = PanelOk()
   return function()
     if done() then return true end
     ok()
+    AnswerTheFaery()
     iLeft = iLeft - 1
     assert(iLeft > 0, sWhat .. " did not come in " .. iFrames .. " frames; the panel says: " .. Panel()
            .. "; on top: " .. tostring(Scenario.TopLayout()) .. "; buttons: " .. table.concat(Scenario.Buttons(), " "))
@@ -111,7 +136,7 @@ local function NoError()
 end
 
 if Scenario.run == 1 then
-  local playTime
+  local playTime, faerie
   Scenario.Steps{
     function()
       Scenario.SetCalendar(kDay)
@@ -198,6 +223,69 @@ if Scenario.run == 1 then
       assert(Counter("faery_value") and Counter("faery_value") > 0, tostring(Scenario.Text("faery_value")))
       return NoError()
     end,
+    -- The green tidied: Pip sweeps the leaves, Nettle cleans the well.
+    Carry("Pip", "LD_leaf_piles"),
+    Carry("Nettle", "LD_old_well"),
+    function()
+      assert(Scenario.Villager("Pip").job == "QE02_sweep", "Pip sweeps: " .. Scenario.Villager("Pip").job)
+      assert(Scenario.Villager("Nettle").job == "QE02_clean_well", "Nettle cleans: " .. Scenario.Villager("Nettle").job)
+      return true
+    end,
+    Until("the tidy green", 8000, function() return IsQuestCompleted("Q02_tidy_green") end),
+    -- The bridge wants two who know enough: the gnomes Burdock and Pebble.
+    Carry("Burdock", "LD_bridge"),
+    Carry("Pebble", "LD_bridge"),
+    function()
+      assert(Scenario.Villager("Burdock").job == "QE03_fix_bridge", "Burdock mends: " .. Scenario.Villager("Burdock").job)
+      assert(Scenario.Villager("Pebble").job == "QE03_fix_bridge", "Pebble mends: " .. Scenario.Villager("Pebble").job)
+      return true
+    end,
+    Until("the mended bridge", 8000, function() return IsQuestCompleted("Q03_mend_bridge") end),
+    function()
+      assert(not Scenario.Picture("ST_bridge_broken").visible and Scenario.Picture("ST_bridge_fixed").visible,
+             "the bridge shows mended")
+      return NoError()
+    end,
+    -- The tome: the first nature knowledge bought with the faerie the quests brought.
+    Until("the HUD alone", 600, function() return Scenario.TopLayout() == kGame end),
+    function()
+      assert(Counter("faery_value") >= 30, "30 faerie for the first knowledge: " .. tostring(Scenario.Text("faery_value")))
+      return Scenario.Click("tome")
+    end,
+    Scenario.Wait(10),
+    function() return Scenario.Click("som_metier") end,
+    Until("the tree page", 60, function() return Scenario.TopLayout() == "scripts/knowledge_tree.lua" end),
+    function()
+      faerie = Counter("faery_value")
+      assert(Scenario.IsShown("nature_off_1"), "the first node is not reached yet")
+      return Scenario.Click("KN_nature_1")
+    end,
+    Scenario.Wait(10),
+    function()
+      assert(not Scenario.IsShown("nature_off_1"), "the bought node's overlay is gone")
+      assert(Counter("faery_value") == faerie - 30, "its price is taken: " .. tostring(Scenario.Text("faery_value")))
+      assert(GetGatherFactor() == 1.25, "its knowledge applies")
+      return Scenario.Click("close")
+    end,
+    Until("the way back from the tome", 120, function() return Scenario.TopLayout() == kGame end),
+    -- The shop: the lantern string the first harvest brought is dusty; a click cleans it and tells its story.
+    function() return Scenario.Click("boutique") end,
+    Until("the shop", 60, function() return Scenario.TopLayout() == "scripts/boutique.lua" end),
+    Scenario.Wait(20),
+    function()
+      Scenario.Mouse("move", 512, 100)
+      Scenario.Mouse("down", 512, 100)
+      Scenario.Mouse("up", 512, 100)
+      return true
+    end,
+    Until("the lantern string's story", 60, function() return Scenario.TopLayout() == "scripts/shopdialog.lua" end),
+    function()
+      assert((Scenario.Text("text") or "") ~= "", "the shop dialog tells the object's story")
+      return Scenario.Click("OK")
+    end,
+    Until("the shop again", 60, function() return Scenario.TopLayout() == "scripts/boutique.lua" end),
+    function() return Scenario.Click("close") end,
+    Until("the village after the shop", 60, function() return Scenario.TopLayout() == kGame end),
     -- Saved and left from the in-game menu.
     Until("the HUD alone", 600, function() return Scenario.TopLayout() == kGame end),
     function()
