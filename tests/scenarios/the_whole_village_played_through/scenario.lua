@@ -46,7 +46,7 @@ end
 
 -- The player's eyes go to a world object (the view centred on it), then the hand carries the villager there and
 -- lets her go a little above its foot.
-local function Carry(sVillager, sTarget, iUp)
+local function Carry(sVillager, sTarget, iUp, iRight)
   local hand
   return function()
     if not hand then
@@ -56,7 +56,7 @@ local function Carry(sVillager, sTarget, iUp)
       hand = Scenario.Hand(sVillager, function()
         ViewPoint(Scenario.Object(sTarget))
         local x, y = Scenario.ScreenPoint(sTarget)
-        return x, y - (iUp or 10)
+        return x + (iRight or 0), y - (iUp or 10)
       end)
       return false
     end
@@ -298,6 +298,7 @@ if Scenario.run == 1 then
     function()
       assert(Scenario.IsShown("play"), "the saved village brings Continue")
       assert(Scenario.ReadSave():find("Q01_first_harvest", 1, true), "the save holds the quests")
+      Scenario.Report(("offers accepted %d, refused %d, tips %d"):format(answered.accepted, answered.refused, answered.tips))
       NoError()
       Scenario.Restart()
       return true
@@ -331,9 +332,45 @@ else
     end,
     function() return Scenario.GameState() == "PLAYING" end,
     function()
-      assert(IsQuestCompleted("Q01_first_harvest"), "the first harvest stays done")
+      assert(IsQuestCompleted("Q03_mend_bridge"), "the mended bridge stays mended")
       assert(Scenario.IsShown("boutique") and Scenario.IsShown("tome"), "the HUD comes back whole")
       return NoError()
+    end,
+    Fastest(),
+    -- The water mill: the marsh sage listened to, the wheel mended by a dryad who knows nature, the field sown.
+    function()
+      ViewPoint(Scenario.Object("Sage"))
+      return true
+    end,
+    Scenario.Wait(5),
+    function()
+      local x, y = Scenario.ScreenPoint("Sage")
+      Scenario.Mouse("move", x, y - 40)
+      Scenario.Mouse("down", x, y - 40)
+      Scenario.Mouse("up", x, y - 40)
+      return true
+    end,
+    Scenario.Wait(30),
+    -- The listening stumps stand beside the sage, to his right.
+    Carry("Willowen", "Sage", -20, 60),
+    Scenario.Wait(30),
+    function()
+      local v = Scenario.Villager("Willowen")
+      assert(v.job == "QE04_ask_sage", "Willowen listens: " .. v.job .. " " .. tostring(v.doing) .. " " .. tostring(v.doing_label) .. " " .. tostring(v.carried) .. " at " .. v.x .. "," .. v.y)
+      return true
+    end,
+    Until("the sage's advice", 6000, function() return IsQuestElementCompleted("QE04_ask_sage") end),
+    Carry("Fernia", "LD_mill_wheel"),
+    Until("the mended wheel", 6000, function() return IsQuestElementCompleted("QE04_fix_wheel") end),
+    Carry("Trill", "LD_mill_field"),
+    Until("the water mill", 6000, function() return IsQuestCompleted("Q04_water_mill") end),
+    function()
+      assert(Scenario.Picture("AO_mill_wheel").visible, "the mill's wheel turns")
+      return NoError()
+    end,
+    function()
+      Scenario.Report(("offers accepted %d, refused %d, tips %d"):format(answered.accepted, answered.refused, answered.tips))
+      return true
     end,
     Scenario.Pass,
   }
