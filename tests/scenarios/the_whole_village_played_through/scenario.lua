@@ -5,7 +5,7 @@
 -- away report and the village plays on. Each stage asserts what the player sees: the windows, the HUD's counters,
 -- the texts in the language the game starts in (English or French). The calendar stands still, the draws are
 -- seeded, so every run plays the same game.
-Scenario.max_frames = 20000
+Scenario.max_frames = 60000
 
 local kDay = 1797249600
 local kGame = "scripts/game.lua"
@@ -70,20 +70,20 @@ local function PanelOk()
   local sAnswered
   return function()
     local sText = Panel()
-    if sText == "" or sText == sAnswered or not Scenario.IsShown("ok") then return false end
-    if Scenario.Click("ok") then sAnswered = sText end
+    if sText == "" or sText == sAnswered then return false end
+    if Scenario.Click("ok") or Scenario.Click("ignore") then sAnswered = sText end
     return true
   end
 end
 
--- The game's speed raised to the fastest through the HUD's speed window, a few frames between each click.
-local function Fastest()
+-- The game's speed set through the HUD's speed window (the fastest unless told), a few frames between each click.
+local function Speed(sButton)
   return Seq{
     Top(kGame),
     function() return Scenario.Click("vitesse") end,
     Top("scripts/speed.lua"),
     Scenario.Wait(15),
-    function() return Scenario.Click("button4") end,
+    function() return Scenario.Click(sButton or "button4") end,
     Scenario.Wait(5),
     function() return Scenario.Click("ok") end,
     Top(kGame),
@@ -125,6 +125,50 @@ local function Until(sWhat, iFrames, done)
     iLeft = iLeft - 1
     assert(iLeft > 0, sWhat .. " did not come in " .. iFrames .. " frames; the panel says: " .. Panel()
            .. "; on top: " .. tostring(Scenario.TopLayout()) .. "; buttons: " .. table.concat(Scenario.Buttons(), " "))
+    return false
+  end
+end
+
+-- Until every element given is completed: the view held on the point (x, y), and an element without a worker
+-- given one again by the player's hand. tWork: element = { its source, its worker }.
+local function KeepAtWork(sWhat, iFrames, tWork, x, y)
+  local iLeft = iFrames
+  local ok = PanelOk()
+  local hand
+  return function()
+    local bAll = true
+    for sElement in pairs(tWork) do bAll = bAll and IsQuestElementCompleted(sElement) end
+    if bAll then return true end
+    iLeft = iLeft - 1
+    if iLeft % 5000 == 0 then
+      for sElement, t in pairs(tWork) do
+        local v = Scenario.Villager(t[2])
+        local src = Scenario.Source(t[1])
+        Scenario.Report(("%s %s: %s %s %s at %d,%d; source %s users %s"):format(sElement, tostring(IsQuestElementCompleted(sElement)), t[2], v.job, tostring(v.doing), v.x, v.y, tostring(src.stock), table.concat(src.users, ",")))
+      end
+    end
+    assert(iLeft > 0, sWhat .. " did not come in " .. iFrames .. " frames")
+    if hand then
+      if hand.Frame() then hand = nil end
+      return false
+    end
+    ok()
+    AnswerTheFaery()
+    if Scenario.TopLayout() ~= kGame then return false end
+    ViewPoint(x, y)
+    if iLeft % 300 ~= 0 then return false end
+    for sElement, t in pairs(tWork) do
+      local v = Scenario.Villager(t[2])
+      if not IsQuestElementCompleted(sElement) and v.job ~= sElement and not v.carried then
+        ViewPoint(v.x, v.y)
+        hand = Scenario.Hand(t[2], function()
+          ViewPoint(Scenario.Object(t[1]))
+          local sx, sy = Scenario.ScreenPoint(t[1])
+          return sx, sy - 10
+        end)
+        return false
+      end
+    end
     return false
   end
 end
@@ -211,7 +255,7 @@ if Scenario.run == 1 then
       return NoError()
     end,
     -- The fastest speed; a second helper on the patch; the first harvest ends and opens the shop.
-    Fastest(),
+    Speed(),
     Carry("Willowen", "LD_strawberry_patch"),
     function()
       assert(Scenario.Villager("Willowen").job == "QE01_strawberries", Scenario.Villager("Willowen").job)
@@ -336,7 +380,7 @@ else
       assert(Scenario.IsShown("boutique") and Scenario.IsShown("tome"), "the HUD comes back whole")
       return NoError()
     end,
-    Fastest(),
+    Speed(),
     -- The water mill: the marsh sage listened to, the wheel mended by a dryad who knows nature, the field sown.
     function()
       ViewPoint(Scenario.Object("Sage"))
@@ -368,6 +412,30 @@ else
       assert(Scenario.Picture("AO_mill_wheel").visible, "the mill's wheel turns")
       return NoError()
     end,
+    -- The Whispering Wood: Lark the pixie let go over its spirit plays music against it while Pip explores the
+    -- ruins and Nettle clears the thorns; the fog thins as they go and the spirit leaves with the last of it.
+    -- The fight is watched at the game's own pace.
+    Speed("button0"),
+    Carry("Lark", "PNJ_0", 70),
+    Until("Lark's music against the spirit", 900, function()
+      local _, _, iAnim = Scenario.Object("Lark")
+      return math.floor(iAnim / 2 ^ 32) % 2 == 1
+    end),
+    Speed(),
+    Carry("Pip", "LD_ruins"),
+    Carry("Nettle", "LD_thorn_thicket"),
+    function()
+      assert(Scenario.Villager("Pip").job == "QE06_ruins", "Pip explores: " .. Scenario.Villager("Pip").job)
+      assert(Scenario.Villager("Nettle").job == "QE06_thorns", "Nettle clears: " .. Scenario.Villager("Nettle").job)
+      return true
+    end,
+    -- The player keeps an eye on the wood (a task done out of sight waits to be seen), and sends a worker back to
+    -- a task left without one (the hungry village calls its idle hands to the berries).
+    KeepAtWork("the wood's two tasks", 40000, { QE06_ruins = { "LD_ruins", "Pip" },
+                                                QE06_thorns = { "LD_thorn_thicket", "Nettle" } }, -1280, 560),
+    -- The last fog gone, the wood is freed: its spirit is banished.
+    Until("the spirit's leaving", 600, function() return Scenario.Object("PNJ_0") == nil end),
+    NoError,
     function()
       Scenario.Report(("offers accepted %d, refused %d, tips %d"):format(answered.accepted, answered.refused, answered.tips))
       return true
