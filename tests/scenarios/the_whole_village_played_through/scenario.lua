@@ -91,7 +91,7 @@ local function Speed(sButton)
 end
 
 -- The faery's offers as they come: the first accepted, the next refused, and so on; the tips read and closed.
-local answered = { accepted = 0, refused = 0, tips = 0 }
+local answered = { accepted = 0, refused = 0, tips = 0, calls = 0 }
 local iDialogShown = 0
 local function AnswerTheFaery()
   if Scenario.IsShown("eventdialog") then
@@ -103,6 +103,13 @@ local function AnswerTheFaery()
     if Scenario.Click(bAccept and "OK" or "NO") then
       iDialogShown = 0
       if bAccept then answered.accepted = answered.accepted + 1 else answered.refused = answered.refused + 1 end
+    end
+  elseif Scenario.TopLayout() == kGame and Scenario.Glowing("fee") then
+    -- The faery's button glows: she has something to say.
+    iDialogShown = iDialogShown + 1
+    if iDialogShown >= 40 and Scenario.Click("fee") then
+      iDialogShown = 0
+      answered.calls = answered.calls + 1
     end
   elseif Scenario.IsShown("tipdialog") then
     iDialogShown = iDialogShown + 1
@@ -342,7 +349,7 @@ if Scenario.run == 1 then
     function()
       assert(Scenario.IsShown("play"), "the saved village brings Continue")
       assert(Scenario.ReadSave():find("Q01_first_harvest", 1, true), "the save holds the quests")
-      Scenario.Report(("offers accepted %d, refused %d, tips %d"):format(answered.accepted, answered.refused, answered.tips))
+      Scenario.Report(("offers accepted %d, refused %d, tips %d, calls %d, play time %d"):format(answered.accepted, answered.refused, answered.tips, answered.calls, Scenario.PlayTime()))
       NoError()
       Scenario.Restart()
       return true
@@ -436,8 +443,11 @@ else
     -- The last fog gone, the wood is freed: its spirit is banished.
     Until("the spirit's leaving", 600, function() return Scenario.Object("PNJ_0") == nil end),
     NoError,
+    -- The village plays on while the faery makes her offers: one taken, one turned down.
+    Until("two offers of the faery", 30000, function() return answered.accepted >= 1 and answered.refused >= 1 end),
+    NoError,
     function()
-      Scenario.Report(("offers accepted %d, refused %d, tips %d"):format(answered.accepted, answered.refused, answered.tips))
+      Scenario.Report(("offers accepted %d, refused %d, tips %d, calls %d, play time %d"):format(answered.accepted, answered.refused, answered.tips, answered.calls, Scenario.PlayTime()))
       return true
     end,
     Scenario.Pass,
