@@ -1,10 +1,13 @@
 -- Fernhollow played through the way a player plays it, with the player's input only (the pointer on screen points,
--- keys, clicks on the windows shown): a tribe founded on the first-start board, a new game, the faery's lessons
--- followed to the end, the first harvest finished with a second helper, the game sped up through the speed window,
--- the village saved and left from the in-game menu; the program started again a day later, "Continue" brings the
--- away report and the village plays on. Each stage asserts what the player sees: the windows, the HUD's counters,
--- the texts in the language the game starts in (English or French). The calendar stands still, the draws are
--- seeded, so every run plays the same game.
+-- keys, clicks on the windows shown; the view moved to where the player looks): a tribe founded on the first-start
+-- board, a new game, the faery's lessons followed to the end, the first harvest finished with a second helper, the
+-- game sped up through the speed window, the green tidied and the bridge mended by villagers dropped on their work,
+-- a knowledge bought in the tome, the lantern string cleaned in the shop, the village saved and left from the
+-- in-game menu. The program started again a day later, "Continue" brings the away report; the water mill built for
+-- the sage, the Whispering Wood freed (a pixie's music against its spirit while two villagers work under the fog),
+-- the faery's offers taken and turned down as she makes them, and the tribe's score on the menu. Each stage asserts
+-- what the player sees: the windows, the HUD's counters, the texts in the language the game starts in (English or
+-- French). The calendar stands still, the draws are seeded, so every run plays the same game.
 Scenario.max_frames = 60000
 
 local kDay = 1797249600
@@ -147,11 +150,12 @@ local function KeepAtWork(sWhat, iFrames, tWork, x, y)
     for sElement in pairs(tWork) do bAll = bAll and IsQuestElementCompleted(sElement) end
     if bAll then return true end
     iLeft = iLeft - 1
+    -- A long wait says where it stands, for a failure to be read.
     if iLeft % 5000 == 0 then
       for sElement, t in pairs(tWork) do
-        local v = Scenario.Villager(t[2])
-        local src = Scenario.Source(t[1])
-        Scenario.Report(("%s %s: %s %s %s at %d,%d; source %s users %s"):format(sElement, tostring(IsQuestElementCompleted(sElement)), t[2], v.job, tostring(v.doing), v.x, v.y, tostring(src.stock), table.concat(src.users, ",")))
+        local v, src = Scenario.Villager(t[2]), Scenario.Source(t[1])
+        Scenario.Report(("%s: %s on %s doing %s at %d, %d; its source holds %s, worked by %s"):format(
+            sElement, t[2], v.job, tostring(v.doing), v.x, v.y, tostring(src.stock), table.concat(src.users, ", ")))
       end
     end
     assert(iLeft > 0, sWhat .. " did not come in " .. iFrames .. " frames")
@@ -349,7 +353,6 @@ if Scenario.run == 1 then
     function()
       assert(Scenario.IsShown("play"), "the saved village brings Continue")
       assert(Scenario.ReadSave():find("Q01_first_harvest", 1, true), "the save holds the quests")
-      Scenario.Report(("offers accepted %d, refused %d, tips %d, calls %d, play time %d"):format(answered.accepted, answered.refused, answered.tips, answered.calls, Scenario.PlayTime()))
       NoError()
       Scenario.Restart()
       return true
@@ -446,10 +449,24 @@ else
     -- The village plays on while the faery makes her offers: one taken, one turned down.
     Until("two offers of the faery", 30000, function() return answered.accepted >= 1 and answered.refused >= 1 end),
     NoError,
+    -- Back to the menu, where the tribe's score is shown.
+    Until("the HUD alone", 600, function() return Scenario.TopLayout() == kGame end),
     function()
-      Scenario.Report(("offers accepted %d, refused %d, tips %d, calls %d, play time %d"):format(answered.accepted, answered.refused, answered.tips, answered.calls, Scenario.PlayTime()))
+      Scenario.Key("escape")
       return true
     end,
+    Top("scripts/quitgame.lua"),
+    function() return Scenario.Click("menu") end,
+    Top(kMenu),
+    function() return Scenario.Click("highscores") end,
+    Top("scripts/score.lua"),
+    function()
+      assert((Scenario.Text("tribe_name") or ""):find(kTribe, 1, true), "the score is the tribe's: " .. tostring(Scenario.Text("tribe_name")))
+      assert((Scenario.Text("scorefinal") or "") ~= "", "the score window shows a score")
+      return Scenario.Click("close")
+    end,
+    Top(kMenu),
+    NoError,
     Scenario.Pass,
   }
 end
