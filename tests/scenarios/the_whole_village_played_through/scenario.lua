@@ -48,11 +48,15 @@ local function Seq(t)
 end
 
 -- The player's eyes go to a world object (the view centred on it), then the hand carries the villager there and
--- lets her go a little above its foot.
-local function Carry(sVillager, sTarget, iUp, iRight)
-  local hand
+-- lets her go a little above its foot. A list names villagers who would do as well: while others stand in front of
+-- the first, the next one is taken.
+local function Carry(villagers, sTarget, iUp, iRight)
+  if type(villagers) ~= "table" then villagers = { villagers } end
+  local hand, iWho
   return function()
-    if not hand then
+    if not hand or (hand.tries > 6 and iWho < #villagers) then
+      iWho = hand and iWho + 1 or 1
+      local sVillager = villagers[iWho]
       local v = Scenario.Villager(sVillager)
       assert(v, sVillager .. " is in the village")
       ViewPoint(v.x, v.y)
@@ -63,7 +67,8 @@ local function Carry(sVillager, sTarget, iUp, iRight)
       end)
       return false
     end
-    assert(hand.tries <= 12, sVillager .. " could not be taken in hand")
+    assert(hand.tries <= 12, hand.villager .. " could not be taken in hand to " .. sTarget .. " in run " .. Scenario.run
+           .. ", " .. tostring(Scenario.Pointer()) .. " was")
     return hand.Frame()
   end
 end
@@ -422,14 +427,17 @@ else
       assert(Scenario.Picture("AO_mill_wheel").visible, "the mill's wheel turns")
       return NoError()
     end,
-    -- The Whispering Wood: Lark the pixie let go over its spirit plays music against it while Pip explores the
+    -- The Whispering Wood: a pixie (Lark, or Trill) let go over its spirit plays music against it while Pip explores the
     -- ruins and Nettle clears the thorns; the fog thins as they go and the spirit leaves with the last of it.
     -- The fight is watched at the game's own pace.
     Speed("button0"),
-    Carry("Lark", "PNJ_0", 70),
+    Carry({ "Lark", "Trill" }, "PNJ_0", 70),
     Until("Lark's music against the spirit", 900, function()
-      local _, _, iAnim = Scenario.Object("Lark")
-      return math.floor(iAnim / 2 ^ 32) % 2 == 1
+      for _, sPixie in ipairs{ "Lark", "Trill" } do
+        local _, _, iAnim = Scenario.Object(sPixie)
+        if math.floor(iAnim / 2 ^ 32) % 2 == 1 then return true end
+      end
+      return false
     end),
     Speed(),
     Carry("Pip", "LD_ruins"),
