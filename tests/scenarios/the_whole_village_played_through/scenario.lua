@@ -296,7 +296,8 @@ if Scenario.run == 1 then
     Carry("Burdock", "LD_bridge"),
     Carry("Pebble", "LD_bridge"),
     function()
-      assert(Scenario.Villager("Burdock").job == "QE03_fix_bridge", "Burdock mends: " .. Scenario.Villager("Burdock").job)
+      assert(Scenario.Villager("Burdock").job == "QE03_fix_bridge",
+             "Burdock mends: " .. Scenario.Villager("Burdock").job)
       assert(Scenario.Villager("Pebble").job == "QE03_fix_bridge", "Pebble mends: " .. Scenario.Villager("Pebble").job)
       return true
     end,
@@ -309,7 +310,8 @@ if Scenario.run == 1 then
     -- The tome: the first nature knowledge bought with the faerie the quests brought.
     Until("the HUD alone", 600, function() return Scenario.TopLayout() == kGame end),
     function()
-      assert(Counter("faery_value") >= 30, "30 faerie for the first knowledge: " .. tostring(Scenario.Text("faery_value")))
+      assert(Counter("faery_value") >= 30,
+             "30 faerie for the first knowledge: " .. tostring(Scenario.Text("faery_value")))
       return Scenario.Click("tome")
     end,
     Scenario.Wait(10),
@@ -415,7 +417,8 @@ else
     Scenario.Wait(30),
     function()
       local v = Scenario.Villager("Willowen")
-      assert(v.job == "QE04_ask_sage", "Willowen listens: " .. v.job .. " " .. tostring(v.doing) .. " " .. tostring(v.doing_label) .. " " .. tostring(v.carried) .. " at " .. v.x .. "," .. v.y)
+      assert(v.job == "QE04_ask_sage",
+             ("Willowen listens, not %q (doing %s at %d, %d)"):format(v.job, tostring(v.doing), v.x, v.y))
       return true
     end,
     Until("the sage's advice", 6000, function() return IsQuestElementCompleted("QE04_ask_sage") end),
@@ -427,8 +430,9 @@ else
       assert(Scenario.Picture("AO_mill_wheel").visible, "the mill's wheel turns")
       return NoError()
     end,
-    -- The Whispering Wood: a pixie (Lark, or Trill) let go over its spirit plays music against it while Pip explores the
-    -- ruins and Nettle clears the thorns; the fog thins as they go and the spirit leaves with the last of it.
+    -- The Whispering Wood: a pixie (Lark, or Trill) let go over its spirit plays music against it while Pip
+    -- explores the ruins and Nettle clears the thorns; the fog thins as they go and the spirit leaves with the last
+    -- of it.
     -- The fight is watched at the game's own pace.
     Speed("button0"),
     Carry({ "Lark", "Trill" }, "PNJ_0", 70),
@@ -469,7 +473,8 @@ else
     function() return Scenario.Click("highscores") end,
     Top("scripts/score.lua"),
     function()
-      assert((Scenario.Text("tribe_name") or ""):find(kTribe, 1, true), "the score is the tribe's: " .. tostring(Scenario.Text("tribe_name")))
+      assert((Scenario.Text("tribe_name") or ""):find(kTribe, 1, true),
+             "the score is the tribe's: " .. tostring(Scenario.Text("tribe_name")))
       assert((Scenario.Text("scorefinal") or "") ~= "", "the score window shows a score")
       return Scenario.Click("close")
     end,
