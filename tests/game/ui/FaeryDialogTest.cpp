@@ -1,10 +1,15 @@
 // The faery's dialogs: the tutorial dialog's count and flag, its layout choices and its fade with the callback
-// after closing; the tip dialog's paging; the event dialog's answers and its closing without its event; a fade that
-// goes on under a dialog opened over it.
+// after closing; the tip dialog's paging and the tip it falls back to; the event dialog's answers and its closing
+// without its event; a fade that goes on under a dialog opened over it.
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "engine/core/HX2DObjectManager.h"
 #include "game/core/MGHost.h"
+#include "game/core/MGSettings.h"
 #include "game/play/MGGame.h"
 #include "game/play/MGTips.h"
 #include "game/quests/MGEvent.h"
@@ -18,6 +23,7 @@
 #include "sdk/ui/TImage.h"
 #include "sdk/ui/TText.h"
 #include "sdk/storage/TFile.h"
+#include "sdk/storage/TPrefs.h"
 #include "sdk/ui/UiTestSupport.h"
 #include "support/EngineFixture.h"
 
@@ -242,6 +248,68 @@ TEST_F(FaeryDialogTest, TheTipDialogPagesThroughItsCandidatesAndEachTipShownLose
   EXPECT_EQ(pGame->GetGameState(), GameState::PLAYING);
 }
 
+// Which tip the dialog shows when one is named: a named tip that may not show falls back to the draw, and with no
+// tip that may show the dialog closes at once and gives the game back.
+TEST_F(FaeryDialogTest, TheTipDialogFallsBackToADrawnTipAndClosesWithoutACandidate) {
+  struct Case {
+    const char* sWhat;
+    std::vector<std::pair<const char*, bool>> vTips;  // name, shown after the end of the game
+    bool bFinished;
+    const char* sNamed;
+    std::vector<const char*> vMayShow;  // empty: the dialog closes
+  };
+  const Case kCases[] = {
+      {"a tip not meant for the finished game", {{"TIP_early", false}, {"TIP_late", true}}, true, "TIP_early",
+       {"TIP_late"}},
+      {"an unknown name", {{"TIP_a", true}, {"TIP_b", true}}, false, "TIP_nowhere", {"TIP_a", "TIP_b"}},
+      {"the named tip itself", {{"TIP_a", true}, {"TIP_b", true}}, false, "TIP_b", {"TIP_b"}},
+      {"no tip at all", {}, false, "TIP_a", {}},
+      {"every tip filtered out", {{"TIP_early", false}}, true, "TIP_early", {}},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.sWhat);
+    MGSettings::CreateInstance();
+    MGSettings::GetInstance()->GetPrefs()->SetInt("curuser", 0, -1, false);  // a tribe, its hints on
+    MGGame* pGame = NewGame();
+    pGame->SetGameFinished(c.bFinished);
+    for (const auto& tip : c.vTips) {
+      MGTipDesc desc;
+      desc.m_sName = tip.first;
+      desc.m_bDisplayAfterEndGame = tip.second;
+      desc.m_ObjectID = HX2DObjectManager::GetAvailableID(Class::MG_TIP);
+      auto* pTip = new MGTip();
+      ASSERT_EQ(pTip->Create(&desc), 0);
+      ASSERT_EQ(HX2DObjectManager::RegisterObjectWithID(pTip), 0);
+    }
+    ASSERT_TRUE(MGSettings::GetInstance()->GetTutoOn());
+    pGame->GetGameTips().SetTipToShow(c.sNamed);
+    ASSERT_EQ(pGame->GetGameTips().GetTipToShow(), c.sNamed);
+    const int iModals = Wm().GetModalCount();
+    MGTipDialog* pDialog = Top<MGTipDialog>(Open("TipDialog", "tips", "tip_background", "",
+        "{ type = 'Text', name = 'text' }, { type = 'Button', name = 'previous' }, "
+        "{ type = 'Button', name = 'OK' }, { type = 'Button', name = 'next' }"));
+    EXPECT_EQ(pGame->GetGameTips().GetTipToShow(), "");
+    if (c.vMayShow.empty()) {
+      EXPECT_TRUE(!pDialog || pDialog->GetCandidates().empty());
+      Frame(33);
+      EXPECT_EQ(Wm().GetModalCount(), iModals);
+      EXPECT_EQ(pGame->GetGameState(), GameState::PLAYING);
+    } else {
+      ASSERT_NE(pDialog, nullptr);
+      const str sShown = pDialog->GetCurrentTip();
+      EXPECT_NE(std::find(c.vMayShow.begin(), c.vMayShow.end(), sShown), c.vMayShow.end()) << sShown;
+      EXPECT_EQ(pGame->GetGameState(), GameState::TIP_DIALOG);
+      ASSERT_TRUE(Wm().PopModal());
+      Frame(0);
+      EXPECT_EQ(pGame->GetGameState(), GameState::PLAYING);
+    }
+    Wm().DestroyAllWindows();
+    HX2DObjectManager::DeleteAll();
+    MGGame::DestroyInstance();
+    MGSettings::DestroyInstance();
+  }
+}
+
 TEST_F(FaeryDialogTest, AnEventDialogWithoutItsEventClosesAndOkStartsTheEvent) {
   MGGame* pGame = NewGame();
   const str sChildren = "{ type = 'Button', name = 'OK' }, { type = 'Button', name = 'NO' }";
@@ -269,6 +337,7 @@ TEST_F(FaeryDialogTest, AnEventDialogWithoutItsEventClosesAndOkStartsTheEvent) {
   Frame(33);
   EXPECT_EQ(Wm().GetModalCount(), 1);
   EXPECT_EQ(pGame->GetGameState(), GameState::PLAYING);
+
 }
 
 TEST_F(FaeryDialogTest, AFadingDialogCoveredByAnotherGoesOnFadingAndClosesBeneathItUnlessTheCoverFreezesIt) {
