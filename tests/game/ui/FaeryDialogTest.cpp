@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "engine/core/HX2DObjectManager.h"
+#include "engine/tools/HX2DTimer.h"
 #include "game/core/MGHost.h"
 #include "game/core/MGSettings.h"
+#include "game/core/MGTuning.h"
 #include "game/play/MGGame.h"
 #include "game/play/MGTips.h"
 #include "game/quests/MGEvent.h"
@@ -310,7 +312,7 @@ TEST_F(FaeryDialogTest, TheTipDialogFallsBackToADrawnTipAndClosesWithoutACandida
   }
 }
 
-TEST_F(FaeryDialogTest, AnEventDialogWithoutItsEventClosesAndOkStartsTheEvent) {
+TEST_F(FaeryDialogTest, AnEventDialogWithoutItsEventClosesOkStartsTheEventAndNoPutsItOffForItsCooldownAndDuration) {
   MGGame* pGame = NewGame();
   const str sChildren = "{ type = 'Button', name = 'OK' }, { type = 'Button', name = 'NO' }";
   // It closes itself at once, with a warning naming what it looked for.
@@ -338,6 +340,34 @@ TEST_F(FaeryDialogTest, AnEventDialogWithoutItsEventClosesAndOkStartsTheEvent) {
   EXPECT_EQ(Wm().GetModalCount(), 1);
   EXPECT_EQ(pGame->GetGameState(), GameState::PLAYING);
 
+  // NO: the event does not run, and waits its cooldown and its duration as if it had; what it would have changed
+  // stays as it was.
+  MGEventDesc frost;
+  frost.m_sName = "EV_frost";
+  frost.m_ObjectID = HX2DObjectManager::GetAvailableID(Class::MG_EVENT);
+  frost.m_iDelay = 300;
+  frost.m_iDuration = 60;
+  auto* pFrost = new MGEvent();
+  ASSERT_EQ(pFrost->Create(&frost), 0);
+  ASSERT_EQ(HX2DObjectManager::RegisterObjectWithID(pFrost), 0);
+  const float fGatherFactor = pGame->GetTuning().m_fGatherFactor;
+  const float fGatherFactorEvent = pGame->GetTuning().m_fGatherFactorEvent;
+  ASSERT_NE(Top<MGEventDialog>(Open("EventDialog", "frost", "event_background", "event_name = 'EV_frost'",
+                                    sChildren)),
+            nullptr);
+  EXPECT_EQ(pGame->GetGameState(), GameState::EVENT_DIALOG);
+  ASSERT_TRUE(Script()->DoLuaString("RefuseEvent() FadeOut()"));
+  EXPECT_FALSE(pFrost->IsActive());
+  EXPECT_FALSE(pFrost->CanStart());
+  ASSERT_NE(pFrost->GetTimer(), nullptr);
+  EXPECT_FLOAT_EQ(pFrost->GetTimer()->GetLength(), 360.f);
+  EXPECT_FLOAT_EQ(pFrost->GetTimer()->GetTimeLeft(), 360.f);
+  EXPECT_EQ(pGame->GetTuning().m_fGatherFactor, fGatherFactor);
+  EXPECT_EQ(pGame->GetTuning().m_fGatherFactorEvent, fGatherFactorEvent);
+  Frame(500);
+  Frame(33);
+  EXPECT_EQ(Wm().GetModalCount(), 1);
+  EXPECT_EQ(pGame->GetGameState(), GameState::PLAYING);
 }
 
 TEST_F(FaeryDialogTest, AFadingDialogCoveredByAnotherGoesOnFadingAndClosesBeneathItUnlessTheCoverFreezesIt) {
