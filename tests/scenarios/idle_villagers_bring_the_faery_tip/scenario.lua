@@ -30,6 +30,7 @@ Scenario.Steps{
   Scenario.NewGame(),
   function()
     assert(not IsGameInLinearTuto() and not GetTutoOn())
+    assert(Scenario.ReadSave() ~= nil, "skipping the lessons saves the village")
     ToggleTuto()
     assert(GetTutoOn())
     local names = Scenario.Villagers()
