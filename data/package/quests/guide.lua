@@ -69,8 +69,7 @@ Event{ name = "EV_lost_traveller", random_weight = 1, duration = 0, delay = 0,
 -- information panel). The linear steps teach the first harvest one after the other; the game raises the others
 -- by name the first time their situation comes, once the linear tutorial is over.
 
--- The game as it is played once the lessons are over: every button, the collectibles, any villager anywhere; saved
--- at once, whether the lessons were followed or skipped, since nothing was saved while they lasted.
+-- The game as it is played once the lessons are over: every button, the collectibles, any villager anywhere.
 function EndLinearTutorial()
   G_tuto_stage = 5
   SetInLinearTutorial(false)
@@ -79,7 +78,6 @@ function EndLinearTutorial()
   SetSpeedButtonActivated(true)
   SetCollectionEnabled(true)
   SetTutorialDrop("", "")
-  Save()
 end
 
 -- The linear tutorial, step by step. Each callback raises the next step. A player who wants no hints (the
@@ -111,6 +109,7 @@ end
 
 function TUTO_L5_End()
   EndLinearTutorial()
+  Save()
 end
 
 -- A new game in the linear tutorial opens with the faery's welcome.

@@ -30,7 +30,6 @@ Scenario.Steps{
   Scenario.NewGame(),
   function()
     assert(not IsGameInLinearTuto() and not GetTutoOn())
-    assert(Scenario.ReadSave() ~= nil, "skipping the lessons saves the village")
     ToggleTuto()
     assert(GetTutoOn())
     local names = Scenario.Villagers()
