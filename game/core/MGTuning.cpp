@@ -256,14 +256,18 @@ ErrorCodeID MGTuning::LoadThresholds(const TLuaTable* pTable) {
 }
 
 str MGTuning::GetSaveLines(const char* sFirstKey, const char* sLastKey) const {
+  str sLines;
+  AppendSaveLines(sLines, sFirstKey, sLastKey);
+  return sLines;
+}
+
+void MGTuning::AppendSaveLines(str& out, const char* sFirstKey, const char* sLastKey) const {
   size_t uFirst = 0;
   size_t uLast = 0;
-  str sLines;
-  if (!FindRange(sFirstKey, sLastKey, uFirst, uLast)) return sLines;
+  if (!FindRange(sFirstKey, sLastKey, uFirst, uLast)) return;
   for (size_t u = uFirst; u <= uLast; ++u) {
-    if (kFields[u].eSource == MGTuningSource::RECORD) sLines += kFields[u].field.SaveLine(*this);
+    if (kFields[u].eSource == MGTuningSource::RECORD) kFields[u].field.AppendSaveLine(*this, out);
   }
-  return sLines;
 }
 
 void MGTuning::SetFactor(const MGTuningField& field, double dValue) {

@@ -139,6 +139,8 @@ class MGTuning : public MGTuningData {
   // The save lines of the record's values from sFirstKey to sLastKey, "gather_factor = 1.500000,\n" each; the
   // level's values and the scripts' own switches are not saved. "" when either key is not in the table.
   str GetSaveLines(const char* sFirstKey, const char* sLastKey) const;
+  // The same lines appended to out.
+  void AppendSaveLines(str& out, const char* sFirstKey, const char* sLastKey) const;
 
   // A factor a script or the program gives (a float value of the table); a value that is not a finite number, or
   // beyond what the float holds, is refused with a warning: it would reach positions, timers and the save. The
