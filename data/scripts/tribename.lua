@@ -13,8 +13,13 @@ return function(args)
   local x0 = math.floor((W - 500) / 2)
   local y0 = math.floor((H - 240) / 2)
   local function Accept(name)
-    if not IsValid(name) then return end
-    if IsNameInUse(name) then
+    if not IsValid(name) then
+      -- Only spaces: the box says what it needs instead of ignoring the press.
+      DoModal("scripts/okbox.lua", { text = "tribe_name_empty" })
+      return
+    end
+    local bTaken = args.rename and IsNameOfOtherTribe(name) or not args.rename and IsNameInUse(name)
+    if bTaken then
       DoModal("scripts/okbox.lua", { text = "tribe_name_in_use" })
       return
     end

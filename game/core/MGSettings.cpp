@@ -1,5 +1,7 @@
 #include "game/core/MGSettings.h"
 
+#include <utility>
+
 #include "engine/core/HX2DError.h"
 #include "engine/lua/HX2DLuaBind.h"
 #include "game/core/MGDigest.h"
@@ -24,7 +26,11 @@ const int kMaxBackups = 9;
 } // namespace
 
 MGSettings::MGSettings() : m_pPrefs(std::make_unique<TPrefs>(true)), m_pHiscores(std::make_unique<TLwHiscores>(true)) {
-  SetCurrentTribe(m_pPrefs->GetInt("curuser", -1, kGlobal));
+  // A prefs file edited by hand may name a profile past the last one; the menu's arrows could never leave it, so the
+  // first profile is taken instead.
+  int iStored = m_pPrefs->GetInt("curuser", -1, kGlobal);
+  if (iStored >= GetNumTribes()) iStored = GetNumTribes() > 0 ? 0 : -1;
+  SetCurrentTribe(iStored);
 }
 
 MGSettings::~MGSettings() = default;
@@ -121,11 +127,15 @@ void MGSettings::ChangeCurrentTribeName(str sName) {
 
 void MGSettings::ChangeTribeName(int iIndex, const str& sName) { m_pPrefs->SetStr("name", sName, iIndex, true); }
 
-bool MGSettings::IsNameInUse(str sName) {
+bool MGSettings::IsNameInUse(str sName) { return IsNameUsedExcept(std::move(sName), -1); }
+
+bool MGSettings::IsNameOfOtherTribe(str sName) { return IsNameUsedExcept(std::move(sName), CurrentUserOr(-1)); }
+
+bool MGSettings::IsNameUsedExcept(str sName, int iExcept) {
   NormalizeSpaces(sName);
   int n = GetNumTribes();
   for (int i = 0; i < n; ++i) {
-    if (GetTribeName(i) == sName) return true;
+    if (i != iExcept && GetTribeName(i) == sName) return true;
   }
   return false;
 }

@@ -40,6 +40,8 @@ class MGSettings : public HX2DSingleton<MGSettings> {
   void ChangeTribeName(int iIndex, const str& sName);
   void DeleteTribe(int iIndex);
   bool IsNameInUse(str sName);
+  // Whether a profile other than the current one has this name: renaming a tribe to its own name is no clash.
+  bool IsNameOfOtherTribe(str sName);
   bool IsCurrentSaveFileExist();
   void CycleCurrentTribe(bool bPrevious);
   void QuitToMainMenu();
@@ -130,6 +132,7 @@ class MGSettings : public HX2DSingleton<MGSettings> {
   int CurrentUserOr(int iDefault);
   void GiveNameToHiscores();
   // Deletes one of a profile's files if it is there; one that stays is ERROR_FILE_PROTECTED.
+  bool IsNameUsedExcept(str sName, int iExcept);
   ErrorCodeID DeleteTribeFile(const str& sFile);
   // The first "user:<stem>0000.mgsav", "user:<stem>0001.mgsav"... for which bInUse is false.
   str FirstFreeFileName(const char* pStem, bool (MGSettings::*pInUse)(const str&));

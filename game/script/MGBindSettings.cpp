@@ -56,6 +56,10 @@ bool IsNameInUse(str sName) {
   MGSettings* p = Settings();
   return p && p->IsNameInUse(sName);
 }
+bool IsNameOfOtherTribe(str sName) {
+  MGSettings* p = Settings();
+  return p && p->IsNameOfOtherTribe(sName);
+}
 bool IsCurrentSaveFileExist() {
   MGSettings* p = Settings();
   return p && p->IsCurrentSaveFileExist();
@@ -86,6 +90,7 @@ const MGLuaGlobal<> kGlobals[] = {
     {"ChangeTribeName", MGLuaFunction<&ChangeTribeName>},
     {"DeleteTribe", MGLuaFunction<&CommandInt<&MGSettings::DeleteTribe>>},
     {"IsNameInUse", MGLuaFunction<&IsNameInUse>},
+    {"IsNameOfOtherTribe", MGLuaFunction<&IsNameOfOtherTribe>},
     {"IsCurrentSaveFileExist", MGLuaFunction<&IsCurrentSaveFileExist>},
     {"IsWideScreen", MGLuaFunction<&IsWideScreen>},
     {"GetScreenWidth", MGLuaFunction<&GetScreenWidth>},

@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/lua/HX2DLuaCaller.h"
 #include "game/core/MGGameHooks.h"
-#include "game/core/MGGameScript.h"
 #include "game/core/MGLabels.h"
 #include "game/core/MGScoring.h"
 #include "game/play/MGGame.h"
@@ -17,7 +15,6 @@
 #include "game/world/MGBackground.h"
 #include "game/world/MGFoodStocks.h"
 #include "sdk/script/TLuaTable.h"
-#include "sdk/script/TScript.h"
 #include "sdk/ui/TButton.h"
 #include "sdk/ui/TText.h"
 #include "sdk/ui/TWindowStyle.h"
@@ -152,11 +149,8 @@ void MGAwayReportWindow::PostChildrenInit(TWindowStyle& style) {
       figures.sTask = pPrevious->GetText();
     }
   }
-  // The event of the return: the level may pick one now, silently; the report names it and it starts at the close.
-  TScript* pScript = GameScript();
-  if (pGame && pScript && pScript->IsGlobalFunction("EventTriggerAfterLoading")) {
-    HX2D_REPORT(HX2DLuaCaller::Call(pScript, "EventTriggerAfterLoading"));
-  }
+  // The event of the return: the game may pick one now, silently; the report names it and it starts at the close.
+  if (pGame) HX2D_REPORT(pGame->EventTriggerAfterLoading());
   if (MGIEventManager* pEvents = pGame ? pGame->GetEventManager() : nullptr) {
     figures.sEvent = pEvents->GetLastTriggeredEventName();
   }

@@ -39,11 +39,17 @@ str MGCreditsWindow::ParsePart(const str& sPart, int iX, int iY, const Metrics& 
   str sName;
   iImageLines = 0;
   const int iLineHeight = std::max(1, metrics.iFontSize);
+  int iOpenHeadings = 0;
   for (char c : Trim(sPart)) {
     if (eReading == kText && c == '[') {
       sOut += "<font color='" + metrics.sHeaderColor + "'>";
+      ++iOpenHeadings;
     } else if (eReading == kText && c == ']') {
-      sOut += "</font>";
+      // A stray closing bracket has no heading to end: it would close a font tag the text never opened.
+      if (iOpenHeadings > 0) {
+        sOut += "</font>";
+        --iOpenHeadings;
+      }
     } else if (c == '#' && eReading != kTexture) {
       if (eReading == kKey) sOut += translate(sName);
       eReading = eReading == kKey ? kText : kKey;
@@ -61,6 +67,11 @@ str MGCreditsWindow::ParsePart(const str& sPart, int iX, int iY, const Metrics& 
       sName += c;
     }
   }
+  // A marker never closed is shown as written rather than swallowing the rest of the line, and a heading never
+  // closed ends with its line instead of colouring every line after it.
+  if (eReading == kKey) sOut += "#" + sName;
+  if (eReading == kTexture) sOut += "~" + sName;
+  for (; iOpenHeadings > 0; --iOpenHeadings) sOut += "</font>";
   return sOut + "\n";
 }
 

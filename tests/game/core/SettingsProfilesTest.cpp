@@ -49,6 +49,12 @@ TEST_F(SettingsProfilesTest, NamesAreNormalisedExceptByChangeTribeName) {
   EXPECT_EQ(s->GetHiscores()->GetProperty(1), "Moss glen");
   EXPECT_TRUE(s->IsNameInUse(" Moss  glen"));
   EXPECT_FALSE(s->IsNameInUse("Mossglen"));
+  // The current tribe's own name is no other tribe's; another's is.
+  EXPECT_FALSE(s->IsNameOfOtherTribe("Moss  glen "));
+  s->CreateNewTribe("Fern");
+  EXPECT_TRUE(s->IsNameOfOtherTribe("Moss glen"));
+  EXPECT_FALSE(s->IsNameOfOtherTribe("Fern"));
+  s->SetCurrentTribe(0);
 
   s->ChangeCurrentTribeName(" Fern  hollow ");
   EXPECT_EQ(s->GetCurrentTribeName(), "Fern hollow");
@@ -165,6 +171,28 @@ TEST_F(SettingsProfilesTest, ProfilesAndLanguageSurviveARestart) {
   EXPECT_EQ(s->GetStartLanguage(), "en");
   ASSERT_TRUE(s->SetLanguage(s->GetStartLanguage()));
   EXPECT_EQ(TPlatform::GetInstance()->GetStringTable()->GetLanguage(), "en");
+}
+
+TEST_F(SettingsProfilesTest, AStoredProfilePastTheLastIsTakenAsTheFirst) {
+  const struct {
+    int iTribes;
+    int iStored;
+    int iExpected;
+  } kCases[] = {{2, 5, 0}, {2, 2, 0}, {0, 3, -1}, {2, 1, 1}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(testing::Message() << c.iTribes << " tribes, stored " << c.iStored);
+    MGSettings* s = Restart();
+    while (s->GetNumTribes() > 0) s->DeleteTribe(0);
+    for (int i = 0; i < c.iTribes; ++i) s->CreateNewTribe("Tribe" + std::to_string(i));
+    s->GetPrefs()->SetInt("curuser", c.iStored, -1, true);
+    s = Restart();
+    EXPECT_EQ(s->GetCurrentTribe(), c.iExpected);
+    if (c.iTribes > 1) {
+      // The menu's arrows move on from it.
+      s->CycleCurrentTribe(false);
+      EXPECT_NE(s->GetCurrentTribe(), c.iExpected);
+    }
+  }
 }
 
 TEST_F(SettingsProfilesTest, SaveFileExistenceFollowsTheCurrentProfile) {

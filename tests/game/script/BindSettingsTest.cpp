@@ -21,7 +21,7 @@ TEST_F(BindSettingsTest, LuaGlobalsReachTheSettings) {
   const char* const names[] = {"ToggleFullScreen", "ToggleSoundMute", "ToggleTuto", "GetTutoOn", "GetNumTribes",
                                "CreateNewTribe", "SetCurrentTribe", "GetCurrentTribe", "GetCurrentTribeName",
                                "GetTribeName", "ChangeCurrentTribeName", "ChangeTribeName", "DeleteTribe",
-                               "IsNameInUse", "IsCurrentSaveFileExist", "IsWideScreen", "GetScreenWidth",
+                               "IsNameInUse", "IsNameOfOtherTribe", "IsCurrentSaveFileExist", "IsWideScreen", "GetScreenWidth",
                                "GetScreenHeight", "QuitToMainMenu", "ToggleResolution", "SetTimeFactor",
                                "SetLanguage"};
   for (const char* name : names) EXPECT_TRUE(Script()->IsGlobalFunction(name)) << name;

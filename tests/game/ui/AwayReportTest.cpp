@@ -4,6 +4,7 @@
 
 #include "game/core/MGLabels.h"
 #include "game/core/MGScoring.h"
+#include "game/core/MGTuning.h"
 #include "game/ui/MGAwayReportWindow.h"
 #include "game/ui/MGInformationWindow.h"
 #include "sdk/ui/TButton.h"
@@ -238,8 +239,12 @@ TEST_F(AwayReportGameTest, TheGameWaitsWhileItIsOpenAndThePickedEventStartsAtThe
   auto* pEvents = new RecordingEventManager(&m_Log);
   m_pGame->SetEventManager(pEvents);
   m_pGame->SetGameState(GameState::PLAYING);
-  // The level's pick on the return, silent: the report only reads which event it was.
-  Script()->DoLuaString("function EventTriggerAfterLoading() Record('picked') end");
+  // The game's pick on the return, silent and certain here: the report only reads which event it was. A level's
+  // global of the same name is not what the report calls.
+  m_pGame->GetTuning().m_fMinPercentEventAfterLoading = 100.f;
+  m_pGame->GetTuning().m_fMaxPercentEventAfterLoading = 100.f;
+  m_pGame->GetTuning().m_dTimeToMaxPercentEvent = 1.0;
+  Script()->DoLuaString("function EventTriggerAfterLoading() Record('picked by the level') end");
   pEvents->m_sLastEvent = "ev_rain";
   TModalWindow* pLayer = TWindowManager::GetInstance()->DoModal("user:ui/report.lua");
   ASSERT_NE(pLayer, nullptr);
@@ -249,7 +254,7 @@ TEST_F(AwayReportGameTest, TheGameWaitsWhileItIsOpenAndThePickedEventStartsAtThe
   EXPECT_EQ(m_pGame->GetPreviousGameState(), GameState::PLAYING);
   EXPECT_EQ(MGFindChild<TText>(pReport, "awayreport_liste_evenements_title")->GetText(), MGLabels::Get("ev_rain", ""));
   ASSERT_FALSE(m_Log.empty());
-  EXPECT_EQ(m_Log.back(), "picked");
+  EXPECT_EQ(m_Log.back(), "event picked silently");
 
   TWindowManager::GetInstance()->PopModal(pLayer);
   TWindowManager::GetInstance()->RunFrame(0);

@@ -42,6 +42,38 @@ if Scenario.run == 1 then
       assert(Scenario.Text("current_tribe_name") == "Oak folk")
       assert(Scenario.IsShown("fake_play") and not Scenario.IsShown("play"), "no save yet: no Continue")
       assert(not Scenario.IsShown("switch_player_left") and not Scenario.IsShown("switch_player_right"))
+      return Scenario.Click("tribes")
+    end,
+
+    -- Renaming: a name of only spaces is told, not ignored; the tribe's own name again is no clash.
+    Top("scripts/choosetribe.lua"),
+    function() return Scenario.Click("rename") end,
+    Top("scripts/tribename.lua"),
+    function()
+      Scenario.Type("   ")
+      Scenario.Key(13)
+      return true
+    end,
+    Top("scripts/okbox.lua"),
+    function()
+      local sTold = Scenario.Text("body")
+      assert(sTold == "Give your tribe a name." or sTold == "Donnez un nom à votre tribu.",
+             "the box says what it needs: " .. tostring(sTold))
+      return Scenario.Click("OK")
+    end,
+    Top("scripts/tribename.lua"),
+    function()
+      Scenario.Type("Oak folk")
+      Scenario.Key(13)
+      return true
+    end,
+    Top("scripts/choosetribe.lua"),
+    function()
+      assert(GetNumTribes() == 1 and GetCurrentTribeName() == "Oak folk", "the name is kept")
+      return Scenario.Click("back")
+    end,
+    Top("scripts/mainmenu.lua"),
+    function()
       tuto = GetTutoOn()
       return Scenario.Click("options")
     end,
