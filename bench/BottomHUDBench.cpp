@@ -12,20 +12,10 @@
 #include "engine/core/HX2DObjectManager.h"
 #include "game/play/MGGame.h"
 #include "game/ui/MGBottomHUD.h"
-#include "game/ui/MGWindowTypes.h"
 #include "game/world/MGCharacter.h"
 #include "sdk/ui/TWindowManager.h"
 
 namespace {
-
-// The HUD as the game screen opens it, the game window itself left out (the bench holds the game).
-MGBottomHUD* OpenTheHUD() {
-  TWindowManager* pManager = TWindowManager::GetInstance();
-  MGRegisterWindowTypes(pManager);
-  pManager->AddWindowType("GameWindow", []() -> TWindow* { return new TWindow(); });
-  if (!pManager->DoModal("scripts/game.lua")) return nullptr;
-  return dynamic_cast<MGBottomHUD*>(MGIBottomHUD::Get());
-}
 
 // Arg 0: nothing selected (the population summary); arg 1: a villager's sheet.
 void BM_BottomHUDFrame(benchmark::State& state) {
@@ -34,7 +24,7 @@ void BM_BottomHUDFrame(benchmark::State& state) {
     bench::SkipLevel(state, sWhy.empty() ? "a villager could not be made" : sWhy);
     return;
   }
-  MGBottomHUD* pHUD = OpenTheHUD();
+  MGBottomHUD* pHUD = bench::OpenTheGameLayout();
   if (!pHUD) {
     bench::SkipLevel(state, "the game's layout did not open");
     return;

@@ -1,7 +1,8 @@
-// The interface windows on their per-frame paths: the hover tooltip following the pointer over a HUD button (goal:
-// at most 20 us a move, nothing allocated while the text stays), the guide faery's update with her effects running
-// (goal: at most 0.05 ms), and the shop's objects kept up to date while the shop is closed, in the sample village
-// (goal: within the 0.05 ms a frame the events, the tutorial and the tips share).
+// The interface windows on their per-frame paths: the hover tooltip following the pointer over the real HUD's map
+// button through the window manager (goal: at most 20 us a move, nothing allocated while the text stays), the guide
+// faery's update with her effects running (goal: at most 0.05 ms), and the shop's objects kept up to date while
+// the shop is closed, in the sample village (goal: within the 0.05 ms a frame the events, the tutorial and the tips
+// share).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -13,11 +14,13 @@
 #include "engine/core/HX2DObjectManager.h"
 #include "game/core/MGSettings.h"
 #include "game/play/MGGame.h"
+#include "game/ui/MGBottomHUD.h"
 #include "game/ui/MGFaeryWindow.h"
 #include "game/ui/MGTooltip.h"
 #include "game/ui/MGWindowTypes.h"
 #include "game/world/MGShopBackground.h"
 #include "game/world/MGShopObject.h"
+#include "sdk/core/TEvent.h"
 #include "sdk/script/TScript.h"
 #include "sdk/storage/TFile.h"
 #include "sdk/ui/TWindowManager.h"
@@ -35,33 +38,37 @@ bool OpenLayout(const char* sName, const str& sLua) {
   return TWindowManager::GetInstance()->DoModal(sPath);
 }
 
+// The pointer moving over the real HUD's map button, through the window manager's mouse-move path to the tooltip
+// (the hover handler the game adopts); the text stays the map's.
 void BM_TooltipHoverOverTheHud(benchmark::State& state) {
-  bench::Program();
-  TWindowManager* pManager = TWindowManager::GetInstance();
-  MGRegisterWindowTypes(pManager);
-  pManager->GetScript()->DoLuaString("map_tooltip = 'map_tooltip'");
-  if (!OpenLayout("hud.lua", "return { type = 'Window', name = 'screen', w = 1024, h = 768, "
-                             "{ type = 'BottomHUD', name = 'bottomHUD', x = 0, y = 600, w = 1024, h = 168, "
-                             "{ type = 'Button', name = 'map', x = 725, y = 88, w = 64, h = 64 } } }")) {
-    state.SkipWithError("the HUD layout did not open");
+  const str sWhy = bench::LoadSampleLevel();
+  MGBottomHUD* pHUD = sWhy.empty() ? bench::OpenTheGameLayout() : nullptr;
+  if (!pHUD) {
+    bench::SkipLevel(state, sWhy.empty() ? "the game's layout did not open" : sWhy);
     return;
   }
-  TWindow* pMap = pManager->GetTopModalWindow()->GetChildWindow("map", -1);
-  MGTooltip tooltip;
-  tooltip.OnHover(pMap, TPoint(1, 1));  // the text comes once
+  TWindowManager* pManager = TWindowManager::GetInstance();
+  auto* pTooltip = new MGTooltip();
+  pManager->AdoptHoverHandler(pTooltip);
+  TWindow* pMap = pHUD->GetChildWindow("map", 1);
+  const TRect rect = pMap ? pMap->GetScreenRect() : TRect();
+  auto Move = [&](int i) {
+    TEvent ev(TEvent::kMouseMove);
+    ev.point = TPoint(rect.left + 4 + i % 56, rect.top + 4 + (i * 7) % 56);
+    pManager->HandleEvent(ev);
+  };
+  Move(0);  // the text comes once
   uint64_t uAllocations = 0;
-  int i = 0;
+  int i = 1;
   for (auto _ : state) {
     const uint64_t uBefore = bench::AllocationCount();
-    benchmark::DoNotOptimize(tooltip.OnHover(pMap, TPoint(i % 64, (i * 7) % 64)));
+    Move(i++);
     uAllocations += bench::AllocationCount() - uBefore;
-    ++i;
   }
   state.counters["allocs_per_move"] = static_cast<double>(uAllocations) / static_cast<double>(state.iterations());
-  state.counters["shown"] = tooltip.IsShown() ? 1 : 0;
-  // This HUD is a plain window, which does not hand the bubble back before it goes.
-  tooltip.Hide();
+  state.counters["shown"] = pTooltip->IsShown() ? 1 : 0;
   pManager->DestroyAllWindows();
+  MGGame::DestroyInstance();
 }
 BENCHMARK(BM_TooltipHoverOverTheHud);
 
@@ -83,11 +90,14 @@ void BM_FaeryUpdateWithEffects(benchmark::State& state) {
   MGFaeryWindowDesc desc;
   pFaery->Create(desc);
   const float fFlee = static_cast<float>(pManager->GetScript()->GetGlobalNumber("faery_flying_speed_when_mouse_on", 400));
-  // Back and forth across the screen, fleeing (the flight effect on) and hovering in turn (the trail).
-  int i = 0;
+  // Back and forth across the screen at her fleeing speed (the flight effect on), resting about a second at each
+  // end (her hovering trail), as in play.
+  const int kRestFrames = 60;
+  int i = 0, iRest = 0;
   double fSeconds = 0;
   for (auto _ : state) {
-    if (pFaery->GetWaypoints().empty()) {
+    if (pFaery->GetWaypoints().empty() && ++iRest > kRestFrames) {
+      iRest = 0;
       const int iSide = (i++ % 2) ? 300 : -300;
       pFaery->SetPositionScreen(iSide, 0, fFlee, "");
     }

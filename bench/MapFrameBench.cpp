@@ -3,10 +3,13 @@
 // world keeps running under the map), the windows' ticks (the map's flags and the windows it keeps ticking), then
 // the screen drawn: the world view, or with the map open the whole world shrunk into the screen and the map's own
 // windows over it. The map is opened and closed as the HUD's button does (its layout, then CloseWindow), between
-// blocks of frames so that both kinds of frame meet the same village; opening and closing are not timed.
+// blocks of frames so that both kinds of frame meet the same village; opening and closing are not timed, but every
+// frame the map is open is, its first ones too (the map draws its still world into its pictures then). A block is
+// a second of play: the time a player looks at the map before choosing where to go.
 //
 // Device argument: 0 the headless recorder (the program's own work), 1 SDL's software renderer drawing into a
-// 1024 x 768 picture in memory (the pixels too). Counters: map_over_village, map_ms, village_ms.
+// 1024 x 768 picture in memory (the pixels too). Counters: map_over_village, map_ms, village_ms, map_first_ms (the
+// first frame of each opening), still_draws (drawings of the map's still pictures per map frame).
 #include <benchmark/benchmark.h>
 
 #include <SDL2/SDL.h>
@@ -32,7 +35,7 @@ using Clock = std::chrono::steady_clock;
 
 const int kScreenW = 1024;
 const int kScreenH = 768;
-const int kFramesPerBlock = 10;
+const int kFramesPerBlock = 30;
 
 // The game screen under the map, as the game window draws it: the world, except while the map shows its own.
 class GameScreen : public TWindow {
@@ -99,20 +102,23 @@ void BM_MapFrameOverVillageFrame(benchmark::State& state) {
     if (pSoftware) pSoftware->End();
     return result == 0;
   };
-  auto Block = [&](double& fSeconds) {
+  // The first frame's time also goes to pFirst, when given.
+  auto Block = [&](double& fSeconds, double* pFirst) {
     bool bOk = true;
     for (int i = 0; i < kFramesPerBlock; ++i) {
       const Clock::time_point t0 = Clock::now();
       bOk = Frame() && bOk;
-      fSeconds += std::chrono::duration<double>(Clock::now() - t0).count();
+      const double fFrame = std::chrono::duration<double>(Clock::now() - t0).count();
+      fSeconds += fFrame;
+      if (i == 0 && pFirst) *pFirst += fFrame;
     }
     return bOk;
   };
   // Warmed up: both kinds of frame once.
   double fWarm = 0;
-  bool bOk = Block(fWarm);
+  bool bOk = Block(fWarm, nullptr);
   bOk = pManager->DoModal("scripts/map.lua") && MGMapWindow::GetInstance() && bOk;
-  bOk = Block(fWarm) && bOk;
+  bOk = Block(fWarm, nullptr) && bOk;
   pManager->CloseWindow(pManager->GetTopModalWindow());
   if (!bOk || pGame->GetGameState() != GameState::PLAYING) {
     bench::SkipLevel(state, "a frame failed or the map did not open and close");
@@ -120,14 +126,16 @@ void BM_MapFrameOverVillageFrame(benchmark::State& state) {
     return;
   }
   double fVillage = 0, fMap = 0;
+  double fStillDraws = 0, fFirst = 0;
   for (auto _ : state) {
-    bOk = Block(fVillage) && bOk;
+    bOk = Block(fVillage, nullptr) && bOk;
     state.PauseTiming();
     bOk = pManager->DoModal("scripts/map.lua") && bOk;
     state.ResumeTiming();
-    bOk = Block(fMap) && bOk;
+    bOk = Block(fMap, &fFirst) && bOk;
     state.PauseTiming();
     bOk = pGame->GetGameState() == GameState::MAP && bOk;
+    if (MGMapWindow* pMap = MGMapWindow::GetInstance()) fStillDraws += pMap->GetStillLayerDrawCount();
     pManager->CloseWindow(pManager->GetTopModalWindow());
     state.ResumeTiming();
     if (!bOk) {
@@ -139,6 +147,8 @@ void BM_MapFrameOverVillageFrame(benchmark::State& state) {
   state.counters["map_over_village"] = fVillage > 0 ? fMap / fVillage : 0;
   state.counters["map_ms"] = fMap * 1000.0 / fFrames;
   state.counters["village_ms"] = fVillage * 1000.0 / fFrames;
+  state.counters["map_first_ms"] = fFirst * 1000.0 / static_cast<double>(state.iterations());
+  state.counters["still_draws"] = fStillDraws / fFrames;
   pManager->DestroyAllWindows();
   MGGame::DestroyInstance();
   pRenderer.reset();

@@ -19,6 +19,8 @@
 #include "game/core/MGSettings.h"
 #include "game/play/MGGame.h"
 #include "game/play/MGScriptBindings.h"
+#include "game/ui/MGBottomHUD.h"
+#include "game/ui/MGWindowTypes.h"
 #include "game/script/MGBindGame.h"
 #include "game/script/MGSaveReader.h"
 #include "game/script/MGScriptRegistry.h"
@@ -263,6 +265,14 @@ std::vector<std::unique_ptr<MGStaticObject>> AddDecor(const TRect& view, int iWi
     vObjects.push_back(std::move(pObject));
   }
   return vObjects;
+}
+
+MGBottomHUD* OpenTheGameLayout() {
+  TWindowManager* pManager = TWindowManager::GetInstance();
+  MGRegisterWindowTypes(pManager);
+  pManager->AddWindowType("GameWindow", []() -> TWindow* { return new TWindow(); });
+  if (!pManager->DoModal("scripts/game.lua")) return nullptr;
+  return dynamic_cast<MGBottomHUD*>(MGIBottomHUD::Get());
 }
 
 } // namespace bench

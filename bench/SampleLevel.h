@@ -11,6 +11,7 @@
 #include "sdk/core/Types.h"
 #include "sdk/script/LuaLimits.h"
 
+class MGBottomHUD;
 class MGStaticObject;
 class TPlatform;
 class TScript;
@@ -66,6 +67,10 @@ extern const char* const kVillagerKinds[4];
 // villager put down there stands: idle villagers walk over to chat), of the four kinds in turn and with one level
 // here and there so that their pets differ. False when one could not be made or the count is not reached.
 bool AddVillagersOnTheGreen(int iVillagers);
+
+// The game's own layout (scripts/game.lua) opened over the loaded level as the game screen opens it, the game
+// window itself left out (the bench holds the game): the bottom HUD it opened, null when it did not open.
+MGBottomHUD* OpenTheGameLayout();
 
 // Every villager leaves (its pet and brain with it).
 void RemoveVillagers();

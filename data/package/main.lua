@@ -178,8 +178,10 @@ function InitLevel()
   bQuitDialogOpen = false
 end
 
--- A new game: the view already stands on the village green (config/init.cfg).
+-- A new game: the view already stands on the village green (config/init.cfg); the faery welcomes the player and
+-- her lessons begin (package/quests/guide.lua).
 function InitNewGame()
+  StartLinearTutorial()
 end
 
 -- A new game started over a saved one ("Start over" in the menu): the same start.

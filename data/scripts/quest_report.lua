@@ -19,6 +19,10 @@ end
 -- Under way (work left on an element) or begun and waiting on its last step: both are the player's quests of now.
 AddQuests(GetPrimaryInProgressQuestsToDisplay(), "quest_primary")
 AddQuests(GetPrimaryBegunQuestsToDisplay(), "quest_primary")
+-- The secondary quests follow in the same column, under their own heading below the page's lower ornament (after
+-- the main quests when those reach further down).
+local iSecondaryHeadingY = math.max(420, tContainer.y + iY + 10)
+iY = iSecondaryHeadingY - tContainer.y + 50
 AddQuests(GetSecondaryInProgressQuestsToDisplay(), "quest_secondary")
 AddQuests(GetSecondaryBegunQuestsToDisplay(), "quest_secondary")
 local TEXT = { 0.2, 0.14, 0.1, 1 }
@@ -26,8 +30,8 @@ local TEXT = { 0.2, 0.14, 0.1, 1 }
 return TomePage("quest_report", "page_quests", {
   { type = "Text", name = "q_primary_book", x = 100, y = 110, w = 380, h = 30, text = "q_primary_book", size = 20,
     color = TEXT },
-  { type = "Text", name = "q_secondary_book", x = 540, y = 110, w = 380, h = 30, text = "q_secondary_book",
-    size = 20, color = TEXT },
+  { type = "Text", name = "q_secondary_book", x = 100, y = iSecondaryHeadingY, w = 380, h = 30,
+    text = "q_secondary_book", size = 20, color = TEXT },
   { type = "Text", name = "quest_name", x = 540, y = 150, w = 400, h = 36, translate = false, size = 22, color = TEXT },
   { type = "Text", name = "quest_objective", x = 540, y = 190, w = 400, h = 50, translate = false, size = 15,
     color = TEXT },

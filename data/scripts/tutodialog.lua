@@ -2,8 +2,9 @@
 --   DisplayDialog{ "scripts/tutodialog.lua", tuto_name = "<step>", callback = "<function>", checkbox = true,
 --                  next = false }
 -- "text" shows the step's "<step>_desc"; with a second page ("next") the dialog writes both pages into it. The
--- box "tutobox" switches the tutorial hints off for this tribe; without "checkbox" the dialog hides it and moves
--- "OK" to the right. "OK" fades the dialog out; once it has gone the step's callback runs.
+-- box "tutobox" switches the tutorial hints off for this tribe (it stands ticked while they are off); without
+-- "checkbox" the dialog hides it and moves "OK" to the right. "OK" fades the dialog out; once it has gone the
+-- step's callback runs.
 return function(args)
   args = args or {}
   local name = args.tuto_name or ""
@@ -17,7 +18,7 @@ return function(args)
       color = { 0.2, 0.3, 0.12, 1 } },
     { type = "Text", name = "text", x = 242, y = 116, w = 540, h = 240, text = name .. "_desc", size = 19,
       color = { 0.2, 0.14, 0.1, 1 } },
-    { type = "Button", name = "tutobox", x = 242, y = 380, w = 32, h = 32, kind = "toggle",
+    { type = "Button", name = "tutobox", x = 242, y = 380, w = 32, h = 32, kind = "toggle", on = not GetTutoOn(),
       images = { "buttons/dialog/checkbox_up", "buttons/dialog/checkbox_down" },
       command = function() ToggleTuto() end },
     { type = "Text", name = "DONOTSHOWAGAIN", x = 284, y = 380, w = 200, h = 32, text = "tuto_do_not_show",

@@ -15,12 +15,20 @@ lua_State* StateOf(TScript* pScript) { return pScript ? pScript->GetState() : nu
 
 // Pushes the global named sFunction (nil when there is none: running it then fails as a missing function).
 // The caller's guard, made before, puts the stack back.
+// A name given by data or by a save is only ever a function of the scripts: a binding of the program (Save, a
+// window's button, a menu's action) is refused here, so that a name saved while nothing held it cannot reach the
+// binding a window gives it later.
 ErrorCodeID PushFunction(TScript* pScript, const str& sFunction) {
   HX2D_CHECK(pScript != NULL && pScript->GetState() != NULL, ERROR_NULL_POINTER);
   lua_State* L = pScript->GetState();
   HX2D_CHECK(lua_checkstack( L, kCallSlots ), ERROR_BAD_FUNCTION_NAME);
   lua_pushlstring(L, sFunction.data(), sFunction.size());
   lw::LuaSafeGetTable(L, LUA_GLOBALSINDEX);
+  if (lua_iscfunction(L, -1)) {
+    const str sWhy =
+        "\"" + sFunction + "\" is a binding of the program, not a function of the scripts: it is not called";
+    return HX2DReport(ERROR_BAD_FUNCTION_NAME, sWhy.c_str(), __LINE__, __FILE__);
+  }
   return 0;
 }
 

@@ -10,6 +10,8 @@ class TScript;
 // exactly as it found it, whatever happens. Failures are reported here and give 1: a function that is missing or raises
 // an error is ERROR_BAD_FUNCTION_NAME, a result of the wrong type ERROR_UNEXPECTED_TYPE (the result variable then keeps
 // its value). A boolean result of false is not a failure here: callers decide.
+// The name is that of a function of the scripts: a global holding a binding of the program is refused
+// (ERROR_BAD_FUNCTION_NAME) and not called, as the names come from data and saves.
 class HX2DLuaCaller {
  public:
   static ErrorCodeID Call(TScript* pScript, const str& sFunction);

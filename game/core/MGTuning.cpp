@@ -255,19 +255,19 @@ ErrorCodeID MGTuning::LoadThresholds(const TLuaTable* pTable) {
   return 0;
 }
 
-str MGTuning::GetSaveLines(const char* sFirstKey, const char* sLastKey) const {
-  str sLines;
-  AppendSaveLines(sLines, sFirstKey, sLastKey);
-  return sLines;
+ErrorCodeID MGTuning::GetSaveLines(const char* sFirstKey, const char* sLastKey, str& sLines) const {
+  sLines.clear();
+  return AppendSaveLines(sLines, sFirstKey, sLastKey);
 }
 
-void MGTuning::AppendSaveLines(str& out, const char* sFirstKey, const char* sLastKey) const {
+ErrorCodeID MGTuning::AppendSaveLines(str& out, const char* sFirstKey, const char* sLastKey) const {
   size_t uFirst = 0;
   size_t uLast = 0;
-  if (!FindRange(sFirstKey, sLastKey, uFirst, uLast)) return;
+  HX2D_CHECK(FindRange( sFirstKey, sLastKey, uFirst, uLast ), ERROR_KEY_MISSING);
   for (size_t u = uFirst; u <= uLast; ++u) {
     if (kFields[u].eSource == MGTuningSource::RECORD) kFields[u].field.AppendSaveLine(*this, out);
   }
+  return 0;
 }
 
 void MGTuning::SetFactor(const MGTuningField& field, double dValue) {

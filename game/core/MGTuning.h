@@ -137,10 +137,12 @@ class MGTuning : public MGTuningData {
   // again), then the first knowledge node's price; a refused value stops there as Load does.
   ErrorCodeID LoadThresholds(const TLuaTable* pTable);
   // The save lines of the record's values from sFirstKey to sLastKey, "gather_factor = 1.500000,\n" each; the
-  // level's values and the scripts' own switches are not saved. "" when either key is not in the table.
-  str GetSaveLines(const char* sFirstKey, const char* sLastKey) const;
-  // The same lines appended to out.
-  void AppendSaveLines(str& out, const char* sFirstKey, const char* sLastKey) const;
+  // level's values and the scripts' own switches are not saved. A key the table does not have (or the two the
+  // wrong way round) is the caller's mistake, reported as ERROR_KEY_MISSING with sLines empty: a save missing a
+  // value would come back with the level's default in its place.
+  ErrorCodeID GetSaveLines(const char* sFirstKey, const char* sLastKey, str& sLines) const;
+  // The same lines appended to out; out is left as it was on ERROR_KEY_MISSING.
+  ErrorCodeID AppendSaveLines(str& out, const char* sFirstKey, const char* sLastKey) const;
 
   // A factor a script or the program gives (a float value of the table); a value that is not a finite number, or
   // beyond what the float holds, is refused with a warning: it would reach positions, timers and the save. The

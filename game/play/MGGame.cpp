@@ -155,10 +155,15 @@ ErrorCodeID MGGame::PrepareGame() {
     m_bAutosaveEnabled = false;
   }
   m_fMoralSaveInterval = FiniteOrZero(pScript->GetGlobalNumber("moral_save_interval"));
-  for (size_t i = 0; i < sizeof(kBestiaryPageGlobals) / sizeof(kBestiaryPageGlobals[0]); ++i) {
-    m_sBestiaryPages[i] = pScript->GetGlobalString(kBestiaryPageGlobals[i]);
-  }
+  ReadBestiaryPages();
   return 0;
+}
+
+void MGGame::ReadBestiaryPages() {
+  TScript* pScript = GameScript();
+  for (size_t i = 0; i < sizeof(kBestiaryPageGlobals) / sizeof(kBestiaryPageGlobals[0]); ++i) {
+    m_sBestiaryPages[i] = pScript ? pScript->GetGlobalString(kBestiaryPageGlobals[i]) : str();
+  }
 }
 
 ErrorCodeID MGGame::LoadTextureDatabases() {

@@ -304,6 +304,8 @@ class MGGame : public HX2DObject, public MGIGame, public HX2DSingleton<MGGame> {
   str GetBestiaryPageName(size_t i) const {
     return i < sizeof(m_sBestiaryPages) / sizeof(m_sBestiaryPages[0]) ? m_sBestiaryPages[i] : str();
   }
+  // Reads them from the configuration's globals (as the game is prepared).
+  void ReadBestiaryPages();
 
   // ---- The services it owns and hands out ----------------------------------------------------------------------
   // Its tuning (game/core/MGTuning.h), the current one while the game lives; held apart so that what includes this

@@ -1,6 +1,7 @@
 // The time the game was closed, played in fast steps when a saved game is continued.
 #include <algorithm>
 #include <cmath>
+#include <set>
 #include <vector>
 
 #include "engine/core/HX2DClass.h"
@@ -178,6 +179,16 @@ ErrorCodeID MGGame::Simulate() {
   std::vector<Trip> vTrips;
   // Once the trip of a gatherer cannot be worked out (reported once), nobody else is sent this time.
   bool bSendGatherers = true;
+  // A job done before the time away (completed, or waiting for the player to see it) is not done again; one done
+  // during it ends each villager's part in it once: her actions are over and she stands at its drop place, where
+  // the later steps leave her (and the random draws that placed her), and she gathers no more for it.
+  std::set<const MGQuestElement*> sDoneBefore;
+  for (const MGCharacter* pCharacter : vAll) {
+    const MGCharacterBrain* pBrain = pCharacter->GetBrain();
+    const MGQuestElement* pElement = pBrain ? BusyWith(*pBrain) : nullptr;
+    if (pElement && (pElement->IsCompleted() || pElement->IsToBeCompleted())) sDoneBefore.insert(pElement);
+  }
+  std::set<const MGCharacter*> sDoneAway;
 
   double s = 0.0;
   for (int iStep = 0; iStep < steps.m_iSteps; ++iStep) {
@@ -198,7 +209,8 @@ ErrorCodeID MGGame::Simulate() {
           std::max(1, static_cast<int>(static_cast<float>(vWorking.size()) * tuning.m_fGatheringPercentage));
       int iGathering = 0;
       for (const MGCharacter* pCharacter : vWorking) {
-        if (pCharacter->GetBrain() && pCharacter->GetBrain()->IsGathering()) ++iGathering;
+        const MGCharacterBrain* pBrain = pCharacter->GetBrain();
+        if (pBrain && pBrain->IsGathering() && !sDoneAway.count(pCharacter)) ++iGathering;
       }
       if (iGathering < iRequired) {
         MGCharacter* pAway = nullptr;
@@ -228,8 +240,9 @@ ErrorCodeID MGGame::Simulate() {
     for (MGCharacter* pCharacter : vAll) {
       MGCharacterBrain* pBrain = pCharacter->GetBrain();
       MGQuestElement* pElement = pBrain ? BusyWith(*pBrain) : nullptr;
-      if (!pElement || pElement->IsCollection() || pElement->IsCompleted()) continue;
+      if (!pElement || pElement->IsCollection() || sDoneBefore.count(pElement) || sDoneAway.count(pCharacter)) continue;
       if (pElement->GetProgressPercent() != 0.f) continue;
+      sDoneAway.insert(pCharacter);
       HX2D_CALL(CompleteAwayJob( pCharacter, *pBrain, pElement, pElement == pBrain->GetCurrentQuestElement() ));
     }
     s += static_cast<double>(fStep);

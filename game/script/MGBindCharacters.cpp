@@ -51,7 +51,8 @@ str DrawFreeName(std::vector<str> vNames) {
   return str();
 }
 
-ErrorCodeID BuildCharacter(TLuaTable* pTable) {
+// ppBuilt, when given, receives the villager once it is made.
+ErrorCodeID BuildCharacter(TLuaTable* pTable, MGCharacter** ppBuilt = nullptr) {
   const str sType = pTable->GetString("type", "");
   HX2D_CHECK(sType != "", ERROR_SAVE_VALUE_MISSING);
 
@@ -94,6 +95,7 @@ ErrorCodeID BuildCharacter(TLuaTable* pTable) {
     if (HX2DObjectManager::GetObjectByID(pChar->GetID()) == pChar.get()) pChar.release();
     return 1;
   }
+  if (ppBuilt) *ppBuilt = pChar.get();
   pChar.release();
   return 0;
 }
@@ -130,4 +132,9 @@ const MGLuaGlobal<> kGlobals[] = {
 
 ErrorCodeID MGRegisterCharacterGlobals(lua_State* L) { return MGRegisterGlobals(L, kGlobals); }
 
-int MGConstructCharacter(TLuaTable* pTable) { return Character(pTable); }
+MGCharacter* MGConstructCharacter(TLuaTable* pTable) {
+  if (!IsGameRunning()) return nullptr;
+  MGCharacter* pBuilt = nullptr;
+  MGFinishConstructor(BuildCharacter(pTable, &pBuilt));
+  return pBuilt;
+}

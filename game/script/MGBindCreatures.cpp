@@ -295,12 +295,11 @@ const RecruitKind kRecruitKinds[] = {
     {3, "dryade", "nature"}, {2, "pixie", "music"}, {1, "gnome", "knowledge"}, {0, "farfadet", "exploration"}};
 
 // The village greets its newcomer: the banquet window tells the recruit's name.
-void AnnounceRecruit() {
+void AnnounceRecruit(const MGCharacter& recruit) {
   MGBanquetAndEndQuestWindow* pBanquet = MGBanquetAndEndQuestWindow::GetInstance();
-  const std::list<MGCharacter*> lCharacters = Villagers();
-  if (!pBanquet || lCharacters.empty()) return;
+  if (!pBanquet) return;
   str sText = MGLabels::Get("end_banquet_text", "");
-  const str sName = MGLabels::Get(lCharacters.back()->GetName(), "");
+  const str sName = MGLabels::Get(recruit.GetName(), "");
   const size_t uAt = sText.find('X');
   if (uAt != str::npos) sText.replace(uAt, 1, sName);
   HX2D_REPORT(pBanquet->DisplayText( sText ));
@@ -328,10 +327,12 @@ void RecruitNewCharacter(MGGame*, TLuaTable* pDescription) {
   pMetiers->Assign(pKind->sFavourite, pFavourite.get());
   pDescription->Assign("metiers", pMetiers.get());
   pDescription->Assign("type", pKind->sType);
-  MGConstructCharacter(pDescription);
+  // A refused villager is reported by the constructor: no newcomer, no flourish, no greeting.
+  const MGCharacter* pRecruit = MGConstructCharacter(pDescription);
+  if (!pRecruit) return;
   if (MGIBottomHUD* pHUD = MGIBottomHUD::Get())
     HX2D_REPORT(pHUD->PlayInterfaceFXOnWindow( "icon_population", "fx/fx_update_hud_big.lua", "" ));
-  AnnounceRecruit();
+  AnnounceRecruit(*pRecruit);
 }
 
 // The brains of a class, in id order: each may think again (or not); the first failure is reported and ends the

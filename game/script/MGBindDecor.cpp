@@ -112,10 +112,8 @@ ErrorCodeID ApplyAnimatedObject(TLuaTable* pTable) {
   MGAnimatedObject* pObject = nullptr;
   HX2D_CALL(FindSavedObject( pTable, Class::MG_ANIMATED_OBJECT, pObject ));
   MGApplySavedPlace(pTable, pObject);
-  // 0 keeps the animation that runs.
-  const double dAnim = pTable->GetNumber("currentanimation", 0.0);
-  const Animation::AnimationID eAnim =
-      std::isfinite(dAnim) ? static_cast<Animation::AnimationID>(static_cast<int64_t>(dAnim)) : 0;
+  // 0 (or none) keeps the animation that runs; one the object does not have refuses the block.
+  const Animation::AnimationID eAnim = MGAnimatedObject::ReadSavedAnim(pTable);
   if (eAnim != 0) HX2D_CALL(pObject->SetAnim( eAnim, true ));
   return 0;
 }

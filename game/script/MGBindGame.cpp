@@ -208,10 +208,10 @@ const SaveLoader kSaveLoaders[] = {
     {{"EventManager", MGLuaInstanceMethod<&MGEventManagerFromSave>}, true},
     {{"TutorialCallback", MGLuaInstanceMethod<&MGTutorialCallbackFromSave>}, true},
     {{"Tip", MGLuaInstanceMethod<&MGTipFromSave>}, true},
-    {{"Quest", MGLuaInstanceMethod<&MGQuestFromSave>}, true},
-    {{"Quest_Element", MGLuaInstanceMethod<&MGQuestElementFromSave>}, true},
     // A node's reached flag (the name is not defined before: the nil step is harmless).
     {{"KnowledgeTreeNode", MGLuaInstanceMethod<&MGKnowledgeTreeNodeFromSave>}, true},
+    {{"Quest", MGLuaInstanceMethod<&MGQuestFromSave>}, true},
+    {{"Quest_Element", MGLuaInstanceMethod<&MGQuestElementFromSave>}, true},
 };
 
 lua_State* GameScriptState() {

@@ -132,7 +132,11 @@ int SetFaeryWait(MGGame*, bool bWait) {
 // The large centred message (already translated text).
 int DisplayText(MGGame*, str sText) {
   MGBanquetAndEndQuestWindow* pWindow = MGBanquetAndEndQuestWindow::GetInstance();
-  return pWindow ? HX2D_REPORT(pWindow->DisplayText( sText )) : 0;
+  if (!pWindow) {
+    HX2D_WARNING("DisplayText: the banquet window is not open, the text is not shown");
+    return 0;
+  }
+  return HX2D_REPORT(pWindow->DisplayText( sText ));
 }
 
 const MGLuaGlobal<> kGlobals[] = {

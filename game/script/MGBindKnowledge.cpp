@@ -82,10 +82,8 @@ const MGLuaGlobal<> kGlobals[] = {
 ErrorCodeID MGRegisterKnowledgeGlobals(lua_State* L) { return MGRegisterGlobals(L, kGlobals); }
 
 int MGKnowledgeTreeNodeFromSave(MGGame*, TLuaTable* pTable) {
-  // A node the level no longer has is skipped: the registry's lookup has said which.
-  const str sName = pTable ? pTable->GetString("name", "") : str();
-  MGKnowledgeTreeNode* pNode =
-      dynamic_cast<MGKnowledgeTreeNode*>(HX2DObjectManager::GetObject(Class::MG_KNOWLEDGE_NODE, sName));
+  MGKnowledgeTreeNode* pNode = dynamic_cast<MGKnowledgeTreeNode*>(
+      MGFindSavedObjectOrSkip(pTable, Class::MG_KNOWLEDGE_NODE, "KnowledgeTreeNode"));
   if (pNode != NULL) pNode->ApplySavedState(pTable);
   return 0;
 }

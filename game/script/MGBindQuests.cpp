@@ -132,9 +132,7 @@ ErrorCodeID BuildQuestElement(TLuaTable* pTable) {
 bool SavedFlag(TLuaTable* pTable, const char* sKey, bool bDefault) { return pTable->GetBoolean(sKey, bDefault); }
 
 int QuestFromSave(TLuaTable* pTable) {
-  // A quest the level no longer has: the block is skipped (the lookup reported it).
-  MGQuest* pQuest =
-      dynamic_cast<MGQuest*>(HX2DObjectManager::GetObject(Class::MG_QUEST, pTable->GetString("name", "")));
+  MGQuest* pQuest = dynamic_cast<MGQuest*>(MGFindSavedObjectOrSkip(pTable, Class::MG_QUEST, "Quest"));
   if (!pQuest) return 0;
   pQuest->SetCompletedFlag(SavedFlag(pTable, "completed", false));
   pQuest->SetHasBegun(SavedFlag(pTable, "has_begun", false));
@@ -172,8 +170,8 @@ ErrorCodeID ApplyQuestElementSave(MGQuestElement* pElement, TLuaTable* pTable) {
 }
 
 int QuestElementFromSave(TLuaTable* pTable) {
-  MGQuestElement* pElement = dynamic_cast<MGQuestElement*>(
-      HX2DObjectManager::GetObject(Class::MG_QUEST_ELEMENT, pTable->GetString("name", "")));
+  MGQuestElement* pElement =
+      dynamic_cast<MGQuestElement*>(MGFindSavedObjectOrSkip(pTable, Class::MG_QUEST_ELEMENT, "Quest_Element"));
   if (!pElement) return 0;
   return MGFinishConstructor(ApplyQuestElementSave(pElement, pTable));
 }

@@ -18,6 +18,16 @@ int MGFinishConstructor(ErrorCodeID result) {
 
 unsigned MGGetConstructorFailureCount() { return g_uConstructorFailures; }
 
+HX2DObject* MGFindSavedObjectOrSkip(const TLuaTable* pTable, ClassID classID, const char* sBlock) {
+  const str sName = pTable ? pTable->GetString("name", "") : str();
+  HX2DObject* pObject = HX2DObjectManager::FindObject(classID, sName);
+  if (!pObject) {
+    HX2D_WARNING(lw::Format("the save's %s block names \"%s\", which the level no longer has: the block is skipped",
+                            sBlock, sName.c_str()).c_str());
+  }
+  return pObject;
+}
+
 void MGApplySavedPlace(const TLuaTable* pTable, HX2DRenderableObject* pObject) {
   const TVec2 vPosition(hx2d_field_detail::ReadFloat(pTable, "positionX", 0.f),
                         hx2d_field_detail::ReadFloat(pTable, "positionY", 0.f));

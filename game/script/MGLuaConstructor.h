@@ -38,6 +38,11 @@ unsigned MGGetConstructorFailureCount();
 // 0 each; the world's index follows the move) and whether it shows ("visible"; missing: as it is).
 void MGApplySavedPlace(const TLuaTable* pTable, HX2DRenderableObject* pObject);
 
+// The object of that class a save block names ("name"), for the blocks a level may have outgrown (a quest, a quest
+// element, a knowledge node it no longer has): none is a warning naming the block, and the block is skipped. Never
+// an error: the error would refuse every later save of the session.
+HX2DObject* MGFindSavedObjectOrSkip(const TLuaTable* pTable, ClassID classID, const char* sBlock);
+
 // Claims nothing from the pending-object list.
 struct MGNoClaim {
   template <class TDesc>

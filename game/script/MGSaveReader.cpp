@@ -54,7 +54,8 @@ SaveRun* RunOf(lua_State* L, int iUpvalue) { return static_cast<SaveRun*>(lua_to
 // message, at a timer's end, when the camera arrives, as an action goes on. A save may only name a function the
 // game's own scripts define: a Lua function among the game's globals (the save's own globals stay in its own
 // environment, so it cannot add one), or a plain name nothing defines yet (calling it is then reported when it
-// comes, as for any script). A binding of the program's (Save, RunScript, SetGameFinished...), a library's, any
+// comes, as for any script; a window that binds that name later does not make it callable, as a name is only ever
+// called as a function of the scripts: HX2DLuaCaller refuses a binding). A binding of the program's (Save, RunScript, SetGameFinished...), a library's, any
 // other value, or a name that is no plain Lua name (os.exit) is refused when the save is read, before the block
 // applies anything.
 

@@ -85,11 +85,10 @@ void AppendTableKey(str& out, const str& s) {
   out += ']';
 }
 
-// The save file's copies move one number up ("08" to "09" first, the oldest "09" dropped) and the save file takes
-// "01" as a second name. Only names change, each at once and each over a whole file, so a kill at any point leaves
-// every name on a whole save; the folder is synced by the caller, once. The save file stays where it is: the next
-// save replaces its name by a rename, and "01" keeps the old bytes.
-ErrorCodeID RotateBackups(const str& sSaveFileName) {
+// The save file's copies move one number up ("08" to "09" first, the oldest "09" dropped), leaving "01" free. Only
+// names change, each at once and each over a whole file, so a kill at any point leaves every name on a whole save;
+// the folder is synced by the caller, once.
+ErrorCodeID TurnBackups(const str& sSaveFileName) {
   for (int n = 9; n >= 2; --n) {
     const str sExistingFileName = lw::Format("%s0%d", sSaveFileName.c_str(), n - 1);
     const str sBackUpFileName = lw::Format("%s0%d", sSaveFileName.c_str(), n);
@@ -99,12 +98,48 @@ ErrorCodeID RotateBackups(const str& sSaveFileName) {
     // a rename: the lower name goes, its bytes staying under the higher one.
     if (TFile::Exists(sExistingFileName)) HX2D_CHECK(TFile::DeleteFile( sExistingFileName ), ERROR_FILE_WRITE);
   }
-  if (!TFile::Exists(sSaveFileName)) return 0;
-  // A disk that has no second names gets a copy, written and synced on its own.
-  if (!TFile::LinkFile(sSaveFileName, sSaveFileName + "01")) {
-    HX2D_CALL(HX2DFile::MoveFile( sSaveFileName, sSaveFileName + "01" ));
-  }
   return 0;
+}
+
+// The file gets a second name, any file of that name replaced; a disk that has no second names gets a copy,
+// written and synced on its own. The file itself stays where it is: a later write replaces its name by a rename,
+// and the second name keeps the old bytes.
+ErrorCodeID KeepUnder(const str& sFileName, const str& sName) {
+  if (TFile::Exists(sName)) HX2D_CHECK(TFile::DeleteFile( sName ), ERROR_FILE_WRITE);
+  if (!TFile::LinkFile(sFileName, sName)) HX2D_CALL(HX2DFile::MoveFile( sFileName, sName ));
+  return 0;
+}
+
+// The backups turn and the save file becomes "01" as well.
+ErrorCodeID RotateBackups(const str& sSaveFileName) {
+  HX2D_CALL(TurnBackups( sSaveFileName ));
+  if (!TFile::Exists(sSaveFileName)) return 0;
+  return KeepUnder(sSaveFileName, sSaveFileName + "01");
+}
+
+// The file a save replaces, kept under a second name while the new files take their places ("00" after the
+// name): dropped again unless the commit gives it a use.
+struct KeptFile {
+  explicit KeptFile(const str& sFileName) : m_sName(sFileName + "00") {}
+  ~KeptFile() {
+    if (m_bHeld) TFile::DeleteFile(m_sName);
+  }
+  ErrorCodeID Keep(const str& sFileName) {
+    if (!TFile::Exists(sFileName)) return 0;
+    HX2D_CALL(KeepUnder( sFileName, m_sName ));
+    m_bHeld = true;
+    return 0;
+  }
+  str m_sName;
+  bool m_bHeld = false;
+};
+
+// Puts a written and synced file in its place: true once it has taken its target's name. A disk that then
+// refuses to sync the folder has still replaced it: that is told, not undone.
+bool PutInPlace(HX2DFile& file) {
+  if (file.Close()) return true;
+  if (file.IsReplaced()) HX2D_WARNING("the folder of a file just written could not be synced after it");
+  return file.IsReplaced();
 }
 
 // One save in progress: the two files, open until everything is written, and what the blocks share.
@@ -113,8 +148,7 @@ class SaveRun {
   SaveRun(MGGame& game, const str& sSavePath, const str& sScoringPath)
       : m_Game(game), m_SaveFile(sSavePath), m_ScoringFile(sScoringPath) {}
 
-  // The rotation of the backups, when asked, comes once both files are written and synced, before they replace
-  // the old ones.
+  // The rotation of the backups, when asked, comes once both files have taken their places.
   ErrorCodeID Run(bool bRotateBackups);
 
  private:
@@ -128,8 +162,10 @@ class SaveRun {
   ErrorCodeID WriteLines() { return HX2DWriteSaveLine(&m_SaveFile, HX2DSaveLineBuffer()); }
   ErrorCodeID Line(const char* sText) { return HX2DWriteSaveLine(&m_SaveFile, sText); }
   // The tuning's own lines for these keys, each as its record reads it.
-  void AppendTuningLines(str& out, std::initializer_list<const char*> keys) const;
+  ErrorCodeID AppendTuningLines(str& out, std::initializer_list<const char*> keys) const;
 
+  // Both files written and synced: they take their places, then the backups turn.
+  ErrorCodeID Commit(bool bRotateBackups);
   ErrorCodeID WriteHeader();
   ErrorCodeID WriteGameInfos();
   void AppendStatistics(str& out);
@@ -154,9 +190,10 @@ class SaveRun {
   str m_sScoring;
 };
 
-void SaveRun::AppendTuningLines(str& out, std::initializer_list<const char*> keys) const {
+ErrorCodeID SaveRun::AppendTuningLines(str& out, std::initializer_list<const char*> keys) const {
   const MGTuning& tuning = m_Game.GetTuning();
-  for (const char* sKey : keys) tuning.AppendSaveLines(out, sKey, sKey);
+  for (const char* sKey : keys) HX2D_CALL(tuning.AppendSaveLines( out, sKey, sKey ));
+  return 0;
 }
 
 ErrorCodeID SaveRun::Run(bool bRotateBackups) {
@@ -170,11 +207,42 @@ ErrorCodeID SaveRun::Run(bool bRotateBackups) {
   // unclosed, and their destruction drops what was written; the backups have not moved either.
   if (m_ScoringFile.IsValid()) HX2D_CHECK(m_ScoringFile.Sync(), ERROR_FILE_WRITE);
   HX2D_CHECK(m_SaveFile.Sync(), ERROR_FILE_WRITE);
-  // The save about to be replaced becomes the newest backup; the rename of the new one just below leaves it there.
-  if (bRotateBackups) HX2D_CALL(RotateBackups( m_SaveFile.GetPath() ));
+  return Commit(bRotateBackups);
+}
+
+ErrorCodeID SaveRun::Commit(bool bRotateBackups) {
+  const str sSavePath = m_SaveFile.GetPath();
+  const str sScoringPath = m_ScoringFile.GetPath();
+  const bool bScoring = m_ScoringFile.IsValid();
+  // What the new files replace keeps a second name meanwhile: the old scoring file goes back should the save fail
+  // to take its place, and the old save becomes the newest backup once both are in.
+  KeptFile oldSave(sSavePath);
+  KeptFile oldScoring(sScoringPath);
+  if (bRotateBackups) HX2D_CALL(oldSave.Keep( sSavePath ));
+  if (bScoring) HX2D_CALL(oldScoring.Keep( sScoringPath ));
+
   // The scoring file goes in place first, then the save that counts on it.
-  if (m_ScoringFile.IsValid()) HX2D_CHECK(m_ScoringFile.Close(), ERROR_FILE_WRITE);
-  HX2D_CHECK(m_SaveFile.Close(), ERROR_FILE_WRITE);
+  HX2D_CHECK(!bScoring || PutInPlace( m_ScoringFile ), ERROR_FILE_WRITE);
+  if (!PutInPlace(m_SaveFile)) {
+    // The old save stays: so does the scoring file that goes with it.
+    if (bScoring && oldScoring.m_bHeld) oldScoring.m_bHeld = !TFile::RenameFile(oldScoring.m_sName, sScoringPath);
+    else if (bScoring) TFile::DeleteFile(sScoringPath);
+    return HX2DReport(ERROR_FILE_WRITE, "the save file could not take its place: the old save stays", __LINE__,
+                      __FILE__);
+  }
+
+  // Both files are in place: the save is made, whatever follows. Only now do the backups turn, the replaced save
+  // taking "01". This is the one window left, a few renames long: a kill inside it leaves the new save and scoring
+  // file in place with the backups not turned yet (or two numbers on the same file), the replaced save under "00",
+  // which the next turn replaces. A turn the disk refuses leaves the backups so, and is told.
+  if (!bRotateBackups) return 0;
+  if (TurnBackups(sSavePath) != 0 ||
+      (oldSave.m_bHeld && !TFile::RenameFile(oldSave.m_sName, sSavePath + "01"))) {
+    HX2D_WARNING("the save is written, but its backups could not turn");
+    return 0;
+  }
+  oldSave.m_bHeld = false;
+  if (!TFile::SyncFolderOf(sSavePath)) HX2D_WARNING("the save's folder could not be synced after its backups turned");
   return 0;
 }
 
@@ -211,23 +279,23 @@ ErrorCodeID SaveRun::WriteGameInfos() {
     HX2DAppendSaveLine(s, "camera_move_speed", pBackground->GetCameraSpeed());
     HX2DAppendSaveLine(s, "camera_move_end_callback", pBackground->GetEndMoveCallback());
   }
-  AppendTuningLines(s, {"gather_factor", "gather_factor_event", "work_factor", "source_regeneration_factor",
-                        "food_intaken_per_character", "faerie_gained_factor", "faerie_gained_factor_event"});
+  HX2D_CALL(AppendTuningLines( s, {"gather_factor", "gather_factor_event", "work_factor", "source_regeneration_factor",
+                        "food_intaken_per_character", "faerie_gained_factor", "faerie_gained_factor_event"} ));
   HX2DAppendSaveLine(s, "faerie", m_Game.GetFaerie());
-  AppendTuningLines(s, {"hunger_decrease", "moral_hunger_decrease", "hunger_decrease_working_factor",
+  HX2D_CALL(AppendTuningLines( s, {"hunger_decrease", "moral_hunger_decrease", "hunger_decrease_working_factor",
                         "moral_decrease", "xp_gain_factor", "socialize_moral_increase",
                         "socialize_moral_increase_event", "discuss_moral_increase", "eat_moral_increase",
                         "hungry_moral_decrease", "eat_factor", "passive_moral_increase",
                         "passive_moral_increase_event", "passive_speed_increase", "passive_speed_increase_event",
                         "character_fear_factor_near_spirit", "character_fear_factor_near_spirit_event",
                         "musician_resistance_factor", "passive_moral_collec", "passive_speed_collec",
-                        "gather_factor_collec", "faerie_gained_action_collec"});
+                        "gather_factor_collec", "faerie_gained_action_collec"} ));
   HX2DAppendSaveLine(s, "disable_input", MGHost::Get()->IsGameInputDisabled());
   HX2DAppendSaveLine(s, "map_navigation", m_Game.IsMapNavigationEnabled());
-  AppendTuningLines(s, {"mill_unlocked", "buttonHUD_activated", "buttonFee_activated", "buttonMap_activated",
+  HX2D_CALL(AppendTuningLines( s, {"mill_unlocked", "buttonHUD_activated", "buttonFee_activated", "buttonMap_activated",
                         "buttonTome_activated", "buttonShop_activated", "buttonSpeed_activated",
                         "buttonChien_activated", "collection_enabled", "time_to_time_decrease_factor",
-                        "banquet_cost_per_character"});
+                        "banquet_cost_per_character"} ));
   // Nothing is saved during the linear tutorial, so the flag always reads false here. The tome's two names have a
   // blank before their line break, as the record has always been written.
   HX2DAppendSaveLine(s, "in_linear_tutorial", false);
@@ -359,7 +427,9 @@ void SaveRun::AppendStatistics(str& out) {
     sScoring.append(";\n", 2);
   }
   sScoring.append(bFinished ? "finished = \"true\";\n" : "finished = \"false\";\n");
-  // The save being written already has its "finished" line: the flag shows from the next save on.
+  // Set here, during the write, on purpose: the save being written already has its "finished" line (false), and
+  // the next save must see the game finished. A write that fails after this leaves the flag set, which only
+  // brings that forward.
   if (bFinished) m_Game.SetGameFinished(true);
 }
 
@@ -369,13 +439,20 @@ ErrorCodeID SaveRun::AppendSavedVariables(str& out) {
   HX2D_CHECK(pScript != NULL, ERROR_NULL_POINTER);
   std::unique_ptr<TLuaTable> pTable(pScript->GetGlobalTable("tab_saved_variables"));
   HX2D_CHECK(pTable != NULL, ERROR_MISSING_PARAMETER);
+  // Lua walks a table in an order that follows how it was filled; the names are sorted so that the same variables
+  // always give the same bytes (the reader looks each up by name).
+  std::vector<std::pair<str, double>> vVariables;
   TLuaObjectWrapper* pIter = nullptr;
   while (TLuaObjectWrapper* pValue = pTable->GetNext(&pIter)) {
     std::unique_ptr<TLuaObjectWrapper> pOwned(pValue);
-    const str sName = pIter->AsString();
-    const int iType = lw::ClampToInt(pValue->AsNumber());
+    vVariables.emplace_back(pIter->AsString(), pValue->AsNumber());
+  }
+  std::stable_sort(vVariables.begin(), vVariables.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (const auto& variable : vVariables) {
+    const str& sName = variable.first;
+    const int iType = lw::ClampToInt(variable.second);
     if (iType < 0 || iType > 2) {
-      delete pIter;
       return HX2DReport(ERROR_MISSING_PARAMETER,
                         "a saved variable's type is none of 0 (whole), 1 (number), 2 (text)", __LINE__, __FILE__);
     }
@@ -425,11 +502,12 @@ ErrorCodeID SaveRun::WriteSoundInstances() {
       vSkipped.push_back(pBrain->GetOwner());
     }
   }
-  // The music playing is started again by the loaded game itself.
-  TSoundRef pMusic;
-  if (!book.GetCurrentMusic().empty()) {
-    HX2D_CALL(MGSoundBook::Get().GetSoundByName( book.GetCurrentMusic(), SoundGroup::MUSIC, pMusic ));
-  }
+  // The music playing is started again by the loaded game itself. It is known by its name: looking its sound up
+  // would load it, and a music whose file went missing would then fail every save.
+  const str& sMusic = book.GetCurrentMusic();
+  auto IsTheMusic = [&sMusic](const TSound& sound) {
+    return !sMusic.empty() && sound.GetGroupId() == SoundGroup::MUSIC && sound.GetName() == sMusic;
+  };
   // The records are kept by owner address: the game first, then by class and id, so that two saves of the same
   // village list them alike.
   HX2DObject* pGame = book.GetGame();
@@ -448,7 +526,7 @@ ErrorCodeID SaveRun::WriteSoundInstances() {
     const str sOwner = owner.first == pGame ? sNoOwner : owner.first->GetName();
     for (const MGSoundBook::SoundRecord& record : *owner.second) {
       if (!record.m_pInstance || !record.m_pInstance->GetSound()) continue;
-      if (owner.first == pGame && pMusic && record.m_pInstance->GetSound() == pMusic) continue;
+      if (owner.first == pGame && IsTheMusic(*record.m_pInstance->GetSound())) continue;
       s.append("\nSoundInstance\n{\n");
       HX2DAppendSaveLine(s, "object", sOwner);
       HX2DAppendSaveLine(s, "file", record.m_pInstance->GetSound()->GetName());

@@ -20,8 +20,8 @@ class MGSaveWriter : public MGISaveWriter {
   // failure. Nothing is written before the game finished loading without error, nor over a name that is not one
   // a profile is given.
   ErrorCodeID Save() override;
-  // Save, with the backups rotated as BackupSaveFiles does once both new files are written and synced, right
-  // before they take their places: a save that fails leaves the backups as they were.
+  // Save, with the backups rotated as BackupSaveFiles does once both new files have taken their places: a save
+  // that fails leaves the backups as they were.
   ErrorCodeID SaveRotatingBackups() override;
   // The save file's copies move one number up ("01" to "02" ... "08" to "09") and the save file becomes "01".
   ErrorCodeID BackupSaveFiles() override;

@@ -6,6 +6,7 @@
 #include "engine/fx/HX2DFx.h"
 #include "game/core/MGSettings.h"
 #include "game/play/MGGame.h"
+#include "game/ui/MGScreenEffects.h"
 #include "sdk/gfx/TRenderer.h"
 #include "sdk/ui/TWindowStyle.h"
 
@@ -44,9 +45,7 @@ void MGBanquetAndEndQuestWindow::PostChildrenInit(TWindowStyle& style) {
 void MGBanquetAndEndQuestWindow::StartPhase(float fSeconds) { m_Phase.Start(fSeconds); }
 
 void MGBanquetAndEndQuestWindow::AddSparkle(int iX, int iY) {
-  std::shared_ptr<HX2DFx> pFx = HX2DFx::Create(3, kSparkleScript, 0, iX, iY);
-  pFx->m_bScreenFixed = true;
-  m_lEffects.push_back(pFx);
+  m_lEffects.push_back(MGNewScreenEffect(kSparkleScript, iX, iY));
 }
 
 void MGBanquetAndEndQuestWindow::DropSparkles() {
@@ -92,16 +91,9 @@ void MGBanquetAndEndQuestWindow::Tick(float fDtMs) {
   FollowScreenSize();
   // The sparkles stand in the window's coordinates; the window's place on screen is where they hang.
   const TPoint origin = ClientToScreen(TPoint(0, 0));
-  for (auto it = m_lEffects.begin(); it != m_lEffects.end();) {
-    if ((*it)->IsDone()) {
-      (*it)->SetVisible(false);
-      it = m_lEffects.erase(it);
-    } else {
-      (*it)->m_vWorldPoint = TVec2(static_cast<float>(origin.x), static_cast<float>(origin.y));
-      (*it)->Update(fDtMs);
-      ++it;
-    }
-  }
+  for (const std::shared_ptr<HX2DFx>& pFx : m_lEffects)
+    pFx->m_vWorldPoint = TVec2(static_cast<float>(origin.x), static_cast<float>(origin.y));
+  MGAdvanceScreenEffects(m_lEffects, fDtMs);
   if (!m_Phase.IsRunning()) return;
   MGGame* pGame = MGGame::GetInstance();
   const bool bPlaying = pGame && pGame->GetGameState() == GameState::PLAYING;

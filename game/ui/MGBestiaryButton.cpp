@@ -3,6 +3,7 @@
 #include "engine/core/HX2DError.h"
 #include "game/core/MGGameHooks.h"
 #include "game/core/MGTuning.h"
+#include "game/play/MGGame.h"
 #include "sdk/ui/TWindowManager.h"
 
 MGBestiaryButton::MGBestiaryButton() = default;
@@ -22,14 +23,21 @@ bool MGBestiaryButton::IsPageName(const str& sName) {
   return true;
 }
 
+str MGBestiaryButton::GetDefaultPage() {
+  const MGGame* pGame = MGGame::GetInstance();
+  const str sFirst = pGame ? pGame->GetBestiaryPageName(0) : str();
+  return IsPageName(sFirst) ? sFirst : str(kDefaultPage);
+}
+
 str MGBestiaryButton::GetPageToOpen() const {
-  if (m_sCurrentPage.empty()) return kDefaultPage;
+  if (m_sCurrentPage.empty()) return GetDefaultPage();
   if (!IsPageName(m_sCurrentPage)) {
+    const str sDefault = GetDefaultPage();
     HX2D_WARNING(lw::Format("the bestiary page \"%s\" is no page name (letters, digits and underscores): the bestiary "
                             "opens at \"%s\"",
-                            m_sCurrentPage.c_str(), kDefaultPage)
+                            m_sCurrentPage.c_str(), sDefault.c_str())
                      .c_str());
-    return kDefaultPage;
+    return sDefault;
   }
   return m_sCurrentPage;
 }

@@ -24,7 +24,8 @@ class MGBestiaryButton : public MGHighlightButton {
   // becomes part of a file path.
   str GetPageToOpen() const;
   static bool IsPageName(const str& sName);
-  static const char* GetDefaultPage() { return kDefaultPage; }
+  // The game's first configured page (the faery's); kDefaultPage only when the configuration names none.
+  static str GetDefaultPage();
 
  private:
   static constexpr const char* kDefaultPage = "bestiary_page1";

@@ -1,5 +1,8 @@
 #include "game/ui/MGDialog.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "game/core/MGLabels.h"
 #include "game/core/MGScriptNumbers.h"
 #include "game/core/MGSettings.h"
@@ -18,11 +21,19 @@ const size_t kTooltipPrefixLength = 8;
 // The boxes that freeze what they cover: a yes-or-no question or a plain acknowledgement holds the scene still.
 bool FreezesWhatItCovers(const str& sName) { return sName == "yesnowindow" || sName == "okboxwindow"; }
 
+// The dialogs open now, in the order they opened: few at a time.
+std::vector<MGDialog*>& OpenDialogs() {
+  static std::vector<MGDialog*> s_vOpen;
+  return s_vOpen;
+}
+
 } // namespace
 
-MGDialog::MGDialog() = default;
+MGDialog::MGDialog() { OpenDialogs().push_back(this); }
 
 MGDialog::~MGDialog() {
+  std::vector<MGDialog*>& vOpen = OpenDialogs();
+  vOpen.erase(std::remove(vOpen.begin(), vOpen.end(), this), vOpen.end());
   // One flag for every dialog: closing any of them clears it.
   if (MGGame* pGame = MGGame::GetInstance()) pGame->GetPointerInput().SetDialogOpen(false);
 }
@@ -89,5 +100,19 @@ bool MGDialog::OnTaskAnimate() {
   MGTickOpenWindow(this, "MGBanquetAndEndQuestWindow");
   MGTickOpenWindow(this, "MGBottomHUD");
   MGTickOpenWindow(this, "MGPseudoTooltip");
+  AdvanceCoveredDialogs();
   return true;
+}
+
+void MGDialog::AdvanceCoveredDialogs() {
+  const TModalWindow* pOwnLayer = FindParentModal();
+  if (!pOwnLayer) return;
+  // A copy: a covered dialog that ends its fade closes, and its callback may open another.
+  const std::vector<MGDialog*> vOpen = OpenDialogs();
+  for (MGDialog* pDialog : vOpen) {
+    const std::vector<MGDialog*>& vNow = OpenDialogs();
+    if (pDialog == this || std::find(vNow.begin(), vNow.end(), pDialog) == vNow.end()) continue;
+    const TModalWindow* pLayer = pDialog->FindParentModal();
+    if (pLayer && pLayer != pOwnLayer) pDialog->AdvanceWhileCovered();
+  }
 }

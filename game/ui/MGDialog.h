@@ -10,7 +10,9 @@ class TWindowStyle;
 // drag of the map is dropped and the pointer is plain. The window manager animates only the top layer, so a dialog
 // ticks the windows it covers that must keep moving: the map, the shop or the tome (by the game's state; the
 // credits when no game runs), then the information panel, the banquet window, the bottom HUD and the pseudo
-// tooltip, each when it is open. The game window is not among them: its task belongs to the platform, which ticks
+// tooltip, each when it is open, and the dialogs of the layers below, whose own time (a fade, a sparkle) goes on
+// under a dialog opened over them: a dialog fading out when another came up closes beneath it instead of waiting,
+// half drawn, to be on top again. The game window is not among them: its task belongs to the platform, which ticks
 // it under every layer already, and a second tick would run the game's time twice. Boxes named "yesnowindow" and
 // "okboxwindow" freeze what they cover.
 //
@@ -38,11 +40,15 @@ class MGDialog : public TWindow {
   static constexpr int kNarrowScreenShift = 100;
 
  protected:
+  // What of the dialog goes on while a dialog of a layer above covers it (ticked by that dialog); nothing here.
+  virtual void AdvanceWhileCovered() {}
   // The dialog's own part of PostChildrenInit, for the subclasses that replace the slot but keep the body text
   // and the placement.
   void SetUpBody(TWindowStyle& style);
 
  private:
+  // Ticks the open dialogs that lie in layers under this one's.
+  void AdvanceCoveredDialogs();
   str m_sCancel;
 };
 

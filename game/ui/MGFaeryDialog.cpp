@@ -50,7 +50,10 @@ MGFaeryDialog::MGFaeryDialog() = default;
 
 MGFaeryDialog::~MGFaeryDialog() {
   MGGame* pGame = MGGame::GetInstance();
-  if (pGame && m_bOwnState) MGLeaveGameWindowState(*pGame, GameState::PLAYING);
+  // A dialog that closes under another one that put the game in its own state leaves that state alone.
+  if (pGame && m_bOwnState && pGame->GetGameState() == m_eOwnState) {
+    MGLeaveGameWindowState(*pGame, GameState::PLAYING);
+  }
   if (m_pSparkle) m_pSparkle->SetVisible(false);
   m_pSparkle.reset();
   m_pFaeryImage.reset();
@@ -82,6 +85,7 @@ void MGFaeryDialog::EnterOwnState(GameState eState) {
   if (!pGame) return;
   MGEnterGameWindowState(*pGame, eState);
   m_bOwnState = true;
+  m_eOwnState = eState;
 }
 
 void MGFaeryDialog::Sparkle() {
@@ -119,6 +123,12 @@ void MGFaeryDialog::Close() {
 
 bool MGFaeryDialog::OnTaskAnimate() {
   MGDialog::OnTaskAnimate();
+  return AdvanceOwnTime();
+}
+
+void MGFaeryDialog::AdvanceWhileCovered() { AdvanceOwnTime(); }
+
+bool MGFaeryDialog::AdvanceOwnTime() {
   const uint32_t uNow = Now();
   const float fDt = static_cast<float>(static_cast<uint32_t>(uNow - m_uLastTime)) * TimeSpeed();
   m_uLastTime = uNow;

@@ -68,6 +68,8 @@ class MGFaeryDialog : public MGDialog {
   // The event and tip dialogs put the game in their own state while they are open (the previous state kept);
   // the game is back in PLAYING once the dialog has gone.
   void EnterOwnState(GameState eState);
+  // Under a dialog of a layer above, the fade and the sparkle go on.
+  void AdvanceWhileCovered() override;
   // The dialog has closed itself at the end of its fade-out; false stops this tick as a failure.
   virtual bool OnClosed() { return true; }
   // Asks the window manager to close the dialog's layer (at the end of the current handler).
@@ -81,6 +83,9 @@ class MGFaeryDialog : public MGDialog {
  private:
   // A new sparkle at the faery, when none runs.
   void Sparkle();
+  // The time since the last tick, at the game's speed: the sparkle and the fade move on; false when the callback
+  // run at the end of the fade-out failed.
+  bool AdvanceOwnTime();
   // The window the drawing and the hit test place the faery in: the dialog's corner on screen.
   TDrawSpec FaerySpec() const;
 
@@ -91,6 +96,7 @@ class MGFaeryDialog : public MGDialog {
   bool m_bFading = false;
   float m_fFadeAlpha = 1.f;
   bool m_bOwnState = false;
+  GameState m_eOwnState = GameState::PLAYING;
 };
 
 #endif // GAME_UI_MGFAERYDIALOG_H

@@ -10,10 +10,12 @@
 #include "engine/lua/HX2DLuaCaller.h"
 #include "engine/render/HX2DRenderableObject.h"
 #include "game/core/MGGameScript.h"
+#include "game/core/MGHost.h"
 #include "game/core/MGScriptNumbers.h"
 #include "game/core/MGSettings.h"
 #include "game/play/MGGame.h"
 #include "game/ui/MGInformationWindow.h"
+#include "game/ui/MGScreenEffects.h"
 #include "game/world/MGAnimatedFaery.h"
 #include "game/world/MGBackground.h"
 #include "sdk/core/TRandom.h"
@@ -29,7 +31,6 @@ namespace {
 const char kTrailScript[] = "fx/fx_fee_vert.lua";
 const char kFleeScript[] = "fx/fx_fee_fuite.lua";
 const char kAppearScript[] = "fx/victoire.lua";
-const int kFxLayer = 3;
 // The wait between two wanderings, in whole seconds.
 const int kWaitMin = 10;
 const int kWaitMax = 20;
@@ -43,17 +44,24 @@ int RandomIn(int iLow, int iHigh) {
   return g_pRandom->RandRange(iLow, iHigh);
 }
 
-bool IsFinite(const TVec2& v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+// Her points and speeds from a save or a script stay within these bounds: far past any screen, and small enough
+// that no difference or step of them overflows to infinity (and from there to NaN).
+const float kMaxCoordinate = 1.0e6f;
+const float kMaxSpeed = 1.0e6f;
+
+bool IsSanePoint(const TVec2& v) {
+  return std::isfinite(v.x) && std::isfinite(v.y) && std::fabs(v.x) <= kMaxCoordinate &&
+         std::fabs(v.y) <= kMaxCoordinate;
+}
+
+bool IsSaneSpeed(double d) { return std::isfinite(d) && d > 0. && d <= kMaxSpeed; }
 
 TVec2 Truncated(const TVec2& v) { return TVec2(std::trunc(v.x), std::trunc(v.y)); }
 
 // An effect standing still on the screen at the faery's point.
 std::shared_ptr<HX2DFx> NewEffect(const char* sScript, const TVec2& vAt) {
-  TVec2 vPoint = Truncated(vAt);
-  std::shared_ptr<HX2DFx> pFx =
-      HX2DFx::Create(kFxLayer, sScript, 0, static_cast<int>(vPoint.x), static_cast<int>(vPoint.y));
-  pFx->m_bScreenFixed = true;
-  return pFx;
+  const TVec2 vPoint = Truncated(vAt);
+  return MGNewScreenEffect(sScript, static_cast<int>(vPoint.x), static_cast<int>(vPoint.y));
 }
 
 void DropEffect(std::shared_ptr<HX2DFx>& pFx) {
@@ -104,7 +112,10 @@ ErrorCodeID MGFaeryWindow::LoadFromLua(TLuaTable* pTable, MGFaeryWindowDesc* pDe
   pDesc->m_sName = pTable->GetString("name", "Faery");
   pDesc->m_vPosition = TVec2(static_cast<float>(pTable->GetNumber("positionX", 50)),
                              static_cast<float>(pTable->GetNumber("positionY", 200)));
-  pDesc->m_fSpeed = static_cast<float>(pTable->GetNumber("speed", 100));
+  HX2D_CHECK(IsSanePoint(pDesc->m_vPosition), ERROR_WRONG_LUA_VALUE);
+  const double dSpeed = pTable->GetNumber("speed", 100);
+  HX2D_CHECK(IsSaneSpeed(dSpeed), ERROR_WRONG_LUA_VALUE);
+  pDesc->m_fSpeed = static_cast<float>(dSpeed);
   pDesc->m_bWaitEnable = pTable->GetBoolean("wait_enable", false);
   pDesc->m_sEndMoveCallback = pTable->GetString("end_move_callback", "");
   std::unique_ptr<TLuaTable> pWaypoints(pTable->GetTable("waypoints"));
@@ -119,14 +130,15 @@ ErrorCodeID MGFaeryWindow::LoadFromLua(TLuaTable* pTable, MGFaeryWindowDesc* pDe
     TLuaTable waypoint(*value);
     TVec2 vPoint(static_cast<float>(waypoint.GetNumber("positionX", 0)),
                  static_cast<float>(waypoint.GetNumber("positionY", 0)));
-    HX2D_CHECK(IsFinite(vPoint), ERROR_WRONG_LUA_VALUE);
+    HX2D_CHECK(IsSanePoint(vPoint), ERROR_WRONG_LUA_VALUE);
     pDesc->m_lWaypoints.push_back(vPoint);
   }
   return 0;
 }
 
 ErrorCodeID MGFaeryWindow::Create(const MGFaeryWindowDesc& desc) {
-  HX2D_CHECK(IsFinite(desc.m_vPosition), ERROR_WRONG_LUA_VALUE);
+  HX2D_CHECK(IsSanePoint(desc.m_vPosition), ERROR_WRONG_LUA_VALUE);
+  for (const TVec2& vPoint : desc.m_lWaypoints) HX2D_CHECK(IsSanePoint(vPoint), ERROR_WRONG_LUA_VALUE);
   SetName(desc.m_sName);
   m_vPosition = desc.m_vPosition;
   SetWindowSize(ScreenWidth(), ScreenHeight());
@@ -144,19 +156,28 @@ ErrorCodeID MGFaeryWindow::Create(const MGFaeryWindowDesc& desc) {
 }
 
 float MGFaeryWindow::CheckedSpeed(float fSpeed, const char* sExpression) const {
-  if (std::isfinite(fSpeed) && fSpeed > 0.f) return fSpeed;
-  HX2D_WARNING(lw::Format("the faery's speed is no finite positive number (%s): she keeps %g", sExpression,
-                          static_cast<double>(m_fSpeed)).c_str());
+  if (IsSaneSpeed(fSpeed)) return fSpeed;
+  HX2D_WARNING(lw::Format("the faery's speed is no positive number up to %g (%s): she keeps %g",
+                          static_cast<double>(kMaxSpeed), sExpression, static_cast<double>(m_fSpeed)).c_str());
   return m_fSpeed;
 }
 
-void MGFaeryWindow::SetCourse(const TVec2& vPoint) {
+bool MGFaeryWindow::SetCourse(const TVec2& vPoint) {
+  if (!IsSanePoint(vPoint)) {
+    HX2D_WARNING(lw::Format("the faery's course to (%g, %g) is out of bounds: she keeps hers",
+                            static_cast<double>(vPoint.x), static_cast<double>(vPoint.y)).c_str());
+    return false;
+  }
   m_lWaypoints.clear();
   m_lWaypoints.push_back(vPoint);
+  return true;
 }
 
 void MGFaeryWindow::SetPositionScreen(int iX, int iY, float fSpeed, const str& sCallback) {
-  SetCourse(TVec2(static_cast<float>(ScreenWidth() / 2 + iX), static_cast<float>(ScreenHeight() / 2 + iY)));
+  if (!SetCourse(TVec2(static_cast<float>(ScreenWidth() / 2) + static_cast<float>(iX),
+                       static_cast<float>(ScreenHeight() / 2) + static_cast<float>(iY)))) {
+    return;
+  }
   m_fSpeed = CheckedSpeed(fSpeed, "fSpeed > 0");
   m_sEndMoveCallback = sCallback;
 }
@@ -222,16 +243,17 @@ void MGFaeryWindow::RunWaitTimer(float fDt) {
 bool MGFaeryWindow::Step(const TVec2& vTarget, float fSpeed, float fDt) {
   const TVec2 d = vTarget - m_vPosition;
   const float fLength = d.Length();
-  // At the target already there is no direction to take: she arrives instead of dividing by nothing.
-  m_vDirection = fLength > 0.f ? TVec2(d.x / fLength, d.y / fLength) : TVec2();
-  const TVec2 vStep = m_vDirection * (fSpeed * fDt * 0.001f);
-  if (fLength * fLength <= vStep.x * vStep.x + vStep.y * vStep.y) {
+  const float fStep = fSpeed * fDt * 0.001f;
+  // A step as long as what is left (or at the target already, or a step that is no number) arrives: no direction
+  // is divided out of nothing and no overflowing step moves her.
+  if (!(fStep < fLength)) {
     m_vPosition = vTarget;
     MoveSprite();
     m_vDirection = TVec2();
     return true;
   }
-  m_vPosition = m_vPosition + vStep;
+  m_vDirection = TVec2(d.x / fLength, d.y / fLength);
+  m_vPosition = m_vPosition + d * (fStep / fLength);
   MoveSprite();
   return false;
 }
@@ -266,7 +288,7 @@ void MGFaeryWindow::Update(float fDt) {
       m_lWaypoints.clear();
       m_bWaitRunning = false;
       m_bGoingHome = true;
-      m_fSpeed = MGScriptNumbers::Get("faery_flying_speed");
+      m_fSpeed = CheckedSpeed(MGScriptNumbers::Get("faery_flying_speed"), "faery_flying_speed > 0");
       vTarget = TVec2(kHomeX, static_cast<float>(ScreenHeight()) - kHomeFromBottom);
       fSpeed = m_fHomeSpeed;
     } else {
@@ -277,15 +299,13 @@ void MGFaeryWindow::Update(float fDt) {
     if (Step(vTarget, fSpeed, fDt)) {
       if (bNormal && !m_lWaypoints.empty() && eState != GameState::PAUSED) {
         m_lWaypoints.pop_front();
-        m_fSpeed = MGScriptNumbers::Get("faery_flying_speed");
+        m_fSpeed = CheckedSpeed(MGScriptNumbers::Get("faery_flying_speed"), "faery_flying_speed > 0");
         if (!m_sEndMoveCallback.empty()) {
           // Emptied before the call: a callback that sets a new course with a new function keeps it.
           str sCallback;
           sCallback.swap(m_sEndMoveCallback);
-          if (HX2DLuaCaller::Call(GameScript(), sCallback) != 0) {
-            HX2DReport(1, "HX2DLuaCaller::Call( TWindowManager::GetInstance()->GetScript(), m_sEndMoveCallback )",
-                       __LINE__, __FILE__);
-            if (MGIGameWindow* pWindow = MGIGameWindow::Get()) pWindow->SetError();
+          if (HX2D_REPORT(HX2DLuaCaller::Call(GameScript(), sCallback)) != 0) {
+            MGHost::Get()->SetGameWindowError();
             return;
           }
         }
@@ -345,11 +365,7 @@ void MGFaeryWindow::UpdateEffects(float fDt) {
     if (m_pFleeFx) RunInEffect(*m_pFleeFx, "gActive = false");
   }
 
-  for (std::shared_ptr<HX2DFx>* ppFx : {&m_pTrailFx, &m_pFleeFx, &m_pAppearFx}) {
-    if (!*ppFx) continue;
-    (*ppFx)->Update(fDt);
-    if ((*ppFx)->IsDone()) DropEffect(*ppFx);
-  }
+  for (std::shared_ptr<HX2DFx>* ppFx : {&m_pTrailFx, &m_pFleeFx, &m_pAppearFx}) MGAdvanceScreenEffect(*ppFx, fDt);
 }
 
 void MGFaeryWindow::Draw() {

@@ -92,7 +92,8 @@ class MGFaeryWindow : public TWindow, public MGIFaeryWindow {
   void UpdateEffects(float fDt);
   // A speed the scripts give, or the current one when it is no finite positive number.
   float CheckedSpeed(float fSpeed, const char* sExpression) const;
-  void SetCourse(const TVec2& vPoint);
+  // False (her course kept, with a warning) for a point out of bounds.
+  bool SetCourse(const TVec2& vPoint);
 
   float m_fSpeed = 100.f;
   // The wait between two wanderings, in seconds; its length is drawn anew at each start.

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "engine/lua/HX2DLuaCaller.h"
+#include "game/core/MGHost.h"
 #include "game/core/MGLabels.h"
 #include "game/core/MGSettings.h"
 #include "game/play/MGGame.h"
@@ -342,7 +343,7 @@ void MGInformationWindow::InformationWindowNext() { MoveCameraToView(); }
 void MGInformationWindow::InformationWindowSkip() { Queue(MGInformationWindowType::REPORT).clear(); }
 
 ErrorCodeID MGInformationWindow::FailedCallback() {
-  if (MGIGameWindow* pWindow = MGIGameWindow::Get()) pWindow->SetError();
+  MGHost::Get()->SetGameWindowError();
   return 1;
 }
 
@@ -384,8 +385,11 @@ void SnapshotQueue(const std::deque<MGInformationParams>& queue, MGSavedInformat
 
 MGSavedInformation MGInformationWindow::SnapshotForSave() const {
   MGSavedInformation saved;
-  // A message still sliding in or out is not kept: the reloaded panel starts from what stood still.
-  if (m_iState == kShown && m_Current.m_bSave && m_eKind != MGInformationWindowType::REPORT) {
+  // A message counts from the moment it starts sliding in until the player dismisses it: a save made while it is
+  // still on its way (the game paused under a question, an autosave right after Continue replayed it) keeps it
+  // with its gain and callback. One sliding out is done with and goes.
+  const bool bCurrent = m_iState == kSlidingIn || m_iState == kShown;
+  if (bCurrent && m_Current.m_bSave && m_eKind != MGInformationWindowType::REPORT) {
     saved.m_bHasCurrent = true;
     saved.m_iCurrentType = static_cast<int>(m_eKind);
     saved.m_Current = ToSaved(m_Current);

@@ -8,6 +8,7 @@
 #include "game/core/MGTuning.h"
 #include "game/play/MGGame.h"
 #include "game/ui/MGHighlightButton.h"
+#include "game/ui/MGScreenEffects.h"
 #include "game/ui/MGWindowState.h"
 #include "sdk/gfx/TRenderer.h"
 #include "sdk/ui/TWindowManager.h"
@@ -19,18 +20,6 @@ namespace {
 const char kCollectionFlash[] = "fx/fx_boutique_5.lua";
 
 bool StartsWith(const str& s, const char* sPrefix) { return s.compare(0, std::char_traits<char>::length(sPrefix), sPrefix) == 0; }
-
-void AdvanceEffects(std::list<std::shared_ptr<HX2DFx>>& lEffects, float fDt) {
-  for (auto it = lEffects.begin(); it != lEffects.end();) {
-    if ((*it)->IsDone()) {
-      (*it)->SetVisible(false);
-      it = lEffects.erase(it);
-    } else {
-      (*it)->Update(fDt);
-      ++it;
-    }
-  }
-}
 
 void HideEffects(std::list<std::shared_ptr<HX2DFx>>& lEffects) {
   for (const auto& pFx : lEffects) pFx->SetVisible(false);
@@ -116,12 +105,6 @@ void MGKnowledgeTomeWindow::OpenContents() {
   }
 }
 
-std::shared_ptr<HX2DFx> MGKnowledgeTomeWindow::AddEffect(const str& sScript, int iX, int iY) {
-  std::shared_ptr<HX2DFx> pFx = HX2DFx::Create(3, sScript, 0, iX, iY);
-  pFx->m_bScreenFixed = true;
-  return pFx;
-}
-
 void MGKnowledgeTomeWindow::OpenCollection() {
   MGGame* pGame = MGGame::GetInstance();
   if (!pGame) return;
@@ -141,7 +124,7 @@ void MGKnowledgeTomeWindow::OpenCollection() {
         iX += p->GetWindowRect().left;
         iY += p->GetWindowRect().top;
       }
-      m_lCollectionFx.push_back(AddEffect(kCollectionFlash, iX + 25, iY + 30));
+      m_lCollectionFx.push_back(MGNewScreenEffect(kCollectionFlash, iX + 25, iY + 30));
     }
     pGame->ForgetNewCollectedObject(sName);
   }
@@ -161,7 +144,7 @@ int MGKnowledgeTomeWindow::PlayKnowledgeTreeFX(str sScript, float fDx, float fDy
   const TRect rect = pImage->GetScreenRect();
   const int iX = rect.left + rect.GetWidth() / 2 + lw::ClampToInt(fDx);
   const int iY = rect.top + rect.GetHeight() / 2 + lw::ClampToInt(fDy);
-  m_lTreeFx.push_back(AddEffect(sScript, iX, iY));
+  m_lTreeFx.push_back(MGNewScreenEffect(sScript, iX, iY));
   return 0;
 }
 
@@ -180,8 +163,8 @@ void MGKnowledgeTomeWindow::Tick(float fDtMs) {
   const float fSpeed = pSettings ? pSettings->GetTimeSpeed() : 0.f;
   // At game speed 0 the book's effects still move, at real speed.
   if (std::isfinite(fSpeed) && fSpeed > 0.f) fDtMs *= fSpeed;
-  AdvanceEffects(m_lCollectionFx, fDtMs);
-  AdvanceEffects(m_lTreeFx, fDtMs);
+  MGAdvanceScreenEffects(m_lCollectionFx, fDtMs);
+  MGAdvanceScreenEffects(m_lTreeFx, fDtMs);
   if (TWindowManager* pManager = TWindowManager::GetInstance()) pManager->InvalidateScreen();
   MGTickOpenWindow(this, "MGBottomHUD");
   MGTickOpenWindow(this, "MGPseudoTooltip");

@@ -56,7 +56,6 @@ class MGKnowledgeTomeWindow : public TWindow {
  private:
   void OpenContents();
   void OpenCollection();
-  std::shared_ptr<HX2DFx> AddEffect(const str& sScript, int iX, int iY);
 
   std::list<std::shared_ptr<HX2DFx>> m_lCollectionFx;
   std::list<std::shared_ptr<HX2DFx>> m_lTreeFx;

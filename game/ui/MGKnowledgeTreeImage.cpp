@@ -27,6 +27,8 @@ void MGKnowledgeTreeImage::Draw() {
 
 void MGKnowledgeTreeImage::HideReachedOverlays() {
   for (const TreeOverlays& tree : kTrees) {
+    // A picture holds the overlays of its own trees only: a tree without its first overlay here is another's.
+    if (!GetChildWindow(lw::Format("%s_off_1", tree.sPrefix), -1)) continue;
     MGKnowledgeTree* pTree = MGKnowledgeTree::GetTree(tree.eCompetence);
     if (!pTree) continue;
     int i = 0;
@@ -36,8 +38,7 @@ void MGKnowledgeTreeImage::HideReachedOverlays() {
         const str sOverlay = lw::Format("%s_off_%d", tree.sPrefix, i + 1);
         if (TWindow* pOverlay = GetChildWindow(sOverlay, -1)) {
           pOverlay->SetEnabled(false);
-        } else if (!m_bMissingWarned) {
-          m_bMissingWarned = true;
+        } else if (m_sMissingWarned.insert(sOverlay).second) {
           HX2D_WARNING(lw::Format("the tree picture has no overlay \"%s\"", sOverlay.c_str()).c_str());
         }
       }

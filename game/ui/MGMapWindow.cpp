@@ -1,10 +1,13 @@
 #include "game/ui/MGMapWindow.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/HX2DError.h"
 #include "engine/fx/HX2DFxManager.h"
+#include "engine/render/HX2DImage.h"
 #include "game/core/MGGameScript.h"
 #include "game/core/MGSettings.h"
 #include "game/core/MGSoundBook.h"
@@ -12,6 +15,8 @@
 #include "game/ui/MGWindowState.h"
 #include "game/world/MGBackground.h"
 #include "sdk/gfx/TRenderer.h"
+#include "sdk/gfx/TSprite.h"
+#include "sdk/gfx/TTexture.h"
 #include "sdk/script/TScript.h"
 #include "sdk/ui/TWindowManager.h"
 #include "sdk/ui/TWindowStyle.h"
@@ -22,12 +27,30 @@ namespace {
 
 // The world's view beyond its outer tiles, as the background keeps it.
 const float kBeyond = 256.f;
+// A plain picture that has not changed for this many frames is taken for still: about a second.
+const int kQuietFrames = 30;
 
 void SetEffectFactor(float fFactor) {
   if (HX2DFxManager::IsCreated()) HX2DFxManager::GetInstance()->SetFactor(fFactor);
 }
 
 void ReplayEffects() { HX2D_REPORT(MGSoundBook::Get().ReplayAllFX()); }
+
+// A sprite of the plain kind, whose picture changes only when it is changed (not an animation nor an effect), with
+// its children of the same kind.
+bool IsStillTree(const TSprite& sprite) {
+  if (std::strcmp(sprite.GetTypeName(), "TSprite") != 0) return false;
+  for (const auto& pChild : sprite.GetChildren()) {
+    if (!IsStillTree(*pChild)) return false;
+  }
+  return true;
+}
+
+bool SameSpec(const TDrawSpec& a, const TDrawSpec& b) {
+  return std::memcmp(a.m_Matrix.m, b.m_Matrix.m, sizeof(a.m_Matrix.m)) == 0 && a.m_vRefPoint.x == b.m_vRefPoint.x &&
+         a.m_vRefPoint.y == b.m_vRefPoint.y && a.m_fAlpha == b.m_fAlpha && a.m_uFlags == b.m_uFlags &&
+         a.m_iLayer == b.m_iLayer;
+}
 
 void CloseMap() {
   if (TScript* pScript = GameScript()) pScript->DoLuaString("CloseWindow()");
@@ -93,8 +116,155 @@ void MGMapWindow::Draw() {
   if (!pBackground || !m_bScaled) return;
   TRenderer* pRenderer = TRenderer::GetInstance();
   const bool bBegun = pRenderer && pRenderer->Begin2d();
-  pBackground->Draw(-1, false);
+  if (!CollectPieces(*pBackground) || !DrawWithStillLayers()) pBackground->Draw(-1, false);
   if (bBegun) pRenderer->End2d();
+  // Nothing held past the frame: a piece the world lets go of goes now.
+  m_vPieces.clear();
+}
+
+bool MGMapWindow::CollectPieces(MGBackground& background) {
+  m_vPieces.clear();
+  // The world drawn whole is the background's image under the identity spec: its camera sprite, the tiles under
+  // it and the root sprite of the world's objects. Any other shape is drawn whole.
+  auto* pImage = dynamic_cast<HX2DImage*>(background.GetImage());
+  TSprite* pCamera = pImage && !pImage->GetTextureDatabase() ? pImage->GetSprite().get() : nullptr;
+  TSprite* pRoot = background.GetRootSprite().get();
+  if (!pCamera || !pRoot || pRoot->GetParent() != pCamera) return false;
+  // Without pictures of their own, their children are drawn in the order they are kept, negative layers first.
+  for (const TSprite* pParent : {pCamera, pRoot}) {
+    if (std::strcmp(pParent->GetTypeName(), "TSprite") != 0 || pParent->GetTexture()) return false;
+  }
+  if (!pCamera->IsVisible() || !pRoot->IsVisible()) return true;
+  const TDrawSpec cameraSpec = TDrawSpec::Combine(pCamera->GetSpec(), TDrawSpec());
+  const TDrawSpec rootSpec = TDrawSpec::Combine(pRoot->GetSpec(), cameraSpec);
+  const TSprite* pLastParent = nullptr;
+  int iLastLayer = 0, iRun = 0;
+  auto Add = [&](const std::shared_ptr<TSprite>& pSprite, const TSprite* pParent, const TDrawSpec& spec) {
+    if (pParent != pLastParent || pSprite->GetLayer() != iLastLayer) ++iRun;
+    pLastParent = pParent;
+    iLastLayer = pSprite->GetLayer();
+    Piece piece;
+    piece.m_pSprite = pSprite;
+    piece.m_Spec = spec;
+    piece.m_bStill = IsStillTree(*pSprite) && QuietFrames(*pSprite, m_vPieces.size()) >= kQuietFrames;
+    piece.m_iRun = iRun;
+    m_vPieces.push_back(std::move(piece));
+  };
+  m_vSeen.clear();
+  for (const auto& pChild : pCamera->GetChildren()) {
+    if (pChild.get() != pRoot) {
+      Add(pChild, pCamera, cameraSpec);
+      continue;
+    }
+    for (const auto& pObject : pRoot->GetChildren()) Add(pObject, pRoot, rootSpec);
+  }
+  m_vLastSeen.swap(m_vSeen);
+  return true;
+}
+
+int MGMapWindow::QuietFrames(const TSprite& sprite, size_t uIndex) {
+  Seen seen;
+  seen.m_pSprite = &sprite;
+  seen.m_pTexture = sprite.GetTexture().get();
+  seen.m_Spec = sprite.GetSpec();
+  seen.m_bVisible = sprite.IsVisible();
+  // Usually at the same place as last frame; after an object came or went, further on or back.
+  const Seen* pLast = uIndex < m_vLastSeen.size() && m_vLastSeen[uIndex].m_pSprite == &sprite ? &m_vLastSeen[uIndex]
+                                                                                              : nullptr;
+  for (size_t i = 0; !pLast && i < m_vLastSeen.size(); ++i) {
+    if (m_vLastSeen[i].m_pSprite == &sprite) pLast = &m_vLastSeen[i];
+  }
+  // What the map found at its opening counts as still.
+  const bool bSame = pLast && pLast->m_pTexture == seen.m_pTexture && pLast->m_bVisible == seen.m_bVisible &&
+                     SameSpec(pLast->m_Spec, seen.m_Spec);
+  if (!pLast) seen.m_iQuietFrames = m_vLastSeen.empty() ? kQuietFrames : 0;
+  else if (bSame) seen.m_iQuietFrames = std::min(pLast->m_iQuietFrames + 1, kQuietFrames);
+  m_vSeen.push_back(seen);
+  return seen.m_iQuietFrames;
+}
+
+void MGMapWindow::AddLooks(const TSprite& sprite, std::vector<Look>& vLooks) const {
+  Look look;
+  look.m_pSprite = &sprite;
+  look.m_pTexture = sprite.GetTexture();
+  look.m_Spec = sprite.GetSpec();
+  look.m_bVisible = sprite.IsVisible();
+  look.m_uChildren = sprite.GetChildren().size();
+  vLooks.push_back(std::move(look));
+  for (const auto& pChild : sprite.GetChildren()) AddLooks(*pChild, vLooks);
+}
+
+template <class Fn>
+bool MGMapWindow::DrawStill(StillLayer& layer, Fn fnInPicture) {
+  TWindowManager* pManager = TWindowManager::GetInstance();
+  const int iWidth = pManager ? pManager->GetScreenWidth() : 0, iHeight = pManager ? pManager->GetScreenHeight() : 0;
+  m_vLooks.clear();
+  for (const Piece& piece : m_vPieces) {
+    if (!fnInPicture(piece)) continue;
+    // The parent's spec counts too: the camera moves the whole picture.
+    Look parent;
+    parent.m_Spec = piece.m_Spec;
+    m_vLooks.push_back(std::move(parent));
+    AddLooks(*piece.m_pSprite, m_vLooks);
+  }
+  const std::vector<Look>& vDrawn = layer.m_vDrawn;
+  const bool bSame = layer.m_Target.Holds(iWidth, iHeight) && m_vLooks.size() == vDrawn.size() &&
+                     std::equal(m_vLooks.begin(), m_vLooks.end(), vDrawn.begin(), [](const Look& a, const Look& b) {
+                       return a.m_pSprite == b.m_pSprite && a.m_pTexture == b.m_pTexture &&
+                              a.m_bVisible == b.m_bVisible && a.m_uChildren == b.m_uChildren &&
+                              SameSpec(a.m_Spec, b.m_Spec);
+                     });
+  if (!bSame) {
+    layer.m_vDrawn.clear();
+    if (!layer.m_Target.Begin(iWidth, iHeight)) return false;
+    layer.m_Bounds = TRect();
+    bool bAny = false;
+    for (const Piece& piece : m_vPieces) {
+      if (!fnInPicture(piece)) continue;
+      piece.m_pSprite->Draw(piece.m_Spec, -1);
+      if (!piece.m_pSprite->IsVisible()) continue;
+      const TRect rect = piece.m_pSprite->GetRect(piece.m_Spec, -1);
+      if (rect.left >= rect.right || rect.top >= rect.bottom) continue;
+      TRect& bounds = layer.m_Bounds;
+      bounds = bAny ? TRect(std::min(bounds.left, rect.left), std::min(bounds.top, rect.top),
+                            std::max(bounds.right, rect.right), std::max(bounds.bottom, rect.bottom))
+                    : rect;
+      bAny = true;
+    }
+    layer.m_Target.End();
+    ++m_iStillDraws;
+    layer.m_vDrawn.swap(m_vLooks);
+  }
+  layer.m_Target.Draw(layer.m_Bounds);
+  return true;
+}
+
+bool MGMapWindow::DrawWithStillLayers() {
+  // The first moving piece's layer, and the place of the last moving piece in the drawing order.
+  int iFirstMoving = INT_MAX;
+  const Piece* pLastMoving = nullptr;
+  for (const Piece& piece : m_vPieces) {
+    if (piece.m_bStill) continue;
+    if (iFirstMoving == INT_MAX) iFirstMoving = piece.m_iRun;
+    pLastMoving = &piece;
+  }
+  const Piece* pAfterMoving = pLastMoving ? pLastMoving + 1 : m_vPieces.data() + m_vPieces.size();
+  auto Under = [iFirstMoving](const Piece& piece) { return piece.m_bStill && piece.m_iRun <= iFirstMoving; };
+  // A still piece after the last moving one, outside the first moving layer (whose still pieces go under).
+  auto Over = [pAfterMoving, iFirstMoving](const Piece& piece) {
+    return piece.m_bStill && &piece >= pAfterMoving && piece.m_iRun > iFirstMoving;
+  };
+  if (!DrawStill(m_Under, Under)) return false;
+  for (const Piece& piece : m_vPieces) {
+    if (!Under(piece) && !Over(piece)) piece.m_pSprite->Draw(piece.m_Spec, -1);
+  }
+  // Drawn once the pieces under it are: a device that cannot keep it draws those pieces live.
+  if (!DrawStill(m_Over, Over)) {
+    for (const Piece& piece : m_vPieces) {
+      if (Over(piece)) piece.m_pSprite->Draw(piece.m_Spec, -1);
+    }
+  }
+  return true;
 }
 
 void MGMapWindow::HideFlags() {

@@ -6,6 +6,7 @@
 #include "engine/core/HX2DClass.h"
 #include "engine/core/HX2DError.h"
 #include "engine/core/HX2DObjectManager.h"
+#include "game/core/MGHost.h"
 #include "game/core/MGLabels.h"
 #include "game/play/MGGame.h"
 #include "game/quests/MGQuest.h"
@@ -133,7 +134,7 @@ ErrorCodeID MGQuestContainer::ShowQuest(const str& sQuest) {
   const HX2DObjectManager::NameMap& mQuests = HX2DObjectManager::ViewNameMap(Class::MG_QUEST);
   auto itFind = mQuests.find(sQuest);
   if (itFind == mQuests.end() || !dynamic_cast<MGQuest*>(itFind->second)) {
-    if (MGIGameWindow* pWindow = MGIGameWindow::Get()) pWindow->SetError();
+    MGHost::Get()->SetGameWindowError();
     HX2D_CHECK(itFind != mQuests.end(), ERROR_KEY_MISSING);
     HX2D_CHECK(dynamic_cast<MGQuest*>(itFind->second) != NULL, ERROR_WRONG_TYPE);
   }

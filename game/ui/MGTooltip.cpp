@@ -9,6 +9,7 @@
 #include "game/core/MGGameScript.h"
 #include "game/core/MGLabels.h"
 #include "game/play/MGGame.h"
+#include "game/ui/MGBottomHUD.h"
 #include "game/ui/MGKnowledgeTomeWindow.h"
 #include "game/ui/MGShopWindow.h"
 #include "game/world/MGShopBackground.h"
@@ -42,8 +43,7 @@ lua_State* GameLuaState() {
 }
 
 bool IsHost(const TWindow* pWindow) {
-  return std::strcmp(pWindow->GetTypeName(), "MGBottomHUD") == 0 ||
-         pWindow->IsKindOf(MGKnowledgeTomeWindow::ClassId());
+  return pWindow->IsKindOf(MGBottomHUD::ClassId()) || pWindow->IsKindOf(MGKnowledgeTomeWindow::ClassId());
 }
 
 } // namespace
@@ -117,11 +117,12 @@ void MGTooltip::Show(TWindow* pHost, const TPoint& point, const char* sBackgroun
   }
   const int iWidth = m_pWindow->GetWindowWidth(), iHeight = m_pWindow->GetWindowHeight();
   const int iHostWidth = pHost->GetWindowWidth(), iHostHeight = pHost->GetWindowHeight();
-  if (iWidth >= iHostWidth || iHeight >= iHostHeight) {
-    if (iWidth >= iHostWidth)
-      HX2D_WARNING("m_pWindow->GetWindowWidth() < pWindowTemp->GetWindowWidth()");
-    if (iHeight >= iHostHeight)
-      HX2D_WARNING("m_pWindow->GetWindowHeight() < pWindowTemp->GetWindowHeight()");
+  // Once per host: the same bubble in the same host would say it again at every move.
+  if ((iWidth >= iHostWidth || iHeight >= iHostHeight) && m_sWarned.insert("host " + pHost->GetName()).second) {
+    HX2D_WARNING(lw::Format("the tooltip's bubble (%d x %d) is not smaller than the window \"%s\" it shows in "
+                            "(%d x %d)",
+                            iWidth, iHeight, pHost->GetName().c_str(), iHostWidth, iHostHeight)
+                     .c_str());
   }
   const TPoint at = Place(point.x, point.y, iWidth, iHeight, iHostWidth, iHostHeight);
   m_pWindow->SetWindowPos(at.x, at.y);
@@ -163,9 +164,12 @@ bool MGTooltip::OnHover(TWindow* pWindow, const TPoint& point) {
       pHost = pHost->GetParent();
     }
     if (!pHost) {
+      // The shop's own layout may share a name with the HUD's button to it: in the shop its objects are meant.
+      MGGame* pGame = MGGame::GetInstance();
+      if (pGame && pGame->GetGameState() == GameState::SHOP) return ShowShopObjectTooltip(pWindow, point);
       // Once per window: an error here would come back at every move, and stop every later save.
       if (m_sWarned.insert(pWindow->GetName()).second) {
-        HX2D_WARNING(lw::Format("the window \"%s\" has a tooltip but sits in no HUD or tome (pWindowTemp != NULL)",
+        HX2D_WARNING(lw::Format("the window \"%s\" has a tooltip but sits in no HUD or tome",
                                 pWindow->GetName().c_str()).c_str());
       }
       Hide();

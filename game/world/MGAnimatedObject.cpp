@@ -152,7 +152,12 @@ ErrorCodeID MGAnimatedObject::LoadFromLua(TLuaTable* pTable, MGAnimatedObjectDes
   }
   HX2DLoadFields(pTable, *pDesc, kAnimatedObjectFields);
   HX2D_CHECK(pDesc->m_iDefaultAnimIndex < static_cast< int >( pDesc->m_lAnimList.size() ), ERROR_INIT_FAILED);
+  pDesc->m_eSavedAnim = ReadSavedAnim(pTable);
   return 0;
+}
+
+Animation::AnimationID MGAnimatedObject::ReadSavedAnim(const TLuaTable* pTable) {
+  return static_cast<Animation::AnimationID>(hx2d_field_detail::ReadInt64(pTable, "currentanimation", 0));
 }
 
 ErrorCodeID MGAnimatedObject::Create(const HX2DObjectDesc* pDesc) {
@@ -164,6 +169,9 @@ ErrorCodeID MGAnimatedObject::Create(const HX2DObjectDesc* pDesc) {
   if (pAODesc->m_iDefaultAnimIndex >= 0) {
     HX2D_CALL(SetAnim( static_cast< Animation::AnimationID >( pAODesc->m_iDefaultAnimIndex ) ));
   }
+  // The saved animation as it was written, the id the object's own choice (a villager's mood) had made then: not
+  // chosen again from a state the object is only being given.
+  if (pAODesc->m_eSavedAnim != 0) HX2D_CALL(MGAnimatedObject::SetAnim( pAODesc->m_eSavedAnim ));
   GetAnimatedImage()->GetSprite()->SetLayer(pAODesc->m_iLayer);
   HX2D_CALL(MGStaticObject::EnterWorld( this ));
   return 0;

@@ -41,12 +41,14 @@ struct AnimData {
 };
 
 // What an animated object is built from: its animations in the order of its Lua table (the id of each is its place
-// in the list), the one to start with (-1: none) and the sprite layer.
+// in the list), the one to start with (-1: none), the sprite layer, and the animation a save found it playing
+// (0: none saved).
 class MGAnimatedObjectDesc : public HX2DRenderableObjectDesc {
  public:
   std::list<std::pair<Animation::AnimationID, AnimData>> m_lAnimList;
   int m_iDefaultAnimIndex = -1;
   int m_iLayer = 2;
+  Animation::AnimationID m_eSavedAnim = 0;
 };
 
 // A world object that plays named animations: a map from animation id to frame files and script. Switching
@@ -58,8 +60,10 @@ class MGAnimatedObject : public HX2DRenderableObject, public Animation {
   MGAnimatedObject();
   ~MGAnimatedObject() override;
 
-  // Registers the described animations, starts the default one, sets the layer, enters the world's quadtree and
-  // scene. Registration with the object manager is the caller's.
+  // Registers the described animations, starts the default one (the saved one when a save gave it: a villager or
+  // a creature rebuilt from a save plays on what it played, until its own updates choose otherwise), sets the
+  // layer, enters the world's quadtree and scene. Registration with the object manager is the caller's. A saved
+  // animation the object does not have refuses it (ERROR_KEY_MISSING).
   ErrorCodeID Create(const HX2DObjectDesc* pDesc) override;
   // Gives the animation the game's speed (0 while the game is paused or a tutorial dialog is open).
   ErrorCodeID Update(float fDt) override;
@@ -74,9 +78,13 @@ class MGAnimatedObject : public HX2DRenderableObject, public Animation {
   virtual float GetSpeed() { return m_fMoveSpeed; }
   virtual ErrorCodeID UpdateAnim();
 
-  // Reads "animations" (a list of { animation = "*.xml", script = "*.lua", nb_frames }), "layer" and
-  // "defaultanimation". The constructors read the object's and the renderable keys first.
+  // Reads "animations" (a list of { animation = "*.xml", script = "*.lua", nb_frames }), "layer",
+  // "defaultanimation" and a save's "currentanimation". The constructors read the object's and the renderable keys
+  // first.
   static ErrorCodeID LoadFromLua(TLuaTable* pTable, MGAnimatedObjectDesc* pDesc);
+  // A save's "currentanimation", as Save writes it (a whole number): 0 when absent or not a finite number, clamped
+  // to the whole numbers' range (beyond it, it names no animation).
+  static Animation::AnimationID ReadSavedAnim(const TLuaTable* pTable);
   // A creature's keys before its own: "name" and "id" (defaults: the next free name and id of classID), the
   // renderable's, then the animated object's.
   static ErrorCodeID LoadCreatureFromLua(TLuaTable* pTable, MGAnimatedObjectDesc* pDesc, ClassID classID);

@@ -1,13 +1,13 @@
 // A villager's share of the time the game was closed.
 #include <cmath>
 #include <list>
-#include <utility>
 #include <vector>
 
 #include "engine/core/HX2DError.h"
 #include "engine/core/HX2DObjectManager.h"
 #include "game/ai/actions/MGAction.h"
 #include "game/ai/brains/MGCharacterBrain.h"
+#include "game/core/MGRegistryHook.h"
 #include "game/core/MGTuning.h"
 #include "game/world/MGCharacter.h"
 #include "game/world/MGFoodStock.h"
@@ -23,10 +23,17 @@ bool TakesTimeAway(const MGAction* pAction) {
 // The copies of the actions a villager will come back to, made for one step: each is unregistered (and so deleted)
 // when the step ends, however it ends. A copy that failed to go is reported and the others still go: one left
 // behind would act in the village on its own.
+// A copy may leave the registry before that (its own unregistration calling on another's): it is then known gone
+// from the registry's unregister hook, which sees every object that leaves, and is not looked for again. Neither
+// its id nor its address could tell: a new action may take both once it is deleted.
 class StepCopies {
  public:
   explicit StepCopies(const std::list<MGAction*>& lCopies) {
-    for (MGAction* pAction : lCopies) m_vCopies.push_back({pAction->GetID(), pAction});
+    if (lCopies.empty()) return;
+    for (MGAction* pAction : lCopies) m_vCopies.push_back({pAction->GetID(), pAction, false});
+    m_pOuter = s_pActive;
+    s_pActive = this;
+    GoneHook::Install();
   }
   StepCopies(const StepCopies&) = delete;
   StepCopies& operator=(const StepCopies&) = delete;
@@ -34,18 +41,42 @@ class StepCopies {
 
   // 0 when every copy went, else 1 (each failure reported).
   ErrorCodeID Release() {
+    if (m_vCopies.empty()) return 0;
     ErrorCodeID result = 0;
-    for (const auto& copy : m_vCopies) {
-      // A copy that went during the step (the manager deleted it) is not looked at again.
-      if (HX2DObjectManager::GetObjectByID(copy.first) != copy.second) continue;
-      if (HX2D_REPORT(HX2DObjectManager::UnRegisterObject( copy.first )) != 0) result = 1;
+    // By index: the flags of the copies still to come may change under an unregistration, never the list.
+    for (size_t i = 0; i < m_vCopies.size(); ++i) {
+      if (m_vCopies[i].bGone) continue;
+      m_vCopies[i].bGone = true;
+      if (HX2D_REPORT(HX2DObjectManager::UnRegisterObject( m_vCopies[i].id )) != 0) result = 1;
     }
     m_vCopies.clear();
+    s_pActive = m_pOuter;
+    if (!s_pActive) GoneHook::Remove();
     return result;
   }
 
  private:
-  std::vector<std::pair<ObjectID, MGAction*>> m_vCopies;
+  struct Copy {
+    ObjectID id;
+    const HX2DObject* pObject;
+    bool bGone;
+  };
+
+  // The object leaving the registry is alive as the hook sees it: a copy of that address still marked present is
+  // that very copy.
+  static void MarkGone(HX2DObject* pObject) {
+    for (StepCopies* pCopies = s_pActive; pCopies; pCopies = pCopies->m_pOuter) {
+      for (Copy& copy : pCopies->m_vCopies) {
+        if (!copy.bGone && copy.pObject == pObject) copy.bGone = true;
+      }
+    }
+  }
+  typedef MGRegistryHook<&StepCopies::MarkGone> GoneHook;
+
+  std::vector<Copy> m_vCopies;
+  // The copies of an enclosing step, should one step ever run within another.
+  StepCopies* m_pOuter = nullptr;
+  static inline StepCopies* s_pActive = nullptr;
 };
 
 } // namespace

@@ -134,6 +134,15 @@ ErrorCodeID MGCharacter::OnDropInteraction(HX2DRenderableObject* pObject) {
       return 0;
     }
   }
+  // Holding a job at a source while not yet at work there (just put down at it, or on her way to her place): the
+  // source takes the dropped one, as if let go on it (she joins the work, or is refused there).
+  if (m_pBrain && (!pAction || pAction->GetType() != ActionType::DISCUSS)) {
+    MGQuestElement* pJob = m_pBrain->GetCurrentQuestElement();
+    if (MGSource* pSource = pJob && pJob->IsUser(this) ? pJob->GetSource() : nullptr) {
+      HX2D_CALL(pSource->OnDropInteraction( pObject ));
+      return 0;
+    }
+  }
   // Otherwise a chat, unless this one is busy with something else than a chat. A chat that cannot be arranged (no
   // way to the meeting point) is reported, and the dropped one simply stays where it was put: it is no failure of
   // the game.

@@ -77,19 +77,29 @@ float GlobalNumber(const char* sName) {
   return std::isfinite(d) ? static_cast<float>(d) : 0.f;
 }
 
-// A free entry (use count 0) drawn uniformly when there is one, else any entry; its use count rises. Null for an
-// empty list.
-SourcePosition* ChoosePosition(SourcePositionList& lPositions) {
+// Whether anyone holds the entry, under this list or under the other list naming the same point (a drop position that
+// is also an action position is one place on the ground, whichever way a villager came to stand on it).
+bool IsTaken(const SourcePosition& position, const SourcePositionList* pSamePlaces) {
+  if (position.m_iUseCount != 0) return true;
+  if (!pSamePlaces) return false;
+  for (const SourcePosition& other : *pSamePlaces) {
+    if (other.m_iUseCount != 0 && IsSavedPoint(other.m_vPosition, position.m_vPosition)) return true;
+  }
+  return false;
+}
+
+// A free entry drawn uniformly when there is one, else any entry; its use count rises. Null for an empty list.
+SourcePosition* ChoosePosition(SourcePositionList& lPositions, const SourcePositionList* pSamePlaces) {
   if (lPositions.empty()) return nullptr;
   int iFree = 0;
   for (const SourcePosition& position : lPositions) {
-    if (position.m_iUseCount == 0) ++iFree;
+    if (!IsTaken(position, pSamePlaces)) ++iFree;
   }
   const bool bAmongFree = iFree > 0;
   const int iCount = bAmongFree ? iFree : static_cast<int>(lPositions.size());
   int k = g_pRandom ? g_pRandom->RandRange(0, iCount - 1) : 0;
   for (SourcePosition& position : lPositions) {
-    if (bAmongFree && position.m_iUseCount != 0) continue;
+    if (bAmongFree && IsTaken(position, pSamePlaces)) continue;
     if (k-- == 0) {
       ++position.m_iUseCount;
       return &position;
@@ -241,12 +251,14 @@ void MGSource::LoadStateFromLua(const TLuaTable* pTable) { HX2DLoadFields(pTable
 bool MGSource::IsAvailable() { return !IsEmpty(); }
 
 bool MGSource::GetActionPosition(TVec2& vOut) {
-  if (SourcePosition* pChosen = ChoosePosition(m_lActionPositions)) vOut = pChosen->m_vPosition;
+  if (SourcePosition* pChosen = ChoosePosition(m_lActionPositions, m_bDropAsAction ? &m_lDropPositions : nullptr))
+    vOut = pChosen->m_vPosition;
   return m_bUseDropPosition;
 }
 
 bool MGSource::GetDropPosition(TVec2& vOut, HX2DRenderableObject*) {
-  if (SourcePosition* pChosen = ChoosePosition(m_lDropPositions)) vOut = pChosen->m_vPosition;
+  if (SourcePosition* pChosen = ChoosePosition(m_lDropPositions, m_bDropAsAction ? &m_lActionPositions : nullptr))
+    vOut = pChosen->m_vPosition;
   return m_bUseDropPosition;
 }
 
@@ -258,8 +270,11 @@ void MGSource::RemoveUser(HX2DObject* pCharacter) {
   if (!pCharacter) return;
   auto itUser = m_mUsers.find(pCharacter->GetID());
   if (itUser == m_mUsers.end() || itUser->second != pCharacter) return;
-  if (HX2DRenderableObject* pRenderable = dynamic_cast<HX2DRenderableObject*>(pCharacter))
+  if (HX2DRenderableObject* pRenderable = dynamic_cast<HX2DRenderableObject*>(pCharacter)) {
     ReleasePosition(m_lActionPositions, pRenderable->GetPosition());
+    // A worker who stayed where she was let go kept that drop place while she worked here.
+    ReleasePosition(m_lDropPositions, pRenderable->GetPosition());
+  }
   m_mUsers.erase(itUser);
 }
 

@@ -89,8 +89,10 @@ class MGSource : public HX2DMultiRenderableObject,
   ErrorCodeID OnPick(const TVec2& vWorldPoint) override;
   // HX2DIDropInteraction: a character dropped here takes the job of the first quest element it can start here.
   ErrorCodeID OnDropInteraction(HX2DRenderableObject* pObject) override;
-  // A free drop position (any one when all are used), its use count raised. Returns whether the source uses its
-  // drop positions, not whether one was found; vOut is untouched when there is none.
+  // A free drop position (any one when all are used), its use count raised; with "drop_as_action" a drop position
+  // whose action position is taken is not free either (and the other way round for GetActionPosition): it is one
+  // place on the ground. Returns whether the source uses its drop positions, not whether one was found; vOut is
+  // untouched when there is none.
   bool GetDropPosition(TVec2& vOut, HX2DRenderableObject* pObject) override;
 
   // The same choice over the action positions; same result rule.
@@ -106,7 +108,7 @@ class MGSource : public HX2DMultiRenderableObject,
   // Characters working here (not owned). A second AddUser of the same id keeps the first entry; RemoveUser of a
   // character that is not a user does nothing.
   void AddUser(HX2DObject* pCharacter);
-  // Frees the action position the character stands on (exactly) and forgets the character.
+  // Frees the action position and the drop position the character stands on (exactly) and forgets the character.
   void RemoveUser(HX2DObject* pCharacter);
   bool IsUser(const HX2DObject* pCharacter) const;
   const std::map<ObjectID, HX2DObject*>& GetUsers() const { return m_mUsers; }

@@ -10,6 +10,7 @@
 #include "sdk/gfx/TAnimatedSprite.h"
 #include "sdk/gfx/TRenderer.h"
 #include "sdk/gfx/TTexture.h"
+#include "sdk/script/LuaLimits.h"
 #include "sdk/script/TLuaTable.h"
 #include "sdk/sound/TSoundManager.h"
 #include "sdk/storage/TStringTable.h"
@@ -22,7 +23,10 @@ std::map<str, str>& TPlatform::Config() {
   return s_mConfig;
 }
 
-void TPlatform::SetConfig(const str& key, const str& value) { Config()[key] = value; }
+void TPlatform::SetConfig(const str& key, const str& value) {
+  Config()[key] = value;
+  lw::LuaLimits::ConfigurationChanged();
+}
 
 str TPlatform::GetConfig(const str& key, const str& def) {
   auto it = Config().find(key);
@@ -46,7 +50,10 @@ str TPlatform::SystemLanguage() {
   return str();
 }
 
-void TPlatform::ClearConfig() { Config().clear(); }
+void TPlatform::ClearConfig() {
+  Config().clear();
+  lw::LuaLimits::ConfigurationChanged();
+}
 
 TPlatform::TPlatform(std::unique_ptr<lw::IBackend> backend, int iMaxFrames)
     : m_pBackend(std::move(backend)), m_pStringTable(std::make_unique<TStringTable>()), m_iMaxFrames(iMaxFrames) {

@@ -66,6 +66,9 @@ int SizeClass(size_t iSize) { return 63 - __builtin_clzll(static_cast<unsigned l
 // What every limited state holds together.
 size_t g_iMemoryTotal = 0;
 
+// Counts the changes of the platform configuration.
+uint64_t g_uConfigVersion = 0;
+
 // A positive whole number from the platform configuration, else the default.
 long long ConfigNumber(const char* sKey, long long iDefault) {
   str text = TPlatform::GetConfig(sKey, "");
@@ -92,6 +95,7 @@ LuaLimits::LuaLimits() {
   m_iMemoryMax = static_cast<size_t>(ConfigNumber("scriptmemorymax", static_cast<long long>(kDefaultMemoryMax)));
   m_iConfiguredMemoryMax = m_iMemoryMax;
   m_iInstructionMax = ConfigNumber("scriptinstructionmax", kDefaultInstructionMax);
+  m_uConfigVersion = g_uConfigVersion;
 }
 
 lua_State* LuaLimits::MakeState(LuaLimits* pLimits, lua_Alloc fnAlloc) {
@@ -137,10 +141,14 @@ void LuaLimits::SetMemoryMax(size_t iBytes) {
 }
 
 void LuaLimits::SetInstructionMax(long long iInstructions) {
-  if (iInstructions > 0) m_iInstructionMax = iInstructions;
+  if (iInstructions <= 0) return;
+  m_iInstructionMax = iInstructions;
+  m_bInstructionMaxConfigured = false;
 }
 
 uint64_t LuaLimits::GetRunSerial() { return g_Run.uSerial; }
+
+void LuaLimits::ConfigurationChanged() { ++g_uConfigVersion; }
 
 size_t LuaLimits::GetTotalMemoryUsed() { return g_iMemoryTotal; }
 
@@ -407,6 +415,10 @@ void LuaLimits::CallScope::Enter(long long iInstructionMax) {
     lua_gc(L, LUA_GCCOLLECT, 0);
   }
   if (g_Run.iDepth++ == 0) {
+    if (m_pLimits->m_bInstructionMaxConfigured && m_pLimits->m_uConfigVersion != g_uConfigVersion) {
+      m_pLimits->m_iInstructionMax = ConfigNumber("scriptinstructionmax", kDefaultInstructionMax);
+      m_pLimits->m_uConfigVersion = g_uConfigVersion;
+    }
     g_Run.iInstructions = 0;
     g_Run.iMax = m_pLimits->m_iInstructionMax;
     if (iInstructionMax > 0 && iInstructionMax < g_Run.iMax) g_Run.iMax = iInstructionMax;

@@ -33,7 +33,9 @@ namespace lw {
 // call, whatever state that is in; and the configured memory cap also bounds what every limited state holds
 // together, so many small states cannot add up to many caps (SetMemoryMax narrows one state's own cap only).
 // Both limits come from the platform configuration when the state is made: "scriptmemorymax" (bytes) and
-// "scriptinstructionmax" (instructions per call).
+// "scriptinstructionmax" (instructions per call). The instruction budget follows the configuration as it changes
+// afterwards, unless SetInstructionMax chose the state's own: the pools' shared states live as long as the
+// program, so a budget read once would be the one of whenever their first script ran.
 //
 // A shared state (NewSharedState) holds many small scripts, each on a thread of its own (TScriptPool): there the
 // memory cap is each script's, through accounts. Every block the state allocates is charged to the account of the
@@ -92,6 +94,9 @@ public:
   static uint64_t GetRunSerial();
   // The bytes every state made by NewState or NewSharedState holds together.
   static size_t GetTotalMemoryUsed();
+  // The platform configuration changed (TPlatform calls it): the budgets that follow it are read again at their
+  // next call.
+  static void ConfigurationChanged();
 
   // 0 keeps the current value.
   void SetMemoryMax(size_t iBytes);
@@ -192,6 +197,9 @@ private:
   // "scriptmemorymax" when the state was made: what every limited state may hold together while this one grows.
   size_t m_iConfiguredMemoryMax = kDefaultMemoryMax;
   long long m_iInstructionMax = kDefaultInstructionMax;
+  // The configuration m_iInstructionMax was read from; false once SetInstructionMax chose it.
+  uint64_t m_uConfigVersion = 0;
+  bool m_bInstructionMaxConfigured = true;
   int m_iCallDepth = 0;
   // The thread the outermost scope on this state was opened with, alive while the scope lasts.
   lua_State* m_pCalledThread = nullptr;

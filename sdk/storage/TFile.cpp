@@ -22,6 +22,12 @@ const size_t kWriteBufferBytes = 64 * 1024;
 long s_lWriteLimit = -1;
 long s_lWrittenSinceLimit = 0;
 str s_sWriteLimitNative;  // empty: the limit applies to every file
+str s_sCommitFaultNative;
+TFile::CommitFault s_eCommitFault = TFile::kNoCommitFault;
+
+TFile::CommitFault CommitFaultOf(const str& native) {
+  return !s_sCommitFaultNative.empty() && native == s_sCommitFaultNative ? s_eCommitFault : TFile::kNoCommitFault;
+}
 
 bool IsRegularFile(const str& native) {
   struct stat st;
@@ -187,7 +193,7 @@ str FolderPrefix(const str& folder) {
 
 } // namespace
 
-TFile::TFile() : m_pFile(nullptr), m_iMode(kRead), m_bWriteFailed(false), m_bSynced(false) {}
+TFile::TFile() : m_pFile(nullptr), m_iMode(kRead), m_bWriteFailed(false), m_bSynced(false), m_bReplaced(false) {}
 
 TFile::~TFile() {
   // A replacement that was never closed was abandoned (its writer stopped at a failure): the old file stays.
@@ -268,7 +274,9 @@ long TFile::Size() {
 
 bool TFile::Sync() {
   if (!m_pFile || m_iMode == kRead) return false;
-  if (m_bSynced) return true;
+  // A write abandoned after its sync (its owner stopped at a failure elsewhere) is not committed by the Close
+  // that follows.
+  if (m_bSynced) return !m_bWriteFailed;
   // Buffered bytes can still fail to reach the disk here (a full disk shows up at flush time).
   if (m_bWriteFailed || std::fflush(m_pFile) != 0 || ::fsync(fileno(m_pFile)) != 0) {
     m_bWriteFailed = true;
@@ -290,11 +298,14 @@ bool TFile::Close() {
   m_pFile = nullptr;
   if (std::fclose(pFile) != 0) ok = false;
 
+  m_bReplaced = false;
   if (!m_sTemp.empty()) {
-    if (ok) ok = std::rename(m_sTemp.c_str(), m_sNative.c_str()) == 0;
+    const CommitFault eFault = CommitFaultOf(m_sNative);
+    if (ok) ok = eFault != kRenameFails && std::rename(m_sTemp.c_str(), m_sNative.c_str()) == 0;
     if (!ok) ::unlink(m_sTemp.c_str());
+    m_bReplaced = ok;
     // The rename is only as durable as the folder entry that records it.
-    if (ok) ok = SyncNativeFolderOf(m_sNative);
+    if (ok) ok = eFault != kFolderSyncFails && SyncNativeFolderOf(m_sNative);
   }
   m_sTemp.clear();
   m_sNative.clear();
@@ -469,6 +480,12 @@ int TFile::RemoveStaleTempFiles() {
   int removed = 0;
   RemoveTempsUnder(fs::path(lw::GetUserRoot()), removed);
   return removed;
+}
+
+void TFile::SetCommitFaultForTests(const str& path, CommitFault fault) {
+  s_sCommitFaultNative.clear();
+  s_eCommitFault = fault;
+  if (!path.empty() && fault != kNoCommitFault) lw::ResolvePath(path, s_sCommitFaultNative);
 }
 
 void TFile::SetWriteLimitForTests(long bytes, const str& onlyPath) {

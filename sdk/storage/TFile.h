@@ -39,9 +39,13 @@ public:
   // disk refused; the file will then not be committed. Close does not sync again what is already synced.
   bool Sync();
   // For a write: commits the temp file over the target, or drops it when a write failed. False when nothing was
-  // open or the new contents could not be put in place.
+  // open or the new contents could not be put in place, or when the folder could not be synced after they were
+  // (IsReplaced then tells the two apart).
   bool Close();
   bool IsValid() const { return m_pFile != nullptr; }
+  // After the last Close of a write: the new contents took the target's name (even if the folder sync that
+  // followed failed).
+  bool IsReplaced() const { return m_bReplaced; }
 
   // A regular file at that path, in the data folder or the user folder.
   static bool Exists(const str& path);
@@ -101,6 +105,11 @@ public:
   // Simulates a full disk: once that many bytes have been written in total from now on, writes come up short.
   // -1 turns it off. With onlyPath, only writes to that file are limited (the error log keeps working).
   static void SetWriteLimitForTests(long bytes, const str& onlyPath = "");
+  // Simulates a disk that refuses the last step of a write's Close on that file: the rename over the target
+  // (nothing replaced), or the folder's sync right after it (replaced, not confirmed). kNoCommitFault (or an empty
+  // path) turns it off.
+  enum CommitFault { kNoCommitFault, kRenameFails, kFolderSyncFails };
+  static void SetCommitFaultForTests(const str& path, CommitFault fault);
 
 private:
   bool ReadRest(str& out);
@@ -109,6 +118,7 @@ private:
   int m_iMode;
   bool m_bWriteFailed;
   bool m_bSynced;
+  bool m_bReplaced;
   str m_sNative;
   str m_sTemp;
 };

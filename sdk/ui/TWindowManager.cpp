@@ -347,7 +347,14 @@ void TWindowManager::FinishDispatch() {
   }
   if (m_bHoverDirty) {
     m_bHoverDirty = false;
-    if (m_bMouseKnown) UpdateHover(ChainAt(m_MousePos));
+    if (m_bMouseKnown) {
+      TWindow* pWas = GetHoveredWindow();
+      UpdateHover(ChainAt(m_MousePos));
+      // Another window under a still pointer (a layer opened or closed over it): the hover handler hears it as it
+      // would from a move, so that what it showed for the window before does not stay over the new one.
+      TWindow* pNow = GetHoveredWindow();
+      if (m_pHoverHandler && pNow && pNow != pWas) m_pHoverHandler->OnHover(pNow, pNow->ScreenToClient(m_MousePos));
+    }
   }
 }
 

@@ -41,7 +41,11 @@
 #include "game/core/MGSettings.h"
 #include "game/play/MGGame.h"
 #include "game/quests/MGQuestElement.h"
+#include "game/ui/MGAnimatedWindow.h"
+#include "game/ui/MGFaeryWindow.h"
 #include "game/ui/MGGameWindow.h"
+#include "game/ui/MGHighlightButton.h"
+#include "game/ui/MGMapWindow.h"
 #include "game/world/MGAnimatedObject.h"
 #include "game/world/MGBackground.h"
 #include "game/world/MGCharacter.h"
@@ -121,11 +125,47 @@ function Scenario.CreateTribe(name)
     return false
   end
 end
+-- A step that answers the faery's welcome of a new game as the player does, once it has faded in: "skip" ticks
+-- "No more hints" (unless the hints are already off, the box then ticked) and clicks "OK", and the step ends once
+-- the lessons are over; "follow" leaves the dialog up for the driver. A game outside the linear tutorial, or a
+-- level without a welcome, has nothing to answer.
+function Scenario.AnswerTutorial(answer)
+  assert(answer == "skip" or answer == "follow", "AnswerTutorial takes \"skip\" or \"follow\"")
+  local waited, shownAt, clicked = 0, nil, false
+  return function()
+    if not shownAt then
+      if not IsGameInLinearTuto() then return true end
+      if not Scenario.IsShown("tutodialog") then
+        waited = waited + 1
+        return waited > 10
+      end
+      shownAt = Scenario.Clock()
+    end
+    if answer == "follow" then return true end
+    if Scenario.Clock() - shownAt < 600 then return false end
+    if not clicked then
+      if GetTutoOn() then
+        assert(Scenario.Click("tutobox"), "the welcome offers no \"No more hints\"")
+        return false
+      end
+      clicked = Scenario.Click("OK")
+      return false
+    end
+    if Scenario.IsShown("tutodialog") then return false end
+    assert(not IsGameInLinearTuto(), "the lessons go on after the welcome was answered \"No more hints\"")
+    return true
+  end
+end
 -- A step that starts a new game as the player does: once the main menu is on top (a tribe founded first on a fresh
--- user folder), "New game", then the whole loading, until the game plays (PLAYING, loading stage 0). An error that
--- stops the loading fails the scenario. onLoading, when given, is called at each frame of the loading.
-function Scenario.NewGame(onLoading)
-  local clicked = false
+-- user folder), "New game", then the whole loading, until the game plays (PLAYING, loading stage 0), then the
+-- faery's welcome answered (Scenario.AnswerTutorial). An error that stops the loading fails the scenario. The
+-- argument is onLoading, or a table { onLoading = f, tutorial = "skip" (the default) or "follow" }; onLoading,
+-- when given, is called at each frame of the loading.
+function Scenario.NewGame(options)
+  if type(options) ~= "table" then options = { onLoading = options } end
+  local onLoading = options.onLoading
+  local answer = Scenario.AnswerTutorial(options.tutorial or "skip")
+  local clicked, playing = false, false
   local tribe = Scenario.CreateTribe()
   local founded = false
   return function(frame)
@@ -138,9 +178,13 @@ function Scenario.NewGame(onLoading)
       clicked = Scenario.Click("startover")
       if not clicked then return false end
     end
-    if onLoading then onLoading(frame) end
-    assert(not Scenario.GameWindowError(), "the loading stopped on an error")
-    return Scenario.GameState() == "PLAYING" and Scenario.LoadingStep() == 0
+    if not playing then
+      if onLoading then onLoading(frame) end
+      assert(not Scenario.GameWindowError(), "the loading stopped on an error")
+      playing = Scenario.GameState() == "PLAYING" and Scenario.LoadingStep() == 0
+      if not playing then return false end
+    end
+    return answer()
   end
 end
 -- The player's hand carrying a villager to a point: it rests on her body, presses, lifts her away and lets her go
@@ -359,6 +403,16 @@ int LuaIsShown(lua_State* L) {
   return 1;
 }
 
+// Whether the button of that name on screen glows for the player's eye (its highlight plays).
+int LuaGlowing(lua_State* L) {
+  TWindow* pWindow = FindShown(lw::LuaStringAt(L, 1, ""));
+  const MGAnimatedWindow* pGlow = pWindow && pWindow->IsKindOf(MGHighlightButton::ClassId())
+                                      ? static_cast<MGHighlightButton*>(pWindow)->GetHighlight()
+                                      : nullptr;
+  lua_pushboolean(L, pGlow && pGlow->IsEnabled() && pGlow->IsPlaying());
+  return 1;
+}
+
 int LuaText(lua_State* L) {
   TWindow* pWindow = FindShown(lw::LuaStringAt(L, 1, ""));
   if (pWindow && pWindow->IsKindOf(TText::ClassId())) {
@@ -454,6 +508,44 @@ int LuaViewPoint(lua_State* L) {
   lua_pushnumber(L, v.x);
   lua_pushnumber(L, v.y);
   return 2;
+}
+
+// The world point a click at the screen point stands for on the open map: x, y; nil without a map or outside it.
+int LuaMapPoint(lua_State* L) {
+  MGMapWindow* pMap = MGMapWindow::GetInstance();
+  const TRect rect = pMap ? pMap->GetScreenRect() : TRect();
+  const TPoint point(static_cast<int>(lw::LuaNumberAt(L, 1, 0)) - rect.left,
+                     static_cast<int>(lw::LuaNumberAt(L, 2, 0)) - rect.top);
+  TVec2 vWorld;
+  if (!pMap || !pMap->MapPointToWorld(point, vWorld)) {
+    lua_pushnil(L);
+    return 1;
+  }
+  lua_pushnumber(L, vWorld.x);
+  lua_pushnumber(L, vWorld.y);
+  return 2;
+}
+
+// Whether the highlight button of that name on screen glows.
+int LuaHighlighted(lua_State* L) {
+  TWindow* pWindow = FindShown(lw::LuaStringAt(L, 1, ""));
+  const auto* pButton = dynamic_cast<MGHighlightButton*>(pWindow);
+  const MGAnimatedWindow* pGlow = pButton ? pButton->GetHighlight() : nullptr;
+  lua_pushboolean(L, pGlow && pGlow->IsEnabled() && pGlow->IsPlaying());
+  return 1;
+}
+
+// The guide faery: her screen point and speed (x, y, speed); nil without her.
+int LuaFaery(lua_State* L) {
+  MGFaeryWindow* pFaery = MGFaeryWindow::GetInstance();
+  if (!pFaery || !pFaery->IsCreated()) {
+    lua_pushnil(L);
+    return 1;
+  }
+  lua_pushnumber(L, pFaery->GetPosition().x);
+  lua_pushnumber(L, pFaery->GetPosition().y);
+  lua_pushnumber(L, pFaery->GetSpeed());
+  return 3;
 }
 
 // A key pressed and released: a key code, or "escape".
@@ -891,11 +983,13 @@ void RegisterScenarioTable(lua_State* L) {
       {"Pass", LuaPass},           {"Restart", LuaRestart},         {"Fail", LuaFail},
       {"ExpectError", LuaExpectError}, {"GameState", LuaGameState}, {"LoadingStep", LuaLoadingStep},
       {"GameWindowError", LuaGameWindowError}, {"TopLayout", LuaTopLayout}, {"IsShown", LuaIsShown},
+      {"Glowing", LuaGlowing},
       {"Text", LuaText},           {"Value", LuaValue},             {"Click", LuaClick},
       {"Rect", LuaRect},
       {"Key", LuaKey},             {"Log", LuaLog},                 {"DrawOrder", LuaDrawOrder},
       {"Type", LuaType},
       {"Object", LuaObject},       {"Mouse", LuaMouse},             {"ScreenPoint", LuaScreenPoint},
+      {"MapPoint", LuaMapPoint},   {"Highlighted", LuaHighlighted}, {"Faery", LuaFaery},
       {"Pointer", LuaPointer},     {"ViewPoint", LuaViewPoint},     {"Close", LuaClose},         {"Seed", LuaSeed},
       {"Picture", LuaPicture},     {"Villagers", LuaVillagers},     {"Villager", LuaVillager},
       {"Source", LuaSource},       {"Collectibles", LuaCollectibles}, {"ObjectCounts", LuaObjectCounts},

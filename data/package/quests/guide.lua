@@ -69,8 +69,26 @@ Event{ name = "EV_lost_traveller", random_weight = 1, duration = 0, delay = 0,
 -- information panel). The linear steps teach the first harvest one after the other; the game raises the others
 -- by name the first time their situation comes, once the linear tutorial is over.
 
--- The linear tutorial, step by step. Each callback raises the next step.
+-- The game as it is played once the lessons are over: every button, the collectibles, any villager anywhere.
+function EndLinearTutorial()
+  G_tuto_stage = 5
+  SetInLinearTutorial(false)
+  SetMapButtonActivated(true)
+  SetTomeButtonActivated(true)
+  SetSpeedButtonActivated(true)
+  SetCollectionEnabled(true)
+  SetTutorialDrop("", "")
+end
+
+-- The linear tutorial, step by step. Each callback raises the next step. A player who wants no hints (the
+-- welcome's "No more hints" ticked, or the hints already off in the options) skips the lessons: the village is
+-- free at once.
 function TUTO_L1_End()
+  if not GetTutoOn() then
+    CompleteAllLinearTutorialCallbacks()
+    EndLinearTutorial()
+    return
+  end
   G_tuto_stage = 1
   DisplayTutorialCallback("TUTO_L2_pick", "Fernia")
 end
@@ -90,13 +108,7 @@ function TUTO_L3_Begin()
 end
 
 function TUTO_L5_End()
-  G_tuto_stage = 5
-  SetInLinearTutorial(false)
-  SetMapButtonActivated(true)
-  SetTomeButtonActivated(true)
-  SetSpeedButtonActivated(true)
-  SetCollectionEnabled(true)
-  SetTutorialDrop("", "")
+  EndLinearTutorial()
   Save()
 end
 
@@ -105,7 +117,7 @@ function StartLinearTutorial()
   if IsGameInLinearTuto() then DisplayTutorialCallback("TUTO_L1_welcome", "") end
 end
 
-TutorialCallback{ name = "TUTO_L1_welcome", linear = true, has_next_action = true, use_checkbox = false,
+TutorialCallback{ name = "TUTO_L1_welcome", linear = true, has_next_action = true,
   callback_end = "TUTO_L1_End" }
 TutorialCallback{ name = "TUTO_L2_pick", linear = true, faery_window = true, callback_begin = "TUTO_L2_Begin",
   prerequisites = { "TUTO_L1_welcome" } }

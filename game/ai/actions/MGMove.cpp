@@ -69,11 +69,19 @@ ErrorCodeID MGMove::Save(HX2DFile* pFile) { return SaveWalk(pFile, this, GetBloc
 ErrorCodeID MGMove::SetInProgress() {
   HX2D_CALL(MGAction::SetInProgress());
   HX2D_CALL(RetrieveInProgressStatus());
-  return 0;
+  return PlanPath();
 }
 
 ErrorCodeID MGMove::RetrieveInProgressStatus() {
   HX2D_CALL(MGAction::RetrieveInProgressStatus());
+  // A walk read back from a save resumes before the level has laid again the ground its saved game had opened (the
+  // deck of a bridge mended in it, laid once the whole save has run): it plans at its first step, on that ground.
+  m_bPathToPlan = GetState() == ActionState::IN_PROGRESS;
+  return 0;
+}
+
+ErrorCodeID MGMove::PlanPath() {
+  m_bPathToPlan = false;
   if (GetState() != ActionState::IN_PROGRESS) return 0;
   const MGAnimatedObject* pOwner = GetAnimatedOwner();
   HX2D_CHECK(pOwner != NULL, ERROR_NULL_POINTER);
@@ -95,6 +103,7 @@ bool MGMove::IsFinished() {
 void MGMove::GetNextPosition(TVec2& vOut) {
   const MGAnimatedObject* pOwner = GetAnimatedOwner();
   if (!pOwner) return;
+  if (m_bPathToPlan) HX2D_REPORT(PlanPath());
   vOut = m_lWaypoints.empty() ? pOwner->GetPosition() : GetNextWaypoint(m_lWaypoints, pOwner->GetPosition());
 }
 

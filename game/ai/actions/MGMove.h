@@ -18,8 +18,8 @@ class MGMoveDesc : public MGActionDesc, public MGMoveData {
   ActionType GetType() const override { return ActionType::MOVE; }
 };
 
-// A walk along a path planned in the walkable-area graph. Planning happens when the walk starts (and when a loaded
-// game resumes it); each frame the owner asks GetNextPosition and steps toward it at its own speed (StepOwner), and
+// A walk along a path planned in the walkable-area graph. Planning happens when the walk starts (and at the first
+// step of a walk a loaded game resumes); each frame the owner asks GetNextPosition and steps toward it at its own speed (StepOwner), and
 // the walk is over when the owner stands exactly on the destination, the last point of the path.
 class MGMove : public MGAction, protected MGMoveData {
  public:
@@ -32,8 +32,7 @@ class MGMove : public MGAction, protected MGMoveData {
   ErrorCodeID SetInProgress() override;
   ActionType GetType() const override { return ActionType::MOVE; }
   bool IsFinished() override;
-  // In progress: plans the path from the owner's position. An unreachable destination is ERROR_UNREACHABLE and leaves
-  // the path as it was (empty for a new walk), so the owner stays where it is.
+  // A walk resumed in progress (from a save) plans its path at its first step, once the level is whole again.
   ErrorCodeID RetrieveInProgressStatus() override;
   void GetNextPosition(TVec2& vOut) override;
   str GetLabel() override;
@@ -67,7 +66,11 @@ class MGMove : public MGAction, protected MGMoveData {
  protected:
   // The block name of the save ("Move", "Flee").
   virtual const char* GetBlockName() const { return "Move"; }
+  // In progress: plans the path from the owner's position. An unreachable destination is ERROR_UNREACHABLE and leaves
+  // the path as it was (empty for a new walk), so the owner stays where it is.
+  ErrorCodeID PlanPath();
   std::list<TVec2> m_lWaypoints;
+  bool m_bPathToPlan = false;
 };
 
 // A walk the brain makes itself, deleted when done: sName is the location (bIsLocation) or the label of the walk.

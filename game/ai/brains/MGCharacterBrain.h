@@ -183,6 +183,9 @@ class MGCharacterBrain : public MGBrain {
   // bTaken is false when a script run on the way (a cancel callback, the work condition) gave the villager
   // another job or none: the caller then leaves the brain as the script left it.
   ErrorCodeID TakeJob(MGQuestElement* pQuestElement, bool bCancel, bool& bTaken);
+  // Once the job's queue has started: the drop place she stands on stays hers while she works there (the job's start
+  // freed them all).
+  void KeepOwnDropPlace();
   // The end of a cycle of the job, of a need, or of a meal (the intention that just finished was a meal).
   ErrorCodeID EndCycle(bool bAteLast);
   // The need is over: back to the job to come back to, when it goes on and takes the villager again.

@@ -34,6 +34,17 @@ void TriggerJobTutorial(const MGQuestElement* pElement) {
 const str* const kBanquetWorkNames[] = {&MGQuestElement::m_sBanquetCook, &MGQuestElement::m_sBanquetBrew,
                                         &MGQuestElement::m_sBanquetPlay};
 
+// The work beginning frees the drop places of the job's object for those about to walk to where they work; a worker
+// who stays where she stands (let go there, or waiting there for a hand) keeps hers counted, or the next villager let
+// go on the object, or sent to work from it, would be put on her while another place is free. A villager walking
+// somewhere holds no drop place.
+void KeepDropPlaceOf(MGSource* pSource, MGCharacter* pUser) {
+  const MGCharacterBrain* pBrain = pUser->GetBrain();
+  const MGAction* pCurrent = pBrain ? pBrain->GetCurrentIntention() : nullptr;
+  if (pCurrent && pCurrent->GetType() == ActionType::MOVE) return;
+  pSource->UseDropPosition(pUser->GetPosition());
+}
+
 } // namespace
 
 ErrorCodeID MGCharacterBrain::UnloadQuestElement(bool bCancel) {
@@ -69,7 +80,12 @@ ErrorCodeID MGCharacterBrain::TakeJob(MGQuestElement* pQuestElement, bool bCance
     m_bStandby = true;
     return 0;
   }
-  if (m_pCurrentQuestElement->GetSource()) m_pCurrentQuestElement->GetSource()->ResetDropPositions();
+  if (MGSource* pSource = m_pCurrentQuestElement->GetSource()) {
+    pSource->ResetDropPositions();
+    // This villager's own place is known once she knows whether she walks (KeepOwnDropPlace).
+    for (MGCharacter* pUser : m_pCurrentQuestElement->GetUsers())
+      if (pUser != pCharacter) KeepDropPlaceOf(pSource, pUser);
+  }
   m_lIntentions = m_pCurrentQuestElement->CopyActions();
   return 0;
 }
@@ -78,7 +94,10 @@ ErrorCodeID MGCharacterBrain::LoadQuestElement(MGQuestElement* pQuestElement, bo
   bool bTaken = false;
   HX2D_CALL(TakeJob( pQuestElement, bCancel, bTaken ));
   if (!bTaken) return 0;
-  if (!m_bStandby) HX2D_CALL(InitializeIntentions( bOnLoop || !m_pCurrentQuestElement->HasToStayWhereDropped() ));
+  if (!m_bStandby) {
+    HX2D_CALL(InitializeIntentions( bOnLoop || !m_pCurrentQuestElement->HasToStayWhereDropped() ));
+    KeepOwnDropPlace();
+  }
   TriggerJobTutorial(pQuestElement);
   return 0;
 }
@@ -96,11 +115,19 @@ ErrorCodeID MGCharacterBrain::LoadQuestElementOnDrop(MGQuestElement* pQuestEleme
     const unsigned uGeneration = m_uQueueGeneration;
     HX2D_CALL(InitializeIntentions( bOnLoop || !m_pCurrentQuestElement->HasToStayWhereDropped() ));
     if (uGeneration != m_uQueueGeneration || !m_pCurrentQuestElement) return 0;
+    KeepOwnDropPlace();
     HX2D_CALL(MGSoundBook::Get().PlayFX( Layer::CHARACTERS, "fx/victoire.lua", GetOwner()->GetName(), 0, 0 ));
   }
   if (pQuestElement->IsTraining()) TriggerTutorial("TUTO_training_zone");
   TriggerJobTutorial(pQuestElement);
   return 0;
+}
+
+void MGCharacterBrain::KeepOwnDropPlace() {
+  MGCharacter* pCharacter = GetCharacter();
+  // A script run on the way may have taken the job away or put it on hold.
+  if (!pCharacter || !m_pCurrentQuestElement || m_bStandby || !m_pCurrentQuestElement->GetSource()) return;
+  KeepDropPlaceOf(m_pCurrentQuestElement->GetSource(), pCharacter);
 }
 
 void MGCharacterBrain::DropQuestElementToLoad() {

@@ -38,7 +38,11 @@ TexHandle SdlRenderDevice::CreateTexture(const TImageData& image, const str& sNa
       SDL_CreateTexture(m_pRenderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, image.m_iWidth, image.m_iHeight);
   if (!tex) return 0;
   SDL_UpdateTexture(tex, nullptr, image.m_vPixels.data(), image.m_iWidth * 4);
-  SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+  return TakeSlot(tex, image.m_iWidth, image.m_iHeight);
+}
+
+TexHandle SdlRenderDevice::TakeSlot(SDL_Texture* pTexture, int iWidth, int iHeight) {
+  SDL_SetTextureBlendMode(pTexture, SDL_BLENDMODE_BLEND);
   TexHandle h;
   if (!m_vFree.empty()) {
     h = m_vFree.back();
@@ -48,11 +52,33 @@ TexHandle SdlRenderDevice::CreateTexture(const TImageData& image, const str& sNa
     h = static_cast<TexHandle>(m_vSlots.size());
   }
   m_vSlots[h - 1] = Slot();
-  m_vSlots[h - 1].m_pTexture = tex;
-  m_vSlots[h - 1].m_fWidth = static_cast<float>(image.m_iWidth);
-  m_vSlots[h - 1].m_fHeight = static_cast<float>(image.m_iHeight);
+  m_vSlots[h - 1].m_pTexture = pTexture;
+  m_vSlots[h - 1].m_fWidth = static_cast<float>(iWidth);
+  m_vSlots[h - 1].m_fHeight = static_cast<float>(iHeight);
   m_vSlots[h - 1].m_iBlend = SDL_BLENDMODE_BLEND;
   return h;
+}
+
+TexHandle SdlRenderDevice::CreateTarget(int iWidth, int iHeight, const str&) {
+  if (!m_pRenderer || iWidth <= 0 || iHeight <= 0 || !SDL_RenderTargetSupported(m_pRenderer)) return 0;
+  // The pictures' own format: copying between the two is then the renderer's plainest copy.
+  SDL_Texture* tex = SDL_CreateTexture(m_pRenderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, iWidth, iHeight);
+  if (!tex) return 0;
+  return TakeSlot(tex, iWidth, iHeight);
+}
+
+bool SdlRenderDevice::SetTarget(TexHandle hTarget) {
+  if (!m_pRenderer) return false;
+  SDL_Texture* tex = GetSdlTexture(hTarget);
+  if (hTarget != 0 && !tex) return false;
+  if (SDL_SetRenderTarget(m_pRenderer, tex) != 0) return false;
+  if (tex) {
+    // Cleared as it is, not blended: what was drawn before is gone.
+    SDL_SetRenderDrawBlendMode(m_pRenderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(m_pRenderer, 0, 0, 0, 0);
+    SDL_RenderClear(m_pRenderer);
+  }
+  return true;
 }
 
 void SdlRenderDevice::DestroyTexture(TexHandle hTexture) {

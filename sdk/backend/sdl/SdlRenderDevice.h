@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "sdk/gfx/IRenderDevice.h"
+#include "sdk/gfx/IRenderTargets.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -17,7 +18,7 @@ namespace lw {
 // the same in a run or alone). On SDL's software renderer quads come one by one: those that stay upright (moved,
 // scaled, mirrored) go through SDL_RenderCopy, turned ones through SDL_RenderCopyEx, the renderer's own turned copy,
 // both several times cheaper there than its triangles; only sheared ones through SDL_RenderGeometry.
-class SdlRenderDevice : public IRenderDevice {
+class SdlRenderDevice : public IRenderDevice, public IRenderTargets {
  public:
   explicit SdlRenderDevice(SDL_Renderer* pRenderer);
   ~SdlRenderDevice() override;
@@ -30,6 +31,8 @@ class SdlRenderDevice : public IRenderDevice {
   void FillRect(const TRectF& rect, const TColor& color) override;
   void SetClip(const TRect* pClip) override;
   void SetFilteringMode(int iMode) override;
+  TexHandle CreateTarget(int iWidth, int iHeight, const str& sName) override;
+  bool SetTarget(TexHandle hTarget) override;
 
   // Runs are on by default where they pay (not on the software renderer); off, every quad is drawn with a call of
   // its own. For comparing the two.
@@ -43,6 +46,9 @@ class SdlRenderDevice : public IRenderDevice {
   }
 
  private:
+  // A slot for a new texture (a freed one first).
+  TexHandle TakeSlot(SDL_Texture* pTexture, int iWidth, int iHeight);
+
   // A texture and the state last given to it (-1: none yet), so that only changes go to SDL.
   struct Slot {
     SDL_Texture* m_pTexture = nullptr;

@@ -7,6 +7,14 @@
 #include "sdk/script/LuaCall.h"
 #include "support/EngineFixture.h"
 
+// A binding of the program, which no call by name may reach.
+int g_iBindingCalls = 0;
+int Binding(lua_State* L) {
+  ++g_iBindingCalls;
+  lua_pushboolean(L, 1);
+  return 1;
+}
+
 class LuaCallerTest : public EngineTest {
  protected:
   void SetUp() override {
@@ -19,6 +27,8 @@ class LuaCallerTest : public EngineTest {
         "function check(name) return name == 'Bramble' end "
         "function check2(dt, name) return dt == 16.5 and name == 'Bramble' end "
         "function many() return true, 1, 2, 3 end");
+    lua_register(Script()->GetState(), "binding", &Binding);
+    g_iBindingCalls = 0;
   }
   void TearDown() override {
     lw::SetScriptErrorSink({});
@@ -59,6 +69,12 @@ TEST_F(LuaCallerTest, ResultsAndFailures) {
       {"nil for a number", [&](bool&, float& f) { return HX2DLuaCaller::Call(pScript, "nothing", f); }, 1, true,
        -1.f},
       {"no script", [&](bool& b, float&) { return HX2DLuaCaller::Call(nullptr, "yes", b); }, 1, true, -1.f},
+      // A name is only ever a function of the scripts: a binding is refused, not called.
+      {"a binding", [&](bool&, float&) { return HX2DLuaCaller::Call(pScript, "binding"); }, 1, true, -1.f},
+      {"a binding for a boolean", [&](bool& b, float&) { return HX2DLuaCaller::Call(pScript, "binding", b); }, 1,
+       true, -1.f},
+      {"a binding with arguments",
+       [&](bool& b, float&) { return HX2DLuaCaller::Call(pScript, "binding", b, 1.f, str("x")); }, 1, true, -1.f},
   };
 
   // Values the caller had on the stack stay there, untouched, whatever the calls do.
@@ -87,4 +103,6 @@ TEST_F(LuaCallerTest, ResultsAndFailures) {
   EXPECT_NE(sLog.find("ERROR ( ID : 3 ) : unexpected object type in script.\n\"lua_isnumber( pScript->GetState(), -1 )\""),
             str::npos);
   EXPECT_NE(sLog.find("ERROR ( ID : 12 )"), str::npos);
+  EXPECT_NE(sLog.find("\"binding\" is a binding of the program, not a function of the scripts"), str::npos) << sLog;
+  EXPECT_EQ(g_iBindingCalls, 0);
 }

@@ -82,8 +82,11 @@ TEST_F(QueueTest, CreateRunsTheIntentionsInTheOrderOfTheTextAndResumesTheOneInPr
   ASSERT_EQ(m_pWalker->m_iBrainCreateResult, 0) << ReadLog();
   EXPECT_EQ(Names(pBrain), std::vector<str>({"A", "B", "C"}));
   for (MGAction* p : pBrain->GetIntentions()) EXPECT_EQ(p->GetOwner(), m_pWalker);
-  // Only the running one is resumed: its path is planned and its callback runs once.
+  // Only the running one is resumed: its callback runs once, and its path is planned at its first step.
   EXPECT_EQ(Journal(), "on_retrieve,Fernia;");
+  TVec2 vNext;
+  pA->GetNextPosition(vNext);
+  pB->GetNextPosition(vNext);
   EXPECT_FALSE(pA->GetWaypoints().empty());
   EXPECT_TRUE(pB->GetWaypoints().empty());
   EXPECT_EQ(pBrain->GetCurrentIntention(), pA);

@@ -111,6 +111,35 @@ TEST_F(MoveTest, AnUnreachableDestinationIsError23AndTheWalkerStays) {
   EXPECT_EQ(pWalker->GetPosition().y, kMeadowCorner.y);
 }
 
+// A walk read back from a save in progress: the level lays some of its ground only once the whole save has run (a
+// bridge mended in the saved game), so the walk plans at its first step, not as it is read. One to the garden goes
+// there; one to ground that never came is the unreachable error at that step, and its walker stays.
+TEST_F(MoveTest, AWalkResumedFromASavePlansAtItsFirstStep) {
+  struct Case {
+    const char* sWalker;
+    const char* sDestination;
+    TVec2 vEnd;
+    int iErrors;
+  };
+  const Case kCases[] = {{"garden walker", "destinationX = 350, destinationY = -280", kGardenCorner, 0},
+                         {"pond walker", "destinationX = 0, destinationY = 100", kMeadowCorner, 1}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.sWalker);
+    MGMove* pMove = KeepUntilTheEnd(Load<MGMove, MGMoveDesc>(lw::Format("{ state = 1, %s }", c.sDestination)));
+    ASSERT_NE(pMove, nullptr);
+    auto* pWalker = AddWalker<TestCreature>(Class::MG_ANIMATED_OBJECT, c.sWalker, kMeadowCorner, 300.f);
+    pMove->SetOwner(pWalker);
+    const int iBefore = ErrorCount(23);
+    ASSERT_EQ(pMove->RetrieveInProgressStatus(), 0);
+    EXPECT_TRUE(pMove->GetWaypoints().empty()) << "nothing is planned as the save is read";
+    EXPECT_EQ(ErrorCount(23), iBefore);
+    for (int i = 0; i < 300 && !pMove->IsFinished(); ++i) MGMove::StepOwner(pWalker, pMove, 16.f);
+    EXPECT_EQ(ErrorCount(23), iBefore + c.iErrors);
+    EXPECT_EQ(pWalker->GetPosition().x, c.vEnd.x);
+    EXPECT_EQ(pWalker->GetPosition().y, c.vEnd.y);
+  }
+}
+
 TEST_F(MoveTest, AWalkerAlreadyThereIsDoneAtOnce) {
   MGMove* pMove = CreateMove(false, "", kMeadowCorner);
   Walk(pMove, kMeadowCorner);

@@ -1,14 +1,58 @@
 #ifndef TESTS_GAME_APP_FRESHRUNFIXTURE_H
 #define TESTS_GAME_APP_FRESHRUNFIXTURE_H
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "game/core/MGDigest.h"
 #include "game/core/MGSettings.h"
+#include "game/play/MGGame.h"
+#include "game/ui/MGTutoDialog.h"
+#include "game/ui/MGWindow.h"
 #include "game/ui/MGMainMenu.h"
 #include "sdk/core/Types.h"
 #include "sdk/storage/TFile.h"
 #include "sdk/storage/TPrefs.h"
+#include "sdk/ui/TButton.h"
+#include "sdk/ui/TWindowManager.h"
+
+// The faery's welcome that opens a new game, answered as the player of these runs does: the tribe wants no hints
+// (FoundTribe), so the welcome's "No more hints" stands ticked and "OK", once the dialog has faded in, skips the
+// lessons. A game outside the linear tutorial has nothing to answer.
+class WelcomeAnswer {
+ public:
+  // True once there is nothing (more) to answer and the dialog has gone.
+  bool Answered(const std::function<void(TPoint)>& click, const MGGame& game) {
+    if (m_bDone) return true;
+    MGTutoDialog* pDialog = nullptr;
+    if (TWindowManager* pManager = TWindowManager::GetInstance()) {
+      pDialog = MGFindChild<MGTutoDialog>(pManager->GetTopModalWindow(), "tutodialog");
+    }
+    if (!m_bClicked) {
+      if (!pDialog) {
+        // The first frames of play raise the welcome; a game that is not in its lessons has none.
+        m_bDone = !game.IsGameInLinearTuto() || ++m_iWaited > kMostFramesBeforeWelcome;
+        return m_bDone;
+      }
+      if (pDialog->GetFadeAlpha() < 1.f) return false;
+      TButton* pOk = MGFindChild<TButton>(pDialog, "OK");
+      if (!pOk) return m_bDone = true;
+      const TRect rect = pOk->GetScreenRect();
+      click(TPoint((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2));
+      m_bClicked = true;
+      return false;
+    }
+    m_bDone = !pDialog;
+    return m_bDone;
+  }
+
+ private:
+  static constexpr int kMostFramesBeforeWelcome = 10;
+  int m_iWaited = 0;
+  bool m_bClicked = false;
+  bool m_bDone = false;
+};
 
 // A whole run of the program as a new player starts it: no error log, no preferences, the display probed again and
 // the data digests checked afresh; what the run leaves behind is cleared after it.

@@ -11,7 +11,9 @@
 
 #include "game/play/MGGame.h"
 #include "game/ui/MGFaeryWindow.h"
+#include "game/ui/MGQuestContainer.h"
 #include "game/ui/MGTooltip.h"
+#include "game/ui/MGWindow.h"
 #include "game/world/MGShopBackground.h"
 #include "sdk/storage/Paths.h"
 #include "tests/game/app/NewGameFixture.h"
@@ -48,11 +50,17 @@ TEST_F(InterfacePicturesTest, TheMapTheShopAndTheTomeLookAsCommitted) {
     if (iStep == 0) {
       HideWhatMovesByItself(true);
       if (iPage == 1) MGShopBackground::GetInstance()->SetFillPercentage(50.f);
+      // The quest page with the first quest begun: Fernia set to its strawberries.
+      if (iPage == 3) pScript->DoLuaString("ForceQuestElement('QE01_strawberries', 'Fernia')");
       pScript->DoLuaString(kPages[iPage].pOpen);
+    }
+    if (iStep == 5 && iPage == 3) {
+      // Its description open, as a click on its button opens it.
+      auto* pQuests = MGFindChild<MGQuestContainer>(TWindowManager::GetInstance()->GetTopModalWindow(), "quests");
+      bError = bError || !pQuests || pQuests->ShowQuest("Q01_first_harvest") != 0;
     }
     if (iStep == 5 && iPage == 2) {
       // The hover tooltip over the quests' tab.
-      pScript->DoLuaString("som_quete_tooltip = 'quests_tooltip'");
       pTooltip = std::make_unique<MGTooltip>();
       TWindow* pTab = TWindowManager::GetInstance()->GetTopModalWindow()->GetChildWindow("som_quete", -1);
       if (pTab) pTooltip->OnHover(pTab, TPoint(90, 60));

@@ -70,6 +70,7 @@ class NewGameTest : public FreshRunTest {
     TPlatform platform(std::move(pBackend), pace.iMaxFrames);
     TWindowManager windowManager;
     int iPlayingFrames = -1;
+    WelcomeAnswer welcome;
     uint32_t uLastFrame = 0;
     m_fPlayedGameTime = 0.f;
     platform.AddFrameCallback([&](uint32_t uNow) {
@@ -84,6 +85,10 @@ class NewGameTest : public FreshRunTest {
       if (m_onEveryFrame) m_onEveryFrame(platform.GetFrameCount());
       MGGameWindow* pWindow = MGGameWindow::GetInstance();
       MGGame* pGame = MGGame::GetInstance();
+      if (iPlayingFrames < 0 && pWindow && pGame && pWindow->GetLoadingStep() == 0 &&
+          pGame->GetGameState() == GameState::PLAYING && !pace.bContinue && !welcome.Answered([pSteady](TPoint p) { pSteady->Click(p); }, *pGame)) {
+        return;
+      }
       if (iPlayingFrames < 0 && pWindow && pGame && pWindow->GetLoadingStep() == 0 &&
           pGame->GetGameState() == GameState::PLAYING) {
         iPlayingFrames = 0;

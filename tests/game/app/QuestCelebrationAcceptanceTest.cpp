@@ -7,6 +7,7 @@
 // --gtest_filter='QuestCelebrationAcceptanceTest.*', look at tests/data/game/quest_celebration.png, and commit it.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <map>
 #include <memory>
@@ -62,18 +63,21 @@ class QuestCelebrationAcceptanceTest : public NewGameTest {
           }
           vHarvesters.push_back(pVillager);
         }
-        // Each is pressed, carried over the patch and let go there, the second beside the first (let go on her, she
-        // would only chat with her).
+        // Each is pressed, carried over the patch and let go there, the second on the patch beside the first, on
+        // the side she left free: the patch puts each on a drop place of her own. (Let go on the first, the second
+        // would join her job from where she is put down and walk to a work place of the patch instead.)
         const TPoint patch = MGBackground::GetInstance()->WorldToScreen(pElement->GetSource()->GetPosition());
+        const TPoint first = MGBackground::GetInstance()->WorldToScreen(vHarvesters[0]->GetPosition());
         for (int i = 0; i < 2; ++i) {
           const int iStep = iFrame - 2 - 10 * i;
           const TPoint feet = MGBackground::GetInstance()->WorldToScreen(vHarvesters[i]->GetPosition());
+          const int iSide = i == 0 ? 0 : (first.x >= patch.x ? -40 : 40);
           if (iStep == 0) {
             pBackend->Mouse(TEvent::kMouseMove, TPoint(feet.x, feet.y - 20));
             pBackend->Mouse(TEvent::kMouseDown, TPoint(feet.x, feet.y - 20));
           }
-          if (iStep == 2) pBackend->Mouse(TEvent::kMouseMove, TPoint(patch.x + 40 * i, patch.y - 10));
-          if (iStep == 4) pBackend->Mouse(TEvent::kMouseUp, TPoint(patch.x + 40 * i, patch.y - 10));
+          if (iStep == 2) pBackend->Mouse(TEvent::kMouseMove, TPoint(patch.x + iSide, patch.y - 10));
+          if (iStep == 4) pBackend->Mouse(TEvent::kMouseUp, TPoint(patch.x + iSide, patch.y - 10));
         }
         if (m_iCompletedAt < 0) {
           bool bAllPicking = true;
@@ -92,6 +96,8 @@ class QuestCelebrationAcceptanceTest : public NewGameTest {
           }
           m_iCompletedAt = iFrame;
           m_bElementCompleted = pElement->IsCompleted();
+          const TVec2 vApart = vHarvesters[0]->GetPosition() - vHarvesters[1]->GetPosition();
+          m_fApart = std::sqrt(vApart.x * vApart.x + vApart.y * vApart.y);
           for (MGCharacter* pVillager : vHarvesters) {
             Seen& s = m_mSeen[pVillager->GetName()];
             s.bJobLeft = !pElement->IsUser(pVillager);
@@ -115,6 +121,8 @@ class QuestCelebrationAcceptanceTest : public NewGameTest {
                                  << ReadLog();
     EXPECT_FALSE(m_bError) << ReadLog();
     EXPECT_TRUE(m_bElementCompleted);
+    // Each on a place of her own, never drawn over the other (a villager is about 50 wide).
+    EXPECT_GE(m_fApart, 50.f);
     for (const char* sName : kHarvesters) {
       SCOPED_TRACE(sName);
       const Seen& s = m_mSeen[sName];
@@ -128,6 +136,7 @@ class QuestCelebrationAcceptanceTest : public NewGameTest {
 
   std::map<str, Seen> m_mSeen;
   int m_iCompletedAt = -1;
+  float m_fApart = 0.f;
   bool m_bElementCompleted = false, m_bError = false;
   str m_sFailure;
 };

@@ -921,6 +921,47 @@ TEST_F(SampleLevelDataTest, EveryTextTheDataNamesIsInBothStringTables) {
   }
 }
 
+// The bubble looks up "<window>_tooltip" under the name of the window the pointer is over: a tooltip whose global
+// names no window of the HUD or of a tome page never shows.
+TEST_F(SampleLevelDataTest, EveryTooltipIsKeyedByAWindowOfTheHudOrOfATomePage) {
+  Run("config/tooltips.cfg");
+  ASSERT_TRUE(m_pScript->DoLuaString(
+      "gLintWindows = {} "
+      "function LintWalk(t) "
+      "  if type(t) ~= 'table' then return end "
+      "  if type(t.name) == 'string' then gLintWindows[t.name] = true end "
+      "  for _, child in ipairs(t) do LintWalk(child) end "
+      "end "
+      // The quest page lists the quests under way as it is built: none here.
+      "for _, sList in ipairs({ 'GetPrimaryInProgressQuestsToDisplay', 'GetPrimaryBegunQuestsToDisplay', "
+      "    'GetSecondaryInProgressQuestsToDisplay', 'GetSecondaryBegunQuestsToDisplay' }) do "
+      "  _G[sList] = _G[sList] or function() return {} end "
+      "end"));
+  std::vector<str> vLayouts = {"scripts/game.lua", "scripts/tome.lua", "scripts/knowledge_tree.lua",
+                               "scripts/collection.lua", "scripts/quest_report.lua"};
+  for (int i = 1; i <= 12; ++i) vLayouts.push_back(lw::Format("scripts/bestiary_page_%02d.lua", i));
+  for (const str& path : vLayouts) {
+    str text;
+    ASSERT_TRUE(TFile::ReadAll(path, text)) << path;
+    EXPECT_TRUE(m_pScript->DoLuaString("LintWalk((function() " + text + "\nend)())")) << path << ": " << Errors();
+  }
+  m_pScript->DoLuaString(
+      "gLintStray = {} "
+      "for name, value in pairs(_G) do "
+      "  if type(value) == 'string' and name:match('_tooltip$') then "
+      "    if not gLintWindows[name:sub(1, -9)] then gLintStray[#gLintStray + 1] = name end "
+      "  end "
+      "end");
+  std::unique_ptr<TLuaTable> pStray = Global("gLintStray");
+  ASSERT_NE(pStray, nullptr);
+  for (int i = 1; i <= pStray->GetSize(); ++i) ADD_FAILURE() << pStray->GetString(i, "") << " names no window";
+  // Every button of the HUD's right-hand group and every tab of the contents page has its text.
+  for (const char* sWindow : {"map", "tome", "boutique", "vitesse", "fee", "chien", "previouscharacter",
+                              "nextcharacter", "som_quete", "som_metier", "som_collection", "som_bestiaire"}) {
+    EXPECT_FALSE(m_pScript->GetGlobalString(str(sWindow) + "_tooltip", "").empty()) << sWindow;
+  }
+}
+
 TEST_F(SampleLevelDataTest, TheNewGameHasTheCreaturesScriptsNameAndTheWorkerBeeHasItsTourUnderWay) {
   RunLevel();
   std::unique_ptr<TLuaTable> pCreatures = Recorded("creatures");

@@ -68,20 +68,6 @@ class SavedVillageAcceptanceTest : public NewGameTest {
     return pSettings && TFile::ReadAll(pSettings->GetSaveFileName(), s) ? s : str();
   }
 
-  // The save without its villagers' animation lines and the panel's block.
-  static str WithoutWhatStartsAgain(const str& sSave) {
-    str sKept;
-    size_t uAt = 0;
-    while (uAt < sSave.size()) {
-      size_t uEnd = sSave.find('\n', uAt);
-      uEnd = uEnd == str::npos ? sSave.size() : uEnd + 1;
-      const str sLine = sSave.substr(uAt, uEnd - uAt);
-      if (sLine == "InformationWindows\n") break;
-      if (sLine.rfind("currentanimation = ", 0) != 0) sKept += sLine;
-      uAt = uEnd;
-    }
-    return sKept;
-  }
   // The animated decor (the pennants by the sandpit) plays from the start of the level before leaving and from
   // the load after "Continue", and no save keeps how far an animation has gone: each of them is started again from
   // its first frame on the frame of either picture, which then shows both at the same step.
@@ -191,10 +177,9 @@ TEST_F(SavedVillageAcceptanceTest, AVillageLeftAndContinuedLooksAndSavesAsLeft) 
   EXPECT_TRUE(bPanelShown) << "the panel's message never came back once the away report was closed";
   ASSERT_FALSE(m_bSaveOnLoad) << "the saved village was never loaded";
   const str sContinued = m_sSavedOnLoad;
-  // Two things start again rather than come back: a villager's animation, which her mind chooses anew as she is
-  // made, and the panel's message, which slides in again and is kept by the next save once it stands still.
-  // Everything else is as it was left.
-  EXPECT_EQ(WithoutWhatStartsAgain(sContinued), WithoutWhatStartsAgain(sLeft));
+  // Everything comes back as it was left: the villagers' and creatures' animations, the panel's message (sliding in
+  // again, it is already the one a save keeps).
+  EXPECT_EQ(sContinued, sLeft);
   // The continued village against the village left, both pictures taken with the animated decor on its first frame.
   {
     str sBeforeBytes, sAfterBytes, sError;

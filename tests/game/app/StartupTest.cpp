@@ -197,23 +197,34 @@ TEST_F(StartupTest, NewGameLoadsTheLevelEscapeLeadsBackToTheMenuAndASecondGameSt
   At(3, [&] { FoundTribe(); });
   At(5, [&] { Click(kNewGame); });
   At(7, [&] { loadingShown = TopHas("loading_bar") && MGGameWindow::GetInstance() != nullptr; });
-  At(100, [&] {
+  // The faery's welcome, answered once the game plays (the tribe wants no hints: "OK" skips the lessons); the game
+  // is looked at once it has faded out.
+  WelcomeAnswer welcome;
+  for (int iFrame = 8; iFrame < 200; ++iFrame) {
+    At(iFrame, [&] {
+      MGGame* pGame = MGGame::GetInstance();
+      if (!pGame || pGame->GetGameState() != GameState::PLAYING || MGGameWindow::GetInstance()->GetLoadingStep() != 0)
+        return;
+      welcome.Answered([this](TPoint p) { Click(p); }, *pGame);
+    });
+  }
+  At(200, [&] {
     playing = MGGameWindow::GetInstance() && MGGameWindow::GetInstance()->GetLoadingStep() == 0 &&
               MGGame::GetInstance() && MGGame::GetInstance()->GetGameState() == GameState::PLAYING &&
               TopHas("gamewindow");
     Escape();
   });
-  At(105, [&] {
+  At(205, [&] {
     askedOnEscape = TopHas("quitgame");
     Click(TPoint(362 + 150, 336 + 25));  // "Back to the menu"
   });
-  At(110, [&] {
+  At(210, [&] {
     menuAgain = TopHas("mainmenu") && TWindowManager::GetInstance()->GetModalCount() == 2;
     gameGoneWithItsWindow = !MGGameWindow::GetInstance() && !MGGame::GetInstance();
     bSavedBeforeSecond = MGSettings::GetInstance()->IsCurrentSaveFileExist();
     Click(kNewGame);
   });
-  At(220, [&] {
+  At(320, [&] {
     secondGame = MGGameWindow::GetInstance() && MGGameWindow::GetInstance()->GetLoadingStep() == 0 &&
                  !MGGameWindow::GetInstance()->HasError();
     TWindowManager::GetInstance()->GetScript()->DoLuaString("QuitGame()");

@@ -68,7 +68,8 @@ TEST_F(TuningTest, TheTableReadsWhatItsSaveLinesWrite) {
   ASSERT_EQ(m_Tuning.Load(pRecord.get(), sFirst, sLast), 0) << ReadLog();
   EXPECT_FLOAT_EQ(m_Tuning.m_fGatherFactor, 3.f);
   EXPECT_EQ(m_Tuning.m_sGatheringQuestElementName, "name 3");
-  const str sSaved = m_Tuning.GetSaveLines(sFirst, sLast);
+  str sSaved;
+  ASSERT_EQ(m_Tuning.GetSaveLines(sFirst, sLast, sSaved), 0);
   EXPECT_EQ(sSaved.rfind("gather_factor = 3.000000,\ngather_factor_event = 3.125000,\n", 0), 0u) << sSaved;
   EXPECT_NE(sSaved.find("\nrecolt_quest = \"name 3\",\n"), str::npos) << sSaved;
   // The level's values are the level's: never saved; nor the scripts' own switches.
@@ -80,11 +81,14 @@ TEST_F(TuningTest, TheTableReadsWhatItsSaveLinesWrite) {
   ASSERT_EQ(m_Tuning.Load(pOther.get(), sFirst, sLast), 0);
   std::unique_ptr<TLuaTable> pSaved = LuaTable("{\n" + sSaved + "}");
   ASSERT_EQ(m_Tuning.Load(pSaved.get(), sFirst, sLast), 0);
-  EXPECT_EQ(m_Tuning.GetSaveLines(sFirst, sLast), sSaved);
+  str sAgain;
+  ASSERT_EQ(m_Tuning.GetSaveLines(sFirst, sLast, sAgain), 0);
+  EXPECT_EQ(sAgain, sSaved);
 
   // A part of the table, by its first and last keys.
-  EXPECT_EQ(m_Tuning.GetSaveLines("time_to_time_decrease_factor", "banquet_cost_per_character"),
-            "time_to_time_decrease_factor = 5.250000,\nbanquet_cost_per_character = 5.375000,\n");
+  str sPart;
+  ASSERT_EQ(m_Tuning.GetSaveLines("time_to_time_decrease_factor", "banquet_cost_per_character", sPart), 0);
+  EXPECT_EQ(sPart, "time_to_time_decrease_factor = 5.250000,\nbanquet_cost_per_character = 5.375000,\n");
   EXPECT_EQ(ReadLog(), "");
 }
 
@@ -139,7 +143,35 @@ TEST_F(TuningTest, ARefusedValueStopsTheLoadAndKeepsWhatItWas) {
   // Keys the table does not have read nothing and write nothing.
   EXPECT_EQ(m_Tuning.Load(pRecord.get(), "faerie", "gather_factor"), 1);
   EXPECT_NE(ReadLog().find("ERROR ( ID : 8 )"), str::npos);
-  EXPECT_EQ(m_Tuning.GetSaveLines("work_factor", "gather_factor"), "");  // the wrong way round
+}
+
+// The writer asks for its lines key by key: a key the table does not have is a mistake reported, never a save that
+// quietly lacks the value.
+TEST_F(TuningTest, SaveLinesOfAKeyTheTableLacksAreReported) {
+  struct Case {
+    const char* sFirst;
+    const char* sLast;
+  };
+  const Case kCases[] = {
+      {"gather_facter", "gather_facter"},  // misspelt
+      {"gather_factor", "no_such_key"},
+      {"no_such_key", "gather_factor"},
+      {"work_factor", "gather_factor"},  // the wrong way round
+      {"", ""},
+  };
+  for (const Case& c : kCases) {
+    const size_t uLogBefore = ReadLog().size();
+    str sLines = "left over";
+    EXPECT_EQ(m_Tuning.GetSaveLines(c.sFirst, c.sLast, sLines), 1) << c.sFirst << " " << c.sLast;
+    EXPECT_EQ(sLines, "") << c.sFirst << " " << c.sLast;
+    EXPECT_NE(ReadLog().substr(uLogBefore).find("ERROR ( ID : 8 )"), str::npos) << c.sFirst << " " << c.sLast;
+  }
+  // A key it has gives its line and no report.
+  const size_t uLogBefore = ReadLog().size();
+  str sLines;
+  EXPECT_EQ(m_Tuning.GetSaveLines("gather_factor", "gather_factor", sLines), 0);
+  EXPECT_EQ(sLines.rfind("gather_factor = ", 0), 0u) << sLines;
+  EXPECT_EQ(ReadLog().size(), uLogBefore);
 }
 
 TEST_F(TuningTest, LevelValuesTakeTheirMembersTypes) {

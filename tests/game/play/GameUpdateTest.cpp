@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "engine/core/HX2DClass.h"
+#include "engine/core/HX2DError.h"
+#include "engine/core/HX2DErrorCodeManager.h"
 #include "engine/fx/HX2DFxManager.h"
 #include "game/core/MGTuning.h"
 #include "game/world/MGBackground.h"
@@ -352,6 +354,22 @@ TEST_F(GameUpdateTest, AutosaveFollowsGameTimeOnly) {
   Internal(m_pGame, &GameInternals::m_bInTutorial) = false;
   ASSERT_EQ(Frame(0), 0);
   EXPECT_EQ(Saves(), CallLog({"save rotating backups"}));
+}
+
+// An error reported in the game stops the save before leaving (the game window refuses its "save" message), never
+// the autosave: the village keeps being saved, a backup turned each time.
+TEST_F(GameUpdateTest, TheAutosaveStillSavesAfterAReportedError) {
+  DefineFirstFrameScripts();
+  ASSERT_EQ(m_pGame->PrepareGame(), 0) << ReadLog();
+  m_pGame->SetSaveWriter(&m_SaveWriter);
+  m_pGame->SetGameState(GameState::PLAYING);
+  ASSERT_EQ(Frame(5000), 0);
+  HX2D_REPORT(ERROR_WRONG_VALUE);
+  ASSERT_TRUE(HX2DErrorCodeManager::GetInstance()->IsErrorReported());
+  for (int i = 0; i < 3; ++i) ASSERT_EQ(Frame(100000), 0);
+  ASSERT_EQ(Frame(1), 0);
+  EXPECT_EQ(Saves(), CallLog({"save rotating backups"}));
+  ReadLog();
 }
 
 TEST_F(GameUpdateTest, SaveIntervalInWholeMinutesOrOff) {

@@ -14,7 +14,10 @@
 
 #include "engine/core/HX2DClass.h"
 #include "engine/core/HX2DObjectManager.h"
+#include "engine/core/HX2DRandomGenerator.h"
 #include "game/ai/actions/MGAction.h"
+#include "game/ai/actions/MGDeposit.h"
+#include "game/ai/actions/MGGather.h"
 #include "game/ai/brains/MGCharacterBrain.h"
 #include "game/core/MGTuning.h"
 #include "game/quests/MGQuestElement.h"
@@ -22,6 +25,8 @@
 #include "game/world/MGCharacter.h"
 #include "game/world/MGDepletableSource.h"
 #include "game/world/MGFoodStocks.h"
+#include "game/world/MGSource.h"
+#include "sdk/core/TRandom.h"
 #include "sdk/core/TWallClock.h"
 #include "sdk/script/LuaQuote.h"
 #include "sdk/storage/TFile.h"
@@ -324,6 +329,125 @@ TEST_F(AwayTimeTest, TheMoodCountsMoveByBand) {
   EXPECT_EQ(m_pGame->GetAwayVeryHappyDelta(), 0);
 }
 
+// How many raw outputs the shared generator has given since it was seeded with uSeed (-1: more than iMax).
+int DrawsSince(uint32_t uSeed, int iMax) {
+  TRandom reference;
+  reference.Seed(uSeed);
+  for (int i = 0; i <= iMax; ++i) {
+    TRandom a = reference;
+    TRandom b = *g_pRandom;
+    if (a.Next() == b.Next() && a.Next() == b.Next() && a.Next() == b.Next()) return i;
+    reference.Next();
+  }
+  return -1;
+}
+
+// Every action's per-step script in the save set to sFunction.
+str WithStepScript(const str& sSave, const str& sFunction) {
+  str s = sSave;
+  const str sNone = "callback_simulate = \"\",";
+  const str sSet = "callback_simulate = \"" + sFunction + "\",";
+  for (size_t i = s.find(sNone); i != str::npos; i = s.find(sNone, i + sSet.size())) s.replace(i, sNone.size(), sSet);
+  return s;
+}
+
+// Pip's sweep is done in the first step; Burdock gathers food, and her gathering's script puts Pip aside at every
+// step. The sweep ends once: its celebration waits, Pip is placed at its drop place once (a draw for him and one
+// for his pet) and stays aside from then on, whatever the length of the time away. Nobody gets hungry within the
+// hour, so the one trip the reserve needs is the only other draw, with the two of Burdock's placing when the bush
+// runs bare under her hands.
+TEST_F(AwayTimeTest, AJobDoneAwayIsDoneOnce) {
+  for (long iSecondsAway : {60L, 600L, 3600L}) {
+    SCOPED_TRACE(iSecondsAway);
+    lw::SetWallClock(Noon());
+    ASSERT_NO_FATAL_FAILURE(SaveAndContinue(
+        [] {
+          JobsAndShortFood();
+          for (MGCharacter* pVillager : Villagers()) pVillager->SetHunger(1000.f);
+        },
+        iSecondsAway, [](const str& s) { return WithStepScript(s, "PutPipAside"); }));
+    ASSERT_TRUE(Script()->DoLuaString("function PutPipAside(dt, name)\n"
+                                      "  if name == 'Burdock' then SetPosition('Pip', 777, 777) end\n"
+                                      "  return true\n"
+                                      "end\n"));
+    MGCharacter* pPip = Villager("Pip");
+    MGQuestElement* pSweep = Element("QE02_sweep");
+    ASSERT_EQ(pPip->GetBrain()->GetCurrentQuestElement(), pSweep);
+    ASSERT_EQ(Villager("Burdock")->GetBrain()->GetCurrentQuestElement(), Element("QE_gather_food"));
+    ASSERT_NE(pPip->GetAnimal(), nullptr);
+    g_pRandom->Seed(4321);
+
+    ASSERT_EQ(m_pGame->Simulate(), 0) << ReadLog();
+    EXPECT_TRUE(pSweep->IsCompleted() || pSweep->IsToBeCompleted());
+    EXPECT_TRUE(pSweep->IsTimeToTimeCompleted());
+    EXPECT_EQ(pSweep->GetFxCount(), 10);
+    EXPECT_EQ(pPip->GetPosition(), TVec2(777.f, 777.f)) << "placed again at the drop place after his step";
+    MGCharacter* pBurdock = Villager("Burdock");
+    const int iBurdockPlaced = Element("QE_gather_food")->IsToBeCompleted() ? 1 + (pBurdock->GetAnimal() ? 1 : 0) : 0;
+    EXPECT_EQ(DrawsSince(4321, 100000), 1 + 2 + iBurdockPlaced);
+    EXPECT_EQ(Count(ReadLog(), "ERROR ("), 0u) << ReadLog();
+    NewGame();
+  }
+}
+
+// Burdock and Pebble gather food from the berry bush, which is bare and does not grow back: their job is done in
+// the first step, and they are no longer out gathering. From the next step on, other villagers go for the food
+// the reserve lacks, as for any village: a trip brings the reserve up to the stop quantity, or the share its time
+// allows (three seconds away: two steps, the trip leaving at the start of the second). Nobody is hungry within the
+// first hour; the meals of a longer time away are made up by the trips that follow them.
+TEST_F(AwayTimeTest, GatherersWhoseFoodJobIsDoneLeaveTheGatheringToOthers) {
+  const struct {
+    long iSecondsAway;
+    bool bWholeTrip;
+  } kAbsences[] = {{3, false}, {3600, true}, {86400, true}, {7 * 86400, true}};
+  for (const auto& absence : kAbsences) {
+    SCOPED_TRACE(absence.iSecondsAway);
+    lw::SetWallClock(Noon());
+    ASSERT_NO_FATAL_FAILURE(SaveAndContinue(
+        [] {
+          auto* pBush = dynamic_cast<MGSource*>(HX2DObjectManager::FindObject(Class::MG_SOURCE, "LD_berry_bush"));
+          ASSERT_NE(pBush, nullptr);
+          pBush->SetCurrentStock(0.f);
+          for (MGCharacter* pVillager : Villagers()) pVillager->SetHunger(1000.f);
+          for (const char* sName : {"Burdock", "Pebble"}) {
+            ASSERT_EQ(Villager(sName)->GetBrain()->LoadQuestElement(Element("QE_gather_food"), false, true), 0);
+          }
+          MGFoodStocks::GetInstance()->GainFood(3.f - MGFoodStocks::GetInstance()->GetFoodReserveValue());
+        },
+        absence.iSecondsAway,
+        [](const str& s) {
+          const size_t i = s.find("source_regeneration_factor = ");
+          if (i == str::npos) return str("(no regeneration factor in the save)");
+          return s.substr(0, i) + "source_regeneration_factor = 0," + s.substr(s.find('\n', i));
+        }));
+    ASSERT_FLOAT_EQ(Reserve(), 3.f);
+    const float fStop = static_cast<float>(MGTuning::Get()->m_iFoodGatheringStop);
+    const MGGame::AwaySteps steps = MGGame::ComputeAwaySteps(static_cast<double>(absence.iSecondsAway), 1.f);
+    ASSERT_GE(steps.m_iSteps, 2);
+    // What the trip of each villager would bring, sent at the start of the second step.
+    std::vector<float> vBrought;
+    for (MGCharacter* pVillager : Villagers()) {
+      std::vector<MGCharacter*> vAlone = {pVillager};
+      MGCharacter* pAway = nullptr;
+      float fTripMs = 0.f;
+      ASSERT_EQ(m_pGame->ComputeFoodGatherTime(vAlone, pAway, fTripMs), 0) << ReadLog();
+      const double dLeft = steps.m_dTotalMs - steps.m_fStepMs;
+      ASSERT_EQ(fTripMs <= dLeft, absence.bWholeTrip) << pVillager->GetName() << ": a trip of " << fTripMs << " ms";
+      vBrought.push_back(absence.bWholeTrip ? fStop - 3.f
+                                            : static_cast<float>((fStop - 3.0) * dLeft / static_cast<double>(fTripMs)));
+    }
+
+    ASSERT_EQ(m_pGame->Simulate(), 0) << ReadLog();
+    EXPECT_TRUE(Element("QE_gather_food")->IsToBeCompleted());
+    const float fGained = m_pGame->GetAwayFoodGained();
+    EXPECT_TRUE(std::any_of(vBrought.begin(), vBrought.end(), [&](float f) { return std::fabs(f - fGained) < 1e-3f; }))
+        << "brought " << fGained;
+    EXPECT_FLOAT_EQ(Reserve(), 3.f + fGained);
+    EXPECT_EQ(Count(ReadLog(), "ERROR ("), 0u) << ReadLog();
+    NewGame();
+  }
+}
+
 // The copies of the job a villager is to take up again live for one step. One of them goes during the step (here:
 // as the first is unregistered); the others still go, and the step is no failure.
 TEST_F(AwayTimeTest, EveryCopyOfAJobToComeBackToGoesAfterTheStep) {
@@ -364,6 +488,76 @@ TEST_F(AwayTimeTest, EveryCopyOfAJobToComeBackToGoesAfterTheStep) {
   for (const auto& cls : HX2DObjectManager::m_mIDMap) {
     for (const auto& entry : cls.second) EXPECT_TRUE(s_Before.count(entry.first)) << entry.second->GetName() << " left";
   }
+}
+
+// A new action of pOld's class made from its description, given its id, once pOld is unregistered: made right
+// after, it takes the place pOld had as a rule (the allocator gives the last place freed of that size back first).
+template <class TAction, class TDesc>
+HX2DObject* ReplaceAction(HX2DObject* pOld) {
+  auto* pAction = dynamic_cast<TAction*>(pOld);
+  if (!pAction) return nullptr;
+  TDesc desc;
+  if (pAction->Description(&desc) != 0) return nullptr;
+  desc.m_ObjectID = pOld->GetID();
+  if (HX2DObjectManager::UnRegisterObject(desc.m_ObjectID) != 0) return nullptr;
+  auto* pNew = new TAction();
+  if (pNew->Create(&desc) != 0) {
+    delete pNew;
+    return nullptr;
+  }
+  return pNew;
+}
+
+// As the first copy of a step goes, the second is deleted and a new action takes its id and, as a rule, its very
+// place: the new action is not a copy and stays; the step is no failure.
+TEST_F(AwayTimeTest, ACopyGoneDuringTheStepIsNotTakenForTheActionThatTookItsPlace) {
+  ASSERT_NO_FATAL_FAILURE(SaveAndContinue([] { JobsAndShortFood(); }, 0, [](const str& s) {
+    return JobToTakeUpAgain(s, "QE_gather_food");
+  }));
+  MGCharacter* pBurdock = Villager("Burdock");
+  ASSERT_EQ(pBurdock->GetBrain()->GetQuestElementToLoad(), Element("QE_gather_food"));
+  ASSERT_EQ(Element("QE_gather_food")->GetActions().size(), 2u);
+
+  static std::set<ObjectID> s_Before;
+  static HX2DObjectManager::UnregisterHook s_pPrevious;
+  static HX2DObject* s_pNew;
+  static const void* s_pOldPlace;
+  s_Before.clear();
+  for (const auto& cls : HX2DObjectManager::m_mIDMap) {
+    for (const auto& entry : cls.second) s_Before.insert(entry.first);
+  }
+  s_pPrevious = HX2DObjectManager::GetUnregisterHook();
+  s_pNew = nullptr;
+  s_pOldPlace = nullptr;
+  HX2DObjectManager::SetUnregisterHook([](HX2DObject* pObject) {
+    if (s_pPrevious) s_pPrevious(pObject);
+    if (s_pOldPlace || s_Before.count(pObject->GetID())) return;
+    for (const auto& cls : HX2DObjectManager::m_mIDMap) {
+      for (const auto& entry : cls.second) {
+        if (s_Before.count(entry.first)) continue;
+        HX2DObject* pOther = entry.second;
+        s_pOldPlace = pOther;
+        s_pNew = ReplaceAction<MGGather, MGGatherDesc>(pOther);
+        if (!s_pNew) s_pNew = ReplaceAction<MGDeposit, MGDepositDesc>(pOther);
+        return;
+      }
+    }
+  });
+  const ErrorCodeID result = pBurdock->Simulate(1000.f);
+  HX2DObjectManager::SetUnregisterHook(s_pPrevious);
+  EXPECT_EQ(result, 0) << ReadLog();
+  ASSERT_NE(s_pNew, nullptr) << "no copy was replaced";
+  RecordProperty("same_place", s_pNew == s_pOldPlace ? "yes" : "no");
+  // The new action is registered still; the copies are gone.
+  const ObjectID newID = s_pNew->GetID();
+  EXPECT_EQ(HX2DObjectManager::GetObjectByID(newID), s_pNew);
+  for (const auto& cls : HX2DObjectManager::m_mIDMap) {
+    for (const auto& entry : cls.second) {
+      EXPECT_TRUE(s_Before.count(entry.first) || entry.first == newID) << entry.second->GetName() << " left";
+    }
+  }
+  if (HX2DObjectManager::GetObjectByID(newID) == s_pNew) HX2DObjectManager::UnRegisterObject(newID);
+  EXPECT_EQ(Count(ReadLog(), "ERROR ("), 0u) << ReadLog();
 }
 
 // An action's script run during the time away gives its own villager a new job: the old queue's actions are not

@@ -6,6 +6,7 @@
 #include "engine/render/HX2DMultiRenderableObject.h"
 #include "game/core/MGPendingObjects.h"
 #include "game/script/MGBindDecor.h"
+#include "game/script/MGBindGame.h"
 #include "game/script/MGBindObjects.h"
 #include "game/world/MGAnimatedObject.h"
 #include "sdk/gfx/TAnimatedSprite.h"
@@ -168,4 +169,45 @@ TEST_F(BindAnimatedObjectTest, SetAnimPlaysAnAnimationByItsNumber) {
   // Number 64 has the bit of the right-facing animations: the frames are turned over.
   EXPECT_EQ(EvalNumber("SetAnim('AO_pennant', 64)"), 0);
   EXPECT_TRUE(pImage->m_bMirrored);
+}
+
+// A save's AnimatedObject block plays the animation it names again; a number that names none (however large, or
+// negative) is refused as the block of a save that is not the game's, and one that is no finite number counts as
+// absent: the animation that runs goes on.
+TEST_F(BindAnimatedObjectTest, TheSaveBlockPlaysItsAnimationAndRefusesAnyOther) {
+  RunLevel(R"(
+    local tList = {}
+    for i = 1, 65 do tList[i] = SWAY end
+    AnimatedObject{ name = "AO_pennant", animations = tList, defaultanimation = 0 }
+  )");
+  MGAnimatedObject* pPennant = Animated("AO_pennant");
+  ASSERT_NE(pPennant, nullptr) << ReadLog();
+  ASSERT_EQ(MGRegisterGameSaveLoaders(Script()->GetState()), 0);
+  const struct {
+    const char* sValue;
+    Animation::AnimationID current;
+    int iRefused;
+  } cases[] = {
+      {"3", 3, 0},
+      {"64", 64, 0},
+      {"0", 64, 0},
+      {"0/0", 64, 0},
+      {"1/0", 64, 0},
+      {"-1/0", 64, 0},
+      {"65", 64, 1},
+      {"-1", 64, 1},
+      {"1e300", 64, 1},
+      {"-1e300", 64, 1},
+      {"2^63", 64, 1},
+      {"2^64 + 3", 64, 1},
+  };
+  for (const auto& c : cases) {
+    const int iKeyMissing = ErrorCount(8);
+    const int iWindowErrors = m_Host.m_iWindowErrors;
+    const str sBlock = str("AnimatedObject{ name = 'AO_pennant', currentanimation = ") + c.sValue + " }";
+    ASSERT_TRUE(Script()->DoLuaString(sBlock)) << sBlock;
+    EXPECT_EQ(pPennant->GetCurrentAnim(), c.current) << sBlock;
+    EXPECT_EQ(ErrorCount(8) - iKeyMissing, c.iRefused) << sBlock;
+    EXPECT_EQ(m_Host.m_iWindowErrors - iWindowErrors, c.iRefused) << sBlock;
+  }
 }

@@ -9,8 +9,16 @@
 #include "game/ai/actions/MGNotPathMove.h"
 #include "game/core/MGPendingObjects.h"
 #include "game/script/MGBindGame.h"
+#include "game/ui/MGBanquetAndEndQuestWindow.h"
 #include "game/world/MGCollectionObject.h"
 #include "game/world/MGLabrador.h"
+#include "sdk/backend/headless/HeadlessBackend.h"
+#include "sdk/core/TPlatform.h"
+#include "sdk/storage/TFile.h"
+#include "sdk/storage/TStringTable.h"
+#include "sdk/ui/TWindowManager.h"
+#include "sdk/ui/UiTestSupport.h"
+#include "tests/game/play/GameWindowStandIn.h"
 #include "tests/game/play/WithTheGame.h"
 #include "tests/game/world/CharacterFixture.h"
 #include "tests/game/world/CreatureFixture.h"
@@ -461,6 +469,81 @@ TEST_F(BindCreaturesTest, ARecruitIsOfTheKindTheVillageHasFewestOfWithItsFavouri
   }
   EXPECT_EQ(kinds, (std::set<str>{"gnome", "pixies"}));
   EXPECT_EQ(m_Host.m_iWindowErrors, 0) << ReadLog();
+  HX2DObjectManager::DeleteAll();
+  MGAnimal::ClearAnimMap();
+}
+
+TEST_F(BindCreaturesTest, TheGuideFaeryWithoutHerWindowOnAGameScreenIsReportedAndNothingIsBuilt) {
+  struct Row {
+    bool bGameScreen;
+    int iErrors;
+    const char* pLogged;
+  };
+  const Row kRows[] = {
+      // A level played with no screen (the tools): no faery to place, a warning, and the level goes on.
+      {false, 0, "there is no faery to place"},
+      // A game screen whose layout lacks the faery's window: reported, the game's work stopped.
+      {true, 1, "pWindow != NULL"},
+  };
+  for (const Row& row : kRows) {
+    SCOPED_TRACE(row.bGameScreen);
+    GameWindowStandIn screen;
+    if (row.bGameScreen) MGIGameWindow::Install(&screen);
+    m_Host.m_iWindowErrors = 0;
+    const size_t uLogBefore = ReadLog().size();
+    const bool bRan = Run("Faery{ positionX = 10, positionY = 20 }");
+    MGIGameWindow::Install(nullptr);
+    EXPECT_TRUE(bRan);
+    EXPECT_EQ(m_Host.m_iWindowErrors, row.iErrors);
+    EXPECT_NE(ReadLog().find(row.pLogged, uLogBefore), str::npos) << ReadLog();
+    EXPECT_EQ(MGGame::GetInstance()->GetFaeryWindow(), nullptr) << "nothing built";
+  }
+}
+
+TEST_F(BindCreaturesTest, TheBanquetGreetsTheRecruitByNameAndARefusedRecruitIsNotGreeted) {
+  ASSERT_TRUE(Script()->RunScript("config/emoticons.cfg"));
+  ASSERT_TRUE(Script()->DoLuaString(kVillagerConfig));
+  ASSERT_EQ(MGAnimal::CreateAnimMap(), 0);
+  // A platform for the game's texts, in English.
+  auto backend = std::make_unique<lw::HeadlessBackend>();
+  str sBackendError;
+  ASSERT_TRUE(backend->Init(lw::BackendOptions(), sBackendError)) << sBackendError;
+  auto pPlatform = std::make_unique<TPlatform>(std::move(backend), 0);
+  ASSERT_TRUE(pPlatform->GetStringTable()->LoadStringTable("assets/strings_en.xml"));
+  TWindowManager::GetInstance()->AddWindowType("BanquetAndEndQuestWindow", MGBanquetAndEndQuestWindow::Factory);
+  WriteUserFile("user:ui/banquet.lua",
+                "return { type = 'Window', name = 'top', { type = 'BanquetAndEndQuestWindow', name = 'banquet', "
+                "w = 1024, h = 568, translate = false, size = 30, fading_time = 1, stay_time = 2 } }");
+  ASSERT_TRUE(TWindowManager::GetInstance()->DoModal("user:ui/banquet.lua"));
+  MGBanquetAndEndQuestWindow* pBanquet = MGBanquetAndEndQuestWindow::GetInstance();
+  ASSERT_NE(pBanquet, nullptr);
+  // One villager of each kind; the names of the pools are no keys of the table: the greeting quotes them.
+  ASSERT_TRUE(Run("names_farfadet = { 'F1', 'F2' } names_gnome = { 'G1', 'G2' } names_pixie = { 'P1', 'P2' } "
+                  "names_dryade = { 'D1', 'D2' } "
+                  "function Metiers() return { nature = { level = 0 }, exploration = { level = 0 }, "
+                  "  knowledge = { level = 0 }, music = { level = 0 } } end "
+                  "for _, t in ipairs({ 'farfadet', 'gnome', 'pixie', 'dryade' }) do "
+                  "  Character{ type = t, metiers = Metiers() } end"));
+  ASSERT_EQ(Number("GetNumberOfCharacter()"), 4);
+  ASSERT_TRUE(Run("RecruitNewCharacter({ metiers = Metiers() })")) << ReadLog();
+  ASSERT_EQ(Number("GetNumberOfCharacter()"), 5);
+  Run("gName = GetLastCharacterName()");
+  const str sRecruit = Script()->GetGlobalString("gName", "?");
+  const str sGreeting = pBanquet->GetText();
+  EXPECT_EQ(sGreeting.rfind("What a feast! ", 0), 0u) << sGreeting;
+  EXPECT_NE(sGreeting.find("\"" + sRecruit + "\""), str::npos) << sGreeting;
+  EXPECT_EQ(m_Host.m_iWindowErrors, 0) << ReadLog();
+
+  // Every pool empty: the recruit is refused (reported, the game's work stopped), and nobody is greeted, least of
+  // all the villager who came before.
+  ASSERT_EQ(pBanquet->DisplayText("The feast goes on"), 0);
+  ASSERT_TRUE(Run("names_farfadet = {} names_gnome = {} names_pixie = {} names_dryade = {}"));
+  ASSERT_TRUE(Run("RecruitNewCharacter({ metiers = Metiers() })"));
+  EXPECT_EQ(Number("GetNumberOfCharacter()"), 5);
+  EXPECT_EQ(m_Host.m_iWindowErrors, 1);
+  EXPECT_EQ(pBanquet->GetText(), "The feast goes on");
+  TWindowManager::GetInstance()->DestroyAllWindows();
+  pPlatform.reset();
   HX2DObjectManager::DeleteAll();
   MGAnimal::ClearAnimMap();
 }

@@ -4,11 +4,13 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/core/HX2DRandomGenerator.h"
 #include "engine/tools/HX2DTimer.h"
 #include "game/ai/brains/MGCharacterBrain.h"
 #include "game/core/MGAnimatedCursor.h"
 #include "game/core/MGPendingObjects.h"
 #include "game/core/MGTuning.h"
+#include "sdk/core/TRandom.h"
 #include "tests/game/script/SourceFixture.h"
 
 namespace {
@@ -292,6 +294,55 @@ TEST_F(SourceTest, PositionsAreHandedOutFreeFirstAndCountedBackNeverBelowZero) {
   EXPECT_FALSE(pLookout->GetDropPosition(vOut, nullptr));
   EXPECT_EQ(vOut, TVec2(7.f, 7.f));
   EXPECT_EQ(pLookout->GetRandomDropPosition(), TVec2(100.f, 50.f));
+}
+
+// A drop position that is also an action position is one place on the ground: a villager standing on it, whether let
+// go there (its drop use) or sent there to work (its action use), keeps the next villager off it while another place
+// is free, whichever way that one comes; once every place is taken, it may be given again. Each seed draws
+// differently.
+TEST_F(SourceTest, APlaceTakenAsADropOrAsAnActionPositionIsTakenForBoth) {
+  RunLevel(Bush("use_drop_position = true, drop_position = { { 10, 10 }, { 20, 10 } }, "
+                "action_position = { { -50, 0 } }"));
+  MGSource* pBush = FindSource("LD_berry_bush");
+  ASSERT_NE(pBush, nullptr);
+  ASSERT_EQ(pBush->GetActionPositions().size(), 3u);
+  if (!g_pRandom) InitRandomGenerator();
+  const TVec2 vTaken(10.f, 10.f);
+  struct Case {
+    const char* sTakenAs;
+    bool bTakenAsDrop;
+    bool bNextAsDrop;
+    int iFreeOthers;  // the other places the next villager may be given
+  };
+  const Case kCases[] = {
+      {"drop, next let go", true, true, 1},
+      {"drop, next sent to work", true, false, 2},
+      {"action, next let go", false, true, 1},
+      {"action, next sent to work", false, false, 2},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.sTakenAs);
+    for (unsigned uSeed = 1; uSeed <= 8; ++uSeed) {
+      SCOPED_TRACE(uSeed);
+      pBush->ResetDropPositions();
+      for (const SourcePosition& position : pBush->GetActionPositions())
+        pBush->SetActionPositionUseCount(0, position.m_vPosition);
+      if (c.bTakenAsDrop) ASSERT_TRUE(pBush->UseDropPosition(vTaken));
+      else pBush->SetActionPositionUseCount(1, vTaken);
+      g_pRandom->Seed(uSeed);
+      // As many villagers as there are other places: none is given the taken one.
+      for (int i = 0; i < c.iFreeOthers; ++i) {
+        TVec2 vOut(-1.f, -1.f);
+        if (c.bNextAsDrop) pBush->GetDropPosition(vOut, nullptr);
+        else pBush->GetActionPosition(vOut);
+        EXPECT_NE(vOut, vTaken) << "villager " << i;
+      }
+    }
+  }
+  // Every place taken: the next one is given one of them all the same.
+  TVec2 vOut(-1.f, -1.f);
+  pBush->GetDropPosition(vOut, nullptr);
+  EXPECT_TRUE(vOut == TVec2(10.f, 10.f) || vOut == TVec2(20.f, 10.f));
 }
 
 TEST_F(SourceTest, ASavedSourceComesBackThroughItsRecordToTheSameLines) {

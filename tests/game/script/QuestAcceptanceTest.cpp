@@ -6,6 +6,7 @@
 
 #include "engine/core/HX2DRandomGenerator.h"
 #include "engine/tools/HX2DTimer.h"
+#include "game/ai/actions/MGAction.h"
 #include "game/ai/brains/MGCharacterBrain.h"
 #include "game/core/MGTuning.h"
 #include "game/quests/MGCheck.h"
@@ -425,4 +426,38 @@ TEST_F(QuestAcceptanceTest, EveryStoryQuestCompletesByScript) {
                       "info Q08_festival_text backgrounds/dialog/vignette_fee Q08_moon_festival 0"), vPanel.end());
   ASSERT_EQ(Lua("Q02_NewStart('Pip') and 0 or 1"), 0.0) << ReadLog();
   EXPECT_EQ(m_Messages.m_vMessages.back(), "task Q02_tidy_green_objective Q02_tidy_green 5");
+}
+
+// A villager let go on one who has just taken a job at a source (still landing there, or on her way to her place)
+// is taken by that source as if let go on it: Willowen joins Fernia at the strawberry patch, and Burdock, a third
+// for a job of two, is refused there.
+TEST_F(QuestAcceptanceTest, AVillagerLetGoOnOneJustPutToWorkIsTakenByHerSource) {
+  LoadNewGame();
+  m_pGame->SetQuestInterface(&m_Messages);
+  MGQuestElement* pElement = Element("QE01_strawberries");
+  MGCharacter* pFernia = Villager("Fernia");
+  MGCharacter* pWillowen = Villager("Willowen");
+  MGCharacter* pBurdock = Villager("Burdock");
+  ASSERT_TRUE(pElement && pFernia && pWillowen && pBurdock && pElement->GetSource());
+  ASSERT_NO_FATAL_FAILURE(Drop(pFernia, pElement->GetSource()->GetPosition() + TVec2(0.f, -20.f)));
+  ASSERT_TRUE(pElement->IsUser(pFernia));
+  struct LetGo {
+    MGCharacter* pVillager;
+    bool bTaken;
+  };
+  for (const LetGo& letGo : {LetGo{pWillowen, true}, LetGo{pBurdock, false}}) {
+    SCOPED_TRACE(letGo.pVillager->GetName());
+    // Not yet at work: no gathering of the patch is under way for Fernia.
+    MGAction* pFerniaDoing = pFernia->GetBrain()->GetCurrentIntention();
+    ASSERT_TRUE(pFerniaDoing == nullptr || pFerniaDoing->GetSource() == nullptr);
+    const TRect rect = pFernia->GetRect();
+    ASSERT_NO_FATAL_FAILURE(Drop(letGo.pVillager, TVec2((rect.left + rect.right) * 0.5f, rect.bottom - 12.f)));
+    EXPECT_EQ(pElement->IsUser(letGo.pVillager), letGo.bTaken);
+    EXPECT_EQ(letGo.pVillager->GetBrain()->GetCurrentQuestElement(), letGo.bTaken ? pElement : nullptr);
+    if (!letGo.bTaken) {
+      const MGAction* pDoing = letGo.pVillager->GetBrain()->GetCurrentIntention();
+      ASSERT_NE(pDoing, nullptr);
+      EXPECT_EQ(pDoing->GetType(), ActionType::IMPOSSIBLE_ACTION);
+    }
+  }
 }

@@ -44,6 +44,10 @@ inline void LoadSampleNewGame(MGGame* pGame, TScript* pScript, const std::functi
                               const str& sLevelAddition = "") {
   ASSERT_NO_FATAL_FAILURE(LoadSampleLevel(pGame, pScript, readLog, sLevelAddition));
   ASSERT_EQ(pGame->Init(), 0) << readLog();
+  // A new game opens on the faery's lessons; these games are played as by a player who skipped them, as the
+  // welcome's "No more hints" does, so that the village saves and its events come.
+  ASSERT_TRUE(pScript->DoLuaString("CompleteAllLinearTutorialCallbacks() EndLinearTutorial()")) << readLog();
+  ASSERT_FALSE(pGame->IsGameInLinearTuto());
   pGame->SetGameState(GameState::PLAYING);
   ASSERT_EQ(pGame->PreUpdate(), 0) << readLog();
 }

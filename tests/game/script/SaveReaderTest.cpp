@@ -6,11 +6,15 @@
 #include <functional>
 #include <map>
 
+#include <lua5.1/lua.hpp>
+
 #include "game/core/MGPendingObjects.h"
 #include "game/core/MGSettings.h"
 #include "game/script/MGSaveReader.h"
 #include "game/script/MGSaveWriter.h"
 #include "game/ui/MGTaskList.h"
+#include "game/ui/MGWindowGlobals.h"
+#include "game/world/MGBackground.h"
 #include "sdk/core/TWallClock.h"
 #include "sdk/script/LuaLimits.h"
 #include "sdk/storage/TFile.h"
@@ -212,6 +216,46 @@ TEST_F(SaveReaderTest, ABrokenOrHostileSaveStopsTheLoadingAndChangesNoFile) {
     EXPECT_FALSE(m_pGame->IsLevelLoaded());
     EXPECT_TRUE(GetPendingObjects().empty());
     EXPECT_EQ(UserFiles(), mBefore);
+    NewGame();
+  }
+}
+
+// Set by the stand-in of a window's button below: a saved name must never reach it.
+bool s_bWindowButtonPressed = false;
+void PressWindowButton() { s_bWindowButtonPressed = true; }
+
+// A save naming, as the function the camera's arrival calls, a name nothing holds while the save runs, which a
+// window binds later to one of its buttons: the save loads, but when the camera arrives the binding is not called;
+// the call is refused through the game's reporting and the game stops on it.
+TEST_F(SaveReaderTest, ASavedNameAWindowBindsLaterNeverCallsTheBinding) {
+  const str sSave = SaveNewVillage();
+  for (const char* sWindowGlobal : {"SaveOptions", "AcceptEvent", "SelectNextTribe"}) {
+    SCOPED_TRACE(sWindowGlobal);
+    const str sCameraMove = str("save_format = 1,\ncamera_movement = true,\ncamera_move_x = 0,\ncamera_move_y = 0,\n"
+                                "camera_move_speed = 100000,\ncamera_move_end_callback = \"") +
+                            sWindowGlobal + "\",";
+    WriteText(m_sSave, Replaced(sSave, "save_format = 1,", sCameraMove));
+    lua_State* L = Script()->GetState();
+    lua_pushnil(L);
+    lua_setglobal(L, sWindowGlobal);
+    ASSERT_EQ(Continue(), 0) << ReadLog();
+    MGBackground* pBackground = MGBackground::GetInstance();
+    ASSERT_NE(pBackground, nullptr);
+    ASSERT_EQ(pBackground->GetEndMoveCallback(), sWindowGlobal);
+
+    MGWindowGlobals windowGlobals;
+    ASSERT_TRUE(windowGlobals.BindFunction(sWindowGlobal, &PressWindowButton));
+    s_bWindowButtonPressed = false;
+    const size_t iLogStart = ReadLog().size();
+    ErrorCodeID result = 0;
+    for (int i = 0; i < 1000 && result == 0 && !pBackground->GetEndMoveCallback().empty(); ++i) {
+      result = pBackground->UpdateCameraMove(100.f);
+    }
+    EXPECT_EQ(result, 1);
+    EXPECT_FALSE(s_bWindowButtonPressed);
+    const str sLog = ReadLog().substr(iLogStart);
+    EXPECT_NE(sLog.find(str("\"") + sWindowGlobal + "\" is a binding of the program"), str::npos) << sLog;
+    windowGlobals.Clear();
     NewGame();
   }
 }

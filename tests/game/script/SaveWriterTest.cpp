@@ -2,13 +2,25 @@
 // anything fails, the backups, and a village that comes back from its save as it was saved.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <ctime>
+#include <filesystem>
+#include <regex>
 #include <vector>
 
+#include "engine/core/HX2DErrorCodeManager.h"
+#include "engine/core/HX2DObjectManager.h"
+#include "game/ai/brains/MGSpiritBrain.h"
 #include "game/core/MGSettings.h"
+#include "game/core/MGSoundBook.h"
+#include "game/quests/MGQuest.h"
+#include "game/quests/MGQuestElement.h"
 #include "game/script/MGSaveWriter.h"
+#include "game/world/MGZone.h"
 #include "sdk/core/TRandom.h"
 #include "sdk/core/TWallClock.h"
+#include "sdk/storage/Paths.h"
 #include "sdk/storage/TFile.h"
 #include "tests/game/script/SampleVillageFixture.h"
 
@@ -55,6 +67,7 @@ class SaveWriterTest : public SampleVillageTest {
   }
   void TearDown() override {
     TFile::SetWriteLimitForTests(-1);
+    TFile::SetCommitFaultForTests("", TFile::kNoCommitFault);
     RemoveFiles();
     lw::ResetWallClock();
     SampleVillageTest::TearDown();
@@ -62,7 +75,8 @@ class SaveWriterTest : public SampleVillageTest {
   void RemoveFiles() {
     TFile::DeleteFile(m_sSave);
     TFile::DeleteFile(m_sScoring);
-    for (int i = 1; i <= 9; ++i) TFile::DeleteFile(m_sSave + "0" + std::to_string(i));
+    for (int i = 0; i <= 9; ++i) TFile::DeleteFile(m_sSave + "0" + std::to_string(i));
+    TFile::DeleteFile(m_sScoring + "00");
   }
   ErrorCodeID Save() { return MGSaveWriter::Get().Save(); }
   str Backup(int i) const { return m_sSave + "0" + std::to_string(i); }
@@ -125,6 +139,291 @@ TEST_F(SaveWriterTest, SavedVariablesAreWrittenByTheirTypeCode) {
     ASSERT_EQ(Save(), 0) << c.sSetup << ReadLog();
     const str sSave = ReadText(m_sSave);
     EXPECT_NE(sSave.find(c.sExpected), str::npos) << c.sSetup << "\n" << sSave.substr(0, 3000);
+  }
+}
+
+// The scoring file as the score window reads it, over the sample village with a few more quests: 17 of the quests
+// other than the three collections (the faery stone's quest among them) and 40 collection pieces (the collections'
+// elements and the faery stone's) finish the game. The scoring file says so in the save where it first holds, while
+// that save's record still has finished false; the next save has it true. The zones without fog and with it are
+// counted each less the village's own; the competences are averaged over the villagers, 0 without any.
+TEST_F(SaveWriterTest, TheScoringFileCountsQuestsPiecesZonesAndCompetences) {
+  // The old tree's collection grown to 33 pieces: with the other two collections' 2 each and the stone's 3, 40.
+  namespace fs = std::filesystem;
+  const fs::path root = fs::temp_directory_path() / lw::Format("bw-scoring-%d", static_cast<int>(getpid()));
+  fs::create_directories(root / "package/quests");
+  {
+    str sEnt = "Quest{ name = 'Q_Collection_Ent', primary_quest = false, display_in_tome = false,\n";
+    for (int i = 1; i <= 33; ++i) {
+      sEnt += lw::Format("  Quest_Element{ name = 'QE_ent_%d', interaction = 'LD_Stone_ent_acorncap', "
+                         "condition_begin = 'F_always', collection = true },\n", i);
+    }
+    std::FILE* pFile = std::fopen((root / "package/quests/Q_Collection_Ent.lua").c_str(), "w");
+    ASSERT_NE(pFile, nullptr);
+    std::fputs((sEnt + "}\n").c_str(), pFile);
+    std::fclose(pFile);
+  }
+  const std::vector<str> vRoots = lw::GetDataRoots();
+  std::vector<str> vWithEnt = {root.string()};
+  vWithEnt.insert(vWithEnt.end(), vRoots.begin(), vRoots.end());
+  lw::SetDataRoots(vWithEnt);
+  // Seven quests more than the sample's ten others: 17 can be done.
+  LoadNewGame("for i = 1, 7 do Quest{ name = 'Q_more_' .. i, primary_quest = false } end");
+  lw::SetDataRoots(vRoots);
+  fs::remove_all(root);
+  ASSERT_FALSE(HasFatalFailure());
+
+  std::vector<HX2DObject*> vQuests;
+  HX2DObjectManager::GetObjectList(Class::MG_QUEST, vQuests);
+  auto IsCollection = [](const str& sName) { return sName.rfind("Q_Collection_", 0) == 0; };
+  // Done: the first iQuests quests that are no collection, the first iPieces pieces (the stone's last), and every
+  // collection quest itself when bCollections.
+  auto Done = [&](int iQuests, int iPieces, bool bCollections) {
+    std::vector<MGQuestElement*> vPieces;
+    for (HX2DObject* pObject : vQuests) {
+      MGQuest* pQuest = dynamic_cast<MGQuest*>(pObject);
+      const bool bCollection = IsCollection(pQuest->GetName());
+      pQuest->SetCompletedFlag(bCollection ? bCollections : iQuests-- > 0);
+      for (MGQuestElement* pElement : pQuest->GetQuestElements()) {
+        pElement->SetCompletedFlag(false);
+        if (bCollection) vPieces.insert(vPieces.begin(), pElement);
+        else if (pQuest->GetName() == "Q_Stone_Faery") vPieces.push_back(pElement);
+      }
+    }
+    ASSERT_EQ(vPieces.size(), 40u);
+    for (int i = 0; i < iPieces; ++i) vPieces[i]->SetCompletedFlag(true);
+  };
+  int iOthers = 0;
+  for (HX2DObject* pObject : vQuests) iOthers += IsCollection(pObject->GetName()) ? 0 : 1;
+  ASSERT_EQ(iOthers, 17);
+
+  struct Case {
+    const char* sWhat;
+    int iQuests;
+    int iPieces;
+    bool bCollections;
+    const char* sCounts;
+    const char* sFinished;
+  };
+  const Case kCases[] = {
+      {"nothing done", 0, 0, false, "nb_secondary_quests = 0;\nnb_quests = ", "finished = \"false\";"},
+      {"the collections done: no quest more, their pieces", 0, 37, true,
+       "nb_secondary_quests = 0;\n", "nb_collection_completed = 37;\n"},
+      {"the stone's pieces are pieces", 3, 40, false, "nb_secondary_quests = 3;\n", "nb_collection_completed = 40;\n"},
+      {"16 quests and 40 pieces", 16, 40, true, "nb_secondary_quests = 16;\n", "finished = \"false\";"},
+      {"17 quests and 39 pieces", 17, 39, true, "nb_collection_completed = 39;\n", "finished = \"false\";"},
+  };
+  for (const Case& c : kCases) {
+    ASSERT_NO_FATAL_FAILURE(Done(c.iQuests, c.iPieces, c.bCollections)) << c.sWhat;
+    ASSERT_EQ(Save(), 0) << c.sWhat << ReadLog();
+    const str sScoring = ReadText(m_sScoring);
+    EXPECT_NE(sScoring.find(c.sCounts), str::npos) << c.sWhat << "\n" << sScoring;
+    EXPECT_NE(sScoring.find(c.sFinished), str::npos) << c.sWhat << "\n" << sScoring;
+    EXPECT_FALSE(m_pGame->IsGameFinished()) << c.sWhat;
+  }
+
+  // The zones, less one each; the competences of the eight villagers of the sample (nature 3, exploration 3,
+  // knowledge 2, music 5 levels in all).
+  std::vector<HX2DObject*> vZones;
+  HX2DObjectManager::GetObjectList(Class::MG_ZONE, vZones);
+  int iClear = 0;
+  for (HX2DObject* pZone : vZones) iClear += dynamic_cast<MGZone*>(pZone)->GetFogIDs().empty() ? 1 : 0;
+  ASSERT_GT(static_cast<int>(vZones.size()), iClear);
+  str sScoring = ReadText(m_sScoring);
+  EXPECT_NE(sScoring.find(lw::Format("\nzone_without_fog = %d;\nzone_fog = %d;\n", iClear - 1,
+                                     static_cast<int>(vZones.size()) - 1)),
+            str::npos)
+      << sScoring;
+  EXPECT_NE(sScoring.find("\nnb_characters = 8;\n"), str::npos) << sScoring;
+  EXPECT_NE(sScoring.find("\naverage_music = 0.625000;\naverage_exploration = 0.375000;\n"
+                          "average_nature = 0.375000;\naverage_science = 0.250000;\n"),
+            str::npos)
+      << sScoring;
+
+  // 17 and 40: finished in the scoring file, not yet in the save's record; the next save has it.
+  ASSERT_NO_FATAL_FAILURE(Done(17, 40, false));
+  ASSERT_EQ(Save(), 0) << ReadLog();
+  EXPECT_NE(ReadText(m_sScoring).find("\nfinished = \"true\";\n"), str::npos) << ReadText(m_sScoring);
+  EXPECT_NE(ReadText(m_sSave).find("\nfinished = false,\n"), str::npos);
+  EXPECT_TRUE(m_pGame->IsGameFinished());
+  ASSERT_EQ(Save(), 0) << ReadLog();
+  EXPECT_NE(ReadText(m_sSave).find("\nfinished = true,\n"), str::npos);
+  EXPECT_NE(ReadText(m_sScoring).find("\nfinished = \"true\";\n"), str::npos);
+
+  // No villager left: no average to take, 0 each.
+  std::vector<HX2DObject*> vVillagers;
+  HX2DObjectManager::GetObjectList(Class::MG_CHARACTER, vVillagers);
+  for (HX2DObject* pVillager : vVillagers) ASSERT_EQ(HX2DObjectManager::UnRegisterObject(pVillager->GetID()), 0);
+  ASSERT_EQ(Save(), 0) << ReadLog();
+  sScoring = ReadText(m_sScoring);
+  EXPECT_NE(sScoring.find("\nnb_characters = 0;\n"), str::npos) << sScoring;
+  EXPECT_NE(sScoring.find("\naverage_music = 0.000000;\naverage_exploration = 0.000000;\n"
+                          "average_nature = 0.000000;\naverage_science = 0.000000;\n"),
+            str::npos)
+      << sScoring;
+}
+
+// The end of the game: finished, saved once more (its last scoring file with it), then frozen. Later saves leave the
+// scoring file as it is and have none of the five statistics lines in their record.
+TEST_F(SaveWriterTest, TheFinishedGameFreezesItsScoringFile) {
+  ASSERT_NO_FATAL_FAILURE(LoadNewGame());
+  m_pGame->GainFaerie(5.0);
+  ASSERT_TRUE(Script()->DoLuaString("SetGameFinishedCinematic(true)"));
+  ASSERT_TRUE(m_pGame->IsStatisticsFrozen()) << ReadLog();
+  const str sLast = ReadText(m_sScoring);
+  EXPECT_NE(sLast.find("\ncumulated_faerie = "), str::npos) << sLast;
+  EXPECT_NE(ReadText(m_sSave).find("\nfinished = true,\nplayed_time = "), str::npos);
+
+  m_pGame->GainFaerie(50.0);
+  ASSERT_EQ(Save(), 0) << ReadLog();
+  EXPECT_EQ(ReadText(m_sScoring), sLast);
+  const str sSave = ReadText(m_sSave);
+  EXPECT_NE(sSave.find("\nfinished = true,\nflags_mappemonde_not_display = {\n"), str::npos)
+      << sSave.substr(0, 4000);
+  for (const char* sLine : {"\nplayed_time = ", "\ncumulated_faerie = ", "\ncumulated_food = ", "\naverage_moral = ",
+                            "\niter_average_moral = "}) {
+    EXPECT_EQ(sSave.find(sLine), str::npos) << sLine;
+  }
+}
+
+// The sounds playing: the game's own first, then each object's by the object's id; the running music and the
+// spirits' sounds are left out (the loaded game and its spirits start them again). The music is known by its name:
+// one whose file has gone away since it started does not stop the save.
+TEST_F(SaveWriterTest, SoundInstancesComeInAFixedOrderWithoutTheMusicNorTheSpirits) {
+  ASSERT_NO_FATAL_FAILURE(LoadNewGame());
+  MGSoundBook& book = MGSoundBook::Get();
+  std::vector<HX2DObject*> vBrains;
+  HX2DObjectManager::GetObjectList(Class::MG_SPIRIT_BRAIN, vBrains);
+  ASSERT_FALSE(vBrains.empty());
+  HX2DObject* pSpirit = dynamic_cast<MGSpiritBrain*>(vBrains.front())->GetOwner();
+  HX2DObject* pFernia = HX2DObjectManager::FindObject(Class::MG_CHARACTER, "Fernia");
+  HX2DObject* pDog = HX2DObjectManager::FindObject(Class::MG_PNJ, "Labrador");
+  ASSERT_TRUE(pSpirit && pFernia && pDog);
+  ASSERT_LT(pFernia->GetID(), pDog->GetID());
+  auto Play = [&book](HX2DObject* pOwner, const char* sSound, bool bLoop) {
+    TSoundRef pSound;
+    ASSERT_EQ(book.GetSoundByName(sSound, SoundGroup::SFX, pSound), 0) << sSound;
+    ASSERT_EQ(book.AddSoundInstance(pOwner, pSound->Play(bLoop), bLoop), 0) << sSound;
+  };
+  // Started in another order than the one written.
+  ASSERT_NO_FATAL_FAILURE(Play(pDog, "sounds/jingle_negative", true));
+  ASSERT_NO_FATAL_FAILURE(Play(pSpirit, "sounds/jingle_positive", true));
+  ASSERT_NO_FATAL_FAILURE(Play(pFernia, "sounds/jingle_positive", false));
+  ASSERT_NO_FATAL_FAILURE(Play(book.GetGame(), "sounds/jingle_negative", false));
+  ASSERT_EQ(book.PlayMusic("sounds/music1", true), 0) << ReadLog();
+
+  // The blocks as written: owner and file of each.
+  auto Blocks = [this]() {
+    const str sSave = ReadText(m_sSave);
+    static const std::regex kBlock("\nSoundInstance\n\\{\nobject = \"([^\"]*)\",\nfile = \"([^\"]*)\",\n");
+    std::vector<std::pair<str, str>> vBlocks;
+    for (auto it = std::sregex_iterator(sSave.begin(), sSave.end(), kBlock); it != std::sregex_iterator(); ++it) {
+      vBlocks.emplace_back((*it)[1].str(), (*it)[2].str());
+    }
+    return vBlocks;
+  };
+  ASSERT_EQ(Save(), 0) << ReadLog();
+  const std::vector<std::pair<str, str>> vBlocks = Blocks();
+  ObjectID lastID = 0;
+  bool bOwnersBegun = false;
+  for (const auto& block : vBlocks) {
+    EXPECT_NE(block.first, pSpirit->GetName()) << "a spirit's sound";
+    if (block.first.empty()) {
+      EXPECT_FALSE(bOwnersBegun) << "the game's sound " << block.second << " after an object's";
+      EXPECT_NE(block.second, "sounds/music1") << "the music";
+      continue;
+    }
+    bOwnersBegun = true;
+    HX2DObject* pOwner = HX2DObjectManager::GetObjectByName(block.first);
+    ASSERT_NE(pOwner, nullptr) << block.first;
+    EXPECT_LE(lastID, pOwner->GetID()) << block.first << " " << block.second;
+    lastID = pOwner->GetID();
+  }
+  for (const std::pair<str, str>& expected : std::vector<std::pair<str, str>>{
+           {"", "sounds/jingle_negative"}, {"Fernia", "sounds/jingle_positive"},
+           {"Labrador", "sounds/jingle_negative"}}) {
+    EXPECT_NE(std::find(vBlocks.begin(), vBlocks.end(), expected), vBlocks.end()) << expected.first;
+  }
+
+  // The music's file gone: the save is made all the same, with no error.
+  book.SetCurrentMusic("sounds/music_gone_since");
+  const size_t uLog = ReadLog().size();
+  EXPECT_EQ(Save(), 0) << ReadLog();
+  EXPECT_EQ(ReadLog().find("ERROR", uLog), str::npos) << ReadLog().substr(uLog);
+}
+
+// The creatures of no fixed name come in one walk by id, whatever their kind; the dog and the sage are required:
+// either missing is an error (ERROR_NULL_POINTER) and nothing is written. A camera move under way is saved.
+TEST_F(SaveWriterTest, CreaturesInterleaveByIdAndTheDogAndTheSageAreRequired) {
+  ASSERT_NO_FATAL_FAILURE(LoadNewGame());
+  ASSERT_TRUE(Script()->DoLuaString("function F_camera_there() end MoveCamera(640, 700, 120, 'F_camera_there')"));
+  ASSERT_EQ(Save(), 0) << ReadLog();
+  const str sSave = ReadText(m_sSave);
+  EXPECT_NE(sSave.find("\ncamera_movement = true,\ncamera_move_x = 640.000000,\ncamera_move_y = 700.000000,\n"),
+            str::npos)
+      << sSave.substr(0, 600);
+  EXPECT_NE(sSave.find("\ncamera_move_speed = 120.000000,\ncamera_move_end_callback = \"F_camera_there\",\n"),
+            str::npos)
+      << sSave.substr(0, 600);
+
+  // Between the faery's block (or the dog's) and the sage's: the creatures, by id.
+  const size_t uFrom = sSave.find("\nLabrador\n{\n");
+  const size_t uTo = sSave.find("\nSage\n{\n");
+  ASSERT_TRUE(uFrom != str::npos && uTo != str::npos && uFrom < uTo);
+  static const std::regex kCreature("\n(HermitFaery|Bee|Luciole|Muse|Spirit)\n\\{\nname = \"([^\"]*)\",\n");
+  std::vector<str> vKinds;
+  ObjectID lastID = 0;
+  const str sCreatures = sSave.substr(uFrom, uTo - uFrom);
+  for (auto it = std::sregex_iterator(sCreatures.begin(), sCreatures.end(), kCreature); it != std::sregex_iterator();
+       ++it) {
+    HX2DObject* pCreature = HX2DObjectManager::FindObject(Class::MG_PNJ, (*it)[2].str());
+    ASSERT_NE(pCreature, nullptr) << (*it)[2].str();
+    EXPECT_LT(lastID, pCreature->GetID()) << (*it)[2].str();
+    lastID = pCreature->GetID();
+    if (std::find(vKinds.begin(), vKinds.end(), (*it)[1].str()) == vKinds.end()) vKinds.push_back((*it)[1].str());
+  }
+  // The sample has a muse, bees, a firefly, the hermit faery and a spirit: each kind is there.
+  EXPECT_EQ(vKinds.size(), 5u) << sCreatures.substr(0, 2000);
+
+  for (const char* sRequired : {"Labrador", "Sage"}) {
+    NewGame();
+    ASSERT_NO_FATAL_FAILURE(LoadNewGame());
+    ASSERT_EQ(Save(), 0) << ReadLog();
+    const str sBefore = ReadText(m_sSave);
+    HX2DObject* pCreature = HX2DObjectManager::FindObject(Class::MG_PNJ, sRequired);
+    ASSERT_NE(pCreature, nullptr) << sRequired;
+    ASSERT_EQ(HX2DObjectManager::UnRegisterObject(pCreature->GetID()), 0) << sRequired;
+    const size_t uLog = ReadLog().size();
+    m_pGame->GainFaerie(1.0);
+    EXPECT_EQ(Save(), 1) << sRequired;
+    EXPECT_NE(ReadLog().find("ERROR ( ID : 12 )", uLog), str::npos) << sRequired << ReadLog().substr(uLog);
+    EXPECT_EQ(ReadText(m_sSave), sBefore) << sRequired;
+    EXPECT_EQ(CountTemporaryFiles(), 0) << sRequired;
+  }
+}
+
+// The level's variables come in the order of their names, however the level filled its table: the same variables
+// give the same bytes (a table filled in another order, or grown and emptied, walks in another order).
+TEST_F(SaveWriterTest, SavedVariablesComeInTheOrderOfTheirNames) {
+  ASSERT_NO_FATAL_FAILURE(LoadNewGame());
+  ASSERT_TRUE(Script()->DoLuaString("zeta, alpha, mid, b2, b10, Upper = 1, 2, 3, 4, 5, 6"));
+  const char* const kFillings[] = {
+      "tab_saved_variables = { zeta = 0, alpha = 0, mid = 0, b2 = 0, b10 = 0, Upper = 0 }",
+      "tab_saved_variables = {} for _, k in ipairs{'Upper', 'b10', 'b2', 'mid', 'alpha', 'zeta'} do "
+      "tab_saved_variables[k] = 0 end",
+      "tab_saved_variables = {} for i = 1, 40 do tab_saved_variables['x' .. i] = 0 end "
+      "for _, k in ipairs{'mid', 'zeta', 'b2', 'alpha', 'Upper', 'b10'} do tab_saved_variables[k] = 0 end "
+      "for i = 1, 40 do tab_saved_variables['x' .. i] = nil end",
+  };
+  const str sExpected = "\nUpper = 6,\nalpha = 2,\nb10 = 5,\nb2 = 4,\nmid = 3,\nzeta = 1,\n}\n--#############--\n";
+  str sFirst;
+  for (const char* sFilling : kFillings) {
+    ASSERT_TRUE(Script()->DoLuaString(sFilling)) << sFilling;
+    ASSERT_EQ(Save(), 0) << sFilling << ReadLog();
+    const str sSave = ReadText(m_sSave);
+    EXPECT_NE(sSave.find(sExpected), str::npos) << sFilling << "\n" << sSave.substr(0, sSave.find("--####"));
+    if (sFirst.empty()) sFirst = sSave;
+    EXPECT_EQ(sSave, sFirst) << sFilling;
   }
 }
 
@@ -264,6 +563,59 @@ TEST_F(SaveWriterTest, AFailedSaveMovesNoBackup) {
   ReadLog();
 }
 
+// The scoring file takes its place, then the save, and only then do the backups turn. A disk that refuses either
+// rename leaves the save, the scoring file and the backups as they were (a scoring file already in place goes back);
+// one that only fails to sync the folder after a rename has replaced the file: the save is made and the backups turn.
+TEST_F(SaveWriterTest, TheBackupsTurnOnlyOnceBothFilesAreInPlace) {
+  struct Case {
+    const char* sWhat;
+    bool bScoringFile;  // the fault is on the scoring file, else on the save
+    TFile::CommitFault eFault;
+    bool bAutosave;
+    bool bMade;
+  };
+  const Case kCases[] = {
+      {"the scoring file's rename refused", true, TFile::kRenameFails, true, false},
+      {"the save's rename refused", false, TFile::kRenameFails, true, false},
+      {"the save's rename refused, no turn asked", false, TFile::kRenameFails, false, false},
+      {"the folder not synced after the scoring file", true, TFile::kFolderSyncFails, true, true},
+      {"the folder not synced after the save", false, TFile::kFolderSyncFails, true, true},
+  };
+  for (const Case& c : kCases) {
+    RemoveFiles();
+    WriteText(m_sSave, "the old village");
+    WriteText(m_sScoring, "the old scores");
+    for (int i = 1; i <= 9; ++i) WriteText(Backup(i), "backup " + std::to_string(i));
+    NewGame();
+    ASSERT_NO_FATAL_FAILURE(LoadNewGame());
+    // Only the autosave asks for the turn here: the new game's own turn before its first save is set aside.
+    m_pGame->ForgetBackupBeforeFirstSave();
+    TFile::SetCommitFaultForTests(c.bScoringFile ? m_sScoring : m_sSave, c.eFault);
+    const ErrorCodeID result =
+        c.bAutosave ? MGSaveWriter::Get().SaveRotatingBackups() : MGSaveWriter::Get().Save();
+    TFile::SetCommitFaultForTests("", TFile::kNoCommitFault);
+    EXPECT_EQ(result, c.bMade ? 0 : 1) << c.sWhat;
+    EXPECT_EQ(CountTemporaryFiles(), 0) << c.sWhat;
+    EXPECT_FALSE(TFile::Exists(m_sSave + "00")) << c.sWhat;
+    EXPECT_FALSE(TFile::Exists(m_sScoring + "00")) << c.sWhat;
+    if (c.bMade) {
+      EXPECT_GT(ReadText(m_sSave).size(), 2000u) << c.sWhat;
+      EXPECT_EQ(ReadText(m_sScoring).rfind("played_time = ", 0), 0u) << c.sWhat;
+      EXPECT_EQ(ReadText(Backup(1)), "the old village") << c.sWhat;
+      for (int i = 2; i <= 9; ++i) {
+        EXPECT_EQ(ReadText(Backup(i)), "backup " + std::to_string(i - 1)) << c.sWhat << " " << i;
+      }
+    } else {
+      EXPECT_EQ(ReadText(m_sSave), "the old village") << c.sWhat;
+      EXPECT_EQ(ReadText(m_sScoring), "the old scores") << c.sWhat;
+      for (int i = 1; i <= 9; ++i) {
+        EXPECT_EQ(ReadText(Backup(i)), "backup " + std::to_string(i)) << c.sWhat << " " << i;
+      }
+    }
+  }
+  ReadLog();
+}
+
 // The newest backup is the save the new one replaced, whole, and stays so when the save file is written again.
 TEST_F(SaveWriterTest, TheNewestBackupKeepsTheReplacedSave) {
   ASSERT_NO_FATAL_FAILURE(LoadNewGame());
@@ -345,6 +697,38 @@ TEST_F(SaveWriterTest, ASavedVillageComesBackAndSavesTheSame) {
   ASSERT_EQ(Save(), 0) << ReadLog();
   EXPECT_EQ(ReadText(m_sSave), sFirst);
   EXPECT_EQ(ReadText(m_sScoring), sFirstScoring);
+}
+
+// A save naming a quest, a quest element or a knowledge node the level no longer has (a level that changed since)
+// loads with each such block skipped and a warning: no error is reported, so the run's error flag stays clear and
+// the saves that follow (the one on leaving refuses to write after any error) still write.
+TEST_F(SaveWriterTest, BlocksNamingWhatTheLevelLostAreSkippedWithoutAnError) {
+  ASSERT_NO_FATAL_FAILURE(LoadNewGame());
+  ASSERT_FALSE(HX2DErrorCodeManager::GetInstance()->IsErrorReported()) << ReadLog();
+  ASSERT_EQ(Save(), 0) << ReadLog();
+  const char* const kLostBlocks[] = {
+      "\nQuest\n{\nname = \"Q_gone\",\ncompleted = true,\n}\n",
+      "\nQuest_Element\n{\nname = \"QE_gone\",\ncompleted = true,\n}\n",
+      "\nKnowledgeTreeNode\n{\nname = \"KN_gone\",\nreached = true,\n}\n",
+  };
+  str sEdited = ReadText(m_sSave);
+  for (const char* sBlock : kLostBlocks) sEdited += sBlock;
+  WriteText(m_sSave, sEdited);
+  const str sLogBefore = ReadLog();
+
+  NewGame();
+  g_bContinue = true;
+  ASSERT_NO_FATAL_FAILURE(LoadNewGame());
+  g_bContinue = false;
+  const str sLog = ReadLog().substr(sLogBefore.size());
+  EXPECT_EQ(sLog.find("ERROR"), str::npos) << sLog;
+  EXPECT_FALSE(HX2DErrorCodeManager::GetInstance()->IsErrorReported()) << sLog;
+  for (const char* sName : {"Quest block names \"Q_gone\"", "Quest_Element block names \"QE_gone\"",
+                            "KnowledgeTreeNode block names \"KN_gone\""}) {
+    EXPECT_NE(sLog.find(sName), str::npos) << sName << "\n" << sLog;
+  }
+  ASSERT_EQ(Save(), 0) << ReadLog();
+  EXPECT_EQ(ReadText(m_sSave).find("_gone"), str::npos);
 }
 
 // Without a panel open, the panel's messages a save gave back wait with the game and are written back unchanged,

@@ -19,8 +19,10 @@
 #include "game/script/MGBindShop.h"
 #include "game/ui/MGKnowledgeTreeImage.h"
 #include "game/ui/MGQuestContainer.h"
+#include "game/ui/MGWindowTypes.h"
 #include "game/world/MGShopBackground.h"
 #include "game/world/MGShopObject.h"
+#include "sdk/storage/TFile.h"
 #include "sdk/ui/TButton.h"
 #include "sdk/ui/TImage.h"
 #include "sdk/ui/TText.h"
@@ -127,9 +129,11 @@ TEST_F(TomePagesTest, AQuestsDescriptionListsItsShownElementsLastFirst) {
   ASSERT_EQ(pContainer->ShowQuest("Q01"), 0);
   EXPECT_EQ(pLines->GetChildren().size(), 2u);
 
-  // A button naming no quest is reported.
+  // A button naming no quest is reported and stops the game window's work.
+  const int iErrors = m_Host.m_iWindowErrors;
   EXPECT_EQ(pContainer->ShowQuest("Q_nobody"), 1);
   EXPECT_NE(ReadLog().find("itFind != mQuests.end()"), str::npos);
+  EXPECT_EQ(m_Host.m_iWindowErrors, iErrors + 1);
 }
 
 TEST_F(TomePagesTest, TheTreePictureHidesTheOverlaysOfTheReachedNodes) {
@@ -157,6 +161,46 @@ TEST_F(TomePagesTest, TheTreePictureHidesTheOverlaysOfTheReachedNodes) {
   EXPECT_TRUE(pImage->GetChildWindow("nature_off_2", 1)->IsEnabled());
   EXPECT_FALSE(pImage->GetChildWindow("nature_off_3", 1)->IsEnabled());
   EXPECT_TRUE(pImage->GetChildWindow("nature_off_4", 1)->IsEnabled());
+}
+
+// The real tree page: four pictures, each holding the overlays of its own tree. Every node reached, each picture
+// hides its own three overlays and warns about no other tree's; an overlay really missing is warned about once.
+TEST_F(TomePagesTest, EachTreePictureOfTheRealPageHandlesItsOwnTreeOnly) {
+  for (int k = 1; k <= 4; ++k) {
+    Run(lw::Format("KnowledgeTree{ name = 'KT_%d', type = %d, KnowledgeNode{ name = 'N%d_3', price = 30 }, "
+                   "KnowledgeNode{ name = 'N%d_2', price = 20 }, KnowledgeNode{ name = 'N%d_1', price = 10 } }",
+                   k, k, k, k, k));
+    MGKnowledgeTree* pTree = MGKnowledgeTree::GetTree(k);
+    ASSERT_NE(pTree, nullptr) << k;
+    for (MGKnowledgeTreeNode* pNode : pTree->GetNodes()) ASSERT_EQ(pNode->OnReach(), 0);
+  }
+  MGRegisterWindowTypes(TWindowManager::GetInstance());
+  ASSERT_TRUE(TWindowManager::GetInstance()->DoModal("scripts/knowledge_tree.lua")) << ReadLog();
+  TWindow* pPage = TWindowManager::GetInstance()->GetTopModalWindow();
+  const size_t uLogAtOpening = ReadLog().size();
+  for (const char* sTree : {"nature", "exploration", "savoir", "musique"}) {
+    SCOPED_TRACE(sTree);
+    auto* pImage = MGFindChild<MGKnowledgeTreeImage>(pPage, str("tree_") + sTree);
+    ASSERT_NE(pImage, nullptr);
+    pImage->HideReachedOverlays();
+    for (int i = 1; i <= 3; ++i) {
+      TWindow* pOverlay = pImage->GetChildWindow(lw::Format("%s_off_%d", sTree, i), 1);
+      ASSERT_NE(pOverlay, nullptr) << i;
+      EXPECT_FALSE(pOverlay->IsEnabled()) << i;
+    }
+  }
+  EXPECT_EQ(ReadLog().find("has no overlay", uLogAtOpening), str::npos) << ReadLog();
+  // The nature picture loses its second overlay: that one is warned about, once.
+  auto* pNature = MGFindChild<MGKnowledgeTreeImage>(pPage, "tree_nature");
+  TWindow* pSecond = pNature->GetChildWindow("nature_off_2", 1);
+  pNature->OrphanChild(pSecond);
+  delete pSecond;
+  const size_t uLogBefore = ReadLog().size();
+  for (int i = 0; i < 3; ++i) pNature->HideReachedOverlays();
+  const str sLog = ReadLog();
+  const size_t uFirst = sLog.find("no overlay \"nature_off_2\"", uLogBefore);
+  ASSERT_NE(uFirst, str::npos) << sLog;
+  EXPECT_EQ(sLog.find("no overlay", uFirst + 1), str::npos) << sLog;
 }
 
 TEST_F(TomePagesTest, TheShopFillsWithTheQuestsAndNeverPastFull) {

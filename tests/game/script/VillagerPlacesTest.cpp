@@ -1,11 +1,14 @@
 // Where the sample village's villagers stand while they live on their own: idle ones never pile up on one spot,
-// a villager forced onto a job walks to where the job is worked, and the places a stock hands out are all given
-// back.
+// a villager forced onto a job walks to where the job is worked, the places a stock hands out are all given back,
+// and villagers let go on a job each stand on a drop place of their own while one is free.
+#include <algorithm>
 #include <cmath>
 #include <list>
 #include <map>
 #include <sstream>
+#include <vector>
 
+#include "engine/core/HX2DObjectManager.h"
 #include "engine/core/HX2DRandomGenerator.h"
 #include "game/ai/actions/MGAction.h"
 #include "game/ai/actions/MGDiscuss.h"
@@ -86,5 +89,59 @@ TEST_F(VillagerPlacesTest, VillagersSpreadOverTheirPlacesAndGiveThemBack) {
       EXPECT_EQ(position.m_iUseCount, 0) << pSource->GetName() << " (" << position.m_vPosition.x << ", "
                                          << position.m_vPosition.y << ")";
     }
+  }
+}
+
+// Villagers let go one after another on a job's object, as the pointer lets them go (a free drop place drawn, the
+// villager put down there, then the job taken), each stand on a place of their own while one is free: the work
+// beginning frees the places for those who walk to their work, never the one a villager works on where she was put.
+// Each seed draws the places differently.
+TEST_F(VillagerPlacesTest, VillagersLetGoOnAJobNeverShareADropPlaceWhileOneIsFree) {
+  ASSERT_NO_FATAL_FAILURE(LoadNewGame());
+  auto* pBush = dynamic_cast<MGSource*>(HX2DObjectManager::GetObject(Class::MG_SOURCE, "LD_berry_bush"));
+  ASSERT_NE(pBush, nullptr);
+  const size_t uPlaces = pBush->GetDropPositions().size();
+  ASSERT_GE(uPlaces, 2u);
+  std::vector<MGCharacter*> vVillagers;
+  for (MGCharacter* pVillager : Villagers())
+    if (vVillagers.size() <= uPlaces) vVillagers.push_back(pVillager);
+  ASSERT_EQ(vVillagers.size(), uPlaces + 1);
+  for (unsigned uSeed : {1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u}) {
+    SCOPED_TRACE(uSeed);
+    g_pRandom->Seed(uSeed);
+    for (size_t uLetGo = 0; uLetGo < vVillagers.size(); ++uLetGo) {
+      MGCharacter* pVillager = vVillagers[uLetGo];
+      pVillager->OnStartDrag(pVillager->GetPosition());
+      TVec2 vPlace = pBush->GetPosition();
+      ASSERT_TRUE(pBush->GetDropPosition(vPlace, pVillager));
+      pVillager->SetPosition(vPlace, false);
+      pVillager->OnDrop(vPlace);
+      ASSERT_EQ(pBush->OnDropInteraction(pVillager), 0) << ReadLog();
+      ASSERT_EQ(pVillager->GetBrain()->GetCurrentQuestElement(), HX2DObjectManager::GetObject(Class::MG_QUEST_ELEMENT, "QE_gather_food"))
+          << pVillager->GetName();
+      for (int iFrame = 0; iFrame < 4; ++iFrame) ASSERT_EQ(Frame(50), 0) << ReadLog();
+      // Who stands on each place among those let go so far.
+      std::vector<str> vOn;
+      for (const SourcePosition& place : pBush->GetDropPositions()) {
+        str sOn;
+        for (size_t i = 0; i <= uLetGo; ++i) {
+          const TVec2 d = vVillagers[i]->GetPosition() - place.m_vPosition;
+          if (d.x * d.x + d.y * d.y < 1.f) sOn += vVillagers[i]->GetName() + " ";
+        }
+        vOn.push_back(sOn);
+      }
+      const bool bOneFree = std::count(vOn.begin(), vOn.end(), str()) > 0;
+      for (const str& sOn : vOn) {
+        if (bOneFree) {
+          EXPECT_EQ(sOn.find(' '), sOn.rfind(' ')) << "on one place while one is free: " << sOn;
+        }
+      }
+    }
+    for (MGCharacter* pVillager : vVillagers) {
+      pVillager->OnStartDrag(pVillager->GetPosition());
+      pVillager->OnDrop(pVillager->GetPosition());
+    }
+    // Nobody is left on a place: the next round starts with all of them free.
+    pBush->ResetDropPositions();
   }
 }

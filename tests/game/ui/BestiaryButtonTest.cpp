@@ -68,22 +68,29 @@ class BestiaryButtonTest : public PlayingGameTest {
 TEST_F(BestiaryButtonTest, AClickOpensTheGamesPageOrTheDefaultOne) {
   struct Case {
     const char* pGamePage;   // the game's page when the contents are built
+    bool bConfigured;        // the configuration names the bestiary's pages, as the game read them
     const char* pOpened;     // the page the click asks for
     const char* pTopAfter;   // the tome's page on top after the click
     bool bWarned;            // the name was refused
   };
   const Case kCases[] = {
-      {"bestiary_page_07", "bestiary_page_07", "bestiary_page_07", false},
-      {"bestiary_page_01", "bestiary_page_01", "bestiary_page_01", false},
-      // Before any page is set the default page is asked for; the sample has none of that name, so the failure
-      // is reported and the contents stay.
-      {"", "bestiary_page1", "sommaire", false},
-      {"bestiary_page_07.lua\"); gPasted = true; --", "bestiary_page1", "sommaire", true},
-      {"../bestiary_page_07", "bestiary_page1", "sommaire", true},
-      {"bestiary page", "bestiary_page1", "sommaire", true},
+      // A configuration naming no page leaves the built-in name; the sample has no page of that name, so the
+      // failure is reported and the contents stay.
+      {"", false, "bestiary_page1", "sommaire", false},
+      {"bestiary page", false, "bestiary_page1", "sommaire", true},
+      {"bestiary_page_07", true, "bestiary_page_07", "bestiary_page_07", false},
+      {"bestiary_page_01", true, "bestiary_page_01", "bestiary_page_01", false},
+      // Before any page is set, and for a name that is no page's, the game's first page (the faery's) opens.
+      {"", true, "bestiary_page_01", "bestiary_page_01", false},
+      {"bestiary_page_07.lua\"); gPasted = true; --", true, "bestiary_page_01", "bestiary_page_01", true},
+      {"../bestiary_page_07", true, "bestiary_page_01", "bestiary_page_01", true},
+      {"bestiary page", true, "bestiary_page_01", "bestiary_page_01", true},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.pGamePage);
+    SCOPED_TRACE(c.bConfigured);
+    Script()->DoLuaString(c.bConfigured ? "bestiary_page_faery = 'bestiary_page_01'" : "bestiary_page_faery = nil");
+    MGGame::GetInstance()->ReadBestiaryPages();
     TFile::DeleteFile("user:MG_Errors.log");
     m_vSteps.clear();
     MGTuning::Get()->m_sBestiaryPage = c.pGamePage;

@@ -13,7 +13,9 @@
 #include "game/ui/MGHighlightButton.h"
 #include "game/ui/MGHighlightText.h"
 #include "game/ui/MGInterfaceHighlight.h"
+#include "game/ui/MGTooltip.h"
 #include "sdk/ui/TButton.h"
+#include "sdk/ui/TImage.h"
 #include "sdk/ui/TText.h"
 #include "sdk/ui/TWindowManager.h"
 #include "sdk/ui/UiTestSupport.h"
@@ -446,5 +448,38 @@ TEST_F(BottomHUDTest, AChildTheLayoutLacksIsReportedOnceByNameAndTheHUDRunsOnWit
     EXPECT_EQ(sLog.find("pWindow"), str::npos) << sCase << "\n" << sLog;
     EXPECT_EQ(sLog.find("child \""), uFound) << sCase << "\n" << sLog;
     EXPECT_EQ(sLog.find("child \"", uFound + 1), str::npos) << sCase << "\n" << sLog;
+  }
+}
+
+// The faery flies over the HUD: the pointer on her means the HUD's window under her, and where no HUD window is
+// under her the bubble goes.
+TEST_F(BottomHUDTest, TheTooltipOverTheFaeryIsTheOneOfTheHudWindowUnderHer) {
+  ASSERT_TRUE(Script()->RunScript("config/tooltips.cfg"));
+  TWindow* pScreen = m_pHUD->GetParent();
+  ASSERT_NE(pScreen, nullptr);
+  auto* pFaery = new TWindow();
+  pFaery->SetName("Faery");
+  pFaery->SetWindowSize(1024, 768);
+  pScreen->AdoptChild(pFaery);
+  MGTooltip tooltip;
+  struct Row {
+    TPoint point;          // on the faery, in screen pixels
+    bool bShown;
+    const char* pKey;      // the text's key when shown
+  };
+  const Row kRows[] = {
+      {TPoint(5, 615), true, "map_tooltip"},   // over the map button, alone there
+      {TPoint(1010, 760), false, ""},          // over the HUD, on no window of it
+      {TPoint(300, 200), false, ""},           // over the world above the HUD
+      {TPoint(5, 615), true, "map_tooltip"},   // back over the button
+  };
+  for (const Row& row : kRows) {
+    SCOPED_TRACE(row.point.x);
+    SCOPED_TRACE(row.point.y);
+    EXPECT_TRUE(tooltip.OnHover(pFaery, row.point));
+    ASSERT_EQ(tooltip.IsShown(), row.bShown);
+    if (!row.bShown) continue;
+    EXPECT_EQ(tooltip.GetBubble()->GetParent(), m_pHUD) << "the bubble shows in the HUD";
+    EXPECT_EQ(tooltip.GetText()->GetText(), MGLabels::Get(row.pKey, ""));
   }
 }

@@ -1,8 +1,10 @@
 // The faery's dialogs: the tutorial dialog's count and flag, its layout choices and its fade with the callback
-// after closing; the tip dialog's paging; the event dialog's answers and its closing without its event.
+// after closing; the tip dialog's paging; the event dialog's answers and its closing without its event; a fade that
+// goes on under a dialog opened over it.
 #include <gtest/gtest.h>
 
 #include "engine/core/HX2DObjectManager.h"
+#include "game/core/MGHost.h"
 #include "game/play/MGGame.h"
 #include "game/play/MGTips.h"
 #include "game/quests/MGEvent.h"
@@ -15,6 +17,7 @@
 #include "sdk/ui/TButton.h"
 #include "sdk/ui/TImage.h"
 #include "sdk/ui/TText.h"
+#include "sdk/storage/TFile.h"
 #include "sdk/ui/UiTestSupport.h"
 #include "support/EngineFixture.h"
 
@@ -30,6 +33,7 @@ class FaeryDialogTest : public EngineTest {
     Wm().AddWindowType("TutoDialog", MGTutoDialog::Factory);
     Wm().AddWindowType("TipDialog", MGTipDialog::Factory);
     Wm().AddWindowType("EventDialog", MGEventDialog::Factory);
+    Wm().AddWindowType("Dialog", MGDialog::Factory);
   }
   void TearDown() override {
     Wm().DestroyAllWindows();
@@ -72,6 +76,15 @@ class FaeryDialogTest : public EngineTest {
     return pLayer && !pLayer->GetChildren().empty() && pLayer->GetChildren()[0]->IsKindOf(T::ClassId())
                ? static_cast<T*>(pLayer->GetChildren()[0])
                : nullptr;
+  }
+  // An object of class T named sName, made from its default description and registered.
+  template <class T, class Desc>
+  static bool Register(const ClassID& classID, const char* sName) {
+    Desc desc;
+    desc.m_sName = sName;
+    desc.m_ObjectID = HX2DObjectManager::GetAvailableID(classID);
+    auto* pObject = new T();
+    return pObject->Create(&desc) == 0 && HX2DObjectManager::RegisterObjectWithID(pObject) == 0;
   }
   // One frame of ms milliseconds: the clock moves, the top layer ticks, what closed is deleted.
   void Frame(uint32_t ms) {
@@ -164,6 +177,36 @@ TEST_F(FaeryDialogTest, TheTutorialDialogFadesInFadesOutClosesAndThenRunsItsCall
   EXPECT_EQ(Script()->GetGlobalNumber("gCalls", -1), 1.0);
 }
 
+TEST_F(FaeryDialogTest, ATutorialDialogWhoseCallbackFailsIsReportedAndStopsTheGamesWork) {
+  NewGame();
+  class CountingHost : public MGHost {
+   public:
+    void SetGameWindowError() override { ++m_iErrors; }
+    int m_iErrors = 0;
+  } host;
+  MGHost::Set(&host);
+  struct Row {
+    const char* pCallback;
+    int iErrors;
+  };
+  const Row kRows[] = {{"F_fine", 0}, {"F_raises", 1}, {"NoSuchFunction", 1}};
+  ASSERT_TRUE(Script()->DoLuaString("function F_fine() end function F_raises() error('broken') end"));
+  for (const Row& row : kRows) {
+    SCOPED_TRACE(row.pCallback);
+    host.m_iErrors = 0;
+    TFile::DeleteFile("user:MG_Errors.log");
+    MGTutoDialog* pDialog = Top<MGTutoDialog>(OpenTuto("failing", lw::Format("callback = '%s'", row.pCallback)));
+    ASSERT_NE(pDialog, nullptr);
+    Frame(500);
+    ASSERT_TRUE(Script()->DoLuaString("FadeOut()"));
+    Frame(500);
+    EXPECT_EQ(Wm().GetModalCount(), 1);
+    EXPECT_EQ(host.m_iErrors, row.iErrors);
+    EXPECT_EQ(ReadLog().find("HX2DLuaCaller::Call") != str::npos, row.iErrors > 0) << ReadLog();
+  }
+  MGHost::Set(nullptr);
+}
+
 TEST_F(FaeryDialogTest, TheTipDialogPagesThroughItsCandidatesAndEachTipShownLosesWeight) {
   MGGame* pGame = NewGame();
   for (const char* sName : {"TIP_a", "TIP_b", "TIP_c"}) {
@@ -226,4 +269,55 @@ TEST_F(FaeryDialogTest, AnEventDialogWithoutItsEventClosesAndOkStartsTheEvent) {
   Frame(33);
   EXPECT_EQ(Wm().GetModalCount(), 1);
   EXPECT_EQ(pGame->GetGameState(), GameState::PLAYING);
+}
+
+TEST_F(FaeryDialogTest, AFadingDialogCoveredByAnotherGoesOnFadingAndClosesBeneathItUnlessTheCoverFreezesIt) {
+  MGGame* pGame = NewGame();
+  ASSERT_TRUE((Register<MGEvent, MGEventDesc>(Class::MG_EVENT, "EV_rain")));
+  ASSERT_TRUE((Register<MGTip, MGTipDesc>(Class::MG_TIP, "TIP_a")));
+  struct Case {
+    const char* sCover;  // the dialog opened over the fading tip
+    bool bTipCloses;
+    GameState eStateAfter;  // once the tip's fade would be over
+  };
+  const Case cases[] = {
+      {"tuto", true, GameState::PLAYING},
+      {"event", true, GameState::EVENT_DIALOG},
+      {"okboxwindow", false, GameState::TIP_DIALOG},
+  };
+  int i = 0;
+  for (const Case& c : cases) {
+    const str sCover = c.sCover;
+    TModalWindow* pTipLayer = Open("TipDialog", lw::Format("tips%d", i++), "tip_background", "",
+                                   "{ type = 'Text', name = 'text' }, { type = 'Button', name = 'OK' }");
+    MGTipDialog* pTip = Top<MGTipDialog>(pTipLayer);
+    ASSERT_NE(pTip, nullptr);
+    ASSERT_TRUE(Script()->DoLuaString("FadeOut()"));
+    Frame(100);
+    EXPECT_NEAR(pTip->GetFadeAlpha(), 0.8f, 1e-3f) << sCover;
+    if (sCover == "tuto") {
+      ASSERT_NE(Top<MGTutoDialog>(OpenTuto("cover", "")), nullptr);
+    } else if (sCover == "event") {
+      ASSERT_NE(Top<MGEventDialog>(Open("EventDialog", "cover", "event_background", "event_name = 'EV_rain'",
+                                        "{ type = 'Button', name = 'OK' }, { type = 'Button', name = 'NO' }")),
+                nullptr);
+    } else {
+      ASSERT_NE(Top<MGDialog>(Open("Dialog", sCover, "box_background", "", "")), nullptr);
+    }
+    ASSERT_EQ(Wm().GetModalCount(), 3) << sCover;
+    // The cover's first tick: the tip's time under it counts from its own last tick.
+    Frame(200);
+    EXPECT_NEAR(pTip->GetFadeAlpha(), c.bTipCloses ? 0.4f : 0.8f, 1e-3f) << sCover;
+    Frame(250);
+    Frame(33);
+    EXPECT_EQ(Wm().GetModalCount(), c.bTipCloses ? 2 : 3) << sCover;
+    if (!c.bTipCloses) {
+      EXPECT_NEAR(pTip->GetFadeAlpha(), 0.8f, 1e-3f) << sCover;
+    }
+    EXPECT_EQ(pGame->GetGameState(), c.eStateAfter) << sCover;
+    EXPECT_NE(Wm().GetTopModalWindow(), pTipLayer) << sCover;
+    Wm().PopAllModals();
+    Frame(0);
+    pGame->SetGameState(GameState::PLAYING);
+  }
 }

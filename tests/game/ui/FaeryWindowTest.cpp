@@ -7,6 +7,7 @@
 
 #include "engine/core/HX2DRandomGenerator.h"
 #include "engine/fx/HX2DFx.h"
+#include "game/core/MGHost.h"
 #include "game/core/MGSettings.h"
 #include "game/play/MGGame.h"
 #include "game/ui/MGFaeryWindow.h"
@@ -19,6 +20,12 @@
 #include "support/EngineFixture.h"
 
 namespace {
+
+class ErrorCountingHost : public MGHost {
+ public:
+  void SetGameWindowError() override { ++m_iErrors; }
+  int m_iErrors = 0;
+};
 
 class FaeryWindowTest : public EngineTest {
  protected:
@@ -161,6 +168,36 @@ TEST_F(FaeryWindowTest, WaitingSheNeitherWandersFleesNorPerches) {
   EXPECT_EQ(m_pFaery->GetSpeed(), fSpeed);
 }
 
+TEST_F(FaeryWindowTest, SheFliesToPerchOnThePanelWhileItShowsAMessage) {
+  CreateFrom("{ positionX = 300, positionY = 300, speed = 400 }");
+  // A panel 300 wide, shown at y 600 in the middle of the screen.
+  TWindowManager::GetInstance()->AddWindowType("InformationWindow", MGInformationWindow::Factory);
+  str sButtons;
+  for (const char* pName : {"view", "ignore", "yes", "no", "ok", "next", "skip"})
+    sButtons += lw::Format(", { type = 'Button', name = '%s' }", pName);
+  WriteUserFile("user:ui/info.lua",
+                "return { type = 'Window', name = 'panel', { type = 'InformationWindow', name = 'info', x = 0, "
+                "y = 800, w = 300, h = 100, y_displayed = 600, transition_time = 1, "
+                "{ type = 'Image', name = 'information_vignette' }, "
+                "{ type = 'Text', name = 'information_dialog', translate = false }" + sButtons + " } }");
+  ASSERT_TRUE(TWindowManager::GetInstance()->DoModal("user:ui/info.lua"));
+  MGInformationWindow* pPanel = MGInformationWindow::GetInstance();
+  ASSERT_NE(pPanel, nullptr);
+  // Hidden: she has no course to it.
+  Run(100.f);
+  EXPECT_TRUE(m_pFaery->GetWaypoints().empty());
+  ASSERT_EQ(pPanel->DisplayInformation("message", "img", "", 0, "", false), 0);
+  pPanel->Tick(1000.f);
+  ASSERT_EQ(pPanel->GetState(), MGInformationWindow::kShown);
+  const TRect rect = pPanel->GetWindowRect();
+  const TVec2 vPerch(static_cast<float>(rect.right - 50), static_cast<float>(rect.top));
+  m_pFaery->Update(33.f);
+  ASSERT_EQ(m_pFaery->GetWaypoints().size(), 1u);
+  EXPECT_EQ(m_pFaery->GetWaypoints().front(), vPerch);
+  Run(3000.f);
+  EXPECT_EQ(m_pFaery->GetPosition(), vPerch);
+}
+
 TEST_F(FaeryWindowTest, SheFleesThePointerOnceAndOnlyWhenItIsOnHer) {
   CreateFrom("{ positionX = 300, positionY = 300 }");
   m_pFaery->Update(33.f);
@@ -261,7 +298,52 @@ TEST_F(FaeryWindowTest, BadTablesAndValuesAreRefused) {
   EXPECT_EQ(m_pFaery->GetWaypoints().size(), 1u);
   EXPECT_EQ(m_pFaery->GetSpeed(), 150.f);
   // A failing arrival function is reported and sets the error flag of the game window's work.
+  ErrorCountingHost host;
+  MGHost::Set(&host);
   m_pFaery->SetPositionScreen(0, 0, 5000.f, "NoSuchFunction");
   Run(1000.f);
-  EXPECT_NE(ReadLog().find("m_sEndMoveCallback"), str::npos);
+  MGHost::Set(nullptr);
+  EXPECT_NE(ReadLog().find("HX2DLuaCaller::Call"), str::npos);
+  EXPECT_EQ(host.m_iErrors, 1);
+}
+
+TEST_F(FaeryWindowTest, HugeSpeedsAndPointsAreRefusedAndNoStepMakesANumberThatIsNone) {
+  // Tables a save or a script could hold: each is refused whole.
+  const char* const kTables[] = {
+      "{ speed = 1e38 }",
+      "{ speed = -1 }",
+      "{ positionX = 3e38 }",
+      "{ positionY = -1e7 }",
+      "{ waypoints = { { positionX = -3e38, positionY = 0 } } }",
+      "{ waypoints = { { positionX = 10, positionY = 0 / 0 } } }",
+  };
+  for (const char* sTable : kTables) {
+    MGFaeryWindowDesc desc;
+    EXPECT_NE(Load(sTable, desc), 0) << sTable;
+  }
+  CreateFrom("{ speed = 150, positionX = 100, positionY = 100 }");
+  // A finite but huge speed keeps the one she has; so does a course far out of any screen.
+  m_pFaery->SetPositionScreen(0, 0, 1e38f, "");
+  EXPECT_EQ(m_pFaery->GetSpeed(), 150.f);
+  m_pFaery->SetPositionScreen(2000000000, 0, 300.f, "F");
+  EXPECT_EQ(m_pFaery->GetSpeed(), 150.f);
+  EXPECT_EQ(m_pFaery->GetEndMoveCallback(), "");
+  EXPECT_EQ(m_pFaery->GetWaypoints().front(), TVec2(512.f, 384.f));
+  // A step far longer than the way left (the largest speed over a huge frame) lands her on the point.
+  m_pFaery->SetPositionScreen(-400, 300, 1.0e6f, "");
+  m_pFaery->Update(3e38f);
+  EXPECT_TRUE(std::isfinite(m_pFaery->GetPosition().x) && std::isfinite(m_pFaery->GetPosition().y));
+  EXPECT_EQ(m_pFaery->GetPosition(), TVec2(112.f, 684.f));
+}
+
+TEST_F(FaeryWindowTest, ABadFlyingSpeedInTheScriptsLeavesHerTheOneSheHas) {
+  // Zero would stop her for good, a negative speed send her backwards, a missing one read as zero.
+  for (const char* sSpeed : {"faery_flying_speed = 0", "faery_flying_speed = -120", "faery_flying_speed = nil",
+                             "faery_flying_speed = 1e300"}) {
+    CreateFrom("{ speed = 150, positionX = 100, positionY = 100 }");
+    Script()->DoLuaString(sSpeed);
+    m_pFaery->SetPositionScreen(0, 0, 200.f, "");
+    Run(10000.f);
+    EXPECT_EQ(m_pFaery->GetSpeed(), 200.f) << sSpeed;
+  }
 }

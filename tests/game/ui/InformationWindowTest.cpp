@@ -266,14 +266,19 @@ TEST_F(InformationWindowTest, ATutorialMessageHoldsTheTutorialUntilHiddenAndACli
   EXPECT_EQ(m_pPanel->GetShownText(), "step one");
 }
 
-// What the save game keeps: the current message only once it stands still and is to be kept, the waiting messages
+// What the save game keeps: the current message from the moment it slides in, when it is to be kept, the waiting messages
 // to be kept (a queue that held anything is there even when none was to be kept), never a report.
-TEST_F(InformationWindowTest, TheSnapshotKeepsWhatStandsStillAndIsToBeKept) {
+TEST_F(InformationWindowTest, TheSnapshotKeepsTheMessageOnItsWayAndWhatIsToBeKept) {
   using Snapshot = MGSavedInformation;
   ASSERT_EQ(m_pPanel->DisplayButtonInformation("found", "img", 12.f, 34.f, "Q_bridge", 5, "OnFound", true), 0);
-  // Sliding in: no current message, whatever its flag.
+  // Sliding in: already the current message (a save made now must not lose it, nor its gain and callback).
   Snapshot sliding = m_pPanel->SnapshotForSave();
-  EXPECT_FALSE(sliding.m_bHasCurrent);
+  ASSERT_EQ(m_pPanel->GetState(), MGInformationWindow::kSlidingIn);
+  ASSERT_TRUE(sliding.m_bHasCurrent);
+  EXPECT_EQ(sliding.m_iCurrentType, static_cast<int>(Kind::BUTTON));
+  EXPECT_EQ(sliding.m_Current.m_sText, "found");
+  EXPECT_EQ(sliding.m_Current.m_iFaerieGain, 5);
+  EXPECT_EQ(sliding.m_Current.m_sCallback, "OnFound");
   m_pPanel->Tick(1000.f);
   ASSERT_EQ(m_pPanel->GetState(), MGInformationWindow::kShown);
 
@@ -379,6 +384,12 @@ TEST_F(InformationWindowTest, TheReplayShowsTheFirstAndQueuesTheRestAllKept) {
     EXPECT_EQ(m_pPanel->GetQueueSize(Kind::TUTO), 1u) << c.sWhat;
     EXPECT_EQ(m_pPanel->GetQueueSize(Kind::BUTTON), 1u) << c.sWhat;
     EXPECT_EQ(m_pPanel->GetQueueSize(Kind::NORMAL), 1u) << c.sWhat;
+
+    // Saved at once, while the replayed message still slides in (an autosave right after Continue): it is kept.
+    const MGSavedInformation atOnce = m_pPanel->SnapshotForSave();
+    ASSERT_TRUE(atOnce.m_bHasCurrent) << c.sWhat;
+    EXPECT_EQ(atOnce.m_iCurrentType, static_cast<int>(c.eShown)) << c.sWhat;
+    EXPECT_EQ(atOnce.m_Current.m_sText, c.sShownText) << c.sWhat;
 
     // Once it stands still, the snapshot gives back the same record, everything now kept.
     m_pPanel->Tick(1000.f);

@@ -5,8 +5,11 @@
 #include "game/core/MGLabels.h"
 #include "game/core/MGSettings.h"
 #include "game/play/MGGame.h"
+#include "game/ui/MGAnimatedWindow.h"
+#include "game/ui/MGHighlightButton.h"
 #include "game/ui/MGKnowledgeTomeWindow.h"
 #include "game/ui/MGTooltip.h"
+#include "game/ui/MGWindowTypes.h"
 #include "sdk/ui/TImage.h"
 #include "sdk/ui/TText.h"
 #include "sdk/ui/UiTestSupport.h"
@@ -55,6 +58,22 @@ TEST_F(TomeWindowTest, TheContentsTabsBlinkForTheirNewsUnlessTurnedOff) {
   News offAll = all;
   offAll.bCollectionOff = offAll.bQuestOff = offAll.bBestiaryOff = offAll.bTreeOff = true;
   EXPECT_EQ(Tabs(offAll), "");
+}
+
+// The real contents page: the quests' tab blinks once a quest has begun (the flag a quest's start sets), and the
+// quest page's opening reads the news.
+TEST_F(TomeWindowTest, TheRealContentsBlinkTheQuestsTabOnceAQuestHasBegun) {
+  MGRegisterWindowTypes(TWindowManager::GetInstance());
+  for (const bool bBegun : {false, true}) {
+    SCOPED_TRACE(bBegun);
+    Game()->SetTomeNewQuest(bBegun);
+    ASSERT_TRUE(TWindowManager::GetInstance()->DoModal("scripts/tome.lua"));
+    auto* pTab = MGFindChild<MGHighlightButton>(TWindowManager::GetInstance()->GetTopModalWindow(), "som_quete");
+    ASSERT_NE(pTab, nullptr);
+    ASSERT_NE(pTab->GetHighlight(), nullptr) << "the tab has its glow";
+    EXPECT_EQ(pTab->GetHighlight()->IsPlaying(), bBegun);
+    TWindowManager::GetInstance()->DestroyAllWindows();
+  }
 }
 
 TEST_F(TomeWindowTest, EachSectionsPageClearsItsOwnNewsAndKeepsTheTomeState) {
@@ -133,9 +152,11 @@ TEST_F(TomeWindowTest, TheTooltipsBubbleStaysInsideItsHost) {
 }
 
 TEST_F(TomeWindowTest, TheTooltipShowsItsTextInTheTomeAndHidesWithoutOne) {
+  // The game's own tooltips: the quests' tab takes its text from them.
+  ASSERT_TRUE(Script()->RunScript("config/tooltips.cfg"));
   ASSERT_TRUE(Script()->DoLuaString("tooltip_font = { 'fonts/DejaVuSans.ttf', 14, { 0, 0, 0, 1 } } "
                                     "tooltip_background2 = 'interface/tooltip/tooltip_dark' "
-                                    "som_quete_tooltip = 'quests_tooltip' odd_tooltip = 'Faery' "
+                                    "odd_tooltip = 'Faery' "
                                     "stray_tooltip = 'map_tooltip'"));
   MGTooltip tooltip;
   MGKnowledgeTomeWindow* pTome = OpenPage(

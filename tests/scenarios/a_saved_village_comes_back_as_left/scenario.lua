@@ -2,6 +2,8 @@
 -- program has started again, as it was left: Fernia on the bush's job, the bush half gathered, the nature node
 -- bought and its factor, the view, the message on the information panel and the task list's task.
 -- The first run writes what it saw into a saved variable of its own, which the save carries to the second run.
+-- A third run starts the program again, continues and saves at once, while the message still slides in and Fernia
+-- is still on her job: the save is the one written on leaving, byte for byte.
 Scenario.max_frames = 8000
 local BUSH = "LD_berry_bush"
 -- One saved day: the same dates in both runs, and no time away between them.
@@ -88,7 +90,7 @@ if Scenario.run == 1 then
       return false
     end,
   }
-else
+elseif Scenario.run == 2 then
   Scenario.Steps{
     function()
       Scenario.SetCalendar(kNoon)
@@ -108,6 +110,46 @@ else
       local sNow = Seen()
       assert(sNow == scenario_seen, "the village as left:\n  " .. scenario_seen .. "\nnow:\n  " .. sNow)
       return true
+    end,
+    -- Nothing of this run is saved: the program is stopped from outside.
+    function()
+      Scenario.Restart()
+      return false
+    end,
+  }
+else
+  local sLeft
+  Scenario.Steps{
+    function()
+      Scenario.SetCalendar(kNoon)
+      return Scenario.TopLayout() == "scripts/mainmenu.lua"
+    end,
+    function()
+      sLeft = Scenario.ReadSave()
+      assert(sLeft and sLeft:find("\nCurrentInformationWindow = ", 1, true), "the save left by the first run")
+      return Scenario.Click("play")
+    end,
+    function()
+      if type(tab_saved_variables) ~= "table" then return false end
+      tab_saved_variables.scenario_seen = 2
+      return true
+    end,
+    function() return Scenario.GameState() == "PLAYING" and Scenario.LoadingStep() == 0 end,
+    function()
+      assert(Save() == 0, "the save right after Continue was refused")
+      local sAgain = Scenario.ReadSave()
+      if sAgain == sLeft then return true end
+      -- The first lines that differ, to say what came back otherwise.
+      local tLeft, tAgain = {}, {}
+      for sLine in sLeft:gmatch("[^\n]*\n?") do tLeft[#tLeft + 1] = sLine end
+      for sLine in sAgain:gmatch("[^\n]*\n?") do tAgain[#tAgain + 1] = sLine end
+      local tDiffs = {}
+      for i = 1, math.max(#tLeft, #tAgain) do
+        if tLeft[i] ~= tAgain[i] and #tDiffs < 20 then
+          tDiffs[#tDiffs + 1] = ("line %d: %q became %q"):format(i, tostring(tLeft[i]), tostring(tAgain[i]))
+        end
+      end
+      error("saved again at once, the village is not the one left:\n" .. table.concat(tDiffs, "\n"))
     end,
   }
 end

@@ -61,9 +61,8 @@ Scenario.Steps{
   Scenario.NewGame(),
   Scenario.Wait(240),
   function()
-    -- The linear tutorial over, as its last step leaves it: any villager may be dropped anywhere.
-    SetInLinearTutorial(false)
-    SetTutorialDrop("", "")
+    -- The lessons were skipped (Scenario.NewGame): any villager may be dropped anywhere.
+    assert(not IsGameInLinearTuto() and GetTutorialDrop() == "")
     for _, sName in ipairs(Scenario.Villagers()) do GainOneCharacterHunger(sName, 100) end
     CarryOne()
     return true

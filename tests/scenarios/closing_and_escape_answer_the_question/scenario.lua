@@ -80,6 +80,7 @@ Add{
 Add(CloseTwiceAsks("quitverify", "scripts/loading.lua", "during the loading", "scripts/game.lua"))
 Add{
   function() return Scenario.GameState() == "PLAYING" and Scenario.LoadingStep() == 0 end,
+  Scenario.AnswerTutorial("skip"),
   Scenario.Wait(10),
 }
 Add(CloseTwiceAsks("quitgame", "scripts/game.lua", "in the game"))

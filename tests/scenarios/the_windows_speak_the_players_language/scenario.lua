@@ -26,7 +26,26 @@ end
 local iVillagers, hand
 local tShopHover = {}
 
-Scenario.Steps{
+-- The steps resting the pointer on each window in turn: its bubble shows the French text, in the window's host.
+local function HoverSteps(tWindows, sHost)
+  local tSteps = {}
+  for _, tWindow in ipairs(tWindows) do
+    local sName, sText = tWindow[1], tWindow[2]
+    tSteps[#tSteps + 1] = function()
+      Scenario.Mouse("move", Middle(sName))
+      return true
+    end
+    tSteps[#tSteps + 1] = Scenario.Wait(2)
+    tSteps[#tSteps + 1] = function()
+      assert(Scenario.Text("tooltip_text") == sText, sName .. ": " .. tostring(Scenario.Text("tooltip_text")))
+      assert(Inside("tooltip_window", sHost), sName .. ": the bubble stays inside " .. sHost)
+      return true
+    end
+  end
+  return tSteps
+end
+
+local tSteps = {
   Scenario.CreateTribe(),
   Top("scripts/mainmenu.lua"),
   function() return Scenario.Click("language") end,
@@ -51,6 +70,37 @@ Scenario.Steps{
   Scenario.Wait(3),
   function()
     assert(not Scenario.IsShown("tooltip_window"), "over the world the bubble is gone")
+    -- The shop's button shows once the first quest is done; here it is switched on to be hovered.
+    SetShopButtonActivated(true)
+    return true
+  end,
+  Scenario.Wait(2),
+  HoverSteps({ { "tome", "Grimoire du savoir" }, { "boutique", "L'étal du marché" }, { "vitesse", "Vitesse du jeu" },
+               { "fee", "Appeler la fée" }, { "chien", "Où est le chien ?" },
+               { "icon_food", "Nourriture en réserve" }, { "icon_faery", "Féerie" },
+               { "icon_population", "Villageois" } }, "bottomHUD"),
+  -- A villager's sheet has the arrows and her mood.
+  function()
+    assert(Select("Fernia") == 0, "Fernia is selected")
+    return true
+  end,
+  Scenario.Wait(3),
+  HoverSteps({ { "previouscharacter", "Villageois précédent" }, { "nextcharacter", "Villageois suivant" } },
+             "bottomHUD"),
+  function()
+    for _, sMood in ipairs({ "morals_veryhappy", "morals_happy", "morals_sad" }) do
+      if Scenario.IsShown(sMood) then
+        Scenario.Mouse("move", Middle(sMood))
+        return true
+      end
+    end
+    error("a mood picture is on screen")
+  end,
+  Scenario.Wait(2),
+  function()
+    assert(Scenario.Text("tooltip_text") == "Humeur de la tribu", tostring(Scenario.Text("tooltip_text")))
+    Scenario.Mouse("move", 512, 300)
+    UnselectCurrent()
     return true
   end,
   -- The first quest begins as the player starts it: Fernia, done waving and walking, dropped on the strawberries.
@@ -80,6 +130,8 @@ Scenario.Steps{
 
   -- The tome's quest page lists the quest begun; a click on it shows its name and its element's line.
   Top("scripts/tome.lua", "TOME"),
+  HoverSteps({ { "som_metier", "Arbres du savoir" }, { "som_collection", "Collections" },
+               { "som_quete", "Quêtes" } }, "tome"),
   function()
     assert(Scenario.Text("som_quete_label") == "Quêtes", tostring(Scenario.Text("som_quete_label")))
     return Scenario.Click("som_quete")
@@ -154,3 +206,14 @@ Scenario.Steps{
     return true
   end,
 }
+
+-- The hovering steps stand in the list as groups: laid out flat, in their order.
+local tFlat = {}
+for _, step in ipairs(tSteps) do
+  if type(step) == "table" then
+    for _, inner in ipairs(step) do tFlat[#tFlat + 1] = inner end
+  else
+    tFlat[#tFlat + 1] = step
+  end
+end
+Scenario.Steps(tFlat)

@@ -346,4 +346,34 @@ TEST(LuaLimitsConfigTest, LimitsComeFromThePlatformConfiguration) {
   lua_close(raw);
 }
 
+class LuaLimitsFollowTest : public ScriptTest {};
+
+// A state that outlives a change of the configuration (the pools' shared states live as long as the program) runs
+// its next call on the budget configured then, until the program chooses the state's own.
+TEST_F(LuaLimitsFollowTest, TheInstructionBudgetFollowsTheConfigurationUntilTheStateHasItsOwn) {
+  lw::LuaLimits* pLimits = lw::LuaLimits::Of(L);
+  ASSERT_NE(pLimits, nullptr);
+  const str kLoop = "while true do end";
+  struct Step {
+    const char* sConfigured;
+    long long iOwn; // 0: none chosen
+    const char* sStoppedAt;
+  };
+  const Step kSteps[] = {
+      {"100000", 0, "more than 100000 instructions"},
+      {"200000", 0, "more than 200000 instructions"},
+      {"300000", 50000, "more than 50000 instructions"},
+      {"400000", 0, "more than 50000 instructions"},
+  };
+  for (const Step& step : kSteps) {
+    SCOPED_TRACE(step.sConfigured);
+    TPlatform::SetConfig("scriptinstructionmax", step.sConfigured);
+    if (step.iOwn) pLimits->SetInstructionMax(step.iOwn);
+    m_vErrors.clear();
+    EXPECT_FALSE(m_pScript->DoLuaString(kLoop));
+    EXPECT_TRUE(ErrorsMention(step.sStoppedAt)) << LastError();
+  }
+  TPlatform::SetConfig("scriptinstructionmax", "");
+}
+
 } // namespace

@@ -251,6 +251,14 @@ TEST_F(TFileTest, AWriteReplacesTheFileOnlyWhenClosed) {
     EXPECT_TRUE(WriteText(f, "HALF"));
   }
   EXPECT_EQ(Slurp(m_User / "save.mgsav"), "GOOD SAVE WHOLE");
+  // Nor one already synced (its writer synced it, then failed before putting it in place).
+  {
+    TFile f;
+    ASSERT_TRUE(f.Open("user:save.mgsav", TFile::kWrite));
+    EXPECT_TRUE(WriteText(f, "SYNCED, NEVER CLOSED"));
+    EXPECT_TRUE(f.Sync());
+  }
+  EXPECT_EQ(Slurp(m_User / "save.mgsav"), "GOOD SAVE WHOLE");
 }
 
 TEST_F(TFileTest, TwoWritersOfOneFileEachCommitAWholeFile) {

@@ -498,7 +498,7 @@ TEST_F(WindowManagerTest, KeysGoToTheFocusOfTheTopLayerAndComeBackToItWhenADialo
   EXPECT_EQ(entry->GetText(), "a\xE2\x98\xBAxyzloq");
 }
 
-TEST_F(WindowManagerTest, ThePointerEntersAndLeavesWholeBranchesAndTheHoverHandlerHearsEveryMove) {
+TEST_F(WindowManagerTest, ThePointerEntersAndLeavesWholeBranchesAndTheHoverHandlerHearsEveryMoveAndEveryChange) {
   ASSERT_NE(Wm().DoModal(WriteLayout("nested.lua", kNested)), nullptr);
   std::vector<str> hovered;
   Wm().AdoptHoverHandler(new HoverRecorder(&hovered));
@@ -522,7 +522,9 @@ TEST_F(WindowManagerTest, ThePointerEntersAndLeavesWholeBranchesAndTheHoverHandl
   m_vLog.clear();
   Send(TEvent::kMouseMove, TPoint(350, 250));
   EXPECT_EQ(LogOf("leave"), (std::vector<str>{"middle:leave"}));
-  EXPECT_EQ(hovered, (std::vector<str>{"leaf@10,10", "leaf@11,10", "middle@90,90", "outer@350,250"}));
+  // The handler hears the moves, and the windows coming under the still pointer as the leaf hid and came back.
+  EXPECT_EQ(hovered, (std::vector<str>{"leaf@10,10", "leaf@11,10", "middle@21,20", "leaf@11,10", "middle@90,90",
+                                       "outer@350,250"}));
 
   // A layer opening over the pointer takes the hover away from what it covers.
   m_vLog.clear();

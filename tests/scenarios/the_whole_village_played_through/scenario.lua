@@ -1,0 +1,485 @@
+-- Fernhollow played through the way a player plays it, with the player's input only (the pointer on screen points,
+-- keys, clicks on the windows shown; the view moved to where the player looks): a tribe founded on the first-start
+-- board, a new game, the faery's lessons followed to the end, the first harvest finished with a second helper, the
+-- game sped up through the speed window, the green tidied and the bridge mended by villagers dropped on their work,
+-- a knowledge bought in the tome, the lantern string cleaned in the shop, the village saved and left from the
+-- in-game menu. The program started again a day later, "Continue" brings the away report; the water mill built for
+-- the sage, the Whispering Wood freed (a pixie's music against its spirit while two villagers work under the fog),
+-- the faery's offers taken and turned down as she makes them, and the tribe's score on the menu. Each stage asserts
+-- what the player sees: the windows, the HUD's counters, the texts in the language the game starts in (English or
+-- French). The calendar stands still, the draws are seeded, so every run plays the same game.
+Scenario.max_frames = 60000
+
+local kDay = 1797249600
+local kGame = "scripts/game.lua"
+local kMenu = "scripts/mainmenu.lua"
+local kTribe = "Fern folk"
+
+-- What the player reads, in English and in French.
+local kTexts = {
+  welcome = { "Welcome to Fernhollow!", "Bienvenue à Fernhollow !" },
+  pick = { "pick", "Clique sur Fernia" },
+  free = { "Fernhollow is yours now.", "Fernhollow est à toi maintenant." },
+}
+
+local function Reads(sText, sKey)
+  for _, s in ipairs(kTexts[sKey]) do
+    if (sText or ""):find(s, 1, true) then return true end
+  end
+  return false
+end
+
+local function Panel() return Scenario.Text("information_dialog") or "" end
+
+-- A HUD counter as the player reads it.
+local function Counter(sName) return tonumber(Scenario.Text(sName)) end
+
+local function Top(sLayout)
+  return function() return Scenario.TopLayout() == sLayout end
+end
+
+-- One step made of a few: each returns true when done.
+local function Seq(t)
+  local i = 1
+  return function(frame)
+    while t[i] and t[i](frame) do i = i + 1 end
+    return t[i] == nil
+  end
+end
+
+-- The player's eyes go to a world object (the view centred on it), then the hand carries the villager there and
+-- lets her go a little above its foot. A list names villagers who would do as well: while others stand in front of
+-- the first, the next one is taken.
+local function Carry(villagers, sTarget, iUp, iRight)
+  if type(villagers) ~= "table" then villagers = { villagers } end
+  local hand, iWho
+  return function()
+    if not hand or (hand.tries > 6 and iWho < #villagers) then
+      iWho = hand and iWho + 1 or 1
+      local sVillager = villagers[iWho]
+      local v = Scenario.Villager(sVillager)
+      assert(v, sVillager .. " is in the village")
+      ViewPoint(v.x, v.y)
+      hand = Scenario.Hand(sVillager, function()
+        ViewPoint(Scenario.Object(sTarget))
+        local x, y = Scenario.ScreenPoint(sTarget)
+        return x + (iRight or 0), y - (iUp or 10)
+      end)
+      return false
+    end
+    assert(hand.tries <= 12, hand.villager .. " could not be taken in hand to " .. sTarget .. " in run " .. Scenario.run
+           .. ", " .. tostring(Scenario.Pointer()) .. " was")
+    return hand.Frame()
+  end
+end
+
+-- The information panel's OK, pressed once for each message that slides in.
+local function PanelOk()
+  local sAnswered
+  return function()
+    local sText = Panel()
+    if sText == "" or sText == sAnswered then return false end
+    if Scenario.Click("ok") or Scenario.Click("ignore") then sAnswered = sText end
+    return true
+  end
+end
+
+-- The game's speed set through the HUD's speed window (the fastest unless told), a few frames between each click.
+local function Speed(sButton)
+  return Seq{
+    Top(kGame),
+    function() return Scenario.Click("vitesse") end,
+    Top("scripts/speed.lua"),
+    Scenario.Wait(15),
+    function() return Scenario.Click(sButton or "button4") end,
+    Scenario.Wait(5),
+    function() return Scenario.Click("ok") end,
+    Top(kGame),
+  }
+end
+
+-- The faery's offers as they come: the first accepted, the next refused, and so on; the tips read and closed.
+local answered = { accepted = 0, refused = 0, tips = 0, calls = 0 }
+local iDialogShown = 0
+local function AnswerTheFaery()
+  if Scenario.IsShown("eventdialog") then
+    iDialogShown = iDialogShown + 1
+    if iDialogShown < 40 then return end
+    assert(Scenario.GameState() == "EVENT_DIALOG", "the offer holds the game: " .. tostring(Scenario.GameState()))
+    assert((Scenario.Text("title") or "") ~= "" and (Scenario.Text("text") or "") ~= "", "the offer is told")
+    local bAccept = answered.accepted <= answered.refused
+    if Scenario.Click(bAccept and "OK" or "NO") then
+      iDialogShown = 0
+      if bAccept then answered.accepted = answered.accepted + 1 else answered.refused = answered.refused + 1 end
+    end
+  elseif Scenario.TopLayout() == kGame and Scenario.Glowing("fee") then
+    -- The faery's button glows: she has something to say.
+    iDialogShown = iDialogShown + 1
+    if iDialogShown >= 40 and Scenario.Click("fee") then
+      iDialogShown = 0
+      answered.calls = answered.calls + 1
+    end
+  elseif Scenario.IsShown("tipdialog") then
+    iDialogShown = iDialogShown + 1
+    if iDialogShown >= 40 and Scenario.Click("OK") then
+      iDialogShown = 0
+      answered.tips = answered.tips + 1
+    end
+  end
+end
+
+-- Waits, clicking the panel's OK when a message holds it and answering the faery, until done() or the frames run
+-- out.
+local function Until(sWhat, iFrames, done)
+  local iLeft = iFrames
+  local ok = PanelOk()
+  return function()
+    if done() then return true end
+    ok()
+    AnswerTheFaery()
+    iLeft = iLeft - 1
+    assert(iLeft > 0, sWhat .. " did not come in " .. iFrames .. " frames; the panel says: " .. Panel()
+           .. "; on top: " .. tostring(Scenario.TopLayout()) .. "; buttons: " .. table.concat(Scenario.Buttons(), " "))
+    return false
+  end
+end
+
+-- Until every element given is completed: the view held on the point (x, y), and an element without a worker
+-- given one again by the player's hand. tWork: element = { its source, its worker }.
+local function KeepAtWork(sWhat, iFrames, tWork, x, y)
+  local iLeft = iFrames
+  local ok = PanelOk()
+  local hand
+  return function()
+    local bAll = true
+    for sElement in pairs(tWork) do bAll = bAll and IsQuestElementCompleted(sElement) end
+    if bAll then return true end
+    iLeft = iLeft - 1
+    -- A long wait says where it stands, for a failure to be read.
+    if iLeft % 5000 == 0 then
+      for sElement, t in pairs(tWork) do
+        local v, src = Scenario.Villager(t[2]), Scenario.Source(t[1])
+        Scenario.Report(("%s: %s on %s doing %s at %d, %d; its source holds %s, worked by %s"):format(
+            sElement, t[2], v.job, tostring(v.doing), v.x, v.y, tostring(src.stock), table.concat(src.users, ", ")))
+      end
+    end
+    assert(iLeft > 0, sWhat .. " did not come in " .. iFrames .. " frames")
+    if hand then
+      if hand.Frame() then hand = nil end
+      return false
+    end
+    ok()
+    AnswerTheFaery()
+    if Scenario.TopLayout() ~= kGame then return false end
+    ViewPoint(x, y)
+    if iLeft % 300 ~= 0 then return false end
+    for sElement, t in pairs(tWork) do
+      local v = Scenario.Villager(t[2])
+      if not IsQuestElementCompleted(sElement) and v.job ~= sElement and not v.carried then
+        ViewPoint(v.x, v.y)
+        hand = Scenario.Hand(t[2], function()
+          ViewPoint(Scenario.Object(t[1]))
+          local sx, sy = Scenario.ScreenPoint(t[1])
+          return sx, sy - 10
+        end)
+        return false
+      end
+    end
+    return false
+  end
+end
+
+local function NoError()
+  assert(not Scenario.GameWindowError(), "an error stopped the game")
+  assert(not Scenario.Log():find("\nERROR", 1, true), "the error log holds an ERROR")
+  return true
+end
+
+if Scenario.run == 1 then
+  local playTime, faerie
+  Scenario.Steps{
+    function()
+      Scenario.SetCalendar(kDay)
+      Scenario.Seed(38)
+      return true
+    end,
+    -- The first-start board: a tribe of the player's own name.
+    Top(kMenu),
+    function()
+      assert(GetNumTribes() == 0 and Scenario.IsShown("first_start"), "a fresh folder opens on the first-start board")
+      return true
+    end,
+    Scenario.CreateTribe(kTribe),
+    function()
+      assert(Scenario.Text("current_tribe_name") == kTribe, tostring(Scenario.Text("current_tribe_name")))
+      return true
+    end,
+    -- New game: the faery's welcome, and the lessons hold the HUD's map, tome and speed back.
+    Scenario.NewGame{ tutorial = "follow" },
+    function()
+      assert(IsGameInLinearTuto(), "a new game starts in the lessons")
+      assert(Reads(Scenario.Text("text"), "welcome"), tostring(Scenario.Text("text")))
+      for _, sButton in ipairs{ "map", "tome", "vitesse", "boutique" } do
+        assert(not Scenario.IsShown(sButton), sButton .. " is there during the lessons")
+      end
+      assert(Counter("population_value") == 8, tostring(Scenario.Text("population_value")))
+      playTime = Scenario.PlayTime()
+      return true
+    end,
+    Scenario.Wait(60),
+    function()
+      assert(Scenario.PlayTime() == playTime, "the welcome holds the game")
+      return Scenario.Click("OK")
+    end,
+    -- The first lesson: a click on Fernia.
+    function() return Reads(Panel(), "pick") end,
+    Scenario.Wait(60),
+    function()
+      local x, y = Scenario.ScreenPoint("Fernia")
+      Scenario.Mouse("move", x, y - 20)
+      Scenario.Mouse("down", x, y - 20)
+      Scenario.Mouse("up", x, y - 20)
+      return true
+    end,
+    function() return TutorialCallbackIsDone("TUTO_click_villager") end,
+    function() return Scenario.Click("ok") end,
+    Until("Fernia on the bottom bar", 60, function() return Scenario.Text("name_field") == "Fernia" end),
+    -- The panel's pages read, the drag: Fernia carried to the strawberry patch.
+    Until("the drag lesson", 600, function() return GetTutorialDrop() == "LD_strawberry_patch" end),
+    Carry("Fernia", "LD_strawberry_patch"),
+    function() return TutorialCallbackIsDone("TUTO_drop_villager") end,
+    function()
+      assert(Scenario.Villager("Fernia").job == "QE01_strawberries", Scenario.Villager("Fernia").job)
+      return true
+    end,
+    -- She picks; the lessons on the progress come and go; the last, in the dialog, frees the village.
+    Until("the last lesson", 3000, function() return Scenario.IsShown("tutodialog") end),
+    function()
+      assert(Reads(Scenario.Text("text"), "free"), tostring(Scenario.Text("text")))
+      return true
+    end,
+    Scenario.Wait(40),
+    function() return Scenario.Click("OK") end,
+    function() return not Scenario.IsShown("tutodialog") end,
+    Scenario.Wait(5),
+    function()
+      assert(not IsGameInLinearTuto(), "the lessons are over")
+      for _, sButton in ipairs{ "map", "tome", "vitesse" } do
+        assert(Scenario.IsShown(sButton), "the button " .. sButton .. " is missing after the lessons")
+      end
+      assert(Scenario.ReadSave(), "the end of the lessons saves the village")
+      return NoError()
+    end,
+    -- The fastest speed; a second helper on the patch; the first harvest ends and opens the shop.
+    Speed(),
+    Carry("Willowen", "LD_strawberry_patch"),
+    function()
+      assert(Scenario.Villager("Willowen").job == "QE01_strawberries", Scenario.Villager("Willowen").job)
+      return true
+    end,
+    Until("the end of the first harvest", 6000, function() return IsQuestCompleted("Q01_first_harvest") end),
+    Until("the shop button", 200, function() return Scenario.IsShown("boutique") end),
+    function()
+      assert(Counter("faery_value") and Counter("faery_value") > 0, tostring(Scenario.Text("faery_value")))
+      return NoError()
+    end,
+    -- The green tidied: Pip sweeps the leaves, Nettle cleans the well.
+    Carry("Pip", "LD_leaf_piles"),
+    Carry("Nettle", "LD_old_well"),
+    function()
+      assert(Scenario.Villager("Pip").job == "QE02_sweep", "Pip sweeps: " .. Scenario.Villager("Pip").job)
+      assert(Scenario.Villager("Nettle").job == "QE02_clean_well", "Nettle cleans: " .. Scenario.Villager("Nettle").job)
+      return true
+    end,
+    Until("the tidy green", 8000, function() return IsQuestCompleted("Q02_tidy_green") end),
+    -- The bridge wants two who know enough: the gnomes Burdock and Pebble.
+    Carry("Burdock", "LD_bridge"),
+    Carry("Pebble", "LD_bridge"),
+    function()
+      assert(Scenario.Villager("Burdock").job == "QE03_fix_bridge",
+             "Burdock mends: " .. Scenario.Villager("Burdock").job)
+      assert(Scenario.Villager("Pebble").job == "QE03_fix_bridge", "Pebble mends: " .. Scenario.Villager("Pebble").job)
+      return true
+    end,
+    Until("the mended bridge", 8000, function() return IsQuestCompleted("Q03_mend_bridge") end),
+    function()
+      assert(not Scenario.Picture("ST_bridge_broken").visible and Scenario.Picture("ST_bridge_fixed").visible,
+             "the bridge shows mended")
+      return NoError()
+    end,
+    -- The tome: the first nature knowledge bought with the faerie the quests brought.
+    Until("the HUD alone", 600, function() return Scenario.TopLayout() == kGame end),
+    function()
+      assert(Counter("faery_value") >= 30,
+             "30 faerie for the first knowledge: " .. tostring(Scenario.Text("faery_value")))
+      return Scenario.Click("tome")
+    end,
+    Scenario.Wait(10),
+    function() return Scenario.Click("som_metier") end,
+    Until("the tree page", 60, function() return Scenario.TopLayout() == "scripts/knowledge_tree.lua" end),
+    function()
+      faerie = Counter("faery_value")
+      assert(Scenario.IsShown("nature_off_1"), "the first node is not reached yet")
+      return Scenario.Click("KN_nature_1")
+    end,
+    Scenario.Wait(10),
+    function()
+      assert(not Scenario.IsShown("nature_off_1"), "the bought node's overlay is gone")
+      assert(Counter("faery_value") == faerie - 30, "its price is taken: " .. tostring(Scenario.Text("faery_value")))
+      assert(GetGatherFactor() == 1.25, "its knowledge applies")
+      return Scenario.Click("close")
+    end,
+    Until("the way back from the tome", 120, function() return Scenario.TopLayout() == kGame end),
+    -- The shop: the lantern string the first harvest brought is dusty; a click cleans it and tells its story.
+    function() return Scenario.Click("boutique") end,
+    Until("the shop", 60, function() return Scenario.TopLayout() == "scripts/boutique.lua" end),
+    Scenario.Wait(20),
+    function()
+      Scenario.Mouse("move", 512, 100)
+      Scenario.Mouse("down", 512, 100)
+      Scenario.Mouse("up", 512, 100)
+      return true
+    end,
+    Until("the lantern string's story", 60, function() return Scenario.TopLayout() == "scripts/shopdialog.lua" end),
+    function()
+      assert((Scenario.Text("text") or "") ~= "", "the shop dialog tells the object's story")
+      return Scenario.Click("OK")
+    end,
+    Until("the shop again", 60, function() return Scenario.TopLayout() == "scripts/boutique.lua" end),
+    function() return Scenario.Click("close") end,
+    Until("the village after the shop", 60, function() return Scenario.TopLayout() == kGame end),
+    -- Saved and left from the in-game menu.
+    Until("the HUD alone", 600, function() return Scenario.TopLayout() == kGame end),
+    function()
+      Scenario.Key("escape")
+      return true
+    end,
+    Top("scripts/quitgame.lua"),
+    function() return Scenario.Click("menu") end,
+    Top(kMenu),
+    function()
+      assert(Scenario.IsShown("play"), "the saved village brings Continue")
+      assert(Scenario.ReadSave():find("Q01_first_harvest", 1, true), "the save holds the quests")
+      NoError()
+      Scenario.Restart()
+      return true
+    end,
+    function() return false end,
+  }
+else
+  Scenario.Steps{
+    -- A day later the program starts again; Continue brings the report of the time away, the game waiting.
+    function()
+      Scenario.SetCalendar(kDay)
+      Scenario.ShiftCalendar(24 * 3600)
+      return true
+    end,
+    Top(kMenu),
+    function()
+      assert(Scenario.Text("current_tribe_name") == kTribe, "the tribe is there")
+      assert(Scenario.IsShown("play"), "and its village")
+      -- The save's first line writes a banner to the debug output, which the runner would take for a script's
+      -- error.
+      DebugOut = function() end
+      return Scenario.Click("play")
+    end,
+    Top("scripts/awayreport.lua"),
+    function()
+      assert(Scenario.GameState() == "PAUSED", "the game waits while the report is open")
+      local away = Scenario.Away()
+      assert(away and away.time_away >= 24 * 3600 - 60, "a day away: " .. tostring(away and away.time_away))
+      assert(Scenario.IsShown("awayreport_nourriture_stock"))
+      return Scenario.Click("ok")
+    end,
+    function() return Scenario.GameState() == "PLAYING" end,
+    function()
+      assert(IsQuestCompleted("Q03_mend_bridge"), "the mended bridge stays mended")
+      assert(Scenario.IsShown("boutique") and Scenario.IsShown("tome"), "the HUD comes back whole")
+      return NoError()
+    end,
+    Speed(),
+    -- The water mill: the marsh sage listened to, the wheel mended by a dryad who knows nature, the field sown.
+    function()
+      ViewPoint(Scenario.Object("Sage"))
+      return true
+    end,
+    Scenario.Wait(5),
+    function()
+      local x, y = Scenario.ScreenPoint("Sage")
+      Scenario.Mouse("move", x, y - 40)
+      Scenario.Mouse("down", x, y - 40)
+      Scenario.Mouse("up", x, y - 40)
+      return true
+    end,
+    Scenario.Wait(30),
+    -- The listening stumps stand beside the sage, to his right.
+    Carry("Willowen", "Sage", -20, 60),
+    Scenario.Wait(30),
+    function()
+      local v = Scenario.Villager("Willowen")
+      assert(v.job == "QE04_ask_sage",
+             ("Willowen listens, not %q (doing %s at %d, %d)"):format(v.job, tostring(v.doing), v.x, v.y))
+      return true
+    end,
+    Until("the sage's advice", 6000, function() return IsQuestElementCompleted("QE04_ask_sage") end),
+    Carry("Fernia", "LD_mill_wheel"),
+    Until("the mended wheel", 6000, function() return IsQuestElementCompleted("QE04_fix_wheel") end),
+    Carry("Trill", "LD_mill_field"),
+    Until("the water mill", 6000, function() return IsQuestCompleted("Q04_water_mill") end),
+    function()
+      assert(Scenario.Picture("AO_mill_wheel").visible, "the mill's wheel turns")
+      return NoError()
+    end,
+    -- The Whispering Wood: a pixie (Lark, or Trill) let go over its spirit plays music against it while Pip
+    -- explores the ruins and Nettle clears the thorns; the fog thins as they go and the spirit leaves with the last
+    -- of it.
+    -- The fight is watched at the game's own pace.
+    Speed("button0"),
+    Carry({ "Lark", "Trill" }, "PNJ_0", 70),
+    Until("Lark's music against the spirit", 900, function()
+      for _, sPixie in ipairs{ "Lark", "Trill" } do
+        local _, _, iAnim = Scenario.Object(sPixie)
+        if math.floor(iAnim / 2 ^ 32) % 2 == 1 then return true end
+      end
+      return false
+    end),
+    Speed(),
+    Carry("Pip", "LD_ruins"),
+    Carry("Nettle", "LD_thorn_thicket"),
+    function()
+      assert(Scenario.Villager("Pip").job == "QE06_ruins", "Pip explores: " .. Scenario.Villager("Pip").job)
+      assert(Scenario.Villager("Nettle").job == "QE06_thorns", "Nettle clears: " .. Scenario.Villager("Nettle").job)
+      return true
+    end,
+    -- The player keeps an eye on the wood (a task done out of sight waits to be seen), and sends a worker back to
+    -- a task left without one (the hungry village calls its idle hands to the berries).
+    KeepAtWork("the wood's two tasks", 40000, { QE06_ruins = { "LD_ruins", "Pip" },
+                                                QE06_thorns = { "LD_thorn_thicket", "Nettle" } }, -1280, 560),
+    -- The last fog gone, the wood is freed: its spirit is banished.
+    Until("the spirit's leaving", 600, function() return Scenario.Object("PNJ_0") == nil end),
+    NoError,
+    -- The village plays on while the faery makes her offers: one taken, one turned down.
+    Until("two offers of the faery", 30000, function() return answered.accepted >= 1 and answered.refused >= 1 end),
+    NoError,
+    -- Back to the menu, where the tribe's score is shown.
+    Until("the HUD alone", 600, function() return Scenario.TopLayout() == kGame end),
+    function()
+      Scenario.Key("escape")
+      return true
+    end,
+    Top("scripts/quitgame.lua"),
+    function() return Scenario.Click("menu") end,
+    Top(kMenu),
+    function() return Scenario.Click("highscores") end,
+    Top("scripts/score.lua"),
+    function()
+      assert((Scenario.Text("tribe_name") or ""):find(kTribe, 1, true),
+             "the score is the tribe's: " .. tostring(Scenario.Text("tribe_name")))
+      assert((Scenario.Text("scorefinal") or "") ~= "", "the score window shows a score")
+      return Scenario.Click("close")
+    end,
+    Top(kMenu),
+    NoError,
+    Scenario.Pass,
+  }
+end
