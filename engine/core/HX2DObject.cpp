@@ -70,14 +70,19 @@ void AppendWhole(str& out, int64_t value) {
   out.append(acText, result.ptr);
 }
 
+template <class T>
+void AppendKeyLine(str& out, const char* key, const T& value) {
+  out.append(key).append(" = ", 3);
+  HX2DAppendSaveValue(out, value);
+  out.append(",\n", 2);
+}
+
 // "key = value,\n" in one allocation at most.
 template <class T>
 str KeyLine(const char* key, const T& value) {
   str s;
   s.reserve(std::strlen(key) + 32);
-  s.append(key).append(" = ", 3);
-  HX2DAppendSaveValue(s, value);
-  s.append(",\n", 2);
+  AppendKeyLine(s, key, value);
   return s;
 }
 
@@ -85,9 +90,7 @@ template <class T>
 ErrorCodeID WriteKeyLine(HX2DFile* pFile, const char* key, const T& value) {
   str& sSave = HX2DSaveLineBuffer();
   sSave.clear();
-  sSave.append(key).append(" = ", 3);
-  HX2DAppendSaveValue(sSave, value);
-  sSave.append(",\n", 2);
+  AppendKeyLine(sSave, key, value);
   return HX2DWriteSaveLine(pFile, sSave);
 }
 
@@ -123,6 +126,16 @@ str HX2DSaveValue(bool value) { return BoolToString(value); }
 str HX2DSaveValue(const str& value) { return lw::LuaQuote(value); }
 str HX2DSaveValue(const char* value) { return lw::LuaQuote(value ? value : ""); }
 
+void HX2DAppendSaveLine(str& out, const char* key, const str& value) { AppendKeyLine(out, key, value); }
+void HX2DAppendSaveLine(str& out, const char* key, const char* value) {
+  AppendKeyLine(out, key, str(value ? value : ""));
+}
+void HX2DAppendSaveLine(str& out, const char* key, float value) { AppendKeyLine(out, key, value); }
+void HX2DAppendSaveLine(str& out, const char* key, double value) { AppendKeyLine(out, key, value); }
+void HX2DAppendSaveLine(str& out, const char* key, int value) { AppendKeyLine(out, key, value); }
+void HX2DAppendSaveLine(str& out, const char* key, int64_t value) { AppendKeyLine(out, key, value); }
+void HX2DAppendSaveLine(str& out, const char* key, bool value) { AppendKeyLine(out, key, value); }
+
 str HX2DSaveLine(const char* key, const str& value) { return KeyLine(key, value); }
 str HX2DSaveLine(const char* key, const char* value) { return KeyLine(key, str(value ? value : "")); }
 str HX2DSaveLine(const char* key, float value) { return KeyLine(key, value); }
@@ -133,6 +146,12 @@ str HX2DSaveLine(const char* key, bool value) { return KeyLine(key, value); }
 
 ErrorCodeID HX2DWriteSaveLine(HX2DFile* pFile, const str& sSave) {
   HX2D_CHECK(pFile->Write( sSave.c_str(), sSave.length() ) == static_cast< long >( sSave.length() ), ERROR_FILE_WRITE);
+  return 0;
+}
+
+ErrorCodeID HX2DWriteSaveLine(HX2DFile* pFile, const char* sText) {
+  const long lLength = static_cast<long>(std::strlen(sText));
+  HX2D_CHECK(pFile->Write( sText, lLength ) == lLength, ERROR_FILE_WRITE);
   return 0;
 }
 

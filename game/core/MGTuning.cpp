@@ -256,12 +256,16 @@ ErrorCodeID MGTuning::LoadThresholds(const TLuaTable* pTable) {
 }
 
 ErrorCodeID MGTuning::GetSaveLines(const char* sFirstKey, const char* sLastKey, str& sLines) const {
+  sLines.clear();
+  return AppendSaveLines(sLines, sFirstKey, sLastKey);
+}
+
+ErrorCodeID MGTuning::AppendSaveLines(str& out, const char* sFirstKey, const char* sLastKey) const {
   size_t uFirst = 0;
   size_t uLast = 0;
-  sLines.clear();
   HX2D_CHECK(FindRange( sFirstKey, sLastKey, uFirst, uLast ), ERROR_KEY_MISSING);
   for (size_t u = uFirst; u <= uLast; ++u) {
-    if (kFields[u].eSource == MGTuningSource::RECORD) sLines += kFields[u].field.SaveLine(*this);
+    if (kFields[u].eSource == MGTuningSource::RECORD) kFields[u].field.AppendSaveLine(*this, out);
   }
   return 0;
 }

@@ -141,6 +141,8 @@ class MGTuning : public MGTuningData {
   // wrong way round) is the caller's mistake, reported as ERROR_KEY_MISSING with sLines empty: a save missing a
   // value would come back with the level's default in its place.
   ErrorCodeID GetSaveLines(const char* sFirstKey, const char* sLastKey, str& sLines) const;
+  // The same lines appended to out; out is left as it was on ERROR_KEY_MISSING.
+  ErrorCodeID AppendSaveLines(str& out, const char* sFirstKey, const char* sLastKey) const;
 
   // A factor a script or the program gives (a float value of the table); a value that is not a finite number, or
   // beyond what the float holds, is refused with a warning: it would reach positions, timers and the save. The

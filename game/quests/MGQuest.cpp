@@ -89,11 +89,14 @@ ErrorCodeID MGQuest::Update(float fDt) {
 
 ErrorCodeID MGQuest::Save(HX2DFile* pFile) {
   HX2D_CALL(HX2DObject::Save( pFile ));
-  HX2D_CALL(HX2DWriteSaveLine( pFile, HX2DSaveLine( "completed", m_bCompleted ) ));
-  HX2D_CALL(HX2DWriteSaveLine( pFile, HX2DSaveLine( "has_begun", m_bHasBegun ) ));
-  HX2D_CALL(HX2DWriteSaveLine( pFile, HX2DSaveLine( "currently_in_tome", m_bCurrentlyInTome ) ));
+  str& sLines = HX2DSaveLineBuffer();
+  sLines.clear();
+  HX2DAppendSaveLine(sLines, "completed", m_bCompleted);
+  HX2DAppendSaveLine(sLines, "has_begun", m_bHasBegun);
+  HX2DAppendSaveLine(sLines, "currently_in_tome", m_bCurrentlyInTome);
   // Written with a blank before the line end since the first saves; readers take it as it is.
-  HX2D_CALL(HX2DWriteSaveLine( pFile, "is_tested = " + BoolToString( m_bIsTested ) + ", \n" ));
+  sLines.append(m_bIsTested ? "is_tested = true, \n" : "is_tested = false, \n");
+  HX2D_CALL(HX2DWriteSaveLine( pFile, sLines ));
   return 0;
 }
 

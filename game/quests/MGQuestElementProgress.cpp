@@ -270,21 +270,24 @@ void MGQuestElement::DeleteFirstPercentTimer() {
 
 ErrorCodeID MGQuestElement::Save(HX2DFile* pFile) {
   HX2D_CALL(HX2DObject::Save( pFile ));
-  HX2D_CALL(HX2DWriteSaveLine( pFile, HX2DSaveLine( "completed", m_bCompleted ) ));
-  HX2D_CALL(HX2DWriteSaveLine( pFile, HX2DSaveLine( "timetotimecompleted", m_bTimeToTimeCompleted ) ));
-  HX2D_CALL(HX2DWriteSaveLine( pFile, HX2DSaveLine( "tobecompleted", m_bToBeCompleted ) ));
-  HX2D_CALL(HX2DWriteSaveLine( pFile, HX2DSaveLine( "has_begun", m_bHasBegun ) ));
-  HX2D_CALL(HX2DWriteSaveLine( pFile, HX2DSaveLine( "currently_in_tome", m_bCurrentlyInTome ) ));
-  HX2D_CALL(HX2DWriteSaveLine( pFile, HX2DSaveLine( "activated", m_bActivated ) ));
-  HX2D_CALL(HX2DWriteSaveLine( pFile, HX2DSaveLine( "fx_count", m_iFxCount ) ));
-  HX2D_CALL(HX2DWriteSaveLine( pFile, HX2DSaveLine( "stock", m_sStockName ) ));
-  HX2D_CALL(HX2DWriteSaveLine( pFile, HX2DSaveLine( "first_clic", m_bFirstClic ) ));
+  str& sLines = HX2DSaveLineBuffer();
+  sLines.clear();
+  HX2DAppendSaveLine(sLines, "completed", m_bCompleted);
+  HX2DAppendSaveLine(sLines, "timetotimecompleted", m_bTimeToTimeCompleted);
+  HX2DAppendSaveLine(sLines, "tobecompleted", m_bToBeCompleted);
+  HX2DAppendSaveLine(sLines, "has_begun", m_bHasBegun);
+  HX2DAppendSaveLine(sLines, "currently_in_tome", m_bCurrentlyInTome);
+  HX2DAppendSaveLine(sLines, "activated", m_bActivated);
+  HX2DAppendSaveLine(sLines, "fx_count", m_iFxCount);
+  HX2DAppendSaveLine(sLines, "stock", m_sStockName);
+  HX2DAppendSaveLine(sLines, "first_clic", m_bFirstClic);
   if (m_pFirstPercentTimer) {
-    HX2D_CALL(HX2DWriteSaveLine( pFile, HX2DSaveLine( "firstpercentLeftTime", m_pFirstPercentTimer->GetTimeLeft() ) ));
-    HX2D_CALL(HX2DWriteSaveLine( pFile, HX2DSaveLine( "firstpercentpaused", m_pFirstPercentTimer->IsPaused() ) ));
+    HX2DAppendSaveLine(sLines, "firstpercentLeftTime", m_pFirstPercentTimer->GetTimeLeft());
+    HX2DAppendSaveLine(sLines, "firstpercentpaused", m_pFirstPercentTimer->IsPaused());
   } else {
-    HX2D_CALL(HX2DWriteSaveLine( pFile, HX2DSaveLine( "firstpercentdone", true ) ));
+    HX2DAppendSaveLine(sLines, "firstpercentdone", true);
   }
+  HX2D_CALL(HX2DWriteSaveLine( pFile, sLines ));
   return 0;
 }
 

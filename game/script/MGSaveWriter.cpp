@@ -75,7 +75,15 @@ bool IsLuaName(const str& s) {
   return std::none_of(std::begin(kKeywords), std::end(kKeywords), [&s](const char* k) { return s == k; });
 }
 
-str TableKey(const str& s) { return IsLuaName(s) ? s : "[" + lw::LuaQuote(s) + "]"; }
+void AppendTableKey(str& out, const str& s) {
+  if (IsLuaName(s)) {
+    out.append(s);
+    return;
+  }
+  out += '[';
+  lw::AppendLuaQuoted(out, s);
+  out += ']';
+}
 
 // The save file's copies move one number up ("08" to "09" first, the oldest "09" dropped), leaving "01" free. Only
 // names change, each at once and each over a whole file, so a kill at any point leaves every name on a whole save;
@@ -144,18 +152,24 @@ class SaveRun {
   ErrorCodeID Run(bool bRotateBackups);
 
  private:
-  // One line of the save file, or of the scoring file.
-  ErrorCodeID Line(const str& sSave) { return HX2DWriteSaveLine(&m_SaveFile, sSave); }
-  ErrorCodeID ScoringLine(const str& sSave) { return HX2DWriteSaveLine(&m_ScoringFile, sSave); }
+  // The save's lines are built in the one line buffer, emptied by Lines(), and written by WriteLines() before
+  // anything else (an object's Save) takes the buffer. The scoring file's lines have a buffer of their own.
+  static str& Lines() {
+    str& s = HX2DSaveLineBuffer();
+    s.clear();
+    return s;
+  }
+  ErrorCodeID WriteLines() { return HX2DWriteSaveLine(&m_SaveFile, HX2DSaveLineBuffer()); }
+  ErrorCodeID Line(const char* sText) { return HX2DWriteSaveLine(&m_SaveFile, sText); }
   // The tuning's own lines for these keys, each as its record reads it.
-  ErrorCodeID TuningLines(std::initializer_list<const char*> keys);
+  ErrorCodeID AppendTuningLines(str& out, std::initializer_list<const char*> keys) const;
 
   // Both files written and synced: they take their places, then the backups turn.
   ErrorCodeID Commit(bool bRotateBackups);
   ErrorCodeID WriteHeader();
   ErrorCodeID WriteGameInfos();
-  ErrorCodeID WriteStatistics();
-  ErrorCodeID WriteSavedVariables();
+  void AppendStatistics(str& out);
+  ErrorCodeID AppendSavedVariables(str& out);
   ErrorCodeID WriteBlocks();
   ErrorCodeID WriteClass(const char* sBlock, ClassID classID);
   ErrorCodeID WriteObject(const char* sBlock, HX2DObject* pObject);
@@ -173,16 +187,12 @@ class SaveRun {
   HX2DFile m_SaveFile;
   HX2DFile m_ScoringFile;
   std::vector<HX2DObject*> m_vObjects;
-  str m_sBlockStart;
+  str m_sScoring;
 };
 
-ErrorCodeID SaveRun::TuningLines(std::initializer_list<const char*> keys) {
+ErrorCodeID SaveRun::AppendTuningLines(str& out, std::initializer_list<const char*> keys) const {
   const MGTuning& tuning = m_Game.GetTuning();
-  str sLines;
-  for (const char* sKey : keys) {
-    HX2D_CALL(tuning.GetSaveLines( sKey, sKey, sLines ));
-    HX2D_CALL(Line( sLines ));
-  }
+  for (const char* sKey : keys) HX2D_CALL(tuning.AppendSaveLines( out, sKey, sKey ));
   return 0;
 }
 
@@ -237,9 +247,14 @@ ErrorCodeID SaveRun::Commit(bool bRotateBackups) {
 }
 
 ErrorCodeID SaveRun::WriteHeader() {
-  const str sMessage = "SAVE : loading the file saved on " + HX2DTimeManager::GetDate(DATE_FORMAT_READABLE) +
-                       " (file : " + m_SaveFile.GetPath() + ")";
-  return Line("DebugOut( " + lw::LuaQuote(sMessage) + " );\n\n");
+  str sMessage = "SAVE : loading the file saved on ";
+  sMessage.append(HX2DTimeManager::GetDate(DATE_FORMAT_READABLE)).append(" (file : ");
+  sMessage.append(m_SaveFile.GetPath()).append(")");
+  str& s = Lines();
+  s.append("DebugOut( ");
+  lw::AppendLuaQuoted(s, sMessage);
+  s.append(" );\n\n");
+  return WriteLines();
 }
 
 ErrorCodeID SaveRun::WriteGameInfos() {
@@ -247,69 +262,87 @@ ErrorCodeID SaveRun::WriteGameInfos() {
   MGBackground* pBackground = MGBackground::GetInstance();
   HX2D_CHECK(pBackground != NULL, ERROR_NULL_POINTER);
 
-  str s = "GameInfos\n{\n";
-  s += HX2DSaveLine("save_format", MGGame::kSaveFormat);
-  s += HX2DSaveLine("date", HX2DTimeManager::GetDate(DATE_FORMAT_STORED));
-  s += HX2DSaveLine("is_in_tutorial", m_Game.IsInTutorialFlag());
-  s += HX2DSaveLine("is_chimera_found", m_Game.IsChimeraFound());
+  str& s = Lines();
+  s.append("GameInfos\n{\n");
+  HX2DAppendSaveLine(s, "save_format", MGGame::kSaveFormat);
+  HX2DAppendSaveLine(s, "date", HX2DTimeManager::GetDate(DATE_FORMAT_STORED));
+  HX2DAppendSaveLine(s, "is_in_tutorial", m_Game.IsInTutorialFlag());
+  HX2DAppendSaveLine(s, "is_chimera_found", m_Game.IsChimeraFound());
   const TVec2 vView = pBackground->GetViewPoint();
-  s += HX2DSaveLine("viewPointX", vView.x);
-  s += HX2DSaveLine("viewPointY", vView.y);
+  HX2DAppendSaveLine(s, "viewPointX", vView.x);
+  HX2DAppendSaveLine(s, "viewPointY", vView.y);
   const TVec2 vDirection = pBackground->GetCameraMoveDirection();
   if (vDirection.x != 0.f || vDirection.y != 0.f) {
-    s += HX2DSaveLine("camera_movement", true);
-    s += HX2DSaveLine("camera_move_x", pBackground->GetCameraRequest().x);
-    s += HX2DSaveLine("camera_move_y", pBackground->GetCameraRequest().y);
-    s += HX2DSaveLine("camera_move_speed", pBackground->GetCameraSpeed());
-    s += HX2DSaveLine("camera_move_end_callback", pBackground->GetEndMoveCallback());
+    HX2DAppendSaveLine(s, "camera_movement", true);
+    HX2DAppendSaveLine(s, "camera_move_x", pBackground->GetCameraRequest().x);
+    HX2DAppendSaveLine(s, "camera_move_y", pBackground->GetCameraRequest().y);
+    HX2DAppendSaveLine(s, "camera_move_speed", pBackground->GetCameraSpeed());
+    HX2DAppendSaveLine(s, "camera_move_end_callback", pBackground->GetEndMoveCallback());
   }
-  HX2D_CALL(Line( s ));
-  HX2D_CALL(TuningLines( {"gather_factor", "gather_factor_event", "work_factor", "source_regeneration_factor",
-                          "food_intaken_per_character", "faerie_gained_factor", "faerie_gained_factor_event"} ));
-  HX2D_CALL(Line( HX2DSaveLine("faerie", m_Game.GetFaerie()) ));
-  HX2D_CALL(TuningLines( {"hunger_decrease", "moral_hunger_decrease", "hunger_decrease_working_factor",
-                          "moral_decrease", "xp_gain_factor", "socialize_moral_increase",
-                          "socialize_moral_increase_event", "discuss_moral_increase", "eat_moral_increase",
-                          "hungry_moral_decrease", "eat_factor", "passive_moral_increase",
-                          "passive_moral_increase_event", "passive_speed_increase", "passive_speed_increase_event",
-                          "character_fear_factor_near_spirit", "character_fear_factor_near_spirit_event",
-                          "musician_resistance_factor", "passive_moral_collec", "passive_speed_collec",
-                          "gather_factor_collec", "faerie_gained_action_collec"} ));
-  HX2D_CALL(Line( HX2DSaveLine("disable_input", MGHost::Get()->IsGameInputDisabled()) +
-                  HX2DSaveLine("map_navigation", m_Game.IsMapNavigationEnabled()) ));
-  HX2D_CALL(TuningLines( {"mill_unlocked", "buttonHUD_activated", "buttonFee_activated", "buttonMap_activated",
-                          "buttonTome_activated", "buttonShop_activated", "buttonSpeed_activated",
-                          "buttonChien_activated", "collection_enabled", "time_to_time_decrease_factor",
-                          "banquet_cost_per_character"} ));
+  HX2D_CALL(AppendTuningLines( s, {"gather_factor", "gather_factor_event", "work_factor", "source_regeneration_factor",
+                        "food_intaken_per_character", "faerie_gained_factor", "faerie_gained_factor_event"} ));
+  HX2DAppendSaveLine(s, "faerie", m_Game.GetFaerie());
+  HX2D_CALL(AppendTuningLines( s, {"hunger_decrease", "moral_hunger_decrease", "hunger_decrease_working_factor",
+                        "moral_decrease", "xp_gain_factor", "socialize_moral_increase",
+                        "socialize_moral_increase_event", "discuss_moral_increase", "eat_moral_increase",
+                        "hungry_moral_decrease", "eat_factor", "passive_moral_increase",
+                        "passive_moral_increase_event", "passive_speed_increase", "passive_speed_increase_event",
+                        "character_fear_factor_near_spirit", "character_fear_factor_near_spirit_event",
+                        "musician_resistance_factor", "passive_moral_collec", "passive_speed_collec",
+                        "gather_factor_collec", "faerie_gained_action_collec"} ));
+  HX2DAppendSaveLine(s, "disable_input", MGHost::Get()->IsGameInputDisabled());
+  HX2DAppendSaveLine(s, "map_navigation", m_Game.IsMapNavigationEnabled());
+  HX2D_CALL(AppendTuningLines( s, {"mill_unlocked", "buttonHUD_activated", "buttonFee_activated", "buttonMap_activated",
+                        "buttonTome_activated", "buttonShop_activated", "buttonSpeed_activated",
+                        "buttonChien_activated", "collection_enabled", "time_to_time_decrease_factor",
+                        "banquet_cost_per_character"} ));
   // Nothing is saved during the linear tutorial, so the flag always reads false here. The tome's two names have a
   // blank before their line break, as the record has always been written.
-  HX2D_CALL(Line( HX2DSaveLine("in_linear_tutorial", false) +
-                  "selected_quest_tol = " + lw::LuaQuote(m_Game.GetSelectedQuest()) + ", \n" +
-                  "bestiary_page_tol = " + lw::LuaQuote(tuning.m_sBestiaryPage) + ", \n" +
-                  HX2DSaveLine("finished", m_Game.IsGameFinished()) ));
-  if (!m_Game.IsStatisticsFrozen()) HX2D_CALL(WriteStatistics());
+  HX2DAppendSaveLine(s, "in_linear_tutorial", false);
+  s.append("selected_quest_tol = ");
+  lw::AppendLuaQuoted(s, m_Game.GetSelectedQuest());
+  s.append(", \nbestiary_page_tol = ");
+  lw::AppendLuaQuoted(s, tuning.m_sBestiaryPage);
+  s.append(", \n");
+  HX2DAppendSaveLine(s, "finished", m_Game.IsGameFinished());
+  if (!m_Game.IsStatisticsFrozen()) AppendStatistics(s);
 
-  s = "flags_mappemonde_not_display = {\n";
-  for (const str& sFlag : m_Game.GetFlagsMapNotDisplayed()) s += lw::LuaQuote(sFlag) + ",\n";
-  s += "},\ncollected_objects = {\n";
-  for (const str& sObject : m_Game.GetCollectedObjects()) s += lw::LuaQuote(sObject) + ",\n";
-  s += "},\nnew_collected_objects = {\n";
-  for (const str& sObject : m_Game.GetNewCollectedObjects()) s += lw::LuaQuote(sObject) + ",\n";
-  // A flat list where a quest's name and its flag, as the quoted word, alternate.
-  s += "},\nquests_tome_of_lore = {\n";
-  for (const auto& quest : m_Game.GetQuestsTomeOfLore()) {
-    s += lw::LuaQuote(quest.first) + "," + lw::LuaQuote(BoolToString(quest.second)) + ",\n";
+  s.append("flags_mappemonde_not_display = {\n");
+  for (const str& sFlag : m_Game.GetFlagsMapNotDisplayed()) {
+    lw::AppendLuaQuoted(s, sFlag);
+    s.append(",\n", 2);
   }
-  s += "},\n";
-  s += "recolt_quest =" + lw::LuaQuote(tuning.m_sGatheringQuestElementName) + ",\n";
-  s += "firefly_gather_stock =" + lw::LuaQuote(tuning.m_sFireflyGatherStockName) + ",\n";
-  s += HX2DSaveLine("returned_from_tome_of_lore", m_Game.IsReturnedFromTome());
-  HX2D_CALL(Line( s ));
-  HX2D_CALL(WriteSavedVariables());
-  return Line("}\n");
+  s.append("},\ncollected_objects = {\n");
+  for (const str& sObject : m_Game.GetCollectedObjects()) {
+    lw::AppendLuaQuoted(s, sObject);
+    s.append(",\n", 2);
+  }
+  s.append("},\nnew_collected_objects = {\n");
+  for (const str& sObject : m_Game.GetNewCollectedObjects()) {
+    lw::AppendLuaQuoted(s, sObject);
+    s.append(",\n", 2);
+  }
+  // A flat list where a quest's name and its flag, as the quoted word, alternate.
+  s.append("},\nquests_tome_of_lore = {\n");
+  for (const auto& quest : m_Game.GetQuestsTomeOfLore()) {
+    lw::AppendLuaQuoted(s, quest.first);
+    s.append(quest.second ? ",\"true\",\n" : ",\"false\",\n");
+  }
+  s.append("},\nrecolt_quest =");
+  lw::AppendLuaQuoted(s, tuning.m_sGatheringQuestElementName);
+  s.append(",\nfirefly_gather_stock =");
+  lw::AppendLuaQuoted(s, tuning.m_sFireflyGatherStockName);
+  s.append(",\n", 2);
+  HX2DAppendSaveLine(s, "returned_from_tome_of_lore", m_Game.IsReturnedFromTome());
+  HX2D_CALL(AppendSavedVariables( s ));
+  s.append("}\n", 2);
+  HX2D_CALL(WriteLines());
+  // The scoring file is complete once the statistics are counted.
+  if (!m_sScoring.empty()) HX2D_CALL(HX2DWriteSaveLine( &m_ScoringFile, m_sScoring ));
+  return 0;
 }
 
-ErrorCodeID SaveRun::WriteStatistics() {
+void SaveRun::AppendStatistics(str& out) {
   // The played time goes on from the last load; a clock set back adds nothing rather than taking time away.
   double dSince = 0.0;
   if (!m_Game.GetLoadDate().empty()) {
@@ -320,11 +353,15 @@ ErrorCodeID SaveRun::WriteStatistics() {
                                                    {"cumulated_faerie", m_Game.GetCumulatedFaerie()},
                                                    {"cumulated_food", m_Game.GetCumulatedFood()},
                                                    {"average_moral", m_Game.GetAverageMoral()}};
+  str& sScoring = m_sScoring;
+  sScoring.clear();
   for (const auto& pair : kPairs) {
-    HX2D_CALL(Line( HX2DSaveLine(pair.first, pair.second) ));
-    HX2D_CALL(ScoringLine( str(pair.first) + " = " + HX2DSaveValue(pair.second) + ";\n" ));
+    HX2DAppendSaveLine(out, pair.first, pair.second);
+    sScoring.append(pair.first).append(" = ", 3);
+    HX2DAppendSaveValue(sScoring, pair.second);
+    sScoring.append(";\n", 2);
   }
-  HX2D_CALL(Line( HX2DSaveLine("iter_average_moral", m_Game.GetAverageMoralSampleCount()) ));
+  HX2DAppendSaveLine(out, "iter_average_moral", m_Game.GetAverageMoralSampleCount());
 
   int iSecondaryQuests = 0;
   int iTomeQuests = 0;
@@ -360,34 +397,43 @@ ErrorCodeID SaveRun::WriteStatistics() {
     ++iZones;
     iZonesWithoutFog += pZone->GetFogIDs().empty() ? 1 : 0;
   }
-  // With no villager there is no average: 0 rather than a division by zero.
-  auto Average = [iCharacters](int iSum) {
-    return HX2DSaveValue(iCharacters > 0 ? static_cast<float>(iSum) / static_cast<float>(iCharacters) : 0.f);
-  };
   const bool bFinished = iSecondaryQuests == kQuestsToFinish && iPieces == kPiecesToFinish;
-  str s;
-  s += lw::Format("nb_secondary_quests = %i;\n", iSecondaryQuests);
-  s += lw::Format("nb_quests = %i;\n", iTomeQuests);
-  s += lw::Format("nb_collected_objects = %i;\n", static_cast<int>(m_Game.GetCollectedObjects().size()));
-  s += lw::Format("nb_collection_completed = %i;\n", iPieces);
-  s += lw::Format("nb_characters = %i;\n", iCharacters);
-  s += "have_chimere = " + lw::LuaQuote(BoolToString(bChimera)) + ";\n";
-  s += lw::Format("zone_without_fog = %i;\n", iZonesWithoutFog - 1);
-  s += lw::Format("zone_fog = %i;\n", iZones - 1);
-  s += "average_music = " + Average(aiLevels[Competence::MUSIC]) + ";\n";
-  s += "average_exploration = " + Average(aiLevels[Competence::EXPLORATION]) + ";\n";
-  s += "average_nature = " + Average(aiLevels[Competence::NATURE]) + ";\n";
-  s += "average_science = " + Average(aiLevels[Competence::KNOWLEDGE]) + ";\n";
-  s += "finished = " + lw::LuaQuote(BoolToString(bFinished)) + ";\n";
-  HX2D_CALL(ScoringLine( s ));
+  const std::pair<const char*, int> kCounts[] = {
+      {"nb_secondary_quests", iSecondaryQuests},
+      {"nb_quests", iTomeQuests},
+      {"nb_collected_objects", static_cast<int>(m_Game.GetCollectedObjects().size())},
+      {"nb_collection_completed", iPieces},
+      {"nb_characters", iCharacters}};
+  for (const auto& count : kCounts) {
+    sScoring.append(count.first).append(" = ", 3);
+    HX2DAppendSaveValue(sScoring, count.second);
+    sScoring.append(";\n", 2);
+  }
+  sScoring.append(bChimera ? "have_chimere = \"true\";\nzone_without_fog = " : "have_chimere = \"false\";\nzone_without_fog = ");
+  HX2DAppendSaveValue(sScoring, iZonesWithoutFog - 1);
+  sScoring.append(";\nzone_fog = ");
+  HX2DAppendSaveValue(sScoring, iZones - 1);
+  sScoring.append(";\n", 2);
+  // With no villager there is no average: 0 rather than a division by zero.
+  const std::pair<const char*, int> kAverages[] = {{"average_music", aiLevels[Competence::MUSIC]},
+                                                   {"average_exploration", aiLevels[Competence::EXPLORATION]},
+                                                   {"average_nature", aiLevels[Competence::NATURE]},
+                                                   {"average_science", aiLevels[Competence::KNOWLEDGE]}};
+  for (const auto& average : kAverages) {
+    sScoring.append(average.first).append(" = ", 3);
+    HX2DAppendSaveValue(sScoring, iCharacters > 0 ? static_cast<float>(average.second) /
+                                                        static_cast<float>(iCharacters)
+                                                  : 0.f);
+    sScoring.append(";\n", 2);
+  }
+  sScoring.append(bFinished ? "finished = \"true\";\n" : "finished = \"false\";\n");
   // Set here, during the write, on purpose: the save being written already has its "finished" line (false), and
   // the next save must see the game finished. A write that fails after this leaves the flag set, which only
   // brings that forward.
   if (bFinished) m_Game.SetGameFinished(true);
-  return 0;
 }
 
-ErrorCodeID SaveRun::WriteSavedVariables() {
+ErrorCodeID SaveRun::AppendSavedVariables(str& out) {
   TWindowManager* pWindowManager = TWindowManager::GetInstance();
   TScript* pScript = pWindowManager ? pWindowManager->GetScript() : nullptr;
   HX2D_CHECK(pScript != NULL, ERROR_NULL_POINTER);
@@ -403,31 +449,26 @@ ErrorCodeID SaveRun::WriteSavedVariables() {
   }
   std::stable_sort(vVariables.begin(), vVariables.end(),
                    [](const auto& a, const auto& b) { return a.first < b.first; });
-  str s;
   for (const auto& variable : vVariables) {
     const str& sName = variable.first;
-    switch (lw::ClampToInt(variable.second)) {
-      case 0:
-        s += TableKey(sName) + " = " + HX2DSaveValue(lw::ClampToInt(pScript->GetGlobalNumber(sName))) + ",\n";
-        break;
-      case 1:
-        s += TableKey(sName) + " = " +
-             HX2DSaveValue(static_cast<float>(LuaNumberToFloat(pScript->GetGlobalNumber(sName)))) + ",\n";
-        break;
-      case 2:
-        s += TableKey(sName) + " = " + lw::LuaQuote(pScript->GetGlobalString(sName)) + ",\n";
-        break;
-      default:
-        return HX2DReport(ERROR_MISSING_PARAMETER,
-                          "a saved variable's type is none of 0 (whole), 1 (number), 2 (text)", __LINE__, __FILE__);
+    const int iType = lw::ClampToInt(variable.second);
+    if (iType < 0 || iType > 2) {
+      return HX2DReport(ERROR_MISSING_PARAMETER,
+                        "a saved variable's type is none of 0 (whole), 1 (number), 2 (text)", __LINE__, __FILE__);
     }
+    AppendTableKey(out, sName);
+    out.append(" = ", 3);
+    if (iType == 0) HX2DAppendSaveValue(out, lw::ClampToInt(pScript->GetGlobalNumber(sName)));
+    else if (iType == 1) HX2DAppendSaveValue(out, static_cast<float>(LuaNumberToFloat(pScript->GetGlobalNumber(sName))));
+    else lw::AppendLuaQuoted(out, pScript->GetGlobalString(sName));
+    out.append(",\n", 2);
   }
-  return Line(s);
+  return 0;
 }
 
 ErrorCodeID SaveRun::WriteObject(const char* sBlock, HX2DObject* pObject) {
-  m_sBlockStart.assign(1, '\n').append(sBlock).append("\n{\n", 3);
-  HX2D_CALL(Line( m_sBlockStart ));
+  Lines().append(1, '\n').append(sBlock).append("\n{\n", 3);
+  HX2D_CALL(WriteLines());
   HX2D_CALL(pObject->Save( &m_SaveFile ));
   return Line("}\n");
 }
@@ -479,29 +520,36 @@ ErrorCodeID SaveRun::WriteSoundInstances() {
     if ((a.first == pGame) != (b.first == pGame)) return a.first == pGame;
     return a.first->GetID() < b.first->GetID();
   });
-  str s;
+  str& s = Lines();
+  const str sNoOwner;
   for (const auto& owner : vOwners) {
-    const str sOwner = owner.first == pGame ? str() : owner.first->GetName();
+    const str sOwner = owner.first == pGame ? sNoOwner : owner.first->GetName();
     for (const MGSoundBook::SoundRecord& record : *owner.second) {
       if (!record.m_pInstance || !record.m_pInstance->GetSound()) continue;
       if (owner.first == pGame && IsTheMusic(*record.m_pInstance->GetSound())) continue;
-      s += "\nSoundInstance\n{\n";
-      s += HX2DSaveLine("object", sOwner);
-      s += HX2DSaveLine("file", record.m_pInstance->GetSound()->GetName());
-      s += HX2DSaveLine("group", record.m_pInstance->GetGroupId());
-      s += HX2DSaveLine("loop", record.m_bLoop);
-      s += "}\n";
+      s.append("\nSoundInstance\n{\n");
+      HX2DAppendSaveLine(s, "object", sOwner);
+      HX2DAppendSaveLine(s, "file", record.m_pInstance->GetSound()->GetName());
+      HX2DAppendSaveLine(s, "group", record.m_pInstance->GetGroupId());
+      HX2DAppendSaveLine(s, "loop", record.m_bLoop);
+      s.append("}\n", 2);
     }
   }
-  return s.empty() ? 0 : Line(s);
+  return s.empty() ? 0 : WriteLines();
 }
 
 // The panel's messages as it holds them; without a panel open, those a save gave back and no panel took yet.
 ErrorCodeID SaveRun::WriteInformation() {
   MGSavedInformation saved;
   MGIInformationWindow* pPanel = m_Game.GetInformationWindow();
-  if (pPanel && pPanel->SnapshotInformation(saved)) return Line(MGSavedInformationBlock(saved));
-  if (const MGSavedInformation* pKept = m_Game.GetKeptInformation()) return Line(MGSavedInformationBlock(*pKept));
+  if (pPanel && pPanel->SnapshotInformation(saved)) {
+    MGAppendSavedInformationBlock(Lines(), saved);
+    return WriteLines();
+  }
+  if (const MGSavedInformation* pKept = m_Game.GetKeptInformation()) {
+    MGAppendSavedInformationBlock(Lines(), *pKept);
+    return WriteLines();
+  }
   HX2D_WARNING("the game has no information panel: the save has no InformationWindows block");
   return 0;
 }

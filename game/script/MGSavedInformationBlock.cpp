@@ -32,13 +32,17 @@ const QueueBlock kQueues[] = {
 
 unsigned ExtraOfType(int iType) { return iType == kChoice ? kCallbackNo : iType == kButton ? kView : kNone; }
 
-str EntryLines(const MGSavedInformation::Entry& entry, unsigned uExtra) {
-  str s = HX2DSaveLine("text", entry.m_sText) + HX2DSaveLine("image", entry.m_sImage) +
-          HX2DSaveLine("callback", entry.m_sCallback) + HX2DSaveLine("quest_name", entry.m_sQuestName) +
-          HX2DSaveLine("quest_faerie_gained", entry.m_iFaerieGain);
-  if (uExtra & kCallbackNo) s += HX2DSaveLine("callback_no", entry.m_sCallbackNo);
-  if (uExtra & kView) s += HX2DSaveLine("viewX", entry.m_fViewX) + HX2DSaveLine("viewY", entry.m_fViewY);
-  return s;
+void AppendEntryLines(str& out, const MGSavedInformation::Entry& entry, unsigned uExtra) {
+  HX2DAppendSaveLine(out, "text", entry.m_sText);
+  HX2DAppendSaveLine(out, "image", entry.m_sImage);
+  HX2DAppendSaveLine(out, "callback", entry.m_sCallback);
+  HX2DAppendSaveLine(out, "quest_name", entry.m_sQuestName);
+  HX2DAppendSaveLine(out, "quest_faerie_gained", entry.m_iFaerieGain);
+  if (uExtra & kCallbackNo) HX2DAppendSaveLine(out, "callback_no", entry.m_sCallbackNo);
+  if (uExtra & kView) {
+    HX2DAppendSaveLine(out, "viewX", entry.m_fViewX);
+    HX2DAppendSaveLine(out, "viewY", entry.m_fViewY);
+  }
 }
 
 // A saved number that is no number (or none that fits) reads as 0 rather than reaching the panel.
@@ -62,20 +66,32 @@ MGSavedInformation::Entry ReadEntry(const TLuaTable& table) {
 
 } // namespace
 
-str MGSavedInformationBlock(const MGSavedInformation& saved) {
-  str s = "\nInformationWindows\n{\n";
+void MGAppendSavedInformationBlock(str& out, const MGSavedInformation& saved) {
+  out.append("\nInformationWindows\n{\n");
   if (saved.m_bHasCurrent) {
-    s += "CurrentInformationWindow = \n{\n" + HX2DSaveLine("type", saved.m_iCurrentType) +
-         EntryLines(saved.m_Current, ExtraOfType(saved.m_iCurrentType)) + "},\n";
+    out.append("CurrentInformationWindow = \n{\n");
+    HX2DAppendSaveLine(out, "type", saved.m_iCurrentType);
+    AppendEntryLines(out, saved.m_Current, ExtraOfType(saved.m_iCurrentType));
+    out.append("},\n");
   }
   for (const QueueBlock& block : kQueues) {
     const MGSavedInformation::Queue& queue = saved.*block.pQueue;
     if (!queue.m_bPresent) continue;
-    s += str(block.sName) + " = \n{\n";
-    for (const MGSavedInformation::Entry& entry : queue.m_vEntries) s += "{\n" + EntryLines(entry, block.uExtra) + "},\n";
-    s += "},\n";
+    out.append(block.sName).append(" = \n{\n");
+    for (const MGSavedInformation::Entry& entry : queue.m_vEntries) {
+      out.append("{\n");
+      AppendEntryLines(out, entry, block.uExtra);
+      out.append("},\n");
+    }
+    out.append("},\n");
   }
-  return s + "}\n";
+  out.append("}\n");
+}
+
+str MGSavedInformationBlock(const MGSavedInformation& saved) {
+  str s;
+  MGAppendSavedInformationBlock(s, saved);
+  return s;
 }
 
 ErrorCodeID MGReadSavedInformation(const TLuaTable& table, MGSavedInformation& saved) {

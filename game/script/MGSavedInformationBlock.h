@@ -11,6 +11,8 @@ class TLuaTable;
 
 // The block's text, every value quoted or formatted as a save line so that any text comes back unchanged.
 str MGSavedInformationBlock(const MGSavedInformation& saved);
+// The same text appended to out.
+void MGAppendSavedInformationBlock(str& out, const MGSavedInformation& saved);
 
 // Reads the block's table into saved, in the order the panel shows them again: the current message, then the
 // choice, tutorial, button and normal queues. A current message without its "type" (ERROR_WRONG_LUA_VALUE) or a

@@ -21,9 +21,14 @@ float FinitePriority(double dPriority) { return std::isfinite(dPriority) ? stati
 
 // One task of the save block; the strings are Lua literals, so any text (quotes, newlines, "]]") reads back as
 // it was written.
-str TaskFields(const MGTask& task, const char* pSeparator) {
-  return "text = " + HX2DSaveValue(task.GetText()) + "," + pSeparator + "id = " + HX2DSaveValue(task.GetId()) + "," +
-         pSeparator + "priority = " + HX2DSaveValue(task.GetPriority()) + "," + pSeparator;
+void AppendTaskFields(str& out, const MGTask& task, const char* pSeparator) {
+  out.append("text = ");
+  HX2DAppendSaveValue(out, task.GetText());
+  out.append(",").append(pSeparator).append("id = ");
+  HX2DAppendSaveValue(out, task.GetId());
+  out.append(",").append(pSeparator).append("priority = ");
+  HX2DAppendSaveValue(out, task.GetPriority());
+  out.append(",").append(pSeparator);
 }
 
 } // namespace
@@ -147,22 +152,37 @@ void MGTaskList::PopElementTask(const str& sId) {
   if (it != m_vTasks.end()) Pop(it);
 }
 
-str MGTaskList::GetSaveBlock() const {
-  str sBlock = "\nTasklist\n{\n";
+void MGTaskList::AppendSaveBlock(str& out) const {
+  out.append("\nTasklist\n{\n");
   if (!m_vTasks.empty()) {
-    sBlock += "Tasks = \n{\n";
-    for (const std::unique_ptr<MGTask>& pTask : m_vTasks) sBlock += "{ " + TaskFields(*pTask, "") + " },\n";
-    sBlock += "},\n";
+    out.append("Tasks = \n{\n");
+    for (const std::unique_ptr<MGTask>& pTask : m_vTasks) {
+      out.append("{ ");
+      AppendTaskFields(out, *pTask, "");
+      out.append(" },\n");
+    }
+    out.append("},\n");
   }
-  if (m_pPreviousTask) sBlock += "PreviousTask = \n{\n" + TaskFields(*m_pPreviousTask, "\n") + "},\n";
-  return sBlock + "}\n";
+  if (m_pPreviousTask) {
+    out.append("PreviousTask = \n{\n");
+    AppendTaskFields(out, *m_pPreviousTask, "\n");
+    out.append("},\n");
+  }
+  out.append("}\n");
+}
+
+str MGTaskList::GetSaveBlock() const {
+  str sBlock;
+  AppendSaveBlock(sBlock);
+  return sBlock;
 }
 
 ErrorCodeID MGTaskList::SaveTaskList(HX2DFile* pFile) {
   HX2D_CHECK(pFile != nullptr, ERROR_NULL_POINTER);
-  str sSave = GetSaveBlock();
-  HX2D_CHECK(pFile->Write( sSave.c_str(), sSave.length() ) == static_cast< long >( sSave.length() ), ERROR_FILE_WRITE);
-  return 0;
+  str& sSave = HX2DSaveLineBuffer();
+  sSave.clear();
+  AppendSaveBlock(sSave);
+  return HX2DWriteSaveLine(pFile, sSave);
 }
 
 int MGTaskList::ReadTaskList(TLuaTable* pTable) {

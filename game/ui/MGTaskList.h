@@ -52,6 +52,7 @@ class MGTaskList : public TImage, public MGITaskList {
   // The save block: the listed tasks in order, then the previous task.
   ErrorCodeID SaveTaskList(HX2DFile* pFile) override;
   str GetSaveBlock() const;
+  void AppendSaveBlock(str& out) const;
   // Reads a saved block back: the previous task, then each task pushed again (so sorted again). An entry of
   // "Tasks" that is not a table stops the reading (ERROR_UNEXPECTED_TYPE); 0 done, 1 failed.
   int ReadTaskList(TLuaTable* pTable);

@@ -217,33 +217,29 @@ ErrorCodeID MGCharacter::Save(HX2DFile* pFile) {
   if (HX2DSaveFields(pFile, data, kCharacterFields, {"transport_food"}) != 0) return 1;
   // The pet stands where it stood: its position follows the villager's own lines.
   const TVec2 vAnimal = m_pAnimal ? m_pAnimal->GetPosition() : m_vPosition;
-  if (HX2DWriteSaveLine(pFile, "animal_positionX", vAnimal.x) != 0 ||
-      HX2DWriteSaveLine(pFile, "animal_positionY", vAnimal.y) != 0) {
-    return 1;
-  }
+  str& sAnimal = HX2DSaveLineBuffer();
+  sAnimal.clear();
+  HX2DAppendSaveLine(sAnimal, "animal_positionX", vAnimal.x);
+  HX2DAppendSaveLine(sAnimal, "animal_positionY", vAnimal.y);
+  if (HX2DWriteSaveLine(pFile, sAnimal) != 0) return 1;
   if (HX2DSaveFields(pFile, data, kCharacterFields,
                      {"moral", "hunger_start", "hunger_limit", "color", "feed_collectTime", "feed_gather_factor",
                       "feed_eat_factor"}) != 0) {
     return 1;
   }
   // The links by name, each only while it holds.
-  if (m_pTakenObject && HX2DWriteSaveLine(pFile, "takenobject", m_pTakenObject->GetName()) != 0) return 1;
-  if (m_pAttackedSpiritBrain &&
-      HX2DWriteSaveLine(pFile, "attacked_spirit", m_pAttackedSpiritBrain->GetName()) != 0) {
-    return 1;
-  }
-  if (m_pProtectingCharacter &&
-      HX2DWriteSaveLine(pFile, "protecting_character", m_pProtectingCharacter->GetName()) != 0) {
-    return 1;
+  str& sMetiers = HX2DSaveLineBuffer();
+  sMetiers.clear();
+  if (m_pTakenObject) HX2DAppendSaveLine(sMetiers, "takenobject", m_pTakenObject->GetName());
+  if (m_pAttackedSpiritBrain) HX2DAppendSaveLine(sMetiers, "attacked_spirit", m_pAttackedSpiritBrain->GetName());
+  if (m_pProtectingCharacter) {
+    HX2DAppendSaveLine(sMetiers, "protecting_character", m_pProtectingCharacter->GetName());
   }
   // The two flags as quoted words, which the villager's table has always held.
-  if (HX2DWriteSaveLine(pFile, "draggable", BoolToString(m_bDraggable)) != 0 ||
-      HX2DWriteSaveLine(pFile, "pickable", BoolToString(m_bPickable)) != 0) {
-    return 1;
-  }
+  sMetiers.append(m_bDraggable ? "draggable = \"true\",\n" : "draggable = \"false\",\n");
+  sMetiers.append(m_bPickable ? "pickable = \"true\",\n" : "pickable = \"false\",\n");
 
-  str& sMetiers = HX2DSaveLineBuffer();
-  sMetiers.assign("metiers =\n{\n");
+  sMetiers.append("metiers =\n{\n");
   for (const CompetenceNames& names : kCompetences) {
     auto it = m_mCompetencesTree.find(names.eCompetence);
     const int iLevel = it != m_mCompetencesTree.end() ? it->second.m_iLevel : 0;

@@ -146,15 +146,16 @@ ErrorCodeID MGCollectionObject::Create(const HX2DObjectDesc* pDesc) {
 
 ErrorCodeID MGCollectionObject::Save(HX2DFile* pFile) {
   HX2D_CALL(HX2DRenderableObject::Save( pFile ));
-  HX2D_CALL(HX2DWriteSaveLine( pFile, HX2DSaveLine("timer_length", m_pTimer ? m_pTimer->GetLength() : 0.f) ));
-  HX2D_CALL(HX2DWriteSaveLine( pFile, HX2DSaveLine("timer_time_left", m_pTimer ? m_pTimer->GetTimeLeft() : 0.f) ));
-  HX2D_CALL(HX2DWriteSaveLine( pFile, HX2DSaveLine("taken", m_bTaken) ));
-  HX2D_CALL(HX2DWriteSaveLine( pFile, HX2DSaveLine("times_taken", m_iTimesTaken) ));
-  HX2D_CALL(HX2DWriteSaveLine( pFile, HX2DSaveLine("labradorized", m_bLabradorized) ));
+  str& sLines = HX2DSaveLineBuffer();
+  sLines.clear();
+  HX2DAppendSaveLine(sLines, "timer_length", m_pTimer ? m_pTimer->GetLength() : 0.f);
+  HX2DAppendSaveLine(sLines, "timer_time_left", m_pTimer ? m_pTimer->GetTimeLeft() : 0.f);
+  HX2DAppendSaveLine(sLines, "taken", m_bTaken);
+  HX2DAppendSaveLine(sLines, "times_taken", m_iTimesTaken);
+  HX2DAppendSaveLine(sLines, "labradorized", m_bLabradorized);
   // The wait the dog's let-go started, only while it runs.
-  if (m_pWaitBeforeFadeTimer) {
-    HX2D_CALL(HX2DWriteSaveLine( pFile, HX2DSaveLine("wait_time_left", m_pWaitBeforeFadeTimer->GetTimeLeft()) ));
-  }
+  if (m_pWaitBeforeFadeTimer) HX2DAppendSaveLine(sLines, "wait_time_left", m_pWaitBeforeFadeTimer->GetTimeLeft());
+  HX2D_CALL(HX2DWriteSaveLine( pFile, sLines ));
   return 0;
 }
 

@@ -109,14 +109,19 @@ SourcePosition* ChoosePosition(SourcePositionList& lPositions, const SourcePosit
 }
 
 // "{ x, y, count }, " for each position in use.
-str UsedPositionsLine(const char* sKey, const SourcePositionList& lPositions) {
-  str sLine = str(sKey) + " = { ";
+void AppendUsedPositionsLine(str& out, const char* sKey, const SourcePositionList& lPositions) {
+  out.append(sKey).append(" = { ", 5);
   for (const SourcePosition& position : lPositions) {
     if (position.m_iUseCount == 0) continue;
-    sLine += "{ " + HX2DSaveValue(position.m_vPosition.x) + ", " + HX2DSaveValue(position.m_vPosition.y) + ", " +
-             HX2DSaveValue(position.m_iUseCount) + " }, ";
+    out.append("{ ", 2);
+    HX2DAppendSaveValue(out, position.m_vPosition.x);
+    out.append(", ", 2);
+    HX2DAppendSaveValue(out, position.m_vPosition.y);
+    out.append(", ", 2);
+    HX2DAppendSaveValue(out, position.m_iUseCount);
+    out.append(" }, ", 4);
   }
-  return sLine + " },\n";
+  out.append(" },\n", 4);
 }
 
 // One use less of the position standing exactly at vPoint (never below 0); none there, nothing changes.
@@ -233,8 +238,11 @@ str MGSource::GetSourceSaveLines() const {
 ErrorCodeID MGSource::Save(HX2DFile* pFile) {
   HX2D_CALL(HX2DMultiRenderableObject::Save( pFile ));
   HX2D_CALL(HX2DSaveFields( pFile, *this, kSourceStateFields ));
-  HX2D_CALL(HX2DWriteSaveLine( pFile, UsedPositionsLine("used_action_position", m_lActionPositions) ));
-  HX2D_CALL(HX2DWriteSaveLine( pFile, UsedPositionsLine("used_drop_position", m_lDropPositions) ));
+  str& sLines = HX2DSaveLineBuffer();
+  sLines.clear();
+  AppendUsedPositionsLine(sLines, "used_action_position", m_lActionPositions);
+  AppendUsedPositionsLine(sLines, "used_drop_position", m_lDropPositions);
+  HX2D_CALL(HX2DWriteSaveLine( pFile, sLines ));
   return 0;
 }
 

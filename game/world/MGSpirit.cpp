@@ -256,9 +256,11 @@ ErrorCodeID MGSpirit::Update(float fDt) {
 
 ErrorCodeID MGSpirit::Save(HX2DFile* pFile) {
   HX2D_CALL(MGAnimatedObject::Save( pFile ));
-  str sSave = HX2DSaveLine("default", false);
-  sSave += HX2DSaveLine("animal_positionX", m_pAnimal->GetPosition().x);
-  sSave += HX2DSaveLine("animal_positionY", m_pAnimal->GetPosition().y);
+  str& sSave = HX2DSaveLineBuffer();
+  sSave.clear();
+  HX2DAppendSaveLine(sSave, "default", false);
+  HX2DAppendSaveLine(sSave, "animal_positionX", m_pAnimal->GetPosition().x);
+  HX2DAppendSaveLine(sSave, "animal_positionY", m_pAnimal->GetPosition().y);
   if (HX2DWriteSaveLine(pFile, sSave) != 0) return 1;
   HX2D_CALL(m_pBrain->Save( pFile ));
   return 0;

@@ -115,9 +115,14 @@ bool MGAnim::IsFinished() {
 }
 
 ErrorCodeID MGAnim::SaveAnimKeys(HX2DFile* pFile, bool bQuotedAnimation, const str* pPartnerName) {
-  const str sAnimation = HX2DSaveValue(m_eAnim);
-  if (HX2DWriteSaveLine(pFile, str("animation = ") + (bQuotedAnimation ? HX2DSaveValue(sAnimation) : sAnimation) + ",\n") != 0)
-    return 1;
+  // The id as a number, or in quotes as the text of that number where the block has always held it so.
+  str& sLine = HX2DSaveLineBuffer();
+  sLine.assign("animation = ", 12);
+  if (bQuotedAnimation) sLine += '"';
+  HX2DAppendSaveValue(sLine, m_eAnim);
+  if (bQuotedAnimation) sLine += '"';
+  sLine.append(",\n", 2);
+  if (HX2DWriteSaveLine(pFile, sLine) != 0) return 1;
   if (HX2DSaveFields(pFile, *this, kAnimFields, {"use_timer"}) != 0) return 1;
   if (pPartnerName && HX2DWriteSaveLine(pFile, "partner_name", *pPartnerName) != 0) return 1;
   if (m_bUseTimer && m_pAnimTimer) {

@@ -50,8 +50,13 @@ ErrorCodeID MGDepositObject::Save(HX2DFile* pFile) {
   if (HX2DWriteSaveLine(pFile, "DepositObject\n{\n") != 0) return 1;
   HX2D_CALL(MGAction::Save( pFile ));
   // The coordinates go between quotes; the loader reads numeric strings as numbers.
-  if (HX2DWriteSaveLine(pFile, "depositx", HX2DSaveValue(m_vDepositPosition.x)) != 0) return 1;
-  if (HX2DWriteSaveLine(pFile, "deposity", HX2DSaveValue(m_vDepositPosition.y)) != 0) return 1;
+  str& sLines = HX2DSaveLineBuffer();
+  sLines.assign("depositx = \"", 12);
+  HX2DAppendSaveValue(sLines, m_vDepositPosition.x);
+  sLines.append("\",\ndeposity = \"", 15);
+  HX2DAppendSaveValue(sLines, m_vDepositPosition.y);
+  sLines.append("\",\n", 3);
+  if (HX2DWriteSaveLine(pFile, sLines) != 0) return 1;
   return HX2DWriteSaveLine(pFile, "},\n");
 }
 

@@ -69,8 +69,8 @@ ErrorCodeID MGFight::Update(float fDt) {
 ErrorCodeID MGFight::Save(HX2DFile* pFile) {
   MGFightData data;
   data.m_sAttackedCharacter = m_pAttackedCharacter ? m_pAttackedCharacter->GetName() : m_sAttackedCharacter;
-  const str sOwnLines = HX2DSaveLine("attacked_character", data.m_sAttackedCharacter);
-  return SaveWalk(pFile, this, GetBlockName(), *this, m_bKeepWhenDone, sOwnLines);
+  return SaveWalk(pFile, this, GetBlockName(), *this, m_bKeepWhenDone, "attacked_character",
+                  data.m_sAttackedCharacter);
 }
 
 ErrorCodeID MGFight::SetDone() {

@@ -53,12 +53,14 @@ ErrorCodeID MGMove::Description(HX2DObjectDesc* pDesc) {
 }
 
 ErrorCodeID MGMove::SaveWalk(HX2DFile* pFile, MGAction* pAction, const char* sBlockName, const MGMoveData& data,
-                             bool bKeepWhenDone, const str& sOwnLines) {
-  if (HX2DWriteSaveLine(pFile, lw::Format("%s\n{\n", sBlockName)) != 0) return 1;
+                             bool bKeepWhenDone, const char* sOwnKey, const str& sOwnValue) {
+  str& sOpening = HX2DSaveLineBuffer();
+  sOpening.assign(sBlockName).append("\n{\n", 3);
+  if (HX2DWriteSaveLine(pFile, sOpening) != 0) return 1;
   HX2D_CALL(pAction->MGAction::Save( pFile ));
   if (HX2DSaveFields(pFile, data, kMoveFields, {"destinationX", "destinationY"}) != 0) return 1;
   if (!bKeepWhenDone && HX2DSaveFields(pFile, data, kMoveFields, {"location"}) != 0) return 1;
-  if (!sOwnLines.empty() && HX2DWriteSaveLine(pFile, sOwnLines) != 0) return 1;
+  if (sOwnKey && HX2DWriteSaveLine(pFile, sOwnKey, sOwnValue) != 0) return 1;
   return HX2DWriteSaveLine(pFile, "},\n");
 }
 

@@ -48,9 +48,10 @@ class MGMove : public MGAction, protected MGMoveData {
   // The HUD text of a walk with that label key and location key (also the straight walk's).
   static str GetWalkLabel(MGAction* pAction, const str& sLabel, const str& sLocation);
   // A walk's save block: its name, the action's lines, the destination, the location (only for a walk a brain
-  // made: one from a script is saved without it), the lines of the walk's own kind, the closing brace.
+  // made: one from a script is saved without it), the walk's own kind's text line when it has one, the closing
+  // brace.
   static ErrorCodeID SaveWalk(HX2DFile* pFile, MGAction* pAction, const char* sBlockName, const MGMoveData& data,
-                              bool bKeepWhenDone, const str& sOwnLines = str());
+                              bool bKeepWhenDone, const char* sOwnKey = nullptr, const str& sOwnValue = str());
   // Reads the walk's own keys, after the engine's and the action's under a fresh name and id of classID.
   static ErrorCodeID LoadWalk(TLuaTable* pTable, MGActionDesc* pDesc, MGMoveData* pData, const TVec2& vDestination,
                               ClassID classID);

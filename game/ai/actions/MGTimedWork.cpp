@@ -164,14 +164,16 @@ str MGTimedWork<Kind>::GetLabel() {
 
 template <class Kind>
 ErrorCodeID MGTimedWork<Kind>::Save(HX2DFile* pFile) {
-  if (HX2DWriteSaveLine(pFile, str(Kind::kBlock) + "\n{\n") != 0) return 1;
+  str& sOpening = HX2DSaveLineBuffer();
+  sOpening.assign(Kind::kBlock).append("\n{\n", 3);
+  if (HX2DWriteSaveLine(pFile, sOpening) != 0) return 1;
   HX2D_CALL(MGAction::Save( pFile ));
   if (HX2DSaveFields(pFile, *this, kTimedWorkFields, {"interaction"}) != 0) return 1;
   if (HX2DWriteSaveLine(pFile, "fixTime", m_pWorkTimer->GetLength()) != 0) return 1;
-  const str sTimeLeft = HX2DSaveLine("fixLeftTime", m_pWorkTimer->GetTimeLeft());
-  if (!Kind::kFactorBeforeTimeLeft && HX2DWriteSaveLine(pFile, sTimeLeft) != 0) return 1;
+  const float fTimeLeft = m_pWorkTimer->GetTimeLeft();
+  if (!Kind::kFactorBeforeTimeLeft && HX2DWriteSaveLine(pFile, "fixLeftTime", fTimeLeft) != 0) return 1;
   if (HX2DSaveFields(pFile, *this, kTimedWorkFields, {"fix_factor"}) != 0) return 1;
-  if (Kind::kFactorBeforeTimeLeft && HX2DWriteSaveLine(pFile, sTimeLeft) != 0) return 1;
+  if (Kind::kFactorBeforeTimeLeft && HX2DWriteSaveLine(pFile, "fixLeftTime", fTimeLeft) != 0) return 1;
   return HX2DWriteSaveLine(pFile, "},\n");
 }
 

@@ -515,15 +515,22 @@ void MGSpiritBrain::ForgetCharacter(MGCharacter* pCharacter) {
 
 ErrorCodeID MGSpiritBrain::Save(HX2DFile* pFile) {
   HX2D_CALL(MGBrain::Save( pFile ));
-  str sSave = HX2DSaveLine("zone", m_sZone);
-  sSave += HX2DSaveLine("power_factor", m_fPowerFactor);
-  sSave += "characters_in_zone = {\n";
-  for (MGCharacter* pCharacter : m_CharacterSet) sSave += HX2DSaveValue(pCharacter->GetName()) + ",\n";
-  sSave += "},\n";
-  sSave += "playing_music_characters = {\n";
-  for (MGCharacter* pCharacter : m_sPlayingMusicCharacters) sSave += HX2DSaveValue(pCharacter->GetName()) + ",\n";
-  sSave += "},\n";
-  if (m_pAttackedCharacter) sSave += HX2DSaveLine("attacked_character", m_pAttackedCharacter->GetName());
-  if (m_pAttackingMusician) sSave += HX2DSaveLine("attacking_musician", m_pAttackingMusician->GetName());
+  str& sSave = HX2DSaveLineBuffer();
+  sSave.clear();
+  HX2DAppendSaveLine(sSave, "zone", m_sZone);
+  HX2DAppendSaveLine(sSave, "power_factor", m_fPowerFactor);
+  sSave.append("characters_in_zone = {\n");
+  for (MGCharacter* pCharacter : m_CharacterSet) {
+    HX2DAppendSaveValue(sSave, pCharacter->GetName());
+    sSave.append(",\n", 2);
+  }
+  sSave.append("},\nplaying_music_characters = {\n");
+  for (MGCharacter* pCharacter : m_sPlayingMusicCharacters) {
+    HX2DAppendSaveValue(sSave, pCharacter->GetName());
+    sSave.append(",\n", 2);
+  }
+  sSave.append("},\n", 3);
+  if (m_pAttackedCharacter) HX2DAppendSaveLine(sSave, "attacked_character", m_pAttackedCharacter->GetName());
+  if (m_pAttackingMusician) HX2DAppendSaveLine(sSave, "attacking_musician", m_pAttackingMusician->GetName());
   return HX2DWriteSaveLine(pFile, sSave);
 }

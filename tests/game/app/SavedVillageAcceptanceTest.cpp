@@ -2,7 +2,7 @@
 // program has started again, through the real program and SDL (offscreen): the village continued looks as it did
 // before it was left (the view, the decor, the bought node's look, the message on the information panel, the task
 // list), once the away report is closed; and saved again at once, it gives the same bytes. The village left is
-// compared with a committed picture; the continued one is taken once the away report is closed.
+// compared with a committed picture; the continued one, taken once the away report is closed, with the one left.
 //
 // To make the picture again after a deliberate change of the look: BW_UPDATE_REFERENCE=1 game_app_tests
 // --gtest_filter='SavedVillageAcceptanceTest.*', look at tests/data/game/saved_village.png and commit it.
@@ -10,7 +10,9 @@
 
 #include <ctime>
 
+#include "engine/render/HX2DAnimatedImage.h"
 #include "game/core/MGSettings.h"
+#include "game/ui/MGFaeryWindow.h"
 #include "game/ui/MGInformationWindow.h"
 #include "sdk/core/TWallClock.h"
 #include "sdk/storage/Paths.h"
@@ -66,6 +68,22 @@ class SavedVillageAcceptanceTest : public NewGameTest {
     return pSettings && TFile::ReadAll(pSettings->GetSaveFileName(), s) ? s : str();
   }
 
+  // The animated decor (the pennants by the sandpit) plays from the start of the level before leaving and from
+  // the load after "Continue", and no save keeps how far an animation has gone: each of them is started again from
+  // its first frame on the frame of either picture, which then shows both at the same step.
+  static void RestartDecorAnimations() {
+    for (const auto& entry : HX2DObjectManager::GetIDMap(Class::MG_ANIMATED_OBJECT)) {
+      auto* pDecor = dynamic_cast<MGAnimatedObject*>(entry.second);
+      if (!pDecor || !pDecor->IsVisible()) continue;
+      if (auto* pAnimation = dynamic_cast<HX2DAnimatedImage*>(pDecor->GetImage())) pAnimation->Play();
+    }
+  }
+  // The guide faery flies where she likes and flees the pointer, which the two runs leave at different places (the
+  // away report's button is clicked in the second): she is out of both pictures, her place compared in the saves'
+  // bytes instead. Shows or hides her.
+  static void ShowGuideFaery(bool bShown) {
+    if (MGFaeryWindow* pFaery = MGFaeryWindow::GetInstance()) pFaery->SetEnabled(bShown);
+  }
   static bool OnMenu() {
     TModalWindow* pTop = TWindowManager::GetInstance()->GetTopModalWindow();
     return pTop && pTop->GetLayoutPath() == "scripts/mainmenu.lua";
@@ -99,10 +117,13 @@ TEST_F(SavedVillageAcceptanceTest, AVillageLeftAndContinuedLooksAndSavesAsLeft) 
       MGInformationWindow* pPanel = MGInformationWindow::GetInstance();
       bPanelShown = pPanel && pPanel->GetState() == MGInformationWindow::kShown;
       vHidden = HideWhatMovesByItself(true);
+      ShowGuideFaery(false);
+      RestartDecorAnimations();
       pBackend->CaptureThisFrame(before.m_sNative);
     }
     if (iFrame == 61) {
       for (MGAnimatedObject* p : vHidden) p->SetVisible(true);
+      ShowGuideFaery(true);
       Run("F_quit_ig()");
     }
     if (iFrame == 64) pBackend->Click(kMenuChoice);
@@ -145,6 +166,8 @@ TEST_F(SavedVillageAcceptanceTest, AVillageLeftAndContinuedLooksAndSavesAsLeft) 
     if (iCapturedAt < 0 && bShown && iFrame >= iReportClosedAt + 60) {
       bPanelShown = true;
       HideWhatMovesByItself(true);
+      ShowGuideFaery(false);
+      RestartDecorAnimations();
       pBackend->CaptureThisFrame(after.m_sNative);
       iCapturedAt = iFrame;
     }
@@ -157,9 +180,26 @@ TEST_F(SavedVillageAcceptanceTest, AVillageLeftAndContinuedLooksAndSavesAsLeft) 
   // Everything comes back as it was left: the villagers' and creatures' animations, the panel's message (sliding in
   // again, it is already the one a save keeps).
   EXPECT_EQ(sContinued, sLeft);
-  // The picture is taken but not yet compared: it matches the one before leaving but for the two pennants by the
-  // sandpit, whose waving is at another step (about 1100 pixels, over the limit of one in a thousand).
-  EXPECT_TRUE(TFile::Exists(after.m_sPath)) << "no picture of the continued village was saved";
+  // The continued village against the village left, both pictures taken with the animated decor on its first frame.
+  {
+    str sBeforeBytes, sAfterBytes, sError;
+    ASSERT_TRUE(TFile::ReadAll(before.m_sPath, sBeforeBytes)) << "no picture of the village left was saved";
+    ASSERT_TRUE(TFile::ReadAll(after.m_sPath, sAfterBytes)) << "no picture of the continued village was saved";
+    lw::TImageData left, continued;
+    ASSERT_TRUE(lw::TImageData::Decode(sBeforeBytes, left, &sError)) << sError;
+    ASSERT_TRUE(lw::TImageData::Decode(sAfterBytes, continued, &sError)) << sError;
+    ASSERT_EQ(continued.m_iWidth, left.m_iWidth);
+    ASSERT_EQ(continued.m_iHeight, left.m_iHeight);
+    // Both pictures come from the same renderer, on the same machine, in the same run of the tests, from a village
+    // that should be in the same state: what may differ is rounding alone, a step or two of a channel here and
+    // there. A pixel more than 8 steps away in a channel is something drawn differently (a pennant at another step of its
+    // waving is hundreds of them), so none may be.
+    const PictureDifference diff =
+        MeasurePictureDifference(continued.m_vPixels.data(), continued.m_iWidth * 4, left.m_vPixels.data(),
+                                 left.m_iWidth * 4, left.m_iWidth, left.m_iHeight, 8);
+    EXPECT_EQ(diff.m_iFarPixels, 0) << after.m_sNative << " against " << before.m_sNative;
+    EXPECT_LT(diff.m_fMeanPerChannel, 0.05) << after.m_sNative << " against " << before.m_sNative;
+  }
 
   // And once more: continued and saved at once, the village gives the same bytes.
   m_bSaveOnLoad = true;
