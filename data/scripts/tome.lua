@@ -1,22 +1,21 @@
 -- The tome's contents page ("sommaire"): four tabs, each opening its section in place of this page. A tab whose
 -- section has news blinks (the tome window decides which when the page opens).
--- Each tab's name is written on its ribbon (y 108..138 of the picture). The bestiary's tab opens the bestiary
--- at the game's page (the creature met last) rather than at a fixed page.
+-- Each tab's name is written on its ribbon (y 108..138 of the picture), inside the tab so that a click on the
+-- name opens the section as a click on the picture does (a button takes the pointer for its children). The
+-- bestiary's tab opens the bestiary at the game's page (the creature met last) rather than at a fixed page.
 local function Tab(sName, iX, sPage)
   local base = "buttons/tome/" .. sName .. "_"
   local tab = { type = "HighlightedButton", name = sName, x = iX, y = 300, w = 180, h = 150,
                 highlight_anim = "anim/interface/highlight_" .. sName .. ".xml",
-                images = { base .. "up", base .. "down", base .. "uphover" } }
+                images = { base .. "up", base .. "down", base .. "uphover" },
+                { type = "Text", name = sName .. "_label", x = 0, y = 108, w = 180, h = 30, text = sName, size = 16,
+                  flags = 5, color = { 1, 1, 1, 1 } } }
   if sPage then
     tab.command = function() SwapToModal("scripts/" .. sPage .. ".lua") end
   else
     tab.type = "BestiaryButton"
   end
   return tab
-end
-local function Ribbon(sName, iX)
-  return { type = "Text", name = sName .. "_label", x = iX, y = 408, w = 180, h = 30, text = sName, size = 16,
-           flags = 5, color = { 1, 1, 1, 1 } }
 end
 return {
   type = "Window", name = "sommaire", x = 0, y = 0, w = 1024, h = 768,
@@ -27,8 +26,6 @@ return {
     Tab("som_collection", 312, "collection"),
     Tab("som_quete", 532, "quest_report"),
     Tab("som_bestiaire", 732),
-    Ribbon("som_metier", 112), Ribbon("som_collection", 312), Ribbon("som_quete", 532),
-    Ribbon("som_bestiaire", 732),
     { type = "Button", name = "close", x = 948, y = 20, w = 56, h = 56,
       images = { "buttons/tome/close_up", "buttons/tome/close_down", "buttons/tome/close_uphover" },
       command = function() CloseWindow() end },

@@ -4,7 +4,8 @@
 #include "sdk/ui/TWindow.h"
 
 // Over the children of a highlight button: enabled, the highlight window shows and the button's own pictures hide
-// (every frame of the highlight draws the whole button); disabled, the other way round.
+// (every frame of the highlight draws the whole button); disabled, the other way round. Texts on the button keep
+// showing either way.
 class MGEnableHighlightAnimSpider : public TWindowSpider {
  public:
   MGEnableHighlightAnimSpider(const TWindow* pHighlight, bool bEnable) : m_pHighlight(pHighlight), m_bEnable(bEnable) {}

@@ -1,12 +1,14 @@
 #include "game/ui/MGHighlightButton.h"
 
 #include <memory>
+#include <vector>
 
 #include "engine/core/HX2DError.h"
 #include "engine/render/HX2DAnimatedImage.h"
 #include "game/ui/MGAnimatedWindow.h"
 #include "game/ui/MGEnableHighlightAnimSpider.h"
 #include "sdk/gfx/TAnimatedTexture.h"
+#include "sdk/ui/TText.h"
 #include "sdk/ui/TWindowStyle.h"
 
 MGHighlightButton::MGHighlightButton() = default;
@@ -26,6 +28,12 @@ void MGHighlightButton::PostChildrenInit(TWindowStyle& style) {
     m_pHighlightAnim = pWindow.release();
     AdoptChild(m_pHighlightAnim);
     m_pHighlightAnim->SetWindowDepth(kDepthFront);
+    // A text written on the button stays readable while it glows: drawn after (over) the glow.
+    std::vector<TWindow*> vTexts;
+    for (TWindow* pChild : GetChildren()) {
+      if (pChild->IsKindOf(TText::ClassId())) vTexts.push_back(pChild);
+    }
+    for (TWindow* pText : vTexts) pText->SetWindowDepth(kDepthFront);
     // Not drawn until a highlight starts: the button's own pictures show the states until then.
     m_pHighlightAnim->SetEnabled(false);
   }

@@ -125,33 +125,47 @@ int LuaQuitGame(lua_State* L) {
 
 } // namespace
 
-// A copy of a window list that stays safe to walk while the handlers it calls delete windows. The copy is made in
-// a list the manager keeps for the next walk (one per walk under way, since handlers may start walks of their
-// own), so that a frame's walks allocate nothing once the lists have grown.
-class TWindowManager::WatchedList {
+// A list lent from the lists the manager keeps for the next use (one per use under way, since handlers may start
+// walks of their own) and given back empty, so that a frame's walks and the pointer's every move allocate nothing
+// once the lists have grown.
+class TWindowManager::SpareList {
 public:
-  WatchedList(TWindowManager& manager, const std::vector<TWindow*>& v) : m_Manager(manager) {
+  explicit SpareList(TWindowManager& manager) : m_Manager(manager) {
     if (m_Manager.m_vSpareLists.empty()) {
       m_pList = std::make_unique<std::vector<TWindow*>>();
     } else {
       m_pList = std::move(m_Manager.m_vSpareLists.back());
       m_Manager.m_vSpareLists.pop_back();
     }
-    m_pList->assign(v.begin(), v.end());
-    m_Manager.m_vWatched.push_back(m_pList.get());
   }
-  ~WatchedList() {
-    Erase(m_Manager.m_vWatched, m_pList.get());
+  ~SpareList() {
     m_pList->clear();
     m_Manager.m_vSpareLists.push_back(std::move(m_pList));
   }
-  WatchedList(const WatchedList&) = delete;
-  WatchedList& operator=(const WatchedList&) = delete;
-  const std::vector<TWindow*>& Get() const { return *m_pList; }
+  SpareList(const SpareList&) = delete;
+  SpareList& operator=(const SpareList&) = delete;
+  std::vector<TWindow*>& Get() { return *m_pList; }
 
 private:
   TWindowManager& m_Manager;
   std::unique_ptr<std::vector<TWindow*>> m_pList;
+};
+
+// A copy of a window list that stays safe to walk while the handlers it calls delete windows, made in a lent list.
+class TWindowManager::WatchedList {
+public:
+  WatchedList(TWindowManager& manager, const std::vector<TWindow*>& v) : m_Manager(manager), m_List(manager) {
+    m_List.Get().assign(v.begin(), v.end());
+    m_Manager.m_vWatched.push_back(&m_List.Get());
+  }
+  ~WatchedList() { Erase(m_Manager.m_vWatched, &m_List.Get()); }
+  WatchedList(const WatchedList&) = delete;
+  WatchedList& operator=(const WatchedList&) = delete;
+  const std::vector<TWindow*>& Get() { return m_List.Get(); }
+
+private:
+  TWindowManager& m_Manager;
+  SpareList m_List;
 };
 
 TWindowManager::TWindowManager() : m_pScript(std::make_unique<TScript>()) {
@@ -349,7 +363,9 @@ void TWindowManager::FinishDispatch() {
     m_bHoverDirty = false;
     if (m_bMouseKnown) {
       TWindow* pWas = GetHoveredWindow();
-      UpdateHover(ChainAt(m_MousePos));
+      SpareList chain(*this);
+      ChainAt(m_MousePos, chain.Get());
+      UpdateHover(chain.Get());
       // Another window under a still pointer (a layer opened or closed over it): the hover handler hears it as it
       // would from a move, so that what it showed for the window before does not stay over the new one.
       TWindow* pNow = GetHoveredWindow();
@@ -469,18 +485,19 @@ void TWindowManager::AdoptHoverHandler(TWindowHoverHandler* pHandler) {
   m_pHoverHandler.reset(pHandler);
 }
 
-std::vector<TWindow*> TWindowManager::ChainAt(const TPoint& screen) const {
-  std::vector<TWindow*> chain;
+void TWindowManager::ChainAt(const TPoint& screen, std::vector<TWindow*>& vChain) const {
+  vChain.clear();
   TModalWindow* pTop = GetTopModalWindow();
-  if (!pTop) return chain;
+  if (!pTop) return;
   TWindow* pTarget = pTop->ChildWindowFromPoint(pTop->ScreenToClient(screen));
-  for (TWindow* w = pTarget ? pTarget : pTop; w && w != m_pRoot; w = w->GetParent()) chain.push_back(w);
-  return chain;
+  for (TWindow* w = pTarget ? pTarget : pTop; w && w != m_pRoot; w = w->GetParent()) vChain.push_back(w);
 }
 
 void TWindowManager::UpdateHover(const std::vector<TWindow*>& vNewChain) {
-  const std::vector<TWindow*> oldChain = m_vHoverChain;
-  m_vHoverChain = vNewChain;
+  SpareList old(*this);
+  std::vector<TWindow*>& oldChain = old.Get();
+  oldChain.swap(m_vHoverChain);
+  m_vHoverChain.assign(vNewChain.begin(), vNewChain.end());
   WatchedList leaving(*this, oldChain);
   WatchedList entering(*this, vNewChain);
   for (TWindow* w : leaving.Get()) {
@@ -526,7 +543,9 @@ bool TWindowManager::HandleEvent(const TEvent& ev) {
 bool TWindowManager::RouteMouse(const TEvent& ev) {
   m_MousePos = ev.point;
   m_bMouseKnown = true;
-  std::vector<TWindow*> chain = ChainAt(ev.point);
+  SpareList spareChain(*this);
+  std::vector<TWindow*>& chain = spareChain.Get();
+  ChainAt(ev.point, chain);
   if (chain.empty()) return false;
   const TPoint pt = ev.point;
   TWindow* pTarget = chain.front();
@@ -537,7 +556,8 @@ bool TWindowManager::RouteMouse(const TEvent& ev) {
   }
 
   bool bConsumed = false;
-  std::vector<TWindow*> offered;
+  SpareList spareOffered(*this);
+  std::vector<TWindow*>& offered = spareOffered.Get();
   if (ev.type == TEvent::kMouseMove || ev.type == TEvent::kMouseUp) {
     WatchedList listeners(*this, m_vListeners);
     for (TWindow* w : listeners.Get()) {

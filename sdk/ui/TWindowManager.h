@@ -138,6 +138,7 @@ public:
 private:
   friend class TWindow;
   friend class TModalWindow;
+  class SpareList;
   class WatchedList;
 
   // Marks the manager busy while window code runs; when the outermost scope ends, what that code changed is
@@ -177,7 +178,8 @@ private:
   // Offers an event to pTarget and then its parents (skipping windows in pSkip) until one consumes it.
   template <class Fn>
   bool Bubble(TWindow* pTarget, const std::vector<TWindow*>& vSkip, Fn fnDeliver);
-  std::vector<TWindow*> ChainAt(const TPoint& screen) const;
+  // The windows under the point, innermost first, into vChain (emptied first).
+  void ChainAt(const TPoint& screen, std::vector<TWindow*>& vChain) const;
   void UpdateHover(const std::vector<TWindow*>& vNewChain);
   void FinishDispatch();
   void FlushDestroyed();

@@ -2,6 +2,9 @@
 // collection's flashes (once per new object), and where the tooltip's bubble goes and when it hides.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "game/core/MGLabels.h"
 #include "game/core/MGSettings.h"
 #include "game/play/MGGame.h"
@@ -72,6 +75,17 @@ TEST_F(TomeWindowTest, TheRealContentsBlinkTheQuestsTabOnceAQuestHasBegun) {
     ASSERT_NE(pTab, nullptr);
     ASSERT_NE(pTab->GetHighlight(), nullptr) << "the tab has its glow";
     EXPECT_EQ(pTab->GetHighlight()->IsPlaying(), bBegun);
+    // The tab's name is written on it and stays readable, glowing or not: shown, and drawn over the glow.
+    TWindow* pLabel = pTab->GetChildWindow("som_quete_label", 1);
+    ASSERT_NE(pLabel, nullptr) << "the name is inside its tab";
+    const std::vector<TWindow*>& vChildren = pTab->GetChildren();
+    const auto Order = [&](const TWindow* p) { return std::find(vChildren.begin(), vChildren.end(), p) - vChildren.begin(); };
+    EXPECT_GT(Order(pLabel), Order(pTab->GetHighlight())) << "the name is drawn after the glow";
+    EXPECT_TRUE(pLabel->IsShownOnScreen());
+    // The pointer ends the glow: the name is still there.
+    pTab->SetState(TButton::kMouseHover);
+    EXPECT_FALSE(pTab->GetHighlight()->IsEnabled());
+    EXPECT_TRUE(pLabel->IsShownOnScreen());
     TWindowManager::GetInstance()->DestroyAllWindows();
   }
 }
