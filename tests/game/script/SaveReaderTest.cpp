@@ -201,7 +201,8 @@ TEST_F(SaveReaderTest, ABrokenOrHostileSaveStopsTheLoadingAndChangesNoFile) {
        [](const str& s) { return WithQuestElementBlock(s, "stock = \"nothing\""); },
        "its Quest_Element block was refused"},
       // Texts the game would copy, far more of them than the file holds: one long text listed again and again,
-      // or handed to block after block. A text of a megabyte seventy times over costs the test little: Lua holds it once.
+      // or handed to block after block. A text of a megabyte seventy times over costs the test little: Lua holds
+      // it once.
       {"lists one long text again and again",
        [](const str& s) { return kMegabyteText + WithLastGameInfosKey(s, "flags_mappemonde_not_display = t,"); },
        "its GameInfos block cannot be applied: its blocks hand over more text than"},
