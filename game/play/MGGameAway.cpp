@@ -1,6 +1,7 @@
 // The time the game was closed, played in fast steps when a saved game is continued.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <set>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "engine/core/HX2DRandomGenerator.h"
 #include "engine/tools/HX2DTimer.h"
 #include "sdk/core/TRandom.h"
+#include "sdk/core/Types.h"
 #include "game/ai/actions/MGGather.h"
 #include "game/ai/brains/MGCharacterBrain.h"
 #include "game/core/MGTuning.h"
@@ -98,8 +100,11 @@ MGGame::AwaySteps MGGame::ComputeAwaySteps(double dTimeAway, float fFactor) {
   if (!std::isfinite(dTimeAway) || dTimeAway <= 0.0 || !std::isfinite(fFactor) || fFactor <= 0.f) return steps;
   const double t = std::min(dTimeAway, kMaxTimeAwaySeconds);
   const double dStepSeconds = t / kStepsWanted + 1.0;
+  // A factor so large that a step has no float length plays no step at all.
+  const double dStepMs = dStepSeconds * static_cast<double>(fFactor) * 1000.0;
+  if (!(dStepMs <= static_cast<double>(std::numeric_limits<float>::max()))) return steps;
   steps.m_iSteps = static_cast<int>(std::trunc(t / dStepSeconds));
-  steps.m_fStepMs = static_cast<float>(dStepSeconds * static_cast<double>(fFactor) * 1000.0);
+  steps.m_fStepMs = static_cast<float>(dStepMs);
   steps.m_dTotalMs = t * static_cast<double>(fFactor) * 1000.0;
   return steps;
 }
@@ -206,7 +211,7 @@ ErrorCodeID MGGame::Simulate() {
     if (bSendGatherers && !vWorking.empty() && static_cast<double>(tuning.m_iFoodGatheringStart) - dReserve > 0.0 &&
         dMissing > 0.0) {
       const int iRequired =
-          std::max(1, static_cast<int>(static_cast<float>(vWorking.size()) * tuning.m_fGatheringPercentage));
+          std::max(1, lw::ClampToInt(static_cast<double>(vWorking.size()) * tuning.m_fGatheringPercentage));
       int iGathering = 0;
       for (const MGCharacter* pCharacter : vWorking) {
         const MGCharacterBrain* pBrain = pCharacter->GetBrain();

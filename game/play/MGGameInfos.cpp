@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <ctime>
 #include <memory>
 
 #include "engine/core/HX2DError.h"
 #include "engine/lua/HX2DLuaBind.h"
+#include "engine/tools/HX2DDate.h"
 #include "engine/tools/HX2DTimeManager.h"
 #include "game/core/MGHost.h"
 #include "game/core/MGTuning.h"
@@ -118,8 +120,14 @@ ErrorCodeID MGGame::ApplyGameInfos(const TLuaTable* pTable) {
 
   // The time away. A save dated after now (the clock was set back, or the time zone changed) means no time away,
   // never a negative span that the away-time simulation would run backwards.
+  // A date that does not read (a damaged or hand-edited save) costs the time away only, with a warning: an error
+  // here would refuse every later save of the session.
   const str sDate = pTable->GetString("date", "");
-  if (!sDate.empty()) {
+  std::tm tmSaved;
+  if (!sDate.empty() && !HX2DParseStoredDate(sDate, tmSaved)) {
+    HX2D_WARNING(lw::Format("the save's date \"%s\" does not read: no time away is played", sDate.c_str()).c_str());
+    m_dTimeAway = 0.0;
+  } else if (!sDate.empty()) {
     m_dTimeAway = std::max(0.0, HX2DTimeManager::SecondsBetween(sDate, HX2DTimeManager::GetDate(DATE_FORMAT_STORED)));
   }
   if (pTable->GetBoolean("is_in_tutorial", false)) m_bInTutorial = true;

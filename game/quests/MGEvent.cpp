@@ -5,6 +5,7 @@
 
 #include "engine/core/HX2DError.h"
 #include "engine/core/HX2DField.h"
+#include "engine/lua/HX2DLuaBind.h"
 #include "engine/lua/HX2DLuaCaller.h"
 #include "engine/tools/HX2DTimer.h"
 #include "game/core/MGGameHooks.h"
@@ -131,8 +132,8 @@ ErrorCodeID MGEvent::ApplySavedState(const TLuaTable* pTable) {
   const double dLength = pTable->GetNumber("timer_length", std::nan(""));
   const double dTimeLeft = pTable->GetNumber("timer_time_left", std::nan(""));
   if (!std::isfinite(dLength) || !std::isfinite(dTimeLeft)) return 0;
-  const float fLength = static_cast<float>(dLength);
-  const float fTimeLeft = static_cast<float>(std::min(dTimeLeft, dLength));
+  const float fLength = LuaNumberToFloat(dLength);
+  const float fTimeLeft = LuaNumberToFloat(std::min(dTimeLeft, dLength));
   // Only an event that was running starts again: a cooling one would run its begin callback once more.
   if (m_bActive) HX2D_CALL(Start());
   SetTimer(fLength, fTimeLeft);

@@ -5,6 +5,7 @@
 
 #include "engine/core/HX2DError.h"
 #include "engine/core/HX2DObjectManager.h"
+#include "engine/lua/HX2DLuaBind.h"
 #include "engine/tools/HX2DTimer.h"
 #include "game/core/MGRandom.h"
 #include "game/quests/MGEvent.h"
@@ -153,11 +154,11 @@ void MGEventManager::ApplySavedState(const TLuaTable* pTable) {
   const double dApparition[] = {pTable->GetNumber("apparitiontimer_length", std::nan("")),
                                 pTable->GetNumber("apparitiontimer_time_left", std::nan(""))};
   if (std::isfinite(dApparition[0]) && std::isfinite(dApparition[1])) {
-    SetApparitionTimer(static_cast<float>(dApparition[0]), static_cast<float>(dApparition[1]));
+    SetApparitionTimer(LuaNumberToFloat(dApparition[0]), LuaNumberToFloat(dApparition[1]));
   }
   const double dWindow[] = {pTable->GetNumber("maximumapparitiontimer_length", std::nan("")),
                             pTable->GetNumber("maximumapparitiontimer_time_left", std::nan(""))};
   if (std::isfinite(dWindow[0]) && std::isfinite(dWindow[1])) {
-    SetMaximumApparitionTimer(static_cast<float>(dWindow[0]), static_cast<float>(dWindow[1]));
+    SetMaximumApparitionTimer(LuaNumberToFloat(dWindow[0]), LuaNumberToFloat(dWindow[1]));
   }
 }

@@ -8,6 +8,7 @@
 #include "game/quests/MGEventManager.h"
 #include "game/script/MGLuaConstructor.h"
 #include "game/script/MGLuaGlobals.h"
+#include "game/script/MGSaveReader.h"
 #include "sdk/script/TLuaTable.h"
 
 namespace {
@@ -54,12 +55,9 @@ const MGLuaGlobal<> kGlobals[] = {
 ErrorCodeID MGRegisterEventGlobals(lua_State* L) { return MGRegisterGlobals(L, kGlobals); }
 
 int MGEventFromSave(MGGame*, TLuaTable* pTable) {
-  // An event the level no longer has is skipped: the registry's lookup has said which.
-  const str sName = pTable ? pTable->GetString("name", "") : str();
-  if (MGEvent* pEvent = dynamic_cast<MGEvent*>(HX2DObjectManager::GetObject(Class::MG_EVENT, sName))) {
-    HX2D_REPORT(pEvent->ApplySavedState(pTable));
-  }
-  return 0;
+  MGEvent* pEvent = dynamic_cast<MGEvent*>(MGFindSavedObjectOrSkip(pTable, Class::MG_EVENT, "Event"));
+  if (!pEvent) return 0;
+  return MGFinishSaveRecord(pEvent->ApplySavedState(pTable));
 }
 
 int MGEventManagerFromSave(MGGame* pGame, TLuaTable* pTable) {

@@ -10,6 +10,7 @@
 
 #include "engine/core/HX2DError.h"
 #include "engine/core/HX2DObjectManager.h"
+#include "engine/lua/HX2DLuaBind.h"
 #include "game/ai/actions/MGAction.h"
 #include "game/ai/brains/MGCharacterBrain.h"
 #include "game/core/MGGameHooks.h"
@@ -161,7 +162,7 @@ ErrorCodeID ApplyQuestElementSave(MGQuestElement* pElement, TLuaTable* pTable) {
     pElement->DeleteFirstPercentTimer();
   } else {
     const double dLeft = pTable->GetNumber("firstpercentLeftTime", 0.0);
-    pElement->SetFirstPercentTimer(std::isfinite(dLeft) ? static_cast<float>(dLeft) : 0.f);
+    pElement->SetFirstPercentTimer(std::isfinite(dLeft) ? LuaNumberToFloat(dLeft) : 0.f);
     if (SavedFlag(pTable, "firstpercentpaused", false)) pElement->PauseFirstPercentTimer();
   }
   pElement->SetFirstClic(SavedFlag(pTable, "first_clic", true));

@@ -195,6 +195,9 @@ ErrorCodeID ApplyCollectionObject(TLuaTable* pTable) {
   MGApplySavedPlace(pTable, pObject);
   HX2D_CALL(pObject->SetTimer( ReadFloat( pTable, "timer_length", 0.f ), ReadFloat( pTable, "timer_time_left", 0.f ) ));
   pObject->SetTaken(pTable->GetBoolean("taken", false));
+  // The dog's hold on the item comes back with it (a save without the line leaves the level's). A carried item the
+  // dog still held (an older game could save one) is let go by the dog, as a take does.
+  pObject->SetLabradorized(pTable->GetBoolean("labradorized", pObject->IsLabradorized()));
   if (pObject->IsTaken() && pObject->IsLabradorized()) HX2D_CALL(pObject->ForgetTheDog());
   pObject->SetTimesTaken(ReadInt(pTable, "times_taken", pObject->GetTimesTaken()));
   // Left by the dog before the save: the wait before its fade goes on (a save without the line had none).

@@ -84,15 +84,13 @@ ErrorCodeID MGRegisterTutorialConstructors(lua_State* L) { return MGRegisterGlob
 ErrorCodeID MGRegisterTutorialGlobals(lua_State* L) { return MGRegisterGlobals(L, kGlobals); }
 
 int MGTutorialCallbackFromSave(MGGame*, TLuaTable* pTable) {
-  // A step the level no longer has is skipped: the registry's lookup has said which.
-  const str sName = pTable ? pTable->GetString("name", "") : str();
-  auto* pStep = dynamic_cast<MGTutorialCallback*>(HX2DObjectManager::GetObject(Class::MG_TUTORIAL_CALLBACK, sName));
+  auto* pStep = dynamic_cast<MGTutorialCallback*>(
+      MGFindSavedObjectOrSkip(pTable, Class::MG_TUTORIAL_CALLBACK, "TutorialCallback"));
   if (pStep != NULL) pStep->ApplySavedState(pTable);
   return 0;
 }
 
 int MGTipFromSave(MGGame*, TLuaTable* pTable) {
-  const str sName = pTable ? pTable->GetString("name", "") : str();
-  if (auto* pTip = dynamic_cast<MGTip*>(HX2DObjectManager::GetObject(Class::MG_TIP, sName))) pTip->ApplySavedState(pTable);
+  if (auto* pTip = dynamic_cast<MGTip*>(MGFindSavedObjectOrSkip(pTable, Class::MG_TIP, "Tip"))) pTip->ApplySavedState(pTable);
   return 0;
 }

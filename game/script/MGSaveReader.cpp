@@ -45,6 +45,9 @@ struct SaveRun {
   size_t iDebugOutBytes = 0;
   // The entries of the blocks' tables looked through for callback names so far.
   size_t iCheckedEntries = 0;
+  // The bytes of every text handed to the blocks so far (keys and values of their tables, and texts given to a
+  // block directly): each is copied whole into the game, out of the reach of the Lua memory cap and of the budget.
+  size_t iTextBytes = 0;
 };
 
 SaveRun* RunOf(lua_State* L, int iUpvalue) { return static_cast<SaveRun*>(lua_touserdata(L, lua_upvalueindex(iUpvalue))); }
@@ -98,8 +101,22 @@ constexpr int kMaxBlockDepth = 16;
 // a save passing one huge table to block after block cannot hold the loading for minutes.
 constexpr size_t kMaxCheckedEntries = size_t(1) << 22;
 
-// Looks through the table at iIndex and the tables it holds for a callback a save may not name. On a refusal the
-// reason is pushed (a Lua string: a Lua error leaves no C++ object behind) and false returned.
+// The texts of a real save are literals of its file: all together they are never longer than the file. A save
+// handing more (one long text listed again and again) would have the game copy them all.
+bool CountText(lua_State* L, int iIndex, SaveRun* pRun) {
+  if (lua_type(L, iIndex) != LUA_TSTRING) return true;
+  pRun->iTextBytes += lua_objlen(L, iIndex);
+  return pRun->iTextBytes <= static_cast<size_t>(kMaxSaveFileBytes);
+}
+
+void PushTooMuchText(lua_State* L) {
+  lua_pushfstring(L, "its blocks hand over more text than the %d bytes a save may hold",
+                  static_cast<int>(kMaxSaveFileBytes));
+}
+
+// Looks through the table at iIndex and the tables it holds for a callback a save may not name, counting the texts
+// they hold. On a refusal the reason is pushed (a Lua string: a Lua error leaves no C++ object behind) and false
+// returned.
 bool CheckCallbacks(lua_State* L, int iIndex, SaveRun* pRun, int iDepth) {
   if (iDepth > kMaxBlockDepth || !lua_checkstack(L, 4)) {
     lua_pushfstring(L, "its tables nest deeper than a save's do (%d)", kMaxBlockDepth);
@@ -110,6 +127,11 @@ bool CheckCallbacks(lua_State* L, int iIndex, SaveRun* pRun, int iDepth) {
     if (++pRun->iCheckedEntries > kMaxCheckedEntries) {
       lua_pop(L, 2);
       lua_pushfstring(L, "its blocks hold more than the %d entries a save may hold", static_cast<int>(kMaxCheckedEntries));
+      return false;
+    }
+    if (!CountText(L, -2, pRun) || !CountText(L, -1, pRun)) {
+      lua_pop(L, 2);
+      PushTooMuchText(L);
       return false;
     }
     size_t iKeyLen = 0;
@@ -147,11 +169,16 @@ void SetBoxContext(lua_State* L) {
 // and the save's environment (upvalue 5).
 int Block(lua_State* L) {
   const int iArguments = lua_gettop(L);
+  SaveRun* pRun = RunOf(L, 3);
+  // A second GameInfos would merge its sets and lists into the first's once more.
+  if (lua_istable(L, lua_upvalueindex(4)) && pRun->bGameInfosApplied) {
+    return luaL_error(L, "its %s block comes a second time", lua_tostring(L, lua_upvalueindex(2)));
+  }
   for (int i = 1; i <= iArguments; ++i) {
-    if (lua_istable(L, i) && !CheckCallbacks(L, i, RunOf(L, 3), 1)) {
-      return luaL_error(L, "its %s block cannot be applied: %s", lua_tostring(L, lua_upvalueindex(2)),
-                        lua_tostring(L, -1));
-    }
+    if (!CountText(L, i, pRun)) PushTooMuchText(L);
+    else if (!lua_istable(L, i) || CheckCallbacks(L, i, pRun, 1)) continue;
+    return luaL_error(L, "its %s block cannot be applied: %s", lua_tostring(L, lua_upvalueindex(2)),
+                      lua_tostring(L, -1));
   }
   const unsigned uFailuresBefore = MGGetConstructorFailureCount();
   // The error box of a failure the applier reports names the save and the line of the block, as the run's own
@@ -162,11 +189,11 @@ int Block(lua_State* L) {
   lua_call(L, lua_gettop(L) - 1, LUA_MULTRET);
   HX2DSetErrorBoxContext("");
   if (MGGetConstructorFailureCount() != uFailuresBefore) {
-    RunOf(L, 3)->bReported = true;
+    pRun->bReported = true;
     return luaL_error(L, "its %s block was refused", lua_tostring(L, lua_upvalueindex(2)));
   }
   if (lua_istable(L, lua_upvalueindex(4))) {
-    RunOf(L, 3)->bGameInfosApplied = true;
+    pRun->bGameInfosApplied = true;
     lua_pushnil(L);
     while (lua_next(L, lua_upvalueindex(4))) {
       lua_pushvalue(L, -2);

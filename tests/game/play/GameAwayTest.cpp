@@ -35,6 +35,8 @@ TEST(GameAwayTest, TheTimeAwayIsPlayedInAboutTwoThousandEqualSteps) {
       {100.0, 0.f, 0, 0.f, 0.0},
       {100.0, -1.f, 0, 0.f, 0.0},
       {100.0, static_cast<float>(kNaN), 0, 0.f, 0.0},
+      // A factor whose step has no float length (a hostile save's): no step either.
+      {100.0, std::numeric_limits<float>::max(), 0, 0.f, 0.0},
   };
   for (const Case& c : cases) {
     const MGGame::AwaySteps steps = MGGame::ComputeAwaySteps(c.dTimeAway, c.fFactor);

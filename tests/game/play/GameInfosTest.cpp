@@ -3,6 +3,7 @@
 
 #include <ctime>
 
+#include "engine/core/HX2DErrorCodeManager.h"
 #include "engine/tools/HX2DDate.h"
 #include "engine/tools/HX2DTimeManager.h"
 #include "game/core/MGTuning.h"
@@ -252,10 +253,18 @@ TEST_F(GameInfosTest, TimeAwayIsCountedFromTheSavedDateAndNeverNegative) {
   // A save dated a day ahead (the clock was set back since): no time away at all.
   ASSERT_EQ(Apply("t.date = '" + DateFromNow(86400) + "'"), 0);
   EXPECT_DOUBLE_EQ(m_pGame->GetTimeAway(), 0.0);
-  // A date that does not read is reported and the record goes on.
-  ASSERT_EQ(Apply("t.date = 'yesterday'"), 0);
-  EXPECT_NE(ReadLog().find("ERROR ( ID : 6 )"), str::npos);
-  EXPECT_DOUBLE_EQ(m_pGame->GetTimeAway(), 0.0);
+  // A date that does not read is a warning and no time away, never an error (that would refuse every later save).
+  ASSERT_EQ(Apply("t.date = '" + DateFromNow(-1800) + "'"), 0) << ReadLog();
+  ASSERT_GE(m_pGame->GetTimeAway(), 1800.0);
+  for (const char* sDate : {"yesterday", "13/45/26|99:00:00", "12/01/26|10:00:00 and more"}) {
+    const size_t iLogBefore = ReadLog().size();
+    ASSERT_EQ(Apply(str("t.date = '") + sDate + "'"), 0) << sDate;
+    const str sLog = ReadLog().substr(iLogBefore);
+    EXPECT_EQ(sLog.find("ERROR"), str::npos) << sDate << "\n" << sLog;
+    EXPECT_NE(sLog.find("does not read"), str::npos) << sDate << "\n" << sLog;
+    EXPECT_DOUBLE_EQ(m_pGame->GetTimeAway(), 0.0) << sDate;
+  }
+  EXPECT_FALSE(HX2DErrorCodeManager::GetInstance()->IsErrorReported()) << ReadLog();
 }
 
 TEST_F(GameInfosTest, SavedSetsAndFlagsAreMergedIn) {

@@ -2,6 +2,7 @@
 // dialog it queues, and what a save gives back.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 #include "engine/core/HX2DDialogCommand.h"
@@ -224,6 +225,13 @@ TEST_F(EventTest, ASavedCoolingEventGetsItsTimerBackAndOnlyARunningOneStartsAgai
   MGEvent* pOther = MakeEvent("{ name = 'EV_o' }");
   ASSERT_EQ(pOther->ApplySavedState(Table("{ name = 'EV_o', timer_length = 0/0, timer_time_left = 1/0 }").get()), 0);
   EXPECT_EQ(pOther->GetTimer(), nullptr);
+  // Numbers beyond the float range come back as the longest timer, never an infinite one.
+  MGEvent* pHuge = MakeEvent("{ name = 'EV_h' }");
+  ASSERT_EQ(pHuge->ApplySavedState(Table("{ name = 'EV_h', timer_length = 1e300, timer_time_left = 1e300 }").get()),
+            0);
+  ASSERT_NE(pHuge->GetTimer(), nullptr);
+  EXPECT_FLOAT_EQ(pHuge->GetTimer()->GetLength(), std::numeric_limits<float>::max());
+  EXPECT_FLOAT_EQ(TimeLeft(pHuge), std::numeric_limits<float>::max());
 }
 
 TEST_F(EventTest, AHostileNameReachesTheDialogAsItIsAndChangesNoCode) {

@@ -303,6 +303,22 @@ TEST_F(CollectionObjectTest, ASavedItemComesBackWithItsTimerAndItsSparkle) {
   ASSERT_NE(pOther->GetWaitBeforeFadeTimer(), nullptr);
   EXPECT_EQ(SaveToText(*pOther, &result), sWaiting);
 
+  // The dog's hold on an item comes back with it, so that the game continued and saved at once writes it again;
+  // a carried item the dog held (an older game's save) is let go, without an error.
+  pPebble->SetLabradorized(true);
+  const str sHeld = SaveToText(*pPebble, &result);
+  ASSERT_NE(sHeld.find("\nlabradorized = true,\n"), str::npos) << sHeld;
+  pPebble->SetLabradorized(false);
+  ASSERT_TRUE(Script()->DoLuaString("CollectionObject{" + sHeld + "}"));
+  EXPECT_TRUE(pPebble->IsLabradorized());
+  EXPECT_EQ(SaveToText(*pPebble, &result), sHeld);
+  str sCarriedAndHeld = sHeld;
+  sCarriedAndHeld.replace(sCarriedAndHeld.find("taken = false,"), 14, "taken = true,");
+  ASSERT_TRUE(Script()->DoLuaString("CollectionObject{" + sCarriedAndHeld + "}"));
+  EXPECT_TRUE(pPebble->IsTaken());
+  EXPECT_FALSE(pPebble->IsLabradorized());
+  EXPECT_EQ(m_Host.m_iWindowErrors, 0) << ReadLog();
+
   ASSERT_TRUE(Script()->DoLuaString("CollectionObject{ name = 'LD_Stone_nowhere' }"));
   EXPECT_EQ(m_Host.m_iWindowErrors, 1);
 }

@@ -48,6 +48,17 @@ str Replaced(str s, const str& sFrom, const str& sTo) {
   return i == str::npos ? str("(no \"" + sFrom + "\" in the save)") : s.replace(i, sFrom.size(), sTo);
 }
 
+// A text of a megabyte as `s`, and a list of it seventy times over as `t`, ahead of a save.
+const str kMegabyteText = "local s = 'x' for i = 1, 20 do s = s .. s end local t = {} for i = 1, 70 do t[i] = s end\n";
+
+// The save with sEntry as the last entry of its GameInfos record (an entry of the same key before it gives way).
+str WithLastGameInfosKey(const str& s, const str& sEntry) {
+  const size_t iRecord = s.find("GameInfos");
+  const size_t iEnd = iRecord == str::npos ? str::npos : s.find("\n}", iRecord);
+  if (iEnd == str::npos) return "(no GameInfos record in the save)";
+  return s.substr(0, iEnd) + "\n" + sEntry + s.substr(iEnd);
+}
+
 // The save with its record naming sName as the callback of the camera's arrival (a save written while the camera
 // moved holds one).
 str WithCameraCallback(const str& s, const str& sName) {
@@ -189,6 +200,17 @@ TEST_F(SaveReaderTest, ABrokenOrHostileSaveStopsTheLoadingAndChangesNoFile) {
       {"gives a quest element a stock the level lacks",
        [](const str& s) { return WithQuestElementBlock(s, "stock = \"nothing\""); },
        "its Quest_Element block was refused"},
+      // Texts the game would copy, far more of them than the file holds: one long text listed again and again,
+      // or handed to block after block. A text of a megabyte seventy times over costs the test little: Lua holds
+      // it once.
+      {"lists one long text again and again",
+       [](const str& s) { return kMegabyteText + WithLastGameInfosKey(s, "flags_mappemonde_not_display = t,"); },
+       "its GameInfos block cannot be applied: its blocks hand over more text than"},
+      {"hands one long text to block after block",
+       [](const str& s) { return s + "\n" + kMegabyteText + "for i = 1, 70 do Tip(s) end\n"; },
+       "its Tip block cannot be applied: its blocks hand over more text than"},
+      {"calls GameInfos twice", [](const str& s) { return s + "\nGameInfos{}\n"; },
+       "its GameInfos block comes a second time"},
   };
   lw::LuaLimits* pLimits = lw::LuaLimits::Of(Script()->GetState());
   ASSERT_NE(pLimits, nullptr);

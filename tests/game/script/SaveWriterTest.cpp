@@ -699,9 +699,10 @@ TEST_F(SaveWriterTest, ASavedVillageComesBackAndSavesTheSame) {
   EXPECT_EQ(ReadText(m_sScoring), sFirstScoring);
 }
 
-// A save naming a quest, a quest element or a knowledge node the level no longer has (a level that changed since)
-// loads with each such block skipped and a warning: no error is reported, so the run's error flag stays clear and
-// the saves that follow (the one on leaving refuses to write after any error) still write.
+// A save naming a quest, a quest element, a knowledge node, an event, a tutorial step or a tip the level no longer
+// has (a level that changed since) loads with each such block skipped and a warning: no error is reported, so the
+// run's error flag stays clear and the saves that follow (the one on leaving refuses to write after any error) still
+// write.
 TEST_F(SaveWriterTest, BlocksNamingWhatTheLevelLostAreSkippedWithoutAnError) {
   ASSERT_NO_FATAL_FAILURE(LoadNewGame());
   ASSERT_FALSE(HX2DErrorCodeManager::GetInstance()->IsErrorReported()) << ReadLog();
@@ -710,6 +711,9 @@ TEST_F(SaveWriterTest, BlocksNamingWhatTheLevelLostAreSkippedWithoutAnError) {
       "\nQuest\n{\nname = \"Q_gone\",\ncompleted = true,\n}\n",
       "\nQuest_Element\n{\nname = \"QE_gone\",\ncompleted = true,\n}\n",
       "\nKnowledgeTreeNode\n{\nname = \"KN_gone\",\nreached = true,\n}\n",
+      "\nEvent\n{\nname = \"EV_gone\",\n}\n",
+      "\nTutorialCallback\n{\nname = \"TUTO_gone\",\ndone = true,\n}\n",
+      "\nTip\n{\nname = \"TIP_gone\",\n}\n",
   };
   str sEdited = ReadText(m_sSave);
   for (const char* sBlock : kLostBlocks) sEdited += sBlock;
@@ -724,7 +728,8 @@ TEST_F(SaveWriterTest, BlocksNamingWhatTheLevelLostAreSkippedWithoutAnError) {
   EXPECT_EQ(sLog.find("ERROR"), str::npos) << sLog;
   EXPECT_FALSE(HX2DErrorCodeManager::GetInstance()->IsErrorReported()) << sLog;
   for (const char* sName : {"Quest block names \"Q_gone\"", "Quest_Element block names \"QE_gone\"",
-                            "KnowledgeTreeNode block names \"KN_gone\""}) {
+                            "KnowledgeTreeNode block names \"KN_gone\"", "Event block names \"EV_gone\"",
+                            "TutorialCallback block names \"TUTO_gone\"", "Tip block names \"TIP_gone\""}) {
     EXPECT_NE(sLog.find(sName), str::npos) << sName << "\n" << sLog;
   }
   ASSERT_EQ(Save(), 0) << ReadLog();
