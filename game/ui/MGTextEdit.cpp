@@ -64,7 +64,8 @@ void MGTextEdit::OnCharacterAdded(int iLength) {
 }
 
 bool MGTextEdit::KeyHit(int kind, int character) {
-  ClearOnSelection();
+  // Only a key that edits the text replaces the offered one: Enter at once takes it as it stands.
+  if (kind == kKeyChar || kind == kKeyEdit) ClearOnSelection();
   if (!TTextEdit::KeyHit(kind, character)) return false;
   // The key is applied once this returns: the length is the one before it.
   const int iLength = GetLength();

@@ -188,6 +188,17 @@ TEST_F(TextEditTest, TheFirstClickClearsAndValidatingRunsTheCommandIfAny) {
   Key('\r');
   EXPECT_EQ(EvalNumber("gValidated"), 1);
 
+  // Validating at once takes the offered text: only a key that edits it clears it.
+  Wm().PopModal();
+  Script()->DoLuaString("gTaken = nil");
+  MGTextEdit* pOffered = OpenEntry("text = 'Oakfolk', clearonselection = true, "
+                                   "command = function(name) gTaken = name end");
+  ASSERT_NE(pOffered, nullptr);
+  Wm().SetFocus(pOffered);
+  Key('\r');
+  EXPECT_EQ(pOffered->GetText(), "Oakfolk");
+  EXPECT_EQ(Script()->GetGlobalString("gTaken"), "Oakfolk");
+
   // Without a command the validating key does nothing.
   Wm().PopModal();
   MGTextEdit* pBare = OpenEntry("");

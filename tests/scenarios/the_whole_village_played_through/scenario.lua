@@ -200,7 +200,7 @@ if Scenario.run == 1 then
   Scenario.Steps{
     function()
       Scenario.SetCalendar(kDay)
-      Scenario.Seed(38)
+      Scenario.Seed(4)
       return true
     end,
     -- The first-start board: a tribe of the player's own name.
