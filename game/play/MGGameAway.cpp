@@ -159,6 +159,12 @@ ErrorCodeID MGGame::Simulate() {
   const std::vector<MGCharacter*> vAll = vWorking;
   const MoodCounts before = CountMoods(vWorking, tuning);
 
+  // "Completed away" tells of this absence only: a completion of an earlier one was reported then, and its flag
+  // would list the job again, and keep its message from showing when the job completes again on screen.
+  for (MGQuestElement* pElement : ObjectsOf<MGQuestElement>(Class::MG_QUEST_ELEMENT)) {
+    pElement->SetTimeToTimeCompleted(false);
+  }
+
   // The jobs the villagers were busy with, each once, in id order: the same rows every time the report opens.
   m_lAwayTasks.clear();
   for (MGCharacter* pCharacter : vAll) {

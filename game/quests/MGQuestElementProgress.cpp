@@ -231,6 +231,8 @@ ErrorCodeID MGQuestElement::ReleaseUsers(bool bHundred) {
 }
 
 ErrorCodeID MGQuestElement::SetCompleted() {
+  // The completion is seen now: a later one, on screen or away, is a new one and is told as such.
+  m_bTimeToTimeCompleted = false;
   if (!m_bMustBeSetCompleted) {
     // Repeated work: the element stays open and its quest is not told.
     if (m_bMustNotifyAllUsers) {

@@ -506,6 +506,55 @@ TEST_F(QuestElementTest, CompletionOffScreenWaitsToBeSeenLongEnough) {
   EXPECT_TRUE(pQuest->IsCompleted());
 }
 
+// A job completed while the game was closed waits quietly to be seen (the away report tells of it). Once seen,
+// it is an ordinary completed job: when a script takes the completion back and the job completes again on screen,
+// its end message shows, whether it was seen on screen or later off it.
+TEST_F(QuestElementTest, AJobCompletedAwayTellsItsNextCompletion) {
+  AddSource("LD_patch");
+  const TVec2 vView = MGBackground::GetInstance()->GetViewPoint();
+  MGQuestElement* pElement = MakeElement(lw::Format("{ name = 'QE01', interaction = 'LD_patch', gain_feerie = 5, "
+                                                    "see_x = %g, see_y = %g }",
+                                                    vView.x, vView.y));
+  MGQuestElement* pOther = MakeElement("{ name = 'QE02', interaction = 'LD_patch', see_x = 0, see_y = 0 }");
+  ASSERT_NE(pElement, nullptr);
+  ASSERT_NE(MakeQuest("{ name = 'Q01' }", {pElement, pOther}), nullptr);
+  ASSERT_TRUE(pElement->IsOnScreen());
+
+  pElement->SetTimeToTimeCompleted(true);
+  ASSERT_EQ(pElement->Complete(), 0);
+  EXPECT_TRUE(pElement->IsToBeCompleted());
+  EXPECT_TRUE(TakeCalls().empty());
+  ASSERT_EQ(pElement->Update(16.f), 0);  // the sight timer starts
+  ASSERT_EQ(pElement->Update(10000.f), 0);
+  ASSERT_TRUE(pElement->IsCompleted());
+  EXPECT_FALSE(pElement->IsTimeToTimeCompleted()) << "seen: no longer a completion of the time away";
+  TakeCalls();
+
+  const struct {
+    TVec2 vLookAt;
+    str sCall;
+  } kAgain[] = {
+      {TVec2(vView.x, vView.y), "info quest_element_end_text backgrounds/dialog/vignette_fee QE01 5 ''"},
+      {TVec2(vView.x + 600.f, vView.y),
+       lw::Format("button quest_element_end_text backgrounds/dialog/vignette_fee (%g, %g) QE01 5 ''", vView.x,
+                  vView.y)},
+  };
+  for (const auto& again : kAgain) {
+    SCOPED_TRACE(again.sCall.c_str());
+    LookAt(again.vLookAt);
+    pElement->SetCompletedFlag(false);
+    ASSERT_EQ(pElement->Complete(), 0);
+    const std::vector<str> vCalls = TakeCalls();
+    ASSERT_FALSE(vCalls.empty());
+    EXPECT_EQ(vCalls.front(), again.sCall);
+    LookAt(TVec2(vView.x, vView.y));
+    ASSERT_EQ(pElement->Update(16.f), 0);
+    ASSERT_EQ(pElement->Update(10000.f), 0);
+    EXPECT_TRUE(pElement->IsCompleted());
+    TakeCalls();
+  }
+}
+
 // On screen the element completes at once: it pays, tells the HUD, releases its workers (even one whose brain
 // does not hold the job, which would otherwise be asked again for ever) and notifies its quest.
 TEST_F(QuestElementTest, CompletionOnScreenPaysReleasesTheWorkersAndNotifiesTheQuest) {

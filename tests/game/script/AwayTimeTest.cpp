@@ -147,6 +147,31 @@ TEST_F(AwayTimeTest, ADayAwayEndsTheJobNearItsEndAndKeepsTheReserveUp) {
   EXPECT_EQ(Count(ReadLog(), "ERROR ("), 0u) << ReadLog();
 }
 
+// Two Continues in a row: the sweep done during the first absence is kept in the save with its flag, but the
+// second absence did not do it: its report lists no job as completed while away.
+TEST_F(AwayTimeTest, TheNextContinueDoesNotTellAnEarlierAbsencesCompletion) {
+  ASSERT_NO_FATAL_FAILURE(SaveAndContinue([] { JobsAndShortFood(); }, 86400));
+  ASSERT_EQ(m_pGame->Simulate(), 0) << ReadLog();
+  ASSERT_TRUE(Element("QE02_sweep")->IsTimeToTimeCompleted());
+
+  ASSERT_EQ(MGSaveWriter::Get().Save(), 0) << ReadLog();
+  NewGame();
+  lw::SetWallClock(Noon() + 2 * 86400);
+  g_bContinue = true;
+  ASSERT_NO_FATAL_FAILURE(LoadNewGame());
+  EXPECT_DOUBLE_EQ(m_pGame->GetTimeAway(), 86400.0);
+  MGQuestElement* pSweep = Element("QE02_sweep");
+  ASSERT_TRUE(pSweep->IsTimeToTimeCompleted()) << "the save kept the first absence's flag";
+  ASSERT_EQ(m_pGame->Simulate(), 0) << ReadLog();
+  EXPECT_FALSE(pSweep->IsTimeToTimeCompleted());
+  for (const auto& entry : HX2DObjectManager::GetIDMap(Class::MG_QUEST_ELEMENT)) {
+    const auto* pElement = dynamic_cast<const MGQuestElement*>(entry.second);
+    ASSERT_NE(pElement, nullptr);
+    EXPECT_FALSE(pElement->IsTimeToTimeCompleted()) << pElement->GetName();
+  }
+  EXPECT_EQ(Count(ReadLog(), "ERROR ("), 0u) << ReadLog();
+}
+
 // No time away: nothing is played; only the jobs in progress are listed.
 TEST_F(AwayTimeTest, NoTimeAwayPlaysNothing) {
   ASSERT_NO_FATAL_FAILURE(SaveAndContinue([] { JobsAndShortFood(); }, 0));
