@@ -49,18 +49,9 @@ bool IsHost(const TWindow* pWindow) {
 } // namespace
 
 MGTooltip::MGTooltip() {
-  m_Color = TColor(0.f, 0.f, 0.f, 1.f);
-  m_pWindow = new TImage();
-  m_pWindow->SetName(kBubble);
-  LoadLook();
-}
-
-void MGTooltip::LoadLook() {
-  // The menu adopts the tooltip before a game's script is loaded: its look comes from the first script that has it.
   TScript* pScript = GameScript();
   std::unique_ptr<TLuaTable> pFont(pScript ? pScript->GetGlobalTable("tooltip_font") : nullptr);
-  if (m_bLookLoaded || (m_pText && !pFont)) return;
-  m_bLookLoaded = pFont != nullptr;
+  m_Color = TColor(0.f, 0.f, 0.f, 1.f);
   if (pFont) {
     m_sFontName = pFont->GetString(1, "");
     m_iFontSize = lw::ClampToInt(pFont->GetNumber(2, 0));
@@ -70,15 +61,12 @@ void MGTooltip::LoadLook() {
                        ColourByte(pColour->GetNumber(3, 0)), ColourByte(pColour->GetNumber(4, 1)));
     }
   }
+  m_pWindow = new TImage();
+  m_pWindow->SetName(kBubble);
   m_sShownBackground = pScript ? pScript->GetGlobalString(kHudBackground, "") : str();
   if (!m_sShownBackground.empty()) m_pWindow->SetTexture(m_sShownBackground, 1.f);
   if (m_pWindow->GetTexture()) m_pWindow->SetWindowSize(m_pWindow->GetTexture()->GetWidth(), m_pWindow->GetTexture()->GetHeight());
   if (m_pWindow->GetWindowWidth() <= 0) m_pWindow->SetWindowSize(200, 40);
-  if (m_pText) {
-    m_pWindow->OrphanChild(m_pText);
-    delete m_pText;
-  }
-  m_sShownKey.clear();
   m_pText = TText::Create("", m_pWindow->GetWindowWidth(), m_pWindow->GetWindowHeight(), kTextFlags, m_sFontName,
                           m_iFontSize, m_Color);
   if (m_pText) {
@@ -158,7 +146,6 @@ bool MGTooltip::OnHover(TWindow* pWindow, const TPoint& point) {
     bRemapped = true;
   }
   if (pWindow == m_pWindow || pWindow == m_pText) return true;
-  LoadLook();
 
   lua_State* L = GameLuaState();
   const char* pKey = nullptr;
