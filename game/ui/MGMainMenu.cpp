@@ -172,9 +172,12 @@ void MGMainMenu::PostChildrenInit(TWindowStyle& style) {
   TWindow::PostChildrenInit(style);
   ApplyMenuLayout();
   TWindowManager* pManager = TWindowManager::GetInstance();
-  // The hover tooltip serves the whole run from the first menu on: the window manager owns it, and a manager that
-  // already has one (the menu opened again) keeps it.
-  if (pManager && !dynamic_cast<MGTooltip*>(pManager->GetHoverHandler())) pManager->AdoptHoverHandler(new MGTooltip());
+  // The hover tooltip serves the whole run from the first menu on: the window manager owns it.
+  static TWindowManager* s_pTooltipOwner = nullptr;
+  if (pManager && s_pTooltipOwner != pManager) {
+    pManager->AdoptHoverHandler(new MGTooltip());
+    s_pTooltipOwner = pManager;
+  }
   const int iWidth = pManager ? pManager->GetScreenWidth() : GetWindowWidth();
   const int iHeight = pManager ? pManager->GetScreenHeight() : GetWindowHeight();
   m_pFireflies = HX2DFx::Create(0, kFireflies, 0, 0, 0);
