@@ -60,7 +60,10 @@ TEST_F(InterfacePicturesTest, TheMapTheShopAndTheTomeLookAsCommitted) {
       bError = bError || !pQuests || pQuests->ShowQuest("Q01_first_harvest") != 0;
     }
     if (iStep == 5 && iPage == 2) {
-      // The hover tooltip over the quests' tab.
+      // The hover tooltip over the quests' tab, at a point of its own: the run's tooltip, which may have heard the
+      // still pointer when the tome opened, is put away first.
+      if (auto* pRunTooltip = dynamic_cast<MGTooltip*>(TWindowManager::GetInstance()->GetHoverHandler()))
+        pRunTooltip->Hide();
       pTooltip = std::make_unique<MGTooltip>();
       TWindow* pTab = TWindowManager::GetInstance()->GetTopModalWindow()->GetChildWindow("som_quete", -1);
       if (pTab) pTooltip->OnHover(pTab, TPoint(90, 60));
