@@ -40,6 +40,15 @@
 
 namespace {
 
+// A list of names, one quoted name and a comma to a line.
+template <typename Names>
+void AppendQuotedLines(str& s, const Names& names) {
+  for (const str& sName : names) {
+    lw::AppendLuaQuoted(s, sName);
+    s.append(",\n", 2);
+  }
+}
+
 const char kSeparator[] = "--#############--\n";
 
 // The quests of the collection: left out of the two quest counts, and with the faery stone's quest the four whose
@@ -308,20 +317,11 @@ ErrorCodeID SaveRun::WriteGameInfos() {
   if (!m_Game.IsStatisticsFrozen()) AppendStatistics(s);
 
   s.append("flags_mappemonde_not_display = {\n");
-  for (const str& sFlag : m_Game.GetFlagsMapNotDisplayed()) {
-    lw::AppendLuaQuoted(s, sFlag);
-    s.append(",\n", 2);
-  }
+  AppendQuotedLines(s, m_Game.GetFlagsMapNotDisplayed());
   s.append("},\ncollected_objects = {\n");
-  for (const str& sObject : m_Game.GetCollectedObjects()) {
-    lw::AppendLuaQuoted(s, sObject);
-    s.append(",\n", 2);
-  }
+  AppendQuotedLines(s, m_Game.GetCollectedObjects());
   s.append("},\nnew_collected_objects = {\n");
-  for (const str& sObject : m_Game.GetNewCollectedObjects()) {
-    lw::AppendLuaQuoted(s, sObject);
-    s.append(",\n", 2);
-  }
+  AppendQuotedLines(s, m_Game.GetNewCollectedObjects());
   // A flat list where a quest's name and its flag, as the quoted word, alternate.
   s.append("},\nquests_tome_of_lore = {\n");
   for (const auto& quest : m_Game.GetQuestsTomeOfLore()) {
