@@ -46,6 +46,14 @@ bool IsHost(const TWindow* pWindow) {
   return pWindow->IsKindOf(MGBottomHUD::ClassId()) || pWindow->IsKindOf(MGKnowledgeTomeWindow::ClassId());
 }
 
+// The bubble shows beside the pointer but is pushed back inside its host, often right under the pointer: it takes
+// no pointer event, neither does its text, so that a press goes to the button it covers and the hover stays on it.
+class TooltipBubble : public TImage {
+ public:
+  bool HitTest(const TPoint&) const override { return false; }
+  bool PassesHitsToChildren() const override { return false; }
+};
+
 } // namespace
 
 MGTooltip::MGTooltip() {
@@ -61,7 +69,7 @@ MGTooltip::MGTooltip() {
                        ColourByte(pColour->GetNumber(3, 0)), ColourByte(pColour->GetNumber(4, 1)));
     }
   }
-  m_pWindow = new TImage();
+  m_pWindow = new TooltipBubble();
   m_pWindow->SetName(kBubble);
   m_sShownBackground = pScript ? pScript->GetGlobalString(kHudBackground, "") : str();
   if (!m_sShownBackground.empty()) m_pWindow->SetTexture(m_sShownBackground, 1.f);

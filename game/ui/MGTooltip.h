@@ -14,8 +14,9 @@ class TText;
 // the tome (its host). In the shop it names the object under the pointer ("Clean ..." for one to clean). A window
 // without a tooltip hides the bubble.
 //
-// The bubble belongs to the tooltip; its hosts only hold it, and let it go before they are destroyed. While the
-// pointer moves over the same window the text is not set again: a move costs a lookup and a placement.
+// The bubble belongs to the tooltip; its hosts only hold it, and let it go before they are destroyed. The pointer
+// goes through the bubble to the window under it. While the pointer moves over the same window the text is not
+// set again: a move costs a lookup and a placement.
 class MGTooltip : public TWindowHoverHandler {
  public:
   MGTooltip();
