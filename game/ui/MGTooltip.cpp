@@ -57,9 +57,32 @@ class TooltipBubble : public TImage {
 } // namespace
 
 MGTooltip::MGTooltip() {
-  TScript* pScript = GameScript();
-  std::unique_ptr<TLuaTable> pFont(pScript ? pScript->GetGlobalTable("tooltip_font") : nullptr);
   m_Color = TColor(0.f, 0.f, 0.f, 1.f);
+  m_pWindow = new TooltipBubble();
+  m_pWindow->SetName(kBubble);
+  m_pWindow->SetWindowSize(200, 40);
+  m_pText = TText::Create("", m_pWindow->GetWindowWidth(), m_pWindow->GetWindowHeight(), kTextFlags, m_sFontName,
+                          m_iFontSize, m_Color);
+  if (m_pText) {
+    m_pText->SetName(kBubbleText);
+    m_pWindow->AdoptChild(m_pText);
+  }
+  LoadLook();
+}
+
+void MGTooltip::LoadLook() {
+  if (m_bLookLoaded) return;
+  // The menu adopts the tooltip before the game's script has its font: until then a look-up costs no allocation.
+  lua_State* L = GameLuaState();
+  if (!L) return;
+  {
+    lw::LuaStackGuard guard(L);
+    lua_getfield(L, LUA_GLOBALSINDEX, "tooltip_font");
+    if (!lua_istable(L, -1)) return;
+  }
+  m_bLookLoaded = true;
+  TScript* pScript = GameScript();
+  std::unique_ptr<TLuaTable> pFont(pScript->GetGlobalTable("tooltip_font"));
   if (pFont) {
     m_sFontName = pFont->GetString(1, "");
     m_iFontSize = lw::ClampToInt(pFont->GetNumber(2, 0));
@@ -69,18 +92,18 @@ MGTooltip::MGTooltip() {
                        ColourByte(pColour->GetNumber(3, 0)), ColourByte(pColour->GetNumber(4, 1)));
     }
   }
-  m_pWindow = new TooltipBubble();
-  m_pWindow->SetName(kBubble);
-  m_sShownBackground = pScript ? pScript->GetGlobalString(kHudBackground, "") : str();
-  if (!m_sShownBackground.empty()) m_pWindow->SetTexture(m_sShownBackground, 1.f);
-  if (m_pWindow->GetTexture()) m_pWindow->SetWindowSize(m_pWindow->GetTexture()->GetWidth(), m_pWindow->GetTexture()->GetHeight());
-  if (m_pWindow->GetWindowWidth() <= 0) m_pWindow->SetWindowSize(200, 40);
-  m_pText = TText::Create("", m_pWindow->GetWindowWidth(), m_pWindow->GetWindowHeight(), kTextFlags, m_sFontName,
-                          m_iFontSize, m_Color);
-  if (m_pText) {
-    m_pText->SetName(kBubbleText);
-    m_pWindow->AdoptChild(m_pText);
+  const str sTexture = pScript->GetGlobalString(kHudBackground, "");
+  if (!sTexture.empty() && m_pWindow->SetTexture(sTexture, 1.f)) {
+    m_sShownBackground = kHudBackground;
+    m_pWindow->SetWindowSize(m_pWindow->GetTexture()->GetWidth(), m_pWindow->GetTexture()->GetHeight());
   }
+  if (m_pWindow->GetWindowWidth() <= 0 || m_pWindow->GetWindowHeight() <= 0) m_pWindow->SetWindowSize(200, 40);
+  if (m_pText) {
+    m_pText->SetFont(m_sFontName, m_iFontSize);
+    m_pText->SetColor(m_Color);
+    m_pText->SetWindowSize(m_pWindow->GetWindowWidth(), m_pWindow->GetWindowHeight());
+  }
+  m_sShownKey.clear();
 }
 
 MGTooltip::~MGTooltip() {
@@ -154,6 +177,7 @@ bool MGTooltip::OnHover(TWindow* pWindow, const TPoint& point) {
     bRemapped = true;
   }
   if (pWindow == m_pWindow || pWindow == m_pText) return true;
+  LoadLook();
 
   lua_State* L = GameLuaState();
   const char* pKey = nullptr;

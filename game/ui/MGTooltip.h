@@ -41,9 +41,13 @@ class MGTooltip : public TWindowHoverHandler {
   // Shows sText (translated already) in host pHost at the host's point, with the style of the host's kind.
   void Show(TWindow* pHost, const TPoint& point, const char* sBackgroundGlobal, const TColor& color);
   void SetTextOnce(const str& sKey, const str& sText);
+  // Reads the font and the bubble's picture from the game's script, once it has them (the menu adopts the tooltip
+  // before a game's script is loaded).
+  void LoadLook();
 
   TImage* m_pWindow = nullptr;
   TText* m_pText = nullptr;
+  bool m_bLookLoaded = false;
   str m_sFontName;
   int m_iFontSize = 0;
   TColor m_Color;
