@@ -46,6 +46,11 @@ bool IsHost(const TWindow* pWindow) {
   return pWindow->IsKindOf(MGBottomHUD::ClassId()) || pWindow->IsKindOf(MGKnowledgeTomeWindow::ClassId());
 }
 
+const TWindow* HostOf(const TWindow* pWindow) {
+  while (pWindow && !IsHost(pWindow)) pWindow = pWindow->GetParent();
+  return pWindow;
+}
+
 // The bubble shows beside the pointer but is pushed back inside its host, often right under the pointer: it takes
 // no pointer event, neither does its text, so that a press goes to the button it covers and the hover stays on it.
 class TooltipBubble : public TImage {
@@ -183,11 +188,27 @@ bool MGTooltip::OnHover(TWindow* pWindow, const TPoint& point) {
   const char* pKey = nullptr;
   size_t uKey = 0;
   lw::LuaStackGuard guard(L);
-  if (L) {
-    m_sGlobalName.assign(pWindow->GetName());
+  // The window's tooltip key, left on the stack while it is read.
+  const auto HasKey = [&](const TWindow* p) {
+    m_sGlobalName.assign(p->GetName());
     m_sGlobalName += "_tooltip";
     lua_getfield(L, LUA_GLOBALSINDEX, m_sGlobalName.c_str());
-    if (lua_type(L, -1) == LUA_TSTRING) pKey = lua_tolstring(L, -1, &uKey);
+    pKey = lua_type(L, -1) == LUA_TSTRING ? lua_tolstring(L, -1, &uKey) : nullptr;
+    return pKey != nullptr && uKey > 0;
+  };
+  if (L && !HasKey(pWindow) && HostOf(pWindow)) {
+    // A window without a tooltip of its own inside one that has one (a tab's name written on the tab) shows its
+    // parent's. The host itself gives none to its children.
+    TPoint up = at;
+    for (TWindow* p = pWindow; !IsHost(p) && !IsHost(p->GetParent());) {
+      if (!bRemapped) up = p->ClientToParent(up);
+      p = p->GetParent();
+      if (HasKey(p)) {
+        pWindow = p;
+        at = up;
+        break;
+      }
+    }
   }
   if (pKey && uKey > 0 && std::strcmp(pKey, "Faery") != 0) {
     TWindow* pHost = pWindow;
