@@ -20,6 +20,7 @@ local kTexts = {
   welcome = { "Welcome to Fernhollow!", "Bienvenue à Fernhollow !" },
   pick = { "pick", "Clique sur Fernia" },
   free = { "Fernhollow is yours now.", "Fernhollow est à toi maintenant." },
+  recruit = { "joins the tribe.", "rejoint la tribu." },
 }
 
 local function Reads(sText, sKey)
@@ -144,23 +145,26 @@ local function Until(sWhat, iFrames, done)
   end
 end
 
--- Until every element given is completed: the view held on the point (x, y), and an element without a worker
--- given one again by the player's hand. tWork: element = { its source, its worker }.
-local function KeepAtWork(sWhat, iFrames, tWork, x, y)
+-- Until every element given is completed (or done() answers true): the view held on the point (x, y), and a
+-- worker gone from an element given back to it by the player's hand. tWork: element = { its source, its
+-- workers... }.
+local function KeepAtWork(sWhat, iFrames, tWork, x, y, done)
   local iLeft = iFrames
   local ok = PanelOk()
   local hand
   return function()
     local bAll = true
     for sElement in pairs(tWork) do bAll = bAll and IsQuestElementCompleted(sElement) end
+    if done then bAll = done() end
     if bAll then return true end
     iLeft = iLeft - 1
     -- A long wait says where it stands, for a failure to be read.
     if iLeft % 5000 == 0 then
       for sElement, t in pairs(tWork) do
         local v, src = Scenario.Villager(t[2]), Scenario.Source(t[1])
-        Scenario.Report(("%s: %s on %s doing %s at %d, %d; its source holds %s, worked by %s"):format(
-            sElement, t[2], v.job, tostring(v.doing), v.x, v.y, tostring(src.stock), table.concat(src.users, ", ")))
+        Scenario.Report(("%s: %s on %s doing %s at %d, %d; its source holds %s, worked by %s; the granary %s"):format(
+            sElement, t[2], v.job, tostring(v.doing), v.x, v.y, tostring(src.stock), table.concat(src.users, ", "),
+            tostring(Scenario.Text("food_value"))))
       end
     end
     assert(iLeft > 0, sWhat .. " did not come in " .. iFrames .. " frames")
@@ -174,20 +178,26 @@ local function KeepAtWork(sWhat, iFrames, tWork, x, y)
     ViewPoint(x, y)
     if iLeft % 300 ~= 0 then return false end
     for sElement, t in pairs(tWork) do
-      local v = Scenario.Villager(t[2])
-      if not IsQuestElementCompleted(sElement) and v.job ~= sElement and not v.carried then
-        ViewPoint(v.x, v.y)
-        hand = Scenario.Hand(t[2], function()
-          ViewPoint(Scenario.Object(t[1]))
-          local sx, sy = Scenario.ScreenPoint(t[1])
-          return sx, sy - 10
-        end)
-        return false
+      for i = 2, #t do
+        local v = Scenario.Villager(t[i])
+        if not IsQuestElementCompleted(sElement) and v.job ~= sElement and not v.carried then
+          ViewPoint(v.x, v.y)
+          hand = Scenario.Hand(t[i], function()
+            ViewPoint(Scenario.Object(t[1]))
+            local sx, sy = Scenario.ScreenPoint(t[1])
+            return sx, sy - 10
+          end)
+          return false
+        end
       end
     end
     return false
   end
 end
+
+local population
+-- The most food the granary showed while the honey came in.
+local iMostFood = 0
 
 local function NoError()
   assert(not Scenario.GameWindowError(), "an error stopped the game")
@@ -200,7 +210,7 @@ if Scenario.run == 1 then
   Scenario.Steps{
     function()
       Scenario.SetCalendar(kDay)
-      Scenario.Seed(4)
+      Scenario.Seed(tonumber(Scenario.args.seed) or 4)
       return true
     end,
     -- The first-start board: a tribe of the player's own name.
@@ -461,6 +471,46 @@ else
     -- The village plays on while the faery makes her offers: one taken, one turned down.
     Until("two offers of the faery", 30000, function() return answered.accepted >= 1 and answered.refused >= 1 end),
     NoError,
+    -- The first feast: three villagers bring honey from the hive while three pick berries, until the granary
+    -- holds a banquet's food and ten more; a gnome then tastes the honey at the table.
+    Carry("Pip", "LD_berry_bush"),
+    Carry("Nettle", "LD_berry_bush"),
+    Carry("Burdock", "LD_berry_bush"),
+    KeepAtWork("the honey", 12000, { QE05_honey = { "LD_beehive", "Willowen", "Fernia", "Trill" } }, 900, 1100,
+               function()
+                 iMostFood = math.max(iMostFood, GetFoodReserveValue())
+                 return IsQuestElementCompleted("QE05_honey")
+               end),
+    function()
+      -- The granary filled to the feast (the village eats from it while the player looks on).
+      assert(iMostFood >= GetBanquetNeededFood() + 10, "the granary held at most " .. iMostFood)
+      return NoError()
+    end,
+    KeepAtWork("the tasting", 6000, { QE05_taste = { "LD_honey_table", "Pebble" } }, 60, 1000),
+    Until("the first feast", 600, function() return IsQuestCompleted("Q05_first_feast") end),
+    NoError,
+    -- The banquet: a cook at the kitchen, a brewer at the cauldron and a musician on the stage; the granary pays
+    -- for it, and when the tune ends a newcomer joins the village, the banquet's text naming her.
+    function()
+      population = Counter("population_value")
+      return true
+    end,
+    -- The berries keep the granary up meanwhile: the banquet is paid from it.
+    Carry("Fernia", "LD_berry_bush"),
+    Carry("Willowen", "LD_berry_bush"),
+    KeepAtWork("the banquet's newcomer", 20000, { QE_banquet_cook = { "LD_kitchen", "Burdock" },
+                                                   QE_banquet_brew = { "LD_cauldron", "Pebble" },
+                                                   QE_banquet_play = { "LD_stage", "Lark" } }, 200, 950,
+               function() return Counter("population_value") == population + 1 end),
+    function()
+      local tVillagers = Scenario.Villagers()
+      local sNewcomer = tVillagers[#tVillagers]
+      local sText = Scenario.Text("banquet") or ""
+      assert(#tVillagers == population + 1, "the village counts " .. #tVillagers)
+      assert(Reads(sText, "recruit") and sText:find(sNewcomer, 1, true), "the banquet greets " .. sNewcomer
+             .. ": " .. sText)
+      return NoError()
+    end,
     -- Back to the menu, where the tribe's score is shown.
     Until("the HUD alone", 600, function() return Scenario.TopLayout() == kGame end),
     function()
