@@ -13,6 +13,7 @@
 #include "engine/core/HX2DObjectManager.h"
 #include "engine/tools/HX2DTimer.h"
 #include "game/ai/actions/MGGather.h"
+#include "game/core/MGScriptNumbers.h"
 #include "game/core/MGTuning.h"
 #include "game/quests/MGQuestElement.h"
 #include "game/ui/MGGameWindow.h"
@@ -37,6 +38,9 @@ struct FoodJob {
 struct Village {
   std::vector<FoodJob> vJobs{{"QE_gather_food", "LD_berry_bush"}, {"QE05_honey", "LD_beehive"}};
   int iVillagers = 0;
+  // The most villagers the village may grow to, and the share of them called to the berries when food runs short.
+  int iLargest = 0;
+  float fCalledShare = 0.f;
   // Food one villager at work eats per game minute, the worst of them.
   float fEatenPerVillager = 0.f;
   float fStart = 0.f;
@@ -69,6 +73,8 @@ class SampleVillageFoodTest : public NewGameTest {
     village.fStart = pStocks->GetFoodReserveValue();
     village.iCapacity = pGranary->GetStockMaxValue();
     village.iBanquet = pStocks->GetBanquetNeededFood();
+    village.iLargest = static_cast<int>(MGScriptNumbers::Get("G_max_population"));
+    village.fCalledShare = pTuning->m_fGatheringPercentage;
     const TVec2 vGranary = pGranary->GetPosition();
 
     std::vector<MGCharacter*> vVillagers;
@@ -120,16 +126,20 @@ TEST_F(SampleVillageFoodTest, AGathererFeedsSeveralVillagersAndTheFirstFeastFill
   ASSERT_GT(village.fEatenPerVillager, 0.f);
   const FoodJob& berries = village.vJobs[0];
   const FoodJob& honey = village.vJobs[1];
-  // The village's rule: when food runs short a share of the idle villagers (0.3) goes to the berries. That share
-  // must feed everyone: a gatherer brings what three villagers eat, and the bush grows back what they take.
-  const float fCalled = std::ceil(0.3f * static_cast<float>(village.iVillagers));
+  // The village's rule: when food runs short a share of the villagers goes to the berries. That share must feed
+  // everyone, the largest village too (the bush is its only food once the honey feast is over): a gatherer brings
+  // what three villagers eat, and the bush grows back what they take.
   const float fEaten = village.fEatenPerVillager * static_cast<float>(village.iVillagers);
   EXPECT_GE(berries.fPerGatherer, 3.f * village.fEatenPerVillager)
       << "a berry gatherer brings " << berries.fPerGatherer << " food a minute and eats "
       << village.fEatenPerVillager;
-  EXPECT_GE(std::min(fCalled * berries.fPerGatherer, berries.fRegrowth), fEaten)
-      << fCalled << " gatherers bring " << fCalled * berries.fPerGatherer << " a minute, the bush grows "
-      << berries.fRegrowth << ", the village eats " << fEaten;
+  for (int iVillagers : {village.iVillagers, village.iLargest}) {
+    const float fCalled = std::max(1.f, std::floor(village.fCalledShare * static_cast<float>(iVillagers)));
+    const float fAll = village.fEatenPerVillager * static_cast<float>(iVillagers);
+    EXPECT_GE(std::min(fCalled * berries.fPerGatherer, berries.fRegrowth), fAll)
+        << iVillagers << " villagers: " << fCalled << " gatherers bring " << fCalled * berries.fPerGatherer
+        << " a minute, the bush grows " << berries.fRegrowth << ", the village eats " << fAll;
+  }
   // The first feast: the granary must hold a banquet and ten more. With three villagers on the hive and three on
   // the berries it fills from empty within three game minutes, and it has room for it.
   const float fTarget = static_cast<float>(village.iBanquet + 10);
