@@ -288,8 +288,8 @@ ErrorCodeID MGCharacterBrain::EnterStandby() {
       pSource->GetDropPosition(vTarget, m_pOwner);
       // Without drop places the source's own point is taken, which may stand on its footprint, off the paths: the
       // villager waits on the walkable ground nearest to it.
-      const MGGraph* pGraph = MGGraph::GetInstance();
-      if (pGraph && !pGraph->IsPositionInThePath(vTarget)) vTarget = pGraph->GetClosestPositionInThePath(vTarget);
+      if (const MGGraph* pGraph = MGGraph::GetInstance(); pGraph && !pGraph->IsPositionInThePath(vTarget))
+        vTarget = pGraph->GetClosestPositionInThePath(vTarget);
     }
     sLocation = pSource->GetLabelKey();
   }

@@ -53,8 +53,24 @@ end
 -- the first, the next one is taken.
 local function Carry(villagers, sTarget, iUp, iRight)
   if type(villagers) ~= "table" then villagers = { villagers } end
-  local hand, iWho
+  local hand, iWho, aside, bAsideDone
   return function()
+    if aside then
+      if aside.Frame() then aside = nil end
+      return false
+    end
+    -- One without a job keeps standing in front of her: the player lifts that one and sets her down a little
+    -- nearer, then takes the villager he wanted (between two tries the pointer is up).
+    if hand and hand.tries == 4 and not bAsideDone then
+      bAsideDone = true
+      local sFront = Scenario.Pointer()
+      local front = sFront ~= hand.villager and Scenario.Villager(sFront)
+      if front and front.job == "" then
+        local x, y = Scenario.ScreenPoint(sFront)
+        aside = Scenario.Hand(sFront, function() return x - 40, y + 70 end)
+        return false
+      end
+    end
     if not hand or (hand.tries > 6 and iWho < #villagers) then
       iWho = hand and iWho + 1 or 1
       local sVillager = villagers[iWho]
@@ -145,6 +161,17 @@ local function Until(sWhat, iFrames, done)
   end
 end
 
+-- The screen point of a world point { x, y } with the view centred on it (a source whose name a creature shares:
+-- the screen is placed from the creature of that name, t.by).
+local function WorldPoint(t)
+  return function()
+    ViewPoint(t[1], t[2])
+    local wx, wy = Scenario.Object(t.by)
+    local sx, sy = Scenario.ScreenPoint(t.by)
+    return sx + t[1] - wx, sy + t[2] - wy
+  end
+end
+
 -- Until every element given is completed (or done() answers true): the view held on the point (x, y), and a
 -- worker gone from an element given back to it by the player's hand. tWork: element = { its source, its
 -- workers... }.
@@ -152,6 +179,13 @@ local function KeepAtWork(sWhat, iFrames, tWork, x, y, done)
   local iLeft = iFrames
   local ok = PanelOk()
   local hand
+  -- Every worker in a fixed order, looked at in turn from the one after the last taken in hand: one who keeps
+  -- leaving does not keep the hand from the others.
+  local tTurns, iTurn = {}, 0
+  for sElement, t in pairs(tWork) do
+    for i = 2, #t do tTurns[#tTurns + 1] = { sElement, t[1], t[i] } end
+  end
+  table.sort(tTurns, function(a, b) return a[1] .. a[3] < b[1] .. b[3] end)
   return function()
     local bAll = true
     for sElement in pairs(tWork) do bAll = bAll and IsQuestElementCompleted(sElement) end
@@ -161,9 +195,10 @@ local function KeepAtWork(sWhat, iFrames, tWork, x, y, done)
     -- A long wait says where it stands, for a failure to be read.
     if iLeft % 5000 == 0 then
       for sElement, t in pairs(tWork) do
-        local v, src = Scenario.Villager(t[2]), Scenario.Source(t[1])
+        local v, src = Scenario.Villager(t[2]), type(t[1]) == "string" and Scenario.Source(t[1])
         Scenario.Report(("%s: %s on %s doing %s at %d, %d; its source holds %s, worked by %s; the granary %s"):format(
-            sElement, t[2], v.job, tostring(v.doing), v.x, v.y, tostring(src.stock), table.concat(src.users, ", "),
+            sElement, t[2], v.job, tostring(v.doing), v.x, v.y, tostring(src and src.stock),
+            table.concat(src and src.users or {}, ", "),
             tostring(Scenario.Text("food_value"))))
       end
     end
@@ -177,18 +212,18 @@ local function KeepAtWork(sWhat, iFrames, tWork, x, y, done)
     if Scenario.TopLayout() ~= kGame then return false end
     ViewPoint(x, y)
     if iLeft % 300 ~= 0 then return false end
-    for sElement, t in pairs(tWork) do
-      for i = 2, #t do
-        local v = Scenario.Villager(t[i])
-        if not IsQuestElementCompleted(sElement) and v.job ~= sElement and not v.carried then
-          ViewPoint(v.x, v.y)
-          hand = Scenario.Hand(t[i], function()
-            ViewPoint(Scenario.Object(t[1]))
-            local sx, sy = Scenario.ScreenPoint(t[1])
-            return sx, sy - 10
-          end)
-          return false
-        end
+    for _ = 1, #tTurns do
+      iTurn = iTurn % #tTurns + 1
+      local sElement, sSource, sWorker = unpack(tTurns[iTurn])
+      local v = Scenario.Villager(sWorker)
+      if not IsQuestElementCompleted(sElement) and v.job ~= sElement and not v.carried then
+        ViewPoint(v.x, v.y)
+        hand = Scenario.Hand(sWorker, type(sSource) == "table" and WorldPoint(sSource) or function()
+          ViewPoint(Scenario.Object(sSource))
+          local sx, sy = Scenario.ScreenPoint(sSource)
+          return sx, sy - 10
+        end)
+        return false
       end
     end
     return false
@@ -196,6 +231,10 @@ local function KeepAtWork(sWhat, iFrames, tWork, x, y, done)
 end
 
 local population
+-- Where the pointer was pressed.
+local tPressed
+-- The village's food after the honey: four on the berries.
+local tBerries = { QE_gather_food = { "LD_berry_bush", "Pip", "Nettle", "Burdock", "Fernia" } }
 -- The most food the granary showed while the honey came in.
 local iMostFood = 0
 
@@ -294,14 +333,16 @@ if Scenario.run == 1 then
       return NoError()
     end,
     -- The green tidied: Pip sweeps the leaves, Nettle cleans the well.
-    Carry("Pip", "LD_leaf_piles"),
     Carry("Nettle", "LD_old_well"),
+    Carry("Pip", "LD_leaf_piles"),
     function()
       assert(Scenario.Villager("Pip").job == "QE02_sweep", "Pip sweeps: " .. Scenario.Villager("Pip").job)
       assert(Scenario.Villager("Nettle").job == "QE02_clean_well", "Nettle cleans: " .. Scenario.Villager("Nettle").job)
       return true
     end,
-    Until("the tidy green", 8000, function() return IsQuestCompleted("Q02_tidy_green") end),
+    KeepAtWork("the tidy green", 8000, { QE02_sweep = { "LD_leaf_piles", "Pip" },
+                                         QE02_clean_well = { "LD_old_well", "Nettle" } }, 100, 660),
+    Until("the tidy green's quest", 600, function() return IsQuestCompleted("Q02_tidy_green") end),
     -- The bridge wants two who know enough: the gnomes Burdock and Pebble.
     Carry("Burdock", "LD_bridge"),
     Carry("Pebble", "LD_bridge"),
@@ -311,7 +352,8 @@ if Scenario.run == 1 then
       assert(Scenario.Villager("Pebble").job == "QE03_fix_bridge", "Pebble mends: " .. Scenario.Villager("Pebble").job)
       return true
     end,
-    Until("the mended bridge", 8000, function() return IsQuestCompleted("Q03_mend_bridge") end),
+    KeepAtWork("the mended bridge", 8000, { QE03_fix_bridge = { "LD_bridge", "Burdock", "Pebble" } }, -700, 650),
+    Until("the bridge's quest", 600, function() return IsQuestCompleted("Q03_mend_bridge") end),
     function()
       assert(not Scenario.Picture("ST_bridge_broken").visible and Scenario.Picture("ST_bridge_fixed").visible,
              "the bridge shows mended")
@@ -495,10 +537,11 @@ else
       population = Counter("population_value")
       return true
     end,
-    -- The berries keep the granary up meanwhile: the banquet is paid from it.
-    Carry("Fernia", "LD_berry_bush"),
-    Carry("Willowen", "LD_berry_bush"),
-    KeepAtWork("the banquet's newcomer", 20000, { QE_banquet_cook = { "LD_kitchen", "Burdock" },
+    -- The granary pays for it: four on the berries fill it first (a banquet waiting for its food keeps the hungry
+    -- from the granary), and they stay there.
+    KeepAtWork("the banquet's food", 20000, tBerries, 650, 700,
+               function() return GetFoodReserveValue() >= GetBanquetNeededFood() + 10 end),
+    KeepAtWork("the banquet's newcomer", 20000, { QE_banquet_cook = { "LD_kitchen", "Trill" },
                                                    QE_banquet_brew = { "LD_cauldron", "Pebble" },
                                                    QE_banquet_play = { "LD_stage", "Lark" } }, 200, 950,
                function() return Counter("population_value") == population + 1 end),
@@ -511,6 +554,59 @@ else
              .. ": " .. sText)
       return NoError()
     end,
+    -- The firefly over the wood: a click on it opens its task, and a villager dropped on its glow-flowers walks
+    -- there and looks at them; the Whispering Wood's quest is done.
+    Until("the HUD alone", 600, function() return Scenario.TopLayout() == kGame end),
+    function()
+      ViewPoint(Scenario.Object("Luciole"))
+      return true
+    end,
+    Scenario.Wait(5),
+    function()
+      local x, y = Scenario.ScreenPoint("Luciole")
+      tPressed = { x, y - 16 }
+      Scenario.Mouse("move", x, y - 16)
+      Scenario.Mouse("move", x, y - 16)
+      Scenario.Mouse("down", x, y - 16)
+      return true
+    end,
+    Scenario.Wait(2),
+    function()
+      assert(Scenario.Pointer() == "Luciole", "the press took the firefly, not " .. tostring(Scenario.Pointer()))
+      Scenario.Mouse("up", tPressed[1], tPressed[2])
+      return true
+    end,
+    KeepAtWork("the glow-flowers", 8000, { QE06_firefly = { { -1200, 550, by = "Luciole" }, "Willowen" } }, -1200,
+               560),
+    Until("the wood's quest", 600, function() return IsQuestCompleted("Q06_whispering_wood") end),
+    NoError,
+    -- The moonlit glade: the tome's first music knowledge bought, two musicians wake the moon pool and a pixie
+    -- sows the moon garden; the hermit faery greets them. The four on the berries stay there: the village eats.
+    Until("the HUD alone", 600, function() return Scenario.TopLayout() == kGame end),
+    function()
+      assert(Counter("faery_value") >= 40, "40 faerie for the music: " .. tostring(Scenario.Text("faery_value")))
+      return Scenario.Click("tome")
+    end,
+    Scenario.Wait(10),
+    function() return Scenario.Click("som_metier") end,
+    Until("the tree page", 60, function() return Scenario.TopLayout() == "scripts/knowledge_tree.lua" end),
+    function()
+      assert(Scenario.IsShown("musique_off_1"), "the first music node is not reached yet")
+      return Scenario.Click("KN_music_1")
+    end,
+    Scenario.Wait(10),
+    function()
+      assert(not Scenario.IsShown("musique_off_1"), "the music node is bought")
+      return Scenario.Click("close")
+    end,
+    Until("the way back from the tome", 120, function() return Scenario.TopLayout() == kGame end),
+    KeepAtWork("the moonlit glade", 20000, { QE07_wake_pool = { "LD_moon_pool", "Lark", "Pebble" },
+                                             QE07_moon_garden = { "LD_moon_garden", "Trill" },
+                                             QE_gather_food = tBerries.QE_gather_food }, -1300, 1250,
+               function() return IsQuestElementCompleted("QE07_wake_pool")
+                                 and IsQuestElementCompleted("QE07_moon_garden") end),
+    Until("the glade's quest", 600, function() return IsQuestCompleted("Q07_moonlit_glade") end),
+    NoError,
     -- Back to the menu, where the tribe's score is shown.
     Until("the HUD alone", 600, function() return Scenario.TopLayout() == kGame end),
     function()
