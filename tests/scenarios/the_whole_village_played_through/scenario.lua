@@ -211,7 +211,7 @@ local function KeepAtWork(sWhat, iFrames, tWork, x, y, done)
     AnswerTheFaery()
     if Scenario.TopLayout() ~= kGame then return false end
     ViewPoint(x, y)
-    if iLeft % 300 ~= 0 then return false end
+    if iLeft % 100 ~= 0 then return false end
     for _ = 1, #tTurns do
       iTurn = iTurn % #tTurns + 1
       local sElement, sSource, sWorker = unpack(tTurns[iTurn])
@@ -237,6 +237,16 @@ local tPressed
 local tBerries = { QE_gather_food = { "LD_berry_bush", "Pip", "Nettle", "Burdock", "Fernia" } }
 -- The most food the granary showed while the honey came in.
 local iMostFood = 0
+
+-- The ending story's page turned by a click, its caption kept.
+local tCaptions = {}
+local function TurnPage()
+  if Scenario.TopLayout() ~= "scripts/cinematic.lua" then return false end
+  table.insert(tCaptions, Scenario.Text("caption"))
+  Scenario.Mouse("down", 500, 300)
+  Scenario.Mouse("up", 500, 300)
+  return true
+end
 
 local function NoError()
   assert(not Scenario.GameWindowError(), "an error stopped the game")
@@ -607,14 +617,39 @@ else
                                  and IsQuestElementCompleted("QE07_moon_garden") end),
     Until("the glade's quest", 600, function() return IsQuestCompleted("Q07_moonlit_glade") end),
     NoError,
-    -- Back to the menu, where the tribe's score is shown.
-    Until("the HUD alone", 600, function() return Scenario.TopLayout() == kGame end),
+    -- The moon festival: the granary holds what it asks, two gnome and pixie hands hang the lanterns, then four
+    -- dance in the festival ring; the festival ends the story.
+    KeepAtWork("the festival's food", 20000, tBerries, 650, 700, function() return GetFoodReserveValue() >= 60 end),
+    KeepAtWork("the lanterns", 12000, { QE08_lanterns = { "LD_lantern_posts", "Pebble", "Lark" },
+                                        QE_gather_food = tBerries.QE_gather_food }, -1350, 1030,
+               function() return IsQuestElementCompleted("QE08_lanterns") end),
+    KeepAtWork("the festival's dance", 12000, { QE08_dance = { "LD_festival_ring", "Willowen", "Trill", "Lark", "Pebble" },
+                                                QE_gather_food = tBerries.QE_gather_food }, -1500, 1330,
+               function() return IsQuestCompleted("Q08_moon_festival") end),
+    -- The festival told, a little later the ending story over the waiting village, page by page; its last page
+    -- finishes the game and shows the tribe's score.
+    Until("the ending story", 3000, function() return Scenario.TopLayout() == "scripts/cinematic.lua" end),
     function()
-      Scenario.Key("escape")
+      assert(Scenario.GameState() == "PAUSED", "the village waits while the story is told")
+      assert(not IsGameFinished(), "the game is finished by the last page, not before")
       return true
     end,
-    Top("scripts/quitgame.lua"),
-    function() return Scenario.Click("menu") end,
+    TurnPage,
+    Scenario.Wait(10),
+    TurnPage,
+    Scenario.Wait(10),
+    TurnPage,
+    Top("scripts/score.lua"),
+    function()
+      assert(#tCaptions == 3 and tCaptions[1] ~= tCaptions[2] and tCaptions[2] ~= tCaptions[3],
+             "three pages of the ending")
+      assert(IsGameFinished() and IsGameFinishedCinematic(), "the last page finishes the game")
+      assert((Scenario.Text("tribe_name") or ""):find(kTribe, 1, true),
+             "the score is the tribe's: " .. tostring(Scenario.Text("tribe_name")))
+      assert((Scenario.Text("scorefinal") or "") ~= "", "the score window shows a score")
+      return Scenario.Click("close")
+    end,
+    -- Back on the menu the finished game's score is there again.
     Top(kMenu),
     function() return Scenario.Click("highscores") end,
     Top("scripts/score.lua"),
