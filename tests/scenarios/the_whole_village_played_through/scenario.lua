@@ -235,6 +235,8 @@ local population
 local tPressed
 -- The village's food after the honey: four on the berries.
 local tBerries = { QE_gather_food = { "LD_berry_bush", "Pip", "Nettle", "Burdock", "Fernia" } }
+-- And once the banquet is over, one more at the nature training, whose harvest the mill keeps for the village.
+local tFood = { QE_gather_food = tBerries.QE_gather_food, QE_train_nature = { "LD_nature_training", "Willowen" } }
 -- The most food the granary showed while the honey came in.
 local iMostFood = 0
 
@@ -612,16 +614,18 @@ else
     Until("the way back from the tome", 120, function() return Scenario.TopLayout() == kGame end),
     KeepAtWork("the moonlit glade", 20000, { QE07_wake_pool = { "LD_moon_pool", "Lark", "Pebble" },
                                              QE07_moon_garden = { "LD_moon_garden", "Trill" },
-                                             QE_gather_food = tBerries.QE_gather_food }, -1300, 1250,
+                                             QE_gather_food = tBerries.QE_gather_food,
+                                             QE_train_nature = tFood.QE_train_nature }, -1300, 1250,
                function() return IsQuestElementCompleted("QE07_wake_pool")
                                  and IsQuestElementCompleted("QE07_moon_garden") end),
     Until("the glade's quest", 600, function() return IsQuestCompleted("Q07_moonlit_glade") end),
     NoError,
     -- The moon festival: the granary holds what it asks, two gnome and pixie hands hang the lanterns, then four
     -- dance in the festival ring; the festival ends the story.
-    KeepAtWork("the festival's food", 20000, tBerries, 650, 700, function() return GetFoodReserveValue() >= 60 end),
+    KeepAtWork("the festival's food", 20000, tFood, 650, 700, function() return GetFoodReserveValue() >= 60 end),
     KeepAtWork("the lanterns", 12000, { QE08_lanterns = { "LD_lantern_posts", "Pebble", "Lark" },
-                                        QE_gather_food = tBerries.QE_gather_food }, -1350, 1030,
+                                        QE_gather_food = tBerries.QE_gather_food,
+                                        QE_train_nature = tFood.QE_train_nature }, -1350, 1030,
                function() return IsQuestElementCompleted("QE08_lanterns") end),
     KeepAtWork("the festival's dance", 12000, { QE08_dance = { "LD_festival_ring", "Willowen", "Trill", "Lark", "Pebble" },
                                                 QE_gather_food = tBerries.QE_gather_food }, -1500, 1330,
