@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "game/app/MGMain.h"
+#include "game/core/MGSettings.h"
 #include "game/play/MGGame.h"
 #include "game/ui/MGGameWindow.h"
 #include "sdk/backend/sdl/SdlBackend.h"
@@ -22,12 +23,15 @@ const char* const kNewGameInWindowVariable = "BW_BENCH_NEW_GAME_IN_WINDOW";
 
 int RunNewGameInWindow() {
   using Clock = std::chrono::steady_clock;
-  // A fresh player: no save, so "New game" is the main menu's first button.
+  // A player with a tribe and no save yet: the main menu offers "New game" (the very first start would ask for a
+  // tribe instead).
   std::string sUser = (std::filesystem::temp_directory_path() / "bw-bench-window-XXXXXX").string();
   if (!mkdtemp(&sUser[0])) return 2;
   lw::SetUserRoot(sUser);
   lw::SetDataRoots(lw::SplitPathList(BW_DATA_ROOTS));
   setenv("SDL_AUDIODRIVER", "dummy", 0);
+  MGSettings::CreateInstance()->CreateNewTribe("Bench");
+  MGSettings::DestroyInstance();
   MGSetPlatformConfig();
   auto pBackend = std::make_unique<lw::SdlBackend>();
   str sError;
@@ -35,7 +39,6 @@ int RunNewGameInWindow() {
     std::printf("error %s\n", sError.c_str());
     return 1;
   }
-  const TPoint kNewGame(362 + 150, 250 + 28);
   const int kClickFrame = 5;
   // Enough for a loading many times slower than today's.
   const int kMaxFrames = 3000;
@@ -48,9 +51,13 @@ int RunNewGameInWindow() {
   platform.AddFrameCallback([&](uint32_t) {
     const Clock::time_point now = Clock::now();
     if (platform.GetFrameCount() == kClickFrame) {
+      // The button is found where the menu's layout puts it today.
+      TWindow* pNewGame = windowManager.GetRootWindow()->GetChildWindow("startover", -1);
+      if (!pNewGame) return;
+      const TRect rect = pNewGame->GetScreenRect();
       for (int iType : {TEvent::kMouseDown, TEvent::kMouseUp}) {
         TEvent ev(iType);
-        ev.point = kNewGame;
+        ev.point = TPoint((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
         platform.PostEvent(ev);
       }
       click = last = now;
