@@ -25,6 +25,11 @@ str TTexture::ResolvePath(const str& path) {
 }
 
 std::shared_ptr<TTexture> TTexture::Get(const str& path, int iFlags) {
+  // A picture held somewhere under the very name asked for needs no look at the disk: effects and animations ask
+  // for theirs at every start.
+  if (!path.empty()) {
+    if (auto existing = Cache().Find(path)) return existing;
+  }
   str file = ResolvePath(path);
   if (file.empty()) {
     lw::LogAssetProblem("Picture not found: \"" + path + "\"");
