@@ -28,7 +28,8 @@ namespace {
 const int kVillagers = 254;
 
 // The village of the bench, played for a few seconds so that the jobs have started. False (the bench skipped) when
-// it could not be set up.
+// it could not be set up. A new game opens on the faery's lessons, during which nothing is saved: the village has
+// left them, as a player's village has by its first save.
 bool SetUpVillage(benchmark::State& state) {
   const str sWhy = bench::LoadSampleLevel();
   if (!sWhy.empty()) return bench::SkipLevel(state, sWhy);
@@ -36,12 +37,16 @@ bool SetUpVillage(benchmark::State& state) {
   if (!bench::AddVillagersOnTheGreen(kVillagers)) return bench::SkipLevel(state, "a villager could not be made");
   if (!bench::GiveJobs(kVillagers)) return bench::SkipLevel(state, "the jobs could not be given");
   MGGame* pGame = MGGame::GetInstance();
+  pGame->SetInLinearTutorial(false);
   for (int i = 0; i < 3000 / 33; ++i) {
     bench::Program().Backend()->Advance(33);
     if (pGame->Update() != 0) return bench::SkipLevel(state, "a frame failed");
   }
   return true;
 }
+
+// The bytes of a file the save wrote; false when there are none (a save that wrote nothing measures nothing).
+bool ReadWritten(const str& sPath, str& sBytes) { return TFile::ReadAll(sPath, sBytes) && !sBytes.empty(); }
 
 void BM_Save(benchmark::State& state) {
   if (!SetUpVillage(state)) return;
@@ -57,7 +62,7 @@ void BM_Save(benchmark::State& state) {
     ++uSaves;
   }
   str sSave;
-  TFile::ReadAll(MGSettings::GetInstance()->GetSaveFileName(), sSave);
+  if (!ReadWritten(MGSettings::GetInstance()->GetSaveFileName(), sSave)) state.SkipWithError("the save wrote nothing");
   state.counters["villagers"] = static_cast<double>(HX2DObjectManager::GetObjectCount(Class::MG_CHARACTER));
   state.counters["bytes"] = static_cast<double>(sSave.size());
   state.counters["allocs_per_save"] = uSaves ? static_cast<double>(uAllocations) / static_cast<double>(uSaves) : 0.0;
@@ -73,7 +78,10 @@ void BM_SaveBytesThroughTFile(benchmark::State& state) {
     return;
   }
   str sSave;
-  TFile::ReadAll(MGSettings::GetInstance()->GetSaveFileName(), sSave);
+  if (!ReadWritten(MGSettings::GetInstance()->GetSaveFileName(), sSave)) {
+    bench::SkipLevel(state, "the save wrote nothing");
+    return;
+  }
   for (auto _ : state) {
     TFile file;
     if (!file.Open("user:bench-copy.mgsav", TFile::kWriteText) ||
@@ -97,8 +105,11 @@ void BM_SaveAndScoringBytesThroughTFile(benchmark::State& state) {
     return;
   }
   str sSave, sScoring;
-  TFile::ReadAll(MGSettings::GetInstance()->GetSaveFileName(), sSave);
-  TFile::ReadAll(MGSettings::GetInstance()->GetScoringFileName(), sScoring);
+  if (!ReadWritten(MGSettings::GetInstance()->GetSaveFileName(), sSave) ||
+      !ReadWritten(MGSettings::GetInstance()->GetScoringFileName(), sScoring)) {
+    bench::SkipLevel(state, "the save wrote nothing");
+    return;
+  }
   for (auto _ : state) {
     for (const auto& copy : {std::make_pair("user:bench-copy.mgsav", &sSave),
                              std::make_pair("user:bench-score.mgsav", &sScoring)}) {

@@ -55,12 +55,19 @@ uint16_t ReadWrap16(const TLuaTable* pTable, const char* sKey, uint16_t def) {
 str ReadStr(const TLuaTable* pTable, const char* sKey, const str& def) { return pTable->GetString(sKey, def); }
 
 void AppendKey(str& out, const char* sKey, HX2DFieldFlags eFlags) {
-  out.append(sKey);
-  if (eFlags & HX2DFieldFlags::NO_BLANKS) {
-    out.push_back('=');
-  } else {
-    out.append(" = ", 3);
+  const bool bBlanks = !(eFlags & HX2DFieldFlags::NO_BLANKS);
+  const char* sEquals = bBlanks ? " = " : "=";
+  const size_t uEquals = bBlanks ? 3 : 1;
+  const size_t uKey = std::strlen(sKey);
+  // The key and its equals sign go in with one append: a save appends thousands of them.
+  char acKey[64];
+  if (uKey + uEquals > sizeof(acKey)) {
+    out.append(sKey, uKey).append(sEquals, uEquals);
+    return;
   }
+  std::memcpy(acKey, sKey, uKey);
+  std::memcpy(acKey + uKey, sEquals, uEquals);
+  out.append(acKey, uKey + uEquals);
 }
 
 void ReportUnknownKey(const char* sKey) {

@@ -315,6 +315,10 @@ namespace hx2d_field_detail {
 // was never stated is a mistake in the class.
 template <class S, size_t N>
 const HX2DField<S>* Find(const HX2DField<S> (&fields)[N], const char* sKey) {
+  // The key lists are literals like the table's own keys, which the build stores once: the same address is the
+  // same key, found without comparing text. A copy stored apart is found by its text.
+  for (const HX2DField<S>& field : fields)
+    if (field.GetKey() == sKey) return &field;
   for (const HX2DField<S>& field : fields)
     if (std::strcmp(field.GetKey(), sKey) == 0) return &field;
   ReportUnknownKey(sKey);

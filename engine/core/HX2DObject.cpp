@@ -54,25 +54,73 @@ str& HX2DSaveLineBuffer() {
 
 namespace {
 
+// The six decimals of a value below 2^63: its exact binary value scaled by a million and rounded to the nearest
+// whole (a tie to the even one), which is what "%f" and std::to_chars write, from whole-number arithmetic alone.
+// False for a larger value, which the general conversion writes. A save writes tens of thousands of numbers, and
+// the general conversion cost more than all the rest of the save together.
+bool FormatSmallFixed(char*& p, double value) {
+  uint64_t uBits;
+  std::memcpy(&uBits, &value, sizeof(uBits));
+  const int iBiased = static_cast<int>((uBits >> 52) & 0x7ff);
+  uint64_t uMantissa = uBits & ((uint64_t{1} << 52) - 1);
+  // value = +-uMantissa * 2^iExponent, uMantissa below 2^53.
+  int iExponent = -1074;
+  if (iBiased != 0) {
+    uMantissa |= uint64_t{1} << 52;
+    iExponent = iBiased - 1075;
+  }
+  if (iExponent > 10) return false;
+  uint64_t uWhole = 0;
+  uint64_t uMillionths = 0;
+  if (iExponent >= 0) {
+    uWhole = uMantissa << iExponent;
+  } else if (iExponent > -75) {  // below that the value is under a two-millionth: 0.000000
+    const int iShift = -iExponent;
+    uWhole = iShift < 64 ? uMantissa >> iShift : 0;
+    const uint64_t uFractionBits = iShift < 64 ? uMantissa & ((uint64_t{1} << iShift) - 1) : uMantissa;
+    typedef unsigned __int128 Wide;  // the fraction times a million: below 2^73
+    const Wide scaled = static_cast<Wide>(uFractionBits) * 1000000u;
+    uMillionths = static_cast<uint64_t>(scaled >> iShift);
+    const Wide rest = scaled & ((Wide{1} << iShift) - 1);
+    const Wide half = Wide{1} << (iShift - 1);
+    if (rest > half || (rest == half && (uMillionths & 1) != 0)) ++uMillionths;
+    if (uMillionths == 1000000) {
+      ++uWhole;
+      uMillionths = 0;
+    }
+  }
+  if (uBits >> 63) *p++ = '-';
+  p = std::to_chars(p, p + 20, uWhole).ptr;
+  *p++ = '.';
+  for (int i = 5; i >= 0; --i) {
+    p[i] = static_cast<char>('0' + uMillionths % 10);
+    uMillionths /= 10;
+  }
+  p += 6;
+  return true;
+}
+
 // A number as "%f" writes it (six decimals), without going through printf: a save writes thousands of them. The
 // text is the same in every locale. "-nan" or "inf" in a save would make the whole file fail to run: a NaN is
 // written 0 and an infinity as the largest value of its type.
 void AppendFixed(str& out, double value) {
   char acText[400];  // the widest double in fixed notation, with its six decimals
-  const std::to_chars_result result =
-      std::to_chars(acText, acText + sizeof(acText), value, std::chars_format::fixed, 6);
-  out.append(acText, result.ptr);
+  char* pEnd = acText;
+  if (!FormatSmallFixed(pEnd, value)) {
+    pEnd = std::to_chars(acText, acText + sizeof(acText), value, std::chars_format::fixed, 6).ptr;
+  }
+  out.append(acText, static_cast<size_t>(pEnd - acText));
 }
 
 void AppendWhole(str& out, int64_t value) {
   char acText[24];
   const std::to_chars_result result = std::to_chars(acText, acText + sizeof(acText), value);
-  out.append(acText, result.ptr);
+  out.append(acText, static_cast<size_t>(result.ptr - acText));
 }
 
 template <class T>
 void AppendKeyLine(str& out, const char* key, const T& value) {
-  out.append(key).append(" = ", 3);
+  hx2d_field_detail::AppendKey(out, key, HX2DFieldFlags::NONE);
   HX2DAppendSaveValue(out, value);
   out.append(",\n", 2);
 }

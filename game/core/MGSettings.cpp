@@ -21,7 +21,6 @@ namespace {
 
 const int kGlobal = -1;
 const int kHiscoreNameProperty = 1;
-const int kMaxBackups = 9;
 
 } // namespace
 
@@ -166,6 +165,10 @@ bool MGSettings::IsProfileScoringFileName(const str& sFileName) {
   return IsNumberedFileName(sFileName, "user:score000");
 }
 
+str MGSettings::CopyFileName(const str& sFileName, int iNumber) {
+  return lw::Format("%s%02d", sFileName.c_str(), iNumber);
+}
+
 bool MGSettings::IsCurrentSaveFileExist() { return TFile::Exists(GetSaveFileName()); }
 
 ErrorCodeID MGSettings::DeleteTribeFile(const str& sFile) {
@@ -181,12 +184,14 @@ void MGSettings::DeleteTribe(int iIndex) {
   if (iIndex < 0 || iIndex >= GetNumTribes()) return;
   const str sSaveFile = GetSaveFileNameOf(iIndex);
   if (HX2D_REPORT(DeleteTribeFile( sSaveFile )) != 0) return;
-  for (int k = 1; k <= kMaxBackups; ++k) {
-    const str sBackupFile = lw::Format("%s%d", (sSaveFile + "0").c_str(), k);
-    if (HX2D_REPORT(DeleteTribeFile( sBackupFile )) != 0) return;
+  for (int k = 0; k <= kBackups; ++k) {
+    const str sCopyFile = CopyFileName(sSaveFile, k);
+    if (HX2D_REPORT(DeleteTribeFile( sCopyFile )) != 0) return;
   }
   const str sScoringFile = GetScoringFileNameOf(iIndex);
   if (HX2D_REPORT(DeleteTribeFile( sScoringFile )) != 0) return;
+  const str sScoringCopy = CopyFileName(sScoringFile, 0);
+  if (HX2D_REPORT(DeleteTribeFile( sScoringCopy )) != 0) return;
   m_pPrefs->DeleteUser(iIndex);
   int iCurrent = iIndex - 1;
   if (iCurrent < 0) iCurrent = GetNumTribes() - 1;

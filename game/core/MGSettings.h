@@ -61,6 +61,11 @@ class MGSettings : public HX2DSingleton<MGSettings> {
   // from the preferences file, which anyone can edit, and the game runs these files as scripts and writes over them.
   static bool IsProfileSaveFileName(const str& sFileName);
   static bool IsProfileScoringFileName(const str& sFileName);
+  // The copies of a profile's file are named after it, with two digits: "01" (the newest backup of a save) to
+  // "09", and "00" for the file a save replaces, kept while the new one takes its place (and left behind by a save
+  // cut short there). Deleting a profile deletes all of them.
+  static constexpr int kBackups = 9;
+  static str CopyFileName(const str& sFileName, int iNumber);
 
   // Tutorial switch of the current profile.
   bool GetTutoOn();

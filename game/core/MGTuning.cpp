@@ -137,9 +137,11 @@ const size_t kFieldCount = sizeof(kFields) / sizeof(kFields[0]);
 // The positions of two keys in the table, first <= last; false when either is not in it.
 bool FindRange(const char* sFirstKey, const char* sLastKey, size_t& uFirst, size_t& uLast) {
   uFirst = uLast = kFieldCount;
-  for (size_t u = 0; u < kFieldCount; ++u) {
-    if (std::strcmp(kFields[u].field.GetKey(), sFirstKey) == 0) uFirst = u;
-    if (std::strcmp(kFields[u].field.GetKey(), sLastKey) == 0) uLast = u;
+  // Each key is stated once: the walk ends when both are found.
+  for (size_t u = 0; u < kFieldCount && (uFirst == kFieldCount || uLast == kFieldCount); ++u) {
+    const char* sKey = kFields[u].field.GetKey();
+    if (uFirst == kFieldCount && std::strcmp(sKey, sFirstKey) == 0) uFirst = u;
+    if (uLast == kFieldCount && std::strcmp(sKey, sLastKey) == 0) uLast = u;
   }
   return uFirst < kFieldCount && uLast < kFieldCount && uFirst <= uLast;
 }

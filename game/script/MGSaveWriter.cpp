@@ -98,9 +98,9 @@ void AppendTableKey(str& out, const str& s) {
 // names change, each at once and each over a whole file, so a kill at any point leaves every name on a whole save;
 // the folder is synced by the caller, once.
 ErrorCodeID TurnBackups(const str& sSaveFileName) {
-  for (int n = 9; n >= 2; --n) {
-    const str sExistingFileName = lw::Format("%s0%d", sSaveFileName.c_str(), n - 1);
-    const str sBackUpFileName = lw::Format("%s0%d", sSaveFileName.c_str(), n);
+  for (int n = MGSettings::kBackups; n >= 2; --n) {
+    const str sExistingFileName = MGSettings::CopyFileName(sSaveFileName, n - 1);
+    const str sBackUpFileName = MGSettings::CopyFileName(sSaveFileName, n);
     if (!TFile::Exists(sExistingFileName)) continue;
     HX2D_CHECK(TFile::RenameFile( sExistingFileName, sBackUpFileName ), ERROR_FILE_WRITE);
     // Two numbers that already name the same file (rotations with no save between them) are left as they are by
@@ -123,13 +123,13 @@ ErrorCodeID KeepUnder(const str& sFileName, const str& sName) {
 ErrorCodeID RotateBackups(const str& sSaveFileName) {
   HX2D_CALL(TurnBackups( sSaveFileName ));
   if (!TFile::Exists(sSaveFileName)) return 0;
-  return KeepUnder(sSaveFileName, sSaveFileName + "01");
+  return KeepUnder(sSaveFileName, MGSettings::CopyFileName(sSaveFileName, 1));
 }
 
 // The file a save replaces, kept under a second name while the new files take their places ("00" after the
 // name): dropped again unless the commit gives it a use.
 struct KeptFile {
-  explicit KeptFile(const str& sFileName) : m_sName(sFileName + "00") {}
+  explicit KeptFile(const str& sFileName) : m_sName(MGSettings::CopyFileName(sFileName, 0)) {}
   ~KeptFile() {
     if (m_bHeld) TFile::DeleteFile(m_sName);
   }
@@ -246,7 +246,7 @@ ErrorCodeID SaveRun::Commit(bool bRotateBackups) {
   // which the next turn replaces. A turn the disk refuses leaves the backups so, and is told.
   if (!bRotateBackups) return 0;
   if (TurnBackups(sSavePath) != 0 ||
-      (oldSave.m_bHeld && !TFile::RenameFile(oldSave.m_sName, sSavePath + "01"))) {
+      (oldSave.m_bHeld && !TFile::RenameFile(oldSave.m_sName, MGSettings::CopyFileName(sSavePath, 1)))) {
     HX2D_WARNING("the save is written, but its backups could not turn");
     return 0;
   }

@@ -2,25 +2,35 @@
 
 namespace lw {
 
+namespace {
+
+// Bytes that go into the literal as they are.
+bool IsPlain(unsigned char b) { return b >= 32 && b != 127 && b != '\\' && b != '"'; }
+
+} // namespace
+
 void AppendLuaQuoted(str& out, const str& s) {
   out.reserve(out.size() + s.size() + 2);
   out += '"';
-  for (char c : s) {
-    unsigned char b = static_cast<unsigned char>(c);
+  const char* p = s.data();
+  const char* const pEnd = p + s.size();
+  while (p < pEnd) {
+    // A run of plain bytes goes in at once: most texts are one run.
+    const char* pRun = p;
+    while (p < pEnd && IsPlain(static_cast<unsigned char>(*p))) ++p;
+    if (p > pRun) out.append(pRun, static_cast<size_t>(p - pRun));
+    if (p == pEnd) break;
+    const unsigned char b = static_cast<unsigned char>(*p++);
     switch (b) {
-      case '\\': out += "\\\\"; break;
-      case '"': out += "\\\""; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      default:
-        if (b < 32 || b == 127) {
-          out += '\\';
-          out += static_cast<char>('0' + b / 100);
-          out += static_cast<char>('0' + (b / 10) % 10);
-          out += static_cast<char>('0' + b % 10);
-        } else {
-          out += c;
-        }
+      case '\\': out.append("\\\\", 2); break;
+      case '"': out.append("\\\"", 2); break;
+      case '\n': out.append("\\n", 2); break;
+      case '\r': out.append("\\r", 2); break;
+      default: {
+        const char acEscape[4] = {'\\', static_cast<char>('0' + b / 100), static_cast<char>('0' + (b / 10) % 10),
+                                  static_cast<char>('0' + b % 10)};
+        out.append(acEscape, 4);
+      }
     }
   }
   out += '"';

@@ -232,7 +232,10 @@ bool TFile::Open(const str& path, int mode) {
   if (!pFile) return false;
   // A save is hundreds of kilobytes written a line at a time: a larger buffer than stdio's own takes a few system
   // calls for it instead of one every four kilobytes.
-  if (mode == kWrite || mode == kWriteText) std::setvbuf(pFile, nullptr, _IOFBF, kWriteBufferBytes);
+  if (mode == kWrite || mode == kWriteText) {
+    if (!m_pWriteBuffer) m_pWriteBuffer.reset(new char[kWriteBufferBytes]);
+    std::setvbuf(pFile, m_pWriteBuffer.get(), _IOFBF, kWriteBufferBytes);
+  }
 
   m_pFile = pFile;
   m_iMode = mode;

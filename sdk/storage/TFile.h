@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 #include "sdk/core/Types.h"
@@ -121,6 +122,9 @@ private:
   bool m_bReplaced;
   str m_sNative;
   str m_sTemp;
+  // The stream's buffer while writing: stdio sizes a buffer it allocates itself by the disk's block, whatever
+  // size it is asked for. Kept from one write to the next; it outlives the stream it serves.
+  std::unique_ptr<char[]> m_pWriteBuffer;
 };
 
 #endif // SDK_STORAGE_TFILE_H

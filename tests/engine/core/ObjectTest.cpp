@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cfloat>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <limits>
 #include <memory>
+#include <random>
 
 #include "engine/core/HX2DError.h"
 #include "engine/core/HX2DFile.h"
@@ -184,6 +190,68 @@ TEST(SaveTextTest, LinesAndBooleans) {
   EXPECT_EQ(HX2DSaveLine("anim", static_cast<int64_t>(1) << 40), "anim = 1099511627776,\n");
   EXPECT_EQ(HX2DSaveLine("visible", true), "visible = true,\n");
   EXPECT_EQ(HX2DSaveLine("file", str("sounds/music1.ogg")), "file = \"sounds/music1.ogg\",\n");
+}
+
+namespace {
+
+// What the C library's "%f" writes: the save format's numbers are defined by it.
+str PrintfFixed(double value) {
+  char acText[400];
+  std::snprintf(acText, sizeof(acText), "%f", value);
+  return acText;
+}
+
+} // namespace
+
+// Every number is written as "%f" writes it, rounding included: the values where the six decimals are hardest to
+// get right (exact halves of the last decimal, values just either side of one, carries into the whole part, the
+// smallest and largest magnitudes, negative zero), then a sweep of floats and doubles drawn over every exponent.
+TEST(SaveTextTest, NumbersAreWrittenAsPrintfFixedWritesThem) {
+  const double kCases[] = {
+      0.0, -0.0, 1.0, -1.0, 0.5, 1.5, 0.1, 0.2, 0.3, 2.675, 1e-7, 4e-7, 5e-7, 6e-7, 4.9999999e-7, 5.0000001e-7,
+      0.0000015, 0.0000025, 0.9999995, 0.99999949999, 0.99999950001, 9.9999995, 999999.9999995,
+      1.0 / 128, 3.0 / 128, 5.0 / 128, 1.0 / 64, 0.0078125, 0.0234375, -0.0078125, 1.0 / 1024, 1.0 / 2048,
+      123456.789, -98765.4321, 4294967296.5, 9007199254740991.0, 9007199254740993.0, 4503599627370495.5,
+      9223372036854775807.0, 9223372036854775808.0, 18446744073709551616.0, 1e300, -1e300,
+      std::numeric_limits<double>::denorm_min(), -std::numeric_limits<double>::denorm_min(), DBL_MIN, DBL_MAX,
+      -DBL_MAX, static_cast<double>(FLT_MAX), static_cast<double>(-FLT_MAX), static_cast<double>(FLT_MIN),
+      static_cast<double>(std::numeric_limits<float>::denorm_min()),
+  };
+  for (double d : kCases) {
+    EXPECT_EQ(HX2DSaveValue(d), PrintfFixed(d)) << "double " << d;
+    const float f = static_cast<float>(d);  // beyond the float range an infinity, which has a rule of its own
+    if (std::isfinite(f)) {
+      EXPECT_EQ(HX2DSaveValue(f), PrintfFixed(static_cast<double>(f))) << "float " << f;
+    }
+  }
+  // The halves of a last decimal that a binary number holds exactly, the odd multiples of 1/128 (0.0078125...),
+  // each beside its neighbours a few millionths away.
+  for (int i = -300; i <= 300; ++i) {
+    const double d = i / 128.0 + 0.5 / 1000000 * (i % 3);
+    EXPECT_EQ(HX2DSaveValue(d), PrintfFixed(d)) << d;
+    EXPECT_EQ(HX2DSaveValue(static_cast<float>(d)), PrintfFixed(static_cast<double>(static_cast<float>(d)))) << d;
+  }
+  std::mt19937_64 random(20261216);
+  int iFloatMismatches = 0;
+  int iDoubleMismatches = 0;
+  for (int i = 0; i < 200000; ++i) {
+    const uint64_t uBits = random();
+    float f;
+    const uint32_t uFloatBits = static_cast<uint32_t>(uBits);
+    std::memcpy(&f, &uFloatBits, sizeof(f));
+    if (std::isfinite(f) && HX2DSaveValue(f) != PrintfFixed(static_cast<double>(f)) && ++iFloatMismatches < 5) {
+      ADD_FAILURE() << "float bits " << uFloatBits << ": " << HX2DSaveValue(f) << " against "
+                    << PrintfFixed(static_cast<double>(f));
+    }
+    // Doubles over the magnitudes a save meets and past them, both signs.
+    const double d = std::ldexp(static_cast<double>(uBits >> 11), static_cast<int>(uBits % 140) - 120) *
+                     ((uBits & 1024) != 0 ? -1.0 : 1.0);
+    if (HX2DSaveValue(d) != PrintfFixed(d) && ++iDoubleMismatches < 5) {
+      ADD_FAILURE() << "double " << d << ": " << HX2DSaveValue(d) << " against " << PrintfFixed(d);
+    }
+  }
+  EXPECT_EQ(iFloatMismatches, 0);
+  EXPECT_EQ(iDoubleMismatches, 0);
 }
 
 namespace {

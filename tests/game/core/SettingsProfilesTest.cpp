@@ -79,18 +79,23 @@ TEST_F(SettingsProfilesTest, DeletingAProfileRemovesItsFilesAndPicksTheNextCurre
     for (const char* name : {"A", "B", "C"}) s->CreateNewTribe(name);
     str sSave = s->GetSaveFileNameOf(c.iDeleted);
     str sScoring = s->GetScoringFileNameOf(c.iDeleted);
-    std::vector<str> files = {sSave, sScoring, sSave + "01", sSave + "05", sSave + "09"};
+    // The whole save set: the backups, and the replaced save and scoring file a save cut short left under "00".
+    std::vector<str> files = {sSave, sScoring, sSave + "01", sSave + "05", sSave + "09", sSave + "00",
+                              sScoring + "00"};
     for (const str& f : files) WriteUserFile(f, "x");
     str sOther = s->GetSaveFileNameOf((c.iDeleted + 1) % 3);
     WriteUserFile(sOther, "kept");
+    WriteUserFile(sOther + "00", "kept");
 
     s->DeleteTribe(c.iDeleted);
     for (const str& f : files) EXPECT_FALSE(TFile::Exists(f)) << f;
     EXPECT_TRUE(TFile::Exists(sOther));
+    EXPECT_TRUE(TFile::Exists(sOther + "00"));
     EXPECT_EQ(s->GetNumTribes(), 2);
     EXPECT_EQ(s->GetCurrentTribe(), c.iCurrentAfter);
     EXPECT_EQ(s->GetCurrentTribeName(), c.pCurrentName);
     TFile::DeleteFile(sOther);
+    TFile::DeleteFile(sOther + "00");
   }
 }
 

@@ -53,6 +53,29 @@ TEST_F(LuaQuoteTest, RoundTripsNastyText) {
   EXPECT_EQ(lua_gettop(L), 0);
 }
 
+// The literal's exact bytes, which save files keep from one version to the next: plain runs as they are, the short
+// escapes, three-digit escapes for the other control bytes, bytes from 128 untouched, and appending keeps what the
+// text already held.
+TEST(LuaQuoteBytesTest, EscapesAreExactAndAppendingKeepsThePrefix) {
+  const std::pair<str, str> cases[] = {
+      {"", "\"\""},
+      {"plain", "\"plain\""},
+      {"a\"b\\c", "\"a\\\"b\\\\c\""},
+      {"\"", "\"\\\"\""},
+      {"line\nbreak\r", "\"line\\nbreak\\r\""},
+      {str("\0" "1", 2), "\"\\0001\""},
+      {"\t\x1f\x7f", "\"\\009\\031\\127\""},
+      {"\xC3\xA9t\xC3\xA9 ~", "\"\xC3\xA9t\xC3\xA9 ~\""},
+      {"\\\\x\n\ny", "\"\\\\\\\\x\\n\\ny\""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(lw::LuaQuote(c.first), c.second) << c.first;
+    str sOut = "key = ";
+    lw::AppendLuaQuoted(sOut, c.first);
+    EXPECT_EQ(sOut, "key = " + c.second) << c.first;
+  }
+}
+
 // Text spliced into a chunk the way the error box does it can only ever be data.
 TEST_F(LuaQuoteTest, SplicedTextCannotRunCode) {
   const str hostile = "\" ; Injected = 1 ; x = \"";
