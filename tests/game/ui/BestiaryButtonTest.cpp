@@ -8,6 +8,7 @@
 #include "game/core/MGSettings.h"
 #include "game/core/MGTuning.h"
 #include "game/play/MGGame.h"
+#include "game/script/MGBindQuests.h"
 #include "game/ui/MGAnimatedWindow.h"
 #include "game/ui/MGBestiaryButton.h"
 #include "game/ui/MGKnowledgeTomeWindow.h"
@@ -41,6 +42,8 @@ class BestiaryButtonTest : public PlayingGameTest {
     MGGame::GetInstance()->SetTutorial(new StepLog(&m_vSteps));
     TWindowManager::GetInstance()->SetScreenSize(1024, 768);
     MGRegisterWindowTypes(TWindowManager::GetInstance());
+    // The pages ask for their neighbours in the bestiary as they are built.
+    ASSERT_EQ(MGRegisterQuestGlobals(Script()->GetState()), 0);
     Script()->DoLuaString("gPasted = false");
   }
 
