@@ -31,9 +31,19 @@ std::shared_ptr<TTexture> TTexture::Get(const str& path, int iFlags) {
     return nullptr;
   }
   if (auto existing = Cache().Find(file)) return existing;
-  lw::IRenderDevice* pDevice = TRenderer::GetInstance()->GetDevice();
   lw::TImageData image;
-  if (!LoadImage(file, image, !pDevice || pDevice->ReadsPixels())) return nullptr;
+  if (!LoadImage(file, image, KeepsOpaquePixels())) return nullptr;
+  return FromDecodedFile(file, std::move(image));
+}
+
+bool TTexture::KeepsOpaquePixels() {
+  lw::IRenderDevice* pDevice = TRenderer::GetInstance()->GetDevice();
+  return !pDevice || pDevice->ReadsPixels();
+}
+
+std::shared_ptr<TTexture> TTexture::FromDecodedFile(const str& file, lw::TImageData image) {
+  if (auto existing = Cache().Find(file)) return existing;
+  lw::IRenderDevice* pDevice = TRenderer::GetInstance()->GetDevice();
   auto texture = std::make_shared<TTexture>(std::move(image), file);
   texture->m_bFromFile = true;
   Cache().Put(file, texture);
