@@ -1,16 +1,10 @@
 -- A page of the bestiary: the bee's picture, its title and what the village knows of it.
 RunScript("scripts/tomepage.lua")
-return TomePage("bestiary_page_07", "page_bestiary", {
+return TomePage("bestiary_page_07", "page_bestiary", BestiaryTurners("bestiary_page_07", {
   { type = "Image", name = "picture", x = 160, y = 200, w = 320, h = 320,
     texture = "backgrounds/tome_sommaire/bestiary/bestiary_page_07" },
   { type = "Text", name = "title", x = 540, y = 180, w = 400, h = 40, text = "bestiary_page_07_title", size = 26,
     color = { 0.3, 0.18, 0.08, 1 } },
   { type = "Text", name = "desc", x = 540, y = 240, w = 400, h = 360, text = "bestiary_page_07_desc", size = 16,
     color = { 0.2, 0.14, 0.1, 1 } },
-  { type = "Button", name = "previous_page", x = 540, y = 680, w = 56, h = 56,
-    images = { "buttons/tome/page_previous_up", "buttons/tome/page_previous_down", "buttons/tome/page_previous_uphover" },
-    command = function() SwapToModal("scripts/bestiary_page_06.lua") end },
-  { type = "Button", name = "next_page", x = 884, y = 680, w = 56, h = 56,
-    images = { "buttons/tome/page_next_up", "buttons/tome/page_next_down", "buttons/tome/page_next_uphover" },
-    command = function() SwapToModal("scripts/bestiary_page_08.lua") end },
-})
+}))

@@ -1,4 +1,5 @@
--- The tome's quest page: the quests begun, main ones first, one button each; a click shows that quest's elements.
+-- The tome's quest page: the quests begun and those finished, main ones first, one button each; a click shows that
+-- quest's elements (a finished one with its stamp and closing words).
 RunScript("scripts/tomepage.lua")
 local tContainer = { type = "QuestContainer", name = "quests", x = 80, y = 120, w = 420, h = 560,
                      font_done = { "fonts/DejaVuSans.ttf", 15, { 0.25, 0.4, 0.15, 1 } },
@@ -19,12 +20,15 @@ end
 -- Under way (work left on an element) or begun and waiting on its last step: both are the player's quests of now.
 AddQuests(GetPrimaryInProgressQuestsToDisplay(), "quest_primary")
 AddQuests(GetPrimaryBegunQuestsToDisplay(), "quest_primary")
+-- The finished ones close each column: the player reads them back, they no longer ask for work.
+AddQuests(GetPrimaryCompletedQuestsToDisplay(), "quest_primary")
 -- The secondary quests follow in the same column, under their own heading below the page's lower ornament (after
 -- the main quests when those reach further down).
 local iSecondaryHeadingY = math.max(420, tContainer.y + iY + 10)
 iY = iSecondaryHeadingY - tContainer.y + 50
 AddQuests(GetSecondaryInProgressQuestsToDisplay(), "quest_secondary")
 AddQuests(GetSecondaryBegunQuestsToDisplay(), "quest_secondary")
+AddQuests(GetSecondaryCompletedQuestsToDisplay(), "quest_secondary")
 local TEXT = { 0.2, 0.14, 0.1, 1 }
 -- The container comes last: it looks up the page's other windows when it is built.
 return TomePage("quest_report", "page_quests", {

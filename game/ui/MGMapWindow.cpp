@@ -18,6 +18,7 @@
 #include "sdk/gfx/TSprite.h"
 #include "sdk/gfx/TTexture.h"
 #include "sdk/script/TScript.h"
+#include "sdk/ui/TImage.h"
 #include "sdk/ui/TWindowManager.h"
 #include "sdk/ui/TWindowStyle.h"
 
@@ -270,10 +271,12 @@ bool MGMapWindow::DrawWithStillLayers() {
 void MGMapWindow::HideFlags() {
   MGGame* pGame = MGGame::GetInstance();
   TWindow* pParent = GetParent();
-  TWindow* pGrandParent = pParent ? pParent->GetParent() : nullptr;
-  if (!pGame || !pGrandParent) return;
+  if (!pGame || !pParent) return;
+  // The names come from a save or a script: only a picture beside the map is a flag. The map itself, the windows
+  // holding it and its buttons ("close") stay whatever the list says, or the player could be left in the map.
   for (const str& sFlag : pGame->GetFlagsMapNotDisplayed()) {
-    if (TWindow* pFlag = pGrandParent->GetChildWindow(sFlag, -1)) pFlag->SetEnabled(false);
+    TWindow* pFlag = pParent->GetChildWindow(sFlag, 1);
+    if (pFlag && pFlag != this && pFlag->IsKindOf(TImage::ClassId())) pFlag->SetEnabled(false);
   }
 }
 

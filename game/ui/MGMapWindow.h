@@ -45,7 +45,8 @@ class MGMapWindow : public TWindow {
   const TVec2& GetSavedViewPoint() const { return m_vSavedViewPoint; }
   // The world point a click at this window's point stands for; false outside the shown map.
   bool MapPointToWorld(const TPoint& point, TVec2& vWorld) const;
-  // Disables the hidden map flags among the children of the map's grandparent (every frame).
+  // Disables the hidden map flags: the pictures of those names beside the map, among its parent's children (every
+  // frame).
   void HideFlags();
   // The map could not fit the world and closes at its first tick.
   bool IsClosing() const { return m_bCloseAtFirstTick; }

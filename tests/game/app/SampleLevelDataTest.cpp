@@ -932,9 +932,11 @@ TEST_F(SampleLevelDataTest, EveryTooltipIsKeyedByAWindowOfTheHudOrOfATomePage) {
       "  if type(t.name) == 'string' then gLintWindows[t.name] = true end "
       "  for _, child in ipairs(t) do LintWalk(child) end "
       "end "
-      // The quest page lists the quests under way as it is built: none here.
+      // The quest page lists the quests as it is built, and a bestiary page its neighbours: none here.
       "for _, sList in ipairs({ 'GetPrimaryInProgressQuestsToDisplay', 'GetPrimaryBegunQuestsToDisplay', "
-      "    'GetSecondaryInProgressQuestsToDisplay', 'GetSecondaryBegunQuestsToDisplay' }) do "
+      "    'GetSecondaryInProgressQuestsToDisplay', 'GetSecondaryBegunQuestsToDisplay', "
+      "    'GetPrimaryCompletedQuestsToDisplay', 'GetSecondaryCompletedQuestsToDisplay', "
+      "    'GetBestiaryPagesToDisplay' }) do "
       "  _G[sList] = _G[sList] or function() return {} end "
       "end"));
   std::vector<str> vLayouts = {"scripts/game.lua", "scripts/tome.lua", "scripts/knowledge_tree.lua",

@@ -7,6 +7,7 @@
 #include "engine/core/HX2DErrorCodeManager.h"
 #include "engine/fx/HX2DFxManager.h"
 #include "game/core/MGTuning.h"
+#include "game/play/MGScriptBindings.h"
 #include "game/world/MGBackground.h"
 #include "game/world/MGLabrador.h"
 #include "tests/game/play/GameFixture.h"
@@ -468,3 +469,54 @@ TEST_F(GameUpdateTest, FrameTimeStaysExactAfterDaysAndAcrossTheTimerWrap) {
 }
 
 } // namespace
+
+namespace {
+
+// The number of bestiary pages the frame is told, set by the test.
+size_t g_uBestiaryPages = 0;
+size_t CountTestPages(MGGame*) { return g_uBestiaryPages; }
+
+// The HUD's highlights, one entry each: "<button> once|looping".
+class HighlightHUD : public RecordingHUD {
+ public:
+  using RecordingHUD::RecordingHUD;
+  ErrorCodeID HighlightButton(const str& sButton, bool bLoop) override {
+    m_vHighlights.push_back(sButton + (bLoop ? " looping" : " once"));
+    return 0;
+  }
+  std::vector<str> m_vHighlights;
+};
+
+} // namespace
+
+// The bestiary's news, counted each frame: the first count is where the game starts from; a count above the highest
+// seen sets the tome's bestiary flag and blinks the tome's button once; a count at or below it changes nothing (a
+// page list that shrinks and grows back brings no news again).
+TEST_F(GameUpdateTest, MoreBestiaryPagesThanEverBeforeBringTheTomeNewsOnce) {
+  struct Row {
+    size_t uPages;      // what the count gives this frame
+    bool bFlag;         // the bestiary flag is set this frame
+    int iHighlights;    // highlights of the tome's button this frame
+  };
+  const Row kRows[] = {{0, false, 0}, {4, false, 0}, {4, false, 0}, {5, true, 1},
+                       {3, false, 0}, {5, false, 0}, {6, true, 1},  {6, false, 0}};
+  DefineFirstFrameScripts();
+  CallLog log;
+  HighlightHUD hud(&log);
+  m_pGame->SetBottomHUD(&hud);
+  MGScriptBindings& bindings = GetScriptBindings();
+  const auto pfnBefore = bindings.pfnCountBestiaryPages;
+  bindings.pfnCountBestiaryPages = &CountTestPages;
+  int i = 0;
+  for (const Row& row : kRows) {
+    SCOPED_TRACE(testing::Message() << "frame " << i++ << ": " << row.uPages << " pages");
+    g_uBestiaryPages = row.uPages;
+    m_pGame->SetBestiaryHighlight(false);
+    hud.m_vHighlights.clear();
+    ASSERT_EQ(Frame(16), 0) << ReadLog();
+    EXPECT_EQ(m_pGame->IsBestiaryHighlight(), row.bFlag);
+    EXPECT_EQ(hud.m_vHighlights, std::vector<str>(row.iHighlights, "tome once"));
+  }
+  bindings.pfnCountBestiaryPages = pfnBefore;
+  m_pGame->SetBottomHUD(nullptr);
+}

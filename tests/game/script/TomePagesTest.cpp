@@ -1,6 +1,7 @@
 // The tome's quest page and tree picture, and the shop's objects, built from Lua as the level builds them: the
-// element lines of a quest's description, the colours of its fonts, the overlays of the reached nodes, the shop's
-// fill and the pictures and places it chooses, cleaning an object.
+// element lines of a quest's description, a finished quest's closing words and stamp, the finished quests listed, the
+// colours of its fonts, the overlays of the reached nodes, the shop's fill and the pictures and places it chooses,
+// cleaning an object.
 #include <gtest/gtest.h>
 
 #include "engine/core/HX2DObjectManager.h"
@@ -22,7 +23,9 @@
 #include "game/ui/MGWindowTypes.h"
 #include "game/world/MGShopBackground.h"
 #include "game/world/MGShopObject.h"
+#include "sdk/core/TPlatform.h"
 #include "sdk/storage/TFile.h"
+#include "sdk/storage/TStringTable.h"
 #include "sdk/ui/TButton.h"
 #include "sdk/ui/TImage.h"
 #include "sdk/ui/TText.h"
@@ -134,6 +137,82 @@ TEST_F(TomePagesTest, AQuestsDescriptionListsItsShownElementsLastFirst) {
   EXPECT_EQ(pContainer->ShowQuest("Q_nobody"), 1);
   EXPECT_NE(ReadLog().find("itFind != mQuests.end()"), str::npos);
   EXPECT_EQ(m_Host.m_iWindowErrors, iErrors + 1);
+}
+
+// What a quest's page says of the work done: the closing words of its done elements, the last first, then the
+// quest's own once it is finished, with the finished stamp; the village's population quest, once finished, says only
+// its own closing words.
+TEST_F(TomePagesTest, AFinishedQuestShowsItsStampAndItsClosingWordsAfterItsElements) {
+  str sStrings = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><strings lang=\"en\">";
+  for (const char* sKey : {"QE_1_done", "QE_3_done", "Q01_done", "Q02_done", "QP_1_done", "Q_population_done"})
+    sStrings += lw::Format("<s id=\"%s\">%s text</s>", sKey, sKey);
+  WriteUserFile("user:strings_quests.xml", sStrings + "</strings>");
+  ASSERT_TRUE(TPlatform::GetInstance()->GetStringTable()->LoadStringTable("user:strings_quests.xml"));
+  AddSource("LD_patch");
+  // Each quest written 3, 2, 1: held 1, 2, 3. The first and the last are done, the middle one is not.
+  for (const char* sQuest : {"Q01", "Q02"}) {
+    Run(lw::Format(R"(Quest{ name = "%s",
+             Quest_Element{ name = "%s_3", interaction = "LD_patch", description_done = "QE_3_done",
+                            must_be_seen_to_be_completed = false },
+             Quest_Element{ name = "%s_2", interaction = "LD_patch", description_done = "QE_2_done" },
+             Quest_Element{ name = "%s_1", interaction = "LD_patch", description_done = "QE_1_done",
+                            must_be_seen_to_be_completed = false } })",
+                   sQuest, sQuest, sQuest, sQuest));
+    Run(lw::Format("CompleteQuestElement('%s_1', true) CompleteQuestElement('%s_3', true)", sQuest, sQuest));
+  }
+  Run(R"(Quest{ name = "Q_population", primary_quest = false,
+           Quest_Element{ name = "QP_1", interaction = "LD_patch", description_done = "QP_1_done",
+                          must_be_seen_to_be_completed = false } }
+         CompleteQuestElement('QP_1', true))");
+  Run("CompleteQuest('Q02', true) CompleteQuest('Q_population', true)");
+  MGQuestContainer* pContainer = OpenQuestPage(", { type = 'Button', name = 'Q01' }, { type = 'Button', name = 'Q02' }"
+                                               ", { type = 'Button', name = 'Q_population' }");
+  ASSERT_NE(pContainer, nullptr);
+  struct Row {
+    const char* sQuest;
+    const char* sDone;  // the text under the element lines
+    bool bStamp;        // the finished stamp shows
+  };
+  const Row kRows[] = {
+      {"Q01", "QE_3_done text\n\nQE_1_done text\n\n", false},
+      {"Q02", "QE_3_done text\n\nQE_1_done text\n\nQ02_done text", true},
+      {"Q_population", "Q_population_done text", true},
+      {"Q01", "QE_3_done text\n\nQE_1_done text\n\n", false},
+  };
+  for (const Row& row : kRows) {
+    SCOPED_TRACE(row.sQuest);
+    ASSERT_EQ(pContainer->ShowQuest(row.sQuest), 0);
+    EXPECT_EQ(static_cast<TText*>(Page("quests_elements_done"))->GetText(), row.sDone);
+    EXPECT_EQ(Page("quest_finished")->IsEnabled(), row.bStamp);
+    pContainer->SwitchToQuests();
+    EXPECT_FALSE(Page("quest_finished")->IsEnabled());
+  }
+}
+
+// The real quest page lists, in each column, the quests under way, then those begun, then the finished ones, each
+// with the mark of its column.
+TEST_F(TomePagesTest, TheQuestPageListsTheFinishedQuestsAfterTheOnesUnderWay) {
+  Run(R"(Quest{ name = "Q_a_done", primary_quest = true }
+         Quest{ name = "Q_b_begun", primary_quest = true, has_begun = true, currently_in_tome = true }
+         Quest{ name = "Q_c_done", primary_quest = false }
+         Quest{ name = "Q_d_begun", primary_quest = false, has_begun = true, currently_in_tome = true }
+         Quest{ name = "Q_e_hidden", primary_quest = false, display_in_tome = false }
+         CompleteQuest('Q_a_done', true) CompleteQuest('Q_c_done', true) CompleteQuest('Q_e_hidden', true))");
+  MGRegisterWindowTypes(TWindowManager::GetInstance());
+  ASSERT_TRUE(TWindowManager::GetInstance()->DoModal("scripts/quest_report.lua")) << ReadLog();
+  auto* pContainer = MGFindChild<MGQuestContainer>(TWindowManager::GetInstance()->GetTopModalWindow(), "quests");
+  ASSERT_NE(pContainer, nullptr);
+  std::vector<str> vButtons;
+  for (TWindow* pButton : pContainer->GetQuestButtons()) vButtons.push_back(pButton->GetName());
+  EXPECT_EQ(vButtons, std::vector<str>({"Q_b_begun", "Q_a_done", "Q_d_begun", "Q_c_done"}));
+  for (const char* sQuest : {"Q_a_done", "Q_c_done"}) {
+    auto* pMark = dynamic_cast<TImage*>(pContainer->GetChildWindow(str("mark_") + sQuest, 1));
+    ASSERT_NE(pMark, nullptr) << sQuest;
+    EXPECT_NE(pMark->GetTexture(), nullptr) << sQuest;
+  }
+  // A finished quest's button shows its page, stamp included.
+  ASSERT_EQ(pContainer->ShowQuest("Q_c_done"), 0);
+  EXPECT_TRUE(Page("quest_finished")->IsEnabled());
 }
 
 TEST_F(TomePagesTest, TheTreePictureHidesTheOverlaysOfTheReachedNodes) {

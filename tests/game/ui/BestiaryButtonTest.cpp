@@ -41,6 +41,10 @@ class BestiaryButtonTest : public PlayingGameTest {
     MGGame::GetInstance()->SetTutorial(new StepLog(&m_vSteps));
     TWindowManager::GetInstance()->SetScreenSize(1024, 768);
     MGRegisterWindowTypes(TWindowManager::GetInstance());
+    // The pages ask for their neighbours in the bestiary as they are built (the game's list is made by the script
+    // layer, above this one): here every page is shown.
+    ASSERT_TRUE(Script()->DoLuaString("function GetBestiaryPagesToDisplay() local t = {} for i = 1, 12 do "
+                                      "t[i] = string.format('bestiary_page_%02d', i) end return t end"));
     Script()->DoLuaString("gPasted = false");
   }
 

@@ -114,6 +114,36 @@ TEST_F(MapWindowTest, AFlagTurnedOffDisappearsOnTheNextFrame) {
   EXPECT_FALSE(pFlag->IsEnabled());
 }
 
+// The hidden-flag list comes from the save or the scripts: a name that is no flag of the map (the map, the window
+// holding it, its close button, a picture of another window) turns nothing off, and the real flag is still hidden.
+TEST_F(MapWindowTest, OnlyTheMapsFlagsAreHiddenWhateverTheListNames) {
+  WriteUserFile("user:ui/map.lua",
+                "return { type = 'Window', name = 'map', w = 1024, h = 768, "
+                "{ type = 'MapWindow', name = 'mapwindow', w = 1024, h = 768 }, "
+                "{ type = 'Image', name = 'flag_mill', x = 10, y = 10, w = 8, h = 8 }, "
+                "{ type = 'Window', name = 'legend', x = 20, y = 20, w = 50, h = 50, "
+                "  { type = 'Image', name = 'legend_picture', w = 8, h = 8 } }, "
+                "{ type = 'Button', name = 'close', x = 964, y = 20, w = 40, h = 40 } }");
+  MGMapWindow* pMap = Open();
+  ASSERT_NE(pMap, nullptr);
+  TWindow* pTop = TWindowManager::GetInstance()->GetTopModalWindow();
+  for (const char* sName : {"map", "mapwindow", "close", "legend", "legend_picture", "flag_mill"})
+    MGGame::GetInstance()->SetFlagMapVisible(sName, false);
+  pMap->OnTaskAnimate();
+  struct Row {
+    const char* sWindow;
+    bool bEnabled;
+  };
+  const Row kRows[] = {{"map", true},    {"mapwindow", true},      {"close", true},
+                       {"legend", true}, {"legend_picture", true}, {"flag_mill", false}};
+  for (const Row& row : kRows) {
+    SCOPED_TRACE(row.sWindow);
+    TWindow* pWindow = pTop->GetName() == row.sWindow ? pTop : pTop->GetChildWindow(row.sWindow, -1);
+    ASSERT_NE(pWindow, nullptr);
+    EXPECT_EQ(pWindow->IsEnabled(), row.bEnabled);
+  }
+}
+
 TEST_F(MapWindowTest, AWorldOfNoSizeIsReportedAndTheMapClosesAtScaleOne) {
   MGBackground::GetInstance()->SetBounds(0.f, -512.f, 0.f, 500.f);
   MGMapWindow* pMap = Open();
