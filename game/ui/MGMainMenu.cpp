@@ -172,12 +172,9 @@ void MGMainMenu::PostChildrenInit(TWindowStyle& style) {
   TWindow::PostChildrenInit(style);
   ApplyMenuLayout();
   TWindowManager* pManager = TWindowManager::GetInstance();
-  // The hover tooltip serves the whole run from the first menu on: the window manager owns it.
-  static TWindowManager* s_pTooltipOwner = nullptr;
-  if (pManager && s_pTooltipOwner != pManager) {
-    pManager->AdoptHoverHandler(new MGTooltip());
-    s_pTooltipOwner = pManager;
-  }
+  // The hover tooltip serves the whole run from the first menu on: the window manager owns it, and keeps the one it
+  // has when the menu opens again. Asked of the manager itself: a new manager may stand where a freed one stood.
+  if (pManager && !dynamic_cast<MGTooltip*>(pManager->GetHoverHandler())) pManager->AdoptHoverHandler(new MGTooltip());
   const int iWidth = pManager ? pManager->GetScreenWidth() : GetWindowWidth();
   const int iHeight = pManager ? pManager->GetScreenHeight() : GetWindowHeight();
   m_pFireflies = HX2DFx::Create(0, kFireflies, 0, 0, 0);

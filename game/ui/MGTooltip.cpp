@@ -46,12 +46,48 @@ bool IsHost(const TWindow* pWindow) {
   return pWindow->IsKindOf(MGBottomHUD::ClassId()) || pWindow->IsKindOf(MGKnowledgeTomeWindow::ClassId());
 }
 
+const TWindow* HostOf(const TWindow* pWindow) {
+  while (pWindow && !IsHost(pWindow)) pWindow = pWindow->GetParent();
+  return pWindow;
+}
+
+// The bubble shows beside the pointer but is pushed back inside its host, often right under the pointer: it takes
+// no pointer event, neither does its text, so that a press goes to the button it covers and the hover stays on it.
+class TooltipBubble : public TImage {
+ public:
+  bool HitTest(const TPoint&) const override { return false; }
+  bool PassesHitsToChildren() const override { return false; }
+};
+
 } // namespace
 
 MGTooltip::MGTooltip() {
-  TScript* pScript = GameScript();
-  std::unique_ptr<TLuaTable> pFont(pScript ? pScript->GetGlobalTable("tooltip_font") : nullptr);
   m_Color = TColor(0.f, 0.f, 0.f, 1.f);
+  m_pWindow = new TooltipBubble();
+  m_pWindow->SetName(kBubble);
+  m_pWindow->SetWindowSize(200, 40);
+  m_pText = TText::Create("", m_pWindow->GetWindowWidth(), m_pWindow->GetWindowHeight(), kTextFlags, m_sFontName,
+                          m_iFontSize, m_Color);
+  if (m_pText) {
+    m_pText->SetName(kBubbleText);
+    m_pWindow->AdoptChild(m_pText);
+  }
+  LoadLook();
+}
+
+void MGTooltip::LoadLook() {
+  if (m_bLookLoaded) return;
+  // The menu adopts the tooltip before the game's script has its font: until then a look-up costs no allocation.
+  lua_State* L = GameLuaState();
+  if (!L) return;
+  {
+    lw::LuaStackGuard guard(L);
+    lua_getfield(L, LUA_GLOBALSINDEX, "tooltip_font");
+    if (!lua_istable(L, -1)) return;
+  }
+  m_bLookLoaded = true;
+  TScript* pScript = GameScript();
+  std::unique_ptr<TLuaTable> pFont(pScript->GetGlobalTable("tooltip_font"));
   if (pFont) {
     m_sFontName = pFont->GetString(1, "");
     m_iFontSize = lw::ClampToInt(pFont->GetNumber(2, 0));
@@ -61,18 +97,18 @@ MGTooltip::MGTooltip() {
                        ColourByte(pColour->GetNumber(3, 0)), ColourByte(pColour->GetNumber(4, 1)));
     }
   }
-  m_pWindow = new TImage();
-  m_pWindow->SetName(kBubble);
-  m_sShownBackground = pScript ? pScript->GetGlobalString(kHudBackground, "") : str();
-  if (!m_sShownBackground.empty()) m_pWindow->SetTexture(m_sShownBackground, 1.f);
-  if (m_pWindow->GetTexture()) m_pWindow->SetWindowSize(m_pWindow->GetTexture()->GetWidth(), m_pWindow->GetTexture()->GetHeight());
-  if (m_pWindow->GetWindowWidth() <= 0) m_pWindow->SetWindowSize(200, 40);
-  m_pText = TText::Create("", m_pWindow->GetWindowWidth(), m_pWindow->GetWindowHeight(), kTextFlags, m_sFontName,
-                          m_iFontSize, m_Color);
-  if (m_pText) {
-    m_pText->SetName(kBubbleText);
-    m_pWindow->AdoptChild(m_pText);
+  const str sTexture = pScript->GetGlobalString(kHudBackground, "");
+  if (!sTexture.empty() && m_pWindow->SetTexture(sTexture, 1.f)) {
+    m_sShownBackground = kHudBackground;
+    m_pWindow->SetWindowSize(m_pWindow->GetTexture()->GetWidth(), m_pWindow->GetTexture()->GetHeight());
   }
+  if (m_pWindow->GetWindowWidth() <= 0 || m_pWindow->GetWindowHeight() <= 0) m_pWindow->SetWindowSize(200, 40);
+  if (m_pText) {
+    m_pText->SetFont(m_sFontName, m_iFontSize);
+    m_pText->SetColor(m_Color);
+    m_pText->SetWindowSize(m_pWindow->GetWindowWidth(), m_pWindow->GetWindowHeight());
+  }
+  m_sShownKey.clear();
 }
 
 MGTooltip::~MGTooltip() {
@@ -146,16 +182,33 @@ bool MGTooltip::OnHover(TWindow* pWindow, const TPoint& point) {
     bRemapped = true;
   }
   if (pWindow == m_pWindow || pWindow == m_pText) return true;
+  LoadLook();
 
   lua_State* L = GameLuaState();
   const char* pKey = nullptr;
   size_t uKey = 0;
   lw::LuaStackGuard guard(L);
-  if (L) {
-    m_sGlobalName.assign(pWindow->GetName());
+  // The window's tooltip key, left on the stack while it is read.
+  const auto HasKey = [&](const TWindow* p) {
+    m_sGlobalName.assign(p->GetName());
     m_sGlobalName += "_tooltip";
     lua_getfield(L, LUA_GLOBALSINDEX, m_sGlobalName.c_str());
-    if (lua_type(L, -1) == LUA_TSTRING) pKey = lua_tolstring(L, -1, &uKey);
+    pKey = lua_type(L, -1) == LUA_TSTRING ? lua_tolstring(L, -1, &uKey) : nullptr;
+    return pKey != nullptr && uKey > 0;
+  };
+  if (L && !HasKey(pWindow) && HostOf(pWindow)) {
+    // A window without a tooltip of its own inside one that has one (a tab's name written on the tab) shows its
+    // parent's. The host itself gives none to its children.
+    TPoint up = at;
+    for (TWindow* p = pWindow; !IsHost(p) && !IsHost(p->GetParent());) {
+      if (!bRemapped) up = p->ClientToParent(up);
+      p = p->GetParent();
+      if (HasKey(p)) {
+        pWindow = p;
+        at = up;
+        break;
+      }
+    }
   }
   if (pKey && uKey > 0 && std::strcmp(pKey, "Faery") != 0) {
     TWindow* pHost = pWindow;

@@ -12,10 +12,11 @@ class TText;
 // pointer rests on a window of the bottom HUD or of the tome whose name has a tooltip (the Lua global string
 // "<window>_tooltip", a string-table key), the bubble shows that text beside the pointer, kept inside the HUD or
 // the tome (its host). In the shop it names the object under the pointer ("Clean ..." for one to clean). A window
-// without a tooltip hides the bubble.
+// without a tooltip shows the one of its nearest parent that has one, up to the host; with none, the bubble hides.
 //
-// The bubble belongs to the tooltip; its hosts only hold it, and let it go before they are destroyed. While the
-// pointer moves over the same window the text is not set again: a move costs a lookup and a placement.
+// The bubble belongs to the tooltip; its hosts only hold it, and let it go before they are destroyed. The pointer
+// goes through the bubble to the window under it. While the pointer moves over the same window the text is not
+// set again: a move costs a lookup and a placement.
 class MGTooltip : public TWindowHoverHandler {
  public:
   MGTooltip();
@@ -40,9 +41,13 @@ class MGTooltip : public TWindowHoverHandler {
   // Shows sText (translated already) in host pHost at the host's point, with the style of the host's kind.
   void Show(TWindow* pHost, const TPoint& point, const char* sBackgroundGlobal, const TColor& color);
   void SetTextOnce(const str& sKey, const str& sText);
+  // Reads the font and the bubble's picture from the game's script, once it has them (the menu adopts the tooltip
+  // before a game's script is loaded).
+  void LoadLook();
 
   TImage* m_pWindow = nullptr;
   TText* m_pText = nullptr;
+  bool m_bLookLoaded = false;
   str m_sFontName;
   int m_iFontSize = 0;
   TColor m_Color;

@@ -33,6 +33,12 @@ class EngineTest : public ::testing::Test {
 
   TScript* Script() { return m_pWindowManager->GetScript(); }
 
+  // The window manager a new run of the program makes, once the last one is gone (so often at its address).
+  void NewWindowManager() {
+    m_pWindowManager.reset();
+    m_pWindowManager = std::make_unique<TWindowManager>();
+  }
+
   str ReadLog() {
     str s;
     TFile::ReadAll("user:MG_Errors.log", s);

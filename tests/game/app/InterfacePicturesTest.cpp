@@ -15,12 +15,24 @@
 #include "game/ui/MGTooltip.h"
 #include "game/ui/MGWindow.h"
 #include "game/world/MGShopBackground.h"
+#include "sdk/gfx/TTexture.h"
+#include "sdk/script/TLuaTable.h"
 #include "sdk/storage/Paths.h"
+#include "sdk/ui/TImage.h"
+#include "sdk/ui/TText.h"
 #include "tests/game/app/NewGameFixture.h"
 
 namespace {
 
 class InterfacePicturesTest : public NewGameTest {};
+
+// The tooltip bubbles shown on screen: windows of the bubble's name anywhere under the root that draw.
+int ShownTooltipBubbles(const TWindow* pWindow) {
+  if (!pWindow) return 0;
+  int iCount = (pWindow->GetName() == "tooltip_window" && pWindow->IsShownOnScreen()) ? 1 : 0;
+  for (const TWindow* pChild : pWindow->GetChildren()) iCount += ShownTooltipBubbles(pChild);
+  return iCount;
+}
 
 } // namespace
 
@@ -37,7 +49,10 @@ TEST_F(InterfacePicturesTest, TheMapTheShopAndTheTomeLookAsCommitted) {
   };
   std::vector<Shot> vShots(4);
   for (size_t i = 0; i < vShots.size(); ++i) ASSERT_TRUE(NewShot(kPages[i].pReference, vShots[i]));
-  std::unique_ptr<MGTooltip> pTooltip;
+  MGTooltip* pTooltip = nullptr;
+  int iBubbles = -1;
+  str sFont, sGameFont;
+  int iBubbleWidth = -1, iPictureWidth = -2;
   SteadyBackend* pBackend = nullptr;
   bool bError = false;
   const bool bStarted = PlayNewGame(lw::CreateSdlBackend(), [&](int iFrame) {
@@ -60,24 +75,37 @@ TEST_F(InterfacePicturesTest, TheMapTheShopAndTheTomeLookAsCommitted) {
       bError = bError || !pQuests || pQuests->ShowQuest("Q01_first_harvest") != 0;
     }
     if (iStep == 5 && iPage == 2) {
-      // The hover tooltip over the quests' tab, at a point of its own: the run's tooltip, which may have heard the
-      // still pointer when the tome opened, is put away first.
-      if (auto* pRunTooltip = dynamic_cast<MGTooltip*>(TWindowManager::GetInstance()->GetHoverHandler()))
-        pRunTooltip->Hide();
-      pTooltip = std::make_unique<MGTooltip>();
+      // The hover tooltip over the quests' tab: the run's one tooltip, which the window manager owns (a second one
+      // would show its own bubble beside it).
+      pTooltip = dynamic_cast<MGTooltip*>(TWindowManager::GetInstance()->GetHoverHandler());
+      bError = bError || !pTooltip;
       TWindow* pTab = TWindowManager::GetInstance()->GetTopModalWindow()->GetChildWindow("som_quete", -1);
-      if (pTab) pTooltip->OnHover(pTab, TPoint(90, 60));
+      if (pTab && pTooltip) pTooltip->OnHover(pTab, TPoint(90, 60));
+      // It was made at the menu, before the game's script: the look is the game's all the same.
+      std::unique_ptr<TLuaTable> pGameFont(pScript->GetGlobalTable("tooltip_font"));
+      sGameFont = pGameFont ? pGameFont->GetString(1, "") : "<none>";
+      if (pTooltip && pTooltip->GetText()) sFont = pTooltip->GetText()->GetFont();
+      if (pTooltip && pTooltip->GetBubble()->GetTexture()) {
+        iBubbleWidth = pTooltip->GetBubble()->GetWindowWidth();
+        iPictureWidth = pTooltip->GetBubble()->GetTexture()->GetWidth();
+      }
     }
-    if (iStep == 10) pBackend->CaptureThisFrame(vShots[iPage].m_sNative);
+    if (iStep == 10) {
+      pBackend->CaptureThisFrame(vShots[iPage].m_sNative);
+      if (iPage == 2) iBubbles = ShownTooltipBubbles(TWindowManager::GetInstance()->GetRootWindow());
+    }
     if (iStep == 12) {
       if (pTooltip) pTooltip->Hide();
+      pTooltip = nullptr;
       pScript->DoLuaString("CloseWindow()");
     }
     return false;
   }, &pBackend);
   if (!bStarted) GTEST_SKIP() << "no SDL video here: " << m_sSkipped;
-  pTooltip.reset();
   EXPECT_FALSE(bError) << ReadLog();
+  EXPECT_EQ(1, iBubbles) << "one tooltip bubble over the tome's contents page";
+  EXPECT_EQ(sFont, sGameFont) << "the run's tooltip writes in the game's font";
+  EXPECT_EQ(iBubbleWidth, iPictureWidth) << "its bubble has the size of the game's picture";
   for (const Shot& shot : vShots) {
     SCOPED_TRACE(shot.m_sReference);
     ExpectLooksLike(shot);

@@ -483,3 +483,36 @@ TEST_F(BottomHUDTest, TheTooltipOverTheFaeryIsTheOneOfTheHudWindowUnderHer) {
     EXPECT_EQ(tooltip.GetText()->GetText(), MGLabels::Get(row.pKey, ""));
   }
 }
+
+// The bubble is pushed back inside the HUD, often right under the pointer: the pointer goes through it, to the
+// button under it, for hovering as for pressing, and the button's tooltip stays.
+TEST_F(BottomHUDTest, ThePointerGoesThroughTheTooltipsBubbleToTheButtonUnderIt) {
+  ASSERT_TRUE(Script()->RunScript("config/tooltips.cfg"));
+  TWindowManager* pManager = TWindowManager::GetInstance();
+  auto* pTooltip = new MGTooltip();
+  pManager->AdoptHoverHandler(pTooltip);
+  auto* pMap = MGFindChild<TButton>(m_pHUD, "map");
+  ASSERT_NE(pMap, nullptr);
+  const TPoint point = pMap->ClientToScreen(TPoint(10, 10));
+  const auto Send = [&](TEvent::EType eType) {
+    TEvent ev(eType);
+    ev.point = point;
+    pManager->HandleEvent(ev);
+  };
+  Send(TEvent::kMouseMove);
+  ASSERT_TRUE(pTooltip->IsShown());
+  // The bubble under the pointer, its text too.
+  pTooltip->GetBubble()->SetWindowPos(m_pHUD->ScreenToClient(point).x - 5, m_pHUD->ScreenToClient(point).y - 5);
+  ASSERT_TRUE(pTooltip->GetBubble()->GetScreenRect().Contains(point));
+  ASSERT_TRUE(pTooltip->GetText()->GetScreenRect().Contains(point));
+  EXPECT_EQ(m_pHUD->ChildWindowFromPoint(m_pHUD->ScreenToClient(point)), pMap);
+  Send(TEvent::kMouseMove);
+  EXPECT_EQ(pManager->GetHoveredWindow(), pMap);
+  EXPECT_TRUE(pTooltip->IsShown()) << "the map's tooltip stays over the map";
+  EXPECT_EQ(pTooltip->GetText()->GetText(), MGLabels::Get("map_tooltip", ""));
+  pTooltip->GetBubble()->SetWindowPos(m_pHUD->ScreenToClient(point).x - 5, m_pHUD->ScreenToClient(point).y - 5);
+  Send(TEvent::kMouseDown);
+  EXPECT_EQ(pMap->GetMouseState(), TButton::kMouseDown) << "the press went to the map button";
+  Send(TEvent::kMouseUp);
+  EXPECT_EQ(pMap->GetMouseState(), TButton::kMouseHover);
+}

@@ -9,6 +9,7 @@
 #include "game/ui/MGCinematicWindow.h"
 #include "game/ui/MGCreditsWindow.h"
 #include "game/ui/MGMainMenu.h"
+#include "game/ui/MGTooltip.h"
 #include "sdk/gfx/TSprite.h"
 #include "sdk/sound/TSound.h"
 #include "sdk/storage/TFile.h"
@@ -115,6 +116,24 @@ TEST_F(FrontEndTest, TheParallaxMovesByWholePixelsAndWrapsWithinOnePeriod) {
   EXPECT_FLOAT_EQ(still.CopyOffset(), -1360.f);
   still.Advance(std::nanf(""), 33.f);
   EXPECT_FLOAT_EQ(still.fOffset, 0.f) << "a speed that is no number leaves the pictures where they are";
+}
+
+// Each test makes its own window manager, often where the last one stood: each must still get the tooltip, once.
+TEST_F(FrontEndTest, EveryWindowManagerGetsTheHoverTooltipOnce) {
+  for (int i = 0; i < 2; ++i) {
+    ASSERT_NE(OpenMenu(), nullptr);
+    TWindowHoverHandler* pHandler = Wm().GetHoverHandler();
+    EXPECT_NE(dynamic_cast<MGTooltip*>(pHandler), nullptr);
+    Wm().DestroyAllWindows();
+    ASSERT_NE(OpenMenu(), nullptr);
+    EXPECT_EQ(Wm().GetHoverHandler(), pHandler) << "the menu opened again keeps the tooltip it gave";
+    Wm().DestroyAllWindows();
+    NewWindowManager();
+    Wm().AddWindowType("MainMenu", MGMainMenu::Factory);
+    Wm().SetScreenSize(1024, 768);
+    Script()->DoLuaString("number_of_possible_musics = 3");
+    ASSERT_EQ(MGRegisterLuaGlobals(Script()->GetState()), 0);
+  }
 }
 
 TEST_F(FrontEndTest, TheMenuShowsTheButtonsThatFitTheTribesAndTheSave) {

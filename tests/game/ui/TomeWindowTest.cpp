@@ -208,3 +208,50 @@ TEST_F(TomeWindowTest, TheTooltipShowsItsTextInTheTomeAndHidesWithoutOne) {
   EXPECT_EQ(sLog.find("\"stray\"", uFirst + 1), str::npos);
   EXPECT_EQ(sLog.find("ERROR"), str::npos);
 }
+
+// A window without a tooltip of its own shows its parent's (a tab's name written on the tab gives the tab's), and
+// the bubble stands by the pointer; the tome page itself gives none to its bare children.
+TEST_F(TomeWindowTest, AWindowWithoutATooltipShowsItsParentsUpToTheTome) {
+  ASSERT_TRUE(Script()->RunScript("config/tooltips.cfg"));
+  ASSERT_TRUE(Script()->DoLuaString("tooltip_font = { 'fonts/DejaVuSans.ttf', 14, { 0, 0, 0, 1 } } "
+                                    "tooltip_background2 = 'interface/tooltip/tooltip_dark' "
+                                    "own_label_tooltip = 'collection_tooltip'"));
+  MGTooltip tooltip;
+  MGKnowledgeTomeWindow* pTome = OpenPage(
+      "sommaire", ", { type = 'Window', name = 'tabs', x = 50, y = 40, w = 900, h = 600, "
+                  "{ type = 'Button', name = 'som_quete', x = 100, y = 100, w = 180, h = 150, "
+                  "{ type = 'Text', name = 'som_quete_label', x = 0, y = 108, w = 180, h = 30, text = 'x' }, "
+                  "{ type = 'Text', name = 'own_label', x = 0, y = 10, w = 180, h = 30, text = 'y' } }, "
+                  "{ type = 'Button', name = 'plain', x = 400, y = 100, w = 180, h = 150, "
+                  "{ type = 'Text', name = 'plain_label', x = 0, y = 108, w = 180, h = 30, text = 'z' } }, "
+                  "{ type = 'Text', name = 'bare', x = 0, y = 0, w = 50, h = 20, text = 'w' } }");
+  ASSERT_NE(pTome, nullptr);
+  struct Row {
+    const char* pHovered;
+    bool bShown;
+    const char* pKey;  // the text's key when shown
+    TPoint bubble;     // where the bubble stands in the tome when shown: the pointer at (10, 5) in the hovered window
+  };
+  const Row kRows[] = {
+      {"som_quete_label", true, "quests_tooltip", TPoint(50 + 100 + 0 + 10 + 15, 40 + 100 + 108 + 5 + 25)},
+      {"som_quete", true, "quests_tooltip", TPoint(50 + 100 + 10 + 15, 40 + 100 + 5 + 25)},
+      {"own_label", true, "collection_tooltip", TPoint(50 + 100 + 0 + 10 + 15, 40 + 100 + 10 + 5 + 25)},
+      {"plain_label", false, "", TPoint()},
+      {"bare", false, "", TPoint()},
+      {"tabs", false, "", TPoint()},
+  };
+  for (const Row& row : kRows) {
+    SCOPED_TRACE(row.pHovered);
+    TWindow* pHovered = pTome->GetChildWindow(row.pHovered, -1);
+    ASSERT_NE(pHovered, nullptr);
+    ASSERT_TRUE(tooltip.OnHover(pTome->GetChildWindow("som_quete", -1), TPoint(1, 1)));
+    EXPECT_TRUE(tooltip.OnHover(pHovered, TPoint(10, 5)));
+    ASSERT_EQ(tooltip.IsShown(), row.bShown);
+    if (!row.bShown) continue;
+    EXPECT_EQ(tooltip.GetBubble()->GetParent(), pTome);
+    EXPECT_EQ(tooltip.GetText()->GetText(), MGLabels::Get(row.pKey, ""));
+    EXPECT_EQ(tooltip.GetBubble()->GetWindowRect().left, row.bubble.x);
+    EXPECT_EQ(tooltip.GetBubble()->GetWindowRect().top, row.bubble.y);
+  }
+  tooltip.Hide();
+}
