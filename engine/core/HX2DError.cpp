@@ -85,6 +85,13 @@ void SetErrorFlag() {
   if (HX2DErrorCodeManager* pManager = HX2DErrorCodeManager::GetInstance()) pManager->m_bErrorReported = true;
 }
 
+ErrorCodeID HX2DReportDataError(ErrorCodeID id, const char* sText, int line, const char* file) {
+  LogError(id, sText, line, file);
+  QueueBox(ErrorBoxContext() + lw::Format("ERROR ( ID : %d ) : %s.\n%s", id, Describe(id).c_str(), Safe(sText)));
+  SetErrorFlag();
+  return 1;
+}
+
 ErrorCodeID HX2DReport(ErrorCodeID r, const char* expression, int line, const char* file) {
   if (r == ERROR_NONE) return 0;
   if (r == ERROR_REPORTED) {

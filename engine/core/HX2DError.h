@@ -16,6 +16,10 @@ void SetErrorFlag();
 // stack line; any other id is a new failure: error line, error box and the run's error flag.
 // Returns 0 when r was 0, else 1.
 ErrorCodeID HX2DReport(ErrorCodeID r, const char* expression, int line, const char* file);
+// A new failure met in the player's own data (a save): reported as HX2DReport reports one, but its box shows only
+// sText, which says where in that data and why; the program's own place, of no use to the player, goes to the log
+// alone. Returns 1.
+ErrorCodeID HX2DReportDataError(ErrorCodeID id, const char* sText, int line, const char* file);
 
 // Call an operation returning an ErrorCodeID; on failure report and leave the caller with 1 (or neutral).
 #define HX2D_CALL(expr)                                                      \

@@ -42,6 +42,9 @@ ErrorCodeID HX2DObject::LoadFromLua(TLuaTable* pTable, HX2DObjectDesc* pDesc, st
   pDesc->m_sName = sDefaultName;
   pDesc->m_ObjectID = defaultID;
   HX2DLoadFields(pTable, *pDesc, kObjectFields);
+  // No id given and none left to give (the class holds all the objects ids can number): that was reported where
+  // the id was asked for, and the object is not built. Told once, not again by Create.
+  if (pDesc->m_ObjectID == INVALID_OBJECT_ID && defaultID == INVALID_OBJECT_ID) return 1;
   return 0;
 }
 

@@ -60,7 +60,8 @@ class HX2DObject : public HX2DBase, public HX2DIEmitter, protected HX2DObjectDat
   const str& GetName() const { return m_sName; }
   ObjectID GetID() const { return m_ObjectID; }
 
-  // Reads "name" and "id"; missing keys take the defaults. Never fails.
+  // Reads "name" and "id"; missing keys take the defaults. Fails (1) only when no id is read and the default is
+  // INVALID_OBJECT_ID: the class had no id left, which HX2DObjectManager::GetAvailableID reported already.
   static ErrorCodeID LoadFromLua(TLuaTable* pTable, HX2DObjectDesc* pDesc, str sDefaultName,
                                  const ObjectID& defaultID);
 };

@@ -75,8 +75,9 @@ class MGGame : public HX2DObject, public MGIGame, public HX2DSingleton<MGGame> {
   static AwaySteps ComputeAwaySteps(double dTimeAway, float fFactor);
   // A villager sent gathering while the village's food is short: one of vWorking at random, taken out of it into
   // pAway, and the milliseconds its trip takes (fTripMs) to bring the reserve up to the stop quantity. Fails
-  // (reported; nobody taken) when the food-gathering job, its gathering, its source or the village's stock is
-  // missing, or when the trip would take no time or forever (a zero rate, collect time or speed).
+  // (nobody taken) when the food-gathering job, its gathering, its source or the village's stock is missing, or
+  // when the trip would take no time or forever (a zero rate, collect time or speed): the log warns why. It is no
+  // error of the game's: the time away goes on without gatherers, and the game plays and saves on after it.
   ErrorCodeID ComputeFoodGatherTime(std::vector<MGCharacter*>& vWorking, MGCharacter*& pAway, float& fTripMs);
 
   // ---- The frame (MGGameUpdate.cpp) ------------------------------------------------------------------------------

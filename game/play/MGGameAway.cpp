@@ -82,9 +82,14 @@ ErrorCodeID CompleteAwayJob(MGCharacter* pCharacter, MGCharacterBrain& brain, MG
     brain.DropQuestElementToLoad();
     HX2D_CALL(brain.LoadQuestElement( pElement, false, true ));
   }
-  HX2D_CALL(pElement->Complete());
-  pElement->SetFxCount(10);
+  // Told as done away before it completes: a job the player must see done then waits for the player's look
+  // (where its celebration and its faerie come, once) instead of being announced, or completed, during the loading
+  // and told again by the away report. A completion that needs no look is seen at once and clears the flag: it is
+  // set again after.
   pElement->SetTimeToTimeCompleted(true);
+  HX2D_CALL(pElement->Complete());
+  pElement->SetTimeToTimeCompleted(true);
+  pElement->SetFxCount(10);
   MGSource* pSource = pElement->GetSource();
   if (pSource && pSource->HasDropPositions()) {
     pCharacter->SetPosition(pSource->GetRandomDropPosition(), true);
@@ -92,6 +97,17 @@ ErrorCodeID CompleteAwayJob(MGCharacter* pCharacter, MGCharacterBrain& brain, MG
   }
   return 0;
 }
+
+// A food trip that cannot be worked out (the level's data lacks what it needs): a warning in the log, and 1. No
+// error of the game's, whose flag would refuse every later save: the time away only sends nobody gathering.
+ErrorCodeID RefuseTrip(const char* sCondition, int iLine) {
+  LogWarning((str("a food trip cannot be worked out: ") + sCondition).c_str(), iLine, __FILE__);
+  return 1;
+}
+#define MG_TRIP_CHECK(cond)                            \
+  do {                                                 \
+    if (!(cond)) return RefuseTrip(#cond, __LINE__);   \
+  } while (0)
 
 } // namespace
 
@@ -112,7 +128,7 @@ MGGame::AwaySteps MGGame::ComputeAwaySteps(double dTimeAway, float fFactor) {
 ErrorCodeID MGGame::ComputeFoodGatherTime(std::vector<MGCharacter*>& vWorking, MGCharacter*& pAway, float& fTripMs) {
   pAway = nullptr;
   fTripMs = 0.f;
-  HX2D_CHECK(!vWorking.empty(), ERROR_WRONG_VALUE);
+  MG_TRIP_CHECK(!vWorking.empty());
   const size_t iChosen = g_pRandom ? static_cast<size_t>(g_pRandom->RandRange(0, static_cast<int>(vWorking.size()) - 1)) : 0;
   MGCharacter* pCandidate = vWorking[std::min(iChosen, vWorking.size() - 1)];
 
@@ -121,15 +137,15 @@ ErrorCodeID MGGame::ComputeFoodGatherTime(std::vector<MGCharacter*>& vWorking, M
   const MGTuning& tuning = GetTuning();
   auto* pElement = dynamic_cast<MGQuestElement*>(
       HX2DObjectManager::FindObject(Class::MG_QUEST_ELEMENT, tuning.m_sGatheringQuestElementName));
-  HX2D_CHECK(pElement != NULL, ERROR_NULL_POINTER);
+  MG_TRIP_CHECK(pElement != NULL);
   MGGather* pGather = pElement->GetActions().empty() ? nullptr : dynamic_cast<MGGather*>(pElement->GetActions().front());
-  HX2D_CHECK(pGather != NULL, ERROR_NULL_POINTER);
+  MG_TRIP_CHECK(pGather != NULL);
   MGSource* pSource = pGather->GetSource();
-  HX2D_CHECK(pSource != NULL, ERROR_NULL_POINTER);
+  MG_TRIP_CHECK(pSource != NULL);
   MGFoodStock* pStock = GetFoodStocks().GetFoodStockToFill();
-  HX2D_CHECK(pStock != NULL, ERROR_NULL_POINTER);
+  MG_TRIP_CHECK(pStock != NULL);
   const HX2DTimer* pCollectTimer = pGather->GetCollectTimer();
-  HX2D_CHECK(pCollectTimer != NULL, ERROR_NULL_POINTER);
+  MG_TRIP_CHECK(pCollectTimer != NULL);
 
   const double dMissing = static_cast<double>(tuning.m_iFoodGatheringStop) - GetFoodStocks().GetFoodReserveValue();
   const double dRate = static_cast<double>(pGather->GetGatherFactor()) *
@@ -137,13 +153,13 @@ ErrorCodeID MGGame::ComputeFoodGatherTime(std::vector<MGCharacter*>& vWorking, M
   const double dCollectTime = static_cast<double>(pCollectTimer->GetLength());
   const double dSpeed = static_cast<double>(pCandidate->GetSpeed());
   // Each of these divides the trip: none may be zero, negative or no number.
-  HX2D_CHECK(dRate > 0.0 && std::isfinite(dRate), ERROR_WRONG_VALUE);
-  HX2D_CHECK(dCollectTime > 0.0 && std::isfinite(dCollectTime), ERROR_WRONG_VALUE);
-  HX2D_CHECK(dSpeed > 0.0 && std::isfinite(dSpeed), ERROR_WRONG_VALUE);
+  MG_TRIP_CHECK(dRate > 0.0 && std::isfinite(dRate));
+  MG_TRIP_CHECK(dCollectTime > 0.0 && std::isfinite(dCollectTime));
+  MG_TRIP_CHECK(dSpeed > 0.0 && std::isfinite(dSpeed));
   const double dCycles = dMissing / (dCollectTime * dRate);
   const double dTravel = static_cast<double>((pSource->GetPosition() - pStock->GetPosition()).Length()) / dSpeed;
   const double dTripMs = (dMissing / dRate + dTravel * dCycles) * 1000.0;
-  HX2D_CHECK(dTripMs > 0.0 && dTripMs <= 3.0e38, ERROR_WRONG_VALUE);
+  MG_TRIP_CHECK(dTripMs > 0.0 && dTripMs <= 3.0e38);
 
   vWorking.erase(std::find(vWorking.begin(), vWorking.end(), pCandidate));
   pAway = pCandidate;
@@ -188,7 +204,7 @@ ErrorCodeID MGGame::Simulate() {
   const std::vector<HX2DObject*> vSources = ObjectsOf<HX2DObject>(Class::MG_SOURCE);
   const std::vector<HX2DObject*> vEvents = ObjectsOf<HX2DObject>(Class::MG_EVENT);
   std::vector<Trip> vTrips;
-  // Once the trip of a gatherer cannot be worked out (reported once), nobody else is sent this time.
+  // Once the trip of a gatherer cannot be worked out (a warning, once), nobody else is sent this time.
   bool bSendGatherers = true;
   // A job done before the time away (completed, or waiting for the player to see it) is not done again; one done
   // during it ends each villager's part in it once: her actions are over and she stands at its drop place, where
@@ -226,7 +242,7 @@ ErrorCodeID MGGame::Simulate() {
       if (iGathering < iRequired) {
         MGCharacter* pAway = nullptr;
         float fTripMs = 0.f;
-        if (HX2D_REPORT(ComputeFoodGatherTime( vWorking, pAway, fTripMs )) != 0) {
+        if (ComputeFoodGatherTime(vWorking, pAway, fTripMs) != 0) {
           bSendGatherers = false;
         } else {
           const double dEnd = s + static_cast<double>(fTripMs);

@@ -22,7 +22,8 @@
 
 namespace {
 
-// The constructors whose blocks build anew what only a save or the new-game script makes.
+// The constructors whose blocks build anew what only a save or the new-game script makes, and the game's record of
+// a source (Source), which gives a source the level built its saved state.
 const char* const kRebuilders[] = {"Character", "Labrador", "Faery", "HermitFaery", "Bee", "Luciole",
                                    "Muse",      "Sage",     "Spirit", "Source",     "SoundInstance"};
 // The actions a villager's or a creature's block holds in its queue.
@@ -324,13 +325,44 @@ bool ReadSaveFile(const str& sFileName, str& sText, str& sWhy) {
   return true;
 }
 
-// The run's one report: the file, then the place and the reason as Lua gives them ("file:line: reason"). A block
-// whose applier reported its own failure already gets the line that says where it was met, as any caller of a
-// failed call does.
-ErrorCodeID RefuseSave(const str& sFileName, const str& sReason, bool bReported) {
+// How Lua names the chunk called sChunkName in its messages ("file:line: reason"): as it names the chunk of an
+// empty text of that name.
+str ChunkId(lua_State* L, const str& sChunkName) {
+  if (!lw::LuaLoadChunk(L, "", 0, sChunkName.c_str(), nullptr)) return str();
+  lua_Debug ar;
+  const str sId = lua_getinfo(L, ">S", &ar) ? str(ar.short_src) : str();
+  return sId;
+}
+
+// The reason of a Lua message about the save, without the place Lua puts before it: the chunk's name and the line
+// ("file:12: reason", the line then in iLine), or the name alone ("@file: reason"). Any other message is the reason
+// as it is.
+str ReasonOf(const str& sMessage, const str& sChunkId, const str& sChunkName, int& iLine) {
+  iLine = 0;
+  const str sNamed = sChunkName + ": ";
+  if (sMessage.compare(0, sNamed.size(), sNamed) == 0) return sMessage.substr(sNamed.size());
+  const str sPlaced = sChunkId + ":";
+  if (sChunkId.empty() || sMessage.compare(0, sPlaced.size(), sPlaced) != 0) return sMessage;
+  size_t i = sPlaced.size();
+  int iAt = 0;
+  while (i < sMessage.size() && std::isdigit(static_cast<unsigned char>(sMessage[i])) && iAt < 100000000) {
+    iAt = iAt * 10 + (sMessage[i++] - '0');
+  }
+  if (i == sPlaced.size() || sMessage.compare(i, 2, ": ") != 0) return sMessage;
+  iLine = iAt;
+  return sMessage.substr(i + 2);
+}
+
+// The run's one report: the file, the save's line where one is known, and the reason, each once; the error box
+// shows that sentence alone. A block whose applier reported its own failure already (its box names the save and the
+// line) gets the line that says where it was met, as any caller of a failed call does.
+ErrorCodeID RefuseSave(const str& sFileName, int iLine, const str& sReason, bool bReported) {
   MGHost::Get()->SetGameWindowError();
-  const str sText = lw::Format("the save \"%s\" cannot be loaded: %s", sFileName.c_str(), sReason.c_str());
-  return HX2DReport(bReported ? ERROR_REPORTED : ERROR_INIT_FAILED, sText.c_str(), __LINE__, __FILE__);
+  const str sLine = iLine > 0 ? lw::Format(" (line %d)", iLine) : str();
+  const str sText =
+      lw::Format("the save \"%s\" cannot be loaded%s: %s", sFileName.c_str(), sLine.c_str(), sReason.c_str());
+  if (bReported) return HX2DReport(ERROR_REPORTED, sText.c_str(), __LINE__, __FILE__);
+  return HX2DReportDataError(ERROR_INIT_FAILED, sText.c_str(), __LINE__, __FILE__);
 }
 
 } // namespace
@@ -359,12 +391,18 @@ ErrorCodeID MGRunSaveFile(MGGame* pGame, const str& sFileName) {
   HX2D_CHECK(lua_checkstack( L, 16 ), ERROR_TOO_MANY_ELEMENTS);
 
   str sText, sWhy;
-  if (!ReadSaveFile(sFileName, sText, sWhy)) return RefuseSave(sFileName, sWhy, false);
+  if (!ReadSaveFile(sFileName, sText, sWhy)) return RefuseSave(sFileName, 0, sWhy, false);
   const int iTop = lua_gettop(L);
   const str sChunkName = "@" + sFileName;
+  const str sChunkId = ChunkId(L, sChunkName);
+  lua_settop(L, iTop);
+  int iLine = 0;
   const bool bCompiled = lw::LuaLoadChunk(L, sText.data(), sText.size(), sChunkName.c_str(), &sWhy);
   str().swap(sText);  // the text is not needed while the save runs
-  if (!bCompiled) return RefuseSave(sFileName, sWhy, false);
+  if (!bCompiled) {
+    const str sReason = ReasonOf(sWhy, sChunkId, sChunkName, iLine);
+    return RefuseSave(sFileName, iLine, sReason, false);
+  }
 
   SaveRun run;
   PushEnvironment(L, &run);
@@ -378,10 +416,15 @@ ErrorCodeID MGRunSaveFile(MGGame* pGame, const str& sFileName) {
   // A block stopped by a Lua error never set the boxes back.
   HX2DSetErrorBoxContext("");
   lua_settop(L, iTop);
-  if (iStatus != 0) return RefuseSave(sFileName, "the save could not be run", false);
-  if (run.bFailed) return RefuseSave(sFileName, run.sError, run.bReported);
+  if (iStatus != 0) return RefuseSave(sFileName, 0, "the save could not be run", false);
+  if (run.bFailed) {
+    const str sReason = ReasonOf(run.sError, sChunkId, sChunkName, iLine);
+    return RefuseSave(sFileName, iLine, sReason, run.bReported);
+  }
   // Nothing was applied (the blocks wait for GameInfos): the game would start from the level's defaults as if it
   // were the saved one, and the next save would write that over the player's village.
-  if (!run.bGameInfosApplied) return RefuseSave(sFileName, "it never calls GameInfos, so it holds no saved game", false);
+  if (!run.bGameInfosApplied) {
+    return RefuseSave(sFileName, 0, "it never calls GameInfos, so it holds no saved game", false);
+  }
   return 0;
 }

@@ -13,15 +13,18 @@
 #include <vector>
 
 #include "engine/core/HX2DClass.h"
+#include "engine/core/HX2DErrorCodeManager.h"
 #include "engine/core/HX2DObjectManager.h"
 #include "engine/core/HX2DRandomGenerator.h"
 #include "game/ai/actions/MGAction.h"
 #include "game/ai/actions/MGDeposit.h"
 #include "game/ai/actions/MGGather.h"
 #include "game/ai/brains/MGCharacterBrain.h"
+#include "game/core/MGSettings.h"
 #include "game/core/MGTuning.h"
 #include "game/quests/MGQuestElement.h"
 #include "game/script/MGSaveWriter.h"
+#include "game/world/MGBackground.h"
 #include "game/world/MGCharacter.h"
 #include "game/world/MGDepletableSource.h"
 #include "game/world/MGFoodStocks.h"
@@ -207,6 +210,10 @@ TEST_F(AwayTimeTest, AFoodJobNamingNothingIsSaidOnceAndSendsNobody) {
   EXPECT_LT(Reserve(), 3.f) << "nobody brought food; meals were taken";
   EXPECT_NE(Villager("Nettle")->GetHunger(), fHunger);
   EXPECT_TRUE(Element("QE02_sweep")->IsTimeToTimeCompleted());
+  EXPECT_EQ(Count(sLog, "ERROR ("), 0u) << sLog;
+  ASSERT_NE(HX2DErrorCodeManager::GetInstance(), nullptr);
+  EXPECT_FALSE(HX2DErrorCodeManager::GetInstance()->IsErrorReported());
+  EXPECT_EQ(MGSaveWriter::Get().Save(), 0) << ReadLog();
 }
 
 // Two seconds away, one step, and a trip that takes longer than that: the gatherer sent brings only the share of
@@ -663,12 +670,20 @@ TEST_F(AwayTimeTest, ATripThatCannotBeWorkedOutIsSaidOnce) {
   EXPECT_EQ(fTripMs, 0.f);
   EXPECT_EQ(Count(ReadLog().substr(iLogStart), "!vWorking.empty()"), 1u) << ReadLog().substr(iLogStart);
 
-  ASSERT_TRUE(Script()->DoLuaString("for i = 0, 20 do _G['exploration_influence_on_speed_level_' .. i] = 0 end\n"));
+  ASSERT_TRUE(Script()->DoLuaString("for i = 0, 20 do _G['exploration_influence_on_speed_level_' .. i] = 0 end\n"
+                                    "gCommandQueue = {}"));
   iLogStart = ReadLog().size();
   ASSERT_EQ(m_pGame->Simulate(), 0) << ReadLog();
   const str sLog = ReadLog().substr(iLogStart);
   EXPECT_EQ(Count(sLog, "dSpeed > 0.0"), 1u) << sLog;
   EXPECT_LT(Reserve(), 3.f) << "nobody brought food; meals were taken";
+  // A warning, no error of the game's: no box, and the game saves on (the game window refuses to save once an
+  // error is reported).
+  EXPECT_EQ(Count(sLog, "ERROR ("), 0u) << sLog;
+  EXPECT_EQ(QueuedBoxes(), 0) << sLog;
+  ASSERT_NE(HX2DErrorCodeManager::GetInstance(), nullptr);
+  EXPECT_FALSE(HX2DErrorCodeManager::GetInstance()->IsErrorReported());
+  EXPECT_EQ(MGSaveWriter::Get().Save(), 0) << ReadLog();
 }
 
 // One step of a villager away: hunger lost over the step, then one meal from the village's food.
@@ -696,6 +711,144 @@ TEST_F(AwayTimeTest, AHungryVillagerTakesOneMealAStep) {
     ASSERT_EQ(pNettle->Simulate(fDt), 0);
     EXPECT_EQ(pNettle->GetHunger(), 0.f) << fDt;
   }
+}
+
+// The save with the work of the first Sweep block (Pip's, the only villager sweeping) given sFactor as its
+// fix_factor.
+str WithSweepFactor(const str& sSave, const str& sFactor) {
+  str s = sSave;
+  const size_t iBlock = s.find("\nSweep\n{");
+  const size_t iKey = iBlock == str::npos ? str::npos : s.find("fix_factor = ", iBlock);
+  if (iKey == str::npos) return "(no fix_factor in a Sweep block of the save)";
+  const size_t iValue = iKey + 13;
+  return s.replace(iValue, s.find(',', iValue) - iValue, sFactor);
+}
+
+// The last leaves left on the piles: Pip's sweep has a little work left when the game is saved, and only his work
+// while the game is closed can finish it. An hour of work that wears the piles down finishes it; no time away does
+// not, and neither does an hour of a work that wears nothing (the sample's sweep, whose fix_factor is 0: its job
+// ends with its one cycle on screen, and away a job ends only once no work is left).
+TEST_F(AwayTimeTest, WorkDoneAwayFinishesAJobWithALittleLeft) {
+  const struct {
+    const char* sFactor;
+    long iSecondsAway;
+    bool bFinished;
+  } kAbsences[] = {{"1", 0, false}, {"1", 3600, true}, {"0", 3600, false}};
+  for (const auto& absence : kAbsences) {
+    SCOPED_TRACE(str(absence.sFactor) + ", " + std::to_string(absence.iSecondsAway));
+    lw::SetWallClock(Noon());
+    ASSERT_NO_FATAL_FAILURE(SaveAndContinue(
+        [] {
+          ASSERT_NO_FATAL_FAILURE(JobsAndShortFood());
+          auto* pLeaves =
+              dynamic_cast<MGDepletableSource*>(HX2DObjectManager::FindObject(Class::MG_SOURCE, "LD_leaf_piles"));
+          pLeaves->SetCurrentStock(1.f);
+          for (MGCharacter* pVillager : Villagers()) pVillager->SetHunger(1000.f);
+        },
+        absence.iSecondsAway, [&absence](const str& s) { return WithSweepFactor(s, absence.sFactor); }));
+    auto* pLeaves = dynamic_cast<MGDepletableSource*>(HX2DObjectManager::FindObject(Class::MG_SOURCE, "LD_leaf_piles"));
+    MGQuestElement* pSweep = Element("QE02_sweep");
+    ASSERT_EQ(Villager("Pip")->GetBrain()->GetCurrentQuestElement(), pSweep);
+    ASSERT_FLOAT_EQ(pLeaves->GetCurrentStock(), 1.f);
+    ASSERT_GT(pSweep->GetProgressPercent(), 0.f) << "work is left at the save";
+
+    ASSERT_EQ(m_pGame->Simulate(), 0) << ReadLog();
+    EXPECT_EQ(pLeaves->GetCurrentStock() <= 0.f, absence.bFinished) << pLeaves->GetCurrentStock();
+    EXPECT_EQ(pSweep->GetProgressPercent() == 0.f, absence.bFinished) << pSweep->GetProgressPercent();
+    EXPECT_EQ(pSweep->IsTimeToTimeCompleted(), absence.bFinished);
+    EXPECT_EQ(pSweep->IsCompleted() || pSweep->IsToBeCompleted(), absence.bFinished);
+    EXPECT_EQ(Count(ReadLog(), "ERROR ("), 0u) << ReadLog();
+    NewGame();
+  }
+}
+
+// One villager's step of a second: the time goes in equal shares to the actions that take some (a walk or an
+// animation takes none), and a food job runs at the level's slower pace for the time away. A deposit takes its
+// share (it moves the food carried) but runs no per-step script and pays nothing: only the gathering's script is
+// called, with half the time.
+TEST_F(AwayTimeTest, AStepIsSharedAmongTheActionsThatTakeTime) {
+  ASSERT_NO_FATAL_FAILURE(SaveAndContinue(
+      [] {
+        ASSERT_EQ(Villager("Pip")->GetBrain()->LoadQuestElement(Element("QE02_sweep"), false, true), 0);
+        ASSERT_EQ(Villager("Burdock")->GetBrain()->LoadQuestElement(Element("QE_gather_food"), false, true), 0);
+        ASSERT_EQ(Villager("Nettle")->GetBrain()->LoadQuestElement(Element("QE_train_nature"), false, true), 0);
+        for (MGCharacter* pVillager : Villagers()) pVillager->SetHunger(1000.f);
+      },
+      0, [](const str& s) { return WithStepScript(s, "RecordStep"); }));
+  ASSERT_TRUE(Script()->DoLuaString("function RecordStep(dt, name)\n"
+                                    "  gCalls = gCalls + 1\n"
+                                    "  gMin = math.min(gMin, dt)\n"
+                                    "  gMax = math.max(gMax, dt)\n"
+                                    "  return true\n"
+                                    "end\n"));
+  ASSERT_DOUBLE_EQ(Script()->GetGlobalNumber("G_recolting_quest_TtT_decrease_factor"), 0.5);
+  const struct {
+    const char* sVillager;
+    const char* sJob;
+    int iCalls;
+    double dShareMs;
+  } kSteps[] = {
+      {"Nettle", "QE_train_nature", 1, 500.0},        // gather and deposit, each half of the second
+      {"Burdock", "QE_gather_food", 1, 250.0},        // the same, at the food job's pace
+      {"Pip", "QE02_sweep", 1, 1000.0},               // the walk to the piles gets nothing
+  };
+  for (const auto& step : kSteps) {
+    SCOPED_TRACE(step.sVillager);
+    MGCharacter* pVillager = Villager(step.sVillager);
+    ASSERT_EQ(pVillager->GetBrain()->GetCurrentQuestElement(), Element(step.sJob));
+    ASSERT_TRUE(Script()->DoLuaString("gCalls = 0 gMin = 1e9 gMax = -1e9"));
+    ASSERT_EQ(pVillager->Simulate(1000.f), 0) << ReadLog();
+    EXPECT_EQ(Script()->GetGlobalNumber("gCalls"), step.iCalls);
+    EXPECT_DOUBLE_EQ(Script()->GetGlobalNumber("gMin"), step.dShareMs);
+    EXPECT_DOUBLE_EQ(Script()->GetGlobalNumber("gMax"), step.dShareMs);
+  }
+}
+
+// A job the player must see done, done while the game was closed, waits for the player's look whether or not the
+// view is on it as the time away is played: the loading neither completes it nor announces it (the away report
+// tells of it). Once the player has looked long enough it completes, once: its faerie comes then, and only then.
+TEST_F(AwayTimeTest, AJobDoneAwayWaitsForThePlayersLookEvenInView) {
+  const struct {
+    const char* sView;
+    float fX;
+    float fY;
+  } kViews[] = {{"on the job", 0.f, 0.f}, {"far from it", -3000.f, -3000.f}};
+  // A screen the view's middle is seen on (the job is on it when within half its size of the view point).
+  MGSettings::SetScreenSizeForTests(1024, 768);
+  for (const auto& view : kViews) {
+    SCOPED_TRACE(view.sView);
+    lw::SetWallClock(Noon());
+    ASSERT_NO_FATAL_FAILURE(SaveAndContinue(
+        [] {
+          JobsAndShortFood();
+          for (MGCharacter* pVillager : Villagers()) pVillager->SetHunger(1000.f);
+        },
+        600));
+    MGQuestElement* pSweep = Element("QE02_sweep");
+    ASSERT_TRUE(pSweep->MustBeSeenToBeCompleted());
+    ASSERT_NE(MGBackground::GetInstance(), nullptr);
+    MGBackground::GetInstance()->SetViewPoint(pSweep->GetPosition().x + view.fX, pSweep->GetPosition().y + view.fY);
+    ASSERT_EQ(pSweep->IsOnScreen(), view.fX == 0.f);
+
+    ASSERT_EQ(m_pGame->Simulate(), 0) << ReadLog();
+    EXPECT_TRUE(pSweep->IsToBeCompleted());
+    EXPECT_FALSE(pSweep->IsCompleted()) << "completed during the loading";
+    EXPECT_TRUE(pSweep->IsTimeToTimeCompleted());
+    const double dFaerie = m_pGame->GetFaerie();
+
+    // The player looks at it.
+    MGBackground::GetInstance()->SetViewPoint(pSweep->GetPosition().x, pSweep->GetPosition().y);
+    ASSERT_TRUE(pSweep->IsOnScreen());
+    for (int i = 0; i < 10000 && !pSweep->IsCompleted(); ++i) ASSERT_EQ(pSweep->Update(100.f), 0) << ReadLog();
+    EXPECT_TRUE(pSweep->IsCompleted());
+    EXPECT_FALSE(pSweep->IsToBeCompleted());
+    EXPECT_DOUBLE_EQ(m_pGame->GetFaerie(), dFaerie + pSweep->GetGainFaerie());
+    for (int i = 0; i < 100; ++i) ASSERT_EQ(pSweep->Update(100.f), 0) << ReadLog();
+    EXPECT_DOUBLE_EQ(m_pGame->GetFaerie(), dFaerie + pSweep->GetGainFaerie()) << "completed once";
+    EXPECT_EQ(Count(ReadLog(), "ERROR ("), 0u) << ReadLog();
+    NewGame();
+  }
+  MGSettings::ResetDisplayForTests();
 }
 
 } // namespace

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <fstream>
 #include <functional>
 #include <map>
+#include <sstream>
 
 #include <lua5.1/lua.hpp>
 
@@ -41,6 +43,15 @@ std::map<str, str> UserFiles() {
     if (sFile.find("MG_Errors") == str::npos) mFiles[sFile] = ReadText(sFile);
   }
   return mFiles;
+}
+
+// A script kept under tests/data/script.
+str TestData(const char* sName) {
+  std::ifstream in(str(BW_SOURCE_DIR) + "/tests/data/script/" + sName, std::ios::binary);
+  if (!in.is_open()) return str("(missing ") + sName + ")";
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
 }
 
 str Replaced(str s, const str& sFrom, const str& sTo) {
@@ -211,6 +222,9 @@ TEST_F(SaveReaderTest, ABrokenOrHostileSaveStopsTheLoadingAndChangesNoFile) {
        "its Tip block cannot be applied: its blocks hand over more text than"},
       {"calls GameInfos twice", [](const str& s) { return s + "\nGameInfos{}\n"; },
        "its GameInfos block comes a second time"},
+      // A class holds no more objects than its ids can number: the Move past the last is refused, once.
+      {"builds a million actions", [](const str& s) { return s + "\n" + TestData("save_builds_a_million_actions.lua"); },
+       "its Move block was refused"},
   };
   lw::LuaLimits* pLimits = lw::LuaLimits::Of(Script()->GetState());
   ASSERT_NE(pLimits, nullptr);
@@ -312,15 +326,40 @@ TEST_F(SaveReaderTest, TheBoxOfARefusedBlockNamesTheSaveAndItsLine) {
   }
 }
 
-// The refusal says on which line of the save the name was met.
+// The refusal says on which line of the save it was met, and its box says the file, that line and the reason, each
+// once, and nothing of the program's own files.
 TEST_F(SaveReaderTest, TheErrorNamesTheLineOfTheSave) {
   const str sSave = SaveNewVillage();
   int iLines = 0;
   for (char c : sSave) iLines += c == '\n';
-  WriteText(m_sSave, sSave + "\nio.write( 'x' )\n");
-  EXPECT_EQ(Continue(), 1);
-  EXPECT_NE(ReadLog().find(m_sSave + ":" + std::to_string(iLines + 2) + ": a save may not use io"), str::npos)
-      << ReadLog();
+  const str sAfter = std::to_string(iLines + 2);
+  const struct {
+    const char* sWhat;
+    str sSaveText;
+    str sSentence;
+  } kRefusals[] = {
+      {"a name a save may not use", sSave + "\nio.write( 'x' )\n",
+       "cannot be loaded (line " + sAfter + "): a save may not use io"},
+      {"a text that does not compile", sSave + "\nCharacter\n{\nname = \n",
+       "cannot be loaded (line " + std::to_string(iLines + 5) + "): unexpected symbol near '<eof>'"},
+      {"no GameInfos", "DebugOut( 'nothing' )\n", "cannot be loaded: it never calls GameInfos"},
+  };
+  for (const auto& refusal : kRefusals) {
+    SCOPED_TRACE(refusal.sWhat);
+    WriteText(m_sSave, refusal.sSaveText);
+    Script()->DoLuaString("gCommandQueue = {} gBoxes = {}");
+    const size_t iLogStart = ReadLog().size();
+    EXPECT_EQ(Continue(), 1);
+    const str sSentence = "the save \"" + m_sSave + "\" " + refusal.sSentence;
+    EXPECT_NE(ReadLog().substr(iLogStart).find(sSentence), str::npos) << ReadLog().substr(iLogStart);
+    ASSERT_EQ(QueuedBoxes(), 1) << ReadLog();
+    const str sBox = RunQueueAndGetBoxText(1);
+    EXPECT_NE(sBox.find(sSentence), str::npos) << sBox;
+    EXPECT_EQ(sBox.find(m_sSave), sBox.rfind(m_sSave)) << "the file named once: " << sBox;
+    EXPECT_EQ(sBox.find(".cpp"), str::npos) << sBox;
+    EXPECT_EQ(sBox.find(" at line "), str::npos) << sBox;
+    NewGame();
+  }
 }
 
 } // namespace

@@ -442,8 +442,9 @@ else
     function()
       assert(Scenario.Text("current_tribe_name") == kTribe, "the tribe is there")
       assert(Scenario.IsShown("play"), "and its village")
-      -- The save's first line writes a banner to the debug output, which the runner would take for a script's
-      -- error.
+      -- The game's DebugOut writes to the debug output, which the runner would take for a script's error: quiet
+      -- for the loading. The save's own first line never goes through it: the save runs with a DebugOut of its
+      -- own, which writes to the log.
       DebugOut = function() end
       return Scenario.Click("play")
     end,
