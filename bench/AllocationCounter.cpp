@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <new>
 #include <string>
 #include <vector>
@@ -95,41 +96,82 @@ void CloseAllocationTrace(bool bKeep) {
 
 void PrintAllocationTrace(FILE* pOut, int iTop, uint64_t uWindows) {
   if (!AllocationTraceWanted()) return;
+  // A number in the variable asks for that many stacks.
+  if (const int iWanted = std::atoi(std::getenv("BW_BENCH_ALLOC_TRACE")); iWanted > 0) iTop = iWanted;
   std::vector<int> vOrder;
   for (int i = 0; i < g_iStacks; ++i)
     if (g_aStacks[i].uKept) vOrder.push_back(i);
   std::sort(vOrder.begin(), vOrder.end(), [](int a, int b) { return g_aStacks[a].uKept > g_aStacks[b].uKept; });
   if (static_cast<int>(vOrder.size()) > iTop) vOrder.resize(static_cast<size_t>(iTop));
+  // Each frame's source lines, through one addr2line per binary for every address the printed stacks hold (a
+  // return address: one byte back is the call). Frames inlined into the same address come one a line.
+  std::map<void*, std::string> mLines;
+  std::map<std::string, std::vector<std::pair<void*, uintptr_t>>> mByBinary;
+  for (int i : vOrder) {
+    for (int f = 0; f < g_aStacks[i].iDepth; ++f) {
+      void* pFrame = g_aStacks[i].apFrames[f];
+      Dl_info info;
+      const uintptr_t uAddress = reinterpret_cast<uintptr_t>(pFrame) - 1;
+      if (mLines.count(pFrame) || !dladdr(reinterpret_cast<void*>(uAddress), &info) || !info.dli_fname) continue;
+      mLines[pFrame];
+      mByBinary[info.dli_fname].emplace_back(pFrame, uAddress - reinterpret_cast<uintptr_t>(info.dli_fbase));
+    }
+  }
+  for (const auto& binary : mByBinary) {
+    // Batches small enough for one command line.
+    for (size_t uFrom = 0; uFrom < binary.second.size(); uFrom += 400) {
+      const size_t uTo = std::min(binary.second.size(), uFrom + 400);
+      std::string sCommand = "addr2line -a -C -f -i -s -e '" + binary.first + "'";
+      for (size_t u = uFrom; u < uTo; ++u) {
+        char acOffset[32];
+        std::snprintf(acOffset, sizeof(acOffset), " %#llx", static_cast<unsigned long long>(binary.second[u].second));
+        sCommand += acOffset;
+      }
+      sCommand += " 2>/dev/null";
+      FILE* pPipe = popen(sCommand.c_str(), "r");
+      if (!pPipe) continue;
+      // The output: an address line ("0x..."), then pairs of function and file lines.
+      std::vector<std::string> vLines;
+      char acBuffer[1024];
+      while (std::fgets(acBuffer, sizeof(acBuffer), pPipe)) {
+        std::string sLine = acBuffer;
+        if (!sLine.empty() && sLine.back() == '\n') sLine.pop_back();
+        vLines.push_back(sLine);
+      }
+      pclose(pPipe);
+      size_t uAddress = uFrom - 1;
+      std::string sFunction;
+      bool bFunction = true;
+      for (const std::string& sLine : vLines) {
+        if (sLine.rfind("0x", 0) == 0 && bFunction) {
+          if (++uAddress >= uTo) break;
+          continue;
+        }
+        if (uAddress < uFrom || uAddress >= uTo) continue;
+        if (bFunction) {
+          sFunction = sLine;
+        } else {
+          std::string& sOut = mLines[binary.second[uAddress].first];
+          sOut += sFunction.substr(0, 160) + " " + sLine + "\n";
+        }
+        bFunction = !bFunction;
+      }
+    }
+  }
   std::fprintf(pOut, "allocations by call stack, per kept window (%llu windows):\n",
                static_cast<unsigned long long>(uWindows));
   for (int i : vOrder) {
     std::fprintf(pOut, "%8.2f\n", static_cast<double>(g_aStacks[i].uKept) / static_cast<double>(uWindows ? uWindows : 1));
-    // Each frame's source line, through addr2line on the binary the address lies in (a return address: one
-    // byte back is the call).
     for (int f = 0; f < g_aStacks[i].iDepth; ++f) {
-      Dl_info info;
-      const uintptr_t uAddress = reinterpret_cast<uintptr_t>(g_aStacks[i].apFrames[f]) - 1;
-      if (!dladdr(reinterpret_cast<void*>(uAddress), &info) || !info.dli_fname) continue;
-      const uintptr_t uOffset = uAddress - reinterpret_cast<uintptr_t>(info.dli_fbase);
-      char acOffset[32];
-      std::snprintf(acOffset, sizeof(acOffset), "%#llx", static_cast<unsigned long long>(uOffset));
-      const std::string sCommand =
-          "addr2line -C -f -i -s -e '" + std::string(info.dli_fname) + "' " + acOffset + " 2>/dev/null | paste -d' ' - -";
-      std::string sLine;
-      if (FILE* pPipe = popen(sCommand.c_str(), "r")) {
-        char acBuffer[512];
-        while (std::fgets(acBuffer, sizeof(acBuffer), pPipe)) sLine += acBuffer;
-        pclose(pPipe);
-      }
-      // Frames inlined into the same address come one a line.
-      for (size_t uAt = 0; uAt < sLine.size();) {
-        size_t uEnd = sLine.find('\n', uAt);
-        if (uEnd == std::string::npos) uEnd = sLine.size();
-        std::fprintf(pOut, "           %.*s\n", static_cast<int>(std::min<size_t>(uEnd - uAt, 200)), sLine.c_str() + uAt);
+      const std::string& sLines = mLines[g_aStacks[i].apFrames[f]];
+      for (size_t uAt = 0; uAt < sLines.size();) {
+        size_t uEnd = sLines.find('\n', uAt);
+        if (uEnd == std::string::npos) uEnd = sLines.size();
+        std::fprintf(pOut, "           %.*s\n", static_cast<int>(std::min<size_t>(uEnd - uAt, 200)), sLines.c_str() + uAt);
         uAt = uEnd + 1;
       }
       // The bench's own frame ends the stack worth reading.
-      if (sLine.find("BM_") != std::string::npos) break;
+      if (sLines.find("BM_") != std::string::npos) break;
     }
   }
 }
@@ -155,6 +197,9 @@ void* operator new[](std::size_t uSize, std::align_val_t eAlign, const std::noth
   return AllocateAligned(uSize, eAlign);
 }
 
+// These deletes free what the news above took from malloc; the compiler, seeing both inlined into the printer's
+// containers, takes the pair for a mismatch.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }

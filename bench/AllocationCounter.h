@@ -12,8 +12,8 @@ uint64_t AllocationCount();
 
 // Where the allocations come from, for finding them: with BW_BENCH_ALLOC_TRACE set in the environment, a bench
 // opens a window (OpenAllocationTrace), and every allocation until it closes the window has its call stack
-// recorded; closing with bKeep false forgets the window's stacks (a frame that was not quiet). Tracing is slow:
-// the times of a traced run mean nothing.
+// recorded; closing with bKeep false forgets the window's stacks (a frame that was not quiet). A number as the
+// variable's value asks for that many stacks printed. Tracing is slow: the times of a traced run mean nothing.
 bool AllocationTraceWanted();
 void OpenAllocationTrace();
 void CloseAllocationTrace(bool bKeep);

@@ -1,12 +1,15 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <cstring>
 
 #include "bench/NewGameInWindow.h"
 
 int main(int argc, char** argv) {
   // Started again by a bench that needs a process of its own.
-  if (std::getenv(bench::kNewGameInWindowVariable)) return bench::RunNewGameInWindow();
+  if (const char* sMode = std::getenv(bench::kNewGameInWindowVariable)) {
+    return bench::RunNewGameInWindow(std::strcmp(sMode, bench::kStartUpValue) == 0);
+  }
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

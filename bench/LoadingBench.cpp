@@ -8,12 +8,15 @@
 // Beside them, what the player meets: BM_NewGameInAWindow plays the whole program in an SDL window on the wall
 // clock, in a process of its own (bench/NewGameInWindow.h), from the click on "New game" to the first frame of
 // play (goal 0.5 s), with the longest frame of the loading (goal about 50 ms). The window is the one the
-// environment gives SDL: SDL_VIDEODRIVER=offscreen, or an X display.
+// environment gives SDL: SDL_VIDEODRIVER=offscreen, or an X display. BM_StartUpToTheMenu, the same way, from a
+// new process's start to the main menu's first frame shown (goal at most 300 ms).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <vector>
 
@@ -104,24 +107,36 @@ void BM_FrameOfTheNewVillage(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameOfTheNewVillage)->Unit(benchmark::kMicrosecond);
 
-void BM_NewGameInAWindow(benchmark::State& state) {
+// This bench program started again in a process of its own (bench/NewGameInWindow.h), its line read into sLine;
+// false, the bench stopped with the reason, when it did not give one.
+bool RunInAWindow(benchmark::State& state, const char* sMode, char (&sLine)[512]) {
   std::error_code ec;
   const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
   if (ec) {
     state.SkipWithError("the bench program cannot find itself");
-    return;
+    return false;
   }
-  const str sCommand = str(bench::kNewGameInWindowVariable) + "=1 '" + self.string() + "' 2>/dev/null";
+  const str sCommand = str(bench::kNewGameInWindowVariable) + "=" + sMode + " '" + self.string() + "' 2>/dev/null";
+  FILE* pChild = popen(sCommand.c_str(), "r");
+  sLine[0] = '\0';
+  const bool bRead = pChild && std::fgets(sLine, sizeof sLine, pChild) != nullptr;
+  const int iStatus = pChild ? pclose(pChild) : -1;
+  if (!bRead || iStatus != 0 || std::strncmp(sLine, "error", 5) == 0) {
+    state.SkipWithError(bRead ? sLine : "the game in a window did not start");
+    return false;
+  }
+  return true;
+}
+
+void BM_NewGameInAWindow(benchmark::State& state) {
   double fLongest = 0.0, fFrames = 0.0;
   for (auto _ : state) {
-    FILE* pChild = popen(sCommand.c_str(), "r");
-    char sLine[512] = {};
-    const bool bRead = pChild && std::fgets(sLine, sizeof sLine, pChild) != nullptr;
-    const int iStatus = pChild ? pclose(pChild) : -1;
+    char sLine[512];
+    if (!RunInAWindow(state, "new_game", sLine)) return;
     double fNewGame = 0.0, fFrame = 0.0;
     int iFrames = 0;
-    if (!bRead || iStatus != 0 || std::sscanf(sLine, "new_game %lf %lf %d", &fNewGame, &fFrame, &iFrames) != 3) {
-      state.SkipWithError(bRead ? sLine : "the game in a window did not start");
+    if (std::sscanf(sLine, "new_game %lf %lf %d", &fNewGame, &fFrame, &iFrames) != 3) {
+      state.SkipWithError(sLine);
       return;
     }
     state.SetIterationTime(fNewGame / 1000.0);
@@ -132,5 +147,23 @@ void BM_NewGameInAWindow(benchmark::State& state) {
   state.counters["loading_frames"] = fFrames / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_NewGameInAWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// From the start of a new process of the program (the shell that starts it included, a millisecond or two) to the
+// main menu's first frame shown in an SDL window: libraries, the window, fonts, scripts and the menu's pictures.
+void BM_StartUpToTheMenu(benchmark::State& state) {
+  for (auto _ : state) {
+    const double fStart =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    char sLine[512];
+    if (!RunInAWindow(state, bench::kStartUpValue, sLine)) return;
+    double fShown = 0.0;
+    if (std::sscanf(sLine, "menu_shown %lf", &fShown) != 1) {
+      state.SkipWithError(sLine);
+      return;
+    }
+    state.SetIterationTime((fShown - fStart) / 1000.0);
+  }
+}
+BENCHMARK(BM_StartUpToTheMenu)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 } // namespace

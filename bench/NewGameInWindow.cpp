@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "game/app/MGMain.h"
+#include "game/core/MGSettings.h"
 #include "game/play/MGGame.h"
 #include "game/ui/MGGameWindow.h"
 #include "sdk/backend/sdl/SdlBackend.h"
@@ -19,15 +20,19 @@
 namespace bench {
 
 const char* const kNewGameInWindowVariable = "BW_BENCH_NEW_GAME_IN_WINDOW";
+const char* const kStartUpValue = "menu";
 
-int RunNewGameInWindow() {
+int RunNewGameInWindow(bool bStartUpOnly) {
   using Clock = std::chrono::steady_clock;
-  // A fresh player: no save, so "New game" is the main menu's first button.
+  // A player with a tribe and no save yet: the main menu offers "New game" (the very first start would ask for a
+  // tribe instead).
   std::string sUser = (std::filesystem::temp_directory_path() / "bw-bench-window-XXXXXX").string();
   if (!mkdtemp(&sUser[0])) return 2;
   lw::SetUserRoot(sUser);
   lw::SetDataRoots(lw::SplitPathList(BW_DATA_ROOTS));
   setenv("SDL_AUDIODRIVER", "dummy", 0);
+  MGSettings::CreateInstance()->CreateNewTribe("Bench");
+  MGSettings::DestroyInstance();
   MGSetPlatformConfig();
   auto pBackend = std::make_unique<lw::SdlBackend>();
   str sError;
@@ -35,8 +40,8 @@ int RunNewGameInWindow() {
     std::printf("error %s\n", sError.c_str());
     return 1;
   }
-  const TPoint kNewGame(362 + 150, 250 + 28);
   const int kClickFrame = 5;
+  const char* const kMenuLayout = "scripts/mainmenu.lua";
   // Enough for a loading many times slower than today's.
   const int kMaxFrames = 3000;
   TPlatform platform(std::move(pBackend), kMaxFrames);
@@ -45,12 +50,28 @@ int RunNewGameInWindow() {
   double fLongest = 0.0, fNewGame = -1.0;
   int iLoadingFrames = 0;
   bool bPlaying = false;
+  bool bMenuDrawn = false;
   platform.AddFrameCallback([&](uint32_t) {
     const Clock::time_point now = Clock::now();
+    if (bStartUpOnly) {
+      // As below: the menu's first frame has been shown once the frame after the one that drew it begins. The
+      // clock is the system's monotonic one, which the parent process reads too.
+      if (bMenuDrawn && fNewGame < 0.0) {
+        fNewGame = std::chrono::duration<double, std::milli>(now.time_since_epoch()).count();
+        windowManager.GetScript()->DoLuaString("QuitGame()");
+      }
+      TModalWindow* pTop = windowManager.GetTopModalWindow();
+      bMenuDrawn = pTop && pTop->GetLayoutPath() == kMenuLayout;
+      return;
+    }
     if (platform.GetFrameCount() == kClickFrame) {
+      // The button is found where the menu's layout puts it today.
+      TWindow* pNewGame = windowManager.GetRootWindow()->GetChildWindow("startover", -1);
+      if (!pNewGame) return;
+      const TRect rect = pNewGame->GetScreenRect();
       for (int iType : {TEvent::kMouseDown, TEvent::kMouseUp}) {
         TEvent ev(iType);
-        ev.point = kNewGame;
+        ev.point = TPoint((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
         platform.PostEvent(ev);
       }
       click = last = now;
@@ -77,8 +98,13 @@ int RunNewGameInWindow() {
   std::error_code ec;
   std::filesystem::remove_all(sUser, ec);
   if (fNewGame < 0.0) {
-    std::printf("error the game did not reach its first frame of play in %d frames\n", kMaxFrames);
+    std::printf("error the game did not reach its first frame of %s in %d frames\n",
+                bStartUpOnly ? "the menu" : "play", kMaxFrames);
     return 1;
+  }
+  if (bStartUpOnly) {
+    std::printf("menu_shown %.3f\n", fNewGame);
+    return 0;
   }
   std::printf("new_game %.3f %.3f %d\n", fNewGame, fLongest, iLoadingFrames);
   return 0;

@@ -13,10 +13,16 @@
 //                         those counts, the blocks the sprites' animation scripts' own state makes per quiet frame
 //                         (Lua makes a function each time an animation's script is run again), the same over every
 //                         frame, and the blocks the effects' scripts' state makes per frame; and the share of quiet
-//                         frames.
+//                         frames; and the frame's median, 99th percentile and longest time in microseconds (each
+//                         frame timed on its own: a mean hides the frames where the village starts its work).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
 
 #include "bench/AllocationCounter.h"
 #include "bench/SampleLevel.h"
@@ -89,6 +95,15 @@ void BM_VillageLifeFrame(benchmark::State& state) {
   }
   uint64_t uQuietFrames = 0, uQuietAllocations = 0, uFrames = 0, uAllAllocations = 0, uQuietAnimAllocations = 0;
   uint64_t uAnimAllocations = 0, uFxAllocations = 0;
+  std::vector<double> vFrameTimes;
+  vFrameTimes.reserve(static_cast<size_t>(state.max_iterations));
+  // Each frame's time beside what it made and started, for telling what the slowest frames do.
+  struct FrameRecord {
+    double fMicroseconds;
+    Fingerprint before, after;
+  };
+  std::vector<FrameRecord> vRecords;
+  vRecords.reserve(static_cast<size_t>(state.max_iterations));
   for (auto _ : state) {
     bench::Program().Backend()->Advance(33);
     state.PauseTiming();
@@ -97,15 +112,20 @@ void BM_VillageLifeFrame(benchmark::State& state) {
     const uint64_t uAnimBefore = animCounter.Count(), uFxBefore = fxCounter.Count();
     bench::OpenAllocationTrace();
     state.ResumeTiming();
+    const auto tStart = std::chrono::steady_clock::now();
     const ErrorCodeID result = pGame->Update();
+    const auto tEnd = std::chrono::steady_clock::now();
     state.PauseTiming();
+    vFrameTimes.push_back(std::chrono::duration<double, std::micro>(tEnd - tStart).count());
     const uint64_t uSpent = bench::AllocationCount() + luaCounter.Count() - uAllocations;
     const uint64_t uAnimSpent = animCounter.Count() - uAnimBefore;
     ++uFrames;
     uAnimAllocations += uAnimSpent;
     uFxAllocations += fxCounter.Count() - uFxBefore;
     uAllAllocations += uSpent;
-    const bool bQuiet = Take() == before;
+    const Fingerprint after = Take();
+    const bool bQuiet = after == before;
+    vRecords.push_back({vFrameTimes.back(), before, after});
     // Every frame's stacks are kept: the player meets the busy frames too.
     bench::CloseAllocationTrace(true);
     if (bQuiet) {
@@ -138,6 +158,28 @@ void BM_VillageLifeFrame(benchmark::State& state) {
   state.counters["all_blocks_per_frame"] =
       uFrames ? static_cast<double>(uAllAllocations + uAnimAllocations + uFxAllocations) / static_cast<double>(uFrames)
               : 0.0;
+  if (std::getenv("BW_BENCH_SLOW_FRAMES")) {
+    std::sort(vRecords.begin(), vRecords.end(),
+              [](const FrameRecord& a, const FrameRecord& b) { return a.fMicroseconds > b.fMicroseconds; });
+    std::fprintf(stderr, "slowest frames: us, objects (un)registered, sounds, effects, walks planned\n");
+    for (size_t i = 0; i < std::min<size_t>(vRecords.size(), 15); ++i) {
+      const FrameRecord& r = vRecords[i];
+      std::fprintf(stderr, "%9.1f %4llu %3llu %3llu %3llu\n", r.fMicroseconds,
+                   static_cast<unsigned long long>(r.after.uRegistrations - r.before.uRegistrations),
+                   static_cast<unsigned long long>(r.after.uSounds - r.before.uSounds),
+                   static_cast<unsigned long long>(r.after.uEffects - r.before.uEffects),
+                   static_cast<unsigned long long>(r.after.uPlans - r.before.uPlans));
+    }
+  }
+  if (!vFrameTimes.empty()) {
+    std::sort(vFrameTimes.begin(), vFrameTimes.end());
+    const auto At = [&](double fShare) {
+      return vFrameTimes[std::min(vFrameTimes.size() - 1, static_cast<size_t>(fShare * vFrameTimes.size()))];
+    };
+    state.counters["frame_median_us"] = At(0.5);
+    state.counters["frame_p99_us"] = At(0.99);
+    state.counters["frame_max_us"] = vFrameTimes.back();
+  }
   state.counters["quiet_share"] = uFrames ? static_cast<double>(uQuietFrames) / static_cast<double>(uFrames) : 0.0;
   MGGame::DestroyInstance();
 }

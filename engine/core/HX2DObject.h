@@ -54,9 +54,10 @@ class HX2DObject : public HX2DBase, public HX2DIEmitter, protected HX2DObjectDat
   virtual ErrorCodeID Update(float fDt) { return 0; }
   virtual ErrorCodeID Simulate(float fDt) { return 0; }
   virtual ErrorCodeID Save(HX2DFile* pFile);
-  virtual bool HasName(str sName) { return m_sName == sName; }
+  virtual bool HasName(const str& sName) { return m_sName == sName; }
 
-  str GetName() const { return m_sName; }
+  // Read in place: the villagers' and actions' names pass this way every frame.
+  const str& GetName() const { return m_sName; }
   ObjectID GetID() const { return m_ObjectID; }
 
   // Reads "name" and "id"; missing keys take the defaults. Never fails.

@@ -1,5 +1,7 @@
 #include "engine/core/HX2DObjectManager.h"
 
+#include <cstdio>
+
 #include "engine/core/HX2DError.h"
 
 std::map<ClassID, str> HX2DObjectManager::m_mClassMap;
@@ -77,8 +79,15 @@ str HX2DObjectManager::GetAvailableName(const ClassID& classID) {
   HX2D_CHECK_OR(itSearchName != m_mClassMap.end(), ERROR_KEY_MISSING, str());
   auto itSearchClass = m_mNameMap.find(classID);
   HX2D_CHECK_OR(itSearchClass != m_mNameMap.end(), ERROR_KEY_MISSING, str());
+  // The lowest free number, each tried in one buffer: a class of many objects (the actions) would otherwise make
+  // a string per number tried, for every object made.
+  str sName = itSearchName->second + "_";
+  const size_t uPrefix = sName.size();
   for (int n = 0;; ++n) {
-    str sName = lw::Format("%s_%d", itSearchName->second.c_str(), n);
+    char acNumber[16];
+    const int iLength = std::snprintf(acNumber, sizeof(acNumber), "%d", n);
+    sName.resize(uPrefix);
+    sName.append(acNumber, static_cast<size_t>(iLength));
     if (itSearchClass->second.find(sName) == itSearchClass->second.end()) return sName;
   }
 }
@@ -87,7 +96,7 @@ ErrorCodeID HX2DObjectManager::RegisterObjectWithID(HX2DObject* pObject, bool bN
   HX2D_CHECK(pObject != NULL, ERROR_NULL_POINTER);
   const ClassID classID = GetClassFromID(pObject->GetID());
   const ObjectID objectID = pObject->GetID();
-  const str sName = pObject->GetName();
+  const str& sName = pObject->GetName();
   HX2D_CALL(AddToIDMap( classID, pObject->GetID(), pObject ));
   // A registration that fails halfway takes back what it added: an object found by id but not by name
   // would be saved, post-created and never deleted.
@@ -340,4 +349,7 @@ void HX2DObjectManager::FinishWalk() {
   std::vector<HX2DObject*> vToDelete;
   vToDelete.swap(s_vPendingDelete);
   for (HX2DObject* pObject : vToDelete) delete pObject;
+  // The list's room serves the next walk: a frame whose walk deletes an object grows nothing.
+  vToDelete.clear();
+  if (s_vPendingDelete.empty() && s_vPendingDelete.capacity() < vToDelete.capacity()) s_vPendingDelete.swap(vToDelete);
 }

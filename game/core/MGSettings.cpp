@@ -299,8 +299,13 @@ float MGSettings::GetTimeSpeedAt(int iIndex) const {
 }
 
 int MGSettings::GetTimeFactor() {
+  const uint64_t uChanges = TPrefs::GetChangeCount();
+  if (m_TimeFactorMemo.uPrefsChanges == uChanges && m_TimeFactorMemo.iDefaultIndex == m_iDefaultSpeedIndex)
+    return m_TimeFactorMemo.iIndex;
   const int iIndex = m_pPrefs->GetInt("time_factor", m_iDefaultSpeedIndex, CurrentUserOr(-1));
-  return iIndex >= 0 && iIndex < kNumTimeSpeeds ? iIndex : m_iDefaultSpeedIndex;
+  m_TimeFactorMemo = {uChanges, m_iDefaultSpeedIndex,
+                      iIndex >= 0 && iIndex < kNumTimeSpeeds ? iIndex : m_iDefaultSpeedIndex};
+  return m_TimeFactorMemo.iIndex;
 }
 
 float MGSettings::GetTimeSpeed() { return GetTimeSpeedAt(GetTimeFactor()); }

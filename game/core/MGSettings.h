@@ -1,6 +1,7 @@
 #ifndef GAME_CORE_MGSETTINGS_H
 #define GAME_CORE_MGSETTINGS_H
 
+#include <cstdint>
 #include <map>
 #include <memory>
 
@@ -143,6 +144,13 @@ class MGSettings : public HX2DSingleton<MGSettings> {
   str m_sLanguage;
   float m_fTimeSpeed[kNumTimeSpeeds] = {1.f, 1.f, 1.f, 1.f, 1.f};
   int m_iDefaultSpeedIndex = 0;
+  // GetTimeFactor's answer while the preferences and the default index stay as they were: every animated object
+  // asks for it every frame.
+  struct TimeFactorMemo {
+    uint64_t uPrefsChanges = ~uint64_t(0);
+    int iDefaultIndex = -1;
+    int iIndex = 0;
+  } m_TimeFactorMemo;
 
   static int m_iScreenWidth;
   static int m_iScreenHeight;

@@ -301,8 +301,9 @@ class MGGame : public HX2DObject, public MGIGame, public HX2DSingleton<MGGame> {
   void ForgetNewCollectedObject(const str& sName) { m_sNewCollectedObjects.erase(sName); }
   // The bestiary's page names read when the game was prepared, in the order of MGGame.cpp's kBestiaryPageGlobals
   // (0 faery, 5 chimera, 6 gnome, 8 pixie, 9 dryad...); "" out of range.
-  str GetBestiaryPageName(size_t i) const {
-    return i < sizeof(m_sBestiaryPages) / sizeof(m_sBestiaryPages[0]) ? m_sBestiaryPages[i] : str();
+  const str& GetBestiaryPageName(size_t i) const {
+    static const str s_sNone;
+    return i < sizeof(m_sBestiaryPages) / sizeof(m_sBestiaryPages[0]) ? m_sBestiaryPages[i] : s_sNone;
   }
   // Reads them from the configuration's globals (as the game is prepared).
   void ReadBestiaryPages();

@@ -65,7 +65,7 @@ class MGQuest : public HX2DObject, protected MGQuestData {
   bool AreRequirementsMet();
   bool IsInProgress();
   std::list<MGQuestElement*> GetQuestElements() const { return m_lElements; }
-  std::vector<str> GetBestiaryPages() const { return m_vBestiaryPages; }
+  const std::vector<str>& GetBestiaryPages() const { return m_vBestiaryPages; }
 
   bool IsCompleted() const { return m_bCompleted; }
   // Only the flag (a script that takes a completion back): no gain is taken back.

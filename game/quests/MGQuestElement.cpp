@@ -399,7 +399,7 @@ void MGQuestElement::DisplayInTome(bool bValue) {
   m_pParent->SetCurrentlyInTome(true);
   if (m_pParent->IsDisplayedInTome() && !m_bCurrentlyInTome) {
     ShowParentInTome();
-    const std::vector<str> vPages = m_pParent->GetBestiaryPages();
+    const std::vector<str>& vPages = m_pParent->GetBestiaryPages();
     MGTuning* pTuning = MGTuning::Get();
     if (pTuning && !vPages.empty()) pTuning->m_sBestiaryPage = vPages.front();
   }

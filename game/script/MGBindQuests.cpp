@@ -389,29 +389,50 @@ enum : size_t { kPageFaery = 0, kPageChimere = 5, kPageGnome = 6, kPagePixie = 8
 
 } // namespace
 
-std::vector<str> MGBestiaryPagesToDisplay(MGGame* pGame) {
-  std::vector<str> vPages = {pGame->GetBestiaryPageName(kPageFaery), pGame->GetBestiaryPageName(kPagePixie),
-                             pGame->GetBestiaryPageName(kPageGnome), pGame->GetBestiaryPageName(kPageDryade)};
-  // A villager without a pet has no chimera to show.
-  for (const auto& entry : HX2DObjectManager::GetNameMap(Class::MG_CHARACTER)) {
+namespace {
+
+// The pages as the game and the quests hold their names (valid while nothing is made or deleted), sorted, each
+// once, into vPages emptied first: its room serves again, as the count runs every frame.
+void GatherBestiaryPages(MGGame* pGame, std::vector<const str*>& vPages) {
+  vPages.clear();
+  for (size_t uPage : {kPageFaery, kPagePixie, kPageGnome, kPageDryade})
+    vPages.push_back(&pGame->GetBestiaryPageName(uPage));
+  // A villager without a pet has no chimera to show. Nothing here registers an object: the names are read in place.
+  for (const auto& entry : HX2DObjectManager::ViewNameMap(Class::MG_CHARACTER)) {
     MGCharacter* pCharacter = dynamic_cast<MGCharacter*>(entry.second);
     MGAnimal* pPet = pCharacter ? pCharacter->GetAnimal() : nullptr;
     if (pPet && pPet->GetType() == AnimalType::CHIMERE) {
-      vPages.push_back(pGame->GetBestiaryPageName(kPageChimere));
+      vPages.push_back(&pGame->GetBestiaryPageName(kPageChimere));
       break;
     }
   }
-  for (const auto& entry : HX2DObjectManager::GetNameMap(Class::MG_QUEST)) {
+  for (const auto& entry : HX2DObjectManager::ViewNameMap(Class::MG_QUEST)) {
     MGQuest* pQuest = dynamic_cast<MGQuest*>(entry.second);
     if (!pQuest || !(pQuest->HasBegun() || pQuest->IsCompleted() || pQuest->IsTested())) continue;
-    for (const str& sPage : pQuest->GetBestiaryPages()) vPages.push_back(sPage);
+    for (const str& sPage : pQuest->GetBestiaryPages()) vPages.push_back(&sPage);
   }
-  std::sort(vPages.begin(), vPages.end());
-  vPages.erase(std::unique(vPages.begin(), vPages.end()), vPages.end());
+  std::sort(vPages.begin(), vPages.end(), [](const str* pA, const str* pB) { return *pA < *pB; });
+  vPages.erase(std::unique(vPages.begin(), vPages.end(), [](const str* pA, const str* pB) { return *pA == *pB; }),
+               vPages.end());
+}
+
+} // namespace
+
+std::vector<str> MGBestiaryPagesToDisplay(MGGame* pGame) {
+  std::vector<const str*> vNames;
+  GatherBestiaryPages(pGame, vNames);
+  std::vector<str> vPages;
+  vPages.reserve(vNames.size());
+  for (const str* pName : vNames) vPages.push_back(*pName);
   return vPages;
 }
 
-size_t MGCountBestiaryPages(MGGame* pGame) { return pGame ? MGBestiaryPagesToDisplay(pGame).size() : 0; }
+size_t MGCountBestiaryPages(MGGame* pGame) {
+  if (!pGame) return 0;
+  static std::vector<const str*> s_vNames;
+  GatherBestiaryPages(pGame, s_vNames);
+  return s_vNames.size();
+}
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "sdk/core/TAnimTask.h"
 #include "sdk/core/TEvent.h"
 #include "sdk/core/TPlatform.h"
-#include "sdk/gfx/TRenderer.h"
+#include "sdk/gfx/TPictureLoader.h"
 #include "sdk/gfx/TTexture.h"
 #include "sdk/script/TScript.h"
 #include "sdk/storage/TFile.h"
@@ -29,10 +29,15 @@ namespace {
 const char* const kLoadingLayout = "scripts/loading.lua";
 const char* const kMainScript = "package/main.lua";
 
-// The villagers' and creatures' packed sheets: the largest pictures of a level, each decoded in a loading step of
-// its own before the level's objects are made from them.
+// The largest pictures of a level, decoded on threads of their own from the start of the loading: the map's tiles,
+// wanted by the first script of the package, then the villagers' and creatures' packed sheets, wanted by the
+// level's objects. Each is copied to the device in a loading step of its own before what wants it.
+const char* const kMapPictureFolder = "backgrounds/tiles";
+const char* const kMapPictureExtension = ".png";
 const char* const kSheetFolder = "anim";
 const char* const kSheetExtension = ".rgba";
+// Two threads: the scripts' own thread keeps a core, and a loaded machine has seldom more to give.
+const int kPictureThreads = 2;
 
 bool EndsWith(const str& sPath, const char* sEnd) {
   const size_t uLength = std::strlen(sEnd);
@@ -243,10 +248,19 @@ void MGGameWindow::RunPrepareStage() {
   m_sPackageName.clear();
   m_iLoadingTotal += 1;
   // Only a loading paced by the wall clock has frames to keep short; one step a tick stays as it was.
-  m_vSheetPaths.clear();
+  m_vPictures.clear();
+  m_pPictureLoader.reset();
   TPlatform* pPlatform = TPlatform::GetInstance();
-  for (str sPath; pPlatform && pPlatform->IsClockReal() && TFile::GetNextFile(kSheetFolder, sPath, true);) {
-    if (EndsWith(sPath, kSheetExtension)) m_vSheetPaths.push_back(sPath);
+  if (pPlatform && pPlatform->IsClockReal()) {
+    std::vector<str> vFiles;
+    for (str sPath; TFile::GetNextFile(kMapPictureFolder, sPath, false);) {
+      if (EndsWith(sPath, kMapPictureExtension)) vFiles.push_back(sPath);
+    }
+    m_uMapPictures = vFiles.size();
+    for (str sPath; TFile::GetNextFile(kSheetFolder, sPath, true);) {
+      if (EndsWith(sPath, kSheetExtension)) vFiles.push_back(sPath);
+    }
+    if (!vFiles.empty()) m_pPictureLoader = std::make_unique<TPictureLoader>(std::move(vFiles), kPictureThreads);
   }
   m_iLoadingStep = kStagePackage;
 }
@@ -254,6 +268,8 @@ void MGGameWindow::RunPrepareStage() {
 void MGGameWindow::RunPackageStage() {
   SetLoadingStatus("init_background");
   SetLoadingBar(kPackageBarValue);
+  // The map's pictures first, one a step: the map's script then makes its tiles from pictures already on the device.
+  if (TakeNextPicture(m_uMapPictures)) return;
   if (TFile::GetNextFile("package", m_sPackageName, false)) {
     // The top-level scripts one per tick; the main script runs once they are all in.
     if (m_sPackageName != kMainScript && EndsWithLua(m_sPackageName)) {
@@ -301,15 +317,9 @@ void MGGameWindow::RunFolderStage(const char* sFolder, const char* sSkipGlobal, 
 
 void MGGameWindow::RunInitStage() {
   SetLoadingBar(LoadedFraction());
-  // The sheets first, one a step, kept until the objects hold them: the record then makes its objects from
-  // pictures already on the device, in a step no longer than its scripts.
-  if (m_vSheets.size() < m_vSheetPaths.size()) {
-    std::shared_ptr<TTexture> pSheet = TTexture::Get(m_vSheetPaths[m_vSheets.size()]);
-    TRenderer* pRenderer = TRenderer::GetInstance();
-    if (pSheet && pRenderer) pSheet->GetHandle(pRenderer->GetDevice());
-    m_vSheets.push_back(std::move(pSheet));
-    return;
-  }
+  // The sheets first, one a step: the record then makes its objects from pictures already on the device, in a step
+  // no longer than its scripts.
+  if (TakeNextPicture(m_pPictureLoader ? m_pPictureLoader->GetCount() : 0)) return;
   MG_GAME_STEP(m_pGame->Init());
   m_iLoadingStep = kStageSimulate;
   SetLoadingStatus("load_simulate");
@@ -337,8 +347,15 @@ void MGGameWindow::RunFirstFrameStage() {
     HX2D_WARNING("the level has no bottom HUD: its first tick is skipped");
   }
   if (TModalWindow* pDialog = FindLoadingDialog()) TWindowManager::GetInstance()->PopModal(pDialog);
-  m_vSheets.clear();
+  m_vPictures.clear();
+  m_pPictureLoader.reset();
   m_iLoadingStep = kPlaying;
+}
+
+bool MGGameWindow::TakeNextPicture(size_t uUpTo) {
+  if (!m_pPictureLoader || m_vPictures.size() >= uUpTo) return false;
+  m_vPictures.push_back(m_pPictureLoader->Take(m_vPictures.size()));
+  return true;
 }
 
 float MGGameWindow::LoadedFraction() const {

@@ -13,6 +13,7 @@
 class MGGame;
 class MGPointerInput;
 class TModalWindow;
+class TPictureLoader;
 class TSlider;
 class TText;
 class TTexture;
@@ -114,6 +115,9 @@ class MGGameWindow : public TWindow, public MGIGameWindow {
   void RunInitStage();
   void RunSimulateStage();
   void RunFirstFrameStage();
+  // Makes the loader's next picture into a texture on the device and holds it, when fewer than uUpTo are made;
+  // false when there is none to make.
+  bool TakeNextPicture(size_t uUpTo);
 
   // The game's hand that hears the mouse and the keys: none after an error, nor before this window has taken the
   // game over.
@@ -145,10 +149,11 @@ class MGGameWindow : public TWindow, public MGIGameWindow {
   bool m_bErrorCatched = false;
   // The path of the script last loaded in the folder being walked; "" before a folder starts.
   str m_sPackageName;
-  // Under the wall clock, the packed sheets under the data's anim folder, and those loaded so far (held until the
-  // first frame).
-  std::vector<str> m_vSheetPaths;
-  std::vector<std::shared_ptr<TTexture>> m_vSheets;
+  // Under the wall clock, the loader decoding the map's pictures (the first m_uMapPictures) and the packed sheets,
+  // and the textures made from them so far, held until the first frame (the level's objects hold them by then).
+  std::unique_ptr<TPictureLoader> m_pPictureLoader;
+  size_t m_uMapPictures = 0;
+  std::vector<std::shared_ptr<TTexture>> m_vPictures;
   int m_iLoadingStep = kStagePrepare;
   int m_iLoadedCount = 0;
   int m_iLoadingTotal = 0;

@@ -264,8 +264,14 @@ ErrorCodeID MGAnimatedObject::SetAnim(Animation::AnimationID eNewAnimID, bool bR
   const AnimData::Cursor itBefore = data.m_itCurrentFile;
   if (bResetAnim) data.ResetCurrentFile();
   const str& sFile = data.GetCurrentFile();
-  std::shared_ptr<TAnimatedTexture> at = InGroup(eNewAnimID, SHARED_MASK) ? m_AnimAssetMap.GetAnimatedTexture(sFile)
-                                                                           : TAnimatedTexture::Get(sFile, "", "");
+  std::shared_ptr<TAnimatedTexture> at;
+  if (InGroup(eNewAnimID, SHARED_MASK)) {
+    at = m_AnimAssetMap.GetAnimatedTexture(sFile);
+  } else {
+    std::shared_ptr<TAnimatedTexture>& pKept = data.m_mLoaded[sFile];
+    if (!pKept) pKept = TAnimatedTexture::Get(sFile, "", "");
+    at = pKept;
+  }
   if (at == NULL) data.m_itCurrentFile = itBefore;
   HX2D_CHECK(at != NULL, ERROR_NULL_POINTER);
 

@@ -3,6 +3,7 @@
 
 #include <list>
 #include <map>
+#include <memory>
 #include <utility>
 
 #include "engine/core/HX2DClass.h"
@@ -11,6 +12,7 @@
 #include "sdk/assets/TAssetMap.h"
 
 class HX2DAnimatedImage;
+class TAnimatedTexture;
 
 // One animation of an animated object: its frame files in play order, the file shown, the script that plays them,
 // the frame count of all files and the delay per frame. An inverted record (a DEPOSIT) plays its files from the
@@ -25,6 +27,10 @@ struct AnimData {
   unsigned int m_uiNbFrames = 0;
   float m_fDelay = Animation::NORMAL_DELAY;
   bool m_bAnimIsAlreadyLoadedAsDefaultAnim = false;
+  // The files' animated textures once played, kept while the record lives: an animation started again reads and
+  // parses no file (a cache holds textures only while someone does). By file name, so an assignment keeps them
+  // (a pet taking another type's table reuses its records) and a copy starts without.
+  std::map<str, std::shared_ptr<TAnimatedTexture>> m_mLoaded;
 
   AnimData() : m_itCurrentFile(m_sAnimationNames.end()) {}
   AnimData(const AnimData& other);

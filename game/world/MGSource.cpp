@@ -420,7 +420,7 @@ ErrorCodeID MGSource::OnDropInteraction(HX2DRenderableObject* pObject) {
   MGTuning* pTuning = MGTuning::Get();
   for (MGQuest* pQuest : choice.m_vQuestsAsked) {
     pQuest->SetTested(true);
-    const std::vector<str> vPages = pQuest->GetBestiaryPages();
+    const std::vector<str>& vPages = pQuest->GetBestiaryPages();
     if (pTuning && !vPages.empty()) pTuning->m_sBestiaryPage = vPages.front();
   }
   if (choice.m_bStarts) HX2D_CALL(MGQuestElement::StartJob( choice, pCharacter ));

@@ -25,15 +25,30 @@ str TTexture::ResolvePath(const str& path) {
 }
 
 std::shared_ptr<TTexture> TTexture::Get(const str& path, int iFlags) {
+  // A picture held somewhere under the very name asked for needs no look at the disk: effects and animations ask
+  // for theirs at every start.
+  if (!path.empty()) {
+    if (auto existing = Cache().Find(path)) return existing;
+  }
   str file = ResolvePath(path);
   if (file.empty()) {
     lw::LogAssetProblem("Picture not found: \"" + path + "\"");
     return nullptr;
   }
   if (auto existing = Cache().Find(file)) return existing;
-  lw::IRenderDevice* pDevice = TRenderer::GetInstance()->GetDevice();
   lw::TImageData image;
-  if (!LoadImage(file, image, !pDevice || pDevice->ReadsPixels())) return nullptr;
+  if (!LoadImage(file, image, KeepsOpaquePixels())) return nullptr;
+  return FromDecodedFile(file, std::move(image));
+}
+
+bool TTexture::KeepsOpaquePixels() {
+  lw::IRenderDevice* pDevice = TRenderer::GetInstance()->GetDevice();
+  return !pDevice || pDevice->ReadsPixels();
+}
+
+std::shared_ptr<TTexture> TTexture::FromDecodedFile(const str& file, lw::TImageData image) {
+  if (auto existing = Cache().Find(file)) return existing;
+  lw::IRenderDevice* pDevice = TRenderer::GetInstance()->GetDevice();
   auto texture = std::make_shared<TTexture>(std::move(image), file);
   texture->m_bFromFile = true;
   Cache().Put(file, texture);

@@ -20,6 +20,12 @@ class TTexture {
   static std::shared_ptr<TTexture> Get(const str& path, int iFlags = 0);
   // The file a picture path stands for ("" when none), by the rule above.
   static str ResolvePath(const str& path);
+  // A picture file decoded elsewhere (TPictureLoader), decoded as KeepsOpaquePixels says: the shared texture Get
+  // gives for that file from then on, as if Get had decoded it; the texture already shared for it when there is one.
+  static std::shared_ptr<TTexture> FromDecodedFile(const str& file, lw::TImageData image);
+  // Whether a picture decoded from a file for the current device keeps the pixels of an opaque picture (see
+  // TImageData::Decode): only a device that reads pixels wants them.
+  static bool KeepsOpaquePixels();
   // A texture made by the program (rendered text, say); never shared through Get.
   static std::shared_ptr<TTexture> FromImage(lw::TImageData image, const str& sName);
 

@@ -40,6 +40,9 @@ Store& TheStore() {
   return s_store;
 }
 
+// Grows with every change of the store (TPrefs::GetChangeCount).
+uint64_t g_uChanges = 0;
+
 bool ParseWholeInt(const str& text, int& out) {
   if (text.empty()) return false;
   errno = 0;
@@ -98,6 +101,7 @@ void SetCorruptFileAside() {
 }
 
 void LoadStore(Store& store) {
+  ++g_uChanges;
   store = Store();
   store.bLoaded = true;
   if (!TFile::Exists(kPrefsPath)) return;
@@ -166,6 +170,7 @@ namespace {
 void SetEntry(const str& key, bool bInt, const str& value, int user, bool bSave, TPrefs& prefs) {
   // A change always lands on what the file holds, so that saving it cannot wipe the profiles never read.
   Store& store = LoadedStore(true);
+  ++g_uChanges;
   if (user == static_cast<int>(store.users.size())) {
     store.users.emplace_back();
     store.bDirty = true;
@@ -196,6 +201,7 @@ bool TPrefs::DeleteUser(int user) {
   Store& store = LoadedStore(true);
   if (user < 0 || user >= static_cast<int>(store.users.size())) return false;
   store.users.erase(store.users.begin() + user);
+  ++g_uChanges;
   store.bDirty = true;
   Save();
   return true;
@@ -227,4 +233,9 @@ bool TPrefs::Save() {
   return ok;
 }
 
-void TPrefs::ResetForTests() { TheStore() = Store(); }
+void TPrefs::ResetForTests() {
+  TheStore() = Store();
+  ++g_uChanges;
+}
+
+uint64_t TPrefs::GetChangeCount() { return g_uChanges; }

@@ -1,6 +1,8 @@
 #ifndef SDK_STORAGE_TPREFS_H
 #define SDK_STORAGE_TPREFS_H
 
+#include <cstdint>
+
 #include "sdk/core/Types.h"
 
 // The player's preferences: global entries (user -1) and one set of entries per profile (users 0..n-1).
@@ -27,6 +29,10 @@ public:
   // Removes a profile; the later profiles move down one index. The store is saved. False for a user out of range.
   bool DeleteUser(int user);
   bool Save();
+
+  // Grows with every change of the store (a load, a set, a deletion, a reset): two reads that agree saw the same
+  // preferences, so a value read every frame can be kept until it changes.
+  static uint64_t GetChangeCount();
 
   // Forgets the in-memory store so that the next TPrefs(true) reads the file again, as after a restart.
   static void ResetForTests();

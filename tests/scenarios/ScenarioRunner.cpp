@@ -187,22 +187,57 @@ function Scenario.NewGame(options)
     return answer()
   end
 end
--- The player's hand carrying a villager to a point: it rests on her body, presses, lifts her away and lets her go
--- over target() (called as it moves there), a few frames between each move. Whoever stands in front of her takes
--- the press: the hand lets go and tries again a little to the side, unless hand.anyone is set and the one it took
--- has no job (then it carries that one). hand.Frame() each frame, true once she is let go; hand.villager (who was
--- carried), hand.lifted (whether she was off the ground as the hand went to the target), hand.tries.
+-- The player's hand carrying a villager to a point: it rests on her, presses, lifts her away and lets her go over
+-- target() (called as it moves there), a few frames between each move. A villager is taken anywhere in her picture's
+-- frame (128 pixels square, her feet near its bottom), so one standing in front of her (nearer the bottom of the
+-- screen) hides the part of her frame it covers: the hand rests on the part of her frame farthest from theirs.
+-- Whoever stands in front of her all the same takes the press: the hand lets go and, a little later each time,
+-- tries again at the next best place, unless hand.anyone is set and the one it took has no job (then it carries that one). hand.Frame() each
+-- frame, true once she is let go; hand.villager (who was carried), hand.lifted (whether she was off the ground as
+-- the hand went to the target), hand.tries.
 function Scenario.Hand(villager, target)
   local hand = { villager = villager, tries = 0, lifted = false, anyone = false }
   local step, body, done = 0, nil, false
-  local SIDE = { 0, -8, 8 }
+  -- A villager's frame around her feet (screen pixels): its half width and height, and the middle's height.
+  local HALF, MIDDLE = 64, 56
+  -- The places on her frame the hand may rest, best first: those outside the frames in front of her, then the
+  -- nearest to her body.
+  local function Places(x, y)
+    local me = Scenario.Villager(hand.villager)
+    local fronts = {}
+    for _, sName in ipairs(Scenario.Villagers()) do
+      local other = sName ~= hand.villager and Scenario.Villager(sName)
+      if other and me and other.y >= me.y then
+        local ox, oy = Scenario.ScreenPoint(sName)
+        fronts[#fronts + 1] = { ox, oy - MIDDLE }
+      end
+    end
+    local places = {}
+    for dy = -116, 4, 4 do
+      for dx = -56, 56, 8 do
+        local px, py = x + dx, y + dy
+        local outside = HALF
+        for _, f in ipairs(fronts) do
+          outside = math.min(outside, math.max(math.abs(px - f[1]), math.abs(py - f[2])) - HALF)
+        end
+        -- Nearest to her body, 20 pixels above her feet, where the hand rests when nobody is in front.
+        places[#places + 1] = { px, py, outside = math.min(outside, 2), near = math.abs(dx) + math.abs(dy + 20) }
+      end
+    end
+    table.sort(places, function(a, b)
+      if a.outside ~= b.outside then return a.outside > b.outside end
+      return a.near < b.near
+    end)
+    return places
+  end
   function hand.Frame()
     if done then return true end
     local x, y = Scenario.ScreenPoint(hand.villager)
     local now = step
     step = step + 1
     if now == 0 then
-      body = { x + SIDE[hand.tries % 3 + 1], y - 20 }
+      local places = Places(x, y)
+      body = places[hand.tries % #places + 1]
       Scenario.Mouse("move", body[1], body[2])
       Scenario.Mouse("move", body[1], body[2])
     elseif now == 3 then
@@ -216,7 +251,8 @@ function Scenario.Hand(villager, target)
         else
           Scenario.Mouse("up", body[1], body[2])
           hand.tries = hand.tries + 1
-          step = -20
+          -- A little longer after each miss: a crowd in front of her parts in its own time.
+          step = -20 - 20 * math.min(hand.tries, 10)
           return false
         end
       end

@@ -30,10 +30,11 @@ DepositZone{ name = "LD_mill_stock",
   Image{ file = SRC .. "ld_mill_stock_0", minimum_percent = 0 } }
 
 -- ---- The village ----------------------------------------------------------------------------------------------
--- The berry thicket.
+-- The berry thicket, the village's food once the honey feast is over: it grows back in 45 seconds, more than
+-- the largest village eats.
 InteractiveZone{ name = "LD_berry_bush",
   positionX = 650, positionY = 620,
-  unlimited = false, stock_max_value = 40, regeneration_time = 120,
+  unlimited = false, stock_max_value = 40, regeneration_time = 45,
   type = 1, HUD_name = "LD_berry_bush",
   label = "LD_berry_bush",
   layer = LAYER_CHARACTERS, ref_point_x = 60, ref_point_y = 94, use_ref_point_x = true, use_ref_point_y = true,
@@ -126,10 +127,10 @@ InteractiveZone{ name = "Sage",
   Image{ file = SRC .. "sage_50", minimum_percent = 50 },
   Image{ file = SRC .. "sage_0", minimum_percent = 0 } }
 
--- The beehive.
+-- The beehive: its three honey gatherers find it refilled as fast as they take from it.
 InteractiveZone{ name = "LD_beehive",
   positionX = 950, positionY = 1300,
-  unlimited = false, stock_max_value = 30, regeneration_time = 90,
+  unlimited = false, stock_max_value = 30, regeneration_time = 45,
   type = 1, HUD_name = "LD_beehive",
   label = "LD_beehive",
   layer = LAYER_CHARACTERS, ref_point_x = 50, ref_point_y = 124, use_ref_point_x = true, use_ref_point_y = true,

@@ -60,6 +60,6 @@ Quest{
     gain_feerie = 20,
     description_done = "QE05_honey_done",
     Deposite{ stock = "LD_reservoir", label = "act_deposit" },
-    Gather{ source = "LD_beehive", collectTime = 3, gather_factor = 1, XpImproved = 1, XpValue = 1, label = "act_gather_honey" },
+    Gather{ source = "LD_beehive", collectTime = 8, gather_factor = 1, XpImproved = 1, XpValue = 1, label = "act_gather_honey" },
   },
 }

@@ -142,6 +142,6 @@ Quest{
     max_users = 4,
     must_be_set_completed = false,
     Deposite{ stock = "id_stock_nourriture_drop", label = "act_deposit" },
-    Gather{ source = "LD_berry_bush", collectTime = 3, gather_factor = 1, XpImproved = 1, XpValue = 1, label = "act_gather" },
+    Gather{ source = "LD_berry_bush", collectTime = 8, gather_factor = 1, XpImproved = 1, XpValue = 1, label = "act_gather" },
   },
 }

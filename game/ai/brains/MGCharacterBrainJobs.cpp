@@ -12,6 +12,7 @@
 #include "game/ai/actions/MGAnim.h"
 #include "game/ai/actions/MGMove.h"
 #include "game/ai/brains/MGCharacterBrainCommon.h"
+#include "game/ai/graph/MGGraph.h"
 #include "game/core/MGGameTypes.h"
 #include "game/core/MGSoundBook.h"
 #include "game/quests/MGQuest.h"
@@ -285,6 +286,10 @@ ErrorCodeID MGCharacterBrain::EnterStandby() {
     if (!pSource->UseDropPosition(vPosition)) {
       vTarget = pSource->GetPosition();
       pSource->GetDropPosition(vTarget, m_pOwner);
+      // Without drop places the source's own point is taken, which may stand on its footprint, off the paths: the
+      // villager waits on the walkable ground nearest to it.
+      if (const MGGraph* pGraph = MGGraph::GetInstance(); pGraph && !pGraph->IsPositionInThePath(vTarget))
+        vTarget = pGraph->GetClosestPositionInThePath(vTarget);
     }
     sLocation = pSource->GetLabelKey();
   }

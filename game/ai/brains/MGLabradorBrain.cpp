@@ -137,24 +137,27 @@ bool MGLabradorBrain::IsQuestElementTaken() const {
 }
 
 bool MGLabradorBrain::ChooseQuestElement(TVec2& vTarget) {
-  std::vector<HX2DObject*> vObjects;
-  HX2DObjectManager::GetObjectList(Class::MG_QUEST_ELEMENT, vObjects);
-  std::vector<MGQuestElement*> vCandidates;
-  std::vector<float> vWeights;
-  for (HX2DObject* pObject : vObjects) {
+  // Kept from one choice to the next, their room reused: the dogs choose again and again.
+  static std::vector<HX2DObject*> s_vObjects;
+  static std::vector<MGQuestElement*> s_vCandidates;
+  static std::vector<float> s_vWeights;
+  HX2DObjectManager::GetObjectList(Class::MG_QUEST_ELEMENT, s_vObjects);
+  s_vCandidates.clear();
+  s_vWeights.clear();
+  for (HX2DObject* pObject : s_vObjects) {
     auto* pElement = dynamic_cast<MGQuestElement*>(pObject);
     if (!pElement || !pElement->GetParent() || !pElement->GetSource()) continue;
     if (!pElement->GetParent()->AreRequirementsMet() || pElement->IsCompleted()) continue;
     if (!pElement->IsIncludedInLabradorIntentions()) continue;
     if (pElement->GetNumberOfUsers() + pElement->GetStandbyCount() != 0) continue;
     if (!pElement->AreRequirementsMet()) continue;
-    vCandidates.push_back(pElement);
-    vWeights.push_back(MGScriptNumbers::Get(pElement->HasBegun() ? "labrador_intention_weight_quest_begun"
+    s_vCandidates.push_back(pElement);
+    s_vWeights.push_back(MGScriptNumbers::Get(pElement->HasBegun() ? "labrador_intention_weight_quest_begun"
                                                                   : "labrador_intention_weight_quest_not_begun"));
   }
-  if (vCandidates.empty()) return false;
-  const int iChosen = PickWeighted(vWeights, RandFloat());
-  MGQuestElement* pChosen = vCandidates[iChosen];
+  if (s_vCandidates.empty()) return false;
+  const int iChosen = PickWeighted(s_vWeights, RandFloat());
+  MGQuestElement* pChosen = s_vCandidates[iChosen];
   SetQuestElement(pChosen);
   vTarget = OnWalkableArea(pChosen->GetSource()->GetPosition());
   return true;
@@ -193,17 +196,19 @@ int MGLabradorBrain::PickWeighted(const std::vector<float>& vWeights, float fDra
 }
 
 TVec2 MGLabradorBrain::ChooseTarget(const MGCollectionObject* pPrevious) {
-  std::vector<HX2DObject*> vObjects;
-  HX2DObjectManager::GetObjectList(Class::MG_COLLECTION_OBJECT, vObjects);
-  std::vector<MGCollectionObject*> vCollectibles;
-  for (HX2DObject* pObject : vObjects) {
+  // As ChooseQuestElement's lists.
+  static std::vector<HX2DObject*> s_vObjects;
+  static std::vector<MGCollectionObject*> s_vCollectibles;
+  HX2DObjectManager::GetObjectList(Class::MG_COLLECTION_OBJECT, s_vObjects);
+  s_vCollectibles.clear();
+  for (HX2DObject* pObject : s_vObjects) {
     auto* pCollectible = dynamic_cast<MGCollectionObject*>(pObject);
     if (!pCollectible || pCollectible == pPrevious) continue;
     if (pCollectible->IsVisible() && !pCollectible->IsTaken() && pCollectible->GetTimesTaken() <= 1)
-      vCollectibles.push_back(pCollectible);
+      s_vCollectibles.push_back(pCollectible);
   }
-  if (!vCollectibles.empty()) {
-    MGCollectionObject* pChosen = vCollectibles[RandRange(0, static_cast<int>(vCollectibles.size()) - 1)];
+  if (!s_vCollectibles.empty()) {
+    MGCollectionObject* pChosen = s_vCollectibles[RandRange(0, static_cast<int>(s_vCollectibles.size()) - 1)];
     SetCollectionObject(pChosen);
     pChosen->SetLabradorized(true);
     return OnWalkableArea(pChosen->GetPosition());

@@ -268,8 +268,12 @@ ErrorCodeID MGSpiritBrain::UpdateIntentions(float fDt) {
     bool bDone = false;
     if (RunIntention(pAction, fDt, bDone) != 0) return 1;
     if (!bDone) return 0;
+    // The queue's own entry carries the action to its release (no entry made for it).
+    std::list<MGAction*> lDone;
+    auto itDone = std::find(m_lIntentions.begin(), m_lIntentions.end(), pAction);
+    if (itDone != m_lIntentions.end()) lDone.splice(lDone.end(), m_lIntentions, itDone);
+    else lDone.push_back(pAction);
     m_lIntentions.remove(pAction);
-    std::list<MGAction*> lDone(1, pAction);
     HX2D_CALL(ReleaseIntentions( lDone ));
   }
   ReturnToWalkableArea();

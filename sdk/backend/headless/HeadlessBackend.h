@@ -20,7 +20,12 @@ class HeadlessBackend : public IBackend {
   bool Init(const BackendOptions& options, str& error) override;
   void Shutdown() override {}
 
-  uint32_t NowMs() override { return m_uNow; }
+  uint32_t NowMs() override {
+    const uint32_t uNow = m_uNow;
+    m_uNow += m_uMsPerReading;
+    return uNow;
+  }
+  bool IsClockReal() const override { return m_bClockReal; }
   void WaitUntil(uint32_t ms) override;
   bool PollEvent(TEvent& out) override;
 
@@ -55,6 +60,12 @@ class HeadlessBackend : public IBackend {
 
   void InjectEvent(const TEvent& ev) { m_qEvents.push_back(ev); }
   void Advance(uint32_t ms) { m_uNow += ms; }
+  // The clock then passes for the wall clock (IsClockReal) and moves on by uMsPerReading each time it is read: a
+  // test sees work paced by time as the program paces it, every reading standing for that much work done.
+  void SetClockReal(uint32_t uMsPerReading) {
+    m_bClockReal = true;
+    m_uMsPerReading = uMsPerReading;
+  }
   void SetForeground(bool b) { m_bForeground = b; }
   int GetPresentedFrames() const { return m_iPresented; }
   int GetWidth() const { return m_iWidth; }
@@ -66,6 +77,8 @@ class HeadlessBackend : public IBackend {
 
  private:
   uint32_t m_uNow = 0;
+  bool m_bClockReal = false;
+  uint32_t m_uMsPerReading = 0;
   std::deque<TEvent> m_qEvents;
   str m_sTitle;
   bool m_bForeground = true;

@@ -46,6 +46,32 @@ TEST_F(ObjectManagerTest, TimersWithoutIdsGetTheNextIdsAndNames) {
   EXPECT_EQ(OM::GetAvailableName(Class::MG_BACKGROUND_TILE), "Background Tile_0");
 }
 
+// A generated name is the class's name and the lowest number no object of the class has, across the digits'
+// lengths (the numbers are tried in one buffer, shortened and lengthened as they go).
+TEST_F(ObjectManagerTest, GeneratedNamesTakeTheLowestFreeNumber) {
+  struct Case {
+    std::vector<int> vTaken;
+    const char* pExpected;
+  };
+  std::vector<int> vFirstHundred;
+  for (int i = 0; i < 100; ++i) vFirstHundred.push_back(i);
+  const Case cases[] = {
+      {{}, "Zone_0"},
+      {{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, "Zone_10"},
+      {{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 12}, "Zone_11"},
+      {{1, 10, 100}, "Zone_0"},
+      {{0, 1, 2, 4, 10, 11}, "Zone_3"},
+      {vFirstHundred, "Zone_100"},
+  };
+  for (const Case& c : cases) {
+    OM::DeleteAll();
+    ASSERT_EQ(OM::RegisterClass(Class::MG_ZONE, "Zone"), 0);
+    unsigned uIndex = 0;
+    for (int i : c.vTaken) Add("Zone_" + std::to_string(i), MakeID(Class::MG_ZONE, uIndex++));
+    EXPECT_EQ(OM::GetAvailableName(Class::MG_ZONE), c.pExpected) << c.vTaken.size();
+  }
+}
+
 TEST_F(ObjectManagerTest, FreeIdSearchStartsAtTheCountAndWrapsToFreedIndices) {
   struct Case {
     std::vector<unsigned> vTaken;

@@ -23,6 +23,8 @@ const Place kStand[] = {
     {"LD_thorn_thicket", {-1000, 450}},  {"LD_ruins", {-1550, 600}},         {"Luciole", {-1200, 520}},
     {"LD_moon_garden", {-1150, 1320}},   {"stone circle", {-1720, 1130}},    {"HermitFaery", {-1700, 1250}},
     {"flee right", {900, 1000}},         {"flee left", {-450, 900}},         {"Fernia", {60, 880}},
+    {"the walk to the glow-flowers", {-1180, 600}}, {"glow-flowers west", {-1270, 580}},
+    {"glow-flowers east", {-1130, 580}},
 };
 
 // Worked from beside an obstacle.

@@ -10,7 +10,9 @@
 #include "game/ai/actions/MGDance.h"
 #include "game/ai/actions/MGDiscuss.h"
 #include "game/ai/actions/MGFlee.h"
+#include "game/ai/actions/MGMove.h"
 #include "game/ai/actions/MGSocialAnim.h"
+#include "game/ai/graph/MGGraph.h"
 #include "game/core/MGGameHooks.h"
 #include "game/core/MGTuning.h"
 #include "game/quests/MGQuestElement.h"
@@ -565,6 +567,47 @@ class DanceFloor : public MGSource {
 };
 
 } // namespace
+
+namespace {
+
+// A job at a source of the test's, whose work condition is the test's script function.
+class ConditionalJobAt : public ConditionalJob {
+ public:
+  ConditionalJobAt(const str& sName, ObjectID id, const str& sCondition, MGSource* pSource)
+      : ConditionalJob(sName, id, 1, sCondition) {
+    m_pSource = pSource;
+  }
+};
+
+} // namespace
+
+// A worker whose job may no longer go on waits near its source until it may. A source without drop places (a
+// stage, a rock) may stand on ground nobody walks: the worker waits on the walkable ground nearest to it, where a
+// walk was asked of the paths that none of them reaches.
+TEST_F(VillagerLifeTest, AWorkerWaitsOnTheWalkableGroundNearestASourceWithoutDropPlaces) {
+  ASSERT_TRUE(Script()->DoLuaString("gOpen = true function F_stage_open() return gOpen end"));
+  // South of the garden's paths, which end at y 0.
+  auto* pStage = new DanceFloor("LD_stage", HX2DObjectManager::GetAvailableID(Class::MG_SOURCE), TVec2(200.f, 100.f));
+  ASSERT_EQ(RegisterWithoutUpdate(pStage), 0);
+  auto* pJob = new ConditionalJobAt("QE_play", HX2DObjectManager::GetAvailableID(Class::MG_QUEST_ELEMENT),
+                                    "F_stage_open", pStage);
+  ASSERT_EQ(RegisterWithoutUpdate(pJob), 0);
+  Villager v = AddVillager("Lark", TVec2(-200.f, -150.f));
+  ASSERT_EQ(v.pBrain->LoadQuestElementOnDrop(pJob, false), 0) << ReadLog();
+  EXPECT_FALSE(v.pBrain->IsStandby());
+  ASSERT_TRUE(Script()->DoLuaString("gOpen = false"));
+  ASSERT_TRUE(RunFrames(1, 125.f)) << ReadLog();
+  EXPECT_TRUE(v.pBrain->IsStandby());
+  const auto* pWalk = dynamic_cast<const MGMove*>(v.pBrain->GetCurrentIntention());
+  ASSERT_NE(pWalk, nullptr) << ReadLog();
+  const TVec2 vWaitAt = MGGraph::GetInstance()->GetClosestPositionInThePath(TVec2(200.f, 100.f));
+  EXPECT_EQ(pWalk->GetDestination(), vWaitAt);
+  EXPECT_TRUE(MGGraph::GetInstance()->IsPositionInThePath(pWalk->GetDestination()));
+  EXPECT_EQ(ReadLog(), "");
+  ASSERT_TRUE(RunFrames(80, 125.f)) << ReadLog();
+  EXPECT_LT((v.pBody->GetPosition() - vWaitAt).Length(), 1.f);
+  EXPECT_EQ(ReadLog(), "");
+}
 
 class DanceTest : public VillagerLifeTest {
  protected:

@@ -1,4 +1,6 @@
 // Player profiles: file names, renaming, deletion with their files, the current profile, and persistence.
+#include <functional>
+
 #include "sdk/core/TLwHiscores.h"
 #include "sdk/storage/TStringTable.h"
 #include "tests/game/core/SettingsFixture.h"
@@ -206,6 +208,42 @@ TEST_F(SettingsProfilesTest, SaveFileExistenceFollowsTheCurrentProfile) {
   EXPECT_EQ(s->GetSaveFileName(), "user:tribe0000.mgsav");
   EXPECT_EQ(s->GetScoringFileName(), "user:score0000.mgsav");
   TFile::DeleteFile(s->GetSaveFileNameOf(0));
+}
+
+// Every animated object reads the game speed every frame, and the settings keep the answer between changes of the
+// preferences: each way they change shows at the next read, the answer having been read just before.
+TEST_F(SettingsProfilesTest, TheGameSpeedFollowsEveryChangeOfThePreferences) {
+  MGSettings* s = Settings();
+  const int iDefault = s->GetDefaultSpeedIndex();
+  // Three speeds other than the default, each told apart from it and from the others.
+  std::vector<int> vOthers;
+  for (int i = 0; i < MGSettings::kNumTimeSpeeds; ++i)
+    if (i != iDefault) vOthers.push_back(i);
+  ASSERT_GE(vOthers.size(), 3u);
+  const int iFirst = vOthers[0], iSecond = vOthers[1], iThird = vOthers[2];
+  s->CreateNewTribe("Fernhollow");
+  s->SetTimeFactor(iFirst);
+  s->CreateNewTribe("Brambleton");
+  TPrefs other(true);
+  struct Step {
+    const char* pName;
+    std::function<void()> change;
+    int iExpected;
+  };
+  const Step steps[] = {
+      {"a new profile plays at the default speed", [] {}, iDefault},
+      {"the speed set", [s, iSecond] { s->SetTimeFactor(iSecond); }, iSecond},
+      {"the other profile chosen", [s] { s->SetCurrentTribe(0); }, iFirst},
+      {"written by another reader of the preferences",
+       [&other, iThird] { other.SetInt("time_factor", iThird, 0, false); }, iThird},
+      {"an index outside the speeds", [&other] { other.SetInt("time_factor", 99, 0, false); }, iDefault},
+      {"the profile deleted, the next one taking its place", [&other] { other.DeleteUser(0); }, iSecond},
+  };
+  for (const Step& step : steps) {
+    step.change();
+    EXPECT_EQ(s->GetTimeFactor(), step.iExpected) << step.pName;
+    EXPECT_FLOAT_EQ(s->GetTimeSpeed(), s->GetTimeSpeedAt(step.iExpected)) << step.pName;
+  }
 }
 
 } // namespace

@@ -99,15 +99,18 @@ class AwayTimeTest : public SampleVillageTest {
   static float Reserve() { return MGFoodStocks::GetInstance()->GetFoodReserveValue(); }
 
   // The village's jobs at the save: Pip sweeping the leaf piles, the last pile just swept (the job ends with the
-  // cycle under way), Burdock gathering food, the reserve at 3, under the stop quantity of 8.
-  static void JobsAndShortFood() {
+  // cycle under way), Burdock gathering food (unless bGatherer is false), the reserve at 3, under the stop quantity
+  // of 8.
+  static void JobsAndShortFood(bool bGatherer = true) {
     auto* pLeaves = dynamic_cast<MGDepletableSource*>(HX2DObjectManager::FindObject(Class::MG_SOURCE, "LD_leaf_piles"));
     ASSERT_NE(pLeaves, nullptr);
     MGCharacter* pPip = Villager("Pip");
     MGCharacter* pBurdock = Villager("Burdock");
     ASSERT_TRUE(pPip && pBurdock);
     ASSERT_EQ(pPip->GetBrain()->LoadQuestElement(Element("QE02_sweep"), false, true), 0);
-    ASSERT_EQ(pBurdock->GetBrain()->LoadQuestElement(Element("QE_gather_food"), false, true), 0);
+    if (bGatherer) {
+      ASSERT_EQ(pBurdock->GetBrain()->LoadQuestElement(Element("QE_gather_food"), false, true), 0);
+    }
     pLeaves->SetCurrentStock(0.f);
     MGFoodStocks::GetInstance()->GainFood(3.f - MGFoodStocks::GetInstance()->GetFoodReserveValue());
   }
@@ -189,7 +192,8 @@ TEST_F(AwayTimeTest, NoTimeAwayPlaysNothing) {
 
 // A food-gathering job that names nothing: said once, nobody is sent, and the rest of the village lives its hour.
 TEST_F(AwayTimeTest, AFoodJobNamingNothingIsSaidOnceAndSendsNobody) {
-  ASSERT_NO_FATAL_FAILURE(SaveAndContinue([] { JobsAndShortFood(); }, 3600, [](const str& s) {
+  // Nobody on the berries either: the meals alone move the reserve (a gatherer brings more than he eats).
+  ASSERT_NO_FATAL_FAILURE(SaveAndContinue([] { JobsAndShortFood(false); }, 3600, [](const str& s) {
     str sEdited = s;
     const size_t i = sEdited.find("recolt_quest =\"");
     if (i != str::npos) sEdited.replace(i, 15, "recolt_quest =\"QE_nothing");
@@ -648,7 +652,8 @@ TEST_F(AwayTimeTest, NobodyIsSentWhenTheReserveHoldsTheStopQuantity) {
 // zero divides the trip). The first is refused outright; in the time away the second is said once and nobody is
 // sent for the rest of it.
 TEST_F(AwayTimeTest, ATripThatCannotBeWorkedOutIsSaidOnce) {
-  ASSERT_NO_FATAL_FAILURE(SaveAndContinue([] { JobsAndShortFood(); }, 3600));
+  // Nobody on the berries either: the meals alone move the reserve (a gatherer brings more than he eats).
+  ASSERT_NO_FATAL_FAILURE(SaveAndContinue([] { JobsAndShortFood(false); }, 3600));
   std::vector<MGCharacter*> vNobody;
   MGCharacter* pAway = Villager("Pip");
   float fTripMs = 5.f;

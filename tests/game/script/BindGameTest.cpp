@@ -343,7 +343,7 @@ TEST_F(BindGameTest, TheSampleVillagesNewGameRecordApplies) {
   EXPECT_EQ(Script()->GetGlobalNumber("gSpirits"), 1);
   EXPECT_EQ(ReadLog().find("ERROR"), str::npos) << ReadLog();
   EXPECT_EQ(m_Host.m_iGameWindowErrors, 0);
-  EXPECT_FLOAT_EQ(m_pGame->GetTuning().m_fHungerDecrease, 0.2f);
+  EXPECT_FLOAT_EQ(m_pGame->GetTuning().m_fHungerDecrease, 0.04f);
   EXPECT_DOUBLE_EQ(m_pGame->GetFaerie(), 10.0);
   EXPECT_EQ(m_pGame->GetTuning().m_sGatheringQuestElementName, "QE_gather_food");
   EXPECT_FLOAT_EQ(m_pGame->GetTuning().GetMinimumMoralAsHappy(), 40.f);

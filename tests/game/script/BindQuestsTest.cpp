@@ -224,13 +224,19 @@ TEST_F(BindQuestsTest, BestiaryPagesAreSortedAndListedOnceAndAVillagerWithoutPet
                 new Petless(HX2DObjectManager::GetAvailableID(Class::MG_CHARACTER), "Aaron"), true),
             0);
   EXPECT_EQ(List("GetBestiaryPagesToDisplay()"), "p_dryade,p_faery,p_gnome,p_pixie");
+  // The frame's count (its list kept from one call to the next) agrees with the list at every step.
+  EXPECT_EQ(MGCountBestiaryPages(pGame), 4u);
   Run(R"(
     Quest{ name = "Q01", has_begun = true, callback_bestiary = { "p_sage", "p_gnome" } }
     Quest{ name = "Q02", callback_bestiary = { "p_spirit" } }
   )");
   EXPECT_EQ(List("GetBestiaryPagesToDisplay()"), "p_dryade,p_faery,p_gnome,p_pixie,p_sage");
+  EXPECT_EQ(MGCountBestiaryPages(pGame), 5u);
   Quest("Q02")->SetTested(true);
   EXPECT_EQ(List("GetBestiaryPagesToDisplay()"), "p_dryade,p_faery,p_gnome,p_pixie,p_sage,p_spirit");
+  EXPECT_EQ(MGCountBestiaryPages(pGame), 6u);
+  EXPECT_EQ(MGBestiaryPagesToDisplay(pGame).size(), 6u);
+  EXPECT_EQ(MGCountBestiaryPages(nullptr), 0u);
   EXPECT_EQ(m_Host.m_iWindowErrors, 0);
 }
 

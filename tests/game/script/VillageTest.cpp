@@ -200,8 +200,8 @@ TEST_F(VillageTest, MoralAndHungerFollowTheGameFactorsAndVeryHappyVillagersWaitH
         << v.first;
   }
 
-  // Per second of game time: moral 0.1 x 1 x 1 gained and 0.12 lost; an idle villager's fullness falls by 0.2 and
-  // by 0.1 x the share of moral it lacks.
+  // Per second of game time: moral 0.1 x 1 x 1 gained and 0.12 lost; an idle villager's fullness falls by 0.04 and
+  // by 0.02 x the share of moral it lacks.
   const float fSpeed = Settings()->GetTimeSpeed();
   ASSERT_GT(fSpeed, 0.f);
   MGCharacter* pPip = mVillagers["Pip"];
@@ -216,7 +216,7 @@ TEST_F(VillageTest, MoralAndHungerFollowTheGameFactorsAndVeryHappyVillagersWaitH
     ASSERT_EQ(Frame(1000), 0) << ReadLog();
     const double dt = fSpeed;
     dExpectedMoral += (0.1 - 0.12) * dt;
-    dExpectedHunger -= (0.2 + (100.0 - dExpectedMoral) * 0.01 * 0.1) * dt;
+    dExpectedHunger -= (0.04 + (100.0 - dExpectedMoral) * 0.01 * 0.02) * dt;
     dSeconds += dt;
   }
   EXPECT_NEAR(pPip->GetMoral(), dExpectedMoral, 1e-2);

@@ -22,7 +22,9 @@
 #include "game/play/MGScriptBindings.h"
 #include "game/ui/MGBottomHUD.h"
 #include "game/ui/MGGameWindow.h"
+#include "sdk/backend/headless/HeadlessBackend.h"
 #include "sdk/core/TEvent.h"
+#include "sdk/core/TPlatform.h"
 #include "sdk/script/TScript.h"
 #include "sdk/storage/Paths.h"
 #include "sdk/ui/TSlider.h"
@@ -478,4 +480,77 @@ TEST_F(GameWindowTest, TheHUDOfAScreenOpenedByTheRunningGamesScriptPlugsIntoTheG
   ASSERT_NE(MGGame::GetInstance(), nullptr);
   pHUD->OnTaskAnimate();
   EXPECT_EQ(MGGame::GetInstance()->GetBottomHUD(), pHUD);
+}
+
+TEST_F(GameWindowTest, UnderTheWallClockTheMapPicturesAndTheSheetsAreMadeOneAStepBeforeWhatWantsThemAndTheBarMovesAsBefore) {
+  // A few of the sample's map pictures, beside the pets' packed sheets the fixture copies.
+  int iSheets = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(m_Root / "anim")) {
+    if (entry.path().extension() == ".rgba") ++iSheets;
+  }
+  ASSERT_GT(iSheets, 0) << "the pets' sheets come with the built data";
+  const int kTiles = 3;
+  for (int i = 0; i < kTiles; ++i) {
+    const str sTile = lw::Format("backgrounds/tiles/t_%d_0.png", i);
+    for (const str& sRoot : m_vData) {
+      if (!fs::exists(fs::path(sRoot) / sTile)) continue;
+      fs::create_directories((m_Root / sTile).parent_path());
+      fs::copy_file(fs::path(sRoot) / sTile, m_Root / sTile, fs::copy_options::overwrite_existing);
+      break;
+    }
+    ASSERT_TRUE(fs::exists(m_Root / sTile)) << sTile << " is made by the build";
+  }
+  Write("package/a.lua", "gScriptRan = true");
+  Write("package/leveldesign/level.lua", "");
+  Write("package/quests/q1.lua", "");
+
+  // One step a tick, the clock standing still while the program works: the loading as it always ran.
+  ASSERT_NE(Open(), nullptr);
+  std::vector<Tick> vOneATick = LoadToTheEnd();
+  ASSERT_EQ(Window()->GetLoadingStep(), MGGameWindow::kPlaying) << ReadLog();
+  Wm()->DestroyAllWindows();
+
+  // Under a clock that passes for the wall clock, each reading of it 20 ms of work: past the frame's budget after
+  // any step, so each tick is one step.
+  std::unique_ptr<lw::IBackend> pBackend = lw::CreateHeadlessBackend();
+  str sError;
+  ASSERT_TRUE(pBackend->Init(lw::BackendOptions(), sError)) << sError;
+  auto* pHeadless = static_cast<lw::HeadlessBackend*>(pBackend.get());
+  pHeadless->SetClockReal(20);
+  TPlatform platform(std::move(pBackend), 0);
+  lw::RecordingRenderDevice* pDevice = pHeadless->GetRecorder();
+  Script()->DoLuaString("gScriptRan = nil");
+  ASSERT_NE(Open(), nullptr);
+  EXPECT_EQ(Step().iStep, MGGameWindow::kStagePackage);
+  // The map's pictures, one a tick, each on the device as its tick ends, before the package's first script runs.
+  for (int i = 0; i < kTiles; ++i) {
+    const int iLiveBefore = pDevice->GetLiveTextureCount();
+    const Tick t = Step();
+    EXPECT_EQ(t.iStep, MGGameWindow::kStagePackage) << "tile " << i;
+    EXPECT_EQ(pDevice->GetLiveTextureCount(), iLiveBefore + 1) << "tile " << i;
+    EXPECT_EQ(EvalNumber("gScriptRan and 1 or 0"), 0) << "tile " << i;
+  }
+  std::vector<Tick> vWallClock = LoadToTheEnd();
+  ASSERT_EQ(Window()->GetLoadingStep(), MGGameWindow::kPlaying) << ReadLog();
+  EXPECT_EQ(EvalNumber("gScriptRan and 1 or 0"), 1);
+  // The sheets took a tick each at the start of the init stage, and nothing else changed: the same stages in the
+  // same order, with the same bar and texts, only held for the extra ticks.
+  int iInitTicks = 0, iInitTicksBefore = 0;
+  for (const Tick& t : vWallClock) iInitTicks += t.iStep == MGGameWindow::kStageInit ? 1 : 0;
+  for (const Tick& t : vOneATick) iInitTicksBefore += t.iStep == MGGameWindow::kStageInit ? 1 : 0;
+  EXPECT_EQ(iInitTicks, iInitTicksBefore + iSheets);
+  auto collapse = [](const std::vector<Tick>& vTicks) {
+    std::vector<str> vSeen;
+    for (const Tick& t : vTicks) {
+      const str sTick = lw::Format("%d %.4f ", t.iStep, t.fBar) + t.sStatus;
+      if (vSeen.empty() || vSeen.back() != sTick) vSeen.push_back(sTick);
+    }
+    return vSeen;
+  };
+  // The first tick and the tiles' were looked at above.
+  std::vector<str> vExpected = collapse(vOneATick), vSeen = collapse(vWallClock);
+  ASSERT_FALSE(vExpected.empty());
+  vExpected.erase(vExpected.begin());
+  EXPECT_EQ(vSeen, vExpected);
+  EXPECT_EQ(ReadLog().find("ERROR"), str::npos) << ReadLog();
 }

@@ -603,3 +603,30 @@ TEST_F(AnimatedObjectTest, WaitsAndWalksShareTheirTexturesUntilTheGameEnds) {
   CloseWorldNow();
   EXPECT_EQ(MGAnimatedObject::m_AnimAssetMap.GetSize(), 0u);
 }
+
+// Any other animation, once played, stays loaded while its object lives: started again, after another took its
+// place and with its file gone from the disk, it plays the same texture without reading the file; the object gone,
+// nothing holds it any more.
+TEST_F(AnimatedObjectTest, AnAnimationPlayedOnceIsStartedAgainWithoutItsFile) {
+  const str sTalk = WriteFrames("talk", 4);
+  auto pObject = Bare();
+  ASSERT_EQ(pObject->AddAnim(sTalk, MGAnimatedObject::TALK_BACK), 0);
+  ASSERT_EQ(pObject->AddAnim(File("b"), MGAnimatedObject::DANCE), 0);
+  ASSERT_EQ(pObject->SetAnim(MGAnimatedObject::TALK_BACK), 0) << ReadLog();
+  const std::weak_ptr<TAnimatedTexture> pTalk = pObject->Player()->GetAnimatedTexture();
+  ASSERT_FALSE(pTalk.expired());
+  ASSERT_EQ(pObject->SetAnim(MGAnimatedObject::DANCE), 0);
+  EXPECT_NE(pObject->Player()->GetAnimatedTexture(), pTalk.lock());
+  EXPECT_FALSE(pTalk.expired());
+  ASSERT_TRUE(TFile::DeleteFile(sTalk));
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_EQ(pObject->SetAnim(MGAnimatedObject::TALK_BACK), 0) << ReadLog();
+    EXPECT_EQ(pObject->Player()->GetAnimatedTexture(), pTalk.lock());
+    EXPECT_EQ(pObject->Shown(), sTalk);
+    ASSERT_EQ(pObject->SetAnim(MGAnimatedObject::DANCE), 0);
+  }
+  EXPECT_EQ(ErrorCount(12), 0);
+  pObject.reset();
+  CloseWorldNow();
+  EXPECT_TRUE(pTalk.expired());
+}

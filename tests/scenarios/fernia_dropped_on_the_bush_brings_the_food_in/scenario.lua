@@ -5,8 +5,8 @@
 -- share asks for are, each showing the gathering emoticon.
 Scenario.max_frames = 20000
 local BUSH, GRANARY = "LD_berry_bush", "LD_reservoir"
--- The bush regrows its 40 in two minutes: per millisecond.
-local GROWTH = 40 / (120 * 1000)
+-- The bush regrows its 40 in 45 seconds: per millisecond.
+local GROWTH = 40 / (45 * 1000)
 -- The bush's places in the level (its drop positions are places to work from too).
 local BUSH_DROPS = { { 610, 665 }, { 690, 665 } }
 local BUSH_PLACES = { { 580, 640 }, { 720, 640 }, { 650, 680 }, { 590, 570 }, { 610, 665 }, { 690, 665 } }
@@ -90,7 +90,7 @@ Scenario.Steps{
     tPickedFrom = { t.x, t.y }
     fPeriodRate, fCollectTime = t.work_rate, t.timer_length
     fFactor = GetGatherFactor() * GetGatherFactorEvent()
-    Scenario.SetStock(BUSH, 0.67 * 40 + 0.5 * fCollectTime * (fPeriodRate - 40 / 120))
+    Scenario.SetStock(BUSH, 0.67 * 40 + 0.5 * fCollectTime * (fPeriodRate - 40 / 45))
     tLast = { left = t.timer_left, gathered = t.gathered, bush = Scenario.Source(BUSH).stock }
     fStartKey = Scenario.Source(BUSH).key
     return true

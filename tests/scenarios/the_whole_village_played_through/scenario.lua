@@ -20,6 +20,7 @@ local kTexts = {
   welcome = { "Welcome to Fernhollow!", "Bienvenue à Fernhollow !" },
   pick = { "pick", "Clique sur Fernia" },
   free = { "Fernhollow is yours now.", "Fernhollow est à toi maintenant." },
+  recruit = { "joins the tribe.", "rejoint la tribu." },
 }
 
 local function Reads(sText, sKey)
@@ -52,8 +53,24 @@ end
 -- the first, the next one is taken.
 local function Carry(villagers, sTarget, iUp, iRight)
   if type(villagers) ~= "table" then villagers = { villagers } end
-  local hand, iWho
+  local hand, iWho, aside, bAsideDone
   return function()
+    if aside then
+      if aside.Frame() then aside = nil end
+      return false
+    end
+    -- One without a job keeps standing in front of her: the player lifts that one and sets her down a little
+    -- nearer, then takes the villager he wanted (between two tries the pointer is up).
+    if hand and hand.tries == 4 and not bAsideDone then
+      bAsideDone = true
+      local sFront = Scenario.Pointer()
+      local front = sFront ~= hand.villager and Scenario.Villager(sFront)
+      if front and front.job == "" then
+        local x, y = Scenario.ScreenPoint(sFront)
+        aside = Scenario.Hand(sFront, function() return x - 40, y + 70 end)
+        return false
+      end
+    end
     if not hand or (hand.tries > 6 and iWho < #villagers) then
       iWho = hand and iWho + 1 or 1
       local sVillager = villagers[iWho]
@@ -144,23 +161,45 @@ local function Until(sWhat, iFrames, done)
   end
 end
 
--- Until every element given is completed: the view held on the point (x, y), and an element without a worker
--- given one again by the player's hand. tWork: element = { its source, its worker }.
-local function KeepAtWork(sWhat, iFrames, tWork, x, y)
+-- The screen point of a world point { x, y } with the view centred on it (a source whose name a creature shares:
+-- the screen is placed from the creature of that name, t.by).
+local function WorldPoint(t)
+  return function()
+    ViewPoint(t[1], t[2])
+    local wx, wy = Scenario.Object(t.by)
+    local sx, sy = Scenario.ScreenPoint(t.by)
+    return sx + t[1] - wx, sy + t[2] - wy
+  end
+end
+
+-- Until every element given is completed (or done() answers true): the view held on the point (x, y), and a
+-- worker gone from an element given back to it by the player's hand. tWork: element = { its source, its
+-- workers... }.
+local function KeepAtWork(sWhat, iFrames, tWork, x, y, done)
   local iLeft = iFrames
   local ok = PanelOk()
   local hand
+  -- Every worker in a fixed order, looked at in turn from the one after the last taken in hand: one who keeps
+  -- leaving does not keep the hand from the others.
+  local tTurns, iTurn = {}, 0
+  for sElement, t in pairs(tWork) do
+    for i = 2, #t do tTurns[#tTurns + 1] = { sElement, t[1], t[i] } end
+  end
+  table.sort(tTurns, function(a, b) return a[1] .. a[3] < b[1] .. b[3] end)
   return function()
     local bAll = true
     for sElement in pairs(tWork) do bAll = bAll and IsQuestElementCompleted(sElement) end
+    if done then bAll = done() end
     if bAll then return true end
     iLeft = iLeft - 1
     -- A long wait says where it stands, for a failure to be read.
     if iLeft % 5000 == 0 then
       for sElement, t in pairs(tWork) do
-        local v, src = Scenario.Villager(t[2]), Scenario.Source(t[1])
-        Scenario.Report(("%s: %s on %s doing %s at %d, %d; its source holds %s, worked by %s"):format(
-            sElement, t[2], v.job, tostring(v.doing), v.x, v.y, tostring(src.stock), table.concat(src.users, ", ")))
+        local v, src = Scenario.Villager(t[2]), type(t[1]) == "string" and Scenario.Source(t[1])
+        Scenario.Report(("%s: %s on %s doing %s at %d, %d; its source holds %s, worked by %s; the granary %s"):format(
+            sElement, t[2], v.job, tostring(v.doing), v.x, v.y, tostring(src and src.stock),
+            table.concat(src and src.users or {}, ", "),
+            tostring(Scenario.Text("food_value"))))
       end
     end
     assert(iLeft > 0, sWhat .. " did not come in " .. iFrames .. " frames")
@@ -172,14 +211,16 @@ local function KeepAtWork(sWhat, iFrames, tWork, x, y)
     AnswerTheFaery()
     if Scenario.TopLayout() ~= kGame then return false end
     ViewPoint(x, y)
-    if iLeft % 300 ~= 0 then return false end
-    for sElement, t in pairs(tWork) do
-      local v = Scenario.Villager(t[2])
+    if iLeft % 100 ~= 0 then return false end
+    for _ = 1, #tTurns do
+      iTurn = iTurn % #tTurns + 1
+      local sElement, sSource, sWorker = unpack(tTurns[iTurn])
+      local v = Scenario.Villager(sWorker)
       if not IsQuestElementCompleted(sElement) and v.job ~= sElement and not v.carried then
         ViewPoint(v.x, v.y)
-        hand = Scenario.Hand(t[2], function()
-          ViewPoint(Scenario.Object(t[1]))
-          local sx, sy = Scenario.ScreenPoint(t[1])
+        hand = Scenario.Hand(sWorker, type(sSource) == "table" and WorldPoint(sSource) or function()
+          ViewPoint(Scenario.Object(sSource))
+          local sx, sy = Scenario.ScreenPoint(sSource)
           return sx, sy - 10
         end)
         return false
@@ -187,6 +228,26 @@ local function KeepAtWork(sWhat, iFrames, tWork, x, y)
     end
     return false
   end
+end
+
+local population
+-- Where the pointer was pressed.
+local tPressed
+-- The village's food after the honey: four on the berries.
+local tBerries = { QE_gather_food = { "LD_berry_bush", "Pip", "Nettle", "Burdock", "Fernia" } }
+-- And once the banquet is over, one more at the nature training, whose harvest the mill keeps for the village.
+local tFood = { QE_gather_food = tBerries.QE_gather_food, QE_train_nature = { "LD_nature_training", "Willowen" } }
+-- The most food the granary showed while the honey came in.
+local iMostFood = 0
+
+-- The ending story's page turned by a click, its caption kept.
+local tCaptions = {}
+local function TurnPage()
+  if Scenario.TopLayout() ~= "scripts/cinematic.lua" then return false end
+  table.insert(tCaptions, Scenario.Text("caption"))
+  Scenario.Mouse("down", 500, 300)
+  Scenario.Mouse("up", 500, 300)
+  return true
 end
 
 local function NoError()
@@ -200,7 +261,7 @@ if Scenario.run == 1 then
   Scenario.Steps{
     function()
       Scenario.SetCalendar(kDay)
-      Scenario.Seed(4)
+      Scenario.Seed(tonumber(Scenario.args.seed) or 4)
       return true
     end,
     -- The first-start board: a tribe of the player's own name.
@@ -284,14 +345,16 @@ if Scenario.run == 1 then
       return NoError()
     end,
     -- The green tidied: Pip sweeps the leaves, Nettle cleans the well.
-    Carry("Pip", "LD_leaf_piles"),
     Carry("Nettle", "LD_old_well"),
+    Carry("Pip", "LD_leaf_piles"),
     function()
       assert(Scenario.Villager("Pip").job == "QE02_sweep", "Pip sweeps: " .. Scenario.Villager("Pip").job)
       assert(Scenario.Villager("Nettle").job == "QE02_clean_well", "Nettle cleans: " .. Scenario.Villager("Nettle").job)
       return true
     end,
-    Until("the tidy green", 8000, function() return IsQuestCompleted("Q02_tidy_green") end),
+    KeepAtWork("the tidy green", 8000, { QE02_sweep = { "LD_leaf_piles", "Pip" },
+                                         QE02_clean_well = { "LD_old_well", "Nettle" } }, 100, 660),
+    Until("the tidy green's quest", 600, function() return IsQuestCompleted("Q02_tidy_green") end),
     -- The bridge wants two who know enough: the gnomes Burdock and Pebble.
     Carry("Burdock", "LD_bridge"),
     Carry("Pebble", "LD_bridge"),
@@ -301,7 +364,8 @@ if Scenario.run == 1 then
       assert(Scenario.Villager("Pebble").job == "QE03_fix_bridge", "Pebble mends: " .. Scenario.Villager("Pebble").job)
       return true
     end,
-    Until("the mended bridge", 8000, function() return IsQuestCompleted("Q03_mend_bridge") end),
+    KeepAtWork("the mended bridge", 8000, { QE03_fix_bridge = { "LD_bridge", "Burdock", "Pebble" } }, -700, 650),
+    Until("the bridge's quest", 600, function() return IsQuestCompleted("Q03_mend_bridge") end),
     function()
       assert(not Scenario.Picture("ST_bridge_broken").visible and Scenario.Picture("ST_bridge_fixed").visible,
              "the bridge shows mended")
@@ -461,14 +525,135 @@ else
     -- The village plays on while the faery makes her offers: one taken, one turned down.
     Until("two offers of the faery", 30000, function() return answered.accepted >= 1 and answered.refused >= 1 end),
     NoError,
-    -- Back to the menu, where the tribe's score is shown.
-    Until("the HUD alone", 600, function() return Scenario.TopLayout() == kGame end),
+    -- The first feast: three villagers bring honey from the hive while three pick berries, until the granary
+    -- holds a banquet's food and ten more; a gnome then tastes the honey at the table.
+    Carry("Pip", "LD_berry_bush"),
+    Carry("Nettle", "LD_berry_bush"),
+    Carry("Burdock", "LD_berry_bush"),
+    KeepAtWork("the honey", 12000, { QE05_honey = { "LD_beehive", "Willowen", "Fernia", "Trill" } }, 900, 1100,
+               function()
+                 iMostFood = math.max(iMostFood, GetFoodReserveValue())
+                 return IsQuestElementCompleted("QE05_honey")
+               end),
     function()
-      Scenario.Key("escape")
+      -- The granary filled to the feast (the village eats from it while the player looks on).
+      assert(iMostFood >= GetBanquetNeededFood() + 10, "the granary held at most " .. iMostFood)
+      return NoError()
+    end,
+    KeepAtWork("the tasting", 6000, { QE05_taste = { "LD_honey_table", "Pebble" } }, 60, 1000),
+    Until("the first feast", 600, function() return IsQuestCompleted("Q05_first_feast") end),
+    NoError,
+    -- The banquet: a cook at the kitchen, a brewer at the cauldron and a musician on the stage; the granary pays
+    -- for it, and when the tune ends a newcomer joins the village, the banquet's text naming her.
+    function()
+      population = Counter("population_value")
       return true
     end,
-    Top("scripts/quitgame.lua"),
-    function() return Scenario.Click("menu") end,
+    -- The granary pays for it: four on the berries fill it first (a banquet waiting for its food keeps the hungry
+    -- from the granary), and they stay there.
+    KeepAtWork("the banquet's food", 20000, tBerries, 650, 700,
+               function() return GetFoodReserveValue() >= GetBanquetNeededFood() + 10 end),
+    KeepAtWork("the banquet's newcomer", 20000, { QE_banquet_cook = { "LD_kitchen", "Trill" },
+                                                   QE_banquet_brew = { "LD_cauldron", "Pebble" },
+                                                   QE_banquet_play = { "LD_stage", "Lark" } }, 200, 950,
+               function() return Counter("population_value") == population + 1 end),
+    function()
+      local tVillagers = Scenario.Villagers()
+      local sNewcomer = tVillagers[#tVillagers]
+      local sText = Scenario.Text("banquet") or ""
+      assert(#tVillagers == population + 1, "the village counts " .. #tVillagers)
+      assert(Reads(sText, "recruit") and sText:find(sNewcomer, 1, true), "the banquet greets " .. sNewcomer
+             .. ": " .. sText)
+      return NoError()
+    end,
+    -- The firefly over the wood: a click on it opens its task, and a villager dropped on its glow-flowers walks
+    -- there and looks at them; the Whispering Wood's quest is done.
+    Until("the HUD alone", 600, function() return Scenario.TopLayout() == kGame end),
+    function()
+      ViewPoint(Scenario.Object("Luciole"))
+      return true
+    end,
+    Scenario.Wait(5),
+    function()
+      local x, y = Scenario.ScreenPoint("Luciole")
+      tPressed = { x, y - 16 }
+      Scenario.Mouse("move", x, y - 16)
+      Scenario.Mouse("move", x, y - 16)
+      Scenario.Mouse("down", x, y - 16)
+      return true
+    end,
+    Scenario.Wait(2),
+    function()
+      assert(Scenario.Pointer() == "Luciole", "the press took the firefly, not " .. tostring(Scenario.Pointer()))
+      Scenario.Mouse("up", tPressed[1], tPressed[2])
+      return true
+    end,
+    KeepAtWork("the glow-flowers", 8000, { QE06_firefly = { { -1200, 550, by = "Luciole" }, "Willowen" } }, -1200,
+               560),
+    Until("the wood's quest", 600, function() return IsQuestCompleted("Q06_whispering_wood") end),
+    NoError,
+    -- The moonlit glade: the tome's first music knowledge bought, two musicians wake the moon pool and a pixie
+    -- sows the moon garden; the hermit faery greets them. The four on the berries stay there: the village eats.
+    Until("the HUD alone", 600, function() return Scenario.TopLayout() == kGame end),
+    function()
+      assert(Counter("faery_value") >= 40, "40 faerie for the music: " .. tostring(Scenario.Text("faery_value")))
+      return Scenario.Click("tome")
+    end,
+    Scenario.Wait(10),
+    function() return Scenario.Click("som_metier") end,
+    Until("the tree page", 60, function() return Scenario.TopLayout() == "scripts/knowledge_tree.lua" end),
+    function()
+      assert(Scenario.IsShown("musique_off_1"), "the first music node is not reached yet")
+      return Scenario.Click("KN_music_1")
+    end,
+    Scenario.Wait(10),
+    function()
+      assert(not Scenario.IsShown("musique_off_1"), "the music node is bought")
+      return Scenario.Click("close")
+    end,
+    Until("the way back from the tome", 120, function() return Scenario.TopLayout() == kGame end),
+    KeepAtWork("the moonlit glade", 20000, { QE07_wake_pool = { "LD_moon_pool", "Lark", "Pebble" },
+                                             QE07_moon_garden = { "LD_moon_garden", "Trill" },
+                                             QE_gather_food = tBerries.QE_gather_food,
+                                             QE_train_nature = tFood.QE_train_nature }, -1300, 1250,
+               function() return IsQuestElementCompleted("QE07_wake_pool")
+                                 and IsQuestElementCompleted("QE07_moon_garden") end),
+    Until("the glade's quest", 600, function() return IsQuestCompleted("Q07_moonlit_glade") end),
+    NoError,
+    -- The moon festival: the granary holds what it asks, two gnome and pixie hands hang the lanterns, then four
+    -- dance in the festival ring; the festival ends the story.
+    KeepAtWork("the festival's food", 20000, tFood, 650, 700, function() return GetFoodReserveValue() >= 60 end),
+    KeepAtWork("the lanterns", 12000, { QE08_lanterns = { "LD_lantern_posts", "Pebble", "Lark" },
+                                        QE_gather_food = tBerries.QE_gather_food,
+                                        QE_train_nature = tFood.QE_train_nature }, -1350, 1030,
+               function() return IsQuestElementCompleted("QE08_lanterns") end),
+    KeepAtWork("the festival's dance", 12000, { QE08_dance = { "LD_festival_ring", "Willowen", "Trill", "Lark", "Pebble" },
+                                                QE_gather_food = tBerries.QE_gather_food }, -1500, 1330,
+               function() return IsQuestCompleted("Q08_moon_festival") end),
+    -- The festival told, a little later the ending story over the waiting village, page by page; its last page
+    -- finishes the game and shows the tribe's score.
+    Until("the ending story", 3000, function() return Scenario.TopLayout() == "scripts/cinematic.lua" end),
+    function()
+      assert(Scenario.GameState() == "PAUSED", "the village waits while the story is told")
+      assert(not IsGameFinished(), "the game is finished by the last page, not before")
+      return true
+    end,
+    TurnPage,
+    Scenario.Wait(10),
+    TurnPage,
+    Scenario.Wait(10),
+    TurnPage,
+    Top("scripts/score.lua"),
+    function()
+      assert(#tCaptions == 3 and tCaptions[1] ~= tCaptions[2] and tCaptions[2] ~= tCaptions[3],
+             "three pages of the ending")
+      assert(IsGameFinished() and IsGameFinishedCinematic(), "the last page finishes the game")
+      assert((Scenario.Text("tribe_name") or ""):find(kTribe, 1, true),
+             "the score is the tribe's: " .. tostring(Scenario.Text("tribe_name")))
+      assert((Scenario.Text("scorefinal") or "") ~= "", "the score window shows a score")
+      return Scenario.Click("close")
+    end,
+    -- Back on the menu the finished game's score is there again.
     Top(kMenu),
     function() return Scenario.Click("highscores") end,
     Top("scripts/score.lua"),

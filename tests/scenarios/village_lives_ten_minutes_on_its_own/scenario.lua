@@ -1,5 +1,5 @@
--- The village lives on its own after "New game": at the first frame of play two villagers are sent gathering food,
--- one training and two dancing (the banquet's dance, switched on for them), and at minute 3 the reserve is emptied;
+-- The village lives on its own after "New game": at the first frame of play one villager is sent gathering food
+-- (fewer than the share the village calls when food runs short), two training and two dancing (the banquet's dance, switched on for them), and at minute 3 the reserve is emptied;
 -- then ten minutes of game time go by at the fastest speed with no input. Nobody may get stuck (the same place and
 -- the same running intention for 60 s while not waiting at a job and not on a running timer), no class may pass
 -- its 255 objects; the hungry villagers eat and go back to their job, the idle ones are sent gathering when food
@@ -33,7 +33,7 @@ Scenario.Steps{
   function()
     SetTimeFactor(4)
     assert(ForceQuestElement("QE_gather_food", "Pip") == 0)
-    assert(ForceQuestElement("QE_gather_food", "Burdock") == 0)
+    assert(ForceQuestElement("QE_train_knowledge", "Burdock") == 0)
     assert(ForceQuestElement("QE_train_nature", "Trill") == 0)
     SetQuestElementActivated("QE_banquet_dance", true)
     assert(ForceQuestElement("QE_banquet_dance", "Lark") == 0)

@@ -1,0 +1,56 @@
+#include "sdk/gfx/TPictureLoader.h"
+
+#include "sdk/assets/AssetLog.h"
+#include "sdk/gfx/TRenderer.h"
+#include "sdk/gfx/TTexture.h"
+#include "sdk/storage/TFile.h"
+
+TPictureLoader::TPictureLoader(std::vector<str> vFiles, int iThreads) {
+  m_vPictures.resize(vFiles.size());
+  for (size_t i = 0; i < vFiles.size(); ++i) m_vPictures[i].m_sFile = std::move(vFiles[i]);
+  m_bOpaquePixels = TTexture::KeepsOpaquePixels();
+  const size_t uThreads = std::min(static_cast<size_t>(std::max(iThreads, 1)), m_vPictures.size());
+  for (size_t i = 0; i < uThreads; ++i) m_vThreads.emplace_back(&TPictureLoader::Work, this);
+}
+
+TPictureLoader::~TPictureLoader() {
+  m_bStop = true;
+  for (std::thread& thread : m_vThreads) thread.join();
+}
+
+void TPictureLoader::Work() {
+  for (size_t i = m_uNext++; i < m_vPictures.size() && !m_bStop; i = m_uNext++) {
+    Picture& picture = m_vPictures[i];
+    // Only this thread touches the picture until it is marked done.
+    str sBytes;
+    if (!TFile::ReadAll(picture.m_sFile, sBytes)) {
+      picture.m_sError = "Picture could not be read: \"" + picture.m_sFile + "\"";
+    } else if (!lw::TImageData::Decode(sBytes, picture.m_Image, &picture.m_sError, m_bOpaquePixels)) {
+      picture.m_sError = "Picture could not be decoded: \"" + picture.m_sFile + "\" (" + picture.m_sError + ")";
+    } else {
+      picture.m_bDecoded = true;
+    }
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    picture.m_bDone = true;
+    m_Done.notify_all();
+  }
+}
+
+std::shared_ptr<TTexture> TPictureLoader::Take(size_t i) {
+  if (i >= m_vPictures.size()) return nullptr;
+  Picture& picture = m_vPictures[i];
+  {
+    std::unique_lock<std::mutex> lock(m_Mutex);
+    m_Done.wait(lock, [&picture] { return picture.m_bDone; });
+  }
+  if (!picture.m_bDecoded) {
+    if (!picture.m_sError.empty()) lw::LogAssetProblem(picture.m_sError);
+    picture.m_sError.clear();
+    return nullptr;
+  }
+  picture.m_bDecoded = false;
+  std::shared_ptr<TTexture> pTexture = TTexture::FromDecodedFile(picture.m_sFile, std::move(picture.m_Image));
+  TRenderer* pRenderer = TRenderer::GetInstance();
+  if (pTexture && pRenderer) pTexture->GetHandle(pRenderer->GetDevice());
+  return pTexture;
+}
