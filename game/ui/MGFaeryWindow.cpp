@@ -31,6 +31,9 @@ namespace {
 const char kTrailScript[] = "fx/fx_fee_vert.lua";
 const char kFleeScript[] = "fx/fx_fee_fuite.lua";
 const char kAppearScript[] = "fx/victoire.lua";
+// Read every frame: names longer than a short string would be built on the heap at each read.
+const str kFlyingSpeed = "faery_flying_speed";
+const str kFleeingSpeed = "faery_flying_speed_when_mouse_on";
 // The wait between two wanderings, in whole seconds.
 const int kWaitMin = 10;
 const int kWaitMax = 20;
@@ -162,6 +165,13 @@ float MGFaeryWindow::CheckedSpeed(float fSpeed, const char* sExpression) const {
   return m_fSpeed;
 }
 
+float MGFaeryWindow::ScriptSpeed(float fSpeed, const str& sName) {
+  if (IsSaneSpeed(fSpeed)) return fSpeed;
+  // Read at every frame of a flight home: one warning says it.
+  if (!m_sWarnedSpeeds.insert(sName).second) return m_fSpeed;
+  return CheckedSpeed(fSpeed, (sName + " > 0").c_str());
+}
+
 bool MGFaeryWindow::SetCourse(const TVec2& vPoint) {
   if (!IsSanePoint(vPoint)) {
     HX2D_WARNING(lw::Format("the faery's course to (%g, %g) is out of bounds: she keeps hers",
@@ -275,7 +285,11 @@ void MGFaeryWindow::Update(float fDt) {
     MGInformationWindow* pPanel = MGInformationWindow::GetInstance();
     if (!m_bFleeFxActive && !m_bWaitEnable && pPanel && pPanel->GetState() == MGInformationWindow::kShown) {
       const TRect& rect = pPanel->GetWindowRect();
-      SetCourse(TVec2(static_cast<float>(rect.right - 50), static_cast<float>(rect.top)));
+      const TVec2 vPerch(static_cast<float>(rect.right - 50), static_cast<float>(rect.top));
+      // A new course only when the perch moves: on it or on her way to it she keeps the one she has.
+      const bool bOnCourse = m_lWaypoints.empty() ? m_vPosition == vPerch
+                                                  : m_lWaypoints.size() == 1 && m_lWaypoints.front() == vPerch;
+      if (!bOnCourse) SetCourse(vPerch);
     } else if (m_lWaypoints.empty()) {
       RunWaitTimer(fDt);
     }
@@ -288,7 +302,7 @@ void MGFaeryWindow::Update(float fDt) {
       m_lWaypoints.clear();
       m_bWaitRunning = false;
       m_bGoingHome = true;
-      m_fSpeed = CheckedSpeed(MGScriptNumbers::Get("faery_flying_speed"), "faery_flying_speed > 0");
+      m_fSpeed = ScriptSpeed(MGScriptNumbers::Get(kFlyingSpeed), kFlyingSpeed);
       vTarget = TVec2(kHomeX, static_cast<float>(ScreenHeight()) - kHomeFromBottom);
       fSpeed = m_fHomeSpeed;
     } else {
@@ -299,7 +313,7 @@ void MGFaeryWindow::Update(float fDt) {
     if (Step(vTarget, fSpeed, fDt)) {
       if (bNormal && !m_lWaypoints.empty() && eState != GameState::PAUSED) {
         m_lWaypoints.pop_front();
-        m_fSpeed = CheckedSpeed(MGScriptNumbers::Get("faery_flying_speed"), "faery_flying_speed > 0");
+        m_fSpeed = ScriptSpeed(MGScriptNumbers::Get(kFlyingSpeed), kFlyingSpeed);
         if (!m_sEndMoveCallback.empty()) {
           // Emptied before the call: a callback that sets a new course with a new function keeps it.
           str sCallback;
@@ -352,7 +366,7 @@ void MGFaeryWindow::UpdateEffects(float fDt) {
   }
 
   // The flight effect while she flees the pointer.
-  const float fFleeSpeed = MGScriptNumbers::Get("faery_flying_speed_when_mouse_on");
+  const float fFleeSpeed = MGScriptNumbers::Get(kFleeingSpeed);
   if (bCameraStill && (eAnim & Animation::WALK) != 0 && m_fSpeed == fFleeSpeed) {
     if (!m_pFleeFx) m_pFleeFx = NewEffect(kFleeScript, m_vPosition);
     else m_pFleeFx->SetOffset(vAt);
@@ -387,10 +401,10 @@ bool MGFaeryWindow::HitTest(const TPoint& point) const {
 bool MGFaeryWindow::OnMouseMove(const TPoint& point) {
   if (!HitTest(point)) return false;
   if (m_bWaitEnable) return true;
-  const float fFleeSpeed = MGScriptNumbers::Get("faery_flying_speed_when_mouse_on");
+  const float fFleeSpeed = MGScriptNumbers::Get(kFleeingSpeed);
   if (m_fSpeed != fFleeSpeed) {
     SetCourse(RandomPoint(0, 50));
-    m_fSpeed = CheckedSpeed(fFleeSpeed, "faery_flying_speed_when_mouse_on > 0");
+    m_fSpeed = ScriptSpeed(fFleeSpeed, kFleeingSpeed);
   }
   return true;
 }

@@ -3,6 +3,7 @@
 
 #include <list>
 #include <memory>
+#include <set>
 
 #include "engine/core/HX2DErrorCodes.h"
 #include "game/core/MGGameHooks.h"
@@ -92,6 +93,8 @@ class MGFaeryWindow : public TWindow, public MGIFaeryWindow {
   void UpdateEffects(float fDt);
   // A speed the scripts give, or the current one when it is no finite positive number.
   float CheckedSpeed(float fSpeed, const char* sExpression) const;
+  // The same for a speed read from the game's script global sName, warned about once.
+  float ScriptSpeed(float fSpeed, const str& sName);
   // False (her course kept, with a warning) for a point out of bounds.
   bool SetCourse(const TVec2& vPoint);
 
@@ -113,6 +116,7 @@ class MGFaeryWindow : public TWindow, public MGIFaeryWindow {
   std::shared_ptr<HX2DFx> m_pAppearFx;
   std::unique_ptr<MGAnimatedFaery> m_pFaery;
   str m_sEndMoveCallback;
+  std::set<str> m_sWarnedSpeeds;
 
   static MGFaeryWindow* s_pInstance;
 };

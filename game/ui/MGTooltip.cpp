@@ -15,6 +15,7 @@
 #include "game/world/MGShopBackground.h"
 #include "game/world/MGShopObject.h"
 #include "sdk/gfx/TTexture.h"
+#include "sdk/script/LuaCall.h"
 #include "sdk/script/LuaStackGuard.h"
 #include "sdk/script/TLuaTable.h"
 #include "sdk/script/TScript.h"
@@ -82,7 +83,9 @@ void MGTooltip::LoadLook() {
   if (!L) return;
   {
     lw::LuaStackGuard guard(L);
-    lua_getfield(L, LUA_GLOBALSINDEX, "tooltip_font");
+    // Through the guarded read: a script may make reading an undeclared global an error.
+    lua_pushliteral(L, "tooltip_font");
+    lw::LuaSafeGetTable(L, LUA_GLOBALSINDEX);
     if (!lua_istable(L, -1)) return;
   }
   m_bLookLoaded = true;
@@ -188,13 +191,18 @@ bool MGTooltip::OnHover(TWindow* pWindow, const TPoint& point) {
   const char* pKey = nullptr;
   size_t uKey = 0;
   lw::LuaStackGuard guard(L);
-  // The window's tooltip key, left on the stack while it is read.
+  // The window's tooltip key, left on the stack while it is read; anything else is popped at once, so a deep
+  // layout walked up to its host leaves one value on the stack, not one per level.
   const auto HasKey = [&](const TWindow* p) {
     m_sGlobalName.assign(p->GetName());
     m_sGlobalName += "_tooltip";
-    lua_getfield(L, LUA_GLOBALSINDEX, m_sGlobalName.c_str());
+    lua_pushlstring(L, m_sGlobalName.data(), m_sGlobalName.size());
+    lw::LuaSafeGetTable(L, LUA_GLOBALSINDEX);
     pKey = lua_type(L, -1) == LUA_TSTRING ? lua_tolstring(L, -1, &uKey) : nullptr;
-    return pKey != nullptr && uKey > 0;
+    if (pKey != nullptr && uKey > 0) return true;
+    lua_pop(L, 1);
+    pKey = nullptr;
+    return false;
   };
   if (L && !HasKey(pWindow) && HostOf(pWindow)) {
     // A window without a tooltip of its own inside one that has one (a tab's name written on the tab) shows its

@@ -287,7 +287,9 @@ bool TLuaParticleSystem::IsSwitchedOn(const str& sGlobal) const {
   lua_State* L = GetState();
   if (!L) return false;
   lw::LuaStackGuard guard(L);
-  lua_getfield(L, LUA_GLOBALSINDEX, sGlobal.c_str());
+  // Through the guarded read: the effect's script may make reading an undeclared global an error.
+  lua_pushlstring(L, sGlobal.data(), sGlobal.size());
+  lw::LuaSafeGetTable(L, LUA_GLOBALSINDEX);
   return lua_toboolean(L, -1) != 0;
 }
 

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "engine/fx/HX2DFx.h"
 #include "game/core/MGLabels.h"
@@ -14,6 +15,7 @@
 #include "game/ui/MGHighlightText.h"
 #include "game/ui/MGInterfaceHighlight.h"
 #include "game/ui/MGTooltip.h"
+#include "sdk/script/LuaCall.h"
 #include "sdk/ui/TButton.h"
 #include "sdk/ui/TImage.h"
 #include "sdk/ui/TText.h"
@@ -515,4 +517,63 @@ TEST_F(BottomHUDTest, ThePointerGoesThroughTheTooltipsBubbleToTheButtonUnderIt) 
   EXPECT_EQ(pMap->GetMouseState(), TButton::kMouseDown) << "the press went to the map button";
   Send(TEvent::kMouseUp);
   EXPECT_EQ(pMap->GetMouseState(), TButton::kMouseHover);
+}
+
+// A script may make reading an undeclared global an error. The tooltip reads "<window>_tooltip" at every pointer
+// move and its font as it starts: neither read may raise outside a protected call (Lua would end the program); a
+// window without a tooltip hides the bubble.
+TEST_F(BottomHUDTest, StrictGlobalsInTheGameScriptLeaveTheTooltipWorking) {
+  ASSERT_TRUE(Script()->RunScript("config/tooltips.cfg"));
+  Script()->DoLuaString("tooltip_font = nil "
+                        "setmetatable(_G, { __index = function(_, k) error('undeclared ' .. k) end })");
+  str sErrors;
+  lw::SetScriptErrorSink([&sErrors](const str& s) { sErrors += s + "\n"; });
+  // Undone however the test ends.
+  struct Restore {
+    TScript* pScript;
+    ~Restore() {
+      lw::SetScriptErrorSink({});
+      pScript->DoLuaString("setmetatable(_G, nil)");
+    }
+  } restore{Script()};
+  MGTooltip tooltip;
+  auto* pMap = MGFindChild<TButton>(m_pHUD, "map");
+  TWindow* pBare = m_pHUD->GetChildWindow("population_value", 1);
+  ASSERT_NE(pMap, nullptr);
+  ASSERT_NE(pBare, nullptr);
+  EXPECT_TRUE(tooltip.OnHover(pMap, TPoint(5, 5)));
+  ASSERT_TRUE(tooltip.IsShown());
+  EXPECT_EQ(tooltip.GetText()->GetText(), MGLabels::Get("map_tooltip", ""));
+  EXPECT_TRUE(tooltip.OnHover(pBare, TPoint(5, 5)));
+  EXPECT_FALSE(tooltip.IsShown()) << "a window without a tooltip hides the bubble";
+  EXPECT_NE(sErrors.find("undeclared tooltip_font"), str::npos) << sErrors;
+  EXPECT_NE(sErrors.find("undeclared population_value_tooltip"), str::npos) << sErrors;
+}
+
+// A window without a tooltip shows its parent's, looked for level by level up to the HUD: a layout deeper than
+// the Lua stack may hold still finds the key at the top.
+TEST_F(BottomHUDTest, AVeryDeepWindowFindsItsAncestorsTooltip) {
+  ASSERT_TRUE(Script()->RunScript("config/tooltips.cfg"));
+  auto* pMap = MGFindChild<TButton>(m_pHUD, "map");
+  ASSERT_NE(pMap, nullptr);
+  std::vector<TWindow*> vChain;
+  TWindow* pParent = pMap;
+  for (int i = 0; i < 9000; ++i) {
+    auto* pWindow = new TWindow();
+    pWindow->SetName(lw::Format("deep%d", i));
+    pWindow->SetWindowSize(40, 20);
+    pParent->AdoptChild(pWindow);
+    vChain.push_back(pWindow);
+    pParent = pWindow;
+  }
+  MGTooltip tooltip;
+  EXPECT_TRUE(tooltip.OnHover(vChain.back(), TPoint(5, 5)));
+  EXPECT_TRUE(tooltip.IsShown());
+  EXPECT_EQ(tooltip.GetText()->GetText(), MGLabels::Get("map_tooltip", ""));
+  tooltip.Hide();
+  // Taken down from the bottom: a window deletes its children inside its own destructor.
+  for (auto it = vChain.rbegin(); it != vChain.rend(); ++it) {
+    (*it)->GetParent()->OrphanChild(*it);
+    delete *it;
+  }
 }

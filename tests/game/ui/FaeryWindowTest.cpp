@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <lua5.1/lua.hpp>
 #include <memory>
 
 #include "engine/core/HX2DRandomGenerator.h"
@@ -233,10 +234,22 @@ TEST_F(FaeryWindowTest, EffectsFollowHerAndTheFlightEffectSwitchesOnce) {
   for (int i = 0; i < 5; ++i) m_pFaery->Update(33.f);
   ASSERT_NE(m_pFaery->GetFleeFx(), nullptr);
   EXPECT_TRUE(m_pFaery->IsFleeFxActive());
-  EXPECT_TRUE(m_pFaery->GetFleeFx()->GetParticleSystem().GetScript()->GetGlobalNumber("gActive", 0) == 0);
+  // The switch is a boolean in the effect's own globals.
+  const auto FxActive = [&]() {
+    TScript* pFxScript = m_pFaery->GetFleeFx()->GetParticleSystem().GetScript();
+    if (!pFxScript) return false;
+    lua_State* L = pFxScript->GetState();
+    lua_getfield(L, LUA_GLOBALSINDEX, "gActive");
+    const bool bActive = lua_toboolean(L, -1) != 0;
+    lua_pop(L, 1);
+    return bActive;
+  };
+  EXPECT_TRUE(FxActive());
   EXPECT_EQ(m_pFaery->GetTrailFx(), nullptr);
   Run(5000.f);
   EXPECT_FALSE(m_pFaery->IsFleeFxActive());
+  ASSERT_NE(m_pFaery->GetFleeFx(), nullptr);
+  EXPECT_FALSE(FxActive()) << "told to stop emitting";
 }
 
 TEST_F(FaeryWindowTest, HiddenUnderTheDialogsThatCoverHer) {
@@ -346,4 +359,21 @@ TEST_F(FaeryWindowTest, ABadFlyingSpeedInTheScriptsLeavesHerTheOneSheHas) {
     Run(10000.f);
     EXPECT_EQ(m_pFaery->GetSpeed(), 200.f) << sSpeed;
   }
+}
+
+// The speed is read at every arrival (and every frame of a flight home): a bad one is said once, not each time.
+TEST_F(FaeryWindowTest, ABadFlyingSpeedIsReportedOnce) {
+  CreateFrom("{ speed = 150, positionX = 100, positionY = 100 }");
+  Script()->DoLuaString("faery_flying_speed = 0");
+  const size_t uStart = ReadLog().size();
+  for (int iCourse = 0; iCourse < 3; ++iCourse) {
+    m_pFaery->SetPositionScreen(iCourse * 10, 0, 200.f, "");
+    Run(10000.f);
+    ASSERT_TRUE(m_pFaery->GetWaypoints().empty()) << iCourse;
+  }
+  const str sLog = ReadLog().substr(uStart);
+  const size_t uFound = sLog.find("faery_flying_speed > 0");
+  EXPECT_NE(uFound, str::npos) << sLog;
+  EXPECT_EQ(uFound, sLog.rfind("faery_flying_speed > 0")) << sLog;
+  EXPECT_EQ(m_pFaery->GetSpeed(), 200.f);
 }

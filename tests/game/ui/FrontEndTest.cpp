@@ -124,9 +124,19 @@ TEST_F(FrontEndTest, EveryWindowManagerGetsTheHoverTooltipOnce) {
     ASSERT_NE(OpenMenu(), nullptr);
     TWindowHoverHandler* pHandler = Wm().GetHoverHandler();
     EXPECT_NE(dynamic_cast<MGTooltip*>(pHandler), nullptr);
-    Wm().DestroyAllWindows();
+    ASSERT_TRUE(Wm().PopModal(Wm().GetTopModalWindow()));
     ASSERT_NE(OpenMenu(), nullptr);
     EXPECT_EQ(Wm().GetHoverHandler(), pHandler) << "the menu opened again keeps the tooltip it gave";
+    // Destroying every window takes the handler with them (it lends its bubble to the tree): the menu opened
+    // after that gives a new one, and opened once more keeps that one.
+    Wm().DestroyAllWindows();
+    EXPECT_EQ(Wm().GetHoverHandler(), nullptr);
+    ASSERT_NE(OpenMenu(), nullptr);
+    TWindowHoverHandler* pRenewed = Wm().GetHoverHandler();
+    EXPECT_NE(dynamic_cast<MGTooltip*>(pRenewed), nullptr);
+    ASSERT_TRUE(Wm().PopModal(Wm().GetTopModalWindow()));
+    ASSERT_NE(OpenMenu(), nullptr);
+    EXPECT_EQ(Wm().GetHoverHandler(), pRenewed);
     Wm().DestroyAllWindows();
     NewWindowManager();
     Wm().AddWindowType("MainMenu", MGMainMenu::Factory);

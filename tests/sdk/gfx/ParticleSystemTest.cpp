@@ -176,6 +176,26 @@ TEST_F(ParticleSystemTest, StrictGlobalsNeverRaiseOutsideProtection) {
   EXPECT_EQ(ps.GetParticleCount(), 0u);
 }
 
+// An emitter's switch is read at every update: a guard that raises on an undeclared one leaves it off, said, and
+// the effect goes on; declared later, it switches the emitter on.
+TEST_F(ParticleSystemTest, ASwitchUnderStrictGlobalsIsOffUntilDeclared) {
+  WriteUserFile("user:fx_strict_switch.lua",
+                "Emitter{ texture = 'fx/particles/spark.png', duration = -1, rate = 100, life = { 1000, 1000 }, "
+                "switch = 'gOn' }\n"
+                "setmetatable(_G, { __index = function(_, k)\n"
+                "  if k == 'gOn' then error('undeclared ' .. k) end\n"
+                "end })\n");
+  TLuaParticleSystem ps;
+  ASSERT_TRUE(ps.Load("user:fx_strict_switch.lua")) << m_sScriptErrors;
+  ps.Update(100);
+  EXPECT_EQ(ps.GetParticleCount(), 0u);
+  EXPECT_NE(m_sScriptErrors.find("undeclared gOn"), str::npos) << m_sScriptErrors;
+  ASSERT_NE(ps.GetScript(), nullptr);
+  ps.GetScript()->DoLuaString("gOn = true");
+  ps.Update(100);
+  EXPECT_GT(ps.GetParticleCount(), 0u);
+}
+
 // Effects share one Lua state, each script with globals of its own: what one effect's script sets no other sees,
 // and an effect started and ended a thousand times leaves that state as large as it was.
 TEST_F(ParticleSystemTest, EffectsShareOneStateAndLeaveItAsTheyFoundIt) {
