@@ -128,15 +128,6 @@ void AppendKeyLine(str& out, const char* key, const T& value) {
   out.append(",\n", 2);
 }
 
-// "key = value,\n" in one allocation at most.
-template <class T>
-str KeyLine(const char* key, const T& value) {
-  str s;
-  s.reserve(std::strlen(key) + 32);
-  AppendKeyLine(s, key, value);
-  return s;
-}
-
 template <class T>
 ErrorCodeID WriteKeyLine(HX2DFile* pFile, const char* key, const T& value) {
   str& sSave = HX2DSaveLineBuffer();
@@ -186,14 +177,6 @@ void HX2DAppendSaveLine(str& out, const char* key, double value) { AppendKeyLine
 void HX2DAppendSaveLine(str& out, const char* key, int value) { AppendKeyLine(out, key, value); }
 void HX2DAppendSaveLine(str& out, const char* key, int64_t value) { AppendKeyLine(out, key, value); }
 void HX2DAppendSaveLine(str& out, const char* key, bool value) { AppendKeyLine(out, key, value); }
-
-str HX2DSaveLine(const char* key, const str& value) { return KeyLine(key, value); }
-str HX2DSaveLine(const char* key, const char* value) { return KeyLine(key, str(value ? value : "")); }
-str HX2DSaveLine(const char* key, float value) { return KeyLine(key, value); }
-str HX2DSaveLine(const char* key, double value) { return KeyLine(key, value); }
-str HX2DSaveLine(const char* key, int value) { return KeyLine(key, value); }
-str HX2DSaveLine(const char* key, int64_t value) { return KeyLine(key, value); }
-str HX2DSaveLine(const char* key, bool value) { return KeyLine(key, value); }
 
 ErrorCodeID HX2DWriteSaveLine(HX2DFile* pFile, const str& sSave) {
   HX2D_CHECK(pFile->Write( sSave.c_str(), sSave.length() ) == static_cast< long >( sSave.length() ), ERROR_FILE_WRITE);

@@ -88,8 +88,10 @@ void HX2DAppendSaveValue(str& out, int64_t value);
 void HX2DAppendSaveValue(str& out, bool value);
 void HX2DAppendSaveValue(str& out, const str& value);
 
-// The same lines appended to out: the one way a writer builds its lines, in HX2DSaveLineBuffer() or a buffer of
-// its own, before one HX2DWriteSaveLine for all of them.
+// Save-file lines: key, " = ", the value, ",\n", appended to out. Strings are written as Lua literals, so a name
+// or a text holding quotes, backslashes or line breaks reads back as itself instead of breaking the file. The one
+// way a writer builds its lines, in HX2DSaveLineBuffer() or a buffer of its own, before one HX2DWriteSaveLine for
+// all of them.
 void HX2DAppendSaveLine(str& out, const char* key, const str& value);
 void HX2DAppendSaveLine(str& out, const char* key, const char* value);
 void HX2DAppendSaveLine(str& out, const char* key, float value);
@@ -98,21 +100,11 @@ void HX2DAppendSaveLine(str& out, const char* key, int value);
 void HX2DAppendSaveLine(str& out, const char* key, int64_t value);
 void HX2DAppendSaveLine(str& out, const char* key, bool value);
 
-// Save-file lines: key, " = ", the value, ",\n". Strings are written as Lua literals, so a name or a
-// text holding quotes, backslashes or line breaks reads back as itself instead of breaking the file.
-str HX2DSaveLine(const char* key, const str& value);
-str HX2DSaveLine(const char* key, const char* value);
-str HX2DSaveLine(const char* key, float value);
-str HX2DSaveLine(const char* key, double value);
-str HX2DSaveLine(const char* key, int value);
-str HX2DSaveLine(const char* key, int64_t value);
-str HX2DSaveLine(const char* key, bool value);
-
 // Writes one save line with one write; a short write is ERROR_FILE_WRITE, reported, and gives 1.
 ErrorCodeID HX2DWriteSaveLine(HX2DFile* pFile, const str& sSave);
 // A fixed text (a block's opening or closing lines), written as it is without being copied first.
 ErrorCodeID HX2DWriteSaveLine(HX2DFile* pFile, const char* sText);
-// The line HX2DSaveLine makes, written the same way, built in a buffer kept from one line to the next: a save of
+// One such line, written the same way, built in a buffer kept from one line to the next: a save of
 // thousands of lines allocates nothing for them.
 ErrorCodeID HX2DWriteSaveLine(HX2DFile* pFile, const char* key, const str& value);
 ErrorCodeID HX2DWriteSaveLine(HX2DFile* pFile, const char* key, const char* value);

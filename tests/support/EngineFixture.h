@@ -7,6 +7,7 @@
 
 #include "engine/core/HX2DErrorCodeManager.h"
 #include "engine/core/HX2DFileLogger.h"
+#include "engine/core/HX2DObject.h"
 #include "sdk/script/TScript.h"
 #include "sdk/storage/TFile.h"
 #include "sdk/ui/TWindowManager.h"
@@ -66,5 +67,13 @@ class EngineTest : public ::testing::Test {
 
   std::unique_ptr<TWindowManager> m_pWindowManager;
 };
+
+// The text of one save line, as a writer appends it to its buffer.
+template <class T>
+str SavedLine(const char* key, const T& value) {
+  str sLine;
+  HX2DAppendSaveLine(sLine, key, value);
+  return sLine;
+}
 
 #endif // TESTS_SUPPORT_ENGINEFIXTURE_H

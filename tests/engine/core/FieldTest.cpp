@@ -175,16 +175,16 @@ TEST_F(FieldTest, NonFiniteFloatsAreNeverWritten) {
     data.m_vAt.x = c.fValue;
     str sText = Saved([&](HX2DFile* f) { return HX2DSaveFields(f, data, kSampleFields, {"speed", "atX"}); }, &result);
     EXPECT_EQ(sText, str(c.sLine) + "atX" + (c.sLine + 5)) << c.fValue;
-    EXPECT_EQ(HX2DSaveLine("speed", c.fValue), c.sLine);
+    EXPECT_EQ(SavedLine("speed", c.fValue), c.sLine);
     // And what is written runs.
     EXPECT_TRUE(Script()->DoLuaString("gSaved = {" + sText + "}")) << sText;
   }
 }
 
 TEST_F(FieldTest, DoublesKeepTheirPrecisionAndAreNeverWrittenNonFinite) {
-  EXPECT_EQ(HX2DSaveLine("faerie", 123456789.25), "faerie = 123456789.250000,\n");  // beyond a float's digits
-  EXPECT_EQ(HX2DSaveLine("faerie", static_cast<double>(NAN)), "faerie = 0.000000,\n");
-  str sLine = HX2DSaveLine("faerie", -static_cast<double>(INFINITY));
+  EXPECT_EQ(SavedLine("faerie", 123456789.25), "faerie = 123456789.250000,\n");  // beyond a float's digits
+  EXPECT_EQ(SavedLine("faerie", static_cast<double>(NAN)), "faerie = 0.000000,\n");
+  str sLine = SavedLine("faerie", -static_cast<double>(INFINITY));
   EXPECT_TRUE(Script()->DoLuaString("gSaved = {" + sLine + "}")) << sLine;
   EXPECT_TRUE(Script()->DoLuaString("gHuge = gSaved.faerie < -1e308 and 1 or 0"));
   EXPECT_EQ(Script()->GetGlobalNumber("gHuge", -1), 1);

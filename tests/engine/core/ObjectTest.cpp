@@ -185,11 +185,11 @@ TEST_F(ObjectTest, ShortWriteIsErrorSixteen) {
 TEST(SaveTextTest, LinesAndBooleans) {
   EXPECT_EQ(BoolToString(true), "true");
   EXPECT_EQ(BoolToString(false), "false");
-  EXPECT_EQ(HX2DSaveLine("speed", 1.5f), "speed = 1.500000,\n");
-  EXPECT_EQ(HX2DSaveLine("count", 3), "count = 3,\n");
-  EXPECT_EQ(HX2DSaveLine("anim", static_cast<int64_t>(1) << 40), "anim = 1099511627776,\n");
-  EXPECT_EQ(HX2DSaveLine("visible", true), "visible = true,\n");
-  EXPECT_EQ(HX2DSaveLine("file", str("sounds/music1.ogg")), "file = \"sounds/music1.ogg\",\n");
+  EXPECT_EQ(SavedLine("speed", 1.5f), "speed = 1.500000,\n");
+  EXPECT_EQ(SavedLine("count", 3), "count = 3,\n");
+  EXPECT_EQ(SavedLine("anim", static_cast<int64_t>(1) << 40), "anim = 1099511627776,\n");
+  EXPECT_EQ(SavedLine("visible", true), "visible = true,\n");
+  EXPECT_EQ(SavedLine("file", str("sounds/music1.ogg")), "file = \"sounds/music1.ogg\",\n");
 }
 
 namespace {

@@ -121,7 +121,7 @@ TEST_F(GameInfosTest, TheRecordTunesTheGamesOwnTuningAndKeepsTheFaerieWhole) {
   // The faerie reserve beyond a float's precision, read between the factors as the record has it.
   ASSERT_EQ(Apply("t.faerie = 123456792.25"), 0) << ReadLog();
   EXPECT_DOUBLE_EQ(m_pGame->GetFaerie(), 123456792.25);
-  EXPECT_EQ(HX2DSaveLine("faerie", m_pGame->GetFaerie()), "faerie = 123456792.250000,\n");
+  EXPECT_EQ(SavedLine("faerie", m_pGame->GetFaerie()), "faerie = 123456792.250000,\n");
   EXPECT_FLOAT_EQ(MGTuning::Get()->m_fGatherFactor, 1.5f);
   EXPECT_FLOAT_EQ(MGTuning::Get()->m_fHungerDecrease, 0.01f);
 
