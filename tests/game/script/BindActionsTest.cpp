@@ -107,7 +107,10 @@ TEST_F(BindActionsTest, TheTwoHundredFiftySixthWalkIsRefused) {
   // A brain's own walk is refused the same way, and reported.
   EXPECT_EQ(CreateMove(false, "", TVec2()), nullptr);
   ClearPendingObjects();
-  EXPECT_NE(CreateMove(false, "", TVec2()), nullptr);
+  // Once an id is free again the walk is made; no brain takes it here, so it leaves the registry with the test.
+  MGMove* pMade = CreateMove(false, "", TVec2());
+  ASSERT_NE(pMade, nullptr);
+  EXPECT_EQ(HX2DObjectManager::UnRegisterObject(pMade->GetID()), 0);
 }
 
 // A saved queue is a run of these calls: each block, run again, builds an action that saves the same bytes.

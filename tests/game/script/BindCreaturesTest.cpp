@@ -3,6 +3,7 @@
 
 #include <lua5.1/lua.hpp>
 
+#include <memory>
 #include <set>
 
 #include "game/ai/actions/MGMove.h"
@@ -46,15 +47,16 @@ class BindCreaturesTest : public WithTheGame<CreatureTest> {
     return dynamic_cast<T*>(HX2DObjectManager::GetObjectByName(sName));
   }
   static size_t Count(ClassID classID) { return HX2DObjectManager::GetObjectCount(classID); }
-  // Registered walks of the class, as many as its ids allow.
+  // Registered walks of the class, as many as its ids allow; no brain takes them, so the test frees them as it ends.
   template <class TWalk, class TDesc>
   void FillWith(ClassID walkClass) {
     while (Count(walkClass) < 255) {
-      auto* pWalk = new TWalk();
+      auto pWalk = std::make_unique<TWalk>();
       TDesc desc;
       desc.m_sName = HX2DObjectManager::GetAvailableName(walkClass);
       desc.m_ObjectID = HX2DObjectManager::GetAvailableID(walkClass);
       ASSERT_EQ(pWalk->Create(&desc), 0) << ReadLog();
+      KeepUntilTheEnd(pWalk.release());
     }
   }
 };

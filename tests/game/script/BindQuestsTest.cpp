@@ -220,9 +220,9 @@ TEST_F(BindQuestsTest, BestiaryPagesAreSortedAndListedOnceAndAVillagerWithoutPet
       m_sName = sName;
     }
   };
-  ASSERT_EQ(HX2DObjectManager::RegisterObjectWithID(
-                new Petless(HX2DObjectManager::GetAvailableID(Class::MG_CHARACTER), "Aaron"), true),
-            0);
+  // Registered without the registry's update, so the test's own to free.
+  const ObjectID petlessID = HX2DObjectManager::GetAvailableID(Class::MG_CHARACTER);
+  ASSERT_EQ(HX2DObjectManager::RegisterObjectWithID(new Petless(petlessID, "Aaron"), true), 0);
   EXPECT_EQ(List("GetBestiaryPagesToDisplay()"), "p_dryade,p_faery,p_gnome,p_pixie");
   // The frame's count (its list kept from one call to the next) agrees with the list at every step.
   EXPECT_EQ(MGCountBestiaryPages(pGame), 4u);
@@ -238,6 +238,7 @@ TEST_F(BindQuestsTest, BestiaryPagesAreSortedAndListedOnceAndAVillagerWithoutPet
   EXPECT_EQ(MGBestiaryPagesToDisplay(pGame).size(), 6u);
   EXPECT_EQ(MGCountBestiaryPages(nullptr), 0u);
   EXPECT_EQ(m_Host.m_iWindowErrors, 0);
+  EXPECT_EQ(HX2DObjectManager::UnRegisterObject(petlessID), 0);
 }
 
 TEST_F(BindQuestsTest, ElementFunctionsFollowTheirLookupRules) {

@@ -87,6 +87,8 @@ TEST_F(SpiritTest, TheZoneBanishesItsSpiritAndNobodyKeepsALinkToIt) {
   EXPECT_EQ(MGSoundBook::Get().GetFXInstances().count(pSpirit), 0u);
   // The villagers' frames after it run as before.
   EXPECT_EQ(HX2DObjectManager::GetInstance()->Update(16.f), 0) << ReadLog();
+  // Registered without the registry's update, the quest element is the test's own to free.
+  EXPECT_EQ(HX2DObjectManager::UnRegisterObject(pWork->GetID()), 0);
 }
 
 TEST_F(SpiritTest, KillSoundsStopsTheDroneAndOnlyTheOtherSoundsThatPlay) {
