@@ -91,6 +91,10 @@ ErrorCodeID BuildCharacter(TLuaTable* pTable, MGCharacter** ppBuilt = nullptr) {
   });
 
   if (HX2D_REPORT(pChar->Create( pCharDesc.get() )) != 0) {
+    // Refused before its brain took the actions of its table (a picture or an object it names is missing): they
+    // are still the description's, which does not free them.
+    if (!pChar->GetBrain() || pChar->GetBrain()->GetIntentions().empty())
+      MGReleaseClaimedActions(pCharDesc->m_BrainDesc->m_lIntentions);
     // A villager that made it into the registry stays there, half made, as it is; one that did not is nobody's.
     if (HX2DObjectManager::GetObjectByID(pChar->GetID()) == pChar.get()) pChar.release();
     return 1;

@@ -85,12 +85,7 @@ struct CreatureBuild {
       pCreature.reset();
     }
     std::list<MGAction*>* pActions = ClaimedActions(desc);
-    if (!pActions || bBrainTookActions) return;
-    for (MGAction* pAction : *pActions) {
-      if (HX2DObjectManager::GetObjectByID(pAction->GetID()) == pAction) HX2DObjectManager::UnRegisterObject(pAction->GetID());
-      else delete pAction;
-    }
-    pActions->clear();
+    if (pActions && !bBrainTookActions) MGReleaseClaimedActions(*pActions);
   }
   // Built: the registry has it.
   void Keep() { pCreature.release(); }

@@ -1,6 +1,7 @@
 #include "game/script/MGLuaConstructor.h"
 
 #include "engine/core/HX2DField.h"
+#include "game/ai/actions/MGAction.h"
 #include "game/core/MGHost.h"
 #include "sdk/script/TLuaTable.h"
 
@@ -17,6 +18,14 @@ int MGFinishConstructor(ErrorCodeID result) {
 }
 
 unsigned MGGetConstructorFailureCount() { return g_uConstructorFailures; }
+
+void MGReleaseClaimedActions(std::list<MGAction*>& lActions) {
+  for (MGAction* pAction : lActions) {
+    if (HX2DObjectManager::GetObjectByID(pAction->GetID()) == pAction) HX2DObjectManager::UnRegisterObject(pAction->GetID());
+    else delete pAction;
+  }
+  lActions.clear();
+}
 
 HX2DObject* MGFindSavedObjectOrSkip(const TLuaTable* pTable, ClassID classID, const char* sBlock) {
   const str sName = pTable ? pTable->GetString("name", "") : str();

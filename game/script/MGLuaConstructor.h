@@ -15,6 +15,7 @@
 //   }
 //   int StaticObject(TLuaTable* pTable) { return MGFinishConstructor(BuildStaticObject(pTable)); }
 
+#include <list>
 #include <memory>
 #include <new>
 #include <type_traits>
@@ -26,10 +27,15 @@
 #include "game/core/MGPendingObjects.h"
 #include "game/play/MGGame.h"
 
+class MGAction;
 class TLuaTable;
 
 // The handle every constructor answers; sets the game window's error flag when the builder failed.
 int MGFinishConstructor(ErrorCodeID result);
+
+// The actions a constructor claimed for an object refused before its brain took them: they belong to nobody else,
+// so each leaves the registry it entered in its Create (or is deleted, never registered) and the list is emptied.
+void MGReleaseClaimedActions(std::list<MGAction*>& lActions);
 // How many constructors have failed so far in the run: a script of blocks that must stop at the first refused one
 // (the save file) compares it before and after each block.
 unsigned MGGetConstructorFailureCount();

@@ -132,6 +132,19 @@ TEST_F(BindCharactersTest, TheActionsWrittenInsideTheTableBecomeItsFirstIntentio
   EXPECT_TRUE(dynamic_cast<MGMove*>(lIntentions.front()) != nullptr);
 }
 
+// A villager refused after its table's actions were built (it carries an object the level lacks) takes them with
+// the refusal: none stays registered for nobody to free.
+TEST_F(BindCharactersTest, ARefusedVillagerLeavesNoActionOfItsTableBehind) {
+  ASSERT_EQ(MGRegisterActionGlobals(Script()->GetState()), 0);
+  ASSERT_TRUE(Run("Character{ type = 'gnome', name = 'Fernia', takenobject = 'nothing', " + Metiers() +
+                  ", Move{ destinationX = 10, destinationY = 20 }, Anim{ animation = 1024 } }"));
+  EXPECT_EQ(m_Host.m_iWindowErrors, 1) << ReadLog();
+  EXPECT_NE(ReadLog().find("m_pTakenObject != NULL"), str::npos) << ReadLog();
+  EXPECT_TRUE(GetPendingObjects().empty());
+  EXPECT_EQ(HX2DObjectManager::GetObjectCount(Class::MG_MOVE), 0u);
+  EXPECT_EQ(HX2DObjectManager::GetObjectCount(Class::MG_ANIM), 0u);
+}
+
 TEST_F(BindCharactersTest, MoralAndHungerOfOneOrAllVillagers) {
   ASSERT_TRUE(Run("Character{ type = 'gnome', name = 'Burdock', moral = 50, hunger_start = 3, " + Metiers() + " }"));
   ASSERT_TRUE(Run("Character{ type = 'gnome', name = 'Pebble', moral = 20, " + Metiers() + " }"));
