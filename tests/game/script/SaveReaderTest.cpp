@@ -113,9 +113,11 @@ class SaveReaderTest : public SampleVillageTest {
     return ReadText(m_sSave);
   }
   // The level loaded and the save in place continued, as the game window's loading does: Init's result.
-  ErrorCodeID Continue() {
+  // beforeTheSave runs once the level is loaded, just before the save is read.
+  ErrorCodeID Continue(const std::function<void()>& beforeTheSave = {}) {
     g_bContinue = true;
     LoadSampleLevel(m_pGame, Script(), [this] { return ReadLog(); });
+    if (beforeTheSave) beforeTheSave();
     return m_pGame->Init();
   }
 
@@ -147,7 +149,8 @@ struct BadSave {
   std::function<str(const str&)> fnMake;
   // What the error log says about it.
   const char* sLogged;
-  // The runaway cases run under a smaller budget or cap than a player's game, to stop in a test's time.
+  // The runaway cases run under a smaller budget or cap than a player's game, to stop in a test's time. Only the
+  // save runs under it: the level's own scripts keep the player's, which a slower build needs.
   long long iInstructionMax = 0;
   size_t iMemoryRoom = 0;
 };
@@ -236,10 +239,11 @@ TEST_F(SaveReaderTest, ABrokenOrHostileSaveStopsTheLoadingAndChangesNoFile) {
     const std::map<str, str> mBefore = UserFiles();
     const size_t iLogStart = ReadLog().size();
     Script()->DoLuaString("gCommandQueue = {}");
-    if (bad.iInstructionMax) pLimits->SetInstructionMax(bad.iInstructionMax);
-    if (bad.iMemoryRoom) pLimits->SetMemoryMax(pLimits->GetMemoryUsed() + bad.iMemoryRoom);
-
-    EXPECT_EQ(Continue(), 1);
+    EXPECT_EQ(Continue([&] {
+                if (bad.iInstructionMax) pLimits->SetInstructionMax(bad.iInstructionMax);
+                if (bad.iMemoryRoom) pLimits->SetMemoryMax(pLimits->GetMemoryUsed() + bad.iMemoryRoom);
+              }),
+              1);
     pLimits->SetInstructionMax(iInstructionMax);
     pLimits->SetMemoryMax(iMemoryMax);
     const str sLog = ReadLog().substr(iLogStart);
