@@ -131,7 +131,7 @@ bool TakeUserFolder(TUserFolderLock& lock, IBackend& backend, const char* progra
   return true;
 }
 
-int Exec(int argc, char** argv, MainCallback fnMain, const str& sDefaultDataDir) {
+int Exec(int argc, char** argv, MainCallback fnMain, const str& sDefaultDataDir, const BackendWrapper& fnWrap) {
   CommandLine cl = ParseCommandLine(argc, argv);
   const char* program = argc > 0 ? argv[0] : "bramblewick";
   if (!cl.sError.empty()) {
@@ -157,6 +157,7 @@ int Exec(int argc, char** argv, MainCallback fnMain, const str& sDefaultDataDir)
   if (!cl.sCalendarShift.empty()) TPlatform::SetConfig("calendar_shift", cl.sCalendarShift);
   SetUserRoot(cl.sUserDir.empty() ? DefaultUserRoot() : fs::absolute(cl.sUserDir, ec).string());
   std::unique_ptr<IBackend> backend = cl.bHeadless ? CreateHeadlessBackend() : CreateSdlBackend();
+  if (fnWrap) backend = fnWrap(std::move(backend));
   TUserFolderLock userFolderLock;
   if (!TakeUserFolder(userFolderLock, *backend, program)) return kExitUserFolderInUse;
 
