@@ -359,7 +359,6 @@ if Scenario.run == 1 then
       assert(Scenario.Villager("Nettle").job == "QE02_clean_well", "Nettle cleans: " .. Scenario.Villager("Nettle").job)
       return true
     end,
-    Scenario.Stage("village_at_work", 40),
     KeepAtWork("the tidy green", 8000, { QE02_sweep = { "LD_leaf_piles", "Pip" },
                                          QE02_clean_well = { "LD_old_well", "Nettle" } }, 100, 660),
     Until("the tidy green's quest", 600, function() return IsQuestCompleted("Q02_tidy_green") end),
@@ -372,6 +371,7 @@ if Scenario.run == 1 then
       assert(Scenario.Villager("Pebble").job == "QE03_fix_bridge", "Pebble mends: " .. Scenario.Villager("Pebble").job)
       return true
     end,
+    Scenario.Stage("village_at_work", 15),
     KeepAtWork("the mended bridge", 8000, { QE03_fix_bridge = { "LD_bridge", "Burdock", "Pebble" } }, -700, 650),
     Until("the bridge's quest", 600, function() return IsQuestCompleted("Q03_mend_bridge") end),
     function()

@@ -19,9 +19,11 @@ namespace fs = std::filesystem;
 
 int s_iMainRuns = 0;
 bool s_bLockHeldDuringRun = false;
+lw::IBackend* s_pRunBackend = nullptr;
 
-void CountingMain(TPlatform*, const char*) {
+void CountingMain(TPlatform* pPlatform, const char*) {
   ++s_iMainRuns;
+  s_pRunBackend = pPlatform->GetBackend();
   // While the game runs, nobody else gets the folder.
   TUserFolderLock other;
   str error;
@@ -122,6 +124,28 @@ TEST_F(ExecTest, ACopyAloneHoldsTheFolderForTheRunAndClearsWhatAKilledRunLeft) {
   TUserFolderLock next;
   str error;
   EXPECT_EQ(next.Acquire(error), TUserFolderLock::kLocked) << error;
+}
+
+// A caller may put a backend of its own in front of the one the command line chose (the scenario runner's clock over a
+// real window): it gets the chosen one, and the run goes on the one it answers.
+TEST_F(ExecTest, AWrapperGetsTheChosenBackendAndTheRunGoesOnItsOwn) {
+  const std::string user = m_User.string();
+  const char* args[] = {"bramblewick", "--headless", "--frames", "1", "--data", BW_TEST_DATA_DIR,
+                        "--user-dir", user.c_str()};
+  str sGiven;
+  lw::IBackend* pOwn = nullptr;
+  const int iExit = lw::Exec(8, const_cast<char**>(args), CountingMain, BW_TEST_DATA_DIR,
+                             [&](std::unique_ptr<lw::IBackend> pChosen) -> std::unique_ptr<lw::IBackend> {
+                               sGiven = pChosen->GetName();
+                               auto pFront = std::make_unique<lw::HeadlessBackend>();
+                               pOwn = pFront.get();
+                               return pFront;
+                             });
+  EXPECT_EQ(iExit, 0);
+  EXPECT_EQ(sGiven, "headless");
+  EXPECT_EQ(s_iMainRuns, 1);
+  ASSERT_NE(pOwn, nullptr);
+  EXPECT_EQ(s_pRunBackend, pOwn) << "the run goes on the backend the wrapper answered";
 }
 
 // --data takes folders laid one over the other; each must exist, or nothing starts.
