@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <thread>
 
+#include "sdk/core/Utf8.h"
+
 extern char** environ;
 
 namespace {
@@ -48,26 +50,6 @@ str KeyName(int iKey) {
   if (iKey >= 'A' && iKey <= 'Z') return str(1, static_cast<char>(iKey - 'A' + 'a'));
   if (iKey >= '0' && iKey <= '9') return str(1, static_cast<char>(iKey));
   return "";
-}
-
-str Utf8(uint32_t uCode) {
-  str s;
-  if (uCode < 0x80) {
-    s += static_cast<char>(uCode);
-  } else if (uCode < 0x800) {
-    s += static_cast<char>(0xC0 | (uCode >> 6));
-    s += static_cast<char>(0x80 | (uCode & 0x3F));
-  } else if (uCode < 0x10000) {
-    s += static_cast<char>(0xE0 | (uCode >> 12));
-    s += static_cast<char>(0x80 | ((uCode >> 6) & 0x3F));
-    s += static_cast<char>(0x80 | (uCode & 0x3F));
-  } else {
-    s += static_cast<char>(0xF0 | (uCode >> 18));
-    s += static_cast<char>(0x80 | ((uCode >> 12) & 0x3F));
-    s += static_cast<char>(0x80 | ((uCode >> 6) & 0x3F));
-    s += static_cast<char>(0x80 | (uCode & 0x3F));
-  }
-  return s;
 }
 
 bool IsPointer(int iType) {
@@ -211,7 +193,7 @@ bool ScenarioWindowBackend::Deliver(const TEvent& ev, TEvent& out) {
     }
     vArgs = {ev.type == TEvent::kKeyDown ? "keydown" : "keyup", sKey};
   } else if (ev.type == TEvent::kChar) {
-    vArgs = {"type", "--delay", "0", "--", Utf8(ev.character)};
+    vArgs = {"type", "--delay", "0", "--", lw::Utf8(ev.character)};
   } else {
     m_fnFail(lw::Format("an event of type %d cannot be made through the X server", ev.type));
     return false;
@@ -230,7 +212,7 @@ bool ScenarioWindowBackend::Deliver(const TEvent& ev, TEvent& out) {
     }
     if (std::chrono::steady_clock::now() > deadline) {
       str sWhat = IsPointer(ev.type) ? lw::Format("pointer event %d at %d, %d", ev.type, ev.point.x, ev.point.y)
-                  : ev.type == TEvent::kChar ? "typed character " + Utf8(ev.character)
+                  : ev.type == TEvent::kChar ? "typed character " + lw::Utf8(ev.character)
                                              : lw::Format("key event %d (%d)", ev.type, ev.key);
       m_fnFail("the X server never handed the window the " + sWhat + " xdotool made");
       return false;
