@@ -114,6 +114,7 @@ void BM_VillageLifeFrame(benchmark::State& state) {
   struct FrameRecord {
     double fMicroseconds, fCpuMicroseconds;
     Fingerprint before, after;
+    uint64_t uFrame;
   };
   std::vector<FrameRecord> vRecords;
   vRecords.reserve(static_cast<size_t>(state.max_iterations));
@@ -141,7 +142,7 @@ void BM_VillageLifeFrame(benchmark::State& state) {
     uAllAllocations += uSpent;
     const Fingerprint after = Take();
     const bool bQuiet = after == before;
-    vRecords.push_back({vFrameTimes.back(), vFrameCpuTimes.back(), before, after});
+    vRecords.push_back({vFrameTimes.back(), vFrameCpuTimes.back(), before, after, uFrames});
     // Every frame's stacks are kept: the player meets the busy frames too.
     bench::CloseAllocationTrace(true);
     if (bQuiet) {
@@ -178,10 +179,13 @@ void BM_VillageLifeFrame(benchmark::State& state) {
     // By CPU time: on a shared machine the longest by the wall clock are mostly frames that waited for a core.
     std::sort(vRecords.begin(), vRecords.end(),
               [](const FrameRecord& a, const FrameRecord& b) { return a.fCpuMicroseconds > b.fCpuMicroseconds; });
-    std::fprintf(stderr, "slowest frames: CPU us, wall us, objects (un)registered, sounds, effects, walks planned\n");
+    // The frame's number tells a periodic work (every so many seconds) from the village's own.
+    std::fprintf(stderr,
+                 "slowest frames: number, CPU us, wall us, objects (un)registered, sounds, effects, walks planned\n");
     for (size_t i = 0; i < std::min<size_t>(vRecords.size(), 15); ++i) {
       const FrameRecord& r = vRecords[i];
-      std::fprintf(stderr, "%9.1f %9.1f %4llu %3llu %3llu %3llu\n", r.fCpuMicroseconds, r.fMicroseconds,
+      std::fprintf(stderr, "%5llu %9.1f %9.1f %4llu %3llu %3llu %3llu\n", static_cast<unsigned long long>(r.uFrame),
+                   r.fCpuMicroseconds, r.fMicroseconds,
                    static_cast<unsigned long long>(r.after.uRegistrations - r.before.uRegistrations),
                    static_cast<unsigned long long>(r.after.uSounds - r.before.uSounds),
                    static_cast<unsigned long long>(r.after.uEffects - r.before.uEffects),
