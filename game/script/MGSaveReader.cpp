@@ -17,6 +17,7 @@
 #include "sdk/core/TextCut.h"
 #include "sdk/script/LuaCall.h"
 #include "sdk/script/LuaLimits.h"
+#include "sdk/script/LuaQuote.h"
 #include "sdk/script/TScript.h"
 #include "sdk/storage/TFile.h"
 
@@ -73,21 +74,13 @@ bool IsCallbackKey(const char* sKey, size_t iLen) {
   return iLen > iWord && sKey[iLen - iWord - 1] == '_' && std::strcmp(sKey + iLen - iWord, kWord) == 0;
 }
 
-bool IsPlainName(const char* sName, size_t iLen) {
-  if (iLen == 0 || std::isdigit(static_cast<unsigned char>(sName[0]))) return false;
-  for (size_t i = 0; i < iLen; ++i) {
-    if (!std::isalnum(static_cast<unsigned char>(sName[i])) && sName[i] != '_') return false;
-  }
-  return true;
-}
-
 // The callback name on top of the stack may be saved: no name, or one that is no value of the game's globals, or
 // a Lua function there.
 bool IsAllowedCallback(lua_State* L) {
   size_t iLen = 0;
   const char* sName = lua_tolstring(L, -1, &iLen);
   if (iLen == 0) return true;
-  if (!IsPlainName(sName, iLen)) return false;
+  if (!lw::IsLuaName(sName, iLen)) return false;
   lua_pushvalue(L, -1);
   lua_rawget(L, LUA_GLOBALSINDEX);
   const bool bAllowed = lua_isnil(L, -1) || (lua_isfunction(L, -1) && !lua_iscfunction(L, -1));
