@@ -441,7 +441,9 @@ ErrorCodeID SaveRun::AppendSavedVariables(str& out) {
     const int iType = lw::ClampToInt(variable.second);
     if (iType < 0 || iType > 2) {
       return HX2DReport(ERROR_MISSING_PARAMETER,
-                        "a saved variable's type is none of 0 (whole), 1 (number), 2 (text)", __LINE__, __FILE__);
+                        lw::Format("the saved variable %s has the type %g, none of 0 (whole), 1 (number), 2 (text)",
+                                   sName.c_str(), variable.second).c_str(),
+                        __LINE__, __FILE__);
     }
     AppendTableKey(out, sName);
     out.append(" = ", 3);

@@ -360,6 +360,31 @@ TEST_F(SaveWriterTest, TheScoringFileCountsQuestsPiecesZonesAndCompetences) {
       << sScoring;
 }
 
+// A finishing save that fails leaves the statistics running: the next save that works writes the finished game's
+// scoring file, where frozen statistics would have kept the old one for good.
+TEST_F(SaveWriterTest, AFailedFinishingSaveLeavesTheScoringFileToTheNextSave) {
+  ASSERT_NO_FATAL_FAILURE(LoadNewGame());
+  ASSERT_EQ(Save(), 0) << ReadLog();
+  const str sBefore = ReadText(m_sScoring);
+  m_pGame->GainFaerie(5.0);
+  // A saved variable's type that no save can write fails the finishing save.
+  ASSERT_TRUE(Script()->DoLuaString("v = 1 tab_saved_variables = { v = 3 } SetGameFinishedCinematic(true)"));
+  EXPECT_TRUE(m_pGame->IsGameFinished());
+  EXPECT_FALSE(m_pGame->IsStatisticsFrozen());
+  EXPECT_EQ(ReadText(m_sScoring), sBefore);
+  // The report names the variable and its type.
+  EXPECT_NE(ReadLog().find("the saved variable v has the type 3, none of 0 (whole), 1 (number), 2 (text)"),
+            str::npos)
+      << ReadLog();
+
+  ASSERT_TRUE(Script()->DoLuaString("tab_saved_variables = { v = 0 }"));
+  ASSERT_EQ(Save(), 0) << ReadLog();
+  const str sAfter = ReadText(m_sScoring);
+  EXPECT_NE(sAfter, sBefore);
+  EXPECT_NE(sAfter.find("\ncumulated_faerie = "), str::npos) << sAfter;
+  EXPECT_NE(ReadText(m_sSave).find("\nfinished = true,\nplayed_time = "), str::npos);
+}
+
 // The end of the game: finished, saved once more (its last scoring file with it), then frozen. Later saves leave the
 // scoring file as it is and have none of the five statistics lines in their record.
 TEST_F(SaveWriterTest, TheFinishedGameFreezesItsScoringFile) {
