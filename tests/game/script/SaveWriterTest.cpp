@@ -512,6 +512,7 @@ TEST_F(SaveWriterTest, CreaturesInterleaveByIdAndTheDogAndTheSageAreRequired) {
     ASSERT_NO_FATAL_FAILURE(LoadNewGame());
     ASSERT_EQ(Save(), 0) << ReadLog();
     const str sBefore = ReadText(m_sSave);
+    const str sScoringBefore = ReadText(m_sScoring);
     HX2DObject* pCreature = HX2DObjectManager::FindObject(Class::MG_PNJ, sRequired);
     ASSERT_NE(pCreature, nullptr) << sRequired;
     ASSERT_EQ(HX2DObjectManager::UnRegisterObject(pCreature->GetID()), 0) << sRequired;
@@ -520,6 +521,7 @@ TEST_F(SaveWriterTest, CreaturesInterleaveByIdAndTheDogAndTheSageAreRequired) {
     EXPECT_EQ(Save(), 1) << sRequired;
     EXPECT_NE(ReadLog().find("ERROR ( ID : 12 )", uLog), str::npos) << sRequired << ReadLog().substr(uLog);
     EXPECT_EQ(ReadText(m_sSave), sBefore) << sRequired;
+    EXPECT_EQ(ReadText(m_sScoring), sScoringBefore) << sRequired;
     EXPECT_EQ(CountTemporaryFiles(), 0) << sRequired;
   }
 }
