@@ -10,6 +10,7 @@
 
 #include "sdk/backend/IBackend.h"
 #include "sdk/core/TPlatform.h"
+#include "sdk/core/TWallClock.h"
 #include "sdk/storage/Paths.h"
 #include "sdk/storage/TFile.h"
 #include "sdk/storage/TUserFolderLock.h"
@@ -47,10 +48,11 @@ CommandLine ParseCommandLine(int argc, char** argv) {
       if (!takeValue(cl.sScreenshot)) return cl;
     } else if (arg == "--calendar-shift") {
       if (!takeValue(cl.sCalendarShift)) return cl;
-      char* end = nullptr;
-      std::strtoll(cl.sCalendarShift.c_str(), &end, 10);
-      if (end == cl.sCalendarShift.c_str() || *end != '\0') {
-        cl.sError = "--calendar-shift needs a whole number of seconds, not \"" + cl.sCalendarShift + "\"";
+      long long iShift = 0;
+      if (!ParseCalendarShift(cl.sCalendarShift, iShift)) {
+        cl.sError = Format("--calendar-shift needs a whole number of seconds from -%lld to %lld (a hundred years), "
+                           "not \"%s\"",
+                           kMaxCalendarShift, kMaxCalendarShift, cl.sCalendarShift.c_str());
         return cl;
       }
     } else if (arg == "--frames") {

@@ -10,6 +10,7 @@
 #include "sdk/backend/headless/HeadlessBackend.h"
 #include "sdk/core/Exec.h"
 #include "sdk/core/TPlatform.h"
+#include "sdk/core/TWallClock.h"
 #include "sdk/storage/Paths.h"
 #include "sdk/storage/TUserFolderLock.h"
 
@@ -29,6 +30,10 @@ void CountingMain(TPlatform* pPlatform, const char*) {
   str error;
   s_bLockHeldDuringRun = other.Acquire(error) == TUserFolderLock::kInUse;
 }
+
+// The calendar the game's main reads.
+std::time_t s_tClockDuringRun = 0;
+void ClockReadingMain(TPlatform*, const char*) { s_tClockDuringRun = lw::WallClock(); }
 
 class ExecTest : public ::testing::Test {
 protected:
@@ -164,3 +169,26 @@ TEST_F(ExecTest, ADataListGivesEveryFolderInItsOrder) {
 }
 
 } // namespace
+
+// "--calendar-shift" moves the whole run's calendar by its seconds, from a fixed clock here so the shift shows whole;
+// the next run without it has the calendar as it is.
+TEST_F(ExecTest, TheCalendarShiftMovesTheRunsClock) {
+  const std::time_t tFixed = 1797249600;  // 14 December 2026, noon UTC
+  lw::SetWallClock(tFixed);
+  const std::string user = m_User.string();
+  struct Case {
+    const char* sShift;
+    long long iSeconds;
+  };
+  const Case kCases[] = {{"86400", 86400}, {"-3600", -3600}, {"3155760000", 3155760000LL}};
+  for (const Case& c : kCases) {
+    const char* args[] = {"bramblewick", "--headless", "--frames", "1", "--data", BW_TEST_DATA_DIR,
+                          "--user-dir", user.c_str(), "--calendar-shift", c.sShift};
+    s_tClockDuringRun = 0;
+    EXPECT_EQ(lw::Exec(10, const_cast<char**>(args), ClockReadingMain, BW_TEST_DATA_DIR), 0) << c.sShift;
+    EXPECT_EQ(s_tClockDuringRun, tFixed + static_cast<std::time_t>(c.iSeconds)) << c.sShift;
+    TPlatform::SetConfig("calendar_shift", "");
+  }
+  EXPECT_EQ(lw::WallClock(), tFixed);
+  lw::ResetWallClock();
+}
