@@ -187,6 +187,8 @@ class MGGame : public HX2DObject, public MGIGame, public HX2DSingleton<MGGame> {
   int GetAwayHappyDelta() const { return m_iAwayHappyDelta; }
   int GetAwayVeryHappyDelta() const { return m_iAwayVeryHappyDelta; }
   const std::list<MGQuestElement*>& GetAwayTasks() const { return m_lAwayTasks; }
+  // Done during the absence just played: an element's flag from an earlier absence is not this one's news.
+  bool IsCompletedThisAbsence(const MGQuestElement& element) const;
   // When the record was last applied ("%x|%X"); the played time counts from it.
   const str& GetLoadDate() const { return m_sLoadDate; }
   void SetLoadDate(str sDate) { m_sLoadDate = std::move(sDate); }
@@ -200,8 +202,8 @@ class MGGame : public HX2DObject, public MGIGame, public HX2DSingleton<MGGame> {
   double GetCumulatedFaerie() const { return m_dCumulatedFaerie; }
   double GetCumulatedFood() const { return m_dCumulatedFood; }
   // The scoring statistics stay as they are for the rest of the game (the game was finished).
-  bool IsStatisticsFrozen() const { return m_bScoreFinal; }
-  void FreezeStatistics() { m_bScoreFinal = true; }
+  bool IsStatisticsFrozen() const { return m_bStatisticsFrozen; }
+  void FreezeStatistics() { m_bStatisticsFrozen = true; }
   // Init went through without a failure: only then is the world whole enough to be saved.
   bool IsReadyToSave() const { return m_bReadyToSave; }
   // A new game started over a profile that has a save: its first save keeps the old one among the backups. The
@@ -381,7 +383,7 @@ class MGGame : public HX2DObject, public MGIGame, public HX2DSingleton<MGGame> {
   bool m_bInfoWindowFlag = false;
   bool m_bFinished = false;
   bool m_bLevelLoaded = false;
-  bool m_bScoreFinal = false;
+  bool m_bStatisticsFrozen = false;
   bool m_bReadyToSave = false;
   bool m_bBackupBeforeFirstSave = false;
   HX2DRenderableObject::QuadTree* m_pQuadTree = nullptr;
@@ -427,6 +429,7 @@ class MGGame : public HX2DObject, public MGIGame, public HX2DSingleton<MGGame> {
   int m_iAwayHappyDelta = 0;
   int m_iAwayVeryHappyDelta = 0;
   std::list<MGQuestElement*> m_lAwayTasks;
+  bool m_bAbsencePlayed = false;
   float m_fFaerieTutoGain = 0.f;
   bool m_bReturnedFromTome = true;
   bool m_bChimeraFound = false;
