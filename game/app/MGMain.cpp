@@ -1,5 +1,8 @@
 #include "game/app/MGMain.h"
 
+#include <memory>
+#include <vector>
+
 #include "engine/core/HX2DError.h"
 #include "engine/core/HX2DErrorCodeManager.h"
 #include "engine/core/HX2DFileLogger.h"
@@ -20,6 +23,7 @@
 #include "game/ui/MGWindowTypes.h"
 #include "sdk/assets/TAssetMap.h"
 #include "sdk/core/TPlatform.h"
+#include "sdk/gfx/TPictureLoader.h"
 #include "sdk/gfx/TRenderer.h"
 #include "sdk/script/TScript.h"
 #include "sdk/storage/TFile.h"
@@ -29,6 +33,9 @@
 namespace {
 
 const char* const kScriptFolders[] = {"scripts", "package/leveldesign", "package/quests"};
+
+const char* const kMenuPictureFolder = "backgrounds/menu";
+const int kMenuPictureThreads = 2;
 
 const char* const kPreloadedSounds[] = {
     "sounds/gui/validation/gui_validation_short.ogg?group=0",
@@ -112,6 +119,14 @@ void GameMain(TPlatform* pPlatform, const char* pCommandLine) {
 
   TPlatform::SetConfig("texturememorymax", "1000000000");
 
+  // The main menu's large pictures are decoded on threads of their own while the rest starts up; the menu's layout
+  // takes them from there (TTexture::Get) once it opens.
+  std::vector<str> vMenuPictures;
+  for (str sPath; TFile::GetNextFile(kMenuPictureFolder, sPath, false);) {
+    if (sPath.size() > 4 && sPath.compare(sPath.size() - 4, 4, ".png") == 0) vMenuPictures.push_back(sPath);
+  }
+  auto pMenuPictures = std::make_unique<TPictureLoader>(std::move(vMenuPictures), kMenuPictureThreads);
+
   MGSettings::ProbeDisplayModes(pPlatform->GetBackend());
   MGSettings::CreateInstance();
   HX2DErrorCodeManager::CreateInstance();
@@ -159,6 +174,8 @@ void GameMain(TPlatform* pPlatform, const char* pCommandLine) {
   if (bRun) {
     for (const char* sound : kPreloadedSounds) preloaded.AddAsset(sound, nullptr, false);
     pScript->RunScript("scripts/mainloop.lua");
+    // The menu is open with its pictures: those it did not want go.
+    pMenuPictures.reset();
     if (!HasFirstWindow(pWindowManager)) {
       LogError(ERROR_SCRIPT, "RunScript( \"scripts/mainloop.lua\" ) opened no window", __LINE__, __FILE__);
       pPlatform->SetExitCode(3);

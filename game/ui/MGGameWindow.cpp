@@ -17,6 +17,7 @@
 #include "sdk/core/TEvent.h"
 #include "sdk/core/TPlatform.h"
 #include "sdk/gfx/TPictureLoader.h"
+#include "sdk/gfx/TRenderer.h"
 #include "sdk/gfx/TTexture.h"
 #include "sdk/script/TScript.h"
 #include "sdk/storage/TFile.h"
@@ -31,12 +32,17 @@ const char* const kMainScript = "package/main.lua";
 
 // The largest pictures of a level, decoded on threads of their own from the start of the loading: the map's tiles,
 // wanted by the first script of the package, then the villagers' and creatures' packed sheets, wanted by the
-// level's objects. Each is copied to the device in a loading step of its own before what wants it.
+// level's objects. Each is copied to the device in loading steps of its own before what wants it, a large one a
+// part a step.
 const char* const kMapPictureFolder = "backgrounds/tiles";
 const char* const kMapPictureExtension = ".png";
 const char* const kSheetFolder = "anim";
 const char* const kSheetExtension = ".rgba";
-// Two threads: the scripts' own thread keeps a core, and a loaded machine has seldom more to give.
+// Between the two, the pictures the level design places (the shop's counter alone is a 1360 × 768 picture): its
+// scripts take them from the loader as they ask for them (TTexture::Get), decoded already.
+const char* const kLevelDesignPictureFolders[] = {"backgrounds/decor", "backgrounds/shop", "backgrounds/sources"};
+// Two threads: the scripts' own thread keeps a core, and a loaded machine has seldom more to give (four measured no
+// faster here: the threads' page faults and the driver's compete for the same memory map).
 const int kPictureThreads = 2;
 
 bool EndsWith(const str& sPath, const char* sEnd) {
@@ -257,6 +263,11 @@ void MGGameWindow::RunPrepareStage() {
       if (EndsWith(sPath, kMapPictureExtension)) vFiles.push_back(sPath);
     }
     m_uMapPictures = vFiles.size();
+    for (const char* sFolder : kLevelDesignPictureFolders) {
+      for (str sPath; TFile::GetNextFile(sFolder, sPath, false);) {
+        if (EndsWith(sPath, kMapPictureExtension)) vFiles.push_back(sPath);
+      }
+    }
     for (str sPath; TFile::GetNextFile(kSheetFolder, sPath, true);) {
       if (EndsWith(sPath, kSheetExtension)) vFiles.push_back(sPath);
     }
@@ -317,7 +328,7 @@ void MGGameWindow::RunFolderStage(const char* sFolder, const char* sSkipGlobal, 
 
 void MGGameWindow::RunInitStage() {
   SetLoadingBar(LoadedFraction());
-  // The sheets first, one a step: the record then makes its objects from pictures already on the device, in a step
+  // The sheets first, a part a step: the record then makes its objects from pictures already on the device, in a step
   // no longer than its scripts.
   if (TakeNextPicture(m_pPictureLoader ? m_pPictureLoader->GetCount() : 0)) return;
   MG_GAME_STEP(m_pGame->Init());
@@ -353,8 +364,14 @@ void MGGameWindow::RunFirstFrameStage() {
 }
 
 bool MGGameWindow::TakeNextPicture(size_t uUpTo) {
-  if (!m_pPictureLoader || m_vPictures.size() >= uUpTo) return false;
-  m_vPictures.push_back(m_pPictureLoader->Take(m_vPictures.size()));
+  if (!m_pPictureLoader) return false;
+  // A large picture's device copy is made a part a step (a sheet's takes several frames' worth of a driver's time
+  // at once), the last picture taken finished before the next.
+  TRenderer* pRenderer = TRenderer::GetInstance();
+  lw::IRenderDevice* pDevice = pRenderer ? pRenderer->GetDevice() : nullptr;
+  if (!m_vPictures.empty() && m_vPictures.back() && !m_vPictures.back()->CopyPartToDevice(pDevice)) return true;
+  if (m_vPictures.size() >= uUpTo) return false;
+  m_vPictures.push_back(m_pPictureLoader->TakeBeforeCopy(m_vPictures.size()));
   return true;
 }
 

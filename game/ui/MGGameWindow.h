@@ -115,8 +115,8 @@ class MGGameWindow : public TWindow, public MGIGameWindow {
   void RunInitStage();
   void RunSimulateStage();
   void RunFirstFrameStage();
-  // Makes the loader's next picture into a texture on the device and holds it, when fewer than uUpTo are made;
-  // false when there is none to make.
+  // Makes the next part of the device copy of the last picture taken from the loader, or, that one whole, takes
+  // the next picture and holds it, when fewer than uUpTo are taken; false when there is nothing left to do.
   bool TakeNextPicture(size_t uUpTo);
 
   // The game's hand that hears the mouse and the keys: none after an error, nor before this window has taken the

@@ -40,6 +40,11 @@ bool GetTurnedRect(const TQuad& quad, TTurnedRect& out) {
   return true;
 }
 
+bool IRenderDevice::CopyTexturePart(TexHandle& hTexture, const TImageData& image, const str& sName) {
+  if (hTexture == 0) hTexture = CreateTexture(image, sName);
+  return true;
+}
+
 void IRenderDevice::DrawQuads(const TQuad* pQuads, size_t uCount) {
   for (size_t i = 0; i < uCount; ++i) DrawQuad(pQuads[i]);
 }

@@ -54,6 +54,10 @@ class IRenderDevice {
 
   // A device copy of the pixels; 0 when it could not be made. The name is only for diagnostics.
   virtual TexHandle CreateTexture(const TImageData& image, const str& sName) = 0;
+  // The same copy made a part at a time, for a picture whose copy would hold a frame up: the first call (hTexture
+  // 0) sets hTexture, each call makes at most about a mebibyte of the copy, and true says it is whole (or, with
+  // hTexture 0, refused). A copy is drawn only once whole. The default makes it whole in one call.
+  virtual bool CopyTexturePart(TexHandle& hTexture, const TImageData& image, const str& sName);
   // False for a device that never looks at the pixels it is given (a recorder): pictures may then come to
   // CreateTexture with their size alone.
   virtual bool ReadsPixels() const { return true; }

@@ -5,10 +5,21 @@
 #include "sdk/gfx/TTexture.h"
 #include "sdk/storage/TFile.h"
 
-TPictureLoader::TPictureLoader(std::vector<str> vFiles, int iThreads) {
-  m_vPictures.resize(vFiles.size());
+#include <algorithm>
+
+namespace {
+
+std::vector<TPictureLoader*>& LiveLoaders() {
+  static std::vector<TPictureLoader*> s_vLoaders;
+  return s_vLoaders;
+}
+
+} // namespace
+
+TPictureLoader::TPictureLoader(std::vector<str> vFiles, int iThreads) : m_vPictures(vFiles.size()) {
   for (size_t i = 0; i < vFiles.size(); ++i) m_vPictures[i].m_sFile = std::move(vFiles[i]);
   m_bOpaquePixels = TTexture::KeepsOpaquePixels();
+  LiveLoaders().push_back(this);
   const size_t uThreads = std::min(static_cast<size_t>(std::max(iThreads, 1)), m_vPictures.size());
   for (size_t i = 0; i < uThreads; ++i) m_vThreads.emplace_back(&TPictureLoader::Work, this);
 }
@@ -16,29 +27,60 @@ TPictureLoader::TPictureLoader(std::vector<str> vFiles, int iThreads) {
 TPictureLoader::~TPictureLoader() {
   m_bStop = true;
   for (std::thread& thread : m_vThreads) thread.join();
+  std::vector<TPictureLoader*>& vLoaders = LiveLoaders();
+  vLoaders.erase(std::remove(vLoaders.begin(), vLoaders.end(), this), vLoaders.end());
 }
 
 void TPictureLoader::Work() {
   for (size_t i = m_uNext++; i < m_vPictures.size() && !m_bStop; i = m_uNext++) {
     Picture& picture = m_vPictures[i];
-    // Only this thread touches the picture until it is marked done.
-    str sBytes;
-    if (!TFile::ReadAll(picture.m_sFile, sBytes)) {
-      picture.m_sError = "Picture could not be read: \"" + picture.m_sFile + "\"";
-    } else if (!lw::TImageData::Decode(sBytes, picture.m_Image, &picture.m_sError, m_bOpaquePixels)) {
-      picture.m_sError = "Picture could not be decoded: \"" + picture.m_sFile + "\" (" + picture.m_sError + ")";
-    } else {
-      picture.m_bDecoded = true;
-    }
-    std::lock_guard<std::mutex> lock(m_Mutex);
-    picture.m_bDone = true;
-    m_Done.notify_all();
+    if (!picture.m_bClaimed.exchange(true)) Decode(picture);
   }
 }
 
+void TPictureLoader::Decode(Picture& picture) {
+  // Only the claiming thread touches the picture until it is marked done.
+  str sBytes;
+  if (!TFile::ReadAll(picture.m_sFile, sBytes)) {
+    picture.m_sError = "Picture could not be read: \"" + picture.m_sFile + "\"";
+  } else if (!lw::TImageData::Decode(sBytes, picture.m_Image, &picture.m_sError, m_bOpaquePixels)) {
+    picture.m_sError = "Picture could not be decoded: \"" + picture.m_sFile + "\" (" + picture.m_sError + ")";
+  } else {
+    picture.m_bDecoded = true;
+  }
+  std::lock_guard<std::mutex> lock(m_Mutex);
+  picture.m_bDone = true;
+  m_Done.notify_all();
+}
+
+std::shared_ptr<TTexture> TPictureLoader::TakeFile(const str& sFile, bool& bFound) {
+  for (TPictureLoader* pLoader : LiveLoaders()) {
+    for (size_t i = 0; i < pLoader->m_vPictures.size(); ++i) {
+      const Picture& picture = pLoader->m_vPictures[i];
+      if (picture.m_bTaken || picture.m_sFile != sFile) continue;
+      bFound = true;
+      return pLoader->TakeBeforeCopy(i);
+    }
+  }
+  bFound = false;
+  return nullptr;
+}
+
 std::shared_ptr<TTexture> TPictureLoader::Take(size_t i) {
+  std::shared_ptr<TTexture> pTexture = TakeBeforeCopy(i);
+  TRenderer* pRenderer = TRenderer::GetInstance();
+  if (pTexture && pRenderer) pTexture->GetHandle(pRenderer->GetDevice());
+  return pTexture;
+}
+
+std::shared_ptr<TTexture> TPictureLoader::TakeBeforeCopy(size_t i) {
   if (i >= m_vPictures.size()) return nullptr;
   Picture& picture = m_vPictures[i];
+  // Taken by Get before its turn came: the texture it shares.
+  if (picture.m_bTaken) return TTexture::Get(picture.m_sFile);
+  picture.m_bTaken = true;
+  // Wanted before any thread came to it: decoded here rather than waited for.
+  if (!picture.m_bClaimed.exchange(true)) Decode(picture);
   {
     std::unique_lock<std::mutex> lock(m_Mutex);
     m_Done.wait(lock, [&picture] { return picture.m_bDone; });
@@ -49,8 +91,5 @@ std::shared_ptr<TTexture> TPictureLoader::Take(size_t i) {
     return nullptr;
   }
   picture.m_bDecoded = false;
-  std::shared_ptr<TTexture> pTexture = TTexture::FromDecodedFile(picture.m_sFile, std::move(picture.m_Image));
-  TRenderer* pRenderer = TRenderer::GetInstance();
-  if (pTexture && pRenderer) pTexture->GetHandle(pRenderer->GetDevice());
-  return pTexture;
+  return TTexture::FromDecodedFile(picture.m_sFile, std::move(picture.m_Image));
 }

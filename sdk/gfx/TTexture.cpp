@@ -2,6 +2,7 @@
 
 #include "sdk/assets/AssetCache.h"
 #include "sdk/assets/AssetLog.h"
+#include "sdk/gfx/TPictureLoader.h"
 #include "sdk/gfx/TRenderer.h"
 #include "sdk/storage/TFile.h"
 
@@ -36,6 +37,9 @@ std::shared_ptr<TTexture> TTexture::Get(const str& path, int iFlags) {
     return nullptr;
   }
   if (auto existing = Cache().Find(file)) return existing;
+  bool bLoading = false;
+  std::shared_ptr<TTexture> pLoaded = TPictureLoader::TakeFile(file, bLoading);
+  if (bLoading) return pLoaded;
   lw::TImageData image;
   if (!LoadImage(file, image, KeepsOpaquePixels())) return nullptr;
   return FromDecodedFile(file, std::move(image));
@@ -87,17 +91,30 @@ void TTexture::ReleaseHandle() const {
     pDevice->DestroyTexture(m_hHandle);
   }
   m_hHandle = 0;
+  m_bPartCopied = false;
 }
 
 lw::TexHandle TTexture::GetHandle(lw::IRenderDevice* pDevice) const {
   if (!pDevice || m_Image.IsEmpty()) return 0;
-  if (m_hHandle != 0 && m_uDeviceSerial == pDevice->GetSerial()) return m_hHandle;
-  ReleaseHandle();
-  if (!m_Image.HasPixels() && pDevice->ReadsPixels() && !RestorePixels()) return 0;
-  m_hHandle = pDevice->CreateTexture(m_Image, m_sName);
-  m_uDeviceSerial = pDevice->GetSerial();
-  if (m_hHandle != 0 && m_bFromFile && m_Image.m_bOpaque) m_Image.m_vPixels.clear();
+  if (m_hHandle != 0 && m_uDeviceSerial == pDevice->GetSerial() && !m_bPartCopied) return m_hHandle;
+  while (!CopyPartToDevice(pDevice)) {
+  }
   return m_hHandle;
+}
+
+bool TTexture::CopyPartToDevice(lw::IRenderDevice* pDevice) const {
+  if (!pDevice || m_Image.IsEmpty()) return true;
+  const bool bBegun = m_hHandle != 0 && m_uDeviceSerial == pDevice->GetSerial();
+  if (bBegun && !m_bPartCopied) return true;
+  if (!bBegun) {
+    ReleaseHandle();
+    if (!m_Image.HasPixels() && pDevice->ReadsPixels() && !RestorePixels()) return true;
+    m_uDeviceSerial = pDevice->GetSerial();
+  }
+  m_bPartCopied = !pDevice->CopyTexturePart(m_hHandle, m_Image, m_sName);
+  if (m_bPartCopied) return false;
+  if (m_hHandle != 0 && m_bFromFile && m_Image.m_bOpaque) m_Image.m_vPixels.clear();
+  return true;
 }
 
 bool TTexture::RestorePixels() const {

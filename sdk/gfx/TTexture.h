@@ -46,8 +46,12 @@ class TTexture {
   // Whether the pixels are in memory at this moment.
   bool HasPixels() const { return m_Image.HasPixels(); }
 
-  // The copy of this texture on that device, made on first use; 0 when the device refused it.
+  // The copy of this texture on that device, made on first use (finished, when it was begun a part at a time); 0
+  // when the device refused it.
   lw::TexHandle GetHandle(lw::IRenderDevice* pDevice) const;
+  // Makes a part of that copy (IRenderDevice::CopyTexturePart), for a loading that spreads a large picture's copy
+  // over several frames; true once the copy is whole (or refused).
+  bool CopyPartToDevice(lw::IRenderDevice* pDevice) const;
   // Replaces the pixels (text that changed, say); the device copy is made again on the next draw.
   void SetImage(lw::TImageData image);
 
@@ -64,6 +68,8 @@ class TTexture {
   // The pixels can be had again from the file named m_sName, so they need not all be kept.
   mutable bool m_bFromFile = false;
   mutable lw::TexHandle m_hHandle = 0;
+  // The device copy was begun and is not whole yet.
+  mutable bool m_bPartCopied = false;
   mutable uint64_t m_uDeviceSerial = 0;
 };
 

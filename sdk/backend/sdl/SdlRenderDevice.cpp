@@ -11,6 +11,19 @@ namespace {
 
 Uint8 ToByte(float f) { return static_cast<Uint8>(std::lround(std::clamp(f, 0.f, 1.f) * 255.f)); }
 
+// Pictures up to this size are one texture; a larger one is kept in bands of at most kBandBytes, each made in a
+// few milliseconds. The villagers' 2048 × 2048 sheets are the reason: a 128-row band holds a row of their frames.
+const size_t kWholeBytes = 4u << 20;
+const size_t kBandBytes = 1u << 20;
+
+// The point a fraction t of the way from a to b; a and b themselves at the ends, to the last bit.
+TVec2 Between(const TVec2& a, const TVec2& b, float t) {
+  if (t <= 0.f) return a;
+  if (t >= 1.f) return b;
+  return TVec2(a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t);
+}
+
+
 } // namespace
 
 SdlRenderDevice::SdlRenderDevice(SDL_Renderer* pRenderer) : m_pRenderer(pRenderer) {
@@ -33,16 +46,64 @@ void SdlRenderDevice::Close() {
 }
 
 TexHandle SdlRenderDevice::CreateTexture(const TImageData& image, const str& sName) {
-  if (!m_pRenderer || image.IsEmpty() || !image.HasPixels()) return 0;
+  TexHandle hTexture = 0;
+  while (!CopyTexturePart(hTexture, image, sName)) {
+  }
+  return hTexture;
+}
+
+int SdlRenderDevice::GetBandRows(int iWidth, int iHeight) {
+  const size_t uRowBytes = static_cast<size_t>(iWidth) * 4;
+  if (uRowBytes * static_cast<size_t>(iHeight) <= kWholeBytes) return 0;
+  // A power of two, so that bands meet the grids sheets are drawn on.
+  int iRows = 1;
+  while (uRowBytes * static_cast<size_t>(iRows) * 2 <= kBandBytes) iRows *= 2;
+  return iRows;
+}
+
+TexHandle SdlRenderDevice::MakeBand(const TImageData& image, int iTop, int iRows) {
   SDL_Texture* tex =
-      SDL_CreateTexture(m_pRenderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, image.m_iWidth, image.m_iHeight);
+      SDL_CreateTexture(m_pRenderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, image.m_iWidth, iRows);
   if (!tex) return 0;
-  SDL_UpdateTexture(tex, nullptr, image.m_vPixels.data(), image.m_iWidth * 4);
-  return TakeSlot(tex, image.m_iWidth, image.m_iHeight);
+  const size_t uRowBytes = static_cast<size_t>(image.m_iWidth) * 4;
+  SDL_UpdateTexture(tex, nullptr, image.m_vPixels.data() + uRowBytes * static_cast<size_t>(iTop),
+                    static_cast<int>(uRowBytes));
+  return TakeSlot(tex, image.m_iWidth, iRows);
+}
+
+bool SdlRenderDevice::CopyTexturePart(TexHandle& hTexture, const TImageData& image, const str&) {
+  if (hTexture == 0) {
+    if (!m_pRenderer || image.IsEmpty() || !image.HasPixels()) return true;
+    const int iBandRows = GetBandRows(image.m_iWidth, image.m_iHeight);
+    if (iBandRows == 0) {
+      hTexture = MakeBand(image, 0, image.m_iHeight);
+      return true;
+    }
+    hTexture = TakeSlot(nullptr, image.m_iWidth, image.m_iHeight);
+    m_vSlots[hTexture - 1].m_iBandRows = iBandRows;
+    m_vSlots[hTexture - 1].m_vBands.assign(static_cast<size_t>((image.m_iHeight + iBandRows - 1) / iBandRows), 0);
+  }
+  if (hTexture > m_vSlots.size()) return true;
+  // Slots may move as bands take theirs: the picture's is looked up by its handle each time.
+  const int iBandRows = m_vSlots[hTexture - 1].m_iBandRows;
+  const size_t uBands = m_vSlots[hTexture - 1].m_vBands.size();
+  for (size_t i = 0; i < uBands; ++i) {
+    if (m_vSlots[hTexture - 1].m_vBands[i] != 0) continue;
+    const int iTop = static_cast<int>(i) * iBandRows;
+    const TexHandle hBand = MakeBand(image, iTop, std::min(iBandRows, image.m_iHeight - iTop));
+    if (hBand == 0) {
+      DestroyTexture(hTexture);
+      hTexture = 0;
+      return true;
+    }
+    m_vSlots[hTexture - 1].m_vBands[i] = hBand;
+    return i + 1 == uBands;
+  }
+  return true;
 }
 
 TexHandle SdlRenderDevice::TakeSlot(SDL_Texture* pTexture, int iWidth, int iHeight) {
-  SDL_SetTextureBlendMode(pTexture, SDL_BLENDMODE_BLEND);
+  if (pTexture) SDL_SetTextureBlendMode(pTexture, SDL_BLENDMODE_BLEND);
   TexHandle h;
   if (!m_vFree.empty()) {
     h = m_vFree.back();
@@ -82,9 +143,13 @@ bool SdlRenderDevice::SetTarget(TexHandle hTarget) {
 }
 
 void SdlRenderDevice::DestroyTexture(TexHandle hTexture) {
-  if (hTexture == 0 || hTexture > m_vSlots.size() || !m_vSlots[hTexture - 1].m_pTexture) return;
-  SDL_DestroyTexture(m_vSlots[hTexture - 1].m_pTexture);
-  m_vSlots[hTexture - 1].m_pTexture = nullptr;
+  if (hTexture == 0 || hTexture > m_vSlots.size()) return;
+  Slot& slot = m_vSlots[hTexture - 1];
+  if (!slot.m_pTexture && slot.m_vBands.empty()) return;
+  if (slot.m_pTexture) SDL_DestroyTexture(slot.m_pTexture);
+  slot.m_pTexture = nullptr;
+  for (TexHandle hBand : slot.m_vBands) DestroyTexture(hBand);
+  m_vSlots[hTexture - 1].m_vBands.clear();
   m_vFree.push_back(hTexture);
 }
 
@@ -115,6 +180,10 @@ void SdlRenderDevice::SetState(Slot& slot, int iScaleMode, const TQuad& quad, bo
 }
 
 void SdlRenderDevice::DrawQuad(const TQuad& quad) {
+  if (quad.m_hTexture != 0 && quad.m_hTexture <= m_vSlots.size() && !m_vSlots[quad.m_hTexture - 1].m_vBands.empty()) {
+    DrawBanded(m_vSlots[quad.m_hTexture - 1], &quad, 1);
+    return;
+  }
   if (!m_bSoftware) {
     DrawTriangles(&quad, 1);
     return;
@@ -167,11 +236,59 @@ void SdlRenderDevice::DrawQuad(const TQuad& quad) {
 }
 
 void SdlRenderDevice::DrawQuads(const TQuad* pQuads, size_t uCount) {
+  const TexHandle hTexture = uCount > 0 ? pQuads[0].m_hTexture : 0;
+  if (hTexture != 0 && hTexture <= m_vSlots.size() && !m_vSlots[hTexture - 1].m_vBands.empty()) {
+    DrawBanded(m_vSlots[hTexture - 1], pQuads, uCount);
+    return;
+  }
   if (m_bSoftware) {
     IRenderDevice::DrawQuads(pQuads, uCount);
     return;
   }
   DrawTriangles(pQuads, uCount);
+}
+
+void SdlRenderDevice::DrawBanded(const Slot& slot, const TQuad* pQuads, size_t uCount) {
+  const float fRows = static_cast<float>(slot.m_iBandRows);
+  const int iLastBand = static_cast<int>(slot.m_vBands.size()) - 1;
+  m_vPieces.clear();
+  auto drawPieces = [this]() {
+    if (m_vPieces.empty()) return;
+    if (m_bRuns) {
+      DrawTriangles(m_vPieces.data(), m_vPieces.size());
+    } else {
+      for (const TQuad& piece : m_vPieces) DrawQuad(piece);
+    }
+    m_vPieces.clear();
+  };
+  for (size_t i = 0; i < uCount; ++i) {
+    const TQuad& quad = pQuads[i];
+    const TRectF& source = quad.m_Source;
+    if (!(source.h > 0.f)) continue;
+    const float fTop = source.y, fBottom = source.y + source.h;
+    const int iFirst = std::clamp(static_cast<int>(std::floor(fTop / fRows)), 0, iLastBand);
+    const int iLast = std::clamp(static_cast<int>(std::ceil(fBottom / fRows)) - 1, iFirst, iLastBand);
+    for (int iBand = iFirst; iBand <= iLast; ++iBand) {
+      // A source reaching out of the picture keeps that reach in its first and last bands, as it had in the whole.
+      const float fBandTop = static_cast<float>(iBand) * fRows;
+      const float f0 = iBand == iFirst ? fTop : std::max(fTop, fBandTop);
+      const float f1 = iBand == iLast ? fBottom : std::min(fBottom, fBandTop + fRows);
+      if (!(f1 > f0)) continue;
+      TQuad piece = quad;
+      piece.m_hTexture = slot.m_vBands[static_cast<size_t>(iBand)];
+      piece.m_Source.y = f0 - fBandTop;
+      piece.m_Source.h = f1 - f0;
+      const float t0 = (f0 - fTop) / source.h, t1 = (f1 - fTop) / source.h;
+      const TVec2* c = quad.m_vCorners;
+      piece.m_vCorners[0] = Between(c[0], c[3], t0);
+      piece.m_vCorners[1] = Between(c[1], c[2], t0);
+      piece.m_vCorners[2] = Between(c[1], c[2], t1);
+      piece.m_vCorners[3] = Between(c[0], c[3], t1);
+      if (!m_vPieces.empty() && m_vPieces.back().m_hTexture != piece.m_hTexture) drawPieces();
+      m_vPieces.push_back(piece);
+    }
+  }
+  drawPieces();
 }
 
 void SdlRenderDevice::DrawTriangles(const TQuad* pQuads, size_t uCount) {

@@ -24,6 +24,7 @@ class SdlRenderDevice : public IRenderDevice, public IRenderTargets {
   ~SdlRenderDevice() override;
 
   TexHandle CreateTexture(const TImageData& image, const str& sName) override;
+  bool CopyTexturePart(TexHandle& hTexture, const TImageData& image, const str& sName) override;
   void DestroyTexture(TexHandle hTexture) override;
   void DrawQuad(const TQuad& quad) override;
   bool DrawsRuns() const override { return m_bRuns; }
@@ -40,7 +41,8 @@ class SdlRenderDevice : public IRenderDevice, public IRenderTargets {
 
   // Frees every texture; the device then does nothing (the renderer is about to go).
   void Close();
-  // The SDL texture behind a handle; null for none. For code that draws the same pictures with SDL itself.
+  // The SDL texture behind a handle; null for none, and for a picture kept in bands. For code that draws the same
+  // pictures with SDL itself.
   SDL_Texture* GetSdlTexture(TexHandle hTexture) const {
     return hTexture != 0 && hTexture <= m_vSlots.size() ? m_vSlots[hTexture - 1].m_pTexture : nullptr;
   }
@@ -49,9 +51,14 @@ class SdlRenderDevice : public IRenderDevice, public IRenderTargets {
   // A slot for a new texture (a freed one first).
   TexHandle TakeSlot(SDL_Texture* pTexture, int iWidth, int iHeight);
 
-  // A texture and the state last given to it (-1: none yet), so that only changes go to SDL.
+  // A texture and the state last given to it (-1: none yet), so that only changes go to SDL. A large picture is
+  // kept as bands of whole rows, each a texture of its own in a slot of its own (m_vBands, top to bottom, 0 for a
+  // band not made yet) and none in its own slot: a GL driver makes a texture's memory at once, zeroed, and for a
+  // 2048 × 2048 sheet that alone takes longer than a frame, where a band of it can be made between two frames.
   struct Slot {
     SDL_Texture* m_pTexture = nullptr;
+    std::vector<TexHandle> m_vBands;
+    int m_iBandRows = 0;
     float m_fWidth = 0.f;
     float m_fHeight = 0.f;
     int m_iScaleMode = -1;
@@ -61,6 +68,13 @@ class SdlRenderDevice : public IRenderDevice, public IRenderTargets {
 
   // Quads of one texture and blend as triangles, in one SDL_RenderGeometry.
   void DrawTriangles(const TQuad* pQuads, size_t uCount);
+  // Quads of a picture kept in bands: each cut where it crosses from one band into the next, the pieces drawn in
+  // order, a run for each band met in turn.
+  void DrawBanded(const Slot& slot, const TQuad* pQuads, size_t uCount);
+  // Rows per band for a picture of that size; 0 when it is kept whole.
+  static int GetBandRows(int iWidth, int iHeight);
+  // The band's texture, made from the picture's rows; 0 when SDL refused it.
+  TexHandle MakeBand(const TImageData& image, int iTop, int iRows);
   // Scale mode (0 nearest, 1 smooth), blend mode, and the quad's colour as modulation (else none).
   void SetState(Slot& slot, int iScaleMode, const TQuad& quad, bool bModulate);
 
@@ -71,6 +85,8 @@ class SdlRenderDevice : public IRenderDevice, public IRenderTargets {
   // both keep their memory from frame to frame.
   std::vector<SDL_Vertex> m_vVertices;
   std::vector<int> m_vIndices;
+  // The pieces of banded quads waiting for their run (kept from frame to frame).
+  std::vector<TQuad> m_vPieces;
   std::vector<Slot> m_vSlots;
   std::vector<TexHandle> m_vFree;
   int m_iFiltering = 1;

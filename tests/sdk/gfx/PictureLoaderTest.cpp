@@ -101,3 +101,49 @@ TEST_F(PictureLoaderTest, ALoaderLetGoBeforeItsPicturesAreTakenStopsWithoutMakin
   EXPECT_EQ(m_Device.GetLiveTextureCount(), 0);
   EXPECT_TRUE(m_vAssetLog.empty());
 }
+
+TEST_F(PictureLoaderTest, GetTakesALivingLoadersPictureInAnyOrderAndDecodesItselfOnceTheLoaderIsGone) {
+  // Asked for from the last to the first, so that Get meets pictures done, under way, and not begun by any thread.
+  const std::vector<str> vFiles = {
+      tp::Write(tp::kRgbaHolePng, "served_hole.png"),
+      tp::Write(tp::kRgbPng, "served_opaque.png"),
+      "anim/animals/castor/castor_sheet.rgba",
+      tp::Write(tp::kPaletteKeyPng, "served_keyed.png"),
+      "backgrounds/test/nowhere.png",
+  };
+  struct Case {
+    size_t i;
+    bool bLoads;
+  };
+  const Case cases[] = {{4, false}, {3, true}, {2, true}, {1, true}, {0, true}};
+  std::vector<std::shared_ptr<TTexture>> vGot(vFiles.size());
+  {
+    TPictureLoader loader(vFiles, 1);
+    for (const Case& c : cases) {
+      m_vAssetLog.clear();
+      bool bFound = false;
+      vGot[c.i] = TPictureLoader::TakeFile(vFiles[c.i], bFound);
+      EXPECT_TRUE(bFound) << vFiles[c.i];
+      EXPECT_EQ(vGot[c.i] != nullptr, c.bLoads) << vFiles[c.i];
+      // A file that fails is told once, as Get would.
+      EXPECT_EQ(m_vAssetLog.size(), c.bLoads ? 0u : 1u) << vFiles[c.i];
+      if (!c.bLoads) continue;
+      // The very texture Get gives from now on, with the pixels the file holds.
+      EXPECT_EQ(TTexture::Get(vFiles[c.i]), vGot[c.i]) << vFiles[c.i];
+      const lw::TImageData expected = DecodeHere(vFiles[c.i]);
+      const lw::TImageData& image = vGot[c.i]->GetImage();
+      EXPECT_EQ(image.m_iWidth, expected.m_iWidth) << vFiles[c.i];
+      EXPECT_EQ(image.m_vPixels, expected.m_vPixels) << vFiles[c.i];
+      // Taken once: the loader's own turn gives the same texture, and Get no longer finds it there.
+      EXPECT_EQ(loader.Take(c.i), vGot[c.i]) << vFiles[c.i];
+      TPictureLoader::TakeFile(vFiles[c.i], bFound);
+      EXPECT_FALSE(bFound) << vFiles[c.i];
+    }
+  }
+  // With no loader living, Get reads the file itself.
+  const str sOther = tp::Write(tp::kRgbaHolePng, "served_after.png");
+  bool bFound = true;
+  EXPECT_EQ(TPictureLoader::TakeFile(sOther, bFound), nullptr);
+  EXPECT_FALSE(bFound);
+  EXPECT_TRUE(TTexture::Get(sOther));
+}
