@@ -80,6 +80,10 @@ str HX2DSaveValue(const char* value);
 // The buffer save lines are built in, kept from one line to the next, so that a save allocates nothing for its
 // lines once it has grown. One line or group of lines at a time: cleared, filled, written.
 str& HX2DSaveLineBuffer();
+// Where a Save's next lines for pFile are built: the lines the file holds (HX2DFile::HoldLines), appended to in
+// place, or else HX2DSaveLineBuffer() emptied. Appended to only (never assigned), then given to
+// HX2DWriteSaveLine, which has nothing left to copy when they are already the file's.
+str& HX2DSaveLinesFor(HX2DFile* pFile);
 // The same texts appended to out, for a writer that builds its lines in a buffer it keeps.
 void HX2DAppendSaveValue(str& out, float value);
 void HX2DAppendSaveValue(str& out, double value);
@@ -100,7 +104,8 @@ void HX2DAppendSaveLine(str& out, const char* key, int value);
 void HX2DAppendSaveLine(str& out, const char* key, int64_t value);
 void HX2DAppendSaveLine(str& out, const char* key, bool value);
 
-// Writes one save line with one write; a short write is ERROR_FILE_WRITE, reported, and gives 1.
+// Writes one save line with one write, or appends it to the lines the file holds; a short write is
+// ERROR_FILE_WRITE, reported, and gives 1.
 ErrorCodeID HX2DWriteSaveLine(HX2DFile* pFile, const str& sSave);
 // A fixed text (a block's opening or closing lines), written as it is without being copied first.
 ErrorCodeID HX2DWriteSaveLine(HX2DFile* pFile, const char* sText);

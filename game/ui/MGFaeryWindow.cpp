@@ -427,6 +427,5 @@ str MGFaeryWindow::GetSaveText() const {
 ErrorCodeID MGFaeryWindow::Save(HX2DFile* pFile) {
   HX2D_CHECK(pFile != nullptr, ERROR_NULL_POINTER);
   str sSave = GetSaveText();
-  HX2D_CHECK(pFile->Write( sSave.c_str(), sSave.length() ) == static_cast< long >( sSave.length() ), ERROR_FILE_WRITE);
-  return 0;
+  return HX2DWriteSaveLine(pFile, sSave);
 }
