@@ -2,6 +2,18 @@
 // for one save beside the time of writing the same bytes through the platform's file (temporary file, sync, rename)
 // in the same folder, and the rotation of the backups. Then what "Continue" does with it:
 //
+//   BM_Save                              the save made on the way out of a game (MGSaveWriter::Save): the save and
+//                                        the scoring file built, each written, synced and renamed over the old
+//                                        one, the folder synced; goal at most 5 ms, and at most twice the floor.
+//   BM_SaveAndScoringBytesThroughTFile   the floor: the same two files' bytes, already made, written the same way
+//                                        (temporary file, one write, sync, rename, folder sync) in the same folder.
+//   BM_SaveBytesThroughTFile             the same for the save file alone.
+//   BM_SaveRotatingBackups               the autosave: BM_Save's work, then the backups turn (a few renames).
+//   BM_BackupSaveFiles                   the turn of the backups alone, as the autosave once did it before saving.
+//
+// The syncs make the real time that of the disk, shared with whatever else the machine writes: the writer is
+// compared with its floor on CPU time.
+//
 //   BM_SaveRun    the save run in its own environment: the continued level's stage 3 (MGGame::Init: the save-state
 //                 bindings, MGGame::Load through the program's save runner, the linking of what it built), before
 //                 the time away: goal at most 0.5 s.
@@ -69,6 +81,18 @@ void BM_Save(benchmark::State& state) {
   MGGame::DestroyInstance();
 }
 BENCHMARK(BM_Save)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_SaveRotatingBackups(benchmark::State& state) {
+  if (!SetUpVillage(state)) return;
+  for (auto _ : state) {
+    if (MGSaveWriter::Get().SaveRotatingBackups() != 0) {
+      state.SkipWithError("the autosave failed");
+      break;
+    }
+  }
+  MGGame::DestroyInstance();
+}
+BENCHMARK(BM_SaveRotatingBackups)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // The floor the writer is held to: the bytes of the same save, written at once through the platform's file.
 void BM_SaveBytesThroughTFile(benchmark::State& state) {

@@ -87,6 +87,13 @@ str ReadStr(const TLuaTable* pTable, const char* sKey, const str& def);
 // The start of one save line, "key = " or "key=", and its end, appended to out: the value goes between.
 void AppendKey(str& out, const char* sKey, HX2DFieldFlags eFlags);
 inline void AppendLineEnd(str& out) { out.append(",\n", 2); }
+// A whole line, key, equals sign, value and end, appended at once.
+void AppendLine(str& out, const char* sKey, HX2DFieldFlags eFlags, bool value);
+void AppendLine(str& out, const char* sKey, HX2DFieldFlags eFlags, int value);
+void AppendLine(str& out, const char* sKey, HX2DFieldFlags eFlags, int64_t value);
+void AppendLine(str& out, const char* sKey, HX2DFieldFlags eFlags, float value);
+void AppendLine(str& out, const char* sKey, HX2DFieldFlags eFlags, double value);
+void AppendLine(str& out, const char* sKey, HX2DFieldFlags eFlags, const str& value);
 
 
 // ERROR_KEY_MISSING for a key list naming a field the table does not have.
@@ -102,7 +109,7 @@ struct Rule<bool> {
   static Constant Store(bool b) { return {b ? 1.0 : 0.0, ""}; }
   static bool Restore(const Constant& c) { return c.dNumber != 0.0; }
   static bool Read(const TLuaTable* t, const char* k, bool def) { return ReadBool(t, k, def); }
-  static void Append(str& out, bool b) { HX2DAppendSaveValue(out, b); }
+  static void Line(str& out, const char* k, HX2DFieldFlags f, bool b) { AppendLine(out, k, f, b); }
 };
 
 template <>
@@ -111,7 +118,7 @@ struct Rule<int> {
   static Constant Store(int i) { return {static_cast<double>(i), ""}; }
   static int Restore(const Constant& c) { return static_cast<int>(c.dNumber); }
   static int Read(const TLuaTable* t, const char* k, int def) { return ReadInt(t, k, def); }
-  static void Append(str& out, int i) { HX2DAppendSaveValue(out, i); }
+  static void Line(str& out, const char* k, HX2DFieldFlags f, int i) { AppendLine(out, k, f, i); }
 };
 
 template <>
@@ -120,7 +127,7 @@ struct Rule<int64_t> {
   static Constant Store(int64_t i) { return {static_cast<double>(i), ""}; }
   static int64_t Restore(const Constant& c) { return static_cast<int64_t>(c.dNumber); }
   static int64_t Read(const TLuaTable* t, const char* k, int64_t def) { return ReadInt64(t, k, def); }
-  static void Append(str& out, int64_t i) { HX2DAppendSaveValue(out, i); }
+  static void Line(str& out, const char* k, HX2DFieldFlags f, int64_t i) { AppendLine(out, k, f, i); }
 };
 
 template <>
@@ -129,7 +136,7 @@ struct Rule<float> {
   static Constant Store(float f) { return {static_cast<double>(f), ""}; }
   static float Restore(const Constant& c) { return static_cast<float>(c.dNumber); }
   static float Read(const TLuaTable* t, const char* k, float def) { return ReadFloat(t, k, def); }
-  static void Append(str& out, float f) { HX2DAppendSaveValue(out, f); }
+  static void Line(str& out, const char* k, HX2DFieldFlags e, float f) { AppendLine(out, k, e, f); }
 };
 
 template <>
@@ -138,7 +145,7 @@ struct Rule<double> {
   static Constant Store(double d) { return {d, ""}; }
   static double Restore(const Constant& c) { return c.dNumber; }
   static double Read(const TLuaTable* t, const char* k, double def) { return ReadDouble(t, k, def); }
-  static void Append(str& out, double d) { HX2DAppendSaveValue(out, d); }
+  static void Line(str& out, const char* k, HX2DFieldFlags f, double d) { AppendLine(out, k, f, d); }
 };
 
 template <>
@@ -147,7 +154,9 @@ struct Rule<uint16_t> {
   static Constant Store(uint16_t u) { return {static_cast<double>(u), ""}; }
   static uint16_t Restore(const Constant& c) { return static_cast<uint16_t>(c.dNumber); }
   static uint16_t Read(const TLuaTable* t, const char* k, uint16_t def) { return ReadWrap16(t, k, def); }
-  static void Append(str& out, uint16_t u) { HX2DAppendSaveValue(out, static_cast<int>(u)); }
+  static void Line(str& out, const char* k, HX2DFieldFlags f, uint16_t u) {
+    AppendLine(out, k, f, static_cast<int>(u));
+  }
 };
 
 template <>
@@ -156,7 +165,7 @@ struct Rule<str> {
   static Constant Store(const char* s) { return {0.0, s ? s : ""}; }
   static str Restore(const Constant& c) { return c.sText; }
   static str Read(const TLuaTable* t, const char* k, const str& def) { return ReadStr(t, k, def); }
-  static void Append(str& out, const str& s) { HX2DAppendSaveValue(out, s); }
+  static void Line(str& out, const char* k, HX2DFieldFlags f, const str& s) { AppendLine(out, k, f, s); }
 };
 
 // An enumeration reads and saves as its underlying type.
@@ -172,7 +181,9 @@ struct Rule<E, std::enable_if_t<std::is_enum_v<E>>> {
   static E Read(const TLuaTable* t, const char* k, E def) {
     return static_cast<E>(Base::Read(t, k, static_cast<typename Base::ConstantType>(def)));
   }
-  static void Append(str& out, E e) { Base::Append(out, static_cast<typename Base::ConstantType>(e)); }
+  static void Line(str& out, const char* k, HX2DFieldFlags f, E e) {
+    Base::Line(out, k, f, static_cast<typename Base::ConstantType>(e));
+  }
 };
 
 // Room for a pointer to a data member (one word in the ABIs we build for).
@@ -281,9 +292,7 @@ class HX2DField {
   }
   template <class M>
   static void MemberLine(const HX2DField& field, const S& data, str& out) {
-    hx2d_field_detail::AppendKey(out, field.m_sKey, field.m_eFlags);
-    hx2d_field_detail::Rule<M>::Append(out, data.*Restore<M>(field.m_Member));
-    hx2d_field_detail::AppendLineEnd(out);
+    hx2d_field_detail::Rule<M>::Line(out, field.m_sKey, field.m_eFlags, data.*Restore<M>(field.m_Member));
   }
 
   static float& Coordinate(const HX2DField& field, TVec2& v) { return field.m_eAxis == HX2DAxis::X ? v.x : v.y; }
@@ -293,9 +302,7 @@ class HX2DField {
   }
   static void CoordinateLine(const HX2DField& field, const S& data, str& out) {
     TVec2 v = data.*Restore<TVec2>(field.m_Member);
-    hx2d_field_detail::AppendKey(out, field.m_sKey, field.m_eFlags);
-    HX2DAppendSaveValue(out, Coordinate(field, v));
-    hx2d_field_detail::AppendLineEnd(out);
+    hx2d_field_detail::AppendLine(out, field.m_sKey, field.m_eFlags, Coordinate(field, v));
   }
 
   const char* m_sKey;
@@ -343,13 +350,12 @@ void HX2DLoadFields(const TLuaTable* pTable, hx2d_field_detail::NoDeduce<S>& dat
     if (const HX2DField<S>* pField = hx2d_field_detail::Find(fields, sKey)) pField->Load(pTable, data);
 }
 
-// Writes one line per saved field, in table order, all with one write. A short write is ERROR_FILE_WRITE, reported
+// Writes one line per saved field, in table order, all with one write (or in place, in the lines the file holds). A short write is ERROR_FILE_WRITE, reported
 // once (no stack line follows from here: return the result as it is) and ends the save with 1.
 template <class S, size_t N>
 ErrorCodeID HX2DSaveFields(HX2DFile* pFile, const hx2d_field_detail::NoDeduce<S>& data,
                            const HX2DField<S> (&fields)[N]) {
-  str& sLines = HX2DSaveLineBuffer();
-  sLines.clear();
+  str& sLines = HX2DSaveLinesFor(pFile);
   for (const HX2DField<S>& field : fields)
     if (field.IsSaved()) field.AppendSaveLine(data, sLines);
   return HX2DWriteSaveLine(pFile, sLines) != 0 ? 1 : 0;
@@ -359,8 +365,7 @@ ErrorCodeID HX2DSaveFields(HX2DFile* pFile, const hx2d_field_detail::NoDeduce<S>
 template <class S, size_t N>
 ErrorCodeID HX2DSaveFields(HX2DFile* pFile, const hx2d_field_detail::NoDeduce<S>& data,
                            const HX2DField<S> (&fields)[N], std::initializer_list<const char*> keys) {
-  str& sLines = HX2DSaveLineBuffer();
-  sLines.clear();
+  str& sLines = HX2DSaveLinesFor(pFile);
   for (const char* sKey : keys) {
     const HX2DField<S>* pField = hx2d_field_detail::Find(fields, sKey);
     // The lines before a key the table lacks are written all the same: the block stops where the mistake is.

@@ -10,6 +10,14 @@ HX2DFile::~HX2DFile() = default;
 
 bool HX2DFile::Open(int iMode) { return TFile::Open(m_sPath, iMode); }
 
+bool HX2DFile::WriteHeldLines() {
+  if (!m_pHeldLines) return true;
+  const str& sLines = *m_pHeldLines;
+  m_pHeldLines = nullptr;
+  const long lLength = static_cast<long>(sLines.size());
+  return lLength == 0 || Write(sLines.data(), lLength) == lLength;
+}
+
 ErrorCodeID HX2DFile::MoveFile(str sExistingFileName, str sBackUpFileName) {
   if (!TFile::Exists(sExistingFileName)) return 0;
 

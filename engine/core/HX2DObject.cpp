@@ -1,5 +1,6 @@
 #include "engine/core/HX2DObject.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <charconv>
 #include <cinttypes>
@@ -57,6 +58,18 @@ str& HX2DSaveLineBuffer() {
 
 namespace {
 
+// A fraction of iShift bits (from 1 to 74) times a million, rounded to the nearest whole, a tie to the even one.
+// Wide holds the product: 64 bits do up to 44 bits of fraction.
+template <class Wide>
+uint64_t RoundedMillionths(uint64_t uFractionBits, int iShift) {
+  const Wide scaled = static_cast<Wide>(uFractionBits) * 1000000u;
+  uint64_t uMillionths = static_cast<uint64_t>(scaled >> iShift);
+  const Wide rest = scaled & ((Wide{1} << iShift) - 1);
+  const Wide half = Wide{1} << (iShift - 1);
+  if (rest > half || (rest == half && (uMillionths & 1) != 0)) ++uMillionths;
+  return uMillionths;
+}
+
 // The six decimals of a value below 2^63: its exact binary value scaled by a million and rounded to the nearest
 // whole (a tie to the even one), which is what "%f" and std::to_chars write, from whole-number arithmetic alone.
 // False for a larger value, which the general conversion writes. A save writes tens of thousands of numbers, and
@@ -78,15 +91,17 @@ bool FormatSmallFixed(char*& p, double value) {
   if (iExponent >= 0) {
     uWhole = uMantissa << iExponent;
   } else if (iExponent > -75) {  // below that the value is under a two-millionth: 0.000000
-    const int iShift = -iExponent;
+    // Trailing zero bits change nothing, and a float widened to a double has 29 of them: without them the
+    // fraction times a million mostly fits in 64 bits.
+    const int iZeros = std::min(__builtin_ctzll(uMantissa), -iExponent);
+    uMantissa >>= iZeros;
+    const int iShift = -iExponent - iZeros;
     uWhole = iShift < 64 ? uMantissa >> iShift : 0;
-    const uint64_t uFractionBits = iShift < 64 ? uMantissa & ((uint64_t{1} << iShift) - 1) : uMantissa;
-    typedef unsigned __int128 Wide;  // the fraction times a million: below 2^73
-    const Wide scaled = static_cast<Wide>(uFractionBits) * 1000000u;
-    uMillionths = static_cast<uint64_t>(scaled >> iShift);
-    const Wide rest = scaled & ((Wide{1} << iShift) - 1);
-    const Wide half = Wide{1} << (iShift - 1);
-    if (rest > half || (rest == half && (uMillionths & 1) != 0)) ++uMillionths;
+    if (iShift > 0) {
+      const uint64_t uFractionBits = iShift < 64 ? uMantissa & ((uint64_t{1} << iShift) - 1) : uMantissa;
+      uMillionths = iShift <= 44 ? RoundedMillionths<uint64_t>(uFractionBits, iShift)
+                                 : RoundedMillionths<unsigned __int128>(uFractionBits, iShift);
+    }
     if (uMillionths == 1000000) {
       ++uWhole;
       uMillionths = 0;
@@ -95,9 +110,14 @@ bool FormatSmallFixed(char*& p, double value) {
   if (uBits >> 63) *p++ = '-';
   p = std::to_chars(p, p + 20, uWhole).ptr;
   *p++ = '.';
-  for (int i = 5; i >= 0; --i) {
-    p[i] = static_cast<char>('0' + uMillionths % 10);
-    uMillionths /= 10;
+  static const char kDigitPairs[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
+  uint32_t uDigits = static_cast<uint32_t>(uMillionths);
+  for (int i = 4; i >= 0; i -= 2) {
+    std::memcpy(p + i, kDigitPairs + 2 * (uDigits % 100), 2);
+    uDigits /= 100;
   }
   p += 6;
   return true;
@@ -121,55 +141,153 @@ void AppendWhole(str& out, int64_t value) {
   out.append(acText, static_cast<size_t>(result.ptr - acText));
 }
 
+// What a save writes for a NaN (0) and an infinity (the largest value of its type), so that the line reads back.
+float Writable(float value) {
+  if (std::isnan(value)) return 0.f;
+  if (std::isinf(value)) return value > 0.f ? FLT_MAX : -FLT_MAX;
+  return value;
+}
+double Writable(double value) {
+  if (std::isnan(value)) return 0.0;
+  if (std::isinf(value)) return value > 0.0 ? DBL_MAX : -DBL_MAX;
+  return value;
+}
+
+// The value's text written at p, p moved past it, when it is short (at most kShortValue bytes); false, p where it
+// was, when it is not: a double of twenty digits and more, a long text or one with a byte to escape, which the
+// line then appends the long way.
+const size_t kShortValue = 80;
+bool FormatShort(char*& p, double value) { return FormatSmallFixed(p, Writable(value)); }
+bool FormatShort(char*& p, float value) { return FormatSmallFixed(p, static_cast<double>(Writable(value))); }
+bool FormatShort(char*& p, int64_t value) {
+  p = std::to_chars(p, p + 20, value).ptr;
+  return true;
+}
+bool FormatShort(char*& p, int value) { return FormatShort(p, static_cast<int64_t>(value)); }
+bool FormatShort(char*& p, bool value) {
+  std::memcpy(p, value ? "true" : "false", value ? 4 : 5);
+  p += value ? 4 : 5;
+  return true;
+}
+bool FormatShort(char*& p, const str& value) {
+  if (value.size() > kShortValue - 2) return false;
+  for (char c : value) {
+    const unsigned char b = static_cast<unsigned char>(c);
+    if (b < 32 || b == 127 || b == '\\' || b == '"') return false;
+  }
+  *p++ = '"';
+  std::memcpy(p, value.data(), value.size());
+  p += value.size();
+  *p++ = '"';
+  return true;
+}
+
+// A line is put together on the stack and appended once: a save appends some ten thousand of them, and the
+// appends, not the text, were most of its cost.
 template <class T>
-void AppendKeyLine(str& out, const char* key, const T& value) {
-  hx2d_field_detail::AppendKey(out, key, HX2DFieldFlags::NONE);
+void AppendKeyLine(str& out, const char* key, HX2DFieldFlags eFlags, const T& value) {
+  const size_t kLongestKey = 48;
+  char acLine[kLongestKey + 3 + kShortValue + 2];
+  const size_t uKey = std::strlen(key);
+  if (uKey <= kLongestKey) {
+    char* p = acLine;
+    std::memcpy(p, key, uKey);
+    p += uKey;
+    if (eFlags & HX2DFieldFlags::NO_BLANKS) {
+      *p++ = '=';
+    } else {
+      std::memcpy(p, " = ", 3);
+      p += 3;
+    }
+    if (FormatShort(p, value)) {
+      *p++ = ',';
+      *p++ = '\n';
+      out.append(acLine, static_cast<size_t>(p - acLine));
+      return;
+    }
+  }
+  hx2d_field_detail::AppendKey(out, key, eFlags);
   HX2DAppendSaveValue(out, value);
-  out.append(",\n", 2);
+  hx2d_field_detail::AppendLineEnd(out);
 }
 
 template <class T>
 ErrorCodeID WriteKeyLine(HX2DFile* pFile, const char* key, const T& value) {
-  str& sSave = HX2DSaveLineBuffer();
-  sSave.clear();
-  AppendKeyLine(sSave, key, value);
+  str& sSave = HX2DSaveLinesFor(pFile);
+  AppendKeyLine(sSave, key, HX2DFieldFlags::NONE, value);
   return HX2DWriteSaveLine(pFile, sSave);
 }
 
 } // namespace
 
-void HX2DAppendSaveValue(str& out, float value) {
-  if (std::isnan(value)) value = 0.f;
-  else if (std::isinf(value)) value = value > 0.f ? FLT_MAX : -FLT_MAX;
-  AppendFixed(out, static_cast<double>(value));
-}
-void HX2DAppendSaveValue(str& out, double value) {
-  if (std::isnan(value)) value = 0.0;
-  else if (std::isinf(value)) value = value > 0.0 ? DBL_MAX : -DBL_MAX;
-  AppendFixed(out, value);
-}
+void HX2DAppendSaveValue(str& out, float value) { AppendFixed(out, static_cast<double>(Writable(value))); }
+void HX2DAppendSaveValue(str& out, double value) { AppendFixed(out, Writable(value)); }
 void HX2DAppendSaveValue(str& out, int value) { AppendWhole(out, value); }
 void HX2DAppendSaveValue(str& out, int64_t value) { AppendWhole(out, value); }
 void HX2DAppendSaveValue(str& out, bool value) { out.append(value ? "true" : "false"); }
 void HX2DAppendSaveValue(str& out, const str& value) { lw::AppendLuaQuoted(out, value); }
 
-void HX2DAppendSaveLine(str& out, const char* key, const str& value) { AppendKeyLine(out, key, value); }
-void HX2DAppendSaveLine(str& out, const char* key, const char* value) {
-  AppendKeyLine(out, key, str(value ? value : ""));
+namespace hx2d_field_detail {
+
+void AppendLine(str& out, const char* sKey, HX2DFieldFlags eFlags, bool value) {
+  AppendKeyLine(out, sKey, eFlags, value);
 }
-void HX2DAppendSaveLine(str& out, const char* key, float value) { AppendKeyLine(out, key, value); }
-void HX2DAppendSaveLine(str& out, const char* key, double value) { AppendKeyLine(out, key, value); }
-void HX2DAppendSaveLine(str& out, const char* key, int value) { AppendKeyLine(out, key, value); }
-void HX2DAppendSaveLine(str& out, const char* key, int64_t value) { AppendKeyLine(out, key, value); }
-void HX2DAppendSaveLine(str& out, const char* key, bool value) { AppendKeyLine(out, key, value); }
+void AppendLine(str& out, const char* sKey, HX2DFieldFlags eFlags, int value) {
+  AppendKeyLine(out, sKey, eFlags, value);
+}
+void AppendLine(str& out, const char* sKey, HX2DFieldFlags eFlags, int64_t value) {
+  AppendKeyLine(out, sKey, eFlags, value);
+}
+void AppendLine(str& out, const char* sKey, HX2DFieldFlags eFlags, float value) {
+  AppendKeyLine(out, sKey, eFlags, value);
+}
+void AppendLine(str& out, const char* sKey, HX2DFieldFlags eFlags, double value) {
+  AppendKeyLine(out, sKey, eFlags, value);
+}
+void AppendLine(str& out, const char* sKey, HX2DFieldFlags eFlags, const str& value) {
+  AppendKeyLine(out, sKey, eFlags, value);
+}
+
+} // namespace hx2d_field_detail
+
+void HX2DAppendSaveLine(str& out, const char* key, const str& value) {
+  AppendKeyLine(out, key, HX2DFieldFlags::NONE, value);
+}
+void HX2DAppendSaveLine(str& out, const char* key, const char* value) {
+  AppendKeyLine(out, key, HX2DFieldFlags::NONE, str(value ? value : ""));
+}
+void HX2DAppendSaveLine(str& out, const char* key, float value) { AppendKeyLine(out, key, HX2DFieldFlags::NONE, value); }
+void HX2DAppendSaveLine(str& out, const char* key, double value) {
+  AppendKeyLine(out, key, HX2DFieldFlags::NONE, value);
+}
+void HX2DAppendSaveLine(str& out, const char* key, int value) { AppendKeyLine(out, key, HX2DFieldFlags::NONE, value); }
+void HX2DAppendSaveLine(str& out, const char* key, int64_t value) {
+  AppendKeyLine(out, key, HX2DFieldFlags::NONE, value);
+}
+void HX2DAppendSaveLine(str& out, const char* key, bool value) { AppendKeyLine(out, key, HX2DFieldFlags::NONE, value); }
+
+str& HX2DSaveLinesFor(HX2DFile* pFile) {
+  if (str* pHeld = pFile->GetHeldLines()) return *pHeld;
+  str& sLines = HX2DSaveLineBuffer();
+  sLines.clear();
+  return sLines;
+}
 
 ErrorCodeID HX2DWriteSaveLine(HX2DFile* pFile, const str& sSave) {
+  if (str* pHeld = pFile->GetHeldLines()) {
+    if (pHeld != &sSave) pHeld->append(sSave);  // lines built in place are there already
+    return 0;
+  }
   HX2D_CHECK(pFile->Write( sSave.c_str(), sSave.length() ) == static_cast< long >( sSave.length() ), ERROR_FILE_WRITE);
   return 0;
 }
 
 ErrorCodeID HX2DWriteSaveLine(HX2DFile* pFile, const char* sText) {
   const long lLength = static_cast<long>(std::strlen(sText));
+  if (str* pHeld = pFile->GetHeldLines()) {
+    pHeld->append(sText, static_cast<size_t>(lLength));
+    return 0;
+  }
   HX2D_CHECK(pFile->Write( sText, lLength ) == lLength, ERROR_FILE_WRITE);
   return 0;
 }

@@ -71,6 +71,10 @@ str BoolToString(const bool& b);
 // The buffer save lines are built in, kept from one line to the next, so that a save allocates nothing for its
 // lines once it has grown. One line or group of lines at a time: cleared, filled, written.
 str& HX2DSaveLineBuffer();
+// Where a Save's next lines for pFile are built: the lines the file holds (HX2DFile::HoldLines), appended to in
+// place, or else HX2DSaveLineBuffer() emptied. Appended to only (never assigned), then given to
+// HX2DWriteSaveLine, which has nothing left to copy when they are already the file's.
+str& HX2DSaveLinesFor(HX2DFile* pFile);
 // Save-file values, appended to out: floats and doubles with "%f" (a NaN is written 0 and an infinity as the largest
 // float or double, so the line always reads back), integers with "%d" and "%lld", booleans as true/false, strings
 // as Lua literals.
@@ -93,7 +97,8 @@ void HX2DAppendSaveLine(str& out, const char* key, int value);
 void HX2DAppendSaveLine(str& out, const char* key, int64_t value);
 void HX2DAppendSaveLine(str& out, const char* key, bool value);
 
-// Writes one save line with one write; a short write is ERROR_FILE_WRITE, reported, and gives 1.
+// Writes one save line with one write, or appends it to the lines the file holds; a short write is
+// ERROR_FILE_WRITE, reported, and gives 1.
 ErrorCodeID HX2DWriteSaveLine(HX2DFile* pFile, const str& sSave);
 // A fixed text (a block's opening or closing lines), written as it is without being copied first.
 ErrorCodeID HX2DWriteSaveLine(HX2DFile* pFile, const char* sText);

@@ -89,8 +89,7 @@ ErrorCodeID MGQuest::Update(float fDt) {
 
 ErrorCodeID MGQuest::Save(HX2DFile* pFile) {
   HX2D_CALL(HX2DObject::Save( pFile ));
-  str& sLines = HX2DSaveLineBuffer();
-  sLines.clear();
+  str& sLines = HX2DSaveLinesFor(pFile);
   HX2DAppendSaveLine(sLines, "completed", m_bCompleted);
   HX2DAppendSaveLine(sLines, "has_begun", m_bHasBegun);
   HX2DAppendSaveLine(sLines, "currently_in_tome", m_bCurrentlyInTome);

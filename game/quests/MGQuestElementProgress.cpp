@@ -272,8 +272,7 @@ void MGQuestElement::DeleteFirstPercentTimer() {
 
 ErrorCodeID MGQuestElement::Save(HX2DFile* pFile) {
   HX2D_CALL(HX2DObject::Save( pFile ));
-  str& sLines = HX2DSaveLineBuffer();
-  sLines.clear();
+  str& sLines = HX2DSaveLinesFor(pFile);
   HX2DAppendSaveLine(sLines, "completed", m_bCompleted);
   HX2DAppendSaveLine(sLines, "timetotimecompleted", m_bTimeToTimeCompleted);
   HX2DAppendSaveLine(sLines, "tobecompleted", m_bToBeCompleted);

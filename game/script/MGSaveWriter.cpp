@@ -142,21 +142,22 @@ bool PutInPlace(HX2DFile& file) {
 class SaveRun {
  public:
   SaveRun(MGGame& game, const str& sSavePath, const str& sScoringPath)
-      : m_Game(game), m_SaveFile(sSavePath), m_ScoringFile(sScoringPath) {}
+      : m_Game(game), m_SaveFile(sSavePath), m_ScoringFile(sScoringPath), m_sLines(KeptLines()) {
+    m_sLines.clear();
+  }
 
   // The rotation of the backups, when asked, comes once both files have taken their places.
   ErrorCodeID Run(bool bRotateBackups);
 
  private:
-  // The save's lines are built in the one line buffer, emptied by Lines(), and written by WriteLines() before
-  // anything else (an object's Save) takes the buffer. The scoring file's lines have a buffer of their own.
-  static str& Lines() {
-    str& s = HX2DSaveLineBuffer();
-    s.clear();
-    return s;
+  // The whole save is built in one text, the lines the save file holds, the objects' own lines appended in place,
+  // and reaches the file in one write once the last block is in. The text is kept from one save to the next, so
+  // that once grown a save allocates nothing for it. The scoring file's lines have a buffer of their own.
+  static str& KeptLines() {
+    static str s_sLines;
+    return s_sLines;
   }
-  ErrorCodeID WriteLines() { return HX2DWriteSaveLine(&m_SaveFile, HX2DSaveLineBuffer()); }
-  ErrorCodeID Line(const char* sText) { return HX2DWriteSaveLine(&m_SaveFile, sText); }
+  str& Lines() { return m_sLines; }
   // The tuning's own lines for these keys, each as its record reads it.
   ErrorCodeID AppendTuningLines(str& out, std::initializer_list<const char*> keys) const;
 
@@ -183,6 +184,7 @@ class SaveRun {
   HX2DFile m_SaveFile;
   HX2DFile m_ScoringFile;
   std::vector<HX2DObject*> m_vObjects;
+  str& m_sLines;
   str m_sScoring;
 };
 
@@ -194,11 +196,13 @@ ErrorCodeID SaveRun::AppendTuningLines(str& out, std::initializer_list<const cha
 
 ErrorCodeID SaveRun::Run(bool bRotateBackups) {
   HX2D_CHECK(m_SaveFile.Open( TFile::kWriteText ), ERROR_FILE_PROTECTED);
+  m_SaveFile.HoldLines(m_sLines);
   if (!m_Game.IsStatisticsFrozen()) HX2D_CHECK(m_ScoringFile.Open( TFile::kWriteText ), ERROR_FILE_PROTECTED);
   HX2D_CALL(WriteHeader());
   HX2D_CALL(WriteGameInfos());
-  HX2D_CALL(Line( kSeparator ));
+  Lines().append(kSeparator);
   HX2D_CALL(WriteBlocks());
+  HX2D_CHECK(m_SaveFile.WriteHeldLines(), ERROR_FILE_WRITE);
   // Everything is written and on the disk before anything old moves: until here a failure leaves both files
   // unclosed, and their destruction drops what was written; the backups have not moved either.
   if (m_ScoringFile.IsValid()) HX2D_CHECK(m_ScoringFile.Sync(), ERROR_FILE_WRITE);
@@ -250,7 +254,7 @@ ErrorCodeID SaveRun::WriteHeader() {
   s.append("DebugOut( ");
   lw::AppendLuaQuoted(s, sMessage);
   s.append(" );\n\n");
-  return WriteLines();
+  return 0;
 }
 
 ErrorCodeID SaveRun::WriteGameInfos() {
@@ -323,7 +327,6 @@ ErrorCodeID SaveRun::WriteGameInfos() {
   HX2DAppendSaveLine(s, "returned_from_tome_of_lore", m_Game.IsReturnedFromTome());
   HX2D_CALL(AppendSavedVariables( s ));
   s.append("}\n", 2);
-  HX2D_CALL(WriteLines());
   // The scoring file is complete once the statistics are counted.
   if (!m_sScoring.empty()) HX2D_CALL(HX2DWriteSaveLine( &m_ScoringFile, m_sScoring ));
   return 0;
@@ -356,7 +359,7 @@ void SaveRun::AppendStatistics(str& out) {
   for (HX2DObject* pEntry : Objects(Class::MG_QUEST)) {
     const MGQuest* pQuest = dynamic_cast<const MGQuest*>(pEntry);
     if (!pQuest) continue;
-    const str sName = pQuest->GetName();
+    const str& sName = pQuest->GetName();
     if (IsCollectionQuest(sName) || sName == kStoneQuest) {
       for (const MGQuestElement* pElement : pQuest->GetQuestElements()) iPieces += pElement->IsCompleted() ? 1 : 0;
     }
@@ -457,9 +460,9 @@ ErrorCodeID SaveRun::AppendSavedVariables(str& out) {
 
 ErrorCodeID SaveRun::WriteObject(const char* sBlock, HX2DObject* pObject) {
   Lines().append(1, '\n').append(sBlock).append("\n{\n", 3);
-  HX2D_CALL(WriteLines());
   HX2D_CALL(pObject->Save( &m_SaveFile ));
-  return Line("}\n");
+  Lines().append("}\n", 2);
+  return 0;
 }
 
 ErrorCodeID SaveRun::WriteClass(const char* sBlock, ClassID classID) {
@@ -524,7 +527,7 @@ ErrorCodeID SaveRun::WriteSoundInstances() {
       s.append("}\n", 2);
     }
   }
-  return s.empty() ? 0 : WriteLines();
+  return 0;
 }
 
 // The panel's messages as it holds them; without a panel open, those a save gave back and no panel took yet.
@@ -533,11 +536,11 @@ ErrorCodeID SaveRun::WriteInformation() {
   MGIInformationWindow* pPanel = m_Game.GetInformationWindow();
   if (pPanel && pPanel->SnapshotInformation(saved)) {
     MGAppendSavedInformationBlock(Lines(), saved);
-    return WriteLines();
+    return 0;
   }
   if (const MGSavedInformation* pKept = m_Game.GetKeptInformation()) {
     MGAppendSavedInformationBlock(Lines(), *pKept);
-    return WriteLines();
+    return 0;
   }
   HX2D_WARNING("the game has no information panel: the save has no InformationWindows block");
   return 0;
@@ -552,9 +555,9 @@ ErrorCodeID SaveRun::WriteBlocks() {
 
   // The windows the game's layout may lack: then their block is left out, with a warning, and the save goes on.
   if (MGIFaeryWindow* pFaeryWindow = m_Game.GetFaeryWindow()) {
-    HX2D_CALL(Line( "\nFaery\n{\n" ));
+    Lines().append("\nFaery\n{\n");
     HX2D_CALL(pFaeryWindow->Save( &m_SaveFile ));
-    HX2D_CALL(Line( "}\n" ));
+    Lines().append("}\n", 2);
   } else {
     HX2D_WARNING("the game has no faery window: the save has no Faery block");
   }
@@ -596,9 +599,9 @@ ErrorCodeID SaveRun::WriteBlocks() {
 
   // A game without its event scheduler (a level with no events) has no block for it.
   if (MGIEventManager* pEventManager = m_Game.GetEventManager()) {
-    HX2D_CALL(Line( "\nEventManager\n{\n" ));
+    Lines().append("\nEventManager\n{\n");
     HX2D_CALL(pEventManager->Save( &m_SaveFile ));
-    HX2D_CALL(Line( "}\n" ));
+    Lines().append("}\n", 2);
   }
 
   HX2D_CALL(WriteClass( "TutorialCallback", Class::MG_TUTORIAL_CALLBACK ));

@@ -430,8 +430,7 @@ void MGFaeryWindow::AppendSaveText(str& out) const {
 
 ErrorCodeID MGFaeryWindow::Save(HX2DFile* pFile) {
   HX2D_CHECK(pFile != nullptr, ERROR_NULL_POINTER);
-  str& sSave = HX2DSaveLineBuffer();
-  sSave.clear();
+  str& sSave = HX2DSaveLinesFor(pFile);
   AppendSaveText(sSave);
   return HX2DWriteSaveLine(pFile, sSave);
 }

@@ -179,8 +179,7 @@ str MGTaskList::GetSaveBlock() const {
 
 ErrorCodeID MGTaskList::SaveTaskList(HX2DFile* pFile) {
   HX2D_CHECK(pFile != nullptr, ERROR_NULL_POINTER);
-  str& sSave = HX2DSaveLineBuffer();
-  sSave.clear();
+  str& sSave = HX2DSaveLinesFor(pFile);
   AppendSaveBlock(sSave);
   return HX2DWriteSaveLine(pFile, sSave);
 }

@@ -217,8 +217,7 @@ ErrorCodeID MGCharacter::Save(HX2DFile* pFile) {
   if (HX2DSaveFields(pFile, data, kCharacterFields, {"transport_food"}) != 0) return 1;
   // The pet stands where it stood: its position follows the villager's own lines.
   const TVec2 vAnimal = m_pAnimal ? m_pAnimal->GetPosition() : m_vPosition;
-  str& sAnimal = HX2DSaveLineBuffer();
-  sAnimal.clear();
+  str& sAnimal = HX2DSaveLinesFor(pFile);
   HX2DAppendSaveLine(sAnimal, "animal_positionX", vAnimal.x);
   HX2DAppendSaveLine(sAnimal, "animal_positionY", vAnimal.y);
   if (HX2DWriteSaveLine(pFile, sAnimal) != 0) return 1;
@@ -228,8 +227,7 @@ ErrorCodeID MGCharacter::Save(HX2DFile* pFile) {
     return 1;
   }
   // The links by name, each only while it holds.
-  str& sMetiers = HX2DSaveLineBuffer();
-  sMetiers.clear();
+  str& sMetiers = HX2DSaveLinesFor(pFile);
   if (m_pTakenObject) HX2DAppendSaveLine(sMetiers, "takenobject", m_pTakenObject->GetName());
   if (m_pAttackedSpiritBrain) HX2DAppendSaveLine(sMetiers, "attacked_spirit", m_pAttackedSpiritBrain->GetName());
   if (m_pProtectingCharacter) {

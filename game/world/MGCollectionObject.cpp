@@ -146,8 +146,7 @@ ErrorCodeID MGCollectionObject::Create(const HX2DObjectDesc* pDesc) {
 
 ErrorCodeID MGCollectionObject::Save(HX2DFile* pFile) {
   HX2D_CALL(HX2DRenderableObject::Save( pFile ));
-  str& sLines = HX2DSaveLineBuffer();
-  sLines.clear();
+  str& sLines = HX2DSaveLinesFor(pFile);
   HX2DAppendSaveLine(sLines, "timer_length", m_pTimer ? m_pTimer->GetLength() : 0.f);
   HX2DAppendSaveLine(sLines, "timer_time_left", m_pTimer ? m_pTimer->GetTimeLeft() : 0.f);
   HX2DAppendSaveLine(sLines, "taken", m_bTaken);

@@ -261,6 +261,5 @@ ErrorCodeID MGShopObject::Update(float fDt) {
 ErrorCodeID MGShopObject::Save(HX2DFile* pFile) {
   HX2D_CALL(HX2DMultiRenderableObject::Save( pFile ));
   str sSave = lw::Format("cleanable = %s,\n", m_bCleanable ? "true" : "false");
-  HX2D_CHECK(pFile->Write( sSave.c_str(), sSave.length() ) == static_cast< long >( sSave.length() ), ERROR_FILE_WRITE);
-  return 0;
+  return HX2DWriteSaveLine(pFile, sSave);
 }

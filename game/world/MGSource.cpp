@@ -238,8 +238,7 @@ str MGSource::GetSourceSaveLines() const {
 ErrorCodeID MGSource::Save(HX2DFile* pFile) {
   HX2D_CALL(HX2DMultiRenderableObject::Save( pFile ));
   HX2D_CALL(HX2DSaveFields( pFile, *this, kSourceStateFields ));
-  str& sLines = HX2DSaveLineBuffer();
-  sLines.clear();
+  str& sLines = HX2DSaveLinesFor(pFile);
   AppendUsedPositionsLine(sLines, "used_action_position", m_lActionPositions);
   AppendUsedPositionsLine(sLines, "used_drop_position", m_lDropPositions);
   HX2D_CALL(HX2DWriteSaveLine( pFile, sLines ));

@@ -256,8 +256,7 @@ ErrorCodeID MGSpirit::Update(float fDt) {
 
 ErrorCodeID MGSpirit::Save(HX2DFile* pFile) {
   HX2D_CALL(MGAnimatedObject::Save( pFile ));
-  str& sSave = HX2DSaveLineBuffer();
-  sSave.clear();
+  str& sSave = HX2DSaveLinesFor(pFile);
   HX2DAppendSaveLine(sSave, "default", false);
   HX2DAppendSaveLine(sSave, "animal_positionX", m_pAnimal->GetPosition().x);
   HX2DAppendSaveLine(sSave, "animal_positionY", m_pAnimal->GetPosition().y);

@@ -64,10 +64,14 @@ const HX2DField<HX2DTimerData> kCannotAutoGatherTimerFields[] = {
     {"cannot_auto_recolt_timer_time_left", &HX2DTimerData::m_fTimeLeft, 0.f},
 };
 
-ErrorCodeID SaveTimer(HX2DFile* pFile, HX2DTimer* pTimer, const HX2DField<HX2DTimerData> (&fields)[3]) {
-  HX2DTimerDesc desc;
-  HX2D_CALL(pTimer->Description( &desc ));
-  return HX2DSaveFields(pFile, desc, fields);
+// Only the three saved values are taken: a whole description (names, callback) per timer and villager would be
+// copied for nothing.
+ErrorCodeID SaveTimer(HX2DFile* pFile, const HX2DTimer* pTimer, const HX2DField<HX2DTimerData> (&fields)[3]) {
+  HX2DTimerData data;
+  data.m_bPaused = pTimer->IsPaused();
+  data.m_fLength = pTimer->GetLength();
+  data.m_fTimeLeft = pTimer->GetTimeLeft();
+  return HX2DSaveFields(pFile, data, fields);
 }
 
 } // namespace

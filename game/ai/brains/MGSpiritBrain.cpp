@@ -519,8 +519,7 @@ void MGSpiritBrain::ForgetCharacter(MGCharacter* pCharacter) {
 
 ErrorCodeID MGSpiritBrain::Save(HX2DFile* pFile) {
   HX2D_CALL(MGBrain::Save( pFile ));
-  str& sSave = HX2DSaveLineBuffer();
-  sSave.clear();
+  str& sSave = HX2DSaveLinesFor(pFile);
   HX2DAppendSaveLine(sSave, "zone", m_sZone);
   HX2DAppendSaveLine(sSave, "power_factor", m_fPowerFactor);
   sSave.append("characters_in_zone = {\n");

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -12,6 +13,7 @@
 #include "engine/core/HX2DFile.h"
 #include "engine/core/HX2DObject.h"
 #include "engine/core/HX2DSingleton.h"
+#include "sdk/script/LuaQuote.h"
 #include "sdk/script/TLuaTable.h"
 #include "support/EngineFixture.h"
 
@@ -32,6 +34,13 @@ class ObjectTest : public EngineTest {
     str s;
     TFile::ReadAll("user:object.sav", s);
     return s;
+  }
+
+  static ErrorCodeID Create(HX2DObject& o, const char* sName, ObjectID id) {
+    HX2DObjectDesc desc;
+    desc.m_sName = sName;
+    desc.m_ObjectID = id;
+    return o.Create(&desc);
   }
 
   ErrorCodeID lastSave = 0;
@@ -260,6 +269,79 @@ TEST(SaveTextTest, NumbersAreWrittenAsPrintfFixedWritesThem) {
   }
   EXPECT_EQ(iFloatMismatches, 0);
   EXPECT_EQ(iDoubleMismatches, 0);
+}
+
+// A line is its key, " = ", the value's own text and ",\n", whichever way it is put together: short keys and
+// values on the stack, long keys, long texts, texts with bytes to escape and numbers too wide for the stack the long
+// way.
+TEST(SaveTextTest, ALineIsItsKeyAndItsValueWhateverTheirLengths) {
+  const str sKey48(48, 'k');
+  const str sKey49(49, 'k');
+  const str sKey200(200, 'k');
+  const char* const kKeys[] = {"x", sKey48.c_str(), sKey49.c_str(), sKey200.c_str()};
+  const float kFloats[] = {0.f, -0.f, 1.5f, -2.25e-7f, 123456.789f, FLT_MAX, -FLT_MAX, FLT_MIN,
+                           std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                           -std::numeric_limits<float>::infinity()};
+  const double kDoubles[] = {0.1, -9223372036854775807.0, 9223372036854775808.0, 1e300, DBL_MAX,
+                             std::numeric_limits<double>::quiet_NaN(), -std::numeric_limits<double>::infinity()};
+  const int kInts[] = {0, -1, INT_MAX, INT_MIN};
+  const int64_t kWholes[] = {std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max()};
+  const str kTexts[] = {"", str(78, 'a'), str(79, 'a'), str(500, 'a'), "say \"hi\"", "back\\slash",
+                        "two\nlines", str("nul\0byte", 8), "bell\x07", "del\x7f", "caf\xc3\xa9"};
+  for (const char* sKey : kKeys) {
+    const str sStart = str(sKey) + " = ";
+    for (float f : kFloats) EXPECT_EQ(SavedLine(sKey, f), sStart + SaveText(f) + ",\n") << sKey << " " << f;
+    for (double d : kDoubles) EXPECT_EQ(SavedLine(sKey, d), sStart + SaveText(d) + ",\n") << sKey << " " << d;
+    for (int i : kInts) EXPECT_EQ(SavedLine(sKey, i), sStart + SaveText(i) + ",\n") << sKey << " " << i;
+    for (int64_t i : kWholes) EXPECT_EQ(SavedLine(sKey, i), sStart + SaveText(i) + ",\n") << sKey << " " << i;
+    for (bool b : {true, false}) EXPECT_EQ(SavedLine(sKey, b), sStart + SaveText(b) + ",\n") << sKey;
+    for (const str& s : kTexts) EXPECT_EQ(SavedLine(sKey, s), sStart + lw::LuaQuote(s) + ",\n") << sKey << " " << s;
+  }
+  EXPECT_EQ(SavedLine("max", FLT_MAX), SavedLine("max", std::numeric_limits<float>::infinity()));
+  EXPECT_EQ(SavedLine("nan", std::numeric_limits<double>::quiet_NaN()), "nan = 0.000000,\n");
+}
+
+// A file that holds its lines gathers every save line written to it, in order, the lines built in place among
+// them, and writes them with one write; it holds nothing more after that. A short write of the held lines fails
+// the file, which then replaces nothing.
+TEST_F(ObjectTest, AFileHoldingItsLinesWritesThemAtOnce) {
+  HX2DObject o;
+  ASSERT_EQ(Create(o, "Great Oak", 7), 0);
+  const str kExpected = "{\nname = \"Great Oak\",\nlevel = 3,\ngauge = 0.500000,\n}\nafter = true,\n";
+
+  for (long lWriteLimit : {-1L, 10L}) {
+    HX2DFile file("user:held.sav");
+    ASSERT_TRUE(file.Open(TFile::kWrite));
+    str sLines = "{\n";
+    file.HoldLines(sLines);
+    EXPECT_EQ(file.GetHeldLines(), &sLines);
+    EXPECT_EQ(o.Save(&file), 0);
+    str& sInPlace = HX2DSaveLinesFor(&file);
+    EXPECT_EQ(&sInPlace, &sLines);
+    HX2DAppendSaveLine(sInPlace, "level", 3);
+    EXPECT_EQ(HX2DWriteSaveLine(&file, sInPlace), 0);
+    EXPECT_EQ(HX2DWriteSaveLine(&file, "gauge", 0.5f), 0);
+    EXPECT_EQ(HX2DWriteSaveLine(&file, "}\n"), 0);
+    EXPECT_EQ(sLines, "{\nname = \"Great Oak\",\nlevel = 3,\ngauge = 0.500000,\n}\n") << lWriteLimit;
+
+    TFile::SetWriteLimitForTests(lWriteLimit, "user:held.sav");
+    EXPECT_EQ(file.WriteHeldLines(), lWriteLimit < 0) << lWriteLimit;
+    EXPECT_EQ(file.GetHeldLines(), nullptr);
+    // Lines written after go to the file as they come, the shared buffer given emptied.
+    str& sShared = HX2DSaveLinesFor(&file);
+    EXPECT_NE(&sShared, &sLines);
+    EXPECT_TRUE(sShared.empty());
+    HX2DAppendSaveLine(sShared, "after", true);
+    EXPECT_EQ(HX2DWriteSaveLine(&file, sShared), lWriteLimit < 0 ? 0 : 1) << lWriteLimit;
+    TFile::SetWriteLimitForTests(-1);
+    EXPECT_EQ(file.Close(), lWriteLimit < 0) << lWriteLimit;
+
+    // The failed pass leaves the file the first one wrote.
+    str sWritten;
+    EXPECT_TRUE(TFile::ReadAll("user:held.sav", sWritten)) << lWriteLimit;
+    EXPECT_EQ(sWritten, kExpected) << lWriteLimit;
+  }
+  ReadLog();
 }
 
 namespace {
