@@ -48,48 +48,6 @@ local function Seq(t)
   end
 end
 
--- The player's eyes go to a world object (the view centred on it), then the hand carries the villager there and
--- lets her go a little above its foot. A list names villagers who would do as well: while others stand in front of
--- the first, the next one is taken.
-local function Carry(villagers, sTarget, iUp, iRight)
-  if type(villagers) ~= "table" then villagers = { villagers } end
-  local hand, iWho, aside, bAsideDone
-  return function()
-    if aside then
-      if aside.Frame() then aside = nil end
-      return false
-    end
-    -- One without a job keeps standing in front of her: the player lifts that one and sets her down a little
-    -- nearer, then takes the villager he wanted (between two tries the pointer is up).
-    if hand and hand.tries == 4 and not bAsideDone then
-      bAsideDone = true
-      local sFront = Scenario.Pointer()
-      local front = sFront ~= hand.villager and Scenario.Villager(sFront)
-      if front and front.job == "" then
-        local x, y = Scenario.ScreenPoint(sFront)
-        aside = Scenario.Hand(sFront, function() return x - 40, y + 70 end)
-        return false
-      end
-    end
-    if not hand or (hand.tries > 6 and iWho < #villagers) then
-      iWho = hand and iWho + 1 or 1
-      local sVillager = villagers[iWho]
-      local v = Scenario.Villager(sVillager)
-      assert(v, sVillager .. " is in the village")
-      ViewPoint(v.x, v.y)
-      hand = Scenario.Hand(sVillager, function()
-        ViewPoint(Scenario.Object(sTarget))
-        local x, y = Scenario.ScreenPoint(sTarget)
-        return x + (iRight or 0), y - (iUp or 10)
-      end)
-      return false
-    end
-    assert(hand.tries <= 12, hand.villager .. " could not be taken in hand to " .. sTarget .. " in run " .. Scenario.run
-           .. ", " .. tostring(Scenario.Pointer()) .. " was")
-    return hand.Frame()
-  end
-end
-
 -- The information panel's OK, pressed once for each message that slides in.
 local function PanelOk()
   local sAnswered
@@ -161,6 +119,120 @@ local function Until(sWhat, iFrames, done)
   end
 end
 
+-- The player's eyes go to a world object (the view centred on it), then the hand carries the villager there and
+-- lets her go a little above its foot. A list names villagers who would do as well: while others stand in front of
+-- the first, the next one is taken.
+local function Carry(villagers, sTarget, iUp, iRight)
+  if type(villagers) ~= "table" then villagers = { villagers } end
+  local hand, iWho, aside, bAsideDone
+  return function()
+    if aside then
+      if aside.Frame() then aside = nil end
+      return false
+    end
+    -- One without a job keeps standing in front of her: the player lifts that one and sets her down a little
+    -- nearer, then takes the villager he wanted (between two tries the pointer is up).
+    if hand and Scenario.TopLayout() ~= kGame then
+      -- A dialog came over the village while the hand was out: the player lets go and starts again once it is
+      -- answered.
+      hand.LetGo()
+      hand = nil
+    end
+    if Scenario.TopLayout() ~= kGame then
+      AnswerTheFaery()
+      return false
+    end
+    if hand and hand.tries == 4 and not bAsideDone then
+      bAsideDone = true
+      local sFront = Scenario.Pointer()
+      local front = sFront ~= hand.villager and Scenario.Villager(sFront)
+      if front and front.job == "" then
+        local x, y = Scenario.ScreenPoint(sFront)
+        aside = Scenario.Hand(sFront, function() return x - 40, y + 70 end)
+        return false
+      end
+    end
+    if not hand or (hand.tries > 6 and iWho < #villagers) then
+      iWho = hand and iWho + 1 or 1
+      local sVillager = villagers[iWho]
+      local v = Scenario.Villager(sVillager)
+      assert(v, sVillager .. " is in the village")
+      ViewPoint(v.x, v.y)
+      hand = Scenario.Hand(sVillager, function()
+        ViewPoint(Scenario.Object(sTarget))
+        local x, y = Scenario.ScreenPoint(sTarget)
+        return x + (iRight or 0), y - (iUp or 10)
+      end)
+      return false
+    end
+    assert(hand.tries <= 12, hand.villager .. " could not be taken in hand to " .. sTarget .. " in run " .. Scenario.run
+           .. ", " .. tostring(Scenario.Pointer()) .. " was")
+    return hand.Frame()
+  end
+end
+
+-- Where the player lets a villager go over a source to set her to its job, in turn while another picture in front
+-- of its foot (the spirit of the wood before the ruins) takes the drop: a little above its foot, higher, then to
+-- either side. { up, right } in screen pixels.
+local kDropPlaces = { { 10, 0 }, { 40, 0 }, { 30, -40 }, { 30, 40 } }
+
+-- The villager carried to the source until she takes up its job.
+local function CarryToJob(sVillager, sTarget, sJob)
+  local carry, iTry, iWait = nil, 0, 0
+  return function()
+    if carry then
+      if carry() then carry, iWait = nil, 0 end
+      return false
+    end
+    local v = Scenario.Villager(sVillager)
+    if v.job == sJob then return true end
+    -- The drop gives the job at once; a few frames are left for it all the same.
+    iWait = iWait + 1
+    if iTry > 0 and iWait < 10 then return false end
+    iTry = iTry + 1
+    assert(iTry <= #kDropPlaces, ("%s takes up %s at %s, not %q (doing %s at %d, %d)"):format(
+        sVillager, sJob, sTarget, v.job, tostring(v.doing), v.x, v.y))
+    carry = Carry(sVillager, sTarget, kDropPlaces[iTry][1], kDropPlaces[iTry][2])
+    return false
+  end
+end
+
+-- Whether a pixie plays her music (against the spirit).
+local function PixieMusic()
+  for _, sPixie in ipairs{ "Lark", "Trill" } do
+    local _, _, iAnim = Scenario.Object(sPixie)
+    if math.floor(iAnim / 2 ^ 32) % 2 == 1 then return true end
+  end
+  return false
+end
+
+-- Where the player lets a pixie go over the spirit, in turn while she does not play: its body, then its sides and
+-- its head, where a source standing in front of it (the ruins, when it wanders behind them) leaves it in sight.
+local kSpiritPlaces = { { 70, 0 }, { 80, -45 }, { 80, 45 }, { 105, 0 }, { 45, -45 }, { 45, 45 } }
+
+-- A pixie (Lark, or Trill) let go over the spirit of the wood, until one plays against it: a pixie let go where
+-- something else takes the drop (the spirit walked on, or stands behind the ruins) does not play, and the player
+-- takes a pixie to another part of it.
+local function MusicAgainstTheSpirit()
+  local carry, iWait, iCarries = nil, 0, 0
+  local ok = PanelOk()
+  return function()
+    if PixieMusic() then return true end
+    if carry then
+      if carry() then carry, iWait = nil, 0 end
+      return false
+    end
+    ok()
+    AnswerTheFaery()
+    iWait = iWait + 1
+    if iCarries > 0 and iWait < 300 then return false end
+    iCarries = iCarries + 1
+    assert(iCarries <= #kSpiritPlaces, "no pixie's music against the spirit after " .. #kSpiritPlaces .. " drops")
+    carry = Carry({ "Lark", "Trill" }, "PNJ_0", kSpiritPlaces[iCarries][1], kSpiritPlaces[iCarries][2])
+    return false
+  end
+end
+
 -- The screen point of a world point { x, y } with the view centred on it (a source whose name a creature shares:
 -- the screen is placed from the creature of that name, t.by).
 local function WorldPoint(t)
@@ -203,6 +275,12 @@ local function KeepAtWork(sWhat, iFrames, tWork, x, y, done)
       end
     end
     assert(iLeft > 0, sWhat .. " did not come in " .. iFrames .. " frames")
+    -- A dialog that opens while the hand is out takes the pointer: the player lets go, answers it, and takes the
+    -- worker again afterwards, as he does with one he cannot get hold of.
+    if hand and (Scenario.TopLayout() ~= kGame or hand.tries > 12) then
+      hand.LetGo()
+      hand = nil
+    end
     if hand then
       if hand.Frame() then hand = nil end
       return false
@@ -500,17 +578,10 @@ else
     -- of it.
     -- The fight is watched at the game's own pace.
     Speed("button0"),
-    Carry({ "Lark", "Trill" }, "PNJ_0", 70),
-    Until("Lark's music against the spirit", 900, function()
-      for _, sPixie in ipairs{ "Lark", "Trill" } do
-        local _, _, iAnim = Scenario.Object(sPixie)
-        if math.floor(iAnim / 2 ^ 32) % 2 == 1 then return true end
-      end
-      return false
-    end),
+    MusicAgainstTheSpirit(),
     Speed(),
-    Carry("Pip", "LD_ruins"),
-    Carry("Nettle", "LD_thorn_thicket"),
+    CarryToJob("Pip", "LD_ruins", "QE06_ruins"),
+    CarryToJob("Nettle", "LD_thorn_thicket", "QE06_thorns"),
     function()
       assert(Scenario.Villager("Pip").job == "QE06_ruins", "Pip explores: " .. Scenario.Villager("Pip").job)
       assert(Scenario.Villager("Nettle").job == "QE06_thorns", "Nettle clears: " .. Scenario.Villager("Nettle").job)
@@ -551,12 +622,14 @@ else
       return true
     end,
     -- The granary pays for it: four on the berries fill it first (a banquet waiting for its food keeps the hungry
-    -- from the granary), and they stay there.
+    -- from the granary), and the player keeps them there (a picker who finds the bush bare leaves it): the village
+    -- eats while the banquet's hands come, and what it eats the granary must still hold when they are there.
     KeepAtWork("the banquet's food", 20000, tBerries, 650, 700,
                function() return GetFoodReserveValue() >= GetBanquetNeededFood() + 10 end),
     KeepAtWork("the banquet's newcomer", 20000, { QE_banquet_cook = { "LD_kitchen", "Trill" },
                                                    QE_banquet_brew = { "LD_cauldron", "Pebble" },
-                                                   QE_banquet_play = { "LD_stage", "Lark" } }, 200, 950,
+                                                   QE_banquet_play = { "LD_stage", "Lark" },
+                                                   QE_gather_food = tBerries.QE_gather_food }, 200, 950,
                function() return Counter("population_value") == population + 1 end),
     function()
       local tVillagers = Scenario.Villagers()
