@@ -176,9 +176,18 @@ end
 -- either side. { up, right } in screen pixels.
 local kDropPlaces = { { 10, 0 }, { 40, 0 }, { 30, -40 }, { 30, 40 } }
 
--- The villager carried to the source until she takes up its job.
+-- Whether the spirit of the wood stands before the source's foot, its picture over the source's.
+local function SpiritInFront(sTarget)
+  local sx, sy = Scenario.Object("PNJ_0")
+  local tx, ty = Scenario.Object(sTarget)
+  return sx ~= nil and math.abs(sx - tx) < 110 and sy >= ty and sy - ty < 120
+end
+
+-- The villager carried to the source until she takes up its job; while the spirit stands in front of the source
+-- the player waits for it to move on (a little while, then he tries all the same).
 local function CarryToJob(sVillager, sTarget, sJob)
-  local carry, iTry, iWait = nil, 0, 0
+  local carry, iTry, iWait, iSpirit = nil, 0, 0, 0
+  local ok = PanelOk()
   return function()
     if carry then
       if carry() then carry, iWait = nil, 0 end
@@ -186,6 +195,12 @@ local function CarryToJob(sVillager, sTarget, sJob)
     end
     local v = Scenario.Villager(sVillager)
     if v.job == sJob then return true end
+    ok()
+    AnswerTheFaery()
+    if iSpirit < 3000 and SpiritInFront(sTarget) then
+      iSpirit = iSpirit + 1
+      return false
+    end
     -- The drop gives the job at once; a few frames are left for it all the same.
     iWait = iWait + 1
     if iTry > 0 and iWait < 10 then return false end
@@ -326,6 +341,36 @@ local function TurnPage()
   Scenario.Mouse("down", 500, 300)
   Scenario.Mouse("up", 500, 300)
   return true
+end
+
+-- Where the player presses on the firefly, in turn while a villager passing in front of it takes the press: the
+-- middle of its glow, then around it. { up, right } from its point, in screen pixels.
+local kFireflyPlaces = { { 16, 0 }, { 24, 0 }, { 16, -8 }, { 16, 8 }, { 8, 0 }, { 28, 0 } }
+
+-- A click on the firefly: the view on it, the press, and once the press has taken it the release. A press that
+-- took another (one walking before it) is let go, and the player tries again a little later.
+local function ClickTheFirefly()
+  local iTry, iFrame = 1, 0
+  return function()
+    local place = kFireflyPlaces[iTry]
+    iFrame = iFrame + 1
+    if iFrame == 1 then
+      ViewPoint(Scenario.Object("Luciole"))
+    elseif iFrame == 6 then
+      local x, y = Scenario.ScreenPoint("Luciole")
+      tPressed = { x + place[2], y - place[1] }
+      Scenario.Mouse("move", tPressed[1], tPressed[2])
+      Scenario.Mouse("move", tPressed[1], tPressed[2])
+      Scenario.Mouse("down", tPressed[1], tPressed[2])
+    elseif iFrame == 8 then
+      local sTaken = Scenario.Pointer()
+      Scenario.Mouse("up", tPressed[1], tPressed[2])
+      if sTaken == "Luciole" then return true end
+      assert(iTry < #kFireflyPlaces, "the press took the firefly, not " .. tostring(sTaken))
+      iTry, iFrame = iTry + 1, -60
+    end
+    return false
+  end
 end
 
 local function NoError()
@@ -565,10 +610,12 @@ else
       return true
     end,
     Until("the sage's advice", 6000, function() return IsQuestElementCompleted("QE04_ask_sage") end),
+    -- A hungry hand leaves her work to eat, and the player sends her back to it.
     Carry("Fernia", "LD_mill_wheel"),
-    Until("the mended wheel", 6000, function() return IsQuestElementCompleted("QE04_fix_wheel") end),
+    KeepAtWork("the mended wheel", 6000, { QE04_fix_wheel = { "LD_mill_wheel", "Fernia" } }, -745, 1000),
     Carry("Trill", "LD_mill_field"),
-    Until("the water mill", 6000, function() return IsQuestCompleted("Q04_water_mill") end),
+    KeepAtWork("the water mill", 6000, { QE04_sow_field = { "LD_mill_field", "Trill" } }, -450, 1250,
+               function() return IsQuestCompleted("Q04_water_mill") end),
     function()
       assert(Scenario.Picture("AO_mill_wheel").visible, "the mill's wheel turns")
       return NoError()
@@ -643,25 +690,7 @@ else
     -- The firefly over the wood: a click on it opens its task, and a villager dropped on its glow-flowers walks
     -- there and looks at them; the Whispering Wood's quest is done.
     Until("the HUD alone", 600, function() return Scenario.TopLayout() == kGame end),
-    function()
-      ViewPoint(Scenario.Object("Luciole"))
-      return true
-    end,
-    Scenario.Wait(5),
-    function()
-      local x, y = Scenario.ScreenPoint("Luciole")
-      tPressed = { x, y - 16 }
-      Scenario.Mouse("move", x, y - 16)
-      Scenario.Mouse("move", x, y - 16)
-      Scenario.Mouse("down", x, y - 16)
-      return true
-    end,
-    Scenario.Wait(2),
-    function()
-      assert(Scenario.Pointer() == "Luciole", "the press took the firefly, not " .. tostring(Scenario.Pointer()))
-      Scenario.Mouse("up", tPressed[1], tPressed[2])
-      return true
-    end,
+    ClickTheFirefly(),
     KeepAtWork("the glow-flowers", 8000, { QE06_firefly = { { -1200, 550, by = "Luciole" }, "Willowen" } }, -1200,
                560),
     Until("the wood's quest", 600, function() return IsQuestCompleted("Q06_whispering_wood") end),
