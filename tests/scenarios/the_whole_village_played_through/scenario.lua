@@ -212,6 +212,29 @@ local function CarryToJob(sVillager, sTarget, sJob)
   end
 end
 
+-- Each villager carried to her source until all hold their jobs at once: one the spirit frightens off her work
+-- while the player sets another to hers is taken back (a few rounds at most). t: { { villager, source, job }... }.
+local function CarryToJobs(t)
+  local carry, iCarries = nil, 0
+  return function()
+    if carry then
+      if carry() then carry = nil end
+      return false
+    end
+    for _, w in ipairs(t) do
+      local v = Scenario.Villager(w[1])
+      if v.job ~= w[3] then
+        iCarries = iCarries + 1
+        assert(iCarries <= 3 * #t, ("%s holds %s, not %q (doing %s at %d, %d)"):format(w[1], w[3], v.job,
+               tostring(v.doing), v.x, v.y))
+        carry = CarryToJob(w[1], w[2], w[3])
+        return false
+      end
+    end
+    return true
+  end
+end
+
 -- Whether a pixie plays her music (against the spirit).
 local function PixieMusic()
   for _, sPixie in ipairs{ "Lark", "Trill" } do
@@ -627,13 +650,7 @@ else
     Speed("button0"),
     MusicAgainstTheSpirit(),
     Speed(),
-    CarryToJob("Pip", "LD_ruins", "QE06_ruins"),
-    CarryToJob("Nettle", "LD_thorn_thicket", "QE06_thorns"),
-    function()
-      assert(Scenario.Villager("Pip").job == "QE06_ruins", "Pip explores: " .. Scenario.Villager("Pip").job)
-      assert(Scenario.Villager("Nettle").job == "QE06_thorns", "Nettle clears: " .. Scenario.Villager("Nettle").job)
-      return true
-    end,
+    CarryToJobs{ { "Pip", "LD_ruins", "QE06_ruins" }, { "Nettle", "LD_thorn_thicket", "QE06_thorns" } },
     -- The player keeps an eye on the wood (a task done out of sight waits to be seen), and sends a worker back to
     -- a task left without one (the hungry village calls its idle hands to the berries).
     KeepAtWork("the wood's two tasks", 40000, { QE06_ruins = { "LD_ruins", "Pip" },
