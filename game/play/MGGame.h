@@ -187,6 +187,8 @@ class MGGame : public HX2DObject, public MGIGame, public HX2DSingleton<MGGame> {
   int GetAwayHappyDelta() const { return m_iAwayHappyDelta; }
   int GetAwayVeryHappyDelta() const { return m_iAwayVeryHappyDelta; }
   const std::list<MGQuestElement*>& GetAwayTasks() const { return m_lAwayTasks; }
+  // Done during the absence just played: an element's flag from an earlier absence is not this one's news.
+  bool IsCompletedThisAbsence(const MGQuestElement& element) const;
   // When the record was last applied ("%x|%X"); the played time counts from it.
   const str& GetLoadDate() const { return m_sLoadDate; }
   void SetLoadDate(str sDate) { m_sLoadDate = std::move(sDate); }
@@ -427,6 +429,7 @@ class MGGame : public HX2DObject, public MGIGame, public HX2DSingleton<MGGame> {
   int m_iAwayHappyDelta = 0;
   int m_iAwayVeryHappyDelta = 0;
   std::list<MGQuestElement*> m_lAwayTasks;
+  bool m_bAbsencePlayed = false;
   float m_fFaerieTutoGain = 0.f;
   bool m_bReturnedFromTome = true;
   bool m_bChimeraFound = false;

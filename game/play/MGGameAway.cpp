@@ -167,6 +167,10 @@ ErrorCodeID MGGame::ComputeFoodGatherTime(std::vector<MGCharacter*>& vWorking, M
   return 0;
 }
 
+bool MGGame::IsCompletedThisAbsence(const MGQuestElement& element) const {
+  return m_bAbsencePlayed && element.IsTimeToTimeCompleted();
+}
+
 ErrorCodeID MGGame::Simulate() {
   const MGTuning& tuning = GetTuning();
 
@@ -174,12 +178,6 @@ ErrorCodeID MGGame::Simulate() {
   std::vector<MGCharacter*> vWorking = ObjectsOf<MGCharacter>(Class::MG_CHARACTER);
   const std::vector<MGCharacter*> vAll = vWorking;
   const MoodCounts before = CountMoods(vWorking, tuning);
-
-  // "Completed away" tells of this absence only: a completion of an earlier one was reported then, and its flag
-  // would list the job again, and keep its message from showing when the job completes again on screen.
-  for (MGQuestElement* pElement : ObjectsOf<MGQuestElement>(Class::MG_QUEST_ELEMENT)) {
-    pElement->SetTimeToTimeCompleted(false);
-  }
 
   // The jobs the villagers were busy with, each once, in id order: the same rows every time the report opens.
   m_lAwayTasks.clear();
@@ -195,7 +193,16 @@ ErrorCodeID MGGame::Simulate() {
 
   // No time away, a time that went backwards or is no number, or a factor that stops time: nothing is played.
   const AwaySteps steps = ComputeAwaySteps(m_dTimeAway, tuning.m_fTimeToTimeDecreaseFactor);
-  if (steps.m_iSteps <= 0) return 0;
+  // Nothing played leaves the village as it was saved, its "completed away" flags included: a save continued at
+  // once and saved again gives the same file.
+  m_bAbsencePlayed = steps.m_iSteps > 0;
+  if (!m_bAbsencePlayed) return 0;
+
+  // "Completed away" tells of this absence only: a completion of an earlier one was reported then, and its flag
+  // would list the job again, and keep its message from showing when the job completes again on screen.
+  for (MGQuestElement* pElement : ObjectsOf<MGQuestElement>(Class::MG_QUEST_ELEMENT)) {
+    pElement->SetTimeToTimeCompleted(false);
+  }
   MGFoodStocks& foodStocks = GetFoodStocks();
   const float fFoodBefore = foodStocks.GetFoodReserveValue();
   const double dFaerieBefore = m_dFaerie;

@@ -95,13 +95,13 @@ str MGAwayReportWindow::PercentText(const Row& row) {
   return lw::Format("%.*f %%", 0, static_cast<double>(fDone));
 }
 
-MGAwayReportWindow::Row MGAwayReportWindow::RowOf(MGQuestElement& element) {
+MGAwayReportWindow::Row MGAwayReportWindow::RowOf(MGQuestElement& element, bool bCompletedAway) {
   Row row;
   row.sName = element.GetName();
   row.bPercentage = element.IsPercentage();
   row.fProgressPercent = element.GetProgressPercent();
   if (!std::isfinite(row.fProgressPercent)) row.fProgressPercent = 0.f;
-  row.bCompletedAway = element.IsTimeToTimeCompleted();
+  row.bCompletedAway = bCompletedAway;
   row.iFaerieGain = element.GetGainFaerie();
   row.vPosition = element.GetPosition();
   return row;
@@ -139,7 +139,7 @@ void MGAwayReportWindow::PostChildrenInit(TWindowStyle& style) {
     figures.iSad = pGame->GetAwaySadDelta();
     figures.bFinished = pGame->IsGameFinished();
     for (MGQuestElement* pElement : pGame->GetAwayTasks()) {
-      if (pElement) vRows.push_back(RowOf(*pElement));
+      if (pElement) vRows.push_back(RowOf(*pElement, pGame->IsCompletedThisAbsence(*pElement)));
     }
   }
   if (MGTaskList* pTasks = MGTaskList::GetInstance()) {

@@ -71,7 +71,7 @@ class MGAwayReportWindow : public TWindow {
   static str MoodText(int iVeryHappy, int iHappy, int iSad);
   // The percentage cell of a row: empty, the work done, or "completed".
   static str PercentText(const Row& row);
-  static Row RowOf(MGQuestElement& element);
+  static Row RowOf(MGQuestElement& element, bool bCompletedAway);
 
   const std::vector<Row>& GetRows() const { return m_vRows; }
 

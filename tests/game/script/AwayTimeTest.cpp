@@ -178,6 +178,31 @@ TEST_F(AwayTimeTest, TheNextContinueDoesNotTellAnEarlierAbsencesCompletion) {
   EXPECT_EQ(Count(ReadLog(), "ERROR ("), 0u) << ReadLog();
 }
 
+// A Continue with no time away plays no absence: the flag of the earlier one stays as saved (saved again, the
+// element's line is the same), and the report does not tell its completion as news.
+TEST_F(AwayTimeTest, AContinueWithoutTimeAwayKeepsTheEarlierAbsencesFlag) {
+  ASSERT_NO_FATAL_FAILURE(SaveAndContinue([] { JobsAndShortFood(); }, 86400));
+  ASSERT_EQ(m_pGame->Simulate(), 0) << ReadLog();
+  ASSERT_TRUE(Element("QE02_sweep")->IsTimeToTimeCompleted());
+  EXPECT_TRUE(m_pGame->IsCompletedThisAbsence(*Element("QE02_sweep")));
+  ASSERT_EQ(MGSaveWriter::Get().Save(), 0) << ReadLog();
+  const str sFirst = ReadText(Settings()->GetSaveFileName());
+
+  NewGame();
+  g_bContinue = true;
+  ASSERT_NO_FATAL_FAILURE(LoadNewGame());
+  EXPECT_DOUBLE_EQ(m_pGame->GetTimeAway(), 0.0);
+  ASSERT_EQ(m_pGame->Simulate(), 0) << ReadLog();
+  MGQuestElement* pSweep = Element("QE02_sweep");
+  EXPECT_TRUE(pSweep->IsTimeToTimeCompleted()) << "nothing was played: the saved flag stays";
+  EXPECT_FALSE(m_pGame->IsCompletedThisAbsence(*pSweep)) << "an earlier absence's completion is no news";
+  ASSERT_EQ(MGSaveWriter::Get().Save(), 0) << ReadLog();
+  const str sAgain = ReadText(Settings()->GetSaveFileName());
+  EXPECT_EQ(Count(sAgain, "timetotimecompleted = true,"), Count(sFirst, "timetotimecompleted = true,"));
+  EXPECT_GE(Count(sAgain, "timetotimecompleted = true,"), 1u);
+  EXPECT_EQ(Count(ReadLog(), "ERROR ("), 0u) << ReadLog();
+}
+
 // No time away: nothing is played; only the jobs in progress are listed.
 TEST_F(AwayTimeTest, NoTimeAwayPlaysNothing) {
   ASSERT_NO_FATAL_FAILURE(SaveAndContinue([] { JobsAndShortFood(); }, 0));
