@@ -176,6 +176,13 @@ end
 -- either side. { up, right } in screen pixels.
 local kDropPlaces = { { 10, 0 }, { 40, 0 }, { 30, -40 }, { 30, 40 } }
 
+-- Whether the job's work is all done: its source worked out (the task then waits for the player's look to end), or
+-- the task completed. A villager let go there then finds nothing to do.
+local function WorkedOut(sSource, sJob)
+  local source = Scenario.Source(sSource)
+  return IsQuestElementCompleted(sJob) or (source ~= nil and source.stock == 0)
+end
+
 -- Whether the spirit of the wood stands before the source's foot, its picture over the source's.
 local function SpiritInFront(sTarget)
   local sx, sy = Scenario.Object("PNJ_0")
@@ -194,7 +201,7 @@ local function CarryToJob(sVillager, sTarget, sJob)
       return false
     end
     local v = Scenario.Villager(sVillager)
-    if v.job == sJob then return true end
+    if v.job == sJob or WorkedOut(sTarget, sJob) then return true end
     ok()
     AnswerTheFaery()
     if iSpirit < 3000 and SpiritInFront(sTarget) then
@@ -223,7 +230,7 @@ local function CarryToJobs(t)
     end
     for _, w in ipairs(t) do
       local v = Scenario.Villager(w[1])
-      if v.job ~= w[3] then
+      if v.job ~= w[3] and not WorkedOut(w[2], w[3]) then
         iCarries = iCarries + 1
         assert(iCarries <= 3 * #t, ("%s holds %s, not %q (doing %s at %d, %d)"):format(w[1], w[3], v.job,
                tostring(v.doing), v.x, v.y))
@@ -267,6 +274,22 @@ local function MusicAgainstTheSpirit()
     iCarries = iCarries + 1
     assert(iCarries <= #kSpiritPlaces, "no pixie's music against the spirit after " .. #kSpiritPlaces .. " drops")
     carry = Carry({ "Lark", "Trill" }, "PNJ_0", kSpiritPlaces[iCarries][1], kSpiritPlaces[iCarries][2])
+    return false
+  end
+end
+
+-- The tome's tree tab clicked once the tome is open; a click on the HUD's "tome" that a message sliding in at that
+-- moment kept from opening it is made again.
+local function TreePageTab()
+  local iFrame = 0
+  return function()
+    iFrame = iFrame + 1
+    if iFrame <= 10 then return false end
+    if Scenario.Click("som_metier") then return true end
+    if iFrame > 60 and Scenario.TopLayout() == kGame then
+      Scenario.Click("tome")
+      iFrame = 0
+    end
     return false
   end
 end
@@ -524,8 +547,7 @@ if Scenario.run == 1 then
              "30 faerie for the first knowledge: " .. tostring(Scenario.Text("faery_value")))
       return Scenario.Click("tome")
     end,
-    Scenario.Wait(10),
-    function() return Scenario.Click("som_metier") end,
+    TreePageTab(),
     Until("the tree page", 60, function() return Scenario.TopLayout() == "scripts/knowledge_tree.lua" end),
     function()
       faerie = Counter("faery_value")
@@ -719,8 +741,7 @@ else
       assert(Counter("faery_value") >= 40, "40 faerie for the music: " .. tostring(Scenario.Text("faery_value")))
       return Scenario.Click("tome")
     end,
-    Scenario.Wait(10),
-    function() return Scenario.Click("som_metier") end,
+    TreePageTab(),
     Until("the tree page", 60, function() return Scenario.TopLayout() == "scripts/knowledge_tree.lua" end),
     function()
       assert(Scenario.IsShown("musique_off_1"), "the first music node is not reached yet")
