@@ -208,13 +208,15 @@ local function CarryToJob(sVillager, sTarget, sJob)
       iSpirit = iSpirit + 1
       return false
     end
-    -- The drop gives the job at once; a few frames are left for it all the same.
+    -- The drop gives the job at once; the player looks a little while before he tries again (what stood in front
+    -- may move on meanwhile), going round the places twice at most.
     iWait = iWait + 1
-    if iTry > 0 and iWait < 10 then return false end
+    if iTry > 0 and iWait < 60 then return false end
     iTry = iTry + 1
-    assert(iTry <= #kDropPlaces, ("%s takes up %s at %s, not %q (doing %s at %d, %d)"):format(
+    assert(iTry <= 2 * #kDropPlaces, ("%s takes up %s at %s, not %q (doing %s at %d, %d)"):format(
         sVillager, sJob, sTarget, v.job, tostring(v.doing), v.x, v.y))
-    carry = Carry(sVillager, sTarget, kDropPlaces[iTry][1], kDropPlaces[iTry][2])
+    local place = kDropPlaces[(iTry - 1) % #kDropPlaces + 1]
+    carry = Carry(sVillager, sTarget, place[1], place[2])
     return false
   end
 end
