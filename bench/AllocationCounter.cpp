@@ -161,7 +161,7 @@ void PrintAllocationTrace(FILE* pOut, int iTop, uint64_t uWindows) {
   std::fprintf(pOut, "allocations by call stack, per kept window (%llu windows):\n",
                static_cast<unsigned long long>(uWindows));
   for (int i : vOrder) {
-    std::fprintf(pOut, "%8.2f\n", static_cast<double>(g_aStacks[i].uKept) / static_cast<double>(uWindows ? uWindows : 1));
+    std::fprintf(pOut, "%8.4f\n", static_cast<double>(g_aStacks[i].uKept) / static_cast<double>(uWindows ? uWindows : 1));
     for (int f = 0; f < g_aStacks[i].iDepth; ++f) {
       const std::string& sLines = mLines[g_aStacks[i].apFrames[f]];
       for (size_t uAt = 0; uAt < sLines.size();) {

@@ -14,7 +14,9 @@
 //                         (Lua makes a function each time an animation's script is run again), the same over every
 //                         frame, and the blocks the effects' scripts' state makes per frame; and the share of quiet
 //                         frames; and the frame's median, 99th percentile and longest time in microseconds (each
-//                         frame timed on its own: a mean hides the frames where the village starts its work).
+//                         frame timed on its own: a mean hides the frames where the village starts its work), by
+//                         the wall clock and, apart, by the CPU time of the thread (on a shared machine the wall
+//                         clock's longest frames are mostly ones that waited for a core).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -23,6 +25,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
+
+#include <time.h>
 
 #include "bench/AllocationCounter.h"
 #include "bench/SampleLevel.h"
@@ -39,6 +43,14 @@
 namespace {
 
 const int kVillagers = 254;
+
+// The CPU time the calling thread has spent, in microseconds: beside the wall clock, what a frame cost when the
+// machine is shared and the thread waits for a core.
+double ThreadMicroseconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
+}
 
 // What changes when anything is made, deleted or started: the objects registered or unregistered, the sounds and
 // effects started, the walks planned (counts that only grow: an object going and another coming with its id in one
@@ -95,12 +107,14 @@ void BM_VillageLifeFrame(benchmark::State& state) {
   }
   uint64_t uQuietFrames = 0, uQuietAllocations = 0, uFrames = 0, uAllAllocations = 0, uQuietAnimAllocations = 0;
   uint64_t uAnimAllocations = 0, uFxAllocations = 0;
-  std::vector<double> vFrameTimes;
+  std::vector<double> vFrameTimes, vFrameCpuTimes;
   vFrameTimes.reserve(static_cast<size_t>(state.max_iterations));
+  vFrameCpuTimes.reserve(static_cast<size_t>(state.max_iterations));
   // Each frame's time beside what it made and started, for telling what the slowest frames do.
   struct FrameRecord {
-    double fMicroseconds;
+    double fMicroseconds, fCpuMicroseconds;
     Fingerprint before, after;
+    uint64_t uFrame;
   };
   std::vector<FrameRecord> vRecords;
   vRecords.reserve(static_cast<size_t>(state.max_iterations));
@@ -112,11 +126,14 @@ void BM_VillageLifeFrame(benchmark::State& state) {
     const uint64_t uAnimBefore = animCounter.Count(), uFxBefore = fxCounter.Count();
     bench::OpenAllocationTrace();
     state.ResumeTiming();
+    const double fCpuStart = ThreadMicroseconds();
     const auto tStart = std::chrono::steady_clock::now();
     const ErrorCodeID result = pGame->Update();
     const auto tEnd = std::chrono::steady_clock::now();
+    const double fCpuEnd = ThreadMicroseconds();
     state.PauseTiming();
     vFrameTimes.push_back(std::chrono::duration<double, std::micro>(tEnd - tStart).count());
+    vFrameCpuTimes.push_back(fCpuEnd - fCpuStart);
     const uint64_t uSpent = bench::AllocationCount() + luaCounter.Count() - uAllocations;
     const uint64_t uAnimSpent = animCounter.Count() - uAnimBefore;
     ++uFrames;
@@ -125,7 +142,7 @@ void BM_VillageLifeFrame(benchmark::State& state) {
     uAllAllocations += uSpent;
     const Fingerprint after = Take();
     const bool bQuiet = after == before;
-    vRecords.push_back({vFrameTimes.back(), before, after});
+    vRecords.push_back({vFrameTimes.back(), vFrameCpuTimes.back(), before, after, uFrames});
     // Every frame's stacks are kept: the player meets the busy frames too.
     bench::CloseAllocationTrace(true);
     if (bQuiet) {
@@ -159,12 +176,16 @@ void BM_VillageLifeFrame(benchmark::State& state) {
       uFrames ? static_cast<double>(uAllAllocations + uAnimAllocations + uFxAllocations) / static_cast<double>(uFrames)
               : 0.0;
   if (std::getenv("BW_BENCH_SLOW_FRAMES")) {
+    // By CPU time: on a shared machine the longest by the wall clock are mostly frames that waited for a core.
     std::sort(vRecords.begin(), vRecords.end(),
-              [](const FrameRecord& a, const FrameRecord& b) { return a.fMicroseconds > b.fMicroseconds; });
-    std::fprintf(stderr, "slowest frames: us, objects (un)registered, sounds, effects, walks planned\n");
+              [](const FrameRecord& a, const FrameRecord& b) { return a.fCpuMicroseconds > b.fCpuMicroseconds; });
+    // The frame's number tells a periodic work (every so many seconds) from the village's own.
+    std::fprintf(stderr,
+                 "slowest frames: number, CPU us, wall us, objects (un)registered, sounds, effects, walks planned\n");
     for (size_t i = 0; i < std::min<size_t>(vRecords.size(), 15); ++i) {
       const FrameRecord& r = vRecords[i];
-      std::fprintf(stderr, "%9.1f %4llu %3llu %3llu %3llu\n", r.fMicroseconds,
+      std::fprintf(stderr, "%5llu %9.1f %9.1f %4llu %3llu %3llu %3llu\n", static_cast<unsigned long long>(r.uFrame),
+                   r.fCpuMicroseconds, r.fMicroseconds,
                    static_cast<unsigned long long>(r.after.uRegistrations - r.before.uRegistrations),
                    static_cast<unsigned long long>(r.after.uSounds - r.before.uSounds),
                    static_cast<unsigned long long>(r.after.uEffects - r.before.uEffects),
@@ -179,6 +200,11 @@ void BM_VillageLifeFrame(benchmark::State& state) {
     state.counters["frame_median_us"] = At(0.5);
     state.counters["frame_p99_us"] = At(0.99);
     state.counters["frame_max_us"] = vFrameTimes.back();
+    std::sort(vFrameCpuTimes.begin(), vFrameCpuTimes.end());
+    state.counters["frame_cpu_median_us"] = vFrameCpuTimes[vFrameCpuTimes.size() / 2];
+    state.counters["frame_cpu_p99_us"] =
+        vFrameCpuTimes[std::min(vFrameCpuTimes.size() - 1, static_cast<size_t>(0.99 * vFrameCpuTimes.size()))];
+    state.counters["frame_cpu_max_us"] = vFrameCpuTimes.back();
   }
   state.counters["quiet_share"] = uFrames ? static_cast<double>(uQuietFrames) / static_cast<double>(uFrames) : 0.0;
   MGGame::DestroyInstance();

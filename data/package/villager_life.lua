@@ -11,8 +11,9 @@ function PlayInspectFX(sName)
   return true
 end
 
+-- The look may end without its glints: a game saved before they came back on loading resumes it without them.
 function KillInspectFX(sName)
-  KillFX(LAYER_AIR, INSPECT_FX, sName)
+  if IsFXPlaying(LAYER_AIR, INSPECT_FX, sName) then KillFX(LAYER_AIR, INSPECT_FX, sName) end
   return true
 end
 

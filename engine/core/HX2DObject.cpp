@@ -136,13 +136,6 @@ ErrorCodeID WriteKeyLine(HX2DFile* pFile, const char* key, const T& value) {
   return HX2DWriteSaveLine(pFile, sSave);
 }
 
-template <class T>
-str ValueText(const T& value) {
-  str s;
-  HX2DAppendSaveValue(s, value);
-  return s;
-}
-
 } // namespace
 
 void HX2DAppendSaveValue(str& out, float value) {
@@ -159,14 +152,6 @@ void HX2DAppendSaveValue(str& out, int value) { AppendWhole(out, value); }
 void HX2DAppendSaveValue(str& out, int64_t value) { AppendWhole(out, value); }
 void HX2DAppendSaveValue(str& out, bool value) { out.append(value ? "true" : "false"); }
 void HX2DAppendSaveValue(str& out, const str& value) { lw::AppendLuaQuoted(out, value); }
-
-str HX2DSaveValue(float value) { return ValueText(value); }
-str HX2DSaveValue(double value) { return ValueText(value); }
-str HX2DSaveValue(int value) { return ValueText(value); }
-str HX2DSaveValue(int64_t value) { return ValueText(value); }
-str HX2DSaveValue(bool value) { return BoolToString(value); }
-str HX2DSaveValue(const str& value) { return lw::LuaQuote(value); }
-str HX2DSaveValue(const char* value) { return lw::LuaQuote(value ? value : ""); }
 
 void HX2DAppendSaveLine(str& out, const char* key, const str& value) { AppendKeyLine(out, key, value); }
 void HX2DAppendSaveLine(str& out, const char* key, const char* value) {

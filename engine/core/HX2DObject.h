@@ -68,19 +68,12 @@ class HX2DObject : public HX2DBase, public HX2DIEmitter, protected HX2DObjectDat
 
 str BoolToString(const bool& b);
 
-// Save-file values: floats and doubles with "%f" (a NaN is written 0 and an infinity as the largest float or double,
-// so the line always reads back), integers with "%d" and "%lld", booleans as true/false, strings as Lua literals.
-str HX2DSaveValue(float value);
-str HX2DSaveValue(double value);
-str HX2DSaveValue(int value);
-str HX2DSaveValue(int64_t value);
-str HX2DSaveValue(bool value);
-str HX2DSaveValue(const str& value);
-str HX2DSaveValue(const char* value);
 // The buffer save lines are built in, kept from one line to the next, so that a save allocates nothing for its
 // lines once it has grown. One line or group of lines at a time: cleared, filled, written.
 str& HX2DSaveLineBuffer();
-// The same texts appended to out, for a writer that builds its lines in a buffer it keeps.
+// Save-file values, appended to out: floats and doubles with "%f" (a NaN is written 0 and an infinity as the largest
+// float or double, so the line always reads back), integers with "%d" and "%lld", booleans as true/false, strings
+// as Lua literals.
 void HX2DAppendSaveValue(str& out, float value);
 void HX2DAppendSaveValue(str& out, double value);
 void HX2DAppendSaveValue(str& out, int value);

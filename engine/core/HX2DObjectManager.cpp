@@ -14,6 +14,42 @@ unsigned HX2DObjectManager::s_uGeneration = 0;
 uint64_t HX2DObjectManager::s_uRegistrations = 0;
 std::vector<HX2DObject*> HX2DObjectManager::s_vPendingDelete;
 std::vector<ObjectID> HX2DObjectManager::s_vVacatedUpdateEntries;
+std::vector<HX2DObjectManager::IDMap::node_type> HX2DObjectManager::s_vSpareIDNodes;
+std::vector<HX2DObjectManager::NameMap::node_type> HX2DObjectManager::s_vSpareNameNodes;
+
+namespace {
+
+// Enough for the objects a busy frame unregisters before it registers their successors; beyond it nodes are freed.
+const size_t kSpareNodes = 256;
+
+} // namespace
+
+template <class Map>
+void HX2DObjectManager::RetireEntry(Map& mMap, typename Map::iterator itEntry,
+                                    std::vector<typename Map::node_type>& vSpare) {
+  if (vSpare.size() >= kSpareNodes) {
+    mMap.erase(itEntry);
+    return;
+  }
+  // Room for every spare at once: keeping one never allocates after the first.
+  if (vSpare.capacity() < kSpareNodes) vSpare.reserve(kSpareNodes);
+  vSpare.push_back(mMap.extract(itEntry));
+}
+
+template <class Map, class Key>
+void HX2DObjectManager::InsertEntry(Map& mMap, const Key& key, HX2DObject* pObject,
+                                    std::vector<typename Map::node_type>& vSpare) {
+  if (vSpare.empty()) {
+    mMap.emplace(key, pObject);
+    return;
+  }
+  typename Map::node_type node = std::move(vSpare.back());
+  vSpare.pop_back();
+  // A name assigned into the spare's key keeps its room when it fits.
+  node.key() = key;
+  node.mapped() = pObject;
+  mMap.insert(std::move(node));
+}
 
 // Marks a walk over the maps; the last one to end carries out what had to wait for it.
 struct HX2DObjectManager::WalkScope {
@@ -162,6 +198,9 @@ void HX2DObjectManager::DeleteAll() {
   m_mClassMap.clear();
   m_mNameMap.clear();
   m_mIDMap.clear();
+  // The game's end gives their memory back too.
+  std::vector<IDMap::node_type>().swap(s_vSpareIDNodes);
+  std::vector<NameMap::node_type>().swap(s_vSpareNameNodes);
 }
 
 ErrorCodeID HX2DObjectManager::PostCreate() {
@@ -272,7 +311,7 @@ ErrorCodeID HX2DObjectManager::AddToIDMap(const ClassID& classID, const ObjectID
   auto itSearchClass = m_mIDMap.find(classID);
   HX2D_CHECK(itSearchClass != m_mIDMap.end(), ERROR_KEY_MISSING);
   HX2D_CHECK(itSearchClass->second.find( uObjectID ) == itSearchClass->second.end(), ERROR_KEY_PRESENT);
-  itSearchClass->second.emplace(uObjectID, pObject);
+  InsertEntry(itSearchClass->second, uObjectID, pObject, s_vSpareIDNodes);
   return 0;
 }
 
@@ -287,7 +326,7 @@ ErrorCodeID HX2DObjectManager::AddToUpdateMap(const ClassID& classID, const Obje
     return 0;
   }
   HX2D_CHECK(itSearchClass->second.find( uObjectID ) == itSearchClass->second.end(), ERROR_KEY_PRESENT);
-  itSearchClass->second.emplace(uObjectID, pObject);
+  InsertEntry(itSearchClass->second, uObjectID, pObject, s_vSpareIDNodes);
   return 0;
 }
 
@@ -295,7 +334,7 @@ ErrorCodeID HX2DObjectManager::AddToNameMap(const ClassID& classID, const str& s
   auto itSearchClass = m_mNameMap.find(classID);
   HX2D_CHECK(itSearchClass != m_mNameMap.end(), ERROR_KEY_MISSING);
   HX2D_CHECK(itSearchClass->second.find( sObjectName ) == itSearchClass->second.end(), ERROR_KEY_PRESENT);
-  itSearchClass->second.emplace(sObjectName, pObject);
+  InsertEntry(itSearchClass->second, sObjectName, pObject, s_vSpareNameNodes);
   return 0;
 }
 
@@ -304,7 +343,7 @@ ErrorCodeID HX2DObjectManager::RemoveFromIDMap(const ClassID& classID, const Obj
   HX2D_CHECK(itSearchClass != m_mIDMap.end(), ERROR_KEY_MISSING);
   auto itSearchObject = itSearchClass->second.find(objectID);
   HX2D_CHECK(itSearchObject != itSearchClass->second.end(), ERROR_KEY_MISSING);
-  itSearchClass->second.erase(itSearchObject);
+  RetireEntry(itSearchClass->second, itSearchObject, s_vSpareIDNodes);
   return 0;
 }
 
@@ -322,7 +361,7 @@ ErrorCodeID HX2DObjectManager::RemoveFromUpdateMap(const ClassID& classID, const
     itSearchObject->second = nullptr;
     s_vVacatedUpdateEntries.push_back(objectID);
   } else {
-    itSearchClass->second.erase(itSearchObject);
+    RetireEntry(itSearchClass->second, itSearchObject, s_vSpareIDNodes);
   }
   return 0;
 }
@@ -332,7 +371,7 @@ ErrorCodeID HX2DObjectManager::RemoveFromNameMap(const ClassID& classID, const s
   HX2D_CHECK(itSearchClass != m_mNameMap.end(), ERROR_KEY_MISSING);
   auto itSearchObject = itSearchClass->second.find(sName);
   HX2D_CHECK(itSearchObject != itSearchClass->second.end(), ERROR_KEY_MISSING);
-  itSearchClass->second.erase(itSearchObject);
+  RetireEntry(itSearchClass->second, itSearchObject, s_vSpareNameNodes);
   return 0;
 }
 
@@ -342,7 +381,8 @@ void HX2DObjectManager::FinishWalk() {
     if (itClass == m_mUpdateMap.end()) continue;
     auto itEntry = itClass->second.find(objectID);
     // Still vacated: nothing took the id back during the walk.
-    if (itEntry != itClass->second.end() && itEntry->second == nullptr) itClass->second.erase(itEntry);
+    if (itEntry != itClass->second.end() && itEntry->second == nullptr)
+      RetireEntry(itClass->second, itEntry, s_vSpareIDNodes);
   }
   s_vVacatedUpdateEntries.clear();
   // Destructors may unregister what they own; that happens at once now that no walk is under way.

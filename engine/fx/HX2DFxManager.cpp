@@ -19,6 +19,7 @@ void HX2DFxManager::Detach(const std::shared_ptr<HX2DFx>& pFx) {
 
 std::shared_ptr<HX2DFx> HX2DFxManager::AddFx(int iLayer, str sScript, int x, int y, std::shared_ptr<TSprite> pParent) {
   std::shared_ptr<HX2DFx> pFx = HX2DFx::Create(iLayer, sScript, 0, x, y);
+  pFx->GetParticleSystem().KeepTextures(m_vKeptTextures);
   if (pParent) pParent->AddChild(pFx);
   m_lFx.push_back(pFx);
   ++m_uStarted;

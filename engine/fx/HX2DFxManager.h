@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <list>
 #include <memory>
+#include <vector>
 
 #include "engine/core/HX2DObject.h"
 #include "engine/core/HX2DSingleton.h"
@@ -38,6 +39,9 @@ class HX2DFxManager : public HX2DSingleton<HX2DFxManager>, public HX2DObject {
   static void Detach(const std::shared_ptr<HX2DFx>& pFx);
 
   std::list<std::shared_ptr<HX2DFx>> m_lFx;
+  // The pictures of every effect started, held for the manager's life (the game's): the picture cache keeps a
+  // picture only while someone holds it, and effects are short.
+  std::vector<std::shared_ptr<TTexture>> m_vKeptTextures;
   float m_fFactor = 1.f;
   uint64_t m_uStarted = 0;
 };

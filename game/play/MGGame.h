@@ -202,8 +202,8 @@ class MGGame : public HX2DObject, public MGIGame, public HX2DSingleton<MGGame> {
   double GetCumulatedFaerie() const { return m_dCumulatedFaerie; }
   double GetCumulatedFood() const { return m_dCumulatedFood; }
   // The scoring statistics stay as they are for the rest of the game (the game was finished).
-  bool IsStatisticsFrozen() const { return m_bScoreFinal; }
-  void FreezeStatistics() { m_bScoreFinal = true; }
+  bool IsStatisticsFrozen() const { return m_bStatisticsFrozen; }
+  void FreezeStatistics() { m_bStatisticsFrozen = true; }
   // Init went through without a failure: only then is the world whole enough to be saved.
   bool IsReadyToSave() const { return m_bReadyToSave; }
   // A new game started over a profile that has a save: its first save keeps the old one among the backups. The
@@ -383,7 +383,7 @@ class MGGame : public HX2DObject, public MGIGame, public HX2DSingleton<MGGame> {
   bool m_bInfoWindowFlag = false;
   bool m_bFinished = false;
   bool m_bLevelLoaded = false;
-  bool m_bScoreFinal = false;
+  bool m_bStatisticsFrozen = false;
   bool m_bReadyToSave = false;
   bool m_bBackupBeforeFirstSave = false;
   HX2DRenderableObject::QuadTree* m_pQuadTree = nullptr;

@@ -192,6 +192,6 @@ ErrorCodeID MGGame::ApplyGameInfos(const TLuaTable* pTable) {
   HX2D_CALL(RestoreSavedVariables( script, pTable ));
 
   m_bFinished = pTable->GetBoolean("finished", false);
-  if (m_bFinished) m_bScoreFinal = true;
+  if (m_bFinished) m_bStatisticsFrozen = true;
   return 0;
 }

@@ -162,9 +162,10 @@ struct CopyKind {
 template <class TAction, class TDesc>
 MGAction* CopyAs(std::list<MGAction*>::const_iterator itEachAction, ClassID classID) {
   std::unique_ptr<TAction> pAction(new (std::nothrow) TAction());
-  std::unique_ptr<TDesc> pDescHolder(new (std::nothrow) TDesc());
-  TDesc* pActionDesc = pDescHolder.get();
-  HX2D_CHECK_OR(pAction != nullptr && pActionDesc != nullptr, ERROR_NULL_POINTER, nullptr);
+  // On the stack: a copy is made at every cycle of every job.
+  TDesc desc;
+  TDesc* pActionDesc = &desc;
+  HX2D_CHECK_OR(pAction != nullptr, ERROR_NULL_POINTER, nullptr);
   HX2D_CALL_OR((*itEachAction)->Description( pActionDesc ), nullptr);
   pActionDesc->m_ObjectID = HX2DObjectManager::GetAvailableID(classID);
   pActionDesc->m_sName = HX2DObjectManager::GetAvailableName(classID);

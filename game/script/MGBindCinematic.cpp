@@ -14,13 +14,16 @@ bool IsGameFinishedCinematic() {
 }
 
 // The end of the game: the game is finished, saved one last time (its last scoring file with it), and its
-// statistics stay as they are from then on.
+// statistics stay as they are from then on. A save that fails leaves them running: the next save that works writes
+// the finished game's scoring file, which frozen statistics would never write.
 void SetGameFinishedCinematic(bool bFinished) {
   MGGame* pGame = MGGame::GetInstance();
   if (!pGame) return;
   pGame->SetGameFinished(bFinished);
   if (!bFinished) return;
-  if (MGISaveWriter* pWriter = pGame->GetSaveWriter()) HX2D_REPORT(pWriter->Save());
+  if (MGISaveWriter* pWriter = pGame->GetSaveWriter()) {
+    if (HX2D_REPORT(pWriter->Save()) != 0) return;
+  }
   pGame->FreezeStatistics();
 }
 

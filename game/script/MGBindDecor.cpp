@@ -3,6 +3,7 @@
 // objects take from the pending list, and the switch that starts a fade.
 #include "game/script/MGBindDecor.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <new>
@@ -97,20 +98,12 @@ void SetFading(str sName, bool bFading) {
   pObject->SetFading(bFading);
 }
 
-// ---- Save-state appliers: a save block names a decor object the level built, and gives back its state ----
-
-// The object of that class and type the block names. None: reported (the registry reports the name first), and the
-// loading stops, as the village would come back without it.
-template <class T>
-ErrorCodeID FindSavedObject(const TLuaTable* pTable, ClassID classID, T*& pObject) {
-  pObject = dynamic_cast<T*>(HX2DObjectManager::GetObject(classID, pTable->GetString("name", "")));
-  HX2D_CHECK(pObject != NULL, ERROR_NULL_POINTER);
-  return 0;
-}
+// ---- Save-state appliers: a save block names a decor object the level built, and gives back its state; none
+// stops the loading (MGFindSavedObject) ----
 
 ErrorCodeID ApplyAnimatedObject(TLuaTable* pTable) {
   MGAnimatedObject* pObject = nullptr;
-  HX2D_CALL(FindSavedObject( pTable, Class::MG_ANIMATED_OBJECT, pObject ));
+  HX2D_CALL(MGFindSavedObject( pTable, Class::MG_ANIMATED_OBJECT, pObject ));
   MGApplySavedPlace(pTable, pObject);
   // 0 (or none) keeps the animation that runs; one the object does not have refuses the block.
   const Animation::AnimationID eAnim = MGAnimatedObject::ReadSavedAnim(pTable);
@@ -121,17 +114,18 @@ ErrorCodeID ApplyAnimatedObject(TLuaTable* pTable) {
 template <ClassID kClass>
 ErrorCodeID ApplyStaticObject(TLuaTable* pTable) {
   MGStaticObject* pObject = nullptr;
-  HX2D_CALL(FindSavedObject( pTable, kClass, pObject ));
+  HX2D_CALL(MGFindSavedObject( pTable, kClass, pObject ));
   MGApplySavedPlace(pTable, pObject);
   return 0;
 }
 
 ErrorCodeID ApplyFadingObject(TLuaTable* pTable) {
   MGFadingObject* pObject = nullptr;
-  HX2D_CALL(FindSavedObject( pTable, Class::MG_FADING_OBJECT, pObject ));
+  HX2D_CALL(MGFindSavedObject( pTable, Class::MG_FADING_OBJECT, pObject ));
   MGApplySavedPlace(pTable, pObject);
   if (HX2DImageInterface* pImage = pObject->GetImage()) {
-    pImage->SetAlpha(hx2d_field_detail::ReadFloat(pTable, "alpha", pImage->GetAlpha()));
+    // An alpha outside [0, 1] (a hand-edited save) is no opacity an image can draw: brought into the range.
+    pImage->SetAlpha(std::clamp(hx2d_field_detail::ReadFloat(pTable, "alpha", pImage->GetAlpha()), 0.f, 1.f));
   }
   pObject->SetFading(pTable->GetBoolean("fading", true));
   return 0;
@@ -140,7 +134,7 @@ ErrorCodeID ApplyFadingObject(TLuaTable* pTable) {
 // A fog comes back where it was and drifts again from there.
 ErrorCodeID ApplyFog(TLuaTable* pTable) {
   MGFog* pFog = nullptr;
-  HX2D_CALL(FindSavedObject( pTable, Class::MG_FOG, pFog ));
+  HX2D_CALL(MGFindSavedObject( pTable, Class::MG_FOG, pFog ));
   MGApplySavedPlace(pTable, pFog);
   pFog->StartDrift();
   return 0;

@@ -51,9 +51,8 @@ int SetCleanable(MGGame*, str sName, bool bCleanable) {
 }
 
 ErrorCodeID ApplyShopObject(TLuaTable* pTable) {
-  auto* pObject = dynamic_cast<MGShopObject*>(
-      HX2DObjectManager::GetObject(Class::MG_SHOP_OBJECT, pTable->GetString("name", "")));
-  HX2D_CHECK(pObject != NULL, ERROR_NULL_POINTER);
+  MGShopObject* pObject = nullptr;
+  HX2D_CALL(MGFindSavedObject( pTable, Class::MG_SHOP_OBJECT, pObject ));
   MGApplySavedPlace(pTable, pObject);
   pObject->SetCleanable(pTable->GetBoolean("cleanable", pObject->IsCleanable()));
   return 0;

@@ -161,9 +161,8 @@ ErrorCodeID ApplyUseCounts(const TLuaTable* pTable, const char* sKey, MGSource* 
 }
 
 ErrorCodeID ApplySource(TLuaTable* pTable) {
-  const str sName = pTable->GetString("name", "");
-  MGSource* pSource = dynamic_cast<MGSource*>(HX2DObjectManager::GetObject(Class::MG_SOURCE, sName));
-  HX2D_CHECK(pSource != NULL, ERROR_NULL_POINTER);
+  MGSource* pSource = nullptr;
+  HX2D_CALL(MGFindSavedObject( pTable, Class::MG_SOURCE, pSource ));
   MGApplySavedPlace(pTable, pSource);
   pSource->LoadStateFromLua(pTable);
   if (!pTable->GetBoolean("actived", true)) pSource->ClearDropPositions();
@@ -177,9 +176,8 @@ ErrorCodeID ApplySource(TLuaTable* pTable) {
 }
 
 ErrorCodeID ApplyStock(TLuaTable* pTable) {
-  const str sName = pTable->GetString("name", "");
-  MGFoodStock* pStock = dynamic_cast<MGFoodStock*>(HX2DObjectManager::GetObject(Class::MG_SOURCE, sName));
-  HX2D_CHECK(pStock != NULL, ERROR_NULL_POINTER);
+  MGFoodStock* pStock = nullptr;
+  HX2D_CALL(MGFindSavedObject( pTable, Class::MG_SOURCE, pStock ));
   HX2D_CALL(ApplyUseCounts<&MGSource::SetActionPositionUseCount>( pTable, "used_action_position", pStock ));
   HX2D_CALL(ApplyUseCounts<&MGSource::SetDropPositionUseCount>( pTable, "used_drop_position", pStock ));
   MGApplySavedPlace(pTable, pStock);
@@ -188,10 +186,8 @@ ErrorCodeID ApplyStock(TLuaTable* pTable) {
 }
 
 ErrorCodeID ApplyCollectionObject(TLuaTable* pTable) {
-  const str sName = pTable->GetString("name", "");
-  MGCollectionObject* pObject =
-      dynamic_cast<MGCollectionObject*>(HX2DObjectManager::GetObject(Class::MG_COLLECTION_OBJECT, sName));
-  HX2D_CHECK(pObject != NULL, ERROR_NULL_POINTER);
+  MGCollectionObject* pObject = nullptr;
+  HX2D_CALL(MGFindSavedObject( pTable, Class::MG_COLLECTION_OBJECT, pObject ));
   MGApplySavedPlace(pTable, pObject);
   HX2D_CALL(pObject->SetTimer( ReadFloat( pTable, "timer_length", 0.f ), ReadFloat( pTable, "timer_time_left", 0.f ) ));
   pObject->SetTaken(pTable->GetBoolean("taken", false));

@@ -6,7 +6,10 @@
 
 namespace {
 unsigned g_uConstructorFailures = 0;
-}
+
+// The name a save block gives its object; none without a table.
+str SavedName(const TLuaTable* pTable) { return pTable ? pTable->GetString("name", "") : str(); }
+} // namespace
 
 int MGFinishConstructor(ErrorCodeID result) {
   if (result != 0) {
@@ -18,8 +21,12 @@ int MGFinishConstructor(ErrorCodeID result) {
 
 unsigned MGGetConstructorFailureCount() { return g_uConstructorFailures; }
 
+HX2DObject* MGGetSavedObject(const TLuaTable* pTable, ClassID classID) {
+  return HX2DObjectManager::GetObject(classID, SavedName(pTable));
+}
+
 HX2DObject* MGFindSavedObjectOrSkip(const TLuaTable* pTable, ClassID classID, const char* sBlock) {
-  const str sName = pTable ? pTable->GetString("name", "") : str();
+  const str sName = SavedName(pTable);
   HX2DObject* pObject = HX2DObjectManager::FindObject(classID, sName);
   if (!pObject) {
     HX2D_WARNING(lw::Format("the save's %s block names \"%s\", which the level no longer has: the block is skipped",

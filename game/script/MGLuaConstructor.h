@@ -43,6 +43,19 @@ void MGApplySavedPlace(const TLuaTable* pTable, HX2DRenderableObject* pObject);
 // an error: the error would refuse every later save of the session.
 HX2DObject* MGFindSavedObjectOrSkip(const TLuaTable* pTable, ClassID classID, const char* sBlock);
 
+// The object of that class a save block names, for the blocks whose object the level must still have (a source, a
+// decor or shop object); null when none (or no table), the registry reporting the name.
+HX2DObject* MGGetSavedObject(const TLuaTable* pTable, ClassID classID);
+
+// The same object as a T: none, or one of another type, is reported (ERROR_NULL_POINTER) and the loading stops, as
+// the village would come back without it.
+template <class T>
+ErrorCodeID MGFindSavedObject(const TLuaTable* pTable, ClassID classID, T*& pObject) {
+  pObject = dynamic_cast<T*>(MGGetSavedObject(pTable, classID));
+  HX2D_CHECK(pObject != NULL, ERROR_NULL_POINTER);
+  return 0;
+}
+
 // Claims nothing from the pending-object list.
 struct MGNoClaim {
   template <class TDesc>

@@ -17,6 +17,7 @@
 #include "sdk/core/TextCut.h"
 #include "sdk/script/LuaCall.h"
 #include "sdk/script/LuaLimits.h"
+#include "sdk/script/LuaQuote.h"
 #include "sdk/script/TScript.h"
 #include "sdk/storage/TFile.h"
 
@@ -36,7 +37,7 @@ const char* const kInterfaceRecords[] = {"Tasklist", "InformationWindows"};
 const char kGameInfos[] = "GameInfos";
 
 // What one run has met: the first failure, as the run stops at it.
-struct SaveRun {
+struct LoadRun {
   str sError;
   // The failure was a block whose constructor reported it already: the run's own report only says where.
   bool bReported = false;
@@ -51,7 +52,7 @@ struct SaveRun {
   size_t iTextBytes = 0;
 };
 
-SaveRun* RunOf(lua_State* L, int iUpvalue) { return static_cast<SaveRun*>(lua_touserdata(L, lua_upvalueindex(iUpvalue))); }
+LoadRun* RunOf(lua_State* L, int iUpvalue) { return static_cast<LoadRun*>(lua_touserdata(L, lua_upvalueindex(iUpvalue))); }
 
 // ---- Saved callback names ----------------------------------------------------------------------------------------
 // A block's callbacks are the names of functions the game calls long after the save has run: at a click on a
@@ -73,21 +74,13 @@ bool IsCallbackKey(const char* sKey, size_t iLen) {
   return iLen > iWord && sKey[iLen - iWord - 1] == '_' && std::strcmp(sKey + iLen - iWord, kWord) == 0;
 }
 
-bool IsPlainName(const char* sName, size_t iLen) {
-  if (iLen == 0 || std::isdigit(static_cast<unsigned char>(sName[0]))) return false;
-  for (size_t i = 0; i < iLen; ++i) {
-    if (!std::isalnum(static_cast<unsigned char>(sName[i])) && sName[i] != '_') return false;
-  }
-  return true;
-}
-
 // The callback name on top of the stack may be saved: no name, or one that is no value of the game's globals, or
 // a Lua function there.
 bool IsAllowedCallback(lua_State* L) {
   size_t iLen = 0;
   const char* sName = lua_tolstring(L, -1, &iLen);
   if (iLen == 0) return true;
-  if (!IsPlainName(sName, iLen)) return false;
+  if (!lw::IsLuaName(sName, iLen)) return false;
   lua_pushvalue(L, -1);
   lua_rawget(L, LUA_GLOBALSINDEX);
   const bool bAllowed = lua_isnil(L, -1) || (lua_isfunction(L, -1) && !lua_iscfunction(L, -1));
@@ -104,7 +97,7 @@ constexpr size_t kMaxCheckedEntries = size_t(1) << 22;
 
 // The texts of a real save are literals of its file: all together they are never longer than the file. A save
 // handing more (one long text listed again and again) would have the game copy them all.
-bool CountText(lua_State* L, int iIndex, SaveRun* pRun) {
+bool CountText(lua_State* L, int iIndex, LoadRun* pRun) {
   if (lua_type(L, iIndex) != LUA_TSTRING) return true;
   pRun->iTextBytes += lua_objlen(L, iIndex);
   return pRun->iTextBytes <= static_cast<size_t>(kMaxSaveFileBytes);
@@ -118,7 +111,7 @@ void PushTooMuchText(lua_State* L) {
 // Looks through the table at iIndex and the tables it holds for a callback a save may not name, counting the texts
 // they hold. On a refusal the reason is pushed (a Lua string: a Lua error leaves no C++ object behind) and false
 // returned.
-bool CheckCallbacks(lua_State* L, int iIndex, SaveRun* pRun, int iDepth) {
+bool CheckCallbacks(lua_State* L, int iIndex, LoadRun* pRun, int iDepth) {
   if (iDepth > kMaxBlockDepth || !lua_checkstack(L, 4)) {
     lua_pushfstring(L, "its tables nest deeper than a save's do (%d)", kMaxBlockDepth);
     return false;
@@ -170,7 +163,7 @@ void SetBoxContext(lua_State* L) {
 // and the save's environment (upvalue 5).
 int Block(lua_State* L) {
   const int iArguments = lua_gettop(L);
-  SaveRun* pRun = RunOf(L, 3);
+  LoadRun* pRun = RunOf(L, 3);
   // A second GameInfos would merge its sets and lists into the first's once more.
   if (lua_istable(L, lua_upvalueindex(4)) && pRun->bGameInfosApplied) {
     return luaL_error(L, "its %s block comes a second time", lua_tostring(L, lua_upvalueindex(2)));
@@ -225,7 +218,7 @@ constexpr size_t kDebugOutBytesPerRun = 4096;
 // DebugOut(text): the save's own, whatever the game's scripts call so: one line of the log, and nothing once the
 // run has written its share (upvalue 1 is the run).
 int LogDebugOut(lua_State* L) {
-  SaveRun* pRun = RunOf(L, 1);
+  LoadRun* pRun = RunOf(L, 1);
   if (pRun->iDebugOutBytes >= kDebugOutBytesPerRun) return 0;
   str sText = lw::LuaStringAt(L, 1, "");
   lw::CutText(sText, kDebugOutBytesPerRun - pRun->iDebugOutBytes);
@@ -236,7 +229,7 @@ int LogDebugOut(lua_State* L) {
 }
 
 // Pushes the game's global sName as a block of the run, or nothing (false) when it is no function.
-bool PushBlock(lua_State* L, const char* sName, SaveRun* pRun, int iOpens, int iEnvironment) {
+bool PushBlock(lua_State* L, const char* sName, LoadRun* pRun, int iOpens, int iEnvironment) {
   lua_pushstring(L, sName);
   lua_rawget(L, LUA_GLOBALSINDEX);
   if (!lua_isfunction(L, -1)) {
@@ -258,7 +251,7 @@ bool PushBlock(lua_State* L, const char* sName, SaveRun* pRun, int iOpens, int i
 
 // Pushes the save's environment: DebugOut and GameInfos, the other blocks once GameInfos is applied, and a refusal
 // for every other name.
-void PushEnvironment(lua_State* L, SaveRun* pRun) {
+void PushEnvironment(lua_State* L, LoadRun* pRun) {
   lua_newtable(L);  // env
   const int iEnvironment = lua_gettop(L);
   lua_newtable(L);  // the blocks that open with GameInfos
@@ -288,7 +281,7 @@ void PushEnvironment(lua_State* L, SaveRun* pRun) {
 // The chunk (its only argument) run under a protected call of its own, so that the run keeps the first failure's
 // message (upvalue 1) and reports it once, itself.
 int RunChunk(lua_State* L) {
-  SaveRun* pRun = RunOf(L, 1);
+  LoadRun* pRun = RunOf(L, 1);
   const int iStatus = lua_pcall(L, 0, 0, 0);
   if (iStatus != 0) {
     pRun->bFailed = true;
@@ -404,7 +397,7 @@ ErrorCodeID MGRunSaveFile(MGGame* pGame, const str& sFileName) {
     return RefuseSave(sFileName, iLine, sReason, false);
   }
 
-  SaveRun run;
+  LoadRun run;
   PushEnvironment(L, &run);
   lua_setfenv(L, -2);
   lua_pushlightuserdata(L, &run);

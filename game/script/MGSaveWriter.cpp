@@ -70,22 +70,9 @@ struct ClassBlock {
   ClassID classID;
 };
 
-// A Lua name can stand as a table key as it is; anything else (a keyword, a dash, a leading digit) is written
-// ["key"], which the record reads the same.
-bool IsLuaName(const str& s) {
-  static const char* const kKeywords[] = {"and",   "break", "do",  "else", "elseif", "end",    "false",
-                                          "for",   "function", "if", "in",  "local",  "nil",    "not",
-                                          "or",    "repeat", "return", "then", "true", "until", "while"};
-  if (s.empty() || (s[0] >= '0' && s[0] <= '9')) return false;
-  for (char c : s) {
-    const bool bLetter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
-    if (!bLetter) return false;
-  }
-  return std::none_of(std::begin(kKeywords), std::end(kKeywords), [&s](const char* k) { return s == k; });
-}
-
+// A name that is no Lua name (a keyword, a dash, a leading digit) is written ["key"], which the record reads the same.
 void AppendTableKey(str& out, const str& s) {
-  if (IsLuaName(s)) {
+  if (lw::IsLuaName(s)) {
     out.append(s);
     return;
   }
@@ -454,7 +441,9 @@ ErrorCodeID SaveRun::AppendSavedVariables(str& out) {
     const int iType = lw::ClampToInt(variable.second);
     if (iType < 0 || iType > 2) {
       return HX2DReport(ERROR_MISSING_PARAMETER,
-                        "a saved variable's type is none of 0 (whole), 1 (number), 2 (text)", __LINE__, __FILE__);
+                        lw::Format("the saved variable %s has the type %g, none of 0 (whole), 1 (number), 2 (text)",
+                                   sName.c_str(), variable.second).c_str(),
+                        __LINE__, __FILE__);
     }
     AppendTableKey(out, sName);
     out.append(" = ", 3);

@@ -5,13 +5,10 @@
 
 #include "engine/core/HX2DError.h"
 #include "engine/core/HX2DObject.h"
+#include "game/ui/MGInformationWindow.h"
 #include "sdk/script/TLuaTable.h"
 
 namespace {
-
-// The panel's numbers for the kinds whose keys differ.
-const int kChoice = 1;
-const int kButton = 4;
 
 // The keys a saved message of each kind carries beyond the five they all have.
 enum Extra : unsigned { kNone = 0, kCallbackNo = 1, kView = 2 };
@@ -30,7 +27,12 @@ const QueueBlock kQueues[] = {
     {"NormalInformationWindows", &MGSavedInformation::m_Normal, kNone},
 };
 
-unsigned ExtraOfType(int iType) { return iType == kChoice ? kCallbackNo : iType == kButton ? kView : kNone; }
+// The kinds whose keys differ: a choice's "no" callback, a button message's view.
+unsigned ExtraOfType(int iType) {
+  return iType == static_cast<int>(MGInformationWindowType::CHOICE)   ? kCallbackNo
+         : iType == static_cast<int>(MGInformationWindowType::BUTTON) ? kView
+                                                                       : kNone;
+}
 
 void AppendEntryLines(str& out, const MGSavedInformation::Entry& entry, unsigned uExtra) {
   HX2DAppendSaveLine(out, "text", entry.m_sText);
@@ -86,12 +88,6 @@ void MGAppendSavedInformationBlock(str& out, const MGSavedInformation& saved) {
     out.append("},\n");
   }
   out.append("}\n");
-}
-
-str MGSavedInformationBlock(const MGSavedInformation& saved) {
-  str s;
-  MGAppendSavedInformationBlock(s, saved);
-  return s;
 }
 
 ErrorCodeID MGReadSavedInformation(const TLuaTable& table, MGSavedInformation& saved) {

@@ -9,9 +9,8 @@ class TLuaTable;
 // The information panel's block of the save game: "InformationWindows { ... }", a call of the Lua global of that
 // name with one table, which gives the record back to the game when the save runs.
 
-// The block's text, every value quoted or formatted as a save line so that any text comes back unchanged.
-str MGSavedInformationBlock(const MGSavedInformation& saved);
-// The same text appended to out.
+// The block's text appended to out, every value quoted or formatted as a save line so that any text comes back
+// unchanged.
 void MGAppendSavedInformationBlock(str& out, const MGSavedInformation& saved);
 
 // Reads the block's table into saved, in the order the panel shows them again: the current message, then the

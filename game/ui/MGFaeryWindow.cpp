@@ -4,6 +4,7 @@
 
 #include "engine/core/HX2DError.h"
 #include "engine/core/HX2DFile.h"
+#include "engine/core/HX2DObject.h"
 #include "engine/core/HX2DObjectManager.h"
 #include "engine/core/HX2DRandomGenerator.h"
 #include "engine/fx/HX2DFx.h"
@@ -409,24 +410,28 @@ bool MGFaeryWindow::OnMouseMove(const TPoint& point) {
   return true;
 }
 
-str MGFaeryWindow::GetSaveText() const {
-  str sSave = lw::Format("positionX = %f,\npositionY = %f,\nspeed = %f,\nwait_enable = %s,\nend_move_callback = %s,\n",
-                         static_cast<double>(m_vPosition.x), static_cast<double>(m_vPosition.y),
-                         static_cast<double>(m_fSpeed), m_bWaitEnable ? "true" : "false",
-                         lw::LuaQuote(m_sEndMoveCallback).c_str());
+void MGFaeryWindow::AppendSaveText(str& out) const {
+  HX2DAppendSaveLine(out, "positionX", m_vPosition.x);
+  HX2DAppendSaveLine(out, "positionY", m_vPosition.y);
+  HX2DAppendSaveLine(out, "speed", m_fSpeed);
+  HX2DAppendSaveLine(out, "wait_enable", m_bWaitEnable);
+  HX2DAppendSaveLine(out, "end_move_callback", m_sEndMoveCallback);
   if (!m_lWaypoints.empty()) {
-    sSave += "waypoints = \n{";
-    for (const TVec2& v : m_lWaypoints)
-      sSave += lw::Format("{ positionX = %f,\npositionY = %f,\n},\n", static_cast<double>(v.x),
-                          static_cast<double>(v.y));
-    sSave += "\n},\n";
+    out.append("waypoints = \n{");
+    for (const TVec2& v : m_lWaypoints) {
+      out.append("{ ");
+      HX2DAppendSaveLine(out, "positionX", v.x);
+      HX2DAppendSaveLine(out, "positionY", v.y);
+      out.append("},\n");
+    }
+    out.append("\n},\n");
   }
-  return sSave;
 }
 
 ErrorCodeID MGFaeryWindow::Save(HX2DFile* pFile) {
   HX2D_CHECK(pFile != nullptr, ERROR_NULL_POINTER);
-  str sSave = GetSaveText();
-  HX2D_CHECK(pFile->Write( sSave.c_str(), sSave.length() ) == static_cast< long >( sSave.length() ), ERROR_FILE_WRITE);
-  return 0;
+  str& sSave = HX2DSaveLineBuffer();
+  sSave.clear();
+  AppendSaveText(sSave);
+  return HX2DWriteSaveLine(pFile, sSave);
 }

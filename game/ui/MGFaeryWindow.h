@@ -45,8 +45,8 @@ class MGFaeryWindow : public TWindow, public MGIFaeryWindow {
   void Update(float fDt) override;
   str GetName() const override { return TWindow::GetName(); }
   ErrorCodeID Save(HX2DFile* pFile) override;
-  // The "Faery" block's lines, as Save writes them.
-  str GetSaveText() const;
+  // The "Faery" block's lines, as Save writes them, appended to out.
+  void AppendSaveText(str& out) const;
 
   // The scripts' steering. Screen: from the centre of the screen, with the function called on arrival. Point: a
   // world point. Object: where the object of that name stands (an unknown name leaves the course as it is, with a

@@ -217,6 +217,8 @@ void MGAnimal::AssignAnimTable(const AnimMap& from) {
     // Assigning keeps the list's nodes and the strings' room.
     it->second = entry.second;
   }
+  // The records moved: the current one is searched for again.
+  m_pCurrentAnimData = nullptr;
 }
 
 void MGAnimal::SizeAnimTable() {

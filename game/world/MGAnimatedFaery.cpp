@@ -129,8 +129,7 @@ ErrorCodeID MGAnimatedFaery::UpdateAnim() {
     return 0;
   }
 
-  std::map<AnimationID, AnimData>::iterator itSearchAnim = m_mAnimMap.find(eCurrent);
-  HX2D_CHECK(itSearchAnim != m_mAnimMap.end(), ERROR_KEY_MISSING);
+  if (ResolveCurrentAnimData() != 0) return 1;
 
   // A flight ends in the stop of its facing, which then plays to its end like any standing animation.
   if (eCurrent & Animation::WALK) {
@@ -139,13 +138,13 @@ ErrorCodeID MGAnimatedFaery::UpdateAnim() {
   }
 
   const bool bLastFrame = pImage->IsOnLastFrame();
-  const bool bLastFile = itSearchAnim->second.IsLastFile();
+  const bool bLastFile = m_pCurrentAnimData->IsLastFile();
   if ((bLastFrame && bLastFile) || !IsStandingAnim(eCurrent)) {
     HX2D_CALL(SetAnim( ChooseIdle(), true ));
     return 0;
   }
   if (bLastFrame) {
-    itSearchAnim->second.NextFile();
+    m_pCurrentAnimData->NextFile();
     HX2D_CALL(SetAnim( m_eCurrentAnim, false ));
   }
   return 0;

@@ -292,6 +292,20 @@ ErrorCodeID MGAnimatedObject::SetAnim(Animation::AnimationID eNewAnimID, bool bR
     pImage->m_bMirrored = bRight;
   }
   m_eCurrentAnim = eNewAnimID;
+  m_pCurrentAnimData = &data;
+  m_eResolvedAnim = eNewAnimID;
+  m_uResolvedTableSize = m_mAnimMap.size();
+  return 0;
+}
+
+ErrorCodeID MGAnimatedObject::ResolveCurrentAnimData() {
+  if (m_pCurrentAnimData && m_eResolvedAnim == m_eCurrentAnim && m_uResolvedTableSize == m_mAnimMap.size()) return 0;
+  m_pCurrentAnimData = nullptr;
+  auto itSearchAnim = m_mAnimMap.find(m_eCurrentAnim);
+  HX2D_CHECK(itSearchAnim != m_mAnimMap.end(), ERROR_KEY_MISSING);
+  m_pCurrentAnimData = &itSearchAnim->second;
+  m_eResolvedAnim = m_eCurrentAnim;
+  m_uResolvedTableSize = m_mAnimMap.size();
   return 0;
 }
 
@@ -317,15 +331,14 @@ ErrorCodeID MGAnimatedObject::UpdateAnim() {
     return 0;
   }
 
-  auto itSearchAnim = m_mAnimMap.find(m_eCurrentAnim);
-  HX2D_CHECK(itSearchAnim != m_mAnimMap.end(), ERROR_KEY_MISSING);
+  if (ResolveCurrentAnimData() != 0) return 1;
   const bool bLastFrame = pImage->IsOnLastFrame();
-  const bool bLastFile = itSearchAnim->second.IsLastFile();
+  const bool bLastFile = m_pCurrentAnimData->IsLastFile();
   if (bLastFrame && bLastFile) return ChooseIdleAnim();
   if (IsIdleAnim(m_eCurrentAnim)) {
     // A wait of several files goes on to the next one at the end of each.
     if (bLastFrame) {
-      itSearchAnim->second.NextFile();
+      m_pCurrentAnimData->NextFile();
       HX2D_CALL(SetAnim( m_eCurrentAnim, false ));
     }
     return 0;

@@ -119,6 +119,8 @@ class MGAnimatedObject : public HX2DRenderableObject, public Animation {
   }
 
   Animation::AnimationID GetCurrentAnim() const { return m_eCurrentAnim; }
+  // The record of the animation playing as last found (SetAnim finds it as it switches); null before.
+  const AnimData* GetCurrentAnimData() const { return m_pCurrentAnimData; }
   const TVec2& GetDirection() const { return m_vDirection; }
   void SetDirection(const TVec2& vDirection) { m_vDirection = vDirection; }
   HX2DAnimatedImage* GetAnimatedImage() const;
@@ -133,11 +135,21 @@ class MGAnimatedObject : public HX2DRenderableObject, public Animation {
   static float GetTimeFactor();
   // WAIT_ANIM once in eight, else WAIT_FACE.
   ErrorCodeID ChooseIdleAnim();
+  // The current animation's record in m_pCurrentAnimData, searched for in the table only when the id or the
+  // table's size changed since it was last found: the per-frame updates read it without a search. Whatever moves
+  // the table's records otherwise (a pet taking another type's table) forgets it (m_pCurrentAnimData null).
+  // ERROR_KEY_MISSING, reported, when the table has no record for the current id.
+  ErrorCodeID ResolveCurrentAnimData();
 
   TVec2 m_vDirection;
   float m_fMoveSpeed = 0.f;
   std::map<Animation::AnimationID, AnimData> m_mAnimMap;
   Animation::AnimationID m_eCurrentAnim = 0;
+  // A record of m_mAnimMap (its nodes stay where they are while the map grows), the id and the table's size it
+  // was found for.
+  AnimData* m_pCurrentAnimData = nullptr;
+  Animation::AnimationID m_eResolvedAnim = 0;
+  size_t m_uResolvedTableSize = 0;
 };
 
 #endif // GAME_WORLD_MGANIMATEDOBJECT_H

@@ -38,10 +38,9 @@ ErrorCodeID MGTalkingCreature::UpdateTalk(float fDt, TalkStep& eStep) {
     return 0;
   }
   // The talk goes on through its files while the countdown runs, round again after the last one.
-  auto itTalk = m_mAnimMap.find(m_eTalkAnim);
-  HX2D_CHECK(itTalk != m_mAnimMap.end(), ERROR_KEY_MISSING);
-  const bool bRestart = itTalk->second.IsLastFile();
-  if (!bRestart) itTalk->second.NextFile();
+  if (ResolveCurrentAnimData() != 0) return 1;
+  const bool bRestart = m_pCurrentAnimData->IsLastFile();
+  if (!bRestart) m_pCurrentAnimData->NextFile();
   HX2D_CALL(SetAnim( m_eTalkAnim, bRestart ));
   return 0;
 }

@@ -10,6 +10,7 @@
 
 #include "sdk/backend/IBackend.h"
 #include "sdk/core/TPlatform.h"
+#include "sdk/core/TWallClock.h"
 #include "sdk/storage/Paths.h"
 #include "sdk/storage/TFile.h"
 #include "sdk/storage/TUserFolderLock.h"
@@ -47,10 +48,11 @@ CommandLine ParseCommandLine(int argc, char** argv) {
       if (!takeValue(cl.sScreenshot)) return cl;
     } else if (arg == "--calendar-shift") {
       if (!takeValue(cl.sCalendarShift)) return cl;
-      char* end = nullptr;
-      std::strtoll(cl.sCalendarShift.c_str(), &end, 10);
-      if (end == cl.sCalendarShift.c_str() || *end != '\0') {
-        cl.sError = "--calendar-shift needs a whole number of seconds, not \"" + cl.sCalendarShift + "\"";
+      long long iShift = 0;
+      if (!ParseCalendarShift(cl.sCalendarShift, iShift)) {
+        cl.sError = Format("--calendar-shift needs a whole number of seconds from -%lld to %lld (a hundred years), "
+                           "not \"%s\"",
+                           kMaxCalendarShift, kMaxCalendarShift, cl.sCalendarShift.c_str());
         return cl;
       }
     } else if (arg == "--frames") {
@@ -131,7 +133,7 @@ bool TakeUserFolder(TUserFolderLock& lock, IBackend& backend, const char* progra
   return true;
 }
 
-int Exec(int argc, char** argv, MainCallback fnMain, const str& sDefaultDataDir) {
+int Exec(int argc, char** argv, MainCallback fnMain, const str& sDefaultDataDir, const BackendWrapper& fnWrap) {
   CommandLine cl = ParseCommandLine(argc, argv);
   const char* program = argc > 0 ? argv[0] : "bramblewick";
   if (!cl.sError.empty()) {
@@ -157,6 +159,7 @@ int Exec(int argc, char** argv, MainCallback fnMain, const str& sDefaultDataDir)
   if (!cl.sCalendarShift.empty()) TPlatform::SetConfig("calendar_shift", cl.sCalendarShift);
   SetUserRoot(cl.sUserDir.empty() ? DefaultUserRoot() : fs::absolute(cl.sUserDir, ec).string());
   std::unique_ptr<IBackend> backend = cl.bHeadless ? CreateHeadlessBackend() : CreateSdlBackend();
+  if (fnWrap) backend = fnWrap(std::move(backend));
   TUserFolderLock userFolderLock;
   if (!TakeUserFolder(userFolderLock, *backend, program)) return kExitUserFolderInUse;
 

@@ -1,6 +1,9 @@
 #ifndef SDK_CORE_EXEC_H
 #define SDK_CORE_EXEC_H
 
+#include <functional>
+#include <memory>
+
 #include "sdk/core/Types.h"
 
 class TPlatform;
@@ -14,6 +17,9 @@ class IBackend;
 const int kExitUserFolderInUse = 5;
 
 using MainCallback = void (*)(TPlatform* pPlatform, const char* pCommandLine);
+// Takes the backend the command line chose and answers the one the run goes on: the same, or one put in front of it
+// (a test runner's own clock and input over a real window).
+using BackendWrapper = std::function<std::unique_ptr<IBackend>(std::unique_ptr<IBackend>)>;
 
 // The most frames --frames accepts: well past any scripted run, and far from the int it is kept in.
 constexpr long kMaxFrames = 100000000;
@@ -41,8 +47,10 @@ bool TakeUserFolder(TUserFolderLock& lock, IBackend& backend, const char* progra
 // once with the platform object and returns the program's exit status. The user folder is locked for the whole
 // run first; when another copy holds it, nothing starts and the status is kExitUserFolderInUse. The data folder is --data, else
 // $BRAMBLEWICK_DATA, else an installed program's share/bramblewick/data, else sDefaultDataDir; each may be a list
-// of folders laid one over the other ("top:below"), all of which must exist.
-int Exec(int argc, char** argv, MainCallback fnMain, const str& sDefaultDataDir);
+// of folders laid one over the other ("top:below"), all of which must exist. fnWrap, when given, gets the backend
+// before it starts.
+int Exec(int argc, char** argv, MainCallback fnMain, const str& sDefaultDataDir,
+         const BackendWrapper& fnWrap = nullptr);
 
 } // namespace lw
 

@@ -136,6 +136,13 @@ void TLuaParticleSystem::NewScript() {
   m_sPath.clear();
 }
 
+void TLuaParticleSystem::KeepTextures(std::vector<std::shared_ptr<TTexture>>& vKept) const {
+  for (const auto& pEmitter : m_vEmitters) {
+    if (pEmitter->m_pTexture && std::find(vKept.begin(), vKept.end(), pEmitter->m_pTexture) == vKept.end())
+      vKept.push_back(pEmitter->m_pTexture);
+  }
+}
+
 void TLuaParticleSystem::RegisterDataSource(const str& sName, TParticleFunction* pFunction) {
   m_mSources[sName] = pFunction;
 }

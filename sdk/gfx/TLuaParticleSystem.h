@@ -58,6 +58,9 @@ class TLuaParticleSystem {
   // Every emitter has finished and no particle is left (an emitter of duration -1 never finishes).
   bool IsDone() const;
   size_t GetParticleCount() const { return m_vParticles.size(); }
+  // Adds to vKept the emitters' pictures it does not hold yet: what keeps them alive keeps the next effect of the
+  // same script from reading and decoding them again.
+  void KeepTextures(std::vector<std::shared_ptr<TTexture>>& vKept) const;
   const str& GetScriptPath() const { return m_sPath; }
 
   // Each system draws its randomness from its own generator, seeded from a sequence shared by all systems, so

@@ -1,5 +1,9 @@
 #include "sdk/script/LuaQuote.h"
 
+#include <algorithm>
+#include <cstring>
+#include <iterator>
+
 namespace lw {
 
 namespace {
@@ -8,6 +12,20 @@ namespace {
 bool IsPlain(unsigned char b) { return b >= 32 && b != 127 && b != '\\' && b != '"'; }
 
 } // namespace
+
+bool IsLuaName(const char* s, size_t uLen) {
+  static const char* const kKeywords[] = {"and",   "break", "do",     "else",   "elseif", "end",   "false",
+                                          "for",   "function", "if",  "in",     "local",  "nil",   "not",
+                                          "or",    "repeat", "return", "then",  "true",   "until", "while"};
+  if (uLen == 0 || (s[0] >= '0' && s[0] <= '9')) return false;
+  for (size_t i = 0; i < uLen; ++i) {
+    const char c = s[i];
+    const bool bNameByte = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+    if (!bNameByte) return false;
+  }
+  return std::none_of(std::begin(kKeywords), std::end(kKeywords),
+                      [s, uLen](const char* k) { return std::strlen(k) == uLen && std::memcmp(k, s, uLen) == 0; });
+}
 
 void AppendLuaQuoted(str& out, const str& s) {
   out.reserve(out.size() + s.size() + 2);

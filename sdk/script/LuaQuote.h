@@ -16,6 +16,11 @@ str LuaQuote(const str& s);
 // Same, appended to out (saves a temporary when building a long chunk).
 void AppendLuaQuoted(str& out, const str& s);
 
+// Whether s can stand in a chunk as a name, as it is: ASCII letters, digits and '_', no leading digit, and no
+// keyword of Lua ("end", "nil"...). Anything else is written as a quoted key, ["my-var"], and is no function name.
+bool IsLuaName(const char* s, size_t uLen);
+inline bool IsLuaName(const str& s) { return IsLuaName(s.data(), s.size()); }
+
 } // namespace lw
 
 #endif // SDK_SCRIPT_LUAQUOTE_H

@@ -4,6 +4,7 @@
 
 #include "sdk/core/TAnimTask.h"
 #include "sdk/core/TPlatform.h"
+#include "sdk/core/Utf8.h"
 #include "sdk/gfx/TRenderer.h"
 #include "sdk/script/LuaCall.h"
 #include "sdk/script/LuaRegister.h"
@@ -31,26 +32,6 @@ void Erase(std::vector<T*>& v, const T* p) {
 }
 
 TWindow* NewPlainWindow() { return new TWindow(); }
-
-str Utf8(uint32_t cp) {
-  str out;
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x110000) {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-  return out;
-}
 
 // Calls fn on w and every window below it, parents first.
 template <class Fn>
@@ -619,7 +600,7 @@ bool TWindowManager::RouteKey(const TEvent& ev) {
         char c = static_cast<char>(ev.character);
         return Bubble(pTarget, {}, [c](TWindow* w) { return w->OnChar(c); });
       }
-      str text = Utf8(ev.character);
+      str text = lw::Utf8(ev.character);
       if (text.empty()) return false;
       return Bubble(pTarget, {}, [&](TWindow* w) { return w->OnUTF8Char(text.c_str()); });
     }

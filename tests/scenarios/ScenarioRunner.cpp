@@ -4,13 +4,17 @@
 // an announced error that never came, or a run that does not finish, fails the scenario. docs/scenario-tests.md
 // tells how to write one.
 //
-//   bw_scenario SCENARIO_DIR DATA_ROOTS WORK_DIR [--frames N] [--arg KEY=VALUE]...
+//   bw_scenario SCENARIO_DIR DATA_ROOTS WORK_DIR [--frames N] [--arg KEY=VALUE]... [--window DIR | --pictures DIR]
 //
 // SCENARIO_DIR holds scenario.lua (the driver) and, optionally, data/ (laid over the game's data) and hide.txt
 // (paths of the game's data the scenario does without, one per line). DATA_ROOTS is the game's "top:below" list.
 // The user folder is WORK_DIR/<scenario name>; each run's error log is kept there as MG_Errors.<run>.log.
 // Each --arg is handed to the driver in Scenario.args (a driver that is a tool, like the soak, takes its settings
 // there).
+// The run is headless unless one of the last two is given: then SDL draws it in a window, on the same frame-by-frame
+// clock, and each stage the driver marks (Scenario.Stage) is pictured to DIR/<stage>.png. --window plays it on the
+// X server's display with the player's input made by xdotool, and pictures the window on the screen; --pictures
+// posts the input as a headless run does and saves the frames SDL drew (the offscreen driver in CI).
 #include <lua5.1/lua.hpp>
 #include <unistd.h>
 
@@ -22,6 +26,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <vector>
 
@@ -71,6 +76,7 @@
 #include "sdk/ui/TText.h"
 #include "sdk/ui/TButton.h"
 #include "sdk/ui/TWindowManager.h"
+#include "tests/scenarios/ScenarioWindowBackend.h"
 
 namespace fs = std::filesystem;
 
@@ -89,6 +95,13 @@ function Scenario.Steps(steps)
       Scenario.step = Scenario.step + 1
     end
     Scenario.Pass()
+  end
+end
+-- A step that marks a stage of the scenario, pictured n frames later (at once without n) in a run drawn in a window.
+function Scenario.Stage(name, n)
+  return function()
+    Scenario.MarkStage(name, n)
+    return true
   end
 end
 -- A step that lets n frames go by.
@@ -312,6 +325,13 @@ struct Runner {
   std::vector<str> vExpected;
   std::vector<bool> vExpectedSeen;
   std::map<str, str> mArgs;  // the --arg settings
+  // A run drawn in a window (--window or --pictures): where the stages' pictures go, and the window's backend.
+  str sPictures;
+  bool bX11Input = false;
+  ScenarioWindowBackend* pWindow = nullptr;
+  // The stages marked, and those still to be pictured with the frame they are pictured at.
+  std::set<str> sStages;
+  std::vector<std::pair<str, int>> vStagesDue;
   // The real time this run started at, and how long it took to its first frame (the first screen open).
   std::chrono::steady_clock::time_point runStart;
   double dStartUpMs = 0.0;
@@ -326,6 +346,12 @@ void EndRun() {
   if (g_Runner.bQuitPosted || !g_Runner.pPlatform) return;
   g_Runner.bQuitPosted = true;
   g_Runner.pPlatform->PostQuit();
+}
+
+// The player's input: posted to the platform, or made through the X server in a window run with X input.
+void Send(const TEvent& ev) {
+  if (g_Runner.pWindow && g_Runner.pWindow->SendsThroughX11()) g_Runner.pWindow->Send(ev);
+  else g_Runner.pPlatform->PostEvent(ev);
 }
 
 // ---- The Scenario table -------------------------------------------------------------------------------------
@@ -492,19 +518,23 @@ int LuaRect(lua_State* L) {
   return 4;
 }
 
-// A press and a release in the middle of the window, as the player's click; false when it is not on screen.
+// A press and a release in the middle of the window, as the player's click; false when it is not on screen, or its
+// middle lies outside the screen (a window sliding in from an edge), where no pointer reaches.
 int LuaClick(lua_State* L) {
   TWindow* pWindow = FindShown(lw::LuaStringAt(L, 1, ""));
-  if (!pWindow) {
+  TWindow* pRoot = TWindowManager::GetInstance()->GetRootWindow();
+  const TRect rect = pWindow ? pWindow->GetScreenRect() : TRect();
+  const TPoint centre((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+  const TRect screen = pRoot ? pRoot->GetScreenRect() : TRect();
+  if (!pWindow || centre.x < screen.left || centre.y < screen.top || centre.x >= screen.right ||
+      centre.y >= screen.bottom) {
     lua_pushboolean(L, 0);
     return 1;
   }
-  TRect rect = pWindow->GetScreenRect();
-  TPoint centre((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
   for (int type : {TEvent::kMouseMove, TEvent::kMouseDown, TEvent::kMouseUp}) {
     TEvent ev(type);
     ev.point = centre;
-    g_Runner.pPlatform->PostEvent(ev);
+    Send(ev);
   }
   lua_pushboolean(L, 1);
   return 1;
@@ -517,7 +547,7 @@ int LuaMouse(lua_State* L) {
   int type = sKind == "down" ? TEvent::kMouseDown : sKind == "up" ? TEvent::kMouseUp : TEvent::kMouseMove;
   TEvent ev(type);
   ev.point = TPoint(static_cast<int>(lw::LuaNumberAt(L, 2, 0)), static_cast<int>(lw::LuaNumberAt(L, 3, 0)));
-  g_Runner.pPlatform->PostEvent(ev);
+  Send(ev);
   return 0;
 }
 
@@ -605,7 +635,7 @@ int LuaKey(lua_State* L) {
   for (int type : {TEvent::kKeyDown, TEvent::kKeyUp}) {
     TEvent ev(type);
     ev.key = key;
-    g_Runner.pPlatform->PostEvent(ev);
+    Send(ev);
   }
   return 0;
 }
@@ -624,12 +654,13 @@ int LuaType(lua_State* L) {
     p += iBytes;
     TEvent ev(TEvent::kChar);
     ev.character = uCode;
-    g_Runner.pPlatform->PostEvent(ev);
+    Send(ev);
   }
   return 0;
 }
 
-// The window's close button, as the window manager reports it.
+// The window's close button, as the window manager reports it (posted in every run: under Xvfb no window manager
+// draws the button).
 int LuaClose(lua_State* L) {
   g_Runner.pPlatform->PostEvent(TEvent(TEvent::kCloseRequest));
   return 0;
@@ -769,6 +800,36 @@ int LuaMemory(lua_State* L) {
 int LuaStartUpTime(lua_State* L) {
   lua_pushnumber(L, g_Runner.dStartUpMs);
   return 1;
+}
+
+// Scenario.MarkStage(name, n): a stage of the scenario, pictured n frames from now (0: this frame) in a run drawn in
+// a window. A name is made of small letters, digits and underscores, and marks one stage only.
+int LuaMarkStage(lua_State* L) {
+  const str sName = lw::LuaStringAt(L, 1, "");
+  const int iLater = static_cast<int>(lw::LuaNumberAt(L, 2, 0));
+  bool bWord = !sName.empty();
+  for (char c : sName) bWord = bWord && ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_');
+  if (!bWord) return luaL_error(L, "a stage's name is made of small letters, digits and underscores: \"%s\"", sName.c_str());
+  if (iLater < 0) return luaL_error(L, "the stage %s is pictured %d frames ago", sName.c_str(), iLater);
+  if (!g_Runner.sStages.insert(sName).second) return luaL_error(L, "the stage %s is marked twice", sName.c_str());
+  if (g_Runner.pWindow) g_Runner.vStagesDue.emplace_back(sName, g_Runner.iFrames + iLater);
+  return 0;
+}
+
+// The stages due at this frame are pictured as it is drawn.
+void PictureStagesDue() {
+  auto& vDue = g_Runner.vStagesDue;
+  for (auto it = vDue.begin(); it != vDue.end();) {
+    if (it->second > g_Runner.iFrames) {
+      ++it;
+      continue;
+    }
+    const str sPath = (fs::path(g_Runner.sPictures) / (it->first + ".png")).string();
+    g_Runner.pWindow->Picture(sPath);
+    std::printf("stage %s: %s\n", it->first.c_str(), sPath.c_str());
+    std::fflush(stdout);
+    it = vDue.erase(it);
+  }
 }
 
 // A line for whoever runs the driver, on the runner's output at once.
@@ -1047,6 +1108,7 @@ void RegisterScenarioTable(lua_State* L) {
       {"Away", LuaAway},           {"QuestElement", LuaQuestElement}, {"ReadSave", LuaReadSave},
       {"WriteSave", LuaWriteSave}, {"Buttons", LuaButtons},     {"WallClock", LuaWallClock},
       {"Memory", LuaMemory},       {"StartUpTime", LuaStartUpTime}, {"Report", LuaReport},
+      {"MarkStage", LuaMarkStage},
       {nullptr, nullptr},
   };
   lua_newtable(L);
@@ -1094,6 +1156,22 @@ void LoadDriver(lua_State* L) {
   CallDriver(L, 0, "the driver failed while loading");
 }
 
+// " (at step N)" for a failure, while the driver's Scenario.Steps runs; empty otherwise.
+str AtStep() {
+  TWindowManager* pManager = TWindowManager::GetInstance();
+  lua_State* L = pManager && pManager->GetScript() ? pManager->GetScript()->GetState() : nullptr;
+  if (!L) return str();
+  lua_getfield(L, LUA_GLOBALSINDEX, "Scenario");
+  str sAt;
+  if (lua_istable(L, -1)) {
+    lua_getfield(L, -1, "step");
+    if (lua_isnumber(L, -1)) sAt = lw::Format(" (at step %d)", static_cast<int>(lua_tonumber(L, -1)));
+    lua_pop(L, 1);
+  }
+  lua_pop(L, 1);
+  return sAt;
+}
+
 void OnFrame(uint32_t uNow) {
   if (g_Runner.bQuitPosted) return;
   g_Runner.uNow = uNow;
@@ -1126,11 +1204,7 @@ void OnFrame(uint32_t uNow) {
     lua_pop(L, 2);
   }
   if (++g_Runner.iFrames > g_Runner.iRunFrames) {
-    lua_getfield(L, LUA_GLOBALSINDEX, "Scenario");
-    lua_getfield(L, -1, "step");
-    str sAt = lua_isnumber(L, -1) ? lw::Format(" (at step %d)", static_cast<int>(lua_tonumber(L, -1))) : str();
-    lua_pop(L, 2);
-    Fail(lw::Format("the scenario did not finish within %d frames%s", g_Runner.iRunFrames, sAt.c_str()));
+    Fail(lw::Format("the scenario did not finish within %d frames%s", g_Runner.iRunFrames, AtStep().c_str()));
     EndRun();
     return;
   }
@@ -1149,6 +1223,7 @@ void OnFrame(uint32_t uNow) {
   }
   lua_pushnumber(L, g_Runner.iFrames);
   CallDriver(L, 1, "the driver failed");
+  if (g_Runner.pWindow) PictureStagesDue();
 }
 
 void ScenarioMain(TPlatform* pPlatform, const char* pCommandLine) {
@@ -1250,7 +1325,10 @@ str CopyWithout(const std::vector<str>& vRoots, const std::vector<str>& vHidden,
 }
 
 int Usage(const char* program) {
-  std::fprintf(stderr, "usage: %s SCENARIO_DIR DATA_ROOTS WORK_DIR [--frames N] [--arg KEY=VALUE]...\n", program);
+  std::fprintf(stderr,
+               "usage: %s SCENARIO_DIR DATA_ROOTS WORK_DIR [--frames N] [--arg KEY=VALUE]... "
+               "[--window DIR | --pictures DIR]\n",
+               program);
   return 2;
 }
 
@@ -1268,6 +1346,9 @@ int main(int argc, char** argv) {
       g_Runner.iMaxFrames = std::atoi(sValue.c_str());
     } else if (sOption == "--arg" && uEquals != str::npos && uEquals > 0) {
       g_Runner.mArgs[sValue.substr(0, uEquals)] = sValue.substr(uEquals + 1);
+    } else if ((sOption == "--window" || sOption == "--pictures") && !sValue.empty() && g_Runner.sPictures.empty()) {
+      g_Runner.sPictures = fs::absolute(sValue).string();
+      g_Runner.bX11Input = sOption == "--window";
     } else {
       return Usage(argv[0]);
     }
@@ -1288,15 +1369,30 @@ int main(int argc, char** argv) {
   if (!vHidden.empty()) sBelow = CopyWithout(lw::SplitPathList(sDataRoots), vHidden, work / g_Runner.sName / "data");
   str sData = fs::is_directory(scenario / "data") ? (scenario / "data").string() + ":" + sBelow : sBelow;
 
+  // A window run: the backend the program makes is put behind the runner's, which keeps the headless run's clock
+  // and display.
+  lw::BackendWrapper fnWindow;
+  if (!g_Runner.sPictures.empty()) {
+    fs::create_directories(g_Runner.sPictures);
+    fnWindow = [](std::unique_ptr<lw::IBackend> pInner) -> std::unique_ptr<lw::IBackend> {
+      auto pWindow = std::make_unique<ScenarioWindowBackend>(std::move(pInner), g_Runner.bX11Input, [](const str& s) {
+        Fail(lw::Format("run %d: %s%s", g_Runner.iRun, s.c_str(), AtStep().c_str()));
+        EndRun();
+      });
+      g_Runner.pWindow = pWindow.get();
+      return pWindow;
+    };
+  }
   MGSetPlatformConfig();
   for (;;) {
     // The runner stops first, at its limit or the driver's: this is a backstop.
     str sFrames = std::to_string(std::max(g_Runner.iMaxFrames, kMostFrames) + 100);
     str sUser = userDir.string();
-    const char* args[] = {"bramblewick", "--headless", "--frames", sFrames.c_str(), "--data", sData.c_str(),
+    const char* args[] = {"bramblewick", "--frames", sFrames.c_str(), "--data", sData.c_str(),
                           "--user-dir", sUser.c_str()};
     std::vector<char*> vArgs;
     for (const char* arg : args) vArgs.push_back(const_cast<char*>(arg));
+    if (!fnWindow) vArgs.insert(vArgs.begin() + 1, const_cast<char*>("--headless"));
     g_Runner.bLoaded = g_Runner.bQuitPosted = g_Runner.bPassed = g_Runner.bRestart = false;
     g_Runner.iFrames = 0;
     g_Runner.iRunFrames = g_Runner.iMaxFrames;
@@ -1308,7 +1404,12 @@ int main(int argc, char** argv) {
     MGSettings::ResetDisplayForTests();
     MGResetDigestChecks();
     g_Runner.runStart = std::chrono::steady_clock::now();
-    int iExit = lw::Exec(static_cast<int>(vArgs.size()), vArgs.data(), ScenarioMain, "");
+    int iExit = lw::Exec(static_cast<int>(vArgs.size()), vArgs.data(), ScenarioMain, "", fnWindow);
+    g_Runner.pWindow = nullptr;
+    for (const auto& due : g_Runner.vStagesDue) {
+      Fail(lw::Format("run %d ended before the stage %s was pictured", g_Runner.iRun, due.first.c_str()));
+    }
+    g_Runner.vStagesDue.clear();
     lw::SetScriptErrorSink(nullptr);
     lw::SetScriptDebugSink(nullptr);
     if (iExit != 0) Fail(lw::Format("run %d ended with the exit status %d", g_Runner.iRun, iExit));

@@ -360,6 +360,8 @@ ErrorCodeID MGCharacterBrain::WaitAtJob() {
   MGAnimDesc AnimDesc;
   if ((eAnim & Animation::INSPECT) != 0) {
     AnimDesc.m_sCallbackInProgress = "PlayInspectFX";
+    // A saved game resumes the look with its glints, which nothing else brings back.
+    AnimDesc.m_sCallbackRetrieveInProgressStatus = "PlayInspectFX";
     AnimDesc.m_sCallbackDone = "KillInspectFX";
     AnimDesc.m_sCallbackCancel = "KillInspectFX";
   }

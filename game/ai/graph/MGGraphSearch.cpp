@@ -266,7 +266,10 @@ TVec2 MGGraph::GetLastReachablePosition(const TVec2& vFrom, const TVec2& vTo) co
 
   HX2DLine segment(vGraphFrom, vGraphTo);
   segment.ComputeNormal();
-  ZoneSet zones;
+  // One list for every call, its room kept: the spirit asks at each of its wanderings.
+  static thread_local ZoneSet s_vZones;
+  ZoneSet& zones = s_vZones;
+  zones.clear();
   GetZonesAlongSegment(vGraphFrom, vGraphTo, zones);
   bool bFound = false;
   TVec2 vClosestFromStartIntersection;

@@ -361,3 +361,75 @@ TEST_F(ObjectManagerTest, DeleteAllFromInsideTheUpdateEndsTheWalkSafely) {
   EXPECT_FALSE(Probe::IsAlive(pQuitter));
   EXPECT_FALSE(Probe::IsAlive(pLater));
 }
+
+// The registry keeps the entries of unregistered objects for the registrations after them (an action made and
+// deleted every few frames registers without allocating). Rounds that unregister and register objects of two
+// classes - short names and names longer than a small string, more at once than the registry keeps, with and
+// without updates, some during an update walk - find every object by id and by name as a plain record of what is
+// registered says, and nothing else.
+TEST_F(ObjectManagerTest, ObjectsRegisteredInTheEntriesOfUnregisteredOnesAreFoundAsAnyOther) {
+  struct Round {
+    const char* sWhat;
+    int iUnregister;  // the oldest ones first
+    int iRegister;
+    bool bDuringUpdate;
+  };
+  const Round rounds[] = {
+      {"a first class-full", 0, 240, false},    {"a few changed", 5, 5, false},
+      {"more than are kept", 240, 240, false},  {"fewer come back", 100, 30, false},
+      {"more come back", 10, 80, false},        {"during the update", 20, 20, true},
+      {"all of them", 250, 0, false},           {"from none", 0, 200, false},
+  };
+  const ClassID classes[] = {Class::MG_MOVE, Class::MG_ZONE};
+  const str prefixes[] = {"m", "a name far longer than a small string keeps in place, "};
+  // What is registered, oldest first: the id and the name.
+  std::vector<std::pair<ObjectID, str>> vRegistered[2];
+  int iMade = 0;
+  auto check = [&](const char* sWhat) {
+    for (int c = 0; c < 2; ++c) {
+      EXPECT_EQ(OM::GetObjectCount(classes[c]), vRegistered[c].size()) << sWhat;
+      EXPECT_EQ(OM::GetNameCount(classes[c]), vRegistered[c].size()) << sWhat;
+      for (const auto& entry : vRegistered[c]) {
+        HX2DObject* pByID = OM::GetObjectByID(entry.first);
+        ASSERT_NE(pByID, nullptr) << sWhat << " " << entry.second;
+        EXPECT_EQ(pByID->GetName(), entry.second) << sWhat;
+        EXPECT_EQ(OM::FindObject(classes[c], entry.second), pByID) << sWhat;
+      }
+      for (const auto& entry : OM::GetIDMap(classes[c])) EXPECT_EQ(entry.second->GetID(), entry.first) << sWhat;
+      for (const auto& entry : OM::ViewNameMap(classes[c])) EXPECT_EQ(entry.second->GetName(), entry.first) << sWhat;
+    }
+  };
+  auto play = [&](const Round& r) {
+    for (int c = 0; c < 2; ++c) {
+      for (int i = 0; i < r.iUnregister && !vRegistered[c].empty(); ++i) {
+        EXPECT_EQ(OM::UnRegisterObject(vRegistered[c].front().first), 0) << r.sWhat;
+        vRegistered[c].erase(vRegistered[c].begin());
+      }
+      for (int i = 0; i < r.iRegister; ++i) {
+        const ObjectID id = OM::GetAvailableID(classes[c]);
+        const str sName = prefixes[c] + std::to_string(iMade++);
+        Add(sName, id, i % 3 == 0);
+        vRegistered[c].emplace_back(id, sName);
+      }
+    }
+  };
+  for (const Round& r : rounds) {
+    if (r.bDuringUpdate) {
+      // A probe of its own class churns the others from inside the walk.
+      Probe* pChurner = Add("churner", MakeID(Class::HX2D_TIMER, 0));
+      bool bPlayed = false;
+      pChurner->m_fnOnUpdate = [&] {
+        if (!bPlayed) play(r);
+        bPlayed = true;
+        return 0;
+      };
+      ASSERT_EQ(OM::GetInstance()->Update(0.f), 0);
+      EXPECT_TRUE(bPlayed);
+      EXPECT_EQ(OM::UnRegisterObject(pChurner->GetID()), 0);
+    } else {
+      play(r);
+    }
+    check(r.sWhat);
+  }
+  EXPECT_EQ(ErrorCount(ERROR_KEY_PRESENT) + ErrorCount(ERROR_KEY_MISSING), 0) << ReadLog();
+}

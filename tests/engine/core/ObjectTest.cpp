@@ -201,6 +201,14 @@ str PrintfFixed(double value) {
   return acText;
 }
 
+// What the save writes for a value, on its own.
+template <class T>
+str SaveText(T value) {
+  str s;
+  HX2DAppendSaveValue(s, value);
+  return s;
+}
+
 } // namespace
 
 // Every number is written as "%f" writes it, rounding included: the values where the six decimals are hardest to
@@ -218,18 +226,18 @@ TEST(SaveTextTest, NumbersAreWrittenAsPrintfFixedWritesThem) {
       static_cast<double>(std::numeric_limits<float>::denorm_min()),
   };
   for (double d : kCases) {
-    EXPECT_EQ(HX2DSaveValue(d), PrintfFixed(d)) << "double " << d;
+    EXPECT_EQ(SaveText(d), PrintfFixed(d)) << "double " << d;
     const float f = static_cast<float>(d);  // beyond the float range an infinity, which has a rule of its own
     if (std::isfinite(f)) {
-      EXPECT_EQ(HX2DSaveValue(f), PrintfFixed(static_cast<double>(f))) << "float " << f;
+      EXPECT_EQ(SaveText(f), PrintfFixed(static_cast<double>(f))) << "float " << f;
     }
   }
   // The halves of a last decimal that a binary number holds exactly, the odd multiples of 1/128 (0.0078125...),
   // each beside its neighbours a few millionths away.
   for (int i = -300; i <= 300; ++i) {
     const double d = i / 128.0 + 0.5 / 1000000 * (i % 3);
-    EXPECT_EQ(HX2DSaveValue(d), PrintfFixed(d)) << d;
-    EXPECT_EQ(HX2DSaveValue(static_cast<float>(d)), PrintfFixed(static_cast<double>(static_cast<float>(d)))) << d;
+    EXPECT_EQ(SaveText(d), PrintfFixed(d)) << d;
+    EXPECT_EQ(SaveText(static_cast<float>(d)), PrintfFixed(static_cast<double>(static_cast<float>(d)))) << d;
   }
   std::mt19937_64 random(20261216);
   int iFloatMismatches = 0;
@@ -239,15 +247,15 @@ TEST(SaveTextTest, NumbersAreWrittenAsPrintfFixedWritesThem) {
     float f;
     const uint32_t uFloatBits = static_cast<uint32_t>(uBits);
     std::memcpy(&f, &uFloatBits, sizeof(f));
-    if (std::isfinite(f) && HX2DSaveValue(f) != PrintfFixed(static_cast<double>(f)) && ++iFloatMismatches < 5) {
-      ADD_FAILURE() << "float bits " << uFloatBits << ": " << HX2DSaveValue(f) << " against "
+    if (std::isfinite(f) && SaveText(f) != PrintfFixed(static_cast<double>(f)) && ++iFloatMismatches < 5) {
+      ADD_FAILURE() << "float bits " << uFloatBits << ": " << SaveText(f) << " against "
                     << PrintfFixed(static_cast<double>(f));
     }
     // Doubles over the magnitudes a save meets and past them, both signs.
     const double d = std::ldexp(static_cast<double>(uBits >> 11), static_cast<int>(uBits % 140) - 120) *
                      ((uBits & 1024) != 0 ? -1.0 : 1.0);
-    if (HX2DSaveValue(d) != PrintfFixed(d) && ++iDoubleMismatches < 5) {
-      ADD_FAILURE() << "double " << d << ": " << HX2DSaveValue(d) << " against " << PrintfFixed(d);
+    if (SaveText(d) != PrintfFixed(d) && ++iDoubleMismatches < 5) {
+      ADD_FAILURE() << "double " << d << ": " << SaveText(d) << " against " << PrintfFixed(d);
     }
   }
   EXPECT_EQ(iFloatMismatches, 0);

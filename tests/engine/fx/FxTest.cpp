@@ -280,3 +280,26 @@ TEST_F(FxTest, EffectsStartedByAScriptShareTheBudgetOfTheCallThatStartedThem) {
   EXPECT_NE(m_sScriptErrors.find("script stopped: it ran more than 1000000 instructions"), str::npos)
       << m_sScriptErrors;
 }
+
+// The pictures of the effects stay for the manager's life (the game's): an effect started after the last one of
+// its script has ended and gone finds its picture held, with nothing to read and decode again; the manager's end
+// lets them go.
+TEST_F(FxTest, EffectPicturesOutliveTheirEffectsForTheManagersLife) {
+  auto play = [this] {
+    auto burst = m_pManager->AddFx(2, "fx/test_burst.lua", 0, 0, m_pRoot);
+    std::vector<std::shared_ptr<TTexture>> vPictures;
+    burst->GetParticleSystem().KeepTextures(vPictures);
+    EXPECT_EQ(vPictures.size(), 1u);
+    for (int i = 0; i < 20; ++i) m_pManager->Update(50);
+    EXPECT_TRUE(burst->IsDone());
+    return vPictures.empty() ? std::weak_ptr<TTexture>() : std::weak_ptr<TTexture>(vPictures.front());
+  };
+  const std::weak_ptr<TTexture> wFirst = play();
+  EXPECT_TRUE(m_pManager->GetEffects().empty());
+  ASSERT_FALSE(wFirst.expired());
+  const std::weak_ptr<TTexture> wSecond = play();
+  EXPECT_EQ(wSecond.lock(), wFirst.lock());
+  HX2DFxManager::DestroyInstance();
+  m_pManager = HX2DFxManager::CreateInstance();
+  EXPECT_TRUE(wFirst.expired());
+}

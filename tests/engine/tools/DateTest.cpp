@@ -5,6 +5,8 @@
 #include <filesystem>
 
 #include "engine/tools/HX2DTimeManager.h"
+#include "sdk/core/TPlatform.h"
+#include "sdk/core/TWallClock.h"
 #include "support/EngineFixture.h"
 
 namespace {
@@ -138,4 +140,26 @@ TEST_F(DateTest, CurrentDateFitsItsBuffer) {
   EXPECT_TRUE(HX2DParseStoredDate(sStored, tmDate)) << sStored;
   EXPECT_LE(HX2DTimeManager::GetDate("%Y-%m-%d %H:%M:%S and then some more text").length(), 24u);
   EXPECT_EQ(HX2DTimeManager::GetDate(DATE_FORMAT_READABLE).length(), 20u);
+}
+
+// The run's calendar shift (the "calendar_shift" setting "--calendar-shift" gives) moves the dates the game writes:
+// a save made under it dates from that much later. A shift that is no whole number, or beyond a hundred years,
+// moves nothing.
+TEST_F(DateTest, TheRunsCalendarShiftMovesTheDate) {
+  lw::SetWallClock(LocalTime(2026, 12, 14, 12, 0, 0));
+  struct Case {
+    const char* sShift;
+    const char* sDate;
+  };
+  const Case kCases[] = {
+      {"", "12/14/26|12:00:00"},           {"86400", "12/15/26|12:00:00"},  {"-3600", "12/14/26|11:00:00"},
+      {"90", "12/14/26|12:01:30"},         {"1day", "12/14/26|12:00:00"},   {"3155760001", "12/14/26|12:00:00"},
+      {"99999999999999999999999", "12/14/26|12:00:00"},
+  };
+  for (const Case& c : kCases) {
+    TPlatform::SetConfig("calendar_shift", c.sShift);
+    EXPECT_EQ(HX2DTimeManager::GetDate(DATE_FORMAT_STORED), c.sDate) << c.sShift;
+  }
+  TPlatform::SetConfig("calendar_shift", "");
+  lw::ResetWallClock();
 }

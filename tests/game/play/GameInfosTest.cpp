@@ -182,7 +182,9 @@ TEST_F(GameInfosTest, TheStatisticsAreWrittenAgainAsTheyWereRead) {
   };
   for (const Case& c : kCases) {
     ASSERT_EQ(Apply(lw::Format("t.%s = %s", c.sKey, c.sSaved)), 0) << c.sKey << "\n" << ReadLog();
-    EXPECT_EQ(HX2DSaveValue((m_pGame->*c.pfnGet)()), str(c.sSaved)) << c.sKey;
+    str sWritten;
+    HX2DAppendSaveValue(sWritten, (m_pGame->*c.pfnGet)());
+    EXPECT_EQ(sWritten, str(c.sSaved)) << c.sKey;
   }
 }
 

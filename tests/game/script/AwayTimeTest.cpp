@@ -6,6 +6,7 @@
 #include <ctime>
 #include <functional>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <list>
 #include <map>
@@ -21,6 +22,7 @@
 #include "game/ai/actions/MGGather.h"
 #include "game/ai/brains/MGCharacterBrain.h"
 #include "game/core/MGSettings.h"
+#include "game/core/MGSoundBook.h"
 #include "game/core/MGTuning.h"
 #include "game/quests/MGQuestElement.h"
 #include "game/script/MGSaveWriter.h"
@@ -100,6 +102,38 @@ class AwayTimeTest : public SampleVillageTest {
   }
 
   static float Reserve() { return MGFoodStocks::GetInstance()->GetFoodReserveValue(); }
+
+  // Burdock alone on the bridge, which takes two: he waits for a helper, looking the job over with its glints. The
+  // game is saved and continued at once (bOldSave: the look's resume callback taken out of the save, as a game
+  // saved before it had one), then the player lifts him.
+  void WaitForHelpersThenContinueAndLift(bool bOldSave) {
+    static constexpr const char* kGlints = "fx/fx_inspect.lua";
+    static constexpr const char* kResume = "callback_retrieve_inprogress = \"PlayInspectFX\"";
+    ASSERT_NO_FATAL_FAILURE(SaveAndContinue(
+        [this] {
+          MGCharacter* pBurdock = Villager("Burdock");
+          ASSERT_EQ(pBurdock->GetBrain()->LoadQuestElement(Element("QE03_fix_bridge"), false, true), 0) << ReadLog();
+          for (int i = 0; i < 50 && !MGSoundBook::Get().HasFXInstance(pBurdock, kGlints); ++i) {
+            ASSERT_EQ(Frame(100), 0) << ReadLog();
+          }
+          ASSERT_TRUE(MGSoundBook::Get().HasFXInstance(pBurdock, kGlints)) << "looking the job over";
+        },
+        0,
+        [bOldSave](const str& sSave) {
+          str sEdited = sSave;
+          const size_t i = sEdited.find(kResume);
+          EXPECT_NE(i, str::npos) << "the look resumes its glints";
+          if (bOldSave && i != str::npos) sEdited.replace(i, strlen(kResume), "callback_retrieve_inprogress = \"\"");
+          return sEdited;
+        }));
+    MGCharacter* pBurdock = Villager("Burdock");
+    ASSERT_EQ(Frame(16), 0) << ReadLog();
+    EXPECT_EQ(pBurdock->GetBrain()->GetCurrentQuestElement(), Element("QE03_fix_bridge"));
+    EXPECT_EQ(MGSoundBook::Get().HasFXInstance(pBurdock, kGlints), !bOldSave);
+    ASSERT_EQ(pBurdock->GetBrain()->ResetIntentions(true), 0) << ReadLog();
+    EXPECT_FALSE(MGSoundBook::Get().HasFXInstance(pBurdock, kGlints));
+    EXPECT_EQ(Count(ReadLog(), "ERROR ("), 0u) << ReadLog();
+  }
 
   // The village's jobs at the save: Pip sweeping the leaf piles, the last pile just swept (the job ends with the
   // cycle under way), Burdock gathering food (unless bGatherer is false), the reserve at 3, under the stop quantity
@@ -201,6 +235,16 @@ TEST_F(AwayTimeTest, AContinueWithoutTimeAwayKeepsTheEarlierAbsencesFlag) {
   EXPECT_EQ(Count(sAgain, "timetotimecompleted = true,"), Count(sFirst, "timetotimecompleted = true,"));
   EXPECT_GE(Count(sAgain, "timetotimecompleted = true,"), 1u);
   EXPECT_EQ(Count(ReadLog(), "ERROR ("), 0u) << ReadLog();
+}
+
+// A villager waiting at a job for helpers looks it over with glints; a continued game brings them back, and lifting
+// her ends the look without an error, also from a save written before the look resumed its glints.
+TEST_F(AwayTimeTest, AVillagerWaitingForHelpersHasHerGlintsBackAfterContinueAndIsLiftedWithoutAnError) {
+  WaitForHelpersThenContinueAndLift(false);
+}
+
+TEST_F(AwayTimeTest, AnOlderSaveOfAVillagerWaitingForHelpersIsLiftedWithoutAnError) {
+  WaitForHelpersThenContinueAndLift(true);
 }
 
 // No time away: nothing is played; only the jobs in progress are listed.

@@ -1,6 +1,7 @@
 // The decor's Lua globals, called from a level script as the level design files call them.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <set>
 
@@ -191,13 +192,15 @@ TEST_F(BindDecorTest, TheDecorGroupOfTheLuaApiListsExactlyTheseGlobals) {
   EXPECT_EQ(registered.size(), 9u);
 }
 
-// A save's decor block gives its place (and a fading object its fade) back to the object the level built under that
-// name; a block naming no such object is reported (ERROR_NULL_POINTER) and stops the loading.
+// A save's decor block gives its place (a fading object its fade and alpha, a fog a new drift) back to the object the
+// level built under that name; a block naming no such object is reported (ERROR_NULL_POINTER) and stops the loading.
 TEST_F(BindDecorTest, SaveBlocksGiveTheirStateBackToTheDecorTheyName) {
   RunLevel(R"(
     StaticObject{ name = "ST_oak", image = OAK, positionX = 10, positionY = 20 }
     TreePopulation{ name = "TP_oak", image = OAK, positionX = 30, positionY = 40 }
     FadingObject{ name = "FO_arrow", image = ARROW, fading_time = 2 }
+    Zone{ name = "Z_wood", position1x = -2000, position1y = 300, position2x = -840, position2y = 900 }
+    Fog{ name = "FG_wood", image = CLOUD, zone = "Z_wood", positionX = -1700, positionY = 450 }
   )");
   ASSERT_EQ(MGRegisterGameSaveLoaders(Script()->GetState()), 0);
   struct Case {
@@ -205,18 +208,29 @@ TEST_F(BindDecorTest, SaveBlocksGiveTheirStateBackToTheDecorTheyName) {
     ClassID classID;
     const char* sName;
     int iFailed;
+    // The fading object's alpha after the block; negative: not checked.
+    float fAlpha;
   };
   const Case kCases[] = {
       {"StaticObject{ name = 'ST_oak', positionX = 110, positionY = 120, visible = false }", Class::MG_STATIC_OBJECT,
-       "ST_oak", 0},
+       "ST_oak", 0, -1.f},
       {"TreePopulation{ name = 'TP_oak', positionX = 110, positionY = 120, visible = false }",
-       Class::MG_TREE_POPULATION, "TP_oak", 0},
+       Class::MG_TREE_POPULATION, "TP_oak", 0, -1.f},
       {"FadingObject{ name = 'FO_arrow', positionX = 110, positionY = 120, visible = false, fading = true }",
-       Class::MG_FADING_OBJECT, "FO_arrow", 0},
+       Class::MG_FADING_OBJECT, "FO_arrow", 0, -1.f},
+      {"FadingObject{ name = 'FO_arrow', positionX = 110, positionY = 120, visible = false, alpha = 0.25 }",
+       Class::MG_FADING_OBJECT, "FO_arrow", 0, 0.25f},
+      // A hostile alpha is brought into [0, 1].
+      {"FadingObject{ name = 'FO_arrow', positionX = 110, positionY = 120, visible = false, alpha = 1e30 }",
+       Class::MG_FADING_OBJECT, "FO_arrow", 0, 1.f},
+      {"FadingObject{ name = 'FO_arrow', positionX = 110, positionY = 120, visible = false, alpha = -3 }",
+       Class::MG_FADING_OBJECT, "FO_arrow", 0, 0.f},
+      {"Fog{ name = 'FG_wood', positionX = 110, positionY = 120, visible = false }", Class::MG_FOG, "FG_wood", 0, -1.f},
       // The block's class counts: the oak is no fading object.
-      {"FadingObject{ name = 'ST_oak', positionX = 1, positionY = 2 }", Class::MG_FADING_OBJECT, nullptr, 1},
-      {"StaticObject{ name = 'ST_gone', positionX = 1, positionY = 2 }", Class::MG_STATIC_OBJECT, nullptr, 1},
-      {"TreePopulation{ name = 'TP_gone' }", Class::MG_TREE_POPULATION, nullptr, 1},
+      {"FadingObject{ name = 'ST_oak', positionX = 1, positionY = 2 }", Class::MG_FADING_OBJECT, nullptr, 1, -1.f},
+      {"StaticObject{ name = 'ST_gone', positionX = 1, positionY = 2 }", Class::MG_STATIC_OBJECT, nullptr, 1, -1.f},
+      {"TreePopulation{ name = 'TP_gone' }", Class::MG_TREE_POPULATION, nullptr, 1, -1.f},
+      {"Fog{ name = 'gone' }", Class::MG_FOG, nullptr, 1, -1.f},
   };
   for (const Case& c : kCases) {
     const int iErrorsBefore = ErrorCount(12);
@@ -231,8 +245,26 @@ TEST_F(BindDecorTest, SaveBlocksGiveTheirStateBackToTheDecorTheyName) {
     EXPECT_EQ(pObject->GetPosition().x, 110.f) << c.sBlock;
     EXPECT_EQ(pObject->GetPosition().y, 120.f) << c.sBlock;
     EXPECT_FALSE(pObject->IsVisible()) << c.sBlock;
+    if (c.fAlpha >= 0.f) {
+      auto* pFading = dynamic_cast<MGFadingObject*>(pObject);
+      ASSERT_NE(pFading, nullptr) << c.sBlock;
+      ASSERT_NE(pFading->GetImage(), nullptr) << c.sBlock;
+      EXPECT_EQ(pFading->GetImage()->GetAlpha(), c.fAlpha) << c.sBlock;
+    }
   }
   auto* pArrow = dynamic_cast<MGFadingObject*>(HX2DObjectManager::GetObject(Class::MG_FADING_OBJECT, "FO_arrow"));
   ASSERT_NE(pArrow, nullptr);
   EXPECT_TRUE(pArrow->IsFading());
+
+  // The fog drifts again around the place the level gave it, heading from where the save put it.
+  auto* pFog = dynamic_cast<MGFog*>(HX2DObjectManager::GetObject(Class::MG_FOG, "FG_wood"));
+  ASSERT_NE(pFog, nullptr);
+  EXPECT_EQ(pFog->GetBase(), TVec2(-1700, 450));
+  const TVec2 vTarget = pFog->GetTarget();
+  EXPECT_LE(std::fabs(vTarget.x + 1700.f), 40.f * 1.2f);
+  EXPECT_LE(std::fabs(vTarget.y - 450.f), 20.f * 1.2f);
+  TVec2 vToTarget = vTarget - pFog->GetPosition();
+  vToTarget.Normalize();
+  EXPECT_NEAR(pFog->GetDirection().x, vToTarget.x, 1e-4f);
+  EXPECT_NEAR(pFog->GetDirection().y, vToTarget.y, 1e-4f);
 }

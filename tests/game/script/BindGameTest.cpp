@@ -2,6 +2,8 @@
 // harmless once it has gone.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/render/HX2DImage.h"
 #include "engine/tools/HX2DTimer.h"
 #include "game/core/MGGameHooks.h"
@@ -91,6 +93,17 @@ TEST_F(BindGameTest, PreparingAGameRegistersItsTableAndInitRebindsTheSaveRecords
   // Binding for any other object than the running game is refused.
   EXPECT_EQ(MGBindGameLuaFunctions(nullptr), 1);
   EXPECT_EQ(ErrorCount(18), 1);
+}
+
+// The save's appliers, in the order they are bound before a save runs: the decor and the shop, the timers' record,
+// the collectibles, the events, the tutorial and tips, then the knowledge tree and the quests.
+TEST(SaveLoaderNamesTest, TheAppliersAreBoundInTheirOrder) {
+  const std::vector<str> kExpected = {"AnimatedObject",   "StaticObject", "FadingObject",   "Fog",
+                                      "ShopObject",       "Timer",        "CollectionObject", "TreePopulation",
+                                      "Event",            "EventManager", "TutorialCallback", "Tip",
+                                      "KnowledgeTreeNode", "Quest",       "Quest_Element"};
+  const std::vector<const char*> vNames = MGGetSaveLoaderNames();
+  EXPECT_EQ(std::vector<str>(vNames.begin(), vNames.end()), kExpected);
 }
 
 TEST_F(BindGameTest, SettersAndGettersReachTheGame) {

@@ -12,8 +12,10 @@
 #include "engine/core/HX2DErrorCodeManager.h"
 #include "engine/core/HX2DObjectManager.h"
 #include "game/ai/brains/MGSpiritBrain.h"
+#include "game/core/MGSavedInformation.h"
 #include "game/core/MGSettings.h"
 #include "game/core/MGSoundBook.h"
+#include "game/core/MGTuning.h"
 #include "game/quests/MGQuest.h"
 #include "game/quests/MGQuestElement.h"
 #include "game/script/MGSaveWriter.h"
@@ -85,10 +87,55 @@ class SaveWriterTest : public SampleVillageTest {
   str m_sScoring;
 };
 
+// The three windows a game screen may lack, each giving the writer a block of its own, so that where the writer
+// puts them shows in the file.
+class SavingFaeryWindow : public MGIFaeryWindow {
+ public:
+  void Update(float) override {}
+  str GetName() const override { return "id_fee"; }
+  ErrorCodeID Save(HX2DFile* pFile) override { return HX2DWriteSaveLine(pFile, "talking", true); }
+};
+
+class SavingTaskList : public MGITaskList {
+ public:
+  ErrorCodeID SaveTaskList(HX2DFile* pFile) override { return HX2DWriteSaveLine(pFile, "\nTasklist\n{\n}\n"); }
+};
+
+class SavingPanel : public MGIInformationWindow {
+ public:
+  ErrorCodeID DisplayInformation(const str&, const str&, const str&, int, const str&, bool) override { return 0; }
+  void HidePseudoTooltip() override {}
+  bool SnapshotInformation(MGSavedInformation& saved) override {
+    saved.m_bHasCurrent = true;
+    saved.m_iCurrentType = 0;
+    saved.m_Current.m_sText = "the panel's message";
+    return true;
+  }
+  bool ReplayInformation(const MGSavedInformation&) override { return false; }
+};
+
+size_t CountOf(const str& sText, const str& sPart) {
+  size_t uCount = 0;
+  for (size_t u = sText.find(sPart); u != str::npos; u = sText.find(sPart, u + 1)) ++uCount;
+  return uCount;
+}
+
 TEST_F(SaveWriterTest, TheFileFramesTheRecordAndTheBlocksInTheirOrder) {
   ASSERT_NO_FATAL_FAILURE(LoadNewGame());
+  const size_t uLog = ReadLog().size();
   ASSERT_EQ(Save(), 0) << ReadLog();
   const str sSave = ReadText(m_sSave);
+
+  // The test game has none of the three windows: each block is left out with one warning, and the save is made.
+  const str sLog = ReadLog().substr(uLog);
+  for (const char* sWarning : {"the game has no faery window: the save has no Faery block",
+                               "the game has no task list: the save has no Tasklist block",
+                               "the game has no information panel: the save has no InformationWindows block"}) {
+    EXPECT_EQ(CountOf(sLog, sWarning), 1u) << sWarning << "\n" << sLog;
+  }
+  for (const char* sBlock : {"\nFaery\n{\n", "\nTasklist\n{\n", "\nInformationWindows\n{\n"}) {
+    EXPECT_EQ(sSave.find(sBlock), str::npos) << sBlock;
+  }
 
   EXPECT_EQ(sSave.rfind("DebugOut( \"SAVE : loading the file saved on 14.12.2026, 12:00:00 (file : " + m_sSave +
                             ")\" );\n\nGameInfos\n{\nsave_format = 1,\ndate = \"12/14/26|12:00:00\",\n",
@@ -118,6 +165,56 @@ TEST_F(SaveWriterTest, TheFileFramesTheRecordAndTheBlocksInTheirOrder) {
   EXPECT_NE(sScoring.find("\nhave_chimere = \"false\";\n"), str::npos) << sScoring;
   EXPECT_NE(sScoring.find("\nfinished = \"false\";\n"), str::npos) << sScoring;
   EXPECT_EQ(CountTemporaryFiles(), 0);
+
+  // The tome's list holds what a save gave the game: one quest read, one not. Continued from such a save, with the
+  // tome's names set and the three windows open, the next save writes them in the record's old spelling and the
+  // windows' blocks in their places.
+  const str sEmptyTome = "\nquests_tome_of_lore = {\n},\n";
+  const size_t uTome = sSave.find(sEmptyTome);
+  ASSERT_NE(uTome, str::npos) << sSave.substr(0, 3000);
+  WriteText(m_sSave, str(sSave).replace(uTome, sEmptyTome.size(),
+                                        "\nquests_tome_of_lore = {\n\"Q_tome_read\",\"true\",\n"
+                                        "\"Q_tome_unread\",\"false\",\n},\n"));
+  NewGame();
+  g_bContinue = true;
+  LoadNewGame();
+  g_bContinue = false;
+  ASSERT_FALSE(HasFatalFailure());
+  MGTuning::Get()->m_sBestiaryPage = "page_bees";
+  MGTuning::Get()->m_sFireflyGatherStockName = "LD_reservoir";
+  SavingFaeryWindow faeryWindow;
+  SavingTaskList taskList;
+  SavingPanel panel;
+  m_pGame->SetFaeryWindow(&faeryWindow);
+  m_pGame->SetTaskList(&taskList);
+  m_pGame->SetInformationWindow(&panel);
+  const size_t uLogWithWindows = ReadLog().size();
+  const ErrorCodeID result = Save();
+  m_pGame->SetFaeryWindow(nullptr);
+  m_pGame->SetTaskList(nullptr);
+  m_pGame->SetInformationWindow(nullptr);
+  ASSERT_EQ(result, 0) << ReadLog();
+  EXPECT_EQ(ReadLog().find("the save has no", uLogWithWindows), str::npos) << ReadLog().substr(uLogWithWindows);
+  const str sWithWindows = ReadText(m_sSave);
+  for (const char* sLine : {"\nquests_tome_of_lore = {\n\"Q_tome_read\",\"true\",\n\"Q_tome_unread\",\"false\",\n},\n",
+                            "\nbestiary_page_tol = \"page_bees\", \nfinished = ",
+                            "\nfirefly_gather_stock =\"LD_reservoir\",\n"}) {
+    EXPECT_NE(sWithWindows.find(sLine), str::npos) << sLine << "\n" << sWithWindows.substr(0, 3000);
+  }
+  // Every block the sample has in the writer's order (it runs no timer here), the windows' among them.
+  uLast = sWithWindows.find("--#############--");
+  for (const char* sBlock : {"\nCharacter\n{\n", "\nLabrador\n{\n", "\nFaery\n{\ntalking = true,\n}\n",
+                             "\nHermitFaery\n{\n", "\nSage\n{\n", "\nSource\n{\n", "\nAnimatedObject\n{\n",
+                             "\nKnowledgeTreeNode\n{\n", "\nQuest\n{\n", "\nQuest_Element\n{\n",
+                             "\nTasklist\n{\n}\n", "\nFog\n{\n", "\nStaticObject\n{\n", "\nFadingObject\n{\n",
+                             "\nCollectionObject\n{\n", "\nTreePopulation\n{\n", "\nEvent\n{\n",
+                             "\nEventManager\n{\n", "\nTutorialCallback\n{\n", "\nTip\n{\n",
+                             "\nInformationWindows\n{\n"}) {
+    const size_t uAt = sWithWindows.find(sBlock, uLast);
+    EXPECT_NE(uAt, str::npos) << sBlock;
+    if (uAt != str::npos) uLast = uAt;
+  }
+  EXPECT_NE(sWithWindows.find("the panel's message", uLast), str::npos);
 }
 
 TEST_F(SaveWriterTest, SavedVariablesAreWrittenByTheirTypeCode) {
@@ -263,6 +360,31 @@ TEST_F(SaveWriterTest, TheScoringFileCountsQuestsPiecesZonesAndCompetences) {
       << sScoring;
 }
 
+// A finishing save that fails leaves the statistics running: the next save that works writes the finished game's
+// scoring file, where frozen statistics would have kept the old one for good.
+TEST_F(SaveWriterTest, AFailedFinishingSaveLeavesTheScoringFileToTheNextSave) {
+  ASSERT_NO_FATAL_FAILURE(LoadNewGame());
+  ASSERT_EQ(Save(), 0) << ReadLog();
+  const str sBefore = ReadText(m_sScoring);
+  m_pGame->GainFaerie(5.0);
+  // A saved variable's type that no save can write fails the finishing save.
+  ASSERT_TRUE(Script()->DoLuaString("v = 1 tab_saved_variables = { v = 3 } SetGameFinishedCinematic(true)"));
+  EXPECT_TRUE(m_pGame->IsGameFinished());
+  EXPECT_FALSE(m_pGame->IsStatisticsFrozen());
+  EXPECT_EQ(ReadText(m_sScoring), sBefore);
+  // The report names the variable and its type.
+  EXPECT_NE(ReadLog().find("the saved variable v has the type 3, none of 0 (whole), 1 (number), 2 (text)"),
+            str::npos)
+      << ReadLog();
+
+  ASSERT_TRUE(Script()->DoLuaString("tab_saved_variables = { v = 0 }"));
+  ASSERT_EQ(Save(), 0) << ReadLog();
+  const str sAfter = ReadText(m_sScoring);
+  EXPECT_NE(sAfter, sBefore);
+  EXPECT_NE(sAfter.find("\ncumulated_faerie = "), str::npos) << sAfter;
+  EXPECT_NE(ReadText(m_sSave).find("\nfinished = true,\nplayed_time = "), str::npos);
+}
+
 // The end of the game: finished, saved once more (its last scoring file with it), then frozen. Later saves leave the
 // scoring file as it is and have none of the five statistics lines in their record.
 TEST_F(SaveWriterTest, TheFinishedGameFreezesItsScoringFile) {
@@ -390,6 +512,7 @@ TEST_F(SaveWriterTest, CreaturesInterleaveByIdAndTheDogAndTheSageAreRequired) {
     ASSERT_NO_FATAL_FAILURE(LoadNewGame());
     ASSERT_EQ(Save(), 0) << ReadLog();
     const str sBefore = ReadText(m_sSave);
+    const str sScoringBefore = ReadText(m_sScoring);
     HX2DObject* pCreature = HX2DObjectManager::FindObject(Class::MG_PNJ, sRequired);
     ASSERT_NE(pCreature, nullptr) << sRequired;
     ASSERT_EQ(HX2DObjectManager::UnRegisterObject(pCreature->GetID()), 0) << sRequired;
@@ -398,6 +521,7 @@ TEST_F(SaveWriterTest, CreaturesInterleaveByIdAndTheDogAndTheSageAreRequired) {
     EXPECT_EQ(Save(), 1) << sRequired;
     EXPECT_NE(ReadLog().find("ERROR ( ID : 12 )", uLog), str::npos) << sRequired << ReadLog().substr(uLog);
     EXPECT_EQ(ReadText(m_sSave), sBefore) << sRequired;
+    EXPECT_EQ(ReadText(m_sScoring), sScoringBefore) << sRequired;
     EXPECT_EQ(CountTemporaryFiles(), 0) << sRequired;
   }
 }

@@ -32,6 +32,13 @@ class SavedInformationBlockTest : public EngineTest {
     return saved;
   }
 
+  // The block's text as the writer appends it.
+  static str Block(const MGSavedInformation& saved) {
+    str s;
+    MGAppendSavedInformationBlock(s, saved);
+    return s;
+  }
+
   static MGSavedInformation::Entry Entry(const char* sText, int iGain = 0) {
     return {sText, "img/" + str(sText), "On" + str(sText), "Q_" + str(sText), iGain, "No" + str(sText), 1.5f, -2.f};
   }
@@ -49,7 +56,7 @@ TEST_F(SavedInformationBlockTest, TheBlockIsWrittenKeyByKeyInItsOrder) {
   saved.m_Tuto.m_bPresent = true;  // held only messages not to be kept
   saved.m_Normal.m_bPresent = true;
   saved.m_Normal.m_vEntries.push_back(Entry("done", 2));
-  EXPECT_EQ(MGSavedInformationBlock(saved),
+  EXPECT_EQ(Block(saved),
             "\nInformationWindows\n{\n"
             "CurrentInformationWindow = \n{\ntype = 4,\ntext = \"found\",\nimage = \"img/found\",\n"
             "callback = \"Onfound\",\nquest_name = \"Q_found\",\nquest_faerie_gained = 5,\n"
@@ -61,7 +68,7 @@ TEST_F(SavedInformationBlockTest, TheBlockIsWrittenKeyByKeyInItsOrder) {
             "quest_name = \"Q_done\",\nquest_faerie_gained = 2,\n},\n},\n"
             "}\n");
   // Nothing held: the empty frame.
-  EXPECT_EQ(MGSavedInformationBlock(MGSavedInformation()), "\nInformationWindows\n{\n}\n");
+  EXPECT_EQ(Block(MGSavedInformation()), "\nInformationWindows\n{\n}\n");
 }
 
 // Written, run and read again, any record gives the same block: texts with quotes, backslashes and line breaks
@@ -84,7 +91,7 @@ TEST_F(SavedInformationBlockTest, ABlockReadBackIsWrittenTheSame) {
     saved.m_Button.m_bPresent = true;
     saved.m_Button.m_vEntries = {Entry("c", 5)};
     saved.m_Normal.m_bPresent = true;
-    const str sBlock = MGSavedInformationBlock(saved);
+    const str sBlock = Block(saved);
     ErrorCodeID iResult = 0;
     const MGSavedInformation read = RunAndRead(sBlock, iResult);
     EXPECT_EQ(iResult, 0) << c.sWhat;
@@ -95,7 +102,7 @@ TEST_F(SavedInformationBlockTest, ABlockReadBackIsWrittenTheSame) {
     EXPECT_EQ(read.m_Button.m_vEntries[0].m_iFaerieGain, 5) << c.sWhat;
     EXPECT_TRUE(read.m_Normal.m_bPresent) << c.sWhat;
     EXPECT_FALSE(read.m_Tuto.m_bPresent) << c.sWhat;
-    EXPECT_EQ(MGSavedInformationBlock(read), sBlock) << c.sWhat;
+    EXPECT_EQ(Block(read), sBlock) << c.sWhat;
   }
 }
 
@@ -148,7 +155,7 @@ TEST_F(SavedInformationBlockTest, BadBlocksAreReportedAndStopTheReading) {
     EXPECT_EQ(read.m_Tuto.m_vEntries.size(), c.uTutos) << c.sWhat;
     // Whatever the block held, what was read writes a block that runs.
     ErrorCodeID iAgain = 99;
-    RunAndRead(MGSavedInformationBlock(read), iAgain);
+    RunAndRead(Block(read), iAgain);
     EXPECT_EQ(iAgain, 0) << c.sWhat;
   }
   // The defaults: empty texts, 0 for the gain and the view point.

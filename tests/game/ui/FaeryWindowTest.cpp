@@ -284,13 +284,18 @@ TEST_F(FaeryWindowTest, TheSaveBlockComesBackThroughTheConstructor) {
        "end_move_callback = \"a\\\"b]]\",\nwaypoints = \n{{ positionX = 4.000000,\npositionY = 5.000000,\n},\n"
        "{ positionX = 0.000000,\npositionY = 7.000000,\n},\n\n},\n"},
   };
+  auto SaveText = [this] {
+    str s;
+    m_pFaery->AppendSaveText(s);
+    return s;
+  };
   for (const Row& row : kRows) {
     SCOPED_TRACE(row.pTable);
     CreateFrom(row.pTable);
-    const str sSaved = m_pFaery->GetSaveText();
+    const str sSaved = SaveText();
     EXPECT_EQ(sSaved, row.pExpected);
     CreateFrom("{" + sSaved + "}");
-    EXPECT_EQ(m_pFaery->GetSaveText(), sSaved);
+    EXPECT_EQ(SaveText(), sSaved);
     EXPECT_EQ(m_pFaery->GetName(), "Faery");
   }
 }

@@ -1,10 +1,13 @@
 // The villager: what its table gives it, its kinds, its competences and pet, its moods, hunger and walks.
 #include <cmath>
 
+#include "engine/render/HX2DAnimatedImage.h"
 #include "engine/tools/HX2DTimer.h"
 #include "game/ai/brains/MGCharacterBrain.h"
 #include "game/ai/brains/MGPetBrain.h"
 #include "game/core/MGTuning.h"
+#include "sdk/gfx/TAnimatedSprite.h"
+#include "sdk/gfx/TAnimatedTexture.h"
 #include "tests/game/world/CharacterFixture.h"
 
 namespace {
@@ -435,3 +438,65 @@ TEST_F(CharacterTest, ADroppedVillagerStandsFortyUnitsTowardWhereItCameFrom) {
 }
 
 } // namespace
+
+namespace {
+// The table of any animated object, read as the object reads it when it sets an animation.
+struct AnimTable : MGAnimatedObject {
+  static const std::map<Animation::AnimationID, AnimData>& Of(const MGAnimatedObject& o) {
+    return o.*(&AnimTable::m_mAnimMap);
+  }
+};
+
+// Every animation of the object set in turn: the record its frames are then read from is the one the table holds
+// under the id it plays, and the file shown is that record's; each record's files are walked to the last and the
+// record follows. A mismatch is returned as text ("" when none).
+str CheckEveryAnimation(MGAnimatedObject& o) {
+  str sMismatches;
+  const auto& table = AnimTable::Of(o);
+  std::vector<Animation::AnimationID> vIds;
+  for (const auto& entry : table) vIds.push_back(entry.first);
+  for (Animation::AnimationID eAnim : vIds) {
+    if (o.SetAnim(eAnim, true) != 0) {
+      sMismatches += "set " + std::to_string(eAnim) + "; ";
+      continue;
+    }
+    auto it = table.find(o.GetCurrentAnim());
+    if (it == table.end() || o.GetCurrentAnimData() != &it->second) {
+      sMismatches += "record " + std::to_string(eAnim) + "; ";
+      continue;
+    }
+    const auto& pTexture = o.GetAnimatedImage()->GetAnimatedSprite()->GetAnimatedTexture();
+    if (!pTexture || pTexture->GetName() != it->second.GetCurrentFile())
+      sMismatches += "file " + std::to_string(eAnim) + "; ";
+  }
+  return sMismatches;
+}
+} // namespace
+
+// The frames an object plays come from the record of its current animation, found once when the animation is set
+// and not searched for again each frame: over every animation of the sample's four kinds of villagers and of the
+// pets of every type (a pet takes its table over from type to type, its records moving), the record read is the
+// table's own for the id played, and the shown file is that record's.
+TEST_F(CharacterTest, TheRecordPlayedIsTheTablesOwnForEveryAnimationOfTheSample) {
+  std::vector<MGCharacter*> vVillagers = {
+      MakeVillager<MGGnome, MGGnomeDesc>("{ moral = 60, " + AllLevels(0, 0, 0, 0) + " }", "Burdock"),
+      MakeVillager<MGDryade, MGDryadeDesc>("{ moral = 60, " + AllLevels(0, 0, 0, 0) + " }", "Fern"),
+      MakeVillager<MGFarfadet, MGFarfadetDesc>("{ moral = 60, " + AllLevels(0, 0, 0, 0) + " }", "Flick"),
+      MakeVillager<MGPixies, MGPixiesDesc>("{ moral = 60, " + AllLevels(0, 0, 0, 0) + " }", "Dew")};
+  for (MGCharacter* pVillager : vVillagers) {
+    ASSERT_NE(pVillager, nullptr) << ReadLog();
+    EXPECT_GT(AnimTable::Of(*pVillager).size(), 50u) << pVillager->GetName();
+    EXPECT_EQ(CheckEveryAnimation(*pVillager), "") << pVillager->GetName();
+  }
+  MGAnimal* pPet = vVillagers.front()->GetAnimal();
+  ASSERT_NE(pPet, nullptr);
+  for (int eType : {AnimalType::GERBOISE, AnimalType::ROUGE_GORGE, AnimalType::CASTOR, AnimalType::HERMINE,
+                    AnimalType::CHIMERE, AnimalType::SPIRIT_PET, AnimalType::GERBOISE}) {
+    ASSERT_EQ(pPet->SetType(eType), 0) << eType;
+    const auto& table = AnimTable::Of(*pPet);
+    ASSERT_NE(pPet->GetCurrentAnimData(), nullptr) << eType;
+    EXPECT_EQ(pPet->GetCurrentAnimData(), &table.at(pPet->GetCurrentAnim())) << eType;
+    EXPECT_EQ(CheckEveryAnimation(*pPet), "") << eType;
+  }
+  EXPECT_EQ(ErrorCount(ERROR_KEY_MISSING), 0) << ReadLog();
+}

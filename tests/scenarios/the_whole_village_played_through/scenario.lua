@@ -441,11 +441,13 @@ if Scenario.run == 1 then
       assert(GetNumTribes() == 0 and Scenario.IsShown("first_start"), "a fresh folder opens on the first-start board")
       return true
     end,
+    Scenario.Stage("first_start"),
     Scenario.CreateTribe(kTribe),
     function()
       assert(Scenario.Text("current_tribe_name") == kTribe, tostring(Scenario.Text("current_tribe_name")))
       return true
     end,
+    Scenario.Stage("menu"),
     -- New game: the faery's welcome, and the lessons hold the HUD's map, tome and speed back.
     Scenario.NewGame{ tutorial = "follow" },
     function()
@@ -458,6 +460,7 @@ if Scenario.run == 1 then
       playTime = Scenario.PlayTime()
       return true
     end,
+    Scenario.Stage("welcome", 50),
     Scenario.Wait(60),
     function()
       assert(Scenario.PlayTime() == playTime, "the welcome holds the game")
@@ -465,8 +468,11 @@ if Scenario.run == 1 then
     end,
     -- The first lesson: a click on Fernia.
     function() return Reads(Panel(), "pick") end,
+    Scenario.Stage("first_lesson", 50),
     Scenario.Wait(60),
     function()
+      -- She stands below the screen's edge: the player brings her into view first.
+      ViewPoint(Scenario.Object("Fernia"))
       local x, y = Scenario.ScreenPoint("Fernia")
       Scenario.Mouse("move", x, y - 20)
       Scenario.Mouse("down", x, y - 20)
@@ -490,6 +496,7 @@ if Scenario.run == 1 then
       assert(Reads(Scenario.Text("text"), "free"), tostring(Scenario.Text("text")))
       return true
     end,
+    Scenario.Stage("village_is_yours", 30),
     Scenario.Wait(40),
     function() return Scenario.Click("OK") end,
     function() return not Scenario.IsShown("tutodialog") end,
@@ -535,6 +542,7 @@ if Scenario.run == 1 then
       assert(Scenario.Villager("Pebble").job == "QE03_fix_bridge", "Pebble mends: " .. Scenario.Villager("Pebble").job)
       return true
     end,
+    Scenario.Stage("village_at_work", 15),
     KeepAtWork("the mended bridge", 8000, { QE03_fix_bridge = { "LD_bridge", "Burdock", "Pebble" } }, -700, 650),
     Until("the bridge's quest", 600, function() return IsQuestCompleted("Q03_mend_bridge") end),
     function()
@@ -542,6 +550,7 @@ if Scenario.run == 1 then
              "the bridge shows mended")
       return NoError()
     end,
+    Scenario.Stage("bridge_mended"),
     -- The tome: the first nature knowledge bought with the faerie the quests brought.
     Until("the HUD alone", 600, function() return Scenario.TopLayout() == kGame end),
     function()
@@ -557,6 +566,7 @@ if Scenario.run == 1 then
       return Scenario.Click("KN_nature_1")
     end,
     Scenario.Wait(10),
+    Scenario.Stage("tome"),
     function()
       assert(not Scenario.IsShown("nature_off_1"), "the bought node's overlay is gone")
       assert(Counter("faery_value") == faerie - 30, "its price is taken: " .. tostring(Scenario.Text("faery_value")))
@@ -575,6 +585,7 @@ if Scenario.run == 1 then
       return true
     end,
     Until("the lantern string's story", 60, function() return Scenario.TopLayout() == "scripts/shopdialog.lua" end),
+    Scenario.Stage("shop_story"),
     function()
       assert((Scenario.Text("text") or "") ~= "", "the shop dialog tells the object's story")
       return Scenario.Click("OK")
@@ -589,6 +600,7 @@ if Scenario.run == 1 then
       return true
     end,
     Top("scripts/quitgame.lua"),
+    Scenario.Stage("leaving"),
     function() return Scenario.Click("menu") end,
     Top(kMenu),
     function()
@@ -619,6 +631,7 @@ else
       return Scenario.Click("play")
     end,
     Top("scripts/awayreport.lua"),
+    Scenario.Stage("away_report"),
     function()
       assert(Scenario.GameState() == "PAUSED", "the game waits while the report is open")
       local away = Scenario.Away()
@@ -667,12 +680,14 @@ else
       assert(Scenario.Picture("AO_mill_wheel").visible, "the mill's wheel turns")
       return NoError()
     end,
+    Scenario.Stage("water_mill"),
     -- The Whispering Wood: a pixie (Lark, or Trill) let go over its spirit plays music against it while Pip
     -- explores the ruins and Nettle clears the thorns; the fog thins as they go and the spirit leaves with the last
     -- of it.
     -- The fight is watched at the game's own pace.
     Speed("button0"),
     MusicAgainstTheSpirit(),
+    Scenario.Stage("spirit"),
     Speed(),
     CarryToJobs{ { "Pip", "LD_ruins", "QE06_ruins" }, { "Nettle", "LD_thorn_thicket", "QE06_thorns" } },
     -- The player keeps an eye on the wood (a task done out of sight waits to be seen), and sends a worker back to
@@ -681,6 +696,7 @@ else
                                                 QE06_thorns = { "LD_thorn_thicket", "Nettle" } }, -1280, 560),
     -- The last fog gone, the wood is freed: its spirit is banished.
     Until("the spirit's leaving", 600, function() return Scenario.Object("PNJ_0") == nil end),
+    Scenario.Stage("wood_freed"),
     NoError,
     -- The village plays on while the faery makes her offers: one taken, one turned down.
     Until("two offers of the faery", 30000, function() return answered.accepted >= 1 and answered.refused >= 1 end),
@@ -728,6 +744,7 @@ else
              .. ": " .. sText)
       return NoError()
     end,
+    Scenario.Stage("banquet"),
     -- The firefly over the wood: a click on it opens its task, and a villager dropped on its glow-flowers walks
     -- there and looks at them; the Whispering Wood's quest is done.
     Until("the HUD alone", 600, function() return Scenario.TopLayout() == kGame end),
@@ -762,6 +779,7 @@ else
                function() return IsQuestElementCompleted("QE07_wake_pool")
                                  and IsQuestElementCompleted("QE07_moon_garden") end),
     Until("the glade's quest", 600, function() return IsQuestCompleted("Q07_moonlit_glade") end),
+    Scenario.Stage("moonlit_glade"),
     NoError,
     -- The moon festival: the granary holds what it asks, two gnome and pixie hands hang the lanterns, then four
     -- dance in the festival ring; the festival ends the story.
@@ -776,6 +794,7 @@ else
     -- The festival told, a little later the ending story over the waiting village, page by page; its last page
     -- finishes the game and shows the tribe's score.
     Until("the ending story", 3000, function() return Scenario.TopLayout() == "scripts/cinematic.lua" end),
+    Scenario.Stage("ending_story"),
     function()
       assert(Scenario.GameState() == "PAUSED", "the village waits while the story is told")
       assert(not IsGameFinished(), "the game is finished by the last page, not before")
@@ -787,6 +806,7 @@ else
     Scenario.Wait(10),
     TurnPage,
     Top("scripts/score.lua"),
+    Scenario.Stage("score"),
     function()
       assert(#tCaptions == 3 and tCaptions[1] ~= tCaptions[2] and tCaptions[2] ~= tCaptions[3],
              "three pages of the ending")
@@ -800,6 +820,7 @@ else
     Top(kMenu),
     function() return Scenario.Click("highscores") end,
     Top("scripts/score.lua"),
+    Scenario.Stage("score_from_the_menu"),
     function()
       assert((Scenario.Text("tribe_name") or ""):find(kTribe, 1, true),
              "the score is the tribe's: " .. tostring(Scenario.Text("tribe_name")))

@@ -10,6 +10,7 @@
 #include "sdk/backend/headless/HeadlessBackend.h"
 #include "sdk/core/Exec.h"
 #include "sdk/core/TPlatform.h"
+#include "sdk/core/TWallClock.h"
 #include "sdk/storage/Paths.h"
 #include "sdk/storage/TUserFolderLock.h"
 
@@ -19,14 +20,20 @@ namespace fs = std::filesystem;
 
 int s_iMainRuns = 0;
 bool s_bLockHeldDuringRun = false;
+lw::IBackend* s_pRunBackend = nullptr;
 
-void CountingMain(TPlatform*, const char*) {
+void CountingMain(TPlatform* pPlatform, const char*) {
   ++s_iMainRuns;
+  s_pRunBackend = pPlatform->GetBackend();
   // While the game runs, nobody else gets the folder.
   TUserFolderLock other;
   str error;
   s_bLockHeldDuringRun = other.Acquire(error) == TUserFolderLock::kInUse;
 }
+
+// The calendar the game's main reads.
+std::time_t s_tClockDuringRun = 0;
+void ClockReadingMain(TPlatform*, const char*) { s_tClockDuringRun = lw::WallClock(); }
 
 class ExecTest : public ::testing::Test {
 protected:
@@ -124,6 +131,28 @@ TEST_F(ExecTest, ACopyAloneHoldsTheFolderForTheRunAndClearsWhatAKilledRunLeft) {
   EXPECT_EQ(next.Acquire(error), TUserFolderLock::kLocked) << error;
 }
 
+// A caller may put a backend of its own in front of the one the command line chose (the scenario runner's clock over a
+// real window): it gets the chosen one, and the run goes on the one it answers.
+TEST_F(ExecTest, AWrapperGetsTheChosenBackendAndTheRunGoesOnItsOwn) {
+  const std::string user = m_User.string();
+  const char* args[] = {"bramblewick", "--headless", "--frames", "1", "--data", BW_TEST_DATA_DIR,
+                        "--user-dir", user.c_str()};
+  str sGiven;
+  lw::IBackend* pOwn = nullptr;
+  const int iExit = lw::Exec(8, const_cast<char**>(args), CountingMain, BW_TEST_DATA_DIR,
+                             [&](std::unique_ptr<lw::IBackend> pChosen) -> std::unique_ptr<lw::IBackend> {
+                               sGiven = pChosen->GetName();
+                               auto pFront = std::make_unique<lw::HeadlessBackend>();
+                               pOwn = pFront.get();
+                               return pFront;
+                             });
+  EXPECT_EQ(iExit, 0);
+  EXPECT_EQ(sGiven, "headless");
+  EXPECT_EQ(s_iMainRuns, 1);
+  ASSERT_NE(pOwn, nullptr);
+  EXPECT_EQ(s_pRunBackend, pOwn) << "the run goes on the backend the wrapper answered";
+}
+
 // --data takes folders laid one over the other; each must exist, or nothing starts.
 TEST_F(ExecTest, ADataListGivesEveryFolderInItsOrder) {
   const fs::path top = m_User / "made";
@@ -140,3 +169,26 @@ TEST_F(ExecTest, ADataListGivesEveryFolderInItsOrder) {
 }
 
 } // namespace
+
+// "--calendar-shift" moves the whole run's calendar by its seconds, from a fixed clock here so the shift shows whole;
+// the next run without it has the calendar as it is.
+TEST_F(ExecTest, TheCalendarShiftMovesTheRunsClock) {
+  const std::time_t tFixed = 1797249600;  // 14 December 2026, noon UTC
+  lw::SetWallClock(tFixed);
+  const std::string user = m_User.string();
+  struct Case {
+    const char* sShift;
+    long long iSeconds;
+  };
+  const Case kCases[] = {{"86400", 86400}, {"-3600", -3600}, {"3155760000", 3155760000LL}};
+  for (const Case& c : kCases) {
+    const char* args[] = {"bramblewick", "--headless", "--frames", "1", "--data", BW_TEST_DATA_DIR,
+                          "--user-dir", user.c_str(), "--calendar-shift", c.sShift};
+    s_tClockDuringRun = 0;
+    EXPECT_EQ(lw::Exec(10, const_cast<char**>(args), ClockReadingMain, BW_TEST_DATA_DIR), 0) << c.sShift;
+    EXPECT_EQ(s_tClockDuringRun, tFixed + static_cast<std::time_t>(c.iSeconds)) << c.sShift;
+    TPlatform::SetConfig("calendar_shift", "");
+  }
+  EXPECT_EQ(lw::WallClock(), tFixed);
+  lw::ResetWallClock();
+}

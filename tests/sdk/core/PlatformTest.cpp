@@ -210,6 +210,14 @@ TEST(CommandLineTest, OptionsAndErrors) {
       {{"bw", "--calendar-shift", "-3600"}, true, false, 0},
       {{"bw", "--calendar-shift", "1day"}, false, false, 0},
       {{"bw", "--calendar-shift"}, false, false, 0},
+      // A hundred years either way and no more: beyond, the clock's sums would overflow.
+      {{"bw", "--calendar-shift", "3155760000"}, true, false, 0},
+      {{"bw", "--calendar-shift", "-3155760000"}, true, false, 0},
+      {{"bw", "--calendar-shift", "3155760001"}, false, false, 0},
+      {{"bw", "--calendar-shift", "-3155760001"}, false, false, 0},
+      {{"bw", "--calendar-shift", "9223372036854775807"}, false, false, 0},
+      {{"bw", "--calendar-shift", "99999999999999999999999"}, false, false, 0},
+      {{"bw", "--calendar-shift", "-99999999999999999999999"}, false, false, 0},
   };
   for (auto& c : cases) {
     lw::CommandLine cl = lw::ParseCommandLine(static_cast<int>(c.args.size()), const_cast<char**>(c.args.data()));
@@ -229,6 +237,10 @@ TEST(CommandLineTest, OptionsAndErrors) {
   EXPECT_EQ(cl.sDataDir, "/d");
   EXPECT_EQ(cl.sUserDir, "/u");
   EXPECT_TRUE(cl.bHelp);
+  const char* hugeShift[] = {"bw", "--calendar-shift", "99999999999999999999999"};
+  EXPECT_EQ(lw::ParseCommandLine(3, const_cast<char**>(hugeShift)).sError,
+            "--calendar-shift needs a whole number of seconds from -3155760000 to 3155760000 (a hundred years), "
+            "not \"99999999999999999999999\"");
   // A return a day later, without waiting a day.
   const char* shifted[] = {"bw", "--calendar-shift", "86400"};
   EXPECT_EQ(lw::ParseCommandLine(3, const_cast<char**>(shifted)).sCalendarShift, "86400");

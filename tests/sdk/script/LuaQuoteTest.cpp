@@ -1,5 +1,7 @@
 #include "sdk/script/LuaQuote.h"
 
+#include <lua5.1/lua.hpp>
+
 #include "tests/sdk/script/ScriptTestSupport.h"
 
 namespace {
@@ -84,6 +86,26 @@ TEST_F(LuaQuoteTest, SplicedTextCannotRunCode) {
   EXPECT_EQ(m_pScript->GetGlobalString("Message"), hostile);
   EXPECT_EQ(m_pScript->GetGlobalNumber("Done"), 1);
   EXPECT_EQ(m_pScript->GetGlobalNumber("Injected", -1), -1);
+}
+
+// A name the check lets through stands as a table key as it is, and Lua itself compiles it there; every other one
+// (a keyword, a dash, a leading digit, a byte beyond ASCII) is refused, and Lua refuses it too.
+TEST_F(LuaQuoteTest, OnlyPlainAsciiNamesThatAreNoKeywordsAreLuaNames) {
+  const std::pair<str, bool> cases[] = {
+      {"v", true},          {"G_tuto_stage", true}, {"_", true},          {"x10", true},
+      {"Upper_Case9", true}, {"ends", true},        {"nil_", true},       {"", false},
+      {"end", false},        {"nil", false},        {"function", false},  {"while", false},
+      {"1st", false},        {"my-var", false},     {"a b", false},       {"a.b", false},
+      {"\xC3\xA9t\xC3\xA9", false}, {str("a\0b", 3), false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(lw::IsLuaName(c.first), c.second) << c.first;
+    EXPECT_EQ(lw::IsLuaName(c.first.data(), c.first.size()), c.second) << c.first;
+    const str sChunk = "return { " + c.first + " = 1 }";
+    const bool bCompiles = luaL_loadbuffer(L, sChunk.data(), sChunk.size(), "name") == 0;
+    lua_pop(L, 1);
+    EXPECT_EQ(bCompiles, c.second) << c.first;
+  }
 }
 
 } // namespace
