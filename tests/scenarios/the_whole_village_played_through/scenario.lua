@@ -687,7 +687,7 @@ else
     -- The fight is watched at the game's own pace.
     Speed("button0"),
     MusicAgainstTheSpirit(),
-    Scenario.Stage("spirit"),
+    Scenario.Stage("spirit", 120),
     Speed(),
     CarryToJobs{ { "Pip", "LD_ruins", "QE06_ruins" }, { "Nettle", "LD_thorn_thicket", "QE06_thorns" } },
     -- The player keeps an eye on the wood (a task done out of sight waits to be seen), and sends a worker back to
