@@ -243,6 +243,13 @@ function Scenario.Hand(villager, target)
     end)
     return places
   end
+  -- Where the pointer was last put, and whether the hand holds it down there.
+  local at, pressed = nil, false
+  -- The hand given up on before its end: the pointer lifted where it is, when the hand had pressed it.
+  function hand.LetGo()
+    if pressed and not done then Scenario.Mouse("up", at[1], at[2]) end
+    pressed, done = false, true
+  end
   function hand.Frame()
     if done then return true end
     local x, y = Scenario.ScreenPoint(hand.villager)
@@ -253,8 +260,10 @@ function Scenario.Hand(villager, target)
       body = places[hand.tries % #places + 1]
       Scenario.Mouse("move", body[1], body[2])
       Scenario.Mouse("move", body[1], body[2])
+      at = { body[1], body[2] }
     elseif now == 3 then
       Scenario.Mouse("down", body[1], body[2])
+      pressed = true
     elseif now == 6 then
       local taken = Scenario.Pointer()
       if taken ~= hand.villager then
@@ -263,6 +272,7 @@ function Scenario.Hand(villager, target)
           hand.villager = taken
         else
           Scenario.Mouse("up", body[1], body[2])
+          pressed = false
           hand.tries = hand.tries + 1
           -- A little longer after each miss: a crowd in front of her parts in its own time.
           step = -20 - 20 * math.min(hand.tries, 10)
@@ -270,13 +280,16 @@ function Scenario.Hand(villager, target)
         end
       end
       Scenario.Mouse("move", body[1] + 120, body[2] - 60)
+      at = { body[1] + 120, body[2] - 60 }
     elseif now == 9 then
       hand.lifted = Scenario.Villager(hand.villager).carried
       local tx, ty = target()
       Scenario.Mouse("move", tx, ty)
       Scenario.Mouse("move", tx, ty)
+      at = { tx, ty }
     elseif now == 12 then
       Scenario.Mouse("up", target())
+      pressed = false
     elseif now == 15 then
       done = true
     end

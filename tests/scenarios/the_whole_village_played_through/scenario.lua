@@ -48,48 +48,6 @@ local function Seq(t)
   end
 end
 
--- The player's eyes go to a world object (the view centred on it), then the hand carries the villager there and
--- lets her go a little above its foot. A list names villagers who would do as well: while others stand in front of
--- the first, the next one is taken.
-local function Carry(villagers, sTarget, iUp, iRight)
-  if type(villagers) ~= "table" then villagers = { villagers } end
-  local hand, iWho, aside, bAsideDone
-  return function()
-    if aside then
-      if aside.Frame() then aside = nil end
-      return false
-    end
-    -- One without a job keeps standing in front of her: the player lifts that one and sets her down a little
-    -- nearer, then takes the villager he wanted (between two tries the pointer is up).
-    if hand and hand.tries == 4 and not bAsideDone then
-      bAsideDone = true
-      local sFront = Scenario.Pointer()
-      local front = sFront ~= hand.villager and Scenario.Villager(sFront)
-      if front and front.job == "" then
-        local x, y = Scenario.ScreenPoint(sFront)
-        aside = Scenario.Hand(sFront, function() return x - 40, y + 70 end)
-        return false
-      end
-    end
-    if not hand or (hand.tries > 6 and iWho < #villagers) then
-      iWho = hand and iWho + 1 or 1
-      local sVillager = villagers[iWho]
-      local v = Scenario.Villager(sVillager)
-      assert(v, sVillager .. " is in the village")
-      ViewPoint(v.x, v.y)
-      hand = Scenario.Hand(sVillager, function()
-        ViewPoint(Scenario.Object(sTarget))
-        local x, y = Scenario.ScreenPoint(sTarget)
-        return x + (iRight or 0), y - (iUp or 10)
-      end)
-      return false
-    end
-    assert(hand.tries <= 12, hand.villager .. " could not be taken in hand to " .. sTarget .. " in run " .. Scenario.run
-           .. ", " .. tostring(Scenario.Pointer()) .. " was")
-    return hand.Frame()
-  end
-end
-
 -- The information panel's OK, pressed once for each message that slides in.
 local function PanelOk()
   local sAnswered
@@ -161,6 +119,183 @@ local function Until(sWhat, iFrames, done)
   end
 end
 
+-- The player's eyes go to a world object (the view centred on it), then the hand carries the villager there and
+-- lets her go a little above its foot. A list names villagers who would do as well: while others stand in front of
+-- the first, the next one is taken.
+local function Carry(villagers, sTarget, iUp, iRight)
+  if type(villagers) ~= "table" then villagers = { villagers } end
+  local hand, iWho, aside, bAsideDone
+  return function()
+    if aside then
+      if aside.Frame() then aside = nil end
+      return false
+    end
+    -- One without a job keeps standing in front of her: the player lifts that one and sets her down a little
+    -- nearer, then takes the villager he wanted (between two tries the pointer is up).
+    if hand and Scenario.TopLayout() ~= kGame then
+      -- A dialog came over the village while the hand was out: the player lets go and starts again once it is
+      -- answered.
+      hand.LetGo()
+      hand = nil
+    end
+    if Scenario.TopLayout() ~= kGame then
+      AnswerTheFaery()
+      return false
+    end
+    if hand and hand.tries == 4 and not bAsideDone then
+      bAsideDone = true
+      local sFront = Scenario.Pointer()
+      local front = sFront ~= hand.villager and Scenario.Villager(sFront)
+      if front and front.job == "" then
+        local x, y = Scenario.ScreenPoint(sFront)
+        aside = Scenario.Hand(sFront, function() return x - 40, y + 70 end)
+        return false
+      end
+    end
+    if not hand or (hand.tries > 6 and iWho < #villagers) then
+      iWho = hand and iWho + 1 or 1
+      local sVillager = villagers[iWho]
+      local v = Scenario.Villager(sVillager)
+      assert(v, sVillager .. " is in the village")
+      ViewPoint(v.x, v.y)
+      hand = Scenario.Hand(sVillager, function()
+        ViewPoint(Scenario.Object(sTarget))
+        local x, y = Scenario.ScreenPoint(sTarget)
+        return x + (iRight or 0), y - (iUp or 10)
+      end)
+      return false
+    end
+    assert(hand.tries <= 12, hand.villager .. " could not be taken in hand to " .. sTarget .. " in run " .. Scenario.run
+           .. ", " .. tostring(Scenario.Pointer()) .. " was")
+    return hand.Frame()
+  end
+end
+
+-- Where the player lets a villager go over a source to set her to its job, in turn while another picture in front
+-- of its foot (the spirit of the wood before the ruins) takes the drop: a little above its foot, higher, then to
+-- either side. { up, right } in screen pixels.
+local kDropPlaces = { { 10, 0 }, { 40, 0 }, { 30, -40 }, { 30, 40 } }
+
+-- Whether the job's work is all done: its source worked out (the task then waits for the player's look to end), or
+-- the task completed. A villager let go there then finds nothing to do.
+local function WorkedOut(sSource, sJob)
+  local source = Scenario.Source(sSource)
+  return IsQuestElementCompleted(sJob) or (source ~= nil and source.stock == 0)
+end
+
+-- Whether the spirit of the wood stands before the source's foot, its picture over the source's.
+local function SpiritInFront(sTarget)
+  local sx, sy = Scenario.Object("PNJ_0")
+  local tx, ty = Scenario.Object(sTarget)
+  return sx ~= nil and math.abs(sx - tx) < 110 and sy >= ty and sy - ty < 120
+end
+
+-- The villager carried to the source until she takes up its job; while the spirit stands in front of the source
+-- the player waits for it to move on (a little while, then he tries all the same).
+local function CarryToJob(sVillager, sTarget, sJob)
+  local carry, iTry, iWait, iSpirit = nil, 0, 0, 0
+  local ok = PanelOk()
+  return function()
+    if carry then
+      if carry() then carry, iWait = nil, 0 end
+      return false
+    end
+    local v = Scenario.Villager(sVillager)
+    if v.job == sJob or WorkedOut(sTarget, sJob) then return true end
+    ok()
+    AnswerTheFaery()
+    if iSpirit < 3000 and SpiritInFront(sTarget) then
+      iSpirit = iSpirit + 1
+      return false
+    end
+    -- The drop gives the job at once; the player looks a little while before he tries again (what stood in front
+    -- may move on meanwhile), going round the places twice at most.
+    iWait = iWait + 1
+    if iTry > 0 and iWait < 60 then return false end
+    iTry = iTry + 1
+    assert(iTry <= 2 * #kDropPlaces, ("%s takes up %s at %s, not %q (doing %s at %d, %d)"):format(
+        sVillager, sJob, sTarget, v.job, tostring(v.doing), v.x, v.y))
+    local place = kDropPlaces[(iTry - 1) % #kDropPlaces + 1]
+    carry = Carry(sVillager, sTarget, place[1], place[2])
+    return false
+  end
+end
+
+-- Each villager carried to her source until all hold their jobs at once: one the spirit frightens off her work
+-- while the player sets another to hers is taken back (a few rounds at most). t: { { villager, source, job }... }.
+local function CarryToJobs(t)
+  local carry, iCarries = nil, 0
+  return function()
+    if carry then
+      if carry() then carry = nil end
+      return false
+    end
+    for _, w in ipairs(t) do
+      local v = Scenario.Villager(w[1])
+      if v.job ~= w[3] and not WorkedOut(w[2], w[3]) then
+        iCarries = iCarries + 1
+        assert(iCarries <= 3 * #t, ("%s holds %s, not %q (doing %s at %d, %d)"):format(w[1], w[3], v.job,
+               tostring(v.doing), v.x, v.y))
+        carry = CarryToJob(w[1], w[2], w[3])
+        return false
+      end
+    end
+    return true
+  end
+end
+
+-- Whether a pixie plays her music (against the spirit).
+local function PixieMusic()
+  for _, sPixie in ipairs{ "Lark", "Trill" } do
+    local _, _, iAnim = Scenario.Object(sPixie)
+    if math.floor(iAnim / 2 ^ 32) % 2 == 1 then return true end
+  end
+  return false
+end
+
+-- Where the player lets a pixie go over the spirit, in turn while she does not play: its body, then its sides and
+-- its head, where a source standing in front of it (the ruins, when it wanders behind them) leaves it in sight.
+local kSpiritPlaces = { { 70, 0 }, { 80, -45 }, { 80, 45 }, { 105, 0 }, { 45, -45 }, { 45, 45 } }
+
+-- A pixie (Lark, or Trill) let go over the spirit of the wood, until one plays against it: a pixie let go where
+-- something else takes the drop (the spirit walked on, or stands behind the ruins) does not play, and the player
+-- takes a pixie to another part of it.
+local function MusicAgainstTheSpirit()
+  local carry, iWait, iCarries = nil, 0, 0
+  local ok = PanelOk()
+  return function()
+    if PixieMusic() then return true end
+    if carry then
+      if carry() then carry, iWait = nil, 0 end
+      return false
+    end
+    ok()
+    AnswerTheFaery()
+    iWait = iWait + 1
+    if iCarries > 0 and iWait < 300 then return false end
+    iCarries = iCarries + 1
+    assert(iCarries <= #kSpiritPlaces, "no pixie's music against the spirit after " .. #kSpiritPlaces .. " drops")
+    carry = Carry({ "Lark", "Trill" }, "PNJ_0", kSpiritPlaces[iCarries][1], kSpiritPlaces[iCarries][2])
+    return false
+  end
+end
+
+-- The tome's tree tab clicked once the tome is open; a click on the HUD's "tome" that a message sliding in at that
+-- moment kept from opening it is made again.
+local function TreePageTab()
+  local iFrame = 0
+  return function()
+    iFrame = iFrame + 1
+    if iFrame <= 10 then return false end
+    if Scenario.Click("som_metier") then return true end
+    if iFrame > 60 and Scenario.TopLayout() == kGame then
+      Scenario.Click("tome")
+      iFrame = 0
+    end
+    return false
+  end
+end
+
 -- The screen point of a world point { x, y } with the view centred on it (a source whose name a creature shares:
 -- the screen is placed from the creature of that name, t.by).
 local function WorldPoint(t)
@@ -203,6 +338,12 @@ local function KeepAtWork(sWhat, iFrames, tWork, x, y, done)
       end
     end
     assert(iLeft > 0, sWhat .. " did not come in " .. iFrames .. " frames")
+    -- A dialog that opens while the hand is out takes the pointer: the player lets go, answers it, and takes the
+    -- worker again afterwards, as he does with one he cannot get hold of.
+    if hand and (Scenario.TopLayout() ~= kGame or hand.tries > 12) then
+      hand.LetGo()
+      hand = nil
+    end
     if hand then
       if hand.Frame() then hand = nil end
       return false
@@ -248,6 +389,36 @@ local function TurnPage()
   Scenario.Mouse("down", 500, 300)
   Scenario.Mouse("up", 500, 300)
   return true
+end
+
+-- Where the player presses on the firefly, in turn while a villager passing in front of it takes the press: the
+-- middle of its glow, then around it. { up, right } from its point, in screen pixels.
+local kFireflyPlaces = { { 16, 0 }, { 24, 0 }, { 16, -8 }, { 16, 8 }, { 8, 0 }, { 28, 0 } }
+
+-- A click on the firefly: the view on it, the press, and once the press has taken it the release. A press that
+-- took another (one walking before it) is let go, and the player tries again a little later.
+local function ClickTheFirefly()
+  local iTry, iFrame = 1, 0
+  return function()
+    local place = kFireflyPlaces[iTry]
+    iFrame = iFrame + 1
+    if iFrame == 1 then
+      ViewPoint(Scenario.Object("Luciole"))
+    elseif iFrame == 6 then
+      local x, y = Scenario.ScreenPoint("Luciole")
+      tPressed = { x + place[2], y - place[1] }
+      Scenario.Mouse("move", tPressed[1], tPressed[2])
+      Scenario.Mouse("move", tPressed[1], tPressed[2])
+      Scenario.Mouse("down", tPressed[1], tPressed[2])
+    elseif iFrame == 8 then
+      local sTaken = Scenario.Pointer()
+      Scenario.Mouse("up", tPressed[1], tPressed[2])
+      if sTaken == "Luciole" then return true end
+      assert(iTry < #kFireflyPlaces, "the press took the firefly, not " .. tostring(sTaken))
+      iTry, iFrame = iTry + 1, -60
+    end
+    return false
+  end
 end
 
 local function NoError()
@@ -387,8 +558,7 @@ if Scenario.run == 1 then
              "30 faerie for the first knowledge: " .. tostring(Scenario.Text("faery_value")))
       return Scenario.Click("tome")
     end,
-    Scenario.Wait(10),
-    function() return Scenario.Click("som_metier") end,
+    TreePageTab(),
     Until("the tree page", 60, function() return Scenario.TopLayout() == "scripts/knowledge_tree.lua" end),
     function()
       faerie = Counter("faery_value")
@@ -500,10 +670,12 @@ else
       return true
     end,
     Until("the sage's advice", 6000, function() return IsQuestElementCompleted("QE04_ask_sage") end),
+    -- A hungry hand leaves her work to eat, and the player sends her back to it.
     Carry("Fernia", "LD_mill_wheel"),
-    Until("the mended wheel", 6000, function() return IsQuestElementCompleted("QE04_fix_wheel") end),
+    KeepAtWork("the mended wheel", 6000, { QE04_fix_wheel = { "LD_mill_wheel", "Fernia" } }, -745, 1000),
     Carry("Trill", "LD_mill_field"),
-    Until("the water mill", 6000, function() return IsQuestCompleted("Q04_water_mill") end),
+    KeepAtWork("the water mill", 6000, { QE04_sow_field = { "LD_mill_field", "Trill" } }, -450, 1250,
+               function() return IsQuestCompleted("Q04_water_mill") end),
     function()
       assert(Scenario.Picture("AO_mill_wheel").visible, "the mill's wheel turns")
       return NoError()
@@ -514,23 +686,10 @@ else
     -- of it.
     -- The fight is watched at the game's own pace.
     Speed("button0"),
-    Carry({ "Lark", "Trill" }, "PNJ_0", 70),
-    Until("Lark's music against the spirit", 900, function()
-      for _, sPixie in ipairs{ "Lark", "Trill" } do
-        local _, _, iAnim = Scenario.Object(sPixie)
-        if math.floor(iAnim / 2 ^ 32) % 2 == 1 then return true end
-      end
-      return false
-    end),
-    Scenario.Stage("spirit"),
+    MusicAgainstTheSpirit(),
+    Scenario.Stage("spirit", 120),
     Speed(),
-    Carry("Pip", "LD_ruins"),
-    Carry("Nettle", "LD_thorn_thicket"),
-    function()
-      assert(Scenario.Villager("Pip").job == "QE06_ruins", "Pip explores: " .. Scenario.Villager("Pip").job)
-      assert(Scenario.Villager("Nettle").job == "QE06_thorns", "Nettle clears: " .. Scenario.Villager("Nettle").job)
-      return true
-    end,
+    CarryToJobs{ { "Pip", "LD_ruins", "QE06_ruins" }, { "Nettle", "LD_thorn_thicket", "QE06_thorns" } },
     -- The player keeps an eye on the wood (a task done out of sight waits to be seen), and sends a worker back to
     -- a task left without one (the hungry village calls its idle hands to the berries).
     KeepAtWork("the wood's two tasks", 40000, { QE06_ruins = { "LD_ruins", "Pip" },
@@ -567,12 +726,14 @@ else
       return true
     end,
     -- The granary pays for it: four on the berries fill it first (a banquet waiting for its food keeps the hungry
-    -- from the granary), and they stay there.
+    -- from the granary), and the player keeps them there (a picker who finds the bush bare leaves it): the village
+    -- eats while the banquet's hands come, and what it eats the granary must still hold when they are there.
     KeepAtWork("the banquet's food", 20000, tBerries, 650, 700,
                function() return GetFoodReserveValue() >= GetBanquetNeededFood() + 10 end),
     KeepAtWork("the banquet's newcomer", 20000, { QE_banquet_cook = { "LD_kitchen", "Trill" },
                                                    QE_banquet_brew = { "LD_cauldron", "Pebble" },
-                                                   QE_banquet_play = { "LD_stage", "Lark" } }, 200, 950,
+                                                   QE_banquet_play = { "LD_stage", "Lark" },
+                                                   QE_gather_food = tBerries.QE_gather_food }, 200, 950,
                function() return Counter("population_value") == population + 1 end),
     function()
       local tVillagers = Scenario.Villagers()
@@ -587,25 +748,7 @@ else
     -- The firefly over the wood: a click on it opens its task, and a villager dropped on its glow-flowers walks
     -- there and looks at them; the Whispering Wood's quest is done.
     Until("the HUD alone", 600, function() return Scenario.TopLayout() == kGame end),
-    function()
-      ViewPoint(Scenario.Object("Luciole"))
-      return true
-    end,
-    Scenario.Wait(5),
-    function()
-      local x, y = Scenario.ScreenPoint("Luciole")
-      tPressed = { x, y - 16 }
-      Scenario.Mouse("move", x, y - 16)
-      Scenario.Mouse("move", x, y - 16)
-      Scenario.Mouse("down", x, y - 16)
-      return true
-    end,
-    Scenario.Wait(2),
-    function()
-      assert(Scenario.Pointer() == "Luciole", "the press took the firefly, not " .. tostring(Scenario.Pointer()))
-      Scenario.Mouse("up", tPressed[1], tPressed[2])
-      return true
-    end,
+    ClickTheFirefly(),
     KeepAtWork("the glow-flowers", 8000, { QE06_firefly = { { -1200, 550, by = "Luciole" }, "Willowen" } }, -1200,
                560),
     Until("the wood's quest", 600, function() return IsQuestCompleted("Q06_whispering_wood") end),
@@ -617,8 +760,7 @@ else
       assert(Counter("faery_value") >= 40, "40 faerie for the music: " .. tostring(Scenario.Text("faery_value")))
       return Scenario.Click("tome")
     end,
-    Scenario.Wait(10),
-    function() return Scenario.Click("som_metier") end,
+    TreePageTab(),
     Until("the tree page", 60, function() return Scenario.TopLayout() == "scripts/knowledge_tree.lua" end),
     function()
       assert(Scenario.IsShown("musique_off_1"), "the first music node is not reached yet")
