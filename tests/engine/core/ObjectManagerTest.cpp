@@ -431,5 +431,9 @@ TEST_F(ObjectManagerTest, ObjectsRegisteredInTheEntriesOfUnregisteredOnesAreFoun
     }
     check(r.sWhat);
   }
+  // Those registered without the update are the test's to give back: the registry's end frees only the updated.
+  for (int c = 0; c < 2; ++c) {
+    for (const auto& entry : vRegistered[c]) EXPECT_EQ(OM::UnRegisterObject(entry.first), 0) << entry.second;
+  }
   EXPECT_EQ(ErrorCount(ERROR_KEY_PRESENT) + ErrorCount(ERROR_KEY_MISSING), 0) << ReadLog();
 }
