@@ -14,4 +14,6 @@ bool TImageData::Decode(const str& bytes, TImageData& out, str* pError, bool bOp
   return SdlImageCodec::Decode(bytes, out, pError, bOpaquePixels);
 }
 
+void TImageData::ReleaseThreadData() { SdlImageCodec::ReleaseThreadData(); }
+
 } // namespace lw

@@ -36,6 +36,9 @@ struct TImageData {
   // bOpaquePixels false, a picture found opaque comes without its pixels (size and m_bOpaque only), which spares
   // converting them when nothing will read them.
   static bool Decode(const str& bytes, TImageData& out, str* pError, bool bOpaquePixels = true);
+  // For a thread the platform did not start, before it ends: what decoding kept for that thread is freed (SDL keeps
+  // its last error text per thread until told).
+  static void ReleaseThreadData();
 };
 
 } // namespace lw

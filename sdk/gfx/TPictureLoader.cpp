@@ -5,8 +5,6 @@
 #include "sdk/gfx/TTexture.h"
 #include "sdk/storage/TFile.h"
 
-#include <SDL2/SDL.h>
-
 #include <algorithm>
 
 namespace {
@@ -38,9 +36,8 @@ void TPictureLoader::Work() {
     Picture& picture = m_vPictures[i];
     if (!picture.m_bClaimed.exchange(true)) Decode(picture);
   }
-  // SDL keeps per-thread data (its last error text) for a thread it did not start until told: freed before the
-  // thread ends, or every loading would leave it behind.
-  SDL_TLSCleanup();
+  // Freed before the thread ends, or every loading would leave it behind.
+  lw::TImageData::ReleaseThreadData();
 }
 
 void TPictureLoader::Decode(Picture& picture) {

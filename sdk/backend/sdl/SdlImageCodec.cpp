@@ -72,4 +72,6 @@ bool SdlImageCodec::Decode(const str& bytes, TImageData& out, str* pError, bool 
   return true;
 }
 
+void SdlImageCodec::ReleaseThreadData() { SDL_TLSCleanup(); }
+
 } // namespace lw
