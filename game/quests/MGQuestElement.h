@@ -199,6 +199,9 @@ class MGQuestElement : public HX2DObject, public MGIZoneQuestElement, protected 
   // Only the flag (a script that takes a completion back): no gain is taken back.
   void SetCompletedFlag(bool b) { m_bCompleted = b; }
   bool IsToBeCompleted() const { return m_bToBeCompleted; }
+  // The work is over: completed, or done and waiting to be seen. Whatever its source or script says of the work
+  // left afterwards, the player reads it as all done.
+  bool IsWorkFinished() const { return m_bCompleted || m_bToBeCompleted; }
   bool IsTimeToTimeCompleted() const { return m_bTimeToTimeCompleted; }
   void SetTimeToTimeCompleted(bool b) { m_bTimeToTimeCompleted = b; }
   bool HasBegun() const { return m_bHasBegun; }

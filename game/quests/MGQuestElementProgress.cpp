@@ -38,6 +38,13 @@ HX2DTimer* NewRunningTimer(float fSeconds) {
   return pTimer;
 }
 
+// The HUD has had its tick of the frame before the game's update: the end of a work is shown on it in the frame
+// it comes (the workers' line says the work is over, or what they do once let go), not with its last percent
+// until its next tick.
+void ShowTheEndOnTheHUD() {
+  if (MGIBottomHUD* pHUD = MGIBottomHUD::Get()) pHUD->ForceTick();
+}
+
 const char kEndText[] = "quest_element_end_text";
 const char kEndImage[] = "backgrounds/dialog/vignette_fee";
 
@@ -96,7 +103,12 @@ int MGQuestElement::GetWorkDone() {
 
 str MGQuestElement::GetActionDescription(MGCharacter* pCharacter) {
   str sText = MGLabels::Get(m_sActionDescription.empty() ? m_sName : m_sActionDescription, "");
-  if (m_bPercentage) return sText + lw::Format(" : %d %%", std::max(0, GetWorkDone()));
+  if (m_bPercentage) {
+    // The work done counts up to 99 only: a finished work reads 100, not what its source or script still says (a
+    // source left part full by a single round of work, a script that answers again from the start).
+    const int iDone = IsWorkFinished() ? 100 : std::max(0, GetWorkDone());
+    return sText + lw::Format(" : %d %%", iDone);
+  }
   if (m_bTraining && pCharacter && !m_lActions.empty()) {
     return sText + lw::Format(" : %d %%", pCharacter->GetCompetencePercent(m_lActions.front()->GetXpImproved()));
   }
@@ -195,6 +207,7 @@ ErrorCodeID MGQuestElement::Complete() {
       // The sight timer completes it once the player has looked at it long enough.
       m_bToBeCompleted = true;
       if (pUI) HX2D_REPORT(pUI->DisplayButtonInformation( kEndText, kEndImage, m_vPosition, m_sName, m_iGainFaerie, "" ));
+      ShowTheEndOnTheHUD();
       return 0;
     }
     if (pUI) HX2D_REPORT(pUI->DisplayInformation( kEndText, kEndImage, m_sName, m_iGainFaerie, "", false ));
@@ -257,6 +270,7 @@ ErrorCodeID MGQuestElement::SetCompleted() {
   HX2D_CALL(ReleaseUsers( m_bPercentage ));
   HX2D_CHECK(m_pParent != NULL, ERROR_NULL_POINTER);
   HX2D_CALL(m_pParent->NotifyCompleted());
+  ShowTheEndOnTheHUD();
   return 0;
 }
 

@@ -311,17 +311,21 @@ void MGBottomHUD::UpdateActionDescription(MGCharacter* pCharacter) {
     iStandby = pBrain->IsStandby() ? 1 : 0;
   }
   const int iDragging = pCharacter->m_bDragging ? 1 : 0;
+  // The end of the work is told the frame it comes, not with the next periodic refresh.
+  const int iFinished = pElement && pElement->IsWorkFinished() ? 1 : 0;
   const ObjectID elementID = pElement ? pElement->GetID() : INVALID_OBJECT_ID;
   const ObjectID intentionID = pIntention ? pIntention->GetID() : INVALID_OBJECT_ID;
   const bool bSame = pCharacter->GetID() == m_SheetCharacterID && elementID == m_DescribedElementID &&
                      intentionID == m_DescribedIntentionID && iStandby == m_iDescribedStandby &&
-                     iDragging == m_iDescribedDragging && m_uHoverRevision == m_uDescribedHover;
+                     iFinished == m_iDescribedFinished && iDragging == m_iDescribedDragging &&
+                     m_uHoverRevision == m_uDescribedHover;
   // An element's text moves with its progress, and an action's label may change under the same id: the line is
   // composed again now and then even when nothing else changed, the idle line too.
   if (bSame && ++m_iDescriptionAge < kElementTextTicks) return;
   m_DescribedElementID = elementID;
   m_DescribedIntentionID = intentionID;
   m_iDescribedStandby = iStandby;
+  m_iDescribedFinished = iFinished;
   m_iDescribedDragging = iDragging;
   m_uDescribedHover = m_uHoverRevision;
   m_iDescriptionAge = 0;

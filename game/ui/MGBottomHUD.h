@@ -118,6 +118,7 @@ class MGBottomHUD : public TWindow, public MGIBottomHUD {
   ObjectID m_DescribedElementID = INVALID_OBJECT_ID;
   ObjectID m_DescribedIntentionID = INVALID_OBJECT_ID;
   int m_iDescribedStandby = -1;
+  int m_iDescribedFinished = -1;
   int m_iDescribedDragging = -1;
   uint32_t m_uDescribedHover = 0;
   int m_iDescriptionAge = 0;

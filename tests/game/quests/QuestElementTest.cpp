@@ -7,6 +7,7 @@
 #include "engine/tools/HX2DTimer.h"
 #include "game/ai/actions/MGDeposit.h"
 #include "game/ai/brains/MGCharacterBrain.h"
+#include "game/core/MGLabels.h"
 #include "tests/game/quests/QuestFixture.h"
 
 namespace {
@@ -406,6 +407,74 @@ TEST_F(QuestElementTest, AProgressOutOfRangeOrNotANumberIsReported) {
   EXPECT_EQ(ErrorCount(ERROR_WRONG_LUA_VALUE), 2);
   const str sText = pNan->GetActionDescription(nullptr);
   EXPECT_EQ(sText.substr(sText.size() - 7), " : 98 %");
+}
+
+// The HUD's line of each kind of element (worn source, progress script, no source) while it is worked, while its
+// first percent is held back, and once the work is over. Over means all done, whatever the source or the script
+// still says: a single round of work that leaves the source part full, a script that answers again from the
+// start, a source-less element whose work left drops to 0 only at its completion, and the same while the end waits
+// to be seen.
+TEST_F(QuestElementTest, TheActionLineReadsAHundredPercentOnceTheWorkIsOver) {
+  TestSource* pPatch = AddSource("LD_patch");
+  AddSource("LD_Stone_1");
+  ASSERT_TRUE(Script()->DoLuaString("gProgress = 40 function F_progress() return gProgress end"));
+  enum class State { kWorking, kFirstPercent, kCompleted, kWaitingToBeSeen };
+  struct Case {
+    const char* sWhat;
+    const char* sKeys;
+    float fPatch;     // the source's stock percent
+    double dScript;   // what the progress script answers
+    State eState;
+    const char* sPercent;  // "" for a line without a percentage
+  };
+  const Case cases[] = {
+      {"source, worked", "interaction = 'LD_patch'", 60.f, 0.0, State::kWorking, " : 40 %"},
+      {"source, first touch held back", "interaction = 'LD_patch'", 99.5f, 0.0, State::kFirstPercent, " : 0 %"},
+      {"source, first touch shown", "interaction = 'LD_patch'", 99.5f, 0.0, State::kWorking, " : 1 %"},
+      {"source, emptied, completed", "interaction = 'LD_patch'", 0.f, 0.0, State::kCompleted, " : 100 %"},
+      {"source, one round, completed", "interaction = 'LD_patch'", 100.f, 0.0, State::kCompleted, " : 100 %"},
+      {"source, part worn, completed", "interaction = 'LD_patch'", 30.f, 0.0, State::kCompleted, " : 100 %"},
+      {"source, nearly empty, waits to be seen", "interaction = 'LD_patch'", 2.f, 0.0, State::kWaitingToBeSeen,
+       " : 100 %"},
+      {"script, worked", "interaction = 'LD_patch', callback_getprogress = 'F_progress'", 0.f, 40.0, State::kWorking,
+       " : 60 %"},
+      {"script, at the start", "interaction = 'LD_patch', callback_getprogress = 'F_progress'", 0.f, 100.0,
+       State::kFirstPercent, " : 0 %"},
+      {"script, done, completed", "interaction = 'LD_patch', callback_getprogress = 'F_progress'", 0.f, 0.0,
+       State::kCompleted, " : 100 %"},
+      {"script, from the start again, completed", "interaction = 'LD_patch', callback_getprogress = 'F_progress'", 0.f,
+       100.0, State::kCompleted, " : 100 %"},
+      {"script, nearly done, waits to be seen", "interaction = 'LD_patch', callback_getprogress = 'F_progress'", 0.f,
+       1.0, State::kWaitingToBeSeen, " : 100 %"},
+      {"no source, held back", "interaction = 'LD_Stone_1'", 0.f, 0.0, State::kFirstPercent, " : 0 %"},
+      {"no source, worked", "interaction = 'LD_Stone_1'", 0.f, 0.0, State::kWorking, " : 0 %"},
+      {"no source, completed", "interaction = 'LD_Stone_1'", 0.f, 0.0, State::kCompleted, " : 100 %"},
+      {"no source, waits to be seen", "interaction = 'LD_Stone_1'", 0.f, 0.0, State::kWaitingToBeSeen, " : 100 %"},
+      {"no percentage, completed", "interaction = 'LD_patch', percentage = false", 30.f, 0.0, State::kCompleted, ""},
+  };
+  const TVec2 vView = MGBackground::GetInstance()->GetViewPoint();
+  int i = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sWhat);
+    const str sName = lw::Format("QE_%d", i);
+    // Seen where the view is, or far beside it for an end that waits to be seen.
+    const float fSeeX = c.eState == State::kWaitingToBeSeen ? vView.x + 2000.f : vView.x;
+    MGQuestElement* pElement = MakeElement(lw::Format("{ name = '%s', %s, see_x = %g, see_y = %g }", sName.c_str(),
+                                                      c.sKeys, fSeeX, vView.y));
+    ASSERT_NE(pElement, nullptr);
+    ASSERT_NE(MakeQuest(lw::Format("{ name = 'Q_%d' }", i), {pElement}), nullptr);
+    ++i;
+    pPatch->m_fPercent = c.fPatch;
+    ASSERT_TRUE(Script()->DoLuaString(lw::Format("gProgress = %g", c.dScript)));
+    if (c.eState != State::kFirstPercent) pElement->DeleteFirstPercentTimer();
+    if (c.eState == State::kCompleted || c.eState == State::kWaitingToBeSeen) {
+      ASSERT_EQ(pElement->Complete(), 0);
+    }
+    ASSERT_EQ(pElement->IsCompleted(), c.eState == State::kCompleted);
+    ASSERT_EQ(pElement->IsToBeCompleted(), c.eState == State::kWaitingToBeSeen);
+    EXPECT_EQ(pElement->GetActionDescription(nullptr), MGLabels::Get(sName, "") + c.sPercent);
+  }
+  EXPECT_EQ(m_Host.m_iWindowErrors, 0) << ReadLog();
 }
 
 // The first-percent timer runs only while someone works and the work may go on; a manual clock drives it.

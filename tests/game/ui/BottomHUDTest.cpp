@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/fx/HX2DFx.h"
+#include "game/ai/brains/MGCharacterBrain.h"
 #include "game/core/MGLabels.h"
 #include "game/ui/MGAnimatedWindow.h"
 #include "game/ui/MGBottomHUD.h"
@@ -22,6 +23,7 @@
 #include "sdk/ui/TWindowManager.h"
 #include "sdk/ui/UiTestSupport.h"
 #include "tests/game/play/PointerFixture.h"
+#include "tests/game/quests/QuestFixture.h"
 
 namespace {
 
@@ -60,6 +62,21 @@ str HUDLayout(const str& sLeftOut = "", const str& sPlain = "") {
   return "return { type = 'Window', name = 'game', w = 1024, h = 768, { type = 'BottomHUD', name = 'bottomHUD', "
          "x = 0, y = 600, w = 1024, h = 168" + sChildren + " } }";
 }
+
+// A job without a source, far out of the view: its end waits to be seen.
+class FarJob : public MGQuestElement {
+ public:
+  FarJob(const str& sName, ObjectID id) {
+    m_sName = sName;
+    m_ObjectID = id;
+    m_vPosition = TVec2(5000.f, 5000.f);
+  }
+};
+
+// A brain's queue, reached as the brain reaches it: the test's work joins a job it holds already.
+struct BrainQueue : MGBrain {
+  static std::list<MGAction*> MGBrain::*Member() { return &BrainQueue::m_lIntentions; }
+};
 
 class BottomHUDTest : public PointerTest {
  protected:
@@ -223,6 +240,38 @@ TEST_F(BottomHUDTest, TheSheetShowsOneMoodTheLevelsAndWhatTheVillagerDoes) {
   EXPECT_EQ(TextOf("action_description"), "");
   EXPECT_FALSE(Shown("portrait"));
   EXPECT_TRUE(Shown("img_cadre_morale_population"));
+}
+
+// The line of a villager at work follows its job's progress now and then; the end of the work is told at once,
+// and stays told.
+TEST_F(BottomHUDTest, TheEndOfTheWorkIsToldTheFrameItComes) {
+  MGGnome* pGnome = Villager(75.f);
+  ASSERT_NE(pGnome, nullptr);
+  auto* pJob = new FarJob("QE_far", HX2DObjectManager::GetAvailableID(Class::MG_QUEST_ELEMENT));
+  ASSERT_EQ(HX2DObjectManager::RegisterObjectWithID(pJob), 0);
+  MGCharacterBrain* pBrain = pGnome->GetBrain();
+  ASSERT_EQ(pBrain->LoadQuestElement(pJob, false, true), 0) << ReadLog();
+  auto* pWork = new TestWork(HX2DObjectManager::GetAvailableID(Class::MG_FIX), ActionType::FIX, nullptr);
+  ASSERT_EQ(HX2DObjectManager::RegisterObjectWithID(pWork, true), 0);
+  pWork->SetOwner(pGnome);
+  (pBrain->*BrainQueue::Member()).push_back(pWork);
+  ASSERT_EQ(pBrain->ActivateIntentions(), 0) << ReadLog();
+  ASSERT_EQ(pBrain->GetAssignedQuestElement(), pJob);
+  ASSERT_EQ(pBrain->GetCurrentIntention(), pWork);
+  m_pGame->SetSelectedSprite(pGnome);
+  m_pHUD->ForceTick();
+  const str sLabel = MGLabels::Get("QE_far", "");
+  EXPECT_EQ(TextOf("action_description"), sLabel + " : 0 %");
+  // Done out of sight: the job waits to be seen, the villager still on it. The HUD has had its tick of the frame:
+  // the end is told all the same.
+  ASSERT_EQ(pJob->Complete(), 0);
+  ASSERT_TRUE(pJob->IsToBeCompleted());
+  EXPECT_EQ(TextOf("action_description"), sLabel + " : 100 %");
+  for (int i = 0; i < 10; ++i) m_pHUD->ForceTick();
+  EXPECT_EQ(TextOf("action_description"), sLabel + " : 100 %");
+  ASSERT_EQ(pBrain->ResetIntentions(false), 0) << ReadLog();
+  m_pHUD->ForceTick();
+  EXPECT_EQ(TextOf("action_description"), MGLabels::Get("glande", ""));
 }
 
 TEST_F(BottomHUDTest, ANewlySelectedObjectIsGreetedOnceWithItsName) {
