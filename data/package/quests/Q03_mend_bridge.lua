@@ -23,12 +23,15 @@ Quest{
   Quest_Element{
     name = "QE03_fix_bridge",
     interaction = "LD_bridge",
+    -- Round after round the helpers wear the broken deck's planks down until none is left: the work left, the
+    -- percent the HUD shows and the bridge's picture follow their work, and the bridge is mended when it is done.
+    loop = true,
     min_users = 2,
     max_users = 3,
     is_interruptible = false,
     gain_feerie = 25,
     description_done = "QE03_fix_bridge_done",
     Check{ value_type = "knowledge", level = 1 },
-    Fix{ interaction = "LD_bridge", fixTime = 4, XpImproved = 3, XpValue = 2, label = "act_fix" },
+    Fix{ interaction = "LD_bridge", fix_factor = 1, fixTime = 4, XpImproved = 3, XpValue = 2, label = "act_fix" },
   },
 }

@@ -543,7 +543,28 @@ if Scenario.run == 1 then
       return true
     end,
     Scenario.Stage("village_at_work", 15),
-    KeepAtWork("the mended bridge", 8000, { QE03_fix_bridge = { "LD_bridge", "Burdock", "Pebble" } }, -700, 650),
+    -- The HUD's line of the helper selected tells how far the mending has come: from 0 %, never back, under 100 %
+    -- until it is done, and above 0 % before then; the frame it is done, the line no longer tells a part done.
+    (function()
+      local iSeen = -1
+      return KeepAtWork("the mended bridge", 8000, { QE03_fix_bridge = { "LD_bridge", "Burdock", "Pebble" } }, -700,
+                        650, function()
+        local bDone = IsQuestElementCompleted("QE03_fix_bridge")
+        local sLine = Scenario.Text("action_description") or ""
+        local iPercent = tonumber(sLine:match("(%d+) %%$"))
+        if bDone then
+          assert(iSeen > 0, "the HUD told no work done on the bridge before it was mended: " .. iSeen .. " %")
+          assert(not iPercent or iPercent == 100, "the mended bridge's line: " .. sLine)
+          return true
+        end
+        local v = Scenario.Villager(Scenario.Pointer())
+        if v and v.job == "QE03_fix_bridge" and not v.standby and iPercent then
+          assert(iPercent >= iSeen and iPercent < 100, "the bridge's work read " .. iPercent .. " % after " .. iSeen)
+          iSeen = iPercent
+        end
+        return false
+      end)
+    end)(),
     Until("the bridge's quest", 600, function() return IsQuestCompleted("Q03_mend_bridge") end),
     function()
       assert(not Scenario.Picture("ST_bridge_broken").visible and Scenario.Picture("ST_bridge_fixed").visible,
