@@ -32,7 +32,7 @@ TScript::TScript(std::shared_ptr<TScriptPool> pPool, lua_State* pThread, int iTh
     : m_pState(pThread), m_bOwned(false), m_pPool(std::move(pPool)), m_iThreadRef(iThreadRef), m_uAccount(uAccount) {}
 
 TScript::~TScript() {
-  if (m_pPool) m_pPool->Release(m_pState, m_iThreadRef, m_uAccount);
+  if (m_pPool) m_pPool->Release(m_pState, m_iThreadRef, m_uAccount, m_iValuesRef);
   if (!m_bOwned || !m_pState) return;
   TLuaTable::FlushDeferred();
   lw::ForgetLuaState(m_pState);
@@ -43,7 +43,7 @@ bool TScript::RunScript(const str& path) {
   if (!m_pState) return false;
   lw::LuaStackGuard guard(m_pState);
   // A pool compiles each file once for all its scripts.
-  if (m_pPool) return m_pPool->RunFile(m_pState, path);
+  if (m_pPool) return m_pPool->RunFile(m_pState, path, m_iValuesRef, m_uAccount);
   return lw::LuaRunFile(m_pState, path);
 }
 

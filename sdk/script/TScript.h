@@ -73,6 +73,8 @@ private:
   std::shared_ptr<TScriptPool> m_pPool;
   int m_iThreadRef = LUA_NOREF;
   uint32_t m_uAccount = 0;
+  // The functions the files the script ran made, kept so that running one again need not make them anew.
+  int m_iValuesRef = LUA_NOREF;
 };
 
 // A script file compiled but not run, to find syntax errors before anything starts.

@@ -1,5 +1,8 @@
 #include "sdk/script/TScriptPool.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "sdk/script/LuaCall.h"
 #include "sdk/script/LuaLimits.h"
 #include "sdk/script/LuaSandbox.h"
@@ -120,6 +123,197 @@ int OpenPool(lua_State* L) {
   return 2;  // the metatable, the empty globals
 }
 
+// Reads Lua 5.1's compiled form of a function (lua_dump) as far as telling what its code does needs: the main
+// function's instructions and constants, and how many upvalues each function it makes has. Anything unexpected
+// (another Lua, another layout) makes the reading fail, and the file is then simply run each time.
+class DumpReader {
+ public:
+  explicit DumpReader(const str& sDump) : m_p(reinterpret_cast<const unsigned char*>(sDump.data())), m_pEnd(m_p + sDump.size()) {}
+
+  struct Constant {
+    int m_iType = LUA_TNIL;
+    double m_dNumber = 0.0;
+    bool m_bBoolean = false;
+    str m_sString;
+  };
+  struct Main {
+    std::vector<uint32_t> m_vCode;
+    std::vector<Constant> m_vConstants;
+    std::vector<int> m_vUpvalueCounts;  // of each function the main one makes
+    int m_iMaxStack = 0;
+  };
+
+  bool ReadHeader() {
+    const uint16_t uOne = 1;
+    unsigned char uLittle = 0;
+    std::memcpy(&uLittle, &uOne, 1);
+    const unsigned char aExpected[12] = {0x1B, 'L', 'u', 'a', 0x51, 0, uLittle, sizeof(int), sizeof(size_t),
+                                         sizeof(uint32_t), sizeof(lua_Number), 0};
+    if (m_pEnd - m_p < 12 || std::memcmp(m_p, aExpected, 12) != 0) return false;
+    m_p += 12;
+    return true;
+  }
+
+  // The function that follows; pMain (for the main function) gets what it holds.
+  bool ReadFunction(Main* pMain, int* pUpvalues, int iDepth) {
+    if (iDepth > 250 || !ReadString(nullptr)) return false;
+    int iLines[2] = {0, 0};
+    if (!Read(iLines[0]) || !Read(iLines[1])) return false;
+    unsigned char aBytes[4] = {0, 0, 0, 0};  // upvalues, parameters, vararg, stack size
+    for (unsigned char& b : aBytes)
+      if (!Read(b)) return false;
+    *pUpvalues = aBytes[0];
+    if (pMain) pMain->m_iMaxStack = aBytes[3];
+    int n = 0;
+    if (!Read(n) || n < 0 || static_cast<size_t>(m_pEnd - m_p) / sizeof(uint32_t) < static_cast<size_t>(n)) return false;
+    if (pMain) {
+      pMain->m_vCode.resize(static_cast<size_t>(n));
+      if (n > 0) std::memcpy(pMain->m_vCode.data(), m_p, sizeof(uint32_t) * static_cast<size_t>(n));
+    }
+    m_p += sizeof(uint32_t) * static_cast<size_t>(n);
+    if (!Read(n) || n < 0) return false;
+    for (int i = 0; i < n; ++i) {
+      Constant k;
+      unsigned char uType = 0;
+      if (!Read(uType)) return false;
+      k.m_iType = uType;
+      if (uType == LUA_TBOOLEAN) {
+        unsigned char b = 0;
+        if (!Read(b)) return false;
+        k.m_bBoolean = b != 0;
+      } else if (uType == LUA_TNUMBER) {
+        lua_Number d = 0;
+        if (!Read(d)) return false;
+        k.m_dNumber = static_cast<double>(d);
+      } else if (uType == LUA_TSTRING) {
+        if (!ReadString(pMain ? &k.m_sString : nullptr)) return false;
+      } else if (uType != LUA_TNIL) {
+        return false;
+      }
+      if (pMain) pMain->m_vConstants.push_back(std::move(k));
+    }
+    if (!Read(n) || n < 0) return false;
+    for (int i = 0; i < n; ++i) {
+      int iUpvalues = 0;
+      if (!ReadFunction(nullptr, &iUpvalues, iDepth + 1)) return false;
+      if (pMain) pMain->m_vUpvalueCounts.push_back(iUpvalues);
+    }
+    // Line numbers, local names, upvalue names.
+    if (!Read(n) || n < 0 || static_cast<size_t>(m_pEnd - m_p) / sizeof(int) < static_cast<size_t>(n)) return false;
+    m_p += sizeof(int) * static_cast<size_t>(n);
+    if (!Read(n) || n < 0) return false;
+    for (int i = 0; i < n; ++i)
+      if (!ReadString(nullptr) || !Read(iLines[0]) || !Read(iLines[1])) return false;
+    if (!Read(n) || n < 0) return false;
+    for (int i = 0; i < n; ++i)
+      if (!ReadString(nullptr)) return false;
+    return true;
+  }
+
+  bool AtEnd() const { return m_p == m_pEnd; }
+
+ private:
+  template <class T>
+  bool Read(T& value) {
+    if (static_cast<size_t>(m_pEnd - m_p) < sizeof(T)) return false;
+    std::memcpy(&value, m_p, sizeof(T));
+    m_p += sizeof(T);
+    return true;
+  }
+  bool ReadString(str* pOut) {
+    size_t n = 0;
+    if (!Read(n) || static_cast<size_t>(m_pEnd - m_p) < n) return false;
+    // The length counts the closing zero; 0 is no string.
+    if (pOut && n > 0) pOut->assign(reinterpret_cast<const char*>(m_p), n - 1);
+    m_p += n;
+    return true;
+  }
+
+  const unsigned char* m_p;
+  const unsigned char* m_pEnd;
+};
+
+int AppendDump(lua_State*, const void* p, size_t n, void* pData) {
+  static_cast<str*>(pData)->append(static_cast<const char*>(p), n);
+  return 0;
+}
+
+// Lua 5.1's instructions that such a file's code is made of.
+enum EOpcode { kMove = 0, kLoadK = 1, kLoadBool = 2, kSetGlobal = 7, kReturn = 30, kClosure = 36 };
+
+// Whether the function on top of L only gives globals constant values and functions of its own without upvalues,
+// and then the last value each name gets, in the order the names are first set.
+bool ReadGlobalsSet(lua_State* L, std::vector<TScriptPool::GlobalValue>& vValues) {
+  str sDump;
+  if (lua_dump(L, AppendDump, &sDump) != 0) return false;
+  DumpReader reader(sDump);
+  DumpReader::Main main;
+  int iUpvalues = 0;
+  if (!reader.ReadHeader() || !reader.ReadFunction(&main, &iUpvalues, 0) || !reader.AtEnd() || iUpvalues != 0)
+    return false;
+  // What each register holds: -1 nothing known, else a constant's index, or (kFunction + i) the i-th function,
+  // or kTrue / kFalse.
+  const int kFunction = 1 << 20, kTrue = 1 << 21, kFalse = kTrue + 1;
+  std::vector<int> vRegisters(static_cast<size_t>(main.m_iMaxStack) + 1, -1);
+  vValues.clear();
+  const size_t uCount = main.m_vCode.size();
+  for (size_t i = 0; i < uCount; ++i) {
+    const uint32_t u = main.m_vCode[i];
+    const int iOp = static_cast<int>(u & 0x3F);
+    const size_t a = (u >> 6) & 0xFF;
+    const uint32_t b = (u >> 23) & 0x1FF, c = (u >> 14) & 0x1FF, bx = u >> 14;
+    if (iOp == kReturn) {
+      if (i + 1 != uCount || b != 1) return false;
+      return true;
+    }
+    if (a >= vRegisters.size()) return false;
+    switch (iOp) {
+      case kMove:
+        if (b >= vRegisters.size()) return false;
+        vRegisters[a] = vRegisters[b];
+        break;
+      case kLoadK:
+        if (bx >= main.m_vConstants.size() || main.m_vConstants[bx].m_iType == LUA_TNIL) return false;
+        vRegisters[a] = static_cast<int>(bx);
+        break;
+      case kLoadBool:
+        if (c != 0) return false;
+        vRegisters[a] = b ? kTrue : kFalse;
+        break;
+      case kClosure:
+        if (bx >= main.m_vUpvalueCounts.size() || main.m_vUpvalueCounts[bx] != 0) return false;
+        vRegisters[a] = kFunction + static_cast<int>(bx);
+        break;
+      case kSetGlobal: {
+        if (bx >= main.m_vConstants.size() || main.m_vConstants[bx].m_iType != LUA_TSTRING) return false;
+        const int iValue = vRegisters[a];
+        if (iValue < 0) return false;
+        TScriptPool::GlobalValue value;
+        value.m_sName = main.m_vConstants[bx].m_sString;
+        if (iValue >= kTrue) {
+          value.m_iType = LUA_TBOOLEAN;
+          value.m_dNumber = iValue == kTrue ? 1.0 : 0.0;
+        } else if (iValue >= kFunction) {
+          value.m_iType = LUA_TFUNCTION;
+        } else {
+          const DumpReader::Constant& k = main.m_vConstants[static_cast<size_t>(iValue)];
+          value.m_iType = k.m_iType;
+          value.m_dNumber = k.m_iType == LUA_TBOOLEAN ? (k.m_bBoolean ? 1.0 : 0.0) : k.m_dNumber;
+          value.m_sString = k.m_sString;
+        }
+        auto it = std::find_if(vValues.begin(), vValues.end(),
+                               [&value](const TScriptPool::GlobalValue& v) { return v.m_sName == value.m_sName; });
+        if (it == vValues.end()) vValues.push_back(std::move(value));
+        else *it = std::move(value);
+        break;
+      }
+      default:
+        return false;
+    }
+  }
+  return false;
+}
+
 } // namespace
 
 std::shared_ptr<TScriptPool> TScriptPool::Create() { return std::shared_ptr<TScriptPool>(new TScriptPool()); }
@@ -182,11 +376,12 @@ std::unique_ptr<TScript> TScriptPool::NewScript() {
   return std::unique_ptr<TScript>(new TScript(shared_from_this(), pThread, iRef, uAccount));
 }
 
-void TScriptPool::Release(lua_State* L, int iThreadRef, uint32_t uAccount) {
+void TScriptPool::Release(lua_State* L, int iThreadRef, uint32_t uAccount, int iValuesRef) {
   if (!m_pState || !L) return;
   lw::LuaLimits* pLimits = lw::LuaLimits::Of(m_pState);
   if (pLimits) pLimits->SetThreadAccount(L, 0);
   luaL_unref(m_pState, LUA_REGISTRYINDEX, iThreadRef);
+  luaL_unref(m_pState, LUA_REGISTRYINDEX, iValuesRef);
   // What the script held is freed by the collector as it comes; the account is given out again afterwards.
   if (pLimits) pLimits->CloseAccount(uAccount);
   --m_iScripts;
@@ -217,6 +412,8 @@ bool TScriptPool::Compile(const str& path, str& text, std::map<str, Chunk>::iter
     lw::ReportScriptError(error);
     return false;
   }
+  std::vector<GlobalValue> vValues;
+  const bool bOnlySetsGlobals = ReadGlobalsSet(m_pState, vValues);
   const int iRef = luaL_ref(m_pState, LUA_REGISTRYINDEX);
   if (it == m_mChunks.end()) {
     it = m_mChunks.emplace(path, Chunk()).first;
@@ -225,10 +422,98 @@ bool TScriptPool::Compile(const str& path, str& text, std::map<str, Chunk>::iter
   }
   it->second.m_sText.swap(text);
   it->second.m_iRef = iRef;
+  it->second.m_uSerial = ++m_uCompiles;
+  it->second.m_bOnlySetsGlobals = bOnlySetsGlobals;
+  it->second.m_vValues.swap(vValues);
   return true;
 }
 
-bool TScriptPool::RunFile(lua_State* L, const str& path) {
+namespace {
+
+// Whether setting a global of the script running on L is a plain table assignment: its globals have the pool's
+// metatable (which only reads through) or none.
+bool SetsGlobalsPlainly(lua_State* L, int iEnvMetatableRef) {
+  if (!lua_getmetatable(L, LUA_GLOBALSINDEX)) return true;
+  lua_rawgeti(L, LUA_REGISTRYINDEX, iEnvMetatableRef);
+  const bool bPlain = lua_rawequal(L, -1, -2) != 0;
+  lua_pop(L, 2);
+  return bPlain;
+}
+
+// Pushes the script's functions kept for the chunk of that serial; nil when there are none.
+void PushKeptFunctions(lua_State* L, int iValuesRef, uint32_t uSerial) {
+  lua_rawgeti(L, LUA_REGISTRYINDEX, iValuesRef);
+  if (!lua_istable(L, -1)) return;
+  lua_rawgeti(L, -1, static_cast<int>(uSerial));
+  lua_remove(L, -2);
+}
+
+} // namespace
+
+bool TScriptPool::SetGlobalsAgain(lua_State* L, const Chunk& chunk, int iValuesRef) const {
+  if (!chunk.m_bOnlySetsGlobals || iValuesRef == LUA_NOREF) return false;
+  lw::LuaStackGuard guard(L);
+  if (!lua_checkstack(L, static_cast<int>(chunk.m_vValues.size()) + 4)) return false;
+  if (!SetsGlobalsPlainly(L, m_iEnvMetatableRef)) return false;
+  PushKeptFunctions(L, iValuesRef, chunk.m_uSerial);
+  if (!lua_istable(L, -1)) return false;
+  const int iKept = lua_gettop(L);
+  // Every name is there already, so that setting it makes nothing; each kept function still runs in the script's
+  // globals, as a new one would. Nothing is set before all is known.
+  for (const GlobalValue& value : chunk.m_vValues) {
+    lua_pushlstring(L, value.m_sName.data(), value.m_sName.size());
+    lua_rawget(L, LUA_GLOBALSINDEX);
+    const bool bThere = !lua_isnil(L, -1);
+    lua_pop(L, 1);
+    if (!bThere) return false;
+    if (value.m_iType != LUA_TFUNCTION) continue;
+    lua_pushlstring(L, value.m_sName.data(), value.m_sName.size());
+    lua_rawget(L, iKept);
+    if (!lua_isfunction(L, -1) || lua_iscfunction(L, -1)) return false;
+    lua_getfenv(L, -1);
+    const bool bOurs = lua_rawequal(L, -1, LUA_GLOBALSINDEX) != 0;
+    lua_pop(L, 1);
+    if (!bOurs) return false;
+  }
+  int iFunction = iKept;
+  for (const GlobalValue& value : chunk.m_vValues) {
+    lua_pushlstring(L, value.m_sName.data(), value.m_sName.size());
+    switch (value.m_iType) {
+      case LUA_TNUMBER: lua_pushnumber(L, value.m_dNumber); break;
+      case LUA_TBOOLEAN: lua_pushboolean(L, value.m_dNumber != 0.0); break;
+      case LUA_TSTRING: lua_pushlstring(L, value.m_sString.data(), value.m_sString.size()); break;
+      default: lua_pushvalue(L, ++iFunction); break;
+    }
+    lua_rawset(L, LUA_GLOBALSINDEX);
+  }
+  return true;
+}
+
+void TScriptPool::KeepFunctions(lua_State* L, const Chunk& chunk, int& iValuesRef, uint32_t uAccount) const {
+  if (!chunk.m_bOnlySetsGlobals) return;
+  lw::LuaStackGuard guard(L);
+  if (!lua_checkstack(L, 6) || !SetsGlobalsPlainly(L, m_iEnvMetatableRef)) return;
+  // The script's own, charged to it.
+  lw::LuaLimits::AccountScope charge(L, uAccount);
+  if (iValuesRef == LUA_NOREF) {
+    lua_newtable(L);
+    iValuesRef = luaL_ref(L, LUA_REGISTRYINDEX);
+  }
+  lua_rawgeti(L, LUA_REGISTRYINDEX, iValuesRef);
+  if (!lua_istable(L, -1)) return;
+  const int iAll = lua_gettop(L);
+  lua_newtable(L);
+  for (const GlobalValue& value : chunk.m_vValues) {
+    if (value.m_iType != LUA_TFUNCTION) continue;
+    lua_pushlstring(L, value.m_sName.data(), value.m_sName.size());
+    lua_pushvalue(L, -1);
+    lua_rawget(L, LUA_GLOBALSINDEX);
+    lua_rawset(L, -3);
+  }
+  lua_rawseti(L, iAll, static_cast<int>(chunk.m_uSerial));
+}
+
+bool TScriptPool::RunFile(lua_State* L, const str& path, int& iValuesRef, uint32_t uAccount) {
   if (!lua_checkstack(L, 4) || !lua_checkstack(m_pState, 4)) {
     lw::ReportScriptError(lw::Format("%s: Lua stack overflow", path.c_str()));
     return false;
@@ -256,6 +541,7 @@ bool TScriptPool::RunFile(lua_State* L, const str& path) {
     it->second.m_Version = std::move(version);
     it->second.m_tChecked = tNow;
   }
+  if (SetGlobalsAgain(L, it->second, iValuesRef)) return true;
   lw::LuaStackGuard guard(L);
   lua_rawgeti(L, LUA_REGISTRYINDEX, it->second.m_iRef);
   // The code runs in the script's globals: what it defines (DoAnim, gDelay) is the script's.
@@ -266,5 +552,6 @@ bool TScriptPool::RunFile(lua_State* L, const str& path) {
   // Between runs the shared code holds no script's globals, so that they go with their script.
   lua_rawgeti(L, LUA_REGISTRYINDEX, m_iEmptyEnvRef);
   lua_setfenv(L, -2);
+  if (bOk) KeepFunctions(L, it->second, iValuesRef, uAccount);
   return bOk;
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "sdk/core/Types.h"
 #include "sdk/script/TScript.h"
@@ -54,13 +55,23 @@ class TScriptPool : public std::enable_shared_from_this<TScriptPool> {
   // Every kept file is looked at again at its next run, whatever the period.
   void RecheckFiles();
 
+  // What a file does when all its code does is give globals constant values and functions (an animation's
+  // script: gDelay = 67, function DoAnim() ... end), read from its compiled code: the last value each name gets.
+  struct GlobalValue {
+    str m_sName;
+    int m_iType = 0;  // LUA_TNUMBER, LUA_TBOOLEAN, LUA_TSTRING or LUA_TFUNCTION (one of the file's functions)
+    double m_dNumber = 0.0;
+    str m_sString;
+  };
+
  private:
   friend class TScript;
   TScriptPool();
 
-  // TScript's side of a pooled script.
-  bool RunFile(lua_State* L, const str& path);
-  void Release(lua_State* L, int iThreadRef, uint32_t uAccount);
+  // TScript's side of a pooled script. iValuesRef is the script's hold on the functions the files it ran made
+  // (made at the first run that needs it, let go by Release).
+  bool RunFile(lua_State* L, const str& path, int& iValuesRef, uint32_t uAccount);
+  void Release(lua_State* L, int iThreadRef, uint32_t uAccount, int iValuesRef);
 
   // A file's compiled code, with what tells whether the file has changed since: the text is read again only when
   // the file may have changed (an animation restarts its script often, and reading the file each time costs
@@ -70,7 +81,20 @@ class TScriptPool : public std::enable_shared_from_this<TScriptPool> {
     TFile::Version m_Version;
     int m_iRef = -2;  // LUA_NOREF
     std::chrono::steady_clock::time_point m_tChecked;
+    // Told apart from the code compiled before under the same name.
+    uint32_t m_uSerial = 0;
+    // Whether the code only sets the globals below.
+    bool m_bOnlySetsGlobals = false;
+    std::vector<GlobalValue> m_vValues;
   };
+  // Runs the chunk again in a script that ran it before, without running its code: its globals get the values
+  // that run gave them, its functions the very ones it made (a run would make them anew, a block each, at every
+  // animation a sprite starts). False, with nothing changed, when that would differ from running the code: the
+  // script has no such functions, changed one's globals, or has globals a plain assignment would not reach.
+  bool SetGlobalsAgain(lua_State* L, const Chunk& chunk, int iValuesRef) const;
+  // Keeps the functions the chunk's run just made for the next time.
+  void KeepFunctions(lua_State* L, const Chunk& chunk, int& iValuesRef, uint32_t uAccount) const;
+
   // Whether the chunk's file must be looked at before the chunk runs again.
   bool IsCheckDue(const Chunk& chunk, std::chrono::steady_clock::time_point tNow) const;
   // Compiles text (taken) as path's code into it, made when it is the map's end.
@@ -82,6 +106,7 @@ class TScriptPool : public std::enable_shared_from_this<TScriptPool> {
   int m_iScripts = 0;
   uint64_t m_uFileReads = 0;
   uint64_t m_uFileChecks = 0;
+  uint32_t m_uCompiles = 0;
   uint32_t m_uCheckPeriodMs = kFileCheckPeriodMs;
   std::map<str, Chunk> m_mChunks;
 };

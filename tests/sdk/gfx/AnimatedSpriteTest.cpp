@@ -126,8 +126,9 @@ TEST_F(AnimatedSpriteTest, BrokenAnimationScriptsStopCleanly) {
 }
 
 // A sprite keeps one coroutine for its life: animations started over a thousand times - after one stopped in the
-// middle of a wait, after one that ended, after one dead by its error - make nothing new in the animation scripts'
-// state, and each plays from its start.
+// middle of a wait, after one that ended, after one dead by its error, after the texture's own script ran again as
+// it does at every change of animation - make nothing new in the animation scripts' state, and each plays from its
+// start.
 TEST_F(AnimatedSpriteTest, StartingAnimationsOverMakesNothingNew) {
   auto s = TAnimatedSprite::Create(0);
   s->SetTexture(TAnimatedTexture::Get("anim/test/pack.xml"));
@@ -140,6 +141,12 @@ TEST_F(AnimatedSpriteTest, StartingAnimationsOverMakesNothingNew) {
   const lw::LuaLimits* pLimits = lw::LuaLimits::Of(L);
   ASSERT_NE(pLimits, nullptr);
   auto round = [&s] {
+    s->GetScript()->SetGlobalNumber("gDelay", 10);
+    EXPECT_TRUE(s->NewScript());
+    EXPECT_EQ(s->GetScript()->GetGlobalNumber("gDelay"), 67);
+    EXPECT_TRUE(s->Play("DoAnim"));
+    s->Advance(67);
+    EXPECT_EQ(s->GetCurrentFrame(), 1);
     EXPECT_TRUE(s->Play("Loop"));
     s->Advance(25);
     EXPECT_EQ(s->GetCurrentFrame(), 2);

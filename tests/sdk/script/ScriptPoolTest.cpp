@@ -292,3 +292,83 @@ TEST_F(ScriptPoolTest, AKeptFileIsLookedAtOncePerPeriod) {
   EXPECT_EQ(Eval(*m_pA, "gWhich"), "two");
   EXPECT_EQ(m_pPool->GetFileCheckCount(), uChecks + 1);
 }
+
+// A file whose code only gives globals constant values and functions (an animation's script, run again at every
+// animation a sprite starts) makes nothing new when a script runs it again: its globals get their values back and
+// its functions are the ones the first run made, still running in that script's globals.
+TEST_F(ScriptPoolTest, AFileThatOnlySetsGlobalsRunAgainMakesNothingNew) {
+  ASSERT_TRUE(WriteUserFile("user:pool_again.lua",
+                            "gDelay = 67\n"
+                            "local sName = 'walk'\n"
+                            "gName = sName\n"
+                            "gOn = true\n"
+                            "gDelay = -8\n"
+                            "function DoAnim() return gDelay end\n"
+                            "function Other() return gName end\n"));
+  ASSERT_TRUE(m_pA->RunScript("user:pool_again.lua")) << LastError();
+  ASSERT_TRUE(m_pB->RunScript("user:pool_again.lua")) << LastError();
+  ASSERT_TRUE(m_pA->DoLuaString("gFirst = DoAnim"));
+  lua_State* pShared = m_pPool->GetState();
+  const lw::LuaLimits* pLimits = lw::LuaLimits::Of(pShared);
+  ASSERT_NE(pLimits, nullptr);
+  auto again = [this](int i) {
+    m_pA->SetGlobalNumber("gDelay", i);
+    // Numbers: a string set here would make a block of its own.
+    m_pA->SetGlobalNumber("gName", i);
+    m_pA->SetGlobalNumber("gOn", 0);
+    return m_pA->RunScript("user:pool_again.lua");
+  };
+  // The first time grows the script's stack for the calls that set its globals.
+  ASSERT_TRUE(again(-1));
+  lua_gc(pShared, LUA_GCCOLLECT, 0);
+  const uint64_t uBlocks = pLimits->GetAllocationCount();
+  const size_t uBytes = m_pA->GetMemoryUsed();
+  for (int i = 0; i < 1000; ++i) ASSERT_TRUE(again(i));
+  lua_gc(pShared, LUA_GCCOLLECT, 0);
+  EXPECT_EQ(pLimits->GetAllocationCount(), uBlocks);
+  EXPECT_EQ(m_pA->GetMemoryUsed(), uBytes);
+  EXPECT_EQ(Eval(*m_pA, "rawequal(gFirst, DoAnim)"), "true");
+  EXPECT_EQ(Eval(*m_pA, "DoAnim() .. gName .. tostring(gOn) .. Other()"), "-8walktruewalk");
+  m_pB->SetGlobalNumber("gDelay", 5);
+  EXPECT_EQ(Eval(*m_pB, "DoAnim()"), "5");
+  EXPECT_EQ(Eval(*m_pA, "DoAnim()"), "-8");
+}
+
+// Running such a file again gives exactly what running its code would, whatever the script did meanwhile, and a
+// file that does anything else still runs its code each time.
+TEST_F(ScriptPoolTest, RunningAFileAgainGivesWhatItsCodeWould) {
+  struct Case {
+    const char* name;
+    const char* file;
+    const char* between;  // run in the script between two runs of the file
+    const char* expr;
+    const char* expected;  // after the second run
+  };
+  const Case cases[] = {
+      {"a global removed comes back", "gDelay = 67 function DoAnim() return gDelay end", "gDelay = nil",
+       "DoAnim()", "67"},
+      {"a function removed comes back", "gDelay = 67 function DoAnim() return gDelay end", "DoAnim = nil",
+       "DoAnim()", "67"},
+      {"a function moved to other globals runs in the script's again",
+       "gDelay = 67 function DoAnim() return gDelay end", "setfenv(DoAnim, { gDelay = 1 })", "DoAnim()", "67"},
+      {"globals that see assignments see them", "gDelay = 67 function DoAnim() return gDelay end",
+       "gSeen = 0 setmetatable(_G, { __newindex = function(t, k, v) gSeen = gSeen + 1 rawset(t, k, v) end }) "
+       "gDelay = nil DoAnim = nil",
+       "gSeen", "2"},
+      {"a file that reads a global", "gCount = (gCount or 0) + 1", "", "gCount", "2"},
+      {"a function with an upvalue is made anew", "local n = 0 function Next() n = n + 1 return n end",
+       "Next() Next()", "Next()", "1"},
+      {"a file that calls", "gDelay = 67 gFrames = GetFrames and GetFrames() or 3", "function GetFrames() return 9 end",
+       "gFrames", "9"},
+      {"a file that makes a table", "gTable = { 1, 2 }", "gKept = gTable", "rawequal(gKept, gTable)", "false"},
+  };
+  for (const Case& c : cases) {
+    std::unique_ptr<TScript> pScript = m_pPool->NewScript();
+    ASSERT_TRUE(WriteUserFile("user:pool_case.lua", c.file)) << c.name;
+    m_pPool->RecheckFiles();
+    ASSERT_TRUE(pScript->RunScript("user:pool_case.lua")) << c.name << ": " << LastError();
+    ASSERT_TRUE(pScript->DoLuaString(c.between)) << c.name << ": " << LastError();
+    ASSERT_TRUE(pScript->RunScript("user:pool_case.lua")) << c.name << ": " << LastError();
+    EXPECT_EQ(Eval(*pScript, c.expr), c.expected) << c.name;
+  }
+}
