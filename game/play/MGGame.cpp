@@ -219,29 +219,48 @@ ErrorCodeID MGGame::InitBackground() {
 }
 
 ErrorCodeID MGGame::Init() {
-  if (GetScriptBindings().pfnBindSaveLoaders) HX2D_CALL(GetScriptBindings().pfnBindSaveLoaders( this ));
-  // A failed load may have built objects no constructor claimed (a block stopped half way): they go with the
-  // failure, or the next game's first constructor would claim the broken save's actions.
-  if (HX2D_REPORT(Load()) != 0) {
-    ClearPendingObjects();
-    return 1;
+  // Each part reports its own failure, as Init did before it had parts: the stack is not logged twice.
+  for (int iPart = 0; iPart < kInitParts; ++iPart) {
+    if (RunInitPart(iPart) != 0) return 1;
   }
-  DropUnclaimedObjects();
-  // An object that could not find what it links to would be played half made: the level stops here.
-  HX2D_CALL(HX2DObjectManager::GetInstance()->PostCreate());
-  m_bLevelLoaded = true;
-
-  MGBackground* pBackground = MGBackground::GetInstance();
-  HX2D_CHECK(pBackground != NULL, ERROR_NULL_POINTER);
-  HX2DImageInterface* pBackgroundImage = pBackground->GetImage();
-  HX2D_CHECK(pBackgroundImage != NULL, ERROR_NULL_POINTER);
-  std::shared_ptr<TSprite> pCameraSprite = pBackgroundImage->GetSprite();
-  HX2D_CHECK(pCameraSprite != NULL, ERROR_NULL_POINTER);
-  pCameraSprite->AddChild(pBackground->GetRootSprite());
-
-  HX2D_CALL(MGSoundBook::Get().PlayMusic( "", false ));
-  m_bReadyToSave = true;
   return 0;
+}
+
+ErrorCodeID MGGame::RunInitPart(int iPart) {
+  switch (iPart) {
+    case kInitLoad:
+      if (GetScriptBindings().pfnBindSaveLoaders) HX2D_CALL(GetScriptBindings().pfnBindSaveLoaders( this ));
+      // A failed load may have built objects no constructor claimed (a block stopped half way): they go with the
+      // failure, or the next game's first constructor would claim the broken save's actions.
+      if (HX2D_REPORT(Load()) != 0) {
+        ClearPendingObjects();
+        return 1;
+      }
+      DropUnclaimedObjects();
+      return 0;
+    case kInitLink:
+      // An object that could not find what it links to would be played half made: the level stops here.
+      HX2D_CALL(HX2DObjectManager::GetInstance()->PostCreate());
+      m_bLevelLoaded = true;
+      return 0;
+    case kInitAttach: {
+      MGBackground* pBackground = MGBackground::GetInstance();
+      HX2D_CHECK(pBackground != NULL, ERROR_NULL_POINTER);
+      HX2DImageInterface* pBackgroundImage = pBackground->GetImage();
+      HX2D_CHECK(pBackgroundImage != NULL, ERROR_NULL_POINTER);
+      std::shared_ptr<TSprite> pCameraSprite = pBackgroundImage->GetSprite();
+      HX2D_CHECK(pCameraSprite != NULL, ERROR_NULL_POINTER);
+      pCameraSprite->AddChild(pBackground->GetRootSprite());
+      return 0;
+    }
+    case kInitMusic:
+      HX2D_CALL(MGSoundBook::Get().PlayMusic( "", false ));
+      m_bReadyToSave = true;
+      return 0;
+    default:
+      HX2D_CHECK(iPart >= 0 && iPart < kInitParts, ERROR_WRONG_VALUE);
+      return 0;
+  }
 }
 
 ErrorCodeID MGGame::Load() {

@@ -55,6 +55,11 @@ class MGGame : public HX2DObject, public MGIGame, public HX2DSingleton<MGGame> {
   ErrorCodeID LoadTextureDatabases();
   // Loading stage 3: the profile's save file or, for a new game, "config/init.cfg".
   ErrorCodeID Init();
+  // Init in its parts, for a loading that keeps each frame short: RunInitPart(0) to RunInitPart(kInitParts - 1), in
+  // that order, do all that Init does. A part that fails has reported and returns 1; the parts after it must not
+  // run (the caller stops the loading, as after a failed Init).
+  enum : int { kInitLoad, kInitLink, kInitAttach, kInitMusic, kInitParts };
+  ErrorCodeID RunInitPart(int iPart);
   // True once Init has linked the loaded level: what is built from then on is built in play, and finds what it
   // names at once.
   bool IsLevelLoaded() const override { return m_bLevelLoaded; }

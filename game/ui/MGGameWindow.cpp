@@ -253,6 +253,7 @@ void MGGameWindow::RunPrepareStage() {
   }
   m_sPackageName.clear();
   m_iLoadingTotal += 1;
+  m_iInitPart = 0;
   // Only a loading paced by the wall clock has frames to keep short; one step a tick stays as it was.
   m_vPictures.clear();
   m_pPictureLoader.reset();
@@ -331,7 +332,16 @@ void MGGameWindow::RunInitStage() {
   // The sheets first, a part a step: the record then makes its objects from pictures already on the device, in a step
   // no longer than its scripts.
   if (TakeNextPicture(m_pPictureLoader ? m_pPictureLoader->GetCount() : 0)) return;
-  MG_GAME_STEP(m_pGame->Init());
+  // Under the wall clock the level's start goes a part a step (the record's script, the links, the world, the
+  // music), each ending its frame sooner than the whole would; one step a tick keeps it whole, as it always ran.
+  TPlatform* pPlatform = TPlatform::GetInstance();
+  if (pPlatform && pPlatform->IsClockReal()) {
+    const bool bFailed = MG_GAME_STEP(m_pGame->RunInitPart(m_iInitPart));
+    ++m_iInitPart;
+    if (!bFailed && m_iInitPart < MGGame::kInitParts) return;
+  } else {
+    MG_GAME_STEP(m_pGame->Init());
+  }
   m_iLoadingStep = kStageSimulate;
   SetLoadingStatus("load_simulate");
 }

@@ -155,6 +155,8 @@ class MGGameWindow : public TWindow, public MGIGameWindow {
   size_t m_uMapPictures = 0;
   std::vector<std::shared_ptr<TTexture>> m_vPictures;
   int m_iLoadingStep = kStagePrepare;
+  // Under the wall clock, the next part of the game's Init the init stage runs.
+  int m_iInitPart = 0;
   int m_iLoadedCount = 0;
   int m_iLoadingTotal = 0;
   bool m_bInputDisabled = false;

@@ -18,6 +18,7 @@
 #include "game/core/MGHost.h"
 #include "game/core/MGLabels.h"
 #include "game/core/MGSettings.h"
+#include "game/core/MGSoundBook.h"
 #include "game/play/MGGame.h"
 #include "game/play/MGScriptBindings.h"
 #include "game/ui/MGBottomHUD.h"
@@ -538,7 +539,8 @@ TEST_F(GameWindowTest, UnderTheWallClockTheMapPicturesAndTheSheetsAreMadeOneASte
   int iInitTicks = 0, iInitTicksBefore = 0;
   for (const Tick& t : vWallClock) iInitTicks += t.iStep == MGGameWindow::kStageInit ? 1 : 0;
   for (const Tick& t : vOneATick) iInitTicksBefore += t.iStep == MGGameWindow::kStageInit ? 1 : 0;
-  EXPECT_EQ(iInitTicks, iInitTicksBefore + iSheets);
+  // The start of the level, one step a tick, is one part a tick under the wall clock.
+  EXPECT_EQ(iInitTicks, iInitTicksBefore + iSheets + MGGame::kInitParts - 1);
   auto collapse = [](const std::vector<Tick>& vTicks) {
     std::vector<str> vSeen;
     for (const Tick& t : vTicks) {
@@ -553,4 +555,82 @@ TEST_F(GameWindowTest, UnderTheWallClockTheMapPicturesAndTheSheetsAreMadeOneASte
   vExpected.erase(vExpected.begin());
   EXPECT_EQ(vSeen, vExpected);
   EXPECT_EQ(ReadLog().find("ERROR"), str::npos) << ReadLog();
+}
+
+// The level's start runs a part a step under the wall clock: a part that fails stops the loading where the whole
+// start failing stopped it, with the same report, and nothing after it runs.
+TEST_F(GameWindowTest, UnderTheWallClockAFailingPartOfTheLevelsStartStopsTheLoadingAsTheWholeStartDid) {
+  struct Case {
+    const char* sName;
+    const char* sRecord;
+    const char* sMainExtra;
+    bool bLinked;
+  };
+  const Case kCases[] = {
+      {"a broken record", "error('the record is broken')", "", false},
+      {"no music to start", "", " number_of_possible_musics = 0", true},
+  };
+  // The error lines of the log below the window's own (which names the call it made: the start or its part).
+  auto errorLines = [](const str& sLog) {
+    std::vector<str> vLines;
+    size_t uStart = 0;
+    for (size_t uEnd = sLog.find('\n'); uStart < sLog.size(); uEnd = sLog.find('\n', uStart)) {
+      if (uEnd == str::npos) uEnd = sLog.size();
+      const str sLine = sLog.substr(uStart, uEnd - uStart);
+      if (sLine.find("ERROR") != str::npos && sLine.find("MGGameWindow.cpp") == str::npos) vLines.push_back(sLine);
+      uStart = uEnd + 1;
+    }
+    return vLines;
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.sName);
+    Write("config/init.cfg", c.sRecord);
+    Write("package/main.lua", kLevelBasics + c.sMainExtra);
+    struct Run {
+      int iStep = -1;
+      bool bError = false;
+      bool bLinked = false;
+      bool bMusic = false;
+      std::vector<str> vErrors;
+      int iWindowLines = 0;
+    };
+    auto load = [&](bool bWallClock) {
+      const size_t uLogBefore = ReadLog().size();
+      std::unique_ptr<TPlatform> pPlatform;
+      if (bWallClock) {
+        std::unique_ptr<lw::IBackend> pBackend = lw::CreateHeadlessBackend();
+        str sError;
+        EXPECT_TRUE(pBackend->Init(lw::BackendOptions(), sError)) << sError;
+        // Each reading of the clock 20 ms of work: every step ends its tick.
+        static_cast<lw::HeadlessBackend*>(pBackend.get())->SetClockReal(20);
+        pPlatform = std::make_unique<TPlatform>(std::move(pBackend), 0);
+      }
+      Run run;
+      if (!Open()) return run;
+      LoadToTheEnd();
+      run.iStep = Window()->GetLoadingStep();
+      run.bError = Window()->HasError();
+      run.bLinked = MGGame::GetInstance()->IsLevelLoaded();
+      run.bMusic = !MGSoundBook::Get().GetCurrentMusic().empty();
+      const str sLog = ReadLog().substr(uLogBefore);
+      run.vErrors = errorLines(sLog);
+      run.iWindowLines = Count(sLog, "MGGameWindow.cpp");
+      Wm()->DestroyAllWindows();
+      return run;
+    };
+    const Run oneATick = load(false);
+    const Run wallClock = load(true);
+    EXPECT_TRUE(oneATick.bError);
+    EXPECT_EQ(oneATick.iStep, MGGameWindow::kStageSimulate);
+    EXPECT_EQ(oneATick.bLinked, c.bLinked);
+    EXPECT_FALSE(oneATick.bMusic);
+    EXPECT_FALSE(oneATick.vErrors.empty());
+    EXPECT_EQ(wallClock.bError, oneATick.bError);
+    EXPECT_EQ(wallClock.iStep, oneATick.iStep);
+    EXPECT_EQ(wallClock.bLinked, oneATick.bLinked);
+    EXPECT_EQ(wallClock.bMusic, oneATick.bMusic);
+    EXPECT_EQ(wallClock.vErrors, oneATick.vErrors);
+    EXPECT_EQ(oneATick.iWindowLines, 1);
+    EXPECT_EQ(wallClock.iWindowLines, 1);
+  }
 }
