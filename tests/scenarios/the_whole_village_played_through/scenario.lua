@@ -811,8 +811,9 @@ else
       assert(#tCaptions == 3 and tCaptions[1] ~= tCaptions[2] and tCaptions[2] ~= tCaptions[3],
              "three pages of the ending")
       assert(IsGameFinished() and IsGameFinishedCinematic(), "the last page finishes the game")
-      assert((Scenario.Text("tribe_name") or ""):find(kTribe, 1, true),
-             "the score is the tribe's: " .. tostring(Scenario.Text("tribe_name")))
+      local sTitle = Scenario.Text("tribe_name")
+      assert(sTitle == "Tribe : " .. kTribe or sTitle == "Tribu : " .. kTribe,
+             "the score is the tribe's: " .. tostring(sTitle))
       assert((Scenario.Text("scorefinal") or "") ~= "", "the score window shows a score")
       return Scenario.Click("close")
     end,
