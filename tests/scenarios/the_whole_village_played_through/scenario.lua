@@ -742,6 +742,9 @@ else
       assert(#tVillagers == population + 1, "the village counts " .. #tVillagers)
       assert(Reads(sText, "recruit") and sText:find(sNewcomer, 1, true), "the banquet greets " .. sNewcomer
              .. ": " .. sText)
+      -- The granary paid for the feast: its call for food is gone.
+      assert(not Scenario.IsShown("pseudotooltip"), "the banquet still asks for food: "
+             .. tostring(Scenario.Text("pseudotooltip_text")))
       return NoError()
     end,
     Scenario.Stage("banquet"),
