@@ -637,6 +637,9 @@ else
       local away = Scenario.Away()
       assert(away and away.time_away >= 24 * 3600 - 60, "a day away: " .. tostring(away and away.time_away))
       assert(Scenario.IsShown("awayreport_nourriture_stock"))
+      -- The green was tidied before the player left: no task is left in progress.
+      assert(not Scenario.IsShown("awayreport_tache_inprogress"),
+             "a done task still in progress: " .. tostring(Scenario.Text("awayreport_tache_inprogress_value")))
       return Scenario.Click("ok")
     end,
     function() return Scenario.GameState() == "PLAYING" end,
