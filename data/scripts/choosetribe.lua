@@ -46,7 +46,7 @@ return function(args)
              color = colour == "green" and { 0.96, 0.93, 0.85, 1 } or DARK,
              images = { base .. "up", base .. "down", base .. "uphover" }, command = command }
   end
-  table.insert(window, SmallButton("rename", "modifytribe", x0 + 110, "green", function()
+  table.insert(window, SmallButton("rename", "renametribe", x0 + 110, "green", function()
     if GetNumTribes() > 0 then DoModal("scripts/tribename.lua", { rename = true }) end
   end))
   table.insert(window, SmallButton("back", "back", x0 + 350, "brown", function() CloseWindow() end))

@@ -39,7 +39,7 @@ return function(args)
     { type = "Window", name = "box", x = x0, y = y0, w = 500, h = 240,
       { type = "Image", name = "paper", x = 0, y = 0, w = 500, h = 240, texture = "backgrounds/dialog/dialog_small" },
       { type = "Text", name = "question", x = 40, y = 24, w = 420, h = 40, size = 22, flags = 5, color = DARK,
-        text = args.rename and "modifytribe" or "tribe_name_empty" },
+        text = args.rename and "renametribe" or "tribe_name_empty" },
       { type = "Image", name = "name_entry", x = 70, y = 90, w = 360, h = 44, texture = "interface/tribe/name_entry" },
       { type = "TextEdit", name = "tribename", x = 82, y = 96, w = 336, h = 32, size = 22, color = DARK,
         maxlength = 20, minacceptedlength = 1, enablewindow = "ok", translate = false,

@@ -156,6 +156,9 @@ class MGIQuestInterface {
   virtual void SetHelpText(const str& sText) = 0;
   // The pseudo tooltip at (iX, iY) on screen for fDuration seconds; bTranslate: sText is a string-table key.
   virtual void DisplayPseudoTooltip(const str& sText, int iX, int iY, float fDuration, bool bTranslate) = 0;
+  // Hides the pseudo tooltip when it is showing sText (as shown, translated): a request that has lost its reason
+  // takes its own bubble away and leaves anyone else's.
+  virtual void HidePseudoTooltipShowing(const str& sText) = 0;
   // Makes the interface button sButton blink, once or until stopped.
   virtual ErrorCodeID HighlightButton(const str& sButton, bool bLoop) = 0;
   // A tutorial message of the information panel: sText is shown as it is (already translated), with its picture;

@@ -357,6 +357,12 @@ bool MGQuestElement::CanWork() {
     }
     bCanWork = bResult;
   }
+  // The food bubble a drop on the unpaid banquet raised is out of date once the granary has paid (the condition
+  // above pays): it goes, or it would stay over the feast it asked for.
+  if (IsBanquetExceptDance() && GlobalNumber("G_banquet_payed") != 0.0) {
+    if (MGIQuestInterface* pUI = MGIQuestInterface::Get())
+      pUI->HidePseudoTooltipShowing(BanquetFoodText("banquet_food_needed"));
+  }
   return bCanWork && static_cast<int>(m_lUsers.size()) + m_iStandbyCount >= m_iNumberCharacterNeeded;
 }
 

@@ -28,11 +28,20 @@ const char* const kHeadings[] = {"awayreport_ressources", "awayreport_moral", "a
 const float kDoneAwayPercent = -2.f;
 // The element's work left, as the rows and the panel show it.
 const float kWhole = 99.f;
-// The row of an element: its name on the left, this wide.
+// The row of an element: its name on the left, at most this wide.
 const int kRowNameWidth = 300;
 const int kRowNameHeight = 25;
 
 str Label(const str& sKey) { return MGLabels::Get(sKey, ""); }
+
+// The height a text needs in its window's width, at least iMin: a long French name takes a second line, measured
+// with its font as the text lays itself out, instead of running into what lies under it.
+int HeightFor(TText& text, int iMin) { return std::max(iMin, text.GetTextBounds().GetHeight()); }
+
+void SetHeight(TWindow& window, int iHeight) {
+  const TRect r = window.GetWindowRect();
+  window.SetWindowRect(TRect(r.left, r.top, r.right, r.top + iHeight));
+}
 
 // A colour component as a byte: trunc(c x 255), its low 8 bits.
 float ComponentByte(const TLuaTable& table, int iIndex) {
@@ -142,12 +151,10 @@ void MGAwayReportWindow::PostChildrenInit(TWindowStyle& style) {
       if (pElement) vRows.push_back(RowOf(*pElement, pGame->IsCompletedThisAbsence(*pElement)));
     }
   }
+  // Only a listed task is still in progress: the one popped last is done, and under "in progress" it would send
+  // the player back to finished work.
   if (MGTaskList* pTasks = MGTaskList::GetInstance()) {
-    if (!pTasks->GetTasks().empty()) {
-      figures.sTask = pTasks->GetTasks().front()->GetText();
-    } else if (const MGTask* pPrevious = pTasks->GetPreviousTask()) {
-      figures.sTask = pPrevious->GetText();
-    }
+    if (!pTasks->GetTasks().empty()) figures.sTask = pTasks->GetTasks().front()->GetText();
   }
   // The event of the return: the game may pick one now, silently; the report names it and it starts at the close.
   if (pGame) HX2D_REPORT(pGame->EventTriggerAfterLoading());
@@ -168,18 +175,36 @@ void MGAwayReportWindow::ShowReport(const Figures& f, const std::vector<Row>& vR
 
   SetText("awayreport_liste_moral", MoodText(f.iVeryHappy, f.iHappy, f.iSad));
   SetText("awayreport_tache_inprogress_value", f.sTask.empty() ? str() : Label(f.sTask));
+  // A task too long for its line takes the lines it needs, and the rows under it go down as much.
+  int iPushedDown = 0;
+  int iTaskBottom = 0;
+  if (TText* pTask = MG_REQUIRE_CHILD(TText, this, "awayreport_tache_inprogress_value")) {
+    if (m_iTaskHeight < 0) m_iTaskHeight = pTask->GetWindowHeight();
+    const int iHeight = HeightFor(*pTask, m_iTaskHeight);
+    SetHeight(*pTask, iHeight);
+    iPushedDown = iHeight - m_iTaskHeight;
+    iTaskBottom = pTask->GetWindowRect().top + m_iTaskHeight;
+  }
 
   m_vRows = vRows;
   if (TText* pList = MG_REQUIRE_CHILD(TText, this, "awayreport_liste_taches")) {
+    const TRect list = pList->GetWindowRect();
+    if (m_iListTop == kUnset) m_iListTop = list.top;
+    const int iTop = m_iListTop >= iTaskBottom ? m_iListTop + iPushedDown : m_iListTop;
+    pList->SetWindowRect(TRect(list.left, iTop, list.right, iTop + list.GetHeight()));
     if (m_vRows.empty()) {
       pList->SetText(Label("awayreport_taches_empty"));
     } else {
       pList->SetText(str());
       int iY = 0;
       const int iRows = std::min(static_cast<int>(m_vRows.size()), kMaxRows);
+      // The name keeps clear of the percentage at the right of the list.
+      const int iFree = pList->GetWindowWidth() - m_iCompletedWidth;
+      const int iNameWidth = iFree > 0 ? std::min(kRowNameWidth, iFree) : kRowNameWidth;
+      const int iRowHeight = m_iCompletedHeight > 0 ? m_iCompletedHeight : kRowNameHeight;
       for (int i = 0; i < iRows; ++i) {
         const Row& row = m_vRows[i];
-        TText* pName = TText::Create(Label(row.sName), kRowNameWidth, kRowNameHeight, TText::kLeft, m_Quests.sFont,
+        TText* pName = TText::Create(Label(row.sName), iNameWidth, kRowNameHeight, TText::kLeft, m_Quests.sFont,
                                      m_Quests.iSize, m_Quests.color);
         TText* pPercent = TText::Create(PercentText(row), m_iCompletedWidth, m_iCompletedHeight, TText::kRight,
                                         m_Quests.sFont, m_Quests.iSize, m_Quests.color);
@@ -189,11 +214,13 @@ void MGAwayReportWindow::ShowReport(const Figures& f, const std::vector<Row>& vR
           break;
         }
         pName->SetName(row.sName);
+        const int iNameHeight = HeightFor(*pName, 0);
+        SetHeight(*pName, std::max(kRowNameHeight, iNameHeight));
         pName->SetWindowPos(0, iY);
         pPercent->SetWindowPos(pList->GetWindowWidth() - m_iCompletedWidth, iY);
         pList->AdoptChild(pName, true);
         pList->AdoptChild(pPercent, true);
-        iY += m_iCompletedHeight > 0 ? m_iCompletedHeight : kRowNameHeight;
+        iY += std::max(iRowHeight, iNameHeight);
       }
     }
   }
@@ -216,10 +243,10 @@ void MGAwayReportWindow::ShowReport(const Figures& f, const std::vector<Row>& vR
     // Once: the report may be shown again over itself.
     if (pText && pText->GetText().compare(0, 6, "<u><b>") != 0) pText->SetText("<u><b>" + pText->GetText() + "</b></u>");
   }
-  if (f.bFinished) {
-    for (const char* sName : {"awayreport_tache_inprogress", "awayreport_tache_inprogress_value"}) {
-      if (TWindow* pWindow = MG_REQUIRE_CHILD(TWindow, this, sName)) pWindow->SetEnabled(false);
-    }
+  // A finished game has no task; without a listed task there is nothing in progress to name.
+  const bool bTaskShown = !f.bFinished && !f.sTask.empty();
+  for (const char* sName : {"awayreport_tache_inprogress", "awayreport_tache_inprogress_value"}) {
+    if (TWindow* pWindow = MG_REQUIRE_CHILD(TWindow, this, sName)) pWindow->SetEnabled(bTaskShown);
   }
 }
 

@@ -79,6 +79,10 @@ class MGAwayReportWindow : public TWindow {
   void SetText(const char* sChild, const str& sText);
   void Colour(const char* sChild, float fChange);
 
+  static constexpr int kUnset = -1;
+  // The layout's height of the current task's line and top of the rows, before a long task pushed them down.
+  int m_iTaskHeight = kUnset;
+  int m_iListTop = kUnset;
   int m_iCompletedWidth = 0;
   int m_iCompletedHeight = 0;
   TextStyle m_Quests;

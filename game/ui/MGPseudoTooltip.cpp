@@ -46,3 +46,7 @@ void MGPseudoTooltip::Hide() {
   Show(false);
   m_Display.Stop();
 }
+
+void MGPseudoTooltip::HideIfShowing(const str& sText) {
+  if (IsEnabled() && m_pText && m_pText->GetText() == sText) Hide();
+}

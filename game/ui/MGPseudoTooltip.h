@@ -27,6 +27,8 @@ class MGPseudoTooltip : public TImage {
   // a finite positive number hides it on the next tick.
   void Display(const str& sText, int iX, int iY, float fSeconds, bool bTranslate);
   void Hide();
+  // Hides it only while it shows sText (the text as shown): another request's text stays for its time.
+  void HideIfShowing(const str& sText);
 
  private:
   void Show(bool bShown);

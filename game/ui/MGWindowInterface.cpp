@@ -36,6 +36,10 @@ void MGWindowInterface::DisplayPseudoTooltip(const str& sText, int iX, int iY, f
   if (MGPseudoTooltip* pTooltip = MGPseudoTooltip::GetInstance()) pTooltip->Display(sText, iX, iY, fDuration, bTranslate);
 }
 
+void MGWindowInterface::HidePseudoTooltipShowing(const str& sText) {
+  if (MGPseudoTooltip* pTooltip = MGPseudoTooltip::GetInstance()) pTooltip->HideIfShowing(sText);
+}
+
 // Any open window's highlight button, the HUD's or the tome's.
 ErrorCodeID MGWindowInterface::HighlightButton(const str& sButton, bool bLoop) {
   return MGHighlightButtonNamed(sButton, bLoop);

@@ -17,6 +17,7 @@ class MGWindowInterface : public MGIQuestInterface, public MGIInformationWindow 
   ErrorCodeID AddInterfaceFX(const str& sScriptFile, int iX, int iY) override;
   void SetHelpText(const str& sText) override;
   void DisplayPseudoTooltip(const str& sText, int iX, int iY, float fDuration, bool bTranslate) override;
+  void HidePseudoTooltipShowing(const str& sText) override;
   ErrorCodeID HighlightButton(const str& sButton, bool bLoop) override;
   ErrorCodeID DisplayTutoInformation(const str& sText, const str& sImage, const str& sCallback, bool bSave) override;
   void PushTask(const str& sText, const str& sId, float fPriority) override;

@@ -300,6 +300,63 @@ TEST_F(QuestElementTest, AnUnpaidBanquetShowsItsPriceWithoutRefusing) {
   EXPECT_FALSE(pDance->IsBanquetExceptDance());
 }
 
+// The food bubble of a drop on the unpaid banquet goes once the granary has paid: the work's own test (which runs
+// the paying condition) takes it away, and only for the three elements that raise it.
+TEST_F(QuestElementTest, APaidBanquetTakesItsFoodBubbleAway) {
+  AddSource("LD_kitchen");
+  ASSERT_TRUE(Script()->DoLuaString("G_banquet_payed = 0"));
+  MGCharacter* pGnome = Villager(Kind::kGnome, "Burdock");
+  str sEmoticon;
+  MGQuestElement* pProbe = MakeElement("{ name = 'QE_banquet_cook', interaction = 'LD_kitchen' }");
+  ASSERT_NE(pProbe, nullptr);
+  EXPECT_TRUE(pProbe->CanStart(pGnome, sEmoticon));
+  std::vector<str> vCalls = TakeCalls();
+  ASSERT_EQ(vCalls.size(), 1u);
+  // "tooltip <text> 162 534 3 false": the text the bubble shows.
+  const str sBubble = vCalls[0].substr(8, vCalls[0].rfind(" 162 534") - 8);
+  // The names come back in the cases: each element leaves the registry after its case.
+  ASSERT_EQ(HX2DObjectManager::UnRegisterObject(pProbe->GetID()), 0);
+
+  struct Case {
+    const char* sElement;
+    const char* sCondition;  // the work's begin condition, run before the test ("" for none)
+    bool bHidden;
+  };
+  const Case kCases[] = {
+      // The condition pays: the bubble goes in the same call.
+      {"QE_banquet_cook", "function F_cond() G_banquet_payed = 1 return true end", true},
+      {"QE_banquet_brew", "function F_cond() G_banquet_payed = 1 return false end", true},
+      {"QE_banquet_play", "", true},
+      // Unpaid: the bubble still tells the truth.
+      {"QE_banquet_cook", "function F_cond() return false end", false},
+      // The dance and other work never raise it.
+      {"QE_banquet_dance", "function F_cond() G_banquet_payed = 1 return true end", false},
+      {"QE_other", "function F_cond() G_banquet_payed = 1 return true end", false},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(str(c.sElement) + " " + c.sCondition);
+    const bool bPaidBefore = c.sCondition[0] == '\0';
+    ASSERT_TRUE(Script()->DoLuaString(lw::Format("G_banquet_payed = %d", bPaidBefore ? 1 : 0)));
+    if (c.sCondition[0] != '\0') {
+      ASSERT_TRUE(Script()->DoLuaString(c.sCondition));
+    }
+    const str sCondition = c.sCondition[0] != '\0' ? ", workbegin_condition = 'F_cond'" : "";
+    MGQuestElement* pElement =
+        MakeElement(lw::Format("{ name = '%s', interaction = 'LD_kitchen'%s }", c.sElement, sCondition.c_str()));
+    ASSERT_NE(pElement, nullptr);
+    TakeCalls();
+    pElement->CanWork();
+    vCalls = TakeCalls();
+    if (c.bHidden) {
+      ASSERT_EQ(vCalls.size(), 1u);
+      EXPECT_EQ(vCalls[0], "hide tooltip " + sBubble);
+    } else {
+      EXPECT_TRUE(vCalls.empty()) << vCalls[0];
+    }
+    ASSERT_EQ(HX2DObjectManager::UnRegisterObject(pElement->GetID()), 0);
+  }
+}
+
 TEST_F(QuestElementTest, ACompetenceCheckNamesWhatIsMissing) {
   AddSource("LD_bridge");
   MGQuestElement* pFix = MakeElement("{ name = 'QE_fix', interaction = 'LD_bridge' }", {}, {Check("knowledge", 1)});

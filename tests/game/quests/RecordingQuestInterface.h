@@ -31,6 +31,7 @@ class RecordingQuestInterface : public MGIQuestInterface {
     m_vCalls.push_back(lw::Format("tooltip %s %d %d %g %s", sText.c_str(), iX, iY, fDuration,
                                   bTranslate ? "true" : "false"));
   }
+  void HidePseudoTooltipShowing(const str& sText) override { m_vCalls.push_back("hide tooltip " + sText); }
   ErrorCodeID HighlightButton(const str& sButton, bool bLoop) override {
     m_vCalls.push_back("highlight " + sButton + (bLoop ? " loop" : " once"));
     return 0;

@@ -2,11 +2,14 @@
 // event, the statistics and the headings.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "game/core/MGLabels.h"
 #include "game/core/MGScoring.h"
 #include "game/core/MGTuning.h"
 #include "game/ui/MGAwayReportWindow.h"
 #include "game/ui/MGInformationWindow.h"
+#include "game/ui/MGTaskList.h"
 #include "sdk/ui/TButton.h"
 #include "sdk/ui/TText.h"
 #include "tests/game/core/SettingsFixture.h"
@@ -14,7 +17,9 @@
 
 namespace {
 
-str ReportLayout() {
+// The report's texts one under the other, 22 pixels apart; the rows' list beside them at (320, 0), or, with
+// bListUnderTask, right under the current task's line.
+str ReportLayout(bool bListUnderTask = false) {
   str s = "return { type = 'Window', name = 'layer', x = 0, y = 0, w = 1024, h = 768, "
           "{ type = 'AwayReportWindow', name = 'awayreport', x = 100, y = 100, w = 720, h = 480, "
           "completed_width = 80, completed_height = 24, "
@@ -34,7 +39,10 @@ str ReportLayout() {
                     sName, y);
     y += 22;
   }
-  s += "{ type = 'Text', name = 'awayreport_liste_taches', x = 320, y = 0, w = 380, h = 200, translate = false } }, ";
+  // The current task's line is the seventh: 132 to 152.
+  s += lw::Format("{ type = 'Text', name = 'awayreport_liste_taches', x = %d, y = %d, w = 380, h = 200, "
+                  "translate = false } }, ",
+                  bListUnderTask ? 0 : 320, bListUnderTask ? 152 : 0);
   return s + "{ type = 'Button', name = 'see', x = 10, y = 700, w = 100, h = 40 } }";
 }
 
@@ -62,7 +70,8 @@ class AwayReportTest : public SettingsTest {
     SettingsTest::TearDown();
   }
   static TWindowManager& Wm() { return *TWindowManager::GetInstance(); }
-  MGAwayReportWindow* Open() {
+  MGAwayReportWindow* Open(bool bListUnderTask = false) {
+    WriteUserFile("user:ui/report.lua", ReportLayout(bListUnderTask));
     TModalWindow* pLayer = Wm().DoModal("user:ui/report.lua");
     return pLayer ? MGFindChild<MGAwayReportWindow>(pLayer, "awayreport") : nullptr;
   }
@@ -118,7 +127,9 @@ TEST_F(AwayReportTest, FixedFiguresMakeTheReport) {
   EXPECT_EQ(pReport->GetRows().size(), 7u);
   const TText* pPercent = static_cast<const TText*>(pList->GetChildren()[1]);
   EXPECT_EQ(pPercent->GetWindowRect().left, 380 - 80);
-  EXPECT_EQ(static_cast<const TText*>(pList->GetChildren()[11])->GetWindowRect().top, 5 * 24);
+  // Each row as high as the percentage cell, or as its name's lines when they need more.
+  const int iNameLines = static_cast<TText*>(pList->GetChildren()[0])->GetTextBounds().GetHeight();
+  EXPECT_EQ(static_cast<const TText*>(pList->GetChildren()[11])->GetWindowRect().top, 5 * std::max(24, iNameLines));
   EXPECT_FALSE(Wm().GetTopModalWindow()->GetChildWindow("see", -1)->IsEnabled());
   EXPECT_TRUE(Child(pReport, "awayreport_tache_inprogress")->IsEnabled());
 }
@@ -143,6 +154,93 @@ TEST_F(AwayReportTest, NothingToReportAndAFinishedGame) {
   EXPECT_FALSE(Child(pReport, "awayreport_tache_inprogress_value")->IsEnabled());
   // Without elements the panel gets nothing; without a panel nothing either.
   Script()->DoLuaString("DisplayInformationWindowsQuests()");
+}
+
+// Only a task still listed is in progress: the task popped last is done, and no task leaves the lines hidden.
+TEST_F(AwayReportTest, TheTaskInProgressIsTheFirstListedNeverOneDone) {
+  Wm().AddWindowType("TaskListWindow", MGTaskList::Factory);
+  WriteUserFile("user:ui/tasks.lua",
+                "return { type = 'Window', name = 'hud', { type = 'TaskListWindow', name = 'tasks', w = 400, h = 48, "
+                "{ type = 'Text', name = 'task_text', translate = false } } }");
+  struct Case {
+    std::vector<const char*> vPushed;  // pushed in order, priority 0
+    int iPopped;                       // then popped from the front
+    const char* sShown;                // "" for none: the lines are hidden
+  };
+  const Case kCases[] = {
+      {{"newstart", "continue"}, 0, "newstart"},
+      {{"newstart", "continue"}, 1, "continue"},
+      {{"newstart"}, 1, ""},
+      {{}, 0, ""},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.sShown);
+    ASSERT_NE(Wm().DoModal("user:ui/tasks.lua"), nullptr);
+    MGTaskList* pTasks = MGTaskList::GetInstance();
+    ASSERT_NE(pTasks, nullptr);
+    for (const char* sTask : c.vPushed) pTasks->PushBackTask(sTask, sTask);
+    for (int i = 0; i < c.iPopped; ++i) pTasks->PopFrontTask();
+    MGAwayReportWindow* pReport = Open();
+    ASSERT_NE(pReport, nullptr);
+    const bool bShown = c.sShown[0] != '\0';
+    EXPECT_EQ(Text(pReport, "awayreport_tache_inprogress_value"), bShown ? MGLabels::Get(c.sShown, "") : str());
+    EXPECT_EQ(Child(pReport, "awayreport_tache_inprogress")->IsEnabled(), bShown);
+    EXPECT_EQ(Child(pReport, "awayreport_tache_inprogress_value")->IsEnabled(), bShown);
+    Wm().DestroyAllWindows();
+  }
+}
+
+// A long task or element name takes a second line instead of running into the next row: the task's line grows and
+// the rows under it go down as much; each row starts under the lines of the one before, its name clear of the
+// percentage.
+TEST_F(AwayReportTest, LongNamesTakeMoreLinesAndPushTheRowsBelowDown) {
+  MGAwayReportWindow* pReport = Open(true);
+  ASSERT_NE(pReport, nullptr);
+  // Whatever the string table holds, a key this long makes a text longer than a line.
+  const char* const kLong = "a_name_of_a_quest_element_far_too_long_for_one_line_of_the_list_of_rows";
+  MGAwayReportWindow::Figures f;
+  f.sTask = kLong;
+  const std::vector<MGAwayReportWindow::Row> vRows = {MakeRow("ok", true, 40.f), MakeRow(kLong, true, 40.f),
+                                                      MakeRow("ok", true, 40.f), MakeRow(kLong, false, 0.f)};
+  pReport->ShowReport(f, vRows, MGScoring());
+
+  TText* pTask = Child(pReport, "awayreport_tache_inprogress_value");
+  const int iTaskHeight = pTask->GetWindowHeight();
+  ASSERT_GT(iTaskHeight, 20) << "the long task keeps its one line of 20 pixels";
+  EXPECT_EQ(iTaskHeight, pTask->GetTextBounds().GetHeight());
+  TText* pList = Child(pReport, "awayreport_liste_taches");
+  EXPECT_EQ(pList->GetWindowRect().top, 152 + iTaskHeight - 20);
+  EXPECT_GE(pList->GetWindowRect().top, pTask->GetWindowRect().bottom);
+
+  const auto& vChildren = pList->GetChildren();
+  ASSERT_EQ(vChildren.size(), 8u);
+  int iShort = 0;
+  for (size_t i = 0; i < vChildren.size(); i += 2) {
+    SCOPED_TRACE(i / 2);
+    const auto* pName = static_cast<const TText*>(vChildren[i]);
+    const auto* pPercent = static_cast<const TText*>(vChildren[i + 1]);
+    const int iText = const_cast<TText*>(pName)->GetTextBounds().GetHeight();
+    EXPECT_GE(pName->GetWindowHeight(), iText) << "the name's lines are all in its window";
+    EXPECT_EQ(pPercent->GetWindowRect().top, pName->GetWindowRect().top);
+    EXPECT_LE(pName->GetWindowRect().right, pPercent->GetWindowRect().left);
+    if (vRows[i / 2].sName == "ok") iShort = iText;
+    if (i > 0) {
+      // The row above takes the height of its percentage cell, or of its name's lines when they need more.
+      const auto* pAbove = static_cast<const TText*>(vChildren[i - 2]);
+      const int iAboveText = const_cast<TText*>(pAbove)->GetTextBounds().GetHeight();
+      EXPECT_EQ(pName->GetWindowRect().top, pAbove->GetWindowRect().top + std::max(24, iAboveText)) << "no overlap";
+      EXPECT_GE(pName->GetWindowRect().top, vChildren[i - 1]->GetWindowRect().bottom);
+    }
+  }
+  const int iLongText = static_cast<TText*>(vChildren[2])->GetTextBounds().GetHeight();
+  EXPECT_GT(iLongText, iShort) << "the long name takes more lines";
+  EXPECT_GT(iLongText, 24);
+
+  // The report shown again lays out from the layout's places, not from the pushed ones.
+  f.sTask = "";
+  pReport->ShowReport(f, {}, MGScoring());
+  EXPECT_EQ(pList->GetWindowRect().top, 152);
+  EXPECT_EQ(pTask->GetWindowHeight(), 20);
 }
 
 TEST_F(AwayReportTest, MoodLinesAndPercentCells) {

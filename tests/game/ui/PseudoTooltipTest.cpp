@@ -76,6 +76,39 @@ TEST_F(PseudoTooltipTest, ShowsItsTextForItsTimeAndHidesAtOnceWhenAsked) {
   EXPECT_FALSE(m_pTip->IsEnabled());
 }
 
+// A request whose reason has gone takes its own text away, never another request's.
+TEST_F(PseudoTooltipTest, HidingOneTextLeavesAnotherShown) {
+  struct Case {
+    const char* sShown;
+    bool bTranslate;
+    const char* sToHide;
+    bool bStillShown;
+  };
+  const Case kCases[] = {
+      {"the banquet wants food", false, "the banquet wants food", false},
+      {"another hint", false, "the banquet wants food", true},
+      {"the banquet wants food", false, "the banquet wants", true},
+  };
+  MGWindowInterface ui;
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.sShown);
+    ui.DisplayPseudoTooltip(c.sShown, 1, 2, 3.f, c.bTranslate);
+    ui.HidePseudoTooltipShowing(c.sToHide);
+    EXPECT_EQ(m_pTip->IsEnabled(), c.bStillShown);
+    EXPECT_EQ(m_pText->IsEnabled(), c.bStillShown);
+    // Hidden, it stays hidden: its countdown is over.
+    m_pTip->Tick(1.f);
+    EXPECT_EQ(m_pTip->IsEnabled(), c.bStillShown);
+  }
+  // A key is compared as the player reads it.
+  ui.DisplayPseudoTooltip("key", 1, 2, 3.f, true);
+  ui.HidePseudoTooltipShowing(MGLabels::Get("key", ""));
+  EXPECT_FALSE(m_pTip->IsEnabled());
+  // Already hidden: nothing changes.
+  ui.HidePseudoTooltipShowing(MGLabels::Get("key", ""));
+  EXPECT_FALSE(m_pTip->IsEnabled());
+}
+
 TEST_F(PseudoTooltipTest, TheInterfaceReachesTheWindowsOpenAtTheCall) {
   MGWindowInterface ui;
   ui.DisplayPseudoTooltip("hello", 1, 2, 3.f, false);

@@ -658,6 +658,9 @@ else
       local away = Scenario.Away()
       assert(away and away.time_away >= 24 * 3600 - 60, "a day away: " .. tostring(away and away.time_away))
       assert(Scenario.IsShown("awayreport_nourriture_stock"))
+      -- The green was tidied before the player left: no task is left in progress.
+      assert(not Scenario.IsShown("awayreport_tache_inprogress"),
+             "a done task still in progress: " .. tostring(Scenario.Text("awayreport_tache_inprogress_value")))
       return Scenario.Click("ok")
     end,
     function() return Scenario.GameState() == "PLAYING" end,
@@ -763,6 +766,9 @@ else
       assert(#tVillagers == population + 1, "the village counts " .. #tVillagers)
       assert(Reads(sText, "recruit") and sText:find(sNewcomer, 1, true), "the banquet greets " .. sNewcomer
              .. ": " .. sText)
+      -- The granary paid for the feast: its call for food is gone.
+      assert(not Scenario.IsShown("pseudotooltip"), "the banquet still asks for food: "
+             .. tostring(Scenario.Text("pseudotooltip_text")))
       return NoError()
     end,
     Scenario.Stage("banquet"),
@@ -832,8 +838,9 @@ else
       assert(#tCaptions == 3 and tCaptions[1] ~= tCaptions[2] and tCaptions[2] ~= tCaptions[3],
              "three pages of the ending")
       assert(IsGameFinished() and IsGameFinishedCinematic(), "the last page finishes the game")
-      assert((Scenario.Text("tribe_name") or ""):find(kTribe, 1, true),
-             "the score is the tribe's: " .. tostring(Scenario.Text("tribe_name")))
+      local sTitle = Scenario.Text("tribe_name")
+      assert(sTitle == "Tribe : " .. kTribe or sTitle == "Tribu : " .. kTribe,
+             "the score is the tribe's: " .. tostring(sTitle))
       assert((Scenario.Text("scorefinal") or "") ~= "", "the score window shows a score")
       return Scenario.Click("close")
     end,
