@@ -44,7 +44,7 @@ return function(args)
                  "buttons/dialog/button_medium_green_uphover" },
       command = function() DisplayInformationWindowsQuests() CloseWindow() end },
     { type = "AwayReportWindow", name = "awayreport", x = x0, y = y0, w = 720, h = 480,
-      completed_width = 70, completed_height = 22,
+      completed_width = 84, completed_height = 20,
       font_quetes = { "DejaVuSans", 14, { 0.17, 0.13, 0.2, 1 } },
       font_positif = { "DejaVuSans", 17, { 0.25, 0.55, 0.2, 1 } },
       font_negatif = { "DejaVuSans", 17, { 0.7, 0.18, 0.12, 1 } },
@@ -64,8 +64,10 @@ return function(args)
       Heading("awayreport_taches", 388, 81, 280),
       { type = "Text", name = "awayreport_tache_inprogress", x = 390, y = 110, w = 280, h = 20,
         text = "awayreport_tache_inprogress", size = 14, color = DARK },
-      Value("awayreport_tache_inprogress_value", 390, 130, 280),
-      { type = "Text", name = "awayreport_liste_taches", x = 390, y = 154, w = 280, h = 70, size = 14,
+      -- The task in progress is the task list's objective: two lines, as the panel is narrower than the slip.
+      { type = "Text", name = "awayreport_tache_inprogress_value", x = 390, y = 130, w = 280, h = 36, size = 15,
+        translate = false, color = DARK },
+      { type = "Text", name = "awayreport_liste_taches", x = 390, y = 166, w = 280, h = 60, size = 14,
         translate = false, color = DARK },
       -- Moods, middle left.
       Heading("awayreport_moral", 48, 245, 280),

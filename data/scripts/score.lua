@@ -16,11 +16,14 @@ local function Value(name, x, y, w, size)
            translate = false, color = GREEN }
 end
 
--- A column of the board (the progress, the population, the statistics), from its left edge.
-local function Column(window, x, rows)
+-- A column of the board (the progress, the population, the statistics), from its left edge: captions on the left,
+-- values ending 8 short of the column's right edge; a column of wider values (the tribe's mood is a word) gives
+-- its captions less room.
+local function Column(window, x, rows, valueWidth)
+  valueWidth = valueWidth or 56
   for _, row in ipairs(rows) do
-    table.insert(window, Caption(row[1], row[2], x + 6, row[4], 150, 13))
-    table.insert(window, Value(row[3], x + 156, row[4], 56, 13))
+    table.insert(window, Caption(row[1], row[2], x + 6, row[4], 206 - valueWidth, 13))
+    table.insert(window, Value(row[3], x + 212 - valueWidth, row[4], valueWidth, 13))
   end
 end
 
@@ -79,7 +82,7 @@ return function(args)
     { "leveltitle", "score_level", "levelprogress", 230 },
     { "nbchartitle", "score_villagers", "nbcharprogress", 262 },
     { "moraltitle", "score_mood", "moralprogress", 294 },
-  })
+  }, 90)
   Column(window, ox + 634, {
     { "nourrituretitle", "score_food", "nourritureprogress", 294 },
     { "feerietitle", "score_faerie", "feerieprogress", 326 },

@@ -773,6 +773,34 @@ void AddShownButtons(lua_State* L, const TWindow* pWindow, int& iIndex) {
   }
 }
 
+// The texts on screen that their box cuts: laid out as they are drawn (the same wrapping at the box's width), a text
+// wider than its box or with more lines than its height holds loses its end, its last lines or their feet. Only the
+// windows drawn count: enabled up to the root, and a text with some opacity (a message faded out keeps its words).
+void AddClippedTexts(lua_State* L, TWindow* pWindow, int& iIndex) {
+  if (!pWindow->IsEnabled()) return;
+  if (pWindow->IsKindOf(TText::ClassId())) {
+    auto* pText = static_cast<TText*>(pWindow);
+    const TRect needed = pText->GetAlpha() > 0.f ? pText->GetTextBounds() : TRect();
+    const int iWidth = pText->GetWindowWidth(), iHeight = pText->GetWindowHeight();
+    if (needed.GetWidth() > iWidth || needed.GetHeight() > iHeight) {
+      const str sLine = lw::Format("%s: %s (%d\u00d7%d needed, %d\u00d7%d box)", pText->GetName().c_str(),
+                                   pText->GetText().c_str(), needed.GetWidth(), needed.GetHeight(), iWidth, iHeight);
+      lua_pushlstring(L, sLine.data(), sLine.size());
+      lua_rawseti(L, -2, ++iIndex);
+    }
+  }
+  for (TWindow* pChild : pWindow->GetChildren()) AddClippedTexts(L, pChild, iIndex);
+}
+
+// Scenario.ClippedTexts(): the texts on screen cut by their box, every layer's, bottom to top, each as
+// "name: text (w×h needed, w×h box)"; an empty list when every text fits.
+int LuaClippedTexts(lua_State* L) {
+  lua_newtable(L);
+  int iIndex = 0;
+  if (TWindow* pRoot = TWindowManager::GetInstance()->GetRootWindow()) AddClippedTexts(L, pRoot, iIndex);
+  return 1;
+}
+
 int LuaButtons(lua_State* L) {
   lua_newtable(L);
   int iIndex = 0;
@@ -1107,6 +1135,7 @@ void RegisterScenarioTable(lua_State* L) {
       {"SetStock", LuaSetStock},   {"SetCalendar", LuaSetCalendar}, {"ShiftCalendar", LuaShiftCalendar},
       {"Away", LuaAway},           {"QuestElement", LuaQuestElement}, {"ReadSave", LuaReadSave},
       {"WriteSave", LuaWriteSave}, {"Buttons", LuaButtons},     {"WallClock", LuaWallClock},
+      {"ClippedTexts", LuaClippedTexts},
       {"Memory", LuaMemory},       {"StartUpTime", LuaStartUpTime}, {"Report", LuaReport},
       {"MarkStage", LuaMarkStage},
       {nullptr, nullptr},

@@ -18,7 +18,7 @@ local kTribe = "Fern folk"
 -- What the player reads, in English and in French.
 local kTexts = {
   welcome = { "Welcome to Fernhollow!", "Bienvenue à Fernhollow !" },
-  pick = { "pick", "Clique sur Fernia" },
+  pick = { "Click Fernia", "Clique sur Fernia" },
   free = { "Fernhollow is yours now.", "Fernhollow est à toi maintenant." },
   recruit = { "joins the tribe.", "rejoint la tribu." },
 }
@@ -427,6 +427,13 @@ local function NoError()
   return true
 end
 
+-- Every text on screen fits its box: none loses its end or its last lines.
+local function TextsFit()
+  local tClipped = Scenario.ClippedTexts()
+  assert(#tClipped == 0, "texts cut by their box:\n" .. table.concat(tClipped, "\n"))
+  return true
+end
+
 if Scenario.run == 1 then
   local playTime, faerie
   Scenario.Steps{
@@ -442,12 +449,14 @@ if Scenario.run == 1 then
       return true
     end,
     Scenario.Stage("first_start"),
+    TextsFit,
     Scenario.CreateTribe(kTribe),
     function()
       assert(Scenario.Text("current_tribe_name") == kTribe, tostring(Scenario.Text("current_tribe_name")))
       return true
     end,
     Scenario.Stage("menu"),
+    TextsFit,
     -- New game: the faery's welcome, and the lessons hold the HUD's map, tome and speed back.
     Scenario.NewGame{ tutorial = "follow" },
     function()
@@ -461,6 +470,7 @@ if Scenario.run == 1 then
       return true
     end,
     Scenario.Stage("welcome", 50),
+    TextsFit,
     Scenario.Wait(60),
     function()
       assert(Scenario.PlayTime() == playTime, "the welcome holds the game")
@@ -469,6 +479,7 @@ if Scenario.run == 1 then
     -- The first lesson: a click on Fernia.
     function() return Reads(Panel(), "pick") end,
     Scenario.Stage("first_lesson", 50),
+    TextsFit,
     Scenario.Wait(60),
     function()
       -- She stands below the screen's edge: the player brings her into view first.
@@ -497,6 +508,7 @@ if Scenario.run == 1 then
       return true
     end,
     Scenario.Stage("village_is_yours", 30),
+    TextsFit,
     Scenario.Wait(40),
     function() return Scenario.Click("OK") end,
     function() return not Scenario.IsShown("tutodialog") end,
@@ -543,6 +555,7 @@ if Scenario.run == 1 then
       return true
     end,
     Scenario.Stage("village_at_work", 15),
+    TextsFit,
     -- The HUD's line of the helper selected tells how far the mending has come: from 0 %, never back, under 100 %
     -- until it is done, and above 0 % before then; the frame it is done, the line no longer tells a part done.
     (function()
@@ -572,6 +585,7 @@ if Scenario.run == 1 then
       return NoError()
     end,
     Scenario.Stage("bridge_mended"),
+    TextsFit,
     -- The tome: the first nature knowledge bought with the faerie the quests brought.
     Until("the HUD alone", 600, function() return Scenario.TopLayout() == kGame end),
     function()
@@ -588,6 +602,7 @@ if Scenario.run == 1 then
     end,
     Scenario.Wait(10),
     Scenario.Stage("tome"),
+    TextsFit,
     function()
       assert(not Scenario.IsShown("nature_off_1"), "the bought node's overlay is gone")
       assert(Counter("faery_value") == faerie - 30, "its price is taken: " .. tostring(Scenario.Text("faery_value")))
@@ -607,6 +622,7 @@ if Scenario.run == 1 then
     end,
     Until("the lantern string's story", 60, function() return Scenario.TopLayout() == "scripts/shopdialog.lua" end),
     Scenario.Stage("shop_story"),
+    TextsFit,
     function()
       assert((Scenario.Text("text") or "") ~= "", "the shop dialog tells the object's story")
       return Scenario.Click("OK")
@@ -622,6 +638,7 @@ if Scenario.run == 1 then
     end,
     Top("scripts/quitgame.lua"),
     Scenario.Stage("leaving"),
+    TextsFit,
     function() return Scenario.Click("menu") end,
     Top(kMenu),
     function()
@@ -653,6 +670,7 @@ else
     end,
     Top("scripts/awayreport.lua"),
     Scenario.Stage("away_report"),
+    TextsFit,
     function()
       assert(Scenario.GameState() == "PAUSED", "the game waits while the report is open")
       local away = Scenario.Away()
@@ -705,6 +723,7 @@ else
       return NoError()
     end,
     Scenario.Stage("water_mill"),
+    TextsFit,
     -- The Whispering Wood: a pixie (Lark, or Trill) let go over its spirit plays music against it while Pip
     -- explores the ruins and Nettle clears the thorns; the fog thins as they go and the spirit leaves with the last
     -- of it.
@@ -712,6 +731,7 @@ else
     Speed("button0"),
     MusicAgainstTheSpirit(),
     Scenario.Stage("spirit", 120),
+    TextsFit,
     Speed(),
     CarryToJobs{ { "Pip", "LD_ruins", "QE06_ruins" }, { "Nettle", "LD_thorn_thicket", "QE06_thorns" } },
     -- The player keeps an eye on the wood (a task done out of sight waits to be seen), and sends a worker back to
@@ -721,6 +741,7 @@ else
     -- The last fog gone, the wood is freed: its spirit is banished.
     Until("the spirit's leaving", 600, function() return Scenario.Object("PNJ_0") == nil end),
     Scenario.Stage("wood_freed"),
+    TextsFit,
     NoError,
     -- The village plays on while the faery makes her offers: one taken, one turned down.
     Until("two offers of the faery", 30000, function() return answered.accepted >= 1 and answered.refused >= 1 end),
@@ -772,6 +793,7 @@ else
       return NoError()
     end,
     Scenario.Stage("banquet"),
+    TextsFit,
     -- The firefly over the wood: a click on it opens its task, and a villager dropped on its glow-flowers walks
     -- there and looks at them; the Whispering Wood's quest is done.
     Until("the HUD alone", 600, function() return Scenario.TopLayout() == kGame end),
@@ -807,6 +829,7 @@ else
                                  and IsQuestElementCompleted("QE07_moon_garden") end),
     Until("the glade's quest", 600, function() return IsQuestCompleted("Q07_moonlit_glade") end),
     Scenario.Stage("moonlit_glade"),
+    TextsFit,
     NoError,
     -- The moon festival: the granary holds what it asks, two gnome and pixie hands hang the lanterns, then four
     -- dance in the festival ring; the festival ends the story.
@@ -822,6 +845,7 @@ else
     -- finishes the game and shows the tribe's score.
     Until("the ending story", 3000, function() return Scenario.TopLayout() == "scripts/cinematic.lua" end),
     Scenario.Stage("ending_story"),
+    TextsFit,
     function()
       assert(Scenario.GameState() == "PAUSED", "the village waits while the story is told")
       assert(not IsGameFinished(), "the game is finished by the last page, not before")
@@ -834,6 +858,7 @@ else
     TurnPage,
     Top("scripts/score.lua"),
     Scenario.Stage("score"),
+    TextsFit,
     function()
       assert(#tCaptions == 3 and tCaptions[1] ~= tCaptions[2] and tCaptions[2] ~= tCaptions[3],
              "three pages of the ending")
@@ -849,6 +874,7 @@ else
     function() return Scenario.Click("highscores") end,
     Top("scripts/score.lua"),
     Scenario.Stage("score_from_the_menu"),
+    TextsFit,
     function()
       assert((Scenario.Text("tribe_name") or ""):find(kTribe, 1, true),
              "the score is the tribe's: " .. tostring(Scenario.Text("tribe_name")))
