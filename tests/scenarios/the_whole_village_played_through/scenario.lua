@@ -18,7 +18,7 @@ local kTribe = "Fern folk"
 -- What the player reads, in English and in French.
 local kTexts = {
   welcome = { "Welcome to Fernhollow!", "Bienvenue à Fernhollow !" },
-  pick = { "pick", "Clique sur Fernia" },
+  pick = { "Click Fernia", "Clique sur Fernia" },
   free = { "Fernhollow is yours now.", "Fernhollow est à toi maintenant." },
   recruit = { "joins the tribe.", "rejoint la tribu." },
 }
