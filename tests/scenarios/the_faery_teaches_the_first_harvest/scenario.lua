@@ -13,13 +13,13 @@ local kTexts = {
               "Bienvenue à Fernhollow ! Je suis la fée de cette clairière, et je vais t'aider à veiller sur ses "
               .. "villageois.\nLes villageois travaillent, mangent et se reposent d'eux-mêmes. C'est toi qui leur "
               .. "montres quoi faire : commençons par la récolte. Coche « Plus de conseils » pour te débrouiller seul." },
-  pick = { "pick", "Clique sur Fernia" },
-  bar = { "bar", "La barre du bas montre la villageoise choisie" },
-  drag = { "drag", "Maintenant, fais glisser Fernia sur le carré de fraises" },
-  drop = { "drop", "Fernia cueille les fraises" },
-  progress = { "progress",
+  pick = { "Click Fernia", "Clique sur Fernia" },
+  bar = { "The bottom bar shows the villager you picked", "La barre du bas montre la villageoise choisie" },
+  drag = { "Now drag Fernia onto the strawberry patch", "Maintenant, fais glisser Fernia sur le carré de fraises" },
+  drop = { "Fernia picks the berries", "Fernia cueille les fraises" },
+  progress = { "The number over the patch tells how much work is left",
                "Le nombre au-dessus du carré indique le travail qui reste" },
-  duo = { "duo", "À deux, on va plus vite" },
+  duo = { "Two helpers go faster", "À deux, on va plus vite" },
   free = { "The tome keeps your quests and your knowledge; the map shows the whole valley.\n"
            .. "Fernhollow is yours now. Call me with the faery button whenever you need a hint.",
            "Le grimoire garde tes quêtes et ton savoir ; la carte montre toute la vallée.\n"

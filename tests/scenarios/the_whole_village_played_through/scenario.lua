@@ -378,8 +378,29 @@ local tPressed
 local tBerries = { QE_gather_food = { "LD_berry_bush", "Pip", "Nettle", "Burdock", "Fernia" } }
 -- And once the banquet is over, one more at the nature training, whose harvest the mill keeps for the village.
 local tFood = { QE_gather_food = tBerries.QE_gather_food, QE_train_nature = { "LD_nature_training", "Willowen" } }
--- The most food the granary showed while the honey came in.
+-- The most food the granary held while the honey came in.
 local iMostFood = 0
+-- The food each hungry villager holds, taken from the granary to eat, as it was last frame.
+local tHeldToEat
+-- The food taken from the granary to eat since last frame. Within one frame a delivery may fill the granary, the
+-- honey's task see it full and end, and a hungry villager take her last bite of food from it: the granary then
+-- held, during the frame, what it holds at its end and that bite.
+local function TakenToEat()
+  local fTaken, bFirst = 0, tHeldToEat == nil
+  tHeldToEat = tHeldToEat or {}
+  for _, sName in ipairs(Scenario.Villagers()) do
+    local v = Scenario.Villager(sName)
+    local fHeld = 0
+    if v.doing_label == "taking_food" then
+      fHeld = v.gathered or 0
+    elseif v.doing_label == "going_to_eat" or v.doing_label == "eating" then
+      fHeld = v.food
+    end
+    if not bFirst then fTaken = fTaken + math.max(0, fHeld - (tHeldToEat[sName] or 0)) end
+    tHeldToEat[sName] = fHeld
+  end
+  return fTaken
+end
 
 -- The ending story's page turned by a click, its caption kept.
 local tCaptions = {}
@@ -753,7 +774,7 @@ else
     Carry("Burdock", "LD_berry_bush"),
     KeepAtWork("the honey", 12000, { QE05_honey = { "LD_beehive", "Willowen", "Fernia", "Trill" } }, 900, 1100,
                function()
-                 iMostFood = math.max(iMostFood, GetFoodReserveValue())
+                 iMostFood = math.max(iMostFood, GetFoodReserveValue() + TakenToEat())
                  return IsQuestElementCompleted("QE05_honey")
                end),
     function()
