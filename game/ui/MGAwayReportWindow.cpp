@@ -151,10 +151,13 @@ void MGAwayReportWindow::PostChildrenInit(TWindowStyle& style) {
       if (pElement) vRows.push_back(RowOf(*pElement, pGame->IsCompletedThisAbsence(*pElement)));
     }
   }
-  // Only a listed task is still in progress: the one popped last is done, and under "in progress" it would send
-  // the player back to finished work.
+  // The objective: the first listed, or the one popped last when none is left.
   if (MGTaskList* pTasks = MGTaskList::GetInstance()) {
-    if (!pTasks->GetTasks().empty()) figures.sTask = pTasks->GetTasks().front()->GetText();
+    if (!pTasks->GetTasks().empty()) {
+      figures.sTask = pTasks->GetTasks().front()->GetText();
+    } else if (const MGTask* pPrevious = pTasks->GetPreviousTask()) {
+      figures.sTask = pPrevious->GetText();
+    }
   }
   // The event of the return: the game may pick one now, silently; the report names it and it starts at the close.
   if (pGame) HX2D_REPORT(pGame->EventTriggerAfterLoading());
@@ -243,7 +246,7 @@ void MGAwayReportWindow::ShowReport(const Figures& f, const std::vector<Row>& vR
     // Once: the report may be shown again over itself.
     if (pText && pText->GetText().compare(0, 6, "<u><b>") != 0) pText->SetText("<u><b>" + pText->GetText() + "</b></u>");
   }
-  // A finished game has no task; without a listed task there is nothing in progress to name.
+  // A finished game has no objective; a village that never had one shows no empty line.
   const bool bTaskShown = !f.bFinished && !f.sTask.empty();
   for (const char* sName : {"awayreport_tache_inprogress", "awayreport_tache_inprogress_value"}) {
     if (TWindow* pWindow = MG_REQUIRE_CHILD(TWindow, this, sName)) pWindow->SetEnabled(bTaskShown);

@@ -335,7 +335,8 @@ void MGGameWindow::RunInitStage() {
   // Under the wall clock the level's start goes a part a step (the record's script, the links, the world, the
   // music), each ending its frame sooner than the whole would; one step a tick keeps it whole, as it always ran.
   TPlatform* pPlatform = TPlatform::GetInstance();
-  if (pPlatform && pPlatform->IsClockReal()) {
+  // Once a part has run, the rest go a part a step whatever the clock became: the whole would load again.
+  if (m_iInitPart > 0 || (pPlatform && pPlatform->IsClockReal())) {
     const bool bFailed = MG_GAME_STEP(m_pGame->RunInitPart(m_iInitPart));
     ++m_iInitPart;
     if (!bFailed && m_iInitPart < MGGame::kInitParts) return;

@@ -452,6 +452,9 @@ void PushKeptFunctions(lua_State* L, int iValuesRef, uint32_t uSerial) {
 
 bool TScriptPool::SetGlobalsAgain(lua_State* L, const Chunk& chunk, int iValuesRef) const {
   if (!chunk.m_bOnlySetsGlobals || iValuesRef == LUA_NOREF) return false;
+  // A run with its budget spent stops with an error: the plain path gives it.
+  const lw::LuaLimits* pLimits = lw::LuaLimits::Of(L);
+  if (pLimits && pLimits->IsBudgetSpent()) return false;
   lw::LuaStackGuard guard(L);
   if (!lua_checkstack(L, static_cast<int>(chunk.m_vValues.size()) + 4)) return false;
   if (!SetsGlobalsPlainly(L, m_iEnvMetatableRef)) return false;
@@ -489,18 +492,36 @@ bool TScriptPool::SetGlobalsAgain(lua_State* L, const Chunk& chunk, int iValuesR
   return true;
 }
 
+namespace {
+
+struct KeepCall {
+  const TScriptPool* pPool;
+  const void* pChunk;
+  int* pValuesRef;
+};
+
+} // namespace
+
 void TScriptPool::KeepFunctions(lua_State* L, const Chunk& chunk, int& iValuesRef, uint32_t uAccount) const {
-  if (!chunk.m_bOnlySetsGlobals) return;
-  lw::LuaStackGuard guard(L);
-  if (!lua_checkstack(L, 6) || !SetsGlobalsPlainly(L, m_iEnvMetatableRef)) return;
-  // The script's own, charged to it.
+  if (!chunk.m_bOnlySetsGlobals || !lua_checkstack(L, 8)) return;
+  // The script's own, charged to it. A script may start another while its own call runs, when its account may
+  // refuse memory: the keeping then runs protected, and a refusal only means the file runs in full next time.
   lw::LuaLimits::AccountScope charge(L, uAccount);
+  KeepCall call{this, &chunk, &iValuesRef};
+  if (lua_cpcall(L, &TScriptPool::KeepFunctionsProtected, &call) != 0) lua_pop(L, 1);
+}
+
+int TScriptPool::KeepFunctionsProtected(lua_State* L) {
+  const KeepCall& call = *static_cast<const KeepCall*>(lua_touserdata(L, 1));
+  const Chunk& chunk = *static_cast<const Chunk*>(call.pChunk);
+  int& iValuesRef = *call.pValuesRef;
+  lua_settop(L, 0);
   if (iValuesRef == LUA_NOREF) {
     lua_newtable(L);
     iValuesRef = luaL_ref(L, LUA_REGISTRYINDEX);
   }
   lua_rawgeti(L, LUA_REGISTRYINDEX, iValuesRef);
-  if (!lua_istable(L, -1)) return;
+  if (!lua_istable(L, -1)) return 0;
   const int iAll = lua_gettop(L);
   lua_newtable(L);
   for (const GlobalValue& value : chunk.m_vValues) {
@@ -511,6 +532,7 @@ void TScriptPool::KeepFunctions(lua_State* L, const Chunk& chunk, int& iValuesRe
     lua_rawset(L, -3);
   }
   lua_rawseti(L, iAll, static_cast<int>(chunk.m_uSerial));
+  return 0;
 }
 
 bool TScriptPool::RunFile(lua_State* L, const str& path, int& iValuesRef, uint32_t uAccount) {
@@ -548,10 +570,13 @@ bool TScriptPool::RunFile(lua_State* L, const str& path, int& iValuesRef, uint32
   lua_pushvalue(L, LUA_GLOBALSINDEX);
   lua_setfenv(L, -2);
   lua_pushvalue(L, -1);
+  // Decided before the code runs: a metatable hook could change the globals' assignment during the run, and
+  // what it stored would then be kept as if the file had made it.
+  const bool bPlainBefore = SetsGlobalsPlainly(L, m_iEnvMetatableRef);
   const bool bOk = lw::LuaProtectedCall(L, 0, 0) == 0;
   // Between runs the shared code holds no script's globals, so that they go with their script.
   lua_rawgeti(L, LUA_REGISTRYINDEX, m_iEmptyEnvRef);
   lua_setfenv(L, -2);
-  if (bOk) KeepFunctions(L, it->second, iValuesRef, uAccount);
+  if (bOk && bPlainBefore && SetsGlobalsPlainly(L, m_iEnvMetatableRef)) KeepFunctions(L, it->second, iValuesRef, uAccount);
   return bOk;
 }

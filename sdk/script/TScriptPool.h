@@ -94,6 +94,7 @@ class TScriptPool : public std::enable_shared_from_this<TScriptPool> {
   bool SetGlobalsAgain(lua_State* L, const Chunk& chunk, int iValuesRef) const;
   // Keeps the functions the chunk's run just made for the next time.
   void KeepFunctions(lua_State* L, const Chunk& chunk, int& iValuesRef, uint32_t uAccount) const;
+  static int KeepFunctionsProtected(lua_State* L);
 
   // Whether the chunk's file must be looked at before the chunk runs again.
   bool IsCheckDue(const Chunk& chunk, std::chrono::steady_clock::time_point tNow) const;

@@ -156,8 +156,9 @@ TEST_F(AwayReportTest, NothingToReportAndAFinishedGame) {
   Script()->DoLuaString("DisplayInformationWindowsQuests()");
 }
 
-// Only a task still listed is in progress: the task popped last is done, and no task leaves the lines hidden.
-TEST_F(AwayReportTest, TheTaskInProgressIsTheFirstListedNeverOneDone) {
+// The objective named is the first listed task, else the task popped last; a village that never had one leaves
+// the lines hidden.
+TEST_F(AwayReportTest, TheObjectiveIsTheFirstListedElseThePreviousOne) {
   Wm().AddWindowType("TaskListWindow", MGTaskList::Factory);
   WriteUserFile("user:ui/tasks.lua",
                 "return { type = 'Window', name = 'hud', { type = 'TaskListWindow', name = 'tasks', w = 400, h = 48, "
@@ -170,7 +171,8 @@ TEST_F(AwayReportTest, TheTaskInProgressIsTheFirstListedNeverOneDone) {
   const Case kCases[] = {
       {{"newstart", "continue"}, 0, "newstart"},
       {{"newstart", "continue"}, 1, "continue"},
-      {{"newstart"}, 1, ""},
+      {{"newstart"}, 1, "newstart"},
+      {{"newstart", "continue"}, 2, "continue"},
       {{}, 0, ""},
   };
   for (const Case& c : kCases) {

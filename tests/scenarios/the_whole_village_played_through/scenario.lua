@@ -697,9 +697,12 @@ else
       local away = Scenario.Away()
       assert(away and away.time_away >= 24 * 3600 - 60, "a day away: " .. tostring(away and away.time_away))
       assert(Scenario.IsShown("awayreport_nourriture_stock"))
-      -- The green was tidied before the player left: no task is left in progress.
-      assert(not Scenario.IsShown("awayreport_tache_inprogress"),
-             "a done task still in progress: " .. tostring(Scenario.Text("awayreport_tache_inprogress_value")))
+      -- The green was tidied before the player left: the report names it as the last objective, and does not
+      -- call it work in progress.
+      local sHeading = Scenario.Text("awayreport_tache_inprogress") or ""
+      assert(Scenario.IsShown("awayreport_tache_inprogress_value") and not sHeading:find("cours")
+             and not sHeading:find("progress"), "the objective is told as " .. sHeading .. ": "
+             .. tostring(Scenario.Text("awayreport_tache_inprogress_value")))
       return Scenario.Click("ok")
     end,
     function() return Scenario.GameState() == "PLAYING" end,

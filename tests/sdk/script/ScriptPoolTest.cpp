@@ -372,3 +372,20 @@ TEST_F(ScriptPoolTest, RunningAFileAgainGivesWhatItsCodeWould) {
     EXPECT_EQ(Eval(*pScript, c.expr), c.expected) << c.name;
   }
 }
+
+// A hook on the globals' assignment may store a function of its own for the file's name and take itself away: the
+// next run of the file must give the file's function, not the hook's.
+TEST_F(ScriptPoolTest, AFunctionAHookStoredIsNotTakenForTheFilesOwn) {
+  std::unique_ptr<TScript> pScript = m_pPool->NewScript();
+  ASSERT_TRUE(WriteUserFile("user:pool_hooked.lua", "function DoAnim() return 1 end"));
+  m_pPool->RecheckFiles();
+  ASSERT_TRUE(pScript->RunScript("user:pool_hooked.lua")) << LastError();
+  ASSERT_TRUE(pScript->DoLuaString(
+      "DoAnim = nil setmetatable(_G, { __newindex = function(t, k, v) setmetatable(t, nil) "
+      "rawset(t, k, function() return 'other' end) end })"))
+      << LastError();
+  ASSERT_TRUE(pScript->RunScript("user:pool_hooked.lua")) << LastError();
+  EXPECT_EQ(Eval(*pScript, "DoAnim()"), "other");
+  ASSERT_TRUE(pScript->RunScript("user:pool_hooked.lua")) << LastError();
+  EXPECT_EQ(Eval(*pScript, "DoAnim()"), "1");
+}
