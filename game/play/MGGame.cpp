@@ -253,6 +253,11 @@ ErrorCodeID MGGame::RunInitPart(int iPart) {
       pCameraSprite->AddChild(pBackground->GetRootSprite());
       return 0;
     }
+    case kInitKeepPictures:
+      // A picture that cannot be had is logged and asked for again when a page wants it: the game goes on.
+      for (const str& sFile : GetKeptPictureFiles()) m_KeptPictures.AddAsset(sFile);
+      for (const str& sFile : GetKeptAnimationFiles()) m_KeptPictures.AddAsset(sFile);
+      return 0;
     case kInitMusic:
       HX2D_CALL(MGSoundBook::Get().PlayMusic( "", false ));
       m_bReadyToSave = true;
@@ -261,6 +266,42 @@ ErrorCodeID MGGame::RunInitPart(int iPart) {
       HX2D_CHECK(iPart >= 0 && iPart < kInitParts, ERROR_WRONG_VALUE);
       return 0;
   }
+}
+
+namespace {
+
+// The tome's pages (the bestiary's pictures in a sub-folder) and their buttons: a page's background alone is a
+// 1024 x 768 picture, and a page opened with its pictures still to decode took several frames' time.
+const char* const kKeptPictureFolders[] = {"backgrounds/tome_sommaire", "buttons/tome"};
+// The highlights' frame files and their sheets (the tome's tabs glow with them).
+const char* const kKeptAnimationFolder = "anim/interface";
+
+bool HasExtension(const str& sPath, const char* sExtension) {
+  const size_t uLength = std::char_traits<char>::length(sExtension);
+  return sPath.size() > uLength && sPath.compare(sPath.size() - uLength, uLength, sExtension) == 0;
+}
+
+} // namespace
+
+std::vector<str> MGGame::GetKeptPictureFiles() {
+  std::vector<str> vFiles;
+  for (const char* sFolder : kKeptPictureFolders) {
+    for (str sPath; TFile::GetNextFile(sFolder, sPath, true);) {
+      if (HasExtension(sPath, ".png")) vFiles.push_back(sPath);
+    }
+  }
+  for (str sPath; TFile::GetNextFile(kKeptAnimationFolder, sPath, false);) {
+    if (HasExtension(sPath, ".png")) vFiles.push_back(sPath);
+  }
+  return vFiles;
+}
+
+std::vector<str> MGGame::GetKeptAnimationFiles() {
+  std::vector<str> vFiles;
+  for (str sPath; TFile::GetNextFile(kKeptAnimationFolder, sPath, false);) {
+    if (HasExtension(sPath, ".xml")) vFiles.push_back(sPath);
+  }
+  return vFiles;
 }
 
 ErrorCodeID MGGame::Load() {

@@ -17,6 +17,7 @@
 #include "game/core/MGGameHooks.h"
 #include "game/core/MGGameTypes.h"
 #include "game/play/MGPointerInput.h"
+#include "sdk/assets/TAssetMap.h"
 #include "sdk/gfx/TSprite.h"
 
 class MGCharacter;
@@ -58,8 +59,14 @@ class MGGame : public HX2DObject, public MGIGame, public HX2DSingleton<MGGame> {
   // Init in its parts, for a loading that keeps each frame short: RunInitPart(0) to RunInitPart(kInitParts - 1), in
   // that order, do all that Init does. A part that fails has reported and returns 1; the parts after it must not
   // run (the caller stops the loading, as after a failed Init).
-  enum : int { kInitLoad, kInitLink, kInitAttach, kInitMusic, kInitParts };
+  enum : int { kInitLoad, kInitLink, kInitAttach, kInitKeepPictures, kInitMusic, kInitParts };
   ErrorCodeID RunInitPart(int iPart);
+  // The tome's and the bestiary's pictures and the interface's highlight sheets (data paths with their extension):
+  // the game keeps them, decoded, from its start (kInitKeepPictures) to its end, so that opening a page of the tome
+  // decodes nothing. A loading that decodes pictures ahead may decode these with them.
+  static std::vector<str> GetKeptPictureFiles();
+  // The highlight animations kept the same way (their frame files, ".xml").
+  static std::vector<str> GetKeptAnimationFiles();
   // True once Init has linked the loaded level: what is built from then on is built in play, and finds what it
   // names at once.
   bool IsLevelLoaded() const override { return m_bLevelLoaded; }
@@ -391,6 +398,8 @@ class MGGame : public HX2DObject, public MGIGame, public HX2DSingleton<MGGame> {
   bool m_bStatisticsFrozen = false;
   bool m_bReadyToSave = false;
   bool m_bBackupBeforeFirstSave = false;
+  // What GetKeptPictureFiles and GetKeptAnimationFiles name, held from the start of the level.
+  TAssetMap m_KeptPictures;
   HX2DRenderableObject::QuadTree* m_pQuadTree = nullptr;
   HX2DRenderableObject* m_pSelectedSprite = nullptr;
   // The villager the last SwitchCharacter chose; cleared when it leaves the registry.

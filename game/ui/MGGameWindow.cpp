@@ -272,6 +272,8 @@ void MGGameWindow::RunPrepareStage() {
     for (str sPath; TFile::GetNextFile(kSheetFolder, sPath, true);) {
       if (EndsWith(sPath, kSheetExtension)) vFiles.push_back(sPath);
     }
+    // Last, what the game keeps for its tome: decoded here, it is only taken when the game's start keeps it.
+    for (str& sPath : MGGame::GetKeptPictureFiles()) vFiles.push_back(std::move(sPath));
     if (!vFiles.empty()) m_pPictureLoader = std::make_unique<TPictureLoader>(std::move(vFiles), kPictureThreads);
   }
   m_iLoadingStep = kStagePackage;
