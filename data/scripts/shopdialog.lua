@@ -8,7 +8,8 @@ return function(args)
     type = "ShopDialog", name = "shopdialog", x = 232, y = 224, w = 560, h = 320, object_name = sName,
     { type = "Image", name = "background", x = 0, y = 0, w = 560, h = 320,
       texture = "backgrounds/dialog/shopdialog_background" },
-    { type = "Text", name = "title", x = 40, y = 28, w = 480, h = 40, text = sName, size = 24, flags = 5,
+    -- On the background's ribbon, which spans x 140 to 420 and y 6 to 44.
+    { type = "Text", name = "title", x = 146, y = 6, w = 268, h = 38, text = sName, size = 20, flags = 5,
       color = { 0.35, 0.2, 0.1, 1 } },
     { type = "Text", name = "text", x = 48, y = 84, w = 464, h = 150, translate = false, size = 17, flags = 5,
       color = { 0.2, 0.14, 0.1, 1 } },
