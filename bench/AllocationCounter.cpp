@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -15,6 +16,7 @@
 namespace {
 
 std::atomic<uint64_t> g_uAllocations{0};
+std::atomic<uint64_t> g_uHeapBlocks{0};
 
 // The trace's stacks live in fixed tables: recording one must not allocate.
 const int kTraceDepth = 14;
@@ -28,13 +30,20 @@ struct TracedStack {
 TracedStack g_aStacks[kTraceSlots];
 int g_iStacks = 0;
 std::atomic<bool> g_bTracing{false};
+// What the trace follows: the C++ allocations (Allocate), or with BW_BENCH_ALLOC_TRACE=heap every C heap block of
+// any thread (the forms of malloc at the end of this file).
+std::atomic<bool> g_bTracingHeap{false};
+// Blocks of other threads may be recorded at the same time as the bench's.
+std::atomic_flag g_traceLock = ATOMIC_FLAG_INIT;
 thread_local bool t_bInTrace = false;
 
 void Record() {
   if (!g_bTracing.load(std::memory_order_relaxed) || t_bInTrace) return;
   t_bInTrace = true;
+  while (g_traceLock.test_and_set(std::memory_order_acquire)) {
+  }
   void* apFrames[kTraceDepth + 2];
-  // The first two frames are Record and Allocate.
+  // The first two frames are Record and Allocate (or the form of malloc that counted the block).
   const int iDepth = std::max(0, backtrace(apFrames, kTraceDepth + 2) - 2);
   int i = 0;
   for (; i < g_iStacks; ++i) {
@@ -48,18 +57,19 @@ void Record() {
     ++g_iStacks;
   }
   if (i < g_iStacks) ++g_aStacks[i].uPending;
+  g_traceLock.clear(std::memory_order_release);
   t_bInTrace = false;
 }
 
 void* Allocate(std::size_t uSize) {
   g_uAllocations.fetch_add(1, std::memory_order_relaxed);
-  Record();
+  if (!g_bTracingHeap.load(std::memory_order_relaxed)) Record();
   return std::malloc(uSize ? uSize : 1);
 }
 
 void* AllocateAligned(std::size_t uSize, std::align_val_t eAlign) {
   g_uAllocations.fetch_add(1, std::memory_order_relaxed);
-  Record();
+  if (!g_bTracingHeap.load(std::memory_order_relaxed)) Record();
   const std::size_t uAlign = static_cast<std::size_t>(eAlign);
   // aligned_alloc wants a size that is a multiple of the alignment.
   return std::aligned_alloc(uAlign, (uSize + uAlign - 1) / uAlign * uAlign);
@@ -71,6 +81,8 @@ namespace bench {
 
 uint64_t AllocationCount() { return g_uAllocations.load(std::memory_order_relaxed); }
 
+uint64_t HeapBlockCount() { return g_uHeapBlocks.load(std::memory_order_relaxed); }
+
 bool AllocationTraceWanted() { return std::getenv("BW_BENCH_ALLOC_TRACE") != nullptr; }
 
 void OpenAllocationTrace() {
@@ -81,6 +93,7 @@ void OpenAllocationTrace() {
     return backtrace(apFrames, 2) > 0;
   }();
   (void)s_bWarm;
+  g_bTracingHeap = std::strncmp(std::getenv("BW_BENCH_ALLOC_TRACE"), "heap", 4) == 0;
   for (int i = 0; i < g_iStacks; ++i) g_aStacks[i].uPending = 0;
   g_bTracing = true;
 }
@@ -88,6 +101,9 @@ void OpenAllocationTrace() {
 void CloseAllocationTrace(bool bKeep) {
   if (!g_bTracing) return;
   g_bTracing = false;
+  while (g_traceLock.test_and_set(std::memory_order_acquire)) {
+  }
+  g_traceLock.clear(std::memory_order_release);
   for (int i = 0; i < g_iStacks; ++i) {
     if (bKeep) g_aStacks[i].uKept += g_aStacks[i].uPending;
     g_aStacks[i].uPending = 0;
@@ -212,3 +228,44 @@ void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::fre
 void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
 void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept { std::free(p); }
 void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept { std::free(p); }
+
+// The C library's own allocator under the names it exports for this, so that the forms below count each block and
+// hand it on; free is the library's, untouched.
+extern "C" {
+void* __libc_malloc(std::size_t uSize);
+void* __libc_calloc(std::size_t uCount, std::size_t uSize);
+void* __libc_realloc(void* pBlock, std::size_t uSize);
+void* __libc_memalign(std::size_t uAlign, std::size_t uSize);
+
+void* malloc(std::size_t uSize) noexcept {
+  g_uHeapBlocks.fetch_add(1, std::memory_order_relaxed);
+  if (g_bTracingHeap.load(std::memory_order_relaxed)) Record();
+  return __libc_malloc(uSize);
+}
+void* calloc(std::size_t uCount, std::size_t uSize) noexcept {
+  g_uHeapBlocks.fetch_add(1, std::memory_order_relaxed);
+  if (g_bTracingHeap.load(std::memory_order_relaxed)) Record();
+  return __libc_calloc(uCount, uSize);
+}
+void* realloc(void* pBlock, std::size_t uSize) noexcept {
+  if (uSize) {
+    g_uHeapBlocks.fetch_add(1, std::memory_order_relaxed);
+    if (g_bTracingHeap.load(std::memory_order_relaxed)) Record();
+  }
+  return __libc_realloc(pBlock, uSize);
+}
+void* memalign(std::size_t uAlign, std::size_t uSize) noexcept {
+  g_uHeapBlocks.fetch_add(1, std::memory_order_relaxed);
+  if (g_bTracingHeap.load(std::memory_order_relaxed)) Record();
+  return __libc_memalign(uAlign, uSize);
+}
+void* aligned_alloc(std::size_t uAlign, std::size_t uSize) noexcept { return memalign(uAlign, uSize); }
+int posix_memalign(void** ppBlock, std::size_t uAlign, std::size_t uSize) noexcept {
+  // The C library's checks: a power of two, a multiple of a pointer's size.
+  if (uAlign % sizeof(void*) != 0 || (uAlign & (uAlign - 1)) != 0) return EINVAL;
+  void* pBlock = memalign(uAlign, uSize);
+  if (!pBlock) return ENOMEM;
+  *ppBlock = pBlock;
+  return 0;
+}
+}

@@ -10,10 +10,16 @@ namespace bench {
 
 uint64_t AllocationCount();
 
+// Every block taken from the C heap by any code of the process, from any thread: the program's, Lua's, SDL's and the
+// graphics driver's (the bench program puts its own malloc, calloc, realloc and aligned forms in front of the C
+// library's). A realloc counts as a block, as Lua's counters count a grown block.
+uint64_t HeapBlockCount();
+
 // Where the allocations come from, for finding them: with BW_BENCH_ALLOC_TRACE set in the environment, a bench
 // opens a window (OpenAllocationTrace), and every allocation until it closes the window has its call stack
 // recorded; closing with bKeep false forgets the window's stacks (a frame that was not quiet). A number as the
-// variable's value asks for that many stacks printed. Tracing is slow: the times of a traced run mean nothing.
+// variable's value asks for that many stacks printed; "heap" follows every C heap block (HeapBlockCount) in place of
+// the C++ allocations. Tracing is slow: the times of a traced run mean nothing.
 bool AllocationTraceWanted();
 void OpenAllocationTrace();
 void CloseAllocationTrace(bool bKeep);

@@ -4,11 +4,15 @@
 #include <cstring>
 
 #include "bench/NewGameInWindow.h"
+#include "bench/VillageInWindow.h"
 
 int main(int argc, char** argv) {
   // Started again by a bench that needs a process of its own.
   if (const char* sMode = std::getenv(bench::kNewGameInWindowVariable)) {
     return bench::RunNewGameInWindow(std::strcmp(sMode, bench::kStartUpValue) == 0);
+  }
+  if (const char* sVillagers = std::getenv(bench::kVillageInWindowVariable)) {
+    return bench::RunVillageInWindow(std::atoi(sVillagers));
   }
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

@@ -165,8 +165,8 @@ bool SkipLevel(benchmark::State& state, const str& sWhy) {
 
 const char* const kVillagerKinds[4] = {"dryade", "farfadet", "gnome", "pixie"};
 
-bool AddVillagersOnTheGreen(int iVillagers) {
-  TScript* pScript = Program().Script();
+bool AddVillagersOnTheGreen(int iVillagers, TScript* pScript) {
+  if (!pScript) pScript = Program().Script();
   const size_t uStart = HX2DObjectManager::GetObjectCount(Class::MG_CHARACTER);
   for (int i = static_cast<int>(uStart); i < iVillagers; ++i) {
     const TVec2 vAt = MGGraph::GetInstance()->GetClosestPositionInThePath(
@@ -194,8 +194,8 @@ const Job kJobs[] = {
 
 } // namespace
 
-bool GiveJobs(int iVillagers) {
-  TScript* pScript = Program().Script();
+bool GiveJobs(int iVillagers, TScript* pScript) {
+  if (!pScript) pScript = Program().Script();
   if (!pScript->DoLuaString("SetQuestElementActivated('QE_banquet_dance', true)")) return false;
   int iVillager = 0;
   for (const Job& job : kJobs) {

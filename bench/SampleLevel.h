@@ -65,8 +65,9 @@ extern const char* const kVillagerKinds[4];
 
 // Villagers up to iVillagers, named "Bench_<n>", spread over the village green on the walkable ground (as a
 // villager put down there stands: idle villagers walk over to chat), of the four kinds in turn and with one level
-// here and there so that their pets differ. False when one could not be made or the count is not reached.
-bool AddVillagersOnTheGreen(int iVillagers);
+// here and there so that their pets differ. False when one could not be made or the count is not reached. They are
+// made through pScript, the program's script (null: Program()'s).
+bool AddVillagersOnTheGreen(int iVillagers, TScript* pScript = nullptr);
 
 // The game's own layout (scripts/game.lua) opened over the loaded level as the game screen opens it, the game
 // window itself left out (the bench holds the game): the bottom HUD it opened, null when it did not open.
@@ -77,8 +78,8 @@ void RemoveVillagers();
 
 // The jobs "Bench_0" onwards are given, as a level script gives them (ForceQuestElement), one villager after
 // another, each of the sample's elements up to what it takes (18 villagers in all); the others stay idle. False
-// when a job was refused.
-bool GiveJobs(int iVillagers);
+// when a job was refused. Given through pScript, as above.
+bool GiveJobs(int iVillagers, TScript* pScript = nullptr);
 
 // Counts the blocks a script state makes or grows (its own count, so that nothing about the state changes while
 // it is counted) from Start to Stop; the state must be one the game made (a lua_State of any of its threads).
