@@ -212,7 +212,7 @@ bool MGSoundBook::HasRecordOf(HX2DObject* pOwner, const TSoundRef& pSound) const
                      [&](const SoundRecord& r) { return PlaysSound(r, pSound); });
 }
 
-ErrorCodeID MGSoundBook::GetSoundByName(str sName, int iSoundType, TSoundRef& pSoundRef) {
+ErrorCodeID MGSoundBook::GetSoundByName(const str& sName, int iSoundType, TSoundRef& pSoundRef) {
   HX2D_CHECK(iSoundType == SoundGroup::SFX || iSoundType == SoundGroup::MUSIC, ERROR_WRONG_TYPE);
   pSoundRef = m_SoundAssetMap.GetSound(sName, iSoundType);
   HX2D_CHECK(pSoundRef != NULL, ERROR_NULL_POINTER);
@@ -223,10 +223,17 @@ ErrorCodeID MGSoundBook::AddSoundInstance(HX2DObject* pOwner, TSoundInstanceRef 
   HX2D_CHECK(pOwner != NULL, ERROR_NULL_POINTER);
   HX2D_CHECK(pInstanceRef != NULL, ERROR_NULL_POINTER);
   ++m_uSoundsStarted;
-  std::list<SoundRecord>& lRecords = m_mlSoundInstances[pOwner];
+  std::list<SoundRecord>& lRecords = RecordsOf(pOwner);
   bool bRecorded = std::any_of(lRecords.begin(), lRecords.end(),
                                [&](const SoundRecord& r) { return PlaysSound(r, pInstanceRef->GetSound()); });
-  if (!bRecorded) lRecords.push_back(SoundRecord{pInstanceRef, bLoop});
+  if (!bRecorded) {
+    if (m_lSpareRecords.empty()) {
+      lRecords.push_back(SoundRecord{pInstanceRef, bLoop});
+    } else {
+      lRecords.splice(lRecords.end(), m_lSpareRecords, m_lSpareRecords.begin());
+      lRecords.back() = SoundRecord{pInstanceRef, bLoop};
+    }
+  }
   if (const auto* pROwner = dynamic_cast<const HX2DRenderableObject*>(pOwner)) {
     pInstanceRef->SetVolume(AttenuatedVolume(pROwner, pInstanceRef->GetGroupId()));
   } else if (IsSoundTypeMuted(pInstanceRef->GetGroupId())) {
@@ -234,6 +241,24 @@ ErrorCodeID MGSoundBook::AddSoundInstance(HX2DObject* pOwner, TSoundInstanceRef 
     pInstanceRef->SetVolume(0.f);
   }
   return 0;
+}
+
+std::list<MGSoundBook::SoundRecord>& MGSoundBook::RecordsOf(HX2DObject* pOwner) {
+  auto it = m_mlSoundInstances.find(pOwner);
+  if (it != m_mlSoundInstances.end()) return it->second;
+  if (m_vSpareOwners.empty()) return m_mlSoundInstances[pOwner];
+  SoundInstanceMap::node_type node = std::move(m_vSpareOwners.back());
+  m_vSpareOwners.pop_back();
+  node.key() = pOwner;
+  return m_mlSoundInstances.insert(std::move(node)).position->second;
+}
+
+void MGSoundBook::EraseRecord(SoundInstanceMap::iterator itOwner, std::list<SoundRecord>::iterator itRecord) {
+  std::list<SoundRecord>& lRecords = itOwner->second;
+  m_lSpareRecords.splice(m_lSpareRecords.begin(), lRecords, itRecord);
+  if (lRecords.empty()) m_vSpareOwners.push_back(m_mlSoundInstances.extract(itOwner));
+  // Last: letting the instance go may end it, and nothing of the book may be half-way then.
+  m_lSpareRecords.front().m_pInstance.reset();
 }
 
 ErrorCodeID MGSoundBook::GetSoundInstance(HX2DObject* pOwner, TSoundRef pSoundRef, TSoundInstanceRef& pInstance) {
@@ -249,8 +274,7 @@ ErrorCodeID MGSoundBook::EraseSoundInstance(HX2DObject* pOwner, TSoundRef pSound
   std::list<SoundRecord>::iterator itRecord;
   if (FindSoundRecord(m_mlSoundInstances, pOwner, pSoundRef, itFind, itRecord) != 0) return 1;
   pInstance = itRecord->m_pInstance;
-  itFind->second.erase(itRecord);
-  if (itFind->second.empty()) m_mlSoundInstances.erase(itFind);
+  EraseRecord(itFind, itRecord);
   // Unrecorded, it has nothing left to erase when it ends.
   pInstance->SetCompleteAction(nullptr);
   return 0;
@@ -268,8 +292,7 @@ ErrorCodeID MGSoundBook::KillSoundInstance(TSoundInstanceRef pInstance) {
     auto itRecord = std::find_if(lRecords.begin(), lRecords.end(),
                                  [&](const SoundRecord& r) { return r.m_pInstance == pInstance; });
     if (itRecord == lRecords.end()) continue;
-    lRecords.erase(itRecord);
-    if (lRecords.empty()) m_mlSoundInstances.erase(itOwner);
+    EraseRecord(itOwner, itRecord);
     break;
   }
   return 0;
@@ -277,7 +300,7 @@ ErrorCodeID MGSoundBook::KillSoundInstance(TSoundInstanceRef pInstance) {
 
 // ---- Sounds by name --------------------------------------------------------------------------------------------
 
-ErrorCodeID MGSoundBook::PlaySound(str sSoundName, bool bLoop, int iSoundType, str sObjectName) {
+ErrorCodeID MGSoundBook::PlaySound(const str& sSoundName, bool bLoop, int iSoundType, const str& sObjectName) {
   if (!IsSoundGroup(iSoundType)) iSoundType = SoundGroup::SFX;
   TSoundRef pSound = m_SoundAssetMap.GetSound(sSoundName, iSoundType);
   HX2D_CHECK(pSound != NULL, ERROR_KEY_MISSING);

@@ -5,6 +5,7 @@
 #include <list>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "engine/core/HX2DErrorCodes.h"
 #include "sdk/assets/TAssetMap.h"
@@ -58,7 +59,7 @@ class MGSoundBook {
 
   // The scripts' operations (Lua globals of the same names). An owner name is an object's name or a script alias;
   // "" is the game.
-  ErrorCodeID PlaySound(str sSoundName, bool bLoop, int iSoundType, str sObjectName);
+  ErrorCodeID PlaySound(const str& sSoundName, bool bLoop, int iSoundType, const str& sObjectName);
   ErrorCodeID PauseSound(str sSoundName, bool bPause, int iSoundType, str sObjectName);
   ErrorCodeID KillSound(str sSoundName, int iSoundType, str sObjectName = "");
   // Whether the owner has a record of that sound (a paused sound and every loop not killed count); false after a
@@ -86,7 +87,7 @@ class MGSoundBook {
   bool HasSoundInstance(HX2DObject* pOwner, TSoundRef pSound);
   // Forgets the record of this very instance, whoever owns it; nothing when none holds it.
   ErrorCodeID KillSoundInstance(TSoundInstanceRef pInstance);
-  ErrorCodeID GetSoundByName(str sName, int iSoundType, TSoundRef& pSoundRef);
+  ErrorCodeID GetSoundByName(const str& sName, int iSoundType, TSoundRef& pSoundRef);
   // Stops the current music without starting another.
   ErrorCodeID KillCurrentMusic();
   // Once a frame: every positional sound at its owner's distance from the view.
@@ -120,6 +121,12 @@ class MGSoundBook {
   // script aliases when bResolveAlias. Null when there is none (not reported here).
   HX2DObject* FindOwner(const str& sObjectName, bool bResolveAlias) const;
   bool HasRecordOf(HX2DObject* pOwner, const TSoundRef& pSound) const;
+  // The owner's records, an empty list made for it when it has none. The entries of owners and records that go
+  // are kept aside for the next ones: a busy village starts and ends many sounds a second, and each would
+  // otherwise take blocks from the heap and give them back.
+  std::list<SoundRecord>& RecordsOf(HX2DObject* pOwner);
+  // Takes one record out (the owner's entry too when it was the last); its instance is let go.
+  void EraseRecord(SoundInstanceMap::iterator itOwner, std::list<SoundRecord>::iterator itRecord);
   // The volume of a sound of the group played by a world object at its distance from the view; 0 while the group
   // is muted.
   float AttenuatedVolume(const HX2DRenderableObject* pOwner, int iGroup) const;
@@ -128,6 +135,8 @@ class MGSoundBook {
   MGISoundWorld* m_pWorld = nullptr;
   TAssetMap m_SoundAssetMap;
   SoundInstanceMap m_mlSoundInstances;
+  std::vector<SoundInstanceMap::node_type> m_vSpareOwners;
+  std::list<SoundRecord> m_lSpareRecords;
   FXInstanceMap m_mlFXInstances;
   uint64_t m_uSoundsStarted = 0;
   str m_sCurrentMusic;

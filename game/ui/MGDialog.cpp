@@ -107,12 +107,20 @@ bool MGDialog::OnTaskAnimate() {
 void MGDialog::AdvanceCoveredDialogs() {
   const TModalWindow* pOwnLayer = FindParentModal();
   if (!pOwnLayer) return;
-  // A copy: a covered dialog that ends its fade closes, and its callback may open another.
-  const std::vector<MGDialog*> vOpen = OpenDialogs();
+  // A copy: a covered dialog that ends its fade closes, and its callback may open another. It is made each frame,
+  // into a list kept for its room (a copy of its own when a callback comes back here meanwhile).
+  static std::vector<MGDialog*> s_vOpen;
+  static bool s_bInUse = false;
+  std::vector<MGDialog*> vOwnCopy;
+  std::vector<MGDialog*>& vOpen = s_bInUse ? vOwnCopy : s_vOpen;
+  const bool bTookShared = !s_bInUse;
+  s_bInUse = true;
+  vOpen.assign(OpenDialogs().begin(), OpenDialogs().end());
   for (MGDialog* pDialog : vOpen) {
     const std::vector<MGDialog*>& vNow = OpenDialogs();
     if (pDialog == this || std::find(vNow.begin(), vNow.end(), pDialog) == vNow.end()) continue;
     const TModalWindow* pLayer = pDialog->FindParentModal();
     if (pLayer && pLayer != pOwnLayer) pDialog->AdvanceWhileCovered();
   }
+  if (bTookShared) s_bInUse = false;
 }

@@ -14,12 +14,20 @@
 namespace {
 
 // The folder of a kind's sounds: every file a villager plays lies there.
-str SoundFolder(const str& sTypeName) { return "sounds/characters/" + sTypeName + "/"; }
+const char kSoundFolders[] = "sounds/characters/";
+str SoundFolder(const str& sTypeName) { return kSoundFolders + sTypeName + "/"; }
 
-// The file that the script's global sGlobal names, in the kind's folder.
-str NamedSoundPath(const str& sTypeName, const str& sGlobal) {
+// The file that the script's global sGlobal names, in the kind's folder. Villagers laugh and shout many times a
+// second in a busy village: the path is written into the same string each time, which keeps its room, and is
+// good until the next call.
+const str& NamedSoundPath(const str& sTypeName, const str& sGlobal) {
+  static str s_sPath;
   TScript* pScript = GameScript();
-  return SoundFolder(sTypeName) + (pScript ? pScript->GetGlobalString(sGlobal) : str());
+  s_sPath.assign(kSoundFolders);
+  s_sPath += sTypeName;
+  s_sPath += '/';
+  if (pScript) s_sPath += pScript->GetGlobalString(sGlobal);
+  return s_sPath;
 }
 
 // The files of one global table, each under the kind's folder, in table order. A missing table is
@@ -59,7 +67,7 @@ ErrorCodeID MGCharacter::PlaySound(str sSoundName, bool bLoop, int iSoundType) {
 }
 
 ErrorCodeID MGCharacter::KillSound(str sSoundName, int iSoundType) {
-  const str sPath = NamedSoundPath(GetTypeName(), sSoundName);
+  const str& sPath = NamedSoundPath(GetTypeName(), sSoundName);
   // Nothing to stop for a sound this villager is not playing.
   TSoundRef pSound;
   if (MGSoundBook::Get().GetSoundByName(sPath, iSoundType, pSound) == 0 && IsHeard(this, pSound))
@@ -88,7 +96,7 @@ ErrorCodeID MGCharacter::StopTalking() {
 }
 
 void MGCharacter::StartLaughing() {
-  const str sPath = NamedSoundPath(GetTypeName(), "sound_laugh");
+  const str& sPath = NamedSoundPath(GetTypeName(), "sound_laugh");
   (void)MGSoundBook::Get().GetSoundByName(sPath, SoundGroup::SFX, m_LaughSound);
   (void)MGSoundBook::Get().PlaySound(sPath, false, SoundGroup::SFX, GetName());
 }

@@ -1,6 +1,9 @@
 #include "sdk/sound/TSound.h"
 
 #include <algorithm>
+#include <mutex>
+#include <new>
+#include <vector>
 
 #include "sdk/assets/AssetCache.h"
 #include "sdk/assets/AssetLog.h"
@@ -15,6 +18,63 @@ lw::AssetCache<TSound>& Cache() {
 }
 
 const char* const kGroupQuery = "?group=";
+
+// The blocks that instances (with their shared count) lived in, kept for the next ones: a busy village starts
+// many sounds a second, and each would otherwise take a block from the heap. Instances may be let go on any
+// thread that held one, so the list is locked.
+class InstanceBlocks {
+ public:
+  static InstanceBlocks& Get() {
+    // Never destroyed: an instance let go during the program's exit still finds it.
+    static InstanceBlocks* s_pBlocks = new InstanceBlocks;
+    return *s_pBlocks;
+  }
+  void* Take(std::size_t uSize) {
+    {
+      std::lock_guard<std::mutex> lock(m_Mutex);
+      if (uSize == m_uSize && !m_vFree.empty()) {
+        void* pBlock = m_vFree.back();
+        m_vFree.pop_back();
+        return pBlock;
+      }
+    }
+    return ::operator new(uSize);
+  }
+  void Give(void* pBlock, std::size_t uSize) {
+    {
+      std::lock_guard<std::mutex> lock(m_Mutex);
+      if (m_uSize == 0) m_uSize = uSize;
+      if (uSize == m_uSize && m_vFree.size() < kKept) {
+        // Room for every block ever kept, made once: giving a block back never takes one.
+        if (m_vFree.capacity() < kKept) m_vFree.reserve(kKept);
+        m_vFree.push_back(pBlock);
+        return;
+      }
+    }
+    ::operator delete(pBlock);
+  }
+
+ private:
+  static constexpr std::size_t kKept = 256;
+  std::mutex m_Mutex;
+  std::size_t m_uSize = 0;
+  std::vector<void*> m_vFree;
+};
+
+// What std::allocate_shared makes an instance with: one block for the instance and its count, from the kept ones.
+template <class T>
+struct InstanceAllocator {
+  typedef T value_type;
+  InstanceAllocator() = default;
+  template <class U>
+  InstanceAllocator(const InstanceAllocator<U>&) {}
+  T* allocate(std::size_t n) { return static_cast<T*>(InstanceBlocks::Get().Take(n * sizeof(T))); }
+  void deallocate(T* p, std::size_t n) { InstanceBlocks::Get().Give(p, n * sizeof(T)); }
+  template <class U>
+  bool operator==(const InstanceAllocator<U>&) const { return true; }
+  template <class U>
+  bool operator!=(const InstanceAllocator<U>&) const { return false; }
+};
 
 } // namespace
 
@@ -93,7 +153,7 @@ lw::SampleHandle TSound::GetSample(lw::IAudioDevice* pDevice) {
 }
 
 std::shared_ptr<TSoundInstance> TSound::Play(bool bLoop) {
-  auto instance = std::make_shared<TSoundInstance>(shared_from_this(), bLoop);
+  auto instance = std::allocate_shared<TSoundInstance>(InstanceAllocator<TSoundInstance>(), shared_from_this(), bLoop);
   TSoundManager::GetInstance()->Start(instance);
   return instance;
 }

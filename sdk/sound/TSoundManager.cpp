@@ -60,34 +60,68 @@ void TSoundManager::Start(const std::shared_ptr<TSoundInstance>& pInstance) {
   }
   pInstance->m_hVoice = voice;
   pInstance->m_uDeviceSerial = m_pDevice->GetSerial();
-  m_mPlaying[voice] = pInstance;
+  SetPlaying(voice, pInstance);
+}
+
+void TSoundManager::SetPlaying(lw::VoiceHandle voice, const std::shared_ptr<TSoundInstance>& pInstance) {
+  auto it = m_mPlaying.find(voice);
+  if (it != m_mPlaying.end()) {
+    it->second = pInstance;
+  } else if (m_vSparePlaying.empty()) {
+    m_mPlaying.emplace(voice, pInstance);
+  } else {
+    PlayingMap::node_type node = std::move(m_vSparePlaying.back());
+    m_vSparePlaying.pop_back();
+    node.key() = voice;
+    node.mapped() = pInstance;
+    m_mPlaying.insert(std::move(node));
+  }
+}
+
+void TSoundManager::ErasePlaying(PlayingMap::iterator it) {
+  PlayingMap::node_type node = m_mPlaying.extract(it);
+  // Letting the instance go may run its destructor, which comes back here through Forget: the entry is already
+  // out of the list.
+  std::shared_ptr<TSoundInstance> pInstance = std::move(node.mapped());
+  m_vSparePlaying.push_back(std::move(node));
 }
 
 void TSoundManager::Forget(TSoundInstance* pInstance) {
-  if (pInstance->m_hVoice != 0) m_mPlaying.erase(pInstance->m_hVoice);
+  if (pInstance->m_hVoice != 0) {
+    auto it = m_mPlaying.find(pInstance->m_hVoice);
+    if (it != m_mPlaying.end()) ErasePlaying(it);
+  }
   m_vEndedAtOnce.erase(std::remove_if(m_vEndedAtOnce.begin(), m_vEndedAtOnce.end(),
                                       [pInstance](const std::shared_ptr<TSoundInstance>& p) { return p.get() == pInstance; }),
                        m_vEndedAtOnce.end());
 }
 
 void TSoundManager::DeliverCompletions() {
-  std::vector<std::shared_ptr<TSoundInstance>> ended;
+  // A complete action that asked for the delivery again would find its own list in hand: it waits for the frame.
+  if (m_bDelivering) return;
+  m_bDelivering = true;
+  std::vector<std::shared_ptr<TSoundInstance>>& ended = m_vDelivered;
+  ended.clear();
+  // The two lists trade their room: those that fail to start during the delivery wait for the next one.
   ended.swap(m_vEndedAtOnce);
   if (m_pDevice) {
-    std::vector<lw::VoiceHandle> voices;
-    m_pDevice->PollFinished(voices);
-    for (lw::VoiceHandle v : voices) {
+    m_vFinishedVoices.clear();
+    m_pDevice->PollFinished(m_vFinishedVoices);
+    for (lw::VoiceHandle v : m_vFinishedVoices) {
       auto it = m_mPlaying.find(v);
       // A voice that was killed in the meantime is no longer listed.
       if (it == m_mPlaying.end()) continue;
       ended.push_back(it->second);
-      m_mPlaying.erase(it);
+      ErasePlaying(it);
     }
   }
-  for (auto& instance : ended) {
+  for (size_t i = 0; i < ended.size(); ++i) {
+    // A callback may kill or start sounds, even drop the last other reference to this instance.
+    const std::shared_ptr<TSoundInstance> instance = ended[i];
     if (instance->m_bKilled) continue;
     instance->m_bFinished = true;
-    // A callback may kill or start sounds, even drop the last other reference to this instance.
     if (TSoundCallBack* pCallBack = instance->m_pCallBack) pCallBack->OnComplete(instance, instance->m_pCallBackSound);
   }
+  ended.clear();
+  m_bDelivering = false;
 }

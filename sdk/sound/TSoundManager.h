@@ -46,6 +46,11 @@ class TSoundManager {
 
   void Start(const std::shared_ptr<TSoundInstance>& pInstance);
   void Forget(TSoundInstance* pInstance);
+  // The playing list's entries are kept for the next sounds once they end: starting and ending a sound, many a
+  // frame in a busy village, takes nothing from the heap.
+  typedef std::map<lw::VoiceHandle, std::shared_ptr<TSoundInstance>> PlayingMap;
+  void SetPlaying(lw::VoiceHandle voice, const std::shared_ptr<TSoundInstance>& pInstance);
+  void ErasePlaying(PlayingMap::iterator it);
   void ApplyVolume(TSoundInstance& instance);
 
   TSoundManager(lw::IAudioDevice* pDevice, int);
@@ -53,9 +58,14 @@ class TSoundManager {
   lw::IAudioDevice* m_pDevice;
   float m_fMaster = 1.f;
   std::map<int, float> m_mGroupVolumes;
-  std::map<lw::VoiceHandle, std::shared_ptr<TSoundInstance>> m_mPlaying;
+  PlayingMap m_mPlaying;
+  std::vector<PlayingMap::node_type> m_vSparePlaying;
   // Instances that could not start: they end on the next delivery.
   std::vector<std::shared_ptr<TSoundInstance>> m_vEndedAtOnce;
+  // What a delivery hands over, and the voices the device says ended: kept between frames for their room.
+  std::vector<std::shared_ptr<TSoundInstance>> m_vDelivered;
+  std::vector<lw::VoiceHandle> m_vFinishedVoices;
+  bool m_bDelivering = false;
 };
 
 #endif // SDK_SOUND_TSOUNDMANAGER_H

@@ -198,6 +198,32 @@ TEST_F(SoundBookTest, AOneShotSoundThatEndsLeavesTheRecordsWhileLoopsStayUntilKi
   EXPECT_EQ(VoiceCount(), 0u);
 }
 
+TEST_F(SoundBookTest, RecordsThatGoLetTheirSoundsGoAndServeTheNextOwners) {
+  // The book keeps the places of records and owners that go for the next ones: none may keep a sound alive, and
+  // each owner finds only its own records.
+  SoundOwner* pFern = AddOwner("fern");
+  SoundOwner* pMoss = AddOwner("moss");
+  std::vector<std::weak_ptr<TSoundInstance>> vPlayed;
+  const auto Recorded = [](SoundOwner* pOwner) {
+    return MGSoundBook::Get().GetSoundInstances().at(pOwner).back().m_pInstance;
+  };
+  for (int iRound = 0; iRound < 20; ++iRound) {
+    ASSERT_EQ(MGSoundBook::Get().PlaySound(kBeep, false, SoundGroup::SFX, iRound % 2 ? "fern" : "moss"), 0);
+    vPlayed.push_back(Recorded(iRound % 2 ? pFern : pMoss));
+    ASSERT_EQ(MGSoundBook::Get().PlaySound(kLoop, true, SoundGroup::SFX, "fern"), 0);
+    vPlayed.push_back(Recorded(pFern));
+    EXPECT_EQ(Records(pFern), iRound % 2 ? 2u : 1u);
+    EXPECT_EQ(Records(pMoss), iRound % 2 ? 0u : 1u);
+    FinishVoices(kBeep);
+    ASSERT_EQ(MGSoundBook::Get().KillSound(kLoop, SoundGroup::SFX, "fern"), 0);
+    EXPECT_EQ(MGSoundBook::Get().GetSoundInstances().count(pFern), 0u);
+    EXPECT_EQ(MGSoundBook::Get().GetSoundInstances().count(pMoss), 0u);
+  }
+  for (const auto& pPlayed : vPlayed) EXPECT_TRUE(pPlayed.expired());
+  EXPECT_EQ(VoiceCount(), 0u);
+  EXPECT_EQ(NewLog(), "");
+}
+
 TEST_F(SoundBookTest, FailedChecksPlayNothingAndTheQueriesAnswerFalse) {
   AddOwner("fern");
   ASSERT_EQ(MGSoundBook::Get().PlaySound(kLoop, true, SoundGroup::SFX, "fern"), 0);

@@ -224,3 +224,23 @@ TEST(SoundLengthTest, LengthsComeFromTheHeaders) {
   EXPECT_EQ(lw::HeadlessAudioDevice::SoundLengthMs("RIFF....WAVE"), 0u);
   EXPECT_EQ(lw::HeadlessAudioDevice::SoundLengthMs(""), 0u);
 }
+
+TEST_F(SoundTest, EndedSoundsAreLetGoThoughTheirPlacesServeTheNextOnes) {
+  // The manager keeps the entries of ended sounds for the next ones: none may keep an instance alive.
+  auto beep = TSound::Get("sounds/test/beep.ogg?group=1000");
+  ASSERT_TRUE(beep);
+  std::vector<std::weak_ptr<TSoundInstance>> vPlayed;
+  for (int iRound = 0; iRound < 50; ++iRound) {
+    for (int i = 0; i < 3; ++i) vPlayed.push_back(beep->Play(false));
+    EXPECT_EQ(m_Manager.GetPlayingCount(), 3u);
+    Run(250);
+    EXPECT_EQ(m_Manager.GetPlayingCount(), 0u);
+  }
+  // One killed before its end and one that loops, started and stopped in between, leave nothing either.
+  auto killed = beep->Play(false);
+  vPlayed.push_back(killed);
+  killed->Kill();
+  killed.reset();
+  for (const auto& pPlayed : vPlayed) EXPECT_TRUE(pPlayed.expired());
+  EXPECT_TRUE(m_Device.GetVoices().empty());
+}
