@@ -231,11 +231,11 @@ int TLuaParticleSystem::LuaEmitter(lua_State* L) {
     return lua_error(L);
   }
   e->m_pTexture = TTexture::Get(texture);
-  e->m_sTexture = texture;
   if (!e->m_pTexture) {
     lua_pushstring(L, ("Emitter{...}: the texture \"" + texture + "\" cannot be loaded").c_str());
     return lua_error(L);
   }
+  e->m_sTexture = texture;
   str blend = String(L, "blend", "alpha");
   if (blend != "alpha" && blend != "add") {
     lua_pushstring(L, ("Emitter{...}: unknown blend \"" + blend + "\" (alpha or add)").c_str());
