@@ -103,22 +103,25 @@ std::shared_ptr<HX2DFx> HX2DFx::Create(int iLayer, str sScript, int, int x, int 
   }
   if (g_iNesting == 0) g_iRefusalsLogged = 0; // started by the program, not by a script
   std::shared_ptr<HX2DFx> pFxRef = std::make_shared<HX2DFx>(iLayer);
-  if (lua_State* L = pFxRef->m_ParticleSystem.GetState()) {
-    lw::LuaStackGuard guard(L);
-    lua_pushstring(L, "CreateFx");
-    auto* up = static_cast<CreateFxUpvalue*>(lua_newuserdata(L, sizeof(CreateFxUpvalue)));
-    up->m_pfnCreate = LuaCreateFx;
-    lua_pushlightuserdata(L, pFxRef.get());
-    lua_pushcclosure(L, CallCreateFx, 2);
-    lua_settable(L, LUA_GLOBALSINDEX);
-    // Kept for the scripts that look at it; the program never reads it back.
-    lua_pushstring(L, "gParent");
-    lua_pushlightuserdata(L, pFxRef.get());
-    lua_settable(L, LUA_GLOBALSINDEX);
-  }
+  // Given to the script when it is made: an effect whose file only declares emitters has none until asked.
+  pFxRef->m_ParticleSystem.SetScriptSetUp(SetUpScript, pFxRef.get());
   pFxRef->m_vOffset = TVec2(static_cast<float>(x), static_cast<float>(y));
   if (!sScript.empty() && !pFxRef->Init(sScript, true)) HX2D_WARNING("pFxRef->Init( particleSystem, task )");
   return pFxRef;
+}
+
+void HX2DFx::SetUpScript(lua_State* L, void* pFx) {
+  lw::LuaStackGuard guard(L);
+  lua_pushstring(L, "CreateFx");
+  auto* up = static_cast<CreateFxUpvalue*>(lua_newuserdata(L, sizeof(CreateFxUpvalue)));
+  up->m_pfnCreate = LuaCreateFx;
+  lua_pushlightuserdata(L, pFx);
+  lua_pushcclosure(L, CallCreateFx, 2);
+  lua_settable(L, LUA_GLOBALSINDEX);
+  // Kept for the scripts that look at it; the program never reads it back.
+  lua_pushstring(L, "gParent");
+  lua_pushlightuserdata(L, pFx);
+  lua_settable(L, LUA_GLOBALSINDEX);
 }
 
 int HX2DFx::LuaCreateFx(lua_State* L) {

@@ -58,6 +58,8 @@ class HX2DFx : public TSprite {
 
  private:
   static int LuaCreateFx(lua_State* L);
+  // Gives the effect's script CreateFx and gParent (pFx: the effect).
+  static void SetUpScript(lua_State* L, void* pFx);
   // The followed object is being destroyed: the effect stays where the object last stood.
   static void ForgetFollowed(HX2DRenderableObject* pObject);
 

@@ -7,6 +7,7 @@
 #include "sdk/gfx/TRenderer.h"
 #include "sdk/gfx/TTexture.h"
 #include "sdk/script/LuaCall.h"
+#include "sdk/script/LuaLimits.h"
 #include "sdk/script/LuaRegister.h"
 #include "sdk/script/LuaStackGuard.h"
 #include "sdk/script/TScript.h"
@@ -108,6 +109,8 @@ struct TLuaParticleSystem::Emitter {
   str m_sLocus = "dLocus", m_sUp = "dUp", m_sScale = "pScaleFactor";
   // The script's global that turns the emitter on and off ("" for none: always on).
   str m_sSwitch;
+  // The picture's name as declared (kept apart once the file's declarations are kept: see Declared).
+  str m_sTexture;
 
   float m_fTime = 0.f;
   float m_fPending = 0.f;
@@ -116,16 +119,76 @@ struct TLuaParticleSystem::Emitter {
   bool IsFinished() const { return m_fDuration >= 0.f && m_fTime >= m_fDelay + m_fDuration && m_bBurstDone; }
 };
 
-TLuaParticleSystem::TLuaParticleSystem() : m_pScript(ParticleScripts()->NewScript()), m_uRandom(g_uSeedSequence) {
+// What a file that only declares emitters with tables of constants declares (TScriptPool::ConstantCalls), as its
+// first run in a script of its own declared it: every run of the same code declares the same.
+struct TLuaParticleSystem::Declared {
+  // The code it was read from.
+  uint32_t m_uSerial = 0;
+  // As declared: nothing emitted yet, no picture held (the picture cache keeps a picture only while someone holds
+  // it, and the effects' manager chooses how long).
+  std::vector<Emitter> m_vEmitters;
+  // The picture each names, asked for again at each start as a run would.
+  std::vector<str> m_vTextures;
+  // What that run made its script hold, and the instructions the code runs: a start that runs nothing is only
+  // allowed where a run would have had that room.
+  size_t m_uBytes = 0;
+  long long m_iInstructions = 0;
+};
+
+namespace {
+
+const str kEmitterName = "Emitter";
+
+// The registry's hold on the name "OnStart" in the shared state, made the first time a file's declarations are
+// kept: looking it up then makes nothing.
+int g_iOnStartRef = LUA_NOREF;
+
+int HoldOnStartName(lua_State* L) {
+  lua_pushliteral(L, "OnStart");
+  g_iOnStartRef = luaL_ref(L, LUA_REGISTRYINDEX);
+  return 0;
+}
+
+// Whether the shared state's own globals have an OnStart: a script that defines none reads that one.
+bool SharedStateHasOnStart(lua_State* pShared) {
+  if (!pShared || g_iOnStartRef == LUA_NOREF || !lua_checkstack(pShared, 2)) return true;
+  lw::LuaStackGuard guard(pShared);
+  lua_rawgeti(pShared, LUA_REGISTRYINDEX, g_iOnStartRef);
+  if (lua_type(pShared, -1) != LUA_TSTRING) return true;
+  lua_rawget(pShared, LUA_GLOBALSINDEX);
+  return !lua_isnil(pShared, -1);
+}
+
+} // namespace
+
+TLuaParticleSystem::TLuaParticleSystem() : m_uRandom(g_uSeedSequence) {
   g_uSeedSequence = g_uSeedSequence * 1664525u + 1013904223u;
   if (m_uRandom == 0) m_uRandom = 1;
-  const lw::LuaGlobalFunction kGlobals[] = {{"Emitter", LuaEmitter}};
-  lw::LuaRegisterFunctions(m_pScript->GetState(), kGlobals, this);
 }
 
 TLuaParticleSystem::~TLuaParticleSystem() = default;
 
-lua_State* TLuaParticleSystem::GetState() const { return m_pScript->GetState(); }
+std::map<str, TLuaParticleSystem::Declared>& TLuaParticleSystem::DeclaredFiles() {
+  static std::map<str, Declared> s_mFiles;
+  return s_mFiles;
+}
+
+TScript* TLuaParticleSystem::MakeScript() const {
+  if (m_pScript) return m_pScript.get();
+  m_pScript = ParticleScripts()->NewScript();
+  const lw::LuaGlobalFunction kGlobals[] = {{"Emitter", LuaEmitter}};
+  lw::LuaRegisterFunctions(m_pScript->GetState(), kGlobals, const_cast<TLuaParticleSystem*>(this));
+  if (m_pfnSetUp && m_pScript->GetState()) m_pfnSetUp(m_pScript->GetState(), m_pSetUpData);
+  return m_pScript.get();
+}
+
+lua_State* TLuaParticleSystem::GetState() const { return MakeScript()->GetState(); }
+
+void TLuaParticleSystem::SetScriptSetUp(void (*pfnSetUp)(lua_State*, void*), void* pData) {
+  m_pfnSetUp = pfnSetUp;
+  m_pSetUpData = pData;
+  if (m_pScript && m_pScript->GetState() && pfnSetUp) pfnSetUp(m_pScript->GetState(), pData);
+}
 
 void TLuaParticleSystem::ResetSeedSequence(uint32_t uSeed) { g_uSeedSequence = uSeed; }
 
@@ -172,6 +235,7 @@ int TLuaParticleSystem::LuaEmitter(lua_State* L) {
     lua_pushstring(L, ("Emitter{...}: the texture \"" + texture + "\" cannot be loaded").c_str());
     return lua_error(L);
   }
+  e->m_sTexture = texture;
   str blend = String(L, "blend", "alpha");
   if (blend != "alpha" && blend != "add") {
     lua_pushstring(L, ("Emitter{...}: unknown blend \"" + blend + "\" (alpha or add)").c_str());
@@ -219,9 +283,17 @@ int TLuaParticleSystem::LuaEmitter(lua_State* L) {
 bool TLuaParticleSystem::Load(const str& sPath) {
   NewScript();
   m_sPath = sPath;
+  if (!m_pScript && LoadDeclared(sPath)) return true;
+  // A script made for this very run has the globals every effect's script starts with: what the file declares
+  // in it is what it declares in any.
+  const bool bFresh = !m_pScript;
   lua_State* L = GetState();
   bool ok = L && m_pScript->RunScript(sPath);
+  const uint32_t uRanSerial = ok ? ParticleScripts()->GetLastRunSerial() : 0;
+  const size_t uScriptBytes = ok ? m_pScript->GetMemoryUsed() : 0;
+  bool bOnStart = false;
   if (ok && m_pScript->IsGlobalFunction("OnStart")) {
+    bOnStart = true;
     lw::LuaStackGuard guard(L);
     // Fetched under protection: a strict-globals __index may raise.
     lua_pushstring(L, "OnStart");
@@ -232,8 +304,71 @@ bool TLuaParticleSystem::Load(const str& sPath) {
     m_vEmitters.clear();
     m_vParticles.clear();
   }
-  if (ok) ReserveParticles();
+  if (ok) {
+    if (bFresh && !bOnStart) KeepDeclared(sPath, uRanSerial, uScriptBytes);
+    ReserveParticles();
+  }
   return ok;
+}
+
+void TLuaParticleSystem::KeepDeclared(const str& sPath, uint32_t uRanSerial, size_t uScriptBytes) {
+  const std::shared_ptr<TScriptPool> pPool = ParticleScripts();
+  TScriptPool::ConstantCalls calls;
+  // The code that ran, still the file's, and nothing but Emitter{...} calls of constants.
+  if (uRanSerial == 0 || !pPool->FindConstantCalls(sPath, kEmitterName, &calls) || calls.m_uSerial != uRanSerial)
+    return;
+  // A switch reads the script's globals at every update: such an effect keeps its script.
+  for (const std::unique_ptr<Emitter>& pEmitter : m_vEmitters)
+    if (!pEmitter->m_sSwitch.empty()) return;
+  if (g_iOnStartRef == LUA_NOREF) {
+    lw::LuaLimits::AccountScope charge(pPool->GetState(), 0);
+    if (lua_cpcall(pPool->GetState(), HoldOnStartName, nullptr) != 0) {
+      lua_pop(pPool->GetState(), 1);
+      return;
+    }
+  }
+  Declared& declared = DeclaredFiles()[sPath];
+  declared.m_uSerial = calls.m_uSerial;
+  declared.m_vEmitters.clear();
+  declared.m_vTextures.clear();
+  for (const std::unique_ptr<Emitter>& pEmitter : m_vEmitters) {
+    declared.m_vEmitters.push_back(*pEmitter);
+    Emitter& kept = declared.m_vEmitters.back();
+    kept.m_pTexture.reset();
+    declared.m_vTextures.push_back(std::move(kept.m_sTexture));
+    kept.m_sTexture.clear();
+  }
+  declared.m_uBytes = uScriptBytes;
+  declared.m_iInstructions = calls.m_iInstructions;
+}
+
+bool TLuaParticleSystem::LoadDeclared(const str& sPath) {
+  std::map<str, Declared>& files = DeclaredFiles();
+  auto it = files.find(sPath);
+  if (it == files.end()) return false;
+  const Declared& declared = it->second;
+  const std::shared_ptr<TScriptPool> pPool = ParticleScripts();
+  TScriptPool::ConstantCalls calls;
+  if (!pPool->FindConstantCalls(sPath, kEmitterName, &calls) || calls.m_uSerial != declared.m_uSerial) return false;
+  if (SharedStateHasOnStart(pPool->GetState())) return false;
+  // The room a run would have needed, with as much again to spare: its garbage and the collector's pace vary.
+  const size_t uBytes = declared.m_uBytes * 2;
+  const long long iInstructions = declared.m_iInstructions + lw::LuaLimits::kThreadCost +
+                                  static_cast<long long>(uBytes / lw::LuaLimits::kAllocatedBytesPerInstruction);
+  if (!pPool->HasRoomForRun(uBytes, iInstructions)) return false;
+  m_vEmitters.reserve(declared.m_vEmitters.size());
+  for (size_t i = 0; i < declared.m_vEmitters.size(); ++i) {
+    auto e = std::make_unique<Emitter>(declared.m_vEmitters[i]);
+    e->m_pTexture = TTexture::Get(declared.m_vTextures[i]);
+    // The run says why.
+    if (!e->m_pTexture) {
+      m_vEmitters.clear();
+      return false;
+    }
+    m_vEmitters.push_back(std::move(e));
+  }
+  ReserveParticles();
+  return true;
 }
 
 bool TLuaParticleSystem::Source(const str& sName, float* pOut) {

@@ -35,6 +35,11 @@ class TParticleFunction {
 // docs/particle-scripts.md)
 // declares its emitters with Emitter{...} when it is loaded and may define OnStart(), called right after loading.
 // Positions are whatever the data sources give (world coordinates for the game's effects); Draw adds an origin.
+//
+// Most effect files only declare emitters with tables of constants. Such a file's declarations are kept from its
+// first run in a script made for it, and its later effects take them instead of running it again: they make no
+// script at all (an effect start then allocates nothing in the shared state) until something asks for the script,
+// which is then made with the globals a run of the file would have left.
 class TLuaParticleSystem {
  public:
   TLuaParticleSystem();
@@ -42,8 +47,12 @@ class TLuaParticleSystem {
   TLuaParticleSystem(const TLuaParticleSystem&) = delete;
   TLuaParticleSystem& operator=(const TLuaParticleSystem&) = delete;
 
-  TScript* GetScript() { return m_pScript.get(); }
+  // The effect's script, made at the first ask when loading needed none.
+  TScript* GetScript() { return MakeScript(); }
   lua_State* GetState() const;
+  // What the program adds to the script's globals when the script is made (an effect's CreateFx), with pData;
+  // done at once when the script is there already. It must only add globals of its own.
+  void SetScriptSetUp(void (*pfnSetUp)(lua_State*, void*), void* pData);
 
   // Drops the emitters and particles of the script loaded before; globals set by the program stay.
   void NewScript();
@@ -69,6 +78,7 @@ class TLuaParticleSystem {
 
  private:
   struct Emitter;
+  struct Declared;
   struct Particle {
     TVec2 m_vPos;
     TVec2 m_vVel;
@@ -80,6 +90,14 @@ class TLuaParticleSystem {
   };
 
   static int LuaEmitter(lua_State* L);
+  // The files whose declarations are kept, by path.
+  static std::map<str, Declared>& DeclaredFiles();
+  TScript* MakeScript() const;
+  // Takes the emitters the file's kept declarations give, when they are what a run would give now; false, with
+  // nothing taken, when the file must run.
+  bool LoadDeclared(const str& sPath);
+  // Keeps what the file just declared in a script made for that run, when the file only declares emitters.
+  void KeepDeclared(const str& sPath, uint32_t uRanSerial, size_t uScriptBytes);
   void ReserveParticles();
   float Random();
   float RandomIn(float lo, float hi) { return lo + (hi - lo) * Random(); }
@@ -89,7 +107,10 @@ class TLuaParticleSystem {
   // Emits what there is room for under the cap.
   void Emit(Emitter& e, int iIndex, long long iWanted);
 
-  std::unique_ptr<TScript> m_pScript;
+  // Made at the first ask (see above).
+  mutable std::unique_ptr<TScript> m_pScript;
+  void (*m_pfnSetUp)(lua_State*, void*) = nullptr;
+  void* m_pSetUpData = nullptr;
   std::map<str, TParticleFunction*> m_mSources;
   std::vector<std::unique_ptr<Emitter>> m_vEmitters;
   std::vector<Particle> m_vParticles;

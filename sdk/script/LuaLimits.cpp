@@ -156,11 +156,36 @@ bool LuaLimits::IsBudgetSpent() const { return g_Run.bSpent; }
 
 bool LuaLimits::Refuses(size_t iGrowth, const Account* pAccount) {
   // Lua relies on a shrink never failing; only growth during a run is refused.
-  if (m_iCallDepth == 0) return false;
-  if (m_iMemoryUsed > m_iMemoryMax || iGrowth > m_iMemoryMax - m_iMemoryUsed) return true;
+  return m_iCallDepth > 0 && !HasRoom(iGrowth, pAccount);
+}
+
+bool LuaLimits::HasRoom(size_t iGrowth, const Account* pAccount) const {
+  if (m_iMemoryUsed > m_iMemoryMax || iGrowth > m_iMemoryMax - m_iMemoryUsed) return false;
   // A script starting many states (particle effects) gets no more room than one state.
-  if (g_iMemoryTotal > m_iConfiguredMemoryMax || iGrowth > m_iConfiguredMemoryMax - g_iMemoryTotal) return true;
-  return pAccount && (pAccount->m_iUsed > pAccount->m_iMax || iGrowth > pAccount->m_iMax - pAccount->m_iUsed);
+  if (g_iMemoryTotal > m_iConfiguredMemoryMax || iGrowth > m_iConfiguredMemoryMax - g_iMemoryTotal) return false;
+  return !pAccount || (pAccount->m_iUsed <= pAccount->m_iMax && iGrowth <= pAccount->m_iMax - pAccount->m_iUsed);
+}
+
+bool LuaLimits::HasRoomForNewAccount(size_t iBytes) const {
+  if (!m_bAccounts) return HasRoom(iBytes, nullptr);
+  // A new account starts empty, with account 0's cap (OpenAccount).
+  Account fresh;
+  fresh.m_iMax = m_vAccounts[0].m_iMax;
+  return HasRoom(iBytes, &fresh);
+}
+
+void LuaLimits::FollowConfiguredBudget() {
+  if (!m_bInstructionMaxConfigured || m_uConfigVersion == g_uConfigVersion) return;
+  m_iInstructionMax = ConfigNumber("scriptinstructionmax", kDefaultInstructionMax);
+  m_uConfigVersion = g_uConfigVersion;
+}
+
+long long LuaLimits::GetInstructionsLeft() {
+  if (g_Run.iDepth == 0) {
+    FollowConfiguredBudget();
+    return m_iInstructionMax;
+  }
+  return g_Run.bSpent ? 0 : std::max(0LL, g_Run.iMax - g_Run.iInstructions);
 }
 
 void LuaLimits::CountSize(size_t iSize, int iDelta) {
@@ -415,10 +440,7 @@ void LuaLimits::CallScope::Enter(long long iInstructionMax) {
     lua_gc(L, LUA_GCCOLLECT, 0);
   }
   if (g_Run.iDepth++ == 0) {
-    if (m_pLimits->m_bInstructionMaxConfigured && m_pLimits->m_uConfigVersion != g_uConfigVersion) {
-      m_pLimits->m_iInstructionMax = ConfigNumber("scriptinstructionmax", kDefaultInstructionMax);
-      m_pLimits->m_uConfigVersion = g_uConfigVersion;
-    }
+    m_pLimits->FollowConfiguredBudget();
     g_Run.iInstructions = 0;
     g_Run.iMax = m_pLimits->m_iInstructionMax;
     if (iInstructionMax > 0 && iInstructionMax < g_Run.iMax) g_Run.iMax = iInstructionMax;

@@ -109,6 +109,12 @@ public:
   uint64_t GetAllocationCount() const { return m_uAllocations; }
   // True from the moment the running call's budget ran out until the outermost call made from C++ returns.
   bool IsBudgetSpent() const;
+  // The instructions a call into this state made now may still run: what is left of the running call's budget, or
+  // a new call's whole budget when none runs.
+  long long GetInstructionsLeft();
+  // Whether a call made now, charged to a new account, could grow the state by iBytes without being refused: what
+  // the program checks before doing in its stead what such a call would have done.
+  bool HasRoomForNewAccount(size_t iBytes) const;
 
   // What the script running now may hold and holds: its account's in a shared state, else the state's.
   size_t GetRunningMemoryMax() const;
@@ -179,6 +185,10 @@ private:
   // Whether a growth of iGrowth bytes is refused now (only while a script runs), for every limited state together,
   // the state and the account.
   bool Refuses(size_t iGrowth, const Account* pAccount);
+  // Whether those caps leave room for a growth of iGrowth bytes, whether a script runs or not.
+  bool HasRoom(size_t iGrowth, const Account* pAccount) const;
+  // Reads the instruction budget from the configuration again when it follows it and it changed.
+  void FollowConfiguredBudget();
   // Counts a block changing size, and charges a run's growth to its instruction budget.
   void CountBlock(size_t iOldSize, size_t iNewSize);
   void ChargeAccount(uint32_t uAccount, size_t iOldSize, size_t iNewSize);

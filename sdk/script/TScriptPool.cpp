@@ -238,19 +238,26 @@ int AppendDump(lua_State*, const void* p, size_t n, void* pData) {
   return 0;
 }
 
-// Lua 5.1's instructions that such a file's code is made of.
-enum EOpcode { kMove = 0, kLoadK = 1, kLoadBool = 2, kSetGlobal = 7, kReturn = 30, kClosure = 36 };
+// Lua 5.1's instructions that the files read here are made of.
+enum EOpcode {
+  kMove = 0, kLoadK = 1, kLoadBool = 2, kGetGlobal = 5, kSetGlobal = 7, kSetTable = 9, kNewTable = 10, kCall = 28,
+  kReturn = 30, kSetList = 34, kClosure = 36
+};
+// An operand that names a constant rather than a register carries this bit.
+const uint32_t kConstantOperand = 0x100;
 
-// Whether the function on top of L only gives globals constant values and functions of its own without upvalues,
-// and then the last value each name gets, in the order the names are first set.
-bool ReadGlobalsSet(lua_State* L, std::vector<TScriptPool::GlobalValue>& vValues) {
+// The main function of the code on top of L, as compiled; false when its compiled form cannot be read.
+bool ReadMain(lua_State* L, DumpReader::Main& main) {
   str sDump;
   if (lua_dump(L, AppendDump, &sDump) != 0) return false;
   DumpReader reader(sDump);
-  DumpReader::Main main;
   int iUpvalues = 0;
-  if (!reader.ReadHeader() || !reader.ReadFunction(&main, &iUpvalues, 0) || !reader.AtEnd() || iUpvalues != 0)
-    return false;
+  return reader.ReadHeader() && reader.ReadFunction(&main, &iUpvalues, 0) && reader.AtEnd() && iUpvalues == 0;
+}
+
+// Whether the main function only gives globals constant values and functions of its own without upvalues, and
+// then the last value each name gets, in the order the names are first set.
+bool ReadGlobalsSet(const DumpReader::Main& main, std::vector<TScriptPool::GlobalValue>& vValues) {
   // What each register holds: -1 nothing known, else a constant's index, or (kFunction + i) the i-th function,
   // or kTrue / kFalse.
   const int kFunction = 1 << 20, kTrue = 1 << 21, kFalse = kTrue + 1;
@@ -307,6 +314,73 @@ bool ReadGlobalsSet(lua_State* L, std::vector<TScriptPool::GlobalValue>& vValues
         else *it = std::move(value);
         break;
       }
+      default:
+        return false;
+    }
+  }
+  return false;
+}
+
+// Whether the main function only calls one global function, each time with one argument, a table built of
+// constants and of tables built so, and returns nothing; sCallee is then the function's name (empty when the code
+// calls nothing). Such code reads that one global and writes only into tables it has just made, which have no
+// metatable: run where that global is a C function of the program's, it runs nothing a script could hook, and
+// every run makes the same calls with equal tables.
+bool ReadConstantCalls(const DumpReader::Main& main, str& sCallee) {
+  enum EHeld { kUnknown, kConstant, kTable, kCallee };
+  std::vector<EHeld> vRegisters(static_cast<size_t>(main.m_iMaxStack) + 1, kUnknown);
+  const size_t uConstants = main.m_vConstants.size();
+  const auto IsConstant = [&](uint32_t k) { return k < uConstants && main.m_vConstants[k].m_iType != LUA_TNIL; };
+  // A register or constant operand that holds a constant (or, when bTable, a table).
+  const auto IsValue = [&](uint32_t rk, bool bTable) {
+    if (rk & kConstantOperand) return IsConstant(rk & ~kConstantOperand);
+    return rk < vRegisters.size() && (vRegisters[rk] == kConstant || (bTable && vRegisters[rk] == kTable));
+  };
+  sCallee.clear();
+  bool bNamed = false;
+  const size_t uCount = main.m_vCode.size();
+  for (size_t i = 0; i < uCount; ++i) {
+    const uint32_t u = main.m_vCode[i];
+    const int iOp = static_cast<int>(u & 0x3F);
+    const uint32_t a = (u >> 6) & 0xFF, b = (u >> 23) & 0x1FF, c = (u >> 14) & 0x1FF, bx = u >> 14;
+    if (iOp == kReturn) return i + 1 == uCount && b == 1;
+    if (a >= vRegisters.size()) return false;
+    switch (iOp) {
+      case kLoadK:
+        if (!IsConstant(bx)) return false;
+        vRegisters[a] = kConstant;
+        break;
+      case kLoadBool:
+        if (c != 0) return false;
+        vRegisters[a] = kConstant;
+        break;
+      case kNewTable:
+        vRegisters[a] = kTable;
+        break;
+      case kGetGlobal:
+        if (bx >= uConstants || main.m_vConstants[bx].m_iType != LUA_TSTRING) return false;
+        if (bNamed && main.m_vConstants[bx].m_sString != sCallee) return false;
+        sCallee = main.m_vConstants[bx].m_sString;
+        bNamed = true;
+        vRegisters[a] = kCallee;
+        break;
+      case kSetTable:
+        // t[k] = v into a table made here, never the table itself as the value.
+        if (vRegisters[a] != kTable || !IsValue(b, false) || !IsValue(c, true) || c == a) return false;
+        break;
+      case kSetList:
+        // The items of a list: b of them, in the registers above the table (0 would mean up to the stack's top,
+        // and a block number of 0 one held in the next instruction).
+        if (vRegisters[a] != kTable || b == 0 || c == 0 || a + b >= vRegisters.size()) return false;
+        for (uint32_t j = a + 1; j <= a + b; ++j)
+          if (vRegisters[j] != kConstant && vRegisters[j] != kTable) return false;
+        break;
+      case kCall:
+        // The function with one argument, a table, and no result kept.
+        if (vRegisters[a] != kCallee || b != 2 || c != 1 || a + 1 >= vRegisters.size() || vRegisters[a + 1] != kTable)
+          return false;
+        std::fill(vRegisters.begin() + a, vRegisters.end(), kUnknown);
+        break;
       default:
         return false;
     }
@@ -412,8 +486,13 @@ bool TScriptPool::Compile(const str& path, str& text, std::map<str, Chunk>::iter
     lw::ReportScriptError(error);
     return false;
   }
+  // What the code does is read once, before any script runs it.
   std::vector<GlobalValue> vValues;
-  const bool bOnlySetsGlobals = ReadGlobalsSet(m_pState, vValues);
+  DumpReader::Main main;
+  str sCallee;
+  const bool bRead = ReadMain(m_pState, main);
+  const bool bOnlySetsGlobals = bRead && ReadGlobalsSet(main, vValues);
+  const bool bConstantCalls = bRead && ReadConstantCalls(main, sCallee);
   const int iRef = luaL_ref(m_pState, LUA_REGISTRYINDEX);
   if (it == m_mChunks.end()) {
     it = m_mChunks.emplace(path, Chunk()).first;
@@ -425,6 +504,9 @@ bool TScriptPool::Compile(const str& path, str& text, std::map<str, Chunk>::iter
   it->second.m_uSerial = ++m_uCompiles;
   it->second.m_bOnlySetsGlobals = bOnlySetsGlobals;
   it->second.m_vValues.swap(vValues);
+  it->second.m_bConstantCalls = bConstantCalls;
+  it->second.m_sCallee.swap(sCallee);
+  it->second.m_iInstructions = static_cast<long long>(main.m_vCode.size());
   return true;
 }
 
@@ -535,7 +617,35 @@ int TScriptPool::KeepFunctionsProtected(lua_State* L) {
   return 0;
 }
 
+bool TScriptPool::IsUpToDate(Chunk& chunk, std::chrono::steady_clock::time_point tNow) {
+  if (chunk.m_bChanged) return false;
+  if (!IsCheckDue(chunk, tNow)) return true;
+  ++m_uFileChecks;
+  chunk.m_tChecked = tNow;
+  chunk.m_bChanged = !TFile::IsCurrent(chunk.m_Version);
+  return !chunk.m_bChanged;
+}
+
+bool TScriptPool::FindConstantCalls(const str& path, const str& sFunction, ConstantCalls* pOut) {
+  auto it = m_mChunks.find(path);
+  if (it == m_mChunks.end() || !IsUpToDate(it->second, std::chrono::steady_clock::now())) return false;
+  const Chunk& chunk = it->second;
+  if (!chunk.m_bConstantCalls || (!chunk.m_sCallee.empty() && chunk.m_sCallee != sFunction)) return false;
+  if (pOut) {
+    pOut->m_uSerial = chunk.m_uSerial;
+    pOut->m_iInstructions = chunk.m_iInstructions;
+  }
+  return true;
+}
+
+bool TScriptPool::HasRoomForRun(size_t uBytes, long long iInstructions) const {
+  lw::LuaLimits* pLimits = lw::LuaLimits::Of(m_pState);
+  return pLimits && !pLimits->IsBudgetSpent() && pLimits->GetInstructionsLeft() > iInstructions &&
+         pLimits->HasRoomForNewAccount(uBytes);
+}
+
 bool TScriptPool::RunFile(lua_State* L, const str& path, int& iValuesRef, uint32_t uAccount) {
+  m_uLastRunSerial = 0;
   if (!lua_checkstack(L, 4) || !lua_checkstack(m_pState, 4)) {
     lw::ReportScriptError(lw::Format("%s: Lua stack overflow", path.c_str()));
     return false;
@@ -543,13 +653,11 @@ bool TScriptPool::RunFile(lua_State* L, const str& path, int& iValuesRef, uint32
   auto it = m_mChunks.find(path);
   const auto tNow = std::chrono::steady_clock::now();
   // A chunk is only kept once compiled.
-  bool bRead = it == m_mChunks.end();
-  if (!bRead && IsCheckDue(it->second, tNow)) {
-    ++m_uFileChecks;
-    bRead = !TFile::IsCurrent(it->second.m_Version);
-    it->second.m_tChecked = tNow;
-  }
+  const bool bRead = it == m_mChunks.end() || !IsUpToDate(it->second, tNow);
   if (bRead) {
+    // Read now, whatever comes of it: a file that cannot be read or compiled leaves its last code to run until the
+    // pool looks again.
+    if (it != m_mChunks.end()) it->second.m_bChanged = false;
     str text;
     TFile::Version version;
     ++m_uFileReads;
@@ -563,7 +671,12 @@ bool TScriptPool::RunFile(lua_State* L, const str& path, int& iValuesRef, uint32
     it->second.m_Version = std::move(version);
     it->second.m_tChecked = tNow;
   }
-  if (SetGlobalsAgain(L, it->second, iValuesRef)) return true;
+  // Taken before the run: a script the code starts may run this file again, compiled anew.
+  const uint32_t uSerial = it->second.m_uSerial;
+  if (SetGlobalsAgain(L, it->second, iValuesRef)) {
+    m_uLastRunSerial = uSerial;
+    return true;
+  }
   lw::LuaStackGuard guard(L);
   lua_rawgeti(L, LUA_REGISTRYINDEX, it->second.m_iRef);
   // The code runs in the script's globals: what it defines (DoAnim, gDelay) is the script's.
@@ -577,6 +690,7 @@ bool TScriptPool::RunFile(lua_State* L, const str& path, int& iValuesRef, uint32
   // Between runs the shared code holds no script's globals, so that they go with their script.
   lua_rawgeti(L, LUA_REGISTRYINDEX, m_iEmptyEnvRef);
   lua_setfenv(L, -2);
+  m_uLastRunSerial = uSerial;
   if (bOk && bPlainBefore && SetsGlobalsPlainly(L, m_iEnvMetatableRef)) KeepFunctions(L, it->second, iValuesRef, uAccount);
   return bOk;
 }

@@ -55,6 +55,28 @@ class TScriptPool : public std::enable_shared_from_this<TScriptPool> {
   // Every kept file is looked at again at its next run, whatever the period.
   void RecheckFiles();
 
+  // A file whose code, as it stands, only calls one global function, each time with one table built of constants
+  // (a particle script's Emitter{...} calls; the code is read when it is compiled, before anything runs it). Run in
+  // a script whose function of that name is one of the program's, such code runs nothing a script could hook, sets
+  // no global, and makes the same calls with equal tables at every run.
+  struct ConstantCalls {
+    // Tells this code apart from any compiled before under the same name.
+    uint32_t m_uSerial = 0;
+    // The instructions a run of it runs (its code has no jump: each runs once).
+    long long m_iInstructions = 0;
+  };
+  // Whether path's code is such calls of sFunction (or calls nothing). The file is looked at as a run would look at
+  // it (at most once per check period); a file not run yet, changed since its last run, or whose code does more
+  // answers false, and is left for its next run to read, compile and report on.
+  bool FindConstantCalls(const str& path, const str& sFunction, ConstantCalls* pOut);
+  // The code the last file run by a script of this pool was (its serial: 0 when it could not be read or compiled),
+  // for telling what a run that just ended came from.
+  uint32_t GetLastRunSerial() const { return m_uLastRunSerial; }
+  // Whether a new script could, now, run code that makes it hold uBytes and costs iInstructions without meeting the
+  // sandbox's limits: the running call's budget, what is left of it, and the memory caps. What the program does in
+  // a script's stead (a run it knows the outcome of) is done only then, so that the limits stay as they were.
+  bool HasRoomForRun(size_t uBytes, long long iInstructions) const;
+
   // What a file does when all its code does is give globals constant values and functions (an animation's
   // script: gDelay = 67, function DoAnim() ... end), read from its compiled code: the last value each name gets.
   struct GlobalValue {
@@ -86,6 +108,12 @@ class TScriptPool : public std::enable_shared_from_this<TScriptPool> {
     // Whether the code only sets the globals below.
     bool m_bOnlySetsGlobals = false;
     std::vector<GlobalValue> m_vValues;
+    // Whether the code only calls m_sCallee with tables of constants (see ConstantCalls), and its length.
+    bool m_bConstantCalls = false;
+    str m_sCallee;
+    long long m_iInstructions = 0;
+    // A look found the file changed: its next run reads it again.
+    bool m_bChanged = false;
   };
   // Runs the chunk again in a script that ran it before, without running its code: its globals get the values
   // that run gave them, its functions the very ones it made (a run would make them anew, a block each, at every
@@ -98,6 +126,8 @@ class TScriptPool : public std::enable_shared_from_this<TScriptPool> {
 
   // Whether the chunk's file must be looked at before the chunk runs again.
   bool IsCheckDue(const Chunk& chunk, std::chrono::steady_clock::time_point tNow) const;
+  // Whether the chunk is the file's code as it stands, looking at the file when a look is due.
+  bool IsUpToDate(Chunk& chunk, std::chrono::steady_clock::time_point tNow);
   // Compiles text (taken) as path's code into it, made when it is the map's end.
   bool Compile(const str& path, str& text, std::map<str, Chunk>::iterator& it);
 
@@ -108,6 +138,7 @@ class TScriptPool : public std::enable_shared_from_this<TScriptPool> {
   uint64_t m_uFileReads = 0;
   uint64_t m_uFileChecks = 0;
   uint32_t m_uCompiles = 0;
+  uint32_t m_uLastRunSerial = 0;
   uint32_t m_uCheckPeriodMs = kFileCheckPeriodMs;
   std::map<str, Chunk> m_mChunks;
 };

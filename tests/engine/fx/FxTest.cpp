@@ -9,6 +9,9 @@
 #include "engine/fx/HX2DFxManager.h"
 #include "sdk/backend/headless/HeadlessBackend.h"
 #include "sdk/core/TPlatform.h"
+#include "sdk/script/LuaCall.h"
+#include "sdk/script/LuaLimits.h"
+#include "sdk/script/TScript.h"
 #include "sdk/storage/TFile.h"
 #include "tests/engine/render/RenderFixture.h"
 
@@ -302,4 +305,59 @@ TEST_F(FxTest, EffectPicturesOutliveTheirEffectsForTheManagersLife) {
   HX2DFxManager::DestroyInstance();
   m_pManager = HX2DFxManager::CreateInstance();
   EXPECT_TRUE(wFirst.expired());
+}
+
+namespace {
+
+// The names an effect's script has in its own globals, sorted.
+std::vector<str> GlobalNames(HX2DFx& fx) {
+  lua_State* L = fx.GetParticleSystem().GetState();
+  std::vector<str> vNames;
+  lua_pushnil(L);
+  while (lua_next(L, LUA_GLOBALSINDEX) != 0) {
+    lua_pop(L, 1);
+    vNames.push_back(lua_type(L, -1) == LUA_TSTRING ? lua_tostring(L, -1) : "(not a name)");
+  }
+  std::sort(vNames.begin(), vNames.end());
+  return vNames;
+}
+
+} // namespace
+
+// An effect whose file only declares emitters starts without a script (its kept declarations stand in for the
+// run); asked for, the script is made with what a run would have left in it: Emitter, CreateFx (which starts a
+// child of this effect) and gParent.
+TEST_F(FxTest, AnEffectsScriptMadeWhenAskedHasWhatARunLeaves) {
+  ASSERT_TRUE([&] {
+    TFile f;
+    str text = "Emitter{ texture = 'fx/particles/spark.png', duration = 0, burst = 3 }\n";
+    if (!f.Open("user:fx_asked_later.lua", TFile::kWrite)) return false;
+    f.Write(text.data(), static_cast<long>(text.size()));
+    return f.Close();
+  }());
+  auto ran = m_pManager->AddFx(2, "user:fx_asked_later.lua", 0, 0, m_pRoot);
+  lua_State* pShared = lw::LuaMainThread(ran->GetParticleSystem().GetState());
+  const uint64_t uBlocks = lw::LuaLimits::Of(pShared)->GetAllocationCount();
+  auto kept = m_pManager->AddFx(2, "user:fx_asked_later.lua", 0, 0, m_pRoot);
+  EXPECT_EQ(lw::LuaLimits::Of(pShared)->GetAllocationCount(), uBlocks) << "the file ran again";
+  m_pManager->Update(16);
+  EXPECT_EQ(kept->GetParticleSystem().GetParticleCount(), 3u);
+
+  const std::vector<str> vExpected = {"CreateFx", "Emitter", "_G", "gParent"};
+  EXPECT_EQ(GlobalNames(*ran), vExpected);
+  EXPECT_EQ(GlobalNames(*kept), vExpected);
+  TScript* pScript = kept->GetParticleSystem().GetScript();
+  for (HX2DFx* pFx : {ran.get(), kept.get()}) {
+    lua_State* L = pFx->GetParticleSystem().GetState();
+    lua_getfield(L, LUA_GLOBALSINDEX, "gParent");
+    EXPECT_EQ(lua_touserdata(L, -1), pFx);
+    lua_pop(L, 1);
+  }
+  ASSERT_TRUE(pScript->DoLuaString("CreateFx{ x = 1, y = 2, layer = 2, spec = 'fx/test_burst.lua' }"));
+  ASSERT_EQ(kept->GetChildren().size(), 1u);
+  EXPECT_TRUE(ran->GetChildren().empty());
+  auto child = HX2DFx::FromSprite(kept->GetChildren()[0]);
+  ASSERT_TRUE(child);
+  EXPECT_EQ(child->GetScriptName(), "fx/test_burst.lua");
+  EXPECT_EQ(child->GetPosition(), TVec2(1, 2));
 }

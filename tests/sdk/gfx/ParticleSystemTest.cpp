@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+
+#include "sdk/core/TPlatform.h"
 #include "sdk/gfx/TLuaParticleSystem.h"
 #include "sdk/script/LuaCall.h"
 #include "sdk/script/LuaLimits.h"
 #include "sdk/script/TScript.h"
+#include "sdk/storage/Paths.h"
 #include "tests/sdk/gfx/GfxFixture.h"
 
 namespace {
@@ -26,7 +32,53 @@ class ParticleSystemTest : public GfxTest {
     GfxTest::SetUp();
     TLuaParticleSystem::ResetSeedSequence(1234);
   }
+
+  // The state every particle script runs in (for the program's life), and its limits.
+  static lua_State* SharedState() {
+    static lua_State* s_pShared = lw::LuaMainThread(TLuaParticleSystem().GetState());
+    return s_pShared;
+  }
+  static lw::LuaLimits& SharedLimits() { return *lw::LuaLimits::Of(SharedState()); }
+  // The blocks the shared state has made so far.
+  static uint64_t SharedBlocks() { return SharedLimits().GetAllocationCount(); }
 };
+
+// An effect as the game runs one: fed where to emit, advanced and drawn frame after frame.
+struct Played {
+  bool bLoaded = false;
+  // Every quad drawn, frame after frame, as exact text.
+  std::vector<str> vQuads;
+  // The blocks the shared state made while the effect loaded.
+  uint64_t uLoadBlocks = 0;
+};
+
+Played Play(const str& sScript, bool bAskForTheScriptFirst, uint64_t (*pfnBlocks)()) {
+  Played played;
+  TLuaParticleSystem::ResetSeedSequence(77);
+  lw::RecordingRenderDevice device;
+  TRenderer renderer(&device);
+  TLuaParticleSystem ps;
+  FixedSource locus(40, 60), up(0.6f, -0.8f), scale(1.5f, 0);
+  ps.RegisterDataSource("dLocus", &locus);
+  ps.RegisterDataSource("dUp", &up);
+  ps.RegisterDataSource("pScaleFactor", &scale);
+  if (bAskForTheScriptFirst) ps.GetScript();
+  const uint64_t uBefore = pfnBlocks();
+  played.bLoaded = ps.Load(sScript);
+  played.uLoadBlocks = pfnBlocks() - uBefore;
+  for (int i = 0; i < 60; ++i) {
+    ps.Update(i % 3 == 0 ? 33 : 16);
+    ps.Draw(TVec3(-5, 7, 1));
+  }
+  for (const auto& q : device.GetQuads()) {
+    str text = q.m_sTexture;
+    for (const TVec2& v : q.m_Quad.m_vCorners) text += lw::Format(" %.9g,%.9g", v.x, v.y);
+    const TColor& c = q.m_Quad.m_Color;
+    text += lw::Format(" %.9g %.9g %.9g %.9g %d", c.r, c.g, c.b, c.a, static_cast<int>(q.m_Quad.m_eBlend));
+    played.vQuads.push_back(text);
+  }
+  return played;
+}
 
 } // namespace
 
@@ -223,4 +275,256 @@ TEST_F(ParticleSystemTest, EffectsShareOneStateAndLeaveItAsTheyFoundIt) {
   lua_gc(pShared, LUA_GCCOLLECT, 0);
   EXPECT_EQ(pLimits->GetMemoryUsed(), uBytes);
   EXPECT_EQ(m_sScriptErrors, "");
+}
+
+// A file that only declares emitters with tables of constants runs once; its later effects take what it declared
+// and make no block in the shared state, however many start and end, and leave it as large as it was.
+TEST_F(ParticleSystemTest, EffectsOfAFileThatOnlyDeclaresEmittersMakeNothingWhenTheyStart) {
+  WriteUserFile("user:fx_local_constant.lua",
+                "local kLife = { 300, 400 }\n"
+                "Emitter{ texture = 'fx/particles/spark.png', duration = 0, burst = 5, life = kLife }\n"
+                "Emitter{ texture = 'fx/particles/wisp.png', duration = -1, rate = 20, life = kLife, offset = { 0, -9 } }");
+  const char* const kFiles[] = {"fx/test_burst.lua", "fx/test_sparkle.lua", "fx/victoire.lua",
+                                "fx/poussiere.lua", "fx/aura_esprit_v1.lua", "user:fx_local_constant.lua"};
+  for (const char* sFile : kFiles) {
+    auto effect = [sFile] {
+      TLuaParticleSystem ps;
+      FixedSource locus(100, 200);
+      ps.RegisterDataSource("dLocus", &locus);
+      EXPECT_TRUE(ps.Load(sFile)) << sFile;
+      ps.Update(16);
+      ps.Update(300);
+      ps.Draw(TVec3(0, 0, 1));
+      EXPECT_GT(ps.GetParticleCount(), 0u) << sFile;
+    };
+    effect();
+    effect();
+    m_Device.Clear();
+    const uint64_t uBlocks = SharedBlocks();
+    const size_t uBytes = SharedLimits().GetMemoryUsed();
+    for (int i = 0; i < 1000; ++i) effect();
+    EXPECT_EQ(SharedBlocks(), uBlocks) << sFile;
+    EXPECT_EQ(SharedLimits().GetMemoryUsed(), uBytes) << sFile;
+    EXPECT_FALSE(Quads().empty()) << sFile;
+  }
+  EXPECT_EQ(m_sScriptErrors, "");
+}
+
+// Every effect file of the game draws the same particles, frame after frame, whether it runs or its kept
+// declarations stand in for the run (asking for an effect's script before it loads makes it run its file).
+TEST_F(ParticleSystemTest, KeptDeclarationsDrawWhatARunOfTheFileDraws) {
+  std::vector<str> vFiles;
+  for (const auto& entry : std::filesystem::directory_iterator(str(BW_TEST_DATA_DIR) + "/fx")) {
+    if (entry.path().extension() == ".lua") vFiles.push_back("fx/" + entry.path().filename().string());
+  }
+  std::sort(vFiles.begin(), vFiles.end());
+  ASSERT_GE(vFiles.size(), 30u);
+  size_t uKept = 0, uDrawn = 0;
+  for (const str& sFile : vFiles) {
+    Play(sFile, false, SharedBlocks);
+    const Played run = Play(sFile, true, SharedBlocks);
+    const Played kept = Play(sFile, false, SharedBlocks);
+    EXPECT_EQ(kept.bLoaded, run.bLoaded) << sFile;
+    EXPECT_EQ(kept.vQuads, run.vQuads) << sFile;
+    EXPECT_GT(run.uLoadBlocks, 0u) << sFile;
+    if (kept.uLoadBlocks == 0) ++uKept;
+    if (!run.vQuads.empty()) ++uDrawn;
+  }
+  // Most of the game's effects only declare emitters; all but the broken one and the switched-off streak draw.
+  EXPECT_GE(uKept, vFiles.size() - 5);
+  EXPECT_GE(uDrawn, vFiles.size() - 3);
+}
+
+// A file that does anything besides declaring emitters of constants (an OnStart, a global, a value computed, a
+// switch the program turns) runs at every start of its effects, as it always did, and its script is there.
+TEST_F(ParticleSystemTest, FilesThatDoMoreThanDeclareEmittersRunAtEveryStart) {
+  struct Case {
+    const char* name;
+    const char* file;
+    size_t particles;    // after 16 ms
+    const char* global;  // a number the run leaves in the script ("" for none)
+    double value;
+  };
+  const Case cases[] = {
+      {"an OnStart", "Emitter{ texture = 'fx/particles/spark.png', duration = 0, burst = 3 }\n"
+                     "function OnStart() gStarts = (gStarts or 0) + 1 end", 3, "gStarts", 1},
+      {"a global", "gLevel = 4 Emitter{ texture = 'fx/particles/spark.png', duration = 0, burst = 2 }", 2, "gLevel", 4},
+      {"a computed value", "local n = 2 Emitter{ texture = 'fx/particles/spark.png', duration = 0, burst = n * 3 }",
+       6, "", 0},
+      {"a value read from the script's globals",
+       "Emitter{ texture = 'fx/particles/spark.png', duration = 0, burst = gBurst or 4 }", 4, "", 0},
+      {"a switch", "Emitter{ texture = 'fx/particles/spark.png', duration = -1, rate = 500, switch = 'gOn' }", 0, "",
+       0},
+  };
+  for (size_t i = 0; i < sizeof(cases) / sizeof(cases[0]); ++i) {
+    const Case& c = cases[i];
+    const str path = "user:fx_more_" + std::to_string(i) + ".lua";
+    WriteUserFile(path, c.file);
+    for (int iStart = 0; iStart < 3; ++iStart) {
+      TLuaParticleSystem ps;
+      const uint64_t uBefore = SharedBlocks();
+      ASSERT_TRUE(ps.Load(path)) << c.name << ": " << m_sScriptErrors;
+      EXPECT_GT(SharedBlocks(), uBefore) << c.name << ": the file did not run at start " << iStart;
+      ps.Update(16);
+      EXPECT_EQ(ps.GetParticleCount(), c.particles) << c.name;
+      if (*c.global) {
+        EXPECT_EQ(ps.GetScript()->GetGlobalNumber(c.global, -1), c.value) << c.name;
+      }
+    }
+  }
+  EXPECT_EQ(m_sScriptErrors, "");
+}
+
+// A file whose declarations were kept is read again once changed, and a broken one fails as it would have at its
+// first run, with the same reports.
+TEST_F(ParticleSystemTest, AFileBrokenAfterItsDeclarationsWereKeptFailsAsBefore) {
+  struct Case {
+    const char* name;
+    const char* file;  // null: the file is gone
+    const char* error;
+  };
+  const Case cases[] = {
+      {"no texture", "Emitter{ rate = 10 }", "needs a texture"},
+      {"a picture that cannot be loaded", "Emitter{ texture = 'fx/particles/none.png', rate = 5 }", "cannot be loaded"},
+      {"a syntax error", "Emitter{ texture = ", "unexpected symbol"},
+      {"a failing OnStart", "Emitter{ texture = 'fx/particles/spark.png' } function OnStart() error('late') end",
+       "late"},
+      {"gone", nullptr, "cannot read script"},
+  };
+  const str path = "user:fx_broken_later.lua";
+  const str copy = "user:fx_broken_copy.lua";
+  for (const Case& c : cases) {
+    WriteUserFile(path, "Emitter{ texture = 'fx/particles/spark.png', duration = 0, burst = 2 }");
+    // The folders' version moves on: every kept file is looked at again at its next run.
+    lw::SetDataRoots(std::vector<str>(lw::GetDataRoots()));
+    for (int i = 0; i < 2; ++i) {
+      TLuaParticleSystem ps;
+      ASSERT_TRUE(ps.Load(path)) << c.name << ": " << m_sScriptErrors;
+    }
+    if (c.file) {
+      WriteUserFile(path, c.file);
+    } else {
+      ASSERT_TRUE(TFile::DeleteFile(path));
+    }
+    lw::SetDataRoots(std::vector<str>(lw::GetDataRoots()));
+    m_sScriptErrors.clear();
+    m_vAssetLog.clear();
+    {
+      TLuaParticleSystem ps;
+      EXPECT_FALSE(ps.Load(path)) << c.name;
+      ps.Update(16);
+      EXPECT_EQ(ps.GetParticleCount(), 0u) << c.name;
+    }
+    EXPECT_NE(m_sScriptErrors.find(c.error), str::npos) << c.name << ": " << m_sScriptErrors;
+    EXPECT_TRUE(AssetLogMentions("Particle script \"" + path + "\" failed")) << c.name;
+    // A file that was never kept, run in a script asked for first, says the same of itself.
+    const str sKeptErrors = m_sScriptErrors;
+    const std::vector<str> vKeptLog = m_vAssetLog;
+    if (c.file) {
+      WriteUserFile(copy, c.file);
+    } else {
+      TFile::DeleteFile(copy);
+    }
+    m_sScriptErrors.clear();
+    m_vAssetLog.clear();
+    {
+      TLuaParticleSystem ps;
+      ps.GetScript();
+      EXPECT_FALSE(ps.Load(copy)) << c.name;
+    }
+    auto named = [&](str text) {
+      for (size_t at = text.find(copy); at != str::npos; at = text.find(copy, at + path.size()))
+        text.replace(at, copy.size(), path);
+      return text;
+    };
+    EXPECT_EQ(named(m_sScriptErrors), sKeptErrors) << c.name;
+    ASSERT_EQ(m_vAssetLog.size(), vKeptLog.size()) << c.name;
+    for (size_t i = 0; i < vKeptLog.size(); ++i) EXPECT_EQ(named(m_vAssetLog[i]), vKeptLog[i]) << c.name;
+  }
+}
+
+// A picture that loaded when the declarations were kept and cannot be loaded any more fails the effect, said as a
+// run says it.
+TEST_F(ParticleSystemTest, APictureGoneAfterTheDeclarationsWereKeptFailsTheEffect) {
+  str source, native;
+  ASSERT_TRUE(lw::ResolvePath("fx/particles/spark.png", source));
+  ASSERT_TRUE(lw::ResolvePath("user:fx_picture_gone.png", native));
+  std::filesystem::copy_file(source, native,
+                             std::filesystem::copy_options::overwrite_existing);
+  WriteUserFile("user:fx_picture_gone.lua", "Emitter{ texture = 'user:fx_picture_gone.png', duration = 0, burst = 2 }");
+  for (int i = 0; i < 2; ++i) {
+    TLuaParticleSystem ps;
+    ASSERT_TRUE(ps.Load("user:fx_picture_gone.lua")) << m_sScriptErrors;
+  }
+  ASSERT_TRUE(std::filesystem::remove(native));
+  m_sScriptErrors.clear();
+  m_vAssetLog.clear();
+  TLuaParticleSystem ps;
+  EXPECT_FALSE(ps.Load("user:fx_picture_gone.lua"));
+  ps.Update(16);
+  EXPECT_EQ(ps.GetParticleCount(), 0u);
+  EXPECT_NE(m_sScriptErrors.find("the texture \"user:fx_picture_gone.png\" cannot be loaded"), str::npos)
+      << m_sScriptErrors;
+  EXPECT_TRUE(AssetLogMentions("Particle script \"user:fx_picture_gone.lua\" failed"));
+}
+
+namespace {
+
+int g_iSharedStarts = 0;
+int CountSharedStart(lua_State*) {
+  ++g_iSharedStarts;
+  return 0;
+}
+
+} // namespace
+
+// Kept declarations stand in for a run only where the run would have done just that: where the sandbox's limits
+// would stop it, or the shared state would give the script an OnStart of its own, the file runs as it always did.
+TEST_F(ParticleSystemTest, AStartARunWouldNotPassRunsTheFile) {
+  struct Case {
+    const char* name;
+    std::function<void()> set, undo;
+    bool bLoads;
+    const char* error;
+  };
+  lua_State* pShared = SharedState();
+  const size_t uCap = SharedLimits().GetAccountMemoryMax(0);
+  const Case cases[] = {
+      {"a memory cap a run would meet", [] { SharedLimits().SetAccountMemoryMax(0, 1); },
+       [uCap] { SharedLimits().SetAccountMemoryMax(0, uCap); }, false, "not enough memory"},
+      {"an instruction budget a run would spend", [] { TPlatform::SetConfig("scriptinstructionmax", "10"); },
+       [] { TPlatform::SetConfig("scriptinstructionmax", ""); }, false, "script stopped"},
+      {"an OnStart in the shared globals",
+       [pShared] {
+         lua_pushliteral(pShared, "OnStart");
+         lua_pushcfunction(pShared, CountSharedStart);
+         lua_rawset(pShared, LUA_GLOBALSINDEX);
+       },
+       [pShared] {
+         lua_pushliteral(pShared, "OnStart");
+         lua_pushnil(pShared);
+         lua_rawset(pShared, LUA_GLOBALSINDEX);
+       },
+       true, ""},
+  };
+  for (const Case& c : cases) {
+    g_iSharedStarts = 0;
+    for (int i = 0; i < 2; ++i) {
+      TLuaParticleSystem ps;
+      ASSERT_TRUE(ps.Load("fx/test_burst.lua")) << c.name;
+    }
+    m_sScriptErrors.clear();
+    c.set();
+    bool bLoaded = false;
+    {
+      TLuaParticleSystem ps;
+      bLoaded = ps.Load("fx/test_burst.lua");
+    }
+    c.undo();
+    EXPECT_EQ(bLoaded, c.bLoads) << c.name;
+    EXPECT_NE(m_sScriptErrors.find(c.error), str::npos) << c.name << ": " << m_sScriptErrors;
+    EXPECT_EQ(g_iSharedStarts, c.bLoads ? 1 : 0) << c.name;
+    TLuaParticleSystem ps;
+    EXPECT_TRUE(ps.Load("fx/test_burst.lua")) << c.name;
+  }
 }

@@ -389,3 +389,91 @@ TEST_F(ScriptPoolTest, AFunctionAHookStoredIsNotTakenForTheFilesOwn) {
   ASSERT_TRUE(pScript->RunScript("user:pool_hooked.lua")) << LastError();
   EXPECT_EQ(Eval(*pScript, "DoAnim()"), "1");
 }
+
+// The pool tells, from a file's compiled code, whether all the file does is call one global function with tables
+// of constants (a particle script's Emitter{...} calls): only then may the program do what a run would without
+// running it. Anything else the code does, however small, answers no.
+TEST_F(ScriptPoolTest, CodeThatOnlyCallsOneFunctionWithConstantsIsToldApart) {
+  enum EAnswer { kNo, kCallsEmitter, kCallsNothing };
+  struct Case {
+    const char* name;
+    const char* file;
+    EAnswer eAnswer;
+  };
+  const Case cases[] = {
+      {"one call", "Emitter{ texture = 'a.png', rate = 5 }", kCallsEmitter},
+      {"nested lists, signs, booleans, strings",
+       "Emitter{ life = { 1, 2 }, offset = { 0, -50 }, fade = false, list = { true, 'x', { 1, { 2 } } } }",
+       kCallsEmitter},
+      {"calls one after another", "Emitter{ burst = 1 }\nEmitter{ burst = 2 }\n-- a comment\nEmitter{}",
+       kCallsEmitter},
+      {"a file with nothing in it", "-- nothing but a comment", kCallsNothing},
+      {"a value read from a global", "Emitter{ rate = gRate }", kNo},
+      {"a computed value", "local x = 4 Emitter{ rate = 2 * x }", kNo},
+      {"a local holding a constant", "local r = 5 Emitter{ rate = r }", kCallsEmitter},
+      {"a local function", "local function Make(r) Emitter{ rate = r } end Make(5)", kNo},
+      {"a concatenation", "Emitter{ texture = 'a' .. '.png' }", kNo},
+      {"a global set", "gActive = false Emitter{ rate = 5 }", kNo},
+      {"a function defined", "Emitter{ rate = 5 } function OnStart() end", kNo},
+      {"a function as a value", "Emitter{ rate = function() end }", kNo},
+      {"another function called", "Emitter{ rate = 5 } Other{ rate = 5 }", kNo},
+      {"an argument that is not a table", "Emitter('a.png')", kNo},
+      {"two arguments", "Emitter({}, {})", kNo},
+      {"the result kept", "local e = Emitter{}", kNo},
+      {"the result returned", "return Emitter{}", kNo},
+      {"a method called on the result", "Emitter{}:Go()", kNo},
+      {"a nil in a list", "Emitter{ nil, 1 }", kNo},
+      {"a field set to nil", "Emitter{ rate = nil }", kNo},
+      {"the chunk's arguments", "Emitter{ ... }", kNo},
+      {"a loop", "for i = 1, 2 do Emitter{ rate = 5 } end", kNo},
+  };
+  ASSERT_TRUE(m_pA->DoLuaString("function Emitter() return { Go = function() end } end function Other() end"))
+      << LastError();
+  for (size_t i = 0; i < sizeof(cases) / sizeof(cases[0]); ++i) {
+    const Case& c = cases[i];
+    const str path = "user:pool_calls_" + std::to_string(i) + ".lua";
+    ASSERT_TRUE(WriteUserFile(path, c.file)) << c.name;
+    EXPECT_FALSE(m_pPool->FindConstantCalls(path, "Emitter", nullptr)) << c.name << ": never run";
+    EXPECT_TRUE(m_pA->RunScript(path)) << c.name << ": " << LastError();
+    TScriptPool::ConstantCalls calls;
+    EXPECT_EQ(m_pPool->FindConstantCalls(path, "Emitter", &calls), c.eAnswer != kNo) << c.name;
+    EXPECT_EQ(m_pPool->FindConstantCalls(path, "Other", nullptr), c.eAnswer == kCallsNothing) << c.name;
+    if (c.eAnswer == kNo) continue;
+    EXPECT_EQ(calls.m_uSerial, m_pPool->GetLastRunSerial()) << c.name;
+    EXPECT_GT(calls.m_iInstructions, 0) << c.name;
+  }
+}
+
+// What the pool answers about a file is about its code as it stands: a changed file answers no until a run has
+// read it, and its new code is told apart from the old.
+TEST_F(ScriptPoolTest, WhatTheCodeDoesIsToldForTheFileAsItIsNow) {
+  struct Restore {
+    ~Restore() { TFile::SetAllSettledForTests(false); }
+  } restore;
+  TFile::SetAllSettledForTests(true);
+  m_pPool->SetFileCheckPeriod(0);
+  ASSERT_TRUE(m_pA->DoLuaString("function Emitter() end")) << LastError();
+  const str path = "user:pool_calls_changing.lua";
+  ASSERT_TRUE(WriteUserFile(path, "Emitter{ rate = 1 }"));
+  ASSERT_TRUE(m_pA->RunScript(path)) << LastError();
+  TScriptPool::ConstantCalls first, second;
+  ASSERT_TRUE(m_pPool->FindConstantCalls(path, "Emitter", &first));
+  const uint64_t uReads = m_pPool->GetFileReadCount();
+
+  ASSERT_TRUE(WriteUserFile(path, "Emitter{ rate = 2, burst = 3 }"));
+  EXPECT_FALSE(m_pPool->FindConstantCalls(path, "Emitter", nullptr)) << "the old code answered for the new file";
+  EXPECT_EQ(m_pPool->GetFileReadCount(), uReads) << "only a run reads the file";
+  ASSERT_TRUE(m_pA->RunScript(path)) << LastError();
+  EXPECT_EQ(m_pPool->GetFileReadCount(), uReads + 1);
+  ASSERT_TRUE(m_pPool->FindConstantCalls(path, "Emitter", &second));
+  EXPECT_NE(second.m_uSerial, first.m_uSerial);
+  EXPECT_EQ(second.m_uSerial, m_pPool->GetLastRunSerial());
+
+  ASSERT_TRUE(WriteUserFile(path, "gRate = 2 Emitter{ rate = gRate }"));
+  ASSERT_TRUE(m_pA->RunScript(path)) << LastError();
+  EXPECT_FALSE(m_pPool->FindConstantCalls(path, "Emitter", nullptr));
+  ASSERT_TRUE(TFile::DeleteFile(path));
+  EXPECT_FALSE(m_pA->RunScript(path));
+  EXPECT_EQ(m_pPool->GetLastRunSerial(), 0u);
+  EXPECT_FALSE(m_pPool->FindConstantCalls(path, "Emitter", nullptr));
+}
