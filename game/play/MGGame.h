@@ -421,6 +421,10 @@ class MGGame : public HX2DObject, public MGIGame, public HX2DSingleton<MGGame> {
   };
   std::vector<HX2DRenderableObject*> m_vFound;
   std::vector<InView> m_vInView;
+  // For each object id, the number of the last computation that listed it: an id the quadtree gives again in the
+  // same computation is passed over without sorting the answer by id first.
+  std::vector<uint32_t> m_vListedIn;
+  uint32_t m_uListing = 0;
   std::vector<std::pair<HX2DRenderableObject*, HX2DImageInterface*>> m_vEmoticonsToDraw;
 
   // ---- Autosave and moral sampling ----
