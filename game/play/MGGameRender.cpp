@@ -1,6 +1,8 @@
 // The rendering list and the drawing of the world.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 
 #include "engine/core/HX2DCast.h"
@@ -30,6 +32,16 @@ HX2DImageInterface* VisibleEmoticon(HX2DRenderableObject* pObject) {
   auto* pVillager = dynamic_cast<MGCharacter*>(pObject);
   HX2DImageInterface* pImage = pVillager && pVillager->IsVisible() ? pVillager->GetEmoticon().GetImage() : nullptr;
   return pImage && pImage->IsVisible() ? pImage : nullptr;
+}
+
+// A depth (never a NaN) and an id as one integer that sorts as the pair does: the float's bits turned so that
+// they order as the numbers (negative ones reversed), the two zeros made one depth, the id below them.
+uint64_t DepthKey(float fDepth, ObjectID id) {
+  if (fDepth == 0.f) fDepth = 0.f;
+  uint32_t uBits;
+  std::memcpy(&uBits, &fDepth, sizeof(uBits));
+  uBits = (uBits & 0x80000000u) ? ~uBits : (uBits | 0x80000000u);
+  return (static_cast<uint64_t>(uBits) << (8 * sizeof(ObjectID))) | id;
 }
 
 } // namespace
@@ -110,9 +122,14 @@ ErrorCodeID MGGame::ComputeRenderingList() {
   m_iRenderedCount = static_cast<int>(m_vInView.size());
 
   // Back to front, and in id order among equal depths, so that every run draws the same picture.
-  std::sort(m_vInView.begin(), m_vInView.end(), [](const InView& a, const InView& b) {
-    return a.m_fDepth != b.m_fDepth ? a.m_fDepth < b.m_fDepth : a.m_ID < b.m_ID;
-  });
+  m_vDepthOrder.clear();
+  for (size_t i = 0; i < m_vInView.size(); ++i)
+    m_vDepthOrder.push_back(DepthOrder{DepthKey(m_vInView[i].m_fDepth, m_vInView[i].m_ID), static_cast<uint32_t>(i)});
+  std::sort(m_vDepthOrder.begin(), m_vDepthOrder.end(),
+            [](const DepthOrder& a, const DepthOrder& b) { return a.m_uKey < b.m_uKey; });
+  m_vSortedInView.clear();
+  for (const DepthOrder& order : m_vDepthOrder) m_vSortedInView.push_back(m_vInView[order.m_uIndex]);
+  m_vInView.swap(m_vSortedInView);
 
   for (RenderLayer& layer : m_vRenderingList) {
     layer.m_vObjects.clear();
