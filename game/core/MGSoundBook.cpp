@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/HX2DCast.h"
 #include "engine/core/HX2DError.h"
 #include "engine/core/HX2DObjectManager.h"
 #include "engine/core/HX2DRandomGenerator.h"
@@ -141,13 +142,24 @@ HX2DObject* MGSoundBook::FindOwner(const str& sObjectName, bool bResolveAlias) c
 
 // The group's volume up to the near distance from the centre of the view, nothing from the far one, and a straight
 // fade in between. The two distances are the level's Lua globals, read every time so a script may change them.
+MGSoundBook::Hearing MGSoundBook::ReadHearing() const {
+  Hearing hearing;
+  hearing.bHasView = m_pWorld && m_pWorld->GetViewPoint(hearing.vView);
+  hearing.fMin = LuaNumberToFloat(ReadGlobalNumber("sound_attenuation_distance_min"));
+  hearing.fMax = LuaNumberToFloat(ReadGlobalNumber("sound_attenuation_distance_max"));
+  return hearing;
+}
+
 float MGSoundBook::AttenuatedVolume(const HX2DRenderableObject* pOwner, int iGroup) const {
+  return AttenuatedVolume(pOwner, iGroup, ReadHearing());
+}
+
+float MGSoundBook::AttenuatedVolume(const HX2DRenderableObject* pOwner, int iGroup, const Hearing& hearing) const {
   // Without a view there is nothing to be far from: the owner is heard at its group's volume.
-  TVec2 vView;
-  if (!m_pWorld || !m_pWorld->GetViewPoint(vView)) vView = pOwner->GetPosition();
+  const TVec2 vView = hearing.bHasView ? hearing.vView : pOwner->GetPosition();
   float fDistance2 = (pOwner->GetPosition() - vView).LengthSquared();
-  float fMin = LuaNumberToFloat(ReadGlobalNumber("sound_attenuation_distance_min"));
-  float fMax = LuaNumberToFloat(ReadGlobalNumber("sound_attenuation_distance_max"));
+  const float fMin = hearing.fMin;
+  const float fMax = hearing.fMax;
   if (IsSoundTypeMuted(iGroup)) return 0.f;
   float fGroupVolume = TSoundManager::GetInstance()->GetVolume(iGroup);
   float fVolume;
@@ -193,12 +205,19 @@ bool MGSoundBook::IsSoundTypeMuted(int iSoundType) const {
 }
 
 void MGSoundBook::UpdateSoundAttenuation() {
+  // Read at the first sound that needs it, then kept for the others.
+  Hearing hearing;
+  bool bRead = false;
   for (auto& owner : m_mlSoundInstances) {
-    const auto* pROwner = dynamic_cast<const HX2DRenderableObject*>(owner.first);
+    const auto* pROwner = HX2DCast<const HX2DRenderableObject>(owner.first);
     if (!pROwner) continue;
     for (SoundRecord& record : owner.second) {
       if (!record.m_pInstance) continue;
-      record.m_pInstance->SetVolume(AttenuatedVolume(pROwner, record.m_pInstance->GetGroupId()));
+      if (!bRead) {
+        hearing = ReadHearing();
+        bRead = true;
+      }
+      record.m_pInstance->SetVolume(AttenuatedVolume(pROwner, record.m_pInstance->GetGroupId(), hearing));
     }
   }
 }

@@ -130,6 +130,16 @@ class MGSoundBook {
   // The volume of a sound of the group played by a world object at its distance from the view; 0 while the group
   // is muted.
   float AttenuatedVolume(const HX2DRenderableObject* pOwner, int iGroup) const;
+  // What the attenuation reads besides the owner: the view point (none without a world or a view) and the level's
+  // two distances. Read once for all the sounds of a frame: nothing in between runs a script or moves the view.
+  struct Hearing {
+    bool bHasView = false;
+    TVec2 vView;
+    float fMin = 0.f;
+    float fMax = 0.f;
+  };
+  Hearing ReadHearing() const;
+  float AttenuatedVolume(const HX2DRenderableObject* pOwner, int iGroup, const Hearing& hearing) const;
 
   HX2DObject* m_pGame = nullptr;
   MGISoundWorld* m_pWorld = nullptr;

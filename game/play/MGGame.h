@@ -421,6 +421,19 @@ class MGGame : public HX2DObject, public MGIGame, public HX2DSingleton<MGGame> {
   };
   std::vector<HX2DRenderableObject*> m_vFound;
   std::vector<InView> m_vInView;
+  // For each object id, the number of the last computation that listed it: an id the quadtree gives again in the
+  // same computation is passed over without sorting the answer by id first.
+  std::vector<uint32_t> m_vListedIn;
+  uint32_t m_uListing = 0;
+  // The back-to-front order as one integer per object (its depth's bits made to sort as the depth, then its id)
+  // beside its place in m_vInView, sorted instead of the entries themselves; the entries are then gathered into
+  // m_vSortedInView in that order.
+  struct DepthOrder {
+    uint64_t m_uKey;
+    uint32_t m_uIndex;
+  };
+  std::vector<DepthOrder> m_vDepthOrder;
+  std::vector<InView> m_vSortedInView;
   std::vector<std::pair<HX2DRenderableObject*, HX2DImageInterface*>> m_vEmoticonsToDraw;
 
   // ---- Autosave and moral sampling ----

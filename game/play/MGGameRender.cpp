@@ -1,8 +1,11 @@
 // The rendering list and the drawing of the world.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 
+#include "engine/core/HX2DCast.h"
 #include "engine/fx/HX2DFxManager.h"
 #include "engine/render/HX2DIDraggable.h"
 #include "engine/render/HX2DImage.h"
@@ -31,6 +34,16 @@ HX2DImageInterface* VisibleEmoticon(HX2DRenderableObject* pObject) {
   return pImage && pImage->IsVisible() ? pImage : nullptr;
 }
 
+// A depth (never a NaN) and an id as one integer that sorts as the pair does: the float's bits turned so that
+// they order as the numbers (negative ones reversed), the two zeros made one depth, the id below them.
+uint64_t DepthKey(float fDepth, ObjectID id) {
+  if (fDepth == 0.f) fDepth = 0.f;
+  uint32_t uBits;
+  std::memcpy(&uBits, &fDepth, sizeof(uBits));
+  uBits = (uBits & 0x80000000u) ? ~uBits : (uBits | 0x80000000u);
+  return (static_cast<uint64_t>(uBits) << (8 * sizeof(ObjectID))) | id;
+}
+
 } // namespace
 
 MGGame::RenderLayer::PickBounds MGGame::RenderLayer::PickBounds::Take(HX2DImageInterface* pImage, const TRect& rect,
@@ -44,7 +57,7 @@ MGGame::RenderLayer::PickBounds MGGame::RenderLayer::PickBounds::Take(HX2DImageI
   // Only a plain still picture keeps its rectangle for as long as its sprite stays as it is: an animation's frames
   // and a database's frames may differ in size, and children add their own. The whole world is listed without
   // rectangles. A transform that is not a number made no rectangle worth keeping.
-  const auto* pStill = dynamic_cast<const HX2DImage*>(pImage);
+  const auto* pStill = HX2DCast<const HX2DImage>(pImage);
   bool bFinite = true;
   for (const auto& row : bounds.m_Spec.m_Matrix.m)
     for (float f : row) bFinite = bFinite && std::isfinite(f);
@@ -65,16 +78,20 @@ ErrorCodeID MGGame::ComputeRenderingList() {
                        : pBackground->GetViewRect();
     m_pQuadTree->Query(view, m_vFound);
   }
-  // By id; of two objects under one id in different nodes, only the one the quadtree gave first is seen.
-  for (size_t i = 0; i < m_vFound.size(); ++i) {
-    m_vInView.push_back(InView{m_vFound[i], m_vFound[i]->GetID(), static_cast<uint32_t>(i), 0.f, 0, TRect()});
+  // Of two objects under one id in different nodes, only the one the quadtree gave first is seen. The order kept
+  // here does not matter: the list is sorted by depth and id below, and ids are now unique.
+  if (m_vListedIn.empty()) m_vListedIn.assign(size_t{1} << (8 * sizeof(ObjectID)), 0);
+  if (++m_uListing == 0) {
+    // The count went round: the old marks could pass for this computation's.
+    std::fill(m_vListedIn.begin(), m_vListedIn.end(), 0);
+    m_uListing = 1;
   }
-  std::sort(m_vInView.begin(), m_vInView.end(), [](const InView& a, const InView& b) {
-    return a.m_ID != b.m_ID ? a.m_ID < b.m_ID : a.m_uFound < b.m_uFound;
-  });
-  m_vInView.erase(std::unique(m_vInView.begin(), m_vInView.end(),
-                              [](const InView& a, const InView& b) { return a.m_ID == b.m_ID; }),
-                  m_vInView.end());
+  for (size_t i = 0; i < m_vFound.size(); ++i) {
+    const ObjectID id = m_vFound[i]->GetID();
+    if (m_vListedIn[id] == m_uListing) continue;
+    m_vListedIn[id] = m_uListing;
+    m_vInView.push_back(InView{m_vFound[i], id, static_cast<uint32_t>(i), 0.f, 0, TRect()});
+  }
   size_t uKept = 0;
   for (const InView& entry : m_vInView) {
     HX2DRenderableObject* pObject = entry.m_pObject;
@@ -105,9 +122,14 @@ ErrorCodeID MGGame::ComputeRenderingList() {
   m_iRenderedCount = static_cast<int>(m_vInView.size());
 
   // Back to front, and in id order among equal depths, so that every run draws the same picture.
-  std::sort(m_vInView.begin(), m_vInView.end(), [](const InView& a, const InView& b) {
-    return a.m_fDepth != b.m_fDepth ? a.m_fDepth < b.m_fDepth : a.m_ID < b.m_ID;
-  });
+  m_vDepthOrder.clear();
+  for (size_t i = 0; i < m_vInView.size(); ++i)
+    m_vDepthOrder.push_back(DepthOrder{DepthKey(m_vInView[i].m_fDepth, m_vInView[i].m_ID), static_cast<uint32_t>(i)});
+  std::sort(m_vDepthOrder.begin(), m_vDepthOrder.end(),
+            [](const DepthOrder& a, const DepthOrder& b) { return a.m_uKey < b.m_uKey; });
+  m_vSortedInView.clear();
+  for (const DepthOrder& order : m_vDepthOrder) m_vSortedInView.push_back(m_vInView[order.m_uIndex]);
+  m_vInView.swap(m_vSortedInView);
 
   for (RenderLayer& layer : m_vRenderingList) {
     layer.m_vObjects.clear();

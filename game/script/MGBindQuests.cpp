@@ -8,6 +8,7 @@
 #include <memory>
 #include <new>
 
+#include "engine/core/HX2DCast.h"
 #include "engine/core/HX2DError.h"
 #include "engine/core/HX2DObjectManager.h"
 #include "engine/lua/HX2DLuaBind.h"
@@ -399,7 +400,7 @@ void GatherBestiaryPages(MGGame* pGame, std::vector<const str*>& vPages) {
     vPages.push_back(&pGame->GetBestiaryPageName(uPage));
   // A villager without a pet has no chimera to show. Nothing here registers an object: the names are read in place.
   for (const auto& entry : HX2DObjectManager::ViewNameMap(Class::MG_CHARACTER)) {
-    MGCharacter* pCharacter = dynamic_cast<MGCharacter*>(entry.second);
+    MGCharacter* pCharacter = HX2DCast<MGCharacter>(entry.second);
     MGAnimal* pPet = pCharacter ? pCharacter->GetAnimal() : nullptr;
     if (pPet && pPet->GetType() == AnimalType::CHIMERE) {
       vPages.push_back(&pGame->GetBestiaryPageName(kPageChimere));
@@ -407,7 +408,7 @@ void GatherBestiaryPages(MGGame* pGame, std::vector<const str*>& vPages) {
     }
   }
   for (const auto& entry : HX2DObjectManager::ViewNameMap(Class::MG_QUEST)) {
-    MGQuest* pQuest = dynamic_cast<MGQuest*>(entry.second);
+    MGQuest* pQuest = HX2DCast<MGQuest>(entry.second);
     if (!pQuest || !(pQuest->HasBegun() || pQuest->IsCompleted() || pQuest->IsTested())) continue;
     for (const str& sPage : pQuest->GetBestiaryPages()) vPages.push_back(&sPage);
   }

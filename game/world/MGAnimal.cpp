@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/HX2DCast.h"
 #include "engine/core/HX2DError.h"
 #include "engine/core/HX2DObjectManager.h"
 #include "engine/render/HX2DAnimatedImage.h"
@@ -255,7 +256,7 @@ ErrorCodeID MGAnimal::SetType(int eType) {
 
 ErrorCodeID MGAnimal::Update(float fDt) {
   HX2D_CALL(MGAnimatedObject::Update( fDt ));
-  const MGCharacter* pCharacterOwner = dynamic_cast<const MGCharacter*>(m_pOwner);
+  const MGCharacter* pCharacterOwner = HX2DCast<const MGCharacter>(m_pOwner);
   const bool bOwnerCarried = pCharacterOwner && pCharacterOwner->m_bDragging;
   // The brain's own failures are its to report; the pet goes on standing or walking.
   if (!bOwnerCarried) (void)m_pBrain->Update(fDt);
@@ -265,7 +266,7 @@ ErrorCodeID MGAnimal::Update(float fDt) {
     HX2D_CALL(UpdateAnim());
     return 0;
   }
-  auto* pFollow = dynamic_cast<MGFollow*>(pAction);
+  auto* pFollow = HX2DCast<MGFollow>(pAction);
   if (pAction->GetType() != ActionType::FOLLOW || !pFollow) return 0;
   const TVec2 vNext = pFollow->GetFollowPosition(fDt);
   TVec2 vDirection = vNext - m_vPosition;

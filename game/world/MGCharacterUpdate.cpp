@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "engine/ai/HX2DAction.h"
+#include "engine/core/HX2DCast.h"
 #include "engine/core/HX2DError.h"
 #include "engine/fx/HX2DFx.h"
 #include "engine/render/HX2DAnimatedImage.h"
@@ -194,17 +195,17 @@ ErrorCodeID MGCharacter::AnimateAction(float fDt) {
       if (m_eCurrentAnim != Animation::DANCE) {
         HX2D_CALL(SetAnim( Animation::DANCE, true ));
         // The dance's time runs from the first step of the dance, not from the walk to its spot.
-        if (MGDance* pDance = dynamic_cast<MGDance*>(pAction)) pDance->StartDanceTimer();
+        if (MGDance* pDance = HX2DCast<MGDance>(pAction)) pDance->StartDanceTimer();
       }
       break;
     case ActionType::DISCUSS: {
-      const MGDiscuss* pDiscuss = dynamic_cast<const MGDiscuss*>(pAction);
+      const MGDiscuss* pDiscuss = HX2DCast<const MGDiscuss>(pAction);
       HX2D_CHECK(pDiscuss != NULL, ERROR_WRONG_TYPE);
       HX2D_CALL(AnimateDiscussion( this, pDiscuss ));
       break;
     }
     case ActionType::DEPOSIT_OBJECT: {
-      auto* pDeposit = dynamic_cast<MGDepositObject*>(pAction);
+      auto* pDeposit = HX2DCast<MGDepositObject>(pAction);
       HX2D_CHECK(pDeposit != NULL, ERROR_WRONG_TYPE);
       if (!Plays(m_eCurrentAnim, Animation::DEPOSIT))
         HX2D_CALL(SetAnim( Animation::DEPOSIT | Animation::FacingToward( m_vPosition, pDeposit->GetDepositPosition() ),
@@ -231,7 +232,7 @@ ErrorCodeID MGCharacter::AnimateAction(float fDt) {
       break;
     }
     case ActionType::DEPOSIT: {
-      auto* pDeposit = dynamic_cast<MGDeposit*>(pAction);
+      auto* pDeposit = HX2DCast<MGDeposit>(pAction);
       HX2D_CHECK(pDeposit != NULL, ERROR_WRONG_TYPE);
       const MGFoodStock* pFoodStock = pDeposit->GetStock();
       HX2D_CHECK(pFoodStock != NULL, ERROR_NULL_POINTER);

@@ -1,5 +1,6 @@
 #include "game/ai/actions/MGAction.h"
 
+#include "engine/core/HX2DCast.h"
 #include "engine/core/HX2DError.h"
 #include "engine/core/HX2DField.h"
 #include "engine/core/HX2DObjectManager.h"
@@ -83,7 +84,7 @@ ErrorCodeID MGAction::RetrieveInProgressStatus() {
 
 str MGAction::GetLabel() { return MGLabels::Get(m_sLabel, GetName()); }
 
-MGAnimatedObject* MGAction::GetAnimatedOwner() const { return dynamic_cast<MGAnimatedObject*>(m_pOwner); }
+MGAnimatedObject* MGAction::GetAnimatedOwner() const { return HX2DCast<MGAnimatedObject>(m_pOwner); }
 
 ErrorCodeID MGAction::Update(float fDt) {
   HX2D_CALL(HX2DAction::Update( fDt ));
@@ -103,7 +104,7 @@ ErrorCodeID MGAction::Simulate(float fDt) {
 }
 
 ErrorCodeID MGAction::PayOwner(float fDt, bool bSimulating) {
-  MGCharacter* pChar = dynamic_cast<MGCharacter*>(m_pOwner);
+  MGCharacter* pChar = HX2DCast<MGCharacter>(m_pOwner);
   if (!pChar) return 0;
   if (m_eXpImproved == 0 && m_fRatioBonusFaerie == 0.f) return 0;
   MGIGame* pGame = MGIGame::Get();

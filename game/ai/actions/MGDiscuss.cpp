@@ -1,5 +1,6 @@
 #include "game/ai/actions/MGDiscuss.h"
 
+#include "engine/core/HX2DCast.h"
 #include "engine/core/HX2DError.h"
 #include "engine/core/HX2DField.h"
 #include "engine/core/HX2DObjectManager.h"
@@ -28,7 +29,7 @@ const HX2DField<HX2DTimerData> kDiscussTimerFields[] = {
     {"discuss_timer_time_left", &HX2DTimerData::m_fTimeLeft, 0.f},
 };
 
-MGCharacter* AsVillager(HX2DObject* pObject) { return dynamic_cast<MGCharacter*>(pObject); }
+MGCharacter* AsVillager(HX2DObject* pObject) { return HX2DCast<MGCharacter>(pObject); }
 
 MGCharacterBrain* BrainOf(HX2DObject* pObject) {
   MGCharacter* pCharacter = AsVillager(pObject);
@@ -40,7 +41,7 @@ MGCharacterBrain* BrainOf(HX2DObject* pObject) {
 MGDiscuss* RunningDiscussion(MGCharacterBrain* pBrain) {
   MGAction* pCurrent = pBrain ? pBrain->GetCurrentIntention() : nullptr;
   if (!pCurrent || pCurrent->GetType() != ActionType::DISCUSS) return nullptr;
-  return dynamic_cast<MGDiscuss*>(pCurrent);
+  return HX2DCast<MGDiscuss>(pCurrent);
 }
 
 float Draw() { return g_pRandom ? g_pRandom->RandFloat() : 0.f; }

@@ -2,6 +2,7 @@
 // each layer between the effects of the layers, the carried object on top, drawn into a recorder.
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <vector>
@@ -164,6 +165,27 @@ TEST_F(RenderingListTest, FurtherDownIsFurtherFrontAndEqualDepthsKeepTheirIdOrde
   for (int iRun = 0; iRun < 2; ++iRun) {
     ASSERT_EQ(m_pGame->ComputeRenderingList(), 0);
     EXPECT_EQ(Layers(), std::vector<std::vector<str>>({crowd})) << "run " << iRun;
+  }
+}
+
+TEST_F(RenderingListTest, DepthsOnBothSidesOfZeroComeInTheirNumbersOrder) {
+  // Depths above the view's top edge, the two zeros (one depth: their id decides), fractions and a large one,
+  // given out of order; the ids run against the depths where they could mislead.
+  struct Case {
+    ObjectID id;
+    float fDepth;
+  };
+  const Case aCases[] = {
+      {0x1E01, 30.5f},  {0x1E02, -0.f},  {0x1E03, -20.f}, {0x1E04, 0.f},   {0x1E05, 0.25f},
+      {0x1E06, -0.25f}, {0x1E07, -20.f}, {0x1E08, 700.f}, {0x1E09, -31.f}, {0x1E00, 0.f},
+  };
+  for (size_t i = 0; i < std::size(aCases); ++i)
+    Add(aCases[i].id, Layer::CHARACTERS, TVec2(70.f * static_cast<float>(i) + 40.f, aCases[i].fDepth));
+  const std::vector<std::vector<str>> expected = {{"piece_1e09", "piece_1e03", "piece_1e07", "piece_1e06", "piece_1e00",
+                                                   "piece_1e02", "piece_1e04", "piece_1e05", "piece_1e01", "piece_1e08"}};
+  for (int iRun = 0; iRun < 2; ++iRun) {
+    ASSERT_EQ(m_pGame->ComputeRenderingList(), 0);
+    EXPECT_EQ(Layers(), expected) << "run " << iRun;
   }
 }
 
