@@ -109,6 +109,8 @@ int RunStartUpInWindow(const char* sMode, const char* sUserFolder) {
     std::printf("player_made\n");
     return 0;
   }
+  // Without a sound card (a build machine) the game would start with the sound off and skip what a player's start
+  // does for its sound, the menu's music among it: unless told otherwise, SDL's silent device stands in for one.
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   const char* const args[] = {"bramblewick", "--data", BW_DATA_ROOTS, "--user-dir", sUserFolder};
   const int iExit = MGRunProgram(5, const_cast<char**>(args), "", WatchedGameMain,
