@@ -4,12 +4,14 @@
 #include <cstring>
 
 #include "bench/NewGameInWindow.h"
+#include "bench/StartUpInWindow.h"
 #include "bench/VillageInWindow.h"
 
 int main(int argc, char** argv) {
   // Started again by a bench that needs a process of its own.
-  if (const char* sMode = std::getenv(bench::kNewGameInWindowVariable)) {
-    return bench::RunNewGameInWindow(std::strcmp(sMode, bench::kStartUpValue) == 0);
+  if (std::getenv(bench::kNewGameInWindowVariable)) return bench::RunNewGameInWindow();
+  if (const char* sMode = std::getenv(bench::kStartUpVariable)) {
+    return bench::RunStartUpInWindow(sMode, std::getenv(bench::kStartUpFolderVariable));
   }
   if (const char* sVillagers = std::getenv(bench::kVillageInWindowVariable)) {
     return bench::RunVillageInWindow(std::atoi(sVillagers));

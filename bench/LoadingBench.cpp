@@ -9,7 +9,8 @@
 // clock, in a process of its own (bench/NewGameInWindow.h), from the click on "New game" to the first frame of
 // play (goal 0.5 s), with the longest frame of the loading (goal about 50 ms). The window is the one the
 // environment gives SDL: SDL_VIDEODRIVER=offscreen, or an X display. BM_StartUpToTheMenu, the same way, from a
-// new process's start to the main menu's first frame shown (goal at most 300 ms).
+// new process's start to the main menu's first frame presented (goal at most 300 ms), the program started as its
+// main() starts it (bench/StartUpInWindow.h).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -22,6 +23,7 @@
 
 #include "bench/NewGameInWindow.h"
 #include "bench/SampleLevel.h"
+#include "bench/StartUpInWindow.h"
 #include "game/play/MGGame.h"
 #include "sdk/backend/headless/HeadlessBackend.h"
 #include "sdk/gfx/TRenderer.h"
@@ -107,16 +109,17 @@ void BM_FrameOfTheNewVillage(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameOfTheNewVillage)->Unit(benchmark::kMicrosecond);
 
-// This bench program started again in a process of its own (bench/NewGameInWindow.h), its line read into sLine;
-// false, the bench stopped with the reason, when it did not give one.
-bool RunInAWindow(benchmark::State& state, const char* sMode, char (&sLine)[512]) {
+// This bench program started again in a process of its own with sEnvironment ("NAME=value ..."; bench/
+// NewGameInWindow.h, bench/StartUpInWindow.h), its line read into sLine; false, the bench stopped with the reason,
+// when it did not give one.
+bool RunInAWindow(benchmark::State& state, const str& sEnvironment, char (&sLine)[512]) {
   std::error_code ec;
   const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
   if (ec) {
     state.SkipWithError("the bench program cannot find itself");
     return false;
   }
-  const str sCommand = str(bench::kNewGameInWindowVariable) + "=" + sMode + " '" + self.string() + "' 2>/dev/null";
+  const str sCommand = sEnvironment + " '" + self.string() + "' 2>/dev/null";
   FILE* pChild = popen(sCommand.c_str(), "r");
   sLine[0] = '\0';
   const bool bRead = pChild && std::fgets(sLine, sizeof sLine, pChild) != nullptr;
@@ -132,7 +135,7 @@ void BM_NewGameInAWindow(benchmark::State& state) {
   double fLongest = 0.0, fFrames = 0.0;
   for (auto _ : state) {
     char sLine[512];
-    if (!RunInAWindow(state, "new_game", sLine)) return;
+    if (!RunInAWindow(state, str(bench::kNewGameInWindowVariable) + "=new_game", sLine)) return;
     double fNewGame = 0.0, fFrame = 0.0;
     int iFrames = 0;
     if (std::sscanf(sLine, "new_game %lf %lf %d", &fNewGame, &fFrame, &iFrames) != 3) {
@@ -149,20 +152,32 @@ void BM_NewGameInAWindow(benchmark::State& state) {
 BENCHMARK(BM_NewGameInAWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // From the start of a new process of the program (the shell that starts it included, a millisecond or two) to the
-// main menu's first frame shown in an SDL window: libraries, the window, fonts, scripts and the menu's pictures.
+// present of the main menu's first frame in an SDL window: libraries, the user folder, the window, its renderer, the
+// sound, fonts, scripts and the menu's pictures. The player is one who played before: the folder with their tribe
+// is made first, off the clock, and each start finds it as the start before left it.
 void BM_StartUpToTheMenu(benchmark::State& state) {
-  for (auto _ : state) {
-    const double fStart =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
-    char sLine[512];
-    if (!RunInAWindow(state, bench::kStartUpValue, sLine)) return;
-    double fShown = 0.0;
-    if (std::sscanf(sLine, "menu_shown %lf", &fShown) != 1) {
-      state.SkipWithError(sLine);
-      return;
-    }
-    state.SetIterationTime((fShown - fStart) / 1000.0);
+  std::string sUser = (std::filesystem::temp_directory_path() / "bw-bench-start-up-XXXXXX").string();
+  if (!mkdtemp(&sUser[0])) {
+    state.SkipWithError("no user folder could be made");
+    return;
   }
+  const str sFolder = str(bench::kStartUpFolderVariable) + "='" + sUser + "' ";
+  char sLine[512];
+  if (RunInAWindow(state, sFolder + bench::kStartUpVariable + "=" + bench::kPlayerValue, sLine)) {
+    for (auto _ : state) {
+      const double fStart =
+          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+      if (!RunInAWindow(state, sFolder + bench::kStartUpVariable + "=" + bench::kStartUpValue, sLine)) break;
+      double fShown = 0.0;
+      if (std::sscanf(sLine, "menu_shown %lf", &fShown) != 1) {
+        state.SkipWithError(sLine);
+        break;
+      }
+      state.SetIterationTime((fShown - fStart) / 1000.0);
+    }
+  }
+  std::error_code ec;
+  std::filesystem::remove_all(sUser, ec);
 }
 BENCHMARK(BM_StartUpToTheMenu)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 

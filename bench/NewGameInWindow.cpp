@@ -20,9 +20,8 @@
 namespace bench {
 
 const char* const kNewGameInWindowVariable = "BW_BENCH_NEW_GAME_IN_WINDOW";
-const char* const kStartUpValue = "menu";
 
-int RunNewGameInWindow(bool bStartUpOnly) {
+int RunNewGameInWindow() {
   using Clock = std::chrono::steady_clock;
   // A player with a tribe and no save yet: the main menu offers "New game" (the very first start would ask for a
   // tribe instead).
@@ -41,7 +40,6 @@ int RunNewGameInWindow(bool bStartUpOnly) {
     return 1;
   }
   const int kClickFrame = 5;
-  const char* const kMenuLayout = "scripts/mainmenu.lua";
   // Enough for a loading many times slower than today's.
   const int kMaxFrames = 3000;
   TPlatform platform(std::move(pBackend), kMaxFrames);
@@ -50,20 +48,8 @@ int RunNewGameInWindow(bool bStartUpOnly) {
   double fLongest = 0.0, fNewGame = -1.0;
   int iLoadingFrames = 0;
   bool bPlaying = false;
-  bool bMenuDrawn = false;
   platform.AddFrameCallback([&](uint32_t) {
     const Clock::time_point now = Clock::now();
-    if (bStartUpOnly) {
-      // As below: the menu's first frame has been shown once the frame after the one that drew it begins. The
-      // clock is the system's monotonic one, which the parent process reads too.
-      if (bMenuDrawn && fNewGame < 0.0) {
-        fNewGame = std::chrono::duration<double, std::milli>(now.time_since_epoch()).count();
-        windowManager.GetScript()->DoLuaString("QuitGame()");
-      }
-      TModalWindow* pTop = windowManager.GetTopModalWindow();
-      bMenuDrawn = pTop && pTop->GetLayoutPath() == kMenuLayout;
-      return;
-    }
     if (platform.GetFrameCount() == kClickFrame) {
       // The button is found where the menu's layout puts it today.
       TWindow* pNewGame = windowManager.GetRootWindow()->GetChildWindow("startover", -1);
@@ -98,13 +84,8 @@ int RunNewGameInWindow(bool bStartUpOnly) {
   std::error_code ec;
   std::filesystem::remove_all(sUser, ec);
   if (fNewGame < 0.0) {
-    std::printf("error the game did not reach its first frame of %s in %d frames\n",
-                bStartUpOnly ? "the menu" : "play", kMaxFrames);
+    std::printf("error the game did not reach its first frame of play in %d frames\n", kMaxFrames);
     return 1;
-  }
-  if (bStartUpOnly) {
-    std::printf("menu_shown %.3f\n", fNewGame);
-    return 0;
   }
   std::printf("new_game %.3f %.3f %d\n", fNewGame, fLongest, iLoadingFrames);
   return 0;

@@ -4,18 +4,14 @@
 namespace bench {
 
 // Set in the environment of the bench program started again by BM_NewGameInAWindow: the program then plays that
-// one new game and prints its figures instead of running benchmarks. Set to kStartUpValue (BM_StartUpToTheMenu),
-// it only starts to the main menu.
+// one new game and prints its figures instead of running benchmarks.
 extern const char* const kNewGameInWindowVariable;
-extern const char* const kStartUpValue;
 
 // The whole program in an SDL window (the video driver the environment names: "offscreen", or an X display) on
 // the wall clock: the main menu, a click on "New game", the game window's loading until the first frame of play,
 // drawn and shown, then quits. Prints one line "new_game <ms from the click to the first frame of play shown>
 // <longest frame of the loading in ms> <frames of the loading>" on stdout. Returns the process's exit status.
-// With bStartUpOnly, it quits once the main menu's first frame is shown and prints "menu_shown <the steady clock's
-// reading then, in ms>": the same clock in the process that started it gives the time from its start.
-int RunNewGameInWindow(bool bStartUpOnly);
+int RunNewGameInWindow();
 
 } // namespace bench
 

@@ -44,6 +44,22 @@ const char* const kPreloadedSounds[] = {
     "sounds/music1.ogg?group=1001",
 };
 
+// The menu's pictures begun before the window, until GameMain takes them.
+std::unique_ptr<TPictureLoader>& EarlyMenuPictures() {
+  static std::unique_ptr<TPictureLoader> s_pLoader;
+  return s_pLoader;
+}
+
+// The main menu's large pictures, decoded on threads of their own while the rest starts up; the menu's layout takes
+// them from there (TTexture::Get) once it opens.
+std::unique_ptr<TPictureLoader> StartMenuPictures() {
+  std::vector<str> vMenuPictures;
+  for (str sPath; TFile::GetNextFile(kMenuPictureFolder, sPath, false);) {
+    if (sPath.size() > 4 && sPath.compare(sPath.size() - 4, 4, ".png") == 0) vMenuPictures.push_back(sPath);
+  }
+  return std::make_unique<TPictureLoader>(std::move(vMenuPictures), kMenuPictureThreads);
+}
+
 ErrorCodeID DeleteInstances() {
   MGAnimatedCursor::DestroyInstance();
   MGSettings::DestroyInstance();
@@ -82,6 +98,21 @@ bool HasFirstWindow(TWindowManager* pWindowManager) {
 
 } // namespace
 
+void MGStartBeforeWindow(bool bWindow) {
+  // Before any renderer exists the pictures are decoded as for the window's device, which keeps every picture's
+  // pixels; a headless device would not keep an opaque one's.
+  if (bWindow && !EarlyMenuPictures()) EarlyMenuPictures() = StartMenuPictures();
+}
+
+int MGRunProgram(int argc, char** argv, const str& sDefaultDataDir, lw::MainCallback fnMain,
+                 const lw::BackendWrapper& fnWrap) {
+  MGSetPlatformConfig();
+  const int iExit = lw::Exec(argc, argv, fnMain, sDefaultDataDir, fnWrap, MGStartBeforeWindow);
+  // A start that ended before its menu (no window could be made) still has its threads to stop.
+  EarlyMenuPictures().reset();
+  return iExit;
+}
+
 void MGSetPlatformConfig() {
   TPlatform::SetConfig("kGameName", "Bramblewick");
   TPlatform::SetConfig("kPublisherName", "Orvane");
@@ -119,13 +150,9 @@ void GameMain(TPlatform* pPlatform, const char* pCommandLine) {
 
   TPlatform::SetConfig("texturememorymax", "1000000000");
 
-  // The main menu's large pictures are decoded on threads of their own while the rest starts up; the menu's layout
-  // takes them from there (TTexture::Get) once it opens.
-  std::vector<str> vMenuPictures;
-  for (str sPath; TFile::GetNextFile(kMenuPictureFolder, sPath, false);) {
-    if (sPath.size() > 4 && sPath.compare(sPath.size() - 4, 4, ".png") == 0) vMenuPictures.push_back(sPath);
-  }
-  auto pMenuPictures = std::make_unique<TPictureLoader>(std::move(vMenuPictures), kMenuPictureThreads);
+  // Begun while the window was made, or now.
+  std::unique_ptr<TPictureLoader> pMenuPictures = std::move(EarlyMenuPictures());
+  if (!pMenuPictures) pMenuPictures = StartMenuPictures();
 
   MGSettings::ProbeDisplayModes(pPlatform->GetBackend());
   MGSettings::CreateInstance();

@@ -133,7 +133,8 @@ bool TakeUserFolder(TUserFolderLock& lock, IBackend& backend, const char* progra
   return true;
 }
 
-int Exec(int argc, char** argv, MainCallback fnMain, const str& sDefaultDataDir, const BackendWrapper& fnWrap) {
+int Exec(int argc, char** argv, MainCallback fnMain, const str& sDefaultDataDir, const BackendWrapper& fnWrap,
+         BeforeWindowCallback fnBeforeWindow) {
   CommandLine cl = ParseCommandLine(argc, argv);
   const char* program = argc > 0 ? argv[0] : "bramblewick";
   if (!cl.sError.empty()) {
@@ -162,6 +163,7 @@ int Exec(int argc, char** argv, MainCallback fnMain, const str& sDefaultDataDir,
   if (fnWrap) backend = fnWrap(std::move(backend));
   TUserFolderLock userFolderLock;
   if (!TakeUserFolder(userFolderLock, *backend, program)) return kExitUserFolderInUse;
+  if (fnBeforeWindow) fnBeforeWindow(!cl.bHeadless);
 
   BackendOptions options;
   options.title = TPlatform::GetConfig("kGameName", "Bramblewick");

@@ -20,6 +20,10 @@ using MainCallback = void (*)(TPlatform* pPlatform, const char* pCommandLine);
 // Takes the backend the command line chose and answers the one the run goes on: the same, or one put in front of it
 // (a test runner's own clock and input over a real window).
 using BackendWrapper = std::function<std::unique_ptr<IBackend>(std::unique_ptr<IBackend>)>;
+// Begins what the main callback will need and that needs neither the platform nor the window (reading and decoding
+// files on threads of its own), while the window is made: on most machines, the longest part of a start.
+// bWindow: a window is being made (not a headless run).
+using BeforeWindowCallback = void (*)(bool bWindow);
 
 // The most frames --frames accepts: well past any scripted run, and far from the int it is kept in.
 constexpr long kMaxFrames = 100000000;
@@ -48,9 +52,10 @@ bool TakeUserFolder(TUserFolderLock& lock, IBackend& backend, const char* progra
 // run first; when another copy holds it, nothing starts and the status is kExitUserFolderInUse. The data folder is --data, else
 // $BRAMBLEWICK_DATA, else an installed program's share/bramblewick/data, else sDefaultDataDir; each may be a list
 // of folders laid one over the other ("top:below"), all of which must exist. fnWrap, when given, gets the backend
-// before it starts.
+// before it starts. fnBeforeWindow, when given, runs once the data and user folders are set and the user folder is
+// taken, just before the backend starts; a run that ends before that point never calls it.
 int Exec(int argc, char** argv, MainCallback fnMain, const str& sDefaultDataDir,
-         const BackendWrapper& fnWrap = nullptr);
+         const BackendWrapper& fnWrap = nullptr, BeforeWindowCallback fnBeforeWindow = nullptr);
 
 } // namespace lw
 

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <cstdlib>
+#include <cstring>
 #include <iterator>
 #include <map>
 #include <memory>
@@ -22,6 +24,10 @@
 #include "game/ui/MGMainMenu.h"
 #include "sdk/backend/headless/HeadlessBackend.h"
 #include "sdk/core/TPlatform.h"
+#include "sdk/gfx/TImageData.h"
+#include "sdk/gfx/TPictureLoader.h"
+#include "sdk/gfx/TSprite.h"
+#include "sdk/gfx/TTexture.h"
 #include "sdk/script/TScript.h"
 #include "sdk/storage/Paths.h"
 #include "sdk/storage/TFile.h"
@@ -382,4 +388,96 @@ TEST_F(StartupTest, TheFirstStartSpeaksTheSystemsLanguageAndAChosenOneWins) {
   });
   EXPECT_EQ(Run(), 0);
   EXPECT_EQ(language, "fr") << "the player's choice in the menu";
+}
+
+namespace {
+
+// A picture of the menu's folder that its first frame does not show: were the pictures begun before the window
+// left behind, it would still wait to be taken.
+const char* const kMenuPictureNotShown = "backgrounds/menu/menu_background.png";
+
+// A living picture loader has the file and nobody took it yet (it is taken by the asking).
+bool WaitsToBeTaken(const str& sFile) {
+  bool bFound = false;
+  TPictureLoader::TakeFile(sFile, bFound);
+  return bFound;
+}
+
+// The program as its main() runs it (or, bBegunBeforeWindow false, lw::Exec with GameMain alone), with the command
+// line's further arguments, on this test's data and user folders, which it leaves as they were.
+int RunTheProgram(std::vector<str> vMore, bool bBegunBeforeWindow = true) {
+  const std::vector<str> vData = lw::GetDataRoots();
+  const str sUser = lw::GetUserRoot();
+  str sDataList;
+  for (const str& sRoot : vData) sDataList += (sDataList.empty() ? "" : ":") + sRoot;
+  std::vector<str> vArgs = {"bramblewick", "--data", sDataList, "--user-dir", sUser};
+  vArgs.insert(vArgs.end(), vMore.begin(), vMore.end());
+  std::vector<char*> vArgv;
+  for (str& sArg : vArgs) vArgv.push_back(&sArg[0]);
+  const int iArgs = static_cast<int>(vArgv.size());
+  int iExit = 0;
+  if (bBegunBeforeWindow) {
+    iExit = MGRunProgram(iArgs, vArgv.data(), "");
+  } else {
+    MGSetPlatformConfig();
+    iExit = lw::Exec(iArgs, vArgv.data(), GameMain, "");
+  }
+  lw::SetDataRoots(vData);
+  lw::SetUserRoot(sUser);
+  return iExit;
+}
+
+} // namespace
+
+// The menu's large pictures begun while a window is made are the ones the menu takes; the start lets go of them with
+// the menu open, and a start whose window could not be made lets go of them too: no thread is left decoding.
+TEST_F(StartupTest, TheMenusPicturesBegunBeforeTheWindowServeTheMenuAndEndWithTheStart) {
+  MGStartBeforeWindow(false);
+  EXPECT_FALSE(WaitsToBeTaken(kMenuPictureNotShown)) << "a run without a window begins them with its menu";
+
+  MGStartBeforeWindow(true);
+  EXPECT_TRUE(WaitsToBeTaken("backgrounds/menu/tribe_name_plaque.png"));
+  bool bMenu = false;
+  At(2, [&] {
+    MGMainMenu* pMenu = MGMainMenu::GetInstance();
+    bMenu = pMenu && pMenu->GetSprite(MGMainMenu::kBackgroundLeft)->GetTexture() ==
+                         TTexture::Get("backgrounds/menu/background_left");
+  });
+  EXPECT_EQ(Run(3), 0);
+  EXPECT_TRUE(bMenu) << "the menu shows the picture begun before the window";
+  EXPECT_FALSE(WaitsToBeTaken(kMenuPictureNotShown)) << "the start let go of what the menu did not want";
+
+  const char* sOldDriver = std::getenv("SDL_VIDEODRIVER");
+  const str sOld = sOldDriver ? sOldDriver : "";
+  setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
+  testing::internal::CaptureStderr();
+  const int iExit = RunTheProgram({"--frames", "1"});
+  testing::internal::GetCapturedStderr();
+  if (sOldDriver) {
+    setenv("SDL_VIDEODRIVER", sOld.c_str(), 1);
+  } else {
+    unsetenv("SDL_VIDEODRIVER");
+  }
+  EXPECT_EQ(iExit, 1) << "no window could be made";
+  EXPECT_FALSE(WaitsToBeTaken(kMenuPictureNotShown)) << "a start that made no window let go of them";
+}
+
+// In a real window the first frame of the menu is the same, pixel for pixel, whether its pictures were begun before
+// the window or by the menu's start.
+TEST_F(StartupTest, TheMenusFirstFrameInAWindowIsTheSameWithItsPicturesBegunBeforeTheWindow) {
+  const str sEarly = "menu_begun_before_the_window.png";
+  const str sLate = "menu_begun_by_the_menu.png";
+  ASSERT_EQ(RunTheProgram({"--frames", "1", "--screenshot", lw::GetUserRoot() + "/" + sEarly}), 0);
+  ASSERT_EQ(RunTheProgram({"--frames", "1", "--screenshot", lw::GetUserRoot() + "/" + sLate}, false), 0);
+  lw::TImageData early, late;
+  for (auto [sFile, pImage] : {std::pair<str, lw::TImageData*>{sEarly, &early}, {sLate, &late}}) {
+    str sBytes, sError;
+    ASSERT_TRUE(TFile::ReadAll("user:" + sFile, sBytes)) << sFile;
+    ASSERT_TRUE(lw::TImageData::Decode(sBytes, *pImage, &sError, true)) << sFile << ": " << sError;
+  }
+  ASSERT_EQ(early.m_iWidth, late.m_iWidth);
+  ASSERT_EQ(early.m_iHeight, late.m_iHeight);
+  ASSERT_EQ(early.m_vPixels.size(), late.m_vPixels.size());
+  EXPECT_EQ(std::memcmp(early.m_vPixels.data(), late.m_vPixels.data(), early.m_vPixels.size()), 0);
+  EXPECT_GT(early.m_iWidth, 0);
 }

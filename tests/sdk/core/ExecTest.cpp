@@ -153,6 +153,72 @@ TEST_F(ExecTest, AWrapperGetsTheChosenBackendAndTheRunGoesOnItsOwn) {
   EXPECT_EQ(s_pRunBackend, pOwn) << "the run goes on the backend the wrapper answered";
 }
 
+// What the program begins before its window comes between the folders and the backend's start, once, and is told
+// whether a window is being made; a run that stops before the backend starts never begins it.
+std::vector<str> s_vSteps;
+str s_sUserRootBeforeWindow;
+
+class StepBackend : public lw::HeadlessBackend {
+ public:
+  bool Init(const lw::BackendOptions& options, str& error) override {
+    s_vSteps.push_back("backend starts");
+    return lw::HeadlessBackend::Init(options, error);
+  }
+};
+
+void StepMain(TPlatform*, const char*) { s_vSteps.push_back("main"); }
+
+void BeforeWindow(bool bWindow) {
+  s_vSteps.push_back(bWindow ? "before the window" : "before no window");
+  s_sUserRootBeforeWindow = lw::GetUserRoot();
+}
+
+TEST_F(ExecTest, WhatComesBeforeTheWindowRunsOnceBetweenTheFoldersAndTheBackendsStart) {
+  const std::string user = m_User.string();
+  const std::string nowhere = (m_User / "nowhere").string();
+  struct Case {
+    const char* sWhat;
+    std::vector<const char*> vArgs;
+    bool bFolderTaken;
+    std::vector<str> vSteps;
+  };
+  const std::vector<str> kWindowRun = {"before the window", "backend starts", "main"};
+  const Case kCases[] = {
+      {"a window", {"--frames", "1"}, false, kWindowRun},
+      {"headless", {"--headless", "--frames", "1"}, false, {"before no window", "backend starts", "main"}},
+      {"help", {"--help"}, false, {}},
+      {"a wrong argument", {"--frames", "none"}, false, {}},
+      {"no data", {"--headless", "--data", nowhere.c_str()}, false, {}},
+      {"the folder taken", {"--headless", "--frames", "1"}, true, {}},
+  };
+  for (const Case& c : kCases) {
+    std::vector<const char*> vArgs = {"bramblewick", "--user-dir", user.c_str()};
+    vArgs.insert(vArgs.end(), c.vArgs.begin(), c.vArgs.end());
+    s_vSteps.clear();
+    s_sUserRootBeforeWindow.clear();
+    TUserFolderLock running;
+    if (c.bFolderTaken) {
+      lw::SetUserRoot(user);
+      str error;
+      ASSERT_EQ(running.Acquire(error), TUserFolderLock::kLocked) << error;
+    }
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    // The backend the command line chose is put aside for one that tells when it starts (and opens no window).
+    lw::Exec(static_cast<int>(vArgs.size()), const_cast<char**>(vArgs.data()), StepMain, BW_TEST_DATA_DIR,
+             [](std::unique_ptr<lw::IBackend>) -> std::unique_ptr<lw::IBackend> {
+               return std::make_unique<StepBackend>();
+             },
+             BeforeWindow);
+    testing::internal::GetCapturedStdout();
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(s_vSteps, c.vSteps) << c.sWhat;
+    if (!c.vSteps.empty()) {
+      EXPECT_EQ(s_sUserRootBeforeWindow, fs::absolute(user).string()) << c.sWhat << ": the user folder is set";
+    }
+  }
+}
+
 // --data takes folders laid one over the other; each must exist, or nothing starts.
 TEST_F(ExecTest, ADataListGivesEveryFolderInItsOrder) {
   const fs::path top = m_User / "made";
