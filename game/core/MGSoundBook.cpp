@@ -372,6 +372,14 @@ bool MGSoundBook::IsSoundPlaying(str sSoundName, int iSoundType, str sObjectName
   return HasSoundInstance(pOwner, pSound);
 }
 
+void MGSoundBook::PrepareSound(const str& sSoundName, int iSoundType) {
+  TSoundManager* pManager = TSoundManager::GetInstance();
+  lw::IAudioDevice* pDevice = pManager ? pManager->GetDevice() : nullptr;
+  // A level without the file never plays it: nothing is reported for it here.
+  if (!pDevice || TSound::ResolvePath(sSoundName).empty()) return;
+  if (TSoundRef pSound = m_SoundAssetMap.GetSound(sSoundName, iSoundType)) pSound->GetSample(pDevice);
+}
+
 // ---- Music -----------------------------------------------------------------------------------------------------
 
 ErrorCodeID MGSoundBook::PlayMusic(str sMusic, bool bLoop) {

@@ -65,6 +65,9 @@ class MGSoundBook {
   // Whether the owner has a record of that sound (a paused sound and every loop not killed count); false after a
   // reported failure.
   bool IsSoundPlaying(str sSoundName, int iSoundType, str sObjectName);
+  // Decodes the sound for the audio device now (and keeps it), so that playing it later decodes nothing; one that
+  // cannot be decoded is logged as playing it would log it. Without an audio device, or its file, it does nothing.
+  void PrepareSound(const str& sSoundName, int iSoundType);
   // Stops the current music and starts this one; "" chooses one of "sounds/music1".."sounds/musicN" at random, N
   // being the Lua global "number_of_possible_musics". When a music ends by itself another random one follows.
   ErrorCodeID PlayMusic(str sMusic, bool bLoop);

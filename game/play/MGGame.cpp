@@ -31,6 +31,7 @@
 #include "game/world/MGFoodStocks.h"
 #include "game/world/MGObjectNames.h"
 #include "game/world/MGShopBackground.h"
+#include "game/world/MGSpirit.h"
 #include "game/world/MGWorld.h"
 #include "sdk/core/TPlatform.h"
 #include "sdk/gfx/TSprite.h"
@@ -303,6 +304,8 @@ std::vector<str> MGGame::GetKeptAnimationFiles() {
   }
   return vFiles;
 }
+
+std::vector<str> MGGame::GetStartSoundFiles() { return {MGSpirit::GetLoopSound()}; }
 
 ErrorCodeID MGGame::Load() {
   TScript* s = GameScript();

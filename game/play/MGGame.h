@@ -67,6 +67,9 @@ class MGGame : public HX2DObject, public MGIGame, public HX2DSingleton<MGGame> {
   static std::vector<str> GetKeptPictureFiles();
   // The highlight animations kept the same way (their frame files, ".xml").
   static std::vector<str> GetKeptAnimationFiles();
+  // The effects' sounds the level's objects start as the record makes them (the spirit's hum): a loading that
+  // decodes sounds ahead may decode these before the record.
+  static std::vector<str> GetStartSoundFiles();
   // True once Init has linked the loaded level: what is built from then on is built in play, and finds what it
   // names at once.
   bool IsLevelLoaded() const override { return m_bLevelLoaded; }

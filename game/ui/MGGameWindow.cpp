@@ -10,6 +10,7 @@
 #include "game/core/MGGameScript.h"
 #include "game/core/MGLabels.h"
 #include "game/core/MGSettings.h"
+#include "game/core/MGSoundBook.h"
 #include "game/play/MGGame.h"
 #include "game/world/MGBackground.h"
 #include "game/world/MGShopObject.h"
@@ -38,6 +39,8 @@ const char* const kMapPictureFolder = "backgrounds/tiles";
 const char* const kMapPictureExtension = ".png";
 const char* const kSheetFolder = "anim";
 const char* const kSheetExtension = ".rgba";
+// A sheet shipped as a PNG (the spirit's) takes as long to decode on the scripts' thread as its frame has.
+const char* const kPictureSheetEnd = "_sheet.png";
 // Between the two, the pictures the level design places (the shop's counter alone is a 1360 × 768 picture): its
 // scripts take them from the loader as they ask for them (TTexture::Get), decoded already.
 const char* const kLevelDesignPictureFolders[] = {"backgrounds/decor", "backgrounds/shop", "backgrounds/sources"};
@@ -254,6 +257,7 @@ void MGGameWindow::RunPrepareStage() {
   m_sPackageName.clear();
   m_iLoadingTotal += 1;
   m_iInitPart = 0;
+  m_uPreparedSounds = 0;
   // Only a loading paced by the wall clock has frames to keep short; one step a tick stays as it was.
   m_vPictures.clear();
   m_pPictureLoader.reset();
@@ -270,7 +274,7 @@ void MGGameWindow::RunPrepareStage() {
       }
     }
     for (str sPath; TFile::GetNextFile(kSheetFolder, sPath, true);) {
-      if (EndsWith(sPath, kSheetExtension)) vFiles.push_back(sPath);
+      if (EndsWith(sPath, kSheetExtension) || EndsWith(sPath, kPictureSheetEnd)) vFiles.push_back(sPath);
     }
     // Last, what the game keeps for its tome: decoded here, it is only taken when the game's start keeps it.
     for (str& sPath : MGGame::GetKeptPictureFiles()) vFiles.push_back(std::move(sPath));
@@ -337,6 +341,9 @@ void MGGameWindow::RunInitStage() {
   // Under the wall clock the level's start goes a part a step (the record's script, the links, the world, the
   // music), each ending its frame sooner than the whole would; one step a tick keeps it whole, as it always ran.
   TPlatform* pPlatform = TPlatform::GetInstance();
+  // Before them, the sounds the record's objects start as they are made, a sound a step: decoded where they
+  // start, they held the record's frame as long again.
+  if (m_iInitPart == 0 && pPlatform && pPlatform->IsClockReal() && PrepareNextSound()) return;
   // Once a part has run, the rest go a part a step whatever the clock became: the whole would load again.
   if (m_iInitPart > 0 || (pPlatform && pPlatform->IsClockReal())) {
     const bool bFailed = MG_GAME_STEP(m_pGame->RunInitPart(m_iInitPart));
@@ -385,6 +392,13 @@ bool MGGameWindow::TakeNextPicture(size_t uUpTo) {
   if (!m_vPictures.empty() && m_vPictures.back() && !m_vPictures.back()->CopyPartToDevice(pDevice)) return true;
   if (m_vPictures.size() >= uUpTo) return false;
   m_vPictures.push_back(m_pPictureLoader->TakeBeforeCopy(m_vPictures.size()));
+  return true;
+}
+
+bool MGGameWindow::PrepareNextSound() {
+  const std::vector<str> vSounds = MGGame::GetStartSoundFiles();
+  if (m_uPreparedSounds >= vSounds.size()) return false;
+  MGSoundBook::Get().PrepareSound(vSounds[m_uPreparedSounds++], SoundGroup::SFX);
   return true;
 }
 

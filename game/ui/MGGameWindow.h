@@ -118,6 +118,9 @@ class MGGameWindow : public TWindow, public MGIGameWindow {
   // Makes the next part of the device copy of the last picture taken from the loader, or, that one whole, takes
   // the next picture and holds it, when fewer than uUpTo are taken; false when there is nothing left to do.
   bool TakeNextPicture(size_t uUpTo);
+  // Decodes the next of the game's start sounds (MGGame::GetStartSoundFiles) for the audio device; false when they
+  // all are.
+  bool PrepareNextSound();
 
   // The game's hand that hears the mouse and the keys: none after an error, nor before this window has taken the
   // game over.
@@ -157,6 +160,8 @@ class MGGameWindow : public TWindow, public MGIGameWindow {
   int m_iLoadingStep = kStagePrepare;
   // Under the wall clock, the next part of the game's Init the init stage runs.
   int m_iInitPart = 0;
+  // Under the wall clock, how many of the game's start sounds are decoded.
+  size_t m_uPreparedSounds = 0;
   int m_iLoadedCount = 0;
   int m_iLoadingTotal = 0;
   bool m_bInputDisabled = false;

@@ -181,6 +181,8 @@ ErrorCodeID MGSpirit::Create(const HX2DObjectDesc* pDesc) {
   return 0;
 }
 
+const char* MGSpirit::GetLoopSound() { return kLoopSound; }
+
 float MGSpirit::FlickerAlpha(double dTimeMs, float fPeriod, float fLow) {
   // No period, no flicker: a period of 0 would divide by zero.
   if (!(fPeriod > 0.f) || !std::isfinite(fPeriod) || !std::isfinite(dTimeMs)) return 1.f;

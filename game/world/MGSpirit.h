@@ -58,6 +58,8 @@ class MGSpirit : public MGAnimatedObject, public HX2DIDropInteraction, public HX
 
   // The flicker's alpha at platform time t (ms): 1 at t = 0, down to fLow at half a period; 1 for a period <= 0.
   static float FlickerAlpha(double dTimeMs, float fPeriod, float fLow);
+  // The hum a spirit plays (an effect's sound, looping) from its making to its banishment.
+  static const char* GetLoopSound();
 
   MGSpiritBrain* GetBrain() const { return m_pBrain; }
   MGAnimal* GetAnimal() const { return m_pAnimal; }

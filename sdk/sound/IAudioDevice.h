@@ -22,6 +22,12 @@ class IAudioDevice {
 
   // Decodes a WAV or OGG file held in memory; 0 with a reason when it cannot.
   virtual SampleHandle LoadSample(const str& bytes, const str& sName, str* pError) = 0;
+  // As LoadSample, for a long sound (the music) that a device may decode bit by bit as it plays rather than whole
+  // beforehand; the reason given when it cannot is the one LoadSample would give. A device that cannot stream
+  // decodes it whole.
+  virtual SampleHandle LoadStream(const str& bytes, const str& sName, str* pError) {
+    return LoadSample(bytes, sName, pError);
+  }
   virtual void FreeSample(SampleHandle hSample) = 0;
   // Starts a voice at a volume from 0 to 1; 0 when no voice is free or the sample is unknown.
   virtual VoiceHandle Play(SampleHandle hSample, bool bLoop, float fVolume) = 0;

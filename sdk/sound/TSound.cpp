@@ -143,7 +143,9 @@ lw::SampleHandle TSound::GetSample(lw::IAudioDevice* pDevice) {
     if (lw::IAudioDevice* pOld = lw::IAudioDevice::FindLive(m_uDeviceSerial)) pOld->FreeSample(m_hSample);
   }
   str error;
-  m_hSample = pDevice->LoadSample(m_sBytes, m_sName, &error);
+  // A music plays for minutes: decoded whole, it held the frame that started it for as long as the decoding took.
+  m_hSample = m_iGroup == SoundGroup::MUSIC ? pDevice->LoadStream(m_sBytes, m_sName, &error)
+                                            : pDevice->LoadSample(m_sBytes, m_sName, &error);
   m_uDeviceSerial = pDevice->GetSerial();
   if (m_hSample == 0 && !m_bFailureLogged) {
     m_bFailureLogged = true;

@@ -36,6 +36,7 @@ bool SdlAudioDevice::Open(str& error) {
   Mix_AllocateChannels(kChannels);
   g_pOpenDevice = this;
   Mix_ChannelFinished(OnChannelFinished);
+  Mix_HookMusicFinished(OnMusicFinished);
   m_bOpen = true;
   return true;
 }
@@ -45,10 +46,15 @@ void SdlAudioDevice::Close() {
   // Channels halted now are not ends the game should hear of.
   for (auto& voice : m_aChannelVoice) voice = 0;
   Mix_HaltChannel(-1);
+  HaltMusic();
   Mix_ChannelFinished(nullptr);
-  for (Mix_Chunk* chunk : m_vChunks)
-    if (chunk) Mix_FreeChunk(chunk);
-  m_vChunks.clear();
+  Mix_HookMusicFinished(nullptr);
+  for (const std::unique_ptr<Sample>& pSample : m_vSamples) {
+    if (!pSample) continue;
+    if (pSample->m_pChunk) Mix_FreeChunk(pSample->m_pChunk);
+    if (pSample->m_pMusic) Mix_FreeMusic(pSample->m_pMusic);
+  }
+  m_vSamples.clear();
   Mix_CloseAudio();
   Mix_Quit();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -66,38 +72,92 @@ void SdlAudioDevice::OnChannelFinished(int iChannel) {
   self->m_vFinished.push_back(voice);
 }
 
+void SdlAudioDevice::OnMusicFinished() {
+  // Audio thread (or inside Mix_HaltMusic on the game thread, once the voice has been taken back).
+  SdlAudioDevice* self = g_pOpenDevice.load();
+  if (!self) return;
+  VoiceHandle voice = self->m_hMusicVoice.exchange(0);
+  if (voice == 0) return;
+  std::lock_guard<std::mutex> lock(self->m_Mutex);
+  self->m_vFinished.push_back(voice);
+}
+
+void SdlAudioDevice::HaltMusic() {
+  m_hMusicVoice = 0;
+  Mix_HaltMusic();
+  m_pPlayingMusic = nullptr;
+}
+
+SdlAudioDevice::Sample* SdlAudioDevice::Find(SampleHandle hSample) {
+  if (!m_bOpen || hSample == 0 || hSample > m_vSamples.size()) return nullptr;
+  return m_vSamples[hSample - 1].get();
+}
+
+SampleHandle SdlAudioDevice::Keep(Sample sample) {
+  auto pSample = std::make_unique<Sample>(std::move(sample));
+  auto freeSlot = std::find(m_vSamples.begin(), m_vSamples.end(), nullptr);
+  if (freeSlot != m_vSamples.end()) {
+    *freeSlot = std::move(pSample);
+    return static_cast<SampleHandle>(freeSlot - m_vSamples.begin() + 1);
+  }
+  m_vSamples.push_back(std::move(pSample));
+  return static_cast<SampleHandle>(m_vSamples.size());
+}
+
+namespace {
+
+Mix_Chunk* DecodeWhole(const str& bytes, str* pError) {
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
+  if (!chunk && pError) *pError = Mix_GetError();
+  return chunk;
+}
+
+} // namespace
+
 SampleHandle SdlAudioDevice::LoadSample(const str& bytes, const str& sName, str* pError) {
   if (!m_bOpen) {
     if (pError) *pError = "no audio output";
     return 0;
   }
-  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-  Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
-  if (!chunk) {
-    if (pError) *pError = Mix_GetError();
+  Sample sample;
+  sample.m_pChunk = DecodeWhole(bytes, pError);
+  return sample.m_pChunk ? Keep(std::move(sample)) : 0;
+}
+
+SampleHandle SdlAudioDevice::LoadStream(const str& bytes, const str& sName, str* pError) {
+  if (!m_bOpen) {
+    if (pError) *pError = "no audio output";
     return 0;
   }
-  auto freeSlot = std::find(m_vChunks.begin(), m_vChunks.end(), nullptr);
-  if (freeSlot != m_vChunks.end()) {
-    *freeSlot = chunk;
-    return static_cast<SampleHandle>(freeSlot - m_vChunks.begin() + 1);
-  }
-  m_vChunks.push_back(chunk);
-  return static_cast<SampleHandle>(m_vChunks.size());
+  Sample sample;
+  sample.m_pBytes = std::make_unique<str>(bytes);
+  SDL_RWops* rw = SDL_RWFromConstMem(sample.m_pBytes->data(), static_cast<int>(sample.m_pBytes->size()));
+  sample.m_pMusic = rw ? Mix_LoadMUS_RW(rw, 1) : nullptr;
+  if (sample.m_pMusic) return Keep(std::move(sample));
+  // What SDL_mixer cannot stream it may still decode whole; what it cannot decode at all is reported with the
+  // reason a sample's loading gives.
+  return LoadSample(bytes, sName, pError);
 }
 
 void SdlAudioDevice::FreeSample(SampleHandle hSample) {
-  if (!m_bOpen || hSample == 0 || hSample > m_vChunks.size() || !m_vChunks[hSample - 1]) return;
-  Mix_Chunk* chunk = m_vChunks[hSample - 1];
-  // Channels still playing it are silenced without being reported as ended.
-  for (int ch = 0; ch < kChannels; ++ch) {
-    if (Mix_Playing(ch) && Mix_GetChunk(ch) == chunk) {
-      m_aChannelVoice[ch] = 0;
-      Mix_HaltChannel(ch);
+  Sample* pSample = Find(hSample);
+  if (!pSample) return;
+  if (Mix_Chunk* chunk = pSample->m_pChunk) {
+    // Channels still playing it are silenced without being reported as ended.
+    for (int ch = 0; ch < kChannels; ++ch) {
+      if (Mix_Playing(ch) && Mix_GetChunk(ch) == chunk) {
+        m_aChannelVoice[ch] = 0;
+        Mix_HaltChannel(ch);
+      }
     }
+    Mix_FreeChunk(chunk);
   }
-  Mix_FreeChunk(chunk);
-  m_vChunks[hSample - 1] = nullptr;
+  if (pSample->m_pMusic) {
+    if (m_pPlayingMusic == pSample->m_pMusic) HaltMusic();
+    Mix_FreeMusic(pSample->m_pMusic);
+  }
+  m_vSamples[hSample - 1].reset();
 }
 
 int SdlAudioDevice::ChannelOf(VoiceHandle hVoice) const {
@@ -108,7 +168,28 @@ int SdlAudioDevice::ChannelOf(VoiceHandle hVoice) const {
 }
 
 VoiceHandle SdlAudioDevice::Play(SampleHandle hSample, bool bLoop, float fVolume) {
-  if (!m_bOpen || hSample == 0 || hSample > m_vChunks.size() || !m_vChunks[hSample - 1]) return 0;
+  Sample* pSample = Find(hSample);
+  if (!pSample) return 0;
+  if (pSample->m_pMusic && m_hMusicVoice.load() == 0) {
+    // The music told its voice before it starts, as a channel is.
+    HaltMusic();
+    VoiceHandle voice = m_hNextVoice++;
+    m_hMusicVoice = voice;
+    Mix_VolumeMusic(MixVolume(fVolume));
+    // SDL_mixer counts the plays: once, or for ever.
+    if (Mix_PlayMusic(pSample->m_pMusic, bLoop ? -1 : 1) < 0) {
+      m_hMusicVoice = 0;
+      return 0;
+    }
+    m_pPlayingMusic = pSample->m_pMusic;
+    return voice;
+  }
+  if (!pSample->m_pChunk) {
+    // Only the second of two musics at once comes here.
+    str sError;
+    pSample->m_pChunk = DecodeWhole(*pSample->m_pBytes, &sError);
+    if (!pSample->m_pChunk) return 0;
+  }
   // The channel is chosen first and told its voice before it starts, so its end can never be taken for the
   // end of the voice that played there before.
   int ch = Mix_GroupAvailable(-1);
@@ -116,7 +197,7 @@ VoiceHandle SdlAudioDevice::Play(SampleHandle hSample, bool bLoop, float fVolume
   VoiceHandle voice = m_hNextVoice++;
   m_aChannelVoice[ch] = voice;
   Mix_Volume(ch, MixVolume(fVolume));
-  if (Mix_PlayChannel(ch, m_vChunks[hSample - 1], bLoop ? -1 : 0) < 0) {
+  if (Mix_PlayChannel(ch, pSample->m_pChunk, bLoop ? -1 : 0) < 0) {
     m_aChannelVoice[ch] = 0;
     return 0;
   }
@@ -124,6 +205,10 @@ VoiceHandle SdlAudioDevice::Play(SampleHandle hSample, bool bLoop, float fVolume
 }
 
 void SdlAudioDevice::Stop(VoiceHandle hVoice) {
+  if (hVoice != 0 && m_hMusicVoice.load() == hVoice) {
+    HaltMusic();
+    return;
+  }
   int ch = ChannelOf(hVoice);
   if (ch < 0) return;
   m_aChannelVoice[ch] = 0;
@@ -131,6 +216,13 @@ void SdlAudioDevice::Stop(VoiceHandle hVoice) {
 }
 
 void SdlAudioDevice::Pause(VoiceHandle hVoice, bool bPause) {
+  if (hVoice != 0 && m_hMusicVoice.load() == hVoice) {
+    if (bPause)
+      Mix_PauseMusic();
+    else
+      Mix_ResumeMusic();
+    return;
+  }
   int ch = ChannelOf(hVoice);
   if (ch < 0) return;
   if (bPause)
@@ -140,6 +232,10 @@ void SdlAudioDevice::Pause(VoiceHandle hVoice, bool bPause) {
 }
 
 void SdlAudioDevice::SetVolume(VoiceHandle hVoice, float fVolume) {
+  if (hVoice != 0 && m_hMusicVoice.load() == hVoice) {
+    Mix_VolumeMusic(MixVolume(fVolume));
+    return;
+  }
   int ch = ChannelOf(hVoice);
   if (ch >= 0) Mix_Volume(ch, MixVolume(fVolume));
 }

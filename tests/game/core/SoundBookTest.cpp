@@ -442,3 +442,42 @@ TEST_F(ShippedSoundTest, EveryPossibleMusicExists) {
 }
 
 } // namespace
+
+// A sound prepared ahead (a loading does it for the sounds its record starts) is decoded for the device then, once:
+// starting it later decodes nothing more. Without the file or without a device nothing happens and nothing is
+// reported.
+TEST_F(SoundBookTest, ASoundPreparedAheadIsDecodedThenAndNotAgainWhenItStarts) {
+  class CountingDevice : public lw::HeadlessAudioDevice {
+   public:
+    explicit CountingDevice(std::function<uint32_t()> fnClock) : lw::HeadlessAudioDevice(std::move(fnClock)) {}
+    lw::SampleHandle LoadSample(const str& bytes, const str& sName, str* pError) override {
+      ++m_iLoads;
+      return lw::HeadlessAudioDevice::LoadSample(bytes, sName, pError);
+    }
+    int m_iLoads = 0;
+  };
+  const struct {
+    const char* sWhat;
+    const char* sSound;
+    bool bDevice;
+    int iLoadsAhead;
+  } cases[] = {
+      {"a sound of the data", kLoop, true, 1},
+      {"a sound with no file", "sounds/test/none.ogg", true, 0},
+      {"no audio device", kLoop, false, 0},
+  };
+  AddOwner("fern");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.sWhat);
+    CountingDevice device([this] { return m_uNow; });
+    TSoundManager manager(c.bDevice ? &device : nullptr);
+    MGSoundBook::Get().PrepareSound(c.sSound, SoundGroup::SFX);
+    EXPECT_EQ(device.m_iLoads, c.iLoadsAhead);
+    EXPECT_EQ(NewLog(), "");
+    if (c.iLoadsAhead == 0) continue;
+    ASSERT_EQ(MGSoundBook::Get().PlaySound(c.sSound, true, SoundGroup::SFX, "fern"), 0);
+    EXPECT_EQ(device.m_iLoads, c.iLoadsAhead);
+    EXPECT_EQ(device.GetVoices().size(), 1u);
+    ASSERT_EQ(MGSoundBook::Get().KillSound(c.sSound, SoundGroup::SFX, "fern"), 0);
+  }
+}

@@ -487,8 +487,12 @@ TEST_F(GameWindowTest, UnderTheWallClockTheMapPicturesAndTheSheetsAreMadeOneASte
   // A few of the sample's map pictures, beside the pets' packed sheets the fixture copies.
   int iSheets = 0;
   for (const auto& entry : fs::recursive_directory_iterator(m_Root / "anim")) {
-    if (entry.path().extension() == ".rgba") ++iSheets;
+    const str sFile = entry.path().filename().string();
+    if (entry.path().extension() == ".rgba" || sFile.find("_sheet.png") != str::npos) ++iSheets;
   }
+  // The effects' sounds the record's objects start, each decoded in a step of its own before it (a step that finds
+  // no file does nothing).
+  const int iStartSounds = static_cast<int>(MGGame::GetStartSoundFiles().size());
   ASSERT_GT(iSheets, 0) << "the pets' sheets come with the built data";
   const int kTiles = 3;
   for (int i = 0; i < kTiles; ++i) {
@@ -540,7 +544,7 @@ TEST_F(GameWindowTest, UnderTheWallClockTheMapPicturesAndTheSheetsAreMadeOneASte
   for (const Tick& t : vWallClock) iInitTicks += t.iStep == MGGameWindow::kStageInit ? 1 : 0;
   for (const Tick& t : vOneATick) iInitTicksBefore += t.iStep == MGGameWindow::kStageInit ? 1 : 0;
   // The start of the level, one step a tick, is one part a tick under the wall clock.
-  EXPECT_EQ(iInitTicks, iInitTicksBefore + iSheets + MGGame::kInitParts - 1);
+  EXPECT_EQ(iInitTicks, iInitTicksBefore + iSheets + iStartSounds + MGGame::kInitParts - 1);
   auto collapse = [](const std::vector<Tick>& vTicks) {
     std::vector<str> vSeen;
     for (const Tick& t : vTicks) {

@@ -244,3 +244,36 @@ TEST_F(SoundTest, EndedSoundsAreLetGoThoughTheirPlacesServeTheNextOnes) {
   for (const auto& pPlayed : vPlayed) EXPECT_TRUE(pPlayed.expired());
   EXPECT_TRUE(m_Device.GetVoices().empty());
 }
+
+// The music group's sounds are asked of the device as streams (decoded as they play, so the frame that starts a
+// music does not decode it whole); every other group's as samples.
+TEST(SoundStreamTest, OnlyTheMusicGroupIsAskedForAsAStream) {
+  class CountingDevice : public lw::HeadlessAudioDevice {
+   public:
+    CountingDevice() : lw::HeadlessAudioDevice([] { return 0u; }) {}
+    lw::SampleHandle LoadStream(const str& bytes, const str& sName, str* pError) override {
+      m_vStreams.push_back(sName);
+      return LoadSample(bytes, sName, pError);
+    }
+    std::vector<str> m_vStreams;
+  };
+  const struct {
+    const char* sName;
+    bool bStream;
+  } cases[] = {
+      {"sounds/test/loop.ogg?group=1001", true},
+      {"sounds/test/loop.ogg?group=1000", false},
+      {"sounds/test/beep.ogg?group=0", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.sName);
+    CountingDevice device;
+    TSoundManager manager(&device);
+    auto pSound = TSound::Get(c.sName);
+    ASSERT_TRUE(pSound);
+    auto pInstance = pSound->Play(false);
+    EXPECT_TRUE(pInstance->IsPlaying());
+    EXPECT_EQ(device.m_vStreams.size(), c.bStream ? 1u : 0u);
+    pInstance->Kill();
+  }
+}
