@@ -23,6 +23,12 @@ TVec2 Between(const TVec2& a, const TVec2& b, float t) {
   return TVec2(a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t);
 }
 
+bool AllFinite(const TVec2 corners[4]) {
+  for (int i = 0; i < 4; ++i)
+    if (!std::isfinite(corners[i].x) || !std::isfinite(corners[i].y)) return false;
+  return true;
+}
+
 // A corner of a quad being cut: where it lands and its texture coordinates.
 struct TCutCorner {
   float x, y, u, v;
@@ -369,6 +375,8 @@ void SdlRenderDevice::DrawTriangles(const TQuad* pQuads, size_t uCount) {
   if (m_vVertices.size() < uCount * 4) m_vVertices.resize(uCount * 4);
   if (m_vIndices.size() < uCount * 6) m_vIndices.resize(uCount * 6);
   size_t uVertices = 0, uIndices = 0;
+  TColor lastTint;  // white, as the bytes below
+  SDL_Color color = {255, 255, 255, 255};
   for (size_t i = 0; i < uCount; ++i) {
     const TQuad& quad = pQuads[i];
     const TVec2* c = quad.m_vCorners;
@@ -378,16 +386,19 @@ void SdlRenderDevice::DrawTriangles(const TQuad* pQuads, size_t uCount) {
     const float fMaxY = std::max(std::max(c[0].y, c[1].y), std::max(c[2].y, c[3].y));
     // Wholly out of the screen: it covers no pixel's centre.
     if (m_bCuts && (fMaxX <= fLeft || fMinX >= fRight || fMaxY <= fTop || fMinY >= fBottom)) continue;
-    const SDL_Color color = {ToByte(quad.m_Color.r), ToByte(quad.m_Color.g), ToByte(quad.m_Color.b),
-                             ToByte(quad.m_Color.a)};
+    // A run's quads mostly share one colour: it is turned into bytes once.
+    const TColor& tint = quad.m_Color;
+    if (tint.r != lastTint.r || tint.g != lastTint.g || tint.b != lastTint.b || tint.a != lastTint.a) {
+      lastTint = tint;
+      color = {ToByte(tint.r), ToByte(tint.g), ToByte(tint.b), ToByte(tint.a)};
+    }
     const float u0 = quad.m_Source.x / slot.m_fWidth, v0 = quad.m_Source.y / slot.m_fHeight;
     const float u1 = (quad.m_Source.x + quad.m_Source.w) / slot.m_fWidth;
     const float v1 = (quad.m_Source.y + quad.m_Source.h) / slot.m_fHeight;
     const bool bInside = fMinX >= fLeft && fMaxX <= fRight && fMinY >= fTop && fMaxY <= fBottom;
-    // Not finite corners go as they are (the comparisons above all fail for a NaN).
-    const bool bFinite = std::isfinite(fMinX) && std::isfinite(fMaxX) && std::isfinite(fMinY) && std::isfinite(fMaxY);
     const int iFirst = static_cast<int>(uVertices);
-    if (bInside || !bCut || !bFinite) {
+    // Corners out of the float range go as they are, for the driver to make what it can of them.
+    if (bInside || !bCut || !AllFinite(c)) {
       if (m_vVertices.size() < uVertices + 4) m_vVertices.resize(uVertices + 4);
       if (m_vIndices.size() < uIndices + 6) m_vIndices.resize(uIndices + 6);
       SDL_Vertex* v = &m_vVertices[uVertices];

@@ -284,9 +284,11 @@ TEST_F(SdlRenderRunsTest, PicturesAcrossTheScreensEdgesShowTheSamePixelsCutBefor
       camera->AddChild(s);
     }
   }
-  // Upright slivers a pixel and a half into the screen from each side, of the 32 x 24 picture.
-  const TVec2 slivers[] = {{-14.5f, 40.f}, {kWidth + 14.5f, 60.f}, {80.f, -10.5f}, {100.f, kHeight + 10.5f}};
-  for (const TVec2& at : slivers) {
+  // Upright slivers a pixel and a half into the screen from each side, of the 32 x 24 picture; and places out of
+  // the float range, which reach the driver as they are.
+  const TVec2 uprights[] = {{-14.5f, 40.f},     {kWidth + 14.5f, 60.f}, {80.f, -10.5f},       {100.f, kHeight + 10.5f},
+                            {HUGE_VALF, 40.f}, {50.f, -HUGE_VALF},     {std::nanf(""), 70.f}};
+  for (const TVec2& at : uprights) {
     auto s = TSprite::Create(0, m_vPictures[0]);
     s->SetPosition(at.x, at.y);
     camera->AddChild(s);
