@@ -23,8 +23,63 @@ TVec2 Between(const TVec2& a, const TVec2& b, float t) {
   return TVec2(a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t);
 }
 
+bool AllFinite(const TVec2 corners[4]) {
+  for (int i = 0; i < 4; ++i)
+    if (!std::isfinite(corners[i].x) || !std::isfinite(corners[i].y)) return false;
+  return true;
+}
+
+// A corner of a quad being cut: where it lands and its texture coordinates.
+struct TCutCorner {
+  float x, y, u, v;
+};
+
+// The part of the polygon on the inner side of one side of the area: along x (bAlongX) or y, those at most
+// fBound (bBelow) or at least. A polygon cut by a line gains a corner at most for each two of its sides it crosses.
+size_t CutAlong(const TCutCorner* pIn, size_t uIn, TCutCorner* pOut, bool bAlongX, float fBound, bool bBelow) {
+  size_t uOut = 0;
+  for (size_t i = 0; i < uIn; ++i) {
+    const TCutCorner& a = pIn[i];
+    const TCutCorner& b = pIn[i + 1 == uIn ? 0 : i + 1];
+    const float fA = bAlongX ? a.x : a.y, fB = bAlongX ? b.x : b.y;
+    const bool bInA = bBelow ? fA <= fBound : fA >= fBound;
+    const bool bInB = bBelow ? fB <= fBound : fB >= fBound;
+    if (bInA) pOut[uOut++] = a;
+    if (bInA == bInB) continue;
+    const float t = (fBound - fA) / (fB - fA);
+    TCutCorner c = {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.u + (b.u - a.u) * t, a.v + (b.v - a.v) * t};
+    // On the side exactly, whatever the rounding: the driver must find it inside.
+    (bAlongX ? c.x : c.y) = fBound;
+    pOut[uOut++] = c;
+  }
+  return uOut;
+}
 
 } // namespace
+
+size_t CutQuadToArea(const TVec2 corners[4], float u0, float v0, float u1, float v1, const SDL_Color& color,
+                     const TRectF& area, SDL_Vertex* pOut) {
+  // Each of the four cuts at most doubles the corners (a quad squashed flat may cross a line more than twice).
+  TCutCorner a[kMaxCutCorners], b[kMaxCutCorners];
+  a[0] = {corners[0].x, corners[0].y, u0, v0};
+  a[1] = {corners[1].x, corners[1].y, u1, v0};
+  a[2] = {corners[2].x, corners[2].y, u1, v1};
+  a[3] = {corners[3].x, corners[3].y, u0, v1};
+  size_t n = CutAlong(a, 4, b, true, area.x, false);
+  n = CutAlong(b, n, a, true, area.x + area.w, true);
+  n = CutAlong(a, n, b, false, area.y, false);
+  n = CutAlong(b, n, a, false, area.y + area.h, true);
+  // Nothing left but a line or a point (a quad touching a side from outside, or squashed flat): nothing to draw.
+  float fTwiceArea = 0.f;
+  for (size_t i = 0; i < n; ++i) {
+    const TCutCorner& p = a[i];
+    const TCutCorner& q = a[i + 1 == n ? 0 : i + 1];
+    fTwiceArea += p.x * q.y - q.x * p.y;
+  }
+  if (n < 3 || fTwiceArea == 0.f) return 0;
+  for (size_t i = 0; i < n; ++i) pOut[i] = {{a[i].x, a[i].y}, color, {a[i].u, a[i].v}};
+  return n;
+}
 
 SdlRenderDevice::SdlRenderDevice(SDL_Renderer* pRenderer) : m_pRenderer(pRenderer) {
   SDL_RendererInfo info;
@@ -291,33 +346,96 @@ void SdlRenderDevice::DrawBanded(const Slot& slot, const TQuad* pQuads, size_t u
   drawPieces();
 }
 
+bool SdlRenderDevice::GetCutArea(TRectF& area) const {
+  SDL_Rect viewport;
+  SDL_RenderGetViewport(m_pRenderer, &viewport);
+  float fScaleX = 1.f, fScaleY = 1.f;
+  SDL_RenderGetScale(m_pRenderer, &fScaleX, &fScaleY);
+  // The corners are taken from the viewport's top-left corner.
+  if (fScaleX == 1.f && fScaleY == 1.f) {
+    // The sides themselves: the driver cuts its triangles there, and new corners where it would put its own give
+    // its very pixels, even where a pixel's centre falls on a texel's edge. (Should its projection round a corner
+    // on the side a hair out, it cuts that draw itself: slower, the same.)
+    area = TRectF(0.f, 0.f, static_cast<float>(viewport.w), static_cast<float>(viewport.h));
+    return true;
+  }
+  // Scaled, SDL gives the viewport's size rounded down.
+  area = TRectF(0.f, 0.f, static_cast<float>(viewport.w) + 1.f, static_cast<float>(viewport.h) + 1.f);
+  return false;
+}
+
 void SdlRenderDevice::DrawTriangles(const TQuad* pQuads, size_t uCount) {
   if (!m_pRenderer || uCount == 0 || pQuads[0].m_hTexture == 0 || pQuads[0].m_hTexture > m_vSlots.size()) return;
   Slot& slot = m_vSlots[pQuads[0].m_hTexture - 1];
   if (!slot.m_pTexture || slot.m_fWidth <= 0.f || slot.m_fHeight <= 0.f) return;
-  // Triangles take the colour from their vertices, not from the texture's modulation.
-  SetState(slot, m_iFiltering, pQuads[0], false);
-  m_vVertices.resize(uCount * 4);
+  TRectF area;
+  const bool bCut = GetCutArea(area) && m_bCuts;
+  const float fLeft = area.x, fTop = area.y, fRight = area.x + area.w, fBottom = area.y + area.h;
+  // Room for every quad whole; a cut quad may take more, made room for as it comes.
+  if (m_vVertices.size() < uCount * 4) m_vVertices.resize(uCount * 4);
+  if (m_vIndices.size() < uCount * 6) m_vIndices.resize(uCount * 6);
+  size_t uVertices = 0, uIndices = 0;
+  TColor lastTint;  // white, as the bytes below
+  SDL_Color color = {255, 255, 255, 255};
   for (size_t i = 0; i < uCount; ++i) {
     const TQuad& quad = pQuads[i];
-    const SDL_Color color = {ToByte(quad.m_Color.r), ToByte(quad.m_Color.g), ToByte(quad.m_Color.b),
-                             ToByte(quad.m_Color.a)};
+    const TVec2* c = quad.m_vCorners;
+    const float fMinX = std::min(std::min(c[0].x, c[1].x), std::min(c[2].x, c[3].x));
+    const float fMaxX = std::max(std::max(c[0].x, c[1].x), std::max(c[2].x, c[3].x));
+    const float fMinY = std::min(std::min(c[0].y, c[1].y), std::min(c[2].y, c[3].y));
+    const float fMaxY = std::max(std::max(c[0].y, c[1].y), std::max(c[2].y, c[3].y));
+    // Wholly out of the screen: it covers no pixel's centre.
+    if (m_bCuts && (fMaxX <= fLeft || fMinX >= fRight || fMaxY <= fTop || fMinY >= fBottom)) continue;
+    // A run's quads mostly share one colour: it is turned into bytes once.
+    const TColor& tint = quad.m_Color;
+    if (tint.r != lastTint.r || tint.g != lastTint.g || tint.b != lastTint.b || tint.a != lastTint.a) {
+      lastTint = tint;
+      color = {ToByte(tint.r), ToByte(tint.g), ToByte(tint.b), ToByte(tint.a)};
+    }
     const float u0 = quad.m_Source.x / slot.m_fWidth, v0 = quad.m_Source.y / slot.m_fHeight;
     const float u1 = (quad.m_Source.x + quad.m_Source.w) / slot.m_fWidth;
     const float v1 = (quad.m_Source.y + quad.m_Source.h) / slot.m_fHeight;
-    const TVec2* c = quad.m_vCorners;
-    SDL_Vertex* v = &m_vVertices[i * 4];
-    v[0] = {{c[0].x, c[0].y}, color, {u0, v0}};
-    v[1] = {{c[1].x, c[1].y}, color, {u1, v0}};
-    v[2] = {{c[2].x, c[2].y}, color, {u1, v1}};
-    v[3] = {{c[3].x, c[3].y}, color, {u0, v1}};
+    const bool bInside = fMinX >= fLeft && fMaxX <= fRight && fMinY >= fTop && fMaxY <= fBottom;
+    const int iFirst = static_cast<int>(uVertices);
+    // Corners out of the float range go as they are, for the driver to make what it can of them.
+    if (bInside || !bCut || !AllFinite(c)) {
+      if (m_vVertices.size() < uVertices + 4) m_vVertices.resize(uVertices + 4);
+      if (m_vIndices.size() < uIndices + 6) m_vIndices.resize(uIndices + 6);
+      SDL_Vertex* v = &m_vVertices[uVertices];
+      v[0] = {{c[0].x, c[0].y}, color, {u0, v0}};
+      v[1] = {{c[1].x, c[1].y}, color, {u1, v0}};
+      v[2] = {{c[2].x, c[2].y}, color, {u1, v1}};
+      v[3] = {{c[3].x, c[3].y}, color, {u0, v1}};
+      int* pIndex = &m_vIndices[uIndices];
+      pIndex[0] = iFirst;
+      pIndex[1] = iFirst + 1;
+      pIndex[2] = iFirst + 2;
+      pIndex[3] = iFirst;
+      pIndex[4] = iFirst + 2;
+      pIndex[5] = iFirst + 3;
+      uVertices += 4;
+      uIndices += 6;
+      continue;
+    }
+    if (m_vVertices.size() < uVertices + kMaxCutCorners) m_vVertices.resize(uVertices + kMaxCutCorners);
+    if (m_vIndices.size() < uIndices + 3 * kMaxCutCorners) m_vIndices.resize(uIndices + 3 * kMaxCutCorners);
+    const size_t uCorners = CutQuadToArea(c, u0, v0, u1, v1, color, area, &m_vVertices[uVertices]);
+    // A fan of triangles from the first corner: the polygon is convex.
+    for (size_t k = 2; k < uCorners; ++k) {
+      m_vIndices[uIndices++] = iFirst;
+      m_vIndices[uIndices++] = iFirst + static_cast<int>(k) - 1;
+      m_vIndices[uIndices++] = iFirst + static_cast<int>(k);
+    }
+    uVertices += uCorners;
   }
-  for (size_t i = m_vIndices.size() / 6; i < uCount; ++i) {
-    const int iFirst = static_cast<int>(i * 4);
-    m_vIndices.insert(m_vIndices.end(), {iFirst, iFirst + 1, iFirst + 2, iFirst, iFirst + 2, iFirst + 3});
-  }
-  SDL_RenderGeometry(m_pRenderer, slot.m_pTexture, m_vVertices.data(), static_cast<int>(uCount * 4), m_vIndices.data(),
-                     static_cast<int>(uCount * 6));
+  // Nothing of the run shows: its texture is not even told its state, since SDL's GL renderer binds a texture to
+  // set its scale mode behind the back of its own record of the texture bound, and the next draw of the texture it
+  // thinks bound would show this one.
+  if (uIndices == 0) return;
+  // Triangles take the colour from their vertices, not from the texture's modulation.
+  SetState(slot, m_iFiltering, pQuads[0], false);
+  SDL_RenderGeometry(m_pRenderer, slot.m_pTexture, m_vVertices.data(), static_cast<int>(uVertices), m_vIndices.data(),
+                     static_cast<int>(uIndices));
 }
 
 void SdlRenderDevice::FillRect(const TRectF& rect, const TColor& color) {

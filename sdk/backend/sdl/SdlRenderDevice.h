@@ -9,6 +9,7 @@
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Vertex;
+struct SDL_Color;
 
 namespace lw {
 
@@ -18,6 +19,10 @@ namespace lw {
 // the same in a run or alone). On SDL's software renderer quads come one by one: those that stay upright (moved,
 // scaled, mirrored) go through SDL_RenderCopy, turned ones through SDL_RenderCopyEx, the renderer's own turned copy,
 // both several times cheaper there than its triangles; only sheared ones through SDL_RenderGeometry.
+//
+// Triangles are cut to the screen (the renderer's viewport) before they reach the driver: Mesa, on finding a
+// single corner out of the screen among the vertices of a draw, sends the whole draw through its slow path, which
+// costs several times the drawing of the rest. Quads wholly out of the screen are left out.
 class SdlRenderDevice : public IRenderDevice, public IRenderTargets {
  public:
   explicit SdlRenderDevice(SDL_Renderer* pRenderer);
@@ -38,6 +43,8 @@ class SdlRenderDevice : public IRenderDevice, public IRenderTargets {
   // Runs are on by default where they pay (not on the software renderer); off, every quad is drawn with a call of
   // its own. For comparing the two.
   void SetRunsAllowed(bool bAllowed) { m_bRuns = bAllowed && m_pRenderer && !m_bSoftware; }
+  // Off, triangles reach the driver whole, wherever they are, for it to cut. For comparing the two.
+  void SetCutsAllowed(bool bAllowed) { m_bCuts = bAllowed; }
 
   // Frees every texture; the device then does nothing (the renderer is about to go).
   void Close();
@@ -75,14 +82,18 @@ class SdlRenderDevice : public IRenderDevice, public IRenderTargets {
   static int GetBandRows(int iWidth, int iHeight);
   // The band's texture, made from the picture's rows; 0 when SDL refused it.
   TexHandle MakeBand(const TImageData& image, int iTop, int iRows);
+  // The rectangle the triangles are cut to, in the coordinates of the quads' corners. False when the renderer's
+  // viewport is not known to the pixel there (a scaled renderer gives it in whole scaled units): area then holds
+  // a rectangle around it, outside which nothing shows.
+  bool GetCutArea(TRectF& area) const;
   // Scale mode (0 nearest, 1 smooth), blend mode, and the quad's colour as modulation (else none).
   void SetState(Slot& slot, int iScaleMode, const TQuad& quad, bool bModulate);
 
   SDL_Renderer* m_pRenderer;
   bool m_bSoftware = false;
   bool m_bRuns = false;
-  // A run's vertices, and the indices of the longest run so far (two triangles a quad, the same for every run);
-  // both keep their memory from frame to frame.
+  bool m_bCuts = true;
+  // A run's vertices and their triangles' indices; both keep their memory from frame to frame.
   std::vector<SDL_Vertex> m_vVertices;
   std::vector<int> m_vIndices;
   // The pieces of banded quads waiting for their run (kept from frame to frame).
@@ -91,6 +102,15 @@ class SdlRenderDevice : public IRenderDevice, public IRenderTargets {
   std::vector<TexHandle> m_vFree;
   int m_iFiltering = 1;
 };
+
+// The part of a quad inside area, as a convex polygon appended to pOut with the quad's colour: corners as in
+// TQuad with the texture coordinates (u0, v0) at the source's top-left and (u1, v1) at its bottom-right, the new
+// corners on area's sides exactly. Answers how many were appended: 0 when nothing of it is inside, else 3 to
+// kMaxCutCorners. The quad's corners must be finite; a quad that leaves no area inside (touching a side from
+// outside, squashed flat) appends nothing.
+const size_t kMaxCutCorners = 64;
+size_t CutQuadToArea(const TVec2 corners[4], float u0, float v0, float u1, float v1, const SDL_Color& color,
+                     const TRectF& area, SDL_Vertex* pOut);
 
 } // namespace lw
 

@@ -212,4 +212,104 @@ TEST_F(SdlRenderRunsTest, ATextureFreedWhileItsQuadsWaitStillShowsItsOwnPicture)
   EXPECT_EQ(CountDifferent(inRuns, oneByOne, sFirst), 0) << sFirst;
 }
 
+// SDL's GL renderer binds a texture to set its scale mode at once, behind its own record of the texture bound, while
+// the draws queued before wait: a picture drawn for the first time must not show in place of the one drawn before it,
+// nor a quad left out for lying off the screen give its texture's state to the next.
+TEST_F(SdlRenderRunsTest, APictureDrawnForTheFirstTimeShowsInNoOtherPicturesPlace) {
+  auto Plain = [](uint8_t r, uint8_t g, uint8_t b) {
+    lw::TImageData image(16, 16);
+    for (size_t i = 0; i < image.m_vPixels.size(); i += 4) {
+      image.m_vPixels[i] = r;
+      image.m_vPixels[i + 1] = g;
+      image.m_vPixels[i + 2] = b;
+      image.m_vPixels[i + 3] = 255;
+    }
+    return TTexture::FromImage(image, "plain");
+  };
+  struct Case {
+    const char* sWhat;
+    TVec2 vNewcomerAt;  // where the picture never drawn before goes
+  };
+  const Case kCases[] = {{"on the screen", TVec2(200.f, 100.f)}, {"off the screen", TVec2(-400.f, 100.f)}};
+  for (const Case& c : kCases)
+    for (bool bRuns : {false, true}) {
+      SCOPED_TRACE(testing::Message() << c.sWhat << (bRuns ? ", in runs" : ", one by one"));
+      m_pDevice->SetRunsAllowed(bRuns);
+      auto pRed = Plain(255, 0, 0), pBlue = Plain(0, 0, 255);
+      auto red = TSprite::Create(0, pRed), blue = TSprite::Create(0, pBlue);
+      red->SetPosition(50.f, 100.f);
+      blue->SetPosition(c.vNewcomerAt.x, c.vNewcomerAt.y);
+      // Both on the device, red the texture SDL last drew with when the frame starts, blue never drawn.
+      ASSERT_NE(pBlue->GetHandle(m_pDevice.get()), 0u);
+      Clear();
+      red->Draw(TDrawSpec(), -1);
+      TRenderer::FlushAll();
+      SDL_RenderFlush(m_pRenderer);
+      Clear();
+      blue->Draw(TDrawSpec(), -1);
+      TRenderer::FlushAll();
+      red->Draw(TDrawSpec(), -1);
+      TRenderer::FlushAll();
+      red->SetPosition(100.f, 100.f);
+      red->Draw(TDrawSpec(), -1);
+      TRenderer::FlushAll();
+      const std::vector<uint8_t> screen = ReadScreen();
+      for (int x : {50, 100}) {
+        const uint8_t* p = &screen[(static_cast<size_t>(100) * kWidth + static_cast<size_t>(x)) * 4];
+        EXPECT_EQ(p[0], 255) << "red at " << x;
+        EXPECT_EQ(p[2], 0) << "red at " << x;
+      }
+      if (c.vNewcomerAt.x > 0.f) {
+        const uint8_t* p = &screen[(static_cast<size_t>(100) * kWidth + 200) * 4];
+        EXPECT_EQ(p[2], 255) << "blue";
+      }
+    }
+}
+
+// Triangles cut to the screen before they reach the driver show the very pixels the driver's own cutting gives:
+// pictures across every side and corner of the screen, turned, mirrored, stretched, with alpha, smooth and at the
+// nearest texel, in runs and one by one, slivers of them, and those wholly off it drawing nothing.
+TEST_F(SdlRenderRunsTest, PicturesAcrossTheScreensEdgesShowTheSamePixelsCutBeforeTheDriver) {
+  auto camera = TSprite::Create();
+  const TVec2 places[] = {{0.f, 0.f},         {kWidth * 0.5f, -3.f},    {kWidth + 2.f, 0.f},     {kWidth - 5.f, kHeight * 0.4f},
+                          {kWidth, kHeight},  {kWidth * 0.3f, kHeight + 6.f}, {-7.f, kHeight - 1.f}, {3.f, kHeight * 0.6f},
+                          {-40.f, 50.f},      {kWidth + 60.f, kHeight + 60.f}, {kWidth * 0.5f, kHeight * 0.5f}};
+  int i = 0;
+  for (const TVec2& at : places) {
+    for (int k = 0; k < 3; ++k, ++i) {
+      auto s = TSprite::Create(0, m_vPictures[static_cast<size_t>(i) % m_vPictures.size()]);
+      s->GetMatrix() = ScaledThenTurned(k == 1 ? -1.5f : 1.f, k == 2 ? 2.f : 1.f, i * 37.0);
+      s->SetPosition(at.x + 0.25f * k, at.y + 0.5f * k);
+      if (i % 4 == 1) s->SetAlpha(0.6f);
+      camera->AddChild(s);
+    }
+  }
+  // Upright slivers a pixel and a half into the screen from each side, of the 32 x 24 picture; and places out of
+  // the float range, which reach the driver as they are.
+  const TVec2 uprights[] = {{-14.5f, 40.f},     {kWidth + 14.5f, 60.f}, {80.f, -10.5f},       {100.f, kHeight + 10.5f},
+                            {HUGE_VALF, 40.f}, {50.f, -HUGE_VALF},     {std::nanf(""), 70.f}};
+  for (const TVec2& at : uprights) {
+    auto s = TSprite::Create(0, m_vPictures[0]);
+    s->SetPosition(at.x, at.y);
+    camera->AddChild(s);
+  }
+  for (int iFiltering : {1, 0})
+    for (bool bRuns : {true, false}) {
+      SCOPED_TRACE(testing::Message() << (iFiltering ? "smooth" : "nearest") << (bRuns ? ", in runs" : ", one by one"));
+      m_pDevice->SetRunsAllowed(bRuns);
+      m_pFront->SetFilteringMode(iFiltering);
+      std::vector<uint8_t> screens[2];
+      for (bool bCuts : {false, true}) {
+        m_pDevice->SetCutsAllowed(bCuts);
+        Clear();
+        camera->Draw(TDrawSpec(), -1);
+        TRenderer::FlushAll();
+        screens[bCuts] = ReadScreen();
+      }
+      m_pDevice->SetCutsAllowed(true);
+      str sFirst;
+      EXPECT_EQ(CountDifferent(screens[1], screens[0], sFirst), 0) << sFirst;
+    }
+}
+
 } // namespace
