@@ -141,12 +141,12 @@ HX2DObject* MGSoundBook::FindOwner(const str& sObjectName, bool bResolveAlias) c
 // ---- Volumes ---------------------------------------------------------------------------------------------------
 
 // The group's volume up to the near distance from the centre of the view, nothing from the far one, and a straight
-// fade in between. The two distances are the level's Lua globals, read every time so a script may change them.
+// fade in between. The two distances are the level's Lua globals, read once a frame so a script may change them.
 MGSoundBook::Hearing MGSoundBook::ReadHearing() const {
   Hearing hearing;
-  hearing.bHasView = m_pWorld && m_pWorld->GetViewPoint(hearing.vView);
-  hearing.fMin = LuaNumberToFloat(ReadGlobalNumber("sound_attenuation_distance_min"));
-  hearing.fMax = LuaNumberToFloat(ReadGlobalNumber("sound_attenuation_distance_max"));
+  hearing.m_bHasView = m_pWorld && m_pWorld->GetViewPoint(hearing.m_vView);
+  hearing.m_fMin = LuaNumberToFloat(ReadGlobalNumber("sound_attenuation_distance_min"));
+  hearing.m_fMax = LuaNumberToFloat(ReadGlobalNumber("sound_attenuation_distance_max"));
   return hearing;
 }
 
@@ -156,10 +156,10 @@ float MGSoundBook::AttenuatedVolume(const HX2DRenderableObject* pOwner, int iGro
 
 float MGSoundBook::AttenuatedVolume(const HX2DRenderableObject* pOwner, int iGroup, const Hearing& hearing) const {
   // Without a view there is nothing to be far from: the owner is heard at its group's volume.
-  const TVec2 vView = hearing.bHasView ? hearing.vView : pOwner->GetPosition();
+  const TVec2 vView = hearing.m_bHasView ? hearing.m_vView : pOwner->GetPosition();
   float fDistance2 = (pOwner->GetPosition() - vView).LengthSquared();
-  const float fMin = hearing.fMin;
-  const float fMax = hearing.fMax;
+  const float fMin = hearing.m_fMin;
+  const float fMax = hearing.m_fMax;
   if (IsSoundTypeMuted(iGroup)) return 0.f;
   float fGroupVolume = TSoundManager::GetInstance()->GetVolume(iGroup);
   float fVolume;

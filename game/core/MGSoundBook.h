@@ -136,10 +136,10 @@ class MGSoundBook {
   // What the attenuation reads besides the owner: the view point (none without a world or a view) and the level's
   // two distances. Read once for all the sounds of a frame: nothing in between runs a script or moves the view.
   struct Hearing {
-    bool bHasView = false;
-    TVec2 vView;
-    float fMin = 0.f;
-    float fMax = 0.f;
+    bool m_bHasView = false;
+    TVec2 m_vView;
+    float m_fMin = 0.f;
+    float m_fMax = 0.f;
   };
   Hearing ReadHearing() const;
   float AttenuatedVolume(const HX2DRenderableObject* pOwner, int iGroup, const Hearing& hearing) const;

@@ -417,7 +417,6 @@ class MGGame : public HX2DObject, public MGIGame, public HX2DSingleton<MGGame> {
   struct InView {
     HX2DRenderableObject* m_pObject;
     ObjectID m_ID;
-    uint32_t m_uFound;  // the place of the object in the quadtree's answer
     float m_fDepth;
     int m_iLayer;
     TRect m_Rect;

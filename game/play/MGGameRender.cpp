@@ -80,6 +80,7 @@ ErrorCodeID MGGame::ComputeRenderingList() {
   }
   // Of two objects under one id in different nodes, only the one the quadtree gave first is seen. The order kept
   // here does not matter: the list is sorted by depth and id below, and ids are now unique.
+  static_assert(sizeof(ObjectID) <= 2, "a mark for every id: 65,536 at most");
   if (m_vListedIn.empty()) m_vListedIn.assign(size_t{1} << (8 * sizeof(ObjectID)), 0);
   if (++m_uListing == 0) {
     // The count went round: the old marks could pass for this computation's.
@@ -90,7 +91,7 @@ ErrorCodeID MGGame::ComputeRenderingList() {
     const ObjectID id = m_vFound[i]->GetID();
     if (m_vListedIn[id] == m_uListing) continue;
     m_vListedIn[id] = m_uListing;
-    m_vInView.push_back(InView{m_vFound[i], id, static_cast<uint32_t>(i), 0.f, 0, TRect()});
+    m_vInView.push_back(InView{m_vFound[i], id, 0.f, 0, TRect()});
   }
   size_t uKept = 0;
   for (const InView& entry : m_vInView) {

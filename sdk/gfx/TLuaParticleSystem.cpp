@@ -367,6 +367,8 @@ bool TLuaParticleSystem::LoadDeclared(const str& sPath) {
     }
     m_vEmitters.push_back(std::move(e));
   }
+  // A script that starts effects pays for each as if its file ran: its budget stops it after as many starts.
+  pPool->CountRun(declared.m_iInstructions + lw::LuaLimits::kThreadCost);
   ReserveParticles();
   return true;
 }

@@ -188,6 +188,10 @@ long long LuaLimits::GetInstructionsLeft() {
   return g_Run.bSpent ? 0 : std::max(0LL, g_Run.iMax - g_Run.iInstructions);
 }
 
+void LuaLimits::CountInstructions(long long n) {
+  if (g_Run.iDepth > 0 && !g_Run.bSpent && n > 0) g_Run.iInstructions += n;
+}
+
 void LuaLimits::CountSize(size_t iSize, int iDelta) {
   if (iSize == 0) return;
   const int iClass = SizeClass(iSize);

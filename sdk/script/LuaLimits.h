@@ -112,6 +112,10 @@ public:
   // The instructions a call into this state made now may still run: what is left of the running call's budget, or
   // a new call's whole budget when none runs.
   long long GetInstructionsLeft();
+  // Adds n instructions to the running call's count (nothing when no call runs) without stopping it here: for what
+  // the program did in a script's stead, after GetInstructionsLeft said it fits, so that the call's budget runs
+  // out where it would have had the script run.
+  void CountInstructions(long long n);
   // Whether a call made now, charged to a new account, could grow the state by iBytes without being refused: what
   // the program checks before doing in its stead what such a call would have done.
   bool HasRoomForNewAccount(size_t iBytes) const;

@@ -644,6 +644,10 @@ bool TScriptPool::HasRoomForRun(size_t uBytes, long long iInstructions) const {
          pLimits->HasRoomForNewAccount(uBytes);
 }
 
+void TScriptPool::CountRun(long long iInstructions) {
+  if (lw::LuaLimits* pLimits = lw::LuaLimits::Of(m_pState)) pLimits->CountInstructions(iInstructions);
+}
+
 bool TScriptPool::RunFile(lua_State* L, const str& path, int& iValuesRef, uint32_t uAccount) {
   m_uLastRunSerial = 0;
   if (!lua_checkstack(L, 4) || !lua_checkstack(m_pState, 4)) {

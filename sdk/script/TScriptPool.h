@@ -76,6 +76,8 @@ class TScriptPool : public std::enable_shared_from_this<TScriptPool> {
   // sandbox's limits: the running call's budget, what is left of it, and the memory caps. What the program does in
   // a script's stead (a run it knows the outcome of) is done only then, so that the limits stay as they were.
   bool HasRoomForRun(size_t uBytes, long long iInstructions) const;
+  // Charges the running call with the instructions of a run done in its stead (after HasRoomForRun).
+  void CountRun(long long iInstructions);
 
   // What a file does when all its code does is give globals constant values and functions (an animation's
   // script: gDelay = 67, function DoAnim() ... end), read from its compiled code: the last value each name gets.

@@ -80,8 +80,7 @@ void TSoundManager::SetPlaying(lw::VoiceHandle voice, const std::shared_ptr<TSou
 
 void TSoundManager::ErasePlaying(PlayingMap::iterator it) {
   PlayingMap::node_type node = m_mPlaying.extract(it);
-  // Letting the instance go may run its destructor, which comes back here through Forget: the entry is already
-  // out of the list.
+  // The instance is let go last, once its entry is out of the list and set aside.
   std::shared_ptr<TSoundInstance> pInstance = std::move(node.mapped());
   m_vSparePlaying.push_back(std::move(node));
 }

@@ -46,8 +46,12 @@ size_t CutAlong(const TCutCorner* pIn, size_t uIn, TCutCorner* pOut, bool bAlong
     const bool bInB = bBelow ? fB <= fBound : fB >= fBound;
     if (bInA) pOut[uOut++] = a;
     if (bInA == bInB) continue;
-    const float t = (fBound - fA) / (fB - fA);
-    TCutCorner c = {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.u + (b.u - a.u) * t, a.v + (b.v - a.v) * t};
+    // In double: the span of two finite floats may pass the float range, which would make the corner NaN.
+    const double t = (static_cast<double>(fBound) - fA) / (static_cast<double>(fB) - fA);
+    const auto Between = [t](float f0, float f1) {
+      return static_cast<float>(f0 + (static_cast<double>(f1) - f0) * t);
+    };
+    TCutCorner c = {Between(a.x, b.x), Between(a.y, b.y), Between(a.u, b.u), Between(a.v, b.v)};
     // On the side exactly, whatever the rounding: the driver must find it inside.
     (bAlongX ? c.x : c.y) = fBound;
     pOut[uOut++] = c;
@@ -70,13 +74,13 @@ size_t CutQuadToArea(const TVec2 corners[4], float u0, float v0, float u1, float
   n = CutAlong(a, n, b, false, area.y, false);
   n = CutAlong(b, n, a, false, area.y + area.h, true);
   // Nothing left but a line or a point (a quad touching a side from outside, or squashed flat): nothing to draw.
-  float fTwiceArea = 0.f;
+  double fTwiceArea = 0.0;
   for (size_t i = 0; i < n; ++i) {
     const TCutCorner& p = a[i];
     const TCutCorner& q = a[i + 1 == n ? 0 : i + 1];
-    fTwiceArea += p.x * q.y - q.x * p.y;
+    fTwiceArea += static_cast<double>(p.x) * q.y - static_cast<double>(q.x) * p.y;
   }
-  if (n < 3 || fTwiceArea == 0.f) return 0;
+  if (n < 3 || fTwiceArea == 0.0) return 0;
   for (size_t i = 0; i < n; ++i) pOut[i] = {{a[i].x, a[i].y}, color, {a[i].u, a[i].v}};
   return n;
 }

@@ -99,8 +99,8 @@ TEST(CastTest, AnswersAsTheRuntimeForEveryClassAndEveryPartHeld) {
   ExpectEveryTarget<Pickable>(&decor, "Decor as Pickable");
   ExpectEveryTarget<Renderable>(&decor, "Decor as Renderable");
   ExpectEveryTarget<Renderable>(&spirit, "Spirit as Renderable");
-  // The twin holds two roots: from the object's the cast finds the object, from the other's the root is ambiguous
-  // and casts to Object fail. Same type, different answers.
+  // The twin holds two roots of the same type at two places in it: a cast's answer depends on the place it starts
+  // from, which the remembered answers must tell apart.
   ExpectEveryTarget<Root>(static_cast<Root*>(static_cast<Object*>(&twin)), "Twin's object root");
   ExpectEveryTarget<Root>(static_cast<Root*>(static_cast<Other*>(&twin)), "Twin's other root");
   ExpectEveryTarget<const Emitter>(static_cast<const Character*>(&spirit), "const Spirit as Emitter");

@@ -120,4 +120,28 @@ TEST(QuadCutTest, AQuadSquashedFlatLeavesNothingToDraw) {
   }
 }
 
+// Corners near the ends of the float range, whose spans pass it: the part inside is finite and mapped as the quad
+// maps it.
+TEST(QuadCutTest, AQuadSpanningMoreThanTheFloatRangeIsCutToFinitePlaces) {
+  const float fBig = 3e38f;
+  const TVec2 diamond[4] = {{50.f, 40.f - fBig}, {50.f + fBig, 40.f}, {50.f, 40.f + fBig}, {50.f - fBig, 40.f}};
+  const TVec2 sliver[4] = {{-fBig, 39.f}, {fBig, 39.f}, {fBig, 41.f}, {-fBig, 41.f}};
+  for (const TVec2* corners : {diamond, sliver}) {
+    SDL_Vertex out[lw::kMaxCutCorners];
+    const size_t n = lw::CutQuadToArea(corners, 0.f, 0.f, 1.f, 1.f, SDL_Color{255, 255, 255, 255}, kArea, out);
+    ASSERT_GE(n, 3u);
+    for (size_t i = 0; i < n; ++i) {
+      const SDL_Vertex& v = out[i];
+      ASSERT_TRUE(std::isfinite(v.position.x) && std::isfinite(v.position.y) && std::isfinite(v.tex_coord.x) &&
+                  std::isfinite(v.tex_coord.y));
+      EXPECT_TRUE(v.position.x >= 0.f && v.position.x <= 100.f && v.position.y >= 0.f && v.position.y <= 80.f);
+      // Across, both quads map the screen's few pixels to the middle of their texture; down, the sliver's two
+      // pixels take the whole of it.
+      EXPECT_NEAR(v.tex_coord.x, 0.5f, 1e-3f);
+      if (corners == diamond) EXPECT_NEAR(v.tex_coord.y, 0.5f, 1e-3f);
+      else EXPECT_TRUE(v.tex_coord.y >= 0.f && v.tex_coord.y <= 1.f);
+    }
+  }
+}
+
 } // namespace

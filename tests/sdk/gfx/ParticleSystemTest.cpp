@@ -528,3 +528,32 @@ TEST_F(ParticleSystemTest, AStartARunWouldNotPassRunsTheFile) {
     EXPECT_TRUE(ps.Load("fx/test_burst.lua")) << c.name;
   }
 }
+
+namespace {
+
+// Starts a test effect from inside a script's call and answers the instructions the call was charged for it.
+int StartBurstFromAScript(lua_State* L) {
+  lw::LuaLimits* pLimits = lw::LuaLimits::Of(L);
+  const long long iBefore = pLimits->GetInstructionsLeft();
+  {
+    TLuaParticleSystem ps;
+    if (!ps.Load("fx/test_burst.lua")) return 0;
+  }
+  lua_pushnumber(L, static_cast<lua_Number>(iBefore - pLimits->GetInstructionsLeft()));
+  return 1;
+}
+
+} // namespace
+
+// An effect started from kept declarations runs nothing, but the script that starts it pays what the file's run
+// cost: a script starting effects in a loop meets its budget after as many starts as when the file ran each time.
+TEST_F(ParticleSystemTest, AScriptStartingAnEffectPaysForTheFilesRunEvenWhenItIsNotRun) {
+  {
+    TLuaParticleSystem first;
+    ASSERT_TRUE(first.Load("fx/test_burst.lua"));
+  }
+  TScript script;
+  lua_register(script.GetState(), "StartBurst", StartBurstFromAScript);
+  ASSERT_TRUE(script.DoLuaString("gCharged = StartBurst()"));
+  EXPECT_GE(script.GetGlobalNumber("gCharged"), static_cast<double>(lw::LuaLimits::kThreadCost));
+}

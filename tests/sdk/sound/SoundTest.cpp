@@ -236,7 +236,7 @@ TEST_F(SoundTest, EndedSoundsAreLetGoThoughTheirPlacesServeTheNextOnes) {
     Run(250);
     EXPECT_EQ(m_Manager.GetPlayingCount(), 0u);
   }
-  // One killed before its end and one that loops, started and stopped in between, leave nothing either.
+  // One killed before its end leaves nothing either.
   auto killed = beep->Play(false);
   vPlayed.push_back(killed);
   killed->Kill();
