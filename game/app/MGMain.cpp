@@ -19,6 +19,7 @@
 #include "game/script/MGBindGame.h"
 #include "game/script/MGSaveReader.h"
 #include "game/script/MGScriptRegistry.h"
+#include "game/ui/MGGameWindow.h"
 #include "game/ui/MGQuitVerifyWindow.h"
 #include "game/ui/MGWindowTypes.h"
 #include "sdk/assets/TAssetMap.h"
@@ -203,6 +204,9 @@ void GameMain(TPlatform* pPlatform, const char* pCommandLine) {
     pScript->RunScript("scripts/mainloop.lua");
     // The menu is open with its pictures: those it did not want go.
     pMenuPictures.reset();
+    // While the player reads the menu, the game screen's pictures are decoded for the click that starts a game. A
+    // run on a fixed clock loads as it always did, one picture after another on its own thread.
+    if (pPlatform->IsClockReal()) MGGameWindow::DecodeScreenPicturesAhead();
     if (!HasFirstWindow(pWindowManager)) {
       LogError(ERROR_SCRIPT, "RunScript( \"scripts/mainloop.lua\" ) opened no window", __LINE__, __FILE__);
       pPlatform->SetExitCode(3);
@@ -227,6 +231,7 @@ void GameMain(TPlatform* pPlatform, const char* pCommandLine) {
   // Windows go before the singletons: their destructors (the game window's first) still report errors, stop timers
   // and write the settings.
   pWindowManager->DestroyAllWindows();
+  MGGameWindow::ForgetScreenPicturesAhead();
   preloaded.Release();
   HX2D_REPORT(DeleteInstances());
   HX2DUninstallRenderHooks();

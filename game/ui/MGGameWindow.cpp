@@ -48,6 +48,20 @@ const char* const kLevelDesignPictureFolders[] = {"backgrounds/decor", "backgrou
 // faster here: the threads' page faults and the driver's compete for the same memory map).
 const int kPictureThreads = 2;
 
+// The folders of the pictures the game screen's layout and its loading dialog open with: decoding them took most of
+// the frame of the click on "New game". A few pictures of these folders no screen opens with (the tome's
+// highlights, the faery's rarer moves); they are small, and go once the loading dialog is open.
+const char* const kScreenPictureFolders[] = {"backgrounds",     "buttons/hud",       "interface/hud",
+                                             "interface/panel", "interface/tasklist", "interface/tooltip",
+                                             "interface/loading", "anim/interface",   "anim/pnj/faery"};
+const char* const kScreenPictureExtension = ".png";
+const int kScreenPictureThreads = 2;
+
+std::unique_ptr<TPictureLoader>& ScreenPicturesAhead() {
+  static std::unique_ptr<TPictureLoader> s_pLoader;
+  return s_pLoader;
+}
+
 bool EndsWith(const str& sPath, const char* sEnd) {
   const size_t uLength = std::strlen(sEnd);
   return sPath.size() >= uLength && sPath.compare(sPath.size() - uLength, uLength, sEnd) == 0;
@@ -61,6 +75,20 @@ bool EndsWithLua(const str& sPath) { return EndsWith(sPath, ".lua"); }
 
 MGGameWindow* MGGameWindow::s_pInstance = nullptr;
 int MGGameWindow::s_iGameWorkDepth = 0;
+
+void MGGameWindow::DecodeScreenPicturesAhead() {
+  std::vector<str> vFiles;
+  for (const char* sFolder : kScreenPictureFolders) {
+    for (str sPath; TFile::GetNextFile(sFolder, sPath, false);) {
+      if (EndsWith(sPath, kScreenPictureExtension)) vFiles.push_back(sPath);
+    }
+  }
+  ScreenPicturesAhead().reset();
+  if (vFiles.empty()) return;
+  ScreenPicturesAhead() = std::make_unique<TPictureLoader>(std::move(vFiles), kScreenPictureThreads);
+}
+
+void MGGameWindow::ForgetScreenPicturesAhead() { ScreenPicturesAhead().reset(); }
 
 MGGameWindow::MGGameWindow() {
   // A script of the running game may open a new game screen (SwapToModal from a callback of the frame or of a
@@ -246,6 +274,9 @@ void MGGameWindow::RunLoadingStep() {
 
 void MGGameWindow::RunPrepareStage() {
   TWindowManager::GetInstance()->DoModal(kLoadingLayout);
+  // The screen and its loading dialog are open: the pictures they did not want go, and their threads stop before
+  // the level's own pictures are begun.
+  ForgetScreenPicturesAhead();
   SetLoadingStatus("prepare_game");
   SetLoadingBar(0.f);
   MG_GAME_STEP(m_pGame->PrepareGame());

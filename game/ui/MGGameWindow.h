@@ -62,6 +62,12 @@ class MGGameWindow : public TWindow, public MGIGameWindow {
   static MGGameWindow* GetInstance() { return s_pInstance; }
   // The window when it is a loading bar (any slider, the fill slider included); null otherwise.
   static TSlider* CastLoadingBar(TWindow* pWindow);
+  // Begins decoding, on threads of their own, the pictures the game screen's layout (its bottom HUD, the faery, the
+  // panels) and its loading dialog ask for when they open, so that a new game's first frame takes them decoded
+  // (TTexture::Get) instead of decoding them itself. Called while the main menu waits for the player; the pictures
+  // no screen took go when a game's loading begins, or with ForgetScreenPicturesAhead.
+  static void DecodeScreenPicturesAhead();
+  static void ForgetScreenPicturesAhead();
 
   void Init(TWindowStyle& style) override;
   void Draw() override;

@@ -26,6 +26,9 @@
 #include "sdk/backend/headless/HeadlessBackend.h"
 #include "sdk/core/TEvent.h"
 #include "sdk/core/TPlatform.h"
+#include "sdk/gfx/TPictureLoader.h"
+#include "sdk/gfx/TTexture.h"
+#include "sdk/assets/AssetLog.h"
 #include "sdk/script/TScript.h"
 #include "sdk/storage/Paths.h"
 #include "sdk/ui/TSlider.h"
@@ -637,4 +640,63 @@ TEST_F(GameWindowTest, UnderTheWallClockAFailingPartOfTheLevelsStartStopsTheLoad
     EXPECT_EQ(oneATick.iWindowLines, 1);
     EXPECT_EQ(wallClock.iWindowLines, 1);
   }
+}
+
+TEST_F(GameWindowTest, ScreenPicturesDecodedAheadAreTheOnesGetWouldDecodeAndBadOnesAreReportedAsBefore) {
+  // A picture of the HUD as the build makes it, one that does not decode, and one that is not there.
+  const str kHUDPicture = "buttons/hud/fee_up.png";
+  for (const str& sRoot : m_vData) {
+    if (!fs::exists(fs::path(sRoot) / kHUDPicture)) continue;
+    fs::create_directories((m_Root / kHUDPicture).parent_path());
+    fs::copy_file(fs::path(sRoot) / kHUDPicture, m_Root / kHUDPicture, fs::copy_options::overwrite_existing);
+    break;
+  }
+  ASSERT_TRUE(fs::exists(m_Root / kHUDPicture)) << kHUDPicture << " is made by the build";
+  Write("interface/hud/broken.png", "not a picture");
+  Write("buttons/hud/spare.png", "");
+  std::vector<str> vLog;
+  lw::SetAssetLogSink([&vLog](const str& s) { vLog.push_back(s); });
+  struct Seen {
+    bool bLoaded;
+    int iWidth, iHeight;
+    std::vector<uint8_t> vPixels;
+    std::vector<str> vLog;
+  };
+  const char* const kAsked[] = {"buttons/hud/fee_up", "interface/hud/broken", "interface/hud/nowhere"};
+  auto Ask = [&](const char* pName) {
+    vLog.clear();
+    Seen seen{false, 0, 0, {}, {}};
+    if (std::shared_ptr<TTexture> pTexture = TTexture::Get(pName)) {
+      seen.bLoaded = true;
+      seen.iWidth = pTexture->GetImage().m_iWidth;
+      seen.iHeight = pTexture->GetImage().m_iHeight;
+      seen.vPixels.assign(pTexture->GetImage().m_vPixels.begin(), pTexture->GetImage().m_vPixels.end());
+    }
+    seen.vLog = vLog;
+    return seen;
+  };
+  // Each texture is let go before the next reading, so that the second finds none shared.
+  std::vector<Seen> vHere;
+  for (const char* pName : kAsked) vHere.push_back(Ask(pName));
+  ASSERT_TRUE(vHere[0].bLoaded);
+  ASSERT_FALSE(vHere[1].bLoaded);
+  ASSERT_FALSE(vHere[2].bLoaded);
+
+  MGGameWindow::DecodeScreenPicturesAhead();
+  // The loader has the screen's folders: a picture of them is taken from it, not decoded again.
+  bool bFound = false;
+  TPictureLoader::TakeFile("buttons/hud/spare.png", bFound);
+  EXPECT_TRUE(bFound);
+  for (size_t i = 0; i < std::size(kAsked); ++i) {
+    const Seen ahead = Ask(kAsked[i]);
+    EXPECT_EQ(ahead.bLoaded, vHere[i].bLoaded) << kAsked[i];
+    EXPECT_EQ(ahead.iWidth, vHere[i].iWidth) << kAsked[i];
+    EXPECT_EQ(ahead.iHeight, vHere[i].iHeight) << kAsked[i];
+    EXPECT_TRUE(ahead.vPixels == vHere[i].vPixels) << kAsked[i];
+    EXPECT_EQ(ahead.vLog, vHere[i].vLog) << kAsked[i];
+  }
+  MGGameWindow::ForgetScreenPicturesAhead();
+  TPictureLoader::TakeFile("buttons/hud/spare.png", bFound);
+  EXPECT_FALSE(bFound);
+  lw::SetAssetLogSink({});
 }
