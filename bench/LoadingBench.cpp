@@ -109,33 +109,11 @@ void BM_FrameOfTheNewVillage(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameOfTheNewVillage)->Unit(benchmark::kMicrosecond);
 
-// This bench program started again in a process of its own with sEnvironment ("NAME=value ..."; bench/
-// NewGameInWindow.h, bench/StartUpInWindow.h), its line read into sLine; false, the bench stopped with the reason,
-// when it did not give one.
-bool RunInAWindow(benchmark::State& state, const str& sEnvironment, char (&sLine)[512]) {
-  std::error_code ec;
-  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (ec) {
-    state.SkipWithError("the bench program cannot find itself");
-    return false;
-  }
-  const str sCommand = sEnvironment + " '" + self.string() + "' 2>/dev/null";
-  FILE* pChild = popen(sCommand.c_str(), "r");
-  sLine[0] = '\0';
-  const bool bRead = pChild && std::fgets(sLine, sizeof sLine, pChild) != nullptr;
-  const int iStatus = pChild ? pclose(pChild) : -1;
-  if (!bRead || iStatus != 0 || std::strncmp(sLine, "error", 5) == 0) {
-    state.SkipWithError(bRead ? sLine : "the game in a window did not start");
-    return false;
-  }
-  return true;
-}
-
 void BM_NewGameInAWindow(benchmark::State& state) {
   double fLongest = 0.0, fFrames = 0.0;
   for (auto _ : state) {
     char sLine[512];
-    if (!RunInAWindow(state, str(bench::kNewGameInWindowVariable) + "=new_game", sLine)) return;
+    if (!bench::RunInAWindow(state, str(bench::kNewGameInWindowVariable) + "=new_game", sLine)) return;
     double fNewGame = 0.0, fFrame = 0.0;
     int iFrames = 0;
     if (std::sscanf(sLine, "new_game %lf %lf %d", &fNewGame, &fFrame, &iFrames) != 3) {
@@ -163,11 +141,11 @@ void BM_StartUpToTheMenu(benchmark::State& state) {
   }
   const str sFolder = str(bench::kStartUpFolderVariable) + "='" + sUser + "' ";
   char sLine[512];
-  if (RunInAWindow(state, sFolder + bench::kStartUpVariable + "=" + bench::kPlayerValue, sLine)) {
+  if (bench::RunInAWindow(state, sFolder + bench::kStartUpVariable + "=" + bench::kPlayerValue, sLine)) {
     for (auto _ : state) {
       const double fStart =
           std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
-      if (!RunInAWindow(state, sFolder + bench::kStartUpVariable + "=" + bench::kStartUpValue, sLine)) break;
+      if (!bench::RunInAWindow(state, sFolder + bench::kStartUpVariable + "=" + bench::kStartUpValue, sLine)) break;
       double fShown = 0.0;
       if (std::sscanf(sLine, "menu_shown %lf", &fShown) != 1) {
         state.SkipWithError(sLine);

@@ -1,8 +1,11 @@
 #include "bench/NewGameInWindow.h"
 
+#include <benchmark/benchmark.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 
@@ -19,20 +22,56 @@
 
 namespace bench {
 
-const char* const kNewGameInWindowVariable = "BW_BENCH_NEW_GAME_IN_WINDOW";
-
-int RunNewGameInWindow() {
-  using Clock = std::chrono::steady_clock;
-  // A player with a tribe and no save yet: the main menu offers "New game" (the very first start would ask for a
-  // tribe instead).
-  std::string sUser = (std::filesystem::temp_directory_path() / "bw-bench-window-XXXXXX").string();
-  if (!mkdtemp(&sUser[0])) return 2;
+bool PrepareTribeWithoutSave(const char* sFolderPrefix, std::string& sUser) {
+  sUser = (std::filesystem::temp_directory_path() / (str(sFolderPrefix) + "-XXXXXX")).string();
+  if (!mkdtemp(&sUser[0])) return false;
   lw::SetUserRoot(sUser);
   lw::SetDataRoots(lw::SplitPathList(BW_DATA_ROOTS));
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   MGSettings::CreateInstance()->CreateNewTribe("Bench");
   MGSettings::DestroyInstance();
   MGSetPlatformConfig();
+  return true;
+}
+
+bool ClickNewGame(TPlatform& platform, TWindowManager& windowManager) {
+  TWindow* pNewGame = windowManager.GetRootWindow()->GetChildWindow("startover", -1);
+  if (!pNewGame) return false;
+  const TRect rect = pNewGame->GetScreenRect();
+  for (int iType : {TEvent::kMouseDown, TEvent::kMouseUp}) {
+    TEvent ev(iType);
+    ev.point = TPoint((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+    platform.PostEvent(ev);
+  }
+  return true;
+}
+
+bool RunInAWindow(benchmark::State& state, const std::string& sEnvironment, char (&sLine)[512]) {
+  std::error_code ec;
+  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec) {
+    state.SkipWithError("the bench program cannot find itself");
+    return false;
+  }
+  const str sCommand = sEnvironment + " '" + self.string() + "' 2>/dev/null";
+  FILE* pChild = popen(sCommand.c_str(), "r");
+  sLine[0] = '\0';
+  const bool bRead = pChild && std::fgets(sLine, sizeof sLine, pChild) != nullptr;
+  const int iStatus = pChild ? pclose(pChild) : -1;
+  if (!bRead || iStatus != 0 || std::strncmp(sLine, "error", 5) == 0) {
+    state.SkipWithError(bRead ? sLine : "the game in a window did not start");
+    return false;
+  }
+  return true;
+}
+
+const char* const kNewGameInWindowVariable = "BW_BENCH_NEW_GAME_IN_WINDOW";
+
+int RunNewGameInWindow() {
+  using Clock = std::chrono::steady_clock;
+  // The very first start would ask for a tribe instead.
+  std::string sUser;
+  if (!PrepareTribeWithoutSave("bw-bench-window", sUser)) return 2;
   auto pBackend = std::make_unique<lw::SdlBackend>();
   str sError;
   if (!pBackend->Init(lw::BackendOptions(), sError)) {
@@ -51,15 +90,7 @@ int RunNewGameInWindow() {
   platform.AddFrameCallback([&](uint32_t) {
     const Clock::time_point now = Clock::now();
     if (platform.GetFrameCount() == kClickFrame) {
-      // The button is found where the menu's layout puts it today.
-      TWindow* pNewGame = windowManager.GetRootWindow()->GetChildWindow("startover", -1);
-      if (!pNewGame) return;
-      const TRect rect = pNewGame->GetScreenRect();
-      for (int iType : {TEvent::kMouseDown, TEvent::kMouseUp}) {
-        TEvent ev(iType);
-        ev.point = TPoint((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
-        platform.PostEvent(ev);
-      }
+      if (!ClickNewGame(platform, windowManager)) return;
       click = last = now;
       return;
     }

@@ -1,7 +1,25 @@
 #ifndef BENCH_NEWGAMEINWINDOW_H
 #define BENCH_NEWGAMEINWINDOW_H
 
+#include <string>
+
+namespace benchmark {
+class State;
+}
+class TPlatform;
+class TWindowManager;
+
 namespace bench {
+
+// A player who has made a tribe and has no save yet, in a scratch folder (sUser, for the caller to remove): the main
+// menu offers "New game". Also sets the data roots, the silent sound driver unless the environment names another,
+// and the platform's configuration, as the program's start does. False when the folder could not be made.
+bool PrepareTribeWithoutSave(const char* sFolderPrefix, std::string& sUser);
+// Clicks the main menu's "New game" where its layout puts it, as a player would; false when there is no such button.
+bool ClickNewGame(TPlatform& platform, TWindowManager& windowManager);
+// This bench program started again in a process of its own with sEnvironment ("NAME=value ..."), its line read into
+// sLine; false, the bench stopped with the reason, when it did not give one or said "error ...".
+bool RunInAWindow(benchmark::State& state, const std::string& sEnvironment, char (&sLine)[512]);
 
 // Set in the environment of the bench program started again by BM_NewGameInAWindow: the program then plays that
 // one new game and prints its figures instead of running benchmarks.

@@ -1,5 +1,6 @@
 #include "bench/SampleLevel.h"
 
+#include <time.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -95,6 +96,12 @@ SampleProgram::~SampleProgram() {
 }
 
 TScript* SampleProgram::Script() const { return m_pWindowManager->GetScript(); }
+
+double ThreadMicroseconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
+}
 
 SampleProgram& Program() {
   static SampleProgram s_run;

@@ -47,6 +47,10 @@ class SampleProgram {
 
 SampleProgram& Program();
 
+// The CPU time the calling thread has spent, in microseconds: beside the wall clock, what a frame cost when the
+// machine is shared and the thread waits for a core.
+double ThreadMicroseconds();
+
 // One loading of the sample level into a new game object, through every stage the game window runs, each stage's
 // time added to times (seconds): 7 prepares the game, 6 runs the files directly in package/ then package/main.lua
 // and builds the spatial index over the tiles, 5 the level design, 4 the quests, 3 the new game's record, 2 starts

@@ -25,20 +25,16 @@
 #include <memory>
 #include <vector>
 
-#include <time.h>
-
 #include "bench/AllocationCounter.h"
+#include "bench/NewGameInWindow.h"
 #include "bench/SampleLevel.h"
 #include "game/app/MGMain.h"
-#include "game/core/MGSettings.h"
 #include "game/play/MGGame.h"
 #include "game/ui/MGGameWindow.h"
 #include "sdk/backend/sdl/SdlBackend.h"
-#include "sdk/core/TEvent.h"
 #include "sdk/core/TPlatform.h"
 #include "sdk/gfx/TLuaParticleSystem.h"
 #include "sdk/script/TScript.h"
-#include "sdk/storage/Paths.h"
 #include "sdk/ui/TWindowManager.h"
 
 namespace bench {
@@ -48,12 +44,6 @@ const char* const kVillageInWindowVariable = "BW_BENCH_VILLAGE_IN_WINDOW";
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-double ThreadMicroseconds() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
-}
 
 // The SDL backend, its waits for the frame's turn timed: what is left of a frame is its work.
 class TimedSdlBackend : public lw::SdlBackend {
@@ -83,14 +73,8 @@ int RunVillageInWindow(int iVillagers) {
   const char* sSeconds = std::getenv("BW_BENCH_VILLAGE_SECONDS");
   const int iCountedFrames = (sSeconds ? std::max(1, std::atoi(sSeconds)) : 60) * 1000 / 33;
   const int kWarmUpFrames = 10 * 1000 / 33;
-  std::string sUser = (std::filesystem::temp_directory_path() / "bw-bench-village-XXXXXX").string();
-  if (!mkdtemp(&sUser[0])) return 2;
-  lw::SetUserRoot(sUser);
-  lw::SetDataRoots(lw::SplitPathList(BW_DATA_ROOTS));
-  setenv("SDL_AUDIODRIVER", "dummy", 0);
-  MGSettings::CreateInstance()->CreateNewTribe("Bench");
-  MGSettings::DestroyInstance();
-  MGSetPlatformConfig();
+  std::string sUser;
+  if (!PrepareTribeWithoutSave("bw-bench-village", sUser)) return 2;
   auto pOwnedBackend = std::make_unique<TimedSdlBackend>();
   TimedSdlBackend* pBackend = pOwnedBackend.get();
   str sError;
@@ -121,14 +105,7 @@ int RunVillageInWindow(int iVillagers) {
     if (bDone || !sFailed.empty()) return;
     const int iFrame = platform.GetFrameCount();
     if (iFrame == kClickFrame) {
-      TWindow* pNewGame = windowManager.GetRootWindow()->GetChildWindow("startover", -1);
-      if (!pNewGame) return Fail("the main menu has no \"New game\" button");
-      const TRect rect = pNewGame->GetScreenRect();
-      for (int iType : {TEvent::kMouseDown, TEvent::kMouseUp}) {
-        TEvent ev(iType);
-        ev.point = TPoint((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
-        platform.PostEvent(ev);
-      }
+      if (!ClickNewGame(platform, windowManager)) return Fail("the main menu has no \"New game\" button");
       return;
     }
     if (iFrame < kClickFrame) return;
@@ -206,25 +183,14 @@ int RunVillageInWindow(int iVillagers) {
 namespace {
 
 void BM_VillageLifeInAWindow(benchmark::State& state) {
-  std::error_code ec;
-  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (ec) {
-    state.SkipWithError("the bench program cannot find itself");
-    return;
-  }
   for (auto _ : state) {
-    const str sCommand = str(kVillageInWindowVariable) + "=" + std::to_string(state.range(0)) + " '" +
-                         self.string() + "' 2>/dev/null";
-    FILE* pChild = popen(sCommand.c_str(), "r");
-    char sLine[512] = "";
-    const bool bRead = pChild && std::fgets(sLine, sizeof sLine, pChild) != nullptr;
-    const int iStatus = pChild ? pclose(pChild) : -1;
+    char sLine[512];
+    if (!RunInAWindow(state, str(kVillageInWindowVariable) + "=" + std::to_string(state.range(0)), sLine)) return;
     int iFrames = 0;
     double fHeap = 0, fAlloc = 0, fMedian = 0, fP99 = 0, fMax = 0, fCpuMedian = 0, fCpuP99 = 0, fCpuMax = 0;
-    if (!bRead || iStatus != 0 ||
-        std::sscanf(sLine, "village %d %lf %lf %lf %lf %lf %lf %lf %lf", &iFrames, &fHeap, &fAlloc, &fMedian, &fP99,
+    if (std::sscanf(sLine, "village %d %lf %lf %lf %lf %lf %lf %lf %lf", &iFrames, &fHeap, &fAlloc, &fMedian, &fP99,
                     &fMax, &fCpuMedian, &fCpuP99, &fCpuMax) != 9) {
-      state.SkipWithError(bRead ? sLine : "the game in a window did not start");
+      state.SkipWithError(sLine);
       return;
     }
     state.SetIterationTime(fMedian / 1e6);

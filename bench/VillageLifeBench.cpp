@@ -26,8 +26,6 @@
 #include <cstdlib>
 #include <vector>
 
-#include <time.h>
-
 #include "bench/AllocationCounter.h"
 #include "bench/SampleLevel.h"
 #include "engine/core/HX2DClass.h"
@@ -43,14 +41,6 @@
 namespace {
 
 const int kVillagers = 254;
-
-// The CPU time the calling thread has spent, in microseconds: beside the wall clock, what a frame cost when the
-// machine is shared and the thread waits for a core.
-double ThreadMicroseconds() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
-}
 
 // What changes when anything is made, deleted or started: the objects registered or unregistered, the sounds and
 // effects started, the walks planned (counts that only grow: an object going and another coming with its id in one
@@ -126,11 +116,11 @@ void BM_VillageLifeFrame(benchmark::State& state) {
     const uint64_t uAnimBefore = animCounter.Count(), uFxBefore = fxCounter.Count();
     bench::OpenAllocationTrace();
     state.ResumeTiming();
-    const double fCpuStart = ThreadMicroseconds();
+    const double fCpuStart = bench::ThreadMicroseconds();
     const auto tStart = std::chrono::steady_clock::now();
     const ErrorCodeID result = pGame->Update();
     const auto tEnd = std::chrono::steady_clock::now();
-    const double fCpuEnd = ThreadMicroseconds();
+    const double fCpuEnd = bench::ThreadMicroseconds();
     state.PauseTiming();
     vFrameTimes.push_back(std::chrono::duration<double, std::micro>(tEnd - tStart).count());
     vFrameCpuTimes.push_back(fCpuEnd - fCpuStart);
