@@ -14,42 +14,8 @@ unsigned HX2DObjectManager::s_uGeneration = 0;
 uint64_t HX2DObjectManager::s_uRegistrations = 0;
 std::vector<HX2DObject*> HX2DObjectManager::s_vPendingDelete;
 std::vector<ObjectID> HX2DObjectManager::s_vVacatedUpdateEntries;
-std::vector<HX2DObjectManager::IDMap::node_type> HX2DObjectManager::s_vSpareIDNodes;
-std::vector<HX2DObjectManager::NameMap::node_type> HX2DObjectManager::s_vSpareNameNodes;
-
-namespace {
-
-// Enough for the objects a busy frame unregisters before it registers their successors; beyond it nodes are freed.
-const size_t kSpareNodes = 256;
-
-} // namespace
-
-template <class Map>
-void HX2DObjectManager::RetireEntry(Map& mMap, typename Map::iterator itEntry,
-                                    std::vector<typename Map::node_type>& vSpare) {
-  if (vSpare.size() >= kSpareNodes) {
-    mMap.erase(itEntry);
-    return;
-  }
-  // Room for every spare at once: keeping one never allocates after the first.
-  if (vSpare.capacity() < kSpareNodes) vSpare.reserve(kSpareNodes);
-  vSpare.push_back(mMap.extract(itEntry));
-}
-
-template <class Map, class Key>
-void HX2DObjectManager::InsertEntry(Map& mMap, const Key& key, HX2DObject* pObject,
-                                    std::vector<typename Map::node_type>& vSpare) {
-  if (vSpare.empty()) {
-    mMap.emplace(key, pObject);
-    return;
-  }
-  typename Map::node_type node = std::move(vSpare.back());
-  vSpare.pop_back();
-  // A name assigned into the spare's key keeps its room when it fits.
-  node.key() = key;
-  node.mapped() = pObject;
-  mMap.insert(std::move(node));
-}
+lw::SpareMapNodes<HX2DObjectManager::IDMap> HX2DObjectManager::s_SpareIDNodes;
+lw::SpareMapNodes<HX2DObjectManager::NameMap> HX2DObjectManager::s_SpareNameNodes;
 
 // Marks a walk over the maps; the last one to end carries out what had to wait for it.
 struct HX2DObjectManager::WalkScope {
@@ -199,8 +165,8 @@ void HX2DObjectManager::DeleteAll() {
   m_mNameMap.clear();
   m_mIDMap.clear();
   // The game's end gives their memory back too.
-  std::vector<IDMap::node_type>().swap(s_vSpareIDNodes);
-  std::vector<NameMap::node_type>().swap(s_vSpareNameNodes);
+  s_SpareIDNodes.Clear();
+  s_SpareNameNodes.Clear();
 }
 
 ErrorCodeID HX2DObjectManager::PostCreate() {
@@ -311,7 +277,7 @@ ErrorCodeID HX2DObjectManager::AddToIDMap(const ClassID& classID, const ObjectID
   auto itSearchClass = m_mIDMap.find(classID);
   HX2D_CHECK(itSearchClass != m_mIDMap.end(), ERROR_KEY_MISSING);
   HX2D_CHECK(itSearchClass->second.find( uObjectID ) == itSearchClass->second.end(), ERROR_KEY_PRESENT);
-  InsertEntry(itSearchClass->second, uObjectID, pObject, s_vSpareIDNodes);
+  s_SpareIDNodes.Insert(itSearchClass->second, uObjectID, pObject);
   return 0;
 }
 
@@ -326,7 +292,7 @@ ErrorCodeID HX2DObjectManager::AddToUpdateMap(const ClassID& classID, const Obje
     return 0;
   }
   HX2D_CHECK(itSearchClass->second.find( uObjectID ) == itSearchClass->second.end(), ERROR_KEY_PRESENT);
-  InsertEntry(itSearchClass->second, uObjectID, pObject, s_vSpareIDNodes);
+  s_SpareIDNodes.Insert(itSearchClass->second, uObjectID, pObject);
   return 0;
 }
 
@@ -334,7 +300,7 @@ ErrorCodeID HX2DObjectManager::AddToNameMap(const ClassID& classID, const str& s
   auto itSearchClass = m_mNameMap.find(classID);
   HX2D_CHECK(itSearchClass != m_mNameMap.end(), ERROR_KEY_MISSING);
   HX2D_CHECK(itSearchClass->second.find( sObjectName ) == itSearchClass->second.end(), ERROR_KEY_PRESENT);
-  InsertEntry(itSearchClass->second, sObjectName, pObject, s_vSpareNameNodes);
+  s_SpareNameNodes.Insert(itSearchClass->second, sObjectName, pObject);
   return 0;
 }
 
@@ -343,7 +309,7 @@ ErrorCodeID HX2DObjectManager::RemoveFromIDMap(const ClassID& classID, const Obj
   HX2D_CHECK(itSearchClass != m_mIDMap.end(), ERROR_KEY_MISSING);
   auto itSearchObject = itSearchClass->second.find(objectID);
   HX2D_CHECK(itSearchObject != itSearchClass->second.end(), ERROR_KEY_MISSING);
-  RetireEntry(itSearchClass->second, itSearchObject, s_vSpareIDNodes);
+  s_SpareIDNodes.Retire(itSearchClass->second, itSearchObject);
   return 0;
 }
 
@@ -361,7 +327,7 @@ ErrorCodeID HX2DObjectManager::RemoveFromUpdateMap(const ClassID& classID, const
     itSearchObject->second = nullptr;
     s_vVacatedUpdateEntries.push_back(objectID);
   } else {
-    RetireEntry(itSearchClass->second, itSearchObject, s_vSpareIDNodes);
+    s_SpareIDNodes.Retire(itSearchClass->second, itSearchObject);
   }
   return 0;
 }
@@ -371,7 +337,7 @@ ErrorCodeID HX2DObjectManager::RemoveFromNameMap(const ClassID& classID, const s
   HX2D_CHECK(itSearchClass != m_mNameMap.end(), ERROR_KEY_MISSING);
   auto itSearchObject = itSearchClass->second.find(sName);
   HX2D_CHECK(itSearchObject != itSearchClass->second.end(), ERROR_KEY_MISSING);
-  RetireEntry(itSearchClass->second, itSearchObject, s_vSpareNameNodes);
+  s_SpareNameNodes.Retire(itSearchClass->second, itSearchObject);
   return 0;
 }
 
@@ -382,7 +348,7 @@ void HX2DObjectManager::FinishWalk() {
     auto itEntry = itClass->second.find(objectID);
     // Still vacated: nothing took the id back during the walk.
     if (itEntry != itClass->second.end() && itEntry->second == nullptr)
-      RetireEntry(itClass->second, itEntry, s_vSpareIDNodes);
+      s_SpareIDNodes.Retire(itClass->second, itEntry);
   }
   s_vVacatedUpdateEntries.clear();
   // Destructors may unregister what they own; that happens at once now that no walk is under way.

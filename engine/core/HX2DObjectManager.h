@@ -8,6 +8,7 @@
 #include "engine/core/HX2DClass.h"
 #include "engine/core/HX2DObject.h"
 #include "engine/core/HX2DSingleton.h"
+#include "sdk/core/SpareMapNodes.h"
 
 // The registry of every live object: classes by id and name, objects by id and by name within their class,
 // the objects updated every frame, free ids and names. A registered object belongs to the manager, which
@@ -102,13 +103,6 @@ class HX2DObjectManager : public HX2DObject, public HX2DSingleton<HX2DObjectMana
   struct WalkScope;
 
   static void FinishWalk();
-  // An entry's node taken out of its map, kept for the next registration while there is room among the spares.
-  template <class Map>
-  static void RetireEntry(Map& mMap, typename Map::iterator itEntry, std::vector<typename Map::node_type>& vSpare);
-  // The pair inserted in a spare node when there is one, else in a new one.
-  template <class Map, class Key>
-  static void InsertEntry(Map& mMap, const Key& key, HX2DObject* pObject,
-                          std::vector<typename Map::node_type>& vSpare);
 
   static UnregisterHook s_pUnregisterHook;
   // Nesting depth of the walks under way; while it is not 0, deletions wait in s_vPendingDelete.
@@ -120,8 +114,8 @@ class HX2DObjectManager : public HX2DObject, public HX2DSingleton<HX2DObjectMana
   static std::vector<ObjectID> s_vVacatedUpdateEntries;
   // The nodes (with their names' room) of entries that unregistrations took out, for the registrations after
   // them: the objects the game makes and deletes every few frames (the actions) register without allocating.
-  static std::vector<IDMap::node_type> s_vSpareIDNodes;
-  static std::vector<NameMap::node_type> s_vSpareNameNodes;
+  static lw::SpareMapNodes<IDMap> s_SpareIDNodes;
+  static lw::SpareMapNodes<NameMap> s_SpareNameNodes;
 };
 
 #endif // ENGINE_CORE_HX2DOBJECTMANAGER_H

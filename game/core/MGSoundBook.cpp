@@ -265,17 +265,13 @@ ErrorCodeID MGSoundBook::AddSoundInstance(HX2DObject* pOwner, TSoundInstanceRef 
 std::list<MGSoundBook::SoundRecord>& MGSoundBook::RecordsOf(HX2DObject* pOwner) {
   auto it = m_mlSoundInstances.find(pOwner);
   if (it != m_mlSoundInstances.end()) return it->second;
-  if (m_vSpareOwners.empty()) return m_mlSoundInstances[pOwner];
-  SoundInstanceMap::node_type node = std::move(m_vSpareOwners.back());
-  m_vSpareOwners.pop_back();
-  node.key() = pOwner;
-  return m_mlSoundInstances.insert(std::move(node)).position->second;
+  return m_SpareOwners.Insert(m_mlSoundInstances, pOwner, std::list<SoundRecord>())->second;
 }
 
 void MGSoundBook::EraseRecord(SoundInstanceMap::iterator itOwner, std::list<SoundRecord>::iterator itRecord) {
   std::list<SoundRecord>& lRecords = itOwner->second;
   m_lSpareRecords.splice(m_lSpareRecords.begin(), lRecords, itRecord);
-  if (lRecords.empty()) m_vSpareOwners.push_back(m_mlSoundInstances.extract(itOwner));
+  if (lRecords.empty()) m_SpareOwners.Retire(m_mlSoundInstances, itOwner);
   // Last: letting the instance go may end it, and nothing of the book may be half-way then.
   m_lSpareRecords.front().m_pInstance.reset();
 }

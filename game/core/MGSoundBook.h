@@ -9,6 +9,7 @@
 
 #include "engine/core/HX2DErrorCodes.h"
 #include "sdk/assets/TAssetMap.h"
+#include "sdk/core/SpareMapNodes.h"
 #include "sdk/core/Types.h"
 #include "sdk/sound/TSound.h"
 
@@ -148,7 +149,7 @@ class MGSoundBook {
   MGISoundWorld* m_pWorld = nullptr;
   TAssetMap m_SoundAssetMap;
   SoundInstanceMap m_mlSoundInstances;
-  std::vector<SoundInstanceMap::node_type> m_vSpareOwners;
+  lw::SpareMapNodes<SoundInstanceMap> m_SpareOwners;
   std::list<SoundRecord> m_lSpareRecords;
   FXInstanceMap m_mlFXInstances;
   uint64_t m_uSoundsStarted = 0;

@@ -67,28 +67,15 @@ void TSoundManager::SetPlaying(lw::VoiceHandle voice, const std::shared_ptr<TSou
   auto it = m_mPlaying.find(voice);
   if (it != m_mPlaying.end()) {
     it->second = pInstance;
-  } else if (m_vSparePlaying.empty()) {
-    m_mPlaying.emplace(voice, pInstance);
   } else {
-    PlayingMap::node_type node = std::move(m_vSparePlaying.back());
-    m_vSparePlaying.pop_back();
-    node.key() = voice;
-    node.mapped() = pInstance;
-    m_mPlaying.insert(std::move(node));
+    m_SparePlaying.Insert(m_mPlaying, voice, pInstance);
   }
-}
-
-void TSoundManager::ErasePlaying(PlayingMap::iterator it) {
-  PlayingMap::node_type node = m_mPlaying.extract(it);
-  // The instance is let go last, once its entry is out of the list and set aside.
-  std::shared_ptr<TSoundInstance> pInstance = std::move(node.mapped());
-  m_vSparePlaying.push_back(std::move(node));
 }
 
 void TSoundManager::Forget(TSoundInstance* pInstance) {
   if (pInstance->m_hVoice != 0) {
     auto it = m_mPlaying.find(pInstance->m_hVoice);
-    if (it != m_mPlaying.end()) ErasePlaying(it);
+    if (it != m_mPlaying.end()) m_SparePlaying.Retire(m_mPlaying, it);
   }
   m_vEndedAtOnce.erase(std::remove_if(m_vEndedAtOnce.begin(), m_vEndedAtOnce.end(),
                                       [pInstance](const std::shared_ptr<TSoundInstance>& p) { return p.get() == pInstance; }),
@@ -111,7 +98,7 @@ void TSoundManager::DeliverCompletions() {
       // A voice that was killed in the meantime is no longer listed.
       if (it == m_mPlaying.end()) continue;
       ended.push_back(it->second);
-      ErasePlaying(it);
+      m_SparePlaying.Retire(m_mPlaying, it);
     }
   }
   for (size_t i = 0; i < ended.size(); ++i) {

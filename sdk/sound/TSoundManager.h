@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "sdk/core/SpareMapNodes.h"
 #include "sdk/sound/IAudioDevice.h"
 #include "sdk/sound/TSound.h"
 
@@ -46,11 +47,8 @@ class TSoundManager {
 
   void Start(const std::shared_ptr<TSoundInstance>& pInstance);
   void Forget(TSoundInstance* pInstance);
-  // The playing list's entries are kept for the next sounds once they end: starting and ending a sound, many a
-  // frame in a busy village, takes nothing from the heap.
   typedef std::map<lw::VoiceHandle, std::shared_ptr<TSoundInstance>> PlayingMap;
   void SetPlaying(lw::VoiceHandle voice, const std::shared_ptr<TSoundInstance>& pInstance);
-  void ErasePlaying(PlayingMap::iterator it);
   void ApplyVolume(TSoundInstance& instance);
 
   TSoundManager(lw::IAudioDevice* pDevice, int);
@@ -59,7 +57,9 @@ class TSoundManager {
   float m_fMaster = 1.f;
   std::map<int, float> m_mGroupVolumes;
   PlayingMap m_mPlaying;
-  std::vector<PlayingMap::node_type> m_vSparePlaying;
+  // The playing list's entries are kept for the next sounds once they end: starting and ending a sound, many a
+  // frame in a busy village, takes nothing from the heap.
+  lw::SpareMapNodes<PlayingMap> m_SparePlaying;
   // Instances that could not start: they end on the next delivery.
   std::vector<std::shared_ptr<TSoundInstance>> m_vEndedAtOnce;
   // What a delivery hands over, and the voices the device says ended: kept between frames for their room.
