@@ -1,6 +1,8 @@
 #include "game/app/MGMain.h"
 
 #include <memory>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "engine/core/HX2DError.h"
@@ -61,6 +63,63 @@ std::unique_ptr<TPictureLoader> StartMenuPictures() {
   return std::make_unique<TPictureLoader>(std::move(vMenuPictures), kMenuPictureThreads);
 }
 
+// A script the compile check reads: its folder and its file.
+using ScriptFile = std::pair<const char*, str>;
+
+// The scripts the compile check reads, in the order it reports them.
+std::vector<ScriptFile> ListScriptFiles() {
+  std::vector<ScriptFile> vFiles;
+  for (const char* folder : kScriptFolders) {
+    for (str name; TFile::GetNextFile(folder, name, false);) {
+      if (name.size() >= 4 && name.compare(name.size() - 4, 4, ".lua") == 0) vFiles.emplace_back(folder, name);
+    }
+  }
+  return vFiles;
+}
+
+// Compiles each script in a scratch state of its own; what the check has to say of each that does not compile, in
+// their order. Touches nothing but the files and those states, so it may run beside the program's start.
+std::vector<str> CompileScripts(const std::vector<ScriptFile>& vFiles) {
+  std::vector<str> vErrors;
+  for (const ScriptFile& file : vFiles) {
+    str errorText;
+    TScriptCode* pCode = TScriptCode::Get(file.second, file.first, &errorText);
+    if (!errorText.empty()) vErrors.push_back(std::move(errorText));
+    if (pCode) pCode->Release();
+  }
+  return vErrors;
+}
+
+ErrorCodeID LogScriptErrors(const std::vector<str>& vErrors) {
+  for (const str& errorText : vErrors) HX2DFileLogger::GetInstance()->Write(0, "\r\n" + errorText, true);
+  return vErrors.empty() ? 0 : ERROR_SCRIPT;
+}
+
+// The compile check begun before the window, until GameMain takes what it found. Its thread's scratch states share
+// the scripts' budget with the platform's script state: it ends before the platform starts (WaitForEarlyCheck).
+struct EarlyScriptCheck {
+  std::thread m_Thread;
+  std::vector<str> m_vErrors;
+  bool m_bBegun = false;
+};
+
+EarlyScriptCheck& EarlyCheck() {
+  static EarlyScriptCheck s_Check;
+  return s_Check;
+}
+
+void WaitForEarlyCheck() {
+  if (EarlyCheck().m_Thread.joinable()) EarlyCheck().m_Thread.join();
+}
+
+// What the check begun before the window found (bBegun false when none was begun); the next start begins its own.
+std::vector<str> TakeEarlyCheck(bool& bBegun) {
+  WaitForEarlyCheck();
+  bBegun = EarlyCheck().m_bBegun;
+  EarlyCheck().m_bBegun = false;
+  return std::move(EarlyCheck().m_vErrors);
+}
+
 ErrorCodeID DeleteInstances() {
   MGAnimatedCursor::DestroyInstance();
   MGSettings::DestroyInstance();
@@ -99,18 +158,29 @@ bool HasFirstWindow(TWindowManager* pWindowManager) {
 
 } // namespace
 
-void MGStartBeforeWindow(bool bWindow) {
+std::function<void()> MGStartBeforeWindow(bool bWindow) {
+  if (!bWindow) return nullptr;
   // Before any renderer exists the pictures are decoded as for the window's device, which keeps every picture's
   // pixels; a headless device would not keep an opaque one's.
-  if (bWindow && !EarlyMenuPictures()) EarlyMenuPictures() = StartMenuPictures();
+  if (!EarlyMenuPictures()) EarlyMenuPictures() = StartMenuPictures();
+  EarlyScriptCheck& check = EarlyCheck();
+  if (!check.m_bBegun) {
+    check.m_bBegun = true;
+    // Listed here: a walk through a folder keeps its place for the program's thread alone.
+    check.m_Thread = std::thread([&check, vFiles = ListScriptFiles()] { check.m_vErrors = CompileScripts(vFiles); });
+  }
+  return WaitForEarlyCheck;
 }
 
 int MGRunProgram(int argc, char** argv, const str& sDefaultDataDir, lw::MainCallback fnMain,
                  const lw::BackendWrapper& fnWrap) {
   MGSetPlatformConfig();
   const int iExit = lw::Exec(argc, argv, fnMain, sDefaultDataDir, fnWrap, MGStartBeforeWindow);
-  // A start that ended before its menu (no window could be made) still has its threads to stop.
+  // A start that ended before its menu (no window could be made) still has its threads to stop, and the next start
+  // checks its scripts again.
   EarlyMenuPictures().reset();
+  bool bBegun = false;
+  TakeEarlyCheck(bBegun);
   return iExit;
 }
 
@@ -127,27 +197,16 @@ void MGSetPlatformConfig() {
   }
 }
 
-ErrorCodeID ValidScriptFiles() {
-  ErrorCodeID result = 0;
-  for (const char* folder : kScriptFolders) {
-    str name;
-    while (TFile::GetNextFile(folder, name, false)) {
-      if (name.size() < 4 || name.compare(name.size() - 4, 4, ".lua") != 0) continue;
-      str errorText;
-      TScriptCode* pCode = TScriptCode::Get(name, folder, &errorText);
-      if (!errorText.empty()) {
-        HX2DFileLogger::GetInstance()->Write(0, "\r\n" + errorText, true);
-        result = ERROR_SCRIPT;
-      }
-      if (pCode) pCode->Release();
-    }
-  }
-  return result;
-}
+ErrorCodeID ValidScriptFiles() { return LogScriptErrors(CompileScripts(ListScriptFiles())); }
 
 void GameMain(TPlatform* pPlatform, const char* pCommandLine) {
   TWindowManager* pWindowManager = TWindowManager::GetInstance();
   TScript* pScript = pWindowManager->GetScript();
+
+  // The scripts' check begun while the window was made is over before anything here changes what its thread reads
+  // (the configuration); its findings are reported where the check would have run.
+  bool bScriptsChecked = false;
+  const std::vector<str> vScriptErrors = TakeEarlyCheck(bScriptsChecked);
 
   TPlatform::SetConfig("texturememorymax", "1000000000");
 
@@ -191,7 +250,7 @@ void GameMain(TPlatform* pPlatform, const char* pCommandLine) {
     pWindowManager->EnableStringTable(true);
     MGRegisterWindowTypes(pWindowManager);
 
-    if (ValidScriptFiles() != 0) {
+    if ((bScriptsChecked ? LogScriptErrors(vScriptErrors) : ValidScriptFiles()) != 0) {
       LogError(ERROR_SCRIPT, "ValidScriptFiles() != 0", __LINE__, __FILE__);
       // Without its scripts the game cannot show anything: say so to whoever started it.
       pPlatform->SetExitCode(3);

@@ -1,6 +1,8 @@
 #ifndef GAME_APP_MGMAIN_H
 #define GAME_APP_MGMAIN_H
 
+#include <functional>
+
 #include "engine/core/HX2DErrorCodes.h"
 
 #include "sdk/core/Exec.h"
@@ -19,9 +21,12 @@ void GameMain(TPlatform* pPlatform, const char* pCommandLine);
 int MGRunProgram(int argc, char** argv, const str& sDefaultDataDir, lw::MainCallback fnMain = GameMain,
                  const lw::BackendWrapper& fnWrap = nullptr);
 
-// Begins decoding the main menu's large pictures while the window is made (bWindow); GameMain takes them over. A
-// headless run has no window to wait for: its menu starts them itself, as a run whose start did not call this.
-void MGStartBeforeWindow(bool bWindow);
+// Begins, while the window is made (bWindow), decoding the main menu's large pictures and the compile check of the
+// game's scripts, on threads of their own; GameMain takes both over, and reports what the check found where it
+// would have run it. Answers the wait for the check (see lw::BeforeWindowCallback), to be called before the
+// platform starts. A headless run has no window to wait for: it does both itself, as a run whose start did not
+// call this.
+std::function<void()> MGStartBeforeWindow(bool bWindow);
 
 // Compiles every script of "scripts", "package/leveldesign" and "package/quests" once; each syntax error goes
 // to the error log. 0 when all compile, ERROR_SCRIPT otherwise.

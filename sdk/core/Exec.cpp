@@ -163,12 +163,14 @@ int Exec(int argc, char** argv, MainCallback fnMain, const str& sDefaultDataDir,
   if (fnWrap) backend = fnWrap(std::move(backend));
   TUserFolderLock userFolderLock;
   if (!TakeUserFolder(userFolderLock, *backend, program)) return kExitUserFolderInUse;
-  if (fnBeforeWindow) fnBeforeWindow(!cl.bHeadless);
+  const std::function<void()> fnWaitBeforeWindow = fnBeforeWindow ? fnBeforeWindow(!cl.bHeadless) : nullptr;
 
   BackendOptions options;
   options.title = TPlatform::GetConfig("kGameName", "Bramblewick");
   str error;
-  if (!backend->Init(options, error)) {
+  const bool bStarted = backend->Init(options, error);
+  if (fnWaitBeforeWindow) fnWaitBeforeWindow();
+  if (!bStarted) {
     std::fprintf(stderr, "%s: %s\n(--headless runs without a window)\n", program, error.c_str());
     return 1;
   }

@@ -21,9 +21,11 @@ using MainCallback = void (*)(TPlatform* pPlatform, const char* pCommandLine);
 // (a test runner's own clock and input over a real window).
 using BackendWrapper = std::function<std::unique_ptr<IBackend>(std::unique_ptr<IBackend>)>;
 // Begins what the main callback will need and that needs neither the platform nor the window (reading and decoding
-// files on threads of its own), while the window is made: on most machines, the longest part of a start.
-// bWindow: a window is being made (not a headless run).
-using BeforeWindowCallback = void (*)(bool bWindow);
+// files, compiling scripts, on threads of their own), while the window is made: on most machines, the longest part
+// of a start. bWindow: a window is being made (not a headless run). Answers the wait for the part of that work that
+// must be over before the platform starts (null when there is none): work that makes Lua states shares their
+// process-wide budget with the platform's own script state, which has no lock.
+using BeforeWindowCallback = std::function<void()> (*)(bool bWindow);
 
 // The most frames --frames accepts: well past any scripted run, and far from the int it is kept in.
 constexpr long kMaxFrames = 100000000;
@@ -53,7 +55,8 @@ bool TakeUserFolder(TUserFolderLock& lock, IBackend& backend, const char* progra
 // $BRAMBLEWICK_DATA, else an installed program's share/bramblewick/data, else sDefaultDataDir; each may be a list
 // of folders laid one over the other ("top:below"), all of which must exist. fnWrap, when given, gets the backend
 // before it starts. fnBeforeWindow, when given, runs once the data and user folders are set and the user folder is
-// taken, just before the backend starts; a run that ends before that point never calls it.
+// taken, just before the backend starts; a run that ends before that point never calls it. The wait it answers is
+// called once the backend has started, or failed to.
 int Exec(int argc, char** argv, MainCallback fnMain, const str& sDefaultDataDir,
          const BackendWrapper& fnWrap = nullptr, BeforeWindowCallback fnBeforeWindow = nullptr);
 

@@ -432,10 +432,13 @@ int RunTheProgram(std::vector<str> vMore, bool bBegunBeforeWindow = true) {
 // The menu's large pictures begun while a window is made are the ones the menu takes; the start lets go of them with
 // the menu open, and a start whose window could not be made lets go of them too: no thread is left decoding.
 TEST_F(StartupTest, TheMenusPicturesBegunBeforeTheWindowServeTheMenuAndEndWithTheStart) {
-  MGStartBeforeWindow(false);
+  EXPECT_FALSE(MGStartBeforeWindow(false)) << "a run without a window has nothing begun to wait for";
   EXPECT_FALSE(WaitsToBeTaken(kMenuPictureNotShown)) << "a run without a window begins them with its menu";
 
-  MGStartBeforeWindow(true);
+  const std::function<void()> fnWait = MGStartBeforeWindow(true);
+  ASSERT_TRUE(fnWait);
+  // As the program's start does, before the platform starts.
+  fnWait();
   EXPECT_TRUE(WaitsToBeTaken("backgrounds/menu/tribe_name_plaque.png"));
   bool bMenu = false;
   At(2, [&] {
@@ -480,4 +483,55 @@ TEST_F(StartupTest, TheMenusFirstFrameInAWindowIsTheSameWithItsPicturesBegunBefo
   ASSERT_EQ(early.m_vPixels.size(), late.m_vPixels.size());
   EXPECT_EQ(std::memcmp(early.m_vPixels.data(), late.m_vPixels.data(), early.m_vPixels.size()), 0);
   EXPECT_GT(early.m_iWidth, 0);
+}
+
+// The compile check of the scripts, begun while the window is made, reports what it finds as the check made in its
+// place does: the same lines in the error log, in the same order, and the same exit status.
+TEST_F(StartupTest, TheScriptsCheckBegunBeforeTheWindowReportsAsTheCheckInPlace) {
+  struct Case {
+    const char* sWhat;
+    std::vector<std::pair<const char*, const char*>> vScripts;
+    int iExit;
+    std::vector<const char*> vNamed;  // the faulty files the log names, in their order
+  };
+  const Case kCases[] = {
+      {"every script compiles", {}, 0, {}},
+      {"one script does not compile", {{"scripts/zz_broken.lua", "x = = 1"}}, 3, {"zz_broken.lua"}},
+      {"faults in two folders, the scan goes on",
+       {{"scripts/aa_first.lua", "function f("}, {"package/quests/zz_last.lua", "until"}},
+       3,
+       {"aa_first.lua", "zz_last.lua"}},
+  };
+  // The lines of the log that name a script, in their order.
+  auto scriptLines = [](const str& sLog) {
+    std::vector<str> vLines;
+    for (size_t i = 0; i < sLog.size();) {
+      size_t end = sLog.find('\n', i);
+      if (end == str::npos) end = sLog.size();
+      const str sLine = sLog.substr(i, end - i);
+      if (sLine.find(".lua") != str::npos) vLines.push_back(sLine);
+      i = end + 1;
+    }
+    return vLines;
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.sWhat);
+    DataCopy data;
+    for (const auto& [sFile, sText] : c.vScripts) data.Write(sFile, sText);
+    std::vector<str> vLogs;
+    for (bool bBegunBeforeWindow : {true, false}) {
+      TFile::DeleteFile("user:MG_Errors.log");
+      EXPECT_EQ(RunTheProgram({"--frames", "1"}, bBegunBeforeWindow), c.iExit) << bBegunBeforeWindow;
+      vLogs.push_back(ReadLog());
+    }
+    EXPECT_EQ(scriptLines(vLogs[0]), scriptLines(vLogs[1])) << vLogs[0] << "\n----\n" << vLogs[1];
+    size_t iAt = 0;
+    for (const char* sNamed : c.vNamed) {
+      iAt = vLogs[0].find(sNamed, iAt);
+      EXPECT_NE(iAt, str::npos) << sNamed << " in its place in\n" << vLogs[0];
+    }
+    if (c.vNamed.empty()) {
+      EXPECT_EQ(vLogs[0].find("ERROR"), str::npos) << vLogs[0];
+    }
+  }
 }

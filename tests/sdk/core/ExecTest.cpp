@@ -154,23 +154,32 @@ TEST_F(ExecTest, AWrapperGetsTheChosenBackendAndTheRunGoesOnItsOwn) {
 }
 
 // What the program begins before its window comes between the folders and the backend's start, once, and is told
-// whether a window is being made; a run that stops before the backend starts never begins it.
+// whether a window is being made; a run that stops before the backend starts never begins it. The wait it answers
+// comes once the backend has started or failed to, before the platform and the main callback.
 std::vector<str> s_vSteps;
 str s_sUserRootBeforeWindow;
+bool s_bBackendFails = false;
 
 class StepBackend : public lw::HeadlessBackend {
  public:
   bool Init(const lw::BackendOptions& options, str& error) override {
     s_vSteps.push_back("backend starts");
+    if (s_bBackendFails) {
+      error = "no window today";
+      return false;
+    }
     return lw::HeadlessBackend::Init(options, error);
   }
 };
 
-void StepMain(TPlatform*, const char*) { s_vSteps.push_back("main"); }
+void StepMain(TPlatform*, const char*) {
+  s_vSteps.push_back(TPlatform::GetInstance() ? "main" : "main without a platform");
+}
 
-void BeforeWindow(bool bWindow) {
+std::function<void()> BeforeWindow(bool bWindow) {
   s_vSteps.push_back(bWindow ? "before the window" : "before no window");
   s_sUserRootBeforeWindow = lw::GetUserRoot();
+  return [] { s_vSteps.push_back(TPlatform::GetInstance() ? "the wait, with a platform" : "the wait"); };
 }
 
 TEST_F(ExecTest, WhatComesBeforeTheWindowRunsOnceBetweenTheFoldersAndTheBackendsStart) {
@@ -180,22 +189,26 @@ TEST_F(ExecTest, WhatComesBeforeTheWindowRunsOnceBetweenTheFoldersAndTheBackends
     const char* sWhat;
     std::vector<const char*> vArgs;
     bool bFolderTaken;
+    bool bBackendFails;
     std::vector<str> vSteps;
   };
-  const std::vector<str> kWindowRun = {"before the window", "backend starts", "main"};
+  const std::vector<str> kWindowRun = {"before the window", "backend starts", "the wait", "main"};
   const Case kCases[] = {
-      {"a window", {"--frames", "1"}, false, kWindowRun},
-      {"headless", {"--headless", "--frames", "1"}, false, {"before no window", "backend starts", "main"}},
-      {"help", {"--help"}, false, {}},
-      {"a wrong argument", {"--frames", "none"}, false, {}},
-      {"no data", {"--headless", "--data", nowhere.c_str()}, false, {}},
-      {"the folder taken", {"--headless", "--frames", "1"}, true, {}},
+      {"a window", {"--frames", "1"}, false, false, kWindowRun},
+      {"headless", {"--headless", "--frames", "1"}, false, false,
+       {"before no window", "backend starts", "the wait", "main"}},
+      {"no window could be made", {"--frames", "1"}, false, true, {"before the window", "backend starts", "the wait"}},
+      {"help", {"--help"}, false, false, {}},
+      {"a wrong argument", {"--frames", "none"}, false, false, {}},
+      {"no data", {"--headless", "--data", nowhere.c_str()}, false, false, {}},
+      {"the folder taken", {"--headless", "--frames", "1"}, true, false, {}},
   };
   for (const Case& c : kCases) {
     std::vector<const char*> vArgs = {"bramblewick", "--user-dir", user.c_str()};
     vArgs.insert(vArgs.end(), c.vArgs.begin(), c.vArgs.end());
     s_vSteps.clear();
     s_sUserRootBeforeWindow.clear();
+    s_bBackendFails = c.bBackendFails;
     TUserFolderLock running;
     if (c.bFolderTaken) {
       lw::SetUserRoot(user);
@@ -212,6 +225,7 @@ TEST_F(ExecTest, WhatComesBeforeTheWindowRunsOnceBetweenTheFoldersAndTheBackends
              BeforeWindow);
     testing::internal::GetCapturedStdout();
     testing::internal::GetCapturedStderr();
+    s_bBackendFails = false;
     EXPECT_EQ(s_vSteps, c.vSteps) << c.sWhat;
     if (!c.vSteps.empty()) {
       EXPECT_EQ(s_sUserRootBeforeWindow, fs::absolute(user).string()) << c.sWhat << ": the user folder is set";
