@@ -71,8 +71,13 @@ bool SdlBackend::Init(const BackendOptions& options, str& error) {
   }
   m_bInitialised = true;
   Uint32 flags = SDL_WINDOW_RESIZABLE | (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-  m_pWindow = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-                               options.height, flags);
+  // The renderer draws with OpenGL: a window made for it from the start is not destroyed and made again when the
+  // renderer comes. Where OpenGL is missing, the window is made plain and the renderer falls back to software.
+  for (Uint32 uGraphics : {Uint32(SDL_WINDOW_OPENGL), Uint32(0)}) {
+    m_pWindow = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                 options.width, options.height, flags | uGraphics);
+    if (m_pWindow) break;
+  }
   if (!m_pWindow) {
     error = str("The game window could not be opened: ") + SDL_GetError();
     Shutdown();
