@@ -37,7 +37,8 @@ namespace {
 
 const char* const kScriptFolders[] = {"scripts", "package/leveldesign", "package/quests"};
 
-const char* const kMenuPictureFolder = "backgrounds/menu";
+// The menu's own pictures, and those of the buttons its layout and its first dialogs share.
+const char* const kMenuPictureFolders[] = {"backgrounds/menu", "buttons/menu", "buttons/dialog"};
 const int kMenuPictureThreads = 2;
 
 const char* const kPreloadedSounds[] = {
@@ -53,12 +54,14 @@ std::unique_ptr<TPictureLoader>& EarlyMenuPictures() {
   return s_pLoader;
 }
 
-// The main menu's large pictures, decoded on threads of their own while the rest starts up; the menu's layout takes
-// them from there (TTexture::Get) once it opens.
+// The main menu's pictures, the large ones first, decoded on threads of their own while the rest starts up; the
+// menu's layout takes them from there (TTexture::Get) once it opens.
 std::unique_ptr<TPictureLoader> StartMenuPictures() {
   std::vector<str> vMenuPictures;
-  for (str sPath; TFile::GetNextFile(kMenuPictureFolder, sPath, false);) {
-    if (sPath.size() > 4 && sPath.compare(sPath.size() - 4, 4, ".png") == 0) vMenuPictures.push_back(sPath);
+  for (const char* sFolder : kMenuPictureFolders) {
+    for (str sPath; TFile::GetNextFile(sFolder, sPath, false);) {
+      if (sPath.size() > 4 && sPath.compare(sPath.size() - 4, 4, ".png") == 0) vMenuPictures.push_back(sPath);
+    }
   }
   return std::make_unique<TPictureLoader>(std::move(vMenuPictures), kMenuPictureThreads);
 }

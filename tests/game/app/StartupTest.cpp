@@ -440,6 +440,7 @@ TEST_F(StartupTest, TheMenusPicturesBegunBeforeTheWindowServeTheMenuAndEndWithTh
   // As the program's start does, before the platform starts.
   fnWait();
   EXPECT_TRUE(WaitsToBeTaken("backgrounds/menu/tribe_name_plaque.png"));
+  EXPECT_TRUE(WaitsToBeTaken("buttons/menu/menu_button_uphover.png")) << "the menu's buttons are begun too";
   bool bMenu = false;
   At(2, [&] {
     MGMainMenu* pMenu = MGMainMenu::GetInstance();
