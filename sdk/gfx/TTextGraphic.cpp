@@ -44,13 +44,20 @@ SdlFont* GetFont(const str& name, int size) {
   auto it = s_Fonts.find(key);
   if (it != s_Fonts.end()) return it->second.get();
   std::unique_ptr<SdlFont>& slot = s_Fonts[key];
-  str bytes;
-  if (!ReadFontFile(name, bytes)) {
-    lw::LogAssetProblem("Font not found: \"" + name + "\"");
-    return nullptr;
+  // A screen's texts take a font at several sizes: its file is read once, for all of them.
+  static std::map<str, std::shared_ptr<const str>> s_FontFiles;
+  std::shared_ptr<const str>& pBytes = s_FontFiles[name];
+  if (!pBytes) {
+    str bytes;
+    if (!ReadFontFile(name, bytes)) {
+      s_FontFiles.erase(name);
+      lw::LogAssetProblem("Font not found: \"" + name + "\"");
+      return nullptr;
+    }
+    pBytes = std::make_shared<const str>(std::move(bytes));
   }
   str error;
-  slot = SdlFont::Open(std::move(bytes), size, error);
+  slot = SdlFont::Open(pBytes, size, error);
   if (!slot) lw::LogAssetProblem("Font could not be opened: \"" + name + "\" (" + error + ")");
   return slot.get();
 }

@@ -19,14 +19,18 @@ uint8_t ToByte(float f) { return static_cast<uint8_t>(std::lround(std::clamp(f, 
 
 } // namespace
 
-std::unique_ptr<SdlFont> SdlFont::Open(str sBytes, int iSize, str& error) {
+std::unique_ptr<SdlFont> SdlFont::Open(std::shared_ptr<const str> pBytes, int iSize, str& error) {
+  if (!pBytes) {
+    error = "no font bytes";
+    return nullptr;
+  }
   if (!TTF_WasInit() && TTF_Init() != 0) {
     error = str("the font renderer could not start: ") + TTF_GetError();
     return nullptr;
   }
   std::unique_ptr<SdlFont> font(new SdlFont());
-  font->m_sBytes = std::move(sBytes);
-  SDL_RWops* rw = SDL_RWFromConstMem(font->m_sBytes.data(), static_cast<int>(font->m_sBytes.size()));
+  font->m_pBytes = std::move(pBytes);
+  SDL_RWops* rw = SDL_RWFromConstMem(font->m_pBytes->data(), static_cast<int>(font->m_pBytes->size()));
   font->m_pFont = rw ? TTF_OpenFontRW(rw, 1, std::max(iSize, 1)) : nullptr;
   if (!font->m_pFont) {
     error = TTF_GetError();

@@ -13,14 +13,14 @@ struct TImageData;
 
 // One TrueType font at one size, drawn with SDL_ttf into pictures in memory. Text is drawn this way under every
 // backend (the headless one too), so this needs no window. The font keeps the bytes it was opened from: SDL_ttf
-// reads them for as long as the font lives.
+// reads them for as long as the font lives. The sizes of one font file share its bytes.
 class SdlFont {
  public:
   // Style bits, combined with '|'.
   enum EStyle { kNormal = 0, kBold = 1, kItalic = 2, kUnderline = 4 };
 
   // Null with a reason when the font renderer cannot start or the bytes are not a font.
-  static std::unique_ptr<SdlFont> Open(str sBytes, int iSize, str& error);
+  static std::unique_ptr<SdlFont> Open(std::shared_ptr<const str> pBytes, int iSize, str& error);
   ~SdlFont();
   SdlFont(const SdlFont&) = delete;
   SdlFont& operator=(const SdlFont&) = delete;
@@ -37,7 +37,7 @@ class SdlFont {
  private:
   SdlFont() = default;
 
-  str m_sBytes;
+  std::shared_ptr<const str> m_pBytes;
   _TTF_Font* m_pFont = nullptr;
 };
 
