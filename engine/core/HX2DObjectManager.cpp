@@ -1,5 +1,6 @@
 #include "engine/core/HX2DObjectManager.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "engine/core/HX2DError.h"
@@ -14,6 +15,9 @@ unsigned HX2DObjectManager::s_uGeneration = 0;
 uint64_t HX2DObjectManager::s_uRegistrations = 0;
 std::vector<HX2DObject*> HX2DObjectManager::s_vPendingDelete;
 std::vector<ObjectID> HX2DObjectManager::s_vVacatedUpdateEntries;
+HX2DObjectManager::UpdateEntries HX2DObjectManager::s_vUpdateEntries;
+uint64_t HX2DObjectManager::s_uUpdateEntryChanges = 0;
+bool HX2DObjectManager::s_bUpdateEntriesStale = false;
 lw::SpareMapNodes<HX2DObjectManager::IDMap> HX2DObjectManager::s_SpareIDNodes;
 lw::SpareMapNodes<HX2DObjectManager::NameMap> HX2DObjectManager::s_SpareNameNodes;
 
@@ -32,6 +36,7 @@ HX2DObjectManager::~HX2DObjectManager() {
   m_mNameMap.clear();
   m_mUpdateMap.clear();
   m_mClassMap.clear();
+  s_bUpdateEntriesStale = true;
 }
 
 ErrorCodeID HX2DObjectManager::RegisterClass(const ClassID& classID, str sClassName) {
@@ -135,6 +140,7 @@ ErrorCodeID HX2DObjectManager::UnRegisterObject(const ObjectID& objectID) {
 void HX2DObjectManager::DeleteAll() {
   ++s_uGeneration;
   ++s_uRegistrations;
+  s_bUpdateEntriesStale = true;
   while (!m_mUpdateMap.empty()) {
     const ClassID classID = m_mUpdateMap.begin()->first;
     // Entry by entry from the front, so that destructors unregistering what they own never leave us holding
@@ -192,16 +198,67 @@ ErrorCodeID HX2DObjectManager::PostCreate() {
 ErrorCodeID HX2DObjectManager::Update(float fDt) {
   WalkScope walk;
   const unsigned uGeneration = s_uGeneration;
-  // Unregistering during the walk only nulls update entries (see RemoveFromUpdateMap) and registering only
-  // inserts, so the iterators stay valid unless DeleteAll empties the maps, which ends the walk.
-  for (auto itEachClass = m_mUpdateMap.begin(); itEachClass != m_mUpdateMap.end(); ++itEachClass) {
-    for (auto itEachObject = itEachClass->second.begin(); itEachObject != itEachClass->second.end(); ++itEachObject) {
-      if (!itEachObject->second) continue;
+  if (s_bUpdateEntriesStale) RebuildUpdateEntries();
+  // Unregistering during the walk only nulls update entries (see RemoveFromUpdateMap) and DeleteAll, which
+  // empties everything, ends the walk; registering inserts, which moves the entries after it: the walk then finds
+  // the first key past the one it updated, as a step of the map's iterator would.
+  uint64_t uChanges = s_uUpdateEntryChanges;
+  size_t i = 0;
+  while (i < s_vUpdateEntries.size()) {
+    const auto itEachObject = s_vUpdateEntries.begin() + static_cast<std::ptrdiff_t>(i);
+    const uint32_t uKey = itEachObject->first;
+    if (itEachObject->second) {
       if (HX2D_REPORT(itEachObject->second->Update( fDt )) != 0) return 1;
       if (uGeneration != s_uGeneration) return 0;
     }
+    if (uChanges == s_uUpdateEntryChanges) {
+      ++i;
+      continue;
+    }
+    uChanges = s_uUpdateEntryChanges;
+    i = static_cast<size_t>(std::upper_bound(s_vUpdateEntries.begin(), s_vUpdateEntries.end(), uKey,
+                                             [](uint32_t u, const UpdateEntries::value_type& e) {
+                                               return u < e.first;
+                                             }) -
+                            s_vUpdateEntries.begin());
   }
   return 0;
+}
+
+HX2DObjectManager::UpdateEntries::iterator HX2DObjectManager::FindUpdateEntry(uint32_t uKey) {
+  return std::lower_bound(s_vUpdateEntries.begin(), s_vUpdateEntries.end(), uKey,
+                          [](const UpdateEntries::value_type& e, uint32_t u) { return e.first < u; });
+}
+
+void HX2DObjectManager::SetUpdateEntry(ClassID classID, ObjectID objectID, HX2DObject* pObject) {
+  if (s_bUpdateEntriesStale) return;
+  const uint32_t uKey = UpdateKey(classID, objectID);
+  auto it = FindUpdateEntry(uKey);
+  if (it != s_vUpdateEntries.end() && it->first == uKey) {
+    it->second = pObject;
+    return;
+  }
+  s_vUpdateEntries.insert(it, {uKey, pObject});
+  ++s_uUpdateEntryChanges;
+}
+
+void HX2DObjectManager::EraseUpdateEntry(ClassID classID, ObjectID objectID) {
+  if (s_bUpdateEntriesStale) return;
+  const uint32_t uKey = UpdateKey(classID, objectID);
+  auto it = FindUpdateEntry(uKey);
+  if (it == s_vUpdateEntries.end() || it->first != uKey) return;
+  s_vUpdateEntries.erase(it);
+  ++s_uUpdateEntryChanges;
+}
+
+void HX2DObjectManager::RebuildUpdateEntries() {
+  s_vUpdateEntries.clear();
+  for (const auto& classEntry : m_mUpdateMap) {
+    for (const auto& entry : classEntry.second)
+      s_vUpdateEntries.emplace_back(UpdateKey(classEntry.first, entry.first), entry.second);
+  }
+  s_bUpdateEntriesStale = false;
+  ++s_uUpdateEntryChanges;
 }
 
 HX2DObject* HX2DObjectManager::GetObject(const ClassID& classID, const str& sName) {
@@ -289,10 +346,12 @@ ErrorCodeID HX2DObjectManager::AddToUpdateMap(const ClassID& classID, const Obje
   auto itVacated = itSearchClass->second.find(uObjectID);
   if (itVacated != itSearchClass->second.end() && itVacated->second == nullptr) {
     itVacated->second = pObject;
+    SetUpdateEntry(classID, uObjectID, pObject);
     return 0;
   }
   HX2D_CHECK(itSearchClass->second.find( uObjectID ) == itSearchClass->second.end(), ERROR_KEY_PRESENT);
   s_SpareIDNodes.Insert(itSearchClass->second, uObjectID, pObject);
+  SetUpdateEntry(classID, uObjectID, pObject);
   return 0;
 }
 
@@ -326,8 +385,10 @@ ErrorCodeID HX2DObjectManager::RemoveFromUpdateMap(const ClassID& classID, const
     // Erasing would pull the entry from under the walk; it is vacated now and erased when the walk ends.
     itSearchObject->second = nullptr;
     s_vVacatedUpdateEntries.push_back(objectID);
+    SetUpdateEntry(classID, objectID, nullptr);
   } else {
     s_SpareIDNodes.Retire(itSearchClass->second, itSearchObject);
+    EraseUpdateEntry(classID, objectID);
   }
   return 0;
 }
@@ -347,8 +408,10 @@ void HX2DObjectManager::FinishWalk() {
     if (itClass == m_mUpdateMap.end()) continue;
     auto itEntry = itClass->second.find(objectID);
     // Still vacated: nothing took the id back during the walk.
-    if (itEntry != itClass->second.end() && itEntry->second == nullptr)
+    if (itEntry != itClass->second.end() && itEntry->second == nullptr) {
       s_SpareIDNodes.Retire(itClass->second, itEntry);
+      EraseUpdateEntry(itClass->first, objectID);
+    }
   }
   s_vVacatedUpdateEntries.clear();
   // Destructors may unregister what they own; that happens at once now that no walk is under way.

@@ -104,6 +104,22 @@ class HX2DObjectManager : public HX2DObject, public HX2DSingleton<HX2DObjectMana
 
   static void FinishWalk();
 
+  // The update entries again, as one array sorted by class then id beside m_mUpdateMap: the frame's walk reads it
+  // in a row, where stepping through the map's nodes stalls on every one of them. Each entry of the map has its
+  // twin here, keyed by UpdateKey, with the same object (null while vacated); the walk goes on from the key it
+  // reached, so that an object registered during it is updated when and only when the map's order puts it ahead.
+  typedef std::vector<std::pair<uint32_t, HX2DObject*>> UpdateEntries;
+  static uint32_t UpdateKey(ClassID classID, ObjectID objectID) {
+    return (static_cast<uint32_t>(classID) << 16) | objectID;
+  }
+  // The entry of the key, or where it would go.
+  static UpdateEntries::iterator FindUpdateEntry(uint32_t uKey);
+  // Sets the object of the key, adding the entry when it has none.
+  static void SetUpdateEntry(ClassID classID, ObjectID objectID, HX2DObject* pObject);
+  static void EraseUpdateEntry(ClassID classID, ObjectID objectID);
+  // After what changes the map wholesale (DeleteAll, the registry's end): the array is made again from the map.
+  static void RebuildUpdateEntries();
+
   static UnregisterHook s_pUnregisterHook;
   // Nesting depth of the walks under way; while it is not 0, deletions wait in s_vPendingDelete.
   static int s_iWalkDepth;
@@ -112,6 +128,10 @@ class HX2DObjectManager : public HX2DObject, public HX2DSingleton<HX2DObjectMana
   static uint64_t s_uRegistrations;
   static std::vector<HX2DObject*> s_vPendingDelete;
   static std::vector<ObjectID> s_vVacatedUpdateEntries;
+  static UpdateEntries s_vUpdateEntries;
+  // Grows whenever an entry comes into or leaves s_vUpdateEntries: a walk that sees it move finds its place again.
+  static uint64_t s_uUpdateEntryChanges;
+  static bool s_bUpdateEntriesStale;
   // The nodes (with their names' room) of entries that unregistrations took out, for the registrations after
   // them: the objects the game makes and deletes every few frames (the actions) register without allocating.
   static lw::SpareMapNodes<IDMap> s_SpareIDNodes;

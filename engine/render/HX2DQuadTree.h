@@ -67,6 +67,8 @@ class HX2DQuadTree {
   // from node to node instead of being freed and made again every frame.
   bool Store(T* pObject, const TRect& objectRect, typename ObjectMap::node_type* pEntry = nullptr);
   bool Insert(T* pObject, typename ObjectMap::node_type* pEntry);
+  void ListObject(ObjectID id, T* pObject);
+  void UnlistObject(ObjectID id);
 
   int m_iDepth;
   TPoint m_TopLeft;
@@ -79,6 +81,9 @@ class HX2DQuadTree {
   HX2DQuadTree* m_pParent = nullptr;
   HX2DQuadTree* m_pChildren[4] = {nullptr, nullptr, nullptr, nullptr};  // TL, TR, BL, BR
   ObjectMap m_mObjects;
+  // The same objects in the same order, side by side: the frame's query reads them in a row, where stepping
+  // through the map's nodes stalls on each one. Kept with the map by Store, Remove and Reinsert.
+  std::vector<std::pair<ObjectID, T*>> m_vObjects;
   std::set<T*> m_sOutside;  // root only: the objects that moved out of its rectangle
   // Root only: the room its nodes are made in (nodes past it are allocated one by one).
   HX2DQuadTree* m_pArena = nullptr;

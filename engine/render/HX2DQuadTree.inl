@@ -1,6 +1,7 @@
 #ifndef ENGINE_RENDER_HX2DQUADTREE_INL
 #define ENGINE_RENDER_HX2DQUADTREE_INL
 
+#include <algorithm>
 #include <memory>
 #include <new>
 
@@ -105,8 +106,23 @@ bool HX2DQuadTree<T>::Store(T* pObject, const TRect& objectRect, typename Object
   } else if (!m_mObjects.insert(std::make_pair(pObject->GetID(), pObject)).second) {
     return false;
   }
+  ListObject(pObject->GetID(), pObject);
   pObject->SetQuadTreeNode(this);
   return true;
+}
+
+template <class T>
+void HX2DQuadTree<T>::ListObject(ObjectID id, T* pObject) {
+  auto it = std::lower_bound(m_vObjects.begin(), m_vObjects.end(), id,
+                             [](const std::pair<ObjectID, T*>& e, ObjectID i) { return e.first < i; });
+  m_vObjects.insert(it, std::make_pair(id, pObject));
+}
+
+template <class T>
+void HX2DQuadTree<T>::UnlistObject(ObjectID id) {
+  auto it = std::lower_bound(m_vObjects.begin(), m_vObjects.end(), id,
+                             [](const std::pair<ObjectID, T*>& e, ObjectID i) { return e.first < i; });
+  if (it != m_vObjects.end() && it->first == id) m_vObjects.erase(it);
 }
 
 template <class T>
@@ -142,6 +158,7 @@ void HX2DQuadTree<T>::Reinsert(T* pObject) {
     auto itFound = pOld->m_mObjects.find(pObject->GetID());
     if (itFound != pOld->m_mObjects.end() && itFound->second == pObject) {
       entry = pOld->m_mObjects.extract(itFound);
+      pOld->UnlistObject(pObject->GetID());
       pObject->SetQuadTreeNode(nullptr);
     }
   }
@@ -165,6 +182,7 @@ bool HX2DQuadTree<T>::Remove(T* pObject) {
   auto itSearch = m_mObjects.find(pObject->GetID());
   HX2D_CHECK_OR(itSearch != m_mObjects.end() && itSearch->second == pObject, ERROR_KEY_MISSING, false);
   m_mObjects.erase(itSearch);
+  UnlistObject(pObject->GetID());
   pObject->SetQuadTreeNode(nullptr);
   return true;
 }
@@ -186,7 +204,7 @@ void HX2DQuadTree<T>::Query(const TRect& rect, ObjectMap& mOut) const {
 template <class T>
 void HX2DQuadTree<T>::Query(const TRect& rect, std::vector<T*>& vOut) const {
   if (!Meets(rect)) return;
-  for (const auto& entry : m_mObjects) vOut.push_back(entry.second);
+  for (const auto& entry : m_vObjects) vOut.push_back(entry.second);
   for (const HX2DQuadTree* pChild : m_pChildren)
     if (pChild) pChild->Query(rect, vOut);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "sdk/gfx/TRenderer.h"
@@ -104,29 +105,45 @@ void TSprite::Draw(const TDrawSpec& spec, int iDepth) {
   DrawChildren(combined, iDepth, false);
 }
 
+TRect TSprite::GetPictureRect(const TDrawSpec& combined, const lw::TRectF& source, const TVec2& anchor) const {
+  PictureRect& known = m_PictureRect;
+  const uint32_t uFlips = combined.m_uFlags & (TDrawSpec::kFlipH | TDrawSpec::kFlipV);
+  // Bits, not values: a NaN is then the same input again, and a negative zero another one.
+  if (known.m_bKnown && known.m_uFlips == uFlips &&
+      std::memcmp(&known.m_Matrix, &combined.m_Matrix, sizeof(TMat3)) == 0 &&
+      std::memcmp(&known.m_Source, &source, sizeof(source)) == 0 &&
+      std::memcmp(&known.m_vAnchor, &anchor, sizeof(anchor)) == 0)
+    return known.m_Rect;
+  float l = std::numeric_limits<float>::max(), t = l, r = -l, b = -l;
+  TVec2 corners[4];
+  TRenderer::QuadCorners(source, anchor, combined, corners);
+  for (const TVec2& c : corners) {
+    l = std::min(l, c.x);
+    t = std::min(t, c.y);
+    r = std::max(r, c.x);
+    b = std::max(b, c.y);
+  }
+  // Saturated: a picture placed beyond the int range (a script's position, a huge scale) still gives a rectangle.
+  known.m_Rect = TRect(lw::ClampToInt(std::floor(l)), lw::ClampToInt(std::floor(t)), lw::ClampToInt(std::ceil(r)),
+                       lw::ClampToInt(std::ceil(b)));
+  known.m_Matrix = combined.m_Matrix;
+  known.m_Source = source;
+  known.m_vAnchor = anchor;
+  known.m_uFlips = uFlips;
+  known.m_bKnown = true;
+  return known.m_Rect;
+}
+
 TRect TSprite::GetRect(const TDrawSpec& spec, int iDepth) const {
   TDrawSpec combined = TDrawSpec::Combine(m_Spec, spec);
-  float l = std::numeric_limits<float>::max(), t = l, r = -l, b = -l;
   bool any = false;
   const TTexture* pTexture = nullptr;
   lw::TRectF source;
   TVec2 anchor;
-  if (GetPicture(pTexture, source, anchor)) {
-    TVec2 corners[4];
-    TRenderer::QuadCorners(source, anchor, combined, corners);
-    for (const TVec2& c : corners) {
-      l = std::min(l, c.x);
-      t = std::min(t, c.y);
-      r = std::max(r, c.x);
-      b = std::max(b, c.y);
-    }
-    any = true;
-  }
   TRect rect;
-  if (any) {
-    // Saturated: a picture placed beyond the int range (a script's position, a huge scale) still gives a rectangle.
-    rect = TRect(lw::ClampToInt(std::floor(l)), lw::ClampToInt(std::floor(t)), lw::ClampToInt(std::ceil(r)),
-                 lw::ClampToInt(std::ceil(b)));
+  if (GetPicture(pTexture, source, anchor)) {
+    rect = GetPictureRect(combined, source, anchor);
+    any = true;
   } else {
     TVec2 at = combined.m_Matrix.GetTranslation();
     int x = lw::ClampToInt(std::floor(at.x)), y = lw::ClampToInt(std::floor(at.y));

@@ -82,6 +82,19 @@ class TSprite : public std::enable_shared_from_this<TSprite> {
 
  private:
   void InsertChild(const std::shared_ptr<TSprite>& pChild);
+  // The rectangle of the sprite's own picture under a combined spec; the last one is kept with what it was made
+  // of, compared bit for bit (every world object's rectangle is asked for every frame, and most show the same
+  // frame at the same place as in the frame before).
+  TRect GetPictureRect(const TDrawSpec& combined, const lw::TRectF& source, const TVec2& anchor) const;
+
+  struct PictureRect {
+    TMat3 m_Matrix;
+    lw::TRectF m_Source;
+    TVec2 m_vAnchor;
+    uint32_t m_uFlips = 0;
+    bool m_bKnown = false;
+    TRect m_Rect;
+  };
 
   TDrawSpec m_Spec;
   int m_iLayer;
@@ -90,6 +103,7 @@ class TSprite : public std::enable_shared_from_this<TSprite> {
   std::shared_ptr<TTexture> m_pTexture;
   TSprite* m_pParent = nullptr;
   std::vector<std::shared_ptr<TSprite>> m_vChildren;
+  mutable PictureRect m_PictureRect;
 };
 
 using TSpriteRef = std::shared_ptr<TSprite>;

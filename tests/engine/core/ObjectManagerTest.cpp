@@ -269,6 +269,96 @@ TEST_F(ObjectManagerTest, ObjectsUnregisteredDuringTheUpdateDieAfterIt) {
   EXPECT_EQ(ErrorCount(8), 0);
 }
 
+// Objects registered while the frame's walk is under way are updated in that same frame when, and only when, the
+// order by class then id puts them after the object being updated; an id vacated and taken again, a newcomer that
+// registers one more when it is updated, and one that comes and goes at once follow that order too. The walk runs
+// over a timer, the characters "c1", "c4" (which does the case's steps in the first frame) and "c8", and a quest.
+TEST_F(ObjectManagerTest, ObjectsRegisteredDuringTheUpdateAreUpdatedWhenTheyComeAfterTheWalk) {
+  struct Step {
+    enum Kind { kRegister, kUnregister, kRegisterChain } eKind;  // a chain's newcomer registers "<name>+" at id + 1
+    ClassID classID;
+    unsigned uIndex;
+    const char* sName;
+  };
+  struct Case {
+    const char* sWhat;
+    std::vector<Step> vSteps;
+    std::vector<str> vFirstFrame;
+  };
+  using S = Step;
+  const ClassID kChar = Class::MG_CHARACTER;
+  const Case cases[] = {
+      {"nothing registered", {}, {"timer", "c1", "c4", "c8", "quest"}},
+      {"ahead in its class", {{S::kRegister, kChar, 6, "c6"}}, {"timer", "c1", "c4", "c6", "c8", "quest"}},
+      {"behind in its class", {{S::kRegister, kChar, 2, "c2"}}, {"timer", "c1", "c4", "c8", "quest"}},
+      {"in a class before", {{S::kRegister, Class::HX2D_TIMER, 9, "t9"}}, {"timer", "c1", "c4", "c8", "quest"}},
+      {"in a class after", {{S::kRegister, Class::MG_FADING_OBJECT, 0, "f0"}},
+       {"timer", "c1", "c4", "c8", "quest", "f0"}},
+      {"several, behind first",
+       {{S::kRegister, kChar, 0, "c0"}, {S::kRegister, kChar, 3, "c3"}, {S::kRegister, kChar, 5, "c5"},
+        {S::kRegister, kChar, 9, "c9"}},
+       {"timer", "c1", "c4", "c5", "c8", "c9", "quest"}},
+      {"a newcomer registering another", {{S::kRegisterChain, kChar, 200, "c200"}},
+       {"timer", "c1", "c4", "c8", "c200", "c200+", "quest"}},
+      {"a newcomer behind registering another ahead", {{S::kRegisterChain, kChar, 2, "c2"}},
+       {"timer", "c1", "c4", "c8", "quest"}},
+      {"the next one's id vacated and taken",
+       {{S::kUnregister, kChar, 8, nullptr}, {S::kRegister, kChar, 8, "new8"}},
+       {"timer", "c1", "c4", "new8", "quest"}},
+      {"an id behind vacated and taken", {{S::kUnregister, kChar, 1, nullptr}, {S::kRegister, kChar, 1, "new1"}},
+       {"timer", "c1", "c4", "c8", "quest"}},
+      {"the next one's id vacated", {{S::kUnregister, kChar, 8, nullptr}}, {"timer", "c1", "c4", "quest"}},
+      {"one that comes and goes", {{S::kRegister, kChar, 6, "c6"}, {S::kUnregister, kChar, 6, nullptr}},
+       {"timer", "c1", "c4", "c8", "quest"}},
+      {"the one walked goes, one comes after", {{S::kUnregister, kChar, 4, nullptr}, {S::kRegister, kChar, 5, "c5"}},
+       {"timer", "c1", "c4", "c5", "c8", "quest"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sWhat);
+    m_vJournal.clear();
+    Add("timer", MakeID(Class::HX2D_TIMER, 0));
+    Add("c1", MakeID(kChar, 1));
+    Probe* pWalker = Add("c4", MakeID(kChar, 4));
+    Add("c8", MakeID(kChar, 8));
+    Add("quest", MakeID(Class::MG_QUEST, 0));
+    bool bDone = false;
+    pWalker->m_fnOnUpdate = [&] {
+      if (bDone) return 0;
+      bDone = true;
+      for (const Step& step : c.vSteps) {
+        const ObjectID id = MakeID(step.classID, step.uIndex);
+        if (step.eKind == Step::kUnregister) {
+          EXPECT_EQ(OM::UnRegisterObject(id), 0);
+          continue;
+        }
+        Probe* pNew = Add(step.sName, id);
+        if (step.eKind != Step::kRegisterChain) continue;
+        const str sNext = str(step.sName) + "+";
+        pNew->m_fnOnUpdate = [this, sNext, id] {
+          if (!OM::GetObjectByID(static_cast<ObjectID>(id + 1))) Add(sNext, static_cast<ObjectID>(id + 1));
+          return 0;
+        };
+      }
+      return 0;
+    };
+    ASSERT_EQ(OM::GetInstance()->Update(16.f), 0);
+    EXPECT_EQ(m_vJournal, c.vFirstFrame);
+    // The next frame walks every object there is, once each, by class then id.
+    m_vJournal.clear();
+    ASSERT_EQ(OM::GetInstance()->Update(16.f), 0);
+    std::vector<std::pair<ObjectID, str>> vByID;
+    for (const Class::Registration& r : Class::kRegistrations)
+      for (const auto& entry : OM::GetIDMap(r.id)) vByID.emplace_back(entry.first, entry.second->GetName());
+    std::sort(vByID.begin(), vByID.end());
+    std::vector<str> vNames;
+    for (const auto& entry : vByID) vNames.push_back(entry.second);
+    EXPECT_EQ(m_vJournal, vNames);
+    OM::DeleteAll();
+    for (const Class::Registration& r : Class::kRegistrations) ASSERT_EQ(OM::RegisterClass(r.id, r.name), 0);
+  }
+  EXPECT_EQ(ErrorCount(ERROR_KEY_PRESENT) + ErrorCount(ERROR_KEY_MISSING), 0) << ReadLog();
+}
+
 TEST_F(ObjectManagerTest, UnregisteringDuringPostCreateWaitsToo) {
   Probe* pFirst = Add("first", MakeID(Class::MG_ZONE, 0));
   Probe* pSecond = Add("second", MakeID(Class::MG_ZONE, 1), /*bNoUpdate=*/true);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -212,4 +213,66 @@ TEST_F(QuadTreeTest, ATreeGrownToEveryLeafHoldsAndForgetsItsObjects) {
     for (TestRenderable* box : boxes) EXPECT_EQ(box->GetQuadTreeNode(), nullptr) << depth;
     m_vBoxes.clear();
   }
+}
+
+// What the frame's query lists stays what the nodes hold, node by node and in id order within a node, through
+// insertions, walks from node to node (out of the root and back), removals, a refused twin and objects destroyed
+// while stored: every query of a step is checked against the nodes' own maps.
+TEST_F(QuadTreeTest, TheQueryListsWhatTheNodesHoldThroughEveryChange) {
+  QuadTree tree(3, TPoint(-512, -512), TPoint(512, 512));
+  auto fromNodes = [](const QuadTree& root, const TRect& rect) {
+    std::vector<HX2DRenderableObject*> v;
+    std::function<void(const QuadTree&)> walk = [&](const QuadTree& node) {
+      const TRect& r = node.GetRect();
+      if (rect.right < r.left || rect.bottom < r.top || r.right < rect.left || r.bottom < rect.top) return;
+      for (const auto& entry : node.GetObjects()) v.push_back(entry.second);
+      for (int i = 0; i < 4; ++i)
+        if (node.GetChild(i)) walk(*node.GetChild(i));
+    };
+    walk(root);
+    return v;
+  };
+  const TRect views[] = {TRect(-512, -512, 512, 512), TRect(0, 0, 100, 100), TRect(-300, 50, -10, 400)};
+  auto check = [&](const char* sWhat) {
+    for (const TRect& view : views) {
+      std::vector<HX2DRenderableObject*> v = {nullptr};  // a query appends
+      tree.Query(view, v);
+      v.erase(v.begin());
+      EXPECT_EQ(v, fromNodes(tree, view)) << sWhat;
+    }
+  };
+  std::vector<TestRenderable*> boxes;
+  // Ids out of order, so that a node's list has to keep them sorted.
+  for (int i = 0; i < 24; ++i) {
+    const int x = -480 + (i * 97) % 900, y = -480 + (i * 53) % 900;
+    boxes.push_back(Box(static_cast<ObjectID>(0x0900 + (i * 7) % 24), TRect(x, y, x + 8 + i % 3 * 60, y + 10)));
+    ASSERT_TRUE(tree.Insert(boxes.back()));
+  }
+  check("inserted");
+  uint32_t uSeed = 12345;
+  for (int step = 0; step < 300; ++step) {
+    uSeed = uSeed * 1103515245u + 12345u;
+    TestRenderable* box = boxes[(uSeed >> 8) % boxes.size()];
+    const int x = static_cast<int>((uSeed >> 4) % 1100) - 560, y = static_cast<int>((uSeed >> 14) % 1100) - 560;
+    box->SetFixedRect(TRect(x, y, x + 4 + static_cast<int>(uSeed % 200), y + 6));
+    tree.Reinsert(box);
+    check("walked");
+  }
+  // Out of the tree by hand, back in, and a twin under a taken id refused.
+  for (TestRenderable* box : {boxes[3], boxes[10]}) {
+    if (QuadTree* pNode = box->GetQuadTreeNode()) {
+      EXPECT_TRUE(pNode->Remove(box));
+    }
+  }
+  check("removed");
+  boxes[3]->SetFixedRect(TRect(20, 20, 30, 30));
+  ASSERT_TRUE(tree.Insert(boxes[3]));
+  TestRenderable* twin = Box(boxes[3]->GetID(), TRect(20, 20, 30, 30));
+  EXPECT_FALSE(tree.Insert(twin));
+  check("a twin refused");
+  // Destroyed while stored: the boxes go with the list (the twin last).
+  for (size_t i = 0; i < m_vBoxes.size(); i += 2) m_vBoxes[i].reset();
+  check("half destroyed");
+  m_vBoxes.clear();
+  check("all destroyed");
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "sdk/gfx/TAnimatedSprite.h"
 #include "sdk/script/LuaLimits.h"
 #include "sdk/script/TScript.h"
@@ -228,6 +230,41 @@ TEST_F(AnimatedSpriteTest, FramesAreClampedAndDrawnAtTheirOrigin) {
   EXPECT_EQ(s->GetScript()->GetGlobalNumber("gDelay"), 67);
   EXPECT_EQ(s->GetScript()->GetGlobalNumber("gOwner"), 5);
   EXPECT_TRUE(s->GetScript()->IsGlobalFunction("DoAnim"));
+}
+
+// The rectangle follows the frame shown, whose size and origin differ from frame to frame, whether the frame is
+// set by hand, by the script or by a new texture; asked again between the changes, it is what a sprite never asked
+// before gives for the same frame.
+TEST_F(AnimatedSpriteTest, RectFollowsTheFrameShown) {
+  auto Fresh = [](const str& sTexture, int iFrame) {
+    auto s = TAnimatedSprite::Create(0);
+    s->SetTexture(TAnimatedTexture::Get(sTexture));
+    s->SetPosition(50, 60);
+    s->SetCurrentFrame(iFrame);
+    return s->GetRect(TDrawSpec(), -1);
+  };
+  auto s = TAnimatedSprite::Create(0);
+  s->SetTexture(TAnimatedTexture::Get("anim/test/pack.xml"));
+  s->SetPosition(50, 60);
+  std::vector<TRect> vSeen;
+  for (int iFrame : {0, 2, 1, 3, 3, 0}) {
+    s->SetCurrentFrame(iFrame);
+    const TRect rect = s->GetRect(TDrawSpec(), -1);
+    EXPECT_EQ(rect, Fresh("anim/test/pack.xml", iFrame)) << "frame " << iFrame;
+    EXPECT_EQ(s->GetRect(TDrawSpec(), -1), rect) << "frame " << iFrame;
+    if (std::find(vSeen.begin(), vSeen.end(), rect) == vSeen.end()) vSeen.push_back(rect);
+  }
+  EXPECT_EQ(vSeen.size(), 4u);  // every frame a rectangle of its own
+  // The frames the script shows as the sprite's clock runs.
+  auto pPlaying = Playing("anim/anim_loop.lua", 100);
+  pPlaying->SetPosition(50, 60);
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_EQ(pPlaying->GetRect(TDrawSpec(), -1), Fresh("anim/test/pack.xml", pPlaying->GetCurrentFrame())) << i;
+    pPlaying->Advance(100);
+  }
+  // Another texture, shown from its first frame.
+  s->SetTexture(TAnimatedTexture::Get("anim/test/sprout.xml"));
+  EXPECT_EQ(s->GetRect(TDrawSpec(), -1), Fresh("anim/test/sprout.xml", 0));
 }
 
 TEST_F(AnimatedSpriteTest, SpritesMayDieWhileThePumpWalksThem) {

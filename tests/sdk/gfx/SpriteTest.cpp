@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <iterator>
 #include <limits>
 
 #include "sdk/gfx/TSprite.h"
@@ -244,4 +246,70 @@ TEST_F(SpriteTest, TreeLinksStayConsistent) {
   a.reset();
   EXPECT_EQ(pC->GetParent(), nullptr);
   EXPECT_EQ(b->GetParent(), nullptr);
+}
+
+// A sprite keeps the rectangle it gave last: asked again after any change of what the rectangle is made of, it
+// gives what a sprite never asked before gives. Each step changes one thing on a tree (a parent without a picture,
+// the sprite, the sprite's child) asked between the steps at every level and under two specs; the twin is built
+// again from nothing with the steps so far.
+TEST_F(SpriteTest, RectFollowsEveryChangeOfWhatItIsMadeOf) {
+  struct Scene {
+    std::shared_ptr<TTexture> pSmall = Picture("small", 20, 10), pBig = Picture("big", 30, 50);
+    std::shared_ptr<TSprite> pParent = TSprite::Create(0), pSprite = TSprite::Create(0, pSmall);
+    std::shared_ptr<TSprite> pChild = TSprite::Create(1, Picture("child", 4, 6));
+    TDrawSpec input;
+    Scene() {
+      pParent->AddChild(pSprite);
+      pSprite->AddChild(pChild);
+      pChild->SetPosition(12.f, 3.f);
+    }
+    std::vector<TRect> Rects() const {
+      return {pParent->GetRect(input, -1), pParent->GetRect(TDrawSpec(), -1), pSprite->GetRect(TDrawSpec(), 0),
+              pSprite->GetRect(input, -1), pChild->GetRect(TDrawSpec(), 0)};
+    }
+  };
+  struct Step {
+    const char* sWhat;
+    std::function<void(Scene&)> fnChange;
+    bool bMoves;  // whether some rectangle is expected to change
+  };
+  const Step steps[] = {
+      {"moved", [](Scene& s) { s.pSprite->SetPosition(40.f, 25.f); }, true},
+      {"moved by its matrix", [](Scene& s) { s.pSprite->GetMatrix().SetTranslation(41.5f, 25.f); }, true},
+      {"scaled", [](Scene& s) { s.pSprite->GetMatrix().Scale(2.f, 0.5f); }, true},
+      {"given a reference point", [](Scene& s) { s.pSprite->GetSpec().SetRefPoint(TVec2(3.f, 2.f)); }, true},
+      {"turned a quarter",
+       [](Scene& s) {
+         TMat3& m = s.pSprite->GetMatrix();
+         m.m[0][0] = 0.f, m.m[0][1] = 1.f, m.m[1][0] = -1.f, m.m[1][1] = 0.f;
+       },
+       true},
+      {"mirrored", [](Scene& s) { s.pSprite->GetMatrix().Scale(-1.f, 1.f); }, true},
+      {"flipped", [](Scene& s) { s.pSprite->GetSpec().m_uFlags |= TDrawSpec::kFlipH; }, false},
+      {"given another texture", [](Scene& s) { s.pSprite->SetTexture(s.pBig); }, true},
+      {"its texture's picture resized", [](Scene& s) { s.pBig->SetImage(lw::TImageData(12, 70)); }, true},
+      {"the parent moved", [](Scene& s) { s.pParent->SetPosition(-7.f, 9.f); }, true},
+      {"the parent scaled", [](Scene& s) { s.pParent->GetMatrix().Scale(1.5f, 1.5f); }, true},
+      {"the parent flipped", [](Scene& s) { s.pParent->GetSpec().m_uFlags |= TDrawSpec::kFlipV; }, false},
+      {"asked under another spec", [](Scene& s) { s.input = TDrawSpec(TVec2(5.f, -5.f), 1.f, 3.f); }, true},
+      {"the child moved", [](Scene& s) { s.pChild->SetPosition(100.f, -30.f); }, true},
+      {"the child's picture gone", [](Scene& s) { s.pChild->SetTexture(nullptr); }, true},
+      {"a position that is not a number", [](Scene& s) { s.pSprite->SetPosition(std::nanf(""), 4.f); }, true},
+      {"back to a number", [](Scene& s) { s.pSprite->SetPosition(8.f, 4.f); }, true},
+      {"its picture gone", [](Scene& s) { s.pSprite->SetTexture(nullptr); }, true},
+  };
+  Scene live;
+  std::vector<TRect> vBefore = live.Rects();
+  for (size_t i = 0; i < std::size(steps); ++i) {
+    SCOPED_TRACE(steps[i].sWhat);
+    steps[i].fnChange(live);
+    // Asked twice: the second answer comes from what the first kept.
+    const std::vector<TRect> vFirst = live.Rects(), vAgain = live.Rects();
+    Scene twin;
+    for (size_t j = 0; j <= i; ++j) steps[j].fnChange(twin);
+    EXPECT_EQ(vFirst, twin.Rects());
+    EXPECT_EQ(vAgain, vFirst);
+    EXPECT_EQ(vFirst != vBefore, steps[i].bMoves);
+    vBefore = vFirst;
+  }
 }
