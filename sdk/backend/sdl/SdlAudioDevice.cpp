@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "sdk/sound/OggPages.h"
+
 namespace lw {
 
 namespace {
@@ -78,8 +80,15 @@ void SdlAudioDevice::OnMusicFinished() {
   if (!self) return;
   VoiceHandle voice = self->m_hMusicVoice.exchange(0);
   if (voice == 0) return;
+  // A decoding that fails stops the music with its reason left as this thread's error; nothing else the audio
+  // thread does leaves one. Cleared, so that the next music's end is judged on its own.
+  const char* sError = SDL_GetError();
+  const bool bFailed = (sError && *sError) || self->m_bMusicLoops.load();
+  str sReason = bFailed ? str(sError && *sError ? sError : "it stopped before its end") : str();
+  SDL_ClearError();
   std::lock_guard<std::mutex> lock(self->m_Mutex);
   self->m_vFinished.push_back(voice);
+  if (bFailed) self->m_vFailures.emplace_back(voice, std::move(sReason));
 }
 
 void SdlAudioDevice::HaltMusic() {
@@ -106,7 +115,16 @@ SampleHandle SdlAudioDevice::Keep(Sample sample) {
 
 namespace {
 
+// A file cut short would decode, and play, as far as it goes: refused as a file that cannot be decoded at all.
+bool RefuseCutShort(const str& bytes, str* pError) {
+  str sReason;
+  if (!IsOggCutShort(bytes, sReason)) return false;
+  if (pError) *pError = sReason;
+  return true;
+}
+
 Mix_Chunk* DecodeWhole(const str& bytes, str* pError) {
+  if (RefuseCutShort(bytes, pError)) return nullptr;
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
   if (!chunk && pError) *pError = Mix_GetError();
@@ -130,6 +148,7 @@ SampleHandle SdlAudioDevice::LoadStream(const str& bytes, const str& sName, str*
     if (pError) *pError = "no audio output";
     return 0;
   }
+  if (RefuseCutShort(bytes, pError)) return 0;
   Sample sample;
   sample.m_pBytes = std::make_unique<str>(bytes);
   SDL_RWops* rw = SDL_RWFromConstMem(sample.m_pBytes->data(), static_cast<int>(sample.m_pBytes->size()));
@@ -167,18 +186,23 @@ int SdlAudioDevice::ChannelOf(VoiceHandle hVoice) const {
   return -1;
 }
 
-VoiceHandle SdlAudioDevice::Play(SampleHandle hSample, bool bLoop, float fVolume) {
+VoiceHandle SdlAudioDevice::Play(SampleHandle hSample, bool bLoop, float fVolume, str* pError) {
   Sample* pSample = Find(hSample);
-  if (!pSample) return 0;
+  if (!pSample) {
+    if (pError) *pError = m_bOpen ? "unknown sample" : "no audio output";
+    return 0;
+  }
   if (pSample->m_pMusic && m_hMusicVoice.load() == 0) {
     // The music told its voice before it starts, as a channel is.
     HaltMusic();
     VoiceHandle voice = m_hNextVoice++;
     m_hMusicVoice = voice;
+    m_bMusicLoops = bLoop;
     Mix_VolumeMusic(MixVolume(fVolume));
     // SDL_mixer counts the plays: once, or for ever.
     if (Mix_PlayMusic(pSample->m_pMusic, bLoop ? -1 : 1) < 0) {
       m_hMusicVoice = 0;
+      if (pError) *pError = str("the music would not start: ") + Mix_GetError();
       return 0;
     }
     m_pPlayingMusic = pSample->m_pMusic;
@@ -186,19 +210,28 @@ VoiceHandle SdlAudioDevice::Play(SampleHandle hSample, bool bLoop, float fVolume
   }
   if (!pSample->m_pChunk) {
     // Only the second of two musics at once comes here.
-    str sError;
-    pSample->m_pChunk = DecodeWhole(*pSample->m_pBytes, &sError);
-    if (!pSample->m_pChunk) return 0;
+    if (pSample->m_sDecodeError.empty()) {
+      pSample->m_pChunk = DecodeWhole(*pSample->m_pBytes, &pSample->m_sDecodeError);
+      if (!pSample->m_pChunk && pSample->m_sDecodeError.empty()) pSample->m_sDecodeError = "no reason given";
+    }
+    if (!pSample->m_pChunk) {
+      if (pError) *pError = "it could not be decoded to play beside the music: " + pSample->m_sDecodeError;
+      return 0;
+    }
   }
   // The channel is chosen first and told its voice before it starts, so its end can never be taken for the
   // end of the voice that played there before.
   int ch = Mix_GroupAvailable(-1);
-  if (ch < 0 || ch >= kChannels) return 0;
+  if (ch < 0 || ch >= kChannels) {
+    if (pError) *pError = "no free voice";
+    return 0;
+  }
   VoiceHandle voice = m_hNextVoice++;
   m_aChannelVoice[ch] = voice;
   Mix_Volume(ch, MixVolume(fVolume));
   if (Mix_PlayChannel(ch, pSample->m_pChunk, bLoop ? -1 : 0) < 0) {
     m_aChannelVoice[ch] = 0;
+    if (pError) *pError = str("the channel would not start: ") + Mix_GetError();
     return 0;
   }
   return voice;
@@ -244,6 +277,12 @@ void SdlAudioDevice::PollFinished(std::vector<VoiceHandle>& out) {
   std::lock_guard<std::mutex> lock(m_Mutex);
   out.insert(out.end(), m_vFinished.begin(), m_vFinished.end());
   m_vFinished.clear();
+}
+
+void SdlAudioDevice::PollFailures(std::vector<std::pair<VoiceHandle, str>>& out) {
+  std::lock_guard<std::mutex> lock(m_Mutex);
+  for (auto& failure : m_vFailures) out.push_back(std::move(failure));
+  m_vFailures.clear();
 }
 
 } // namespace lw
