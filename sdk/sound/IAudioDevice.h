@@ -39,9 +39,9 @@ class IAudioDevice {
   virtual void SetVolume(VoiceHandle hVoice, float fVolume) = 0;
   // Appends the voices that reached their end since the last call (never a stopped one).
   virtual void PollFinished(std::vector<VoiceHandle>& out) = 0;
-  // Appends, with the reason, the voices among those PollFinished hands over (before or with them) that a failure
-  // of their decoding ended before their sound's end: a stream broken partway through, which a device that
-  // decodes whole beforehand never has.
+  // Appends, with the reason, the voices that a failure of their decoding ended before their sound's end (a stream
+  // broken partway through, which a device that decodes whole beforehand never has). Each is also handed over by
+  // PollFinished, at the same poll or the next one.
   virtual void PollFailures(std::vector<std::pair<VoiceHandle, str>>& out) {}
 
   uint64_t GetSerial() const { return m_uSerial; }

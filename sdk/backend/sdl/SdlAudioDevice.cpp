@@ -39,6 +39,7 @@ bool SdlAudioDevice::Open(str& error) {
   g_pOpenDevice = this;
   Mix_ChannelFinished(OnChannelFinished);
   Mix_HookMusicFinished(OnMusicFinished);
+  Mix_SetPostMix(OnMixed, nullptr);
   m_bOpen = true;
   return true;
 }
@@ -51,6 +52,7 @@ void SdlAudioDevice::Close() {
   HaltMusic();
   Mix_ChannelFinished(nullptr);
   Mix_HookMusicFinished(nullptr);
+  Mix_SetPostMix(nullptr, nullptr);
   for (const std::unique_ptr<Sample>& pSample : m_vSamples) {
     if (!pSample) continue;
     if (pSample->m_pChunk) Mix_FreeChunk(pSample->m_pChunk);
@@ -74,18 +76,23 @@ void SdlAudioDevice::OnChannelFinished(int iChannel) {
   self->m_vFinished.push_back(voice);
 }
 
+void SdlAudioDevice::OnMixed(void*, uint8_t*, int) {
+  // Audio thread, at the end of each period the mixer fills, the music's decoding being the period's first work:
+  // an error the music's end finds was left by that decoding, in that very period.
+  SDL_ClearError();
+}
+
 void SdlAudioDevice::OnMusicFinished() {
   // Audio thread (or inside Mix_HaltMusic on the game thread, once the voice has been taken back).
   SdlAudioDevice* self = g_pOpenDevice.load();
   if (!self) return;
   VoiceHandle voice = self->m_hMusicVoice.exchange(0);
   if (voice == 0) return;
-  // A decoding that fails stops the music with its reason left as this thread's error; nothing else the audio
-  // thread does leaves one. Cleared, so that the next music's end is judged on its own.
+  // A decoding that fails stops the music with its reason left as this thread's error (OnMixed clears it after
+  // each period); a music that loops for ever ends only so.
   const char* sError = SDL_GetError();
   const bool bFailed = (sError && *sError) || self->m_bMusicLoops.load();
   str sReason = bFailed ? str(sError && *sError ? sError : "it stopped before its end") : str();
-  SDL_ClearError();
   std::lock_guard<std::mutex> lock(self->m_Mutex);
   self->m_vFinished.push_back(voice);
   if (bFailed) self->m_vFailures.emplace_back(voice, std::move(sReason));

@@ -57,6 +57,7 @@ class SdlAudioDevice : public IAudioDevice {
 
   static void OnChannelFinished(int iChannel);
   static void OnMusicFinished();
+  static void OnMixed(void* pUnused, uint8_t* pStream, int iLength);
   int ChannelOf(VoiceHandle hVoice) const;
   Sample* Find(SampleHandle hSample);
   SampleHandle Keep(Sample sample);
