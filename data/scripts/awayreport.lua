@@ -67,7 +67,8 @@ return function(args)
       -- The task in progress is the task list's objective: two lines, as the panel is narrower than the slip.
       { type = "Text", name = "awayreport_tache_inprogress_value", x = 390, y = 130, w = 280, h = 36, size = 15,
         translate = false, color = DARK },
-      { type = "Text", name = "awayreport_liste_taches", x = 390, y = 166, w = 280, h = 60, size = 14,
+      -- The rows of the elements worked on, down to the panels under them; the list counts those it has no room for.
+      { type = "Text", name = "awayreport_liste_taches", x = 390, y = 166, w = 280, h = 78, size = 14,
         translate = false, color = DARK },
       -- Moods, middle left.
       Heading("awayreport_moral", 48, 245, 280),

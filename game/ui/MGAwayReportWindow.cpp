@@ -32,7 +32,7 @@ const float kWhole = 99.f;
 const int kRowNameWidth = 300;
 const int kRowNameHeight = 25;
 
-str Label(const str& sKey) { return MGLabels::Get(sKey, ""); }
+str Label(const str& sKey, const str& sArg = "") { return MGLabels::Get(sKey, "", sArg); }
 
 // The height a text needs in its window's width, at least iMin: a long French name takes a second line, measured
 // with its font as the text lays itself out, instead of running into what lies under it.
@@ -192,39 +192,20 @@ void MGAwayReportWindow::ShowReport(const Figures& f, const std::vector<Row>& vR
   m_vRows = vRows;
   if (TText* pList = MG_REQUIRE_CHILD(TText, this, "awayreport_liste_taches")) {
     const TRect list = pList->GetWindowRect();
-    if (m_iListTop == kUnset) m_iListTop = list.top;
+    if (m_iListTop == kUnset) {
+      m_iListTop = list.top;
+      m_iListBottom = list.bottom;
+    }
     const int iTop = m_iListTop >= iTaskBottom ? m_iListTop + iPushedDown : m_iListTop;
-    pList->SetWindowRect(TRect(list.left, iTop, list.right, iTop + list.GetHeight()));
+    // What lies under the list stays where it is: pushed down, the list holds less.
+    pList->SetWindowRect(TRect(list.left, iTop, list.right, std::max(iTop, m_iListBottom)));
+    // The report shown again over itself lists its rows afresh.
+    pList->DestroyAllChildren();
     if (m_vRows.empty()) {
       pList->SetText(Label("awayreport_taches_empty"));
     } else {
       pList->SetText(str());
-      int iY = 0;
-      const int iRows = std::min(static_cast<int>(m_vRows.size()), kMaxRows);
-      // The name keeps clear of the percentage at the right of the list.
-      const int iFree = pList->GetWindowWidth() - m_iCompletedWidth;
-      const int iNameWidth = iFree > 0 ? std::min(kRowNameWidth, iFree) : kRowNameWidth;
-      const int iRowHeight = m_iCompletedHeight > 0 ? m_iCompletedHeight : kRowNameHeight;
-      for (int i = 0; i < iRows; ++i) {
-        const Row& row = m_vRows[i];
-        TText* pName = TText::Create(Label(row.sName), iNameWidth, kRowNameHeight, TText::kLeft, m_Quests.sFont,
-                                     m_Quests.iSize, m_Quests.color);
-        TText* pPercent = TText::Create(PercentText(row), m_iCompletedWidth, m_iCompletedHeight, TText::kRight,
-                                        m_Quests.sFont, m_Quests.iSize, m_Quests.color);
-        if (!pName || !pPercent) {
-          delete pName;
-          delete pPercent;
-          break;
-        }
-        pName->SetName(row.sName);
-        const int iNameHeight = HeightFor(*pName, 0);
-        SetHeight(*pName, std::max(kRowNameHeight, iNameHeight));
-        pName->SetWindowPos(0, iY);
-        pPercent->SetWindowPos(pList->GetWindowWidth() - m_iCompletedWidth, iY);
-        pList->AdoptChild(pName, true);
-        pList->AdoptChild(pPercent, true);
-        iY += std::max(iRowHeight, iNameHeight);
-      }
+      ShowRows(*pList);
     }
   }
 
@@ -250,6 +231,74 @@ void MGAwayReportWindow::ShowReport(const Figures& f, const std::vector<Row>& vR
   const bool bTaskShown = !f.bFinished && !f.sTask.empty();
   for (const char* sName : {"awayreport_tache_inprogress", "awayreport_tache_inprogress_value"}) {
     if (TWindow* pWindow = MG_REQUIRE_CHILD(TWindow, this, sName)) pWindow->SetEnabled(bTaskShown);
+  }
+}
+
+void MGAwayReportWindow::ShowRows(TText& list) {
+  // The name keeps clear of the percentage at the right of the list.
+  const int iFree = list.GetWindowWidth() - m_iCompletedWidth;
+  const int iNameWidth = iFree > 0 ? std::min(kRowNameWidth, iFree) : kRowNameWidth;
+  const int iRowHeight = m_iCompletedHeight > 0 ? m_iCompletedHeight : kRowNameHeight;
+  const int iRoom = list.GetWindowHeight();
+  struct Made {
+    std::unique_ptr<TText> pName;
+    std::unique_ptr<TText> pPercent;
+    int iHeight = 0;
+  };
+  // The rows that fit in the list, each as high as its percentage cell, or as its name's lines when they need more.
+  std::vector<Made> vMade;
+  int iBottom = 0;
+  const size_t uRows = std::min(m_vRows.size(), static_cast<size_t>(kMaxRows));
+  for (size_t i = 0; i < uRows; ++i) {
+    const Row& row = m_vRows[i];
+    Made made;
+    made.pName.reset(TText::Create(Label(row.sName), iNameWidth, kRowNameHeight, TText::kLeft, m_Quests.sFont,
+                                   m_Quests.iSize, m_Quests.color));
+    made.pPercent.reset(TText::Create(PercentText(row), m_iCompletedWidth, m_iCompletedHeight, TText::kRight,
+                                      m_Quests.sFont, m_Quests.iSize, m_Quests.color));
+    if (!made.pName || !made.pPercent) break;
+    made.iHeight = std::max(iRowHeight, HeightFor(*made.pName, 0));
+    if (iBottom + made.iHeight > iRoom) break;
+    iBottom += made.iHeight;
+    vMade.push_back(std::move(made));
+  }
+  // The rows left out are counted on a last line, in place of as many rows as it needs: the report stays whole in
+  // its panel, and OK shows every element on the map one by one all the same.
+  std::unique_ptr<TText> pMore;
+  if (vMade.size() < m_vRows.size()) {
+    pMore.reset(TText::Create("", list.GetWindowWidth(), iRowHeight, TText::kLeft, m_Quests.sFont, m_Quests.iSize,
+                              m_Quests.color));
+    while (pMore) {
+      pMore->SetText(Label("awayreport_more_tasks", std::to_string(m_vRows.size() - vMade.size())));
+      const int iMoreHeight = HeightFor(*pMore, 0);
+      if (iBottom + iMoreHeight <= iRoom) {
+        SetHeight(*pMore, iMoreHeight);
+        break;
+      }
+      if (vMade.empty()) {
+        // Not even the count has room.
+        pMore.reset();
+        break;
+      }
+      iBottom -= vMade.back().iHeight;
+      vMade.pop_back();
+    }
+  }
+  int iY = 0;
+  for (size_t i = 0; i < vMade.size(); ++i) {
+    Made& made = vMade[i];
+    made.pName->SetName(m_vRows[i].sName);
+    SetHeight(*made.pName, made.iHeight);
+    made.pName->SetWindowPos(0, iY);
+    made.pPercent->SetWindowPos(list.GetWindowWidth() - m_iCompletedWidth, iY);
+    list.AdoptChild(made.pName.release(), true);
+    list.AdoptChild(made.pPercent.release(), true);
+    iY += made.iHeight;
+  }
+  if (pMore) {
+    pMore->SetName("awayreport_more_tasks");
+    pMore->SetWindowPos(0, iY);
+    list.AdoptChild(pMore.release(), true);
   }
 }
 

@@ -8,6 +8,7 @@
 #include "game/ui/MGWindowGlobals.h"
 
 class MGQuestElement;
+class TText;
 class MGScoring;
 
 // What happened while the player was away, shown once a saved game has been loaded (layout type
@@ -21,7 +22,8 @@ class MGAwayReportWindow : public TWindow {
   MG_WINDOW_CLASS(MGAwayReportWindow, TWindow)
 
  public:
-  // The element rows show at most this many.
+  // The element rows show at most this many, and fewer when the list's height holds fewer: those left out are
+  // counted on the list's last line ("awayreport_more_tasks").
   static constexpr int kMaxRows = 6;
   // A text style of the layout: a font, its size and a colour.
   struct TextStyle {
@@ -78,11 +80,13 @@ class MGAwayReportWindow : public TWindow {
  private:
   void SetText(const char* sChild, const str& sText);
   void Colour(const char* sChild, float fChange);
+  void ShowRows(TText& list);
 
   static constexpr int kUnset = -1;
   // The layout's height of the current task's line and top of the rows, before a long task pushed them down.
   int m_iTaskHeight = kUnset;
   int m_iListTop = kUnset;
+  int m_iListBottom = kUnset;
   int m_iCompletedWidth = 0;
   int m_iCompletedHeight = 0;
   TextStyle m_Quests;

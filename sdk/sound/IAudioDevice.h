@@ -2,6 +2,7 @@
 #define SDK_SOUND_IAUDIODEVICE_H
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "sdk/core/Types.h"
@@ -29,14 +30,19 @@ class IAudioDevice {
     return LoadSample(bytes, sName, pError);
   }
   virtual void FreeSample(SampleHandle hSample) = 0;
-  // Starts a voice at a volume from 0 to 1; 0 when no voice is free or the sample is unknown.
-  virtual VoiceHandle Play(SampleHandle hSample, bool bLoop, float fVolume) = 0;
+  // Starts a voice at a volume from 0 to 1; 0 with a reason when it cannot (no voice free, the sample unknown, or
+  // the output refusing it).
+  virtual VoiceHandle Play(SampleHandle hSample, bool bLoop, float fVolume, str* pError) = 0;
   // Stopping a voice never reports it as finished.
   virtual void Stop(VoiceHandle hVoice) = 0;
   virtual void Pause(VoiceHandle hVoice, bool bPause) = 0;
   virtual void SetVolume(VoiceHandle hVoice, float fVolume) = 0;
   // Appends the voices that reached their end since the last call (never a stopped one).
   virtual void PollFinished(std::vector<VoiceHandle>& out) = 0;
+  // Appends, with the reason, the voices that a failure of their decoding ended before their sound's end (a stream
+  // broken partway through, which a device that decodes whole beforehand never has). Each is also handed over by
+  // PollFinished, at the same poll or the next one.
+  virtual void PollFailures(std::vector<std::pair<VoiceHandle, str>>& out) {}
 
   uint64_t GetSerial() const { return m_uSerial; }
   // The device with that serial, or null once it is gone.

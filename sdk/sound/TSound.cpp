@@ -137,7 +137,7 @@ TSound::~TSound() {
 }
 
 lw::SampleHandle TSound::GetSample(lw::IAudioDevice* pDevice) {
-  if (!pDevice) return 0;
+  if (!pDevice || m_bBroken) return 0;
   if (m_hSample != 0 && m_uDeviceSerial == pDevice->GetSerial()) return m_hSample;
   if (m_hSample != 0) {
     if (lw::IAudioDevice* pOld = lw::IAudioDevice::FindLive(m_uDeviceSerial)) pOld->FreeSample(m_hSample);
@@ -152,6 +152,18 @@ lw::SampleHandle TSound::GetSample(lw::IAudioDevice* pDevice) {
     lw::LogAssetProblem("Sound could not be decoded: \"" + m_sName + "\" (" + error + ")");
   }
   return m_hSample;
+}
+
+void TSound::ReportPlayFailure(const str& sReason) {
+  if (sReason == m_sPlayFailureLogged) return;
+  m_sPlayFailureLogged = sReason;
+  lw::LogAssetProblem("Sound could not be played: \"" + m_sName + "\" (" + sReason + ")");
+}
+
+void TSound::ReportBrokenPartway(const str& sReason) {
+  if (m_bBroken) return;
+  m_bBroken = true;
+  lw::LogAssetProblem("Sound stopped partway, its decoding failed: \"" + m_sName + "\" (" + sReason + ")");
 }
 
 std::shared_ptr<TSoundInstance> TSound::Play(bool bLoop) {

@@ -47,16 +47,28 @@ class TSound : public std::enable_shared_from_this<TSound> {
   // its complete action on the next frame, unless it loops) and the failure is logged.
   std::shared_ptr<TSoundInstance> Play(bool bLoop);
 
-  // The device's copy of the sound, made on first use; 0 when the device refused it.
+  // The device's copy of the sound, made on first use; 0 when the device refused it, or once the sound broke
+  // while it played.
   lw::SampleHandle GetSample(lw::IAudioDevice* pDevice);
 
  private:
+  friend class TSoundManager;
+
+  // The device would not start it: said once for each reason in a row, so that a sound asked for every frame does
+  // not fill the log.
+  void ReportPlayFailure(const str& sReason);
+  // Its decoding failed partway through a playing: said once, and it is not played again (it would stop at the
+  // same place), as a sound the device refused at once.
+  void ReportBrokenPartway(const str& sReason);
+
   str m_sName;
   int m_iGroup;
   str m_sBytes;
   lw::SampleHandle m_hSample = 0;
   uint64_t m_uDeviceSerial = 0;
   bool m_bFailureLogged = false;
+  bool m_bBroken = false;
+  str m_sPlayFailureLogged;
 };
 
 // One playing of a sound.

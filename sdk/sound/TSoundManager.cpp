@@ -50,9 +50,11 @@ void TSoundManager::ApplyVolume(TSoundInstance& instance) {
 
 void TSoundManager::Start(const std::shared_ptr<TSoundInstance>& pInstance) {
   lw::SampleHandle sample = pInstance->m_pSound->GetSample(m_pDevice);
-  lw::VoiceHandle voice = sample ? m_pDevice->Play(sample, pInstance->m_bLoop, pInstance->GetEffectiveVolume()) : 0;
+  str sError;
+  lw::VoiceHandle voice =
+      sample ? m_pDevice->Play(sample, pInstance->m_bLoop, pInstance->GetEffectiveVolume(), &sError) : 0;
   if (voice == 0) {
-    if (m_pDevice && sample) lw::LogAssetProblem("No free voice for \"" + pInstance->m_pSound->GetName() + "\"");
+    if (m_pDevice && sample) pInstance->m_pSound->ReportPlayFailure(sError.empty() ? "no reason given" : sError);
     pInstance->m_bFinished = !pInstance->m_bLoop;
     // A loop that cannot sound still "plays" silently until it is killed, as the game expects of loops.
     if (!pInstance->m_bLoop) m_vEndedAtOnce.push_back(pInstance);
@@ -83,9 +85,25 @@ void TSoundManager::Forget(TSoundInstance* pInstance) {
 }
 
 void TSoundManager::DeliverCompletions() {
-  // A complete action that asked for the delivery again would find its own list in hand: it waits for the frame.
-  if (m_bDelivering) return;
+  // A complete action that asks for the delivery again would find the running one's list in hand: its delivery
+  // follows once the running one is over. A chain of such asks is cut after a few rounds; what is left then waits
+  // for the next frame.
+  if (m_bDelivering) {
+    m_bDeliverAgain = true;
+    return;
+  }
+  const int kMaxRounds = 8;
   m_bDelivering = true;
+  for (int iRound = 0; iRound < kMaxRounds; ++iRound) {
+    m_bDeliverAgain = false;
+    DeliverOnce();
+    if (!m_bDeliverAgain) break;
+  }
+  m_bDeliverAgain = false;
+  m_bDelivering = false;
+}
+
+void TSoundManager::DeliverOnce() {
   std::vector<std::shared_ptr<TSoundInstance>>& ended = m_vDelivered;
   ended.clear();
   // The two lists trade their room: those that fail to start during the delivery wait for the next one.
@@ -93,6 +111,12 @@ void TSoundManager::DeliverCompletions() {
   if (m_pDevice) {
     m_vFinishedVoices.clear();
     m_pDevice->PollFinished(m_vFinishedVoices);
+    m_pDevice->PollFailures(m_vFailedVoices);
+    for (const auto& failure : m_vFailedVoices) {
+      auto it = m_mPlaying.find(failure.first);
+      if (it != m_mPlaying.end()) it->second->m_pSound->ReportBrokenPartway(failure.second);
+    }
+    m_vFailedVoices.clear();
     for (lw::VoiceHandle v : m_vFinishedVoices) {
       auto it = m_mPlaying.find(v);
       // A voice that was killed in the meantime is no longer listed.
@@ -109,5 +133,4 @@ void TSoundManager::DeliverCompletions() {
     if (TSoundCallBack* pCallBack = instance->m_pCallBack) pCallBack->OnComplete(instance, instance->m_pCallBackSound);
   }
   ended.clear();
-  m_bDelivering = false;
 }

@@ -36,7 +36,8 @@ class TSoundManager {
   float GetVolume(int iGroup) const;
 
   // Runs the complete actions of the instances that ended since the last call. The platform calls it once a
-  // frame; tests may call it directly.
+  // frame; tests may call it directly. Asked again from inside a complete action, the delivery runs once more
+  // when the running one is over, in the same frame.
   void DeliverCompletions();
   // Instances started through this manager and still playing (paused ones included).
   size_t GetPlayingCount() const { return m_mPlaying.size(); }
@@ -52,6 +53,7 @@ class TSoundManager {
   void ApplyVolume(TSoundInstance& instance);
 
   TSoundManager(lw::IAudioDevice* pDevice, int);
+  void DeliverOnce();
 
   lw::IAudioDevice* m_pDevice;
   float m_fMaster = 1.f;
@@ -65,7 +67,9 @@ class TSoundManager {
   // What a delivery hands over, and the voices the device says ended: kept between frames for their room.
   std::vector<std::shared_ptr<TSoundInstance>> m_vDelivered;
   std::vector<lw::VoiceHandle> m_vFinishedVoices;
+  std::vector<std::pair<lw::VoiceHandle, str>> m_vFailedVoices;
   bool m_bDelivering = false;
+  bool m_bDeliverAgain = false;
 };
 
 #endif // SDK_SOUND_TSOUNDMANAGER_H

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "sdk/sound/OggPages.h"
+
 namespace lw {
 
 namespace {
@@ -58,6 +60,12 @@ SampleHandle HeadlessAudioDevice::LoadSample(const str& bytes, const str& sName,
     if (pError) *pError = "not a WAV or OGG file";
     return 0;
   }
+  // Refused as the real output refuses it, so that a run without sound hears the same music.
+  str sCutShort;
+  if (IsOggCutShort(bytes, sCutShort)) {
+    if (pError) *pError = sCutShort;
+    return 0;
+  }
   SampleHandle h = m_hNextSample++;
   m_mSamples[h] = {sName, SoundLengthMs(bytes)};
   return h;
@@ -81,9 +89,12 @@ void HeadlessAudioDevice::Tick() {
   }
 }
 
-VoiceHandle HeadlessAudioDevice::Play(SampleHandle hSample, bool bLoop, float fVolume) {
+VoiceHandle HeadlessAudioDevice::Play(SampleHandle hSample, bool bLoop, float fVolume, str* pError) {
   auto it = m_mSamples.find(hSample);
-  if (it == m_mSamples.end()) return 0;
+  if (it == m_mSamples.end()) {
+    if (pError) *pError = "unknown sample";
+    return 0;
+  }
   Tick();
   Voice v;
   v.m_sSample = it->second.first;

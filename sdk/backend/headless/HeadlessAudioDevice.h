@@ -27,7 +27,7 @@ class HeadlessAudioDevice : public IAudioDevice {
 
   SampleHandle LoadSample(const str& bytes, const str& sName, str* pError) override;
   void FreeSample(SampleHandle hSample) override;
-  VoiceHandle Play(SampleHandle hSample, bool bLoop, float fVolume) override;
+  VoiceHandle Play(SampleHandle hSample, bool bLoop, float fVolume, str* pError) override;
   void Stop(VoiceHandle hVoice) override;
   void Pause(VoiceHandle hVoice, bool bPause) override;
   void SetVolume(VoiceHandle hVoice, float fVolume) override;

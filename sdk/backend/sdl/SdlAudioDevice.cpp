@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "sdk/sound/OggPages.h"
+
 namespace lw {
 
 namespace {
@@ -37,6 +39,7 @@ bool SdlAudioDevice::Open(str& error) {
   g_pOpenDevice = this;
   Mix_ChannelFinished(OnChannelFinished);
   Mix_HookMusicFinished(OnMusicFinished);
+  Mix_SetPostMix(OnMixed, nullptr);
   m_bOpen = true;
   return true;
 }
@@ -49,6 +52,7 @@ void SdlAudioDevice::Close() {
   HaltMusic();
   Mix_ChannelFinished(nullptr);
   Mix_HookMusicFinished(nullptr);
+  Mix_SetPostMix(nullptr, nullptr);
   for (const std::unique_ptr<Sample>& pSample : m_vSamples) {
     if (!pSample) continue;
     if (pSample->m_pChunk) Mix_FreeChunk(pSample->m_pChunk);
@@ -72,14 +76,26 @@ void SdlAudioDevice::OnChannelFinished(int iChannel) {
   self->m_vFinished.push_back(voice);
 }
 
+void SdlAudioDevice::OnMixed(void*, uint8_t*, int) {
+  // Audio thread, at the end of each period the mixer fills, the music's decoding being the period's first work:
+  // an error the music's end finds was left by that decoding, in that very period.
+  SDL_ClearError();
+}
+
 void SdlAudioDevice::OnMusicFinished() {
   // Audio thread (or inside Mix_HaltMusic on the game thread, once the voice has been taken back).
   SdlAudioDevice* self = g_pOpenDevice.load();
   if (!self) return;
   VoiceHandle voice = self->m_hMusicVoice.exchange(0);
   if (voice == 0) return;
+  // A decoding that fails stops the music with its reason left as this thread's error (OnMixed clears it after
+  // each period); a music that loops for ever ends only so.
+  const char* sError = SDL_GetError();
+  const bool bFailed = (sError && *sError) || self->m_bMusicLoops.load();
+  str sReason = bFailed ? str(sError && *sError ? sError : "it stopped before its end") : str();
   std::lock_guard<std::mutex> lock(self->m_Mutex);
   self->m_vFinished.push_back(voice);
+  if (bFailed) self->m_vFailures.emplace_back(voice, std::move(sReason));
 }
 
 void SdlAudioDevice::HaltMusic() {
@@ -106,7 +122,16 @@ SampleHandle SdlAudioDevice::Keep(Sample sample) {
 
 namespace {
 
+// A file cut short would decode, and play, as far as it goes: refused as a file that cannot be decoded at all.
+bool RefuseCutShort(const str& bytes, str* pError) {
+  str sReason;
+  if (!IsOggCutShort(bytes, sReason)) return false;
+  if (pError) *pError = sReason;
+  return true;
+}
+
 Mix_Chunk* DecodeWhole(const str& bytes, str* pError) {
+  if (RefuseCutShort(bytes, pError)) return nullptr;
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
   if (!chunk && pError) *pError = Mix_GetError();
@@ -130,6 +155,7 @@ SampleHandle SdlAudioDevice::LoadStream(const str& bytes, const str& sName, str*
     if (pError) *pError = "no audio output";
     return 0;
   }
+  if (RefuseCutShort(bytes, pError)) return 0;
   Sample sample;
   sample.m_pBytes = std::make_unique<str>(bytes);
   SDL_RWops* rw = SDL_RWFromConstMem(sample.m_pBytes->data(), static_cast<int>(sample.m_pBytes->size()));
@@ -167,18 +193,23 @@ int SdlAudioDevice::ChannelOf(VoiceHandle hVoice) const {
   return -1;
 }
 
-VoiceHandle SdlAudioDevice::Play(SampleHandle hSample, bool bLoop, float fVolume) {
+VoiceHandle SdlAudioDevice::Play(SampleHandle hSample, bool bLoop, float fVolume, str* pError) {
   Sample* pSample = Find(hSample);
-  if (!pSample) return 0;
+  if (!pSample) {
+    if (pError) *pError = m_bOpen ? "unknown sample" : "no audio output";
+    return 0;
+  }
   if (pSample->m_pMusic && m_hMusicVoice.load() == 0) {
     // The music told its voice before it starts, as a channel is.
     HaltMusic();
     VoiceHandle voice = m_hNextVoice++;
     m_hMusicVoice = voice;
+    m_bMusicLoops = bLoop;
     Mix_VolumeMusic(MixVolume(fVolume));
     // SDL_mixer counts the plays: once, or for ever.
     if (Mix_PlayMusic(pSample->m_pMusic, bLoop ? -1 : 1) < 0) {
       m_hMusicVoice = 0;
+      if (pError) *pError = str("the music would not start: ") + Mix_GetError();
       return 0;
     }
     m_pPlayingMusic = pSample->m_pMusic;
@@ -186,19 +217,28 @@ VoiceHandle SdlAudioDevice::Play(SampleHandle hSample, bool bLoop, float fVolume
   }
   if (!pSample->m_pChunk) {
     // Only the second of two musics at once comes here.
-    str sError;
-    pSample->m_pChunk = DecodeWhole(*pSample->m_pBytes, &sError);
-    if (!pSample->m_pChunk) return 0;
+    if (pSample->m_sDecodeError.empty()) {
+      pSample->m_pChunk = DecodeWhole(*pSample->m_pBytes, &pSample->m_sDecodeError);
+      if (!pSample->m_pChunk && pSample->m_sDecodeError.empty()) pSample->m_sDecodeError = "no reason given";
+    }
+    if (!pSample->m_pChunk) {
+      if (pError) *pError = "it could not be decoded to play beside the music: " + pSample->m_sDecodeError;
+      return 0;
+    }
   }
   // The channel is chosen first and told its voice before it starts, so its end can never be taken for the
   // end of the voice that played there before.
   int ch = Mix_GroupAvailable(-1);
-  if (ch < 0 || ch >= kChannels) return 0;
+  if (ch < 0 || ch >= kChannels) {
+    if (pError) *pError = "no free voice";
+    return 0;
+  }
   VoiceHandle voice = m_hNextVoice++;
   m_aChannelVoice[ch] = voice;
   Mix_Volume(ch, MixVolume(fVolume));
   if (Mix_PlayChannel(ch, pSample->m_pChunk, bLoop ? -1 : 0) < 0) {
     m_aChannelVoice[ch] = 0;
+    if (pError) *pError = str("the channel would not start: ") + Mix_GetError();
     return 0;
   }
   return voice;
@@ -244,6 +284,12 @@ void SdlAudioDevice::PollFinished(std::vector<VoiceHandle>& out) {
   std::lock_guard<std::mutex> lock(m_Mutex);
   out.insert(out.end(), m_vFinished.begin(), m_vFinished.end());
   m_vFinished.clear();
+}
+
+void SdlAudioDevice::PollFailures(std::vector<std::pair<VoiceHandle, str>>& out) {
+  std::lock_guard<std::mutex> lock(m_Mutex);
+  for (auto& failure : m_vFailures) out.push_back(std::move(failure));
+  m_vFailures.clear();
 }
 
 } // namespace lw

@@ -20,6 +20,9 @@ namespace lw {
 // A stream (LoadStream) plays as SDL_mixer's music, which its audio thread decodes as it plays; SDL_mixer has one
 // music at a time, so a stream started while another one plays is decoded whole, once, and plays on a channel as a
 // sample does.
+//
+// A stream that its decoding fails to read partway through stops there (SDL_mixer halts it, looping or not): its end
+// is reported as any end, and in PollFailures with the decoder's reason.
 class SdlAudioDevice : public IAudioDevice {
  public:
   static const int kChannels = 32;
@@ -35,11 +38,12 @@ class SdlAudioDevice : public IAudioDevice {
   SampleHandle LoadSample(const str& bytes, const str& sName, str* pError) override;
   SampleHandle LoadStream(const str& bytes, const str& sName, str* pError) override;
   void FreeSample(SampleHandle hSample) override;
-  VoiceHandle Play(SampleHandle hSample, bool bLoop, float fVolume) override;
+  VoiceHandle Play(SampleHandle hSample, bool bLoop, float fVolume, str* pError) override;
   void Stop(VoiceHandle hVoice) override;
   void Pause(VoiceHandle hVoice, bool bPause) override;
   void SetVolume(VoiceHandle hVoice, float fVolume) override;
   void PollFinished(std::vector<VoiceHandle>& out) override;
+  void PollFailures(std::vector<std::pair<VoiceHandle, str>>& out) override;
 
  private:
   struct Sample {
@@ -47,10 +51,13 @@ class SdlAudioDevice : public IAudioDevice {
     _Mix_Music* m_pMusic = nullptr;
     // A stream's file, read by the audio thread while its music plays.
     std::unique_ptr<str> m_pBytes;
+    // Why a stream could not be decoded whole to play beside the music: it is not tried again.
+    str m_sDecodeError;
   };
 
   static void OnChannelFinished(int iChannel);
   static void OnMusicFinished();
+  static void OnMixed(void* pUnused, uint8_t* pStream, int iLength);
   int ChannelOf(VoiceHandle hVoice) const;
   Sample* Find(SampleHandle hSample);
   SampleHandle Keep(Sample sample);
@@ -62,12 +69,15 @@ class SdlAudioDevice : public IAudioDevice {
   std::vector<std::unique_ptr<Sample>> m_vSamples;
   // The voice the music plays (0: none). Written by the game thread, taken by the audio thread's callback.
   std::atomic<VoiceHandle> m_hMusicVoice{0};
+  // Whether the music plays for ever: its end can then only be a failure. Written before it starts.
+  std::atomic<bool> m_bMusicLoops{false};
   _Mix_Music* m_pPlayingMusic = nullptr;
   // The voice each channel plays (0: none). Written by the game thread, read by the audio thread's callback.
   std::atomic<VoiceHandle> m_aChannelVoice[kChannels] = {};
   VoiceHandle m_hNextVoice = 1;
   std::mutex m_Mutex;
   std::vector<VoiceHandle> m_vFinished;  // guarded by m_Mutex
+  std::vector<std::pair<VoiceHandle, str>> m_vFailures;  // guarded by m_Mutex
 };
 
 } // namespace lw

@@ -1,10 +1,14 @@
 // Sounds, music and effects recorded per owner (game/core/MGSoundBook.h), heard through the volumes the headless
 // mixer receives.
+#include <chrono>
 #include <set>
+#include <thread>
 
 #include "engine/render/HX2DQuadTree.h"
 #include "game/core/MGSoundBook.h"
+#include "sdk/backend/sdl/SdlAudioDevice.h"
 #include "sdk/core/TRandom.h"
+#include "support/BrokenOgg.h"
 #include "tests/game/core/SoundFixture.h"
 
 namespace {
@@ -299,6 +303,77 @@ TEST_F(SoundBookTest, TheMusicGoesOnWithAnotherRandomTrackWhenOneEnds) {
   EXPECT_EQ(VoiceCount(), 1u);
   EXPECT_TRUE(m_Device.GetVoices().begin()->second.m_bLoop);
   EXPECT_EQ(MGSoundBook::Get().GetCurrentMusic(), "sounds/music2");
+}
+
+// On the real mixer (SDL's dummy output), a music broken in the player's copy: cut short, it is refused as it
+// starts; broken partway, it plays to the break and stops there, looping or not. Either way the log says so once
+// and the music goes on as at any music's end: another track follows, and a loop that cannot sound at all keeps
+// silent, as every loop that cannot sound does. The broken one is not heard again (it would stop at the same place).
+TEST_F(SoundBookTest, ABrokenMusicIsReportedOnceAndTheMusicGoesOnAsAtItsEnd) {
+  namespace fs = std::filesystem;
+  // The game's first music, from under the test's copies.
+  const fs::path copy = fs::path(m_sDataDir) / "sounds" / "music1.ogg";
+  str sCopy, sMusic;
+  ASSERT_TRUE(TFile::ReadAll("sounds/music1.ogg", sCopy));
+  fs::remove(copy);
+  ASSERT_TRUE(TFile::ReadAll("sounds/music1.ogg", sMusic));
+  std::ofstream(copy, std::ios::binary) << sCopy;
+  ASSERT_NE(sMusic, sCopy);
+
+  const str sCut = broken_ogg::CutAt(sMusic, lw::ReadOggPages(sMusic).at(4).m_uStart + 900);
+  const str sScrambled = broken_ogg::ScrambledPage(sMusic, 3);
+  const struct {
+    const char* sWhat;
+    const str& sBytes;
+    bool bLoop;
+    const char* sSaid;
+    bool bNextTrack;
+  } cases[] = {
+      {"cut short, played once", sCut, false, "cut short", true},
+      {"cut short, looping", sCut, true, "cut short", false},
+      {"broken partway, played once", sScrambled, false, "stopped partway", true},
+      {"broken partway, looping", sScrambled, true, "stopped partway", true},
+  };
+  g_pRandom->Seed(5);
+  Script()->SetGlobalNumber("number_of_possible_musics", 3);
+  const std::set<str> tracks = {"sounds/music1", "sounds/music2", "sounds/music3"};
+  int iCase = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.sWhat);
+    const str sName = "sounds/broken" + std::to_string(++iCase);
+    std::ofstream(fs::path(m_sDataDir) / (sName + ".ogg"), std::ios::binary) << c.sBytes;
+    lw::SdlAudioDevice device;
+    str sError;
+    ASSERT_TRUE(device.Open(sError)) << sError;
+    TSoundManager manager(&device);
+    MGSoundBook& book = MGSoundBook::Get();
+    NewLog();
+
+    ASSERT_EQ(book.PlayMusic(sName, c.bLoop), 0);
+    // The break lies about a second into the music.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(c.bNextTrack ? 4000 : 300);
+    while (book.GetCurrentMusic() == sName && std::chrono::steady_clock::now() < end) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      manager.DeliverCompletions();
+    }
+    if (c.bNextTrack) {
+      EXPECT_EQ(tracks.count(book.GetCurrentMusic()), 1u) << book.GetCurrentMusic();
+    } else {
+      EXPECT_EQ(book.GetCurrentMusic(), sName);
+      EXPECT_EQ(manager.GetPlayingCount(), 0u) << "a voice plays";
+    }
+    str sLog = NewLog();
+    EXPECT_NE(sLog.find(c.sSaid), str::npos) << sLog;
+    EXPECT_NE(sLog.find(sName), str::npos) << sLog;
+    EXPECT_EQ(sLog.find(sName), sLog.rfind(sName)) << "said more than once:\n" << sLog;
+
+    // Asked for again: not heard, not said again, and another track follows.
+    ASSERT_EQ(book.PlayMusic(sName, false), 0);
+    manager.DeliverCompletions();
+    EXPECT_EQ(tracks.count(book.GetCurrentMusic()), 1u) << book.GetCurrentMusic();
+    EXPECT_EQ(NewLog().find(sName), str::npos);
+    ASSERT_EQ(book.KillCurrentMusic(), 0);
+  }
 }
 
 TEST_F(SoundBookTest, NoRandomMusicWithoutPossibleMusics) {

@@ -10,6 +10,7 @@
 #include "game/ui/MGAwayReportWindow.h"
 #include "game/ui/MGInformationWindow.h"
 #include "game/ui/MGTaskList.h"
+#include "sdk/storage/TStringTable.h"
 #include "sdk/ui/TButton.h"
 #include "sdk/ui/TText.h"
 #include "tests/game/core/SettingsFixture.h"
@@ -40,7 +41,7 @@ str ReportLayout(bool bListUnderTask = false) {
     y += 22;
   }
   // The current task's line is the seventh: 132 to 152.
-  s += lw::Format("{ type = 'Text', name = 'awayreport_liste_taches', x = %d, y = %d, w = 380, h = 200, "
+  s += lw::Format("{ type = 'Text', name = 'awayreport_liste_taches', x = %d, y = %d, w = 380, h = 320, "
                   "translate = false } }, ",
                   bListUnderTask ? 0 : 320, bListUnderTask ? 152 : 0);
   return s + "{ type = 'Button', name = 'see', x = 10, y = 700, w = 100, h = 40 } }";
@@ -121,9 +122,11 @@ TEST_F(AwayReportTest, FixedFiguresMakeTheReport) {
   EXPECT_EQ(Text(pReport, "awayreport_moral"), "<u><b>T</b></u>");
   EXPECT_EQ(Text(pReport, "awayreport_statistiques"), "<u><b>T</b></u>");
 
-  // Seven elements, six rows of a name and a percentage; all seven stay for the panel.
+  // Seven elements, six rows of a name and a percentage, and the seventh counted on the last line; all seven stay
+  // for the panel.
   TText* pList = Child(pReport, "awayreport_liste_taches");
-  ASSERT_EQ(pList->GetChildren().size(), 12u);
+  ASSERT_EQ(pList->GetChildren().size(), 13u);
+  EXPECT_EQ(pList->GetChildren()[12]->GetName(), "awayreport_more_tasks");
   EXPECT_EQ(pReport->GetRows().size(), 7u);
   const TText* pPercent = static_cast<const TText*>(pList->GetChildren()[1]);
   EXPECT_EQ(pPercent->GetWindowRect().left, 380 - 80);
@@ -243,6 +246,77 @@ TEST_F(AwayReportTest, LongNamesTakeMoreLinesAndPushTheRowsBelowDown) {
   pReport->ShowReport(f, {}, MGScoring());
   EXPECT_EQ(pList->GetWindowRect().top, 152);
   EXPECT_EQ(pTask->GetWindowHeight(), 20);
+}
+
+// The game's own report, in each of its languages: however many elements were worked on, their rows stay in their
+// panel, above the panels under it, each text whole in its window. Three rows fit; beyond them the last line counts
+// those left out, and every element is still there for the information panel. An objective too long for its two
+// lines pushes the list down: it then holds fewer rows, down to the count alone.
+TEST_F(AwayReportTest, TheRowsStayInTheirPanelWhateverTheirNumber) {
+  const char* const kElements[] = {"QE01_strawberries", "QE02_sweep",    "QE02_clean_well", "QE03_fix_bridge",
+                                   "QE04_ask_sage",     "QE04_fix_wheel", "QE04_sow_field"};
+  // The longest objective of the game, and one of four lines (a missing key's text).
+  const char* const kLongest = "Q07_moonlit_glade_objective";
+  const char* const kFourLines = "an objective far longer than any of the game, such as a missing key of the table";
+  const struct {
+    size_t uRows;
+    const char* sTask;
+    size_t uShownAtLeast;
+    size_t uShownAtMost;
+  } cases[] = {
+      {1, "", 1, 1},        {3, "", 3, 3},        {4, "", 2, 3},        {5, "", 2, 3},         {6, "", 2, 3},
+      {7, "", 2, 3},        {3, kLongest, 3, 3},  {6, kLongest, 2, 3},  {6, kFourLines, 0, 3},
+  };
+  for (const char* sLanguage : {"strings_en.xml", "strings_fr.xml"}) {
+    ASSERT_TRUE(TPlatform::GetInstance()->GetStringTable()->LoadStringTable(sLanguage));
+    for (const auto& c : cases) {
+      SCOPED_TRACE(lw::Format("%s, %zu rows, objective \"%s\"", sLanguage, c.uRows, c.sTask));
+      Wm().DestroyAllWindows();
+      TModalWindow* pLayer = Wm().DoModal("scripts/awayreport.lua");
+      ASSERT_NE(pLayer, nullptr);
+      auto* pReport = MGFindChild<MGAwayReportWindow>(pLayer, "awayreport");
+      ASSERT_NE(pReport, nullptr);
+      MGAwayReportWindow::Figures f;
+      f.sTask = c.sTask;
+      std::vector<MGAwayReportWindow::Row> vRows;
+      for (size_t i = 0; i < c.uRows; ++i) vRows.push_back(MakeRow(kElements[i], i % 2 == 0, 40.f, i == 1));
+      pReport->ShowReport(f, vRows, MGScoring());
+      // Shown twice, as when the report comes over itself: the rows are not laid twice.
+      pReport->ShowReport(f, vRows, MGScoring());
+
+      TText* pList = Child(pReport, "awayreport_liste_taches");
+      const TRect list = pList->GetWindowRect();
+      EXPECT_LE(list.bottom, Child(pReport, "awayreport_evenements")->GetWindowRect().top);
+      EXPECT_LE(list.bottom, Child(pReport, "awayreport_moral")->GetWindowRect().top);
+      EXPECT_GE(list.top, Child(pReport, "awayreport_tache_inprogress_value")->GetWindowRect().bottom);
+      size_t uShown = 0;
+      str sMore;
+      for (TWindow* pChild : pList->GetChildren()) {
+        SCOPED_TRACE(pChild->GetName());
+        const TRect r = pChild->GetWindowRect();
+        EXPECT_TRUE(r.left >= 0 && r.top >= 0 && r.right <= list.GetWidth() && r.bottom <= list.GetHeight())
+            << "outside the list: " << r.left << ", " << r.top << ", " << r.right << ", " << r.bottom;
+        auto* pText = dynamic_cast<TText*>(pChild);
+        ASSERT_NE(pText, nullptr);
+        const TRect bounds = pText->GetTextBounds();
+        EXPECT_LE(bounds.GetHeight(), r.GetHeight()) << pText->GetText();
+        EXPECT_LE(bounds.GetWidth(), r.GetWidth()) << pText->GetText();
+        if (pChild->GetName() == "awayreport_more_tasks") {
+          sMore = pText->GetText();
+        } else if (!pChild->GetName().empty()) {
+          ++uShown;
+        }
+      }
+      EXPECT_GE(uShown, c.uShownAtLeast);
+      EXPECT_LE(uShown, c.uShownAtMost);
+      if (uShown == c.uRows) {
+        EXPECT_EQ(sMore, "");
+      } else {
+        EXPECT_EQ(sMore, MGLabels::Get("awayreport_more_tasks", "", std::to_string(c.uRows - uShown)));
+      }
+      EXPECT_EQ(pReport->GetRows().size(), c.uRows);
+    }
+  }
 }
 
 TEST_F(AwayReportTest, MoodLinesAndPercentCells) {

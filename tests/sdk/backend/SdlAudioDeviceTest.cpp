@@ -3,15 +3,20 @@
 #include <SDL2/SDL_mixer.h>
 
 #include <chrono>
+#include <cstring>
 #include <thread>
 
+#include "sdk/assets/AssetLog.h"
 #include "sdk/backend/sdl/SdlAudioDevice.h"
+#include "sdk/sound/TSound.h"
+#include "sdk/sound/TSoundManager.h"
 #include "sdk/storage/TFile.h"
+#include "support/BrokenOgg.h"
 
 namespace {
 
 // The device as the game opens it, on SDL's dummy output (which plays at the pace of the wall clock), with the test
-// sounds' bytes: a one-second hum and a fifth-of-a-second blip.
+// sounds' bytes: a one-second hum and a fifth-of-a-second blip, and the game's first music (eight seconds).
 class SdlAudioDeviceTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -19,6 +24,7 @@ class SdlAudioDeviceTest : public ::testing::Test {
     ASSERT_TRUE(m_Device.Open(sError)) << sError;
     ASSERT_TRUE(TFile::ReadAll("sounds/test/loop.ogg", m_sLoop));
     ASSERT_TRUE(TFile::ReadAll("sounds/test/beep.ogg", m_sBeep));
+    ASSERT_TRUE(TFile::ReadAll("sounds/music1.ogg", m_sMusic));
   }
   void TearDown() override { m_Device.Close(); }
 
@@ -33,8 +39,14 @@ class SdlAudioDeviceTest : public ::testing::Test {
     return vEnded;
   }
 
+  std::vector<std::pair<lw::VoiceHandle, str>> Failures() {
+    std::vector<std::pair<lw::VoiceHandle, str>> vFailures;
+    m_Device.PollFailures(vFailures);
+    return vFailures;
+  }
+
   lw::SdlAudioDevice m_Device;
-  str m_sLoop, m_sBeep;
+  str m_sLoop, m_sBeep, m_sMusic;
 };
 
 } // namespace
@@ -53,7 +65,7 @@ TEST_F(SdlAudioDeviceTest, AStreamPlaysAsTheMusicAndEndsOnceUnlessItLoops) {
     str sError;
     const lw::SampleHandle hStream = m_Device.LoadStream(m_sBeep, "beep", &sError);
     ASSERT_NE(hStream, 0u) << sError;
-    const lw::VoiceHandle hVoice = m_Device.Play(hStream, c.bLoop, 1.f);
+    const lw::VoiceHandle hVoice = m_Device.Play(hStream, c.bLoop, 1.f, nullptr);
     ASSERT_NE(hVoice, 0u);
     EXPECT_TRUE(Mix_PlayingMusic());
     EXPECT_EQ(Mix_Playing(-1), 0) << "the stream was decoded whole onto a channel";
@@ -63,6 +75,7 @@ TEST_F(SdlAudioDeviceTest, AStreamPlaysAsTheMusicAndEndsOnceUnlessItLoops) {
       EXPECT_EQ(vEnded[0], hVoice);
     }
     EXPECT_EQ(Mix_PlayingMusic() != 0, c.bLoop);
+    EXPECT_TRUE(Failures().empty()) << "a whole stream's end was taken for a failure";
     m_Device.FreeSample(hStream);
     EXPECT_FALSE(Mix_PlayingMusic());
     EXPECT_TRUE(EndedWithin(std::chrono::milliseconds(50)).empty()) << "freeing the stream reported an end";
@@ -76,8 +89,8 @@ TEST_F(SdlAudioDeviceTest, TwoStreamsAtOncePlayAndEachVoiceAnswersForItself) {
   const lw::SampleHandle hFirst = m_Device.LoadStream(m_sLoop, "loop", &sError);
   const lw::SampleHandle hSecond = m_Device.LoadStream(m_sLoop, "loop again", &sError);
   ASSERT_TRUE(hFirst != 0 && hSecond != 0) << sError;
-  const lw::VoiceHandle hMusic = m_Device.Play(hFirst, true, 0.5f);
-  const lw::VoiceHandle hChannel = m_Device.Play(hSecond, true, 1.f);
+  const lw::VoiceHandle hMusic = m_Device.Play(hFirst, true, 0.5f, nullptr);
+  const lw::VoiceHandle hChannel = m_Device.Play(hSecond, true, 1.f, nullptr);
   ASSERT_TRUE(hMusic != 0 && hChannel != 0 && hMusic != hChannel);
   EXPECT_TRUE(Mix_PlayingMusic());
   EXPECT_EQ(Mix_Playing(-1), 1);
@@ -94,7 +107,7 @@ TEST_F(SdlAudioDeviceTest, TwoStreamsAtOncePlayAndEachVoiceAnswersForItself) {
   m_Device.Stop(hMusic);
   EXPECT_FALSE(Mix_PlayingMusic());
   EXPECT_EQ(Mix_Playing(-1), 1) << "stopping the music stopped the channel";
-  const lw::VoiceHandle hNext = m_Device.Play(hFirst, false, 1.f);
+  const lw::VoiceHandle hNext = m_Device.Play(hFirst, false, 1.f, nullptr);
   ASSERT_NE(hNext, 0u);
   EXPECT_TRUE(Mix_PlayingMusic());
   EXPECT_FALSE(Mix_PausedMusic());
@@ -104,15 +117,23 @@ TEST_F(SdlAudioDeviceTest, TwoStreamsAtOncePlayAndEachVoiceAnswersForItself) {
   EXPECT_TRUE(EndedWithin(std::chrono::milliseconds(50)).empty()) << "a stopped voice was reported ended";
 }
 
-// A file that cannot be played is refused with the reason decoding it whole gives, whichever way it was asked for.
+// A file that cannot be played whole is refused with the reason decoding it whole gives, whichever way it was asked
+// for. One cut short would otherwise decode without an error as far as it goes: a stream would play part of the
+// music, or loop on that part, and a sample would be as short.
 TEST_F(SdlAudioDeviceTest, ABrokenStreamIsRefusedWithTheReasonOfASample) {
   const struct {
     const char* sWhat;
     str sBytes;
+    const char* sReason;  // a part of it, "" for any
   } cases[] = {
-      {"empty", str()},
-      {"not a sound", str("this is no sound file at all, only text")},
-      {"cut after its first page", m_sLoop.substr(0, 60)},
+      {"empty", str(), ""},
+      {"not a sound", str("this is no sound file at all, only text"), ""},
+      {"cut after its first page", m_sLoop.substr(0, 60), ""},
+      {"cut inside a page of sound", broken_ogg::CutAt(m_sMusic, lw::ReadOggPages(m_sMusic).at(4).m_uStart + 900),
+       "cut short"},
+      {"cut at the end of a page of sound", broken_ogg::CutAfterPage(m_sMusic, 4), "cut short"},
+      {"cut after its headers", broken_ogg::CutAfterPage(m_sMusic, 1), "cut short"},
+      {"cut inside its headers", broken_ogg::CutAt(m_sMusic, 2000), "cut short"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.sWhat);
@@ -121,5 +142,79 @@ TEST_F(SdlAudioDeviceTest, ABrokenStreamIsRefusedWithTheReasonOfASample) {
     EXPECT_EQ(m_Device.LoadStream(c.sBytes, "broken", &sStreamError), 0u);
     EXPECT_FALSE(sStreamError.empty());
     EXPECT_EQ(sStreamError, sSampleError);
+    EXPECT_NE(sStreamError.find(c.sReason), str::npos) << sStreamError;
+  }
+  // The whole file is taken both ways.
+  str sError;
+  const lw::SampleHandle hSample = m_Device.LoadSample(m_sMusic, "whole", &sError);
+  const lw::SampleHandle hStream = m_Device.LoadStream(m_sMusic, "whole", &sError);
+  EXPECT_TRUE(hSample != 0 && hStream != 0) << sError;
+}
+
+// A stream whose decoding fails partway through (a page of sound scrambled, its headers whole) stops there, looping
+// or not: its end is reported once, as any end, and its failure once, with the decoder's reason.
+TEST_F(SdlAudioDeviceTest, AStreamBrokenPartwayStopsThereAndItsFailureIsReportedOnce) {
+  const str sBroken = broken_ogg::ScrambledPage(m_sMusic, 3);
+  for (bool bLoop : {false, true}) {
+    SCOPED_TRACE(bLoop ? "looping" : "played once");
+    str sError;
+    const lw::SampleHandle hStream = m_Device.LoadStream(sBroken, "broken partway", &sError);
+    ASSERT_NE(hStream, 0u) << sError;
+    const lw::VoiceHandle hVoice = m_Device.Play(hStream, bLoop, 1.f, &sError);
+    ASSERT_NE(hVoice, 0u) << sError;
+    // The scrambled page starts about a second into the music, which lasts eight.
+    const std::vector<lw::VoiceHandle> vEnded = EndedWithin(std::chrono::milliseconds(3000));
+    ASSERT_EQ(vEnded, std::vector<lw::VoiceHandle>{hVoice});
+    EXPECT_FALSE(Mix_PlayingMusic());
+    const auto vFailures = Failures();
+    ASSERT_EQ(vFailures.size(), 1u);
+    EXPECT_EQ(vFailures[0].first, hVoice);
+    EXPECT_FALSE(vFailures[0].second.empty());
+    EXPECT_TRUE(Failures().empty());
+    m_Device.FreeSample(hStream);
+  }
+}
+
+// When the mixer will not start a music, or the one played beside it, the voice is refused with the mixer's reason,
+// and the game's log says that reason once, not that no voice was free.
+TEST_F(SdlAudioDeviceTest, AMusicTheMixerRefusesIsReportedWithTheMixersReason) {
+  // Whole headers and not a moment of sound: the mixer takes the file and will not start it, neither as its music
+  // nor, decoded whole, on a channel.
+  const str sSilent = broken_ogg::HeadersOnly(m_sMusic);
+  const struct {
+    const char* sWhat;
+    bool bMusicPlays;
+    const char* sReason;
+  } cases[] = {
+      {"as the music", false, "the music would not start: "},
+      {"beside the music", true, "the channel would not start: "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.sWhat);
+    str sError;
+    const lw::SampleHandle hLoop = m_Device.LoadStream(m_sLoop, "loop", &sError);
+    const lw::VoiceHandle hMusic = c.bMusicPlays ? m_Device.Play(hLoop, true, 1.f, &sError) : 0;
+    ASSERT_EQ(hMusic != 0, c.bMusicPlays) << sError;
+    const lw::SampleHandle hSilent = m_Device.LoadStream(sSilent, "silent", &sError);
+    ASSERT_NE(hSilent, 0u) << sError;
+    EXPECT_EQ(m_Device.Play(hSilent, false, 1.f, &sError), 0u);
+    EXPECT_EQ(sError.find(c.sReason), 0u) << sError;
+    EXPECT_GT(sError.size(), strlen(c.sReason)) << "the mixer's reason is missing";
+    EXPECT_EQ(Mix_Playing(-1), 0);
+
+    std::vector<str> vLog;
+    lw::SetAssetLogSink([&vLog](const str& s) { vLog.push_back(s); });
+    {
+      TSoundManager manager(&m_Device);
+      auto pSound = std::make_shared<TSound>("sounds/silent.ogg", SoundGroup::MUSIC, sSilent);
+      for (int i = 0; i < 3; ++i) EXPECT_FALSE(pSound->Play(false)->IsPlaying());
+      manager.DeliverCompletions();
+    }
+    lw::SetAssetLogSink({});
+    ASSERT_EQ(vLog.size(), 1u) << "reported once, whatever the number of tries";
+    EXPECT_EQ(vLog[0].find(str("Sound could not be played: \"sounds/silent.ogg\" (") + c.sReason), 0u) << vLog[0];
+    m_Device.Stop(hMusic);
+    m_Device.FreeSample(hSilent);
+    m_Device.FreeSample(hLoop);
   }
 }

@@ -277,3 +277,67 @@ TEST(SoundStreamTest, OnlyTheMusicGroupIsAskedForAsAStream) {
     pInstance->Kill();
   }
 }
+
+// A complete action may ask for the delivery itself (to hear at once of a sound it started that could not start):
+// the delivery asked for runs once the running one is over, in the same frame, after the ends already in hand.
+// Without the ask, what failed to start during a delivery is told at the next one, as always; and an action that
+// asks every time cannot hold the frame for ever.
+TEST_F(SoundTest, ADeliveryAskedFromACompleteActionRunsInTheSameFrameAfterTheOneInHand) {
+  class Asker : public TSoundCallBack {
+   public:
+    Asker(TSoundManager& manager, std::shared_ptr<TSound> pBroken) : m_Manager(manager), m_pBroken(std::move(pBroken)) {}
+    void OnComplete(std::shared_ptr<TSoundInstance> pInstance, std::shared_ptr<TSound>) override {
+      m_vEnded.push_back(pInstance.get());
+      if (m_iStarts == 0) return;
+      --m_iStarts;
+      auto pNext = m_pBroken->Play(false);
+      pNext->SetCompleteAction(this);
+      m_vStarted.push_back(pNext);
+      if (m_bAsk) m_Manager.DeliverCompletions();
+    }
+    TSoundManager& m_Manager;
+    std::shared_ptr<TSound> m_pBroken;
+    bool m_bAsk = false;
+    int m_iStarts = 0;
+    std::vector<TSoundInstance*> m_vEnded;
+    std::vector<std::shared_ptr<TSoundInstance>> m_vStarted;
+  };
+  auto beep = TSound::Get("sounds/test/beep.ogg?group=1000");
+  ASSERT_TRUE(beep);
+  // Refused by the device: each of its instances ends at once.
+  auto broken = std::make_shared<TSound>("sounds/broken.ogg", 1000, "not a sound");
+  const struct {
+    const char* sWhat;
+    bool bAsk;
+    int iStarts;
+    size_t uEndedThisFrame;  // the two beeps, then those started from the actions
+  } cases[] = {
+      {"not asked", false, 1, 2},
+      {"asked once", true, 1, 3},
+      {"asked along a chain", true, 3, 5},
+      // Eight rounds: the two beeps, then seven rounds of the two their actions keep starting.
+      {"asked for ever", true, 1000, 2 + 7 * 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.sWhat);
+    Asker asker(m_Manager, broken);
+    asker.m_bAsk = c.bAsk;
+    asker.m_iStarts = c.iStarts;
+    auto first = beep->Play(false);
+    auto second = beep->Play(false);
+    first->SetCompleteAction(&asker);
+    second->SetCompleteAction(&asker);
+    Run(250);
+    ASSERT_EQ(asker.m_vEnded.size(), c.uEndedThisFrame);
+    // The ends in hand first, in their order, whatever the first one's action asked.
+    EXPECT_EQ(asker.m_vEnded[0], first.get());
+    EXPECT_EQ(asker.m_vEnded[1], second.get());
+    for (size_t i = 2; i < asker.m_vEnded.size(); ++i) EXPECT_EQ(asker.m_vEnded[i], asker.m_vStarted[i - 2].get());
+    // What is left is told at the next frame.
+    asker.m_iStarts = 0;
+    Run(10);
+    EXPECT_EQ(asker.m_vEnded.size(), asker.m_vStarted.size() + 2);
+    Run(10);
+    EXPECT_EQ(asker.m_vEnded.size(), asker.m_vStarted.size() + 2);
+  }
+}

@@ -1,0 +1,53 @@
+#include "sdk/sound/OggPages.h"
+
+namespace lw {
+
+namespace {
+
+const size_t kHeaderSize = 27;
+
+bool IsPageAt(const str& bytes, size_t at) { return bytes.compare(at, 4, "OggS") == 0; }
+
+// The page at a place, when all of it lies within the file.
+bool ReadPage(const str& bytes, size_t at, OggPage& page) {
+  if (at + kHeaderSize > bytes.size() || !IsPageAt(bytes, at)) return false;
+  const size_t uSegments = static_cast<uint8_t>(bytes[at + 26]);
+  const size_t uBodyStart = at + kHeaderSize + uSegments;
+  if (uBodyStart > bytes.size()) return false;
+  size_t uBody = 0;
+  for (size_t i = at + kHeaderSize; i < uBodyStart; ++i) uBody += static_cast<uint8_t>(bytes[i]);
+  if (uBodyStart + uBody > bytes.size()) return false;
+  page.m_uStart = at;
+  page.m_uBodyStart = uBodyStart;
+  page.m_uEnd = uBodyStart + uBody;
+  page.m_bEndsStream = (static_cast<uint8_t>(bytes[at + 5]) & 0x04) != 0;
+  return true;
+}
+
+} // namespace
+
+std::vector<OggPage> ReadOggPages(const str& bytes) {
+  std::vector<OggPage> vPages;
+  OggPage page;
+  for (size_t at = 0; ReadPage(bytes, at, page); at = page.m_uEnd) vPages.push_back(page);
+  return vPages;
+}
+
+bool IsOggCutShort(const str& bytes, str& sReason) {
+  if (!IsPageAt(bytes, 0)) return false;
+  // Only the headers are read, page to page: a few hundred small reads for minutes of music.
+  const std::vector<OggPage> vPages = ReadOggPages(bytes);
+  const size_t uWhole = vPages.empty() ? 0 : vPages.back().m_uEnd;
+  if (uWhole < bytes.size()) {
+    sReason = IsPageAt(bytes, uWhole) ? Format("the file is cut short inside its page at byte %zu", uWhole)
+                                      : Format("the file is broken at byte %zu, where no page starts", uWhole);
+    return true;
+  }
+  if (!vPages.back().m_bEndsStream) {
+    sReason = "the file is cut short: its last page does not end the stream";
+    return true;
+  }
+  return false;
+}
+
+} // namespace lw
