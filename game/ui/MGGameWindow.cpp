@@ -268,10 +268,14 @@ bool MGGameWindow::OnTaskAnimate() {
   const uint32_t uStart = bBudget ? pPlatform->Timer() : 0;
   m_bStepRunThisFrame = false;
   m_bFrameEnded = false;
+  // This frame began with the loading dialog's first drawing and showing, its pictures sent to the device, which
+  // take as long as a frame's share of the loading: one step is this frame's share.
+  const bool bOneStep = m_bDialogOpening;
+  m_bDialogOpening = false;
   do {
     RunLoadingStep();
     m_bStepRunThisFrame = true;
-  } while (bBudget && m_iLoadingStep > kPlaying && !m_bError && !m_bFrameEnded &&
+  } while (bBudget && !bOneStep && m_iLoadingStep > kPlaying && !m_bError && !m_bFrameEnded &&
            pPlatform->Timer() - uStart < kLoadingBudgetMs);
   if (TAnimTask* pTask = bBudget ? GetAnimationTask() : nullptr) {
     const uint32_t uDelay = m_iLoadingStep > kPlaying && !m_bError ? 1 : kTickMs;
@@ -343,6 +347,7 @@ void MGGameWindow::RunPrepareStage() {
   // The loading dialog is shown, and the loader's threads have a frame's time to begin the map's pictures, before
   // the first of them is wanted: taken at once, it was decoded here.
   m_bFrameEnded = true;
+  m_bDialogOpening = true;
 }
 
 void MGGameWindow::RunPackageStage() {

@@ -173,6 +173,8 @@ class MGGameWindow : public TWindow, public MGIGameWindow {
   // Under the wall clock, within the tick: a step has run, and a step has ended the frame's loading early.
   bool m_bStepRunThisFrame = false;
   bool m_bFrameEnded = false;
+  // The loading dialog has just opened: the next tick is the one its first drawing begins.
+  bool m_bDialogOpening = false;
   // Under the wall clock, the next part of the game's Init the init stage runs.
   int m_iInitPart = 0;
   // Under the wall clock, how many of the game's start sounds are decoded.

@@ -564,8 +564,9 @@ TEST_F(GameWindowTest, UnderTheWallClockTheMapPicturesAndTheSheetsAreMadeOneASte
   EXPECT_EQ(ReadLog().find("ERROR"), str::npos) << ReadLog();
 }
 
-// Under the wall clock a tick runs steps while its budget lasts; a few steps end their tick early. Under a clock
-// that never moves, the budget never runs out, so only they end a tick.
+// Under the wall clock a tick runs steps while its budget lasts; a few steps end their tick early, and the tick of
+// the dialog's first drawing runs one. Under a clock that never moves, the budget never runs out, so only they end
+// a tick.
 TEST_F(GameWindowTest, UnderTheWallClockTheOpeningStepEndsItsTickAndTheLongStepsBeginTicksOfTheirOwn) {
   Write("package/a.lua", "gScriptRan = true");
   Write("package/leveldesign/level.lua", "");
@@ -588,6 +589,8 @@ TEST_F(GameWindowTest, UnderTheWallClockTheOpeningStepEndsItsTickAndTheLongSteps
   std::vector<Expected> vExpected = {
       // The loading dialog opens and the pictures' threads begin: the first picture is not taken at once.
       {"the opening", MGGameWindow::kStagePackage, false, false, false},
+      // The dialog's first drawing begins the next tick, which runs one step: the package's first script.
+      {"the dialog's first drawing", MGGameWindow::kStagePackage, true, false, false},
       {"the scripts and the pictures", MGGameWindow::kStageInit, true, true, false},
   };
   for (int i = 0; i < iStartSounds; ++i) vExpected.push_back({"a start sound", MGGameWindow::kStageInit, true, true, false});
