@@ -110,22 +110,26 @@ void BM_FrameOfTheNewVillage(benchmark::State& state) {
 BENCHMARK(BM_FrameOfTheNewVillage)->Unit(benchmark::kMicrosecond);
 
 void BM_NewGameInAWindow(benchmark::State& state) {
-  double fLongest = 0.0, fFrames = 0.0;
+  double fLongest = 0.0, fFrames = 0.0, fCpu = 0.0;
   for (auto _ : state) {
     char sLine[512];
     if (!bench::RunInAWindow(state, str(bench::kNewGameInWindowVariable) + "=new_game", sLine)) return;
-    double fNewGame = 0.0, fFrame = 0.0;
+    double fNewGame = 0.0, fFrame = 0.0, fThreadCpu = 0.0;
     int iFrames = 0;
-    if (std::sscanf(sLine, "new_game %lf %lf %d", &fNewGame, &fFrame, &iFrames) != 3) {
+    if (std::sscanf(sLine, "new_game %lf %lf %d %lf", &fNewGame, &fFrame, &iFrames, &fThreadCpu) != 4) {
       state.SkipWithError(sLine);
       return;
     }
     state.SetIterationTime(fNewGame / 1000.0);
     fLongest = std::max(fLongest, fFrame);
     fFrames += iFrames;
+    fCpu += fThreadCpu;
   }
   state.counters["longest_loading_frame_ms"] = fLongest;
   state.counters["loading_frames"] = fFrames / static_cast<double>(state.iterations());
+  // The program's own thread from the click to the first frame of play: on a shared machine it varies far less than
+  // the wall clock (the loader's threads and the driver's are not in it).
+  state.counters["game_thread_cpu_ms"] = fCpu / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_NewGameInAWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 

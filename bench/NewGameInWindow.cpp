@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "bench/SampleLevel.h"
 #include "game/app/MGMain.h"
 #include "game/core/MGSettings.h"
 #include "game/play/MGGame.h"
@@ -84,7 +85,7 @@ int RunNewGameInWindow() {
   TPlatform platform(std::move(pBackend), kMaxFrames);
   TWindowManager windowManager;
   Clock::time_point click, last;
-  double fLongest = 0.0, fNewGame = -1.0;
+  double fLongest = 0.0, fNewGame = -1.0, fClickCpu = 0.0, fNewGameCpu = 0.0;
   int iLoadingFrames = 0;
   bool bPlaying = false;
   platform.AddFrameCallback([&](uint32_t) {
@@ -92,6 +93,7 @@ int RunNewGameInWindow() {
     if (platform.GetFrameCount() == kClickFrame) {
       if (!ClickNewGame(platform, windowManager)) return;
       click = last = now;
+      fClickCpu = ThreadMicroseconds();
       return;
     }
     if (platform.GetFrameCount() < kClickFrame || fNewGame >= 0.0) return;
@@ -105,6 +107,7 @@ int RunNewGameInWindow() {
     // begins.
     if (bPlaying) {
       fNewGame = std::chrono::duration<double, std::milli>(now - click).count();
+      fNewGameCpu = (ThreadMicroseconds() - fClickCpu) / 1000.0;
       windowManager.GetScript()->DoLuaString("QuitGame()");
       return;
     }
@@ -118,7 +121,7 @@ int RunNewGameInWindow() {
     std::printf("error the game did not reach its first frame of play in %d frames\n", kMaxFrames);
     return 1;
   }
-  std::printf("new_game %.3f %.3f %d\n", fNewGame, fLongest, iLoadingFrames);
+  std::printf("new_game %.3f %.3f %d %.3f\n", fNewGame, fLongest, iLoadingFrames, fNewGameCpu);
   return 0;
 }
 

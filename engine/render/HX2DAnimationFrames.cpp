@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/HX2DError.h"
+#include "sdk/gfx/TPictureLoader.h"
 #include "sdk/storage/TFile.h"
 
 namespace {
@@ -20,14 +21,21 @@ ErrorCodeID CountFileFrames(const str& sName, unsigned int& uiNbFrames) {
       return 0;
     }
   }
-  HX2D_CHECK(TFile::Exists( xmlPath ), ERROR_FILE_MISSING);
-  TFile file;
-  HX2D_CHECK(file.Open( xmlPath, TFile::kRead ), ERROR_FILE_PROTECTED);
-  long size = file.Size();
-  std::vector<char> buffer(static_cast<size_t>(size > 0 ? size : 0));
-  long got = size > 0 ? file.Read(buffer.data(), size) : 0;
-  file.Close();
-  str text(buffer.data(), static_cast<size_t>(got > 0 ? got : 0));
+  str text;
+  // Read already by a loader of the level's files; one that could not read it leaves it to be read, and reported,
+  // here.
+  if (const TPictureLoader::FrameFile* pRead = TPictureLoader::FindFrameFile(xmlPath)) {
+    text = pRead->m_sText;
+  } else {
+    HX2D_CHECK(TFile::Exists( xmlPath ), ERROR_FILE_MISSING);
+    TFile file;
+    HX2D_CHECK(file.Open( xmlPath, TFile::kRead ), ERROR_FILE_PROTECTED);
+    long size = file.Size();
+    std::vector<char> buffer(static_cast<size_t>(size > 0 ? size : 0));
+    long got = size > 0 ? file.Read(buffer.data(), size) : 0;
+    file.Close();
+    text.assign(buffer.data(), static_cast<size_t>(got > 0 ? got : 0));
+  }
   unsigned int uiFileFrames = 0;
   size_t start = 0;
   for (size_t end = text.find('\n'); end != str::npos; start = end + 1, end = text.find('\n', start)) {

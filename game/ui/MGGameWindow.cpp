@@ -56,6 +56,13 @@ const char* const kScreenPictureFolders[] = {"backgrounds",     "buttons/hud",  
                                              "interface/loading", "anim/interface",   "anim/pnj/faery"};
 const char* const kScreenPictureExtension = ".png";
 const int kScreenPictureThreads = 2;
+// The frame files of the faery and of the highlights the game screen opens with.
+const char* const kScreenFrameFileFolders[] = {"anim/interface", "anim/pnj/faery"};
+
+// Every animation's frame files (beside the sheets): the level's objects read a few hundred as the record makes them
+// (a villager's set, a pet's, a creature's), which made the record's step the longest of the loading. The loader's
+// threads read them once its pictures are begun, long before the record wants them.
+const char* const kFrameFileExtension = ".xml";
 
 std::unique_ptr<TPictureLoader>& ScreenPicturesAhead() {
   static std::unique_ptr<TPictureLoader> s_pLoader;
@@ -69,6 +76,14 @@ bool EndsWith(const str& sPath, const char* sEnd) {
 
 bool EndsWithLua(const str& sPath) { return EndsWith(sPath, ".lua"); }
 
+std::vector<str> FrameFilesIn(const char* sFolder) {
+  std::vector<str> vFiles;
+  for (str sPath; TFile::GetNextFile(sFolder, sPath, true);) {
+    if (EndsWith(sPath, kFrameFileExtension)) vFiles.push_back(sPath);
+  }
+  return vFiles;
+}
+
 } // namespace
 
 #define MG_GAME_STEP(expr) Failed((expr), #expr, __LINE__)
@@ -77,15 +92,19 @@ MGGameWindow* MGGameWindow::s_pInstance = nullptr;
 int MGGameWindow::s_iGameWorkDepth = 0;
 
 void MGGameWindow::DecodeScreenPicturesAhead() {
-  std::vector<str> vFiles;
+  std::vector<str> vFiles, vFrameFiles;
   for (const char* sFolder : kScreenPictureFolders) {
     for (str sPath; TFile::GetNextFile(sFolder, sPath, false);) {
       if (EndsWith(sPath, kScreenPictureExtension)) vFiles.push_back(sPath);
     }
   }
+  for (const char* sFolder : kScreenFrameFileFolders) {
+    for (str& sPath : FrameFilesIn(sFolder)) vFrameFiles.push_back(std::move(sPath));
+  }
   ScreenPicturesAhead().reset();
-  if (vFiles.empty()) return;
-  ScreenPicturesAhead() = std::make_unique<TPictureLoader>(std::move(vFiles), kScreenPictureThreads);
+  if (vFiles.empty() && vFrameFiles.empty()) return;
+  ScreenPicturesAhead() =
+      std::make_unique<TPictureLoader>(std::move(vFiles), kScreenPictureThreads, std::move(vFrameFiles));
 }
 
 void MGGameWindow::ForgetScreenPicturesAhead() { ScreenPicturesAhead().reset(); }
@@ -247,9 +266,17 @@ bool MGGameWindow::OnTaskAnimate() {
   TPlatform* pPlatform = TPlatform::GetInstance();
   const bool bBudget = pPlatform && pPlatform->IsClockReal();
   const uint32_t uStart = bBudget ? pPlatform->Timer() : 0;
+  m_bStepRunThisFrame = false;
+  m_bFrameEnded = false;
+  // This frame began with the loading dialog's first drawing and showing, its pictures sent to the device, which
+  // take as long as a frame's share of the loading: one step is this frame's share.
+  const bool bOneStep = m_bDialogOpening;
+  m_bDialogOpening = false;
   do {
     RunLoadingStep();
-  } while (bBudget && m_iLoadingStep > kPlaying && !m_bError && pPlatform->Timer() - uStart < kLoadingBudgetMs);
+    m_bStepRunThisFrame = true;
+  } while (bBudget && !bOneStep && m_iLoadingStep > kPlaying && !m_bError && !m_bFrameEnded &&
+           pPlatform->Timer() - uStart < kLoadingBudgetMs);
   if (TAnimTask* pTask = bBudget ? GetAnimationTask() : nullptr) {
     const uint32_t uDelay = m_iLoadingStep > kPlaying && !m_bError ? 1 : kTickMs;
     if (pTask->GetDelay() != uDelay) pTask->SetDelay(uDelay, true, false, false);
@@ -304,14 +331,23 @@ void MGGameWindow::RunPrepareStage() {
         if (EndsWith(sPath, kMapPictureExtension)) vFiles.push_back(sPath);
       }
     }
+    // The sheets' folder holds the frame files too.
+    std::vector<str> vFrameFiles;
     for (str sPath; TFile::GetNextFile(kSheetFolder, sPath, true);) {
       if (EndsWith(sPath, kSheetExtension) || EndsWith(sPath, kPictureSheetEnd)) vFiles.push_back(sPath);
+      if (EndsWith(sPath, kFrameFileExtension)) vFrameFiles.push_back(sPath);
     }
     // Last, what the game keeps for its tome: decoded here, it is only taken when the game's start keeps it.
     for (str& sPath : MGGame::GetKeptPictureFiles()) vFiles.push_back(std::move(sPath));
-    if (!vFiles.empty()) m_pPictureLoader = std::make_unique<TPictureLoader>(std::move(vFiles), kPictureThreads);
+    if (!vFiles.empty() || !vFrameFiles.empty()) {
+      m_pPictureLoader = std::make_unique<TPictureLoader>(std::move(vFiles), kPictureThreads, std::move(vFrameFiles));
+    }
   }
   m_iLoadingStep = kStagePackage;
+  // The loading dialog is shown, and the loader's threads have a frame's time to begin the map's pictures, before
+  // the first of them is wanted: taken at once, it was decoded here.
+  m_bFrameEnded = true;
+  m_bDialogOpening = true;
 }
 
 void MGGameWindow::RunPackageStage() {
@@ -374,9 +410,15 @@ void MGGameWindow::RunInitStage() {
   TPlatform* pPlatform = TPlatform::GetInstance();
   // Before them, the sounds the record's objects start as they are made, a sound a step: decoded where they
   // start, they held the record's frame as long again.
-  if (m_iInitPart == 0 && pPlatform && pPlatform->IsClockReal() && PrepareNextSound()) return;
+  if (m_iInitPart == 0 && pPlatform && pPlatform->IsClockReal() &&
+      m_uPreparedSounds < MGGame::GetStartSoundFiles().size()) {
+    if (!BeginsAFrameOfItsOwn()) PrepareNextSound();
+    return;
+  }
   // Once a part has run, the rest go a part a step whatever the clock became: the whole would load again.
   if (m_iInitPart > 0 || (pPlatform && pPlatform->IsClockReal())) {
+    // The record's scripts make the level's objects: the longest step of the loading.
+    if (m_iInitPart == MGGame::kInitLoad && BeginsAFrameOfItsOwn()) return;
     const bool bFailed = MG_GAME_STEP(m_pGame->RunInitPart(m_iInitPart));
     ++m_iInitPart;
     if (!bFailed && m_iInitPart < MGGame::kInitParts) return;
@@ -423,6 +465,12 @@ bool MGGameWindow::TakeNextPicture(size_t uUpTo) {
   if (!m_vPictures.empty() && m_vPictures.back() && !m_vPictures.back()->CopyPartToDevice(pDevice)) return true;
   if (m_vPictures.size() >= uUpTo) return false;
   m_vPictures.push_back(m_pPictureLoader->TakeBeforeCopy(m_vPictures.size()));
+  return true;
+}
+
+bool MGGameWindow::BeginsAFrameOfItsOwn() {
+  if (!m_bStepRunThisFrame) return false;
+  m_bFrameEnded = true;
   return true;
 }
 

@@ -20,7 +20,7 @@ class TTexture;
 
 // The window a game runs in (layout type "GameWindow"). It owns the game object for its whole life. Its animation
 // first loads the level in stages, one stage step per tick (under a wall clock, as many steps as fit in
-// kLoadingBudgetMs, every frame), behind the loading dialog ("scripts/loading.lua", a
+// kLoadingBudgetMs, every frame; a long step begins a frame of its own), behind the loading dialog ("scripts/loading.lua", a
 // status text and a fill bar); from then on it runs one game update per tick. Its task belongs to the platform,
 // so the game keeps ticking under menus and dialogs.
 //
@@ -51,9 +51,12 @@ class MGGameWindow : public TWindow, public MGIGameWindow {
   // The bar while the game is prepared, then while the top-level package scripts run; from the level design on it
   // shows the share of scripts loaded.
   static constexpr float kPackageBarValue = 0.0092f;
-  // The game's tick while it plays; while it loads under a wall clock, the loading's share of each frame.
+  // The game's tick while it plays; while it loads under a wall clock, the loading's share of each frame. Each frame
+  // of the loading costs its drawing and its showing (several milliseconds in a software-drawn window) whatever the
+  // loading did in it, and a frame shorter than the platform's period waits out the rest: the loading's frames are
+  // longer than the period, so that fewer of them carry the same work, the bar still moving some forty times a second.
   static constexpr uint32_t kTickMs = 33;
-  static constexpr uint32_t kLoadingBudgetMs = 12;
+  static constexpr uint32_t kLoadingBudgetMs = 20;
 
   MGGameWindow();
   ~MGGameWindow() override;
@@ -64,8 +67,9 @@ class MGGameWindow : public TWindow, public MGIGameWindow {
   static TSlider* CastLoadingBar(TWindow* pWindow);
   // Begins decoding, on threads of their own, the pictures the game screen's layout (its bottom HUD, the faery, the
   // panels) and its loading dialog ask for when they open, so that a new game's first frame takes them decoded
-  // (TTexture::Get) instead of decoding them itself. Called while the main menu waits for the player; the pictures
-  // no screen took go when a game's loading begins, or with ForgetScreenPicturesAhead.
+  // (TTexture::Get) instead of decoding them itself; the faery's and the highlights' frame files are read with them.
+  // Called while a main menu waits for the player (the first one, and each one opened again after a game); the
+  // pictures no screen took go when a game's loading begins, or with ForgetScreenPicturesAhead.
   static void DecodeScreenPicturesAhead();
   static void ForgetScreenPicturesAhead();
 
@@ -127,6 +131,9 @@ class MGGameWindow : public TWindow, public MGIGameWindow {
   // Decodes the next of the game's start sounds (MGGame::GetStartSoundFiles) for the audio device; false when they
   // all are.
   bool PrepareNextSound();
+  // For a long step: when a step has run in this frame already, ends the frame there and gives true (the step then
+  // runs first in the next frame, whose budget it would overrun alone); false when it may run now.
+  bool BeginsAFrameOfItsOwn();
 
   // The game's hand that hears the mouse and the keys: none after an error, nor before this window has taken the
   // game over.
@@ -164,6 +171,11 @@ class MGGameWindow : public TWindow, public MGIGameWindow {
   size_t m_uMapPictures = 0;
   std::vector<std::shared_ptr<TTexture>> m_vPictures;
   int m_iLoadingStep = kStagePrepare;
+  // Under the wall clock, within the tick: a step has run, and a step has ended the frame's loading early.
+  bool m_bStepRunThisFrame = false;
+  bool m_bFrameEnded = false;
+  // The loading dialog has just opened: the next tick is the one its first drawing begins.
+  bool m_bDialogOpening = false;
   // Under the wall clock, the next part of the game's Init the init stage runs.
   int m_iInitPart = 0;
   // Under the wall clock, how many of the game's start sounds are decoded.

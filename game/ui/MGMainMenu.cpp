@@ -9,7 +9,9 @@
 #include "game/core/MGLabels.h"
 #include "game/core/MGScriptNumbers.h"
 #include "game/core/MGSettings.h"
+#include "game/ui/MGGameWindow.h"
 #include "game/ui/MGTooltip.h"
+#include "sdk/core/TPlatform.h"
 #include "sdk/core/TRandom.h"
 #include "sdk/gfx/TRenderer.h"
 #include "sdk/gfx/TSprite.h"
@@ -163,6 +165,10 @@ void MGMainMenu::Init(TWindowStyle& style) {
   } else {
     // Back from a game, whatever the game last showed (a hand over a villager, a broom over a quest).
     MGShowDefaultCursor();
+    // The next game's screen is decoded while the player reads the menu again, as it was for the first game (the
+    // first menu's is begun by the program's start, once that menu is up).
+    TPlatform* pPlatform = TPlatform::GetInstance();
+    if (pPlatform && pPlatform->IsClockReal()) MGGameWindow::DecodeScreenPicturesAhead();
   }
 
   PlayNextMusic();

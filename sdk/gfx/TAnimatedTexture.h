@@ -34,6 +34,27 @@ class TAnimatedTexture {
   // Parses frame-file text; the path is only used in log lines.
   static std::shared_ptr<TAnimatedTexture> FromText(const str& text, const str& path);
 
+  // A frame file as its text says, before any picture is looked for: read on any thread (ReadText touches nothing
+  // but the text), made into frames on the program's own (Make, which asks TTexture for the pictures).
+  struct Text {
+    // A number of the frame's, and whether the frame gives it at all (a missing one has a default).
+    struct Number {
+      bool m_bGiven = false;
+      float m_fValue = 0.f;
+    };
+    struct FrameText {
+      str m_sImage;
+      Number m_X, m_Y, m_W, m_H, m_OX, m_OY;
+    };
+    str m_sScript;
+    str m_sSheet;
+    std::vector<FrameText> m_vFrames;
+  };
+  // False, with the line Get would log in sProblem, when the text is no frame file.
+  static bool ReadText(const str& text, const str& path, Text& out, str& sProblem);
+  // The frames, the pictures taken (TTexture::Get); null, logged, as FromText.
+  static std::shared_ptr<TAnimatedTexture> Make(const Text& text, const str& path);
+
   const str& GetName() const { return m_sName; }
   const str& GetScriptName() const { return m_sScript; }
   int GetNumFrames() const { return static_cast<int>(m_vFrames.size()); }

@@ -16,11 +16,17 @@ std::vector<TPictureLoader*>& LiveLoaders() {
 
 } // namespace
 
-TPictureLoader::TPictureLoader(std::vector<str> vFiles, int iThreads) : m_vPictures(vFiles.size()) {
+TPictureLoader::TPictureLoader(std::vector<str> vFiles, int iThreads, std::vector<str> vFrameFiles)
+    : m_vPictures(vFiles.size()), m_vFrameFiles(vFrameFiles.size()) {
   for (size_t i = 0; i < vFiles.size(); ++i) m_vPictures[i].m_sFile = std::move(vFiles[i]);
+  for (size_t i = 0; i < vFrameFiles.size(); ++i) {
+    m_mFrameFileIndex.emplace(vFrameFiles[i], i);
+    m_vFrameFiles[i].m_sFile = std::move(vFrameFiles[i]);
+  }
   m_bOpaquePixels = TTexture::KeepsOpaquePixels();
   LiveLoaders().push_back(this);
-  const size_t uThreads = std::min(static_cast<size_t>(std::max(iThreads, 1)), m_vPictures.size());
+  const size_t uThreads =
+      std::min(static_cast<size_t>(std::max(iThreads, 1)), std::max(m_vPictures.size(), m_vFrameFiles.size()));
   for (size_t i = 0; i < uThreads; ++i) m_vThreads.emplace_back(&TPictureLoader::Work, this);
 }
 
@@ -35,6 +41,10 @@ void TPictureLoader::Work() {
   for (size_t i = m_uNext++; i < m_vPictures.size() && !m_bStop; i = m_uNext++) {
     Picture& picture = m_vPictures[i];
     if (!picture.m_bClaimed.exchange(true)) Decode(picture);
+  }
+  for (size_t i = m_uNextFrameFile++; i < m_vFrameFiles.size() && !m_bStop; i = m_uNextFrameFile++) {
+    FrameFileWork& file = m_vFrameFiles[i];
+    if (!file.m_bClaimed.exchange(true)) Read(file);
   }
   // Freed before the thread ends, or every loading would leave it behind.
   lw::TImageData::ReleaseThreadData();
@@ -53,6 +63,32 @@ void TPictureLoader::Decode(Picture& picture) {
   std::lock_guard<std::mutex> lock(m_Mutex);
   picture.m_bDone = true;
   m_Done.notify_all();
+}
+
+void TPictureLoader::Read(FrameFileWork& file) {
+  // Only the claiming thread touches the file until it is marked done. What failed is not kept: the one who wants
+  // the file reads it again and reports the failure as it would have.
+  if (TFile::ReadAll(file.m_sFile, file.m_File.m_sText)) {
+    file.m_bRead = true;
+    str sProblem;
+    file.m_File.m_bParsed = TAnimatedTexture::ReadText(file.m_File.m_sText, file.m_sFile, file.m_File.m_Read, sProblem);
+  }
+  std::lock_guard<std::mutex> lock(m_Mutex);
+  file.m_bDone = true;
+  m_Done.notify_all();
+}
+
+const TPictureLoader::FrameFile* TPictureLoader::FindFrameFile(const str& sFile) {
+  for (TPictureLoader* pLoader : LiveLoaders()) {
+    auto it = pLoader->m_mFrameFileIndex.find(sFile);
+    if (it == pLoader->m_mFrameFileIndex.end()) continue;
+    FrameFileWork& file = pLoader->m_vFrameFiles[it->second];
+    if (!file.m_bClaimed.exchange(true)) pLoader->Read(file);
+    // A file is a moment's reading: one a thread is still on is read again by the caller rather than waited for.
+    std::lock_guard<std::mutex> lock(pLoader->m_Mutex);
+    return file.m_bDone && file.m_bRead ? &file.m_File : nullptr;
+  }
+  return nullptr;
 }
 
 std::shared_ptr<TTexture> TPictureLoader::TakeFile(const str& sFile, bool& bFound) {

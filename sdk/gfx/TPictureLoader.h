@@ -6,9 +6,11 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 #include "sdk/core/Types.h"
+#include "sdk/gfx/TAnimatedTexture.h"
 #include "sdk/gfx/TImageData.h"
 
 class TTexture;
@@ -23,11 +25,24 @@ class TTexture;
 // While it lives, TTexture::Get takes its pictures from it too (TakeFile): a screen or a script that asks for one
 // of them gets it decoded already, or decodes it there and then when no thread has begun it, instead of decoding
 // it a second time. Loaders are made and let go on the program's own thread.
+//
+// Once its pictures are all begun, its threads read the animation frame files it was given: TAnimatedTexture::Get
+// and the engine's frame count take a file's text from it (FindFrameFile) instead of reading and parsing it there.
+// Only what read well is handed over; a file that failed is read again by whoever wants it, and fails there as it
+// always did.
 class TPictureLoader {
  public:
+  // A frame file as the threads left it.
+  struct FrameFile {
+    str m_sText;
+    // The text is a frame file (m_Read holds it); the frames' pictures are still to be taken.
+    bool m_bParsed = false;
+    TAnimatedTexture::Text m_Read;
+  };
+
   // vFiles: data paths with their extension (what TTexture::ResolvePath gives). The pictures are decoded for the
-  // current device (TTexture::KeepsOpaquePixels).
-  TPictureLoader(std::vector<str> vFiles, int iThreads);
+  // current device (TTexture::KeepsOpaquePixels). vFrameFiles: data paths of frame files (".xml" included).
+  TPictureLoader(std::vector<str> vFiles, int iThreads, std::vector<str> vFrameFiles = {});
   ~TPictureLoader();
   TPictureLoader(const TPictureLoader&) = delete;
   TPictureLoader& operator=(const TPictureLoader&) = delete;
@@ -44,6 +59,10 @@ class TPictureLoader {
   // The texture of a file (a data path with its extension) that a living loader has and that was not taken yet,
   // by TakeBeforeCopy; bFound false, and null, when none has it.
   static std::shared_ptr<TTexture> TakeFile(const str& sFile, bool& bFound);
+  // The frame file (a data path, as given) of a living loader, read (here, when no thread has begun it); null when
+  // no loader has it, a thread is still reading it or it could not be read: the caller then reads it itself. Valid
+  // while the loader lives; a file may be looked up any number of times.
+  static const FrameFile* FindFrameFile(const str& sFile);
 
  private:
   struct Picture {
@@ -58,11 +77,24 @@ class TPictureLoader {
     bool m_bTaken = false;
   };
 
+  struct FrameFileWork {
+    str m_sFile;
+    FrameFile m_File;
+    bool m_bRead = false;
+    bool m_bDone = false;
+    std::atomic<bool> m_bClaimed{false};
+  };
+
   void Work();
   // Reads and decodes the picture, on whichever thread claimed it, and marks it done.
   void Decode(Picture& picture);
+  // Reads and parses the frame file, on whichever thread claimed it, and marks it done.
+  void Read(FrameFileWork& file);
 
   std::vector<Picture> m_vPictures;
+  std::vector<FrameFileWork> m_vFrameFiles;
+  std::unordered_map<str, size_t> m_mFrameFileIndex;
+  std::atomic<size_t> m_uNextFrameFile{0};
   bool m_bOpaquePixels = true;
   std::atomic<size_t> m_uNext{0};
   std::atomic<bool> m_bStop{false};

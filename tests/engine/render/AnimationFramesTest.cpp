@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <thread>
+#include <vector>
+
 #include "engine/render/HX2DAnimationFrames.h"
+#include "sdk/gfx/TPictureLoader.h"
 #include "tests/engine/render/RenderFixture.h"
 
 namespace {
@@ -75,4 +80,47 @@ TEST_F(AnimationFramesTest, WithTheCacheOnAFileIsReadOnceAndAFailureEveryTime) {
   HX2DSetAnimationFrameCache(false);
   ASSERT_EQ(HX2DCountAnimationFrames({"user:cached.xml"}, frames), 0);
   EXPECT_EQ(frames, 1u);
+}
+
+TEST_F(AnimationFramesTest, FilesALoaderHasReadAreCountedFromItsTextAndTheOthersAsBefore) {
+  Write("user:read_ahead.xml", "<animation>\n<frame></frame>\n<frame></frame>\n</animation>\n");
+  Write("user:empty_ahead.xml", "<animation>\n</animation>\n");
+  struct Case {
+    const char* name;
+    std::list<str> files;
+    ErrorCodeID result;
+    unsigned frames;
+    int error;
+  };
+  const Case cases[] = {
+      {"read by the loader, with one it has not", {"user:read_ahead.xml", "anim/test/sprout.xml"}, 0, 6, 0},
+      {"the extension added", {"user:read_ahead"}, 0, 2, 0},
+      {"a file with no frames", {"user:empty_ahead.xml"}, 1, 0, 26},
+      {"a file the loader could not read either", {"user:read_ahead.xml", "user:absent.xml"}, 1, 0, 14},
+  };
+  // The log's reports (the log's heading comes with its first line).
+  auto reports = [](const str& sLog) { return sLog.find("ERROR") == str::npos ? str() : sLog.substr(sLog.find("ERROR")); };
+  std::vector<std::pair<unsigned, str>> vCold;
+  for (const Case& c : cases) {
+    NewLog();
+    unsigned frames = 99;
+    EXPECT_EQ(HX2DCountAnimationFrames(c.files, frames), c.result) << c.name;
+    EXPECT_EQ(frames, c.frames) << c.name;
+    const str log = NewLog();
+    EXPECT_EQ(log.find("ERROR ( ID : " + std::to_string(c.error) + " )") != str::npos, c.error != 0) << c.name;
+    vCold.emplace_back(frames, reports(log));
+  }
+  TPictureLoader loader({}, 1, {"user:read_ahead.xml", "user:empty_ahead.xml", "user:absent.xml"});
+  while (!TPictureLoader::FindFrameFile("user:read_ahead.xml") || !TPictureLoader::FindFrameFile("user:empty_ahead.xml")) {
+    std::this_thread::yield();
+  }
+  // Changed once read: the loader's text is the one counted.
+  Write("user:read_ahead.xml", "<animation>\n</animation>\n");
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    NewLog();
+    unsigned frames = 99;
+    EXPECT_EQ(HX2DCountAnimationFrames(cases[i].files, frames), cases[i].result) << cases[i].name;
+    EXPECT_EQ(frames, vCold[i].first) << cases[i].name;
+    EXPECT_EQ(reports(NewLog()), vCold[i].second) << cases[i].name;
+  }
 }

@@ -8,8 +8,10 @@
 #include "game/ui/MGChooseTribe.h"
 #include "game/ui/MGCinematicWindow.h"
 #include "game/ui/MGCreditsWindow.h"
+#include "game/ui/MGGameWindow.h"
 #include "game/ui/MGMainMenu.h"
 #include "game/ui/MGTooltip.h"
+#include "sdk/gfx/TPictureLoader.h"
 #include "sdk/gfx/TSprite.h"
 #include "sdk/sound/TSound.h"
 #include "sdk/storage/TFile.h"
@@ -446,4 +448,29 @@ TEST_F(FrontEndTest, AStoryStartedAgainStopsTheMusicItReplacesAndTheLastPageStop
   Wm().RunFrame(0);
   EXPECT_FALSE(pSecond->IsPlaying());
   EXPECT_EQ(MGCinematicWindow::GetMusic(), nullptr);
+}
+
+TEST_F(FrontEndTest, AMenuOpenedAgainDecodesTheGameScreenAheadUnderTheWallClockOnly) {
+  // A picture of the bottom HUD, which a new game's first frame shows.
+  const str kHUDPicture = "buttons/hud/fee_up.png";
+  ASSERT_TRUE(TFile::Exists(kHUDPicture)) << kHUDPicture << " is made by the build";
+  struct Case {
+    const char* sName;
+    bool bWallClock;
+  };
+  const Case kCases[] = {{"a clock that stands still while the program works", false}, {"the wall clock", true}};
+  // The first menu has made the pointer: each one below is a menu opened again, after a game.
+  ASSERT_NE(OpenMenu(), nullptr);
+  Wm().DestroyAllWindows();
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.sName);
+    if (c.bWallClock) m_pBackend->SetClockReal(16);
+    MGGameWindow::ForgetScreenPicturesAhead();
+    ASSERT_NE(OpenMenu(), nullptr);
+    bool bFound = false;
+    TPictureLoader::TakeFile(kHUDPicture, bFound);
+    EXPECT_EQ(bFound, c.bWallClock);
+    Wm().DestroyAllWindows();
+  }
+  MGGameWindow::ForgetScreenPicturesAhead();
 }

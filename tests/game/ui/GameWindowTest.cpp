@@ -564,6 +564,47 @@ TEST_F(GameWindowTest, UnderTheWallClockTheMapPicturesAndTheSheetsAreMadeOneASte
   EXPECT_EQ(ReadLog().find("ERROR"), str::npos) << ReadLog();
 }
 
+// Under the wall clock a tick runs steps while its budget lasts; a few steps end their tick early, and the tick of
+// the dialog's first drawing runs one. Under a clock that never moves, the budget never runs out, so only they end
+// a tick.
+TEST_F(GameWindowTest, UnderTheWallClockTheOpeningStepEndsItsTickAndTheLongStepsBeginTicksOfTheirOwn) {
+  Write("package/a.lua", "gScriptRan = true");
+  Write("package/leveldesign/level.lua", "");
+  Write("package/quests/q1.lua", "gQuestRan = true");
+  Write("config/init.cfg", "gRecordRan = true");
+  // The effects' sounds the record's objects start, each decoded in a step of its own before the record.
+  const int iStartSounds = static_cast<int>(MGGame::GetStartSoundFiles().size());
+  std::unique_ptr<lw::IBackend> pBackend = lw::CreateHeadlessBackend();
+  str sError;
+  ASSERT_TRUE(pBackend->Init(lw::BackendOptions(), sError)) << sError;
+  static_cast<lw::HeadlessBackend*>(pBackend.get())->SetClockReal(0);
+  TPlatform platform(std::move(pBackend), 0);
+  ASSERT_NE(Open(), nullptr);
+  auto ran = [this](const char* sGlobal) { return EvalNumber(str(sGlobal) + " and 1 or 0") == 1; };
+  struct Expected {
+    const char* sTick;
+    int iStep;
+    bool bScript, bQuest, bRecord;
+  };
+  std::vector<Expected> vExpected = {
+      // The loading dialog opens and the pictures' threads begin: the first picture is not taken at once.
+      {"the opening", MGGameWindow::kStagePackage, false, false, false},
+      // The dialog's first drawing begins the next tick, which runs one step: the package's first script.
+      {"the dialog's first drawing", MGGameWindow::kStagePackage, true, false, false},
+      {"the scripts and the pictures", MGGameWindow::kStageInit, true, true, false},
+  };
+  for (int i = 0; i < iStartSounds; ++i) vExpected.push_back({"a start sound", MGGameWindow::kStageInit, true, true, false});
+  vExpected.push_back({"the record, and the rest", MGGameWindow::kPlaying, true, true, true});
+  for (const Expected& e : vExpected) {
+    SCOPED_TRACE(e.sTick);
+    EXPECT_EQ(Step().iStep, e.iStep) << ReadLog();
+    EXPECT_EQ(ran("gScriptRan"), e.bScript);
+    EXPECT_EQ(ran("gQuestRan"), e.bQuest);
+    EXPECT_EQ(ran("gRecordRan"), e.bRecord);
+  }
+  EXPECT_FALSE(Window()->HasError()) << ReadLog();
+}
+
 // The level's start runs a part a step under the wall clock: a part that fails stops the loading where the whole
 // start failing stopped it, with the same report, and nothing after it runs.
 TEST_F(GameWindowTest, UnderTheWallClockAFailingPartOfTheLevelsStartStopsTheLoadingAsTheWholeStartDid) {

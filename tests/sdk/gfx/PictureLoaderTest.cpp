@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <thread>
 #include <vector>
 
+#include "sdk/gfx/TAnimatedTexture.h"
 #include "sdk/gfx/TPictureLoader.h"
 #include "sdk/gfx/TTexture.h"
 #include "sdk/storage/TFile.h"
@@ -146,4 +148,88 @@ TEST_F(PictureLoaderTest, GetTakesALivingLoadersPictureInAnyOrderAndDecodesItsel
   EXPECT_EQ(TPictureLoader::TakeFile(sOther, bFound), nullptr);
   EXPECT_FALSE(bFound);
   EXPECT_TRUE(TTexture::Get(sOther));
+}
+
+namespace {
+
+// What an animation frame file gave: the frames (picture, rectangle, origin), its script, and what was logged.
+struct AnimationSeen {
+  bool bMade = false;
+  str sScript;
+  std::vector<str> vFrames;
+  std::vector<str> vLog;
+  bool operator==(const AnimationSeen& o) const {
+    return bMade == o.bMade && sScript == o.sScript && vFrames == o.vFrames && vLog == o.vLog;
+  }
+};
+
+} // namespace
+
+TEST_F(PictureLoaderTest, FrameFilesReadOnItsThreadsMakeTheAnimationsAndTheReportsOfFilesReadWhereWanted) {
+  struct Case {
+    const char* sFile;
+    // Written in the user folder before anything reads it; null: a file of the data, or none at all.
+    const char* sText;
+    // Read as a frame file, whether or not frames can be made of it.
+    bool bParsed;
+  };
+  const Case kCases[] = {
+      {"anim/test/pack.xml", nullptr, true},
+      {"anim/test/sprout.xml", nullptr, true},
+      // Frames naming pictures of their own, numbers missing (the picture's size, the centre), one cut to its
+      // picture, and a script of the file's own.
+      {"user:own_pictures.xml",
+       "<animation script=\"anim/anim_single.lua\">\n<frame image=\"anim/test/pack.png\" x=\"100\" w=\"64\"></frame>\n"
+       "<frame image=\"anim/test/sprout.png\" oy=\"7\"></frame>\n</animation>\n", true},
+      {"user:not_xml.xml", "<animation sheet=\"anim/test/pack.png\">\n<frame></animation>\n", false},
+      {"user:no_root.xml", "<frames/>", false},
+      {"user:no_picture.xml", "<animation sheet=\"anim/test/missing.png\">\n<frame></frame>\n</animation>\n", true},
+      {"anim/test/no_frames.xml", nullptr, true},
+      {"user:absent.xml", nullptr, false},
+  };
+  std::vector<str> vFiles;
+  for (const Case& c : kCases) {
+    if (c.sText) WriteUserFile(c.sFile, c.sText);
+    vFiles.push_back(c.sFile);
+  }
+  // Each animation is let go before the next reading, so that none is found shared.
+  auto See = [this](const str& sFile) {
+    m_vAssetLog.clear();
+    AnimationSeen seen;
+    if (std::shared_ptr<TAnimatedTexture> pAnimation = TAnimatedTexture::Get(sFile)) {
+      seen.bMade = true;
+      seen.sScript = pAnimation->GetScriptName();
+      for (int i = 0; i < pAnimation->GetNumFrames(); ++i) {
+        const TAnimatedTexture::Frame& frame = pAnimation->GetFrame(i);
+        seen.vFrames.push_back(lw::Format("%s %g %g %g %g %g %g", frame.m_pTexture->GetName().c_str(), frame.m_Source.x,
+                                          frame.m_Source.y, frame.m_Source.w, frame.m_Source.h, frame.m_vOrigin.x,
+                                          frame.m_vOrigin.y));
+      }
+    }
+    seen.vLog = m_vAssetLog;
+    return seen;
+  };
+  std::vector<AnimationSeen> vCold;
+  for (const str& sFile : vFiles) vCold.push_back(See(sFile));
+  ASSERT_TRUE(vCold[0].bMade && vCold[1].bMade && vCold[2].bMade);
+  for (size_t i = 3; i < vCold.size(); ++i) EXPECT_FALSE(vCold[i].vLog.empty()) << vFiles[i];
+
+  {
+    TPictureLoader loader({}, 2, vFiles);
+    for (size_t i = 0; i < vFiles.size(); ++i) {
+      if (str(kCases[i].sFile) == "user:absent.xml") {
+        EXPECT_EQ(TPictureLoader::FindFrameFile(vFiles[i]), nullptr);
+        continue;
+      }
+      // Read by a thread or, when none has begun it, here; asked again while a thread is on it.
+      while (!TPictureLoader::FindFrameFile(vFiles[i])) std::this_thread::yield();
+      EXPECT_EQ(TPictureLoader::FindFrameFile(vFiles[i])->m_bParsed, kCases[i].bParsed) << vFiles[i];
+    }
+    EXPECT_EQ(TPictureLoader::FindFrameFile("anim/test/elsewhere.xml"), nullptr);
+    // The files change once read: what the loader read is what is made.
+    WriteUserFile("user:own_pictures.xml", "<frames/>");
+    for (size_t i = 0; i < vFiles.size(); ++i) EXPECT_TRUE(See(vFiles[i]) == vCold[i]) << vFiles[i];
+  }
+  // Without the loader the file is read again.
+  EXPECT_FALSE(See("user:own_pictures.xml").bMade);
 }
