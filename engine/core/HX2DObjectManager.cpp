@@ -36,6 +36,8 @@ HX2DObjectManager::~HX2DObjectManager() {
   m_mNameMap.clear();
   m_mUpdateMap.clear();
   m_mClassMap.clear();
+  // Nothing is left to point at: the entries and their memory go with the manager.
+  UpdateEntries().swap(s_vUpdateEntries);
   s_bUpdateEntriesStale = true;
 }
 
@@ -140,6 +142,9 @@ ErrorCodeID HX2DObjectManager::UnRegisterObject(const ObjectID& objectID) {
 void HX2DObjectManager::DeleteAll() {
   ++s_uGeneration;
   ++s_uRegistrations;
+  // The objects below are deleted: no entry may keep pointing at one. A walk under way has already stopped (the
+  // generation moved), and the next one rebuilds the entries in the memory they keep.
+  s_vUpdateEntries.clear();
   s_bUpdateEntriesStale = true;
   while (!m_mUpdateMap.empty()) {
     const ClassID classID = m_mUpdateMap.begin()->first;

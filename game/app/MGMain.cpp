@@ -101,6 +101,11 @@ ErrorCodeID LogScriptErrors(const std::vector<str>& vErrors) {
 // The compile check begun before the window, until GameMain takes what it found. Its thread's scratch states share
 // the scripts' budget with the platform's script state: it ends before the platform starts (WaitForEarlyCheck).
 struct EarlyScriptCheck {
+  // A start ended by exit() while the window was being made (Xlib's answer to a lost display) must still end
+  // plainly: a thread left joinable at its destruction would end the program with std::terminate.
+  ~EarlyScriptCheck() {
+    if (m_Thread.joinable()) m_Thread.join();
+  }
   std::thread m_Thread;
   std::vector<str> m_vErrors;
   bool m_bBegun = false;

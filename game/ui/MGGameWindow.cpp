@@ -92,6 +92,9 @@ MGGameWindow* MGGameWindow::s_pInstance = nullptr;
 int MGGameWindow::s_iGameWorkDepth = 0;
 
 void MGGameWindow::DecodeScreenPicturesAhead() {
+  // A menu opened again from the credits or the language choice finds the decoding begun for it still there: its
+  // pictures are the same files, so it is kept rather than thrown away and begun again.
+  if (ScreenPicturesAhead()) return;
   std::vector<str> vFiles, vFrameFiles;
   for (const char* sFolder : kScreenPictureFolders) {
     for (str sPath; TFile::GetNextFile(sFolder, sPath, false);) {
@@ -101,7 +104,6 @@ void MGGameWindow::DecodeScreenPicturesAhead() {
   for (const char* sFolder : kScreenFrameFileFolders) {
     for (str& sPath : FrameFilesIn(sFolder)) vFrameFiles.push_back(std::move(sPath));
   }
-  ScreenPicturesAhead().reset();
   if (vFiles.empty() && vFrameFiles.empty()) return;
   ScreenPicturesAhead() =
       std::make_unique<TPictureLoader>(std::move(vFiles), kScreenPictureThreads, std::move(vFrameFiles));

@@ -57,11 +57,19 @@ struct TRect {
   int left = 0, top = 0, right = 0, bottom = 0;
   TRect() = default;
   TRect(int l, int t, int r, int b) : left(l), top(t), right(r), bottom(b) {}
-  int GetWidth() const { return right - left; }
-  int GetHeight() const { return bottom - top; }
+  // Saturated: a rectangle of a picture placed beyond the int range (or nowhere, at a NaN) has sides at the ends of
+  // the range, and its extent must not overflow.
+  int GetWidth() const { return Extent(left, right); }
+  int GetHeight() const { return Extent(top, bottom); }
   bool Contains(const TPoint& p) const { return p.x >= left && p.x < right && p.y >= top && p.y < bottom; }
   bool operator==(const TRect& o) const {
     return left == o.left && top == o.top && right == o.right && bottom == o.bottom;
+  }
+
+ private:
+  static int Extent(int iFrom, int iTo) {
+    const int64_t iExtent = static_cast<int64_t>(iTo) - iFrom;
+    return iExtent > INT32_MAX ? INT32_MAX : iExtent < INT32_MIN ? INT32_MIN : static_cast<int>(iExtent);
   }
 };
 

@@ -37,17 +37,17 @@ bool IsOggCutShort(const str& bytes, str& sReason) {
   if (!IsPageAt(bytes, 0)) return false;
   // Only the headers are read, page to page: a few hundred small reads for minutes of music.
   const std::vector<OggPage> vPages = ReadOggPages(bytes);
+  // Whatever follows a page that ends the stream (padding, tags a tool appended) is not the sound's: the file is
+  // whole, as players of it take it.
+  if (!vPages.empty() && vPages.back().m_bEndsStream) return false;
   const size_t uWhole = vPages.empty() ? 0 : vPages.back().m_uEnd;
   if (uWhole < bytes.size()) {
     sReason = IsPageAt(bytes, uWhole) ? Format("the file is cut short inside its page at byte %zu", uWhole)
                                       : Format("the file is broken at byte %zu, where no page starts", uWhole);
     return true;
   }
-  if (!vPages.back().m_bEndsStream) {
-    sReason = "the file is cut short: its last page does not end the stream";
-    return true;
-  }
-  return false;
+  sReason = "the file is cut short: its last page does not end the stream";
+  return true;
 }
 
 } // namespace lw

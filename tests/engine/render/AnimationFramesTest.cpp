@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <iterator>
 #include <thread>
 #include <vector>
@@ -111,9 +112,14 @@ TEST_F(AnimationFramesTest, FilesALoaderHasReadAreCountedFromItsTextAndTheOthers
     vCold.emplace_back(frames, reports(log));
   }
   TPictureLoader loader({}, 1, {"user:read_ahead.xml", "user:empty_ahead.xml", "user:absent.xml"});
-  while (!TPictureLoader::FindFrameFile("user:read_ahead.xml") || !TPictureLoader::FindFrameFile("user:empty_ahead.xml")) {
+  // Bounded, so that a hand-over that never comes fails here instead of at the suite's time-out.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while ((!TPictureLoader::FindFrameFile("user:read_ahead.xml") || !TPictureLoader::FindFrameFile("user:empty_ahead.xml")) &&
+         std::chrono::steady_clock::now() < deadline) {
     std::this_thread::yield();
   }
+  ASSERT_NE(TPictureLoader::FindFrameFile("user:read_ahead.xml"), nullptr) << "never handed over";
+  ASSERT_NE(TPictureLoader::FindFrameFile("user:empty_ahead.xml"), nullptr) << "never handed over";
   // Changed once read: the loader's text is the one counted.
   Write("user:read_ahead.xml", "<animation>\n</animation>\n");
   for (size_t i = 0; i < std::size(cases); ++i) {

@@ -728,6 +728,11 @@ TEST_F(GameWindowTest, ScreenPicturesDecodedAheadAreTheOnesGetWouldDecodeAndBadO
   bool bFound = false;
   TPictureLoader::TakeFile("buttons/hud/spare.png", bFound);
   EXPECT_TRUE(bFound);
+  // Asked again (a menu opened again from the credits), the decoding begun is kept, not thrown away and begun
+  // again: what was taken from it stays taken.
+  MGGameWindow::DecodeScreenPicturesAhead();
+  TPictureLoader::TakeFile("buttons/hud/spare.png", bFound);
+  EXPECT_FALSE(bFound);
   for (size_t i = 0; i < std::size(kAsked); ++i) {
     const Seen ahead = Ask(kAsked[i]);
     EXPECT_EQ(ahead.bLoaded, vHere[i].bLoaded) << kAsked[i];

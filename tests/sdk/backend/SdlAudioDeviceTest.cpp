@@ -144,11 +144,16 @@ TEST_F(SdlAudioDeviceTest, ABrokenStreamIsRefusedWithTheReasonOfASample) {
     EXPECT_EQ(sStreamError, sSampleError);
     EXPECT_NE(sStreamError.find(c.sReason), str::npos) << sStreamError;
   }
-  // The whole file is taken both ways.
-  str sError;
-  const lw::SampleHandle hSample = m_Device.LoadSample(m_sMusic, "whole", &sError);
-  const lw::SampleHandle hStream = m_Device.LoadStream(m_sMusic, "whole", &sError);
-  EXPECT_TRUE(hSample != 0 && hStream != 0) << sError;
+  // The whole file is taken both ways, and so is a whole file that bytes follow after the page ending its stream
+  // (padding, or tags a tool appended), whether they look like the start of a page or not.
+  for (const str& sWhole : {m_sMusic, m_sMusic + str(300, '\0'), m_sMusic + "OggS and then nothing"}) {
+    str sError;
+    const lw::SampleHandle hSample = m_Device.LoadSample(sWhole, "whole", &sError);
+    const lw::SampleHandle hStream = m_Device.LoadStream(sWhole, "whole", &sError);
+    EXPECT_TRUE(hSample != 0 && hStream != 0) << sWhole.size() << ": " << sError;
+    m_Device.FreeSample(hSample);
+    m_Device.FreeSample(hStream);
+  }
 }
 
 // A stream whose decoding fails partway through (a page of sound scrambled, its headers whole) stops there, looping

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -222,7 +223,11 @@ TEST_F(PictureLoaderTest, FrameFilesReadOnItsThreadsMakeTheAnimationsAndTheRepor
         continue;
       }
       // Read by a thread or, when none has begun it, here; asked again while a thread is on it.
-      while (!TPictureLoader::FindFrameFile(vFiles[i])) std::this_thread::yield();
+      // Bounded, so that a hand-over that never comes fails here instead of at the suite's time-out.
+      const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+      while (!TPictureLoader::FindFrameFile(vFiles[i]) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::yield();
+      ASSERT_NE(TPictureLoader::FindFrameFile(vFiles[i]), nullptr) << vFiles[i] << " was never handed over";
       EXPECT_EQ(TPictureLoader::FindFrameFile(vFiles[i])->m_bParsed, kCases[i].bParsed) << vFiles[i];
     }
     EXPECT_EQ(TPictureLoader::FindFrameFile("anim/test/elsewhere.xml"), nullptr);
