@@ -35,12 +35,15 @@ std::vector<OggPage> ReadOggPages(const str& bytes) {
 
 bool IsOggCutShort(const str& bytes, str& sReason) {
   if (!IsPageAt(bytes, 0)) return false;
-  // Only the headers are read, page to page: a few hundred small reads for minutes of music.
-  const std::vector<OggPage> vPages = ReadOggPages(bytes);
+  // Only the headers are read, page to page: a few hundred small reads for minutes of music, and nothing kept (a
+  // music starts while the game plays).
+  OggPage last;
+  bool bAny = false;
+  for (size_t at = 0; ReadPage(bytes, at, last); at = last.m_uEnd) bAny = true;
   // Whatever follows a page that ends the stream (padding, tags a tool appended) is not the sound's: the file is
   // whole, as players of it take it.
-  if (!vPages.empty() && vPages.back().m_bEndsStream) return false;
-  const size_t uWhole = vPages.empty() ? 0 : vPages.back().m_uEnd;
+  if (bAny && last.m_bEndsStream) return false;
+  const size_t uWhole = bAny ? last.m_uEnd : 0;
   if (uWhole < bytes.size()) {
     sReason = IsPageAt(bytes, uWhole) ? Format("the file is cut short inside its page at byte %zu", uWhole)
                                       : Format("the file is broken at byte %zu, where no page starts", uWhole);
