@@ -60,7 +60,7 @@ std::unique_ptr<TPictureLoader> StartMenuPictures() {
   std::vector<str> vMenuPictures;
   for (const char* sFolder : kMenuPictureFolders) {
     for (str sPath; TFile::GetNextFile(sFolder, sPath, false);) {
-      if (sPath.size() > 4 && sPath.compare(sPath.size() - 4, 4, ".png") == 0) vMenuPictures.push_back(sPath);
+      if (lw::EndsWith(sPath, ".png")) vMenuPictures.push_back(sPath);
     }
   }
   return std::make_unique<TPictureLoader>(std::move(vMenuPictures), kMenuPictureThreads);
@@ -74,7 +74,7 @@ std::vector<ScriptFile> ListScriptFiles() {
   std::vector<ScriptFile> vFiles;
   for (const char* folder : kScriptFolders) {
     for (str name; TFile::GetNextFile(folder, name, false);) {
-      if (name.size() >= 4 && name.compare(name.size() - 4, 4, ".lua") == 0) vFiles.emplace_back(folder, name);
+      if (lw::EndsWith(name, ".lua")) vFiles.emplace_back(folder, name);
     }
   }
   return vFiles;

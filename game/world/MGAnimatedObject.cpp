@@ -21,17 +21,13 @@
 
 namespace {
 
+using lw::EndsWith;
+
 // The scripts an animation plays when it names none: once to the end (forward, or backward for a deposit), or
 // over and over.
 const char* const kSingleScript = "anim/anim_single.lua";
 const char* const kInvertedSingleScript = "anim/anim_inverted_single.lua";
 const char* const kLoopScript = "anim/anim_loop.lua";
-
-// Names shorter than the extension simply do not end with it.
-bool EndsWith(const str& sName, const char* sEnd) {
-  const str sTail(sEnd);
-  return sName.size() >= sTail.size() && sName.compare(sName.size() - sTail.size(), sTail.size(), sTail) == 0;
-}
 
 // The description's own keys beside its animations (read from the level's table only).
 const HX2DField<MGAnimatedObjectDesc> kAnimatedObjectFields[] = {

@@ -6,10 +6,7 @@
 
 namespace {
 
-bool EndsWith(const str& s, const char* suffix) {
-  str tail(suffix);
-  return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
-}
+using lw::EndsWith;
 
 bool IsAnimationName(const str& sName) { return EndsWith(sName, ".xml"); }
 

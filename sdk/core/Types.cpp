@@ -21,6 +21,11 @@ int StrToInt(const str& s) {
   return static_cast<int>(v);
 }
 
+bool EndsWith(const str& s, const char* sEnd) {
+  const size_t uLength = std::char_traits<char>::length(sEnd);
+  return s.size() >= uLength && s.compare(s.size() - uLength, uLength, sEnd) == 0;
+}
+
 float StrToFloat(const str& s) {
   // strtod follows LC_NUMERIC; a stream imbued with the classic locale does not.
   std::istringstream in(s);

@@ -20,6 +20,9 @@ int ClampToInt(double d);
 // printf into a str.
 str Format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 
+// The text ends with the given end (an extension, say); a text shorter than it does not.
+bool EndsWith(const str& s, const char* sEnd);
+
 } // namespace lw
 
 struct TVec2 {
