@@ -1,7 +1,6 @@
 #include "game/ui/MGGameWindow.h"
 
 #include <cmath>
-#include <cstring>
 
 #include "engine/core/HX2DError.h"
 #include "engine/core/HX2DErrorCodeManager.h"
@@ -27,6 +26,8 @@
 #include "sdk/ui/TWindowManager.h"
 
 namespace {
+
+using lw::EndsWith;
 
 const char* const kLoadingLayout = "scripts/loading.lua";
 const char* const kMainScript = "package/main.lua";
@@ -69,19 +70,13 @@ std::unique_ptr<TPictureLoader>& ScreenPicturesAhead() {
   return s_pLoader;
 }
 
-bool EndsWith(const str& sPath, const char* sEnd) {
-  const size_t uLength = std::strlen(sEnd);
-  return sPath.size() >= uLength && sPath.compare(sPath.size() - uLength, uLength, sEnd) == 0;
-}
-
 bool EndsWithLua(const str& sPath) { return EndsWith(sPath, ".lua"); }
 
-std::vector<str> FrameFilesIn(const char* sFolder) {
-  std::vector<str> vFiles;
-  for (str sPath; TFile::GetNextFile(sFolder, sPath, true);) {
-    if (EndsWith(sPath, kFrameFileExtension)) vFiles.push_back(sPath);
+// Adds the files of a folder (and of its subfolders, if asked) whose names end so.
+void AddFilesEndingWith(const char* sFolder, const char* sEnd, bool bSubfolders, std::vector<str>& vOut) {
+  for (str sPath; TFile::GetNextFile(sFolder, sPath, bSubfolders);) {
+    if (EndsWith(sPath, sEnd)) vOut.push_back(sPath);
   }
-  return vFiles;
 }
 
 } // namespace
@@ -96,14 +91,8 @@ void MGGameWindow::DecodeScreenPicturesAhead() {
   // pictures are the same files, so it is kept rather than thrown away and begun again.
   if (ScreenPicturesAhead()) return;
   std::vector<str> vFiles, vFrameFiles;
-  for (const char* sFolder : kScreenPictureFolders) {
-    for (str sPath; TFile::GetNextFile(sFolder, sPath, false);) {
-      if (EndsWith(sPath, kScreenPictureExtension)) vFiles.push_back(sPath);
-    }
-  }
-  for (const char* sFolder : kScreenFrameFileFolders) {
-    for (str& sPath : FrameFilesIn(sFolder)) vFrameFiles.push_back(std::move(sPath));
-  }
+  for (const char* sFolder : kScreenPictureFolders) AddFilesEndingWith(sFolder, kScreenPictureExtension, false, vFiles);
+  for (const char* sFolder : kScreenFrameFileFolders) AddFilesEndingWith(sFolder, kFrameFileExtension, true, vFrameFiles);
   if (vFiles.empty() && vFrameFiles.empty()) return;
   ScreenPicturesAhead() =
       std::make_unique<TPictureLoader>(std::move(vFiles), kScreenPictureThreads, std::move(vFrameFiles));
@@ -324,15 +313,9 @@ void MGGameWindow::RunPrepareStage() {
   TPlatform* pPlatform = TPlatform::GetInstance();
   if (pPlatform && pPlatform->IsClockReal()) {
     std::vector<str> vFiles;
-    for (str sPath; TFile::GetNextFile(kMapPictureFolder, sPath, false);) {
-      if (EndsWith(sPath, kMapPictureExtension)) vFiles.push_back(sPath);
-    }
+    AddFilesEndingWith(kMapPictureFolder, kMapPictureExtension, false, vFiles);
     m_uMapPictures = vFiles.size();
-    for (const char* sFolder : kLevelDesignPictureFolders) {
-      for (str sPath; TFile::GetNextFile(sFolder, sPath, false);) {
-        if (EndsWith(sPath, kMapPictureExtension)) vFiles.push_back(sPath);
-      }
-    }
+    for (const char* sFolder : kLevelDesignPictureFolders) AddFilesEndingWith(sFolder, kMapPictureExtension, false, vFiles);
     // The sheets' folder holds the frame files too.
     std::vector<str> vFrameFiles;
     for (str sPath; TFile::GetNextFile(kSheetFolder, sPath, true);) {
@@ -476,11 +459,9 @@ bool MGGameWindow::BeginsAFrameOfItsOwn() {
   return true;
 }
 
-bool MGGameWindow::PrepareNextSound() {
+void MGGameWindow::PrepareNextSound() {
   const std::vector<str> vSounds = MGGame::GetStartSoundFiles();
-  if (m_uPreparedSounds >= vSounds.size()) return false;
-  MGSoundBook::Get().PrepareSound(vSounds[m_uPreparedSounds++], SoundGroup::SFX);
-  return true;
+  if (m_uPreparedSounds < vSounds.size()) MGSoundBook::Get().PrepareSound(vSounds[m_uPreparedSounds++], SoundGroup::SFX);
 }
 
 float MGGameWindow::LoadedFraction() const {

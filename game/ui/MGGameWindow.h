@@ -129,9 +129,8 @@ class MGGameWindow : public TWindow, public MGIGameWindow {
   // Makes the next part of the device copy of the last picture taken from the loader, or, that one whole, takes
   // the next picture and holds it, when fewer than uUpTo are taken; false when there is nothing left to do.
   bool TakeNextPicture(size_t uUpTo);
-  // Decodes the next of the game's start sounds (MGGame::GetStartSoundFiles) for the audio device; false when they
-  // all are.
-  bool PrepareNextSound();
+  // Decodes the next of the game's start sounds (MGGame::GetStartSoundFiles) for the audio device, if one is left.
+  void PrepareNextSound();
   // For a long step: when a step has run in this frame already, ends the frame there and gives true (the step then
   // runs first in the next frame, whose budget it would overrun alone); false when it may run now.
   bool BeginsAFrameOfItsOwn();
