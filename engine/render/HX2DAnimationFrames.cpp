@@ -13,7 +13,7 @@ bool s_bCacheOn = false;
 std::map<str, unsigned int> s_mFrameCounts;
 
 ErrorCodeID CountFileFrames(const str& sName, unsigned int& uiNbFrames) {
-  str xmlPath = sName.size() >= 4 && sName.compare(sName.size() - 4, 4, ".xml") == 0 ? sName : sName + ".xml";
+  str xmlPath = lw::EndsWith(sName, ".xml") ? sName : sName + ".xml";
   if (s_bCacheOn) {
     auto itCount = s_mFrameCounts.find(xmlPath);
     if (itCount != s_mFrameCounts.end()) {
@@ -21,11 +21,12 @@ ErrorCodeID CountFileFrames(const str& sName, unsigned int& uiNbFrames) {
       return 0;
     }
   }
-  str text;
+  str sReadHere;
+  const str* pText = &sReadHere;
   // Read already by a loader of the level's files; one that could not read it leaves it to be read, and reported,
   // here.
   if (const TPictureLoader::FrameFile* pRead = TPictureLoader::FindFrameFile(xmlPath)) {
-    text = pRead->m_sText;
+    pText = &pRead->m_sText;
   } else {
     HX2D_CHECK(TFile::Exists( xmlPath ), ERROR_FILE_MISSING);
     TFile file;
@@ -34,8 +35,9 @@ ErrorCodeID CountFileFrames(const str& sName, unsigned int& uiNbFrames) {
     std::vector<char> buffer(static_cast<size_t>(size > 0 ? size : 0));
     long got = size > 0 ? file.Read(buffer.data(), size) : 0;
     file.Close();
-    text.assign(buffer.data(), static_cast<size_t>(got > 0 ? got : 0));
+    sReadHere.assign(buffer.data(), static_cast<size_t>(got > 0 ? got : 0));
   }
+  const str& text = *pText;
   unsigned int uiFileFrames = 0;
   size_t start = 0;
   for (size_t end = text.find('\n'); end != str::npos; start = end + 1, end = text.find('\n', start)) {
