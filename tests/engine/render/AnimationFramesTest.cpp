@@ -11,6 +11,15 @@
 
 namespace {
 
+// Files counted together: the count's result, the frames it found, and the error code its failure logs (0: none).
+struct Case {
+  const char* name;
+  std::list<str> files;
+  ErrorCodeID result;
+  unsigned frames;
+  int error;
+};
+
 class AnimationFramesTest : public RenderTest {
  protected:
   static void Write(const str& path, const str& text) {
@@ -30,13 +39,6 @@ TEST_F(AnimationFramesTest, FramesAreCountedByTheirLines) {
   Write("user:six.xml", six + "</animation>\n");
   Write("user:twice.xml", "<frame></frame><frame></frame>\n");
   Write("user:unended.xml", "<animation>\n<frame></frame>");
-  struct Case {
-    const char* name;
-    std::list<str> files;
-    ErrorCodeID result;
-    unsigned frames;
-    int error;
-  };
   const Case cases[] = {
       {"two files", {"user:four.xml", "user:six.xml"}, 0, 10, 0},
       {"extension added", {"user:four"}, 0, 4, 0},
@@ -86,13 +88,6 @@ TEST_F(AnimationFramesTest, WithTheCacheOnAFileIsReadOnceAndAFailureEveryTime) {
 TEST_F(AnimationFramesTest, FilesALoaderHasReadAreCountedFromItsTextAndTheOthersAsBefore) {
   Write("user:read_ahead.xml", "<animation>\n<frame></frame>\n<frame></frame>\n</animation>\n");
   Write("user:empty_ahead.xml", "<animation>\n</animation>\n");
-  struct Case {
-    const char* name;
-    std::list<str> files;
-    ErrorCodeID result;
-    unsigned frames;
-    int error;
-  };
   const Case cases[] = {
       {"read by the loader, with one it has not", {"user:read_ahead.xml", "anim/test/sprout.xml"}, 0, 6, 0},
       {"the extension added", {"user:read_ahead"}, 0, 2, 0},
