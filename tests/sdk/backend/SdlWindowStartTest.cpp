@@ -4,38 +4,10 @@
 
 #include <SDL2/SDL.h>
 
-#include <cstdlib>
-
 #include "sdk/backend/sdl/SdlBackend.h"
+#include "tests/support/ScopedEnvironment.h"
 
 namespace {
-
-// Sets an environment variable for the scope, and puts the old value back.
-class ScopedEnvironment {
- public:
-  ScopedEnvironment(const char* sName, const char* sValue) : m_sName(sName) {
-    const char* sOld = std::getenv(sName);
-    m_bHadOld = sOld != nullptr;
-    if (sOld) m_sOld = sOld;
-    if (sValue) {
-      setenv(sName, sValue, 1);
-    } else {
-      unsetenv(sName);
-    }
-  }
-  ~ScopedEnvironment() {
-    if (m_bHadOld) {
-      setenv(m_sName.c_str(), m_sOld.c_str(), 1);
-    } else {
-      unsetenv(m_sName.c_str());
-    }
-  }
-
- private:
-  str m_sName;
-  str m_sOld;
-  bool m_bHadOld = false;
-};
 
 // OpenGL can be loaded by this machine's video driver.
 bool HasOpenGl() {
