@@ -83,6 +83,12 @@ class IBackend {
 };
 
 std::unique_ptr<IBackend> CreateSdlBackend();
+// Sets what SDL's start reads from the process's environment, to be called before the SDL backend starts and while
+// the process has no thread of the program's own (the environment has no lock). libX11 is told to keep the locale's
+// Compose table (what makes dead keys type "ë"), compiled, in the folder "compose" of sCacheFolder, a folder of the
+// program's own, unless the player named one: reading it back is a fraction of compiling the table again, which is
+// most of SDL's video start on X11.
+void PrepareSdlStart(const str& sCacheFolder);
 std::unique_ptr<IBackend> CreateHeadlessBackend();
 
 } // namespace lw

@@ -159,6 +159,8 @@ int Exec(int argc, char** argv, MainCallback fnMain, const str& sDefaultDataDir,
   SetDataRoots(dataDirs);
   if (!cl.sCalendarShift.empty()) TPlatform::SetConfig("calendar_shift", cl.sCalendarShift);
   SetUserRoot(cl.sUserDir.empty() ? DefaultUserRoot() : fs::absolute(cl.sUserDir, ec).string());
+  // What is made again on each start otherwise is kept with the player's own files.
+  if (!cl.bHeadless) PrepareSdlStart(GetUserRoot() + "/cache");
   std::unique_ptr<IBackend> backend = cl.bHeadless ? CreateHeadlessBackend() : CreateSdlBackend();
   if (fnWrap) backend = fnWrap(std::move(backend));
   TUserFolderLock userFolderLock;

@@ -5,6 +5,7 @@
 
 #include "sdk/assets/AssetLog.h"
 #include "sdk/backend/sdl/SdlDisplayWatch.h"
+#include "sdk/backend/sdl/SdlVideoStart.h"
 #include "sdk/gfx/TImageData.h"
 
 namespace lw {
@@ -65,6 +66,9 @@ bool NextCodePoint(const unsigned char*& p, uint32_t& cp) {
 SdlBackend::~SdlBackend() { Shutdown(); }
 
 bool SdlBackend::Init(const BackendOptions& options, str& error) {
+  // The OpenGL driver loads while SDL's video starts; the renderer then finds it loaded.
+  SdlDriverWarmUp warmUp;
+  warmUp.Begin();
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
     error = str("SDL could not start: ") + SDL_GetError();
     return false;
@@ -91,6 +95,7 @@ bool SdlBackend::Init(const BackendOptions& options, str& error) {
     Shutdown();
     return false;
   }
+  warmUp.Finish();
   SDL_SetRenderDrawBlendMode(m_pRenderer, SDL_BLENDMODE_BLEND);
   SDL_RenderSetLogicalSize(m_pRenderer, options.width, options.height);
   m_pRenderDevice = std::make_unique<SdlRenderDevice>(m_pRenderer);

@@ -13,6 +13,7 @@
 #include "sdk/core/TWallClock.h"
 #include "sdk/storage/Paths.h"
 #include "sdk/storage/TUserFolderLock.h"
+#include "tests/support/ScopedEnvironment.h"
 
 namespace {
 
@@ -155,9 +156,11 @@ TEST_F(ExecTest, AWrapperGetsTheChosenBackendAndTheRunGoesOnItsOwn) {
 
 // What the program begins before its window comes between the folders and the backend's start, once, and is told
 // whether a window is being made; a run that stops before the backend starts never begins it. The wait it answers
-// comes once the backend has started or failed to, before the platform and the main callback.
+// comes once the backend has started or failed to, before the platform and the main callback. What SDL's start reads
+// from the environment is set before it, while the process has no thread of the program's own.
 std::vector<str> s_vSteps;
 str s_sUserRootBeforeWindow;
+str s_sComposeCacheBeforeWindow;
 bool s_bBackendFails = false;
 
 class StepBackend : public lw::HeadlessBackend {
@@ -179,6 +182,8 @@ void StepMain(TPlatform*, const char*) {
 std::function<void()> BeforeWindow(bool bWindow) {
   s_vSteps.push_back(bWindow ? "before the window" : "before no window");
   s_sUserRootBeforeWindow = lw::GetUserRoot();
+  const char* sComposeCache = std::getenv("XCOMPOSECACHE");
+  s_sComposeCacheBeforeWindow = sComposeCache ? sComposeCache : "(none)";
   return [] { s_vSteps.push_back(TPlatform::GetInstance() ? "the wait, with a platform" : "the wait"); };
 }
 
@@ -191,23 +196,28 @@ TEST_F(ExecTest, WhatComesBeforeTheWindowRunsOnceBetweenTheFoldersAndTheBackends
     bool bFolderTaken;
     bool bBackendFails;
     std::vector<str> vSteps;
+    bool bComposeCache;  // libX11 is told of the user folder's cache before the window
   };
   const std::vector<str> kWindowRun = {"before the window", "backend starts", "the wait", "main"};
   const Case kCases[] = {
-      {"a window", {"--frames", "1"}, false, false, kWindowRun},
+      {"a window", {"--frames", "1"}, false, false, kWindowRun, true},
       {"headless", {"--headless", "--frames", "1"}, false, false,
-       {"before no window", "backend starts", "the wait", "main"}},
-      {"no window could be made", {"--frames", "1"}, false, true, {"before the window", "backend starts", "the wait"}},
-      {"help", {"--help"}, false, false, {}},
-      {"a wrong argument", {"--frames", "none"}, false, false, {}},
-      {"no data", {"--headless", "--data", nowhere.c_str()}, false, false, {}},
-      {"the folder taken", {"--headless", "--frames", "1"}, true, false, {}},
+       {"before no window", "backend starts", "the wait", "main"}, false},
+      {"no window could be made", {"--frames", "1"}, false, true, {"before the window", "backend starts", "the wait"},
+       true},
+      {"help", {"--help"}, false, false, {}, false},
+      {"a wrong argument", {"--frames", "none"}, false, false, {}, false},
+      {"no data", {"--headless", "--data", nowhere.c_str()}, false, false, {}, false},
+      {"the folder taken", {"--headless", "--frames", "1"}, true, false, {}, false},
   };
+  const str sComposeCache = (fs::absolute(user) / "cache" / "compose").string();
   for (const Case& c : kCases) {
     std::vector<const char*> vArgs = {"bramblewick", "--user-dir", user.c_str()};
     vArgs.insert(vArgs.end(), c.vArgs.begin(), c.vArgs.end());
     s_vSteps.clear();
     s_sUserRootBeforeWindow.clear();
+    s_sComposeCacheBeforeWindow.clear();
+    ScopedEnvironment noComposeCache("XCOMPOSECACHE", nullptr);
     s_bBackendFails = c.bBackendFails;
     TUserFolderLock running;
     if (c.bFolderTaken) {
@@ -229,6 +239,7 @@ TEST_F(ExecTest, WhatComesBeforeTheWindowRunsOnceBetweenTheFoldersAndTheBackends
     EXPECT_EQ(s_vSteps, c.vSteps) << c.sWhat;
     if (!c.vSteps.empty()) {
       EXPECT_EQ(s_sUserRootBeforeWindow, fs::absolute(user).string()) << c.sWhat << ": the user folder is set";
+      EXPECT_EQ(s_sComposeCacheBeforeWindow, c.bComposeCache ? sComposeCache : "(none)") << c.sWhat;
     }
   }
 }
