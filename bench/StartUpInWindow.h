@@ -17,6 +17,10 @@ extern const char* const kPlayerValue;
 // the main menu's first frame has been presented; then it quits. Prints "menu_shown <the steady clock's reading
 // when the present returned, in ms>" on stdout: the same clock in the process that started it gives the time from
 // its start. Returns the process's exit status.
+//
+// What a start finds from the starts before it is what a player's usual start finds: Mesa's shader cache in the
+// cache folder of the user running the bench, and libX11's compiled Compose table in the user folder the runs share.
+// libX11 keeps that table for a user who is not root only: a bench run as root compiles it at every start.
 int RunStartUpInWindow(const char* sMode, const char* sUserFolder);
 
 } // namespace bench

@@ -1,9 +1,9 @@
 #include "sdk/backend/sdl/SdlVideoStart.h"
 
 #include <dlfcn.h>
+#include <strings.h>
 
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 
 #include "sdk/backend/IBackend.h"
@@ -46,7 +46,7 @@ void PrepareSdlStart(const str& sCacheFolder) {
 
 bool SdlDriverWarmUp::IsWanted() {
   const char* sDriver = std::getenv("SDL_VIDEODRIVER");
-  if (sDriver && *sDriver && std::strcmp(sDriver, "x11") != 0) return false;
+  if (sDriver && *sDriver && strcasecmp(sDriver, "x11") != 0) return false;
   const char* sDisplay = std::getenv("DISPLAY");
   if (!sDisplay || !*sDisplay) return false;
   const char* sGl = std::getenv("SDL_VIDEO_GL_DRIVER");
@@ -55,13 +55,19 @@ bool SdlDriverWarmUp::IsWanted() {
 
 void SdlDriverWarmUp::Begin() {
   if (m_Thread.joinable() || !IsWanted()) return;
+  // Looked up as SDL does: the game links neither Xlib nor OpenGL.
+  m_pX11 = ::dlopen("libX11.so.6", RTLD_LAZY | RTLD_LOCAL);
+  if (!m_pX11) return;
+  // Two threads are about to use Xlib at once. SDL asks for its locks too, but only once it starts; before libX11
+  // 1.8 they must be asked for before any other call of Xlib.
+  using InitThreads = int (*)();
+  auto fnInitThreads = reinterpret_cast<InitThreads>(::dlsym(m_pX11, "XInitThreads"));
+  if (!fnInitThreads || !fnInitThreads()) return;
   m_Thread = std::thread([this] { Run(); });
 }
 
 void SdlDriverWarmUp::Run() {
-  // Looked up as SDL does: the game links neither Xlib nor OpenGL.
-  m_pX11 = ::dlopen("libX11.so.6", RTLD_LAZY | RTLD_LOCAL);
-  m_pGl = m_pX11 ? ::dlopen("libGL.so.1", RTLD_LAZY | RTLD_LOCAL) : nullptr;
+  m_pGl = ::dlopen("libGL.so.1", RTLD_LAZY | RTLD_LOCAL);
   if (!m_pGl) return;
   using OpenDisplay = void* (*)(const char*);
   using DefaultScreen = int (*)(void*);

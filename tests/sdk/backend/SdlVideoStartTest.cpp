@@ -91,6 +91,7 @@ TEST_F(SdlVideoStartTest, TheDriverIsLoadedAheadOnlyForAnXDisplayWithSdlsUsualOp
   const Case kCases[] = {
       {"SDL's first choice on an X display", nullptr, ":0", nullptr, true},
       {"X11 named", "x11", ":0", nullptr, true},
+      {"X11 named as SDL also reads it", "X11", ":0", nullptr, true},
       {"the offscreen driver", "offscreen", ":0", nullptr, false},
       {"Wayland named", "wayland", ":0", nullptr, false},
       {"no display", nullptr, nullptr, nullptr, false},
