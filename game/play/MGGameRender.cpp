@@ -87,14 +87,21 @@ ErrorCodeID MGGame::ComputeRenderingList() {
     std::fill(m_vListedIn.begin(), m_vListedIn.end(), 0);
     m_uListing = 1;
   }
-  for (size_t i = 0; i < m_vFound.size(); ++i) {
+  // Every object in view is read here for the first time in the computation (HX2DRenderableObject::WarmUp).
+  const size_t uFound = m_vFound.size();
+  for (size_t i = 0; i < uFound; ++i) {
+    if (i + 12 < uFound) HX2DRenderableObject::WarmUp(m_vFound[i + 12], HX2DRenderableObject::WARM_OBJECT);
     const ObjectID id = m_vFound[i]->GetID();
     if (m_vListedIn[id] == m_uListing) continue;
     m_vListedIn[id] = m_uListing;
     m_vInView.push_back(InView{m_vFound[i], id, 0.f, 0, TRect()});
   }
   size_t uKept = 0;
-  for (const InView& entry : m_vInView) {
+  const size_t uListed = m_vInView.size();
+  for (size_t i = 0; i < uListed; ++i) {
+    if (i + 8 < uListed) HX2DRenderableObject::WarmUp(m_vInView[i + 8].m_pObject, HX2DRenderableObject::WARM_IMAGE);
+    if (i + 4 < uListed) HX2DRenderableObject::WarmUp(m_vInView[i + 4].m_pObject, HX2DRenderableObject::WARM_SPRITE);
+    const InView entry = m_vInView[i];
     HX2DRenderableObject* pObject = entry.m_pObject;
     HX2DImageInterface* pImage = pObject->GetImage();
     TSprite* pSprite = pImage ? pImage->GetSprite().get() : nullptr;
