@@ -51,18 +51,20 @@ MGGame::RenderLayer::PickBounds MGGame::RenderLayer::PickBounds::Take(HX2DImageI
   PickBounds bounds;
   bounds.m_Rect = rect;
   const TSprite* pSprite = pImage ? pImage->GetSprite().get() : nullptr;
-  if (!pSprite) return bounds;
-  bounds.m_Spec = pSprite->GetSpec();
-  bounds.m_pTexture = pSprite->GetTexture().get();
   // Only a plain still picture keeps its rectangle for as long as its sprite stays as it is: an animation's frames
   // and a database's frames may differ in size, and children add their own. The whole world is listed without
-  // rectangles. A transform that is not a number made no rectangle worth keeping.
+  // rectangles. A transform that is not a number made no rectangle worth keeping. What the rectangle depends on is
+  // kept only then: Holds reads nothing else of bounds that are not still (most of the village is animated).
+  if (!pSprite || bWholeWorld || !pSprite->GetTexture() || !pSprite->GetChildren().empty()) return bounds;
   const auto* pStill = HX2DCast<const HX2DImage>(pImage);
+  if (!pStill || pStill->GetTextureDatabase()) return bounds;
   bool bFinite = true;
-  for (const auto& row : bounds.m_Spec.m_Matrix.m)
+  for (const auto& row : pSprite->GetSpec().m_Matrix.m)
     for (float f : row) bFinite = bFinite && std::isfinite(f);
-  bounds.m_bStill = !bWholeWorld && pStill && !pStill->GetTextureDatabase() && pSprite->GetChildren().empty() &&
-                    bounds.m_pTexture && bFinite;
+  if (!bFinite) return bounds;
+  bounds.m_Spec = pSprite->GetSpec();
+  bounds.m_pTexture = pSprite->GetTexture().get();
+  bounds.m_bStill = true;
   return bounds;
 }
 
