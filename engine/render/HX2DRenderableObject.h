@@ -63,6 +63,30 @@ class HX2DRenderableObject : public HX2DObject, protected HX2DRenderableObjectDa
   void SetQuadTreeNode(QuadTree* pNode);
   static bool IsObjectAtPosition(TVec2 point, HX2DRenderableObject* pObject);
 
+  // A walk over the objects in view is bound by memory: three reads one after the other (the object, its image,
+  // its sprite), each likely a miss over hundreds of objects. The walk asks for the reads of the objects a few
+  // places ahead of it, each stage from what the one before brought in: the object's own first lines furthest
+  // ahead, then its image, then its sprite's first lines nearest. Only the caches notice.
+  enum WarmUpStage { WARM_OBJECT, WARM_IMAGE, WARM_SPRITE };
+  static void WarmUp(const HX2DRenderableObject* pObject, WarmUpStage eStage) {
+    if (eStage == WARM_OBJECT) {
+      __builtin_prefetch(pObject);
+      __builtin_prefetch(reinterpret_cast<const char*>(pObject) + 64);
+      return;
+    }
+    HX2DImageInterface* pImage = pObject->GetImage();
+    if (!pImage) return;
+    if (eStage == WARM_IMAGE) {
+      __builtin_prefetch(pImage);
+      return;
+    }
+    if (const TSprite* pSprite = pImage->GetSprite().get()) {
+      __builtin_prefetch(pSprite);
+      __builtin_prefetch(reinterpret_cast<const char*>(pSprite) + 64);
+      __builtin_prefetch(reinterpret_cast<const char*>(pSprite) + 128);
+    }
+  }
+
   HX2DImageInterface* GetImage() const { return m_pImageInterface; }
   QuadTree* GetQuadTreeNode() const { return m_pQuadTreeNode; }
   // Only the quadtree sets it: the root the object moved out of, while it is outside.

@@ -295,7 +295,7 @@ ErrorCodeID MGSoundBook::EraseSoundInstance(HX2DObject* pOwner, TSoundRef pSound
   return 0;
 }
 
-bool MGSoundBook::HasSoundInstance(HX2DObject* pOwner, TSoundRef pSoundRef) {
+bool MGSoundBook::HasSoundInstance(HX2DObject* pOwner, const TSoundRef& pSoundRef) {
   HX2D_CHECK_OR(pSoundRef != NULL, ERROR_NULL_POINTER, false);
   HX2D_CHECK_OR(pOwner != NULL, ERROR_NULL_POINTER, false);
   return HasRecordOf(pOwner, pSoundRef);

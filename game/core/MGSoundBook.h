@@ -88,7 +88,7 @@ class MGSoundBook {
   ErrorCodeID GetSoundInstance(HX2DObject* pOwner, TSoundRef pSound, TSoundInstanceRef& pInstance);
   // Takes the record out and hands its instance to the caller, which stops it or keeps it playing unrecorded.
   ErrorCodeID EraseSoundInstance(HX2DObject* pOwner, TSoundRef pSound, TSoundInstanceRef& pInstance);
-  bool HasSoundInstance(HX2DObject* pOwner, TSoundRef pSound);
+  bool HasSoundInstance(HX2DObject* pOwner, const TSoundRef& pSound);
   // Forgets the record of this very instance, whoever owns it; nothing when none holds it.
   ErrorCodeID KillSoundInstance(TSoundInstanceRef pInstance);
   ErrorCodeID GetSoundByName(const str& sName, int iSoundType, TSoundRef& pSoundRef);

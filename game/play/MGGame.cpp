@@ -11,6 +11,7 @@
 #include "engine/fx/HX2DFxManager.h"
 #include "engine/render/HX2DAnimationFrames.h"
 #include "game/ai/graph/MGGraph.h"
+#include "game/core/MGBestiaryRevision.h"
 #include "game/core/MGGameHooks.h"
 #include "game/core/MGGameScript.h"
 #include "game/core/MGPendingObjects.h"
@@ -165,6 +166,7 @@ void MGGame::ReadBestiaryPages() {
   for (size_t i = 0; i < sizeof(kBestiaryPageGlobals) / sizeof(kBestiaryPageGlobals[0]); ++i) {
     m_sBestiaryPages[i] = pScript ? pScript->GetGlobalString(kBestiaryPageGlobals[i]) : str();
   }
+  MGBestiaryRevision::Note();
 }
 
 ErrorCodeID MGGame::LoadTextureDatabases() {

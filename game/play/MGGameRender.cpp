@@ -51,18 +51,20 @@ MGGame::RenderLayer::PickBounds MGGame::RenderLayer::PickBounds::Take(HX2DImageI
   PickBounds bounds;
   bounds.m_Rect = rect;
   const TSprite* pSprite = pImage ? pImage->GetSprite().get() : nullptr;
-  if (!pSprite) return bounds;
-  bounds.m_Spec = pSprite->GetSpec();
-  bounds.m_pTexture = pSprite->GetTexture().get();
   // Only a plain still picture keeps its rectangle for as long as its sprite stays as it is: an animation's frames
   // and a database's frames may differ in size, and children add their own. The whole world is listed without
-  // rectangles. A transform that is not a number made no rectangle worth keeping.
+  // rectangles. A transform that is not a number made no rectangle worth keeping. What the rectangle depends on is
+  // kept only then: Holds reads nothing else of bounds that are not still (most of the village is animated).
+  if (!pSprite || bWholeWorld || !pSprite->GetTexture() || !pSprite->GetChildren().empty()) return bounds;
   const auto* pStill = HX2DCast<const HX2DImage>(pImage);
+  if (!pStill || pStill->GetTextureDatabase()) return bounds;
   bool bFinite = true;
-  for (const auto& row : bounds.m_Spec.m_Matrix.m)
+  for (const auto& row : pSprite->GetSpec().m_Matrix.m)
     for (float f : row) bFinite = bFinite && std::isfinite(f);
-  bounds.m_bStill = !bWholeWorld && pStill && !pStill->GetTextureDatabase() && pSprite->GetChildren().empty() &&
-                    bounds.m_pTexture && bFinite;
+  if (!bFinite) return bounds;
+  bounds.m_Spec = pSprite->GetSpec();
+  bounds.m_pTexture = pSprite->GetTexture().get();
+  bounds.m_bStill = true;
   return bounds;
 }
 
@@ -87,14 +89,21 @@ ErrorCodeID MGGame::ComputeRenderingList() {
     std::fill(m_vListedIn.begin(), m_vListedIn.end(), 0);
     m_uListing = 1;
   }
-  for (size_t i = 0; i < m_vFound.size(); ++i) {
+  // Every object in view is read here for the first time in the computation (HX2DRenderableObject::WarmUp).
+  const size_t uFound = m_vFound.size();
+  for (size_t i = 0; i < uFound; ++i) {
+    if (i + 12 < uFound) HX2DRenderableObject::WarmUp(m_vFound[i + 12], HX2DRenderableObject::WARM_OBJECT);
     const ObjectID id = m_vFound[i]->GetID();
     if (m_vListedIn[id] == m_uListing) continue;
     m_vListedIn[id] = m_uListing;
     m_vInView.push_back(InView{m_vFound[i], id, 0.f, 0, TRect()});
   }
   size_t uKept = 0;
-  for (const InView& entry : m_vInView) {
+  const size_t uListed = m_vInView.size();
+  for (size_t i = 0; i < uListed; ++i) {
+    if (i + 8 < uListed) HX2DRenderableObject::WarmUp(m_vInView[i + 8].m_pObject, HX2DRenderableObject::WARM_IMAGE);
+    if (i + 4 < uListed) HX2DRenderableObject::WarmUp(m_vInView[i + 4].m_pObject, HX2DRenderableObject::WARM_SPRITE);
+    const InView entry = m_vInView[i];
     HX2DRenderableObject* pObject = entry.m_pObject;
     HX2DImageInterface* pImage = pObject->GetImage();
     TSprite* pSprite = pImage ? pImage->GetSprite().get() : nullptr;

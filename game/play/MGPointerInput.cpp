@@ -88,23 +88,13 @@ class Probe {
   void Forget() { m_bKnown = false; }
 
  private:
-  // A look is bound by memory: three reads one after the other (the object, its image, its sprite), each likely
-  // a miss over two thousand objects. The walk goes down the list, so the reads of the objects a few places
-  // further down are asked for now, each stage from what the one before brought in.
+  // A look is bound by memory (HX2DRenderableObject::WarmUp). The walk goes down the list, so the reads of the
+  // objects a few places further down are asked for now.
   static void WarmUp(const MGGame::RenderLayer& layer, size_t i) {
     const std::vector<HX2DRenderableObject*>& v = layer.m_vObjects;
-    if (i >= 12) __builtin_prefetch(reinterpret_cast<const char*>(v[i - 12]) + 64);
-    if (i >= 8) {
-      if (HX2DImageInterface* pImage = v[i - 8]->GetImage()) __builtin_prefetch(pImage);
-    }
-    if (i >= 4) {
-      HX2DImageInterface* pImage = v[i - 4]->GetImage();
-      if (const TSprite* pSprite = pImage ? pImage->GetSprite().get() : nullptr) {
-        __builtin_prefetch(pSprite);
-        __builtin_prefetch(reinterpret_cast<const char*>(pSprite) + 64);
-        __builtin_prefetch(reinterpret_cast<const char*>(pSprite) + 128);
-      }
-    }
+    if (i >= 12) HX2DRenderableObject::WarmUp(v[i - 12], HX2DRenderableObject::WARM_OBJECT);
+    if (i >= 8) HX2DRenderableObject::WarmUp(v[i - 8], HX2DRenderableObject::WARM_IMAGE);
+    if (i >= 4) HX2DRenderableObject::WarmUp(v[i - 4], HX2DRenderableObject::WARM_SPRITE);
   }
   void Learn(HX2DRenderableObject* pObject, const TSprite* pParent) {
     m_pParent = pParent;

@@ -102,6 +102,7 @@ ErrorCodeID MGQuest::Save(HX2DFile* pFile) {
 ErrorCodeID MGQuest::NewStart(MGCharacter* pCharacter) {
   if (!m_bHasBegun) {
     m_bHasBegun = true;
+    MGBestiaryRevision::Note();
     MGIGame* pGame = MGIGame::Get();
     if (m_bDisplayInTome && !m_bCurrentlyInTome) {
       if (MGIQuestInterface* pUI = MGIQuestInterface::Get()) HX2D_REPORT(pUI->HighlightButton( "tome", false ));
@@ -137,6 +138,7 @@ ErrorCodeID MGQuest::SetCompleted() {
   // Its faerie and its end callback come once; a script that takes the completion back may complete it again.
   if (m_bCompleted) return 0;
   m_bCompleted = true;
+  MGBestiaryRevision::Note();
   if (MGIGame* pGame = MGIGame::Get()) {
     pGame->AddFaerie(static_cast<float>(m_iGainFaerie));
     pGame->SetSelectedQuestTol(m_sName);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/HX2DObject.h"
+#include "game/core/MGBestiaryRevision.h"
 
 class MGCharacter;
 class MGCheck;
@@ -69,11 +70,20 @@ class MGQuest : public HX2DObject, protected MGQuestData {
 
   bool IsCompleted() const { return m_bCompleted; }
   // Only the flag (a script that takes a completion back): no gain is taken back.
-  void SetCompletedFlag(bool b) { m_bCompleted = b; }
+  void SetCompletedFlag(bool b) {
+    m_bCompleted = b;
+    MGBestiaryRevision::Note();
+  }
   bool HasBegun() const { return m_bHasBegun; }
-  void SetHasBegun(bool b) { m_bHasBegun = b; }
+  void SetHasBegun(bool b) {
+    m_bHasBegun = b;
+    MGBestiaryRevision::Note();
+  }
   bool IsTested() const { return m_bIsTested; }
-  void SetTested(bool b) { m_bIsTested = b; }
+  void SetTested(bool b) {
+    m_bIsTested = b;
+    MGBestiaryRevision::Note();
+  }
   bool IsPrimaryQuest() const { return m_bPrimaryQuest; }
   bool IsDisplayedInTome() const { return m_bDisplayInTome; }
   bool IsCurrentlyInTome() const { return m_bCurrentlyInTome; }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <new>
 
@@ -14,6 +15,7 @@
 #include "engine/lua/HX2DLuaBind.h"
 #include "game/ai/actions/MGAction.h"
 #include "game/ai/brains/MGCharacterBrain.h"
+#include "game/core/MGBestiaryRevision.h"
 #include "game/core/MGGameHooks.h"
 #include "game/core/MGHost.h"
 #include "game/core/MGPendingObjects.h"
@@ -393,7 +395,7 @@ enum : size_t { kPageFaery = 0, kPageChimere = 5, kPageGnome = 6, kPagePixie = 8
 namespace {
 
 // The pages as the game and the quests hold their names (valid while nothing is made or deleted), sorted, each
-// once, into vPages emptied first: its room serves again, as the count runs every frame.
+// once, into vPages emptied first: its room serves again for the next count.
 void GatherBestiaryPages(MGGame* pGame, std::vector<const str*>& vPages) {
   vPages.clear();
   for (size_t uPage : {kPageFaery, kPagePixie, kPageGnome, kPageDryade})
@@ -430,9 +432,25 @@ std::vector<str> MGBestiaryPagesToDisplay(MGGame* pGame) {
 
 size_t MGCountBestiaryPages(MGGame* pGame) {
   if (!pGame) return 0;
+  // The pages change a few times a game and are asked for every frame: they are gathered again only once an
+  // object came or went (a new game and a loaded one make every object anew), a pet turned into another kind, a
+  // quest changed its flags or the game read its page names, or for another game.
+  struct Counted {
+    const MGGame* m_pGame = nullptr;
+    uint64_t m_uRegistrations = 0;
+    uint64_t m_uRevision = 0;
+    size_t m_uPages = 0;
+  };
+  static Counted s_counted;
+  const uint64_t uRegistrations = HX2DObjectManager::GetRegistrationCount();
+  const uint64_t uRevision = MGBestiaryRevision::Get();
+  if (s_counted.m_pGame == pGame && s_counted.m_uRegistrations == uRegistrations &&
+      s_counted.m_uRevision == uRevision)
+    return s_counted.m_uPages;
   static std::vector<const str*> s_vNames;
   GatherBestiaryPages(pGame, s_vNames);
-  return s_vNames.size();
+  s_counted = Counted{pGame, uRegistrations, uRevision, s_vNames.size()};
+  return s_counted.m_uPages;
 }
 
 namespace {

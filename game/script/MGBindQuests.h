@@ -23,7 +23,8 @@ int MGQuestFromSave(MGGame* pGame, TLuaTable* pTable);
 int MGQuestElementFromSave(MGGame* pGame, TLuaTable* pTable);
 
 // The bestiary pages the player may open now (always shown, the chimera's once found, those of the quests begun),
-// sorted, each once; and their number, which the frame watches for news.
+// sorted, each once; and their number, which the frame watches for news (kept from one call to the next while
+// nothing it is counted from has changed: see MGBestiaryRevision).
 std::vector<str> MGBestiaryPagesToDisplay(MGGame* pGame);
 size_t MGCountBestiaryPages(MGGame* pGame);
 

@@ -11,6 +11,7 @@
 #include "game/ai/brains/MGBrain.h"
 #include "game/ai/brains/MGPetBrain.h"
 #include "game/ai/graph/MGGraph.h"
+#include "game/core/MGBestiaryRevision.h"
 #include "game/core/MGGameTypes.h"
 #include "game/world/MGCharacter.h"
 #include "sdk/gfx/TSprite.h"
@@ -248,6 +249,7 @@ ErrorCodeID MGAnimal::SetType(int eType) {
   HX2D_CHECK(itType != m_AnimalMap.end(), ERROR_KEY_MISSING);
   if (m_eType == AnimalType::NONE) SizeAnimTable();
   m_eType = eType;
+  MGBestiaryRevision::Note();
   AssignAnimTable(itType->second);
   for (const auto& anim : m_mAnimMap) MGAnimatedObject::RegisterSharedAssets(anim.second, anim.first);
   HX2D_CALL(SetAnim( Animation::WAIT | Animation::FACE ));

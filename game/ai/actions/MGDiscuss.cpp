@@ -138,7 +138,11 @@ ErrorCodeID MGDiscuss::Update(float fDt) {
   MGCharacterBrain* pPartnerBrain = pOwner->GetBrain() ? pOwner->GetBrain()->GetPartnerBrain() : nullptr;
   MGCharacter* pPartner = pPartnerBrain ? AsVillager(pPartnerBrain->GetOwner()) : nullptr;
 
-  if ((m_bTalking && !pOwner->IsTalking()) || (m_bLaughing && !pOwner->IsLaughing())) {
+  // Each asked once: both look through the sound book, and nothing below changes the owner's sounds before the
+  // branch is chosen.
+  const bool bTalkingNow = pOwner->IsTalking();
+  const bool bLaughingNow = pOwner->IsLaughing();
+  if ((m_bTalking && !bTalkingNow) || (m_bLaughing && !bLaughingNow)) {
     m_bTalking = false;
     m_bLaughing = false;
     // The partner answers only while it is still in the conversation.
@@ -146,10 +150,10 @@ ErrorCodeID MGDiscuss::Update(float fDt) {
       if (Draw() <= m_fLaughPercentage) pPartner->StartLaughing();
       else pPartner->StartTalking();
     }
-  } else if (pOwner->IsTalking() && !m_bTalking) {
+  } else if (bTalkingNow && !m_bTalking) {
     m_bTalking = true;
     m_bLaughing = false;
-  } else if (pOwner->IsLaughing() && !m_bLaughing) {
+  } else if (bLaughingNow && !m_bLaughing) {
     m_bLaughing = true;
     m_bTalking = false;
   }

@@ -1,6 +1,8 @@
 // The quest scripts' constructors and functions, called from Lua as the quest files and the tome call them.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/lua/HX2DLuaBind.h"
 #include "engine/tools/HX2DTimer.h"
 #include "game/ai/actions/MGMove.h"
@@ -239,6 +241,74 @@ TEST_F(BindQuestsTest, BestiaryPagesAreSortedAndListedOnceAndAVillagerWithoutPet
   EXPECT_EQ(MGCountBestiaryPages(nullptr), 0u);
   EXPECT_EQ(m_Host.m_iWindowErrors, 0);
   EXPECT_EQ(HX2DObjectManager::UnRegisterObject(petlessID), 0);
+}
+
+// The frame's count is kept from one call to the next while nothing it counts has changed: after every kind of change
+// (a quest made, begun, tested, completed or taken back, a saved quest's flags, a pet of a new kind, a villager gone,
+// the game's page names read again, everything deleted as a new game or a load does) it is the number of pages a
+// fresh gathering lists.
+TEST_F(BindQuestsTest, TheFramesBestiaryCountFollowsEveryKindOfChange) {
+  MGGame* pGame = MGGame::GetInstance();
+  lua_State* L = Script()->GetState();
+  LuaBindInstanceMethod<&MGGame::GetInstance>(L, "QuestFromSave", &MGQuestFromSave);
+  Run(R"(
+    bestiary_page_faery, bestiary_page_pixie = "p_faery", "p_pixie"
+    bestiary_page_gnome, bestiary_page_dryade = "p_gnome", "p_dryade"
+    bestiary_page_chimere = "p_chimere"
+  )");
+  pGame->ReadBestiaryPages();
+  MGCharacter* pVillager = MakeVillager("{ moral = 80 }", "Burdock");
+  ASSERT_NE(pVillager, nullptr) << ReadLog();
+  struct Step {
+    const char* sChange;
+    std::function<void()> change;
+    size_t uPages;
+  };
+  const Step kSteps[] = {
+      {"the first count", [] {}, 4},
+      {"the game's page names read again",
+       [&] {
+         Run(R"(bestiary_page_dryade = "p_faery")");
+         pGame->ReadBestiaryPages();
+       },
+       3},
+      {"a quest made, not begun", [&] { Run(R"(Quest{ name = "Q01", callback_bestiary = { "p_sage" } })"); }, 3},
+      {"the quest begun", [&] { ASSERT_EQ(Quest("Q01")->NewStart(nullptr), 0); }, 4},
+      {"a quest made begun",
+       [&] { Run(R"(Quest{ name = "Q02", has_begun = true, callback_bestiary = { "p_bee" } })"); }, 5},
+      {"its start taken back", [&] { Quest("Q02")->SetHasBegun(false); }, 4},
+      {"it is tested", [&] { Quest("Q02")->SetTested(true); }, 5},
+      {"its test taken back", [&] { Quest("Q02")->SetTested(false); }, 4},
+      {"it is completed", [&] { ASSERT_EQ(Quest("Q02")->SetCompleted(), 0); }, 5},
+      {"its completion taken back", [&] { Quest("Q02")->SetCompletedFlag(false); }, 4},
+      {"its flags from a save", [&] { Run(R"(QuestFromSave{ name = "Q02", has_begun = true })"); }, 5},
+      {"a pet turned into a chimera", [&] { ASSERT_EQ(pVillager->GetAnimal()->SetType(AnimalType::CHIMERE), 0); }, 6},
+      {"the pet back to its kind", [&] { ASSERT_EQ(pVillager->GetAnimal()->SetType(AnimalType::GERBOISE), 0); }, 5},
+      {"a second villager's pet a chimera",
+       [&] {
+         MGCharacter* pOther = MakeVillager("{ moral = 80 }", "Aaron");
+         ASSERT_NE(pOther, nullptr) << ReadLog();
+         ASSERT_EQ(pOther->GetAnimal()->SetType(AnimalType::CHIMERE), 0);
+       },
+       6},
+      {"that villager gone",
+       [&] {
+         const ObjectID otherID = HX2DObjectManager::GetObject(Class::MG_CHARACTER, "Aaron")->GetID();
+         ASSERT_EQ(HX2DObjectManager::UnRegisterObject(otherID), 0);
+       },
+       5},
+      {"everything deleted", [] { HX2DObjectManager::DeleteAll(); }, 3},
+  };
+  for (const Step& step : kSteps) {
+    SCOPED_TRACE(step.sChange);
+    step.change();
+    const size_t uFresh = MGBestiaryPagesToDisplay(pGame).size();
+    EXPECT_EQ(uFresh, step.uPages);
+    EXPECT_EQ(MGCountBestiaryPages(pGame), uFresh);
+    // Asked again with nothing changed, the count stays.
+    EXPECT_EQ(MGCountBestiaryPages(pGame), uFresh);
+  }
+  EXPECT_EQ(m_Host.m_iWindowErrors, 0) << ReadLog();
 }
 
 TEST_F(BindQuestsTest, ElementFunctionsFollowTheirLookupRules) {
