@@ -211,11 +211,12 @@ ErrorCodeID HX2DObjectManager::Update(float fDt) {
   size_t i = 0;
   while (i < s_vUpdateEntries.size()) {
     // Each object's first read of the frame is likely a miss: the object a few entries ahead is asked for now,
-    // while this one updates (a vacated entry holds null: a prefetch never faults).
+    // while this one updates (a vacated entry holds null, which has nothing to ask for).
     if (i + 4 < s_vUpdateEntries.size()) {
-      const char* pAhead = reinterpret_cast<const char*>(s_vUpdateEntries[i + 4].second);
-      __builtin_prefetch(pAhead);
-      __builtin_prefetch(pAhead + 64);
+      if (const char* pAhead = reinterpret_cast<const char*>(s_vUpdateEntries[i + 4].second)) {
+        __builtin_prefetch(pAhead);
+        __builtin_prefetch(pAhead + 64);
+      }
     }
     const auto itEachObject = s_vUpdateEntries.begin() + static_cast<std::ptrdiff_t>(i);
     const uint32_t uKey = itEachObject->first;

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <system_error>
 
 #include "sdk/backend/IBackend.h"
 
@@ -20,8 +21,10 @@ const char kComposeCacheVariable[] = "XCOMPOSECACHE";
 // that cannot be made, or a path holding '=' (libX11 takes what follows one for a file name).
 str ComposeCacheFolder(const str& sCacheFolder) {
   if (sCacheFolder.empty() || sCacheFolder.find('=') != str::npos) return "";
-  const fs::path folder = fs::path(sCacheFolder) / "compose";
   std::error_code ec;
+  // libX11 reads the path whenever an input method opens, from wherever the game stands by then.
+  const fs::path folder = fs::absolute(fs::path(sCacheFolder) / "compose", ec);
+  if (ec) return "";
   fs::create_directories(folder, ec);
   return fs::is_directory(folder, ec) ? folder.string() : "";
 }
@@ -63,7 +66,11 @@ void SdlDriverWarmUp::Begin() {
   using InitThreads = int (*)();
   auto fnInitThreads = reinterpret_cast<InitThreads>(::dlsym(m_pX11, "XInitThreads"));
   if (!fnInitThreads || !fnInitThreads()) return;
-  m_Thread = std::thread([this] { Run(); });
+  // Without a thread the start only goes at SDL's own pace.
+  try {
+    m_Thread = std::thread([this] { Run(); });
+  } catch (const std::system_error&) {
+  }
 }
 
 void SdlDriverWarmUp::Run() {

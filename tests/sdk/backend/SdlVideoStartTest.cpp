@@ -106,9 +106,9 @@ TEST_F(SdlVideoStartTest, TheDriverIsLoadedAheadOnlyForAnXDisplayWithSdlsUsualOp
   }
 }
 
-// A display nobody answers on: the backend says why it cannot start, the driver's thread having ended with the start
+// A display nobody serves: the backend says why it cannot start, the driver's thread having ended with the start
 // (a thread still running there would end the whole program).
-TEST_F(SdlVideoStartTest, AStartOnADisplayThatDoesNotAnswerFailsWithItsReason) {
+TEST_F(SdlVideoStartTest, AStartOnADisplayNobodyServesFailsWithItsReason) {
   ScopedEnvironment driver("SDL_VIDEODRIVER", "x11");
   ScopedEnvironment display("DISPLAY", (m_Root / "no-server:0").string().c_str());
   ScopedEnvironment library("SDL_VIDEO_GL_DRIVER", nullptr);
