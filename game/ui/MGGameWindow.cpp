@@ -247,8 +247,10 @@ bool MGGameWindow::OnTaskAnimate() {
     ~WorkScope() { --s_iGameWorkDepth; }
   } scope;
   if (m_iLoadingStep == kPlaying) {
+    TPlatform* pPlatform = TPlatform::GetInstance();
+    const uint32_t uStart = pPlatform ? pPlatform->Timer() : 0;
     MG_GAME_STEP(m_pGame->Update());
-    CopyHeldPictures();
+    CopyHeldPictures(uStart);
     return true;
   }
   if (m_iLoadingStep < kPlaying || m_iLoadingStep > kStagePrepare) return false;
@@ -466,15 +468,17 @@ bool MGGameWindow::CopyNextPart() {
   return false;
 }
 
-void MGGameWindow::CopyHeldPictures() {
+void MGGameWindow::CopyHeldPictures(uint32_t uTickStart) {
   TPlatform* pPlatform = TPlatform::GetInstance();
   if (m_vPictures.empty() || !pPlatform) return;
-  const uint32_t uStart = pPlatform->Timer();
-  while (CopyNextPart()) {
-    if (pPlatform->Timer() - uStart >= kCopyBudgetMs) return;
+  // A tick whose update took the share already (the first ticks of play do) makes none: the frame stays as long as
+  // it was.
+  while (pPlatform->Timer() - uTickStart < kCopyBudgetMs) {
+    if (CopyNextPart()) continue;
+    m_vPictures.clear();
+    m_uCopiedPictures = 0;
+    return;
   }
-  m_vPictures.clear();
-  m_uCopiedPictures = 0;
 }
 
 bool MGGameWindow::BeginsAFrameOfItsOwn() {

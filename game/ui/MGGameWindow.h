@@ -57,8 +57,9 @@ class MGGameWindow : public TWindow, public MGIGameWindow {
   // longer than the period, so that fewer of them carry the same work, the bar still moving some forty times a second.
   static constexpr uint32_t kTickMs = 33;
   static constexpr uint32_t kLoadingBudgetMs = 20;
-  // While it plays, the share of each tick that makes the device copies the loading left (CopyHeldPictures).
-  static constexpr uint32_t kCopyBudgetMs = 3;
+  // While it plays, the share of a tick, its update included, within which the device copies the loading left are
+  // made (CopyHeldPictures).
+  static constexpr uint32_t kCopyBudgetMs = 4;
 
   MGGameWindow();
   ~MGGameWindow() override;
@@ -136,9 +137,10 @@ class MGGameWindow : public TWindow, public MGIGameWindow {
   bool TakeNextPicture(size_t uUpTo);
   // Makes the next part of the first held picture whose device copy is not whole; false when every one is whole.
   bool CopyNextPart();
-  // While the game plays, makes the next parts of the held pictures' copies, a part at a time, while the tick has
-  // spent less than kCopyBudgetMs on them (one part at least); the pictures are let go once every copy is whole.
-  void CopyHeldPictures();
+  // While the game plays, after the tick's update (begun at uTickStart on the platform's clock), makes the next
+  // parts of the held pictures' copies, a part at a time, while the tick has taken less than kCopyBudgetMs; the
+  // pictures are let go once every copy is whole.
+  void CopyHeldPictures(uint32_t uTickStart);
   // Decodes the next of the game's start sounds (MGGame::GetStartSoundFiles) for the audio device, if one is left.
   void PrepareNextSound();
   // For a long step: when a step has run in this frame already, ends the frame there and gives true (the step then

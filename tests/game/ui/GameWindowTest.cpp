@@ -546,7 +546,7 @@ TEST_F(GameWindowTest, UnderTheWallClockTheMapPicturesAndTheSheetsAreTakenOneASt
   std::vector<Tick> vWallClock = LoadToTheEnd();
   ASSERT_EQ(Window()->GetLoadingStep(), MGGameWindow::kPlaying) << ReadLog();
   EXPECT_EQ(EvalNumber("gScriptRan and 1 or 0"), 1);
-  // The ticks of play make the copies the loading left, a part or more each, until every picture is on the device.
+  // The ticks of play make the copies the loading left, until every picture is on the device.
   std::vector<str> vPictures = vSheets;
   for (int i = 0; i < kTiles; ++i) vPictures.push_back(lw::Format("backgrounds/tiles/t_%d_0.png", i));
   std::vector<std::shared_ptr<TTexture>> vHeld;
@@ -559,13 +559,17 @@ TEST_F(GameWindowTest, UnderTheWallClockTheMapPicturesAndTheSheetsAreTakenOneASt
     for (const std::shared_ptr<TTexture>& pPicture : vHeld) iLeft += pPicture && !pPicture->IsOnDevice(pDevice) ? 1 : 0;
     return iLeft;
   };
-  for (int iTick = 0, iLeft = copiesLeft(); iLeft > 0; ++iTick) {
-    ASSERT_LT(iTick, 16 * static_cast<int>(vPictures.size())) << iLeft << " copies never made";
+  // A tick whose update took its share of the tick makes none (each reading of the clock here is 20 ms of work);
+  // one that left room makes them while the room lasts (here, with a clock standing still, all of them).
+  if (copiesLeft() > 0) {
     const int iLive = pDevice->GetLiveTextureCount();
     EXPECT_EQ(Step().iStep, MGGameWindow::kPlaying);
-    EXPECT_GT(pDevice->GetLiveTextureCount(), iLive) << "a tick of play made no copy";
-    iLeft = copiesLeft();
+    EXPECT_EQ(pDevice->GetLiveTextureCount(), iLive) << "a tick with no room left made a copy";
+    EXPECT_GT(copiesLeft(), 0);
   }
+  pHeadless->SetClockReal(0);
+  EXPECT_EQ(Step().iStep, MGGameWindow::kPlaying);
+  EXPECT_EQ(copiesLeft(), 0);
   // The sheets took a tick each at the start of the init stage, and nothing else changed: the same stages in the
   // same order, with the same bar and texts, only held for the extra ticks.
   int iInitTicks = 0, iInitTicksBefore = 0;
