@@ -110,13 +110,14 @@ void BM_FrameOfTheNewVillage(benchmark::State& state) {
 BENCHMARK(BM_FrameOfTheNewVillage)->Unit(benchmark::kMicrosecond);
 
 void BM_NewGameInAWindow(benchmark::State& state) {
-  double fLongest = 0.0, fFrames = 0.0, fCpu = 0.0;
+  double fLongest = 0.0, fFrames = 0.0, fCpu = 0.0, fLongestPlay = 0.0, fLongestPlayCpu = 0.0;
   for (auto _ : state) {
     char sLine[512];
     if (!bench::RunInAWindow(state, str(bench::kNewGameInWindowVariable) + "=new_game", sLine)) return;
-    double fNewGame = 0.0, fFrame = 0.0, fThreadCpu = 0.0;
+    double fNewGame = 0.0, fFrame = 0.0, fThreadCpu = 0.0, fPlay = 0.0, fPlayCpu = 0.0;
     int iFrames = 0;
-    if (std::sscanf(sLine, "new_game %lf %lf %d %lf", &fNewGame, &fFrame, &iFrames, &fThreadCpu) != 4) {
+    if (std::sscanf(sLine, "new_game %lf %lf %d %lf %lf %lf", &fNewGame, &fFrame, &iFrames, &fThreadCpu, &fPlay,
+                    &fPlayCpu) != 6) {
       state.SkipWithError(sLine);
       return;
     }
@@ -124,12 +125,18 @@ void BM_NewGameInAWindow(benchmark::State& state) {
     fLongest = std::max(fLongest, fFrame);
     fFrames += iFrames;
     fCpu += fThreadCpu;
+    fLongestPlay = std::max(fLongestPlay, fPlay);
+    fLongestPlayCpu = std::max(fLongestPlayCpu, fPlayCpu);
   }
   state.counters["longest_loading_frame_ms"] = fLongest;
   state.counters["loading_frames"] = fFrames / static_cast<double>(state.iterations());
   // The program's own thread from the click to the first frame of play: on a shared machine it varies far less than
   // the wall clock (the loader's threads and the driver's are not in it).
   state.counters["game_thread_cpu_ms"] = fCpu / static_cast<double>(state.iterations());
+  // The sixty frames of play after the first: a loading that left work to them shows here (a frame is paced at
+  // the platform's period, about 17 ms, when its work fits in it).
+  state.counters["longest_play_frame_ms"] = fLongestPlay;
+  state.counters["longest_play_frame_cpu_ms"] = fLongestPlayCpu;
 }
 BENCHMARK(BM_NewGameInAWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 

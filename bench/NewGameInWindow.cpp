@@ -80,13 +80,16 @@ int RunNewGameInWindow() {
     return 1;
   }
   const int kClickFrame = 5;
+  // The frames of play after the first, watched for work the loading left to them.
+  const int kPlayFrames = 60;
   // Enough for a loading many times slower than today's.
   const int kMaxFrames = 3000;
   TPlatform platform(std::move(pBackend), kMaxFrames);
   TWindowManager windowManager;
   Clock::time_point click, last;
-  double fLongest = 0.0, fNewGame = -1.0, fClickCpu = 0.0, fNewGameCpu = 0.0;
-  int iLoadingFrames = 0;
+  double fLongest = 0.0, fNewGame = -1.0, fClickCpu = 0.0, fNewGameCpu = 0.0, fLastCpu = 0.0;
+  double fLongestPlay = 0.0, fLongestPlayCpu = 0.0;
+  int iLoadingFrames = 0, iPlayFrames = 0;
   bool bPlaying = false;
   platform.AddFrameCallback([&](uint32_t) {
     const Clock::time_point now = Clock::now();
@@ -96,10 +99,21 @@ int RunNewGameInWindow() {
       fClickCpu = ThreadMicroseconds();
       return;
     }
-    if (platform.GetFrameCount() < kClickFrame || fNewGame >= 0.0) return;
-    // Each frame from one start to the next: the loading's work, the drawing and the wait for the frame's turn.
-    fLongest = std::max(fLongest, std::chrono::duration<double, std::milli>(now - last).count());
+    if (platform.GetFrameCount() < kClickFrame || iPlayFrames >= kPlayFrames) return;
+    // Each frame from one start to the next: the game's work, the drawing and the wait for the frame's turn.
+    const double fFrame = std::chrono::duration<double, std::milli>(now - last).count();
     last = now;
+    if (fNewGame >= 0.0) {
+      const double fCpu = ThreadMicroseconds();
+      fLongestPlay = std::max(fLongestPlay, fFrame);
+      fLongestPlayCpu = std::max(fLongestPlayCpu, (fCpu - fLastCpu) / 1000.0);
+      // Each frame on its own too, for whoever runs this by hand (the bench reads stdout alone).
+      std::fprintf(stderr, "play_frame %d %.2f %.2f\n", iPlayFrames + 1, fFrame, (fCpu - fLastCpu) / 1000.0);
+      fLastCpu = fCpu;
+      if (++iPlayFrames == kPlayFrames) windowManager.GetScript()->DoLuaString("QuitGame()");
+      return;
+    }
+    fLongest = std::max(fLongest, fFrame);
     ++iLoadingFrames;
     MGGameWindow* pWindow = MGGameWindow::GetInstance();
     MGGame* pGame = MGGame::GetInstance();
@@ -107,8 +121,8 @@ int RunNewGameInWindow() {
     // begins.
     if (bPlaying) {
       fNewGame = std::chrono::duration<double, std::milli>(now - click).count();
-      fNewGameCpu = (ThreadMicroseconds() - fClickCpu) / 1000.0;
-      windowManager.GetScript()->DoLuaString("QuitGame()");
+      fLastCpu = ThreadMicroseconds();
+      fNewGameCpu = (fLastCpu - fClickCpu) / 1000.0;
       return;
     }
     bPlaying = pWindow && pGame && pWindow->GetLoadingStep() == MGGameWindow::kPlaying &&
@@ -121,7 +135,12 @@ int RunNewGameInWindow() {
     std::printf("error the game did not reach its first frame of play in %d frames\n", kMaxFrames);
     return 1;
   }
-  std::printf("new_game %.3f %.3f %d %.3f\n", fNewGame, fLongest, iLoadingFrames, fNewGameCpu);
+  if (iPlayFrames < kPlayFrames) {
+    std::printf("error the game stopped after %d of its first %d frames of play\n", iPlayFrames, kPlayFrames);
+    return 1;
+  }
+  std::printf("new_game %.3f %.3f %d %.3f %.3f %.3f\n", fNewGame, fLongest, iLoadingFrames, fNewGameCpu, fLongestPlay,
+              fLongestPlayCpu);
   return 0;
 }
 

@@ -27,9 +27,11 @@ extern const char* const kNewGameInWindowVariable;
 
 // The whole program in an SDL window (the video driver the environment names: "offscreen", or an X display) on
 // the wall clock: the main menu, a click on "New game", the game window's loading until the first frame of play,
-// drawn and shown, then quits. Prints one line "new_game <ms from the click to the first frame of play shown>
-// <longest frame of the loading in ms> <frames of the loading> <ms of CPU time the program's thread spent over the
-// same span>" on stdout. Returns the process's exit status.
+// drawn and shown, then plays on for sixty frames and quits. Prints one line "new_game <ms from the click to the first
+// frame of play shown> <longest frame of the loading in ms> <frames of the loading> <ms of CPU time the program's
+// thread spent over the same span> <longest of the sixty frames of play in ms> <most CPU time the program's thread
+// spent in one of them, in ms>" on stdout: what the loading leaves to the frames after it shows in the last two.
+// Returns the process's exit status.
 int RunNewGameInWindow();
 
 } // namespace bench

@@ -34,8 +34,8 @@ const char* const kMainScript = "package/main.lua";
 
 // The largest pictures of a level, decoded on threads of their own from the start of the loading: the map's tiles,
 // wanted by the first script of the package, then the villagers' and creatures' packed sheets, wanted by the
-// level's objects. Each is copied to the device in loading steps of its own before what wants it, a large one a
-// part a step.
+// level's objects. Each is taken, decoded, in a loading step of its own before what wants it; its device copy is left
+// to the loading's waits on the decoding and to the first frames of play (TakeNextPicture).
 const char* const kMapPictureFolder = "backgrounds/tiles";
 const char* const kMapPictureExtension = ".png";
 const char* const kSheetFolder = "anim";
@@ -45,9 +45,9 @@ const char* const kPictureSheetEnd = "_sheet.png";
 // Between the two, the pictures the level design places (the shop's counter alone is a 1360 × 768 picture): its
 // scripts take them from the loader as they ask for them (TTexture::Get), decoded already.
 const char* const kLevelDesignPictureFolders[] = {"backgrounds/decor", "backgrounds/shop", "backgrounds/sources"};
-// Two threads: the scripts' own thread keeps a core, and a loaded machine has seldom more to give (four measured no
-// faster here: the threads' page faults and the driver's compete for the same memory map).
-const int kPictureThreads = 2;
+// Three threads: with the device copies out of its way the loading waits on the decoding, and a third thread took
+// a fifth off it here (a fourth gave little more on a loaded machine, the scripts' own thread keeping a core).
+const int kPictureThreads = 3;
 
 // The folders of the pictures the game screen's layout and its loading dialog open with: decoding them took most of
 // the frame of the click on "New game". A few pictures of these folders no screen opens with (the tome's
@@ -247,7 +247,10 @@ bool MGGameWindow::OnTaskAnimate() {
     ~WorkScope() { --s_iGameWorkDepth; }
   } scope;
   if (m_iLoadingStep == kPlaying) {
+    TPlatform* pPlatform = TPlatform::GetInstance();
+    const uint32_t uStart = pPlatform ? pPlatform->Timer() : 0;
     MG_GAME_STEP(m_pGame->Update());
+    CopyHeldPictures(uStart);
     return true;
   }
   if (m_iLoadingStep < kPlaying || m_iLoadingStep > kStagePrepare) return false;
@@ -309,6 +312,7 @@ void MGGameWindow::RunPrepareStage() {
   m_uPreparedSounds = 0;
   // Only a loading paced by the wall clock has frames to keep short; one step a tick stays as it was.
   m_vPictures.clear();
+  m_uCopiedPictures = 0;
   m_pPictureLoader.reset();
   TPlatform* pPlatform = TPlatform::GetInstance();
   if (pPlatform && pPlatform->IsClockReal()) {
@@ -338,7 +342,7 @@ void MGGameWindow::RunPrepareStage() {
 void MGGameWindow::RunPackageStage() {
   SetLoadingStatus("init_background");
   SetLoadingBar(kPackageBarValue);
-  // The map's pictures first, one a step: the map's script then makes its tiles from pictures already on the device.
+  // The map's pictures first, one a step: the map's script then makes its tiles from pictures already decoded.
   if (TakeNextPicture(m_uMapPictures)) return;
   if (TFile::GetNextFile("package", m_sPackageName, false)) {
     // The top-level scripts one per tick; the main script runs once they are all in.
@@ -387,8 +391,8 @@ void MGGameWindow::RunFolderStage(const char* sFolder, const char* sSkipGlobal, 
 
 void MGGameWindow::RunInitStage() {
   SetLoadingBar(LoadedFraction());
-  // The sheets first, a part a step: the record then makes its objects from pictures already on the device, in a step
-  // no longer than its scripts.
+  // The sheets first, one a step: the record then makes its objects from pictures already decoded, in a step no
+  // longer than its scripts.
   if (TakeNextPicture(m_pPictureLoader ? m_pPictureLoader->GetCount() : 0)) return;
   // Under the wall clock the level's start goes a part a step (the record's script, the links, the world, the
   // music), each ending its frame sooner than the whole would; one step a tick keeps it whole, as it always ran.
@@ -436,21 +440,45 @@ void MGGameWindow::RunFirstFrameStage() {
     HX2D_WARNING("the level has no bottom HUD: its first tick is skipped");
   }
   if (TModalWindow* pDialog = FindLoadingDialog()) TWindowManager::GetInstance()->PopModal(pDialog);
-  m_vPictures.clear();
+  // The pictures stay held until their copies are whole (CopyHeldPictures).
   m_pPictureLoader.reset();
   m_iLoadingStep = kPlaying;
 }
 
 bool MGGameWindow::TakeNextPicture(size_t uUpTo) {
-  if (!m_pPictureLoader) return false;
-  // A large picture's device copy is made a part a step (a sheet's takes several frames' worth of a driver's time
-  // at once), the last picture taken finished before the next.
-  TRenderer* pRenderer = TRenderer::GetInstance();
-  lw::IRenderDevice* pDevice = pRenderer ? pRenderer->GetDevice() : nullptr;
-  if (!m_vPictures.empty() && m_vPictures.back() && !m_vPictures.back()->CopyPartToDevice(pDevice)) return true;
-  if (m_vPictures.size() >= uUpTo) return false;
+  if (!m_pPictureLoader || m_vPictures.size() >= uUpTo) return false;
+  // While the next picture is still being decoded, the wait goes to the copies of those taken already, a part at a
+  // time: the step lasts no longer than the wait would have (give or take a part), and takes one picture as before.
+  while (!m_pPictureLoader->IsReady(m_vPictures.size()) && CopyNextPart()) {
+  }
   m_vPictures.push_back(m_pPictureLoader->TakeBeforeCopy(m_vPictures.size()));
   return true;
+}
+
+bool MGGameWindow::CopyNextPart() {
+  TRenderer* pRenderer = TRenderer::GetInstance();
+  lw::IRenderDevice* pDevice = pRenderer ? pRenderer->GetDevice() : nullptr;
+  // The first m_uCopiedPictures are whole; a draw may have finished one further on.
+  for (; m_uCopiedPictures < m_vPictures.size(); ++m_uCopiedPictures) {
+    const std::shared_ptr<TTexture>& pPicture = m_vPictures[m_uCopiedPictures];
+    if (!pPicture || pPicture->IsOnDevice(pDevice)) continue;
+    if (pPicture->CopyPartToDevice(pDevice)) ++m_uCopiedPictures;
+    return true;
+  }
+  return false;
+}
+
+void MGGameWindow::CopyHeldPictures(uint32_t uTickStart) {
+  TPlatform* pPlatform = TPlatform::GetInstance();
+  if (m_vPictures.empty() || !pPlatform) return;
+  // A tick whose update took the share already (the first ticks of play do) makes none: the frame stays as long as
+  // it was.
+  while (pPlatform->Timer() - uTickStart < kCopyBudgetMs) {
+    if (CopyNextPart()) continue;
+    m_vPictures.clear();
+    m_uCopiedPictures = 0;
+    return;
+  }
 }
 
 bool MGGameWindow::BeginsAFrameOfItsOwn() {

@@ -57,6 +57,9 @@ class MGGameWindow : public TWindow, public MGIGameWindow {
   // longer than the period, so that fewer of them carry the same work, the bar still moving some forty times a second.
   static constexpr uint32_t kTickMs = 33;
   static constexpr uint32_t kLoadingBudgetMs = 20;
+  // While it plays, the share of a tick, its update included, within which the device copies the loading left are
+  // made (CopyHeldPictures).
+  static constexpr uint32_t kCopyBudgetMs = 4;
 
   MGGameWindow();
   ~MGGameWindow() override;
@@ -126,9 +129,18 @@ class MGGameWindow : public TWindow, public MGIGameWindow {
   void RunInitStage();
   void RunSimulateStage();
   void RunFirstFrameStage();
-  // Makes the next part of the device copy of the last picture taken from the loader, or, that one whole, takes
-  // the next picture and holds it, when fewer than uUpTo are taken; false when there is nothing left to do.
+  // Takes the next picture from the loader and holds it, when fewer than uUpTo are taken; false when there is
+  // nothing left to take. While that picture is still being decoded, the step makes parts of the held pictures'
+  // device copies (CopyNextPart). The loading waits for no copy: what is not copied by its end, the first frame of
+  // play makes as far as it shows it (the villagers' sheets are mostly frames not shown at first, the map mostly
+  // out of view), and the ticks after it make the rest (CopyHeldPictures).
   bool TakeNextPicture(size_t uUpTo);
+  // Makes the next part of the first held picture whose device copy is not whole; false when every one is whole.
+  bool CopyNextPart();
+  // While the game plays, after the tick's update (begun at uTickStart on the platform's clock), makes the next
+  // parts of the held pictures' copies, a part at a time, while the tick has taken less than kCopyBudgetMs; the
+  // pictures are let go once every copy is whole.
+  void CopyHeldPictures(uint32_t uTickStart);
   // Decodes the next of the game's start sounds (MGGame::GetStartSoundFiles) for the audio device, if one is left.
   void PrepareNextSound();
   // For a long step: when a step has run in this frame already, ends the frame there and gives true (the step then
@@ -166,10 +178,12 @@ class MGGameWindow : public TWindow, public MGIGameWindow {
   // The path of the script last loaded in the folder being walked; "" before a folder starts.
   str m_sPackageName;
   // Under the wall clock, the loader decoding the map's pictures (the first m_uMapPictures) and the packed sheets,
-  // and the textures made from them so far, held until the first frame (the level's objects hold them by then).
+  // and the textures made from them so far, held until their device copies are whole (those of the first
+  // m_uCopiedPictures are).
   std::unique_ptr<TPictureLoader> m_pPictureLoader;
   size_t m_uMapPictures = 0;
   std::vector<std::shared_ptr<TTexture>> m_vPictures;
+  size_t m_uCopiedPictures = 0;
   int m_iLoadingStep = kStagePrepare;
   // Under the wall clock, within the tick: a step has run, and a step has ended the frame's loading early.
   bool m_bStepRunThisFrame = false;

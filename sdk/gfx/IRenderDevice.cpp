@@ -45,6 +45,12 @@ bool IRenderDevice::CopyTexturePart(TexHandle& hTexture, const TImageData& image
   return true;
 }
 
+bool IRenderDevice::CopyTextureFor(TexHandle& hTexture, const TImageData& image, const TRectF&, const str& sName) {
+  while (!CopyTexturePart(hTexture, image, sName)) {
+  }
+  return true;
+}
+
 void IRenderDevice::DrawQuads(const TQuad* pQuads, size_t uCount) {
   for (size_t i = 0; i < uCount; ++i) DrawQuad(pQuads[i]);
 }

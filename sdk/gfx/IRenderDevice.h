@@ -56,8 +56,13 @@ class IRenderDevice {
   virtual TexHandle CreateTexture(const TImageData& image, const str& sName) = 0;
   // The same copy made a part at a time, for a picture whose copy would hold a frame up: the first call (hTexture
   // 0) sets hTexture, each call makes at most about a mebibyte of the copy, and true says it is whole (or, with
-  // hTexture 0, refused). A copy is drawn only once whole. The default makes it whole in one call.
+  // hTexture 0, refused). The default makes it whole in one call.
   virtual bool CopyTexturePart(TexHandle& hTexture, const TImageData& image, const str& sName);
+  // Makes, of the same copy (begun here when hTexture is 0), the parts a quad of that source rectangle draws from,
+  // those already made left as they are; true once the copy is whole (or, with hTexture 0, refused). A copy not yet
+  // whole may be drawn from only where its parts are made: a picture too large to copy within a frame goes to the
+  // device as its parts are first drawn. The default makes the copy whole.
+  virtual bool CopyTextureFor(TexHandle& hTexture, const TImageData& image, const TRectF& source, const str& sName);
   // False for a device that never looks at the pixels it is given (a recorder): pictures may then come to
   // CreateTexture with their size alone.
   virtual bool ReadsPixels() const { return true; }

@@ -97,11 +97,18 @@ std::shared_ptr<TTexture> TPictureLoader::TakeFile(const str& sFile, bool& bFoun
       const Picture& picture = pLoader->m_vPictures[i];
       if (picture.m_bTaken || picture.m_sFile != sFile) continue;
       bFound = true;
-      return pLoader->TakeBeforeCopy(i);
+      return pLoader->TakeDecoded(i, true);
     }
   }
   bFound = false;
   return nullptr;
+}
+
+bool TPictureLoader::IsReady(size_t i) {
+  if (i >= m_vPictures.size()) return true;
+  if (m_vPictures[i].m_bTaken) return true;
+  std::lock_guard<std::mutex> lock(m_Mutex);
+  return m_vPictures[i].m_bDone;
 }
 
 std::shared_ptr<TTexture> TPictureLoader::Take(size_t i) {
@@ -111,7 +118,9 @@ std::shared_ptr<TTexture> TPictureLoader::Take(size_t i) {
   return pTexture;
 }
 
-std::shared_ptr<TTexture> TPictureLoader::TakeBeforeCopy(size_t i) {
+std::shared_ptr<TTexture> TPictureLoader::TakeBeforeCopy(size_t i) { return TakeDecoded(i, false); }
+
+std::shared_ptr<TTexture> TPictureLoader::TakeDecoded(size_t i, bool bOpaqueCopied) {
   if (i >= m_vPictures.size()) return nullptr;
   Picture& picture = m_vPictures[i];
   // Taken by Get before its turn came: the texture it shares.
@@ -129,5 +138,5 @@ std::shared_ptr<TTexture> TPictureLoader::TakeBeforeCopy(size_t i) {
     return nullptr;
   }
   picture.m_bDecoded = false;
-  return TTexture::FromDecodedFile(picture.m_sFile, std::move(picture.m_Image));
+  return TTexture::FromDecodedFile(picture.m_sFile, std::move(picture.m_Image), bOpaqueCopied);
 }

@@ -48,16 +48,20 @@ class TPictureLoader {
   TPictureLoader& operator=(const TPictureLoader&) = delete;
 
   size_t GetCount() const { return m_vPictures.size(); }
+  // Whether taking the i-th picture would give it at once: its decoding is done, or it was taken already (by Get,
+  // say). False while a thread is on it or no thread has begun it.
+  bool IsReady(size_t i);
   const str& GetFile(size_t i) const { return m_vPictures[i].m_sFile; }
   // The texture of the i-th file, waiting for its decoding if it is not done: the very texture TTexture::Get gives
   // for that file from then on (the one already shared, when there is one), its copy on the current device made.
   // Null, with a log line, when the file cannot be read or decoded. Each picture is taken once.
   std::shared_ptr<TTexture> Take(size_t i);
-  // Take, the device copy left to the caller (made a part at a time with TTexture::CopyPartToDevice, or whole by
-  // the first draw); an opaque picture goes to the device as it does from Get.
+  // Take, the device copy left to the caller (made a part at a time with TTexture::CopyPartToDevice, or by the draws
+  // that show it), an opaque picture's too: it keeps its pixels until then. A picture Get took first is as Get
+  // gave it.
   std::shared_ptr<TTexture> TakeBeforeCopy(size_t i);
-  // The texture of a file (a data path with its extension) that a living loader has and that was not taken yet,
-  // by TakeBeforeCopy; bFound false, and null, when none has it.
+  // The texture of a file (a data path with its extension) that a living loader has and that was not taken yet, as
+  // Get gives it (an opaque picture on the device); bFound false, and null, when none has it.
   static std::shared_ptr<TTexture> TakeFile(const str& sFile, bool& bFound);
   // The frame file (a data path, as given) of a living loader, read (here, when no thread has begun it); null when
   // no loader has it, a thread is still reading it or it could not be read: the caller then reads it itself. Valid
@@ -86,6 +90,8 @@ class TPictureLoader {
   };
 
   void Work();
+  // Take's picture; an opaque one goes to the current device as it does from Get when bOpaqueCopied.
+  std::shared_ptr<TTexture> TakeDecoded(size_t i, bool bOpaqueCopied);
   // Reads and decodes the picture, on whichever thread claimed it, and marks it done.
   void Decode(Picture& picture);
   // Reads and parses the frame file, on whichever thread claimed it, and marks it done.

@@ -84,7 +84,7 @@ void TRenderer::DrawTexture(const TTexture& texture, const lw::TRectF& source, c
                             const TDrawSpec& spec, const TColor& tint, lw::EBlend eBlend) {
   if (!m_pDevice || spec.m_fAlpha * tint.a <= 0.f) return;
   lw::TQuad quad;
-  quad.m_hTexture = texture.GetHandle(m_pDevice);
+  quad.m_hTexture = texture.GetHandle(m_pDevice, source);
   if (quad.m_hTexture == 0) return;
   quad.m_Source = source;
   QuadCorners(source, anchor, spec, quad.m_vCorners);

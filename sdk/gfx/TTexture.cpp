@@ -50,13 +50,13 @@ bool TTexture::KeepsOpaquePixels() {
   return !pDevice || pDevice->ReadsPixels();
 }
 
-std::shared_ptr<TTexture> TTexture::FromDecodedFile(const str& file, lw::TImageData image) {
+std::shared_ptr<TTexture> TTexture::FromDecodedFile(const str& file, lw::TImageData image, bool bOpaqueCopied) {
   if (auto existing = Cache().Find(file)) return existing;
   lw::IRenderDevice* pDevice = TRenderer::GetInstance()->GetDevice();
   auto texture = std::make_shared<TTexture>(std::move(image), file);
   texture->m_bFromFile = true;
   Cache().Put(file, texture);
-  if (texture->m_Image.m_bOpaque && pDevice) texture->GetHandle(pDevice);
+  if (bOpaqueCopied && texture->m_Image.m_bOpaque && pDevice) texture->GetHandle(pDevice);
   return texture;
 }
 
@@ -96,25 +96,38 @@ void TTexture::ReleaseHandle() const {
 
 lw::TexHandle TTexture::GetHandle(lw::IRenderDevice* pDevice) const {
   if (!pDevice || m_Image.IsEmpty()) return 0;
-  if (m_hHandle != 0 && m_uDeviceSerial == pDevice->GetSerial() && !m_bPartCopied) return m_hHandle;
+  if (IsOnDevice(pDevice)) return m_hHandle;
   while (!CopyPartToDevice(pDevice)) {
   }
   return m_hHandle;
 }
 
+lw::TexHandle TTexture::GetHandle(lw::IRenderDevice* pDevice, const lw::TRectF& source) const {
+  if (!pDevice || m_Image.IsEmpty()) return 0;
+  if (IsOnDevice(pDevice)) return m_hHandle;
+  if (!BeginCopy(pDevice)) return 0;
+  EndCopy(pDevice->CopyTextureFor(m_hHandle, m_Image, source, m_sName));
+  return m_hHandle;
+}
+
 bool TTexture::CopyPartToDevice(lw::IRenderDevice* pDevice) const {
-  if (!pDevice || m_Image.IsEmpty()) return true;
-  const bool bBegun = m_hHandle != 0 && m_uDeviceSerial == pDevice->GetSerial();
-  if (bBegun && !m_bPartCopied) return true;
-  if (!bBegun) {
-    ReleaseHandle();
-    if (!m_Image.HasPixels() && pDevice->ReadsPixels() && !RestorePixels()) return true;
-    m_uDeviceSerial = pDevice->GetSerial();
-  }
-  m_bPartCopied = !pDevice->CopyTexturePart(m_hHandle, m_Image, m_sName);
-  if (m_bPartCopied) return false;
-  if (m_hHandle != 0 && m_bFromFile && m_Image.m_bOpaque) m_Image.m_vPixels.clear();
+  if (!pDevice || m_Image.IsEmpty() || IsOnDevice(pDevice)) return true;
+  if (!BeginCopy(pDevice)) return true;
+  EndCopy(pDevice->CopyTexturePart(m_hHandle, m_Image, m_sName));
+  return !m_bPartCopied;
+}
+
+bool TTexture::BeginCopy(lw::IRenderDevice* pDevice) const {
+  if (m_hHandle != 0 && m_uDeviceSerial == pDevice->GetSerial()) return true;
+  ReleaseHandle();
+  if (!m_Image.HasPixels() && pDevice->ReadsPixels() && !RestorePixels()) return false;
+  m_uDeviceSerial = pDevice->GetSerial();
   return true;
+}
+
+void TTexture::EndCopy(bool bWhole) const {
+  m_bPartCopied = !bWhole;
+  if (bWhole && m_hHandle != 0 && m_bFromFile && m_Image.m_bOpaque) m_Image.m_vPixels.clear();
 }
 
 bool TTexture::RestorePixels() const {

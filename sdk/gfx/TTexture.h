@@ -8,8 +8,9 @@
 #include "sdk/gfx/TImageData.h"
 
 // A picture ready to draw. Pictures from files are shared: every Get of the same file gives the same texture for
-// as long as someone holds it. The device copy is made the first time the texture is drawn on a device, and the
-// pixels stay in memory for alpha-precise hit tests. An opaque picture from a file is the exception: it needs no
+// as long as someone holds it. The device copy is made the first time the texture is drawn on a device (of a
+// picture the device keeps in parts, each part the first time it is drawn from), and the pixels stay in memory for
+// alpha-precise hit tests. An opaque picture from a file is the exception: it needs no
 // pixels for hit tests (every point of its rectangle hits), so it goes to the current device as it loads and
 // keeps nothing but that copy (on a device that never reads pixels, not even that); its file gives the pixels
 // back if another device or a caller wants them.
@@ -22,7 +23,9 @@ class TTexture {
   static str ResolvePath(const str& path);
   // A picture file decoded elsewhere (TPictureLoader), decoded as KeepsOpaquePixels says: the shared texture Get
   // gives for that file from then on, as if Get had decoded it; the texture already shared for it when there is one.
-  static std::shared_ptr<TTexture> FromDecodedFile(const str& file, lw::TImageData image);
+  // With bOpaqueCopied false, an opaque picture is not sent to the device at once: it keeps its pixels until its
+  // copy is whole.
+  static std::shared_ptr<TTexture> FromDecodedFile(const str& file, lw::TImageData image, bool bOpaqueCopied = true);
   // Whether a picture decoded from a file for the current device keeps the pixels of an opaque picture (see
   // TImageData::Decode): only a device that reads pixels wants them.
   static bool KeepsOpaquePixels();
@@ -49,9 +52,16 @@ class TTexture {
   // The copy of this texture on that device, made on first use (finished, when it was begun a part at a time); 0
   // when the device refused it.
   lw::TexHandle GetHandle(lw::IRenderDevice* pDevice) const;
+  // The same copy, made only as far as a quad of that source rectangle draws from it
+  // (IRenderDevice::CopyTextureFor): a large picture's parts go to the device as they are first drawn.
+  lw::TexHandle GetHandle(lw::IRenderDevice* pDevice, const lw::TRectF& source) const;
   // Makes a part of that copy (IRenderDevice::CopyTexturePart), for a loading that spreads a large picture's copy
   // over several frames; true once the copy is whole (or refused).
   bool CopyPartToDevice(lw::IRenderDevice* pDevice) const;
+  // Whether the copy on that device is whole.
+  bool IsOnDevice(lw::IRenderDevice* pDevice) const {
+    return pDevice && m_hHandle != 0 && m_uDeviceSerial == pDevice->GetSerial() && !m_bPartCopied;
+  }
   // Replaces the pixels (text that changed, say); the device copy is made again on the next draw.
   void SetImage(lw::TImageData image);
 
@@ -60,6 +70,12 @@ class TTexture {
   // bOpaquePixels.
   static bool LoadImage(const str& file, lw::TImageData& image, bool bOpaquePixels);
   void ReleaseHandle() const;
+  // Before a part of the device copy is made: a copy on another device goes, and the pixels come back from the
+  // file if they went; false when there is nothing to copy from.
+  bool BeginCopy(lw::IRenderDevice* pDevice) const;
+  // After it: whether the copy is whole now (or refused); a whole copy of an opaque picture from a file lets the
+  // pixels go.
+  void EndCopy(bool bWhole) const;
   // Decodes the file again for a picture that let its pixels go; false when there is no file to do it with.
   bool RestorePixels() const;
 

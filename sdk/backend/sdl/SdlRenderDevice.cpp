@@ -130,34 +130,73 @@ TexHandle SdlRenderDevice::MakeBand(const TImageData& image, int iTop, int iRows
   return TakeSlot(tex, image.m_iWidth, iRows);
 }
 
-bool SdlRenderDevice::CopyTexturePart(TexHandle& hTexture, const TImageData& image, const str&) {
-  if (hTexture == 0) {
-    if (!m_pRenderer || image.IsEmpty() || !image.HasPixels()) return true;
-    const int iBandRows = GetBandRows(image.m_iWidth, image.m_iHeight);
-    if (iBandRows == 0) {
-      hTexture = MakeBand(image, 0, image.m_iHeight);
-      return true;
-    }
-    hTexture = TakeSlot(nullptr, image.m_iWidth, image.m_iHeight);
-    m_vSlots[hTexture - 1].m_iBandRows = iBandRows;
-    m_vSlots[hTexture - 1].m_vBands.assign(static_cast<size_t>((image.m_iHeight + iBandRows - 1) / iBandRows), 0);
+bool SdlRenderDevice::BeginCopy(TexHandle& hTexture, const TImageData& image) {
+  if (!m_pRenderer || image.IsEmpty() || !image.HasPixels()) return true;
+  const int iBandRows = GetBandRows(image.m_iWidth, image.m_iHeight);
+  if (iBandRows == 0) {
+    hTexture = MakeBand(image, 0, image.m_iHeight);
+    return true;
   }
-  if (hTexture > m_vSlots.size()) return true;
+  hTexture = TakeSlot(nullptr, image.m_iWidth, image.m_iHeight);
+  m_vSlots[hTexture - 1].m_iBandRows = iBandRows;
+  m_vSlots[hTexture - 1].m_vBands.assign(static_cast<size_t>((image.m_iHeight + iBandRows - 1) / iBandRows), 0);
+  return false;
+}
+
+bool SdlRenderDevice::MakeMissingBand(TexHandle& hTexture, const TImageData& image, size_t uBand) {
   // Slots may move as bands take theirs: the picture's is looked up by its handle each time.
+  if (m_vSlots[hTexture - 1].m_vBands[uBand] != 0) return true;
   const int iBandRows = m_vSlots[hTexture - 1].m_iBandRows;
-  const size_t uBands = m_vSlots[hTexture - 1].m_vBands.size();
-  for (size_t i = 0; i < uBands; ++i) {
-    if (m_vSlots[hTexture - 1].m_vBands[i] != 0) continue;
-    const int iTop = static_cast<int>(i) * iBandRows;
-    const TexHandle hBand = MakeBand(image, iTop, std::min(iBandRows, image.m_iHeight - iTop));
-    if (hBand == 0) {
-      DestroyTexture(hTexture);
-      hTexture = 0;
-      return true;
-    }
-    m_vSlots[hTexture - 1].m_vBands[i] = hBand;
-    return i + 1 == uBands;
+  const int iTop = static_cast<int>(uBand) * iBandRows;
+  const TexHandle hBand = MakeBand(image, iTop, std::min(iBandRows, image.m_iHeight - iTop));
+  if (hBand == 0) {
+    DestroyTexture(hTexture);
+    hTexture = 0;
+    return false;
   }
+  m_vSlots[hTexture - 1].m_vBands[uBand] = hBand;
+  return true;
+}
+
+bool SdlRenderDevice::IsWhole(TexHandle hTexture) const {
+  const std::vector<TexHandle>& vBands = m_vSlots[hTexture - 1].m_vBands;
+  return std::find(vBands.begin(), vBands.end(), TexHandle(0)) == vBands.end();
+}
+
+bool SdlRenderDevice::CopyTexturePart(TexHandle& hTexture, const TImageData& image, const str&) {
+  if (hTexture == 0 && BeginCopy(hTexture, image)) return true;
+  if (hTexture > m_vSlots.size()) return true;
+  const std::vector<TexHandle>& vBands = m_vSlots[hTexture - 1].m_vBands;
+  const size_t uBand = static_cast<size_t>(std::find(vBands.begin(), vBands.end(), TexHandle(0)) - vBands.begin());
+  if (uBand == vBands.size()) return true;
+  return !MakeMissingBand(hTexture, image, uBand) || IsWhole(hTexture);
+}
+
+bool SdlRenderDevice::CopyTextureFor(TexHandle& hTexture, const TImageData& image, const TRectF& source,
+                                     const str&) {
+  if (hTexture == 0 && BeginCopy(hTexture, image)) return true;
+  if (hTexture > m_vSlots.size() || m_vSlots[hTexture - 1].m_vBands.empty()) return true;
+  int iFirst = 0, iLast = -1;
+  const int iLastBand = static_cast<int>(m_vSlots[hTexture - 1].m_vBands.size()) - 1;
+  if (GetBandsOf(source, m_vSlots[hTexture - 1].m_iBandRows, iLastBand, iFirst, iLast)) {
+    for (int i = iFirst; i <= iLast; ++i) {
+      if (!MakeMissingBand(hTexture, image, static_cast<size_t>(i))) return true;
+    }
+  }
+  return IsWhole(hTexture);
+}
+
+bool SdlRenderDevice::GetBandsOf(const TRectF& source, int iBandRows, int iLastBand, int& iFirst, int& iLast) {
+  if (!(source.h > 0.f)) return false;
+  const float fRows = static_cast<float>(iBandRows);
+  const float fFirst = std::floor(source.y / fRows), fLast = std::ceil((source.y + source.h) / fRows) - 1.f;
+  // Out of the int range (or not a number at all), a side takes the band at its end of the picture.
+  const auto Band = [iLastBand](float f, int iNaN) {
+    if (std::isnan(f)) return iNaN;
+    return f <= 0.f ? 0 : f >= static_cast<float>(iLastBand) ? iLastBand : static_cast<int>(f);
+  };
+  iFirst = Band(fFirst, 0);
+  iLast = std::max(Band(fLast, iLastBand), iFirst);
   return true;
 }
 
@@ -323,18 +362,19 @@ void SdlRenderDevice::DrawBanded(const Slot& slot, const TQuad* pQuads, size_t u
   for (size_t i = 0; i < uCount; ++i) {
     const TQuad& quad = pQuads[i];
     const TRectF& source = quad.m_Source;
-    if (!(source.h > 0.f)) continue;
+    int iFirst = 0, iLast = -1;
+    if (!GetBandsOf(source, slot.m_iBandRows, iLastBand, iFirst, iLast)) continue;
     const float fTop = source.y, fBottom = source.y + source.h;
-    const int iFirst = std::clamp(static_cast<int>(std::floor(fTop / fRows)), 0, iLastBand);
-    const int iLast = std::clamp(static_cast<int>(std::ceil(fBottom / fRows)) - 1, iFirst, iLastBand);
     for (int iBand = iFirst; iBand <= iLast; ++iBand) {
       // A source reaching out of the picture keeps that reach in its first and last bands, as it had in the whole.
       const float fBandTop = static_cast<float>(iBand) * fRows;
       const float f0 = iBand == iFirst ? fTop : std::max(fTop, fBandTop);
       const float f1 = iBand == iLast ? fBottom : std::min(fBottom, fBandTop + fRows);
-      if (!(f1 > f0)) continue;
+      // A band not made yet: only the parts a draw made ready are drawn from (CopyTextureFor).
+      const TexHandle hBand = slot.m_vBands[static_cast<size_t>(iBand)];
+      if (!(f1 > f0) || hBand == 0) continue;
       TQuad piece = quad;
-      piece.m_hTexture = slot.m_vBands[static_cast<size_t>(iBand)];
+      piece.m_hTexture = hBand;
       piece.m_Source.y = f0 - fBandTop;
       piece.m_Source.h = f1 - f0;
       const float t0 = (f0 - fTop) / source.h, t1 = (f1 - fTop) / source.h;

@@ -30,6 +30,7 @@ class SdlRenderDevice : public IRenderDevice, public IRenderTargets {
 
   TexHandle CreateTexture(const TImageData& image, const str& sName) override;
   bool CopyTexturePart(TexHandle& hTexture, const TImageData& image, const str& sName) override;
+  bool CopyTextureFor(TexHandle& hTexture, const TImageData& image, const TRectF& source, const str& sName) override;
   void DestroyTexture(TexHandle hTexture) override;
   void DrawQuad(const TQuad& quad) override;
   bool DrawsRuns() const override { return m_bRuns; }
@@ -53,6 +54,12 @@ class SdlRenderDevice : public IRenderDevice, public IRenderTargets {
   SDL_Texture* GetSdlTexture(TexHandle hTexture) const {
     return hTexture != 0 && hTexture <= m_vSlots.size() ? m_vSlots[hTexture - 1].m_pTexture : nullptr;
   }
+  // How many SDL textures the device holds (each band of a picture kept in bands is one), for checks.
+  size_t GetSdlTextureCount() const {
+    size_t uCount = 0;
+    for (const Slot& slot : m_vSlots) uCount += slot.m_pTexture ? 1 : 0;
+    return uCount;
+  }
 
  private:
   // A slot for a new texture (a freed one first).
@@ -61,7 +68,8 @@ class SdlRenderDevice : public IRenderDevice, public IRenderTargets {
   // A texture and the state last given to it (-1: none yet), so that only changes go to SDL. A large picture is
   // kept as bands of whole rows, each a texture of its own in a slot of its own (m_vBands, top to bottom, 0 for a
   // band not made yet) and none in its own slot: a GL driver makes a texture's memory at once, zeroed, and for a
-  // 2048 × 2048 sheet that alone takes longer than a frame, where a band of it can be made between two frames.
+  // 2048 × 2048 sheet that alone takes longer than a frame, where a band of it can be made between two frames, or
+  // when it is first drawn from.
   struct Slot {
     SDL_Texture* m_pTexture = nullptr;
     std::vector<TexHandle> m_vBands;
@@ -80,6 +88,17 @@ class SdlRenderDevice : public IRenderDevice, public IRenderTargets {
   void DrawBanded(const Slot& slot, const TQuad* pQuads, size_t uCount);
   // Rows per band for a picture of that size; 0 when it is kept whole.
   static int GetBandRows(int iWidth, int iHeight);
+  // The first and last bands a quad of that source draws from, for a picture of bands 0 to iLastBand; false when it
+  // draws nothing. A source reaching out of the picture takes the band at that end.
+  static bool GetBandsOf(const TRectF& source, int iBandRows, int iLastBand, int& iFirst, int& iLast);
+  // Begins the device copy of a picture: a small one is made whole (true), a large one gets its slot with no band
+  // made yet (false). True with hTexture 0 when there is nothing to copy or SDL refused it.
+  bool BeginCopy(TexHandle& hTexture, const TImageData& image);
+  // Makes that band of the picture if it is not made yet; false when SDL refused it, the whole copy then gone
+  // (hTexture 0).
+  bool MakeMissingBand(TexHandle& hTexture, const TImageData& image, size_t uBand);
+  // Every band of the picture is made.
+  bool IsWhole(TexHandle hTexture) const;
   // The band's texture, made from the picture's rows; 0 when SDL refused it.
   TexHandle MakeBand(const TImageData& image, int iTop, int iRows);
   // The rectangle the triangles are cut to, in the coordinates of the quads' corners. False when the renderer's

@@ -486,12 +486,16 @@ TEST_F(GameWindowTest, TheHUDOfAScreenOpenedByTheRunningGamesScriptPlugsIntoTheG
   EXPECT_EQ(MGGame::GetInstance()->GetBottomHUD(), pHUD);
 }
 
-TEST_F(GameWindowTest, UnderTheWallClockTheMapPicturesAndTheSheetsAreMadeOneAStepBeforeWhatWantsThemAndTheBarMovesAsBefore) {
+TEST_F(GameWindowTest, UnderTheWallClockTheMapPicturesAndTheSheetsAreTakenOneAStepBeforeWhatWantsThemAndTheBarMovesAsBefore) {
   // A few of the sample's map pictures, beside the pets' packed sheets the fixture copies.
   int iSheets = 0;
+  std::vector<str> vSheets;
   for (const auto& entry : fs::recursive_directory_iterator(m_Root / "anim")) {
     const str sFile = entry.path().filename().string();
-    if (entry.path().extension() == ".rgba" || sFile.find("_sheet.png") != str::npos) ++iSheets;
+    if (entry.path().extension() == ".rgba" || sFile.find("_sheet.png") != str::npos) {
+      ++iSheets;
+      vSheets.push_back(fs::relative(entry.path(), m_Root).string());
+    }
   }
   // The effects' sounds the record's objects start, each decoded in a step of its own before it (a step that finds
   // no file does nothing).
@@ -530,17 +534,42 @@ TEST_F(GameWindowTest, UnderTheWallClockTheMapPicturesAndTheSheetsAreMadeOneASte
   Script()->DoLuaString("gScriptRan = nil");
   ASSERT_NE(Open(), nullptr);
   EXPECT_EQ(Step().iStep, MGGameWindow::kStagePackage);
-  // The map's pictures, one a tick, each on the device as its tick ends, before the package's first script runs.
+  // The map's pictures, one a tick, each taken decoded as its tick ends, before the package's first script runs.
+  // Their device copies wait: only those of the pictures taken before may be made while a picture is decoded.
+  const int iLiveAtFirst = pDevice->GetLiveTextureCount();
   for (int i = 0; i < kTiles; ++i) {
-    const int iLiveBefore = pDevice->GetLiveTextureCount();
     const Tick t = Step();
     EXPECT_EQ(t.iStep, MGGameWindow::kStagePackage) << "tile " << i;
-    EXPECT_EQ(pDevice->GetLiveTextureCount(), iLiveBefore + 1) << "tile " << i;
+    EXPECT_LE(pDevice->GetLiveTextureCount(), iLiveAtFirst + i) << "tile " << i;
     EXPECT_EQ(EvalNumber("gScriptRan and 1 or 0"), 0) << "tile " << i;
   }
   std::vector<Tick> vWallClock = LoadToTheEnd();
   ASSERT_EQ(Window()->GetLoadingStep(), MGGameWindow::kPlaying) << ReadLog();
   EXPECT_EQ(EvalNumber("gScriptRan and 1 or 0"), 1);
+  // The ticks of play make the copies the loading left, until every picture is on the device.
+  std::vector<str> vPictures = vSheets;
+  for (int i = 0; i < kTiles; ++i) vPictures.push_back(lw::Format("backgrounds/tiles/t_%d_0.png", i));
+  std::vector<std::shared_ptr<TTexture>> vHeld;
+  for (const str& sPicture : vPictures) {
+    vHeld.push_back(TTexture::Get(sPicture));
+    EXPECT_TRUE(vHeld.back()) << sPicture;
+  }
+  auto copiesLeft = [&]() {
+    int iLeft = 0;
+    for (const std::shared_ptr<TTexture>& pPicture : vHeld) iLeft += pPicture && !pPicture->IsOnDevice(pDevice) ? 1 : 0;
+    return iLeft;
+  };
+  // A tick whose update took its share of the tick makes none (each reading of the clock here is 20 ms of work);
+  // one that left room makes them while the room lasts (here, with a clock standing still, all of them).
+  if (copiesLeft() > 0) {
+    const int iLive = pDevice->GetLiveTextureCount();
+    EXPECT_EQ(Step().iStep, MGGameWindow::kPlaying);
+    EXPECT_EQ(pDevice->GetLiveTextureCount(), iLive) << "a tick with no room left made a copy";
+    EXPECT_GT(copiesLeft(), 0);
+  }
+  pHeadless->SetClockReal(0);
+  EXPECT_EQ(Step().iStep, MGGameWindow::kPlaying);
+  EXPECT_EQ(copiesLeft(), 0);
   // The sheets took a tick each at the start of the init stage, and nothing else changed: the same stages in the
   // same order, with the same bar and texts, only held for the extra ticks.
   int iInitTicks = 0, iInitTicksBefore = 0;

@@ -6,6 +6,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -220,6 +221,89 @@ TEST_P(SdlBandedTextureTest, APictureTakenAPartAtATimeIsWholeBeforeItIsDrawnAndS
   auto pTile = TTexture::FromImage(tile, "tile");
   EXPECT_TRUE(pTile->CopyPartToDevice(&device));
   EXPECT_NE(device.GetSdlTexture(pTile->GetHandle(&device)), nullptr);
+}
+
+// Drawn as its parts are wanted, a large picture makes only the bands a quad draws from, each band's rows shown as
+// a copy made whole shows them; made whole afterwards, it has every band once.
+TEST_P(SdlBandedTextureTest, APictureCopiedAsItIsDrawnMakesOnlyTheBandsDrawnFromAndShowsTheirTexels) {
+  lw::SdlRenderDevice& device = Device();
+  // 128-row bands of the 2048 x 2048 sheet: sixteen of them.
+  struct Source {
+    const char* what;
+    lw::TRectF source;
+    size_t uBands;
+    bool bDrawn;
+  };
+  const float kNaN = std::numeric_limits<float>::quiet_NaN();
+  const Source kSources[] = {
+      {"a frame inside one band", {256.f, 128.f, 128.f, 128.f}, 1, true},
+      {"a rectangle across one band's edge", {100.f, 60.f, 150.f, 150.f}, 2, true},
+      {"a rectangle across three bands", {1890.f, 120.f, 150.f, 140.f}, 3, true},
+      {"the picture's last rows", {0.f, 1950.f, 150.f, 98.f}, 1, true},
+      {"a rectangle ending on a band's edge", {0.f, 256.f, 64.f, 128.f}, 1, true},
+      {"rows above the picture (drawn from its first band)", {0.f, -50.f, 64.f, 20.f}, 1, false},
+      {"rows below the picture (drawn from its last band)", {0.f, 3000.f, 64.f, 20.f}, 1, false},
+      {"no rows at all", {0.f, 300.f, 64.f, 0.f}, 0, false},
+      {"rows that are no number", {0.f, kNaN, 64.f, 20.f}, 16, false},
+  };
+  const size_t uBefore = device.GetSdlTextureCount();
+  for (const Source& c : kSources) {
+    SCOPED_TRACE(c.what);
+    auto pSheet = TTexture::FromImage(Sheet(), "sheet");
+    const lw::TexHandle hSheet = pSheet->GetHandle(&device, c.source);
+    ASSERT_NE(hSheet, 0u);
+    EXPECT_EQ(device.GetSdlTextureCount() - uBefore, c.uBands);
+    EXPECT_EQ(pSheet->IsOnDevice(&device), c.uBands == 16);
+    // Drawn again, nothing more is made.
+    EXPECT_EQ(pSheet->GetHandle(&device, c.source), hSheet);
+    EXPECT_EQ(device.GetSdlTextureCount() - uBefore, c.uBands);
+    if (c.bDrawn) {
+      const SDL_Rect source = {static_cast<int>(c.source.x), static_cast<int>(c.source.y),
+                               static_cast<int>(c.source.w), static_cast<int>(c.source.h)};
+      for (bool bMirrored : {false, true}) {
+        m_pCanvas->Clear();
+        device.DrawQuad(Placed(hSheet, source, bMirrored));
+        m_pCanvas->Read();
+        int iWrong = 0, iStray = 0;
+        CountWrong(*m_pCanvas, source, bMirrored, iWrong, iStray);
+        EXPECT_EQ(iWrong, 0) << (bMirrored ? "mirrored" : "");
+        EXPECT_EQ(iStray, 0) << (bMirrored ? "mirrored" : "");
+      }
+    }
+    // The rest is made a part at a time, the handle kept.
+    int iParts = 0;
+    while (!pSheet->CopyPartToDevice(&device)) ASSERT_LE(++iParts, 16);
+    EXPECT_EQ(pSheet->GetHandle(&device), hSheet);
+    EXPECT_TRUE(pSheet->IsOnDevice(&device));
+    EXPECT_EQ(device.GetSdlTextureCount() - uBefore, 16u);
+  }
+  EXPECT_EQ(device.GetSdlTextureCount(), uBefore);
+}
+
+// A picture let go while some of its bands are still to make frees those made, and nothing is left behind.
+TEST_P(SdlBandedTextureTest, APictureLetGoBeforeItsBandsAreAllMadeLeavesNoTextureBehind) {
+  lw::SdlRenderDevice& device = Device();
+  const size_t uBefore = device.GetSdlTextureCount();
+  const lw::TRectF kSources[] = {{0.f, 300.f, 64.f, 0.f}, {0.f, 120.f, 64.f, 20.f}, {0.f, 1000.f, 64.f, 600.f}};
+  for (const lw::TRectF& source : kSources) {
+    auto pSheet = TTexture::FromImage(Sheet(), "sheet");
+    ASSERT_NE(pSheet->GetHandle(&device, source), 0u);
+    EXPECT_FALSE(pSheet->CopyPartToDevice(&device));
+    pSheet.reset();
+    EXPECT_EQ(device.GetSdlTextureCount(), uBefore) << source.y;
+  }
+  // The same through the device itself; the handles freed are the ones the next picture gets.
+  lw::TexHandle hSheet = 0;
+  EXPECT_FALSE(device.CopyTextureFor(hSheet, Sheet(), lw::TRectF(0.f, 500.f, 8.f, 300.f), "sheet"));
+  ASSERT_NE(hSheet, 0u);
+  EXPECT_EQ(device.GetSdlTextureCount(), uBefore + 4);
+  device.DestroyTexture(hSheet);
+  EXPECT_EQ(device.GetSdlTextureCount(), uBefore);
+  lw::TexHandle hAgain = 0;
+  EXPECT_FALSE(device.CopyTextureFor(hAgain, Sheet(), lw::TRectF(0.f, 500.f, 8.f, 300.f), "sheet"));
+  EXPECT_EQ(hAgain, hSheet);
+  device.DestroyTexture(hAgain);
+  EXPECT_EQ(device.GetSdlTextureCount(), uBefore);
 }
 
 INSTANTIATE_TEST_SUITE_P(Renderers, SdlBandedTextureTest, ::testing::Values(false, true),

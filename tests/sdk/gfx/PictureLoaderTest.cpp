@@ -105,6 +105,36 @@ TEST_F(PictureLoaderTest, ALoaderLetGoBeforeItsPicturesAreTakenStopsWithoutMakin
   EXPECT_TRUE(m_vAssetLog.empty());
 }
 
+// Taken before its copy, a picture goes to the device only when asked, an opaque one too (it keeps its pixels till
+// then); the same loader's picture taken by Get goes at once when it is opaque, as Get's own do.
+TEST_F(PictureLoaderTest, APictureTakenBeforeItsCopyWaitsForItOpaqueOrNotWhileGetCopiesAnOpaqueOneAtOnce) {
+  const std::vector<str> vFiles = {
+      tp::Write(tp::kRgbPng, "later_opaque.png"),
+      tp::Write(tp::kRgbaHolePng, "later_hole.png"),
+      tp::Write(tp::kRgbPng, "later_got.png"),
+  };
+  TPictureLoader loader(vFiles, 1);
+  std::vector<std::shared_ptr<TTexture>> vTaken;
+  for (size_t i = 0; i < 2; ++i) {
+    vTaken.push_back(loader.TakeBeforeCopy(i));
+    ASSERT_TRUE(vTaken.back()) << vFiles[i];
+    EXPECT_TRUE(loader.IsReady(i)) << vFiles[i];
+    EXPECT_FALSE(vTaken.back()->IsOnDevice(&m_Device)) << vFiles[i];
+  }
+  EXPECT_EQ(m_Device.GetLiveTextureCount(), 0);
+  bool bFound = false;
+  vTaken.push_back(TPictureLoader::TakeFile(vFiles[2], bFound));
+  ASSERT_TRUE(bFound);
+  ASSERT_TRUE(vTaken.back());
+  EXPECT_TRUE(loader.IsReady(2));
+  EXPECT_TRUE(vTaken.back()->IsOnDevice(&m_Device));
+  EXPECT_EQ(m_Device.GetLiveTextureCount(), 1);
+  for (const std::shared_ptr<TTexture>& pTexture : vTaken) EXPECT_TRUE(pTexture->CopyPartToDevice(&m_Device));
+  for (const std::shared_ptr<TTexture>& pTexture : vTaken) EXPECT_TRUE(pTexture->IsOnDevice(&m_Device));
+  EXPECT_EQ(m_Device.GetLiveTextureCount(), 3);
+  EXPECT_TRUE(m_vAssetLog.empty());
+}
+
 TEST_F(PictureLoaderTest, GetTakesALivingLoadersPictureInAnyOrderAndDecodesItselfOnceTheLoaderIsGone) {
   // Asked for from the last to the first, so that Get meets pictures done, under way, and not begun by any thread.
   const std::vector<str> vFiles = {
