@@ -110,14 +110,16 @@ void BM_FrameOfTheNewVillage(benchmark::State& state) {
 BENCHMARK(BM_FrameOfTheNewVillage)->Unit(benchmark::kMicrosecond);
 
 void BM_NewGameInAWindow(benchmark::State& state) {
-  double fLongest = 0.0, fFrames = 0.0, fCpu = 0.0, fLongestPlay = 0.0, fLongestPlayCpu = 0.0;
+  double fLongest = 0.0, fFrames = 0.0, fCpu = 0.0, fLongestPlay = 0.0, fLongestPlayCpu = 0.0, fAllPlayCpu = 0.0;
+  double fCopiesLeft = 0.0;
   for (auto _ : state) {
     char sLine[512];
     if (!bench::RunInAWindow(state, str(bench::kNewGameInWindowVariable) + "=new_game", sLine)) return;
-    double fNewGame = 0.0, fFrame = 0.0, fThreadCpu = 0.0, fPlay = 0.0, fPlayCpu = 0.0;
+    double fNewGame = 0.0, fFrame = 0.0, fThreadCpu = 0.0, fPlay = 0.0, fPlayCpu = 0.0, fSumPlayCpu = 0.0;
     int iFrames = 0;
-    if (std::sscanf(sLine, "new_game %lf %lf %d %lf %lf %lf", &fNewGame, &fFrame, &iFrames, &fThreadCpu, &fPlay,
-                    &fPlayCpu) != 6) {
+    unsigned uLeft = 0;
+    if (std::sscanf(sLine, "new_game %lf %lf %d %lf %lf %lf %lf %u", &fNewGame, &fFrame, &iFrames, &fThreadCpu, &fPlay,
+                    &fPlayCpu, &fSumPlayCpu, &uLeft) != 8) {
       state.SkipWithError(sLine);
       return;
     }
@@ -127,6 +129,8 @@ void BM_NewGameInAWindow(benchmark::State& state) {
     fCpu += fThreadCpu;
     fLongestPlay = std::max(fLongestPlay, fPlay);
     fLongestPlayCpu = std::max(fLongestPlayCpu, fPlayCpu);
+    fAllPlayCpu += fSumPlayCpu;
+    fCopiesLeft = std::max(fCopiesLeft, static_cast<double>(uLeft));
   }
   state.counters["longest_loading_frame_ms"] = fLongest;
   state.counters["loading_frames"] = fFrames / static_cast<double>(state.iterations());
@@ -137,6 +141,9 @@ void BM_NewGameInAWindow(benchmark::State& state) {
   // the platform's period, about 17 ms, when its work fits in it).
   state.counters["longest_play_frame_ms"] = fLongestPlay;
   state.counters["longest_play_frame_cpu_ms"] = fLongestPlayCpu;
+  state.counters["play_frames_cpu_ms"] = fAllPlayCpu / static_cast<double>(state.iterations());
+  // Copies the sixty frames did not finish are made by later ones, which this bench does not see: it says so.
+  state.counters["copies_left_after_play"] = fCopiesLeft;
 }
 BENCHMARK(BM_NewGameInAWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 

@@ -88,8 +88,9 @@ int RunNewGameInWindow() {
   TWindowManager windowManager;
   Clock::time_point click, last;
   double fLongest = 0.0, fNewGame = -1.0, fClickCpu = 0.0, fNewGameCpu = 0.0, fLastCpu = 0.0;
-  double fLongestPlay = 0.0, fLongestPlayCpu = 0.0;
+  double fLongestPlay = 0.0, fLongestPlayCpu = 0.0, fPlayCpu = 0.0;
   int iLoadingFrames = 0, iPlayFrames = 0;
+  size_t uCopiesLeft = 0;
   bool bPlaying = false;
   platform.AddFrameCallback([&](uint32_t) {
     const Clock::time_point now = Clock::now();
@@ -107,10 +108,15 @@ int RunNewGameInWindow() {
       const double fCpu = ThreadMicroseconds();
       fLongestPlay = std::max(fLongestPlay, fFrame);
       fLongestPlayCpu = std::max(fLongestPlayCpu, (fCpu - fLastCpu) / 1000.0);
+      fPlayCpu += (fCpu - fLastCpu) / 1000.0;
       // Each frame on its own too, for whoever runs this by hand (the bench reads stdout alone).
       std::fprintf(stderr, "play_frame %d %.2f %.2f\n", iPlayFrames + 1, fFrame, (fCpu - fLastCpu) / 1000.0);
       fLastCpu = fCpu;
-      if (++iPlayFrames == kPlayFrames) windowManager.GetScript()->DoLuaString("QuitGame()");
+      if (++iPlayFrames == kPlayFrames) {
+        // Copies still left are made later, out of what this bench sees.
+        if (MGGameWindow* pWindow = MGGameWindow::GetInstance()) uCopiesLeft = pWindow->CountCopiesLeft();
+        windowManager.GetScript()->DoLuaString("QuitGame()");
+      }
       return;
     }
     fLongest = std::max(fLongest, fFrame);
@@ -139,8 +145,8 @@ int RunNewGameInWindow() {
     std::printf("error the game stopped after %d of its first %d frames of play\n", iPlayFrames, kPlayFrames);
     return 1;
   }
-  std::printf("new_game %.3f %.3f %d %.3f %.3f %.3f\n", fNewGame, fLongest, iLoadingFrames, fNewGameCpu, fLongestPlay,
-              fLongestPlayCpu);
+  std::printf("new_game %.3f %.3f %d %.3f %.3f %.3f %.3f %zu\n", fNewGame, fLongest, iLoadingFrames, fNewGameCpu,
+              fLongestPlay, fLongestPlayCpu, fPlayCpu, uCopiesLeft);
   return 0;
 }
 

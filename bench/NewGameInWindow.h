@@ -30,7 +30,8 @@ extern const char* const kNewGameInWindowVariable;
 // drawn and shown, then plays on for sixty frames and quits. Prints one line "new_game <ms from the click to the first
 // frame of play shown> <longest frame of the loading in ms> <frames of the loading> <ms of CPU time the program's
 // thread spent over the same span> <longest of the sixty frames of play in ms> <most CPU time the program's thread
-// spent in one of them, in ms>" on stdout: what the loading leaves to the frames after it shows in the last two.
+// spent in one of them, in ms> <CPU ms of the program's thread over all sixty> <pictures whose device copies are
+// still not whole after them>" on stdout: what the loading leaves to the frames after it shows in the last four.
 // Returns the process's exit status.
 int RunNewGameInWindow();
 

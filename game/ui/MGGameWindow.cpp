@@ -313,6 +313,7 @@ void MGGameWindow::RunPrepareStage() {
   // Only a loading paced by the wall clock has frames to keep short; one step a tick stays as it was.
   m_vPictures.clear();
   m_uCopiedPictures = 0;
+  m_iTicksWithoutCopy = 0;
   m_pPictureLoader.reset();
   TPlatform* pPlatform = TPlatform::GetInstance();
   if (pPlatform && pPlatform->IsClockReal()) {
@@ -468,12 +469,23 @@ bool MGGameWindow::CopyNextPart() {
   return false;
 }
 
+size_t MGGameWindow::CountCopiesLeft() const {
+  TRenderer* pRenderer = TRenderer::GetInstance();
+  lw::IRenderDevice* pDevice = pRenderer ? pRenderer->GetDevice() : nullptr;
+  size_t uLeft = 0;
+  for (const std::shared_ptr<TTexture>& pPicture : m_vPictures) uLeft += pPicture && !pPicture->IsOnDevice(pDevice);
+  return uLeft;
+}
+
 void MGGameWindow::CopyHeldPictures(uint32_t uTickStart) {
   TPlatform* pPlatform = TPlatform::GetInstance();
   if (m_vPictures.empty() || !pPlatform) return;
   // A tick whose update took the share already (the first ticks of play do) makes none: the frame stays as long as
   // it was.
-  while (pPlatform->Timer() - uTickStart < kCopyBudgetMs) {
+  bool bDue = ++m_iTicksWithoutCopy > kTicksWithoutCopyAtMost;
+  while (bDue || pPlatform->Timer() - uTickStart < kCopyBudgetMs) {
+    bDue = false;
+    m_iTicksWithoutCopy = 0;
     if (CopyNextPart()) continue;
     m_vPictures.clear();
     m_uCopiedPictures = 0;

@@ -60,9 +60,15 @@ class MGGameWindow : public TWindow, public MGIGameWindow {
   // While it plays, the share of a tick, its update included, within which the device copies the loading left are
   // made (CopyHeldPictures).
   static constexpr uint32_t kCopyBudgetMs = 4;
+  // A machine whose every update takes that share still makes a part every so many ticks: the copies end, and the
+  // pixels held for them go.
+  static constexpr int kTicksWithoutCopyAtMost = 8;
 
   MGGameWindow();
   ~MGGameWindow() override;
+
+  // The pictures the loading left whose device copies are not whole yet (CopyHeldPictures).
+  size_t CountCopiesLeft() const;
 
   // The open game window, null when there is none.
   static MGGameWindow* GetInstance() { return s_pInstance; }
@@ -138,8 +144,8 @@ class MGGameWindow : public TWindow, public MGIGameWindow {
   // Makes the next part of the first held picture whose device copy is not whole; false when every one is whole.
   bool CopyNextPart();
   // While the game plays, after the tick's update (begun at uTickStart on the platform's clock), makes the next
-  // parts of the held pictures' copies, a part at a time, while the tick has taken less than kCopyBudgetMs; the
-  // pictures are let go once every copy is whole.
+  // parts of the held pictures' copies, a part at a time, while the tick has taken less than kCopyBudgetMs (and one
+  // part after kTicksWithoutCopyAtMost ticks without any); the pictures are let go once every copy is whole.
   void CopyHeldPictures(uint32_t uTickStart);
   // Decodes the next of the game's start sounds (MGGame::GetStartSoundFiles) for the audio device, if one is left.
   void PrepareNextSound();
@@ -184,6 +190,7 @@ class MGGameWindow : public TWindow, public MGIGameWindow {
   size_t m_uMapPictures = 0;
   std::vector<std::shared_ptr<TTexture>> m_vPictures;
   size_t m_uCopiedPictures = 0;
+  int m_iTicksWithoutCopy = 0;
   int m_iLoadingStep = kStagePrepare;
   // Under the wall clock, within the tick: a step has run, and a step has ended the frame's loading early.
   bool m_bStepRunThisFrame = false;

@@ -106,26 +106,38 @@ lw::TexHandle TTexture::GetHandle(lw::IRenderDevice* pDevice, const lw::TRectF& 
   if (!pDevice || m_Image.IsEmpty()) return 0;
   if (IsOnDevice(pDevice)) return m_hHandle;
   if (!BeginCopy(pDevice)) return 0;
-  EndCopy(pDevice->CopyTextureFor(m_hHandle, m_Image, source, m_sName));
+  const lw::TexHandle hBegun = m_hHandle;
+  EndCopy(pDevice->CopyTextureFor(m_hHandle, m_Image, source, m_sName), hBegun);
   return m_hHandle;
 }
 
 bool TTexture::CopyPartToDevice(lw::IRenderDevice* pDevice) const {
   if (!pDevice || m_Image.IsEmpty() || IsOnDevice(pDevice)) return true;
   if (!BeginCopy(pDevice)) return true;
-  EndCopy(pDevice->CopyTexturePart(m_hHandle, m_Image, m_sName));
+  const lw::TexHandle hBegun = m_hHandle;
+  EndCopy(pDevice->CopyTexturePart(m_hHandle, m_Image, m_sName), hBegun);
   return !m_bPartCopied;
 }
 
 bool TTexture::BeginCopy(lw::IRenderDevice* pDevice) const {
   if (m_hHandle != 0 && m_uDeviceSerial == pDevice->GetSerial()) return true;
+  if (m_uRefusedSerial == pDevice->GetSerial()) return false;
   ReleaseHandle();
   if (!m_Image.HasPixels() && pDevice->ReadsPixels() && !RestorePixels()) return false;
   m_uDeviceSerial = pDevice->GetSerial();
   return true;
 }
 
-void TTexture::EndCopy(bool bWhole) const {
+void TTexture::EndCopy(bool bWhole, lw::TexHandle hBegun) const {
+  if (m_hHandle == 0) {
+    // Refused, and what the device had made of the copy is freed. A run still waiting to be drawn may name that
+    // handle, which the next texture made may take: the runs go now, while it draws nothing.
+    if (hBegun != 0) TRenderer::FlushAll();
+    m_bPartCopied = false;
+    m_uRefusedSerial = m_uDeviceSerial;
+    lw::LogAssetProblem("Picture could not be copied to the device: \"" + m_sName + "\"");
+    return;
+  }
   m_bPartCopied = !bWhole;
   if (bWhole && m_hHandle != 0 && m_bFromFile && m_Image.m_bOpaque) m_Image.m_vPixels.clear();
 }
@@ -153,6 +165,7 @@ const lw::TImageData& TTexture::GetImage() const {
 
 void TTexture::SetImage(lw::TImageData image) {
   ReleaseHandle();
+  m_uRefusedSerial = 0;
   m_Image = std::move(image);
   m_bFromFile = false;
 }

@@ -73,9 +73,9 @@ class TTexture {
   // Before a part of the device copy is made: a copy on another device goes, and the pixels come back from the
   // file if they went; false when there is nothing to copy from.
   bool BeginCopy(lw::IRenderDevice* pDevice) const;
-  // After it: whether the copy is whole now (or refused); a whole copy of an opaque picture from a file lets the
-  // pixels go.
-  void EndCopy(bool bWhole) const;
+  // After it: whether the copy is whole now (or refused), hBegun the copy's handle before the part; a whole copy of an
+  // opaque picture from a file lets the pixels go.
+  void EndCopy(bool bWhole, lw::TexHandle hBegun) const;
   // Decodes the file again for a picture that let its pixels go; false when there is no file to do it with.
   bool RestorePixels() const;
 
@@ -87,6 +87,8 @@ class TTexture {
   // The device copy was begun and is not whole yet.
   mutable bool m_bPartCopied = false;
   mutable uint64_t m_uDeviceSerial = 0;
+  // The device that refused a copy of these pixels (out of memory, say): it is not asked again at every draw.
+  mutable uint64_t m_uRefusedSerial = 0;
 };
 
 using TTextureRef = std::shared_ptr<TTexture>;

@@ -567,6 +567,12 @@ TEST_F(GameWindowTest, UnderTheWallClockTheMapPicturesAndTheSheetsAreTakenOneASt
     EXPECT_EQ(pDevice->GetLiveTextureCount(), iLive) << "a tick with no room left made a copy";
     EXPECT_GT(copiesLeft(), 0);
   }
+  // Yet a machine on which no tick has room still makes a part every few ticks, so that the copies end and their
+  // pixels go.
+  const int iLeftAtPlay = copiesLeft();
+  const int iTicksAtMost = (iLeftAtPlay + 1) * (MGGameWindow::kTicksWithoutCopyAtMost + 1);
+  for (int i = 0; i < iTicksAtMost && copiesLeft() > 0; ++i) EXPECT_EQ(Step().iStep, MGGameWindow::kPlaying);
+  EXPECT_EQ(copiesLeft(), 0) << "of " << iLeftAtPlay << " after " << iTicksAtMost << " ticks without room";
   pHeadless->SetClockReal(0);
   EXPECT_EQ(Step().iStep, MGGameWindow::kPlaying);
   EXPECT_EQ(copiesLeft(), 0);

@@ -3,6 +3,7 @@
 #include "sdk/assets/TAssetMap.h"
 #include "sdk/backend/sdl/SdlRenderDevice.h"
 #include "sdk/gfx/TAnimatedTexture.h"
+#include "sdk/gfx/TRenderer.h"
 #include "sdk/gfx/TSprite.h"
 #include "sdk/gfx/TTexture.h"
 #include "tests/sdk/gfx/GfxFixture.h"
@@ -64,6 +65,96 @@ TEST_F(TextureTest, DeviceCopiesAreMadeOnFirstDrawAndFreedWithTheTexture) {
   EXPECT_EQ(m_Device.GetLiveTextureCount(), 1);
   ASSERT_EQ(Quads().size(), 1u);
   EXPECT_EQ(Quads()[0].m_sTexture, "survivor");
+}
+
+namespace {
+
+// A device that gives a freed handle to the next texture, as the SDL device does, and refuses a picture's copy
+// partway when told: the first part of a copy is made, a later one fails and frees what was made.
+class RefusingDevice : public lw::IRenderDevice {
+ public:
+  lw::TexHandle CreateTexture(const lw::TImageData&, const str& sName) override {
+    if (!m_vFree.empty()) {
+      const lw::TexHandle h = m_vFree.back();
+      m_vFree.pop_back();
+      m_vNames[h - 1] = sName;
+      return h;
+    }
+    m_vNames.push_back(sName);
+    return static_cast<lw::TexHandle>(m_vNames.size());
+  }
+  void DestroyTexture(lw::TexHandle h) override {
+    if (h == 0 || h > m_vNames.size() || m_vNames[h - 1].empty()) return;
+    m_vNames[h - 1].clear();
+    m_vFree.push_back(h);
+  }
+  bool CopyTextureFor(lw::TexHandle& h, const lw::TImageData& image, const lw::TRectF&, const str& sName) override {
+    ++m_iCopies;
+    if (h == 0) {
+      h = CreateTexture(image, sName);
+      return !m_bPartly;
+    }
+    if (m_bRefuse) {
+      DestroyTexture(h);
+      h = 0;
+    }
+    return true;
+  }
+  // A freed handle draws nothing, as on the SDL device.
+  void DrawQuad(const lw::TQuad& quad) override {
+    if (quad.m_hTexture != 0 && quad.m_hTexture <= m_vNames.size() && !m_vNames[quad.m_hTexture - 1].empty())
+      m_vDrawn.push_back(m_vNames[quad.m_hTexture - 1]);
+  }
+  void FillRect(const lw::TRectF&, const TColor&) override {}
+  void SetClip(const TRect*) override {}
+  bool DrawsRuns() const override { return true; }
+
+  bool m_bPartly = true;
+  bool m_bRefuse = true;
+  int m_iCopies = 0;
+  std::vector<str> m_vDrawn;
+
+ private:
+  std::vector<str> m_vNames;
+  std::vector<lw::TexHandle> m_vFree;
+};
+
+} // namespace
+
+// A copy refused partway frees the picture's handle while a run of its quads may still wait to be drawn: none of them
+// may be drawn from the next picture given that handle, and the device is not asked again at every draw.
+TEST_F(TextureTest, ACopyRefusedPartwayDrawsNothingOfAnotherPictureAndIsReportedOnce) {
+  RefusingDevice device;
+  TRenderer renderer(&device);
+  ASSERT_TRUE(renderer.Begin2d());
+  auto sheet = TTexture::FromImage(lw::TImageData(8, 8), "sheet");
+  auto other = TTexture::FromImage(lw::TImageData(8, 8), "other");
+  const lw::TRectF source(0, 0, 8, 8);
+  renderer.DrawTexture(*sheet, source, TVec2(), TDrawSpec());  // a part made, the quad waits in the run
+  renderer.DrawTexture(*sheet, source, TVec2(), TDrawSpec());  // the next part refused: the handle is freed
+  renderer.DrawTexture(*other, source, TVec2(), TDrawSpec());  // takes the freed handle
+  renderer.Flush();
+  EXPECT_EQ(device.m_vDrawn, std::vector<str>({"other"}));
+  EXPECT_EQ(device.m_iCopies, 3);
+  EXPECT_TRUE(AssetLogMentions("Picture could not be copied to the device: \"sheet\""));
+
+  // Refused once is refused for that device: no copy asked for, nothing drawn, no second line.
+  m_vAssetLog.clear();
+  device.m_vDrawn.clear();
+  for (int i = 0; i < 3; ++i) renderer.DrawTexture(*sheet, source, TVec2(), TDrawSpec());
+  renderer.Flush();
+  EXPECT_EQ(device.m_iCopies, 3);
+  EXPECT_TRUE(device.m_vDrawn.empty());
+  EXPECT_TRUE(m_vAssetLog.empty());
+
+  // New pixels are asked for again.
+  device.m_bRefuse = false;
+  device.m_bPartly = false;
+  sheet->SetImage(lw::TImageData(8, 8));
+  renderer.DrawTexture(*sheet, source, TVec2(), TDrawSpec());
+  renderer.Flush();
+  EXPECT_EQ(device.m_vDrawn, std::vector<str>({"sheet"}));
+  renderer.End2d();
 }
 
 TEST_F(TextureTest, FrameFilesGiveFramesOrAReason) {
