@@ -457,8 +457,7 @@ bool MGGameWindow::TakeNextPicture(size_t uUpTo) {
 }
 
 bool MGGameWindow::CopyNextPart() {
-  TRenderer* pRenderer = TRenderer::GetInstance();
-  lw::IRenderDevice* pDevice = pRenderer ? pRenderer->GetDevice() : nullptr;
+  lw::IRenderDevice* pDevice = TRenderer::GetInstance()->GetDevice();
   // The first m_uCopiedPictures are whole; a draw may have finished one further on.
   for (; m_uCopiedPictures < m_vPictures.size(); ++m_uCopiedPictures) {
     const std::shared_ptr<TTexture>& pPicture = m_vPictures[m_uCopiedPictures];
@@ -470,8 +469,7 @@ bool MGGameWindow::CopyNextPart() {
 }
 
 size_t MGGameWindow::CountCopiesLeft() const {
-  TRenderer* pRenderer = TRenderer::GetInstance();
-  lw::IRenderDevice* pDevice = pRenderer ? pRenderer->GetDevice() : nullptr;
+  lw::IRenderDevice* pDevice = TRenderer::GetInstance()->GetDevice();
   size_t uLeft = 0;
   for (const std::shared_ptr<TTexture>& pPicture : m_vPictures) uLeft += pPicture && !pPicture->IsOnDevice(pDevice);
   return uLeft;

@@ -139,7 +139,7 @@ void TTexture::EndCopy(bool bWhole, lw::TexHandle hBegun) const {
     return;
   }
   m_bPartCopied = !bWhole;
-  if (bWhole && m_hHandle != 0 && m_bFromFile && m_Image.m_bOpaque) m_Image.m_vPixels.clear();
+  if (bWhole && m_bFromFile && m_Image.m_bOpaque) m_Image.m_vPixels.clear();
 }
 
 bool TTexture::RestorePixels() const {
