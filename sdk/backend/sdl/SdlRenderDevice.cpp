@@ -127,7 +127,9 @@ TexHandle SdlRenderDevice::MakeBand(const TImageData& image, int iTop, int iRows
   const size_t uRowBytes = static_cast<size_t>(image.m_iWidth) * 4;
   SDL_UpdateTexture(tex, nullptr, image.m_vPixels.data() + uRowBytes * static_cast<size_t>(iTop),
                     static_cast<int>(uRowBytes));
-  return TakeSlot(tex, image.m_iWidth, iRows);
+  const TexHandle hBand = TakeSlot(tex, image.m_iWidth, iRows);
+  m_vSlots[hBand - 1].m_bOpaque = image.m_bOpaque;
+  return hBand;
 }
 
 bool SdlRenderDevice::BeginCopy(TexHandle& hTexture, const TImageData& image) {
@@ -251,7 +253,7 @@ void SdlRenderDevice::DestroyTexture(TexHandle hTexture) {
   m_vFree.push_back(hTexture);
 }
 
-void SdlRenderDevice::SetState(Slot& slot, int iScaleMode, const TQuad& quad, bool bModulate) {
+void SdlRenderDevice::SetState(Slot& slot, int iScaleMode, const TQuad& quad, bool bModulate, bool bSolid) {
   SDL_Texture* tex = slot.m_pTexture;
   if (slot.m_iScaleMode != iScaleMode) {
     // The renderer may still hold queued copies of this texture, which must keep the mode they were given.
@@ -260,7 +262,8 @@ void SdlRenderDevice::SetState(Slot& slot, int iScaleMode, const TQuad& quad, bo
     slot.m_iScaleMode = iScaleMode;
   }
   // Each copy takes the texture's blend mode and modulation as they are when it is queued: only changes are told.
-  const int iBlend = quad.m_eBlend == EBlend::kAdd ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+  int iBlend = quad.m_eBlend == EBlend::kAdd ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+  if (iBlend == SDL_BLENDMODE_BLEND && bSolid && slot.m_bOpaque && m_bOpaqueCopies) iBlend = SDL_BLENDMODE_NONE;
   if (slot.m_iBlend != iBlend) {
     SDL_SetTextureBlendMode(tex, static_cast<SDL_BlendMode>(iBlend));
     slot.m_iBlend = iBlend;
@@ -421,6 +424,7 @@ void SdlRenderDevice::DrawTriangles(const TQuad* pQuads, size_t uCount) {
   size_t uVertices = 0, uIndices = 0;
   TColor lastTint;  // white, as the bytes below
   SDL_Color color = {255, 255, 255, 255};
+  bool bSolid = true;  // every quad drawn is at full alpha
   for (size_t i = 0; i < uCount; ++i) {
     const TQuad& quad = pQuads[i];
     const TVec2* c = quad.m_vCorners;
@@ -436,6 +440,7 @@ void SdlRenderDevice::DrawTriangles(const TQuad* pQuads, size_t uCount) {
       lastTint = tint;
       color = {ToByte(tint.r), ToByte(tint.g), ToByte(tint.b), ToByte(tint.a)};
     }
+    bSolid = bSolid && color.a == 255;
     const float u0 = quad.m_Source.x / slot.m_fWidth, v0 = quad.m_Source.y / slot.m_fHeight;
     const float u1 = (quad.m_Source.x + quad.m_Source.w) / slot.m_fWidth;
     const float v1 = (quad.m_Source.y + quad.m_Source.h) / slot.m_fHeight;
@@ -477,7 +482,7 @@ void SdlRenderDevice::DrawTriangles(const TQuad* pQuads, size_t uCount) {
   // thinks bound would show this one.
   if (uIndices == 0) return;
   // Triangles take the colour from their vertices, not from the texture's modulation.
-  SetState(slot, m_iFiltering, pQuads[0], false);
+  SetState(slot, m_iFiltering, pQuads[0], false, bSolid);
   SDL_RenderGeometry(m_pRenderer, slot.m_pTexture, m_vVertices.data(), static_cast<int>(uVertices), m_vIndices.data(),
                      static_cast<int>(uIndices));
 }

@@ -46,6 +46,8 @@ class SdlRenderDevice : public IRenderDevice, public IRenderTargets {
   void SetRunsAllowed(bool bAllowed) { m_bRuns = bAllowed && m_pRenderer && !m_bSoftware; }
   // Off, triangles reach the driver whole, wherever they are, for it to cut. For comparing the two.
   void SetCutsAllowed(bool bAllowed) { m_bCuts = bAllowed; }
+  // Off, an opaque picture drawn at full alpha is blended as any other. For comparing the two.
+  void SetOpaqueCopiesAllowed(bool bAllowed) { m_bOpaqueCopies = bAllowed; }
 
   // Frees every texture; the device then does nothing (the renderer is about to go).
   void Close();
@@ -78,6 +80,8 @@ class SdlRenderDevice : public IRenderDevice, public IRenderTargets {
     float m_fHeight = 0.f;
     int m_iScaleMode = -1;
     int m_iBlend = -1;
+    // Every texel is fully opaque (a band: every texel of its picture).
+    bool m_bOpaque = false;
     uint32_t m_uModulation = 0xFFFFFFFFu;  // red, green, blue, alpha bytes; SDL's textures start unmodulated
   };
 
@@ -105,13 +109,17 @@ class SdlRenderDevice : public IRenderDevice, public IRenderTargets {
   // viewport is not known to the pixel there (a scaled renderer gives it in whole scaled units): area then holds
   // a rectangle around it, outside which nothing shows.
   bool GetCutArea(TRectF& area) const;
-  // Scale mode (0 nearest, 1 smooth), blend mode, and the quad's colour as modulation (else none).
-  void SetState(Slot& slot, int iScaleMode, const TQuad& quad, bool bModulate);
+  // Scale mode (0 nearest, 1 smooth), blend mode, and the quad's colour as modulation (else none). bSolid: every
+  // quad of the draw is at full alpha, so that an opaque texture drawn with the alpha blend covers what lies below
+  // it: it is then copied without blending, the same pixels, which spares a GL driver reading the screen back (and
+  // lets Mesa's llvmpipe drop what such a copy hides).
+  void SetState(Slot& slot, int iScaleMode, const TQuad& quad, bool bModulate, bool bSolid = false);
 
   SDL_Renderer* m_pRenderer;
   bool m_bSoftware = false;
   bool m_bRuns = false;
   bool m_bCuts = true;
+  bool m_bOpaqueCopies = true;
   // A run's vertices and their triangles' indices; both keep their memory from frame to frame.
   std::vector<SDL_Vertex> m_vVertices;
   std::vector<int> m_vIndices;

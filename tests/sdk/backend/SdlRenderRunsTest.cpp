@@ -1,7 +1,8 @@
 // Quads collected into runs and drawn with one SDL_RenderGeometry a run give the very pixels of the same quads
 // drawn with a call each, on the renderer a window gets (on the offscreen video driver, Mesa's GL): the same places,
 // turns, mirrors, colours, alpha, blends, clips, filtering and order, and a texture freed while its quads wait in
-// a run still shows its own picture.
+// a run still shows its own picture. An opaque picture drawn at full alpha is copied without blending, with the
+// very pixels blending gives; drawn faded, added, or with a single texel not opaque, it is blended as before.
 #include <gtest/gtest.h>
 
 #include <SDL2/SDL.h>
@@ -35,6 +36,23 @@ std::shared_ptr<TTexture> MakePicture(int iWidth, int iHeight, int iSeed) {
       p[3] = static_cast<uint8_t>(x < 2 ? 0 : 120 + (x + y) * 135 / (iWidth + iHeight));
     }
   return TTexture::FromImage(image, "picture");
+}
+
+// A picture with no texel to see through, as the decoder tells it; bHole makes one texel of it see-through (the
+// decoder then says it is not opaque).
+lw::TImageData MakeOpaqueImage(int iWidth, int iHeight, int iSeed, bool bHole = false) {
+  lw::TImageData image(iWidth, iHeight);
+  for (int y = 0; y < iHeight; ++y)
+    for (int x = 0; x < iWidth; ++x) {
+      uint8_t* p = &image.m_vPixels[static_cast<size_t>(y * iWidth + x) * 4];
+      p[0] = static_cast<uint8_t>(x * 255 / iWidth + 40 * iSeed);
+      p[1] = static_cast<uint8_t>(y * 255 / iHeight);
+      p[2] = static_cast<uint8_t>(90 * iSeed + (x ^ y) * 5);
+      p[3] = 255;
+    }
+  image.m_bOpaque = !bHole;
+  if (bHole) image.m_vPixels[static_cast<size_t>((iHeight / 2) * iWidth + iWidth / 2) * 4 + 3] = 0;
+  return image;
 }
 
 using quarter_picture::ScaledThenTurned;
@@ -309,6 +327,137 @@ TEST_F(SdlRenderRunsTest, PicturesAcrossTheScreensEdgesShowTheSamePixelsCutBefor
       m_pDevice->SetCutsAllowed(true);
       str sFirst;
       EXPECT_EQ(CountDifferent(screens[1], screens[0], sFirst), 0) << sFirst;
+    }
+}
+
+// Opaque pictures copied without blending give the pixels blending gives: over see-through pictures and a
+// background, turned, scaled, across the screen's edges, faded, added, at both filterings, in runs and one by one,
+// on the screen and on a render target (whose alpha a copy also writes).
+TEST_F(SdlRenderRunsTest, OpaquePicturesCopiedWithoutBlendingShowTheSamePixels) {
+  const std::shared_ptr<TTexture> vOpaque[] = {TTexture::FromImage(MakeOpaqueImage(64, 48, 0), "opaque"),
+                                               TTexture::FromImage(MakeOpaqueImage(30, 30, 1), "opaque"),
+                                               TTexture::FromImage(MakeOpaqueImage(30, 30, 2, true), "holed")};
+  auto camera = TSprite::Create();
+  for (int i = 0; i < 40; ++i) {
+    const bool bOpaque = i % 3 != 2;
+    auto s = TSprite::Create(0, bOpaque ? vOpaque[static_cast<size_t>(i) % 3] : m_vPictures[static_cast<size_t>(i) % 3]);
+    s->GetMatrix() = ScaledThenTurned(i % 5 == 1 ? -1.4f : 1.f, i % 7 == 3 ? 1.6f : 1.f, i % 4 == 0 ? 0.0 : i * 29.0);
+    s->SetPosition(static_cast<float>(-10 + (i * 67) % (kWidth + 20)) + 0.5f * (i % 2),
+                   static_cast<float>(-10 + (i * 41) % (kHeight + 20)));
+    if (i % 5 == 4) s->SetAlpha(0.5f);
+    if (i % 13 == 7) s->SetBlend(lw::EBlend::kAdd);
+    camera->AddChild(s);
+  }
+  const lw::TexHandle hTarget = m_pDevice->CreateTarget(kWidth, kHeight, "target");
+  for (bool bTarget : {false, true}) {
+    if (bTarget && hTarget == 0) continue;
+    for (int iFiltering : {1, 0}) {
+      for (bool bRuns : {true, false}) {
+        SCOPED_TRACE(testing::Message() << (bTarget ? "on a target" : "on the screen") << (iFiltering ? ", smooth" : ", nearest")
+                                        << (bRuns ? ", in runs" : ", one by one"));
+        m_pDevice->SetRunsAllowed(bRuns);
+        m_pFront->SetFilteringMode(iFiltering);
+        std::vector<uint8_t> screens[2];
+        for (bool bCopies : {false, true}) {
+          m_pDevice->SetOpaqueCopiesAllowed(bCopies);
+          if (bTarget) {
+            ASSERT_TRUE(m_pDevice->SetTarget(hTarget));
+            // Half of the target see-through: what a blend would leave of its alpha shows.
+            m_pFront->FillRect(TRect(0, 0, kWidth / 2, kHeight), TColor(0.3f, 0.6f, 0.2f, 0.5f));
+          } else {
+            Clear();
+          }
+          camera->Draw(TDrawSpec(), -1);
+          TRenderer::FlushAll();
+          screens[bCopies] = ReadScreen();
+          if (bTarget) {
+            ASSERT_TRUE(m_pDevice->SetTarget(0));
+          }
+        }
+        m_pDevice->SetOpaqueCopiesAllowed(true);
+        str sFirst;
+        EXPECT_EQ(CountDifferent(screens[1], screens[0], sFirst), 0) << sFirst;
+      }
+    }
+  }
+  if (hTarget != 0) m_pDevice->DestroyTexture(hTarget);
+}
+
+// Only an opaque picture whose every quad of the draw is at full alpha and blended by its alpha goes without
+// blending; a faded, added or holed one still blends with what lies below it.
+TEST_F(SdlRenderRunsTest, OnlyAnOpaquePictureAtFullAlphaGoesWithoutBlending) {
+  struct Case {
+    const char* sWhat;
+    bool bHole;
+    float fFirstAlpha, fSecondAlpha;  // the two quads of a run
+    lw::EBlend eBlend;
+    SDL_BlendMode eExpected;
+  };
+  const Case kCases[] = {
+      {"opaque, full alpha", false, 1.f, 1.f, lw::EBlend::kAlpha, SDL_BLENDMODE_NONE},
+      {"opaque, a hair under full alpha (the same byte)", false, 0.999f, 1.f, lw::EBlend::kAlpha, SDL_BLENDMODE_NONE},
+      {"opaque, faded", false, 0.5f, 0.5f, lw::EBlend::kAlpha, SDL_BLENDMODE_BLEND},
+      {"opaque, one quad of the run faded", false, 1.f, 0.7f, lw::EBlend::kAlpha, SDL_BLENDMODE_BLEND},
+      {"opaque, added", false, 1.f, 1.f, lw::EBlend::kAdd, SDL_BLENDMODE_ADD},
+      {"one texel see-through", true, 1.f, 1.f, lw::EBlend::kAlpha, SDL_BLENDMODE_BLEND},
+  };
+  // Green below, a red picture over it: whatever of the green shows through tells the blend.
+  lw::TImageData red = MakeOpaqueImage(16, 16, 0, false);
+  for (size_t i = 0; i < red.m_vPixels.size(); i += 4) {
+    red.m_vPixels[i] = 255;
+    red.m_vPixels[i + 1] = 0;
+    red.m_vPixels[i + 2] = 0;
+  }
+  for (const Case& c : kCases)
+    for (bool bRuns : {true, false}) {
+      SCOPED_TRACE(testing::Message() << c.sWhat << (bRuns ? ", in a run" : ", one by one"));
+      m_pDevice->SetRunsAllowed(bRuns);
+      lw::TImageData image = red;
+      image.m_bOpaque = !c.bHole;
+      if (c.bHole) image.m_vPixels[3] = 0;
+      const lw::TexHandle h = m_pDevice->CreateTexture(image, "red");
+      ASSERT_NE(h, 0u);
+      SDL_SetRenderDrawColor(m_pRenderer, 0, 200, 0, 255);
+      SDL_RenderClear(m_pRenderer);
+      lw::TQuad quads[2];
+      for (int q = 0; q < 2; ++q) {
+        const float x = 20.f + 40.f * q, y = 20.f;
+        quads[q].m_hTexture = h;
+        quads[q].m_Source = lw::TRectF(0.f, 0.f, 16.f, 16.f);
+        quads[q].m_vCorners[0] = TVec2(x, y);
+        quads[q].m_vCorners[1] = TVec2(x + 16.f, y);
+        quads[q].m_vCorners[2] = TVec2(x + 16.f, y + 16.f);
+        quads[q].m_vCorners[3] = TVec2(x, y + 16.f);
+        quads[q].m_Color = TColor(1.f, 1.f, 1.f, q == 0 ? c.fFirstAlpha : c.fSecondAlpha);
+        quads[q].m_eBlend = c.eBlend;
+      }
+      if (bRuns) {
+        m_pDevice->DrawQuads(quads, 2);
+      } else {
+        for (const lw::TQuad& quad : quads) m_pDevice->DrawQuad(quad);
+      }
+      SDL_BlendMode eMode = SDL_BLENDMODE_INVALID;
+      ASSERT_EQ(SDL_GetTextureBlendMode(m_pDevice->GetSdlTexture(h), &eMode), 0);
+      // One by one, the texture keeps the last quad's state: in every case, the run's.
+      EXPECT_EQ(eMode, c.eExpected);
+      const std::vector<uint8_t> screen = ReadScreen();
+      for (int q = 0; q < 2; ++q) {
+        const float fAlpha = q == 0 ? c.fFirstAlpha : c.fSecondAlpha;
+        const uint8_t* p = &screen[(static_cast<size_t>(28) * kWidth + static_cast<size_t>(28 + 40 * q)) * 4];
+        SCOPED_TRACE(testing::Message() << "quad " << q);
+        if (c.eBlend == lw::EBlend::kAdd) {
+          EXPECT_EQ(p[0], 255);
+          EXPECT_EQ(p[1], 200);
+        } else if (fAlpha < 0.99f) {
+          // The green below shows through the faded red.
+          EXPECT_GT(p[1], 20);
+          EXPECT_LT(p[0], 250);
+        } else {
+          EXPECT_EQ(p[0], 255);
+          EXPECT_EQ(p[1], 0);
+        }
+      }
+      m_pDevice->DestroyTexture(h);
     }
 }
 
