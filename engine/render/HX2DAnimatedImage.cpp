@@ -67,7 +67,7 @@ bool HX2DAnimatedImage::HitTest(const TPoint& point, const TDrawSpec& spec, int 
   return m_pSprite->HitTest(point, spec, iAlphaTest, -1);
 }
 
-TRect HX2DAnimatedImage::GetRect() { return m_pSprite->GetRect(TDrawSpec(), -1); }
+TRect HX2DAnimatedImage::GetRect() { return m_pSprite->GetRect(); }
 
 int HX2DAnimatedImage::GetWidth() {
   auto& texture = m_pSprite->GetAnimatedTexture();

@@ -1,6 +1,7 @@
 #include "engine/render/HX2DImage.h"
 
 #include <cmath>
+#include <utility>
 
 #include "engine/core/HX2DClass.h"
 #include "engine/core/HX2DError.h"
@@ -55,20 +56,21 @@ void HX2DImage::Draw(TDrawSpec spec, int iDepth) {
   }
   if (!m_pSprite->IsVisible()) return;
   if (std::shared_ptr<TAnimatedSprite> pDatabase = DatabaseSprite())
-    pDatabase->Draw(TDrawSpec::Combine(m_pSprite->GetSpec(), spec), -1);
+    pDatabase->Draw(TDrawSpec::Combine(std::as_const(*m_pSprite).GetSpec(), spec), -1);
 }
 
 bool HX2DImage::HitTest(const TPoint& point, const TDrawSpec& spec, int iAlphaTest) {
   if (!m_pTextureDatabase) return m_pSprite->HitTest(point, spec, iAlphaTest, -1);
   std::shared_ptr<TAnimatedSprite> pDatabase = DatabaseSprite();
-  return pDatabase && pDatabase->HitTest(point, TDrawSpec::Combine(m_pSprite->GetSpec(), spec), iAlphaTest, -1);
+  return pDatabase &&
+         pDatabase->HitTest(point, TDrawSpec::Combine(std::as_const(*m_pSprite).GetSpec(), spec), iAlphaTest, -1);
 }
 
 TRect HX2DImage::GetRect() {
-  if (!m_pTextureDatabase) return m_pSprite->GetRect(TDrawSpec(), -1);
+  if (!m_pTextureDatabase) return m_pSprite->GetRect();
   std::shared_ptr<TAnimatedSprite> pDatabase = DatabaseSprite();
   if (!pDatabase) return TRect();
-  return pDatabase->GetRect(m_pSprite->GetSpec(), -1);
+  return pDatabase->GetRect(std::as_const(*m_pSprite).GetSpec(), -1);
 }
 
 int HX2DImage::GetWidth() {
@@ -100,6 +102,8 @@ ErrorCodeID HX2DImage::SetTexture(str sPath, int iFrame) {
   m_pTextureDatabase = pTextureDatabase;
   m_pDatabaseSprite = pTextureDatabase->GetSprite();
   m_iFrame = iFrame;
+  // The sprite itself is unchanged, but it no longer shows its own picture: what was kept of it no longer holds.
+  m_pSprite->MarkChanged();
   return 0;
 }
 

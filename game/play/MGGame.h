@@ -126,23 +126,19 @@ class MGGame : public HX2DObject, public MGIGame, public HX2DSingleton<MGGame> {
     int m_iLayer = 0;
     std::vector<HX2DRenderableObject*> m_vObjects;
     // Beside each object, what the pointer's searches use to pass it over cheaply: the rectangle of a still
-    // picture (in its parent sprite's coordinates) and everything of its sprite the rectangle depends on (its own
-    // spec and texture) as they were when it was taken.
+    // picture (in its parent sprite's coordinates), the sprite it was taken of and the sprites' clock then.
     struct PickBounds {
       TRect m_Rect;
-      TDrawSpec m_Spec;
-      const TTexture* m_pTexture = nullptr;
-      bool m_bStill = false;
+      const TSprite* m_pSprite = nullptr;
+      // 0: no rectangle kept (not a still picture).
+      uint64_t m_uStamp = 0;
       // What the rendering list keeps of the object's picture, whose rectangle is rect.
       static PickBounds Take(HX2DImageInterface* pImage, const TRect& rect, bool bWholeWorld);
       // Whether m_Rect is still the rectangle of the picture shown by this sprite: a still picture whose sprite
-      // has not moved, turned, grown, changed its texture or gained children since.
+      // has not moved, turned, grown, changed its texture or gained children since. Inline: every search under
+      // the pointer asks it of every object in view.
       bool Holds(const TSprite& sprite) const {
-        // Bit for bit: a spec equal to the one taken draws the same rectangle (and a changed one that compares
-        // equal as numbers, such as -0 for 0, only costs the full test). Inline: every search under the pointer
-        // asks it of every object in view.
-        return m_bStill && sprite.GetTexture().get() == m_pTexture && sprite.GetChildren().empty() &&
-               std::memcmp(&sprite.GetSpec(), &m_Spec, sizeof(TDrawSpec)) == 0;
+        return m_uStamp != 0 && &sprite == m_pSprite && sprite.IsUnchangedSince(m_uStamp);
       }
     };
     std::vector<PickBounds> m_vBounds;
@@ -416,26 +412,35 @@ class MGGame : public HX2DObject, public MGIGame, public HX2DSingleton<MGGame> {
   // a frame allocates nothing once they have grown to the view's size.
   struct InView {
     HX2DRenderableObject* m_pObject;
+    RenderLayer::PickBounds m_Bounds;
+    // DepthKey: the depth and the id.
+    uint64_t m_uKey;
     ObjectID m_ID;
-    float m_fDepth;
+    // The object's place in the previous computation's back-to-front order (kNoRank: none).
+    uint32_t m_uLastRank;
     int m_iLayer;
-    TRect m_Rect;
   };
   std::vector<HX2DRenderableObject*> m_vFound;
   std::vector<InView> m_vInView;
-  // For each object id, the number of the last computation that listed it: an id the quadtree gives again in the
-  // same computation is passed over without sorting the answer by id first.
-  std::vector<uint32_t> m_vListedIn;
-  uint32_t m_uListing = 0;
+  // For each object id, the number of the last computation that listed it (an id the quadtree gives again in the
+  // same computation is passed over without sorting the answer by id first) and its place in that computation's
+  // back-to-front order.
+  struct Listed {
+    uint16_t m_uListing;
+    uint16_t m_uRank;
+  };
+  std::vector<Listed> m_vListed;
+  uint16_t m_uListing = 0;
+  uint32_t m_uLastCount = 0;
   // The back-to-front order as one integer per object (its depth's bits made to sort as the depth, then its id)
-  // beside its place in m_vInView, sorted instead of the entries themselves; the entries are then gathered into
-  // m_vSortedInView in that order.
+  // beside its place in m_vInView, sorted instead of the entries themselves. The order changes little from one
+  // frame to the next: it starts from the previous computation's (m_vByLastRank).
   struct DepthOrder {
     uint64_t m_uKey;
     uint32_t m_uIndex;
   };
   std::vector<DepthOrder> m_vDepthOrder;
-  std::vector<InView> m_vSortedInView;
+  std::vector<uint32_t> m_vByLastRank;
   std::vector<std::pair<HX2DRenderableObject*, HX2DImageInterface*>> m_vEmoticonsToDraw;
 
   // ---- Autosave and moral sampling ----

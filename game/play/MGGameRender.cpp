@@ -44,6 +44,27 @@ uint64_t DepthKey(float fDepth, ObjectID id) {
   return (static_cast<uint64_t>(uBits) << (8 * sizeof(ObjectID))) | id;
 }
 
+// No place in an order.
+constexpr uint32_t kNoRank = std::numeric_limits<uint32_t>::max();
+constexpr uint16_t kNoListedRank = std::numeric_limits<uint16_t>::max();
+
+// Sorts entries (by m_uKey) that are nearly in order already, each moved back past the larger ones before it; gives
+// up, leaving the entries in some order, once more than uBudget moves were made.
+template <class T>
+bool SortNearlySorted(std::vector<T>& v, size_t uBudget) {
+  size_t uMoves = 0;
+  for (size_t i = 1; i < v.size(); ++i) {
+    if (v[i - 1].m_uKey <= v[i].m_uKey) continue;
+    const T moving = v[i];
+    size_t j = i;
+    for (; j > 0 && v[j - 1].m_uKey > moving.m_uKey; --j) v[j] = v[j - 1];
+    v[j] = moving;
+    uMoves += i - j;
+    if (uMoves > uBudget) return false;
+  }
+  return true;
+}
+
 } // namespace
 
 MGGame::RenderLayer::PickBounds MGGame::RenderLayer::PickBounds::Take(HX2DImageInterface* pImage, const TRect& rect,
@@ -51,10 +72,8 @@ MGGame::RenderLayer::PickBounds MGGame::RenderLayer::PickBounds::Take(HX2DImageI
   PickBounds bounds;
   bounds.m_Rect = rect;
   const TSprite* pSprite = pImage ? pImage->GetSprite().get() : nullptr;
-  // Only a plain still picture keeps its rectangle for as long as its sprite stays as it is: an animation's frames
-  // and a database's frames may differ in size, and children add their own. The whole world is listed without
-  // rectangles. A transform that is not a number made no rectangle worth keeping. What the rectangle depends on is
-  // kept only then: Holds reads nothing else of bounds that are not still (most of the village is animated).
+  // Only a plain still picture: a database's frames are chosen by the image, not by its sprite. The whole world is
+  // listed without rectangles. A transform that is not a number made no rectangle worth keeping.
   if (!pSprite || bWholeWorld || !pSprite->GetTexture() || !pSprite->GetChildren().empty()) return bounds;
   const auto* pStill = HX2DCast<const HX2DImage>(pImage);
   if (!pStill || pStill->GetTextureDatabase()) return bounds;
@@ -62,9 +81,8 @@ MGGame::RenderLayer::PickBounds MGGame::RenderLayer::PickBounds::Take(HX2DImageI
   for (const auto& row : pSprite->GetSpec().m_Matrix.m)
     for (float f : row) bFinite = bFinite && std::isfinite(f);
   if (!bFinite) return bounds;
-  bounds.m_Spec = pSprite->GetSpec();
-  bounds.m_pTexture = pSprite->GetTexture().get();
-  bounds.m_bStill = true;
+  bounds.m_pSprite = pSprite;
+  bounds.m_uStamp = TSprite::GetClock();
   return bounds;
 }
 
@@ -82,82 +100,105 @@ ErrorCodeID MGGame::ComputeRenderingList() {
   }
   // Of two objects under one id in different nodes, only the one the quadtree gave first is seen. The order kept
   // here does not matter: the list is sorted by depth and id below, and ids are now unique.
-  static_assert(sizeof(ObjectID) <= 2, "a mark for every id: 65,536 at most");
-  if (m_vListedIn.empty()) m_vListedIn.assign(size_t{1} << (8 * sizeof(ObjectID)), 0);
+  static_assert(sizeof(ObjectID) <= 2, "a mark for every id: 65,536 at most, each place in the order fits 16 bits");
+  if (m_vListed.empty()) m_vListed.assign(size_t{1} << (8 * sizeof(ObjectID)), Listed{0, kNoListedRank});
   if (++m_uListing == 0) {
-    // The count went round: the old marks could pass for this computation's.
-    std::fill(m_vListedIn.begin(), m_vListedIn.end(), 0);
+    // The count went round: the old marks could pass for this computation's, and the old places with them.
+    std::fill(m_vListed.begin(), m_vListed.end(), Listed{0, kNoListedRank});
     m_uListing = 1;
+    m_uLastCount = 0;
   }
-  // Every object in view is read here for the first time in the computation (HX2DRenderableObject::WarmUp).
+  const uint16_t uLastListing = static_cast<uint16_t>(m_uListing - 1);
+  // Every object in view is read here for the first time in the computation (HX2DRenderableObject::WarmUp), its
+  // mark a little after its own first lines.
   const size_t uFound = m_vFound.size();
   for (size_t i = 0; i < uFound; ++i) {
-    if (i + 12 < uFound) HX2DRenderableObject::WarmUp(m_vFound[i + 12], HX2DRenderableObject::WARM_OBJECT);
-    const ObjectID id = m_vFound[i]->GetID();
-    if (m_vListedIn[id] == m_uListing) continue;
-    m_vListedIn[id] = m_uListing;
-    m_vInView.push_back(InView{m_vFound[i], id, 0.f, 0, TRect()});
-  }
-  size_t uKept = 0;
-  const size_t uListed = m_vInView.size();
-  for (size_t i = 0; i < uListed; ++i) {
-    if (i + 8 < uListed) HX2DRenderableObject::WarmUp(m_vInView[i + 8].m_pObject, HX2DRenderableObject::WARM_IMAGE);
-    if (i + 4 < uListed) HX2DRenderableObject::WarmUp(m_vInView[i + 4].m_pObject, HX2DRenderableObject::WARM_SPRITE);
-    const InView entry = m_vInView[i];
-    HX2DRenderableObject* pObject = entry.m_pObject;
-    HX2DImageInterface* pImage = pObject->GetImage();
-    TSprite* pSprite = pImage ? pImage->GetSprite().get() : nullptr;
-    // Without an image there is nothing to draw nor a layer to put it in, on the map as anywhere else.
-    bool bKeep = pSprite != nullptr;
-    TRect rect;
-    if (bKeep && !bWholeWorld) {
-      rect = pImage->GetRect();
-      bKeep = Meets(view, rect);
-      if (bKeep && !pSprite->IsVisible()) {
-        // Hidden but in view: the effects that follow it are still drawn.
-        pObject->SetInRenderingList(true);
-        bKeep = false;
-      }
+    if (i + 16 < uFound) HX2DRenderableObject::WarmUp(m_vFound[i + 16], HX2DRenderableObject::WARM_OBJECT);
+    if (i + 10 < uFound) {
+      HX2DRenderableObject::WarmUp(m_vFound[i + 10], HX2DRenderableObject::WARM_IMAGE);
+      __builtin_prefetch(&m_vListed[m_vFound[i + 10]->GetID()]);
     }
-    if (!bKeep) continue;
-    InView& kept = m_vInView[uKept++];
-    kept = entry;
+    if (i + 5 < uFound) HX2DRenderableObject::WarmUp(m_vFound[i + 5], HX2DRenderableObject::WARM_SPRITE);
+    HX2DRenderableObject* pObject = m_vFound[i];
+    const ObjectID id = pObject->GetID();
+    Listed& listed = m_vListed[id];
+    if (listed.m_uListing == m_uListing) continue;
+    const uint32_t uLastRank =
+        listed.m_uListing == uLastListing && listed.m_uRank < m_uLastCount ? listed.m_uRank : kNoRank;
+    listed = Listed{m_uListing, kNoListedRank};
+    HX2DImageInterface* pImage = pObject->GetImage();
+    const TSprite* pSprite = pImage ? pImage->GetSprite().get() : nullptr;
+    // Without an image there is nothing to draw nor a layer to put it in, on the map as anywhere else.
+    if (!pSprite) continue;
+    TRect rect;
+    if (!bWholeWorld) {
+      rect = pImage->GetRect();
+      if (!Meets(view, rect)) continue;
+      // Hidden but in view: the effects that follow it are still drawn.
+      pObject->SetInRenderingList(true);
+      if (!pSprite->IsVisible()) continue;
+    } else {
+      pObject->SetInRenderingList(true);
+    }
     // A depth that is not a number goes furthest back rather than break the sort.
     const float fDepth = pObject->GetPosition().y;
-    kept.m_fDepth = std::isnan(fDepth) ? -std::numeric_limits<float>::infinity() : fDepth;
-    kept.m_iLayer = pSprite->GetLayer();
-    kept.m_Rect = rect;
+    const uint64_t uKey = DepthKey(std::isnan(fDepth) ? -std::numeric_limits<float>::infinity() : fDepth, id);
+    const RenderLayer::PickBounds bounds = RenderLayer::PickBounds::Take(pImage, rect, bWholeWorld);
+    m_vInView.push_back(InView{pObject, bounds, uKey, id, uLastRank, pSprite->GetLayer()});
   }
-  m_vInView.resize(uKept);
-  m_iRenderedCount = static_cast<int>(m_vInView.size());
+  const size_t uCount = m_vInView.size();
+  m_iRenderedCount = static_cast<int>(uCount);
 
-  // Back to front, and in id order among equal depths, so that every run draws the same picture.
+  // Back to front, and in id order among equal depths, so that every run draws the same picture. The keys are
+  // unique (so are the ids), so however the entries start, the sorted order is the one order they have: they
+  // start in the previous computation's order, those it did not list at the end.
+  m_vByLastRank.assign(m_uLastCount, kNoRank);
+  size_t uUnplaced = 0;
+  for (size_t i = 0; i < uCount; ++i) {
+    InView& entry = m_vInView[i];
+    if (entry.m_uLastRank != kNoRank && m_vByLastRank[entry.m_uLastRank] == kNoRank) {
+      m_vByLastRank[entry.m_uLastRank] = static_cast<uint32_t>(i);
+    } else {
+      entry.m_uLastRank = kNoRank;
+      ++uUnplaced;
+    }
+  }
   m_vDepthOrder.clear();
-  for (size_t i = 0; i < m_vInView.size(); ++i)
-    m_vDepthOrder.push_back(DepthOrder{DepthKey(m_vInView[i].m_fDepth, m_vInView[i].m_ID), static_cast<uint32_t>(i)});
-  std::sort(m_vDepthOrder.begin(), m_vDepthOrder.end(),
-            [](const DepthOrder& a, const DepthOrder& b) { return a.m_uKey < b.m_uKey; });
-  m_vSortedInView.clear();
-  for (const DepthOrder& order : m_vDepthOrder) m_vSortedInView.push_back(m_vInView[order.m_uIndex]);
-  m_vInView.swap(m_vSortedInView);
+  for (uint32_t uIndex : m_vByLastRank)
+    if (uIndex != kNoRank) m_vDepthOrder.push_back(DepthOrder{m_vInView[uIndex].m_uKey, uIndex});
+  for (size_t i = 0; i < uCount; ++i) {
+    const InView& entry = m_vInView[i];
+    if (entry.m_uLastRank == kNoRank) m_vDepthOrder.push_back(DepthOrder{entry.m_uKey, static_cast<uint32_t>(i)});
+  }
+  // Many new entries (the first computation, a jump of the view) are sorted from scratch; so is an order that
+  // moved more than a little.
+  const auto byKey = [](const DepthOrder& a, const DepthOrder& b) { return a.m_uKey < b.m_uKey; };
+  if (uUnplaced > uCount / 8 + 8 || !SortNearlySorted(m_vDepthOrder, 4 * uCount + 64))
+    std::sort(m_vDepthOrder.begin(), m_vDepthOrder.end(), byKey);
 
   for (RenderLayer& layer : m_vRenderingList) {
     layer.m_vObjects.clear();
     layer.m_vBounds.clear();
   }
-  for (const InView& entry : m_vInView) {
-    HX2DRenderableObject* pObject = entry.m_pObject;
-    const int iLayer = entry.m_iLayer;
-    pObject->SetInRenderingList(true);
-    auto it = std::lower_bound(m_vRenderingList.begin(), m_vRenderingList.end(), iLayer,
-                               [](const RenderLayer& layer, int i) { return layer.m_iLayer < i; });
-    if (it == m_vRenderingList.end() || it->m_iLayer != iLayer) {
-      it = m_vRenderingList.insert(it, RenderLayer());
-      it->m_iLayer = iLayer;
+  size_t uLayer = 0;
+  for (size_t uRank = 0; uRank < uCount; ++uRank) {
+    const InView& entry = m_vInView[m_vDepthOrder[uRank].m_uIndex];
+    m_vListed[entry.m_ID].m_uRank = static_cast<uint16_t>(uRank);
+    // Neighbours in depth are often on one layer.
+    if (uLayer >= m_vRenderingList.size() || m_vRenderingList[uLayer].m_iLayer != entry.m_iLayer) {
+      auto it = std::lower_bound(m_vRenderingList.begin(), m_vRenderingList.end(), entry.m_iLayer,
+                                 [](const RenderLayer& layer, int i) { return layer.m_iLayer < i; });
+      if (it == m_vRenderingList.end() || it->m_iLayer != entry.m_iLayer) {
+        it = m_vRenderingList.insert(it, RenderLayer());
+        it->m_iLayer = entry.m_iLayer;
+      }
+      uLayer = static_cast<size_t>(it - m_vRenderingList.begin());
     }
-    it->m_vObjects.push_back(pObject);
-    it->m_vBounds.push_back(RenderLayer::PickBounds::Take(pObject->GetImage(), entry.m_Rect, bWholeWorld));
+    RenderLayer& layer = m_vRenderingList[uLayer];
+    layer.m_vObjects.push_back(entry.m_pObject);
+    layer.m_vBounds.push_back(entry.m_Bounds);
   }
+  m_uLastCount = static_cast<uint32_t>(uCount);
   // Layers left empty go; the others keep their memory for the next frame.
   m_vRenderingList.erase(std::remove_if(m_vRenderingList.begin(), m_vRenderingList.end(),
                                         [](const RenderLayer& layer) { return layer.m_vObjects.empty(); }),

@@ -128,6 +128,7 @@ void TAnimatedSprite::SetTexture(std::shared_ptr<TAnimatedTexture> pTexture) {
   Stop();
   m_pAnimTexture = std::move(pTexture);
   m_iFrame = 0;
+  MarkChanged();
   m_pScript->SetGlobalNumber("gNbFrames", GetNumFrames());
 }
 
@@ -139,7 +140,10 @@ bool TAnimatedSprite::NewScript() {
 
 void TAnimatedSprite::SetCurrentFrame(int iFrame) {
   int last = GetNumFrames() - 1;
-  m_iFrame = last < 0 ? 0 : std::clamp(iFrame, 0, last);
+  const int iShown = last < 0 ? 0 : std::clamp(iFrame, 0, last);
+  if (iShown == m_iFrame) return;
+  m_iFrame = iShown;
+  MarkChanged();
 }
 
 bool TAnimatedSprite::Play(const str& sFunction) {

@@ -10,6 +10,9 @@
 
 const TTypeMarker TSprite::kType = {"TSprite", nullptr};
 
+uint64_t TSprite::s_uClock = 0;
+uint64_t TSprite::s_uPicturesResized = 0;
+
 std::shared_ptr<TSprite> TSprite::Create(int iLayer, std::shared_ptr<TTexture> pTexture) {
   return std::make_shared<TSprite>(iLayer, std::move(pTexture));
 }
@@ -25,6 +28,7 @@ void TSprite::InsertChild(const std::shared_ptr<TSprite>& pChild) {
                               [](int layer, const std::shared_ptr<TSprite>& s) { return layer < s->m_iLayer; });
   m_vChildren.insert(pos, pChild);
   pChild->m_pParent = this;
+  MarkChanged();
 }
 
 bool TSprite::AddChild(const std::shared_ptr<TSprite>& pChild) {
@@ -45,12 +49,23 @@ bool TSprite::RemoveChild(TSprite* pChild) {
   if (it == m_vChildren.end()) return false;
   (*it)->m_pParent = nullptr;
   m_vChildren.erase(it);
+  MarkChanged();
   return true;
 }
 
 void TSprite::RemoveChildren() {
   for (auto& child : m_vChildren) child->m_pParent = nullptr;
   m_vChildren.clear();
+  MarkChanged();
+}
+
+void TSprite::SetPosition(float x, float y) {
+  // Bits, not values: most objects are placed again every frame where they already stand, and a NaN or a
+  // negative zero is a change of its own.
+  const float afNew[2] = {x, y};
+  if (std::memcmp(&m_Spec.m_Matrix.m[2][0], afNew, sizeof(afNew)) == 0) return;
+  m_Spec.m_Matrix.SetTranslation(x, y);
+  MarkChanged();
 }
 
 void TSprite::SetLayer(int iLayer) {
@@ -135,6 +150,20 @@ TRect TSprite::GetPictureRect(const TDrawSpec& combined, const lw::TRectF& sourc
 }
 
 TRect TSprite::GetRect(const TDrawSpec& spec, int iDepth) const {
+  bool bMarked = true;
+  return MeasureRect(spec, iDepth, bMarked);
+}
+
+TRect TSprite::KeepRect() const {
+  bool bMarked = true;
+  const TRect rect = MeasureRect(TDrawSpec(), -1, bMarked);
+  m_KeptRect = rect;
+  m_uRectStamp = bMarked ? s_uClock : 0;
+  return rect;
+}
+
+TRect TSprite::MeasureRect(const TDrawSpec& spec, int iDepth, bool& bMarked) const {
+  bMarked = bMarked && IsPictureMarked();
   TDrawSpec combined = TDrawSpec::Combine(m_Spec, spec);
   bool any = false;
   const TTexture* pTexture = nullptr;
@@ -151,7 +180,7 @@ TRect TSprite::GetRect(const TDrawSpec& spec, int iDepth) const {
   }
   if (iDepth != 0) {
     for (const auto& child : m_vChildren) {
-      TRect c = child->GetRect(combined, iDepth - 1);
+      TRect c = child->MeasureRect(combined, iDepth - 1, bMarked);
       if (c.GetWidth() <= 0 && c.GetHeight() <= 0) continue;
       if (!any) {
         rect = c;

@@ -45,13 +45,25 @@ class TSprite : public std::enable_shared_from_this<TSprite> {
   int GetLayer() const { return m_iLayer; }
   void SetVisible(bool bVisible) { m_bVisible = bVisible; }
   bool IsVisible() const { return m_bVisible; }
-  void SetTexture(std::shared_ptr<TTexture> pTexture) { m_pTexture = std::move(pTexture); }
+  void SetTexture(std::shared_ptr<TTexture> pTexture) {
+    m_pTexture = std::move(pTexture);
+    MarkChanged();
+  }
   const std::shared_ptr<TTexture>& GetTexture() const { return m_pTexture; }
 
-  TDrawSpec& GetSpec() { return m_Spec; }
+  // The spec to change: asking for it counts as a change of the sprite (its kept rectangle is made again), so
+  // read through a const sprite, and change at once rather than through a reference kept for later.
+  TDrawSpec& GetSpec() {
+    MarkChanged();
+    return m_Spec;
+  }
   const TDrawSpec& GetSpec() const { return m_Spec; }
-  TMat3& GetMatrix() { return m_Spec.m_Matrix; }
-  void SetPosition(float x, float y) { m_Spec.m_Matrix.SetTranslation(x, y); }
+  TMat3& GetMatrix() {
+    MarkChanged();
+    return m_Spec.m_Matrix;
+  }
+  const TMat3& GetMatrix() const { return m_Spec.m_Matrix; }
+  void SetPosition(float x, float y);
   TVec2 GetPosition() const { return m_Spec.m_Matrix.GetTranslation(); }
   void SetAlpha(float fAlpha) { m_Spec.m_fAlpha = fAlpha; }
   float GetAlpha() const { return m_Spec.m_fAlpha; }
@@ -60,6 +72,32 @@ class TSprite : public std::enable_shared_from_this<TSprite> {
   // The bounds of the sprite under spec, with depth levels of its children; in the coordinates spec maps to
   // (the parent's, with the identity spec). A sprite with nothing to show gives an empty rectangle at its place.
   TRect GetRect(const TDrawSpec& spec, int iDepth) const;
+  // GetRect(TDrawSpec(), -1): the bounds of the sprite and all its children in its parent's coordinates, kept
+  // while none of them changes (every world object's rectangle is asked for every frame, and most of them stand
+  // still and show the same frame as in the frame before).
+  TRect GetRect() const {
+    if (m_uRectStamp != 0 && m_uRevision <= m_uRectStamp && s_uPicturesResized <= m_uRectStamp) return m_KeptRect;
+    return KeepRect();
+  }
+
+  // Every change of a sprite that can move its rectangle or its children's (its spec, its picture, its children)
+  // takes a new stamp of one clock shared by every sprite, and so does each of its ancestors. Visibility, alpha,
+  // layer and blending are not rectangle changes. Sprites live on the game thread.
+  // The clock now: a later change of any sprite gets a larger stamp.
+  static uint64_t GetClock() { return s_uClock; }
+  // Whether neither this sprite nor any sprite under it changed since the clock showed uStamp, nor the size of any
+  // texture's picture: what GetRect() gives is then what it gave at that time (for pictures that mark their
+  // changes, IsPictureMarked).
+  bool IsUnchangedSince(uint64_t uStamp) const { return m_uRevision <= uStamp && s_uPicturesResized <= uStamp; }
+  // The sprite and its ancestors take a new stamp: their kept rectangles are made again. A subclass calls it
+  // whenever what GetPicture gives changes, and an owner that chooses the picture shown in its own place (an
+  // image showing a frame of a texture database) whenever it chooses another.
+  void MarkChanged() {
+    const uint64_t uStamp = ++s_uClock;
+    for (TSprite* p = this; p; p = p->m_pParent) p->m_uRevision = uStamp;
+  }
+  // A texture's picture took another size (TTexture::SetImage): no kept rectangle holds any more.
+  static void OnPictureResized() { s_uPicturesResized = ++s_uClock; }
   // Whether the point (same coordinates as GetRect) touches the visible sprite or depth levels of its visible
   // children. With iAlphaTest >= 0 only texels whose alpha is at least iAlphaTest (and not 0) count.
   bool HitTest(const TPoint& point, const TDrawSpec& spec, int iAlphaTest, int iDepth) const;
@@ -80,8 +118,16 @@ class TSprite : public std::enable_shared_from_this<TSprite> {
 
   void DrawChildren(const TDrawSpec& combined, int iDepth, bool bUnder);
 
+  // Whether every change of what GetPicture gives is marked (MarkChanged). A sprite whose picture changes on its
+  // own (a text laid out when drawn, say) answers false: no rectangle over it is kept.
+  virtual bool IsPictureMarked() const { return true; }
+
  private:
   void InsertChild(const std::shared_ptr<TSprite>& pChild);
+  // GetRect(spec, depth), and whether every sprite it was made of marks its changes.
+  TRect MeasureRect(const TDrawSpec& spec, int iDepth, bool& bMarked) const;
+  // GetRect() made again, and kept when it can be.
+  TRect KeepRect() const;
   // The rectangle of the sprite's own picture under a combined spec; the last one is kept with what it was made
   // of, compared bit for bit (every world object's rectangle is asked for every frame, and most show the same
   // frame at the same place as in the frame before).
@@ -96,13 +142,21 @@ class TSprite : public std::enable_shared_from_this<TSprite> {
     TRect m_Rect;
   };
 
-  TDrawSpec m_Spec;
+  static uint64_t s_uClock;
+  static uint64_t s_uPicturesResized;
+
+  // First, on the lines the rendering list reads of every object in view each frame.
+  uint64_t m_uRevision = ++s_uClock;
+  // The clock when m_KeptRect was made (0: none kept).
+  mutable uint64_t m_uRectStamp = 0;
+  mutable TRect m_KeptRect;
   int m_iLayer;
   bool m_bVisible = true;
   lw::EBlend m_eBlend = lw::EBlend::kAlpha;
   std::shared_ptr<TTexture> m_pTexture;
   TSprite* m_pParent = nullptr;
   std::vector<std::shared_ptr<TSprite>> m_vChildren;
+  TDrawSpec m_Spec;
   mutable PictureRect m_PictureRect;
 };
 

@@ -92,6 +92,8 @@ class TTextSprite : public TSprite {
 
  protected:
   bool GetPicture(const TTexture*& pTexture, lw::TRectF& source, TVec2& anchor) const override;
+  // The text changes through its graphic, which the sprite does not watch.
+  bool IsPictureMarked() const override { return false; }
 
  private:
   mutable TTextGraphic m_Graphic;

@@ -4,6 +4,7 @@
 #include "sdk/assets/AssetLog.h"
 #include "sdk/gfx/TPictureLoader.h"
 #include "sdk/gfx/TRenderer.h"
+#include "sdk/gfx/TSprite.h"
 #include "sdk/storage/TFile.h"
 
 namespace {
@@ -166,6 +167,8 @@ const lw::TImageData& TTexture::GetImage() const {
 void TTexture::SetImage(lw::TImageData image) {
   ReleaseHandle();
   m_uRefusedSerial = 0;
+  const bool bResized = image.m_iWidth != m_Image.m_iWidth || image.m_iHeight != m_Image.m_iHeight;
   m_Image = std::move(image);
   m_bFromFile = false;
+  if (bResized) TSprite::OnPictureResized();
 }

@@ -2,16 +2,19 @@
 // drag, the edge, key and camera scrolling, and the pointer's links to objects that leave the world.
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <functional>
 #include <set>
 #include <utility>
 #include <vector>
 
+#include "engine/render/HX2DTextureDatabase.h"
 #include "game/ai/brains/MGCharacterBrain.h"
 #include "game/core/MGTuning.h"
 #include "game/world/MGAnimal.h"
 #include "sdk/core/TEvent.h"
 #include "sdk/gfx/TTexture.h"
+#include "sdk/storage/Paths.h"
 #include "tests/game/play/PointerFixture.h"
 
 namespace {
@@ -620,6 +623,19 @@ TEST_F(PointerTest, ThePressTheReleaseAndTheDropFeedbackPickExactlyWhatThePlainW
     ASSERT_NE(vVillagers.back(), nullptr);
     vVillagers.back()->SetPickable(i != 1);
   }
+  // A texture pack whose one frame is the wide picture, for a still picture to show after the list.
+  const str sPack = "user:wide_pack.xml";
+  {
+    str sNative;
+    ASSERT_TRUE(lw::ResolvePath(sPack, sNative));
+    std::ofstream(sNative) << "<animation sheet=\"" << m_sWide << "\">\n"
+                           << "<frame x=\"0\" y=\"0\" w=\"300\" h=\"200\"></frame>\n</animation>\n";
+    HX2DTextureDatabaseDesc desc;
+    desc.m_sName = desc.m_sTexturePack = sPack;
+    desc.m_ObjectID = HX2DObjectManager::GetAvailableID(Class::HX2D_TEXTURE_DATABASE);
+    auto* pDatabase = new HX2DTextureDatabase();
+    ASSERT_EQ(pDatabase->Create(&desc), 0);
+  }
   m_pBackground->SetViewPoint(530.5f, 270.25f);
   m_pGame->SetGameState(GameState::PLAYING);
   List();
@@ -654,6 +670,11 @@ TEST_F(PointerTest, ThePressTheReleaseAndTheDropFeedbackPickExactlyWhatThePlainW
          std::shared_ptr<TSprite> pChild = TSprite::Create(0, TTexture::Get(m_sWide));
          pChild->SetPosition(120.f, 0.f);
          ASSERT_TRUE(vTargets[16]->GetImage()->GetSprite()->AddChild(pChild));
+       }},
+      {"a still picture showing a pack's larger frame after the list",
+       [&] {
+         // On a square no step before has touched: its sprite is as it was, only its image shows another picture.
+         ASSERT_EQ(static_cast<HX2DImage*>(vTargets[18]->GetImage())->SetTexture(sPack, 0), 0);
        }},
       {"the view moved after the list", [&] { m_pBackground->SetViewPoint(610.f, 300.5f); }},
       {"listed again", [&] { List(); }},

@@ -252,6 +252,7 @@ TEST_F(AnimatedSpriteTest, RectFollowsTheFrameShown) {
     const TRect rect = s->GetRect(TDrawSpec(), -1);
     EXPECT_EQ(rect, Fresh("anim/test/pack.xml", iFrame)) << "frame " << iFrame;
     EXPECT_EQ(s->GetRect(TDrawSpec(), -1), rect) << "frame " << iFrame;
+    EXPECT_EQ(s->GetRect(), rect) << "frame " << iFrame;
     if (std::find(vSeen.begin(), vSeen.end(), rect) == vSeen.end()) vSeen.push_back(rect);
   }
   EXPECT_EQ(vSeen.size(), 4u);  // every frame a rectangle of its own
@@ -260,11 +261,14 @@ TEST_F(AnimatedSpriteTest, RectFollowsTheFrameShown) {
   pPlaying->SetPosition(50, 60);
   for (int i = 0; i < 5; ++i) {
     EXPECT_EQ(pPlaying->GetRect(TDrawSpec(), -1), Fresh("anim/test/pack.xml", pPlaying->GetCurrentFrame())) << i;
+    // Kept from one wake-up to the next: the frames the script sets mark the sprite.
+    EXPECT_EQ(pPlaying->GetRect(), Fresh("anim/test/pack.xml", pPlaying->GetCurrentFrame())) << i;
     pPlaying->Advance(100);
   }
   // Another texture, shown from its first frame.
   s->SetTexture(TAnimatedTexture::Get("anim/test/sprout.xml"));
   EXPECT_EQ(s->GetRect(TDrawSpec(), -1), Fresh("anim/test/sprout.xml", 0));
+  EXPECT_EQ(s->GetRect(), Fresh("anim/test/sprout.xml", 0));
 }
 
 TEST_F(AnimatedSpriteTest, SpritesMayDieWhileThePumpWalksThem) {

@@ -4,8 +4,10 @@
 #include <functional>
 #include <iterator>
 #include <limits>
+#include <utility>
 
 #include "sdk/gfx/TSprite.h"
+#include "sdk/gfx/TTextGraphic.h"
 #include "sdk/gfx/TTexture.h"
 #include "tests/sdk/gfx/GfxFixture.h"
 
@@ -257,6 +259,7 @@ TEST_F(SpriteTest, RectFollowsEveryChangeOfWhatItIsMadeOf) {
     std::shared_ptr<TTexture> pSmall = Picture("small", 20, 10), pBig = Picture("big", 30, 50);
     std::shared_ptr<TSprite> pParent = TSprite::Create(0), pSprite = TSprite::Create(0, pSmall);
     std::shared_ptr<TSprite> pChild = TSprite::Create(1, Picture("child", 4, 6));
+    std::shared_ptr<TSprite> pSecond = TSprite::Create(2, Picture("second", 8, 8));
     TDrawSpec input;
     Scene() {
       pParent->AddChild(pSprite);
@@ -264,8 +267,10 @@ TEST_F(SpriteTest, RectFollowsEveryChangeOfWhatItIsMadeOf) {
       pChild->SetPosition(12.f, 3.f);
     }
     std::vector<TRect> Rects() const {
+      // The kept rectangles (GetRect()) beside the ones made under a spec.
       return {pParent->GetRect(input, -1), pParent->GetRect(TDrawSpec(), -1), pSprite->GetRect(TDrawSpec(), 0),
-              pSprite->GetRect(input, -1), pChild->GetRect(TDrawSpec(), 0)};
+              pSprite->GetRect(input, -1), pChild->GetRect(TDrawSpec(), 0),   pParent->GetRect(),
+              pSprite->GetRect(),          pChild->GetRect(),                  pSecond->GetRect()};
     }
   };
   struct Step {
@@ -297,6 +302,21 @@ TEST_F(SpriteTest, RectFollowsEveryChangeOfWhatItIsMadeOf) {
       {"a position that is not a number", [](Scene& s) { s.pSprite->SetPosition(std::nanf(""), 4.f); }, true},
       {"back to a number", [](Scene& s) { s.pSprite->SetPosition(8.f, 4.f); }, true},
       {"its picture gone", [](Scene& s) { s.pSprite->SetTexture(nullptr); }, true},
+      {"given a second child", [](Scene& s) { s.pSprite->AddChild(s.pSecond); }, true},
+      {"the second child moved", [](Scene& s) { s.pSecond->SetPosition(-60.f, 70.f); }, true},
+      {"placed again where it stands", [](Scene& s) { s.pSecond->SetPosition(-60.f, 70.f); }, false},
+      {"the second child under the picture", [](Scene& s) { s.pSecond->SetLayer(-2); }, false},
+      {"hidden, faded and blended", [](Scene& s) {
+         s.pSprite->SetVisible(false);
+         s.pSecond->SetVisible(false);
+         s.pSprite->SetAlpha(0.25f);
+         s.pSprite->SetBlend(lw::EBlend::kAdd);
+       }, false},
+      {"given its picture back", [](Scene& s) { s.pSprite->SetTexture(s.pSmall); }, true},
+      {"the second child taken away", [](Scene& s) { s.pSprite->RemoveChild(s.pSecond); }, true},
+      {"the child taken away moved", [](Scene& s) { s.pSecond->SetPosition(300.f, 300.f); }, true},
+      {"the child taken to the parent", [](Scene& s) { s.pParent->AddChild(s.pSecond); }, true},
+      {"every child of the parent taken away", [](Scene& s) { s.pParent->RemoveChildren(); }, true},
   };
   Scene live;
   std::vector<TRect> vBefore = live.Rects();
@@ -313,3 +333,84 @@ TEST_F(SpriteTest, RectFollowsEveryChangeOfWhatItIsMadeOf) {
     vBefore = vFirst;
   }
 }
+
+// A change marks the sprite and every sprite above it changed since the clock showed a stamp, not those below it nor
+// beside it; what cannot move a rectangle (visibility, alpha, blending) marks nothing, and a texture's picture taking
+// another size counts for every sprite.
+TEST_F(SpriteTest, AChangeCountsForTheSpriteAndItsAncestorsOnly) {
+  struct Tree {
+    std::shared_ptr<TTexture> pPicture = Picture("picture", 10, 10);
+    std::shared_ptr<TSprite> pRoot = TSprite::Create(0), pSprite = TSprite::Create(0, pPicture);
+    std::shared_ptr<TSprite> pChild = TSprite::Create(1, Picture("child", 4, 4));
+    std::shared_ptr<TSprite> pSibling = TSprite::Create(0, Picture("sibling", 4, 4));
+    std::shared_ptr<TSprite> pLoose = TSprite::Create(0, Picture("loose", 4, 4));
+    Tree() {
+      pRoot->AddChild(pSprite);
+      pRoot->AddChild(pSibling);
+      pSprite->AddChild(pChild);
+    }
+  };
+  enum : unsigned { kRoot = 1, kSprite = 2, kChild = 4, kSibling = 8, kAll = 15 };
+  const struct {
+    const char* sWhat;
+    std::function<void(Tree&)> fnChange;
+    unsigned uChanged;
+  } cases[] = {
+      {"moved", [](Tree& t) { t.pSprite->SetPosition(3.f, 4.f); }, kRoot | kSprite},
+      {"placed where it stands", [](Tree& t) { t.pSprite->SetPosition(0.f, 0.f); }, 0},
+      {"placed at a negative zero", [](Tree& t) { t.pSprite->SetPosition(-0.f, 0.f); }, kRoot | kSprite},
+      {"its matrix asked for", [](Tree& t) { t.pSprite->GetMatrix().Scale(2.f, 2.f); }, kRoot | kSprite},
+      {"its spec asked for", [](Tree& t) { t.pSprite->GetSpec().m_uFlags |= TDrawSpec::kFlipH; }, kRoot | kSprite},
+      {"another texture", [](Tree& t) { t.pSprite->SetTexture(Picture("other", 3, 3)); }, kRoot | kSprite},
+      {"the child moved", [](Tree& t) { t.pChild->SetPosition(1.f, 1.f); }, kRoot | kSprite | kChild},
+      {"a child added", [](Tree& t) { t.pSprite->AddChild(t.pLoose); }, kRoot | kSprite},
+      {"the child taken away", [](Tree& t) { t.pSprite->RemoveChild(t.pChild); }, kRoot | kSprite},
+      {"every child taken away", [](Tree& t) { t.pSprite->RemoveChildren(); }, kRoot | kSprite},
+      {"the child moved to the sibling", [](Tree& t) { t.pSibling->AddChild(t.pChild); }, kRoot | kSprite | kSibling},
+      {"the child under the picture", [](Tree& t) { t.pChild->SetLayer(-1); }, kRoot | kSprite},
+      {"marked by its owner", [](Tree& t) { t.pSprite->MarkChanged(); }, kRoot | kSprite},
+      {"hidden", [](Tree& t) { t.pSprite->SetVisible(false); }, 0},
+      {"faded", [](Tree& t) { t.pSprite->SetAlpha(0.5f); }, 0},
+      {"blended", [](Tree& t) { t.pSprite->SetBlend(lw::EBlend::kAdd); }, 0},
+      {"its picture the same size again", [](Tree& t) { t.pPicture->SetImage(lw::TImageData(10, 10)); }, 0},
+      {"its picture resized", [](Tree& t) { t.pPicture->SetImage(lw::TImageData(10, 12)); }, kAll},
+      {"a loose sprite moved", [](Tree& t) { t.pLoose->SetPosition(9.f, 9.f); }, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.sWhat);
+    Tree tree;
+    const uint64_t uStamp = TSprite::GetClock();
+    c.fnChange(tree);
+    const std::pair<unsigned, const TSprite*> sprites[] = {
+        {kRoot, tree.pRoot.get()}, {kSprite, tree.pSprite.get()}, {kChild, tree.pChild.get()},
+        {kSibling, tree.pSibling.get()}};
+    for (const auto& sprite : sprites)
+      EXPECT_EQ(!sprite.second->IsUnchangedSince(uStamp), (c.uChanged & sprite.first) != 0) << sprite.first;
+  }
+  // A sprite made after the stamp is not unchanged since.
+  const uint64_t uStamp = TSprite::GetClock();
+  EXPECT_FALSE(TSprite::Create(0)->IsUnchangedSince(uStamp));
+}
+
+// A text's picture changes through its graphic, which no sprite watches: a rectangle over a text is made again at
+// every asking, and follows the text.
+TEST_F(SpriteTest, ARectangleOverATextFollowsTheText) {
+  auto pParent = TSprite::Create(0, Picture("plate", 20, 20));
+  auto pText = TTextSprite::Create(400, 40, TTextGraphic::kLeft | TTextGraphic::kMiddle, "fonts/DejaVuSans.ttf", 14,
+                                   TColor(1, 1, 1, 1), 1);
+  pText->SetPosition(30.f, 0.f);
+  ASSERT_TRUE(pParent->AddChild(pText));
+  std::vector<TRect> vSeen;
+  for (const char* sText : {"Hi", "Hello, Mossglen and all the valley", "", "Hi"}) {
+    SCOPED_TRACE(sText);
+    pText->SetText(sText);
+    const TRect rect = pParent->GetRect();
+    EXPECT_EQ(rect, pParent->GetRect(TDrawSpec(), -1));
+    EXPECT_EQ(pText->GetRect(), pText->GetRect(TDrawSpec(), -1));
+    vSeen.push_back(rect);
+  }
+  // A text shows its box; no text, nothing.
+  EXPECT_FALSE(vSeen[1] == vSeen[2]);
+  EXPECT_EQ(vSeen[0], vSeen[3]);
+}
+
