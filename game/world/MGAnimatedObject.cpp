@@ -329,8 +329,9 @@ ErrorCodeID MGAnimatedObject::UpdateAnim() {
 
   if (ResolveCurrentAnimData() != 0) return 1;
   const bool bLastFrame = pImage->IsOnLastFrame();
-  const bool bLastFile = m_pCurrentAnimData->IsLastFile();
-  if (bLastFrame && bLastFile) return ChooseIdleAnim();
+  // The file cursor matters only at the end of a file: read in the middle of one, the record and its list would be
+  // brought in every frame for every standing object, for nothing.
+  if (bLastFrame && m_pCurrentAnimData->IsLastFile()) return ChooseIdleAnim();
   if (IsIdleAnim(m_eCurrentAnim)) {
     // A wait of several files goes on to the next one at the end of each.
     if (bLastFrame) {
