@@ -184,7 +184,11 @@ float MGAnimatedObject::GetTimeFactor() {
 
 ErrorCodeID MGAnimatedObject::Update(float fDt) {
   m_bInRenderingList = false;
-  GetAnimatedImage()->SetSpeed(GetTimeFactor());
+  const float fSpeed = GetTimeFactor();
+  if (fSpeed != m_fGivenSpeed) {
+    GetAnimatedImage()->SetSpeed(fSpeed);
+    m_fGivenSpeed = fSpeed;
+  }
   return 0;
 }
 
@@ -278,7 +282,8 @@ ErrorCodeID MGAnimatedObject::SetAnim(Animation::AnimationID eNewAnimID, bool bR
   pImage->SetTextureWithScript(at, data.m_sScriptName);
   pImage->SetNbFrames(data.m_uiNbFrames);
   pImage->Play();
-  pImage->SetSpeed(GetTimeFactor());
+  m_fGivenSpeed = GetTimeFactor();
+  pImage->SetSpeed(m_fGivenSpeed);
 
   // The frames face left, their origin at the feet in the middle: a right-facing animation is the same frames
   // turned over around the feet.
@@ -329,8 +334,9 @@ ErrorCodeID MGAnimatedObject::UpdateAnim() {
 
   if (ResolveCurrentAnimData() != 0) return 1;
   const bool bLastFrame = pImage->IsOnLastFrame();
-  const bool bLastFile = m_pCurrentAnimData->IsLastFile();
-  if (bLastFrame && bLastFile) return ChooseIdleAnim();
+  // The file cursor matters only at the end of a file: read in the middle of one, the record and its list would be
+  // brought in every frame for every standing object, for nothing.
+  if (bLastFrame && m_pCurrentAnimData->IsLastFile()) return ChooseIdleAnim();
   if (IsIdleAnim(m_eCurrentAnim)) {
     // A wait of several files goes on to the next one at the end of each.
     if (bLastFrame) {

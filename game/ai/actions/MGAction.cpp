@@ -104,9 +104,10 @@ ErrorCodeID MGAction::Simulate(float fDt) {
 }
 
 ErrorCodeID MGAction::PayOwner(float fDt, bool bSimulating) {
+  // Most actions pay nothing: that is known from the action alone, before its owner is looked at.
+  if (m_eXpImproved == 0 && m_fRatioBonusFaerie == 0.f) return 0;
   MGCharacter* pChar = HX2DCast<MGCharacter>(m_pOwner);
   if (!pChar) return 0;
-  if (m_eXpImproved == 0 && m_fRatioBonusFaerie == 0.f) return 0;
   MGIGame* pGame = MGIGame::Get();
   HX2D_CHECK(pGame != NULL, ERROR_NULL_POINTER);
   const MGTuning* pTuning = MGTuning::Get();

@@ -135,8 +135,6 @@ ErrorCodeID MGDiscuss::Update(float fDt) {
   HX2D_CALL(m_pDiscussTimer->Update( fDt ));
   MGCharacter* pOwner = AsVillager(m_pOwner);
   if (!pOwner) return 0;
-  MGCharacterBrain* pPartnerBrain = pOwner->GetBrain() ? pOwner->GetBrain()->GetPartnerBrain() : nullptr;
-  MGCharacter* pPartner = pPartnerBrain ? AsVillager(pPartnerBrain->GetOwner()) : nullptr;
 
   // Each asked once: both look through the sound book, and nothing below changes the owner's sounds before the
   // branch is chosen.
@@ -145,6 +143,10 @@ ErrorCodeID MGDiscuss::Update(float fDt) {
   if ((m_bTalking && !bTalkingNow) || (m_bLaughing && !bLaughingNow)) {
     m_bTalking = false;
     m_bLaughing = false;
+    // The partner is looked for only when a sentence ends: in between, its brain and its villager would be brought
+    // in every frame of the conversation for nothing.
+    MGCharacterBrain* pPartnerBrain = pOwner->GetBrain() ? pOwner->GetBrain()->GetPartnerBrain() : nullptr;
+    MGCharacter* pPartner = pPartnerBrain ? AsVillager(pPartnerBrain->GetOwner()) : nullptr;
     // The partner answers only while it is still in the conversation.
     if (m_pDiscussTimer->GetTimeLeft() != 0.f && pPartner && RunningDiscussion(pPartnerBrain)) {
       if (Draw() <= m_fLaughPercentage) pPartner->StartLaughing();
