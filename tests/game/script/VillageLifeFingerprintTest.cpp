@@ -1,7 +1,8 @@
 // The village's own life over two minutes of play, summed up in one number: the frame's update is made cheaper
 // again and again (the reads it skips, the lookups it keeps), and none of that may change what the village does.
 // A change to the villagers' life on purpose changes the number: the test prints the village's state, and the new
-// number is taken from it.
+// number is taken from it. Floats are summed up to the last bit, so the number holds for this compiler and libm on
+// x86-64 with the build's data; another platform takes its own.
 #include <cinttypes>
 #include <cstdio>
 
@@ -53,7 +54,15 @@ void AppendCreature(str& sOut, MGAnimatedObject* pObject, const MGBrain* pBrain)
   sOut += " queue " + std::to_string(pBrain ? pBrain->GetIntentions().size() : 0);
 }
 
-str DescribeVillage() {
+// The process's counts when the game was loaded: what the two minutes added is what counts, whatever ran before in
+// the same process.
+struct Counts {
+  uint64_t uSounds = 0, uRegistrations = 0;
+};
+
+Counts CountsNow() { return {MGSoundBook::Get().GetSoundsStartedCount(), HX2DObjectManager::GetRegistrationCount()}; }
+
+str DescribeVillage(const Counts& atLoad) {
   str sOut;
   for (const auto& entry : HX2DObjectManager::GetIDMap(Class::MG_CHARACTER)) {
     auto* pVillager = dynamic_cast<MGCharacter*>(entry.second);
@@ -77,8 +86,9 @@ str DescribeVillage() {
     Append(sOut, "faerie %a", pGame->GetFaerie());
     Append(sOut, " food %a\n", pGame->GetFoodStocks().GetFoodReserveValue());
   }
-  sOut += "sounds " + std::to_string(MGSoundBook::Get().GetSoundsStartedCount());
-  sOut += " registrations " + std::to_string(HX2DObjectManager::GetRegistrationCount()) + "\n";
+  const Counts now = CountsNow();
+  sOut += "sounds " + std::to_string(now.uSounds - atLoad.uSounds);
+  sOut += " registrations " + std::to_string(now.uRegistrations - atLoad.uRegistrations) + "\n";
   return sOut;
 }
 
@@ -93,8 +103,9 @@ uint64_t Fnv1a(const str& s) {
 
 TEST_F(VillageLifeFingerprintTest, TwoMinutesOfTheVillageEndAsTheyAlwaysHave) {
   ASSERT_NO_FATAL_FAILURE(LoadNewGame());
-  // Half of the village at work (the work pays its workers and walks them to and fro), the other half idle (the
-  // idle ones talk and laugh together); the pets follow or wait.
+  const Counts atLoad = CountsNow();
+  // Half of the village at work (the work pays its workers and walks them to and fro), the other half idle (they
+  // wander and start conversations); the pets follow or wait.
   for (const char* sJob :
        {"ForceQuestElement('QE_gather_food', 'Fernia')", "ForceQuestElement('QE_train_nature', 'Willowen')",
         "ForceQuestElement('QE_train_music', 'Pip')", "ForceQuestElement('QE_train_knowledge', 'Nettle')"})
@@ -103,11 +114,11 @@ TEST_F(VillageLifeFingerprintTest, TwoMinutesOfTheVillageEndAsTheyAlwaysHave) {
   uint64_t uAlong = 0;
   for (int iFrame = 1; iFrame <= 2400; ++iFrame) {
     ASSERT_EQ(Play(50), 0) << "frame " << iFrame << ReadLog();
-    if (iFrame % 200 == 0) uAlong = uAlong * 31 + Fnv1a(DescribeVillage());
+    if (iFrame % 200 == 0) uAlong = uAlong * 31 + Fnv1a(DescribeVillage(atLoad));
   }
-  const str sEnd = DescribeVillage();
+  const str sEnd = DescribeVillage(atLoad);
   const uint64_t uFingerprint = uAlong * 31 + Fnv1a(sEnd);
-  EXPECT_EQ(uFingerprint, UINT64_C(4943884282801147070)) << "the village at the end:\n" << sEnd;
+  EXPECT_EQ(uFingerprint, UINT64_C(7206487878955537659)) << "the village at the end:\n" << sEnd;
 }
 
 } // namespace
