@@ -184,11 +184,7 @@ float MGAnimatedObject::GetTimeFactor() {
 
 ErrorCodeID MGAnimatedObject::Update(float fDt) {
   m_bInRenderingList = false;
-  const float fSpeed = GetTimeFactor();
-  if (fSpeed != m_fGivenSpeed) {
-    GetAnimatedImage()->SetSpeed(fSpeed);
-    m_fGivenSpeed = fSpeed;
-  }
+  GetAnimatedImage()->SetSpeed(GetTimeFactor());
   return 0;
 }
 
@@ -282,8 +278,7 @@ ErrorCodeID MGAnimatedObject::SetAnim(Animation::AnimationID eNewAnimID, bool bR
   pImage->SetTextureWithScript(at, data.m_sScriptName);
   pImage->SetNbFrames(data.m_uiNbFrames);
   pImage->Play();
-  m_fGivenSpeed = GetTimeFactor();
-  pImage->SetSpeed(m_fGivenSpeed);
+  pImage->SetSpeed(GetTimeFactor());
 
   // The frames face left, their origin at the feet in the middle: a right-facing animation is the same frames
   // turned over around the feet.

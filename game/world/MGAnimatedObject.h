@@ -1,7 +1,6 @@
 #ifndef GAME_WORLD_MGANIMATEDOBJECT_H
 #define GAME_WORLD_MGANIMATEDOBJECT_H
 
-#include <limits>
 #include <list>
 #include <map>
 #include <memory>
@@ -151,9 +150,6 @@ class MGAnimatedObject : public HX2DRenderableObject, public Animation {
   AnimData* m_pCurrentAnimData = nullptr;
   Animation::AnimationID m_eResolvedAnim = 0;
   size_t m_uResolvedTableSize = 0;
-  // The speed this class last gave the image (Update and SetAnim give it the game's); none at first. While the
-  // game's speed stays the same, Update leaves the image alone: it would read it every frame only to learn that.
-  float m_fGivenSpeed = std::numeric_limits<float>::quiet_NaN();
 };
 
 #endif // GAME_WORLD_MGANIMATEDOBJECT_H

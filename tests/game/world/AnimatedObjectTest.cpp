@@ -571,24 +571,13 @@ TEST_F(AnimatedObjectTest, TheAnimationStopsWhileTheGameIsPausedAndGoesOnAfter) 
   game.m_bTutoDialogShown = false;
   ASSERT_EQ(pObject->Update(16.f), 0);
   EXPECT_EQ(After(*pObject, 100), 1);
-}
 
-// The game pauses and the animation is switched before any paused frame comes (a click, a script): the switch starts
-// it held, and the first frame of play lets it go on at the game's speed, as the frames of play before had it.
-TEST_F(AnimatedObjectTest, AnAnimationSwitchedAsTheGamePausesPlaysOnWhenTheGameGoesOn) {
-  auto pObject = Bare();
-  ASSERT_EQ(pObject->AddAnim(File("a"), MGAnimatedObject::DANCE, 100.f), 0);
-  ASSERT_EQ(pObject->SetAnim(MGAnimatedObject::DANCE), 0);
-  StandInGame& game = Game();
-  game.m_eGameState = GameState::PLAYING;
-  ASSERT_EQ(pObject->Update(16.f), 0);
-  ASSERT_EQ(pObject->Update(16.f), 0);
-
+  // The game pauses and the animation is switched before any paused frame comes (a click, a script): the switch
+  // starts it held, and the first frame of play lets it go on at the game's speed.
   game.m_eGameState = GameState::PAUSED;
   ASSERT_EQ(pObject->SetAnim(MGAnimatedObject::DANCE), 0);
   EXPECT_EQ(pObject->GetAnimatedImage()->GetSpeed(), 0.f);
   EXPECT_EQ(After(*pObject, 1000), 0);
-
   game.m_eGameState = GameState::PLAYING;
   ASSERT_EQ(pObject->Update(16.f), 0);
   EXPECT_EQ(pObject->GetAnimatedImage()->GetSpeed(), 1.f);
