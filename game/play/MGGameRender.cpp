@@ -134,12 +134,10 @@ ErrorCodeID MGGame::ComputeRenderingList() {
     if (!bWholeWorld) {
       rect = pImage->GetRect();
       if (!Meets(view, rect)) continue;
-      // Hidden but in view: the effects that follow it are still drawn.
-      pObject->SetInRenderingList(true);
-      if (!pSprite->IsVisible()) continue;
-    } else {
-      pObject->SetInRenderingList(true);
     }
+    pObject->SetInRenderingList(true);
+    // Hidden but in view: the effects that follow it are still drawn. The whole world lists hidden objects too.
+    if (!bWholeWorld && !pSprite->IsVisible()) continue;
     // A depth that is not a number goes furthest back rather than break the sort.
     const float fDepth = pObject->GetPosition().y;
     const uint64_t uKey = DepthKey(std::isnan(fDepth) ? -std::numeric_limits<float>::infinity() : fDepth, id);

@@ -76,7 +76,7 @@ class TSprite : public std::enable_shared_from_this<TSprite> {
   // while none of them changes (every world object's rectangle is asked for every frame, and most of them stand
   // still and show the same frame as in the frame before).
   TRect GetRect() const {
-    if (m_uRectStamp != 0 && m_uRevision <= m_uRectStamp && s_uPicturesResized <= m_uRectStamp) return m_KeptRect;
+    if (m_uRectStamp != 0 && IsUnchangedSince(m_uRectStamp)) return m_KeptRect;
     return KeepRect();
   }
 
