@@ -16,6 +16,7 @@
 #include "sdk/gfx/TTexture.h"
 #include "sdk/storage/Paths.h"
 #include "tests/game/play/PointerFixture.h"
+#include "tests/support/TurnSprite.h"
 
 namespace {
 
@@ -581,17 +582,6 @@ HX2DRenderableObject* PlainDropTarget(const std::vector<MGGame::RenderLayer>& vL
   return nullptr;
 }
 
-// Turns a sprite about its own origin, keeping its place.
-void Turn(TSprite* pSprite, float fDegrees) {
-  const float fRadians = fDegrees * 3.14159265f / 180.f;
-  TMat3 turn;
-  turn.m[0][0] = std::cos(fRadians);
-  turn.m[0][1] = std::sin(fRadians);
-  turn.m[1][0] = -std::sin(fRadians);
-  turn.m[1][1] = std::cos(fRadians);
-  pSprite->GetMatrix() = turn * pSprite->GetMatrix();
-}
-
 TEST_F(PointerTest, ThePressTheReleaseAndTheDropFeedbackPickExactlyWhatThePlainWalkPicks) {
   // Overlapping pictures on three layers, some partly off the screen, decor with and without a name on the HUD,
   // pickable villagers and their pets (picked by their pixels); then, step by step, what may change between the
@@ -610,7 +600,7 @@ TEST_F(PointerTest, ThePressTheReleaseAndTheDropFeedbackPickExactlyWhatThePlainW
   vTargets[6]->SetPrecisePick(true);
   vTargets[7]->SetPrecisePick(true);
   // Turned before the list: its rectangle holds corners its pixels do not cover.
-  Turn(vTargets[8]->GetImage()->GetSprite().get(), 45.f);
+  TurnSprite(vTargets[8]->GetImage()->GetSprite().get(), 45.f);
   std::vector<MGStaticObject*> vDecor;
   for (int i = 0; i < 6; ++i) {
     vDecor.push_back(Decor(lw::Format("decor_%d", i), TVec2(100.f + 150.f * i, 200.f + 60.f * (i % 3)),
@@ -656,9 +646,9 @@ TEST_F(PointerTest, ThePressTheReleaseAndTheDropFeedbackPickExactlyWhatThePlainW
          vTargets[9]->GetImage()->GetSprite()->GetMatrix().Scale(3.f, 2.f);
          vTargets[10]->GetImage()->GetSprite()->GetMatrix().Scale(-1.f, 1.f);
          vTargets[11]->GetImage()->GetSprite()->GetSpec().m_uFlags ^= TDrawSpec::kFlipV;
-         Turn(vTargets[12]->GetImage()->GetSprite().get(), 90.f);
-         Turn(vTargets[13]->GetImage()->GetSprite().get(), 30.f);
-         Turn(vDecor[1]->GetImage()->GetSprite().get(), 20.f);
+         TurnSprite(vTargets[12]->GetImage()->GetSprite().get(), 90.f);
+         TurnSprite(vTargets[13]->GetImage()->GetSprite().get(), 30.f);
+         TurnSprite(vDecor[1]->GetImage()->GetSprite().get(), 20.f);
        }},
       {"a larger picture, a moved anchor and a child picture after the list",
        [&] {

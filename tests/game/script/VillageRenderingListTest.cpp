@@ -15,6 +15,7 @@
 #include "sdk/gfx/TTexture.h"
 #include "tests/game/play/GameFixture.h"
 #include "tests/game/script/SampleVillageFixture.h"
+#include "tests/support/TurnSprite.h"
 
 namespace {
 
@@ -160,14 +161,7 @@ TEST_F(VillageRenderingListTest, EveryFramesListIsTheOneAFreshLookAtTheWorldGive
   }
   ASSERT_TRUE(pOther) << "two still pictures of different sizes";
   const auto Turn = [](HX2DRenderableObject* pObject, float fDegrees) {
-    const float fRadians = fDegrees * 3.14159265f / 180.f;
-    TMat3 turn;
-    turn.m[0][0] = std::cos(fRadians);
-    turn.m[0][1] = std::sin(fRadians);
-    turn.m[1][0] = -std::sin(fRadians);
-    turn.m[1][1] = std::cos(fRadians);
-    TSprite* pSprite = pObject->GetImage()->GetSprite().get();
-    pSprite->GetMatrix() = turn * pSprite->GetMatrix();
+    TurnSprite(pObject->GetImage()->GetSprite().get(), fDegrees);
   };
   const auto Frames = [](HX2DRenderableObject* pObject) {
     return static_cast<TAnimatedSprite*>(pObject->GetImage()->GetSprite().get());
