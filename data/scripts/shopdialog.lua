@@ -1,6 +1,7 @@
 -- The description of a shop object, opened by a click on it in the shop:
 --   DisplayDialog{ "scripts/shopdialog.lua", body = "SO_honey_jars" }
--- The dialog shows the object's name and the description kept under its name + "_desc".
+-- The dialog shows the object's name and the description kept under its name + "_desc"; after the click that
+-- cleaned the object (cleaned = true), a line under the name says so.
 return function(args)
   args = args or {}
   local sName = type(args.body) == "string" and args.body or ""
@@ -13,6 +14,8 @@ return function(args)
       color = { 0.35, 0.2, 0.1, 1 } },
     { type = "Text", name = "text", x = 48, y = 84, w = 464, h = 150, translate = false, size = 17, flags = 5,
       color = { 0.2, 0.14, 0.1, 1 } },
+    { type = "Text", name = "cleaned", x = 48, y = 42, w = 464, h = 42, size = 18, flags = 5,
+      color = { 0.24, 0.42, 0.16, 1 }, text = args.cleaned == true and "shop_object_cleaned" or "" },
     { type = "Button", name = "OK", x = 220, y = 250, w = 120, h = 40, text = "ok", size = 18,
       images = { "buttons/dialog/button_small_green_up", "buttons/dialog/button_small_green_down",
                  "buttons/dialog/button_small_green_uphover" },

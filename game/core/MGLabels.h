@@ -8,8 +8,8 @@ class MGLabels {
  public:
   // The text of sLabel. A missing key says so in the text itself ("Missing string for label :..."), and an empty
   // label of an action named sActionName says that its label is missing; "" for an empty label of nothing. sArg
-  // takes the place of the text's "%1".
-  static str Get(const str& sLabel, const str& sActionName, const str& sArg = "");
+  // and sArg2 take the places of the text's "%1" and "%2".
+  static str Get(const str& sLabel, const str& sActionName, const str& sArg = "", const str& sArg2 = "");
 };
 
 #endif // GAME_CORE_MGLABELS_H

@@ -285,6 +285,19 @@ class MGGame : public HX2DObject, public MGIGame, public HX2DSingleton<MGGame> {
   void GainFaerie(double dAmount);
   // Some node of some tree is not reached yet and costs strictly less than the faerie held.
   bool CanBuyKnowledgeNode() const;
+  // What the tome offers of the node sNodeName of the competence's tree: the one decision behind the test, the
+  // purchase and the texts that show them beforehand, so that the price shown is the price taken.
+  struct KnowledgeNodeOffer {
+    int iAnswer = 2;        // as TryKnowledgeTreeNode answers
+    int iPrice = 0;         // what buying it costs (the named node's price; 0 when the tree has no such node)
+    bool bKnown = false;    // the tree has a node of that name
+    bool bReached = false;  // that node is reached already
+  };
+  KnowledgeNodeOffer GetKnowledgeNodeOffer(const str& sNodeName, int eCompetence) const;
+  // The node as the tome shows it (its tooltip, the question before buying it, the reason it cannot be bought): its
+  // name, its effect ("<node>_desc") and its price with what stands in the way, in the player's language; "" when
+  // the competence's tree has no node of that name.
+  str GetKnowledgeTreeNodeText(str sNodeName, int eCompetence) const;
   // Whether the node sNodeName of the competence's tree is the one to buy next: 0 it can be bought now, 1 it costs
   // more than the faerie held, 2 another node comes first (or the competence has no tree: reported), 3 every node
   // of the tree is reached. Spends nothing.

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <string>
 
 #include "engine/core/HX2DError.h"
 #include "game/core/MGGameHooks.h"
 #include "game/core/MGHost.h"
+#include "game/core/MGLabels.h"
 #include "game/play/MGGame.h"
 #include "game/quests/MGKnowledgeTree.h"
 #include "game/quests/MGKnowledgeTreeNode.h"
@@ -65,15 +67,54 @@ bool MGGame::CanBuyKnowledgeNode() const {
   return false;
 }
 
-int MGGame::TryKnowledgeTreeNode(str sNodeName, int eCompetence) {
+MGGame::KnowledgeNodeOffer MGGame::GetKnowledgeNodeOffer(const str& sNodeName, int eCompetence) const {
+  KnowledgeNodeOffer offer;
   const MGKnowledgeTree* pTree = MGKnowledgeTree::GetTree(eCompetence);
-  HX2D_CHECK_OR(pTree != NULL, ERROR_WRONG_LUA_PARAMETERS, 2);
-  const MGKnowledgeTreeNode* pNode = pTree->GetNextNode();
-  if (pNode == NULL) return 3;
-  if (pNode->GetName() != sNodeName) return 2;
-  if (pNode->GetPrice() > m_dFaerie) return 1;
-  if (!CanBuyKnowledgeNode()) m_bReturnedFromTome = true;
-  return 0;
+  if (pTree == NULL) return offer;
+  // Only the first node not reached is for sale, whatever the name asked.
+  const MGKnowledgeTreeNode* pNext = NULL;
+  for (const MGKnowledgeTreeNode* pNode : pTree->GetNodes()) {
+    if (pNext == NULL && !pNode->IsReached()) pNext = pNode;
+    if (!offer.bKnown && pNode->GetName() == sNodeName) {
+      offer.bKnown = true;
+      offer.bReached = pNode->IsReached();
+      offer.iPrice = pNode->GetPrice();
+    }
+  }
+  if (pNext == NULL) {
+    offer.iAnswer = 3;
+  } else if (pNext->GetName() != sNodeName) {
+    offer.iAnswer = 2;
+  } else {
+    offer.iPrice = pNext->GetPrice();
+    offer.iAnswer = offer.iPrice > m_dFaerie ? 1 : 0;
+  }
+  return offer;
+}
+
+str MGGame::GetKnowledgeTreeNodeText(str sNodeName, int eCompetence) const {
+  const KnowledgeNodeOffer offer = GetKnowledgeNodeOffer(sNodeName, eCompetence);
+  if (!offer.bKnown) return "";
+  const str sPrice = std::to_string(offer.iPrice);
+  str sState;
+  if (offer.bReached) {
+    sState = MGLabels::Get("tree_node_learnt", "");
+  } else if (offer.iAnswer == 0) {
+    sState = MGLabels::Get("tree_node_price", "", sPrice);
+  } else if (offer.iAnswer == 1) {
+    // The faerie held as the bottom bar counts it.
+    sState = MGLabels::Get("tree_node_too_dear", "", sPrice, std::to_string(lw::ClampToInt(m_dFaerie)));
+  } else {
+    sState = MGLabels::Get("tree_node_not_next", "", sPrice);
+  }
+  return MGLabels::Get(sNodeName, "") + "\n<i>" + MGLabels::Get(sNodeName + "_desc", "") + "</i>\n" + sState;
+}
+
+int MGGame::TryKnowledgeTreeNode(str sNodeName, int eCompetence) {
+  HX2D_CHECK_OR(MGKnowledgeTree::GetTree(eCompetence) != NULL, ERROR_WRONG_LUA_PARAMETERS, 2);
+  const int iAnswer = GetKnowledgeNodeOffer(sNodeName, eCompetence).iAnswer;
+  if (iAnswer == 0 && !CanBuyKnowledgeNode()) m_bReturnedFromTome = true;
+  return iAnswer;
 }
 
 bool MGGame::ReachKnowledgeTreeNode(str sNodeName, int eCompetence) {
@@ -82,14 +123,15 @@ bool MGGame::ReachKnowledgeTreeNode(str sNodeName, int eCompetence) {
     MGHost::Get()->SetGameWindowError();
     return false;
   }
-  if (MGKnowledgeTreeNode* pNode = pTree->GetNextNode()) {
-    if (pNode->GetName() != sNodeName || pNode->GetPrice() > m_dFaerie) return false;
+  const KnowledgeNodeOffer offer = GetKnowledgeNodeOffer(sNodeName, eCompetence);
+  if (offer.iAnswer == 1 || offer.iAnswer == 2) return false;
+  if (offer.iAnswer == 0) {
     // The price is taken once the node's functions have run: a node that failed is neither paid nor reached.
-    if (HX2D_REPORT(pNode->OnReach()) != 0) {
+    if (HX2D_REPORT(pTree->GetNextNode()->OnReach()) != 0) {
       MGHost::Get()->SetGameWindowError();
       return false;
     }
-    m_dFaerie -= pNode->GetPrice();
+    m_dFaerie -= offer.iPrice;
   }
   if (!CanBuyKnowledgeNode()) m_bReturnedFromTome = true;
   return true;

@@ -79,4 +79,15 @@ MGKnowledgeTree* MGKnowledgeTree::GetTree(int eCompetence) {
   return itTree != sm_KnowledgeTrees.end() ? itTree->second : nullptr;
 }
 
+MGKnowledgeTree* MGKnowledgeTree::GetTreeOfNode(const str& sNodeName) {
+  // Asked as the pointer moves over the tome: the ids are walked, no list of nodes is made.
+  for (const auto& entry : sm_KnowledgeTrees) {
+    for (ObjectID nodeID : entry.second->m_lNodes) {
+      const HX2DObject* pNode = HX2DObjectManager::GetObjectByID(nodeID);
+      if (pNode && pNode->GetName() == sNodeName) return entry.second;
+    }
+  }
+  return nullptr;
+}
+
 void MGKnowledgeTree::ClearRegistry() { sm_KnowledgeTrees.clear(); }

@@ -49,6 +49,8 @@ class MGKnowledgeTree : public HX2DObject, protected MGKnowledgeTreeData {
   static int GetLevel(int eCompetence);
   // The competence's tree, null when it has none.
   static MGKnowledgeTree* GetTree(int eCompetence);
+  // The tree holding a node of that name, null when none does.
+  static MGKnowledgeTree* GetTreeOfNode(const str& sNodeName);
   // Empties the registry (a new game starts with none; the trees themselves belong to the object registry).
   static void ClearRegistry();
 

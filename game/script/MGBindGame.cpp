@@ -76,7 +76,7 @@ const MGLuaGlobal<> kGameMemberGlobals[] = {
     {"EventTriggerAfterLoading", MGLuaInstanceMethod<&MGGame::EventTriggerAfterLoading>},
 
     // Selection, view and knowledge tree. TryKnowledgeTreeNode, ReachKnowledgeTreeNode,
-    // AreAllKnowledgeTreeNodeReached (knowledge tree) last.
+    // AreAllKnowledgeTreeNodeReached, GetKnowledgeTreeNodeText (knowledge tree) last.
     {"PauseGame", MGLuaInstanceMethod<&MGGame::PauseGame>},
     {"Select", MGLuaInstanceMethod<&MGGame::Select>},
     {"UnselectCurrent", MGLuaInstanceMethod<&MGGame::UnselectCurrent>},
@@ -90,6 +90,8 @@ const MGLuaGlobal<> kGameMemberGlobals[] = {
     {"TryKnowledgeTreeNode", MGLuaInstanceMethod<&MGGame::TryKnowledgeTreeNode>},
     {"ReachKnowledgeTreeNode", MGLuaInstanceMethod<&MGGame::ReachKnowledgeTreeNode>},
     {"AreAllKnowledgeTreeNodeReached", MGLuaInstanceMethod<&MGGame::AreAllKnowledgeTreeNodeReached>},
+    // What the tome shows of a node before it is bought, from the same decision.
+    {"GetKnowledgeTreeNodeText", MGLuaInstanceMethod<&MGGame::GetKnowledgeTreeNodeText>},
 };
 
 ErrorCodeID RegisterGameMemberGlobals(lua_State* L) { return MGRegisterGlobals(L, kGameMemberGlobals); }

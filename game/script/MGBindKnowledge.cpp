@@ -7,6 +7,7 @@
 
 #include "engine/core/HX2DError.h"
 #include "engine/core/HX2DObjectManager.h"
+#include "game/core/MGGameScript.h"
 #include "game/core/MGPendingObjects.h"
 #include "game/play/MGGame.h"
 #include "game/quests/MGCheck.h"
@@ -15,6 +16,7 @@
 #include "game/script/MGLuaConstructor.h"
 #include "game/script/MGLuaGlobals.h"
 #include "sdk/script/TLuaTable.h"
+#include "sdk/script/TScript.h"
 
 namespace {
 
@@ -71,10 +73,23 @@ ErrorCodeID BuildKnowledgeTree(TLuaTable* pTable) {
   return 0;
 }
 
+// The names of the competence's nodes, cheapest first, for the tome's tree page to lay out; empty without a tree.
+TLuaTable* GetKnowledgeTreeNodes(int eCompetence) {
+  TScript* pScript = GameScript();
+  TLuaTable* pNames = pScript ? TLuaTable::Create(pScript->GetState()) : nullptr;
+  if (pNames == nullptr) return nullptr;
+  if (const MGKnowledgeTree* pTree = MGKnowledgeTree::GetTree(eCompetence)) {
+    int i = 1;
+    for (const MGKnowledgeTreeNode* pNode : pTree->GetNodes()) pNames->Assign(i++, pNode->GetName());
+  }
+  return pNames;
+}
+
 const MGLuaGlobal<> kGlobals[] = {
     {"Check", MGLuaFunction<&Construct<&BuildCheck>>},
     {"KnowledgeTree", MGLuaFunction<&Construct<&BuildKnowledgeTree>>},
     {"KnowledgeNode", MGLuaFunction<&Construct<&BuildKnowledgeNode>>},
+    {"GetKnowledgeTreeNodes", MGLuaFunction<&GetKnowledgeTreeNodes>},
 };
 
 } // namespace

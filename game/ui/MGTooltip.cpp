@@ -9,6 +9,7 @@
 #include "game/core/MGGameScript.h"
 #include "game/core/MGLabels.h"
 #include "game/play/MGGame.h"
+#include "game/quests/MGKnowledgeTree.h"
 #include "game/ui/MGBottomHUD.h"
 #include "game/ui/MGKnowledgeTomeWindow.h"
 #include "game/ui/MGShopWindow.h"
@@ -28,6 +29,8 @@ const char kBubble[] = "tooltip_window";
 const char kBubbleText[] = "tooltip_text";
 const char kHudBackground[] = "tooltip_background1";
 const char kDarkBackground[] = "tooltip_background2";
+// A knowledge node tells more than a name: its effect and its price.
+const char kNodeBackground[] = "tooltip_background3";
 const int kTextFlags = 5;
 // The faery flies over the HUD: where she hides it, the HUD's window under her is meant.
 const int kFaeryToHud = 600;
@@ -146,7 +149,11 @@ void MGTooltip::Show(TWindow* pHost, const TPoint& point, const char* sBackgroun
   TScript* pScript = GameScript();
   if (m_sShownBackground.compare(sBackgroundGlobal) != 0 || !IsShown()) {
     const str sTexture = pScript ? pScript->GetGlobalString(sBackgroundGlobal, "") : str();
-    if (!sTexture.empty()) m_pWindow->SetTexture(sTexture, 1.f);
+    // The bubble takes the size of its picture: the pictures differ in size, as the texts they hold.
+    if (!sTexture.empty() && m_pWindow->SetTexture(sTexture, 1.f)) {
+      m_pWindow->SetWindowSize(m_pWindow->GetTexture()->GetWidth(), m_pWindow->GetTexture()->GetHeight());
+      if (m_pText) m_pText->SetWindowSize(m_pWindow->GetWindowWidth(), m_pWindow->GetWindowHeight());
+    }
     m_sShownBackground = sBackgroundGlobal;
     if (m_pText) m_pText->SetColor(color);
   }
@@ -204,7 +211,10 @@ bool MGTooltip::OnHover(TWindow* pWindow, const TPoint& point) {
     pKey = nullptr;
     return false;
   };
-  if (L && !HasKey(pWindow) && HostOf(pWindow)) {
+  const bool bOwnKey = L && HasKey(pWindow);
+  // A knowledge node of the tome's tree page speaks for itself.
+  if (L && !bOwnKey && !bRemapped && ShowKnowledgeNodeTooltip(pWindow, at)) return true;
+  if (L && !bOwnKey && HostOf(pWindow)) {
     // A window without a tooltip of its own inside one that has one (a tab's name written on the tab) shows its
     // parent's. The host itself gives none to its children.
     TPoint up = at;
@@ -248,6 +258,25 @@ bool MGTooltip::OnHover(TWindow* pWindow, const TPoint& point) {
   MGGame* pGame = MGGame::GetInstance();
   if (pGame && pGame->GetGameState() == GameState::SHOP) return ShowShopObjectTooltip(pWindow, point);
   Hide();
+  return true;
+}
+
+bool MGTooltip::ShowKnowledgeNodeTooltip(TWindow* pWindow, const TPoint& point) {
+  TWindow* pHost = pWindow;
+  TPoint at = point;
+  while (pHost && !IsHost(pHost)) {
+    at = pHost->ClientToParent(at);
+    pHost = pHost->GetParent();
+  }
+  MGGame* pGame = MGGame::GetInstance();
+  if (!pHost || !pGame || !pHost->IsKindOf(MGKnowledgeTomeWindow::ClassId())) return false;
+  const MGKnowledgeTree* pTree = MGKnowledgeTree::GetTreeOfNode(pWindow->GetName());
+  if (!pTree) return false;
+  // Composed at each move: the faerie held may change under a resting pointer, and with it what the node says.
+  const str sText = pGame->GetKnowledgeTreeNodeText(pWindow->GetName(), pTree->GetCompetence());
+  if (sText.empty()) return false;
+  SetTextOnce(sText, sText);
+  Show(pHost, at, kNodeBackground, TColor(1.f, 1.f, 1.f, 1.f));
   return true;
 }
 

@@ -11,8 +11,9 @@ class TText;
 // The hover tooltip: the window manager's hover handler (the main menu hands it over once per run). When the
 // pointer rests on a window of the bottom HUD or of the tome whose name has a tooltip (the Lua global string
 // "<window>_tooltip", a string-table key), the bubble shows that text beside the pointer, kept inside the HUD or
-// the tome (its host). In the shop it names the object under the pointer ("Clean ..." for one to clean). A window
-// without a tooltip shows the one of its nearest parent that has one, up to the host; with none, the bubble hides.
+// the tome (its host). In the shop it names the object under the pointer ("Clean ..." for one to clean); in the
+// tome a window named after a knowledge-tree node tells that node's effect and price. A window without a tooltip
+// shows the one of its nearest parent that has one, up to the host; with none, the bubble hides.
 //
 // The bubble belongs to the tooltip; its hosts only hold it, and let it go before they are destroyed. The pointer
 // goes through the bubble to the window under it. While the pointer moves over the same window the text is not
@@ -25,6 +26,10 @@ class MGTooltip : public TWindowHoverHandler {
   bool OnHover(TWindow* pWindow, const TPoint& point) override;
   // The shop case of OnHover.
   bool ShowShopObjectTooltip(TWindow* pWindow, const TPoint& point);
+  // The case of a window of the tome named after a knowledge-tree node (the tree page's node buttons): the bubble
+  // (the larger picture of "tooltip_background3") gives the node's name, effect and price as the tome offers it
+  // now. False, showing nothing, for any other window.
+  bool ShowKnowledgeNodeTooltip(TWindow* pWindow, const TPoint& point);
 
   TImage* GetBubble() const { return m_pWindow; }
   TText* GetText() const { return m_pText; }

@@ -153,10 +153,14 @@ bool MGShopObject::OnMouseOver(const TPoint& point) {
   return true;
 }
 
-void MGShopObject::OpenShopDialog() {
+void MGShopObject::OpenShopDialog(bool bCleaned) {
   MGIQuestInterface* pInterface = MGIQuestInterface::Get();
   if (!pInterface) return;
-  HX2D_REPORT(pInterface->QueueDialog( kShopDialog, {{"body", GetName()}} ));
+  if (bCleaned) {
+    HX2D_REPORT(pInterface->QueueDialog( kShopDialog, {{"body", GetName()}, {"cleaned", true}} ));
+  } else {
+    HX2D_REPORT(pInterface->QueueDialog( kShopDialog, {{"body", GetName()}} ));
+  }
 }
 
 bool MGShopObject::OnClick(const TPoint& point) {
@@ -168,14 +172,14 @@ bool MGShopObject::OnClick(const TPoint& point) {
       SetVisible(bWasVisible);
       return false;
     }
-    OpenShopDialog();
+    OpenShopDialog(true);
     SetCleanable(false);
     DropEffect(m_pCleanFx);
     m_pCleanFx = AddEffect(kCleanedFx);
     return true;
   }
   if (!IsVisible() || !HitTest(point, GetParentDrawSpec())) return false;
-  OpenShopDialog();
+  OpenShopDialog(false);
   return true;
 }
 

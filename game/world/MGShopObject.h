@@ -72,7 +72,9 @@ class MGShopObject : public HX2DMultiRenderableObject, protected MGShopObjectDat
   static const str& GetShopButtonName() { return s_sShopButtonName; }
 
  private:
-  void OpenShopDialog();
+  // Queues the shop dialog on this object: DisplayDialog{ "scripts/shopdialog.lua", body = <name> }, with
+  // cleaned = true after the click that cleaned it, so that the dialog tells the player so.
+  void OpenShopDialog(bool bCleaned);
   void DropEffect(std::shared_ptr<HX2DFx>& pFx);
   std::shared_ptr<HX2DFx> AddEffect(const char* sScript);
   TDrawSpec SpecFor(bool bParentSpec);

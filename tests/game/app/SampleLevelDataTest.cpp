@@ -932,11 +932,12 @@ TEST_F(SampleLevelDataTest, EveryTooltipIsKeyedByAWindowOfTheHudOrOfATomePage) {
       "  if type(t.name) == 'string' then gLintWindows[t.name] = true end "
       "  for _, child in ipairs(t) do LintWalk(child) end "
       "end "
-      // The quest page lists the quests as it is built, and a bestiary page its neighbours: none here.
+      // The quest page lists the quests as it is built, a bestiary page its neighbours and the tree page the trees'
+      // nodes: none here.
       "for _, sList in ipairs({ 'GetPrimaryInProgressQuestsToDisplay', 'GetPrimaryBegunQuestsToDisplay', "
       "    'GetSecondaryInProgressQuestsToDisplay', 'GetSecondaryBegunQuestsToDisplay', "
       "    'GetPrimaryCompletedQuestsToDisplay', 'GetSecondaryCompletedQuestsToDisplay', "
-      "    'GetBestiaryPagesToDisplay' }) do "
+      "    'GetBestiaryPagesToDisplay', 'GetKnowledgeTreeNodes' }) do "
       "  _G[sList] = _G[sList] or function() return {} end "
       "end"));
   std::vector<str> vLayouts = {"scripts/game.lua", "scripts/tome.lua", "scripts/knowledge_tree.lua",

@@ -19,9 +19,13 @@
 #include "game/script/MGBindKnowledge.h"
 #include "game/world/MGFoodStocks.h"
 #include "game/world/MGGnome.h"
+#include "sdk/core/TPlatform.h"
 #include "sdk/script/TLuaTable.h"
 #include "sdk/storage/TFile.h"
+#include "sdk/storage/TStringTable.h"
+#include "tests/game/core/SettingsFixture.h"
 #include "tests/game/play/WithTheGame.h"
+#include "sdk/ui/UiTestSupport.h"
 #include "tests/game/world/DecorFixture.h"
 
 namespace {
@@ -215,46 +219,80 @@ TEST_F(BindKnowledgeTest, ATreeListsItsNodesByPriceAndRegistersOncePerCompetence
   EXPECT_TRUE(MGKnowledgeTree::sm_KnowledgeTrees.empty());
 }
 
-TEST_F(BindKnowledgeTest, ANodeIsBoughtInOrderAndPaidOnlyOnceReached) {
+// What the tome shows of a node (its text) comes from the decision that buys it: the price it names is the price
+// taken, and what stands in the way is what refuses the purchase.
+TEST_F(BindKnowledgeTest, ANodeIsBoughtInOrderAndPaidOnlyOnceReachedAtThePriceItsTextNames) {
+  // The texts in a string table of the test's own.
+  lw::HeadlessBackend* pBackend = nullptr;
+  const std::unique_ptr<TPlatform> pPlatform = MakeHeadlessPlatform(pBackend);
+  WriteUserFile("user:strings_nodes.xml",
+                "<?xml version=\"1.0\" encoding=\"UTF-8\"?><strings lang=\"en\">"
+                "<s id=\"KN_music_1\">Brave songs</s><s id=\"KN_music_1_desc\">Musicians stand up.</s>"
+                "<s id=\"KN_music_2\">Merry company</s><s id=\"KN_music_2_desc\">Chats cheer.</s>"
+                "<s id=\"tree_node_price\">price %1</s><s id=\"tree_node_too_dear\">price %1, held %2</s>"
+                "<s id=\"tree_node_not_next\">price %1, after</s><s id=\"tree_node_learnt\">learnt</s></strings>");
+  ASSERT_TRUE(TPlatform::GetInstance()->GetStringTable()->LoadStringTable("user:strings_nodes.xml"));
   BuildMusicTree();
   struct Case {
     double dFaerie;
     const char* sNode;
-    int iTry;         // TryKnowledgeTreeNode
-    bool bReach;      // ReachKnowledgeTreeNode
-    double dAfter;    // faerie after the purchase
-    const char* sRan; // the node's functions
+    int iTry;            // TryKnowledgeTreeNode
+    const char* sState;  // the last line of the node's text beforehand ("" : no text at all)
+    bool bReach;         // ReachKnowledgeTreeNode
+    double dAfter;       // faerie after the purchase
+    const char* sRan;    // the node's functions
   };
   const Case cases[] = {
-      {100, "KN_music_1", 0, true, 60, "reached music 1;applied music 1;"},
-      {40, "KN_music_1", 0, true, 0, "reached music 1;applied music 1;"},  // exactly its price
-      {39.5, "KN_music_1", 1, false, 39.5, ""},
-      {500, "KN_music_2", 2, false, 500, ""},  // the second node is not for sale before the first
-      {500, "KN_nature_1", 2, false, 500, ""},
+      {100, "KN_music_1", 0, "price 40", true, 60, "reached music 1;applied music 1;"},
+      {40, "KN_music_1", 0, "price 40", true, 0, "reached music 1;applied music 1;"},  // exactly its price
+      {39.5, "KN_music_1", 1, "price 40, held 39", false, 39.5, ""},
+      {500, "KN_music_2", 2, "price 90, after", false, 500, ""},  // the second node is not for sale before the first
+      {500, "KN_nature_1", 2, "", false, 500, ""},                // not a node of this tree
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(lw::Format("%s at %g", c.sNode, c.dFaerie));
     Node("KN_music_1")->SetReached(false);
     Script()->DoLuaString("gRan = ''");
     SetFaerie(c.dFaerie);
-    EXPECT_EQ(MGGame::GetInstance()->TryKnowledgeTreeNode(c.sNode, 4), c.iTry) << c.sNode << " " << c.dFaerie;
+    const str sText = MGGame::GetInstance()->GetKnowledgeTreeNodeText(c.sNode, 4);
+    if (*c.sState) {
+      const str sName = c.sNode == str("KN_music_1") ? "Brave songs\n<i>Musicians stand up.</i>\n"
+                                                      : "Merry company\n<i>Chats cheer.</i>\n";
+      EXPECT_EQ(sText, sName + c.sState);
+    } else {
+      EXPECT_EQ(sText, "");
+    }
+    const MGGame::KnowledgeNodeOffer offer = MGGame::GetInstance()->GetKnowledgeNodeOffer(c.sNode, 4);
+    EXPECT_EQ(offer.iAnswer, c.iTry);
+    EXPECT_EQ(MGGame::GetInstance()->TryKnowledgeTreeNode(c.sNode, 4), c.iTry);
     EXPECT_EQ(Faerie(), c.dFaerie);
-    EXPECT_EQ(MGGame::GetInstance()->ReachKnowledgeTreeNode(c.sNode, 4), c.bReach) << c.sNode << " " << c.dFaerie;
-    EXPECT_EQ(Faerie(), c.dAfter) << c.sNode << " " << c.dFaerie;
-    EXPECT_EQ(Ran(), c.sRan) << c.sNode << " " << c.dFaerie;
+    EXPECT_EQ(MGGame::GetInstance()->ReachKnowledgeTreeNode(c.sNode, 4), c.bReach);
+    EXPECT_EQ(Faerie(), c.dAfter);
+    if (c.bReach) {
+      EXPECT_EQ(c.dFaerie - Faerie(), offer.iPrice) << "the price shown is the price taken";
+      EXPECT_EQ(MGGame::GetInstance()->GetKnowledgeTreeNodeText(c.sNode, 4),
+                "Brave songs\n<i>Musicians stand up.</i>\nlearnt");
+    }
+    EXPECT_EQ(Ran(), c.sRan);
     EXPECT_EQ(Node("KN_music_1")->IsReached(), c.bReach);
   }
   EXPECT_EQ(m_Host.m_iWindowErrors, 0) << ReadLog();
 
-  // Every node reached: 3 to the test, and a purchase that spends nothing.
+  // Every node reached: 3 to the test, and a purchase that spends nothing; each node says it is learnt.
   Node("KN_music_1")->SetReached(true);
   Node("KN_music_2")->SetReached(true);
   SetFaerie(500);
   EXPECT_EQ(MGGame::GetInstance()->TryKnowledgeTreeNode("KN_music_2", 4), 3);
+  EXPECT_EQ(MGGame::GetInstance()->GetKnowledgeTreeNodeText("KN_music_2", 4),
+            "Merry company\n<i>Chats cheer.</i>\nlearnt");
   EXPECT_TRUE(MGGame::GetInstance()->ReachKnowledgeTreeNode("KN_music_2", 4));
   EXPECT_EQ(Faerie(), 500);
   EXPECT_TRUE(MGGame::GetInstance()->AreAllKnowledgeTreeNodeReached());
 
-  // A competence without a tree is reported, and nothing is bought.
+  // A competence without a tree is reported by the test and the purchase, and nothing is bought; its text is empty
+  // and reports nothing (the tome asks it as the pointer moves).
+  EXPECT_EQ(MGGame::GetInstance()->GetKnowledgeTreeNodeText("KN_music_1", 7), "");
+  EXPECT_EQ(ErrorCount(7), 0) << ReadLog();
   EXPECT_EQ(MGGame::GetInstance()->TryKnowledgeTreeNode("KN_music_1", 7), 2);
   EXPECT_FALSE(MGGame::GetInstance()->ReachKnowledgeTreeNode("KN_music_1", 7));
   EXPECT_EQ(ErrorCount(7), 2) << ReadLog();

@@ -1,9 +1,10 @@
 // The shop's window over a game: the sound effects it mutes while open and gives back as they were, the game's
-// state while it is open, a click over overlapping objects taken by the one of the lower id alone, and what it
-// hands back at closing (the keys to the game window, the tooltip's bubble to nobody).
+// state while it is open, a click over overlapping objects taken by the one of the lower id alone, what it hands
+// back at closing (the keys to the game window, the tooltip's bubble to nobody), and the dialog of a cleaning.
 #include <gtest/gtest.h>
 
 #include <lua5.1/lua.hpp>
+#include <vector>
 
 #include "engine/core/HX2DObjectManager.h"
 #include "game/core/MGGameHooks.h"
@@ -13,6 +14,7 @@
 #include "game/script/MGBindShop.h"
 #include "game/ui/MGShopWindow.h"
 #include "game/ui/MGTooltip.h"
+#include "game/ui/MGWindowTypes.h"
 #include "game/world/MGShopBackground.h"
 #include "game/world/MGShopObject.h"
 #include "sdk/core/TEvent.h"
@@ -133,4 +135,49 @@ TEST_F(ShopWindowTest, OverlappingObjectsTheLowerIdTakesTheClickAndNoOtherIsAske
   EXPECT_FALSE(tooltip.IsShown());
   EXPECT_EQ(TWindowManager::GetInstance()->GetFocus(), m_pGameWindow);
   EXPECT_EQ(MGGame::GetInstance()->GetGameState(), GameState::PLAYING);
+}
+
+// The click that cleans an object opens its dialog saying so (the bottom bar is hidden in the shop: the dialog is
+// what the player sees of it); a later click on the same object only describes it. The dialog's layout shows the
+// line of a cleaning, and no line otherwise.
+TEST_F(ShopWindowTest, TheClickThatCleansAnObjectHasItsDialogSaySo) {
+  Run(R"(ShopObject{ name = "SO_jars", cleanable = true,
+                     Image{ file = "backgrounds/shop/SO_honey_jars", minimum_percent = 0 } })");
+  MGShopObject* pJars = Object("SO_jars");
+  ASSERT_NE(pJars, nullptr);
+  MGShopWindow* pShop = Open();
+  ASSERT_NE(pShop, nullptr);
+  MGShopBackground::GetInstance()->SetFillPercentage(50.f);
+  ASSERT_EQ(pJars->Update(16.f), 0);
+  TPoint on(-1, -1);
+  for (int y = 0; y < 768 && on.x < 0; y += 4) {
+    for (int x = 0; x < 1024; x += 4) {
+      if (pJars->HitTestShown(TPoint(x, y))) {
+        on = TPoint(x, y);
+        break;
+      }
+    }
+  }
+  ASSERT_GE(on.x, 0) << "the jars are in the shop";
+  const char* kCalls[] = {"dialog scripts/shopdialog.lua body=SO_jars cleaned=true",
+                          "dialog scripts/shopdialog.lua body=SO_jars"};
+  for (const char* sCall : kCalls) {
+    m_UI.m_vCalls.clear();
+    EXPECT_TRUE(pShop->OnMouseDown(on));
+    EXPECT_EQ(m_UI.m_vCalls, std::vector<str>{sCall});
+  }
+  EXPECT_FALSE(pJars->IsCleanable());
+  Close();
+
+  MGRegisterWindowTypes(TWindowManager::GetInstance());
+  for (const bool bCleaned : {true, false}) {
+    SCOPED_TRACE(bCleaned);
+    Run(lw::Format("DoModal('scripts/shopdialog.lua', { body = 'SO_jars', cleaned = %s })",
+                   bCleaned ? "true" : "nil"));
+    TWindow* pLine = TWindowManager::GetInstance()->GetTopModalWindow()->GetChildWindow("cleaned", -1);
+    ASSERT_TRUE(pLine && pLine->IsKindOf(TText::ClassId()));
+    // The text's key: the test's window manager translates nothing.
+    EXPECT_EQ(static_cast<TText*>(pLine)->GetText(), bCleaned ? "shop_object_cleaned" : "");
+    Close();
+  }
 }

@@ -15,14 +15,17 @@
 #include "game/quests/MGQuestElement.h"
 #include "game/script/MGBindActions.h"
 #include "game/script/MGBindDecor.h"
+#include "game/script/MGBindGame.h"
 #include "game/script/MGBindKnowledge.h"
 #include "game/script/MGBindQuests.h"
+#include "game/script/MGBindSettings.h"
 #include "game/script/MGBindShop.h"
 #include "game/ui/MGKnowledgeTreeImage.h"
 #include "game/ui/MGQuestContainer.h"
 #include "game/ui/MGWindowTypes.h"
 #include "game/world/MGShopBackground.h"
 #include "game/world/MGShopObject.h"
+#include "sdk/core/TEvent.h"
 #include "sdk/core/TPlatform.h"
 #include "sdk/storage/TFile.h"
 #include "sdk/storage/TStringTable.h"
@@ -72,6 +75,16 @@ class TomePagesTest : public WithTheGame<QuestTest> {
     WriteUserFile("user:ui/quests.lua", sPage);
     EXPECT_TRUE(TWindowManager::GetInstance()->DoModal("user:ui/quests.lua"));
     return MGFindChild<MGQuestContainer>(TWindowManager::GetInstance()->GetTopModalWindow(), "quests");
+  }
+  // A press and release at the middle of the window, as the player clicks it.
+  static void ClickMiddleOf(const TWindow* pWindow) {
+    ASSERT_NE(pWindow, nullptr);
+    const TRect r = pWindow->GetScreenRect();
+    for (TEvent::EType eType : {TEvent::kMouseMove, TEvent::kMouseDown, TEvent::kMouseUp}) {
+      TEvent ev(eType);
+      ev.point = TPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+      TWindowManager::GetInstance()->HandleEvent(ev);
+    }
   }
   TWindow* Page(const char* sName) {
     return TWindowManager::GetInstance()->GetTopModalWindow()->GetChildWindow(sName, -1);
@@ -280,6 +293,51 @@ TEST_F(TomePagesTest, EachTreePictureOfTheRealPageHandlesItsOwnTreeOnly) {
   const size_t uFirst = sLog.find("no overlay \"nature_off_2\"", uLogBefore);
   ASSERT_NE(uFirst, str::npos) << sLog;
   EXPECT_EQ(sLog.find("no overlay", uFirst + 1), str::npos) << sLog;
+}
+
+// The real tree page lays out each tree's own nodes, up to four: a tree of four shows its fourth node (its picture,
+// its overlay and its button, named after the node) and sells it through the page's question once the three below
+// are learnt; a tree of two shows two.
+TEST_F(TomePagesTest, TheRealTreePageShowsAndSellsTheFourthNodeOfATreeOfFour) {
+  Run(R"(KnowledgeTree{ type = 1,
+           KnowledgeNode{ name = "N1", price = 10 }, KnowledgeNode{ name = "N2", price = 20 },
+           KnowledgeNode{ name = "N3", price = 30 }, KnowledgeNode{ name = "N4", price = 40 } }
+         KnowledgeTree{ type = 2,
+           KnowledgeNode{ name = "E1", price = 10 }, KnowledgeNode{ name = "E2", price = 20 } })");
+  lua_State* L = Script()->GetState();
+  ASSERT_EQ(MGRegisterGameGlobals(L), 0) << ReadLog();
+  ASSERT_EQ(MGRegisterSettingsGlobals(L), 0);
+  MGRegisterWindowTypes(TWindowManager::GetInstance());
+  ASSERT_TRUE(TWindowManager::GetInstance()->DoModal("scripts/knowledge_tree.lua")) << ReadLog();
+  TWindow* pPage = TWindowManager::GetInstance()->GetTopModalWindow();
+  auto* pNature = MGFindChild<MGKnowledgeTreeImage>(pPage, "tree_nature");
+  auto* pExploration = MGFindChild<MGKnowledgeTreeImage>(pPage, "tree_exploration");
+  ASSERT_TRUE(pNature && pExploration);
+  for (int i = 1; i <= 4; ++i) {
+    for (const char* sState : {"on", "off"})
+      EXPECT_NE(pNature->GetChildWindow(lw::Format("nature_%s_%d", sState, i), 1), nullptr) << sState << i;
+    EXPECT_NE(pNature->GetChildWindow(lw::Format("N%d", i), 1), nullptr) << i;
+    EXPECT_EQ(pExploration->GetChildWindow(lw::Format("exploration_off_%d", i), 1) != nullptr, i <= 2) << i;
+  }
+  // The three below learnt, 45 faerie: a click on the fourth asks, "yes" buys it.
+  for (const char* sNode : {"N1", "N2", "N3"}) {
+    auto* pNode = dynamic_cast<MGKnowledgeTreeNode*>(HX2DObjectManager::GetObject(Class::MG_KNOWLEDGE_NODE, sNode));
+    ASSERT_NE(pNode, nullptr);
+    pNode->SetReached(true);
+  }
+  Run("GainFeerie(45)");
+  ClickMiddleOf(pNature->GetChildWindow("N4", 1));
+  TWindow* pQuestion = TWindowManager::GetInstance()->GetTopModalWindow();
+  ASSERT_NE(pQuestion, pPage) << "a question over the page";
+  ASSERT_NE(pQuestion->GetChildWindow("yes", -1), nullptr) << "the fourth node is for sale";
+  ClickMiddleOf(pQuestion->GetChildWindow("yes", -1));
+  EXPECT_EQ(TWindowManager::GetInstance()->GetTopModalWindow(), pPage);
+  EXPECT_EQ(MGKnowledgeTree::GetLevel(1), 4);
+  EXPECT_EQ(MGGame::GetInstance()->GetFaerie(), 5);
+  pNature->HideReachedOverlays();
+  EXPECT_FALSE(pNature->GetChildWindow("nature_off_4", 1)->IsEnabled());
+  EXPECT_TRUE(pNature->GetChildWindow("nature_on_4", 1)->IsEnabled()) << "a bought node keeps its picture";
+  EXPECT_EQ(m_Host.m_iWindowErrors, 0) << ReadLog();
 }
 
 TEST_F(TomePagesTest, TheShopFillsWithTheQuestsAndNeverPastFull) {

@@ -1,18 +1,24 @@
 // The tome's pages and the hover tooltip: which contents tabs blink, the news each section's page clears, the
-// collection's flashes (once per new object), and where the tooltip's bubble goes and when it hides.
+// collection's flashes (once per new object), where the tooltip's bubble goes and when it hides, and what it tells
+// of a knowledge node.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <vector>
 
+#include "engine/core/HX2DClass.h"
+#include "engine/core/HX2DObjectManager.h"
 #include "game/core/MGLabels.h"
 #include "game/core/MGSettings.h"
 #include "game/play/MGGame.h"
+#include "game/quests/MGKnowledgeTree.h"
+#include "game/quests/MGKnowledgeTreeNode.h"
 #include "game/ui/MGAnimatedWindow.h"
 #include "game/ui/MGHighlightButton.h"
 #include "game/ui/MGKnowledgeTomeWindow.h"
 #include "game/ui/MGTooltip.h"
 #include "game/ui/MGWindowTypes.h"
+#include "sdk/gfx/TTexture.h"
 #include "sdk/ui/TImage.h"
 #include "sdk/ui/TText.h"
 #include "sdk/ui/UiTestSupport.h"
@@ -253,5 +259,73 @@ TEST_F(TomeWindowTest, AWindowWithoutATooltipShowsItsParentsUpToTheTome) {
     EXPECT_EQ(tooltip.GetBubble()->GetWindowRect().left, row.bubble.x);
     EXPECT_EQ(tooltip.GetBubble()->GetWindowRect().top, row.bubble.y);
   }
+  tooltip.Hide();
+}
+
+// A window of the tome named after a knowledge node (the tree page's node buttons) shows the node as the tome offers
+// it now, in the larger bubble, and says it again as the faerie changes under the resting pointer; a window of
+// another name, or a node's name outside the tome, shows nothing of it.
+TEST_F(TomeWindowTest, AKnowledgeNodeTellsItsEffectAndPriceInTheLargerBubble) {
+  for (const Class::Registration& r : Class::kRegistrations) {
+    if (!HX2DObjectManager::IsClassRegistered(r.id)) {
+      ASSERT_EQ(HX2DObjectManager::RegisterClass(r.id, r.name), 0);
+    }
+  }
+  // The exploration tree, of one node.
+  MGKnowledgeTreeNodeDesc nodeDesc;
+  nodeDesc.m_sName = "KN_explo_1";
+  nodeDesc.m_ObjectID = HX2DObjectManager::GetAvailableID(Class::MG_KNOWLEDGE_NODE);
+  nodeDesc.m_iPrice = 40;
+  auto* pKnowledge = new MGKnowledgeTreeNode();
+  ASSERT_EQ(pKnowledge->Create(&nodeDesc), 0);
+  ASSERT_EQ(HX2DObjectManager::RegisterObjectWithID(pKnowledge), 0);
+  MGKnowledgeTreeDesc treeDesc;
+  treeDesc.m_sName = "KT_exploration";
+  treeDesc.m_ObjectID = HX2DObjectManager::GetAvailableID(Class::MG_KNOWLEDGE_TREE);
+  treeDesc.m_eCompetence = 2;
+  treeDesc.m_lNodes.push_back(pKnowledge);
+  auto* pTree = new MGKnowledgeTree();
+  ASSERT_EQ(pTree->Create(&treeDesc), 0);
+  ASSERT_EQ(HX2DObjectManager::RegisterObjectWithID(pTree), 0);
+  ASSERT_TRUE(Script()->DoLuaString("tooltip_font = { 'fonts/DejaVuSans.ttf', 14, { 0, 0, 0, 1 } } "
+                                    "tooltip_background2 = 'interface/tooltip/tooltip_dark' "
+                                    "tooltip_background3 = 'interface/tooltip/tooltip_dark_large'"));
+  MGTooltip tooltip;
+  MGKnowledgeTomeWindow* pTome = OpenPage(
+      "knowledge_tree", ", { type = 'Window', name = 'tree', x = 300, y = 100, w = 200, h = 440, "
+                        "{ type = 'Button', name = 'KN_explo_1', x = 24, y = 240, w = 64, h = 64 }, "
+                        "{ type = 'Button', name = 'KN_nobody', x = 112, y = 134, w = 64, h = 64 } }");
+  ASSERT_NE(pTome, nullptr);
+  TWindow* pNode = pTome->GetChildWindow("KN_explo_1", -1);
+  ASSERT_NE(pNode, nullptr);
+  Game()->GainFaerie(10);
+  EXPECT_TRUE(tooltip.OnHover(pNode, TPoint(5, 5)));
+  ASSERT_TRUE(tooltip.IsShown());
+  EXPECT_EQ(tooltip.GetBubble()->GetParent(), pTome);
+  EXPECT_EQ(tooltip.GetText()->GetText(), Game()->GetKnowledgeTreeNodeText("KN_explo_1", 2));
+  EXPECT_EQ(tooltip.GetBubble()->GetWindowRect().left, 300 + 24 + 5 + 15);
+  EXPECT_EQ(tooltip.GetBubble()->GetWindowRect().top, 100 + 240 + 5 + 25);
+  ASSERT_NE(tooltip.GetBubble()->GetTexture(), nullptr);
+  EXPECT_EQ(tooltip.GetBubble()->GetWindowWidth(), tooltip.GetBubble()->GetTexture()->GetWidth());
+  EXPECT_EQ(tooltip.GetBubble()->GetWindowHeight(), tooltip.GetBubble()->GetTexture()->GetHeight());
+  EXPECT_EQ(tooltip.GetText()->GetWindowWidth(), tooltip.GetBubble()->GetWindowWidth());
+  // The faerie grows to the price under the resting pointer: the next move says so.
+  const str sShort = tooltip.GetText()->GetText();
+  Game()->GainFaerie(30);
+  EXPECT_TRUE(tooltip.OnHover(pNode, TPoint(6, 5)));
+  EXPECT_EQ(tooltip.GetText()->GetText(), Game()->GetKnowledgeTreeNodeText("KN_explo_1", 2));
+  EXPECT_NE(tooltip.GetText()->GetText(), sShort);
+  // A name of no node: the bubble hides.
+  EXPECT_TRUE(tooltip.OnHover(pTome->GetChildWindow("KN_nobody", -1), TPoint(5, 5)));
+  EXPECT_FALSE(tooltip.IsShown());
+  // Back to a tab with a tooltip of its own: the bubble takes the smaller picture again, at its size.
+  ASSERT_TRUE(Script()->DoLuaString("KN_nobody_tooltip = 'quests_tooltip'"));
+  EXPECT_TRUE(tooltip.OnHover(pNode, TPoint(5, 5)));
+  const int iLargeWidth = tooltip.GetBubble()->GetWindowWidth();
+  EXPECT_TRUE(tooltip.OnHover(pTome->GetChildWindow("KN_nobody", -1), TPoint(5, 5)));
+  ASSERT_TRUE(tooltip.IsShown());
+  EXPECT_EQ(tooltip.GetText()->GetText(), MGLabels::Get("quests_tooltip", ""));
+  EXPECT_EQ(tooltip.GetBubble()->GetWindowWidth(), tooltip.GetBubble()->GetTexture()->GetWidth());
+  EXPECT_LT(tooltip.GetBubble()->GetWindowWidth(), iLargeWidth);
   tooltip.Hide();
 }

@@ -621,11 +621,18 @@ if Scenario.run == 1 then
       assert(Scenario.IsShown("nature_off_1"), "the first node is not reached yet")
       return Scenario.Click("KN_nature_1")
     end,
+    Until("the question before buying", 60,
+          function() return Scenario.TopLayout() == "scripts/knowledge_node.lua" end),
+    function()
+      assert((Scenario.Text("knowledge_node_text") or ""):find("30", 1, true), "the question names the price")
+      return Scenario.Click("yes")
+    end,
     Scenario.Wait(10),
     Scenario.Stage("tome"),
     TextsFit,
     function()
       assert(not Scenario.IsShown("nature_off_1"), "the bought node's overlay is gone")
+      assert(Scenario.IsShown("nature_on_1"), "the bought node keeps its picture")
       assert(Counter("faery_value") == faerie - 30, "its price is taken: " .. tostring(Scenario.Text("faery_value")))
       assert(GetGatherFactor() == 1.25, "its knowledge applies")
       return Scenario.Click("close")
@@ -839,6 +846,9 @@ else
       assert(Scenario.IsShown("musique_off_1"), "the first music node is not reached yet")
       return Scenario.Click("KN_music_1")
     end,
+    Until("the question before buying", 60,
+          function() return Scenario.TopLayout() == "scripts/knowledge_node.lua" end),
+    function() return Scenario.Click("yes") end,
     Scenario.Wait(10),
     function()
       assert(not Scenario.IsShown("musique_off_1"), "the music node is bought")
