@@ -18,8 +18,11 @@
 #include "game/core/MGTuning.h"
 #include "game/quests/MGQuest.h"
 #include "game/quests/MGQuestElement.h"
+#include "game/script/MGSaveFormat.h"
 #include "game/script/MGSaveWriter.h"
 #include "game/world/MGZone.h"
+#include "engine/tools/HX2DTimer.h"
+#include "sdk/script/LuaQuote.h"
 #include "sdk/core/TRandom.h"
 #include "sdk/core/TWallClock.h"
 #include "sdk/storage/Paths.h"
@@ -138,7 +141,7 @@ TEST_F(SaveWriterTest, TheFileFramesTheRecordAndTheBlocksInTheirOrder) {
   }
 
   EXPECT_EQ(sSave.rfind("DebugOut( \"SAVE : loading the file saved on 14.12.2026, 12:00:00 (file : " + m_sSave +
-                            ")\" );\n\nGameInfos\n{\nsave_format = 1,\ndate = \"12/14/26|12:00:00\",\n",
+                            ")\" );\n\nGameInfos\n{\nsave_format = 2,\ndate = \"12/14/26|12:00:00\",\n",
                         0),
             0u)
       << sSave.substr(0, 300);
@@ -215,6 +218,10 @@ TEST_F(SaveWriterTest, TheFileFramesTheRecordAndTheBlocksInTheirOrder) {
     if (uAt != str::npos) uLast = uAt;
   }
   EXPECT_NE(sWithWindows.find("the panel's message", uLast), str::npos);
+  // The last line says the file was written whole.
+  const str sEnd = str("}\n\n") + kSaveClosingLine + "\n";
+  EXPECT_EQ(sWithWindows.compare(sWithWindows.size() - sEnd.size(), sEnd.size(), sEnd), 0)
+      << sWithWindows.substr(sWithWindows.size() - 200);
 }
 
 TEST_F(SaveWriterTest, SavedVariablesAreWrittenByTheirTypeCode) {
@@ -474,9 +481,8 @@ TEST_F(SaveWriterTest, SoundInstancesComeInAFixedOrderWithoutTheMusicNorTheSpiri
   EXPECT_EQ(ReadLog().find("ERROR", uLog), str::npos) << ReadLog().substr(uLog);
 }
 
-// The creatures of no fixed name come in one walk by id, whatever their kind; the dog and the sage are required:
-// either missing is an error (ERROR_NULL_POINTER) and nothing is written. A camera move under way is saved.
-TEST_F(SaveWriterTest, CreaturesInterleaveByIdAndTheDogAndTheSageAreRequired) {
+// The creatures of no fixed name come in one walk by id, whatever their kind. A camera move under way is saved.
+TEST_F(SaveWriterTest, CreaturesInterleaveById) {
   ASSERT_NO_FATAL_FAILURE(LoadNewGame());
   ASSERT_TRUE(Script()->DoLuaString("function F_camera_there() end MoveCamera(640, 700, 120, 'F_camera_there')"));
   ASSERT_EQ(Save(), 0) << ReadLog();
@@ -506,23 +512,35 @@ TEST_F(SaveWriterTest, CreaturesInterleaveByIdAndTheDogAndTheSageAreRequired) {
   }
   // The sample has a muse, bees, a firefly, the hermit faery and a spirit: each kind is there.
   EXPECT_EQ(vKinds.size(), 5u) << sCreatures.substr(0, 2000);
+}
 
-  for (const char* sRequired : {"Labrador", "Sage"}) {
+// A village without its dog or its sage (a level that has none, or a save that lost the block) is saved without
+// that block and a warning, as for a missing window: no error, so every later save still writes, and the village
+// continues and saves the same again.
+TEST_F(SaveWriterTest, AVillageWithoutItsDogOrItsSageIsSavedWithoutTheirBlock) {
+  for (const char* sNamed : {"Labrador", "Sage"}) {
+    SCOPED_TRACE(sNamed);
     NewGame();
     ASSERT_NO_FATAL_FAILURE(LoadNewGame());
-    ASSERT_EQ(Save(), 0) << ReadLog();
-    const str sBefore = ReadText(m_sSave);
-    const str sScoringBefore = ReadText(m_sScoring);
-    HX2DObject* pCreature = HX2DObjectManager::FindObject(Class::MG_PNJ, sRequired);
-    ASSERT_NE(pCreature, nullptr) << sRequired;
-    ASSERT_EQ(HX2DObjectManager::UnRegisterObject(pCreature->GetID()), 0) << sRequired;
+    HX2DObject* pCreature = HX2DObjectManager::FindObject(Class::MG_PNJ, sNamed);
+    ASSERT_NE(pCreature, nullptr);
+    ASSERT_EQ(HX2DObjectManager::UnRegisterObject(pCreature->GetID()), 0);
     const size_t uLog = ReadLog().size();
-    m_pGame->GainFaerie(1.0);
-    EXPECT_EQ(Save(), 1) << sRequired;
-    EXPECT_NE(ReadLog().find("ERROR ( ID : 12 )", uLog), str::npos) << sRequired << ReadLog().substr(uLog);
-    EXPECT_EQ(ReadText(m_sSave), sBefore) << sRequired;
-    EXPECT_EQ(ReadText(m_sScoring), sScoringBefore) << sRequired;
-    EXPECT_EQ(CountTemporaryFiles(), 0) << sRequired;
+    ASSERT_EQ(Save(), 0) << ReadLog().substr(uLog);
+    const str sLog = ReadLog().substr(uLog);
+    EXPECT_EQ(sLog.find("ERROR"), str::npos) << sLog;
+    EXPECT_NE(sLog.find(str("the save has no ") + sNamed + " block"), str::npos) << sLog;
+    EXPECT_FALSE(HX2DErrorCodeManager::GetInstance()->IsErrorReported()) << sLog;
+    const str sFirst = ReadText(m_sSave);
+    EXPECT_EQ(sFirst.find(str("\n") + sNamed + "\n{\n"), str::npos);
+
+    NewGame();
+    g_bContinue = true;
+    ASSERT_NO_FATAL_FAILURE(LoadNewGame());
+    g_bContinue = false;
+    EXPECT_EQ(HX2DObjectManager::FindObject(Class::MG_PNJ, sNamed), nullptr);
+    ASSERT_EQ(Save(), 0) << ReadLog();
+    EXPECT_EQ(ReadText(m_sSave), sFirst);
   }
 }
 
@@ -821,6 +839,73 @@ TEST_F(SaveWriterTest, ASavedVillageComesBackAndSavesTheSame) {
   ASSERT_EQ(Save(), 0) << ReadLog();
   EXPECT_EQ(ReadText(m_sSave), sFirst);
   EXPECT_EQ(ReadText(m_sScoring), sFirstScoring);
+}
+
+// Whatever texts the village holds (timers a script named and armed with any text, the level's saved texts under
+// names that are no Lua names, a text of control bytes as long as a save's text may be, which its escapes make four
+// times as long in the file), the save the writer writes is one its reader reads back: the village continues and
+// saves the same bytes again. A save its reader would refuse is not written: one over the size a save file may
+// have, or with a text longer than a save's text may be, is refused and told, and the old save stays.
+TEST_F(SaveWriterTest, WhatTheWriterWritesItsReaderReadsBack) {
+  const str sControlBytes(kMaxSavedTextBytes, '\x01');
+  // The level's own texts, saved under names of every kind (set once the game has started, as a script would);
+  // Lua reads "\1" as the byte 1.
+  const str sLevel = "tab_saved_variables['my-var'] = 2 tab_saved_variables['end'] = 2 "
+                     "tab_saved_variables.G_controls = 2";
+  ASSERT_NO_FATAL_FAILURE(LoadNewGame(sLevel));
+  ASSERT_TRUE(Script()->DoLuaString("_G['my-var'] = 'say \"hi\"\\n\\\\ and go' _G['end'] = 'caf\\195\\169' "
+                                    "G_controls = string.rep('\\1', " + std::to_string(kMaxSavedTextBytes) + ")"));
+  // Timers named and armed with texts that are no Lua names.
+  const str kOddNames[] = {"after the rain", "os.exit", "say \"hi\"\n", "caf\xc3\xa9", "\x02\x7f\\"};
+  for (const str& sName : kOddNames) {
+    ASSERT_TRUE(Script()->DoLuaString("CreateTimer(" + lw::LuaQuote("timer " + sName) + ", 60, " + lw::LuaQuote(sName) +
+                                      ")"))
+        << sName;
+  }
+  ASSERT_EQ(Save(), 0) << ReadLog();
+  const str sFirst = ReadText(m_sSave);
+  EXPECT_NE(sFirst.find(lw::LuaQuote(sControlBytes)), str::npos);
+  EXPECT_GT(sFirst.size(), 4 * kMaxSavedTextBytes);
+
+  NewGame();
+  g_bContinue = true;
+  ASSERT_NO_FATAL_FAILURE(LoadNewGame(sLevel));
+  g_bContinue = false;
+  EXPECT_FALSE(HX2DErrorCodeManager::GetInstance()->IsErrorReported()) << ReadLog();
+  for (const str& sName : kOddNames) {
+    auto* pTimer = dynamic_cast<HX2DTimer*>(HX2DObjectManager::FindObject(Class::HX2D_TIMER, "timer " + sName));
+    ASSERT_NE(pTimer, nullptr) << sName;
+    EXPECT_EQ(pTimer->GetEndCallback(), sName);
+  }
+  EXPECT_TRUE(Script()->GetGlobalString("G_controls") == sControlBytes);
+  EXPECT_EQ(Script()->GetGlobalString("my-var"), "say \"hi\"\n\\ and go");
+  ASSERT_EQ(Save(), 0) << ReadLog();
+  EXPECT_TRUE(ReadText(m_sSave) == sFirst) << "the second save differs";
+  const str sScoring = ReadText(m_sScoring);
+
+  const struct {
+    const char* sWhat;
+    const char* sLua;
+    const char* sTold;
+  } kUnreadable[] = {
+      {"a text one byte too long", "G_controls = G_controls .. '\\1'",
+       "the save would hold a text of 4097 bytes (line "},
+      // Five thousand texts of 4 KiB, 16 KiB each once escaped: over the 64 MiB of a save file.
+      {"a save too large",
+       "G_controls = string.rep('\\1', 4096) for i = 1, 5000 do tab_saved_variables['G_more' .. i] = 2 "
+       "_G['G_more' .. i] = G_controls end",
+       "more than the 67108864 a save may hold: it is not written, and the old save stays"},
+  };
+  for (const auto& c : kUnreadable) {
+    SCOPED_TRACE(c.sWhat);
+    ASSERT_TRUE(Script()->DoLuaString(c.sLua)) << ReadLog();
+    const size_t uLog = ReadLog().size();
+    EXPECT_EQ(Save(), 1);
+    EXPECT_NE(ReadLog().find(c.sTold, uLog), str::npos) << ReadLog().substr(uLog);
+    EXPECT_TRUE(ReadText(m_sSave) == sFirst) << "the old save changed";
+    EXPECT_EQ(ReadText(m_sScoring), sScoring);
+    EXPECT_EQ(CountTemporaryFiles(), 0);
+  }
 }
 
 // A save naming a quest, a quest element, a knowledge node, an event, a tutorial step or a tip the level no longer
