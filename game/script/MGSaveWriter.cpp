@@ -52,13 +52,10 @@ void AppendQuotedLines(str& s, const Names& names) {
 
 const char kSeparator[] = "--#############--\n";
 
-// The quests of the collection: left out of the two quest counts, and with the faery stone's quest the four whose
+// The quests of the collection: left out of the quest counts, and with the faery stone's quest the four whose
 // completed elements are the collection's pieces.
 const char* const kCollectionQuests[] = {"Q_Collection_Lune", "Q_Collection_Ent", "Q_Collection_Vent"};
 const char kStoneQuest[] = "Q_Stone_Faery";
-// The game counts as finished in the scoring file once this many other quests and collection pieces are done.
-const int kQuestsToFinish = 17;
-const int kPiecesToFinish = 40;
 
 bool IsCollectionQuest(const str& sName) {
   return std::any_of(std::begin(kCollectionQuests), std::end(kCollectionQuests),
@@ -385,19 +382,32 @@ void SaveRun::AppendStatistics(str& out) {
   }
   HX2DAppendSaveLine(out, "iter_average_moral", m_Game.GetAverageMoralSampleCount());
 
+  // The level's main quests are those a player can end, the collections aside; its pieces are the elements of the
+  // collections and of the faery stone's quest. The game is finished once all of both are done, and the quests'
+  // percentage counts the main quests (a level of 17, of the first two on, gives the fifteenths of old).
   int iSecondaryQuests = 0;
   int iTomeQuests = 0;
+  int iMainQuests = 0;
+  int iMainQuestsCompleted = 0;
   int iPieces = 0;
+  int iLevelPieces = 0;
   for (HX2DObject* pEntry : Objects(Class::MG_QUEST)) {
     const MGQuest* pQuest = dynamic_cast<const MGQuest*>(pEntry);
     if (!pQuest) continue;
     const str& sName = pQuest->GetName();
     if (IsCollectionQuest(sName) || sName == kStoneQuest) {
-      for (const MGQuestElement* pElement : pQuest->GetQuestElements()) iPieces += pElement->IsCompleted() ? 1 : 0;
+      for (const MGQuestElement* pElement : pQuest->GetQuestElements()) {
+        ++iLevelPieces;
+        iPieces += pElement->IsCompleted() ? 1 : 0;
+      }
     }
     if (IsCollectionQuest(sName)) continue;
     iSecondaryQuests += pQuest->IsCompleted() ? 1 : 0;
     iTomeQuests += pQuest->IsDisplayedInTome() ? 1 : 0;
+    if (pQuest->CanEnd()) {
+      ++iMainQuests;
+      iMainQuestsCompleted += pQuest->IsCompleted() ? 1 : 0;
+    }
   }
 
   int iCharacters = 0;
@@ -419,10 +429,13 @@ void SaveRun::AppendStatistics(str& out) {
     ++iZones;
     iZonesWithoutFog += pZone->GetFogIDs().empty() ? 1 : 0;
   }
-  const bool bFinished = iSecondaryQuests == kQuestsToFinish && iPieces == kPiecesToFinish;
+  const bool bFinished =
+      iMainQuests + iLevelPieces > 0 && iMainQuestsCompleted == iMainQuests && iPieces == iLevelPieces;
   const std::pair<const char*, int> kCounts[] = {
       {"nb_secondary_quests", iSecondaryQuests},
       {"nb_quests", iTomeQuests},
+      {"nb_main_quests", iMainQuests},
+      {"nb_main_quests_completed", iMainQuestsCompleted},
       {"nb_collected_objects", static_cast<int>(m_Game.GetCollectedObjects().size())},
       {"nb_collection_completed", iPieces},
       {"nb_characters", iCharacters}};

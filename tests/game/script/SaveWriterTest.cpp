@@ -13,6 +13,7 @@
 #include "engine/core/HX2DObjectManager.h"
 #include "game/ai/brains/MGSpiritBrain.h"
 #include "game/core/MGSavedInformation.h"
+#include "game/core/MGScoring.h"
 #include "game/core/MGSettings.h"
 #include "game/core/MGSoundBook.h"
 #include "game/core/MGTuning.h"
@@ -20,6 +21,7 @@
 #include "game/quests/MGQuestElement.h"
 #include "game/script/MGSaveFormat.h"
 #include "game/script/MGSaveWriter.h"
+#include "game/ui/MGScoreWindow.h"
 #include "game/world/MGZone.h"
 #include "engine/tools/HX2DTimer.h"
 #include "sdk/script/LuaQuote.h"
@@ -246,11 +248,13 @@ TEST_F(SaveWriterTest, SavedVariablesAreWrittenByTheirTypeCode) {
   }
 }
 
-// The scoring file as the score window reads it, over the sample village with a few more quests: 17 of the quests
-// other than the three collections (the faery stone's quest among them) and 40 collection pieces (the collections'
-// elements and the faery stone's) finish the game. The scoring file says so in the save where it first holds, while
-// that save's record still has finished false; the next save has it true. The zones without fog and with it are
-// counted each less the village's own; the competences are averaged over the villagers, 0 without any.
+// The scoring file as the score window reads it, over the sample village with a few more quests. The level's main
+// quests (every quest but the three collections that can end: the faery stone's among them, the village's everyday
+// work, which never ends, not) and its collection pieces (the collections' elements and the faery stone's) are
+// counted from the level: all of both done finish the game, here 17 main quests and 40 pieces. The scoring file
+// says so in the save where it first holds, while that save's record still has finished false; the next save has
+// it true. The zones without fog and with it are counted each less the village's own; the competences are averaged
+// over the villagers, 0 without any.
 TEST_F(SaveWriterTest, TheScoringFileCountsQuestsPiecesZonesAndCompetences) {
   // The old tree's collection grown to 33 pieces: with the other two collections' 2 each and the stone's 3, 40.
   namespace fs = std::filesystem;
@@ -271,8 +275,8 @@ TEST_F(SaveWriterTest, TheScoringFileCountsQuestsPiecesZonesAndCompetences) {
   std::vector<str> vWithEnt = {root.string()};
   vWithEnt.insert(vWithEnt.end(), vRoots.begin(), vRoots.end());
   lw::SetDataRoots(vWithEnt);
-  // Seven quests more than the sample's ten others: 17 can be done.
-  LoadNewGame("for i = 1, 7 do Quest{ name = 'Q_more_' .. i, primary_quest = false } end");
+  // Eight quests more than the sample's nine others that can end: 17 can be done.
+  LoadNewGame("for i = 1, 8 do Quest{ name = 'Q_more_' .. i, primary_quest = false } end");
   lw::SetDataRoots(vRoots);
   fs::remove_all(root);
   ASSERT_FALSE(HasFatalFailure());
@@ -280,14 +284,14 @@ TEST_F(SaveWriterTest, TheScoringFileCountsQuestsPiecesZonesAndCompetences) {
   std::vector<HX2DObject*> vQuests;
   HX2DObjectManager::GetObjectList(Class::MG_QUEST, vQuests);
   auto IsCollection = [](const str& sName) { return sName.rfind("Q_Collection_", 0) == 0; };
-  // Done: the first iQuests quests that are no collection, the first iPieces pieces (the stone's last), and every
-  // collection quest itself when bCollections.
+  // Done: the first iQuests quests that are no collection and can end, the first iPieces pieces (the stone's last),
+  // and every collection quest itself when bCollections.
   auto Done = [&](int iQuests, int iPieces, bool bCollections) {
     std::vector<MGQuestElement*> vPieces;
     for (HX2DObject* pObject : vQuests) {
       MGQuest* pQuest = dynamic_cast<MGQuest*>(pObject);
       const bool bCollection = IsCollection(pQuest->GetName());
-      pQuest->SetCompletedFlag(bCollection ? bCollections : iQuests-- > 0);
+      pQuest->SetCompletedFlag(bCollection ? bCollections : pQuest->CanEnd() && iQuests-- > 0);
       for (MGQuestElement* pElement : pQuest->GetQuestElements()) {
         pElement->SetCompletedFlag(false);
         if (bCollection) vPieces.insert(vPieces.begin(), pElement);
@@ -297,9 +301,11 @@ TEST_F(SaveWriterTest, TheScoringFileCountsQuestsPiecesZonesAndCompetences) {
     ASSERT_EQ(vPieces.size(), 40u);
     for (int i = 0; i < iPieces; ++i) vPieces[i]->SetCompletedFlag(true);
   };
-  int iOthers = 0;
-  for (HX2DObject* pObject : vQuests) iOthers += IsCollection(pObject->GetName()) ? 0 : 1;
-  ASSERT_EQ(iOthers, 17);
+  int iMain = 0;
+  for (HX2DObject* pObject : vQuests) {
+    iMain += IsCollection(pObject->GetName()) || !dynamic_cast<MGQuest*>(pObject)->CanEnd() ? 0 : 1;
+  }
+  ASSERT_EQ(iMain, 17);
 
   struct Case {
     const char* sWhat;
@@ -310,11 +316,12 @@ TEST_F(SaveWriterTest, TheScoringFileCountsQuestsPiecesZonesAndCompetences) {
     const char* sFinished;
   };
   const Case kCases[] = {
-      {"nothing done", 0, 0, false, "nb_secondary_quests = 0;\nnb_quests = ", "finished = \"false\";"},
+      {"nothing done", 0, 0, false, "nb_secondary_quests = 0;\nnb_quests = 18;\nnb_main_quests = 17;\n"
+                                    "nb_main_quests_completed = 0;\n", "finished = \"false\";"},
       {"the collections done: no quest more, their pieces", 0, 37, true,
        "nb_secondary_quests = 0;\n", "nb_collection_completed = 37;\n"},
       {"the stone's pieces are pieces", 3, 40, false, "nb_secondary_quests = 3;\n", "nb_collection_completed = 40;\n"},
-      {"16 quests and 40 pieces", 16, 40, true, "nb_secondary_quests = 16;\n", "finished = \"false\";"},
+      {"16 quests and 40 pieces", 16, 40, true, "nb_main_quests_completed = 16;\n", "finished = \"false\";"},
       {"17 quests and 39 pieces", 17, 39, true, "nb_collection_completed = 39;\n", "finished = \"false\";"},
   };
   for (const Case& c : kCases) {
@@ -839,6 +846,43 @@ TEST_F(SaveWriterTest, ASavedVillageComesBackAndSavesTheSame) {
   ASSERT_EQ(Save(), 0) << ReadLog();
   EXPECT_EQ(ReadText(m_sSave), sFirst);
   EXPECT_EQ(ReadText(m_sScoring), sFirstScoring);
+}
+
+// The sample village's quests, counted from the level: nine main quests (eight of the story and the faery stones';
+// the village's everyday work never ends), so the report's percentage reaches 100 % once they are done, and the
+// game is finished once its nine collection pieces are found too.
+TEST_F(SaveWriterTest, TheSampleVillagesQuestsReachAHundredPercent) {
+  ASSERT_NO_FATAL_FAILURE(LoadNewGame());
+  std::vector<HX2DObject*> vQuests;
+  HX2DObjectManager::GetObjectList(Class::MG_QUEST, vQuests);
+  auto QuestPercent = [this] {
+    MGScoring scoring;
+    scoring.ComputeScore();
+    return MGScoreWindow::QuestPercent(scoring);
+  };
+  ASSERT_EQ(Save(), 0) << ReadLog();
+  EXPECT_NE(ReadText(m_sScoring).find("\nnb_main_quests = 9;\nnb_main_quests_completed = 0;\n"), str::npos)
+      << ReadText(m_sScoring);
+  EXPECT_EQ(QuestPercent(), 0);
+
+  for (HX2DObject* pObject : vQuests) {
+    MGQuest* pQuest = dynamic_cast<MGQuest*>(pObject);
+    if (pQuest->CanEnd() && pQuest->GetName().rfind("Q_Collection_", 0) != 0) pQuest->SetCompletedFlag(true);
+  }
+  ASSERT_EQ(Save(), 0) << ReadLog();
+  EXPECT_NE(ReadText(m_sScoring).find("\nnb_main_quests_completed = 9;\n"), str::npos) << ReadText(m_sScoring);
+  EXPECT_EQ(QuestPercent(), 100);
+  EXPECT_NE(ReadText(m_sScoring).find("\nfinished = \"false\";\n"), str::npos) << "no piece found yet";
+
+  for (HX2DObject* pObject : vQuests) {
+    MGQuest* pQuest = dynamic_cast<MGQuest*>(pObject);
+    if (pQuest->GetName().rfind("Q_Collection_", 0) != 0 && pQuest->GetName() != "Q_Stone_Faery") continue;
+    for (MGQuestElement* pPiece : pQuest->GetQuestElements()) pPiece->SetCompletedFlag(true);
+  }
+  ASSERT_EQ(Save(), 0) << ReadLog();
+  EXPECT_NE(ReadText(m_sScoring).find("\nnb_collection_completed = 9;\n"), str::npos) << ReadText(m_sScoring);
+  EXPECT_NE(ReadText(m_sScoring).find("\nfinished = \"true\";\n"), str::npos) << ReadText(m_sScoring);
+  EXPECT_TRUE(m_pGame->IsGameFinished());
 }
 
 // Whatever texts the village holds (timers a script named and armed with any text, the level's saved texts under
