@@ -76,7 +76,7 @@ size_t LongestLuaQuoted(const char* p, size_t uLen, size_t& uLine) {
       }
       ++uText;
     }
-    ++p;
+    if (p < pEnd) ++p;  // the closing quote
     if (uText > uLongest) {
       uLongest = uText;
       uLine = uAt;
