@@ -57,7 +57,8 @@ return function(args)
     Caption("timetitle", "score_time", ox + 642, 180, 90),
     Value("timeprogress", ox + 642, 204, 120),
     Value("efficaciteprogress", ox + 776, 180),
-    Caption("scorestatistiquestitle", "score_statistics", ox + 642, 236, 90),
+    -- The column's total: the column's title above says whose.
+    Caption("scorestatistiquestitle", "score_statistics_total", ox + 642, 236, 90),
     Value("scorestatistiques", ox + 736, 236, 50),
     Caption("pointstat", "points", ox + 792, 236, 56),
     -- The total, the rank and the stars.

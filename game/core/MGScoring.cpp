@@ -147,6 +147,8 @@ ErrorCodeID MGScoring::LoadStatistics(const str& sScoringFileName) {
   m_dCumulatedFood = number("cumulated_food");
   m_iNbSecondaryQuests = integer("nb_secondary_quests");
   m_iNbQuests = integer("nb_quests");
+  m_iNbMainQuests = lw::ClampToInt(stats.GetNumber("nb_main_quests", -1));
+  m_iNbMainQuestsCompleted = lw::ClampToInt(stats.GetNumber("nb_main_quests_completed", -1));
   m_fAverageMoral = real("average_moral");
   m_dPlayedTime = number("played_time");
   m_fAverageMusic = real("average_music");

@@ -43,6 +43,9 @@ class MGScoring {
   double m_dCumulatedFood = 0.0;
   int m_iNbSecondaryQuests = 0;
   int m_iNbQuests = 0;
+  // The level's main quests and those completed; -1 when the file was written before the game kept them.
+  int m_iNbMainQuests = -1;
+  int m_iNbMainQuestsCompleted = -1;
   float m_fAverageMoral = 0.f;
   double m_dPlayedTime = 0.0;  // seconds
   float m_fAverageMusic = 0.f;

@@ -185,8 +185,8 @@ class MGGame : public HX2DObject, public MGIGame, public HX2DSingleton<MGGame> {
   // The record's "save_format" comes first: missing it reads 1; a format this game does not know yet is refused
   // before anything applies, an older one is first brought up to date key by key (MGGameInfos.cpp).
   ErrorCodeID ApplyGameInfos(const TLuaTable* pTable);
-  // The format of the saves this game writes.
-  static constexpr int kSaveFormat = 1;
+  // The format of the saves this game writes: 2 ends the file with a closing line (game/script/MGSaveFormat.h).
+  static constexpr int kSaveFormat = 2;
   // Seconds spent away from the game between the save and its loading (never negative).
   double GetTimeAway() const { return m_dTimeAway; }
   // What the time away did, for the away report: stocks and counts after minus before, and the quest elements the

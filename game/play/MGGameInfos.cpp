@@ -78,7 +78,9 @@ ErrorCodeID RestoreSavedVariables(TScript& script, const TLuaTable* pTable) {
 // to format n + 2 in place (the table belongs to the save's script: an upgrade renames or recomputes its keys), so a
 // known older save is read through every upgrade after its own; the first format has none before it.
 typedef ErrorCodeID (*RecordUpgrade)(const TLuaTable* pTable);
-constexpr std::array<RecordUpgrade, MGGame::kSaveFormat - 1> kUpgrades{};
+// Format 2 only added the file's closing line, which the save's reader checks: the record itself is the same.
+ErrorCodeID RecordOfFormat1(const TLuaTable*) { return 0; }
+constexpr std::array<RecordUpgrade, MGGame::kSaveFormat - 1> kUpgrades{RecordOfFormat1};
 
 constexpr bool EveryUpgradeIsGiven(const std::array<RecordUpgrade, MGGame::kSaveFormat - 1>& aUpgrades) {
   for (RecordUpgrade pfnUpgrade : aUpgrades) {

@@ -1,5 +1,7 @@
 #include "game/quests/MGQuest.h"
 
+#include <algorithm>
+
 #include "engine/core/HX2DError.h"
 #include "engine/core/HX2DObjectManager.h"
 #include "engine/lua/HX2DLuaCaller.h"
@@ -187,6 +189,11 @@ bool MGQuest::AreRequirementsMet() {
     if (check.IsForKnowledgeTree() && !check.IsMet(nullptr)) return false;
   }
   return true;
+}
+
+bool MGQuest::CanEnd() const {
+  return std::all_of(m_lElements.begin(), m_lElements.end(),
+                     [](const MGQuestElement* pElement) { return pElement->MustBeSetCompleted(); });
 }
 
 bool MGQuest::IsInProgress() {

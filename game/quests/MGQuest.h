@@ -65,6 +65,9 @@ class MGQuest : public HX2DObject, protected MGQuestData {
   bool AreRequirementsMetByCharacter(MGCharacter* pCharacter);
   bool AreRequirementsMet();
   bool IsInProgress();
+  // Whether the quest completes once its elements' work is done: none of them is work that never completes
+  // (must_be_set_completed false, as the village's everyday work). A quest without elements ends by script.
+  bool CanEnd() const;
   std::list<MGQuestElement*> GetQuestElements() const { return m_lElements; }
   const std::vector<str>& GetBestiaryPages() const { return m_vBestiaryPages; }
 

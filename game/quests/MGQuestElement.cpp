@@ -438,20 +438,25 @@ bool MGQuestElement::AreRequirementsMet() {
   return true;
 }
 
+MGDeposit* MGQuestElement::FindDepositTo(const str& sStockName) const {
+  for (MGAction* pAction : m_lActions) {
+    MGDeposit* pDeposit = pAction->GetType() == ActionType::DEPOSIT ? dynamic_cast<MGDeposit*>(pAction) : nullptr;
+    if (pDeposit && pDeposit->GetStockName() == sStockName) return pDeposit;
+  }
+  return nullptr;
+}
+
+bool MGQuestElement::CanChangeDepositZone(const str& sLastStockName) const {
+  return m_sStockName == sLastStockName && FindDepositTo(sLastStockName) != nullptr;
+}
+
 ErrorCodeID MGQuestElement::ChangeDepositZone(const str& sLastStockName, MGFoodStock* pNewStock) {
   HX2D_CHECK(pNewStock != NULL, ERROR_NULL_POINTER);
   HX2D_CHECK(m_sStockName == sLastStockName, ERROR_INIT_FAILED);
-  bool bFound = false;
-  for (MGAction* pAction : m_lActions) {
-    MGDeposit* pDeposit = pAction->GetType() == ActionType::DEPOSIT ? dynamic_cast<MGDeposit*>(pAction) : nullptr;
-    if (pDeposit && pDeposit->GetStockName() == sLastStockName) {
-      pDeposit->SetStock(pNewStock);
-      m_sStockName = pNewStock->GetName();
-      bFound = true;
-      break;
-    }
-  }
-  HX2D_CHECK(bFound, ERROR_ELEMENT_MISSING);
+  MGDeposit* pDeposit = FindDepositTo(sLastStockName);
+  HX2D_CHECK(pDeposit != NULL, ERROR_ELEMENT_MISSING);
+  pDeposit->SetStock(pNewStock);
+  m_sStockName = pNewStock->GetName();
   return 0;
 }
 

@@ -11,6 +11,7 @@ class HX2DTimer;
 class MGAction;
 class MGCharacter;
 class MGCheck;
+class MGDeposit;
 class MGFoodStock;
 class MGQuest;
 class MGSource;
@@ -144,6 +145,9 @@ class MGQuestElement : public HX2DObject, public MGIZoneQuestElement, protected 
   void DisplayInTome(bool bValue);
   ErrorCodeID OnFirstClic();
   ErrorCodeID ChangeDepositZone(const str& sLastStockName, MGFoodStock* pNewStock);
+  // Whether ChangeDepositZone from sLastStockName can be made: it is the element's stock, and one of its deposits
+  // fills it. Asked first by whoever must not fail halfway (the save's record).
+  bool CanChangeDepositZone(const str& sLastStockName) const;
   bool IsBanquet() const;
   bool IsBanquetExceptDance() const;
 
@@ -242,6 +246,8 @@ class MGQuestElement : public HX2DObject, public MGIZoneQuestElement, protected 
   static int GetNumberOfUsersUsingQuestElement(const str& sName);
 
  protected:
+  // The first template deposit that fills the stock of that name, or null.
+  MGDeposit* FindDepositTo(const str& sStockName) const;
   // The parent quest enters the tome: the tome button blinks once and the quest is the one the tome shows.
   void ShowParentInTome();
   // One worker's share of a success: the success animation, the end emoticon, the victory effect (and the

@@ -145,7 +145,31 @@ int QuestFromSave(TLuaTable* pTable) {
   return 0;
 }
 
+// The food stock the saved element fills, when it is another than the one the level gave it and the element can
+// take it; null when it keeps its own. A stock the level no longer has (a level updated since the save), or one
+// the element has no deposit to move, is a warning: the element keeps the level's stock and the rest of the record
+// applies, so that the village can still be continued (an error would refuse it, or every later save).
+MGFoodStock* SavedStockOf(const MGQuestElement& element, const TLuaTable* pTable) {
+  const str sStock = pTable->GetString("stock", "");
+  if (sStock == element.GetStockName()) return nullptr;
+  MGFoodStock* pStock = dynamic_cast<MGFoodStock*>(HX2DObjectManager::FindObject(Class::MG_SOURCE, sStock));
+  const char* sWhy = !pStock ? "which is no food stock of the level"
+                     : !element.CanChangeDepositZone(element.GetStockName()) ? "which its deposits cannot fill"
+                                                                             : nullptr;
+  if (!sWhy) return pStock;
+  HX2D_WARNING(lw::Format("the save's Quest_Element block \"%s\" names the stock \"%s\", %s: the element keeps "
+                          "\"%s\"",
+                          element.GetName().c_str(), sStock.c_str(), sWhy, element.GetStockName().c_str())
+                   .c_str());
+  return nullptr;
+}
+
+// The record is checked, and what can fail of it made, before its completion (the gains it pays, the callbacks it
+// runs): nothing is left to refuse after a completion.
 ErrorCodeID ApplyQuestElementSave(MGQuestElement* pElement, TLuaTable* pTable) {
+  if (MGFoodStock* pNewStock = SavedStockOf(*pElement, pTable)) {
+    HX2D_CALL(pElement->ChangeDepositZone( pElement->GetStockName(), pNewStock ));
+  }
   pElement->SetCompletedFlag(SavedFlag(pTable, "completed", false));
   pElement->SetTimeToTimeCompleted(SavedFlag(pTable, "timetotimecompleted", false));
   if (SavedFlag(pTable, "tobecompleted", false)) HX2D_CALL(pElement->Complete());
@@ -153,14 +177,6 @@ ErrorCodeID ApplyQuestElementSave(MGQuestElement* pElement, TLuaTable* pTable) {
   pElement->SetCurrentlyInTome(SavedFlag(pTable, "currently_in_tome", false));
   const double dFxCount = pTable->GetNumber("fx_count", 0.0);
   pElement->SetFxCount(dFxCount >= 0.0 && dFxCount < 1000.0 ? static_cast<int>(dFxCount) : 0);
-  const str sStock = pTable->GetString("stock", "");
-  if (sStock != pElement->GetStockName()) {
-    MGFoodStock* pNewStock = dynamic_cast<MGFoodStock*>(HX2DObjectManager::FindObject(Class::MG_SOURCE, sStock));
-    // A stock the level no longer has is an error like any the loading meets: the save is refused, not played
-    // on with the error flag up (every later save would be refused).
-    HX2D_CHECK(pNewStock != NULL, ERROR_NULL_POINTER);
-    HX2D_CALL(pElement->ChangeDepositZone( pElement->GetStockName(), pNewStock ));
-  }
   if (SavedFlag(pTable, "firstpercentdone", false)) {
     pElement->DeleteFirstPercentTimer();
   } else {

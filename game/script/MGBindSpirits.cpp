@@ -65,8 +65,7 @@ ErrorCodeID PlaceDefaultSpirit(TLuaTable* pTable, MGSpiritDesc& desc) {
 
   delete desc.m_pBrainDesc;
   desc.m_pBrainDesc = new MGSpiritBrainDesc();
-  desc.m_pBrainDesc->m_ObjectID = HX2DObjectManager::GetAvailableID(Class::MG_SPIRIT_BRAIN);
-  desc.m_pBrainDesc->m_sName = lw::Format("Brain of %s", desc.m_sName.c_str());
+  desc.m_pBrainDesc->NameAfter(desc.m_sName, Class::MG_SPIRIT_BRAIN);
   desc.m_pBrainDesc->m_sZone = pZone->GetName();
   desc.m_pBrainDesc->m_fPowerFactor = FiniteOr(pTable->GetNumber("power_factor", -1.0), -1.f);
 

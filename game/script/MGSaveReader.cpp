@@ -2,7 +2,10 @@
 // memory cap.
 #include "game/script/MGSaveReader.h"
 
+#include <algorithm>
 #include <cctype>
+#include <climits>
+#include <cmath>
 #include <cstring>
 #include <iterator>
 #include <lua5.1/lua.hpp>
@@ -12,12 +15,12 @@
 #include "engine/core/HX2DFileLogger.h"
 #include "game/core/MGGameScript.h"
 #include "game/core/MGHost.h"
+#include "game/play/MGGame.h"
 #include "game/script/MGBindGame.h"
 #include "game/script/MGLuaConstructor.h"
 #include "sdk/core/TextCut.h"
 #include "sdk/script/LuaCall.h"
 #include "sdk/script/LuaLimits.h"
-#include "sdk/script/LuaQuote.h"
 #include "sdk/script/TScript.h"
 #include "sdk/storage/TFile.h"
 
@@ -50,19 +53,22 @@ struct LoadRun {
   // The bytes of every text handed to the blocks so far (keys and values of their tables, and texts given to a
   // block directly): each is copied whole into the game, out of the reach of the Lua memory cap and of the budget.
   size_t iTextBytes = 0;
+  // The file holds the closing line: it was written whole.
+  bool bClosed = false;
 };
 
 LoadRun* RunOf(lua_State* L, int iUpvalue) { return static_cast<LoadRun*>(lua_touserdata(L, lua_upvalueindex(iUpvalue))); }
 
 // ---- Saved callback names ----------------------------------------------------------------------------------------
 // A block's callbacks are the names of functions the game calls long after the save has run: at a click on a
-// message, at a timer's end, when the camera arrives, as an action goes on. A save may only name a function the
-// game's own scripts define: a Lua function among the game's globals (the save's own globals stay in its own
-// environment, so it cannot add one), or a plain name nothing defines yet (calling it is then reported when it
-// comes, as for any script; a window that binds that name later does not make it callable, as a name is only ever
-// called as a function of the scripts: HX2DLuaCaller refuses a binding). A binding of the program's (Save, RunScript, SetGameFinished...), a library's, any
-// other value, or a name that is no plain Lua name (os.exit) is refused when the save is read, before the block
-// applies anything.
+// message, at a timer's end, when the camera arrives, as an action goes on. A name is data, never code: it is only
+// ever looked up whole among the game's globals, so any text may be one (a timer a script named "after the rain",
+// "os.exit"), as the writer writes it. A save may only name a function the game's own scripts define: a Lua
+// function among the game's globals (the save's own globals stay in its own environment, so it cannot add one), or
+// a name nothing defines yet (calling it is then reported when it comes, as for any script; a window that binds
+// that name later does not make it callable, as a name is only ever called as a function of the scripts:
+// HX2DLuaCaller refuses a binding). A name holding a binding of the program's (Save, RunScript,
+// SetGameFinished...), or any other value, is refused when the save is read, before the block applies anything.
 
 // A key whose text value names a callback: "callback", "callback_..." (callback_end, callback_no...), or
 // "..._callback" (camera_move_end_callback).
@@ -77,10 +83,7 @@ bool IsCallbackKey(const char* sKey, size_t iLen) {
 // The callback name on top of the stack may be saved: no name, or one that is no value of the game's globals, or
 // a Lua function there.
 bool IsAllowedCallback(lua_State* L) {
-  size_t iLen = 0;
-  const char* sName = lua_tolstring(L, -1, &iLen);
-  if (iLen == 0) return true;
-  if (!lw::IsLuaName(sName, iLen)) return false;
+  if (lua_objlen(L, -1) == 0) return true;
   lua_pushvalue(L, -1);
   lua_rawget(L, LUA_GLOBALSINDEX);
   const bool bAllowed = lua_isnil(L, -1) || (lua_isfunction(L, -1) && !lua_iscfunction(L, -1));
@@ -95,17 +98,22 @@ constexpr int kMaxBlockDepth = 16;
 // a save passing one huge table to block after block cannot hold the loading for minutes.
 constexpr size_t kMaxCheckedEntries = size_t(1) << 22;
 
-// The texts of a real save are literals of its file: all together they are never longer than the file. A save
-// handing more (one long text listed again and again) would have the game copy them all.
+// The texts of a real save are literals of its file: all together they are never longer than the file, and none
+// longer than a save's text may be (the writer writes none). A save handing more (one long text listed again and
+// again) would have the game copy them all. On a refusal the reason is pushed and false returned.
 bool CountText(lua_State* L, int iIndex, LoadRun* pRun) {
   if (lua_type(L, iIndex) != LUA_TSTRING) return true;
-  pRun->iTextBytes += lua_objlen(L, iIndex);
-  return pRun->iTextBytes <= static_cast<size_t>(kMaxSaveFileBytes);
-}
-
-void PushTooMuchText(lua_State* L) {
+  const size_t iBytes = lua_objlen(L, iIndex);
+  if (iBytes > kMaxSavedTextBytes) {
+    lua_pushfstring(L, "it holds a text of %d bytes, more than the %d a save's text may hold",
+                    static_cast<int>(std::min<size_t>(iBytes, INT_MAX)), static_cast<int>(kMaxSavedTextBytes));
+    return false;
+  }
+  pRun->iTextBytes += iBytes;
+  if (pRun->iTextBytes <= static_cast<size_t>(kMaxSaveFileBytes)) return true;
   lua_pushfstring(L, "its blocks hand over more text than the %d bytes a save may hold",
                   static_cast<int>(kMaxSaveFileBytes));
+  return false;
 }
 
 // Looks through the table at iIndex and the tables it holds for a callback a save may not name, counting the texts
@@ -124,8 +132,8 @@ bool CheckCallbacks(lua_State* L, int iIndex, LoadRun* pRun, int iDepth) {
       return false;
     }
     if (!CountText(L, -2, pRun) || !CountText(L, -1, pRun)) {
-      lua_pop(L, 2);
-      PushTooMuchText(L);
+      lua_replace(L, -3);
+      lua_pop(L, 1);
       return false;
     }
     size_t iKeyLen = 0;
@@ -144,6 +152,32 @@ bool CheckCallbacks(lua_State* L, int iIndex, LoadRun* pRun, int iDepth) {
     lua_pop(L, 1);
   }
   return true;
+}
+
+// ---- The closing line ------------------------------------------------------------------------------------------
+
+// The text holds the closing line, as a line of its own. The writer writes it last, so a file cut short has none;
+// blocks a player added after it are read as any others.
+bool HasClosingLine(const str& sText) {
+  const size_t iLine = sizeof(kSaveClosingLine) - 1;
+  for (size_t i = sText.find(kSaveClosingLine); i != str::npos; i = sText.find(kSaveClosingLine, i + 1)) {
+    const size_t iAfter = i + iLine;
+    const bool bStartsLine = i == 0 || sText[i - 1] == '\n';
+    const bool bEndsLine = iAfter == sText.size() || sText[iAfter] == '\n' || sText[iAfter] == '\r';
+    if (bStartsLine && bEndsLine) return true;
+  }
+  return false;
+}
+
+// The GameInfos record at iIndex is of a format this game reads that ends with the closing line. Another format,
+// or none that is a whole number, is left to GameInfos, which says what it is.
+bool FormatHasClosingLine(lua_State* L, int iIndex) {
+  if (!lua_istable(L, iIndex)) return false;
+  lua_pushliteral(L, "save_format");
+  lua_rawget(L, iIndex);
+  const double dFormat = lua_type(L, -1) == LUA_TNUMBER ? lua_tonumber(L, -1) : 1.0;
+  lua_pop(L, 1);
+  return dFormat == std::floor(dFormat) && dFormat >= kFirstFormatWithClosingLine && dFormat <= MGGame::kSaveFormat;
 }
 
 // The save's name and the line of the block being applied (the chunk calling it), for the error boxes.
@@ -169,10 +203,13 @@ int Block(lua_State* L) {
     return luaL_error(L, "its %s block comes a second time", lua_tostring(L, lua_upvalueindex(2)));
   }
   for (int i = 1; i <= iArguments; ++i) {
-    if (!CountText(L, i, pRun)) PushTooMuchText(L);
-    else if (!lua_istable(L, i) || CheckCallbacks(L, i, pRun, 1)) continue;
+    if (CountText(L, i, pRun) && (!lua_istable(L, i) || CheckCallbacks(L, i, pRun, 1))) continue;
     return luaL_error(L, "its %s block cannot be applied: %s", lua_tostring(L, lua_upvalueindex(2)),
                       lua_tostring(L, -1));
+  }
+  if (lua_istable(L, lua_upvalueindex(4)) && !pRun->bClosed && FormatHasClosingLine(L, 1)) {
+    return luaL_error(L, "it has no closing line \"%s\": the file was cut short, and the village it holds is not "
+                      "whole", kSaveClosingLine);
   }
   const unsigned uFailuresBefore = MGGetConstructorFailureCount();
   // The error box of a failure the applier reports names the save and the line of the block, as the run's own
@@ -390,6 +427,7 @@ ErrorCodeID MGRunSaveFile(MGGame* pGame, const str& sFileName) {
   const str sChunkId = ChunkId(L, sChunkName);
   lua_settop(L, iTop);
   int iLine = 0;
+  const bool bClosed = HasClosingLine(sText);
   const bool bCompiled = lw::LuaLoadChunk(L, sText.data(), sText.size(), sChunkName.c_str(), &sWhy);
   str().swap(sText);  // the text is not needed while the save runs
   if (!bCompiled) {
@@ -398,6 +436,7 @@ ErrorCodeID MGRunSaveFile(MGGame* pGame, const str& sFileName) {
   }
 
   LoadRun run;
+  run.bClosed = bClosed;
   PushEnvironment(L, &run);
   lua_setfenv(L, -2);
   lua_pushlightuserdata(L, &run);

@@ -4,27 +4,26 @@
 #include <vector>
 
 #include "engine/core/HX2DErrorCodes.h"
+#include "game/script/MGSaveFormat.h"
 #include "sdk/core/Types.h"
 
 class MGGame;
 
 // Continuing a game runs the profile's save file, a Lua text the player can edit or be sent. It is never run like
-// the game's own scripts: it is read whole (a file over kMaxSaveFileBytes is refused), compiled as text only (no
-// precompiled chunk), and run with an environment of its own that holds only what a save calls, taken from the
+// the game's own scripts: it is read whole (a file over kMaxSaveFileBytes is refused, and so is a text of its
+// blocks over kMaxSavedTextBytes), compiled as text only (no precompiled chunk), and run with an environment of its own that holds only what a save calls, taken from the
 // game's globals as they are bound once the save-state appliers are in place (MGBindGameSaveLoaders):
 // DebugOut (a line of the log, a few kilobytes a run at most), GameInfos, the appliers, the constructors that rebuild villagers, creatures, sources and sounds, the
 // actions a villager's block holds, Tasklist and InformationWindows. Every other name is a Lua error that names it;
 // a global the save sets stays in its own environment. The blocks after GameInfos open only once GameInfos has been
-// applied, and a block whose constructor failed stops the run at once. It runs under the game state's instruction
-// budget and memory cap.
+// applied, and a block whose constructor failed stops the run at once. A save of a format that ends with the
+// closing line (kFirstFormatWithClosingLine) and has no such line was cut short: it is refused before its GameInfos
+// applies. It runs under the game state's instruction budget and memory cap.
 //
 // On any failure (unreadable, too large, not compiling, a refused name, a refused block, out of budget or memory)
 // one error names the file, the line and the reason, the game window stops loading, and 1 is returned. Nothing is
 // written: the save, its backups and the scoring file stay as they were.
 ErrorCodeID MGRunSaveFile(MGGame* pGame, const str& sFileName);
-
-// The largest save file run.
-constexpr long kMaxSaveFileBytes = 64L << 20;
 
 // What a save may call besides DebugOut and GameInfos, in this order: the save-state appliers, then the rebuilding
 // constructors, the actions, and the two interface records.

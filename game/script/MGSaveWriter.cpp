@@ -21,6 +21,7 @@
 #include "game/play/MGGame.h"
 #include "game/quests/MGQuest.h"
 #include "game/quests/MGQuestElement.h"
+#include "game/script/MGSaveFormat.h"
 #include "game/script/MGSavedInformationBlock.h"
 #include "game/world/MGAnimal.h"
 #include "game/world/MGBackground.h"
@@ -51,13 +52,10 @@ void AppendQuotedLines(str& s, const Names& names) {
 
 const char kSeparator[] = "--#############--\n";
 
-// The quests of the collection: left out of the two quest counts, and with the faery stone's quest the four whose
+// The quests of the collection: left out of the quest counts, and with the faery stone's quest the four whose
 // completed elements are the collection's pieces.
 const char* const kCollectionQuests[] = {"Q_Collection_Lune", "Q_Collection_Ent", "Q_Collection_Vent"};
 const char kStoneQuest[] = "Q_Stone_Faery";
-// The game counts as finished in the scoring file once this many other quests and collection pieces are done.
-const int kQuestsToFinish = 17;
-const int kPiecesToFinish = 40;
 
 bool IsCollectionQuest(const str& sName) {
   return std::any_of(std::begin(kCollectionQuests), std::end(kCollectionQuests),
@@ -170,9 +168,15 @@ class SaveRun {
   ErrorCodeID WriteBlocks();
   ErrorCodeID WriteClass(const char* sBlock, ClassID classID);
   ErrorCodeID WriteObject(const char* sBlock, HX2DObject* pObject);
+  template <class Creature>
+  ErrorCodeID WriteNamedCreature(const char* sName);
   ErrorCodeID WriteCreatures();
   ErrorCodeID WriteSoundInstances();
   ErrorCodeID WriteInformation();
+  // The save as built is one its reader reads: no larger than a save file may be, and no text of it longer than a
+  // save's text. Otherwise nothing is written, and the old save stays: a save the game could not continue is no
+  // save.
+  ErrorCodeID CheckReadable() const;
   // The registered objects of the class, in id order: a copy, as an object's Save may register or drop others. The
   // list is kept from one class to the next (one walk at a time), so a save allocates nothing for it once grown.
   const std::vector<HX2DObject*>& Objects(ClassID classID) {
@@ -202,6 +206,8 @@ ErrorCodeID SaveRun::Run(bool bRotateBackups) {
   HX2D_CALL(WriteGameInfos());
   Lines().append(kSeparator);
   HX2D_CALL(WriteBlocks());
+  Lines().append(1, '\n').append(kSaveClosingLine).append(1, '\n');
+  HX2D_CALL(CheckReadable());
   HX2D_CHECK(m_SaveFile.WriteHeldLines(), ERROR_FILE_WRITE);
   // Everything is written and on the disk before anything old moves: until here a failure leaves both files
   // unclosed, and their destruction drops what was written; the backups have not moved either.
@@ -244,6 +250,29 @@ ErrorCodeID SaveRun::Commit(bool bRotateBackups) {
   oldSave.m_bHeld = false;
   if (!TFile::SyncFolderOf(sSavePath)) HX2D_WARNING("the save's folder could not be synced after its backups turned");
   return 0;
+}
+
+ErrorCodeID SaveRun::CheckReadable() const {
+  const str& s = m_sLines;
+  if (s.size() > static_cast<size_t>(kMaxSaveFileBytes)) {
+    return HX2DReport(ERROR_FILE_WRITE,
+                      lw::Format("the save would hold %zu bytes, more than the %ld a save may hold: it is not written, "
+                                 "and the old save stays",
+                                 s.size(), kMaxSaveFileBytes).c_str(),
+                      __LINE__, __FILE__);
+  }
+  size_t uLine = 0;
+  const size_t uLongest = lw::LongestLuaQuoted(s.data(), s.size(), uLine);
+  if (uLongest <= kMaxSavedTextBytes) return 0;
+  // The line's key tells whose text it is.
+  size_t uStart = 0;
+  for (size_t u = 1; u < uLine; ++u) uStart = s.find('\n', uStart) + 1;
+  const str sKey = s.substr(uStart, std::min(s.find_first_of("=\n", uStart), uStart + 60) - uStart);
+  return HX2DReport(ERROR_FILE_WRITE,
+                    lw::Format("the save would hold a text of %zu bytes (line %zu, %s), more than the %zu a save's "
+                               "text may hold: it is not written, and the old save stays",
+                               uLongest, uLine, sKey.c_str(), kMaxSavedTextBytes).c_str(),
+                    __LINE__, __FILE__);
 }
 
 ErrorCodeID SaveRun::WriteHeader() {
@@ -353,19 +382,32 @@ void SaveRun::AppendStatistics(str& out) {
   }
   HX2DAppendSaveLine(out, "iter_average_moral", m_Game.GetAverageMoralSampleCount());
 
+  // The level's main quests are those a player can end, the collections aside; its pieces are the elements of the
+  // collections and of the faery stone's quest. The game is finished once all of both are done, and the quests'
+  // percentage counts the main quests (a level of 17, of the first two on, gives the fifteenths of old).
   int iSecondaryQuests = 0;
   int iTomeQuests = 0;
+  int iMainQuests = 0;
+  int iMainQuestsCompleted = 0;
   int iPieces = 0;
+  int iLevelPieces = 0;
   for (HX2DObject* pEntry : Objects(Class::MG_QUEST)) {
     const MGQuest* pQuest = dynamic_cast<const MGQuest*>(pEntry);
     if (!pQuest) continue;
     const str& sName = pQuest->GetName();
     if (IsCollectionQuest(sName) || sName == kStoneQuest) {
-      for (const MGQuestElement* pElement : pQuest->GetQuestElements()) iPieces += pElement->IsCompleted() ? 1 : 0;
+      for (const MGQuestElement* pElement : pQuest->GetQuestElements()) {
+        ++iLevelPieces;
+        iPieces += pElement->IsCompleted() ? 1 : 0;
+      }
     }
     if (IsCollectionQuest(sName)) continue;
     iSecondaryQuests += pQuest->IsCompleted() ? 1 : 0;
     iTomeQuests += pQuest->IsDisplayedInTome() ? 1 : 0;
+    if (pQuest->CanEnd()) {
+      ++iMainQuests;
+      iMainQuestsCompleted += pQuest->IsCompleted() ? 1 : 0;
+    }
   }
 
   int iCharacters = 0;
@@ -387,10 +429,13 @@ void SaveRun::AppendStatistics(str& out) {
     ++iZones;
     iZonesWithoutFog += pZone->GetFogIDs().empty() ? 1 : 0;
   }
-  const bool bFinished = iSecondaryQuests == kQuestsToFinish && iPieces == kPiecesToFinish;
+  const bool bFinished =
+      iMainQuests + iLevelPieces > 0 && iMainQuestsCompleted == iMainQuests && iPieces == iLevelPieces;
   const std::pair<const char*, int> kCounts[] = {
       {"nb_secondary_quests", iSecondaryQuests},
       {"nb_quests", iTomeQuests},
+      {"nb_main_quests", iMainQuests},
+      {"nb_main_quests_completed", iMainQuestsCompleted},
       {"nb_collected_objects", static_cast<int>(m_Game.GetCollectedObjects().size())},
       {"nb_collection_completed", iPieces},
       {"nb_characters", iCharacters}};
@@ -468,6 +513,19 @@ ErrorCodeID SaveRun::WriteObject(const char* sBlock, HX2DObject* pObject) {
 ErrorCodeID SaveRun::WriteClass(const char* sBlock, ClassID classID) {
   for (HX2DObject* pEntry : Objects(classID)) HX2D_CALL(WriteObject( sBlock, pEntry ));
   return 0;
+}
+
+// The creature of that name and kind, in a block of that name. A level without it (no dog), or a village whose save
+// lost its block, has none: its block is left out with a warning, as for a missing window, and the save goes on, so
+// that such a village can still be saved.
+template <class Creature>
+ErrorCodeID SaveRun::WriteNamedCreature(const char* sName) {
+  Creature* pCreature = dynamic_cast<Creature*>(HX2DObjectManager::FindObject(Class::MG_PNJ, sName));
+  if (!pCreature) {
+    HX2D_WARNING(lw::Format("the game has no creature \"%s\": the save has no %s block", sName, sName).c_str());
+    return 0;
+  }
+  return WriteObject(sName, pCreature);
 }
 
 // The creatures of the PNJ class that are none of the named ones, in one walk by id: their blocks interleave.
@@ -549,9 +607,7 @@ ErrorCodeID SaveRun::WriteInformation() {
 ErrorCodeID SaveRun::WriteBlocks() {
   HX2D_CALL(WriteClass( "Character", Class::MG_CHARACTER ));
 
-  MGLabrador* pLabrador = dynamic_cast<MGLabrador*>(HX2DObjectManager::GetObject(Class::MG_PNJ, "Labrador"));
-  HX2D_CHECK(pLabrador != NULL, ERROR_NULL_POINTER);
-  HX2D_CALL(WriteObject( "Labrador", pLabrador ));
+  HX2D_CALL(WriteNamedCreature<MGLabrador>( "Labrador" ));
 
   // The windows the game's layout may lack: then their block is left out, with a warning, and the save goes on.
   if (MGIFaeryWindow* pFaeryWindow = m_Game.GetFaeryWindow()) {
@@ -564,9 +620,7 @@ ErrorCodeID SaveRun::WriteBlocks() {
 
   HX2D_CALL(WriteCreatures());
 
-  MGSage* pSage = dynamic_cast<MGSage*>(HX2DObjectManager::GetObject(Class::MG_PNJ, "Sage"));
-  HX2D_CHECK(pSage != NULL, ERROR_NULL_POINTER);
-  HX2D_CALL(WriteObject( "Sage", pSage ));
+  HX2D_CALL(WriteNamedCreature<MGSage>( "Sage" ));
 
   static const ClassBlock kWorldBlocks[] = {
       {"Source", Class::MG_SOURCE},

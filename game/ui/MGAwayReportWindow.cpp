@@ -209,6 +209,7 @@ void MGAwayReportWindow::ShowReport(const Figures& f, const std::vector<Row>& vR
     }
   }
 
+  // Hidden, not only unusable: a window without its enabled flag is neither drawn nor hit.
   if (TButton* pSee = MGFindChild<TButton>(GetParent(), "see")) pSee->SetEnabled(false);
 
   if (f.sEvent.empty()) {

@@ -11,9 +11,10 @@
 
 namespace {
 
-// Secondary quests count from the third on, fifteen of them making the whole; collected objects out of forty.
+// The level's main quests count from the third on, the last making the whole; a scoring file written before the
+// level's count was kept counts a level of seventeen. Collected objects out of forty.
 const int kFirstCountedQuest = 2;
-const int kQuestsForAll = 15;
+const int kQuestsOfOldFiles = 17;
 const int kObjectsForAll = 40;
 const char kLitStar[] = "backgrounds/etoile_on.png";
 
@@ -32,7 +33,12 @@ MGScoreWindow::~MGScoreWindow() = default;
 
 int MGScoreWindow::QuestPercent(const MGScoring& scoring) {
   if (scoring.m_iNbQuests == 0) return 0;
-  return Percent(static_cast<long long>(scoring.m_iNbSecondaryQuests) - kFirstCountedQuest, kQuestsForAll);
+  const bool bCounted = scoring.m_iNbMainQuests >= 0 && scoring.m_iNbMainQuestsCompleted >= 0;
+  const long long lQuests = bCounted ? scoring.m_iNbMainQuests : kQuestsOfOldFiles;
+  const long long lDone = bCounted ? scoring.m_iNbMainQuestsCompleted : scoring.m_iNbSecondaryQuests;
+  // A level of two main quests or fewer has nothing from the third on: all done is all.
+  if (lQuests <= kFirstCountedQuest) return lQuests > 0 && lDone >= lQuests ? 100 : 0;
+  return Percent(lDone - kFirstCountedQuest, lQuests - kFirstCountedQuest);
 }
 
 int MGScoreWindow::FogPercent(const MGScoring& scoring) {

@@ -25,7 +25,8 @@ class MGScoreWindow : public TWindow {
   // Fills the children from a computed record.
   void ShowScore(const MGScoring& scoring);
 
-  // The percentages shown, each within 0..100 whatever the file holds.
+  // The percentages shown, each within 0..100 whatever the file holds. The quests' counts the level's main quests
+  // done from the third on, out of its main quests from the third on (a level of 17 gives the fifteenths).
   static int QuestPercent(const MGScoring& scoring);
   static int FogPercent(const MGScoring& scoring);
   static int CollectionPercent(const MGScoring& scoring);

@@ -36,8 +36,7 @@ MGBee::~MGBee() { MGBrain::DeleteOwnedBrain(m_pBrain); }
 
 ErrorCodeID MGBee::LoadFromLua(TLuaTable* pTable, MGBeeDesc* pDesc) {
   HX2D_CALL(MGFlightZoneCreature::LoadFromLua( pTable, pDesc ));
-  pDesc->m_BrainDesc->m_sName = HX2DObjectManager::GetAvailableName(Class::MG_BEE_BRAIN);
-  pDesc->m_BrainDesc->m_ObjectID = HX2DObjectManager::GetAvailableID(Class::MG_BEE_BRAIN);
+  pDesc->m_BrainDesc->NameAfter(pDesc->m_sName, Class::MG_BEE_BRAIN);
   return 0;
 }
 

@@ -197,14 +197,11 @@ ErrorCodeID MGCharacter::LoadFromLua(TLuaTable* pTable, MGCharacterDesc* pCDesc)
   pAnimalDesc->m_vPosition.y = FiniteOr(pTable->GetNumber("animal_positionY", vOwner.y), vOwner.y);
   pAnimalDesc->m_bVisible = pCDesc->m_bVisible;
   pAnimalDesc->m_eType = AnimalType::NONE;
-  pAnimalDesc->m_BrainDesc->m_sName = "Brain de " + pAnimalDesc->m_sName;
-  pAnimalDesc->m_BrainDesc->m_ObjectID = HX2DObjectManager::GetAvailableID(Class::MG_PET_BRAIN);
+  pAnimalDesc->m_BrainDesc->NameAfter(pAnimalDesc->m_sName, Class::MG_PET_BRAIN);
 
   // The brain reads its own keys from the villager's table.
   delete pCDesc->m_BrainDesc;
   pCDesc->m_BrainDesc = new MGCharacterBrainDesc();
-  pCDesc->m_BrainDesc->m_sName = lw::Format("Brain of %s", pCDesc->m_sName.c_str());
-  pCDesc->m_BrainDesc->m_ObjectID = HX2DObjectManager::GetAvailableID(Class::MG_CHARACTER_BRAIN);
   HX2D_CALL(MGCharacterBrain::LoadFromLua( pTable, pCDesc->m_sName, pCDesc->m_BrainDesc ));
 
   HX2DLoadFields(pTable, *pCDesc, kFirstPercentFields);

@@ -64,8 +64,7 @@ ErrorCodeID MGFirefly::LoadFromLua(TLuaTable* pTable, MGFireflyDesc* pDesc) {
   HX2D_CHECK(pTable != NULL && pDesc != NULL && pDesc->m_BrainDesc != NULL, ERROR_NULL_POINTER);
   HX2D_CALL(LoadCreatureFromLua( pTable, pDesc, Class::MG_PNJ ));
   MGFireflyBrainDesc* pBrainDesc = pDesc->m_BrainDesc;
-  pBrainDesc->m_sName = HX2DObjectManager::GetAvailableName(Class::MG_FIREFLY_BRAIN);
-  pBrainDesc->m_ObjectID = HX2DObjectManager::GetAvailableID(Class::MG_FIREFLY_BRAIN);
+  pBrainDesc->NameAfter(pDesc->m_sName, Class::MG_FIREFLY_BRAIN);
   pBrainDesc->m_bCanThink = pTable->GetBoolean("can_think", true);
   HX2DLoadFields(pTable, static_cast<MGFireflyData&>(*pDesc), kFireflyFields);
   pBrainDesc->m_sFollowedObject = pDesc->m_sFollowedObject;

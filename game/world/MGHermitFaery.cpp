@@ -31,8 +31,7 @@ MGHermitFaery::~MGHermitFaery() { MGBrain::DeleteOwnedBrain(m_pBrain); }
 
 ErrorCodeID MGHermitFaery::LoadFromLua(TLuaTable* pTable, MGHermitFaeryDesc* pDesc) {
   HX2D_CALL(MGFlightZoneCreature::LoadFromLua( pTable, pDesc ));
-  pDesc->m_BrainDesc->m_sName = "Brain de Fee Ermite";
-  pDesc->m_BrainDesc->m_ObjectID = HX2DObjectManager::GetAvailableID(Class::MG_HERMIT_FAERY_BRAIN);
+  pDesc->m_BrainDesc->NameAfter(pDesc->m_sName, Class::MG_HERMIT_FAERY_BRAIN);
   return 0;
 }
 

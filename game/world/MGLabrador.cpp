@@ -52,8 +52,7 @@ ErrorCodeID MGLabrador::LoadFromLua(TLuaTable* pTable, MGLabradorDesc* pDesc) {
   HX2D_CHECK(pTable != NULL && pDesc != NULL && pDesc->m_BrainDesc != NULL, ERROR_NULL_POINTER);
   HX2D_CALL(LoadCreatureFromLua( pTable, pDesc, Class::MG_PNJ ));
   MGLabradorBrainDesc* pBrainDesc = pDesc->m_BrainDesc;
-  pBrainDesc->m_sName = "Brain de Labrador";
-  pBrainDesc->m_ObjectID = HX2DObjectManager::GetAvailableID(Class::MG_LABRADOR_BRAIN);
+  pBrainDesc->NameAfter(pDesc->m_sName, Class::MG_LABRADOR_BRAIN);
   HX2D_CALL(MGLabradorBrain::LoadFromLua( pTable, pBrainDesc ));
   return 0;
 }

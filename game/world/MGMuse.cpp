@@ -29,8 +29,7 @@ ErrorCodeID MGMuse::LoadFromLua(TLuaTable* pTable, MGMuseDesc* pDesc) {
   HX2D_CHECK(pTable != NULL && pDesc != NULL && pDesc->m_BrainDesc != NULL, ERROR_NULL_POINTER);
   HX2D_CALL(LoadCreatureFromLua( pTable, pDesc, Class::MG_PNJ ));
   MGMuseBrainDesc* pBrainDesc = pDesc->m_BrainDesc;
-  pBrainDesc->m_sName = "Brain de Muse";
-  pBrainDesc->m_ObjectID = HX2DObjectManager::GetAvailableID(Class::MG_MUSE_BRAIN);
+  pBrainDesc->NameAfter(pDesc->m_sName, Class::MG_MUSE_BRAIN);
   pBrainDesc->m_bCanThink = pTable->GetBoolean("can_think", true);
   return 0;
 }

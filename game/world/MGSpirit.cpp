@@ -116,8 +116,7 @@ ErrorCodeID MGSpirit::LoadFromLua(TLuaTable* pTable, MGSpiritDesc* pDesc) {
   delete pDesc->m_pBrainDesc;
   pDesc->m_pBrainDesc = new MGSpiritBrainDesc();
   MGSpiritBrainDesc* pBrainDesc = pDesc->m_pBrainDesc;
-  pBrainDesc->m_sName = lw::Format("Brain of %s", pDesc->m_sName.c_str());
-  pBrainDesc->m_ObjectID = HX2DObjectManager::GetAvailableID(Class::MG_SPIRIT_BRAIN);
+  pBrainDesc->NameAfter(pDesc->m_sName, Class::MG_SPIRIT_BRAIN);
   pBrainDesc->m_sZone = pTable->GetString("zone", "");
   pBrainDesc->m_sAttackingMusician = pTable->GetString("attacking_musician", "");
   pBrainDesc->m_sAttackedCharacter = pTable->GetString("attacked_character", "");
@@ -154,8 +153,7 @@ ErrorCodeID MGSpirit::Create(const HX2DObjectDesc* pDesc) {
   MGAnimalDesc* pAnimalDesc = pSpiritDesc->m_AnimalDesc;
   pAnimalDesc->m_sName = lw::Format("Animal of %s", m_sName.c_str());
   pAnimalDesc->m_ObjectID = HX2DObjectManager::GetAvailableID(Class::MG_ANIMAL);
-  pAnimalDesc->m_BrainDesc->m_sName = "Brain de " + pAnimalDesc->m_sName;
-  pAnimalDesc->m_BrainDesc->m_ObjectID = HX2DObjectManager::GetAvailableID(Class::MG_PET_BRAIN);
+  pAnimalDesc->m_BrainDesc->NameAfter(pAnimalDesc->m_sName, Class::MG_PET_BRAIN);
   (void)m_pAnimal->SetType(AnimalType::SPIRIT_PET);
   m_pAnimal->SetOwner(this);
   HX2D_CALL(m_pAnimal->Create( pSpiritDesc->m_AnimalDesc ));

@@ -54,6 +54,37 @@ void AppendLuaQuoted(str& out, const str& s) {
   out += '"';
 }
 
+size_t LongestLuaQuoted(const char* p, size_t uLen, size_t& uLine) {
+  size_t uLongest = 0;
+  size_t uAt = 1;
+  uLine = 0;
+  const char* const pEnd = p + uLen;
+  while (p < pEnd) {
+    const char c = *p++;
+    if (c == '\n') ++uAt;
+    if (c != '"') continue;
+    // A literal: no raw line break inside, a backslash and the byte after it (or up to three digits) one byte.
+    size_t uText = 0;
+    while (p < pEnd && *p != '"') {
+      if (*p == '\\' && p + 1 < pEnd) {
+        ++p;
+        const char* const pDigits = p;
+        while (p < pEnd && p - pDigits < 3 && *p >= '0' && *p <= '9') ++p;
+        if (p == pDigits) ++p;
+      } else {
+        ++p;
+      }
+      ++uText;
+    }
+    if (p < pEnd) ++p;  // the closing quote
+    if (uText > uLongest) {
+      uLongest = uText;
+      uLine = uAt;
+    }
+  }
+  return uLongest;
+}
+
 str LuaQuote(const str& s) {
   str out;
   AppendLuaQuoted(out, s);

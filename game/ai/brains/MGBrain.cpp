@@ -80,6 +80,11 @@ ErrorCodeID MGBrain::ReleaseIntentions(std::list<MGAction*>& lIntentions) {
 
 ErrorCodeID MGBrain::ReleaseRetiredIntentions() { return UnregisterFromFront(m_lRetiredIntentions); }
 
+void MGBrainDesc::NameAfter(const str& sOwnerName, ClassID brainClass) {
+  m_sName = "Brain of " + sOwnerName;
+  m_ObjectID = HX2DObjectManager::GetAvailableID(brainClass);
+}
+
 void MGBrain::DeleteOwnedBrain(MGBrain* pBrain) {
   if (!pBrain) return;
   if (HX2DObjectManager::GetObjectByID(pBrain->GetID()) != pBrain) {

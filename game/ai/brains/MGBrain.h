@@ -3,6 +3,7 @@
 
 #include <list>
 
+#include "engine/core/HX2DClass.h"
 #include "engine/core/HX2DObject.h"
 
 class MGAction;
@@ -13,6 +14,10 @@ class MGAnimatedObject;
 // embed it in their own description; its keys are read from the owner's table.
 class MGBrainDesc : public HX2DObjectDesc {
  public:
+  // Names the brain after its owner ("Brain of <owner>"), with the next free id of its class: two creatures of a
+  // kind (two muses, two dogs) each have a brain of their own name, where one fixed name would refuse the second.
+  void NameAfter(const str& sOwnerName, ClassID brainClass);
+
   std::list<MGAction*> m_lIntentions;
   bool m_bCanThink = true;
 };

@@ -142,8 +142,7 @@ MGCharacterBrain::~MGCharacterBrain() {
 MGCharacter* MGCharacterBrain::GetCharacter() const { return dynamic_cast<MGCharacter*>(m_pOwner); }
 
 ErrorCodeID MGCharacterBrain::LoadFromLua(TLuaTable* pTable, const str& sOwnerName, MGCharacterBrainDesc* pDesc) {
-  pDesc->m_sName = "Brain of " + sOwnerName;
-  pDesc->m_ObjectID = HX2DObjectManager::GetAvailableID(Class::MG_CHARACTER_BRAIN);
+  pDesc->NameAfter(sOwnerName, Class::MG_CHARACTER_BRAIN);
   HX2DLoadFields(pTable, *pDesc, kCharacterBrainFields);
   pDesc->m_bCanThink = pTable->GetBoolean("can_think", true);
   HX2DTimer::NameDesc(pDesc->m_pTimer);

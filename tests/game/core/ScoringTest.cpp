@@ -105,6 +105,18 @@ TEST_F(ScoringTest, AFinishedGameScoresEveryCriterion) {
   EXPECT_EQ(ReadLog(), "");
 }
 
+// The level's main quests, and those done, are read when the file has them; a file written before the game kept them
+// leaves both at -1, which the windows read as the quests of a level of 17.
+TEST_F(ScoringTest, TheLevelsMainQuestsAreReadWhenTheFileHasThem) {
+  for (const bool bCounted : {false, true}) {
+    WriteStatistics(str(kStatistics) + (bCounted ? "nb_main_quests = 9;\nnb_main_quests_completed = 4;\n" : ""));
+    MGScoring scoring;
+    ASSERT_EQ(Score(scoring), 0);
+    EXPECT_EQ(scoring.m_iNbMainQuests, bCounted ? 9 : -1);
+    EXPECT_EQ(scoring.m_iNbMainQuestsCompleted, bCounted ? 4 : -1);
+  }
+}
+
 TEST_F(ScoringTest, AnUnfinishedGameHasNoTimeBonusAndTheChimeraCountsOnlyWhenFound) {
   str sText = kStatistics;
   sText.replace(sText.find("\"no\""), 4, "false");

@@ -8,6 +8,7 @@
 
 #include "game/ai/actions/MGMove.h"
 #include "game/ai/actions/MGNotPathMove.h"
+#include "game/ai/brains/MGBrain.h"
 #include "game/core/MGPendingObjects.h"
 #include "game/script/MGBindGame.h"
 #include "game/ui/MGBanquetAndEndQuestWindow.h"
@@ -143,6 +144,35 @@ TEST_F(BindCreaturesTest, AConstructorThatFailsLeavesNoCreatureNoBrainAndNoActio
     EXPECT_EQ(m_Host.m_iWindowErrors, iWindowErrors + 1) << c.sConstructor;
   }
   EXPECT_EQ(MGLabrador::Find(), Creature<MGLabrador>("Labrador")) << "the first dog stays the game's";
+}
+
+// A level may hold two creatures of a kind: each brain is named after its owner, so the second is built beside the
+// first instead of being refused for its brain's name.
+TEST_F(BindCreaturesTest, TwoCreaturesOfAKindEachHaveABrainOfTheirOwn) {
+  const struct {
+    const char* sKind;
+    ClassID brainClass;
+  } kinds[] = {
+      {"Muse", Class::MG_MUSE_BRAIN},     {"HermitFaery", Class::MG_HERMIT_FAERY_BRAIN},
+      {"Labrador", Class::MG_LABRADOR_BRAIN}, {"Bee", Class::MG_BEE_BRAIN},
+      {"Luciole", Class::MG_FIREFLY_BRAIN},
+  };
+  for (const auto& kind : kinds) {
+    SCOPED_TRACE(kind.sKind);
+    for (const char* sWhich : {"First", "Second"}) {
+      ASSERT_TRUE(Run(lw::Format("%s{ name = '%s%s', positionX = -150, positionY = -150 }", kind.sKind, sWhich,
+                                 kind.sKind)));
+    }
+    EXPECT_EQ(Count(kind.brainClass), 2u) << ReadLog();
+    for (const char* sWhich : {"First", "Second"}) {
+      const str sOwner = str(sWhich) + kind.sKind;
+      HX2DObject* pBrain = HX2DObjectManager::FindObject(kind.brainClass, "Brain of " + sOwner);
+      ASSERT_NE(pBrain, nullptr) << sOwner;
+      EXPECT_EQ(static_cast<MGBrain*>(pBrain)->GetOwner(), Creature<MGAnimatedObject>(sOwner));
+    }
+  }
+  EXPECT_EQ(ErrorCount(ERROR_KEY_PRESENT), 0) << ReadLog();
+  EXPECT_EQ(m_Host.m_iWindowErrors, 0) << ReadLog();
 }
 
 TEST_F(BindCreaturesTest, ADogWhoseTableNestsAnythingButActionsIsNotBuiltAndTheGameGoesOn) {

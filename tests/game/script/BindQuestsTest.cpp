@@ -446,12 +446,14 @@ TEST_F(BindQuestsTest, SaveBlocksApplyToTheLevelsQuests) {
   EXPECT_EQ(m_Host.m_iWindowErrors, 0) << ReadLog();
   Run(R"(Quest_Element{ name = "QE01", firstpercentdone = true, })");
   EXPECT_EQ(pElement->GetFirstPercentTimer(), nullptr);
-  // A stock the level no longer has refuses the block: the element keeps its own, the keys after it are not
-  // applied, and the game window's error stops the loading.
+  // A stock the level no longer has is a warning: the element keeps its own, the rest of the block applies, and
+  // the loading goes on.
   Run(R"(Quest_Element{ name = "QE01", stock = "LD_nowhere", firstpercentLeftTime = 4, })");
   EXPECT_EQ(pElement->GetStockName(), "");
-  EXPECT_EQ(pElement->GetFirstPercentTimer(), nullptr);
-  EXPECT_EQ(m_Host.m_iWindowErrors, 1);
+  ASSERT_NE(pElement->GetFirstPercentTimer(), nullptr);
+  EXPECT_FLOAT_EQ(pElement->GetFirstPercentTimer()->GetTimeLeft(), 4.f);
+  EXPECT_NE(ReadLog().find("names the stock \"LD_nowhere\", which is no food stock of the level"), str::npos);
+  EXPECT_EQ(m_Host.m_iWindowErrors, 0) << ReadLog();
 }
 
 // A quest script's message reaches the panel through the game's quest interface, its button callback and save flag

@@ -10,8 +10,11 @@
 
 #include <lua5.1/lua.hpp>
 
+#include "engine/core/HX2DObjectManager.h"
 #include "game/core/MGPendingObjects.h"
 #include "game/core/MGSettings.h"
+#include "game/play/MGGame.h"
+#include "game/quests/MGQuestElement.h"
 #include "game/script/MGSaveReader.h"
 #include "game/script/MGSaveWriter.h"
 #include "game/ui/MGTaskList.h"
@@ -19,6 +22,7 @@
 #include "game/world/MGBackground.h"
 #include "sdk/core/TWallClock.h"
 #include "sdk/script/LuaLimits.h"
+#include "sdk/script/LuaQuote.h"
 #include "sdk/storage/TFile.h"
 #include "tests/game/script/SampleVillageFixture.h"
 
@@ -59,8 +63,19 @@ str Replaced(str s, const str& sFrom, const str& sTo) {
   return i == str::npos ? str("(no \"" + sFrom + "\" in the save)") : s.replace(i, sFrom.size(), sTo);
 }
 
-// A text of a megabyte as `s`, and a list of it seventy times over as `t`, ahead of a save.
-const str kMegabyteText = "local s = 'x' for i = 1, 20 do s = s .. s end local t = {} for i = 1, 70 do t[i] = s end\n";
+// The line a save of this game's format opens its record with.
+const str kFormatLine = "save_format = " + std::to_string(MGGame::kSaveFormat) + ",";
+
+// The save without its closing line: the last one, or sCut and all after it.
+str CutBefore(const str& s, const str& sCut) {
+  const size_t i = s.find(sCut);
+  return i == str::npos ? str("(no \"" + sCut + "\" in the save)") : s.substr(0, i);
+}
+
+// A text of 4 KiB (as long as a save's text may be) as `s`, a list of it a thousand times over (4 MB) as `t`, and a
+// list of that list twenty times over (80 MB) as `u`, ahead of a save.
+const str kLongTexts = "local s = 'x' for i = 1, 12 do s = s .. s end local t = {} for i = 1, 1000 do t[i] = s end "
+                       "local u = {} for i = 1, 20 do u[i] = t end\n";
 
 // The save with sEntry as the last entry of its GameInfos record (an entry of the same key before it gives way).
 str WithLastGameInfosKey(const str& s, const str& sEntry) {
@@ -73,7 +88,7 @@ str WithLastGameInfosKey(const str& s, const str& sEntry) {
 // The save with its record naming sName as the callback of the camera's arrival (a save written while the camera
 // moved holds one).
 str WithCameraCallback(const str& s, const str& sName) {
-  return Replaced(s, "save_format = 1,", "save_format = 1,\ncamera_move_end_callback = \"" + sName + "\",");
+  return Replaced(s, kFormatLine, kFormatLine + "\ncamera_move_end_callback = \"" + sName + "\",");
 }
 
 // Removes the line that starts with sKey.
@@ -81,16 +96,6 @@ str WithoutLine(const str& s, const str& sKey) {
   const size_t i = s.find("\n" + sKey);
   if (i == str::npos) return "(no " + sKey + " line in the save)";
   return s.substr(0, i + 1) + s.substr(s.find('\n', i + 1) + 1);
-}
-
-// The save with a block of sBlock naming the first quest element the save holds, with sKeys.
-str WithQuestElementBlock(const str& s, const str& sKeys) {
-  const size_t iBlock = s.find("Quest_Element");
-  const size_t iName = iBlock == str::npos ? str::npos : s.find("name", iBlock);
-  const size_t iOpen = iName == str::npos ? str::npos : s.find('"', iName);
-  const size_t iClose = iOpen == str::npos ? str::npos : s.find('"', iOpen + 1);
-  if (iClose == str::npos) return "(no quest element in the save)";
-  return s + "\nQuest_Element{ name = " + s.substr(iOpen, iClose - iOpen + 1) + ", " + sKeys + " }\n";
 }
 
 class SaveReaderTest : public SampleVillageTest {
@@ -178,16 +183,20 @@ TEST_F(SaveReaderTest, ABrokenOrHostileSaveStopsTheLoadingAndChangesNoFile) {
        [](const str& s) { return s + "\nlocal t = {} for i = 1, 1e9 do t[i] = { i } end\n"; }, "not enough memory",
        0, size_t(24) << 20},
       {"is of a later format",
-       [](const str& s) { return Replaced(s, "save_format = 1,", "save_format = 2,"); },
-       "This save was written by a newer version of the game (format 2); this version reads format 1."},
-      {"is of no format", [](const str& s) { return Replaced(s, "save_format = 1,", "save_format = 1.5,"); },
+       [](const str& s) { return Replaced(s, kFormatLine, "save_format = 3,"); },
+       "This save was written by a newer version of the game (format 3); this version reads formats 1 to 2."},
+      {"is of no format", [](const str& s) { return Replaced(s, kFormatLine, "save_format = 1.5,"); },
        "This save names a format no version of the game writes (1.5)"},
+      // Cut short where a block begins: without its closing line, it would load as a smaller village.
+      {"is cut short before its quests", [](const str& s) { return CutBefore(s, "\nQuest\n{"); },
+       "it has no closing line \"--############# end of the save #############--\": the file was cut short"},
+      {"is cut short after its record", [](const str& s) { return CutBefore(s, "\nCharacter\n{"); },
+       "it has no closing line"},
+      {"is cut short before its last line", [](const str& s) { return CutBefore(s, "--############# end"); },
+       "it has no closing line"},
       {"never calls GameInfos", [](const str&) { return str("DebugOut( 'a save of nothing' )\n"); },
        "it never calls GameInfos"},
       {"is empty", [](const str&) { return str(); }, "it never calls GameInfos"},
-      {"arms a library function", [](const str& s) { return WithCameraCallback(s, "os.exit"); },
-       "its GameInfos block cannot be applied: its camera_move_end_callback names os.exit, which is no function of "
-       "the game's scripts"},
       {"arms a binding", [](const str& s) { return WithCameraCallback(s, "SetGameFinished"); },
        "names SetGameFinished, which is no function"},
       {"arms a data script's number", [](const str& s) { return WithCameraCallback(s, "G_start_food_quantity"); },
@@ -211,17 +220,21 @@ TEST_F(SaveReaderTest, ABrokenOrHostileSaveStopsTheLoadingAndChangesNoFile) {
          return s + "\nInformationWindows{ CurrentInformationWindow = { text = \"Hello\" } }\n";
        },
        "its InformationWindows block was refused"},
-      {"gives a quest element a stock the level lacks",
-       [](const str& s) { return WithQuestElementBlock(s, "stock = \"nothing\""); },
-       "its Quest_Element block was refused"},
+      // A text longer than any the game writes (the game would copy it from object to object).
+      {"names a tip with a text of 5000 bytes",
+       [](const str& s) { return s + "\nTip{ name = '" + str(5000, 't') + "' }\n"; },
+       "its Tip block cannot be applied: it holds a text of 5000 bytes, more than the 4096 a save's text may hold"},
+      {"holds a record's text of 5000 bytes",
+       [](const str& s) { return WithCameraCallback(s, str(5000, 'c')); },
+       "its GameInfos block cannot be applied: it holds a text of 5000 bytes"},
       // Texts the game would copy, far more of them than the file holds: one long text listed again and again,
-      // or handed to block after block. A text of a megabyte seventy times over costs the test little: Lua holds
-      // it once.
+      // or handed to block after block. One text twenty thousand times over costs the test little: Lua holds it
+      // once.
       {"lists one long text again and again",
-       [](const str& s) { return kMegabyteText + WithLastGameInfosKey(s, "flags_mappemonde_not_display = t,"); },
+       [](const str& s) { return kLongTexts + WithLastGameInfosKey(s, "flags_mappemonde_not_display = u,"); },
        "its GameInfos block cannot be applied: its blocks hand over more text than"},
       {"hands one long text to block after block",
-       [](const str& s) { return s + "\n" + kMegabyteText + "for i = 1, 70 do Tip(s) end\n"; },
+       [](const str& s) { return s + "\n" + kLongTexts + "for i = 1, 20 do Tip(t) end\n"; },
        "its Tip block cannot be applied: its blocks hand over more text than"},
       {"calls GameInfos twice", [](const str& s) { return s + "\nGameInfos{}\n"; },
        "its GameInfos block comes a second time"},
@@ -260,6 +273,89 @@ TEST_F(SaveReaderTest, ABrokenOrHostileSaveStopsTheLoadingAndChangesNoFile) {
   }
 }
 
+// A save of the first format (with "save_format = 1", or none, as the first saves were written) has no closing line:
+// it loads as it always has.
+TEST_F(SaveReaderTest, ASaveOfTheFirstFormatLoadsWithoutAClosingLine) {
+  const str sWhole = SaveNewVillage();
+  const str sUnclosed = CutBefore(sWhole, kSaveClosingLine);
+  const struct {
+    const char* sWhat;
+    str sSaveText;
+  } kFirstFormat[] = {
+      {"named", Replaced(sUnclosed, kFormatLine, "save_format = 1,")},
+      {"unnamed", Replaced(sUnclosed, kFormatLine + "\n", "")},
+  };
+  for (const auto& save : kFirstFormat) {
+    SCOPED_TRACE(save.sWhat);
+    WriteText(m_sSave, save.sSaveText);
+    const size_t iLogStart = ReadLog().size();
+    ASSERT_EQ(Continue(), 0) << ReadLog().substr(iLogStart);
+    EXPECT_EQ(ReadLog().find("ERROR", iLogStart), str::npos) << ReadLog().substr(iLogStart);
+    EXPECT_TRUE(m_pGame->IsReadyToSave());
+    NewGame();
+  }
+}
+
+// A callback's name is data: any text the writer writes (one that is no Lua name, one that reads like a library
+// function) reads back as that name, and calling it finds no function of that name: the call is reported when it
+// comes, and nothing else runs.
+TEST_F(SaveReaderTest, ACallbackNamingNoFunctionIsReadBackAndReportedWhenCalled) {
+  const str sSave = SaveNewVillage();
+  for (const str& sName : {str("os.exit"), str("after the rain"), str("say \"hi\"\n"), str("caf\xc3\xa9")}) {
+    SCOPED_TRACE(sName);
+    const str sCameraMove = kFormatLine + "\ncamera_movement = true,\ncamera_move_x = 0,\ncamera_move_y = 0,\n"
+                                          "camera_move_speed = 100000,\ncamera_move_end_callback = " +
+                            lw::LuaQuote(sName) + ",";
+    WriteText(m_sSave, Replaced(sSave, kFormatLine, sCameraMove));
+    ASSERT_EQ(Continue(), 0) << ReadLog();
+    MGBackground* pBackground = MGBackground::GetInstance();
+    ASSERT_NE(pBackground, nullptr);
+    ASSERT_EQ(pBackground->GetEndMoveCallback(), sName);
+    const size_t iLogStart = ReadLog().size();
+    ErrorCodeID result = 0;
+    for (int i = 0; i < 1000 && result == 0 && !pBackground->GetEndMoveCallback().empty(); ++i) {
+      result = pBackground->UpdateCameraMove(100.f);
+    }
+    EXPECT_EQ(result, 1);
+    EXPECT_NE(ReadLog().find("ERROR", iLogStart), str::npos) << ReadLog().substr(iLogStart);
+    NewGame();
+  }
+}
+
+// A quest element's saved stock the element cannot take (the level changed since the save) is a warning: the element
+// keeps the level's stock, the rest of its record applies (its completion with it), and so does the rest of the save.
+TEST_F(SaveReaderTest, AStockAQuestElementCannotTakeIsAWarningAndTheRestApplies) {
+  const str sSave = SaveNewVillage();
+  const struct {
+    const char* sElement;
+    const char* sStock;
+    const char* sWarning;
+  } kStocks[] = {
+      {"QE_train_nature", "LD_gone", "names the stock \"LD_gone\", which is no food stock of the level"},
+      {"QE_train_nature", "LD_berry_bush", "names the stock \"LD_berry_bush\", which is no food stock of the level"},
+      {"QE02_sweep", "LD_mill_stock", "names the stock \"LD_mill_stock\", which its deposits cannot fill"},
+  };
+  for (const auto& c : kStocks) {
+    SCOPED_TRACE(c.sElement + str(" ") + c.sStock);
+    const str sBlock = lw::Format("\nQuest_Element{ name = \"%s\", stock = \"%s\", has_begun = true, "
+                                  "timetotimecompleted = true, tobecompleted = true }\n",
+                                  c.sElement, c.sStock);
+    WriteText(m_sSave, sSave + sBlock);
+    const size_t iLogStart = ReadLog().size();
+    ASSERT_EQ(Continue(), 0) << ReadLog().substr(iLogStart);
+    const str sLog = ReadLog().substr(iLogStart);
+    EXPECT_NE(sLog.find(c.sWarning), str::npos) << sLog;
+    EXPECT_EQ(sLog.find("ERROR"), str::npos) << sLog;
+    EXPECT_TRUE(m_pGame->IsReadyToSave());
+    auto* pElement = dynamic_cast<MGQuestElement*>(HX2DObjectManager::FindObject(Class::MG_QUEST_ELEMENT, c.sElement));
+    ASSERT_NE(pElement, nullptr);
+    EXPECT_NE(pElement->GetStockName(), c.sStock);
+    EXPECT_TRUE(pElement->HasBegun());
+    EXPECT_TRUE(pElement->IsToBeCompleted());
+    NewGame();
+  }
+}
+
 // Set by the stand-in of a window's button below: a saved name must never reach it.
 bool s_bWindowButtonPressed = false;
 void PressWindowButton() { s_bWindowButtonPressed = true; }
@@ -271,10 +367,10 @@ TEST_F(SaveReaderTest, ASavedNameAWindowBindsLaterNeverCallsTheBinding) {
   const str sSave = SaveNewVillage();
   for (const char* sWindowGlobal : {"SaveOptions", "AcceptEvent", "SelectNextTribe"}) {
     SCOPED_TRACE(sWindowGlobal);
-    const str sCameraMove = str("save_format = 1,\ncamera_movement = true,\ncamera_move_x = 0,\ncamera_move_y = 0,\n"
-                                "camera_move_speed = 100000,\ncamera_move_end_callback = \"") +
+    const str sCameraMove = kFormatLine + "\ncamera_movement = true,\ncamera_move_x = 0,\ncamera_move_y = 0,\n"
+                                          "camera_move_speed = 100000,\ncamera_move_end_callback = \"" +
                             sWindowGlobal + "\",";
-    WriteText(m_sSave, Replaced(sSave, "save_format = 1,", sCameraMove));
+    WriteText(m_sSave, Replaced(sSave, kFormatLine, sCameraMove));
     lua_State* L = Script()->GetState();
     lua_pushnil(L);
     lua_setglobal(L, sWindowGlobal);
@@ -314,7 +410,6 @@ TEST_F(SaveReaderTest, TheBoxOfARefusedBlockNamesTheSaveAndItsLine) {
       {"a task that is no table", sSave + "\nTasklist{ Tasks = { 5 } }\n", "value->IsTable()"},
       {"a message of no type", sSave + "\nInformationWindows{ CurrentInformationWindow = { text = \"Hi\" } }\n",
        "iWindowType != -1"},
-      {"a stock the level lacks", WithQuestElementBlock(sSave, "stock = \"nothing\""), "pNewStock != NULL"},
   };
   for (const auto& refused : kRefusedBlocks) {
     SCOPED_TRACE(refused.sWhat);

@@ -13,13 +13,18 @@
 #include "engine/core/HX2DObjectManager.h"
 #include "game/ai/brains/MGSpiritBrain.h"
 #include "game/core/MGSavedInformation.h"
+#include "game/core/MGScoring.h"
 #include "game/core/MGSettings.h"
 #include "game/core/MGSoundBook.h"
 #include "game/core/MGTuning.h"
 #include "game/quests/MGQuest.h"
 #include "game/quests/MGQuestElement.h"
+#include "game/script/MGSaveFormat.h"
 #include "game/script/MGSaveWriter.h"
+#include "game/ui/MGScoreWindow.h"
 #include "game/world/MGZone.h"
+#include "engine/tools/HX2DTimer.h"
+#include "sdk/script/LuaQuote.h"
 #include "sdk/core/TRandom.h"
 #include "sdk/core/TWallClock.h"
 #include "sdk/storage/Paths.h"
@@ -138,7 +143,7 @@ TEST_F(SaveWriterTest, TheFileFramesTheRecordAndTheBlocksInTheirOrder) {
   }
 
   EXPECT_EQ(sSave.rfind("DebugOut( \"SAVE : loading the file saved on 14.12.2026, 12:00:00 (file : " + m_sSave +
-                            ")\" );\n\nGameInfos\n{\nsave_format = 1,\ndate = \"12/14/26|12:00:00\",\n",
+                            ")\" );\n\nGameInfos\n{\nsave_format = 2,\ndate = \"12/14/26|12:00:00\",\n",
                         0),
             0u)
       << sSave.substr(0, 300);
@@ -215,6 +220,10 @@ TEST_F(SaveWriterTest, TheFileFramesTheRecordAndTheBlocksInTheirOrder) {
     if (uAt != str::npos) uLast = uAt;
   }
   EXPECT_NE(sWithWindows.find("the panel's message", uLast), str::npos);
+  // The last line says the file was written whole.
+  const str sEnd = str("}\n\n") + kSaveClosingLine + "\n";
+  EXPECT_EQ(sWithWindows.compare(sWithWindows.size() - sEnd.size(), sEnd.size(), sEnd), 0)
+      << sWithWindows.substr(sWithWindows.size() - 200);
 }
 
 TEST_F(SaveWriterTest, SavedVariablesAreWrittenByTheirTypeCode) {
@@ -239,11 +248,13 @@ TEST_F(SaveWriterTest, SavedVariablesAreWrittenByTheirTypeCode) {
   }
 }
 
-// The scoring file as the score window reads it, over the sample village with a few more quests: 17 of the quests
-// other than the three collections (the faery stone's quest among them) and 40 collection pieces (the collections'
-// elements and the faery stone's) finish the game. The scoring file says so in the save where it first holds, while
-// that save's record still has finished false; the next save has it true. The zones without fog and with it are
-// counted each less the village's own; the competences are averaged over the villagers, 0 without any.
+// The scoring file as the score window reads it, over the sample village with a few more quests. The level's main
+// quests (every quest but the three collections that can end: the faery stone's among them, the village's everyday
+// work, which never ends, not) and its collection pieces (the collections' elements and the faery stone's) are
+// counted from the level: all of both done finish the game, here 17 main quests and 40 pieces. The scoring file
+// says so in the save where it first holds, while that save's record still has finished false; the next save has
+// it true. The zones without fog and with it are counted each less the village's own; the competences are averaged
+// over the villagers, 0 without any.
 TEST_F(SaveWriterTest, TheScoringFileCountsQuestsPiecesZonesAndCompetences) {
   // The old tree's collection grown to 33 pieces: with the other two collections' 2 each and the stone's 3, 40.
   namespace fs = std::filesystem;
@@ -264,8 +275,8 @@ TEST_F(SaveWriterTest, TheScoringFileCountsQuestsPiecesZonesAndCompetences) {
   std::vector<str> vWithEnt = {root.string()};
   vWithEnt.insert(vWithEnt.end(), vRoots.begin(), vRoots.end());
   lw::SetDataRoots(vWithEnt);
-  // Seven quests more than the sample's ten others: 17 can be done.
-  LoadNewGame("for i = 1, 7 do Quest{ name = 'Q_more_' .. i, primary_quest = false } end");
+  // Eight quests more than the sample's nine others that can end: 17 can be done.
+  LoadNewGame("for i = 1, 8 do Quest{ name = 'Q_more_' .. i, primary_quest = false } end");
   lw::SetDataRoots(vRoots);
   fs::remove_all(root);
   ASSERT_FALSE(HasFatalFailure());
@@ -273,14 +284,14 @@ TEST_F(SaveWriterTest, TheScoringFileCountsQuestsPiecesZonesAndCompetences) {
   std::vector<HX2DObject*> vQuests;
   HX2DObjectManager::GetObjectList(Class::MG_QUEST, vQuests);
   auto IsCollection = [](const str& sName) { return sName.rfind("Q_Collection_", 0) == 0; };
-  // Done: the first iQuests quests that are no collection, the first iPieces pieces (the stone's last), and every
-  // collection quest itself when bCollections.
+  // Done: the first iQuests quests that are no collection and can end, the first iPieces pieces (the stone's last),
+  // and every collection quest itself when bCollections.
   auto Done = [&](int iQuests, int iPieces, bool bCollections) {
     std::vector<MGQuestElement*> vPieces;
     for (HX2DObject* pObject : vQuests) {
       MGQuest* pQuest = dynamic_cast<MGQuest*>(pObject);
       const bool bCollection = IsCollection(pQuest->GetName());
-      pQuest->SetCompletedFlag(bCollection ? bCollections : iQuests-- > 0);
+      pQuest->SetCompletedFlag(bCollection ? bCollections : pQuest->CanEnd() && iQuests-- > 0);
       for (MGQuestElement* pElement : pQuest->GetQuestElements()) {
         pElement->SetCompletedFlag(false);
         if (bCollection) vPieces.insert(vPieces.begin(), pElement);
@@ -290,9 +301,11 @@ TEST_F(SaveWriterTest, TheScoringFileCountsQuestsPiecesZonesAndCompetences) {
     ASSERT_EQ(vPieces.size(), 40u);
     for (int i = 0; i < iPieces; ++i) vPieces[i]->SetCompletedFlag(true);
   };
-  int iOthers = 0;
-  for (HX2DObject* pObject : vQuests) iOthers += IsCollection(pObject->GetName()) ? 0 : 1;
-  ASSERT_EQ(iOthers, 17);
+  int iMain = 0;
+  for (HX2DObject* pObject : vQuests) {
+    iMain += IsCollection(pObject->GetName()) || !dynamic_cast<MGQuest*>(pObject)->CanEnd() ? 0 : 1;
+  }
+  ASSERT_EQ(iMain, 17);
 
   struct Case {
     const char* sWhat;
@@ -303,11 +316,12 @@ TEST_F(SaveWriterTest, TheScoringFileCountsQuestsPiecesZonesAndCompetences) {
     const char* sFinished;
   };
   const Case kCases[] = {
-      {"nothing done", 0, 0, false, "nb_secondary_quests = 0;\nnb_quests = ", "finished = \"false\";"},
+      {"nothing done", 0, 0, false, "nb_secondary_quests = 0;\nnb_quests = 18;\nnb_main_quests = 17;\n"
+                                    "nb_main_quests_completed = 0;\n", "finished = \"false\";"},
       {"the collections done: no quest more, their pieces", 0, 37, true,
        "nb_secondary_quests = 0;\n", "nb_collection_completed = 37;\n"},
       {"the stone's pieces are pieces", 3, 40, false, "nb_secondary_quests = 3;\n", "nb_collection_completed = 40;\n"},
-      {"16 quests and 40 pieces", 16, 40, true, "nb_secondary_quests = 16;\n", "finished = \"false\";"},
+      {"16 quests and 40 pieces", 16, 40, true, "nb_main_quests_completed = 16;\n", "finished = \"false\";"},
       {"17 quests and 39 pieces", 17, 39, true, "nb_collection_completed = 39;\n", "finished = \"false\";"},
   };
   for (const Case& c : kCases) {
@@ -474,9 +488,8 @@ TEST_F(SaveWriterTest, SoundInstancesComeInAFixedOrderWithoutTheMusicNorTheSpiri
   EXPECT_EQ(ReadLog().find("ERROR", uLog), str::npos) << ReadLog().substr(uLog);
 }
 
-// The creatures of no fixed name come in one walk by id, whatever their kind; the dog and the sage are required:
-// either missing is an error (ERROR_NULL_POINTER) and nothing is written. A camera move under way is saved.
-TEST_F(SaveWriterTest, CreaturesInterleaveByIdAndTheDogAndTheSageAreRequired) {
+// The creatures of no fixed name come in one walk by id, whatever their kind. A camera move under way is saved.
+TEST_F(SaveWriterTest, CreaturesInterleaveById) {
   ASSERT_NO_FATAL_FAILURE(LoadNewGame());
   ASSERT_TRUE(Script()->DoLuaString("function F_camera_there() end MoveCamera(640, 700, 120, 'F_camera_there')"));
   ASSERT_EQ(Save(), 0) << ReadLog();
@@ -506,23 +519,35 @@ TEST_F(SaveWriterTest, CreaturesInterleaveByIdAndTheDogAndTheSageAreRequired) {
   }
   // The sample has a muse, bees, a firefly, the hermit faery and a spirit: each kind is there.
   EXPECT_EQ(vKinds.size(), 5u) << sCreatures.substr(0, 2000);
+}
 
-  for (const char* sRequired : {"Labrador", "Sage"}) {
+// A village without its dog or its sage (a level that has none, or a save that lost the block) is saved without
+// that block and a warning, as for a missing window: no error, so every later save still writes, and the village
+// continues and saves the same again.
+TEST_F(SaveWriterTest, AVillageWithoutItsDogOrItsSageIsSavedWithoutTheirBlock) {
+  for (const char* sNamed : {"Labrador", "Sage"}) {
+    SCOPED_TRACE(sNamed);
     NewGame();
     ASSERT_NO_FATAL_FAILURE(LoadNewGame());
-    ASSERT_EQ(Save(), 0) << ReadLog();
-    const str sBefore = ReadText(m_sSave);
-    const str sScoringBefore = ReadText(m_sScoring);
-    HX2DObject* pCreature = HX2DObjectManager::FindObject(Class::MG_PNJ, sRequired);
-    ASSERT_NE(pCreature, nullptr) << sRequired;
-    ASSERT_EQ(HX2DObjectManager::UnRegisterObject(pCreature->GetID()), 0) << sRequired;
+    HX2DObject* pCreature = HX2DObjectManager::FindObject(Class::MG_PNJ, sNamed);
+    ASSERT_NE(pCreature, nullptr);
+    ASSERT_EQ(HX2DObjectManager::UnRegisterObject(pCreature->GetID()), 0);
     const size_t uLog = ReadLog().size();
-    m_pGame->GainFaerie(1.0);
-    EXPECT_EQ(Save(), 1) << sRequired;
-    EXPECT_NE(ReadLog().find("ERROR ( ID : 12 )", uLog), str::npos) << sRequired << ReadLog().substr(uLog);
-    EXPECT_EQ(ReadText(m_sSave), sBefore) << sRequired;
-    EXPECT_EQ(ReadText(m_sScoring), sScoringBefore) << sRequired;
-    EXPECT_EQ(CountTemporaryFiles(), 0) << sRequired;
+    ASSERT_EQ(Save(), 0) << ReadLog().substr(uLog);
+    const str sLog = ReadLog().substr(uLog);
+    EXPECT_EQ(sLog.find("ERROR"), str::npos) << sLog;
+    EXPECT_NE(sLog.find(str("the save has no ") + sNamed + " block"), str::npos) << sLog;
+    EXPECT_FALSE(HX2DErrorCodeManager::GetInstance()->IsErrorReported()) << sLog;
+    const str sFirst = ReadText(m_sSave);
+    EXPECT_EQ(sFirst.find(str("\n") + sNamed + "\n{\n"), str::npos);
+
+    NewGame();
+    g_bContinue = true;
+    ASSERT_NO_FATAL_FAILURE(LoadNewGame());
+    g_bContinue = false;
+    EXPECT_EQ(HX2DObjectManager::FindObject(Class::MG_PNJ, sNamed), nullptr);
+    ASSERT_EQ(Save(), 0) << ReadLog();
+    EXPECT_EQ(ReadText(m_sSave), sFirst);
   }
 }
 
@@ -821,6 +846,110 @@ TEST_F(SaveWriterTest, ASavedVillageComesBackAndSavesTheSame) {
   ASSERT_EQ(Save(), 0) << ReadLog();
   EXPECT_EQ(ReadText(m_sSave), sFirst);
   EXPECT_EQ(ReadText(m_sScoring), sFirstScoring);
+}
+
+// The sample village's quests, counted from the level: nine main quests (eight of the story and the faery stones';
+// the village's everyday work never ends), so the report's percentage reaches 100 % once they are done, and the
+// game is finished once its nine collection pieces are found too.
+TEST_F(SaveWriterTest, TheSampleVillagesQuestsReachAHundredPercent) {
+  ASSERT_NO_FATAL_FAILURE(LoadNewGame());
+  std::vector<HX2DObject*> vQuests;
+  HX2DObjectManager::GetObjectList(Class::MG_QUEST, vQuests);
+  auto QuestPercent = [this] {
+    MGScoring scoring;
+    scoring.ComputeScore();
+    return MGScoreWindow::QuestPercent(scoring);
+  };
+  ASSERT_EQ(Save(), 0) << ReadLog();
+  EXPECT_NE(ReadText(m_sScoring).find("\nnb_main_quests = 9;\nnb_main_quests_completed = 0;\n"), str::npos)
+      << ReadText(m_sScoring);
+  EXPECT_EQ(QuestPercent(), 0);
+
+  for (HX2DObject* pObject : vQuests) {
+    MGQuest* pQuest = dynamic_cast<MGQuest*>(pObject);
+    if (pQuest->CanEnd() && pQuest->GetName().rfind("Q_Collection_", 0) != 0) pQuest->SetCompletedFlag(true);
+  }
+  ASSERT_EQ(Save(), 0) << ReadLog();
+  EXPECT_NE(ReadText(m_sScoring).find("\nnb_main_quests_completed = 9;\n"), str::npos) << ReadText(m_sScoring);
+  EXPECT_EQ(QuestPercent(), 100);
+  EXPECT_NE(ReadText(m_sScoring).find("\nfinished = \"false\";\n"), str::npos) << "no piece found yet";
+
+  for (HX2DObject* pObject : vQuests) {
+    MGQuest* pQuest = dynamic_cast<MGQuest*>(pObject);
+    if (pQuest->GetName().rfind("Q_Collection_", 0) != 0 && pQuest->GetName() != "Q_Stone_Faery") continue;
+    for (MGQuestElement* pPiece : pQuest->GetQuestElements()) pPiece->SetCompletedFlag(true);
+  }
+  ASSERT_EQ(Save(), 0) << ReadLog();
+  EXPECT_NE(ReadText(m_sScoring).find("\nnb_collection_completed = 9;\n"), str::npos) << ReadText(m_sScoring);
+  EXPECT_NE(ReadText(m_sScoring).find("\nfinished = \"true\";\n"), str::npos) << ReadText(m_sScoring);
+  EXPECT_TRUE(m_pGame->IsGameFinished());
+}
+
+// Whatever texts the village holds (timers a script named and armed with any text, the level's saved texts under
+// names that are no Lua names, a text of control bytes as long as a save's text may be, which its escapes make four
+// times as long in the file), the save the writer writes is one its reader reads back: the village continues and
+// saves the same bytes again. A save its reader would refuse is not written: one over the size a save file may
+// have, or with a text longer than a save's text may be, is refused and told, and the old save stays.
+TEST_F(SaveWriterTest, WhatTheWriterWritesItsReaderReadsBack) {
+  const str sControlBytes(kMaxSavedTextBytes, '\x01');
+  // The level's own texts, saved under names of every kind (set once the game has started, as a script would);
+  // Lua reads "\1" as the byte 1.
+  const str sLevel = "tab_saved_variables['my-var'] = 2 tab_saved_variables['end'] = 2 "
+                     "tab_saved_variables.G_controls = 2";
+  ASSERT_NO_FATAL_FAILURE(LoadNewGame(sLevel));
+  ASSERT_TRUE(Script()->DoLuaString("_G['my-var'] = 'say \"hi\"\\n\\\\ and go' _G['end'] = 'caf\\195\\169' "
+                                    "G_controls = string.rep('\\1', " + std::to_string(kMaxSavedTextBytes) + ")"));
+  // Timers named and armed with texts that are no Lua names.
+  const str kOddNames[] = {"after the rain", "os.exit", "say \"hi\"\n", "caf\xc3\xa9", "\x02\x7f\\"};
+  for (const str& sName : kOddNames) {
+    ASSERT_TRUE(Script()->DoLuaString("CreateTimer(" + lw::LuaQuote("timer " + sName) + ", 60, " + lw::LuaQuote(sName) +
+                                      ")"))
+        << sName;
+  }
+  ASSERT_EQ(Save(), 0) << ReadLog();
+  const str sFirst = ReadText(m_sSave);
+  EXPECT_NE(sFirst.find(lw::LuaQuote(sControlBytes)), str::npos);
+  EXPECT_GT(sFirst.size(), 4 * kMaxSavedTextBytes);
+
+  NewGame();
+  g_bContinue = true;
+  ASSERT_NO_FATAL_FAILURE(LoadNewGame(sLevel));
+  g_bContinue = false;
+  EXPECT_FALSE(HX2DErrorCodeManager::GetInstance()->IsErrorReported()) << ReadLog();
+  for (const str& sName : kOddNames) {
+    auto* pTimer = dynamic_cast<HX2DTimer*>(HX2DObjectManager::FindObject(Class::HX2D_TIMER, "timer " + sName));
+    ASSERT_NE(pTimer, nullptr) << sName;
+    EXPECT_EQ(pTimer->GetEndCallback(), sName);
+  }
+  EXPECT_TRUE(Script()->GetGlobalString("G_controls") == sControlBytes);
+  EXPECT_EQ(Script()->GetGlobalString("my-var"), "say \"hi\"\n\\ and go");
+  ASSERT_EQ(Save(), 0) << ReadLog();
+  EXPECT_TRUE(ReadText(m_sSave) == sFirst) << "the second save differs";
+  const str sScoring = ReadText(m_sScoring);
+
+  const struct {
+    const char* sWhat;
+    const char* sLua;
+    const char* sTold;
+  } kUnreadable[] = {
+      {"a text one byte too long", "G_controls = G_controls .. '\\1'",
+       "the save would hold a text of 4097 bytes (line "},
+      // Five thousand texts of 4 KiB, 16 KiB each once escaped: over the 64 MiB of a save file.
+      {"a save too large",
+       "G_controls = string.rep('\\1', 4096) for i = 1, 5000 do tab_saved_variables['G_more' .. i] = 2 "
+       "_G['G_more' .. i] = G_controls end",
+       "more than the 67108864 a save may hold: it is not written, and the old save stays"},
+  };
+  for (const auto& c : kUnreadable) {
+    SCOPED_TRACE(c.sWhat);
+    ASSERT_TRUE(Script()->DoLuaString(c.sLua)) << ReadLog();
+    const size_t uLog = ReadLog().size();
+    EXPECT_EQ(Save(), 1);
+    EXPECT_NE(ReadLog().find(c.sTold, uLog), str::npos) << ReadLog().substr(uLog);
+    EXPECT_TRUE(ReadText(m_sSave) == sFirst) << "the old save changed";
+    EXPECT_EQ(ReadText(m_sScoring), sScoring);
+    EXPECT_EQ(CountTemporaryFiles(), 0);
+  }
 }
 
 // A save naming a quest, a quest element, a knowledge node, an event, a tutorial step or a tip the level no longer

@@ -138,6 +138,37 @@ TEST_F(ScoreWindowTest, PercentagesStayWithinZeroAndAHundred) {
   for (const auto& mood : kMoods) EXPECT_STREQ(MGScoreWindow::MoodKey(mood.fMoral), mood.sKey) << mood.fMoral;
 }
 
+// The quests' percentage counts the level's main quests, as its scoring file gives them: done from the third on, out
+// of all from the third on. A level of 17 gives the fifteenths of old; a smaller one reaches 100 % once all are done.
+// A scoring file written before the level's counts were kept counts a level of 17.
+TEST_F(ScoreWindowTest, TheQuestsPercentageCountsTheLevelsMainQuests) {
+  struct Row {
+    const char* sWhat;
+    int iMain, iMainDone, iSecondary, iPercent;
+  };
+  const Row kRows[] = {
+      {"the sample, nothing done", 9, 0, 0, 0},
+      {"the sample, the first two done", 9, 2, 2, 0},
+      {"the sample, three done", 9, 3, 3, 14},
+      {"the sample, all done", 9, 9, 9, 100},
+      {"a level of 17, five done", 17, 5, 5, 20},
+      {"a level of 17, all done", 17, 17, 17, 100},
+      {"a level of two, both done", 2, 2, 2, 100},
+      {"a level of two, one done", 2, 1, 1, 0},
+      {"a level of none", 0, 0, 3, 0},
+      {"an old file, five done", -1, -1, 5, 20},
+      {"an old file, 17 done", -1, -1, 17, 100},
+  };
+  for (const Row& row : kRows) {
+    MGScoring s;
+    s.m_iNbQuests = 10;
+    s.m_iNbMainQuests = row.iMain;
+    s.m_iNbMainQuestsCompleted = row.iMainDone;
+    s.m_iNbSecondaryQuests = row.iSecondary;
+    EXPECT_EQ(MGScoreWindow::QuestPercent(s), row.iPercent) << row.sWhat;
+  }
+}
+
 TEST_F(ScoreWindowTest, AnUnfinishedGameHidesTheTimeAndLiftsTheStatisticsAndTheStarsAreLitFromTheSecond) {
   MGScoring s;
   s.m_iStars = 3;

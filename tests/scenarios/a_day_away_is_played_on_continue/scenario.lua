@@ -31,7 +31,7 @@ if Scenario.run == 1 then
     function() return Scenario.Click("menu") end,
     function() return Scenario.TopLayout() == "scripts/mainmenu.lua" and Scenario.ReadSave() ~= nil end,
     function()
-      assert(Scenario.ReadSave():find("save_format = 1,", 1, true), "the village was saved")
+      assert(Scenario.ReadSave():find("save_format = 2,", 1, true), "the village was saved")
       Scenario.Restart()
       return false
     end,

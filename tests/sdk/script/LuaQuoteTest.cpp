@@ -78,6 +78,33 @@ TEST(LuaQuoteBytesTest, EscapesAreExactAndAppendingKeepsThePrefix) {
   }
 }
 
+// The longest text of a chunk of quoted lines is measured as Lua reads it back, whatever its escapes: a byte each,
+// however many characters the file gives it; and the line it stands on is the one Lua names.
+TEST_F(LuaQuoteTest, TheLongestQuotedTextIsMeasuredAsLuaReadsIt) {
+  const std::vector<str> texts = {"", "plain", "say \"hi\"\\", "line\nbreak\r", str("\0" "123", 4),
+                                  Range(1, 31),  AllBytes(), "\xC3\xA9t\xC3\xA9"};
+  for (size_t iLongest = 0; iLongest < texts.size(); ++iLongest) {
+    str chunk = "t = {\n";
+    size_t uExpectedLine = 0;
+    for (size_t i = 0; i < texts.size(); ++i) {
+      // Each text on a line of its own; the one measured longest is that one, repeated past all others.
+      const str& s = i == iLongest ? texts[i] + AllBytes() + AllBytes() : texts[i];
+      if (i == iLongest) uExpectedLine = i + 2;
+      chunk += "[" + lw::LuaQuote("k" + std::to_string(i)) + "] = ";
+      lw::AppendLuaQuoted(chunk, s);
+      chunk += ",\n";
+    }
+    chunk += "}\n";
+    size_t uLine = 0;
+    EXPECT_EQ(lw::LongestLuaQuoted(chunk.data(), chunk.size(), uLine), texts[iLongest].size() + 512) << iLongest;
+    EXPECT_EQ(uLine, uExpectedLine) << iLongest;
+    Run(chunk);
+  }
+  size_t uLine = 7;
+  EXPECT_EQ(lw::LongestLuaQuoted("x = 1\n-- no text\n", 17, uLine), 0u);
+  EXPECT_EQ(uLine, 0u);
+}
+
 // Text spliced into a chunk the way the error box does it can only ever be data.
 TEST_F(LuaQuoteTest, SplicedTextCannotRunCode) {
   const str hostile = "\" ; Injected = 1 ; x = \"";
