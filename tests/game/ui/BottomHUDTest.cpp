@@ -145,9 +145,16 @@ TEST_F(BottomHUDTest, TheMoodButtonsFollowBothSwitchesInEveryPanel) {
     const str sCase = lw::Format("hud %d dog %d sheet %d", c.bButtonHUD, c.bDog, c.bSheet);
     EXPECT_EQ(m_pHUD->GetPanel(), c.bSheet ? MGBottomHUD::kCharacterSheet : MGBottomHUD::kPopulation) << sCase;
     for (const char* p : {"img_pop_heureux", "img_pop_normal", "img_pop_triste"}) EXPECT_EQ(Shown(p), c.bMoods) << sCase << " " << p;
+    // The mood panel's counts, frame and caption: always in the summary, with the buttons on the sheet (buttons
+    // brought back without their counts told nothing).
+    for (const char* p : {"pop_heureux_value", "pop_normal_value", "pop_triste_value", "img_cadre_morale_population",
+                          "morals"})
+      EXPECT_EQ(Shown(p), c.bSheet ? c.bMoods : true) << sCase << " " << p;
     EXPECT_EQ(Shown("previouscharacter"), c.bArrows) << sCase;
     EXPECT_EQ(Shown("nextcharacter"), c.bArrows) << sCase;
     EXPECT_EQ(Shown("chien"), c.bDog) << sCase;
+    // The faery's and the dog's frame stays while one of its buttons does (the faery's is always on here).
+    EXPECT_TRUE(Shown("img_cadre_chien_fee")) << sCase;
   }
 }
 
