@@ -10,6 +10,7 @@
 #include "engine/fx/HX2DFx.h"
 #include "game/ai/brains/MGCharacterBrain.h"
 #include "game/core/MGLabels.h"
+#include "game/play/MGPointerInput.h"
 #include "game/ui/MGAnimatedWindow.h"
 #include "game/ui/MGBottomHUD.h"
 #include "game/ui/MGHighlightButton.h"
@@ -540,6 +541,30 @@ TEST_F(BottomHUDTest, TheTooltipOverTheFaeryIsTheOneOfTheHudWindowUnderHer) {
     EXPECT_EQ(tooltip.GetBubble()->GetParent(), m_pHUD) << "the bubble shows in the HUD";
     EXPECT_EQ(tooltip.GetText()->GetText(), MGLabels::Get(row.pKey, ""));
   }
+}
+
+// A hand that carries a villager or drags the map over the HUD brings no bubble: the release is no move, and one
+// shown on the way stayed after it. The next move over a button shows its bubble again.
+TEST_F(BottomHUDTest, NoBubbleComesWhileTheHandHoldsAVillagerOrTheMap) {
+  ASSERT_TRUE(Script()->RunScript("config/tooltips.cfg"));
+  MGTooltip tooltip;
+  auto* pShop = MGFindChild<TButton>(m_pHUD, "boutique");
+  ASSERT_NE(pShop, nullptr);
+  MGPointerInput& hand = m_pGame->GetPointerInput();
+  // Shown over the button; the hand then takes the map (a press on the world) and passes over the button again.
+  EXPECT_TRUE(tooltip.OnHover(pShop, TPoint(5, 5)));
+  ASSERT_TRUE(tooltip.IsShown());
+  hand.OnMouseDown(TPoint(300, 200));
+  ASSERT_TRUE(hand.IsMouseButtonDown());
+  EXPECT_TRUE(tooltip.OnHover(pShop, TPoint(6, 6)));
+  EXPECT_FALSE(tooltip.IsShown()) << "the bubble went as the hand took hold";
+  EXPECT_TRUE(tooltip.OnHover(pShop, TPoint(7, 7)));
+  EXPECT_FALSE(tooltip.IsShown()) << "no bubble over a button while the hand holds";
+  hand.OnMouseUp(TPoint(300, 200));
+  EXPECT_FALSE(tooltip.IsShown()) << "the release brings none";
+  EXPECT_TRUE(tooltip.OnHover(pShop, TPoint(8, 8)));
+  EXPECT_TRUE(tooltip.IsShown());
+  EXPECT_EQ(tooltip.GetText()->GetText(), MGLabels::Get("shop_tooltip", ""));
 }
 
 // The bubble is pushed back inside the HUD, often right under the pointer: the pointer goes through it, to the
