@@ -25,11 +25,19 @@ local function Panel() return Scenario.Text("information_dialog") or "" end
 
 local function Says(t, sLanguage) return Panel():find(t[sLanguage], 1, true) ~= nil end
 
--- Waits until the panel has stood still with the text a little while (its slide-in is half a second).
+-- No text on screen cut by its box.
+local function Fits()
+  local tClipped = Scenario.ClippedTexts()
+  assert(#tClipped == 0, "texts cut by their box:\n" .. table.concat(tClipped, "\n"))
+end
+
+-- Waits until the panel has stood still with the text a little while (its slide-in is half a second); the text
+-- fits its box.
 local function Standing(t, sLanguage)
   local iFrames = 0
   return function()
     iFrames = Says(t, sLanguage) and iFrames + 1 or 0
+    if iFrames >= 45 then Fits() end
     return iFrames >= 45
   end
 end
@@ -149,7 +157,10 @@ else
         iQuiet = 0
       end
       iQuiet = iQuiet + 1
-      if iQuiet == 60 then Scenario.Click("ok") end
+      if iQuiet == 60 then
+        Fits()
+        Scenario.Click("ok")
+      end
       return iQuiet > 600
     end,
     function()
