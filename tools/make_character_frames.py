@@ -1470,10 +1470,12 @@ def pet_outputs(folder, prefix, draw, animations):
 def portrait(kind):
     """The HUD's picture of a kind: head and shoulders in a round frame of the kind's colour, 96 x 96."""
     pose = dict(arms=(5, 5), eyes="open", mouth="smile", blush=True)
-    scale = 1.6
-    # The head's centre, which sits 0.78 of its radius above the shoulders, goes a little above the middle.
+    # The head's centre, which sits 0.78 of its radius above the shoulders, goes a little above the middle. The
+    # gnome's cone hat is twice as tall as his head and its brim comes down to his eyes: drawn like the others, the
+    # frame showed little but the hat. His face is drawn larger and higher, the hat's tip left to the frame.
+    scale, centre = (1.8, 46) if kind is K_GNOME else (1.6, 52)
     head_y = -kind.hover - kind.leg - kind.torso - kind.head * 0.78
-    dy = 52 - head_y * scale + (10 if kind is K_GNOME else 0)
+    dy = centre - head_y * scale
     return "\n".join([
         '<svg xmlns="http://www.w3.org/2000/svg" width="96" height="96" viewBox="0 0 96 96">',
         '  <defs><clipPath id="round"><circle cx="48" cy="48" r="42"/></clipPath></defs>',

@@ -161,8 +161,9 @@ class MGIQuestInterface {
   virtual void HidePseudoTooltipShowing(const str& sText) = 0;
   // Makes the interface button sButton blink, once or until stopped.
   virtual ErrorCodeID HighlightButton(const str& sButton, bool bLoop) = 0;
-  // A tutorial message of the information panel: sText is shown as it is (already translated), with its picture;
-  // sCallback ("" for none) runs when it is acknowledged; bSave keeps it in the save game.
+  // A tutorial message of the information panel: sText is a key of the string table, shown in the player's language
+  // whenever the message is shown (a text that is no key is shown as it is), with its picture; sCallback ("" for
+  // none) runs when it is acknowledged; bSave keeps it in the save game.
   virtual ErrorCodeID DisplayTutoInformation(const str& sText, const str& sImage, const str& sCallback, bool bSave) = 0;
   // Adds a task to the player's task list unless one of the id sId is listed; the list keeps lower priorities first.
   virtual void PushTask(const str& sText, const str& sId, float fPriority) = 0;

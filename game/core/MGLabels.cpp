@@ -13,3 +13,8 @@ str MGLabels::Get(const str& sLabel, const str& sActionName, const str& sArg, co
   if (sText == TStringTable::kMissing) return lw::Format("Missing string for label :\"%s\"\n", sLabel.c_str());
   return sText;
 }
+
+bool MGLabels::Has(const str& sLabel) {
+  TPlatform* pPlatform = TPlatform::GetInstance();
+  return !sLabel.empty() && pPlatform && pPlatform->GetStringTable()->HasString(sLabel);
+}

@@ -10,6 +10,8 @@ class MGLabels {
   // label of an action named sActionName says that its label is missing; "" for an empty label of nothing. sArg
   // and sArg2 take the places of the text's "%1" and "%2".
   static str Get(const str& sLabel, const str& sActionName, const str& sArg = "", const str& sArg2 = "");
+  // Whether the string table of the player's language has the key sLabel.
+  static bool Has(const str& sLabel);
 };
 
 #endif // GAME_CORE_MGLABELS_H

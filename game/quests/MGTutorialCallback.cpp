@@ -7,7 +7,6 @@
 #include "game/core/MGGameHooks.h"
 #include "game/core/MGGameScript.h"
 #include "game/core/MGHost.h"
-#include "game/core/MGLabels.h"
 #include "game/core/MGSettings.h"
 #include "game/quests/MGPrerequisites.h"
 #include "sdk/script/TLuaTable.h"
@@ -121,11 +120,13 @@ ErrorCodeID MGTutorialCallback::Show() {
   if (!pInterface) return 0;
   if (m_bFaeryWindow) {
     const str sKey = m_sName + "_desc";
+    // The keys, not their texts: a message kept in the save is shown again in the language of the game that
+    // continues it.
     if (m_bHasNextAction) {
-      HX2D_CALL(pInterface->DisplayTutoInformation( MGLabels::Get(sKey, ""), kPanelImage, "", true ));
-      HX2D_CALL(pInterface->DisplayTutoInformation( MGLabels::Get(sKey + "_next", ""), kPanelImage, m_sCallbackEnd, true ));
+      HX2D_CALL(pInterface->DisplayTutoInformation( sKey, kPanelImage, "", true ));
+      HX2D_CALL(pInterface->DisplayTutoInformation( sKey + "_next", kPanelImage, m_sCallbackEnd, true ));
     } else {
-      HX2D_CALL(pInterface->DisplayTutoInformation( MGLabels::Get(sKey, ""), kPanelImage, m_sCallbackEnd, true ));
+      HX2D_CALL(pInterface->DisplayTutoInformation( sKey, kPanelImage, m_sCallbackEnd, true ));
     }
     return 0;
   }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "engine/core/HX2DError.h"
 #include "engine/core/HX2DObjectManager.h"
@@ -111,11 +112,12 @@ void MGBottomHUD::FindChildren() {
   for (int i = 0; i < 3; ++i) m_apMorals[i] = MG_REQUIRE_CHILD(TWindow, this, kMoralNames[i]);
   for (int i = 0; i < 4; ++i) m_apIcons[i] = MG_REQUIRE_CHILD(TWindow, this, kIconNames[i]);
 
+  m_pMoodCaption = MG_REQUIRE_CHILD(TWindow, this, "morals");
+  m_pMoodFrame = MG_REQUIRE_CHILD(TWindow, this, "img_cadre_morale_population");
+  m_pGuideFrame = MG_REQUIRE_CHILD(TWindow, this, "img_cadre_chien_fee");
   TWindow* const apPopulation[kPopulationChildren] = {
-      MG_REQUIRE_CHILD(TWindow, this, "morals"), m_apButtons[kHeureux], m_apButtons[kNormal], m_apButtons[kTriste],
-      m_apTexts[kHeureuxValue], m_apTexts[kNormalValue], m_apTexts[kTristeValue],
-      MG_REQUIRE_CHILD(TWindow, this, "img_cadre_morale_population"),
-      MG_REQUIRE_CHILD(TWindow, this, "img_cadre_chien_fee")};
+      m_pMoodCaption, m_apButtons[kHeureux], m_apButtons[kNormal], m_apButtons[kTriste],
+      m_apTexts[kHeureuxValue], m_apTexts[kNormalValue], m_apTexts[kTristeValue], m_pMoodFrame, m_pGuideFrame};
   std::copy(apPopulation, apPopulation + kPopulationChildren, m_apPopulation);
   TWindow* const apCharacter[kCharacterChildren] = {
       m_pPortrait, m_apButtons[kPrevious], m_apButtons[kNext], m_apMorals[0], m_apMorals[1], m_apMorals[2],
@@ -166,6 +168,7 @@ bool MGBottomHUD::OnTaskAnimate() {
   else ShowPopulation();
 
   ApplyGates();
+  if (m_ePanel == kCharacterSheet) ShowFramesWithTheirButtons();
   UpdateCounters();
   if (pCharacter) {
     UpdateActionDescription(pCharacter);
@@ -265,6 +268,20 @@ void MGBottomHUD::ApplyGates() {
     else if (gate.pShow && (pTuning->*gate.pShow) && uFlags != TWindow::kFlagEnabled)
       pButton->SetFlags(uFlags | TWindow::kFlagEnabled);
   }
+}
+
+void MGBottomHUD::ShowFramesWithTheirButtons() {
+  const auto Shown = [this](EButton eButton) { return m_apButtons[eButton] && m_apButtons[eButton]->IsEnabled(); };
+  const std::pair<EButton, EText> kMoods[] = {
+      {kHeureux, kHeureuxValue}, {kNormal, kNormalValue}, {kTriste, kTristeValue}};
+  bool bAnyMood = false;
+  for (const auto& mood : kMoods) {
+    Show(m_apTexts[mood.second], Shown(mood.first));
+    bAnyMood = bAnyMood || Shown(mood.first);
+  }
+  Show(m_pMoodFrame, bAnyMood);
+  Show(m_pMoodCaption, bAnyMood);
+  Show(m_pGuideFrame, Shown(kFee) || Shown(kChien));
 }
 
 void MGBottomHUD::UpdateCounters() {

@@ -81,6 +81,10 @@ class MGBottomHUD : public TWindow, public MGIBottomHUD {
   void ShowCharacterSheet(MGCharacter* pCharacter);
   void ShowObjectSheet(HX2DRenderableObject* pObject);
   void ApplyGates();
+  // On a villager's sheet the gates may bring back the buttons of the population summary the sheet hid: the mood
+  // buttons' counts, frame and caption come back with them (buttons without their counts told nothing), and the
+  // frame of the faery's and the dog's buttons with those.
+  void ShowFramesWithTheirButtons();
   void UpdateCounters();
   void UpdateCharacterTexts(MGCharacter* pCharacter);
   // The action description of a selected villager, composed again only when what it depends on changed.
@@ -109,6 +113,9 @@ class MGBottomHUD : public TWindow, public MGIBottomHUD {
   TText* m_apTexts[kTexts] = {};
   TImage* m_pPortrait = nullptr;
   TWindow* m_apPopulation[kPopulationChildren] = {};
+  TWindow* m_pMoodFrame = nullptr;
+  TWindow* m_pMoodCaption = nullptr;
+  TWindow* m_pGuideFrame = nullptr;
   TWindow* m_apCharacter[kCharacterChildren] = {};
   TWindow* m_apMorals[3] = {};
   TWindow* m_apIcons[4] = {};

@@ -269,7 +269,9 @@ void MGInformationWindow::ShowNow(MGInformationWindowType eKind, const MGInforma
       sShown = ComposeText(params.m_sBufferText, params.m_sBufferQuestName, params.m_iFaerieGain, " : +%d");
       break;
     case MGInformationWindowType::CHOICE: sShown = MGLabels::Get(params.m_sBufferText, ""); break;
-    case MGInformationWindowType::TUTO: sShown = params.m_sBufferText; break;
+    case MGInformationWindowType::TUTO:
+      sShown = MGLabels::Has(params.m_sBufferText) ? MGLabels::Get(params.m_sBufferText, "") : params.m_sBufferText;
+      break;
     case MGInformationWindowType::REPORT: sShown = ComposeReportText(params); break;
   }
   if (m_pVignette) m_pVignette->SetTexture(params.m_sImage, 1.f);

@@ -72,7 +72,9 @@ class MGInformationWindow : public TWindow {
                                  const str& sCallback, bool bSave);
   ErrorCodeID DisplayChoiceWindow(const str& sText, const str& sImage, const str& sCallbackYes,
                                   const str& sCallbackNo, bool bSave);
-  // The text is shown as it is, not looked up in the string table.
+  // A text the string table has (a tutorial step's) is shown in the player's language at each showing, so that one
+  // kept in a save follows a change of language; any other text (a message recalled, already translated) is shown
+  // as it is.
   ErrorCodeID DisplayTutoInformation(const str& sText, const str& sImage, const str& sCallback, bool bSave);
   ErrorCodeID DisplayButtonInformation(const str& sText, const str& sImage, float fViewX, float fViewY,
                                        const str& sQuestName, int iFaerieGain, const str& sCallback, bool bSave);

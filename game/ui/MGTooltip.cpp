@@ -9,6 +9,7 @@
 #include "game/core/MGGameScript.h"
 #include "game/core/MGLabels.h"
 #include "game/play/MGGame.h"
+#include "game/play/MGPointerInput.h"
 #include "game/quests/MGKnowledgeTree.h"
 #include "game/ui/MGBottomHUD.h"
 #include "game/ui/MGKnowledgeTomeWindow.h"
@@ -176,6 +177,13 @@ void MGTooltip::Show(TWindow* pHost, const TPoint& point, const char* sBackgroun
 
 bool MGTooltip::OnHover(TWindow* pWindow, const TPoint& point) {
   if (!pWindow || !m_pWindow) return false;
+  // While the player's hand holds a villager or the map, no bubble comes: one shown as the hand passed over a
+  // button stayed after the release (which is no move), over a HUD the pointer had left or rests on by chance.
+  MGGame* pGame = MGGame::GetInstance();
+  if (pGame && pGame->GetPointerInput().IsMouseButtonDown()) {
+    Hide();
+    return true;
+  }
   TPoint at = point;
   bool bRemapped = false;
   if (pWindow->GetName() == "Faery") {
@@ -236,7 +244,6 @@ bool MGTooltip::OnHover(TWindow* pWindow, const TPoint& point) {
     }
     if (!pHost) {
       // The shop's own layout may share a name with the HUD's button to it: in the shop its objects are meant.
-      MGGame* pGame = MGGame::GetInstance();
       if (pGame && pGame->GetGameState() == GameState::SHOP) return ShowShopObjectTooltip(pWindow, point);
       // Once per window: an error here would come back at every move, and stop every later save.
       if (m_sWarned.insert(pWindow->GetName()).second) {
@@ -255,7 +262,6 @@ bool MGTooltip::OnHover(TWindow* pWindow, const TPoint& point) {
          bHud ? TColor(0.f, 0.f, 0.f, 1.f) : TColor(1.f, 1.f, 1.f, 1.f));
     return true;
   }
-  MGGame* pGame = MGGame::GetInstance();
   if (pGame && pGame->GetGameState() == GameState::SHOP) return ShowShopObjectTooltip(pWindow, point);
   Hide();
   return true;

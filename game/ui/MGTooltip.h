@@ -13,7 +13,8 @@ class TText;
 // "<window>_tooltip", a string-table key), the bubble shows that text beside the pointer, kept inside the HUD or
 // the tome (its host). In the shop it names the object under the pointer ("Clean ..." for one to clean); in the
 // tome a window named after a knowledge-tree node tells that node's effect and price. A window without a tooltip
-// shows the one of its nearest parent that has one, up to the host; with none, the bubble hides.
+// shows the one of its nearest parent that has one, up to the host; with none, the bubble hides. While the player's
+// hand holds a villager or the map (a press on the game not yet released), no bubble shows.
 //
 // The bubble belongs to the tooltip; its hosts only hold it, and let it go before they are destroyed. The pointer
 // goes through the bubble to the window under it. While the pointer moves over the same window the text is not

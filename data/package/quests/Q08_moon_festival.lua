@@ -7,12 +7,14 @@ end
 
 -- The end of the story: the glade's and the stage's spirits speak, the festival is told, and a little later the
 -- ending story is told over the village, which waits meanwhile. Its last page marks the game finished (the save is
--- then kept as it is, the statistics frozen) and shows the score (scripts/cinematic.lua).
+-- then kept as it is, the statistics frozen) and shows the score (scripts/cinematic.lua). The festival's message
+-- belongs to that moment: the story comes over it before the player need answer it, and the finished game's save
+-- does not keep it, so a village continued after the end does not open on it again.
 function F_end_game()
   SetCleanable("SO_star_crown", true)
   StartTalking("HermitFaery", 6)
   StartTalking("Muse", 6)
-  DisplayInformation("Q08_festival_text", "backgrounds/dialog/vignette_fee", "Q08_moon_festival", 0, "", true)
+  DisplayInformation("Q08_festival_text", "backgrounds/dialog/vignette_fee", "Q08_moon_festival", 0, "", false)
   CreateTimer("T_end_game", 10, "F_end_game_finish")
   StartTimer("T_end_game")
 end

@@ -110,9 +110,9 @@ TEST_F(TutorialTest, ThePanelGetsTheDescriptionAndItsSecondPageAndTheViewGoesToT
   EXPECT_EQ(Game().m_vViewed[0], "Fernia");
   const std::vector<str> vCalls = TakeCalls();
   ASSERT_EQ(vCalls.size(), 2u);
-  EXPECT_EQ(vCalls[0], "tuto Missing string for label :\"TUTO_panel_desc\"\n backgrounds/dialog/vignette_fee '' saved");
-  EXPECT_EQ(vCalls[1],
-            "tuto Missing string for label :\"TUTO_panel_desc_next\"\n backgrounds/dialog/vignette_fee 'F_done' saved");
+  // The texts' keys: the panel shows them in the player's language whenever it shows them.
+  EXPECT_EQ(vCalls[0], "tuto TUTO_panel_desc backgrounds/dialog/vignette_fee '' saved");
+  EXPECT_EQ(vCalls[1], "tuto TUTO_panel_desc_next backgrounds/dialog/vignette_fee 'F_done' saved");
   // Outside play the view stays.
   Step("{ name = 'TUTO_paused', faery_window = true }");
   Game().m_eGameState = GameState::PAUSED;

@@ -10,6 +10,7 @@
 #include "engine/fx/HX2DFx.h"
 #include "game/ai/brains/MGCharacterBrain.h"
 #include "game/core/MGLabels.h"
+#include "game/play/MGPointerInput.h"
 #include "game/ui/MGAnimatedWindow.h"
 #include "game/ui/MGBottomHUD.h"
 #include "game/ui/MGHighlightButton.h"
@@ -145,9 +146,16 @@ TEST_F(BottomHUDTest, TheMoodButtonsFollowBothSwitchesInEveryPanel) {
     const str sCase = lw::Format("hud %d dog %d sheet %d", c.bButtonHUD, c.bDog, c.bSheet);
     EXPECT_EQ(m_pHUD->GetPanel(), c.bSheet ? MGBottomHUD::kCharacterSheet : MGBottomHUD::kPopulation) << sCase;
     for (const char* p : {"img_pop_heureux", "img_pop_normal", "img_pop_triste"}) EXPECT_EQ(Shown(p), c.bMoods) << sCase << " " << p;
+    // The mood panel's counts, frame and caption: always in the summary, with the buttons on the sheet (buttons
+    // brought back without their counts told nothing).
+    for (const char* p : {"pop_heureux_value", "pop_normal_value", "pop_triste_value", "img_cadre_morale_population",
+                          "morals"})
+      EXPECT_EQ(Shown(p), c.bSheet ? c.bMoods : true) << sCase << " " << p;
     EXPECT_EQ(Shown("previouscharacter"), c.bArrows) << sCase;
     EXPECT_EQ(Shown("nextcharacter"), c.bArrows) << sCase;
     EXPECT_EQ(Shown("chien"), c.bDog) << sCase;
+    // The faery's and the dog's frame stays while one of its buttons does (the faery's is always on here).
+    EXPECT_TRUE(Shown("img_cadre_chien_fee")) << sCase;
   }
 }
 
@@ -533,6 +541,30 @@ TEST_F(BottomHUDTest, TheTooltipOverTheFaeryIsTheOneOfTheHudWindowUnderHer) {
     EXPECT_EQ(tooltip.GetBubble()->GetParent(), m_pHUD) << "the bubble shows in the HUD";
     EXPECT_EQ(tooltip.GetText()->GetText(), MGLabels::Get(row.pKey, ""));
   }
+}
+
+// A hand that carries a villager or drags the map over the HUD brings no bubble: the release is no move, and one
+// shown on the way stayed after it. The next move over a button shows its bubble again.
+TEST_F(BottomHUDTest, NoBubbleComesWhileTheHandHoldsAVillagerOrTheMap) {
+  ASSERT_TRUE(Script()->RunScript("config/tooltips.cfg"));
+  MGTooltip tooltip;
+  auto* pShop = MGFindChild<TButton>(m_pHUD, "boutique");
+  ASSERT_NE(pShop, nullptr);
+  MGPointerInput& hand = m_pGame->GetPointerInput();
+  // Shown over the button; the hand then takes the map (a press on the world) and passes over the button again.
+  EXPECT_TRUE(tooltip.OnHover(pShop, TPoint(5, 5)));
+  ASSERT_TRUE(tooltip.IsShown());
+  hand.OnMouseDown(TPoint(300, 200));
+  ASSERT_TRUE(hand.IsMouseButtonDown());
+  EXPECT_TRUE(tooltip.OnHover(pShop, TPoint(6, 6)));
+  EXPECT_FALSE(tooltip.IsShown()) << "the bubble went as the hand took hold";
+  EXPECT_TRUE(tooltip.OnHover(pShop, TPoint(7, 7)));
+  EXPECT_FALSE(tooltip.IsShown()) << "no bubble over a button while the hand holds";
+  hand.OnMouseUp(TPoint(300, 200));
+  EXPECT_FALSE(tooltip.IsShown()) << "the release brings none";
+  EXPECT_TRUE(tooltip.OnHover(pShop, TPoint(8, 8)));
+  EXPECT_TRUE(tooltip.IsShown());
+  EXPECT_EQ(tooltip.GetText()->GetText(), MGLabels::Get("shop_tooltip", ""));
 }
 
 // The bubble is pushed back inside the HUD, often right under the pointer: the pointer goes through it, to the

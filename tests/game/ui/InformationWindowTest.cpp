@@ -8,7 +8,10 @@
 #include "game/core/MGSettings.h"
 #include "game/play/MGGame.h"
 #include "game/ui/MGInformationWindow.h"
+#include "sdk/backend/IBackend.h"
+#include "sdk/core/TPlatform.h"
 #include "sdk/script/TScript.h"
+#include "sdk/storage/TStringTable.h"
 #include "sdk/ui/TButton.h"
 #include "sdk/ui/TText.h"
 #include "sdk/ui/UiTestSupport.h"
@@ -425,4 +428,60 @@ TEST_F(InformationWindowTest, APanelThatOpensTakesTheMessagesTheGameKept) {
   ASSERT_NE(m_pPanel, nullptr);
   EXPECT_EQ(m_pPanel->GetCurrent().m_sBufferText, "waited");
   EXPECT_EQ(MGGame::GetInstance()->GetKeptInformation(), nullptr);
+}
+
+// A tutorial step's message is kept in the save as its text's key: shown from a save after a change of language, it
+// speaks the new one. A text that is no key of the table (a message recalled, already translated) shows as it is.
+TEST_F(InformationWindowTest, AKeptTutorialMessageSpeaksTheLanguageOfTheGameThatShowsItAgain) {
+  std::unique_ptr<lw::IBackend> pBackend = lw::CreateHeadlessBackend();
+  str sError;
+  ASSERT_TRUE(pBackend->Init(lw::BackendOptions(), sError)) << sError;
+  auto pPlatform = std::make_unique<TPlatform>(std::move(pBackend), 0);
+  TStringTable* pTable = pPlatform->GetStringTable();
+  ASSERT_TRUE(pTable->LoadStringTable("strings_en.xml"));
+  const str sEnglish = pTable->GetString("TUTO_hunger_desc");
+
+  ASSERT_EQ(m_pPanel->DisplayTutoInformation("TUTO_hunger_desc", "img", "", true), 0);
+  EXPECT_EQ(m_pPanel->GetShownText(), sEnglish);
+  ASSERT_EQ(m_pPanel->DisplayTutoInformation("TUTO_dog_desc", "img", "", true), 0);
+  ASSERT_EQ(m_pPanel->DisplayTutoInformation("a plain text", "img", "", true), 0);
+  m_pPanel->Tick(1000.f);
+  const MGSavedInformation saved = m_pPanel->SnapshotForSave();
+  ASSERT_TRUE(saved.m_bHasCurrent);
+  EXPECT_EQ(saved.m_Current.m_sText, "TUTO_hunger_desc") << "the key is kept, not its English text";
+  ASSERT_EQ(saved.m_Tuto.m_vEntries.size(), 2u);
+  EXPECT_EQ(saved.m_Tuto.m_vEntries[0].m_sText, "TUTO_dog_desc");
+
+  // The player switches to French and continues.
+  ASSERT_TRUE(pTable->LoadStringTable("strings_fr.xml"));
+  ASSERT_NE(pTable->GetString("TUTO_hunger_desc"), sEnglish);
+  TWindowManager::GetInstance()->DestroyAllWindows();
+  m_pPanel = Open();
+  ASSERT_NE(m_pPanel, nullptr);
+  m_pPanel->ReplayFromSave(saved);
+  EXPECT_EQ(m_pPanel->GetShownText(), pTable->GetString("TUTO_hunger_desc"));
+  auto next = [this]() {
+    m_pPanel->Tick(1000.f);
+    m_pPanel->HideInformation();
+    m_pPanel->Tick(1000.f);
+    m_pPanel->Tick(0.f);
+    m_pPanel->Tick(2000.f);
+    m_pPanel->Tick(0.f);
+  };
+  next();
+  EXPECT_EQ(m_pPanel->GetShownText(), pTable->GetString("TUTO_dog_desc"));
+  next();
+  EXPECT_EQ(m_pPanel->GetShownText(), "a plain text");
+
+  // The recall shows the text as it was shown, translated already.
+  m_pPanel->HideInformation();
+  m_pPanel->Tick(1000.f);
+  m_pPanel->Tick(0.f);
+  m_pPanel->Tick(2000.f);
+  m_pPanel->Tick(0.f);
+  ASSERT_EQ(m_pPanel->GetState(), MGInformationWindow::kHidden);
+  m_pPanel->OnMouseDown(TPoint(1, 1));
+  EXPECT_EQ(m_pPanel->GetShownText(), "a plain text");
+  TWindowManager::GetInstance()->DestroyAllWindows();
+  m_pPanel = nullptr;
 }

@@ -1,6 +1,6 @@
--- The bottom HUD of a new game started from the menu: the counters show, Fernia clicked shows her sheet, the great
--- oak clicked shows its name and description, a switched-off button goes on the next frame, and bad highlight
--- requests are reported while the game runs on.
+-- The bottom HUD of a new game started from the menu: the counters show, Fernia clicked shows her sheet beside
+-- the mood panel and its counts, the great oak clicked shows its name and description, a switched-off button goes
+-- on the next frame, and bad highlight requests are reported while the game runs on.
 local function Either(text, english, french)
   return text == english or text == french
 end
@@ -51,7 +51,12 @@ Scenario.Steps{
       if Scenario.IsShown(name) then moods = moods + 1 end
     end
     assert(moods == 1, "one mood icon, not " .. moods)
-    assert(Scenario.IsShown("portrait") and not Scenario.IsShown("img_cadre_morale_population"), "her sheet")
+    assert(Scenario.IsShown("portrait"), "her sheet")
+    -- The mood panel beside her sheet keeps its counts.
+    assert(Scenario.IsShown("img_cadre_morale_population"), "the mood panel stays beside her sheet")
+    for _, name in ipairs({ "pop_heureux_value", "pop_normal_value", "pop_triste_value" }) do
+      assert(IsNumber(name), name .. " still shows a number beside her sheet")
+    end
     local action = Scenario.Text("action_description")
     assert(action ~= nil and action ~= "", "what she does, or that she idles")
     -- The oak's crown, where no villager stands.

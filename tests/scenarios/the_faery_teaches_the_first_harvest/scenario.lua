@@ -12,7 +12,8 @@ local kTexts = {
               .. "harvest. Tick \"No more hints\" to find your own way instead.",
               "Bienvenue à Fernhollow ! Je suis la fée de cette clairière, et je vais t'aider à veiller sur ses "
               .. "villageois.\nLes villageois travaillent, mangent et se reposent d'eux-mêmes. C'est toi qui leur "
-              .. "montres quoi faire : commençons par la récolte. Coche « Plus de conseils » pour te débrouiller seul." },
+              .. "montres quoi faire : commençons par la récolte. Coche «\194\160Plus aucun conseil\194\160» pour te "
+              .. "débrouiller seul." },
   pick = { "Click Fernia", "Clique sur Fernia" },
   bar = { "The bottom bar shows the villager you picked", "La barre du bas montre la villageoise choisie" },
   drag = { "Now drag Fernia onto the strawberry patch", "Maintenant, fais glisser Fernia sur le carré de fraises" },
