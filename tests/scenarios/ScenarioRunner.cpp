@@ -148,7 +148,7 @@ function Scenario.AnswerTutorial(answer)
   return function()
     if not shownAt then
       if not IsGameInLinearTuto() then return true end
-      if not Scenario.IsShown("tutodialog") then
+      if not Scenario.IsShown("TutoDialog") then
         waited = waited + 1
         return waited > 10
       end
@@ -164,7 +164,7 @@ function Scenario.AnswerTutorial(answer)
       clicked = Scenario.Click("OK")
       return false
     end
-    if Scenario.IsShown("tutodialog") then return false end
+    if Scenario.IsShown("TutoDialog") then return false end
     assert(not IsGameInLinearTuto(), "the lessons go on after the welcome was answered \"No more hints\"")
     return true
   end

@@ -129,6 +129,31 @@ TEST_F(FaeryDialogTest, TheTutorialFlagStaysWhileAnyTutorialDialogIsOpenAndADial
   EXPECT_EQ(pGame->GetGameState(), GameState::PLAYING);
 }
 
+// The layout names the window after making it; each faery dialog keeps the name of its kind all the same.
+TEST_F(FaeryDialogTest, EachFaeryDialogKeepsTheNameOfItsKindWhateverItsLayoutCallsIt) {
+  NewGame();
+  ASSERT_TRUE((Register<MGEvent, MGEventDesc>(Class::MG_EVENT, "EV_rain")));
+  ASSERT_TRUE((Register<MGTip, MGTipDesc>(Class::MG_TIP, "TIP_a")));
+  struct Case {
+    TModalWindow* pLayer;
+    const char* sName;
+  };
+  const Case kCases[] = {
+      {OpenTuto("tutodialog", ""), "TutoDialog"},
+      {Open("EventDialog", "eventdialog", "event_background", "event_name = 'EV_rain'",
+            "{ type = 'Button', name = 'OK' }, { type = 'Button', name = 'NO' }"),
+       "EventDialog"},
+      {Open("TipDialog", "tipdialog", "tip_background", "",
+            "{ type = 'Text', name = 'text' }, { type = 'Button', name = 'previous' }, "
+            "{ type = 'Button', name = 'OK' }, { type = 'Button', name = 'next' }"),
+       "TipDialog"},
+  };
+  for (const Case& c : kCases) {
+    ASSERT_NE(Top<MGFaeryDialog>(c.pLayer), nullptr) << c.sName;
+    EXPECT_EQ(Top<MGFaeryDialog>(c.pLayer)->GetName(), c.sName);
+  }
+}
+
 TEST_F(FaeryDialogTest, WithoutTheBoxTheBoxGoesAndOkMovesRightAndASecondPageJoinsBothTexts) {
   NewGame();
   struct Case {
