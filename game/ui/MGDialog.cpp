@@ -39,6 +39,13 @@ MGDialog::~MGDialog() {
   if (MGGame* pGame = MGGame::GetInstance()) pGame->GetPointerInput().SetDialogOpen(!vOpen.empty());
 }
 
+bool MGDialog::IsWorldHeld() {
+  for (const MGDialog* pDialog : OpenDialogs()) {
+    if (FreezesWhatItCovers(pDialog->GetName())) return true;
+  }
+  return false;
+}
+
 void MGDialog::Init(TWindowStyle& style) {
   TWindow::Init(style);
   StartWindowAnimation(33, true, true, false);
