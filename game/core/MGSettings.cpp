@@ -1,5 +1,6 @@
 #include "game/core/MGSettings.h"
 
+#include <limits>
 #include <utility>
 
 #include "engine/core/HX2DError.h"
@@ -99,7 +100,8 @@ void MGSettings::CreateNewTribe(str sName) {
   str sSaveFile = FirstFreeFileName("tribe", &MGSettings::IsSaveFileNameInUse);
   str sScoringFile = FirstFreeFileName("score", &MGSettings::IsScoringFileNameInUse);
   m_pPrefs->SetStr("savefilename", sSaveFile, i, true);
-  m_pPrefs->SetInt("time_factor", m_iDefaultSpeedIndex, i, true);
+  // Before the first game the configuration has not said the default speed yet: the tribe gets it then.
+  if (m_bDefaultSpeedKnown) m_pPrefs->SetInt("time_factor", m_iDefaultSpeedIndex, i, true);
   m_pPrefs->SetInt("tutoon", 1, i, true);
   m_pPrefs->SetStr("scoring", sScoringFile, i, true);
   SetCurrentTribe(i);
@@ -296,6 +298,15 @@ void MGSettings::ToggleSoundMute() {
 
 void MGSettings::SetTimeFactor(int iIndex) { m_pPrefs->SetInt("time_factor", iIndex, CurrentUserOr(-1), true); }
 
+void MGSettings::StoreDefaultTimeFactors() {
+  const int kNone = std::numeric_limits<int>::min();
+  for (int i = 0; i < GetNumTribes(); ++i) {
+    if (m_pPrefs->GetInt("time_factor", kNone, i) == kNone) {
+      m_pPrefs->SetInt("time_factor", m_iDefaultSpeedIndex, i, true);
+    }
+  }
+}
+
 float MGSettings::GetTimeSpeedAt(int iIndex) const {
   if (iIndex >= 0 && iIndex < kNumTimeSpeeds) return m_fTimeSpeed[iIndex];
   // A stored index outside the speeds (an edited or older preference) reads as the default speed.
@@ -336,6 +347,8 @@ ErrorCodeID MGSettings::InitConfig() {
     m_fTimeSpeed[k] = LuaNumberToFloat(s->GetGlobalNumber(lw::Format("timespeed%d", k)));
   }
   m_iDefaultSpeedIndex = lw::ClampToInt(s->GetGlobalNumber("defaultspeedindex"));
+  m_bDefaultSpeedKnown = true;
+  StoreDefaultTimeFactors();
 
   const char* const kScripts[] = {"sounds.cfg", "tooltips.cfg", "characters.cfg", "emoticons.cfg", "bestiary.cfg"};
   for (const char* pName : kScripts) {

@@ -143,12 +143,16 @@ class MGSettings : public HX2DSingleton<MGSettings> {
   // The first "user:<stem>0000.mgsav", "user:<stem>0001.mgsav"... for which bInUse is false.
   str FirstFreeFileName(const char* pStem, bool (MGSettings::*pInUse)(const str&));
   bool IsFileNameInUse(const char* pKey, const str& sName);
+  // Gives every profile without a "time_factor" the default speed index.
+  void StoreDefaultTimeFactors();
 
   std::unique_ptr<TPrefs> m_pPrefs;
   std::unique_ptr<TLwHiscores> m_pHiscores;
   str m_sLanguage;
   float m_fTimeSpeed[kNumTimeSpeeds] = {1.f, 1.f, 1.f, 1.f, 1.f};
   int m_iDefaultSpeedIndex = 0;
+  // The configuration has said the default speed index (InitConfig): a tribe founded before stores it then.
+  bool m_bDefaultSpeedKnown = false;
   // GetTimeFactor's answer while the preferences and the default index stay as they were: every animated object
   // asks for it every frame.
   struct TimeFactorMemo {

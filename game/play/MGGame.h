@@ -99,6 +99,9 @@ class MGGame : public HX2DObject, public MGIGame, public HX2DSingleton<MGGame> {
   // One frame, measuring its own time; 1 after a reported failure (the game window then stops the game).
   using HX2DObject::Update;
   ErrorCodeID Update();
+  // A frame in which the world does not move (a question open over it) in place of Update: the time it lasts is
+  // not played at the next update, and the pictures of the world stop playing until then.
+  void HoldStill();
   // The last loading stage: the first rendering list.
   ErrorCodeID PreUpdate();
   // Milliseconds since the last call, scaled by the profile's game speed; 0 while paused or under a tutorial
@@ -400,6 +403,8 @@ class MGGame : public HX2DObject, public MGIGame, public HX2DSingleton<MGGame> {
   // The platform timer at the previous frame, in milliseconds (kept whole: a float loses milliseconds after a few
   // hours of uptime).
   uint32_t m_uLastTime = 0;
+  // The world is held still (HoldStill) since the last update.
+  bool m_bHeldStill = false;
   bool m_bInTutorial = false;
   bool m_bInLinearTutorial = false;
   bool m_bTutoDialogShown = false;

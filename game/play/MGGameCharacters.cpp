@@ -28,8 +28,9 @@ std::list<MGCharacter*> AllCharacters() {
   return lCharacters;
 }
 
+// Silent when there is none: the caller reports the missing villager once.
 MGCharacter* FindCharacter(const str& sName) {
-  return dynamic_cast<MGCharacter*>(HX2DObjectManager::GetObject(Class::MG_CHARACTER, sName));
+  return dynamic_cast<MGCharacter*>(HX2DObjectManager::FindObject(Class::MG_CHARACTER, sName));
 }
 
 void ShowViewPoint(const TVec2& vPoint) {

@@ -6,6 +6,7 @@
 #include "engine/core/HX2DObjectManager.h"
 #include "engine/fx/HX2DFxManager.h"
 #include "engine/lua/HX2DLuaCaller.h"
+#include "engine/render/HX2DAnimatedImage.h"
 #include "game/core/MGAnimatedCursor.h"
 #include "game/core/MGGameHooks.h"
 #include "game/core/MGSettings.h"
@@ -14,6 +15,7 @@
 #include "game/play/MGGame.h"
 #include "game/play/MGScriptBindings.h"
 #include "game/play/MGTips.h"
+#include "game/world/MGAnimatedObject.h"
 #include "game/world/MGBackground.h"
 #include "game/world/MGCharacter.h"
 #include "game/world/MGFoodStocks.h"
@@ -37,6 +39,7 @@ ErrorCodeID MGGame::PreUpdate() {
 }
 
 ErrorCodeID MGGame::Update() {
+  m_bHeldStill = false;
   TWindowManager* pWindowManager = TWindowManager::GetInstance();
   TScript* pScript = pWindowManager ? pWindowManager->GetScript() : nullptr;
   HX2D_CHECK(pScript != NULL, ERROR_NULL_POINTER);
@@ -152,6 +155,20 @@ ErrorCodeID MGGame::Update() {
     SampleAverageMoral();
   }
   return 0;
+}
+
+void MGGame::HoldStill() {
+  m_uLastTime = PlatformTimer(m_uLastTime);
+  if (m_bHeldStill) return;
+  m_bHeldStill = true;
+  // The animations play on the platform's clock: they stop here, and each object's next update gives its picture
+  // the game's speed again.
+  for (const auto& itClass : HX2DObjectManager::m_mUpdateMap) {
+    for (const auto& entry : itClass.second) {
+      auto* pAnimated = dynamic_cast<MGAnimatedObject*>(entry.second);
+      if (pAnimated && pAnimated->GetAnimatedImage()) pAnimated->GetAnimatedImage()->SetSpeed(0.f);
+    }
+  }
 }
 
 void MGGame::SampleAverageMoral() {

@@ -20,6 +20,7 @@
 #include "game/world/MGAnimatedObject.h"
 #include "game/world/MGFadingObject.h"
 #include "game/world/MGFog.h"
+#include "game/world/MGObjectNames.h"
 #include "game/world/MGStaticObject.h"
 #include "game/world/MGZone.h"
 #include "sdk/script/TLuaTable.h"
@@ -89,8 +90,8 @@ ErrorCodeID BuildZone(TLuaTable* pTable) {
 // Starts (true) or stops a fading object's fade. An unknown name is reported and stops the game window's work.
 void SetFading(str sName, bool bFading) {
   if (!IsGameRunning()) return;
-  MGFadingObject* pObject =
-      dynamic_cast<MGFadingObject*>(HX2DObjectManager::GetObject(Class::MG_FADING_OBJECT, sName));
+  MGFadingObject* pObject = dynamic_cast<MGFadingObject*>(
+      HX2DObjectManager::GetObject(Class::MG_FADING_OBJECT, ResolveObjectName(sName)));
   if (HX2D_REPORT_IF(pObject != NULL, ERROR_NULL_POINTER) != 0) {
     MGHost::Get()->SetGameWindowError();
     return;

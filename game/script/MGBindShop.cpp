@@ -8,10 +8,12 @@
 #include "engine/core/HX2DClass.h"
 #include "engine/core/HX2DError.h"
 #include "engine/core/HX2DObjectManager.h"
+#include "game/core/MGHost.h"
 #include "game/core/MGPendingObjects.h"
 #include "game/play/MGGame.h"
 #include "game/script/MGLuaConstructor.h"
 #include "game/script/MGLuaGlobals.h"
+#include "game/world/MGObjectNames.h"
 #include "game/world/MGShopObject.h"
 #include "sdk/script/TLuaTable.h"
 
@@ -42,12 +44,14 @@ ErrorCodeID BuildShopObject(TLuaTable* pTable) {
 
 int ShopObject(TLuaTable* pTable) { return MGFinishConstructor(BuildShopObject(pTable)); }
 
-// A quest reveals (or hides) an object to clean. An unknown name is reported (a level naming an object it lacks).
-int SetCleanable(MGGame*, str sName, bool bCleanable) {
-  auto* pObject = dynamic_cast<MGShopObject*>(HX2DObjectManager::GetObject(Class::MG_SHOP_OBJECT, sName));
-  HX2D_CHECK(pObject != NULL, ERROR_NULL_POINTER);
-  pObject->SetCleanable(bCleanable);
-  return 0;
+// A quest reveals (or hides) an object to clean. A name that is no shop object is reported and stops the game
+// window's work, as every object function without a result does (a level naming an object it lacks).
+void SetCleanable(MGGame*, str sName, bool bCleanable) {
+  HX2DObject* pObject = HX2DObjectManager::GetObject(Class::MG_SHOP_OBJECT, ResolveObjectName(sName));
+  if (HX2D_REPORT_IF(pObject != NULL, ERROR_NULL_POINTER) != 0) return MGHost::Get()->SetGameWindowError();
+  auto* pRenderableObject = dynamic_cast<MGShopObject*>(pObject);
+  if (HX2D_REPORT_IF(pRenderableObject != NULL, ERROR_WRONG_TYPE) != 0) return MGHost::Get()->SetGameWindowError();
+  pRenderableObject->SetCleanable(bCleanable);
 }
 
 ErrorCodeID ApplyShopObject(TLuaTable* pTable) {

@@ -34,8 +34,16 @@ MGDialog::MGDialog() { OpenDialogs().push_back(this); }
 MGDialog::~MGDialog() {
   std::vector<MGDialog*>& vOpen = OpenDialogs();
   vOpen.erase(std::remove(vOpen.begin(), vOpen.end(), this), vOpen.end());
-  // One flag for every dialog: closing any of them clears it.
-  if (MGGame* pGame = MGGame::GetInstance()) pGame->GetPointerInput().SetDialogOpen(false);
+  // One flag for every dialog, taken again from those still open: the map must not scroll at the screen's edge
+  // under a dialog left open when another closes.
+  if (MGGame* pGame = MGGame::GetInstance()) pGame->GetPointerInput().SetDialogOpen(!vOpen.empty());
+}
+
+bool MGDialog::IsWorldHeld() {
+  for (const MGDialog* pDialog : OpenDialogs()) {
+    if (FreezesWhatItCovers(pDialog->GetName())) return true;
+  }
+  return false;
 }
 
 void MGDialog::Init(TWindowStyle& style) {

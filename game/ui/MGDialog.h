@@ -14,7 +14,8 @@ class TWindowStyle;
 // under a dialog opened over them: a dialog fading out when another came up closes beneath it instead of waiting,
 // half drawn, to be on top again. The game window is not among them: its task belongs to the platform, which ticks
 // it under every layer already, and a second tick would run the game's time twice. Boxes named "yesnowindow" and
-// "okboxwindow" freeze what they cover.
+// "okboxwindow" freeze what they cover: they tick nothing, and the game window holds the world still while one is
+// open (IsWorldHeld).
 //
 // Style key "bodytext": a "tooltip_collection..." key makes the child "body" show that collection's text and the
 // faerie its completion gives. Style key "cancel": the button Escape presses, the answer that leaves things as they
@@ -38,6 +39,8 @@ class MGDialog : public TWindow {
   static str CollectionGainGlobal(const str& sKey);
   // How far a dialog moves left over the map or the credits when the screen is not wide.
   static constexpr int kNarrowScreenShift = 100;
+  // Whether a yes-or-no question or a plain acknowledgement is open: the world does not move under it.
+  static bool IsWorldHeld();
 
  protected:
   // What of the dialog goes on while a dialog of a layer above covers it (ticked by that dialog); nothing here.

@@ -11,12 +11,14 @@ const MGFaeryDialog::Kind kEventDialog = {"event_background", "NO", {"OK", nullp
 
 } // namespace
 
-MGEventDialog::MGEventDialog() { SetName("EventDialog"); }
+MGEventDialog::MGEventDialog() = default;
 
 MGEventDialog::~MGEventDialog() = default;
 
 void MGEventDialog::Init(TWindowStyle& style) {
   MGDialog::Init(style);
+  // Given here, after the layout named the window: the dialog keeps its own name.
+  SetName("EventDialog");
   MGGame* pGame = MGGame::GetInstance();
   if (!pGame) return;
   InitFaery(kEventDialog, StillWhenPausedSpeed());

@@ -8,7 +8,8 @@ class MGEvent;
 // The event dialog (layout type "EventDialog", "scripts/eventdialog.lua", queued by the event scheduler): the faery
 // offers the random event named by the style value "event_name"; "OK" accepts it (Lua "AcceptEvent"), "NO"
 // refuses it ("RefuseEvent"), each then "FadeOut". The game is in GameState::EVENT_DIALOG while it is open and back
-// in PLAYING after. Without a game, or without its event, it closes at once.
+// in PLAYING after. Without a game, or without its event, it closes at once. The window is named "EventDialog",
+// whatever its layout calls it.
 class MGEventDialog : public MGFaeryDialog {
   MG_WINDOW_CLASS(MGEventDialog, MGFaeryDialog)
 

@@ -11,6 +11,7 @@
 #include "game/core/MGSettings.h"
 #include "game/core/MGSoundBook.h"
 #include "game/play/MGGame.h"
+#include "game/ui/MGDialog.h"
 #include "game/world/MGBackground.h"
 #include "game/world/MGShopObject.h"
 #include "sdk/core/TAnimTask.h"
@@ -247,6 +248,11 @@ bool MGGameWindow::OnTaskAnimate() {
     ~WorkScope() { --s_iGameWorkDepth; }
   } scope;
   if (m_iLoadingStep == kPlaying) {
+    // The platform ticks the game under every layer: a question or an acknowledgement open over it holds it still.
+    if (MGDialog::IsWorldHeld()) {
+      m_pGame->HoldStill();
+      return true;
+    }
     TPlatform* pPlatform = TPlatform::GetInstance();
     const uint32_t uStart = pPlatform ? pPlatform->Timer() : 0;
     MG_GAME_STEP(m_pGame->Update());

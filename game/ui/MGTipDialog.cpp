@@ -19,12 +19,14 @@ MGTip* FindTip(const str& sName) { return dynamic_cast<MGTip*>(HX2DObjectManager
 
 } // namespace
 
-MGTipDialog::MGTipDialog() { SetName("TipDialog"); }
+MGTipDialog::MGTipDialog() = default;
 
 MGTipDialog::~MGTipDialog() = default;
 
 void MGTipDialog::Init(TWindowStyle& style) {
   MGDialog::Init(style);
+  // Given here, after the layout named the window: the dialog keeps its own name.
+  SetName("TipDialog");
   MGGame* pGame = MGGame::GetInstance();
   if (!pGame) return;
   InitFaery(kTipDialog, StillWhenPausedSpeed());

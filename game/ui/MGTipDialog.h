@@ -11,7 +11,8 @@ class MGTip;
 // it is a candidate, else one drawn by weight; "previous" and "next" page through the candidates (Lua
 // "PreviousTip", "NextTip"), "OK" ends with "FadeOut". The candidates are the tips whose prerequisites are done
 // (once the game is finished, only those shown after its end), in id order; with none the dialog closes. Each tip
-// shown is shown less often afterwards (MGTip::Decay). The game is in GameState::TIP_DIALOG while it is open.
+// shown is shown less often afterwards (MGTip::Decay). The game is in GameState::TIP_DIALOG while it is open. The
+// window is named "TipDialog", whatever its layout calls it.
 class MGTipDialog : public MGFaeryDialog {
   MG_WINDOW_CLASS(MGTipDialog, MGFaeryDialog)
 

@@ -19,7 +19,7 @@ const MGFaeryDialog::Kind kTutoDialog = {"tuto_background", "OK", {"OK", "tutobo
 
 int MGTutoDialog::s_iOpenCount = 0;
 
-MGTutoDialog::MGTutoDialog() { SetName("TutoDialog"); }
+MGTutoDialog::MGTutoDialog() = default;
 
 MGTutoDialog::~MGTutoDialog() {
   // Only a dialog that raised the count lowers it, and never below 0: a dialog opened without a game counts for
@@ -33,6 +33,8 @@ MGTutoDialog::~MGTutoDialog() {
 
 void MGTutoDialog::Init(TWindowStyle& style) {
   MGDialog::Init(style);
+  // Given here, after the layout named the window: the dialog keeps its own name.
+  SetName("TutoDialog");
   MGGame* pGame = MGGame::GetInstance();
   if (!pGame) return;
   InitFaery(kTutoDialog, TimeSpeed());

@@ -8,7 +8,8 @@
 // Lua function "callback". Style values: "hasnext" (the text is the step's "_desc" and "_next" labels; otherwise
 // the layout's own text stays), "checkbox" (false hides "tutobox" and "DONOTSHOWAGAIN" and moves "OK" 100 pixels
 // right). While any tutorial dialog is open the game's tutorial-dialog flag stays set, which stops the game's
-// time and holds the tutorial back; the game's state does not change.
+// time and holds the tutorial back; the game's state does not change. The window is named "TutoDialog", whatever
+// its layout calls it.
 class MGTutoDialog : public MGFaeryDialog {
   MG_WINDOW_CLASS(MGTutoDialog, MGFaeryDialog)
 

@@ -1,6 +1,7 @@
 #ifndef GAME_UI_MGWINDOWGLOBALS_H
 #define GAME_UI_MGWINDOWGLOBALS_H
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/lua/HX2DLuaBind.h"
@@ -10,9 +11,10 @@
 // They are bound through the engine's bindings (a closure over the window and one of its member functions). When
 // the window goes (Clear, or the destructor) every closure it made forgets the window - a script may have kept a
 // copy (Kept = DisableInput), which then warns and does nothing instead of calling a deleted window - and the
-// globals that still hold one of them are set back to nil. A global a newer window has taken over (a dialog opened
-// while the old one closes) stays. The window holds its closures until then, so none of them can be collected and
-// its memory taken for another's.
+// globals that still hold one of them go back to the window still open that bound the same name last (two faery
+// dialogs open, the top one closing: the "OK" of the one left calls its own "FadeOut"), or to nil when none did. A
+// global a newer window has taken over (a dialog opened while the old one closes) stays. The window holds its
+// closures until then, so none of them can be collected and its memory taken for another's.
 class MGWindowGlobals {
 public:
   // On the window manager's script.
@@ -42,11 +44,14 @@ private:
     str m_sName;
     int m_iRef;       // the closure, in the registry
     bool m_bMethod;   // a closure over an object, to detach
+    uint64_t m_uOrder;  // when it was bound, among every window's bindings
   };
 
   lua_State* GetState() const;
   // Keeps the closure the global sName now holds.
   bool Remember(const char* sName, bool bMethod);
+  // Pushes the closure another window still open bound last under sName in L; false (nothing pushed) when none did.
+  bool PushLatestOtherBinding(lua_State* L, const str& sName) const;
 
   std::vector<Binding> m_vBindings;
   // The state the closures are kept in: they are let go only there.

@@ -47,6 +47,7 @@
 #include "game/play/MGGame.h"
 #include "game/quests/MGQuestElement.h"
 #include "game/ui/MGAnimatedWindow.h"
+#include "game/ui/MGDialog.h"
 #include "game/ui/MGFaeryWindow.h"
 #include "game/ui/MGGameWindow.h"
 #include "game/ui/MGHighlightButton.h"
@@ -148,7 +149,7 @@ function Scenario.AnswerTutorial(answer)
   return function()
     if not shownAt then
       if not IsGameInLinearTuto() then return true end
-      if not Scenario.IsShown("tutodialog") then
+      if not Scenario.IsShown("TutoDialog") then
         waited = waited + 1
         return waited > 10
       end
@@ -164,7 +165,7 @@ function Scenario.AnswerTutorial(answer)
       clicked = Scenario.Click("OK")
       return false
     end
-    if Scenario.IsShown("tutodialog") then return false end
+    if Scenario.IsShown("TutoDialog") then return false end
     assert(not IsGameInLinearTuto(), "the lessons go on after the welcome was answered \"No more hints\"")
     return true
   end
@@ -1100,8 +1101,8 @@ int LuaPlayTime(lua_State* L) {
   return 1;
 }
 
-// Counts this frame's game time: each frame's time at the game's speed, not while the game is paused or a tutorial
-// dialog holds it, from the first frame the game plays.
+// Counts this frame's game time: each frame's time at the game's speed, not while the game is paused, a tutorial
+// dialog holds it or a question holds the world still, from the first frame the game plays.
 void CountPlayTime(uint32_t uNow) {
   MGGame* pGame = MGGame::GetInstance();
   MGGameWindow* pWindow = MGGameWindow::GetInstance();
@@ -1110,7 +1111,8 @@ void CountPlayTime(uint32_t uNow) {
     g_Runner.bPlaying = true;
     g_Runner.uLastPlayed = uNow;
   }
-  if (pGame && pGame->GetGameState() != GameState::PAUSED && !pGame->IsTutoDialogShown()) {
+  const bool bHeld = pGame && (pGame->IsTutoDialogShown() || MGDialog::IsWorldHeld());
+  if (pGame && pGame->GetGameState() != GameState::PAUSED && !bHeld) {
     g_Runner.dPlayTime += static_cast<double>(uNow - g_Runner.uLastPlayed) * MGSettings::GetInstance()->GetTimeSpeed();
   }
   g_Runner.uLastPlayed = uNow;

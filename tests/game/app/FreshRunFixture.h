@@ -27,7 +27,7 @@ class WelcomeAnswer {
     if (m_bDone) return true;
     MGTutoDialog* pDialog = nullptr;
     if (TWindowManager* pManager = TWindowManager::GetInstance()) {
-      pDialog = MGFindChild<MGTutoDialog>(pManager->GetTopModalWindow(), "tutodialog");
+      pDialog = MGFindChild<MGTutoDialog>(pManager->GetTopModalWindow(), "TutoDialog");
     }
     if (!m_bClicked) {
       if (!pDialog) {

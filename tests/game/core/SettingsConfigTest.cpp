@@ -67,6 +67,36 @@ TEST_F(SettingsConfigTest, GameSpeedFollowsTheProfileAndReadsBadIndicesAsTheDefa
   }
 }
 
+// The default speed is the configuration's, which runs when the first game is prepared: a tribe founded before it
+// (on the menu of a first start) stores the default once it is known, never the 0 of a configuration not yet run;
+// a speed the tribe chose stays.
+TEST_F(SettingsConfigTest, ATribeFoundedBeforeTheConfigurationRanStoresTheDefaultSpeedOnceItIsKnown) {
+  UseDataFiles({{"config/config.cfg", "timespeed0 = 0.5 timespeed1 = 1 timespeed2 = 2 timespeed3 = 4 "
+                                      "timespeed4 = 8 defaultspeedindex = 2"},
+                {"config/sounds.cfg", ""}, {"config/tooltips.cfg", ""}, {"config/characters.cfg", ""},
+                {"config/emoticons.cfg", ""}, {"config/bestiary.cfg", ""}});
+  MGSettings* s = Settings();
+  s->CreateNewTribe("Early");
+  s->CreateNewTribe("Chooser");
+  s->SetTimeFactor(3);
+  ASSERT_EQ(s->InitConfig(), 0) << ReadLog();
+  s->CreateNewTribe("Late");
+  struct Case {
+    int iTribe;
+    int iStored;
+    float fSpeed;
+  };
+  const Case kCases[] = {{0, 2, 2.f}, {1, 3, 4.f}, {2, 2, 2.f}};
+  for (const Case& c : kCases) {
+    EXPECT_EQ(s->GetPrefs()->GetInt("time_factor", -99, c.iTribe), c.iStored) << s->GetTribeName(c.iTribe);
+    s->SetCurrentTribe(c.iTribe);
+    EXPECT_FLOAT_EQ(s->GetTimeSpeed(), c.fSpeed) << s->GetTribeName(c.iTribe);
+  }
+  // Another game prepared changes none of them.
+  ASSERT_EQ(s->InitConfig(), 0);
+  EXPECT_EQ(s->GetPrefs()->GetInt("time_factor", -99, 1), 3);
+}
+
 TEST_F(SettingsConfigTest, FirstFailingScriptStopsTheConfiguration) {
   // tooltips.cfg is missing: the scripts after it never run.
   UseDataFiles({{"config/config.cfg", "timespeed0 = 1 ran = { 'config' }"},

@@ -166,8 +166,15 @@ TEST_F(BindCharactersTest, MoralAndHungerOfOneOrAllVillagers) {
     EXPECT_EQ(pPebble->GetMoral(), s.fPebbleMoral) << s.sLua;
     EXPECT_EQ(pBurdock->GetHunger(), s.fBurdockHunger) << s.sLua;
   }
-  ASSERT_TRUE(Run("gResult = GainOneCharacterMoral('Nobody', 5)"));
-  EXPECT_EQ(Script()->GetGlobalNumber("gResult"), 1);
+  // A name of no villager: one report (error 12, no lookup error before it), answered 1.
+  for (const char* sLua :
+       {"gResult = GainOneCharacterMoral('Nobody', 5)", "gResult = GainOneCharacterHunger('Nobody', 5)"}) {
+    const int iMissing = ErrorCount(ERROR_KEY_MISSING), iNull = ErrorCount(ERROR_NULL_POINTER);
+    ASSERT_TRUE(Run(sLua));
+    EXPECT_EQ(Script()->GetGlobalNumber("gResult"), 1) << sLua;
+    EXPECT_EQ(ErrorCount(ERROR_KEY_MISSING), iMissing) << sLua << ReadLog();
+    EXPECT_EQ(ErrorCount(ERROR_NULL_POINTER), iNull + 1) << sLua << ReadLog();
+  }
   ASSERT_TRUE(Run("gPopulation = GetPopulation()"));
   EXPECT_EQ(Script()->GetGlobalNumber("gPopulation"), 2);
 }

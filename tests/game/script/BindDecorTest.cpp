@@ -7,6 +7,7 @@
 
 #include <lua5.1/lua.hpp>
 
+#include "game/core/MGTuning.h"
 #include "game/script/MGBindDecor.h"
 #include "game/script/MGBindGame.h"
 #include "game/world/MGFadingObject.h"
@@ -95,6 +96,15 @@ TEST_F(BindDecorTest, SetFadingStartsTheFadeOfANamedFadingObject) {
   EXPECT_FALSE(pArrow->IsVisible());
   EXPECT_EQ(EvalNumber("gArrowDone"), 1.0);
   EXPECT_EQ(m_Host.m_iWindowErrors, 0);
+
+  // An alias stands for its object.
+  RunLevel(R"(FadingObject{ name = "FO_mist", image = ARROW, fading_time = 2 })");
+  MGTuning::Get()->m_sFireflyGatherStockName = "FO_mist";
+  RunLevel(R"(SetFading("id_firefly_gather_stock", true))");
+  auto* pMist = dynamic_cast<MGFadingObject*>(HX2DObjectManager::GetObject(Class::MG_FADING_OBJECT, "FO_mist"));
+  ASSERT_NE(pMist, nullptr);
+  EXPECT_TRUE(pMist->IsFading());
+  EXPECT_EQ(m_Host.m_iWindowErrors, 0) << ReadLog();
 
   // Only a fading object of that name will do: anything else is reported and stops the game window.
   RunLevel(R"(

@@ -25,6 +25,7 @@
 #include "game/ui/MGWindowTypes.h"
 #include "game/world/MGShopBackground.h"
 #include "game/world/MGShopObject.h"
+#include "game/world/MGStaticObject.h"
 #include "sdk/core/TEvent.h"
 #include "sdk/core/TPlatform.h"
 #include "sdk/storage/TFile.h"
@@ -453,7 +454,45 @@ TEST_F(TomePagesTest, CleaningTheLastObjectDropsAPendingShopTipAndTheBlockComesB
   std::unique_ptr<TLuaTable> pBlock(Script()->GetGlobalTable("gBlock"));
   EXPECT_EQ(MGShopObjectFromSave(MGGame::GetInstance(), pBlock.get()), 0);
   EXPECT_FALSE(pA->IsCleanable());
-  // An unknown name is reported.
-  Run("gResult = SetCleanable('SO_nobody', true)");
-  EXPECT_EQ(EvalNumber("gResult"), 1);
+}
+
+// SetCleanable names its object as the other object functions do: an alias stands for its object; a name of no shop
+// object is reported (the object missing, or of another kind), returns nothing and stops the game window's work.
+TEST_F(TomePagesTest, SetCleanableTakesAnAliasAndANameOfNoShopObjectIsReportedAndStopsTheGameWindow) {
+  Run(R"(ShopObject{ name = "SO_a", Image{ file = "backgrounds/shop/SO_honey_jars", minimum_percent = 0 } })");
+  auto* pA = dynamic_cast<MGShopObject*>(HX2DObjectManager::GetObject(Class::MG_SHOP_OBJECT, "SO_a"));
+  ASSERT_NE(pA, nullptr);
+  ASSERT_NE((Build<MGStaticObject, MGStaticObjectDesc>("{ name = 'SO_rock', image = '" + WritePicture("rock", 8, 8) +
+                                                           "' }",
+                                                       Class::MG_SHOP_OBJECT, &MGStaticObject::LoadFromLua)),
+            nullptr);
+  MGTuning::Get()->m_sFireflyGatherStockName = "SO_a";
+  struct Case {
+    const char* sName;
+    bool bCleanable;  // SO_a after the call
+    int iError;       // 0: none
+    const char* sCheck;
+  };
+  const Case kCases[] = {
+      {"id_firefly_gather_stock", true, 0, ""},
+      {"SO_nobody", true, ERROR_NULL_POINTER, "pObject != NULL"},
+      {"SO_rock", true, ERROR_WRONG_TYPE, "pRenderableObject != NULL"},
+      {"SO_a", false, 0, ""},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.sName);
+    const int iWindowErrors = m_Host.m_iWindowErrors;
+    const size_t uLogBefore = ReadLog().size();
+    Run(lw::Format("gResult = 'unset' gResult = SetCleanable('%s', %s)", c.sName, c.bCleanable ? "true" : "false"));
+    const str sReported = ReadLog().substr(uLogBefore);
+    EXPECT_EQ(EvalNumber("gResult == nil and 1 or 0"), 1) << "nothing is returned";
+    EXPECT_EQ(pA->IsCleanable(), c.bCleanable);
+    EXPECT_EQ(m_Host.m_iWindowErrors, iWindowErrors + (c.iError ? 1 : 0));
+    if (c.iError) {
+      EXPECT_NE(sReported.find(lw::Format("ERROR ( ID : %d )", c.iError)), str::npos) << sReported;
+      EXPECT_NE(sReported.find(lw::Format("\"%s\"", c.sCheck)), str::npos) << sReported;
+    } else {
+      EXPECT_EQ(sReported.find("ERROR"), str::npos) << sReported;
+    }
+  }
 }

@@ -118,21 +118,30 @@ TEST_F(DialogTest, ADialogTicksTheWindowItCoversByTheGameState) {
   }
 }
 
-TEST_F(DialogTest, TheDialogFlagLastsFromAnyOpeningToAnyClosingAndADragEnds) {
-  MGGame* pGame = MGGame::CreateInstance();
-  pGame->SetGameState(GameState::PLAYING);
-  MGBackground* pBackground = MGBackground::GetInstance();
-  ASSERT_NE(pBackground, nullptr) << "the game's world makes the background";
-  pGame->SetSelectedSprite(pBackground);
-  TModalWindow* pFirst = Open("Dialog", "first");
-  ASSERT_NE(pFirst, nullptr);
-  EXPECT_TRUE(pGame->GetPointerInput().IsDialogOpen());
-  EXPECT_EQ(pGame->GetSelectedSprite(), nullptr) << "the map drag goes with the dialog's opening";
-  ASSERT_NE(Open("Dialog", "second"), nullptr);
-  // Two dialogs open: closing either clears the one flag (the game's single switch).
-  Wm().PopModal(pFirst);
-  Wm().RunFrame(0);
-  EXPECT_FALSE(pGame->GetPointerInput().IsDialogOpen());
+// The game's one dialog flag (no edge scrolling while it is set) is taken again from the dialogs still open each
+// time one closes, whichever closes first.
+TEST_F(DialogTest, TheDialogFlagLastsFromTheFirstOpeningToTheLastClosingAndADragEnds) {
+  for (const bool bLowerFirst : {true, false}) {
+    SCOPED_TRACE(bLowerFirst ? "the lower one closes first" : "the top one closes first");
+    MGGame* pGame = MGGame::CreateInstance();
+    pGame->SetGameState(GameState::PLAYING);
+    MGBackground* pBackground = MGBackground::GetInstance();
+    ASSERT_NE(pBackground, nullptr) << "the game's world makes the background";
+    pGame->SetSelectedSprite(pBackground);
+    TModalWindow* pFirst = Open("Dialog", "first");
+    ASSERT_NE(pFirst, nullptr);
+    EXPECT_TRUE(pGame->GetPointerInput().IsDialogOpen());
+    EXPECT_EQ(pGame->GetSelectedSprite(), nullptr) << "the map drag goes with the dialog's opening";
+    TModalWindow* pSecond = Open("Dialog", "second");
+    ASSERT_NE(pSecond, nullptr);
+    Wm().PopModal(bLowerFirst ? pFirst : pSecond);
+    Wm().RunFrame(0);
+    EXPECT_TRUE(pGame->GetPointerInput().IsDialogOpen()) << "a dialog is still open";
+    Wm().PopModal(bLowerFirst ? pSecond : pFirst);
+    Wm().RunFrame(0);
+    EXPECT_FALSE(pGame->GetPointerInput().IsDialogOpen());
+    MGGame::DestroyInstance();
+  }
 }
 
 TEST_F(DialogTest, ADialogOverTheMapOrTheCreditsSitsFurtherLeftOnANarrowScreen) {

@@ -129,6 +129,116 @@ TEST_F(FaeryDialogTest, TheTutorialFlagStaysWhileAnyTutorialDialogIsOpenAndADial
   EXPECT_EQ(pGame->GetGameState(), GameState::PLAYING);
 }
 
+// Two faery dialogs of a kind open at once, closed in either order: the one left answers its own buttons (its
+// "FadeOut" and the others its layout calls), the game keeps its dialog flag and, for the tutorial, its time held
+// until the last one goes; then the time runs again and the dialogs' globals are gone.
+TEST_F(FaeryDialogTest, TwoFaeryDialogsOfAKindClosedInEitherOrderEachAnswersItsButtonsAndTheLastGivesTheTimeBack) {
+  struct Case {
+    const char* sKind;
+    bool bTopFirst;
+  };
+  const Case kCases[] = {{"tuto", true}, {"tuto", false}, {"event", true},
+                         {"event", false}, {"tip", true},  {"tip", false}};
+  const str sEventChildren = "{ type = 'Button', name = 'OK' }, { type = 'Button', name = 'NO' }";
+  const str sTipChildren = "{ type = 'Text', name = 'text' }, { type = 'Button', name = 'previous' }, "
+                           "{ type = 'Button', name = 'OK' }, { type = 'Button', name = 'next' }";
+  for (const Case& c : kCases) {
+    const str sKind = c.sKind;
+    SCOPED_TRACE(sKind + (c.bTopFirst ? ", the top one first" : ", the lower one first"));
+    MGGame* pGame = NewGame();
+    ASSERT_TRUE((Register<MGEvent, MGEventDesc>(Class::MG_EVENT, "EV_first")));
+    ASSERT_TRUE((Register<MGEvent, MGEventDesc>(Class::MG_EVENT, "EV_second")));
+    for (const char* sTip : {"TIP_a", "TIP_b", "TIP_c"}) ASSERT_TRUE((Register<MGTip, MGTipDesc>(Class::MG_TIP, sTip)));
+    auto open = [&](const str& sWhich) -> MGFaeryDialog* {
+      if (sKind == "tuto") return Top<MGFaeryDialog>(OpenTuto(sWhich, ""));
+      if (sKind == "event") {
+        return Top<MGFaeryDialog>(Open("EventDialog", sWhich, "event_background",
+                                       "event_name = 'EV_" + sWhich + "'", sEventChildren));
+      }
+      return Top<MGFaeryDialog>(Open("TipDialog", sWhich, "tip_background", "", sTipChildren));
+    };
+    MGFaeryDialog* pFirst = open("first");
+    ASSERT_NE(pFirst, nullptr);
+    Frame(500);  // the tutorial dialog has faded in
+    if (!c.bTopFirst) {
+      // The first fades out; the second comes over it meanwhile, and the first closes beneath it.
+      ASSERT_TRUE(Script()->DoLuaString("FadeOut()"));
+      Frame(100);
+    }
+    MGFaeryDialog* pSecond = open("second");
+    ASSERT_NE(pSecond, nullptr);
+    ASSERT_EQ(Wm().GetModalCount(), 3);
+    if (c.bTopFirst) {
+      Frame(500);
+      ASSERT_TRUE(Script()->DoLuaString("FadeOut()"));
+      EXPECT_TRUE(pSecond->IsFading());
+    }
+    Frame(500);
+    Frame(33);
+    ASSERT_EQ(Wm().GetModalCount(), 2);
+    MGFaeryDialog* pLeft = Top<MGFaeryDialog>(Wm().GetTopModalWindow());
+    ASSERT_EQ(pLeft, c.bTopFirst ? pFirst : pSecond);
+    EXPECT_TRUE(pGame->GetPointerInput().IsDialogOpen()) << "one dialog is still open";
+    EXPECT_EQ(pGame->IsTutoDialogShown(), sKind == "tuto");
+    // The one left answers its own layout's calls.
+    if (sKind == "event") {
+      ASSERT_TRUE(Script()->DoLuaString("AcceptEvent()"));
+      const str sLeft = c.bTopFirst ? "EV_first" : "EV_second";
+      for (const char* sEvent : {"EV_first", "EV_second"}) {
+        auto* pEvent = dynamic_cast<MGEvent*>(HX2DObjectManager::FindObject(Class::MG_EVENT, sEvent));
+        ASSERT_NE(pEvent, nullptr);
+        EXPECT_EQ(pEvent->IsActive(), sLeft == sEvent) << sEvent;
+      }
+    } else if (sKind == "tip") {
+      ASSERT_TRUE(Script()->DoLuaString("PreviousTip() PreviousTip() PreviousTip()"));
+      EXPECT_EQ(static_cast<MGTipDialog*>(pLeft)->GetCurrentTip(), "TIP_a");
+      ASSERT_TRUE(Script()->DoLuaString("NextTip()"));
+      EXPECT_EQ(static_cast<MGTipDialog*>(pLeft)->GetCurrentTip(), "TIP_b");
+    }
+    ASSERT_TRUE(Script()->DoLuaString("FadeOut()"));
+    EXPECT_TRUE(pLeft->IsFading());
+    Frame(500);
+    Frame(33);
+    EXPECT_EQ(Wm().GetModalCount(), 1);
+    EXPECT_FALSE(pGame->GetPointerInput().IsDialogOpen());
+    EXPECT_FALSE(pGame->IsTutoDialogShown());
+    EXPECT_EQ(pGame->GetGameState(), GameState::PLAYING);
+    m_pBackend->Advance(16);
+    EXPECT_GT(pGame->ComputeDeltaTime(), 0.f) << "the game's time runs again";
+    for (const char* sGlobal : {"FadeOut", "AcceptEvent", "RefuseEvent", "PreviousTip", "NextTip"}) {
+      EXPECT_FALSE(Script()->IsGlobalFunction(sGlobal)) << sGlobal;
+    }
+    Wm().DestroyAllWindows();
+    HX2DObjectManager::DeleteAll();
+    MGGame::DestroyInstance();
+  }
+}
+
+// The layout names the window after making it; each faery dialog keeps the name of its kind all the same.
+TEST_F(FaeryDialogTest, EachFaeryDialogKeepsTheNameOfItsKindWhateverItsLayoutCallsIt) {
+  NewGame();
+  ASSERT_TRUE((Register<MGEvent, MGEventDesc>(Class::MG_EVENT, "EV_rain")));
+  ASSERT_TRUE((Register<MGTip, MGTipDesc>(Class::MG_TIP, "TIP_a")));
+  struct Case {
+    TModalWindow* pLayer;
+    const char* sName;
+  };
+  const Case kCases[] = {
+      {OpenTuto("tutodialog", ""), "TutoDialog"},
+      {Open("EventDialog", "eventdialog", "event_background", "event_name = 'EV_rain'",
+            "{ type = 'Button', name = 'OK' }, { type = 'Button', name = 'NO' }"),
+       "EventDialog"},
+      {Open("TipDialog", "tipdialog", "tip_background", "",
+            "{ type = 'Text', name = 'text' }, { type = 'Button', name = 'previous' }, "
+            "{ type = 'Button', name = 'OK' }, { type = 'Button', name = 'next' }"),
+       "TipDialog"},
+  };
+  for (const Case& c : kCases) {
+    ASSERT_NE(Top<MGFaeryDialog>(c.pLayer), nullptr) << c.sName;
+    EXPECT_EQ(Top<MGFaeryDialog>(c.pLayer)->GetName(), c.sName);
+  }
+}
+
 TEST_F(FaeryDialogTest, WithoutTheBoxTheBoxGoesAndOkMovesRightAndASecondPageJoinsBothTexts) {
   NewGame();
   struct Case {

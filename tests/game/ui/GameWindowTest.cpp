@@ -14,6 +14,7 @@
 #include "engine/core/HX2DError.h"
 #include "engine/core/HX2DObjectManager.h"
 #include "engine/render/HX2DRenderableObject.h"
+#include "engine/tools/HX2DTimer.h"
 #include "game/core/MGGameHooks.h"
 #include "game/core/MGHost.h"
 #include "game/core/MGLabels.h"
@@ -22,6 +23,7 @@
 #include "game/play/MGGame.h"
 #include "game/play/MGScriptBindings.h"
 #include "game/ui/MGBottomHUD.h"
+#include "game/ui/MGDialog.h"
 #include "game/ui/MGGameWindow.h"
 #include "sdk/backend/headless/HeadlessBackend.h"
 #include "sdk/core/TEvent.h"
@@ -315,6 +317,58 @@ TEST_F(GameWindowTest, TheEndOfLoadingClosesTheLoadingDialogEvenUnderAnotherDial
   LoadToTheEnd();
   EXPECT_EQ(MGGameWindow::FindLoadingDialog(), nullptr);
   EXPECT_TRUE(TopIs("quitverify"));
+}
+
+// The platform ticks the game under every layer; a yes-or-no question or a plain acknowledgement holds the world
+// still while it is open, and the time it stayed open is not played once it has gone. Any other dialog leaves the
+// world running under it.
+TEST_F(GameWindowTest, AQuestionOrAnAcknowledgementHoldsTheWorldStillAndItsTimeIsNotPlayedAfter) {
+  Write("config/config.cfg", "timespeed0 = 1 timespeed1 = 1 timespeed2 = 1 timespeed3 = 1 timespeed4 = 1 "
+                             "defaultspeedindex = 0");
+  Wm()->AddWindowType("Dialog", MGDialog::Factory);
+  std::unique_ptr<lw::IBackend> pBackend = lw::CreateHeadlessBackend();
+  str sError;
+  ASSERT_TRUE(pBackend->Init(lw::BackendOptions(), sError)) << sError;
+  auto* pHeadless = static_cast<lw::HeadlessBackend*>(pBackend.get());
+  TPlatform platform(std::move(pBackend), 0);
+  ASSERT_NE(Open(), nullptr);
+  LoadToTheEnd();
+  ASSERT_EQ(Window()->GetLoadingStep(), MGGameWindow::kPlaying) << ReadLog();
+  Play();
+  Step();  // the first frame
+  HX2DTimerDesc desc;
+  desc.m_sName = "T_world";
+  desc.m_ObjectID = HX2DObjectManager::GetAvailableID(Class::HX2D_TIMER);
+  desc.m_fLength = desc.m_fTimeLeft = 100.f;
+  auto* pTimer = new HX2DTimer();
+  ASSERT_EQ(pTimer->Create(&desc), 0);
+  ASSERT_EQ(HX2DObjectManager::RegisterObjectWithID(pTimer), 0);
+  struct Case {
+    const char* sName;
+    bool bHeld;
+  };
+  const Case kCases[] = {{"okboxwindow", true}, {"yesnowindow", true}, {"dialog", false}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.sName);
+    pHeadless->Advance(16);
+    Step();
+    float fLeft = pTimer->GetTimeLeft();
+    Write(str("scripts/") + c.sName + ".lua", lw::Format("return { type = 'Dialog', name = '%s' }", c.sName));
+    ASSERT_TRUE(Wm()->DoModal(str("scripts/") + c.sName + ".lua"));
+    EXPECT_EQ(MGDialog::IsWorldHeld(), c.bHeld);
+    for (int i = 0; i < 10; ++i) {
+      pHeadless->Advance(100);
+      Step();
+    }
+    EXPECT_NEAR(pTimer->GetTimeLeft(), c.bHeld ? fLeft : fLeft - 1.f, 1e-3f);
+    fLeft = pTimer->GetTimeLeft();
+    ASSERT_TRUE(Wm()->PopModal());
+    Wm()->RunFrame(platform.Timer());
+    EXPECT_FALSE(MGDialog::IsWorldHeld());
+    pHeadless->Advance(16);
+    Step();
+    EXPECT_NEAR(pTimer->GetTimeLeft(), fLeft - 0.016f, 1e-3f) << "one frame's time, not the time the box was open";
+  }
 }
 
 TEST_F(GameWindowTest, SaveWritesThroughTheWriterOnlyWhenOneIsThereAndNoErrorWasReported) {

@@ -84,9 +84,9 @@ TEST_F(SpeedWindowTest, TheSmallestButtonOnIsStoredAndNoneKeepsTheStoredSpeed) {
     Wm().PopModal();
     Wm().RunFrame(0);
   }
-  // Another tribe keeps its own.
+  // Another tribe keeps its own: the default speed.
   Settings()->CreateNewTribe("Elm");
-  EXPECT_EQ(StoredFactor(), Settings()->GetDefaultSpeedIndex());
+  EXPECT_EQ(Settings()->GetTimeFactor(), Settings()->GetDefaultSpeedIndex());
 }
 
 TEST_F(SpeedWindowTest, TheGameIsInTheOptionsWhileItIsOpenAndItsGlobalGoesWithIt) {

@@ -33,13 +33,13 @@ Scenario.Steps{
     return true
   end,
   -- Two seconds of play later the event dialog is up, and the game is in its state.
-  function() return Scenario.IsShown("eventdialog") end,
+  function() return Scenario.IsShown("EventDialog") end,
   function()
     assert(Scenario.GameState() == "EVENT_DIALOG", Scenario.GameState())
     assert(GetGatherFactorEvent() == before, "nothing changes before the answer")
     return Scenario.Click("OK")
   end,
-  function() return not Scenario.IsShown("eventdialog") end,
+  function() return not Scenario.IsShown("EventDialog") end,
   function()
     assert(Scenario.GameState() == "PLAYING", Scenario.GameState())
     assert(math.abs(GetGatherFactorEvent() - 1.5) < 1e-6, "the rain speeds the gathering up")
@@ -52,13 +52,13 @@ Scenario.Steps{
     DoModal("scripts/tipdialog.lua")
     return true
   end,
-  function() return Scenario.IsShown("tipdialog") end,
+  function() return Scenario.IsShown("TipDialog") end,
   function()
     assert(Scenario.GameState() == "TIP_DIALOG", Scenario.GameState())
     assert((Scenario.Text("text") or "") ~= "", "a tip is shown")
     return Scenario.Click("OK")
   end,
-  function() return not Scenario.IsShown("tipdialog") end,
+  function() return not Scenario.IsShown("TipDialog") end,
   function()
     assert(Scenario.GameState() == "PLAYING", Scenario.GameState())
     assert(not Scenario.GameWindowError())

@@ -66,7 +66,7 @@ Scenario.Steps{
     assert(glowed >= 1900, "the tip came before the idle warning's shortest time: " .. glowed)
     return Scenario.Click("fee")
   end,
-  function() return Scenario.IsShown("tipdialog") end,
+  function() return Scenario.IsShown("TipDialog") end,
   function()
     assert(Scenario.GameState() == "TIP_DIALOG", Scenario.GameState())
     local text = Scenario.Text("text") or ""
@@ -75,7 +75,7 @@ Scenario.Steps{
   end,
   Scenario.Wait(30),
   function() return Scenario.Click("OK") end,
-  function() return not Scenario.IsShown("tipdialog") end,
+  function() return not Scenario.IsShown("TipDialog") end,
   function()
     assert(Scenario.GameState() == "PLAYING", Scenario.GameState())
     assert(not Scenario.GameWindowError())

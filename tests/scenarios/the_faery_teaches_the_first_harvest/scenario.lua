@@ -84,7 +84,7 @@ Scenario.Steps{
     return Scenario.Click("OK")
   end,
   -- Gone, the game plays; the first lesson asks for Fernia.
-  function() return not Scenario.IsShown("tutodialog") end,
+  function() return not Scenario.IsShown("TutoDialog") end,
   function() return Shows("pick") end,
   function()
     assert(Scenario.PlayTime() > playTime, "the game is held after the welcome went")
@@ -139,7 +139,7 @@ Scenario.Steps{
   Acknowledge("progress"),
   Acknowledge("duo"),
   -- The last lesson, in the dialog again; its end frees the village.
-  function() return Scenario.IsShown("tutodialog") end,
+  function() return Scenario.IsShown("TutoDialog") end,
   function()
     assert(DialogSays("free"), Scenario.Text("text"))
     assert(IsGameInLinearTuto())
@@ -148,7 +148,7 @@ Scenario.Steps{
   end,
   Scenario.Wait(40),
   function() return Scenario.Click("OK") end,
-  function() return not Scenario.IsShown("tutodialog") end,
+  function() return not Scenario.IsShown("TutoDialog") end,
   -- The bottom bar shows its new buttons on its next tick.
   Scenario.Wait(5),
   function()

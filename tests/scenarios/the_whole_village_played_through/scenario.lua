@@ -77,7 +77,7 @@ end
 local answered = { accepted = 0, refused = 0, tips = 0, calls = 0 }
 local iDialogShown = 0
 local function AnswerTheFaery()
-  if Scenario.IsShown("eventdialog") then
+  if Scenario.IsShown("EventDialog") then
     iDialogShown = iDialogShown + 1
     if iDialogShown < 40 then return end
     assert(Scenario.GameState() == "EVENT_DIALOG", "the offer holds the game: " .. tostring(Scenario.GameState()))
@@ -94,7 +94,7 @@ local function AnswerTheFaery()
       iDialogShown = 0
       answered.calls = answered.calls + 1
     end
-  elseif Scenario.IsShown("tipdialog") then
+  elseif Scenario.IsShown("TipDialog") then
     iDialogShown = iDialogShown + 1
     if iDialogShown >= 40 and Scenario.Click("OK") then
       iDialogShown = 0
@@ -523,7 +523,7 @@ if Scenario.run == 1 then
       return true
     end,
     -- She picks; the lessons on the progress come and go; the last, in the dialog, frees the village.
-    Until("the last lesson", 3000, function() return Scenario.IsShown("tutodialog") end),
+    Until("the last lesson", 3000, function() return Scenario.IsShown("TutoDialog") end),
     function()
       assert(Reads(Scenario.Text("text"), "free"), tostring(Scenario.Text("text")))
       return true
@@ -532,7 +532,7 @@ if Scenario.run == 1 then
     TextsFit,
     Scenario.Wait(40),
     function() return Scenario.Click("OK") end,
-    function() return not Scenario.IsShown("tutodialog") end,
+    function() return not Scenario.IsShown("TutoDialog") end,
     Scenario.Wait(5),
     function()
       assert(not IsGameInLinearTuto(), "the lessons are over")
