@@ -17,6 +17,7 @@
 #include "game/script/MGBindDecor.h"
 #include "game/script/MGBindKnowledge.h"
 #include "game/script/MGBindQuests.h"
+#include "game/script/MGBindSettings.h"
 #include "game/script/MGBindShop.h"
 #include "game/ui/MGKnowledgeTreeImage.h"
 #include "game/ui/MGQuestContainer.h"
@@ -47,6 +48,8 @@ class TomePagesTest : public WithTheGame<QuestTest> {
     ASSERT_EQ(MGRegisterKnowledgeGlobals(L), 0);
     ASSERT_EQ(MGRegisterDecorGlobals(L), 0);
     ASSERT_EQ(MGRegisterShopGlobals(L), 0);
+    // The tome's pages read the screen's width to stand in its middle.
+    ASSERT_EQ(MGRegisterSettingsGlobals(L), 0);
     TWindowManager::GetInstance()->AddWindowType("QuestContainer", MGQuestContainer::Factory);
     TWindowManager::GetInstance()->AddWindowType("KnowledgeTreeImage", MGKnowledgeTreeImage::Factory);
   }
