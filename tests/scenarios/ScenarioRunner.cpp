@@ -884,6 +884,31 @@ void SetFlag(lua_State* L, const char* sKey, bool b) {
   lua_setfield(L, -2, sKey);
 }
 
+// Every window shown in the window's tree, depth first in the layout's order: {name, type, left, top, right, bottom},
+// the rectangle on the screen.
+void AddShownWindows(lua_State* L, const TWindow* pWindow, int& iIndex) {
+  for (const TWindow* pChild : pWindow->GetChildren()) {
+    if (!pChild->IsEnabled()) continue;
+    const TRect rect = pChild->GetScreenRect();
+    lua_newtable(L);
+    SetField(L, "name", pChild->GetName());
+    SetField(L, "type", str(pChild->GetTypeName()));
+    SetField(L, "left", rect.left);
+    SetField(L, "top", rect.top);
+    SetField(L, "right", rect.right);
+    SetField(L, "bottom", rect.bottom);
+    lua_rawseti(L, -2, ++iIndex);
+    AddShownWindows(L, pChild, iIndex);
+  }
+}
+
+int LuaWindows(lua_State* L) {
+  lua_newtable(L);
+  int iIndex = 0;
+  if (const TModalWindow* pTop = TWindowManager::GetInstance()->GetTopModalWindow()) AddShownWindows(L, pTop, iIndex);
+  return 1;
+}
+
 const char* const kActionNames[] = {"GATHER", "MOVE",   "DEPOSIT", "FIX",     "IMPOSSIBLE_ACTION", "FOLLOW", "DANCE",
                                     "EAT",    "DISCUSS", "ANIM",   "ATTACK",  "INSPECT", "DEPOSIT_OBJECT",
                                     "MUSIC",  "SOW",     "CLEAN",  "SWEEP",   "FLEE",    "FIGHT"};
@@ -1135,7 +1160,7 @@ void RegisterScenarioTable(lua_State* L) {
       {"SetStock", LuaSetStock},   {"SetCalendar", LuaSetCalendar}, {"ShiftCalendar", LuaShiftCalendar},
       {"Away", LuaAway},           {"QuestElement", LuaQuestElement}, {"ReadSave", LuaReadSave},
       {"WriteSave", LuaWriteSave}, {"Buttons", LuaButtons},     {"WallClock", LuaWallClock},
-      {"ClippedTexts", LuaClippedTexts},
+      {"ClippedTexts", LuaClippedTexts}, {"Windows", LuaWindows},
       {"Memory", LuaMemory},       {"StartUpTime", LuaStartUpTime}, {"Report", LuaReport},
       {"MarkStage", LuaMarkStage},
       {nullptr, nullptr},

@@ -1,5 +1,7 @@
 #include "sdk/backend/sdl/SdlBackend.h"
 
+#include <cmath>
+
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 
@@ -237,8 +239,15 @@ void SdlBackend::EndFrame() { SDL_RenderPresent(m_pRenderer); }
 
 bool SdlBackend::CaptureFrame(const str& path) {
   if (!m_pRenderer) return false;
-  int w = 0, h = 0;
-  if (SDL_GetRendererOutputSize(m_pRenderer, &w, &h) != 0 || w <= 0 || h <= 0) return false;
+  // What the game drew: the part of the window SDL fits the game's size into (all of it, unless the window is
+  // larger than the game's size), which is what SDL reads back.
+  SDL_Rect viewport{};
+  float fScaleX = 1.f, fScaleY = 1.f;
+  SDL_RenderGetViewport(m_pRenderer, &viewport);
+  SDL_RenderGetScale(m_pRenderer, &fScaleX, &fScaleY);
+  const int w = static_cast<int>(std::lround(viewport.w * fScaleX));
+  const int h = static_cast<int>(std::lround(viewport.h * fScaleY));
+  if (w <= 0 || h <= 0) return false;
   SDL_Surface* pShot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
   if (!pShot) return false;
   bool bOk = SDL_RenderReadPixels(m_pRenderer, nullptr, SDL_PIXELFORMAT_RGBA32, pShot->pixels, pShot->pitch) == 0 &&
