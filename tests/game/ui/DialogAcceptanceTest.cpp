@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/HX2DError.h"
+#include "game/script/MGBindSettings.h"
 #include "game/ui/MGErrorDialog.h"
 #include "sdk/backend/IBackend.h"
 #include "sdk/core/TPlatform.h"
@@ -29,6 +30,8 @@ protected:
     // The real main loop script, in place of the fixture's recorder; the first screen it opens (or fails to open,
     // without the game's windows) is closed again.
     ASSERT_TRUE(Script()->RunScript("scripts/mainloop.lua"));
+    // The error box reads the screen's size through the settings' globals.
+    ASSERT_EQ(MGRegisterSettingsGlobals(Script()->GetState()), 0);
     while (Wm().PopModal()) {
     }
     m_vErrors.clear();

@@ -1,6 +1,7 @@
 // The loading screen keeps every click, move and key to itself.
 #include <gtest/gtest.h>
 
+#include "game/script/MGBindSettings.h"
 #include "game/ui/MGLoadingWindow.h"
 #include "game/ui/MGWindowTypes.h"
 #include "sdk/core/TEvent.h"
@@ -18,6 +19,8 @@ TEST_F(LoadingWindowTest, TheGamesLoadingScreenConsumesEveryInput) {
   TWindowManager& wm = *TWindowManager::GetInstance();
   wm.SetScreenSize(1024, 768);
   MGRegisterWindowTypes(&wm);
+  // The layout reads the screen's size through the settings' globals.
+  ASSERT_EQ(MGRegisterSettingsGlobals(Script()->GetState()), 0);
   TModalWindow* pLayer = wm.DoModal("scripts/loading.lua");
   ASSERT_NE(pLayer, nullptr);
   ASSERT_NE(MGFindChild<MGLoadingWindow>(pLayer, "loading"), nullptr) << "the layout's top window";
