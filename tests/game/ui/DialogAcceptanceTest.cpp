@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/HX2DError.h"
-#include "game/script/MGBindSettings.h"
 #include "game/ui/MGErrorDialog.h"
 #include "sdk/backend/IBackend.h"
 #include "sdk/core/TPlatform.h"
@@ -15,6 +14,7 @@
 #include "sdk/ui/TText.h"
 #include "sdk/ui/UiTestSupport.h"
 #include "support/EngineFixture.h"
+#include "tests/game/ui/ScreenGlobals.h"
 
 class DialogAcceptanceTest : public EngineTest {
 protected:
@@ -31,7 +31,7 @@ protected:
     // without the game's windows) is closed again.
     ASSERT_TRUE(Script()->RunScript("scripts/mainloop.lua"));
     // The error box reads the screen's size through the settings' globals.
-    ASSERT_EQ(MGRegisterSettingsGlobals(Script()->GetState()), 0);
+    ASSERT_TRUE(Script()->DoLuaString(kScreenGlobals));
     while (Wm().PopModal()) {
     }
     m_vErrors.clear();

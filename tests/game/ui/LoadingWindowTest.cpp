@@ -1,11 +1,11 @@
 // The loading screen keeps every click, move and key to itself.
 #include <gtest/gtest.h>
 
-#include "game/script/MGBindSettings.h"
 #include "game/ui/MGLoadingWindow.h"
 #include "game/ui/MGWindowTypes.h"
 #include "sdk/core/TEvent.h"
 #include "support/EngineFixture.h"
+#include "tests/game/ui/ScreenGlobals.h"
 
 class LoadingWindowTest : public EngineTest {
  protected:
@@ -20,7 +20,7 @@ TEST_F(LoadingWindowTest, TheGamesLoadingScreenConsumesEveryInput) {
   wm.SetScreenSize(1024, 768);
   MGRegisterWindowTypes(&wm);
   // The layout reads the screen's size through the settings' globals.
-  ASSERT_EQ(MGRegisterSettingsGlobals(Script()->GetState()), 0);
+  ASSERT_TRUE(Script()->DoLuaString(kScreenGlobals));
   TModalWindow* pLayer = wm.DoModal("scripts/loading.lua");
   ASSERT_NE(pLayer, nullptr);
   ASSERT_NE(MGFindChild<MGLoadingWindow>(pLayer, "loading"), nullptr) << "the layout's top window";
