@@ -214,8 +214,9 @@ function Scenario.Hand(villager, target)
   -- A villager's frame around her feet (screen pixels): its half width and height, and the middle's height.
   local HALF, MIDDLE = 64, 56
   -- The places on her frame the hand may rest, best first: those outside the frames in front of her, then the
-  -- nearest to her body.
+  -- nearest to her body. Only the screen's: a player's pointer never leaves it (her frame may cross its edge).
   local function Places(x, y)
+    local W, H = GetScreenWidth(), GetScreenHeight()
     local me = Scenario.Villager(hand.villager)
     local fronts = {}
     for _, sName in ipairs(Scenario.Villagers()) do
@@ -234,13 +235,17 @@ function Scenario.Hand(villager, target)
           outside = math.min(outside, math.max(math.abs(px - f[1]), math.abs(py - f[2])) - HALF)
         end
         -- Nearest to her body, 20 pixels above her feet, where the hand rests when nobody is in front.
-        places[#places + 1] = { px, py, outside = math.min(outside, 2), near = math.abs(dx) + math.abs(dy + 20) }
+        if px >= 0 and py >= 0 and px < W and py < H then
+          places[#places + 1] = { px, py, outside = math.min(outside, 2), near = math.abs(dx) + math.abs(dy + 20) }
+        end
       end
     end
     table.sort(places, function(a, b)
       if a.outside ~= b.outside then return a.outside > b.outside end
       return a.near < b.near
     end)
+    -- All of her off the screen: the hand goes to the screen's point nearest her body.
+    if #places == 0 then places[1] = { math.max(0, math.min(W - 1, x)), math.max(0, math.min(H - 1, y - 20)) } end
     return places
   end
   -- Where the pointer was last put, and whether the hand holds it down there.
