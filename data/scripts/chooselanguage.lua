@@ -12,8 +12,9 @@ return function(args)
     type = "ChooseLanguage", name = "chooselanguage", x = 0, y = 0, w = W, h = H, cancel = "back",
     { type = "Image", name = "shade", x = 0, y = 0, w = W, h = H, color = { 0, 0, 0, 0.4 } },
     { type = "Image", name = "paper", x = x0, y = y0, w = 500, h = 300, texture = "backgrounds/dialog/language_background" },
-    { type = "Text", name = "choose_language", x = x0 + 40, y = y0 + 30, w = 420, h = 40, text = "choose_language",
-      size = 22, flags = 5, color = DARK },
+    -- On the board's ribbon (x 125 to 375, y 6 to 42).
+    { type = "Text", name = "choose_language", x = x0 + 131, y = y0 + 6, w = 238, h = 36, text = "choose_language",
+      size = 18, flags = 5, color = { 0.96, 0.93, 0.85, 1 } },
   }
   for i, language in ipairs({ "en", "fr" }) do
     table.insert(window, { type = "Button", name = "language_" .. language, x = x0 + 60 + (i - 1) * 200,

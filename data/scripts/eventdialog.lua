@@ -13,9 +13,16 @@ end
 
 return function(args)
   args = args or {}
+  local W = GetScreenWidth()
+  if W <= 0 then W = 1024 end
+  local H = GetScreenHeight()
+  if H <= 0 then H = 768 end
+  -- Drawn for the 1024-wide screen and centred on a wider one, where the faery (at (550, 50) of the dialog) lands
+  -- on its board all the same; the shade reaches out over the whole screen.
+  local ox = math.floor((W - 1024) / 2)
   return {
-    type = "EventDialog", name = "eventdialog", event_name = args.event_name or "",
-    { type = "Image", name = "shade", color = { 0, 0, 0, 0.35 } },
+    type = "EventDialog", name = "eventdialog", x = ox, y = 0, w = 1024, h = H, event_name = args.event_name or "",
+    { type = "Image", name = "shade", x = -ox, y = 0, w = W, h = H, color = { 0, 0, 0, 0.35 } },
     { type = "Image", name = "event_background", x = 192, y = 10, w = 640, h = 440,
       texture = "backgrounds/dialog/event_background" },
     { type = "Text", name = "title", x = 258, y = 64, w = 250, h = 34, text = args.title or "", size = 20,

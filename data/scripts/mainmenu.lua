@@ -49,20 +49,6 @@ return function(args)
     -- Clouds drift slowly: a pixel takes most of a second.
     scrolling_speed = 1.2,
 
-    { type = "Window", name = "title", x = cx - 320, y = 16, w = 640, h = 120,
-      { type = "Image", name = "title_banner", x = 0, y = 0, w = 640, h = 120, texture = "backgrounds/menu/title_banner" },
-      { type = "Text", name = "title_text", x = 0, y = 10, w = 640, h = 90, text = "windowtitle", size = 56, flags = 5,
-        color = { 0.17, 0.13, 0.2, 1 } },
-    },
-
-    { type = "Image", name = "current_tribe_name_window", x = cx - 200, y = 146, w = 400, h = 52, visible = false,
-      texture = "backgrounds/menu/tribe_name_plaque",
-      { type = "Text", name = "current_tribe_name", x = 16, y = 0, w = 368, h = 52, size = 24, flags = 5,
-        translate = false, color = { 0.17, 0.13, 0.2, 1 } },
-    },
-    Arrow("switch_player_left", "left", cx - 250, 152, true),
-    Arrow("switch_player_right", "right", cx + 210, 152, false),
-
     { type = "Image", name = "menu_selection_background", x = cx - 200, y = 210, w = 400, h = 460,
       texture = "backgrounds/menu/selection_background",
       MenuButton("play", "continue", 24, function() StartGame(Continue) end, false),
@@ -85,14 +71,32 @@ return function(args)
         color = CREAM, images = MENU_BUTTON, command = function() DoModal("scripts/choosetribe.lua") end },
     },
 
-    -- Outside the boards: the first start can be left too.
-    { type = "Button", name = "quit", x = cx - 150, y = 606, w = 300, h = 56, text = "quit", size = 24, color = CREAM,
-      images = MENU_BUTTON, command = function() DoModal("scripts/quitverify.lua") end },
-
-    { type = "Button", name = "language", x = W - 140, y = H - 52, w = 120, h = 36, text = "language", size = 16,
-      color = CREAM,
-      images = { "buttons/dialog/button_small_green_up", "buttons/dialog/button_small_green_down",
-                 "buttons/dialog/button_small_green_uphover" },
-      command = function() DoModal("scripts/chooselanguage.lua") end },
+    -- Last, so that "quit" is drawn over the board and takes the pointer first. The menu centres the title, the
+    -- boards and nothing else when the screen changes width (16:9 switched on or off in the options, the menu
+    -- staying open under them): every other piece rides on the title. Those below the banner lie outside its
+    -- rectangle, which takes the pointer over the banner only, so the board's buttons under it stay in reach.
+    { type = "Window", name = "title", x = cx - 320, y = 16, w = 640, h = 120,
+      { type = "Image", name = "title_banner", x = 0, y = 0, w = 640, h = 120,
+        texture = "backgrounds/menu/title_banner" },
+      { type = "Text", name = "title_text", x = 0, y = 10, w = 640, h = 90, text = "windowtitle", size = 56, flags = 5,
+        color = { 0.17, 0.13, 0.2, 1 } },
+      -- The current tribe and the arrows to the others: hidden together while there is no tribe.
+      { type = "Window", name = "current_tribe_name_window", x = 70, y = 130, w = 500, h = 52, visible = false,
+        { type = "Image", name = "tribe_name_plaque", x = 50, y = 0, w = 400, h = 52,
+          texture = "backgrounds/menu/tribe_name_plaque" },
+        { type = "Text", name = "current_tribe_name", x = 66, y = 0, w = 368, h = 52, size = 24, flags = 5,
+          translate = false, color = { 0.17, 0.13, 0.2, 1 } },
+        Arrow("switch_player_left", "left", 0, 6, true),
+        Arrow("switch_player_right", "right", 460, 6, false),
+      },
+      -- On the board's last row, and below the first-start board: the first start can be left too.
+      { type = "Button", name = "quit", x = 170, y = 590, w = 300, h = 56, text = "quit", size = 24, color = CREAM,
+        images = MENU_BUTTON, command = function() DoModal("scripts/quitverify.lua") end },
+      { type = "Button", name = "language", x = 260, y = 668, w = 120, h = 36, text = "language", size = 16,
+        color = CREAM,
+        images = { "buttons/dialog/button_small_green_up", "buttons/dialog/button_small_green_down",
+                   "buttons/dialog/button_small_green_uphover" },
+        command = function() DoModal("scripts/chooselanguage.lua") end },
+    },
   }
 end

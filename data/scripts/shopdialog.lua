@@ -5,8 +5,14 @@
 return function(args)
   args = args or {}
   local sName = type(args.body) == "string" and args.body or ""
+  local W = GetScreenWidth()
+  if W <= 0 then W = 1024 end
+  local H = GetScreenHeight()
+  if H <= 0 then H = 768 end
+  -- In the middle of the screen, over the shop.
   return {
-    type = "ShopDialog", name = "shopdialog", x = 232, y = 224, w = 560, h = 320, object_name = sName,
+    type = "ShopDialog", name = "shopdialog", x = math.floor((W - 560) / 2), y = math.floor((H - 320) / 2), w = 560,
+    h = 320, object_name = sName,
     { type = "Image", name = "background", x = 0, y = 0, w = 560, h = 320,
       texture = "backgrounds/dialog/shopdialog_background" },
     -- On the background's ribbon, which spans x 140 to 420 and y 6 to 44.

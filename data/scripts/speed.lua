@@ -29,8 +29,9 @@ return function(args)
     h = 220,
     { type = "Image", name = "speed_background", x = 0, y = 0, w = 560, h = 220,
       texture = "backgrounds/speed/speed_background" },
-    { type = "Text", name = "game_speed", x = 40, y = 16, w = 480, h = 36, text = "game_speed", size = 22, flags = 5,
-      color = DARK },
+    -- On the board's ribbon (x 160 to 400, y 6 to 42).
+    { type = "Text", name = "game_speed", x = 166, y = 6, w = 228, h = 36, text = "game_speed", size = 20, flags = 5,
+      color = { 0.96, 0.93, 0.85, 1 } },
     slider,
     Push("ok", "ok", 140, "green", function() SaveTimeModifications() CloseWindow() end),
     Push("cancel", "cancel", 300, "brown", function() CloseWindow() end),

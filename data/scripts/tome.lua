@@ -17,17 +17,23 @@ local function Tab(sName, iX, sPage)
   end
   return tab
 end
-return {
-  type = "Window", name = "sommaire", x = 0, y = 0, w = 1024, h = 768,
-  { type = "KnowledgeTomeWindow", name = "tome", x = 0, y = 0, w = 1024, h = 768,
-    { type = "Image", name = "background", x = 0, y = 0, w = 1024, h = 768,
-      texture = "backgrounds/tome_sommaire/sommaire" },
-    Tab("som_metier", 112, "knowledge_tree"),
-    Tab("som_collection", 312, "collection"),
-    Tab("som_quete", 532, "quest_report"),
-    Tab("som_bestiaire", 732),
-    { type = "Button", name = "close", x = 948, y = 20, w = 56, h = 56,
-      images = { "buttons/tome/close_up", "buttons/tome/close_down", "buttons/tome/close_uphover" },
-      command = function() CloseWindow() end },
-  },
-}
+
+return function()
+  local W = GetScreenWidth()
+  if W <= 0 then W = 1024 end
+  -- The book is drawn for the 1024-wide screen; a wider one shows it in the middle.
+  return {
+    type = "Window", name = "sommaire", x = math.floor((W - 1024) / 2), y = 0, w = 1024, h = 768,
+    { type = "KnowledgeTomeWindow", name = "tome", x = 0, y = 0, w = 1024, h = 768,
+      { type = "Image", name = "background", x = 0, y = 0, w = 1024, h = 768,
+        texture = "backgrounds/tome_sommaire/sommaire" },
+      Tab("som_metier", 112, "knowledge_tree"),
+      Tab("som_collection", 312, "collection"),
+      Tab("som_quete", 532, "quest_report"),
+      Tab("som_bestiaire", 732),
+      { type = "Button", name = "close", x = 948, y = 20, w = 56, h = 56,
+        images = { "buttons/tome/close_up", "buttons/tome/close_down", "buttons/tome/close_uphover" },
+        command = function() CloseWindow() end },
+    },
+  }
+end

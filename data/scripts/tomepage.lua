@@ -14,7 +14,10 @@ function TomePage(sName, sBackground, tChildren)
       command = function() CloseWindow() end },
   }
   for _, tChild in ipairs(tChildren or {}) do table.insert(tome, tChild) end
-  return { type = "Window", name = sName, x = 0, y = 0, w = 1024, h = 768, tome }
+  -- The book is drawn for the 1024-wide screen; a wider one shows it in the middle.
+  local W = GetScreenWidth()
+  if W <= 0 then W = 1024 end
+  return { type = "Window", name = sName, x = math.floor((W - 1024) / 2), y = 0, w = 1024, h = 768, tome }
 end
 
 -- A bestiary page's turners lead to its neighbours among the pages the village can show now

@@ -7,11 +7,18 @@
 -- step's callback runs.
 return function(args)
   args = args or {}
+  local W = GetScreenWidth()
+  if W <= 0 then W = 1024 end
+  local H = GetScreenHeight()
+  if H <= 0 then H = 768 end
+  -- Drawn for the 1024-wide screen and centred on a wider one, where the faery (at (550, 50) of the dialog) lands
+  -- on its board all the same; the shade reaches out over the whole screen.
+  local ox = math.floor((W - 1024) / 2)
   local name = args.tuto_name or ""
   return {
-    type = "TutoDialog", name = "tutodialog", tuto_name = name, callback = args.callback or "",
-    checkbox = args.checkbox == true, hasnext = args.next == true,
-    { type = "Image", name = "shade", color = { 0, 0, 0, 0.35 } },
+    type = "TutoDialog", name = "tutodialog", x = ox, y = 0, w = 1024, h = H, tuto_name = name,
+    callback = args.callback or "", checkbox = args.checkbox == true, hasnext = args.next == true,
+    { type = "Image", name = "shade", x = -ox, y = 0, w = W, h = H, color = { 0, 0, 0, 0.35 } },
     { type = "Image", name = "tuto_background", x = 192, y = 10, w = 640, h = 440,
       texture = "backgrounds/dialog/tuto_background" },
     { type = "Text", name = "title", x = 258, y = 64, w = 250, h = 34, text = "tuto_title", size = 20, flags = 5,

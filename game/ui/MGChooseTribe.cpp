@@ -37,5 +37,7 @@ void MGChooseTribe::Refresh() {
       }
     }
   }
+  // Nothing to rename once the last tribe is erased: the button goes until a tribe is founded.
+  if (TWindow* pRename = MGFindChild<TWindow>(this, "rename")) pRename->SetEnabled(iTribes > 0);
   if (TWindowManager* pManager = TWindowManager::GetInstance()) pManager->InvalidateScreen();
 }

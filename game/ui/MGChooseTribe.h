@@ -6,8 +6,9 @@
 
 // The tribe choice (layout type "ChooseTribeWindow"): one slot per profile ("button0", "button1"... each with its
 // label "text", its erase button "erase%d" and its frame "cadre%d"), then one slot that creates a tribe, the rest
-// hidden with their frames dimmed. Creating, renaming and erasing are the layout's, with the settings' globals;
-// the layout calls Refresh after each. Closing it sets the main menu's buttons for the profiles it leaves.
+// hidden with their frames dimmed; the button "rename", when the layout has one, shows only while there is a tribe.
+// Creating, renaming and erasing are the layout's, with the settings' globals; the layout calls Refresh after each.
+// Closing it sets the main menu's buttons for the profiles it leaves.
 //
 // Lua global while it is open: Refresh().
 class MGChooseTribe : public TWindow {

@@ -99,8 +99,11 @@ void MGMapWindow::Init(TWindowStyle& style) {
     return;
   }
   m_fScale = s;
-  const float fOffsetX = (W - bw * s) * 0.5f + m_vMargin.x;
-  const float fOffsetY = (H - bh * s) * 0.5f + m_vMargin.y;
+  // The background is drawn on the screen, not in the window: the offsets count from the screen's corner, so that
+  // the map falls inside its window wherever the layout puts it (in the middle of a screen wider than the map).
+  const TRect screen = GetScreenRect();
+  const float fOffsetX = static_cast<float>(screen.left) + (W - bw * s) * 0.5f + m_vMargin.x;
+  const float fOffsetY = static_cast<float>(screen.top) + (H - bh * s) * 0.5f + m_vMargin.y;
   pBackground->Scale(s, s);
   m_bScaled = true;
   // Half of minY only, while x takes minX whole: the map's framing as the level designers drew it.

@@ -215,8 +215,9 @@ function Scenario.Hand(villager, target)
   -- A villager's frame around her feet (screen pixels): its half width and height, and the middle's height.
   local HALF, MIDDLE = 64, 56
   -- The places on her frame the hand may rest, best first: those outside the frames in front of her, then the
-  -- nearest to her body.
+  -- nearest to her body. Only the screen's: a player's pointer never leaves it (her frame may cross its edge).
   local function Places(x, y)
+    local W, H = GetScreenWidth(), GetScreenHeight()
     local me = Scenario.Villager(hand.villager)
     local fronts = {}
     for _, sName in ipairs(Scenario.Villagers()) do
@@ -235,13 +236,17 @@ function Scenario.Hand(villager, target)
           outside = math.min(outside, math.max(math.abs(px - f[1]), math.abs(py - f[2])) - HALF)
         end
         -- Nearest to her body, 20 pixels above her feet, where the hand rests when nobody is in front.
-        places[#places + 1] = { px, py, outside = math.min(outside, 2), near = math.abs(dx) + math.abs(dy + 20) }
+        if px >= 0 and py >= 0 and px < W and py < H then
+          places[#places + 1] = { px, py, outside = math.min(outside, 2), near = math.abs(dx) + math.abs(dy + 20) }
+        end
       end
     end
     table.sort(places, function(a, b)
       if a.outside ~= b.outside then return a.outside > b.outside end
       return a.near < b.near
     end)
+    -- All of her off the screen: the hand goes to the screen's point nearest her body.
+    if #places == 0 then places[1] = { math.max(0, math.min(W - 1, x)), math.max(0, math.min(H - 1, y - 20)) } end
     return places
   end
   -- Where the pointer was last put, and whether the hand holds it down there.
@@ -885,6 +890,31 @@ void SetFlag(lua_State* L, const char* sKey, bool b) {
   lua_setfield(L, -2, sKey);
 }
 
+// Every window shown in the window's tree, depth first in the layout's order: {name, type, left, top, right, bottom},
+// the rectangle on the screen.
+void AddShownWindows(lua_State* L, const TWindow* pWindow, int& iIndex) {
+  for (const TWindow* pChild : pWindow->GetChildren()) {
+    if (!pChild->IsEnabled()) continue;
+    const TRect rect = pChild->GetScreenRect();
+    lua_newtable(L);
+    SetField(L, "name", pChild->GetName());
+    SetField(L, "type", str(pChild->GetTypeName()));
+    SetField(L, "left", rect.left);
+    SetField(L, "top", rect.top);
+    SetField(L, "right", rect.right);
+    SetField(L, "bottom", rect.bottom);
+    lua_rawseti(L, -2, ++iIndex);
+    AddShownWindows(L, pChild, iIndex);
+  }
+}
+
+int LuaWindows(lua_State* L) {
+  lua_newtable(L);
+  int iIndex = 0;
+  if (const TModalWindow* pTop = TWindowManager::GetInstance()->GetTopModalWindow()) AddShownWindows(L, pTop, iIndex);
+  return 1;
+}
+
 const char* const kActionNames[] = {"GATHER", "MOVE",   "DEPOSIT", "FIX",     "IMPOSSIBLE_ACTION", "FOLLOW", "DANCE",
                                     "EAT",    "DISCUSS", "ANIM",   "ATTACK",  "INSPECT", "DEPOSIT_OBJECT",
                                     "MUSIC",  "SOW",     "CLEAN",  "SWEEP",   "FLEE",    "FIGHT"};
@@ -1137,7 +1167,7 @@ void RegisterScenarioTable(lua_State* L) {
       {"SetStock", LuaSetStock},   {"SetCalendar", LuaSetCalendar}, {"ShiftCalendar", LuaShiftCalendar},
       {"Away", LuaAway},           {"QuestElement", LuaQuestElement}, {"ReadSave", LuaReadSave},
       {"WriteSave", LuaWriteSave}, {"Buttons", LuaButtons},     {"WallClock", LuaWallClock},
-      {"ClippedTexts", LuaClippedTexts},
+      {"ClippedTexts", LuaClippedTexts}, {"Windows", LuaWindows},
       {"Memory", LuaMemory},       {"StartUpTime", LuaStartUpTime}, {"Report", LuaReport},
       {"MarkStage", LuaMarkStage},
       {nullptr, nullptr},

@@ -4,11 +4,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <thread>
 
+#include "game/core/MGSettings.h"
 #include "sdk/core/Utf8.h"
 
 extern char** environ;
@@ -75,7 +77,13 @@ ScenarioWindowBackend::ScenarioWindowBackend(std::unique_ptr<lw::IBackend> pInne
 
 bool ScenarioWindowBackend::Init(const lw::BackendOptions& options, str& error) {
   m_Size = TPoint(options.width, options.height);
-  return SteadyBackend::Init(options, error);
+  if (m_bX11Input) return SteadyBackend::Init(options, error);
+  // SDL's offscreen display keeps the drawing surface its window was made with: the window is made as wide as the
+  // game's widest screen, so that a switch to it is drawn whole. A narrower game is drawn in its middle, and its
+  // picture is that part only.
+  lw::BackendOptions wide = options;
+  wide.width = std::max(options.width, MGSettings::ResolutionWidth(1));
+  return SteadyBackend::Init(wide, error);
 }
 
 bool ScenarioWindowBackend::SetDisplay(int width, int height, bool bFullscreen) {
@@ -155,8 +163,9 @@ bool ScenarioWindowBackend::FindWindow() {
     m_fnFail("the game's window was not found on the X server (xdotool search --pid)");
     return false;
   }
-  // The keys go where the X server's focus is: to the game's window.
-  return Xdotool({"windowfocus", "--sync", m_sWindow});
+  // In the screen's corner, where it stays whole when the game switches to its wide screen (the window grows to the
+  // right); the keys go where the X server's focus is: to the game's window.
+  return Xdotool({"windowmove", "--sync", m_sWindow, "0", "0"}) && Xdotool({"windowfocus", "--sync", m_sWindow});
 }
 
 bool ScenarioWindowBackend::Deliver(const TEvent& ev, TEvent& out) {

@@ -1,5 +1,8 @@
 #include "sdk/backend/sdl/SdlBackend.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 
@@ -237,12 +240,29 @@ void SdlBackend::EndFrame() { SDL_RenderPresent(m_pRenderer); }
 
 bool SdlBackend::CaptureFrame(const str& path) {
   if (!m_pRenderer) return false;
-  int w = 0, h = 0;
-  if (SDL_GetRendererOutputSize(m_pRenderer, &w, &h) != 0 || w <= 0 || h <= 0) return false;
-  SDL_Surface* pShot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+  int iOutputWidth = 0, iOutputHeight = 0;
+  if (SDL_GetRendererOutputSize(m_pRenderer, &iOutputWidth, &iOutputHeight) != 0 || iOutputWidth <= 0 ||
+      iOutputHeight <= 0) {
+    return false;
+  }
+  SDL_Surface* pShot = SDL_CreateRGBSurfaceWithFormat(0, iOutputWidth, iOutputHeight, 32, SDL_PIXELFORMAT_RGBA32);
   if (!pShot) return false;
-  bool bOk = SDL_RenderReadPixels(m_pRenderer, nullptr, SDL_PIXELFORMAT_RGBA32, pShot->pixels, pShot->pitch) == 0 &&
-             IMG_SavePNG(pShot, path.c_str()) == 0;
+  // SDL reads back the part of the window it fits the game's size into (all of it, unless the window is larger
+  // than the game's size), into the buffer's top left corner: the picture is that part, what the game drew.
+  SDL_Rect viewport{};
+  float fScaleX = 1.f, fScaleY = 1.f;
+  SDL_RenderGetViewport(m_pRenderer, &viewport);
+  SDL_RenderGetScale(m_pRenderer, &fScaleX, &fScaleY);
+  const int w = std::min(iOutputWidth, static_cast<int>(std::lround(viewport.w * fScaleX)));
+  const int h = std::min(iOutputHeight, static_cast<int>(std::lround(viewport.h * fScaleY)));
+  bool bOk = w > 0 && h > 0 &&
+             SDL_RenderReadPixels(m_pRenderer, nullptr, SDL_PIXELFORMAT_RGBA32, pShot->pixels, pShot->pitch) == 0;
+  if (bOk) {
+    SDL_Surface* pPart =
+        SDL_CreateRGBSurfaceWithFormatFrom(pShot->pixels, w, h, 32, pShot->pitch, SDL_PIXELFORMAT_RGBA32);
+    bOk = pPart && IMG_SavePNG(pPart, path.c_str()) == 0;
+    if (pPart) SDL_FreeSurface(pPart);
+  }
   SDL_FreeSurface(pShot);
   return bOk;
 }

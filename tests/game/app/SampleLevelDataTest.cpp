@@ -103,6 +103,9 @@ const char* const kRecorders = R"(
   function SendMessage(text) Log("SendMessage " .. tostring(text)) return true end
   function QuitGame() Log("QuitGame") end
   function PauseGame(b) Log("PauseGame " .. tostring(b)) end
+  -- The screen the layouts are built for.
+  function GetScreenWidth() return 1024 end
+  function GetScreenHeight() return 768 end
 )";
 
 // Loading's folders, in its order; each folder's shared-values file (named by a global) is not loaded there.
@@ -928,6 +931,8 @@ TEST_F(SampleLevelDataTest, EveryTooltipIsKeyedByAWindowOfTheHudOrOfATomePage) {
   ASSERT_TRUE(m_pScript->DoLuaString(
       "gLintWindows = {} "
       "function LintWalk(t) "
+      // A layout made by a function is the table it returns.
+      "  if type(t) == 'function' then t = t() end "
       "  if type(t) ~= 'table' then return end "
       "  if type(t.name) == 'string' then gLintWindows[t.name] = true end "
       "  for _, child in ipairs(t) do LintWalk(child) end "

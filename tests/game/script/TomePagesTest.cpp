@@ -51,6 +51,8 @@ class TomePagesTest : public WithTheGame<QuestTest> {
     ASSERT_EQ(MGRegisterKnowledgeGlobals(L), 0);
     ASSERT_EQ(MGRegisterDecorGlobals(L), 0);
     ASSERT_EQ(MGRegisterShopGlobals(L), 0);
+    // The tome's pages read the screen's width to stand in its middle.
+    ASSERT_EQ(MGRegisterSettingsGlobals(L), 0);
     TWindowManager::GetInstance()->AddWindowType("QuestContainer", MGQuestContainer::Factory);
     TWindowManager::GetInstance()->AddWindowType("KnowledgeTreeImage", MGKnowledgeTreeImage::Factory);
   }

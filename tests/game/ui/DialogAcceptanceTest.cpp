@@ -14,6 +14,7 @@
 #include "sdk/ui/TText.h"
 #include "sdk/ui/UiTestSupport.h"
 #include "support/EngineFixture.h"
+#include "tests/game/ui/ScreenGlobals.h"
 
 class DialogAcceptanceTest : public EngineTest {
 protected:
@@ -29,6 +30,8 @@ protected:
     // The real main loop script, in place of the fixture's recorder; the first screen it opens (or fails to open,
     // without the game's windows) is closed again.
     ASSERT_TRUE(Script()->RunScript("scripts/mainloop.lua"));
+    // The error box reads the screen's size through the settings' globals.
+    ASSERT_TRUE(Script()->DoLuaString(kScreenGlobals));
     while (Wm().PopModal()) {
     }
     m_vErrors.clear();

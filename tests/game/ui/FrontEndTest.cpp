@@ -245,6 +245,7 @@ TEST_F(FrontEndTest, TheTribeSlotsFollowTheTribes) {
                           "{ type = 'Button', name = 'erase%d', x = 330, y = %d, w = 40, h = 40 }, ",
                           i, i * 70, i, i * 70, i, i * 70);
   }
+  sLayout += "{ type = 'Button', name = 'rename', x = 0, y = 400, w = 120, h = 36 } ";
   WriteUserFile("user:ui/tribes.lua", sLayout + "}");
   for (int iTribes = 0; iTribes <= 5; ++iTribes) {
     SCOPED_TRACE(lw::Format("%d tribes", iTribes));
@@ -264,13 +265,20 @@ TEST_F(FrontEndTest, TheTribeSlotsFollowTheTribes) {
                   bUsed ? lw::Format("Tribe%d", i) : MGLabels::Get("createtribe", ""));
       }
     }
+    // Nothing to rename without a tribe.
+    EXPECT_EQ(pLayer->GetChildWindow("rename", -1)->IsEnabled(), iTribes > 0);
     // Refresh follows a tribe created meanwhile.
     if (iTribes < 5) {
       Settings()->CreateNewTribe("Late");
       Script()->DoLuaString("Refresh()");
       EXPECT_EQ(MGFindChild<TText>(MGFindChild<TButton>(pLayer, lw::Format("button%d", iTribes)), "text")->GetText(),
                 "Late");
+      EXPECT_TRUE(pLayer->GetChildWindow("rename", -1)->IsEnabled());
     }
+    // And follows the last tribe erased while it is open.
+    while (Settings()->GetNumTribes() > 0) Settings()->DeleteTribe(0);
+    Script()->DoLuaString("Refresh()");
+    EXPECT_FALSE(pLayer->GetChildWindow("rename", -1)->IsEnabled());
     Wm().PopModal();
     Wm().RunFrame(0);
     EXPECT_EQ(EvalNumber("Refresh == nil and 1 or 0"), 1);

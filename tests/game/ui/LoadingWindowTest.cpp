@@ -5,6 +5,7 @@
 #include "game/ui/MGWindowTypes.h"
 #include "sdk/core/TEvent.h"
 #include "support/EngineFixture.h"
+#include "tests/game/ui/ScreenGlobals.h"
 
 class LoadingWindowTest : public EngineTest {
  protected:
@@ -18,6 +19,8 @@ TEST_F(LoadingWindowTest, TheGamesLoadingScreenConsumesEveryInput) {
   TWindowManager& wm = *TWindowManager::GetInstance();
   wm.SetScreenSize(1024, 768);
   MGRegisterWindowTypes(&wm);
+  // The layout reads the screen's size through the settings' globals.
+  ASSERT_TRUE(Script()->DoLuaString(kScreenGlobals));
   TModalWindow* pLayer = wm.DoModal("scripts/loading.lua");
   ASSERT_NE(pLayer, nullptr);
   ASSERT_NE(MGFindChild<MGLoadingWindow>(pLayer, "loading"), nullptr) << "the layout's top window";

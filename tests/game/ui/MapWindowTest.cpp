@@ -69,6 +69,39 @@ TEST_F(MapWindowTest, TheWorldFitsByItsWidthAndEachEdgeStandsForItsWorldPoint) {
   EXPECT_EQ(MGMapWindow::GetInstance(), pMap);
 }
 
+// The background is drawn on the screen: a map window that does not stand in the screen's corner (the middle of a
+// wider screen) has the world drawn where it stands, moved with it, and its clicks read the same world points.
+TEST_F(MapWindowTest, TheWorldIsDrawnWhereTheWindowStands) {
+  struct Row {
+    int iX, iY;
+    TVec2 vCorner;  // where the world's top left corner (-1000 - 256, -500 - 256) is drawn
+    TVec2 vClicked;  // what a click at the window's point (0, 309) reads
+  };
+  Row aRows[] = {{0, 0, {}, {}}, {100, 50, {}, {}}};
+  for (Row& row : aRows) {
+    SCOPED_TRACE(lw::Format("the window at %d, %d", row.iX, row.iY));
+    TWindowManager::GetInstance()->DestroyAllWindows();
+    MGBackground::GetInstance()->SetViewPoint(100.f, 200.f);
+    WriteUserFile("user:ui/map.lua",
+                  lw::Format("return { type = 'Window', name = 'map', x = %d, y = %d, w = 824, h = 618, "
+                             "{ type = 'MapWindow', name = 'mapwindow', w = 824, h = 618 } }",
+                             row.iX, row.iY));
+    MGMapWindow* pMap = Open();
+    ASSERT_NE(pMap, nullptr);
+    const float s = pMap->GetScale();
+    ASSERT_FLOAT_EQ(s, 824.f / 2512.f);
+    TSprite* pCamera = MGBackground::GetInstance()->GetImage()->GetSprite().get();
+    row.vCorner = pCamera->GetPosition() + TVec2(-1256.f, -756.f) * s;
+    ASSERT_TRUE(pMap->MapPointToWorld(TPoint(0, 309), row.vClicked));
+  }
+  // Fitted by its width, the world's left edge is the window's.
+  EXPECT_NEAR(aRows[0].vCorner.x, 0.f, 0.5f);
+  EXPECT_NEAR(aRows[1].vCorner.x - aRows[0].vCorner.x, 100.f, 0.5f);
+  EXPECT_NEAR(aRows[1].vCorner.y - aRows[0].vCorner.y, 50.f, 0.5f);
+  EXPECT_NEAR(aRows[1].vClicked.x, aRows[0].vClicked.x, 0.01f);
+  EXPECT_NEAR(aRows[1].vClicked.y, aRows[0].vClicked.y, 0.01f);
+}
+
 TEST_F(MapWindowTest, ClosingGivesBackTheViewOrTheClickedPointAtScaleOne) {
   struct Row {
     const char* pWhat;

@@ -5,9 +5,11 @@
 #include "game/play/MGGame.h"
 #include "sdk/ui/TWindowManager.h"
 #include "support/EngineFixture.h"
+#include "tests/game/ui/ScreenGlobals.h"
 
-// What a game window of the interface opens over: the settings of a 1024 x 768 screen and a game in play. Every
-// window is closed before the game goes, as leaving a game does.
+// What a game window of the interface opens over: the settings of a 1024 x 768 screen (with the globals the
+// layouts read the screen's size through) and a game in play. Every window is closed before the game goes, as
+// leaving a game does.
 class PlayingGameTest : public EngineTest {
  protected:
   void SetUp() override {
@@ -15,6 +17,7 @@ class PlayingGameTest : public EngineTest {
     MGSettings::CreateInstance();
     MGSettings::ResetDisplayForTests();
     MGSettings::SetScreenSizeForTests(1024, 768);
+    ASSERT_TRUE(Script()->DoLuaString(kScreenGlobals));
     MGGame::CreateInstance();
     MGGame::GetInstance()->SetGameState(GameState::PLAYING);
   }

@@ -478,6 +478,14 @@ if Scenario.run == 1 then
     end,
     Scenario.Stage("menu"),
     TextsFit,
+    -- With --arg wide=1 the player plays on the 16:9 screen, switched on in the options (kept after the restart).
+    Seq(Scenario.args.wide == "1" and {
+      function() return Scenario.Click("options") end,
+      Top("scripts/options.lua"),
+      function() return Scenario.Click("sixteennineth") end,
+      function() return GetScreenWidth() == 1360 and Scenario.Click("ok") end,
+      Top(kMenu),
+    } or {}),
     -- New game: the faery's welcome, and the lessons hold the HUD's map, tome and speed back.
     Scenario.NewGame{ tutorial = "follow" },
     function()
@@ -643,9 +651,11 @@ if Scenario.run == 1 then
     Until("the shop", 60, function() return Scenario.TopLayout() == "scripts/boutique.lua" end),
     Scenario.Wait(20),
     function()
-      Scenario.Mouse("move", 512, 100)
-      Scenario.Mouse("down", 512, 100)
-      Scenario.Mouse("up", 512, 100)
+      -- Over the middle of the scene, whatever the screen's width.
+      local x = math.floor(GetScreenWidth() / 2)
+      Scenario.Mouse("move", x, 100)
+      Scenario.Mouse("down", x, 100)
+      Scenario.Mouse("up", x, 100)
       return true
     end,
     Until("the lantern string's story", 60, function() return Scenario.TopLayout() == "scripts/shopdialog.lua" end),

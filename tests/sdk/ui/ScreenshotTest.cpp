@@ -70,6 +70,9 @@ TEST(ScreenshotTest, AnErrorBoxOverADialogOverTheFirstScreenLooksAsItsReference)
   manager.AddWindowType("ErrorDialog", []() -> TWindow* { return new TWindow(); });
   CopyTestLayout("screen.lua");
   CopyTestLayout("dialog.lua");
+  // The game's globals the error box reads to stand in the middle of the screen.
+  ASSERT_TRUE(manager.GetScript()->DoLuaString(lw::Format(
+      "function GetScreenWidth() return %d end function GetScreenHeight() return %d end", kWidth, kHeight)));
   ASSERT_NE(manager.SwapToModal("user:ui/screen.lua"), nullptr);
   ASSERT_NE(manager.DoModal("user:ui/dialog.lua"), nullptr);
   ASSERT_TRUE(manager.GetScript()->DoLuaString(
@@ -109,10 +112,10 @@ TEST(ScreenshotTest, AnErrorBoxOverADialogOverTheFirstScreenLooksAsItsReference)
   EXPECT_LT(diff.m_fMeanPerChannel * 3, 2.0) << "mean difference per pixel";
   if (HasFailure()) SavePng(shot, testing::TempDir() + "screen_actual.png");
 
-  // The picture shows the layouts: the error box's paper inside it, the dialog's paper and the screen's backdrop
-  // outside it, both under the box's half-dark shade.
+  // The picture shows the layouts: the error box's board inside it (its paper, 0xF6 red), the dialog's paper and
+  // the screen's backdrop outside it, both under the box's half-dark shade.
   auto pixel = [&](int x, int y) { return &shot.m_vPixels[(static_cast<size_t>(y) * kWidth + x) * 4]; };
-  EXPECT_NEAR(pixel(230, 530)[0], 0.93 * 255, 3);
+  EXPECT_NEAR(pixel(300, 500)[0], 0xF6, 3);
   EXPECT_NEAR(pixel(270, 570)[0], 0.93 * 255 * 0.5, 3);
   EXPECT_NEAR(pixel(900, 700)[1], 0.3 * 255 * 0.5, 3);
 }
