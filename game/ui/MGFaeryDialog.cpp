@@ -142,10 +142,13 @@ bool MGFaeryDialog::AdvanceOwnTime() {
   }
   if (!m_pKind || !FindParentModal()) return true;
   if (m_bFading) {
-    if (m_fFadeAlpha == 0.f) return true;
+    // Closed once only; a fade-out asked for before the fade-in has shown anything (an answer in the dialog's very
+    // first frame) closes at the next tick all the same.
+    if (m_bClosed) return true;
     m_fFadeAlpha = std::max(0.f, m_fFadeAlpha - fDt / kFadeTime);
     ApplyAlpha(m_fFadeAlpha);
     if (m_fFadeAlpha == 0.f) {
+      m_bClosed = true;
       Close();
       return OnClosed();
     }

@@ -95,6 +95,7 @@ class MGFaeryDialog : public MGDialog {
   uint32_t m_uLastTime = 0;
   bool m_bFading = false;
   float m_fFadeAlpha = 1.f;
+  bool m_bClosed = false;
   bool m_bOwnState = false;
   GameState m_eOwnState = GameState::PLAYING;
 };

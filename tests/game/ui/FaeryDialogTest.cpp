@@ -295,6 +295,26 @@ TEST_F(FaeryDialogTest, TheTutorialDialogFadesInFadesOutClosesAndThenRunsItsCall
   EXPECT_EQ(Script()->GetGlobalNumber("gCalls", -1), 1.0);
 }
 
+// An answer given before the fade-in has shown anything (the dialog's alpha still 0) must still close it: a dialog
+// that never closes keeps the game's time held for good.
+TEST_F(FaeryDialogTest, ADialogAnsweredBeforeItsFadeInBeganClosesOnceAtTheNextTick) {
+  NewGame();
+  ASSERT_TRUE(Script()->DoLuaString("gCalls = 0 function F_after() gCalls = gCalls + 1 end"));
+  TModalWindow* pLayer = OpenTuto("early", "callback = 'F_after'");
+  MGTutoDialog* pDialog = Top<MGTutoDialog>(pLayer);
+  ASSERT_NE(pDialog, nullptr);
+  ASSERT_FLOAT_EQ(pDialog->GetFadeAlpha(), 0.f);
+  ASSERT_TRUE(MGGame::GetInstance()->IsTutoDialogShown());
+  ASSERT_TRUE(Script()->DoLuaString("FadeOut()"));
+  Frame(33);
+  EXPECT_EQ(Script()->GetGlobalNumber("gCalls", -1), 1.0);
+  EXPECT_EQ(Wm().GetModalCount(), 1);
+  Frame(33);
+  Frame(33);
+  EXPECT_EQ(Script()->GetGlobalNumber("gCalls", -1), 1.0);
+  EXPECT_FALSE(MGGame::GetInstance()->IsTutoDialogShown());
+}
+
 TEST_F(FaeryDialogTest, ATutorialDialogWhoseCallbackFailsIsReportedAndStopsTheGamesWork) {
   NewGame();
   class CountingHost : public MGHost {
