@@ -15,7 +15,8 @@
 #include "game/core/MGGameHooks.h"
 #include "game/core/MGLabels.h"
 #include "game/core/MGTuning.h"
-#include "tests/game/ai/BrainFixture.h"
+#include "game/quests/MGQuestElement.h"
+#include "tests/game/ai/WorkFixture.h"
 
 namespace {
 
@@ -34,6 +35,16 @@ class HighlightRecorder : public MGIBottomHUD {
   std::vector<str> m_vTexts;
 };
 
+// A job that may be interrupted for a meal or not, as the test says.
+class Job : public MGQuestElement {
+ public:
+  Job(const str& sName, ObjectID id, bool bInterruptible) {
+    m_sName = sName;
+    m_ObjectID = id;
+    m_bIsInterruptible = bInterruptible;
+  }
+};
+
 } // namespace
 
 class ActionKindsTest : public BrainTest {
@@ -42,10 +53,10 @@ class ActionKindsTest : public BrainTest {
   void SetUp() override {
     BrainTest::SetUp();
     LoadGardenGraph();
-    m_pVillager = AddWalker<TestVillager>(Class::MG_CHARACTER, "Fernia", TVec2(-300.f, -250.f));
+    m_pVillager = AddWalker<WorkVillager>(Class::MG_CHARACTER, "Fernia", TVec2(-300.f, -250.f));
   }
 
-  TestVillager* m_pVillager = nullptr;
+  WorkVillager* m_pVillager = nullptr;
 };
 
 TEST_F(ActionKindsTest, TheActionKeysAndTheirDefaults) {
@@ -175,30 +186,50 @@ TEST_F(ActionKindsTest, AWalkTheBrainMadeSavesItsLocationAndOneFromAScriptDoesNo
   EXPECT_EQ(SaveToText(*pImpossible, &result), "");
 }
 
-// What a running action pays a villager: the moral a hungry one loses, and the faerie bonus.
+// What a running action pays a villager: the moral a hungry one loses (none at a job that may not be interrupted,
+// though it does away from the game), and the faerie bonus.
 TEST_F(ActionKindsTest, TheVillagersPay) {
   MGTuning::Get()->m_fHungryMoralDecrease = 2.f;
   MGTuning::Get()->m_fFaerieGainedFactor = 1.5f;
   MGTuning::Get()->m_fFaerieGainedFactorEvent = 2.f;
   MGTuning::Get()->m_fFaerieGainPerActionCollec = 1.f;
+  enum class JobKind { kNone, kInterruptible, kHeld };
   struct Case {
     const char* sWhat;
     bool bVillager;
     float fHunger;  // the limit is 50
     str sTable;
+    JobKind eJob;
     bool bSimulate;
     float fMoralLost;
     bool bFaerie;
   } cases[] = {
-      {"hungry, training", true, 10.f, "{ XpImproved = 1, XpValue = 3 }", false, 2.f, false},
-      {"fed, training", true, 60.f, "{ XpImproved = 1, XpValue = 3 }", false, 0.f, false},
-      {"hungry, nothing trained", true, 10.f, "{}", false, 0.f, false},
-      {"hungry, away", true, 10.f, "{ XpImproved = 1 }", true, 2.f, false},
-      {"faerie", true, 60.f, "{ ratio_bonus_feerie = 4, CompetenceUsed = 2 }", false, 0.f, true},
-      {"a creature", false, 10.f, "{ XpImproved = 1, ratio_bonus_feerie = 4 }", false, 0.f, false},
+      {"hungry, training", true, 10.f, "{ XpImproved = 1, XpValue = 3 }", JobKind::kNone, false, 2.f, false},
+      {"hungry, at a job that may stop", true, 10.f, "{ XpImproved = 1, XpValue = 3 }", JobKind::kInterruptible, false,
+       2.f, false},
+      {"hungry, at a job that holds", true, 10.f, "{ XpImproved = 1, XpValue = 3 }", JobKind::kHeld, false, 0.f, false},
+      {"hungry, away from a job that holds", true, 10.f, "{ XpImproved = 1 }", JobKind::kHeld, true, 2.f, false},
+      {"fed, training", true, 60.f, "{ XpImproved = 1, XpValue = 3 }", JobKind::kNone, false, 0.f, false},
+      {"hungry, nothing trained", true, 10.f, "{}", JobKind::kNone, false, 0.f, false},
+      {"hungry, away", true, 10.f, "{ XpImproved = 1 }", JobKind::kNone, true, 2.f, false},
+      {"faerie", true, 60.f, "{ ratio_bonus_feerie = 4, CompetenceUsed = 2 }", JobKind::kNone, false, 0.f, true},
+      {"a creature", false, 10.f, "{ XpImproved = 1, ratio_bonus_feerie = 4 }", JobKind::kNone, false, 0.f, false},
   };
   auto* pCreature = AddWalker<TestCreature>(Class::MG_ANIMATED_OBJECT, "Bee_01", TVec2());
+  auto* pBrain = m_pVillager->GiveBrain<MGCharacterBrain>(
+      "Brain of Fernia", HX2DObjectManager::GetAvailableID(Class::MG_CHARACTER_BRAIN));
+  m_pVillager->SetCharacterBrain(pBrain);
+  ASSERT_EQ(m_pVillager->m_iBrainCreateResult, 0) << ReadLog();
+  auto* pFreeJob = new Job("QE_weeding", HX2DObjectManager::GetAvailableID(Class::MG_QUEST_ELEMENT), true);
+  ASSERT_EQ(RegisterWithoutUpdate(pFreeJob), 0);
+  auto* pHeldJob = new Job("QE_kiln", HX2DObjectManager::GetAvailableID(Class::MG_QUEST_ELEMENT), false);
+  ASSERT_EQ(RegisterWithoutUpdate(pHeldJob), 0);
   for (const Case& c : cases) {
+    ASSERT_EQ(pBrain->UnloadQuestElement(false), 0) << c.sWhat << ReadLog();
+    if (c.eJob != JobKind::kNone) {
+      ASSERT_EQ(pBrain->LoadQuestElement(c.eJob == JobKind::kHeld ? pHeldJob : pFreeJob, false, true), 0)
+          << c.sWhat << ReadLog();
+    }
     m_pVillager->SetHunger(c.fHunger, 50.f);
     m_pVillager->SetMoral(50.f);
     Game().m_dFaerie = 0.0;
@@ -210,6 +241,55 @@ TEST_F(ActionKindsTest, TheVillagersPay) {
     EXPECT_FLOAT_EQ(m_pVillager->GetMoral(), 50.f - c.fMoralLost) << c.sWhat;
     const double dFaerie = c.bFaerie ? m_pVillager->GetWorkEfficiency(2, false) * 4.0 * 1.5 * 2.0 : 0.0;
     EXPECT_NEAR(Game().m_dFaerie, dFaerie, 1e-4) << c.sWhat;
+  }
+}
+
+// The experience a running action pays in the competence it improves: its rate (3 a second here) x the game's
+// factor (2) x the villager's knowledge ratio x the job factor (liked 150 %, disliked 50 %, any other 100 %) x the
+// time. Away from the game it pays the same; the competence it is rated by has no say.
+TEST_F(ActionKindsTest, TheExperienceAnActionPays) {
+  MGTuning::Get()->m_fXpFactor = 2.f;
+  Script()->DoLuaString("knowledge_influence_on_xp_gained_level_0 = 1 knowledge_influence_on_xp_gained_level_1 = 1.5");
+  m_pVillager->SetLikes(Competence::NATURE, 150.f, Competence::MUSIC, 50.f);
+  for (int eCompetence : {Competence::NATURE, Competence::EXPLORATION, Competence::MUSIC})
+    m_pVillager->GiveCompetence(eCompetence);
+  struct Case {
+    const char* sWhat;
+    str sTable;
+    int iKnowledgeLevel;
+    bool bSimulate;
+    float fDt;
+    int eGaining;  // Competence::NONE: none
+    float fXp;
+  } cases[] = {
+      {"neither liked nor disliked", "{ XpImproved = 2, XpValue = 3 }", 0, false, 500.f, Competence::EXPLORATION, 3.f},
+      {"the liked job", "{ XpImproved = 1, XpValue = 3 }", 0, false, 500.f, Competence::NATURE, 4.5f},
+      {"the disliked job", "{ XpImproved = 4, XpValue = 3 }", 0, false, 500.f, Competence::MUSIC, 1.5f},
+      {"a learned villager", "{ XpImproved = 2, XpValue = 3 }", 1, false, 500.f, Competence::EXPLORATION, 4.5f},
+      {"a learned villager at the liked job", "{ XpImproved = 1, XpValue = 3 }", 1, false, 500.f, Competence::NATURE,
+       6.75f},
+      {"rated by the liked job, improving another", "{ XpImproved = 2, XpValue = 3, CompetenceUsed = 1 }", 0, false,
+       500.f, Competence::EXPLORATION, 3.f},
+      {"a longer frame", "{ XpImproved = 2, XpValue = 3 }", 0, false, 2000.f, Competence::EXPLORATION, 12.f},
+      {"away, the liked job", "{ XpImproved = 1, XpValue = 3 }", 0, true, 500.f, Competence::NATURE, 4.5f},
+      {"a paused frame", "{ XpImproved = 1, XpValue = 3 }", 0, false, 0.f, Competence::NONE, 0.f},
+      {"nothing improved", "{ XpValue = 3 }", 0, false, 500.f, Competence::NONE, 0.f},
+  };
+  for (const Case& c : cases) {
+    m_pVillager->SetLevel(Competence::KNOWLEDGE, c.iKnowledgeLevel);
+    const float afBefore[] = {0.f, m_pVillager->Gauge(Competence::NATURE), m_pVillager->Gauge(Competence::EXPLORATION),
+                              0.f, m_pVillager->Gauge(Competence::MUSIC)};
+    MGMove* pAction = Build<MGMove, MGMoveDesc>(c.sTable, [](TLuaTable* p, MGMoveDesc* d) {
+      return MGMove::LoadFromLua(p, d, TVec2());
+    });
+    ASSERT_NE(pAction, nullptr) << c.sWhat << ReadLog();
+    pAction->SetOwner(m_pVillager);
+    ASSERT_EQ(c.bSimulate ? pAction->Simulate(c.fDt) : pAction->Update(c.fDt), 0) << c.sWhat << ReadLog();
+    for (int eCompetence : {Competence::NATURE, Competence::EXPLORATION, Competence::MUSIC}) {
+      const float fExpected = eCompetence == c.eGaining ? c.fXp : 0.f;
+      EXPECT_NEAR(m_pVillager->Gauge(eCompetence) - afBefore[eCompetence], fExpected, 1e-4)
+          << c.sWhat << ", competence " << eCompetence;
+    }
   }
 }
 

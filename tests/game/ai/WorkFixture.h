@@ -56,6 +56,7 @@ class WorkVillager : public TestVillager {
  public:
   using TestVillager::TestVillager;
   void GiveCompetence(int eCompetence) { m_mCompetencesTree[eCompetence].m_vXp = {1000.f, 2000.f}; }
+  void SetLevel(int eCompetence, int iLevel) { m_mCompetencesTree[eCompetence].m_iLevel = iLevel; }
   float Gauge(int eCompetence) { return m_mCompetencesTree[eCompetence].m_fGauge; }
   // The emoticon display a villager's Create makes.
   ErrorCodeID PrepareEmoticon() { return m_Emoticon.Create(TVec2(0.f, -125.f)); }

@@ -141,6 +141,126 @@ TEST_F(QuestElementTest, CanWorkNeedsEnoughWorkersAndTheWorkCondition) {
   EXPECT_GT(ReadLog().size(), sLogBefore.size());
 }
 
+// After a cycle the work goes on while a loop's source holds something, or, with an end condition, until the
+// condition says it is over; a completed element never goes on. A condition that cannot answer is reported, stops
+// the game window, and leaves the loop flag to decide.
+TEST_F(QuestElementTest, MustContinueFollowsTheLoopOrTheEndCondition) {
+  TestSource* pPatch = AddSource("LD_patch");
+  AddSource("LD_Stone_faery_1");
+  ASSERT_TRUE(Script()->DoLuaString("function F_yes() return true end function F_no() return false end "
+                                    "function F_broken() error('no answer') end function F_word() return 'yes' end"));
+  struct Case {
+    const char* sWhat;
+    str sKeys;
+    bool bSourceEmpty;
+    bool bCompleted;
+    bool bExpected;
+    bool bReported;
+  } cases[] = {
+      {"one round", "", false, false, false, false},
+      {"a loop", "loop = true", false, false, true, false},
+      {"a loop at an empty source", "loop = true", true, false, false, false},
+      {"a loop without a source", "loop = true, interaction = 'LD_Stone_faery_1', see_x = 0, see_y = 0", false,
+       false, false, false},
+      {"a completed loop", "loop = true", false, true, false, false},
+      {"an end condition not met", "condition_end = 'F_no'", false, false, true, false},
+      {"an end condition met", "loop = true, condition_end = 'F_yes'", false, false, false, false},
+      {"an end condition not met at an empty source", "loop = true, condition_end = 'F_no'", true, false, true, false},
+      {"completed, whatever the condition says", "condition_end = 'F_no'", false, true, false, false},
+      {"a condition that fails, in a loop", "loop = true, condition_end = 'F_broken'", false, false, true, true},
+      {"a condition that fails, once", "condition_end = 'F_broken'", false, false, false, true},
+      {"a condition that is not there", "condition_end = 'F_missing'", false, false, false, true},
+      {"a condition that answers no yes or no", "condition_end = 'F_word'", false, false, false, true},
+  };
+  int iElement = 0;
+  for (const Case& c : cases) {
+    str sKeys = c.sKeys;
+    if (sKeys.find("interaction") == str::npos) sKeys += str(sKeys.empty() ? "" : ", ") + "interaction = 'LD_patch'";
+    MGQuestElement* pElement = MakeElement(lw::Format("{ name = 'QE_%d', %s }", iElement++, sKeys.c_str()));
+    ASSERT_NE(pElement, nullptr) << c.sWhat << ReadLog();
+    pPatch->m_bEmpty = c.bSourceEmpty;
+    pElement->SetCompletedFlag(c.bCompleted);
+    const int iWindowErrors = m_Host.m_iWindowErrors;
+    const size_t uLog = ReadLog().size();
+    EXPECT_EQ(pElement->MustContinue(), c.bExpected) << c.sWhat;
+    EXPECT_EQ(m_Host.m_iWindowErrors, iWindowErrors + (c.bReported ? 1 : 0)) << c.sWhat;
+    EXPECT_EQ(ReadLog().size() > uLog, c.bReported) << c.sWhat << ReadLog();
+  }
+}
+
+// The first start of an element puts its quest in the tome (the tome button blinks once, the tome's quest tab is
+// new and shows the quest) unless it is there already or the quest is not for the tome, runs the first-click
+// callback when no click ran it, then the first-time callback, and lets the first-percent timer run; every start
+// runs the begin callback. A callback that fails stops the start there.
+TEST_F(QuestElementTest, NewStartRunsTheFirstTimeStepsOnceAndTheBeginCallbackEachTime) {
+  AddSource("LD_patch");
+  ASSERT_TRUE(Script()->DoLuaString(
+      "gCalls = '' "
+      "for _, n in ipairs({ 'firstclic', 'first_time', 'begin' }) do "
+      "  _G['F_' .. n] = function() gCalls = gCalls .. n .. ';' end "
+      "end "
+      "function F_broken() gCalls = gCalls .. 'broken;' error('broken') end"));
+  const str kAll =
+      "callback_firstclic = 'F_firstclic', callback_first_time = 'F_first_time', callback_begin = 'F_begin'";
+  struct Case {
+    const char* sWhat;
+    str sKeys;
+    bool bQuestInTome;
+    bool bClickedBefore;
+    int iResult;
+    const char* sCalls;
+    bool bShownInTome;
+    bool bTimerRuns;
+    bool bInTomeAfter;
+    bool bFirstClickLeft;
+  } cases[] = {
+      // what, keys, quest in tome, clicked, result, calls, shown, timer runs, in tome after, first click left
+      {"a first start", kAll, true, false, 0, "firstclic;first_time;begin;", true, true, true, false},
+      {"a later start", kAll + ", has_begun = true", true, false, 0, "begin;", false, false, false, true},
+      {"a first start after the first click", kAll, true, true, 0, "first_time;begin;", true, true, true, false},
+      {"a first start already in the tome", kAll + ", currently_in_tome = true", true, false, 0,
+       "firstclic;first_time;begin;", false, true, true, false},
+      {"a first start of a quest the tome leaves out", kAll, false, false, 0, "firstclic;first_time;begin;", false,
+       true, true, false},
+      {"a first start without a percentage", kAll + ", percentage = false", true, false, 0,
+       "firstclic;first_time;begin;", true, false, true, false},
+      {"a first start without callbacks", "", true, false, 0, "", true, true, true, true},
+      {"a first-time callback that fails", "callback_first_time = 'F_broken', callback_begin = 'F_begin'", true, false,
+       1, "broken;", true, false, true, true},
+      {"a begin callback that fails", "callback_begin = 'F_broken', has_begun = true", true, false, 1, "broken;", false,
+       false, false, true},
+  };
+  int iQuest = 0;
+  for (const Case& c : cases) {
+    const str sQuest = lw::Format("Q_%d", iQuest);
+    MGQuestElement* pElement =
+        MakeElement(lw::Format("{ name = 'QE_%d', interaction = 'LD_patch', %s }", iQuest, c.sKeys.c_str()));
+    ASSERT_NE(pElement, nullptr) << c.sWhat << ReadLog();
+    ASSERT_NE(MakeQuest(lw::Format("{ name = '%s', display_in_tome = %s }", sQuest.c_str(),
+                                   c.bQuestInTome ? "true" : "false"),
+                        {pElement}),
+              nullptr)
+        << c.sWhat;
+    ++iQuest;
+    if (c.bClickedBefore) pElement->SetFirstClic(false);
+    ASSERT_TRUE(Script()->DoLuaString("gCalls = ''"));
+    TakeCalls();
+    Game().m_bTomeNewQuest = false;
+    Game().m_sSelectedQuest = "";
+
+    EXPECT_EQ(pElement->NewStart(), c.iResult) << c.sWhat << ReadLog();
+    EXPECT_EQ(Script()->GetGlobalString("gCalls", "?"), c.sCalls) << c.sWhat;
+    EXPECT_EQ(TakeCalls(), c.bShownInTome ? std::vector<str>{"highlight tome once"} : std::vector<str>{}) << c.sWhat;
+    EXPECT_EQ(Game().m_bTomeNewQuest, c.bShownInTome) << c.sWhat;
+    EXPECT_EQ(Game().m_sSelectedQuest, c.bShownInTome ? sQuest : "") << c.sWhat;
+    EXPECT_TRUE(pElement->HasBegun()) << c.sWhat;
+    EXPECT_EQ(pElement->IsCurrentlyInTome(), c.bInTomeAfter) << c.sWhat;
+    EXPECT_EQ(pElement->IsFirstClic(), c.bFirstClickLeft) << c.sWhat;
+    ASSERT_NE(pElement->GetFirstPercentTimer(), nullptr) << c.sWhat;
+    EXPECT_EQ(pElement->GetFirstPercentTimer()->IsPaused(), !c.bTimerRuns) << c.sWhat;
+  }
+}
+
 TEST_F(QuestElementTest, TheDescriptionConstraintsRefuseBeforeBuilding) {
   const struct {
     const char* sLua;

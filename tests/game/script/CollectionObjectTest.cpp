@@ -13,6 +13,7 @@
 #include "game/quests/MGQuestElement.h"
 #include "game/script/MGBindGame.h"
 #include "game/script/MGBindQuests.h"
+#include "game/world/MGStaticObject.h"
 #include "tests/game/quests/RecordingQuestInterface.h"
 #include "tests/game/script/SourceFixture.h"
 
@@ -414,4 +415,108 @@ TEST_F(CollectionObjectTest, AnErrandsEndHandsThePieceOverCountsItAndRecordsItOn
     EXPECT_FALSE(pPebble->IsVisible());
     ASSERT_EQ(HX2DObjectManager::UnRegisterObject(pDeposit->GetID()), 0);
   }
+}
+
+namespace {
+
+// An object filed among the villagers that is none.
+class NoVillager : public HX2DObject {
+ public:
+  NoVillager(const str& sName, ObjectID id) {
+    m_sName = sName;
+    m_ObjectID = id;
+  }
+};
+
+} // namespace
+
+// A script hands a villager what it carries, or takes it away with "". The villager must be one and the object a
+// world object; each wrong name is reported with its check, stops the game window and changes nothing.
+TEST_F(CollectionObjectTest, AScriptHandsAVillagerWhatItCarries) {
+  MGCollectionObject* pPebble = Make("LD_Stone_lune_pebble", 1, 1, 30, "{ { 0, 0 } }");
+  RunLevel("StaticObject{ name = 'ST_shelf', image = PEBBLE }");
+  auto* pShelf = dynamic_cast<MGStaticObject*>(HX2DObjectManager::GetObjectByName("ST_shelf"));
+  MGGnome* pGnome = MakeVillager("{}", "Burdock");
+  auto* pNoVillager = new NoVillager("Thistle", HX2DObjectManager::GetAvailableID(Class::MG_CHARACTER));
+  ASSERT_EQ(HX2DObjectManager::RegisterObjectWithID(pNoVillager, true), 0);
+  ASSERT_TRUE(pPebble && pShelf && pGnome);
+  ASSERT_EQ(m_Host.m_iWindowErrors, 0) << ReadLog();
+  struct Case {
+    const char* sCall;
+    HX2DRenderableObject* pCarried;  // afterwards
+    bool bPebbleTaken;
+    int iError;  // 0: none
+    const char* sCheck;
+  } cases[] = {
+      {"SetTakenObject('Burdock', 'LD_Stone_lune_pebble')", pPebble, true, 0, ""},
+      {"SetTakenObject('Burdock', 'ST_shelf')", pShelf, true, 0, ""},
+      {"SetTakenObject('Burdock', '')", nullptr, false, 0, ""},
+      {"SetTakenObject('Nobody', '')", pPebble, true, ERROR_NULL_POINTER, "pChar != NULL"},
+      {"SetTakenObject('Thistle', 'ST_shelf')", pPebble, true, ERROR_WRONG_TYPE, "pCharacter != NULL"},
+      {"SetTakenObject('Burdock', 'ST_nowhere')", pPebble, true, ERROR_WRONG_TYPE, "pObject != NULL"},
+      {"SetTakenObject('Burdock', 'Brain of Burdock')", pPebble, true, ERROR_WRONG_TYPE, "pRenderableObject != NULL"},
+  };
+  for (const Case& c : cases) {
+    // The villager comes with the pebble in its hands.
+    pPebble->SetTaken(true);
+    pGnome->SetTakenObject(pPebble);
+    const int iWindowErrors = m_Host.m_iWindowErrors;
+    const int iReported = c.iError ? ErrorCount(c.iError) : 0;
+    const size_t uLog = ReadLog().size();
+    RunLevel(c.sCall);
+    EXPECT_EQ(pGnome->GetTakenObject(), c.pCarried) << c.sCall;
+    EXPECT_EQ(pPebble->IsTaken(), c.bPebbleTaken) << c.sCall;
+    EXPECT_EQ(m_Host.m_iWindowErrors, iWindowErrors + (c.iError ? 1 : 0)) << c.sCall;
+    if (c.iError) {
+      EXPECT_EQ(ErrorCount(c.iError), iReported + 1) << c.sCall;
+      EXPECT_NE(ReadLog().find(str("\"") + c.sCheck + "\""), str::npos) << c.sCall << ReadLog();
+    } else {
+      EXPECT_EQ(ReadLog().size(), uLog) << c.sCall << ReadLog();
+    }
+  }
+  pGnome->SetTakenObject(nullptr);
+  HX2DObjectManager::UnRegisterObject(pNoVillager->GetID());
+}
+
+// Once an item is delivered its still picture shows where it was brought. Without a villager of that name, an
+// item in its hands, or the picture the item names, the script is told (1) and the report names what is missing;
+// nothing is shown, and the game goes on.
+TEST_F(CollectionObjectTest, ADeliveredItemShowsItsPictureOrTheScriptIsTold) {
+  MGCollectionObject* pPebble =
+      Make("LD_Stone_lune_pebble", 1, 1, 30, "{ { 0, 0 } }", ", object_to_display_after_deposit = 'ST_shelf_pebble'");
+  MGCollectionObject* pAcorn =
+      Make("LD_Stone_acorn", 2, 1, 30, "{ { 0, 0 } }", ", object_to_display_after_deposit = 'ST_shelf_acorn'");
+  RunLevel("StaticObject{ name = 'ST_shelf_pebble', image = PEBBLE, visible = false } "
+           "StaticObject{ name = 'ST_stool', image = PEBBLE }");
+  auto* pShelf = dynamic_cast<MGStaticObject*>(HX2DObjectManager::GetObjectByName("ST_shelf_pebble"));
+  auto* pStool = dynamic_cast<MGStaticObject*>(HX2DObjectManager::GetObjectByName("ST_stool"));
+  MGGnome* pGnome = MakeVillager("{}", "Burdock");
+  ASSERT_TRUE(pPebble && pAcorn && pShelf && pStool && pGnome);
+  ASSERT_FALSE(pShelf->IsVisible());
+  struct Case {
+    const char* sWhat;
+    const char* sCharacter;
+    HX2DRenderableObject* pCarried;
+    int iResult;
+    const char* sCheck;  // "": no report
+  } cases[] = {
+      {"the pebble delivered", "Burdock", pPebble, 0, ""},
+      {"nobody of that name", "Nobody", pPebble, 1, "pChar != NULL"},
+      {"nothing in its hands", "Burdock", nullptr, 1, "pTakenObject != NULL"},
+      {"something that is no item", "Burdock", pStool, 1, "pCollectionObject != NULL"},
+      {"an item whose picture is not there", "Burdock", pAcorn, 1, "pStaticObject != NULL"},
+  };
+  for (const Case& c : cases) {
+    pShelf->SetVisible(false);
+    pGnome->SetTakenObject(c.pCarried);
+    const int iReported = ErrorCount(ERROR_NULL_POINTER);
+    EXPECT_EQ(EvalNumber(str("DisplayDroppedObject('") + c.sCharacter + "')"), c.iResult) << c.sWhat;
+    EXPECT_EQ(pShelf->IsVisible(), c.iResult == 0) << c.sWhat;
+    EXPECT_EQ(ErrorCount(ERROR_NULL_POINTER), iReported + (*c.sCheck ? 1 : 0)) << c.sWhat << ReadLog();
+    if (*c.sCheck) {
+      EXPECT_NE(ReadLog().find(str("\"") + c.sCheck + "\""), str::npos) << c.sWhat << ReadLog();
+    }
+  }
+  EXPECT_EQ(m_Host.m_iWindowErrors, 0);
+  pGnome->SetTakenObject(nullptr);
 }

@@ -3,6 +3,7 @@
 
 #include "engine/render/HX2DAnimatedImage.h"
 #include "engine/tools/HX2DTimer.h"
+#include "game/ai/actions/MGAction.h"
 #include "game/ai/brains/MGCharacterBrain.h"
 #include "game/ai/brains/MGPetBrain.h"
 #include "game/core/MGTuning.h"
@@ -20,6 +21,20 @@ class OpenGnome : public MGGnome {
   using MGCharacter::m_pTakenObject;
   using MGCharacter::m_vDirection;
   const std::map<Animation::AnimationID, AnimData>& Animations() const { return m_mAnimMap; }
+};
+
+// An intention of a kind the test names that runs until the test ends: what the villager is busy with.
+class BusyWith : public MGAction {
+ public:
+  explicit BusyWith(ActionType eType) : m_eType(eType) {
+    m_ObjectID = HX2DObjectManager::GetAvailableID(Class::MG_ANIM);
+    m_sName = HX2DObjectManager::GetAvailableName(Class::MG_ANIM);
+  }
+  ActionType GetType() const override { return m_eType; }
+  bool IsFinished() override { return false; }
+
+ private:
+  ActionType m_eType;
 };
 
 TEST(CharacterKindTest, EachKindHoldsWhatItCarriesWhereItsFacingSays) {
@@ -275,6 +290,50 @@ TEST_F(CharacterTest, MoralAndHungerMoveWithTheGameFactors) {
   EXPECT_EQ(pGnome->GetMoral(), 100.f);
   pGnome->SetHunger(503.f);
   EXPECT_EQ(pGnome->GetHunger(), 503.f);
+}
+
+// Hunger falls faster at work by the working factor, which scales the hunger decrease and not the part the missing
+// moral adds; an idle or carried villager loses at the plain rate; a meal loses nothing.
+TEST_F(CharacterTest, HungerFallsFasterAtWorkAndNotAtAllWhileEating) {
+  MGTuning* pTuning = MGTuning::Get();
+  pTuning->m_fHungerDecrease = 2.f;
+  pTuning->m_fHungerDecreaseWorkingFactor = 3.f;
+  pTuning->m_fMoralHungerDecrease = 10.f;
+  const ActionType kIdle = static_cast<ActionType>(-1);
+  struct Case {
+    const char* sWhat;
+    ActionType eDoing;  // kIdle: nothing
+    bool bDragged;
+    float fMoral;
+    float fHunger;
+    float fLost;  // in one second
+  } cases[] = {
+      {"idle", kIdle, false, 100.f, 80.f, 2.f},
+      {"idle and sad", kIdle, false, 50.f, 80.f, 7.f},
+      {"gathering", ActionType::GATHER, false, 100.f, 80.f, 6.f},
+      {"playing an animation", ActionType::ANIM, false, 100.f, 80.f, 6.f},
+      {"gathering and sad", ActionType::GATHER, false, 50.f, 80.f, 11.f},
+      {"eating", ActionType::EAT, false, 100.f, 80.f, 0.f},
+      {"eating and sad", ActionType::EAT, false, 50.f, 80.f, 0.f},
+      {"carried from its work", ActionType::GATHER, true, 100.f, 80.f, 2.f},
+      {"gathering on an empty stomach", ActionType::GATHER, false, 100.f, 4.f, 4.f},
+  };
+  for (const Case& c : cases) {
+    OpenGnome* pGnome = MakeVillager<OpenGnome>("{ " + AllLevels(0, 0, 0, 0) + " }");
+    ASSERT_NE(pGnome, nullptr) << c.sWhat << ReadLog();
+    if (c.eDoing != kIdle) {
+      auto* pAction = new BusyWith(c.eDoing);
+      ASSERT_EQ(HX2DObjectManager::RegisterObjectWithID(pAction, true), 0) << c.sWhat;
+      ASSERT_EQ(pGnome->GetBrain()->SetIntention(pAction), 0) << c.sWhat << ReadLog();
+    }
+    pGnome->m_bDragging = c.bDragged;
+    pGnome->SetMoral(c.fMoral);
+    pGnome->SetHunger(c.fHunger);
+    ASSERT_EQ(pGnome->Update(1000.f), 0) << c.sWhat << ReadLog();
+    EXPECT_NEAR(pGnome->GetHunger(), c.fHunger - c.fLost, 1e-4) << c.sWhat;
+    // The next case's villager takes its name.
+    HX2DObjectManager::UnRegisterObject(pGnome->GetID());
+  }
 }
 
 TEST_F(CharacterTest, CarryingSlowsTheWalkAndTurnsItIntoACarryFacingTheWay) {
