@@ -379,8 +379,8 @@ TEST_F(SampleLevelDataTest, NewGameRecordHasEveryKeyTheGameNeeds) {
   }
   // The view starts on the village green, where the camera may go.
   const double x = pInfos->GetNumber("viewPointX", 0), y = pInfos->GetNumber("viewPointY", 0);
-  EXPECT_EQ(x, 150.0);
-  EXPECT_EQ(y, 850.0);
+  EXPECT_EQ(x, 30.0);
+  EXPECT_EQ(y, 830.0);
   EXPECT_TRUE(x >= kMinX && x <= kMaxX && y >= kMinY && y <= kMaxY);
   // Factors scale rates: none may be negative.
   for (const char* key : kGameInfosFactors) EXPECT_GE(pInfos->GetNumber(key, -1), 0.0) << key;
