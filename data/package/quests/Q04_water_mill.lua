@@ -16,6 +16,7 @@ function Q04_End()
   SetVisible("ST_mill_planks", false)
   SetVisible("AO_mill_wheel", true)
   ChangeDepositZone("QE_train_nature", "LD_reservoir", "LD_mill_stock")
+  PopElementTask("Q04_water_mill")
 end
 
 Quest{

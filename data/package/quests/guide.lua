@@ -78,7 +78,9 @@ local function HideTutoPointer()
   if IsFXPlaying(LAYER_AIR, TUTO_POINTER, TUTO_VILLAGER) then KillFX(LAYER_AIR, TUTO_POINTER, TUTO_VILLAGER) end
 end
 
--- The game as it is played once the lessons are over: every button, the collectibles, any villager anywhere.
+-- The game as it is played once the lessons are over: every button, the collectibles, any villager anywhere, and
+-- the first quest in the tome. Where the lessons were skipped nobody has started it yet: the tome lists it all the
+-- same, and its bestiary stays on the faery's page until the harvest brings the farfadet.
 function EndLinearTutorial()
   G_tuto_stage = 5
   HideTutoPointer()
@@ -88,6 +90,10 @@ function EndLinearTutorial()
   SetSpeedButtonActivated(true)
   SetCollectionEnabled(true)
   SetTutorialDrop("", "")
+  if not IsQuestElementBegin("QE01_strawberries") then
+    DisplayQuestElementInTome("QE01_strawberries", true)
+    SetBestiaryPage(bestiary_page_faery)
+  end
 end
 
 -- The linear tutorial, step by step. Each callback raises the next step. A player who wants no hints (the

@@ -290,9 +290,27 @@ TEST_P(StrawberryHarvestTest, FerniaAndWillowenHarvestTheStrawberryPatch) {
     }
     EXPECT_NEAR(iFrames * 0.05f, fOnSight, 0.11f);
   } else {
-    EXPECT_EQ(m_Messages.m_vMessages, std::vector<str>{"info quest_element_end_text backgrounds/dialog/vignette_fee QE01_strawberries 5"});
+    EXPECT_EQ(m_Messages.m_vMessages.front(),
+              "info quest_element_end_text backgrounds/dialog/vignette_fee QE01_strawberries 5");
   }
   ASSERT_TRUE(pElement->IsCompleted()) << ReadLog();
+
+  // The end of the harvest says what comes next: the bridge's and the mill's objectives join the task list (the
+  // bridge's first), the closing words tell where to go, and the quests the harvest opens are in the tome, the
+  // bridge's selected; the bestiary stays on the farfadet met at the harvest.
+  const std::vector<str> vNext{"task Q03_mend_bridge_objective Q03_mend_bridge 1",
+                               "task Q04_water_mill_objective Q04_water_mill 2",
+                               "info Q01_first_harvest_done backgrounds/dialog/vignette_fee Q01_first_harvest 0"};
+  ASSERT_GE(m_Messages.m_vMessages.size(), vNext.size());
+  EXPECT_EQ(std::vector<str>(m_Messages.m_vMessages.end() - static_cast<long>(vNext.size()),
+                             m_Messages.m_vMessages.end()),
+            vNext);
+  for (const char* sNext : {"Q02_tidy_green", "Q03_mend_bridge", "Q04_water_mill"}) {
+    EXPECT_TRUE(Quest(sNext)->IsCurrentlyInTome()) << sNext;
+    EXPECT_FALSE(Quest(sNext)->HasBegun()) << sNext;
+  }
+  EXPECT_EQ(m_pGame->GetSelectedQuest(), "Q03_mend_bridge");
+  EXPECT_EQ(m_pGame->GetTuning().m_sBestiaryPage, "bestiary_page_05");
 
   // The villagers are let go and celebrate; the quest pays the element's faerie and its own, runs its end and
   // switches the patch off.
