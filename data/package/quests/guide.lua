@@ -3,7 +3,9 @@
 -- ---- Random events ----------------------------------------------------------------------------------------------
 -- The random events the faery offers now and then (texts "<event>", "<event>_desc", "<event>_accept"). The
 -- scheduler waits four to eight minutes between two, at most three in half an hour, and sleeps through the linear
--- tutorial. Each begin callback puts an event factor up and its end callback puts it back; both answer true.
+-- tutorial. Each begin callback puts an event factor up and its end callback puts it back; both answer true. The
+-- rain and the minstrel come from the first harvest on, so that the village's first offers are not all rain; the
+-- mist waits for the wood beyond the bridge, the traveller for the first feast.
 EventManager{
   minimum_apparition_delay = 240,
   maximum_apparition_delay = 480,
@@ -56,7 +58,7 @@ Event{ name = "EV_gentle_rain", random_weight = 3, duration = 120, delay = 300,
   prerequisites = { "Q01_first_harvest" } }
 Event{ name = "EV_wandering_minstrel", random_weight = 2, duration = 90, delay = 420,
   callback_begin = "EV_wandering_minstrel_Begin", callback_end = "EV_wandering_minstrel_End",
-  prerequisites = { "Q03_mend_bridge" } }
+  prerequisites = { "Q01_first_harvest" } }
 Event{ name = "EV_chill_mist", random_weight = 2, duration = 60, delay = 300,
   callback_begin = "EV_chill_mist_Begin", callback_end = "EV_chill_mist_End",
   prerequisites = { "Q03_mend_bridge" } }

@@ -764,6 +764,24 @@ TEST_F(SampleLevelDataTest, EventsStepsAndTipsNameWhatExistsAndEveryProgramRaise
   EXPECT_EQ(m_pScript->GetGlobalString("gLintCounts", ""), "4 25 8");
 }
 
+// A village's first offers are not all the same one: once the first harvest is in, more than one event may be drawn
+// (the rain and the minstrel); the others wait for the wood and the feast.
+TEST_F(SampleLevelDataTest, MoreThanOneEventMayComeOnceTheFirstHarvestIsIn) {
+  RunLevel();
+  ASSERT_TRUE(m_pScript->DoLuaString(R"(
+    local early = {}
+    for _, ev in ipairs(gLint.events) do
+      local bEarly = true
+      for _, p in ipairs(ev.prerequisites or {}) do
+        if p ~= "Q01_first_harvest" then bEarly = false end
+      end
+      if bEarly then early[#early + 1] = ev.name end
+    end
+    gLintEarly = table.concat(early, " ")
+  )")) << Errors();
+  EXPECT_EQ(m_pScript->GetGlobalString("gLintEarly", ""), "EV_gentle_rain EV_wandering_minstrel");
+}
+
 // The shop fills as the story goes: each story quest's end makes the object of its step one to clean, so every
 // object but the room and its plant is revealed by exactly one quest, and the shop has each object a quest names.
 TEST_F(SampleLevelDataTest, EachStoryQuestsEndRevealsItsOwnShopObject) {
