@@ -151,9 +151,11 @@ InteractiveZone{ name = "LD_honey_table",
   Image{ file = SRC .. "ld_honey_table_50", minimum_percent = 50 },
   Image{ file = SRC .. "ld_honey_table_0", minimum_percent = 0 } }
 
--- The kitchen.
+-- The kitchen: a banquet's meal is its stock, which the cook's work wears down, about as long as the musician's
+-- tune (package/quests/Q_population.lua); the banquet's end makes it ready for the next one.
 InteractiveZone{ name = "LD_kitchen",
   positionX = 40, positionY = 980,
+  unlimited = false, stock_max_value = 6,
   type = 0, HUD_name = "LD_kitchen",
   label = "LD_kitchen",
   layer = LAYER_CHARACTERS, ref_point_x = 65, ref_point_y = 94, use_ref_point_x = true, use_ref_point_y = true,
