@@ -73,7 +73,7 @@ RIVER_X = -800
 # Where villagers and creatures stand: must lie inside a zone.
 STAND = {
     "LD_reservoir": (0, 830), "LD_mill_stock": (-600, 1060), "LD_berry_bush": (650, 620),
-    "LD_strawberry_patch": (-120, 1150), "LD_leaf_piles": (300, 620), "LD_old_well": (-200, 700),
+    "LD_strawberry_patch": (-240, 975), "LD_leaf_piles": (300, 620), "LD_old_well": (-200, 700),
     "LD_mill_wheel": (-745, 1000), "LD_mill_field": (-450, 1250),
     "Sage source": (-500, 1440), "LD_honey_table": (60, 1120), "LD_kitchen": (40, 980),
     "LD_cauldron": (-80, 930), "LD_dance_green": (330, 1130), "LD_nature_training": (800, 1150),

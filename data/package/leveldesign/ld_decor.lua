@@ -36,7 +36,7 @@ end
 -- The tutorial's arrow over the strawberry patch, its tip just above the berries. It fades out in a second once
 -- the patch's harvest is over (QE01_End).
 FadingObject{ name = "FO_tuto_arrow", image = DECOR .. "tuto_arrow", layer = LAYER_AIR,
-  positionX = -120, positionY = 1110, ref_point_x = 32, ref_point_y = 76, use_ref_point_x = true,
+  positionX = -240, positionY = 935, ref_point_x = 32, ref_point_y = 76, use_ref_point_x = true,
   use_ref_point_y = true, fading_time = 30, callback = "F_tuto_arrow_faded" }
 
 -- Called once the arrow has faded out (it is hidden by then).

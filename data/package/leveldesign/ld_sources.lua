@@ -44,15 +44,16 @@ InteractiveZone{ name = "LD_berry_bush",
   Image{ file = SRC .. "ld_berry_bush_34", minimum_percent = 34 },
   Image{ file = SRC .. "ld_berry_bush_0", minimum_percent = 0 } }
 
--- The strawberry patch.
+-- The strawberry patch, the first lesson's work: on the green's west side, beside the cauldron, so that the opening
+-- view shows it with the villagers clear of the edges where a carried villager scrolls the map.
 InteractiveZone{ name = "LD_strawberry_patch",
-  positionX = -120, positionY = 1150,
+  positionX = -240, positionY = 975,
   unlimited = false, stock_max_value = 30,
   type = 1, HUD_name = "LD_strawberry_patch",
   label = "LD_strawberry_patch",
   layer = LAYER_FLOOR,
-  use_drop_position = true, drop_position = { { -160, 1195 }, { -80, 1195 } },
-  action_position = { { -190, 1170 }, { -50, 1170 }, { -120, 1210 } },
+  use_drop_position = true, drop_position = { { -280, 1020 }, { -200, 1020 } },
+  action_position = { { -310, 995 }, { -170, 995 }, { -240, 1035 } },
   Image{ file = SRC .. "ld_strawberry_patch_50", minimum_percent = 50 },
   Image{ file = SRC .. "ld_strawberry_patch_0", minimum_percent = 0 } }
 
@@ -150,9 +151,11 @@ InteractiveZone{ name = "LD_honey_table",
   Image{ file = SRC .. "ld_honey_table_50", minimum_percent = 50 },
   Image{ file = SRC .. "ld_honey_table_0", minimum_percent = 0 } }
 
--- The kitchen.
+-- The kitchen: a banquet's meal is its stock, which the cook's work wears down, about as long as the musician's
+-- tune (package/quests/Q_population.lua); the banquet's end makes it ready for the next one.
 InteractiveZone{ name = "LD_kitchen",
   positionX = 40, positionY = 980,
+  unlimited = false, stock_max_value = 6,
   type = 0, HUD_name = "LD_kitchen",
   label = "LD_kitchen",
   layer = LAYER_CHARACTERS, ref_point_x = 65, ref_point_y = 94, use_ref_point_x = true, use_ref_point_y = true,

@@ -19,23 +19,27 @@ Quest{
   primary_quest = false,
   description = "Q02_tidy_green_desc",
   prerequisites = { "Q01_first_harvest" },
+  -- Each job is worked round after round until its place is done: the work wears its source down, so that the
+  -- percent the HUD shows and the place's picture follow the work.
   Quest_Element{
     name = "QE02_sweep",
     interaction = "LD_leaf_piles",
+    loop = true,
     max_users = 1,
     cursor = "balai",
     gain_feerie = 10,
     description_done = "QE02_sweep_done",
-    Sweep{ interaction = "LD_leaf_piles", fixTime = 3, XpImproved = 1, XpValue = 1, label = "act_sweep" },
+    Sweep{ interaction = "LD_leaf_piles", fix_factor = 1, fixTime = 3, XpImproved = 1, XpValue = 1, label = "act_sweep" },
   },
   Quest_Element{
     name = "QE02_clean_well",
     interaction = "LD_old_well",
+    loop = true,
     max_users = 2,
     stay_where_dropped = false,
     object_to_see = "LD_old_well",
     gain_feerie = 10,
     description_done = "QE02_clean_well_done",
-    Clean{ interaction = "LD_old_well", fixTime = 3, XpImproved = 1, XpValue = 1, label = "act_clean" },
+    Clean{ interaction = "LD_old_well", fix_factor = 1, fixTime = 3, XpImproved = 1, XpValue = 1, label = "act_clean" },
   },
 }

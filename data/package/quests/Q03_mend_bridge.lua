@@ -10,6 +10,7 @@ function Q03_End()
   LayBridgeDeck()
   OpenFarBank()
   MoveCamera(-800, 400, 400, "")
+  PopElementTask("Q03_mend_bridge")
   DisplayInformation("Q03_mend_bridge_done", "backgrounds/dialog/vignette_fee", "Q03_mend_bridge", 0, "", true)
 end
 

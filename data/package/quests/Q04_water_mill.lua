@@ -16,6 +16,7 @@ function Q04_End()
   SetVisible("ST_mill_planks", false)
   SetVisible("AO_mill_wheel", true)
   ChangeDepositZone("QE_train_nature", "LD_reservoir", "LD_mill_stock")
+  PopElementTask("Q04_water_mill")
 end
 
 Quest{
@@ -27,24 +28,28 @@ Quest{
   prerequisites = { "Q01_first_harvest" },
   callback_bestiary = { "bestiary_page_06" },
   Check{ value_type = "faerie", level = 40 },
-  -- Elements are claimed from the back as well: written in reverse, they are listed ask, fix, sow.
+  -- Elements are claimed from the back as well: written in reverse, they are listed ask, fix, sow. The wheel and the
+  -- field are worked round after round until done, their work wearing the place's source down, so that the percent
+  -- the HUD shows and the place's picture follow the work.
   Quest_Element{
     name = "QE04_sow_field",
     interaction = "LD_mill_field",
+    loop = true,
     prerequisites = { "QE04_fix_wheel" },
     workbegin_condition = "Q04_MillTurning",
     gain_feerie = 15,
     description_done = "QE04_sow_field_done",
-    Sow{ interaction = "LD_mill_field", fixTime = 3, XpImproved = 1, XpValue = 2, label = "act_sow" },
+    Sow{ interaction = "LD_mill_field", fix_factor = 1, fixTime = 3, XpImproved = 1, XpValue = 2, label = "act_sow" },
   },
   Quest_Element{
     name = "QE04_fix_wheel",
     interaction = "LD_mill_wheel",
+    loop = true,
     prerequisites = { "QE04_ask_sage" },
     gain_feerie = 15,
     description_done = "QE04_fix_wheel_done",
     Check{ value_type = "nature", level = 1 },
-    Fix{ interaction = "LD_mill_wheel", fixTime = 4, XpImproved = 1, XpValue = 2, label = "act_fix" },
+    Fix{ interaction = "LD_mill_wheel", fix_factor = 1, fixTime = 4, XpImproved = 1, XpValue = 2, label = "act_fix" },
   },
   Quest_Element{
     name = "QE04_ask_sage",

@@ -43,14 +43,17 @@ Quest{
     description_done = "QE08_dance_done",
     Dance{ interaction = "LD_festival_ring", danceTime = 20, label = "act_dance" },
   },
+  -- The lanterns are hung round after round until all are lit: the work wears the posts' source down, so that the
+  -- percent the HUD shows and the posts' picture follow the work.
   Quest_Element{
     name = "QE08_lanterns",
     interaction = "LD_lantern_posts",
+    loop = true,
     max_users = 3,
     see_x = -1450,
     see_y = 1200,
     gain_feerie = 30,
     description_done = "QE08_lanterns_done",
-    Fix{ interaction = "LD_lantern_posts", fixTime = 4, XpImproved = 3, XpValue = 2, label = "act_fix" },
+    Fix{ interaction = "LD_lantern_posts", fix_factor = 1, fixTime = 4, XpImproved = 3, XpValue = 2, label = "act_fix" },
   },
 }

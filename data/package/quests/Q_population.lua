@@ -3,11 +3,18 @@
 
 local G_BANQUET_MAX_POPULATION = 12
 
+-- The banquet's meal: the kitchen's stock, which the cook's work wears down, so that the percent the HUD shows
+-- follows her cooking. Once it is cooked the cook's part is done.
+local function IsMealCooked()
+  return G_banquet_payed == 1 and GetFilledPercent("LD_kitchen") <= 0
+end
+
 -- The cook, the brewer and the musician start the banquet together; the first time all three are there the
--- granary pays for it, or they wait.
+-- granary pays for it, or they wait. Once the meal is cooked the brewer and the musician go on without the cook.
 function F_banquet_can_work()
   local iCooks = GetNumberOfUsersUsingQuestElement(G_banquet_cook) + GetNumberOfUsersUsingQuestElement(G_banquet_brew)
       + GetNumberOfUsersUsingQuestElement(G_banquet_play)
+  if IsMealCooked() then iCooks = iCooks + 1 end
   if iCooks < 3 then return false end
   if G_banquet_payed == 1 then return true end
   local iCost = GetBanquetNeededFood()
@@ -18,7 +25,9 @@ function F_banquet_can_work()
 end
 
 -- The musician's tune ends the banquet: a new villager comes while the village has room, and the granary grows.
+-- The kitchen is made ready for the next banquet's meal.
 function F_banquet_end()
+  ResetSource("LD_kitchen")
   if G_banquet_payed == 0 then return true end
   if GetPopulation() < G_BANQUET_MAX_POPULATION then
     -- The newcomer comes in on the green, where the village can reach her.
@@ -31,9 +40,14 @@ function F_banquet_end()
   return true
 end
 
--- The cook, the brewer and the dancers stop once the banquet is over.
+-- The brewer and the dancers stop once the banquet is over.
 function F_banquet_over()
   return G_banquet_payed == 0
+end
+
+-- The cook stops once the meal is cooked, or the banquet is over.
+function F_banquet_cooked()
+  return G_banquet_payed == 0 or IsMealCooked()
 end
 
 Quest{
@@ -82,8 +96,8 @@ Quest{
     must_be_set_completed = false,
     must_notify_all_users = true,
     workbegin_condition = "F_banquet_can_work",
-    condition_end = "F_banquet_over",
-    Fix{ interaction = "LD_kitchen", fixTime = 6, XpImproved = 1, XpValue = 1, label = "act_cook" },
+    condition_end = "F_banquet_cooked",
+    Fix{ interaction = "LD_kitchen", fix_factor = 1, fixTime = 6, XpImproved = 1, XpValue = 1, label = "act_cook" },
   },
   -- The training spots: each trains the competence of its action until the villager masters it. Their HUD line
   -- shows how far the villager has come in that competence, not how far the spot is worked: no percentage.

@@ -3,7 +3,9 @@
 -- ---- Random events ----------------------------------------------------------------------------------------------
 -- The random events the faery offers now and then (texts "<event>", "<event>_desc", "<event>_accept"). The
 -- scheduler waits four to eight minutes between two, at most three in half an hour, and sleeps through the linear
--- tutorial. Each begin callback puts an event factor up and its end callback puts it back; both answer true.
+-- tutorial. Each begin callback puts an event factor up and its end callback puts it back; both answer true. The
+-- rain and the minstrel come from the first harvest on, so that the village's first offers are not all rain; the
+-- mist waits for the wood beyond the bridge, the traveller for the first feast.
 EventManager{
   minimum_apparition_delay = 240,
   maximum_apparition_delay = 480,
@@ -56,7 +58,7 @@ Event{ name = "EV_gentle_rain", random_weight = 3, duration = 120, delay = 300,
   prerequisites = { "Q01_first_harvest" } }
 Event{ name = "EV_wandering_minstrel", random_weight = 2, duration = 90, delay = 420,
   callback_begin = "EV_wandering_minstrel_Begin", callback_end = "EV_wandering_minstrel_End",
-  prerequisites = { "Q03_mend_bridge" } }
+  prerequisites = { "Q01_first_harvest" } }
 Event{ name = "EV_chill_mist", random_weight = 2, duration = 60, delay = 300,
   callback_begin = "EV_chill_mist_Begin", callback_end = "EV_chill_mist_End",
   prerequisites = { "Q03_mend_bridge" } }
@@ -69,41 +71,68 @@ Event{ name = "EV_lost_traveller", random_weight = 1, duration = 0, delay = 0,
 -- information panel). The linear steps teach the first harvest one after the other; the game raises the others
 -- by name the first time their situation comes, once the linear tutorial is over.
 
--- The game as it is played once the lessons are over: every button, the collectibles, any villager anywhere.
+-- The villager the first lesson asks for, and the pointer that shows her: the golden arrow coming down over her
+-- head, following her as she walks.
+local TUTO_VILLAGER = "Fernia"
+local TUTO_POINTER = "fx/fx_tuto_pointer.lua"
+
+local function HideTutoPointer()
+  if IsFXPlaying(LAYER_AIR, TUTO_POINTER, TUTO_VILLAGER) then KillFX(LAYER_AIR, TUTO_POINTER, TUTO_VILLAGER) end
+end
+
+-- The game as it is played once the lessons are over: every button, the collectibles, any villager anywhere, and
+-- the first quest in the tome. Where the lessons were skipped nobody has started it yet: the tome lists it all the
+-- same, and its bestiary stays on the faery's page until the harvest brings the farfadet.
 function EndLinearTutorial()
   G_tuto_stage = 5
+  HideTutoPointer()
   SetInLinearTutorial(false)
   SetMapButtonActivated(true)
   SetTomeButtonActivated(true)
   SetSpeedButtonActivated(true)
   SetCollectionEnabled(true)
   SetTutorialDrop("", "")
+  if not IsQuestElementBegin("QE01_strawberries") then
+    DisplayQuestElementInTome("QE01_strawberries", true)
+    SetBestiaryPage(bestiary_page_faery)
+  end
 end
 
 -- The linear tutorial, step by step. Each callback raises the next step. A player who wants no hints (the
 -- welcome's "No more hints" ticked, or the hints already off in the options) skips the lessons: the village is
--- free at once.
+-- free at once, and the arrow over the strawberry patch shows the first quest's place. The lessons keep the view
+-- where the new game opens it (config/init.cfg), with the villagers and the patch in sight: a step raised with an
+-- object would move the view to it and drop the villager the player holds.
 function TUTO_L1_End()
   if not GetTutoOn() then
     CompleteAllLinearTutorialCallbacks()
+    SetVisible("FO_tuto_arrow", true)
     EndLinearTutorial()
     return
   end
   G_tuto_stage = 1
-  DisplayTutorialCallback("TUTO_L2_pick", "Fernia")
+  DisplayTutorialCallback("TUTO_L2_pick", "")
 end
 
--- The guide faery flies to Fernia (when the faery window is there to fly her).
+-- The arrow comes over Fernia, and the guide faery flies to her (when the faery window is there to fly her).
 function TUTO_L2_Begin()
-  if SetFaeryPositionObject then SetFaeryPositionObject("Fernia", 200) end
+  PlayFX(LAYER_AIR, TUTO_POINTER, TUTO_VILLAGER, 0, -150)
+  if SetFaeryPositionObject then SetFaeryPositionObject(TUTO_VILLAGER, 200) end
+end
+
+-- Any villager clicked will do: the lessons speak of her from now on, and the arrow over Fernia goes.
+function TUTO_click_villager_Begin()
+  HideTutoPointer()
 end
 
 function TUTO_click_villager_End()
   G_tuto_stage = 2
-  DisplayTutorialCallback("TUTO_L3_drag", "LD_strawberry_patch")
+  DisplayTutorialCallback("TUTO_L3_drag", "")
 end
 
+-- The arrow over the strawberry patch shows where to take her.
 function TUTO_L3_Begin()
+  SetVisible("FO_tuto_arrow", true)
   SetTutorialDrop("LD_strawberry_patch", "tuto_wrong_drop")
 end
 
@@ -112,9 +141,13 @@ function TUTO_L5_End()
   Save()
 end
 
--- A new game in the linear tutorial opens with the faery's welcome.
+-- A new game in the linear tutorial opens with the faery's welcome. The arrow over the strawberry patch waits for
+-- the lesson that leads there, so that the first lesson's own arrow is the only one.
 function StartLinearTutorial()
-  if IsGameInLinearTuto() then DisplayTutorialCallback("TUTO_L1_welcome", "") end
+  if IsGameInLinearTuto() then
+    SetVisible("FO_tuto_arrow", false)
+    DisplayTutorialCallback("TUTO_L1_welcome", "")
+  end
 end
 
 TutorialCallback{ name = "TUTO_L1_welcome", linear = true, has_next_action = true,
@@ -122,7 +155,8 @@ TutorialCallback{ name = "TUTO_L1_welcome", linear = true, has_next_action = tru
 TutorialCallback{ name = "TUTO_L2_pick", linear = true, faery_window = true, callback_begin = "TUTO_L2_Begin",
   prerequisites = { "TUTO_L1_welcome" } }
 TutorialCallback{ name = "TUTO_click_villager", linear = true, faery_window = true,
-  callback_end = "TUTO_click_villager_End", prerequisites = { "TUTO_L2_pick" } }
+  callback_begin = "TUTO_click_villager_Begin", callback_end = "TUTO_click_villager_End",
+  prerequisites = { "TUTO_L2_pick" } }
 TutorialCallback{ name = "TUTO_L3_drag", linear = true, faery_window = true, callback_begin = "TUTO_L3_Begin",
   prerequisites = { "TUTO_click_villager" } }
 TutorialCallback{ name = "TUTO_drop_villager", linear = true, faery_window = true,

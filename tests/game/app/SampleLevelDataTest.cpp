@@ -382,8 +382,8 @@ TEST_F(SampleLevelDataTest, NewGameRecordHasEveryKeyTheGameNeeds) {
   }
   // The view starts on the village green, where the camera may go.
   const double x = pInfos->GetNumber("viewPointX", 0), y = pInfos->GetNumber("viewPointY", 0);
-  EXPECT_EQ(x, 150.0);
-  EXPECT_EQ(y, 850.0);
+  EXPECT_EQ(x, 30.0);
+  EXPECT_EQ(y, 830.0);
   EXPECT_TRUE(x >= kMinX && x <= kMaxX && y >= kMinY && y <= kMaxY);
   // Factors scale rates: none may be negative.
   for (const char* key : kGameInfosFactors) EXPECT_GE(pInfos->GetNumber(key, -1), 0.0) << key;
@@ -675,7 +675,7 @@ TEST_F(SampleLevelDataTest, QuestsAndTreesAreWrittenAsTheirConstructorsClaimThem
     -- The mill takes the nature training's deposits from the granary the element names.
     local change
     local quiet = function() end
-    SetMillUnlocked, SetVisible, SetCleanable = quiet, quiet, quiet
+    SetMillUnlocked, SetVisible, SetCleanable, PopElementTask = quiet, quiet, quiet, quiet
     function ChangeDepositZone(e, old, new) change = { e, old, new } end
     Q04_End()
     if not change or not elements[change[1]] or elements[change[1]].stock ~= change[2] then
@@ -765,6 +765,57 @@ TEST_F(SampleLevelDataTest, EventsStepsAndTipsNameWhatExistsAndEveryProgramRaise
   EXPECT_EQ(m_pScript->GetGlobalString("gLintBad", "?"), "");
   // Four events; the seven linear steps and the 18 others the program raises; eight tips.
   EXPECT_EQ(m_pScript->GetGlobalString("gLintCounts", ""), "4 25 8");
+}
+
+// A job of timed work (mending, cleaning, sweeping, sowing, looking, playing) at a place that runs out shows its work
+// in percent: the place's stock is the work left, so each such action wears it down (fix_factor above 0: without,
+// the percent reads 0 until the job is done), and the job goes on round after round until it is done (loop, or a
+// condition_end of its own).
+TEST_F(SampleLevelDataTest, TimedWorkAtAPlaceThatRunsOutWearsItDown) {
+  RunLevel();
+  ASSERT_TRUE(m_pScript->DoLuaString(R"(
+    local bad = {}
+    local runsOut = {}
+    for _, src in ipairs(gLint.sources) do
+      if src.unlimited == false and src.name then runsOut[src.name] = true end
+    end
+    local timed = { Fix = true, Inspect = true, Musique = true, Sow = true, Clean = true, Sweep = true }
+    local iChecked = 0
+    for _, e in ipairs(gLint.elements) do
+      if e.percentage ~= false and runsOut[e.interaction or ""] then
+        for _, a in ipairs(e) do
+          if timed[a.lint_kind] then
+            iChecked = iChecked + 1
+            if not (a.fix_factor and a.fix_factor > 0) then bad[#bad + 1] = e.name .. ": its work wears nothing down" end
+            if not e.loop and not e.condition_end then bad[#bad + 1] = e.name .. ": one round and done" end
+          end
+        end
+      end
+    end
+    gLintBad = table.concat(bad, "\n")
+    gLintChecked = iChecked
+  )")) << Errors();
+  EXPECT_EQ(m_pScript->GetGlobalString("gLintBad", "?"), "");
+  // The green's two, the bridge, the mill's two, the wood's two, the glade's two, the lanterns and the kitchen.
+  EXPECT_EQ(m_pScript->GetGlobalNumber("gLintChecked", 0), 11.0);
+}
+
+// A village's first offers are not all the same one: once the first harvest is in, more than one event may be drawn
+// (the rain and the minstrel); the others wait for the wood and the feast.
+TEST_F(SampleLevelDataTest, MoreThanOneEventMayComeOnceTheFirstHarvestIsIn) {
+  RunLevel();
+  ASSERT_TRUE(m_pScript->DoLuaString(R"(
+    local early = {}
+    for _, ev in ipairs(gLint.events) do
+      local bEarly = true
+      for _, p in ipairs(ev.prerequisites or {}) do
+        if p ~= "Q01_first_harvest" then bEarly = false end
+      end
+      if bEarly then early[#early + 1] = ev.name end
+    end
+    gLintEarly = table.concat(early, " ")
+  )")) << Errors();
+  EXPECT_EQ(m_pScript->GetGlobalString("gLintEarly", ""), "EV_gentle_rain EV_wandering_minstrel");
 }
 
 // The shop fills as the story goes: each story quest's end makes the object of its step one to clean, so every

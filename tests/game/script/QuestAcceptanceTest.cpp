@@ -290,9 +290,27 @@ TEST_P(StrawberryHarvestTest, FerniaAndWillowenHarvestTheStrawberryPatch) {
     }
     EXPECT_NEAR(iFrames * 0.05f, fOnSight, 0.11f);
   } else {
-    EXPECT_EQ(m_Messages.m_vMessages, std::vector<str>{"info quest_element_end_text backgrounds/dialog/vignette_fee QE01_strawberries 5"});
+    EXPECT_EQ(m_Messages.m_vMessages.front(),
+              "info quest_element_end_text backgrounds/dialog/vignette_fee QE01_strawberries 5");
   }
   ASSERT_TRUE(pElement->IsCompleted()) << ReadLog();
+
+  // The end of the harvest says what comes next: the bridge's and the mill's objectives join the task list (the
+  // bridge's first), the closing words tell where to go, and the quests the harvest opens are in the tome, the
+  // bridge's selected; the bestiary stays on the farfadet met at the harvest.
+  const std::vector<str> vNext{"task Q03_mend_bridge_objective Q03_mend_bridge 1",
+                               "task Q04_water_mill_objective Q04_water_mill 2",
+                               "info Q01_first_harvest_done backgrounds/dialog/vignette_fee Q01_first_harvest 0"};
+  ASSERT_GE(m_Messages.m_vMessages.size(), vNext.size());
+  EXPECT_EQ(std::vector<str>(m_Messages.m_vMessages.end() - static_cast<long>(vNext.size()),
+                             m_Messages.m_vMessages.end()),
+            vNext);
+  for (const char* sNext : {"Q02_tidy_green", "Q03_mend_bridge", "Q04_water_mill"}) {
+    EXPECT_TRUE(Quest(sNext)->IsCurrentlyInTome()) << sNext;
+    EXPECT_FALSE(Quest(sNext)->HasBegun()) << sNext;
+  }
+  EXPECT_EQ(m_pGame->GetSelectedQuest(), "Q03_mend_bridge");
+  EXPECT_EQ(m_pGame->GetTuning().m_sBestiaryPage, "bestiary_page_05");
 
   // The villagers are let go and celebrate; the quest pays the element's faerie and its own, runs its end and
   // switches the patch off.
@@ -460,4 +478,65 @@ TEST_F(QuestAcceptanceTest, AVillagerLetGoOnOneJustPutToWorkIsTakenByHerSource) 
       EXPECT_EQ(pDoing->GetType(), ActionType::IMPOSSIBLE_ACTION);
     }
   }
+}
+
+// The banquet's cook cooks its meal down: her work wears the kitchen's stock, so that her line in the HUD reads her
+// cooking in percent. Once the meal is cooked she is let go, and the brewer and the musician go on without her: the
+// tune plays to its end, the newcomer comes, and the kitchen is ready for the next banquet.
+TEST_F(QuestAcceptanceTest, TheCookCooksTheMealDownAndTheBanquetGoesOnOnceItIsCooked) {
+  LoadNewGame();
+  MGQuestElement* pCook = Element("QE_banquet_cook");
+  MGQuestElement* pPlay = Element("QE_banquet_play");
+  ASSERT_TRUE(pCook && pPlay && pCook->GetSource() && Element("QE_banquet_brew"));
+  MGSource* pKitchen = pCook->GetSource();
+  ASSERT_FLOAT_EQ(pKitchen->GetStockPercent(), 100.f);
+  ASSERT_TRUE(Script()->DoLuaString("for _, e in ipairs({ 'QE_banquet_cook', 'QE_banquet_brew', 'QE_banquet_play', "
+                                    "'QE_banquet_dance' }) do SetQuestElementActivated(e, true) end GainFood(60)"))
+      << ReadLog();
+  // Each at a place of the job's own: a forced job keeps the villager where she stands.
+  ASSERT_TRUE(Script()->DoLuaString("SetPosition('Burdock', 110, 1000) SetPosition('Pebble', -150, 950) "
+                                    "SetPosition('Lark', 260, 1020)"))
+      << ReadLog();
+  for (const char* sForce : {"ForceQuestElement('QE_banquet_cook', 'Burdock')",
+                             "ForceQuestElement('QE_banquet_brew', 'Pebble')",
+                             "ForceQuestElement('QE_banquet_play', 'Lark')"})
+    ASSERT_EQ(Lua(sForce), 0.0) << sForce << ReadLog();
+  MGCharacter* pBurdock = Villager("Burdock");
+  MGCharacter* pLark = Villager("Lark");
+  const double dPopulation = Lua("GetPopulation()");
+
+  // The cooking wears the kitchen's stock down, and the cook's line reads it.
+  int iFrames = 0;
+  str sLine;
+  while (pKitchen->GetStockPercent() > 80.f && iFrames < 600) {
+    ASSERT_EQ(Play(50), 0) << ReadLog();
+    ++iFrames;
+  }
+  ASSERT_LE(pKitchen->GetStockPercent(), 80.f) << "the cooking wears nothing down";
+  ASSERT_TRUE(pCook->IsUser(pBurdock));
+  sLine = pCook->GetActionDescription(pBurdock);
+  ASSERT_NE(sLine.rfind(" : "), str::npos) << sLine;
+  EXPECT_GE(std::atoi(sLine.c_str() + sLine.rfind(" : ") + 3), 15) << sLine;
+
+  // A quick cook: the meal is all but cooked while the tune plays. Cooked, the cook is let go at the end of her
+  // round; the musician plays on and the banquet ends with its newcomer.
+  ASSERT_EQ(Lua("G_banquet_payed"), 1.0) << "the banquet ended before the test could hurry the meal";
+  pKitchen->SetCurrentStock(0.2f);
+  iFrames = 0;
+  bool bCookLetGoDuringTheTune = false;
+  while (Lua("GetPopulation()") == dPopulation && iFrames < 1200) {
+    ASSERT_EQ(Play(50), 0) << ReadLog();
+    ++iFrames;
+    if (Lua("G_banquet_payed") == 1.0 && !pCook->IsUser(pBurdock)) {
+      bCookLetGoDuringTheTune = true;
+      EXPECT_EQ(pKitchen->GetStockPercent(), 0.f);
+      EXPECT_TRUE(pPlay->IsUser(pLark)) << "the musician was let go before his tune, frame " << iFrames;
+      EXPECT_FALSE(pLark->GetBrain()->IsStandby()) << "the musician waits for the cook who is done, frame " << iFrames;
+    }
+  }
+  EXPECT_TRUE(bCookLetGoDuringTheTune) << "the cook stayed once her meal was cooked";
+  EXPECT_EQ(Lua("GetPopulation()"), dPopulation + 1) << "the banquet never ended";
+  EXPECT_EQ(Lua("G_banquet_payed"), 0.0);
+  EXPECT_FLOAT_EQ(pKitchen->GetStockPercent(), 100.f) << "the kitchen is not ready for the next banquet";
+  EXPECT_EQ(m_Host.m_iGameWindowErrors, 0) << ReadLog();
 }

@@ -147,8 +147,9 @@ TEST_F(SaveWriterTest, TheFileFramesTheRecordAndTheBlocksInTheirOrder) {
                         0),
             0u)
       << sSave.substr(0, 300);
-  // The traps of the record's spelling, as the loader has always read them.
-  for (const char* sLine : {"\nselected_quest_tol = \"\", \n", "\nrecolt_quest =\"", "\nin_linear_tutorial = false,\n",
+  // The traps of the record's spelling, as the loader has always read them. A new game whose lessons are over has
+  // its first quest in the tome, selected.
+  for (const char* sLine : {"\nselected_quest_tol = \"Q01_first_harvest\", \n", "\nrecolt_quest =\"", "\nin_linear_tutorial = false,\n",
                             "\nfinished = false,\n", "\nplayed_time = 0.000000,\n", "}\n--#############--\n"}) {
     EXPECT_NE(sSave.find(sLine), str::npos) << sLine;
   }

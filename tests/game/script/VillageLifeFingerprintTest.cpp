@@ -118,7 +118,7 @@ TEST_F(VillageLifeFingerprintTest, TwoMinutesOfTheVillageEndAsTheyAlwaysHave) {
   }
   const str sEnd = DescribeVillage(atLoad);
   const uint64_t uFingerprint = uAlong * 31 + Fnv1a(sEnd);
-  EXPECT_EQ(uFingerprint, UINT64_C(7206487878955537659)) << "the village at the end:\n" << sEnd;
+  EXPECT_EQ(uFingerprint, UINT64_C(4076393489087952640)) << "the village at the end:\n" << sEnd;
 }
 
 } // namespace

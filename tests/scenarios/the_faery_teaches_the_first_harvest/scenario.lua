@@ -1,7 +1,8 @@
 -- A new player's first game, in the language the game starts in (English or French): the faery's welcome holds the game while it is read, and her lessons
 -- follow the player's hands. Each lesson waits on the panel (or in her dialog) until the player does what it asks:
--- a click on Fernia, Fernia carried to the strawberry patch, the picking under way; the last lesson frees the
--- village (every button, a save) and the events wake up.
+-- a click on Fernia (the arrow over her marks her), Fernia carried to the strawberry patch (its arrow shows from
+-- this lesson on, and the view stays where it is, Fernia still selected), the picking under way; the last lesson
+-- frees the village (every button, a save) and the events wake up.
 Scenario.max_frames = 8000
 
 local function Panel() return Scenario.Text("information_dialog") or "" end
@@ -14,12 +15,13 @@ local kTexts = {
               .. "villageois.\nLes villageois travaillent, mangent et se reposent d'eux-mêmes. C'est toi qui leur "
               .. "montres quoi faire : commençons par la récolte. Coche «\194\160Plus aucun conseil\194\160» pour te "
               .. "débrouiller seul." },
-  pick = { "Click Fernia", "Clique sur Fernia" },
+  pick = { "Click Fernia, the dryad under the golden arrow", "Clique sur Fernia, la dryade sous la flèche dorée" },
   bar = { "The bottom bar shows the villager you picked", "La barre du bas montre la villageoise choisie" },
-  drag = { "Now drag Fernia onto the strawberry patch", "Maintenant, fais glisser Fernia sur le carré de fraises" },
-  drop = { "Fernia picks the berries", "Fernia cueille les fraises" },
-  progress = { "The number over the patch tells how much work is left",
-               "Le nombre au-dessus du carré indique le travail qui reste" },
+  drag = { "Now drag her onto the strawberry patch, under the arrow",
+           "Maintenant, fais-la glisser sur le carré de fraises, sous la flèche" },
+  drop = { "She picks the berries", "Elle cueille les fraises" },
+  progress = { "the bottom bar tells how much of the picking is done, in percent",
+               "la barre du bas indique en pourcentage où en est la cueillette" },
   duo = { "Two helpers go faster", "À deux, on va plus vite" },
   free = { "The tome keeps your quests and your knowledge; the map shows the whole valley.\n"
            .. "Fernhollow is yours now. Call me with the faery button whenever you need a hint.",
@@ -92,8 +94,14 @@ Scenario.Steps{
     assert(G_tuto_stage == 1, G_tuto_stage)
     return true
   end,
+  -- The arrow over Fernia marks her; the one over the strawberry patch waits for its lesson.
+  function()
+    assert(IsFXPlaying(LAYER_AIR, "fx/fx_tuto_pointer.lua", "Fernia"), "no arrow over Fernia")
+    assert(not Scenario.Picture("FO_tuto_arrow").visible, "the patch's arrow shows before its lesson")
+    return true
+  end,
   Waits("pick", "TUTO_click_villager"),
-  -- The player clicks Fernia: the lesson on the bottom bar follows.
+  -- The player clicks Fernia: the lesson on the bottom bar follows, and her arrow goes.
   function()
     local x, y = Scenario.ScreenPoint("Fernia")
     Scenario.Mouse("move", x, y - 20)
@@ -102,6 +110,10 @@ Scenario.Steps{
     return true
   end,
   function() return TutorialCallbackIsDone("TUTO_click_villager") end,
+  function()
+    assert(not IsFXPlaying(LAYER_AIR, "fx/fx_tuto_pointer.lua", "Fernia"), "the arrow stays over Fernia")
+    return true
+  end,
   Acknowledge("pick"),
   Acknowledge("bar"),
   -- Its end asks for the drag.
@@ -109,15 +121,16 @@ Scenario.Steps{
   function()
     assert(G_tuto_stage == 2, G_tuto_stage)
     assert(GetTutorialDrop() == "LD_strawberry_patch", GetTutorialDrop())
+    assert(Scenario.Picture("FO_tuto_arrow").visible, "the patch's arrow does not show the way")
+    -- The lesson leaves the view where it was and Fernia selected, the patch in sight.
+    assert(Scenario.Pointer() == "Fernia", "the lesson dropped the selection: " .. tostring(Scenario.Pointer()))
+    local vx, vy = Scenario.ViewPoint()
+    assert(vx == 30 and vy == 830, "the lesson moved the view to " .. vx .. ", " .. vy)
     return true
   end,
   Waits("drag", "TUTO_drop_villager"),
   function()
-    -- The view stands on the patch: the player looks for Fernia first, then carries her back to it.
-    local v = Scenario.Villager("Fernia")
-    ViewPoint(v.x, v.y)
     hand = Scenario.Hand("Fernia", function()
-      ViewPoint(Scenario.Object("LD_strawberry_patch"))
       local x, y = Scenario.ScreenPoint("LD_strawberry_patch")
       return x, y - 10
     end)
