@@ -278,8 +278,7 @@ if Scenario.run == 1 then
       return Scenario.Click("contents")
     end,
     function() return Scenario.TopLayout() == "scripts/tome.lua" end,
-    -- ---- For the knowledge page's tooltips (built beside this scenario): the first nature node's tooltip gives its
-    -- price. Checked only once that tooltip exists; until then the step says it could not look. ----
+    -- The knowledge page: the pointer resting on the first nature node gives its tooltip, with its effect and price.
     function() return Scenario.Click("som_metier") end,
     function() return Scenario.TopLayout() == "scripts/knowledge_tree.lua" end,
     function()
@@ -288,18 +287,24 @@ if Scenario.run == 1 then
       Scenario.Mouse("move", math.floor((l + r) / 2), math.floor((t + b) / 2))
       return true
     end,
-    Scenario.Wait(3),
-    function()
-      if Scenario.IsShown("tooltip_window") then
+    (function()
+      local iFrames = 0
+      return function()
+        iFrames = iFrames + 1
+        if not Scenario.IsShown("tooltip_window") then
+          assert(iFrames < 60, "the first nature node gives no tooltip")
+          return false
+        end
         local sTip = Scenario.Text("tooltip_text") or ""
-        assert(sTip:find("30", 1, true), "the first nature node's tooltip gives no price: " .. sTip)
+        assert(sTip:find("Price: 30 faerie", 1, true) or sTip:find("Prix : 30 f\195\169erie", 1, true),
+               "the first nature node's tooltip gives no price: " .. sTip)
+        assert(sTip == GetKnowledgeTreeNodeText("KN_nature_1", 1),
+               "the tooltip is not the node's text: " .. sTip)
         TextsFit("the knowledge node's tooltip")
-      else
-        Scenario.Report("the knowledge page gives no tooltip yet: its price is not checked")
+        return true
       end
-      return true
-    end,
-    -- ---- End of the knowledge page's step. ----
+    end)(),
+    Scenario.Stage("knowledge_tooltip"),
     function()
       assert(not Scenario.GameWindowError(), Scenario.Log())
       Scenario.Restart()
