@@ -11,6 +11,7 @@
 #include "game/core/MGPendingObjects.h"
 #include "game/core/MGSoundBook.h"
 #include "game/script/MGBindDecor.h"
+#include "game/script/MGBindSettings.h"
 #include "game/script/MGBindShop.h"
 #include "game/ui/MGShopWindow.h"
 #include "game/ui/MGTooltip.h"
@@ -34,6 +35,8 @@ class ShopWindowTest : public WithTheGame<QuestTest> {
     WithTheGame<QuestTest>::SetUp();
     ASSERT_EQ(MGRegisterDecorGlobals(Script()->GetState()), 0);
     ASSERT_EQ(MGRegisterShopGlobals(Script()->GetState()), 0);
+    // The shop's dialog places itself from the screen's size.
+    ASSERT_EQ(MGRegisterSettingsGlobals(Script()->GetState()), 0);
     TWindowManager* pManager = TWindowManager::GetInstance();
     pManager->SetScreenSize(1024, 768);
     pManager->AddWindowType("ShopWindow", MGShopWindow::Factory);

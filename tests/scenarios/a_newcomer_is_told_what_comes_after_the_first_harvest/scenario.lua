@@ -92,8 +92,8 @@ local function Shows(sKey) return function() return Reads(Panel(), sKey) end end
 
 -- A dialog the faery opens over the village meanwhile (an event, a tip) is answered: no, and OK.
 local function AnswerTheFaery()
-  if Scenario.IsShown("eventdialog") then Scenario.Click("NO")
-  elseif Scenario.IsShown("tipdialog") then Scenario.Click("OK") end
+  if Scenario.IsShown("EventDialog") then Scenario.Click("NO")
+  elseif Scenario.IsShown("TipDialog") then Scenario.Click("OK") end
 end
 
 -- The player carries a villager onto the strawberry patch, aiming a little above its middle, and she takes its
@@ -137,7 +137,7 @@ if Scenario.run == 1 then
     -- The welcome, read and closed.
     Scenario.Wait(60),
     function() return Scenario.Click("OK") end,
-    function() return not Scenario.IsShown("tutodialog") end,
+    function() return not Scenario.IsShown("TutoDialog") end,
     -- The first lesson: Fernia under her arrow, she and the patch in the view, clear of the scrolling bands.
     Shows("pick"),
     Scenario.Stage("first_lesson", 10),
@@ -191,7 +191,7 @@ if Scenario.run == 1 then
     Acknowledge("progress"),
     Acknowledge("duo"),
     -- The last lesson frees the village.
-    function() return Scenario.IsShown("tutodialog") end,
+    function() return Scenario.IsShown("TutoDialog") end,
     function()
       assert((Scenario.Text("text") or ""):find(kTexts.free[1], 1, true)
              or (Scenario.Text("text") or ""):find(kTexts.free[2], 1, true), Scenario.Text("text"))
@@ -329,7 +329,7 @@ else
     Scenario.NewGame{ tutorial = "follow" },
     Scenario.Wait(60),
     function() return Scenario.Click("OK") end,
-    function() return not Scenario.IsShown("tutodialog") end,
+    function() return not Scenario.IsShown("TutoDialog") end,
     Shows("pick"),
     Scenario.Stage("wide_first_lesson", 10),
     function()

@@ -30,8 +30,8 @@ local function Mark()
   return true
 end
 
--- A note opened by fnOpen holds the walker still for a while, then its "OK" lets her go on.
-local function HeldBy(sWhat, fnOpen, sStage)
+-- A note of the layout sLayout opened by fnOpen holds the walker still for a while, then its "OK" lets her go on.
+local function HeldBy(sWhat, sLayout, fnOpen, sStage)
   return {
     function()
       Walk()
@@ -42,7 +42,7 @@ local function HeldBy(sWhat, fnOpen, sStage)
       fnOpen()
       return true
     end,
-    function() return Scenario.TopLayout() == "scripts/okbox.lua" end,
+    function() return Scenario.TopLayout() == sLayout end,
     function()
       playTime = Scenario.PlayTime()
       return Mark()
@@ -57,7 +57,7 @@ local function HeldBy(sWhat, fnOpen, sStage)
       assert(Scenario.GameState() ~= "PAUSED", Scenario.GameState())
       return Scenario.Click("OK")
     end,
-    function() return Scenario.TopLayout() ~= "scripts/okbox.lua" end,
+    function() return Scenario.TopLayout() ~= sLayout end,
     Mark,
     Scenario.Wait(30),
     function()
@@ -107,13 +107,14 @@ local steps = {
     return true
   end,
 }
-for _, step in ipairs(HeldBy("over the tome", function() assert(Scenario.Click("KN_nature_1")) end,
+for _, step in ipairs(HeldBy("over the tome", "scripts/knowledge_node.lua",
+                             function() assert(Scenario.Click("KN_nature_1")) end,
                              "a_note_over_the_tome")) do
   table.insert(steps, step)
 end
 table.insert(steps, function() return Scenario.Click("close") end)
 table.insert(steps, function() return Scenario.GameState() == "PLAYING" end)
-for _, step in ipairs(HeldBy("over the village",
+for _, step in ipairs(HeldBy("over the village", "scripts/okbox.lua",
                              function() DoModal("scripts/okbox.lua", { text = "tree_node_too_dear" }) end,
                              "a_note_over_the_village")) do
   table.insert(steps, step)
