@@ -281,7 +281,7 @@ ErrorCodeID MGSpiritBrain::UpdateIntentions(float fDt) {
   MGAction* pNextAction = DecideNextIntention(bFailed);
   if (bFailed) return 1;
   if (!pNextAction) return 0;
-  m_lIntentions.push_back(pNextAction);
+  QueueIntention(m_lIntentions.end(), pNextAction);
   pNextAction->SetOwner(m_pOwner);
   // A walk that cannot start would hold the spirit where it stands for ever: it goes, and the next frame decides
   // anew.
