@@ -16,7 +16,8 @@
 //   thread_clock_read_ns, monotonic_clock_read_ns, page_first_touch_us  the machine's costs, probed beside
 //                           (bench/MachineProbe.h).
 // The bench starts this program again in a process of its own (BW_BENCH_WHOLE_TICK=<villagers>);
-// BW_BENCH_TICKS changes the ticks counted; BW_BENCH_ALLOC_TRACE=heap tells where the blocks come from, and
+// BW_BENCH_TICKS changes the ticks counted, BW_BENCH_SEED the game's draws (every run plays the same ones);
+// BW_BENCH_ALLOC_TRACE=heap tells where the blocks come from, and
 // BW_BENCH_SLOW_FRAMES lists the longest ticks by CPU time with their numbers and blocks.
 #include "bench/VillageWholeTick.h"
 
@@ -37,6 +38,7 @@
 #include "bench/NewGameInWindow.h"
 #include "bench/SampleLevel.h"
 #include "engine/core/HX2DObjectManager.h"
+#include "engine/core/HX2DRandomGenerator.h"
 #include "game/app/MGMain.h"
 #include "game/core/MGSettings.h"
 #include "game/play/MGGame.h"
@@ -44,6 +46,8 @@
 #include "sdk/backend/headless/HeadlessBackend.h"
 #include "sdk/core/TEvent.h"
 #include "sdk/core/TPlatform.h"
+#include "sdk/core/TRandom.h"
+#include "sdk/gfx/TLuaParticleSystem.h"
 #include "sdk/script/TScript.h"
 #include "sdk/ui/TWindow.h"
 #include "sdk/ui/TWindowManager.h"
@@ -55,6 +59,9 @@ const char* const kWholeTickVariable = "BW_BENCH_WHOLE_TICK";
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// The draws every run starts from (BW_BENCH_SEED chooses others).
+const uint32_t kSeed = 20261215;
 
 uint64_t PageFaults() {
   rusage usage{};
@@ -136,6 +143,15 @@ int RunWholeTick(int iVillagers) {
     const uint64_t uClockReads = CpuClockReadCount();
     const uint64_t uBlocks = HeapBlockCount();
     const int iFrame = platform.GetFrameCount();
+    if (iFrame == 0) {
+      // The program draws from the date: every run of the bench plays the same village instead, as the scenarios
+      // do, so that two runs (the old program's and the new) meet the same events at the same ticks.
+      const char* sSeed = std::getenv("BW_BENCH_SEED");
+      const uint32_t uSeed = sSeed ? static_cast<uint32_t>(std::strtoul(sSeed, nullptr, 10)) : kSeed;
+      g_pRandom->Seed(uSeed);
+      TLuaParticleSystem::ResetSeedSequence(uSeed);
+      return;
+    }
     if (iFrame == kClickFrame) {
       if (!ClickNewGame(platform, windowManager)) Fail("the main menu has no \"New game\" button");
       return;
