@@ -6,6 +6,7 @@
 #include "bench/NewGameInWindow.h"
 #include "bench/StartUpInWindow.h"
 #include "bench/VillageInWindow.h"
+#include "bench/VillageWholeTick.h"
 
 int main(int argc, char** argv) {
   // Started again by a bench that needs a process of its own.
@@ -16,6 +17,7 @@ int main(int argc, char** argv) {
   if (const char* sVillagers = std::getenv(bench::kVillageInWindowVariable)) {
     return bench::RunVillageInWindow(std::atoi(sVillagers));
   }
+  if (const char* sVillagers = std::getenv(bench::kWholeTickVariable)) return bench::RunWholeTick(std::atoi(sVillagers));
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

@@ -106,6 +106,9 @@ MGAnimatedFaery::MGAnimatedFaery() {
   for (const char* sFile : kWaitAnimFiles) lWaitAnimFiles.push_back(sFolder + sFile);
   AddAnim(lWaitAnimFiles, Animation::WAIT_ANIM, -1.f, "", false);
   for (const FaeryAnim& anim : kAnimsAfterWaitAnim) AddAnim(sFolder + anim.sFile, anim.eAnim, -1.f, anim.sScript);
+  // She is made as the game screen opens, and plays her flights, loops and twirls at any moment of play: each of
+  // their pictures decoded in that frame made it the longest of the minute.
+  TakeEveryAnimation();
   SetAnim(Animation::WAIT | Animation::FACE, true);
 }
 

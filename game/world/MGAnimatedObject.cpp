@@ -294,6 +294,17 @@ ErrorCodeID MGAnimatedObject::SetAnim(Animation::AnimationID eNewAnimID, bool bR
   return 0;
 }
 
+void MGAnimatedObject::TakeEveryAnimation() {
+  for (auto& entry : m_mAnimMap) {
+    if (InGroup(entry.first, SHARED_MASK)) continue;
+    AnimData& data = entry.second;
+    for (const str& sFile : data.m_sAnimationNames) {
+      std::shared_ptr<TAnimatedTexture>& pKept = data.m_mLoaded[sFile];
+      if (!pKept) pKept = TAnimatedTexture::Get(sFile, "", "");
+    }
+  }
+}
+
 ErrorCodeID MGAnimatedObject::ResolveCurrentAnimData() {
   if (m_pCurrentAnimData && m_eResolvedAnim == m_eCurrentAnim && m_uResolvedTableSize == m_mAnimMap.size()) return 0;
   m_pCurrentAnimData = nullptr;

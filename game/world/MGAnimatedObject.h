@@ -81,6 +81,11 @@ class MGAnimatedObject : public HX2DRenderableObject, public Animation {
   virtual ErrorCodeID AddAnim(const std::list<str>& lAnimNames, Animation::AnimationID eAnim, float fSpecDelay,
                               str sScriptName, bool bAnimIsAlreadyLoadedAsDefaultAnim);
   virtual ErrorCodeID SetAnim(Animation::AnimationID eNewAnimID, bool bResetAnim = true);
+  // Takes every animation's textures now (frame files read, pictures decoded) rather than the first time each
+  // plays, as SetAnim would: an object made while the game screen opens then reads and decodes nothing in the
+  // middle of a frame of play. The textures shared by every object (SHARED_MASK) are the asset map's to load. A
+  // file that cannot be read is logged, and tried again when its animation plays.
+  void TakeEveryAnimation();
   virtual float GetSpeed() { return m_fMoveSpeed; }
   virtual ErrorCodeID UpdateAnim();
 

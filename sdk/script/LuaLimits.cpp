@@ -35,10 +35,12 @@ struct Run {
   // Spent by the clock rather than by the count.
   bool bOutOfTime = false;
   uint64_t uSerial = 0;
-  // The time the call may take, and when it started on either clock.
+  // The time the call may take, and when it started by the monotonic clock and, once it has been read, by the
+  // thread's (see PastDeadline).
   int64_t iTimeMaxNs = 0;
   int64_t iStartNs = 0;
   int64_t iThreadStartNs = 0;
+  bool bThreadClockRead = false;
   // Charges from library functions look at the clock once this many instructions are counted.
   long long iNextClockCheck = 0;
 };
@@ -50,13 +52,27 @@ int64_t ClockNs(clockid_t clock) {
   return static_cast<int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
 }
 
+// A call's first look at the thread's clock comes once it has lasted this long: a hundredth of the shortest time a
+// call may take.
+const int64_t kFirstThreadClockNs = LuaLimits::kMinCallMs * 1000000 / 100;
+
 // What counts is the processor time the game's thread has had: what a script costs, whatever else the machine
 // runs meanwhile (a wall clock would stop a script for the time a loaded machine gave to other programs). It
-// takes a system call to read, while the wall clock does not; and a thread never runs longer than the time that
-// passed, so it is only read once that time is over.
+// takes a system call to read, while the monotonic clock does not, and nearly every call ends within microseconds:
+// no call reads it before it has lasted kFirstThreadClockNs by the monotonic clock. What ran before that first
+// reading is counted as if the thread had had the processor all along (it cannot have had more than the time that
+// passed), so a call never runs past its time; on a loaded machine it may be stopped those few milliseconds early.
+// Afterwards the thread's clock is only read once the time that passed is over the call's time.
 bool PastDeadline() {
   g_Run.iNextClockCheck = g_Run.iInstructions + kHookEvery;
-  if (ClockNs(CLOCK_MONOTONIC) - g_Run.iStartNs <= g_Run.iTimeMaxNs) return false;
+  const int64_t iPassedNs = ClockNs(CLOCK_MONOTONIC) - g_Run.iStartNs;
+  if (!g_Run.bThreadClockRead) {
+    if (iPassedNs <= kFirstThreadClockNs) return false;
+    g_Run.bThreadClockRead = true;
+    g_Run.iThreadStartNs = ClockNs(CLOCK_THREAD_CPUTIME_ID) - iPassedNs;
+    return iPassedNs > g_Run.iTimeMaxNs;
+  }
+  if (iPassedNs <= g_Run.iTimeMaxNs) return false;
   return ClockNs(CLOCK_THREAD_CPUTIME_ID) - g_Run.iThreadStartNs > g_Run.iTimeMaxNs;
 }
 
@@ -454,7 +470,7 @@ void LuaLimits::CallScope::Enter(long long iInstructionMax) {
     const long long iMs = std::max(kMinCallMs, g_Run.iMax / (1000000 / kInstructionNs));
     g_Run.iTimeMaxNs = iMs * 1000000;
     g_Run.iStartNs = ClockNs(CLOCK_MONOTONIC);
-    g_Run.iThreadStartNs = ClockNs(CLOCK_THREAD_CPUTIME_ID);
+    g_Run.bThreadClockRead = false;
     g_Run.iNextClockCheck = kHookEvery;
   }
   m_pPreviousRunning = m_pLimits->m_pRunningThread;

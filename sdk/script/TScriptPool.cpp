@@ -412,6 +412,8 @@ TScriptPool::TScriptPool() : m_pState(lw::LuaLimits::NewSharedState()) {
   }
   m_iEmptyEnvRef = luaL_ref(m_pState, LUA_REGISTRYINDEX);
   m_iEnvMetatableRef = luaL_ref(m_pState, LUA_REGISTRYINDEX);
+  lua_pushcfunction(m_pState, KeepFunctionsProtected);
+  m_iKeepFunctionsRef = luaL_ref(m_pState, LUA_REGISTRYINDEX);
 }
 
 TScriptPool::~TScriptPool() {
@@ -590,7 +592,9 @@ void TScriptPool::KeepFunctions(lua_State* L, const Chunk& chunk, int& iValuesRe
   // refuse memory: the keeping then runs protected, and a refusal only means the file runs in full next time.
   lw::LuaLimits::AccountScope charge(L, uAccount);
   KeepCall call{this, &chunk, &iValuesRef};
-  if (lua_cpcall(L, &TScriptPool::KeepFunctionsProtected, &call) != 0) lua_pop(L, 1);
+  lua_rawgeti(L, LUA_REGISTRYINDEX, m_iKeepFunctionsRef);
+  lua_pushlightuserdata(L, &call);
+  if (lua_pcall(L, 1, 0, 0) != 0) lua_pop(L, 1);
 }
 
 int TScriptPool::KeepFunctionsProtected(lua_State* L) {

@@ -136,6 +136,8 @@ class TScriptPool : public std::enable_shared_from_this<TScriptPool> {
   lua_State* m_pState = nullptr;
   int m_iEnvMetatableRef = -2;
   int m_iEmptyEnvRef = -2;
+  // KeepFunctionsProtected, made once with the pool: lua_cpcall would make a function at every keeping.
+  int m_iKeepFunctionsRef = -2;
   int m_iScripts = 0;
   uint64_t m_uFileReads = 0;
   uint64_t m_uFileChecks = 0;

@@ -111,6 +111,8 @@ ErrorCodeID MGAttack::RetrieveInProgressStatus() {
   // Out of reach: no path, and the spirit hovers where it is while it drains from afar.
   if (!pGraph || !pGraph->IsAtteignable(pOwner->GetPosition(), m_vTargetPosition, lWaypoints)) lWaypoints.clear();
   m_lWaypoints.swap(lWaypoints);
+  // The path walked before, for the next lookups.
+  if (pGraph) pGraph->GiveBackWaypoints(lWaypoints);
   return 0;
 }
 

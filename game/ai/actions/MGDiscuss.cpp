@@ -1,11 +1,13 @@
 #include "game/ai/actions/MGDiscuss.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/core/HX2DCast.h"
 #include "engine/core/HX2DError.h"
 #include "engine/core/HX2DField.h"
 #include "engine/core/HX2DObjectManager.h"
 #include "engine/core/HX2DRandomGenerator.h"
-#include "engine/tools/HX2DTimer.h"
 #include "game/ai/brains/MGCharacterBrain.h"
 #include "game/core/MGLabels.h"
 #include "game/core/MGTuning.h"
@@ -46,15 +48,50 @@ MGDiscuss* RunningDiscussion(MGCharacterBrain* pBrain) {
 
 float Draw() { return g_pRandom ? g_pRandom->RandFloat() : 0.f; }
 
+// The blocks of ended conversations, for the next ones; never destroyed, so that a conversation deleted during the
+// program's exit still finds it (and the blocks kept stay reachable).
+const size_t kSpareBlocks = 256;
+std::vector<void*>& SpareBlocks() {
+  static std::vector<void*>* s_pBlocks = new std::vector<void*>;
+  return *s_pBlocks;
+}
+
+// A kept block for a conversation of uSize bytes, or null.
+void* TakeSpareBlock(std::size_t uSize) {
+  std::vector<void*>& vSpare = SpareBlocks();
+  if (uSize != sizeof(MGDiscuss) || vSpare.empty()) return nullptr;
+  void* pBlock = vSpare.back();
+  vSpare.pop_back();
+  return pBlock;
+}
+
 } // namespace
 
-MGDiscussDesc::MGDiscussDesc() : m_pDiscussTimer(new HX2DTimerDesc()) {}
+void* MGDiscuss::operator new(std::size_t uSize) {
+  if (void* pBlock = TakeSpareBlock(uSize)) return pBlock;
+  // Room for every block ever kept, made once: keeping one never takes another (nor fails).
+  if (SpareBlocks().capacity() < kSpareBlocks) SpareBlocks().reserve(kSpareBlocks);
+  return ::operator new(uSize);
+}
 
-MGDiscussDesc::~MGDiscussDesc() { delete m_pDiscussTimer; }
+void* MGDiscuss::operator new(std::size_t uSize, const std::nothrow_t&) noexcept {
+  if (void* pBlock = TakeSpareBlock(uSize)) return pBlock;
+  return ::operator new(uSize, std::nothrow);
+}
 
-MGDiscuss::MGDiscuss() : m_pDiscussTimer(new HX2DTimer()) {}
+void MGDiscuss::operator delete(void* pBlock, std::size_t uSize) noexcept {
+  std::vector<void*>& vSpare = SpareBlocks();
+  // A block is kept only where the room made for them holds it.
+  if (uSize == sizeof(MGDiscuss) && vSpare.size() < std::min(kSpareBlocks, vSpare.capacity())) {
+    vSpare.push_back(pBlock);
+    return;
+  }
+  ::operator delete(pBlock);
+}
 
-MGDiscuss::~MGDiscuss() { delete m_pDiscussTimer; }
+void MGDiscuss::operator delete(void* pBlock, const std::nothrow_t&) noexcept {
+  MGDiscuss::operator delete(pBlock, sizeof(MGDiscuss));
+}
 
 ErrorCodeID MGDiscuss::LoadFromLua(TLuaTable* pTable, MGDiscussDesc* pDDesc) {
   HX2D_CALL(HX2DObject::LoadFromLua( pTable, pDDesc, HX2DObjectManager::GetAvailableName( Class::MG_DISCUSS ), HX2DObjectManager::GetAvailableID( Class::MG_DISCUSS ) ));
@@ -64,8 +101,8 @@ ErrorCodeID MGDiscuss::LoadFromLua(TLuaTable* pTable, MGDiscussDesc* pDDesc) {
   HX2D_CHECK(pDDesc->m_vPosition.x != -10000.f, ERROR_MISSING_PARAMETER);
   HX2DLoadFields(pTable, *pDDesc, kDiscussFields, {"destinationY"});
   HX2D_CHECK(pDDesc->m_vPosition.y != -10000.f, ERROR_MISSING_PARAMETER);
-  HX2DTimer::NameDesc(pDDesc->m_pDiscussTimer);
-  HX2DLoadFields(pTable, *pDDesc->m_pDiscussTimer, kDiscussTimerFields);
+  HX2DTimer::NameDesc(&pDDesc->m_DiscussTimer);
+  HX2DLoadFields(pTable, pDDesc->m_DiscussTimer, kDiscussTimerFields);
   HX2DLoadFields(pTable, *pDDesc, kDiscussFields, {"laugh_percentage"});
   return 0;
 }
@@ -73,10 +110,9 @@ ErrorCodeID MGDiscuss::LoadFromLua(TLuaTable* pTable, MGDiscussDesc* pDDesc) {
 ErrorCodeID MGDiscuss::Create(const HX2DObjectDesc* pDesc) {
   HX2D_CALL(MGAction::Create( pDesc ));
   HX2D_OWN_DESC(const MGDiscussDesc, pDDesc, pDesc);
-  HX2D_CHECK(pDDesc->m_pDiscussTimer != NULL, ERROR_NULL_POINTER);
   HX2D_CHECK(HX2DObjectManager::GetClassFromID( GetID() ) == Class::MG_DISCUSS, ERROR_WRONG_TYPE);
-  HX2D_CALL(m_pDiscussTimer->Create( pDDesc->m_pDiscussTimer ));
-  m_pDiscussTimer->MakeRunnable();
+  HX2D_CALL(m_DiscussTimer.Create( &pDDesc->m_DiscussTimer ));
+  m_DiscussTimer.MakeRunnable();
   static_cast<MGDiscussData&>(*this) = *pDDesc;
   m_bTalking = false;
   m_bLaughing = false;
@@ -87,10 +123,8 @@ ErrorCodeID MGDiscuss::Create(const HX2DObjectDesc* pDesc) {
 ErrorCodeID MGDiscuss::Description(HX2DObjectDesc* pDesc) {
   HX2D_CALL(MGAction::Description( pDesc ));
   HX2D_OWN_DESC(MGDiscussDesc, pDDesc, pDesc);
-  HX2DTimerDesc* pTimerDesc = new HX2DTimerDesc();
-  delete pDDesc->m_pDiscussTimer;
-  pDDesc->m_pDiscussTimer = pTimerDesc;
-  HX2D_CALL(m_pDiscussTimer->Description( pTimerDesc ));
+  pDDesc->m_DiscussTimer = HX2DTimerDesc();
+  HX2D_CALL(m_DiscussTimer.Description( &pDDesc->m_DiscussTimer ));
   // The laugh share goes with the copy too: a copied conversation laughs as its model does.
   static_cast<MGDiscussData&>(*pDDesc) = *this;
   return 0;
@@ -124,7 +158,7 @@ ErrorCodeID MGDiscuss::SetInProgress() {
       }
     }
   }
-  m_pDiscussTimer->SetPaused(false);
+  m_DiscussTimer.SetPaused(false);
   return 0;
 }
 
@@ -132,7 +166,7 @@ ErrorCodeID MGDiscuss::Update(float fDt) {
   HX2D_CALL(MGAction::Update( fDt ));
   // The update callback may have ended the conversation.
   if (GetState() != ActionState::IN_PROGRESS) return 0;
-  HX2D_CALL(m_pDiscussTimer->Update( fDt ));
+  HX2D_CALL(m_DiscussTimer.Update( fDt ));
   MGCharacter* pOwner = AsVillager(m_pOwner);
   if (!pOwner) return 0;
 
@@ -148,7 +182,7 @@ ErrorCodeID MGDiscuss::Update(float fDt) {
     MGCharacterBrain* pPartnerBrain = pOwner->GetBrain() ? pOwner->GetBrain()->GetPartnerBrain() : nullptr;
     MGCharacter* pPartner = pPartnerBrain ? AsVillager(pPartnerBrain->GetOwner()) : nullptr;
     // The partner answers only while it is still in the conversation.
-    if (m_pDiscussTimer->GetTimeLeft() != 0.f && pPartner && RunningDiscussion(pPartnerBrain)) {
+    if (m_DiscussTimer.GetTimeLeft() != 0.f && pPartner && RunningDiscussion(pPartnerBrain)) {
       if (Draw() <= m_fLaughPercentage) pPartner->StartLaughing();
       else pPartner->StartTalking();
     }
@@ -166,7 +200,7 @@ ErrorCodeID MGDiscuss::Update(float fDt) {
 }
 
 bool MGDiscuss::IsFinished() {
-  if (m_pDiscussTimer->GetTimeLeft() != 0.f) return false;
+  if (m_DiscussTimer.GetTimeLeft() != 0.f) return false;
   if (m_bTalking || m_bLaughing) return false;
   MGCharacterBrain* pOwnBrain = BrainOf(m_pOwner);
   const MGDiscuss* pOther = RunningDiscussion(pOwnBrain ? pOwnBrain->GetPartnerBrain() : nullptr);
@@ -175,7 +209,7 @@ bool MGDiscuss::IsFinished() {
 
 ErrorCodeID MGDiscuss::SetDone() {
   HX2D_CALL(MGAction::SetDone());
-  m_pDiscussTimer->Reset();
+  m_DiscussTimer.Reset();
   MGCharacter* pOwner = AsVillager(m_pOwner);
   if (!pOwner) return 0;
   if (pOwner->GetBrain()) pOwner->GetBrain()->SetPartnerBrain(nullptr);
@@ -186,7 +220,7 @@ ErrorCodeID MGDiscuss::SetDone() {
 
 ErrorCodeID MGDiscuss::Cancel() {
   HX2D_CALL(MGAction::Cancel());
-  m_pDiscussTimer->Reset();
+  m_DiscussTimer.Reset();
   return 0;
 }
 
@@ -205,10 +239,10 @@ MGDiscuss* CreateDiscuss(const str& sLabel, float fDiscussLength, float fLaughPe
   DiscussDesc.m_sName = HX2DObjectManager::GetAvailableName(Class::MG_DISCUSS);
   DiscussDesc.m_ObjectID = HX2DObjectManager::GetAvailableID(Class::MG_DISCUSS);
   DiscussDesc.m_sLabel = sLabel;
-  HX2DTimer::NameDesc(DiscussDesc.m_pDiscussTimer);
-  DiscussDesc.m_pDiscussTimer->m_fLength = fDiscussLength;
-  DiscussDesc.m_pDiscussTimer->m_fTimeLeft = fDiscussLength;
-  DiscussDesc.m_pDiscussTimer->m_bPaused = true;
+  HX2DTimer::NameDesc(&DiscussDesc.m_DiscussTimer);
+  DiscussDesc.m_DiscussTimer.m_fLength = fDiscussLength;
+  DiscussDesc.m_DiscussTimer.m_fTimeLeft = fDiscussLength;
+  DiscussDesc.m_DiscussTimer.m_bPaused = true;
   DiscussDesc.m_vPosition = vMeetingPoint;
   DiscussDesc.m_fLaughPercentage = fLaughPercentage;
   if (HX2D_REPORT(pDiscuss->Create( &DiscussDesc )) != 0) {

@@ -1,10 +1,11 @@
 #ifndef GAME_AI_ACTIONS_MGDISCUSS_H
 #define GAME_AI_ACTIONS_MGDISCUSS_H
 
-#include "game/ai/actions/MGAction.h"
+#include <cstddef>
+#include <new>
 
-class HX2DTimer;
-class HX2DTimerDesc;
+#include "engine/tools/HX2DTimer.h"
+#include "game/ai/actions/MGAction.h"
 
 // A conversation's loaded fields: the meeting point (map coordinates) and the chance, 0..1, that an answer is a
 // laugh.
@@ -15,14 +16,11 @@ struct MGDiscussData {
 
 class MGDiscussDesc : public MGActionDesc, public MGDiscussData {
  public:
-  MGDiscussDesc();
-  ~MGDiscussDesc() override;
-  MGDiscussDesc(const MGDiscussDesc&) = delete;
-  MGDiscussDesc& operator=(const MGDiscussDesc&) = delete;
   ActionType GetType() const override { return ActionType::DISCUSS; }
 
-  // Owned; the length of the conversation in seconds.
-  HX2DTimerDesc* m_pDiscussTimer = nullptr;
+  // The length of the conversation in seconds. Held in place: a brain describes a conversation every time two
+  // villagers meet.
+  HX2DTimerDesc m_DiscussTimer;
 };
 
 // A conversation between two idle villagers paired by their brains. The one that found its partner walks to the
@@ -31,8 +29,12 @@ class MGDiscussDesc : public MGActionDesc, public MGDiscussData {
 // never saved: a loaded game starts its villagers waiting again.
 class MGDiscuss : public MGAction, protected MGDiscussData {
  public:
-  MGDiscuss();
-  ~MGDiscuss() override;
+  // In a big village conversations start and end every few frames: each is made in the block an ended one left
+  // (its timer with it), and only a village that talks more at once than ever before takes a new one.
+  static void* operator new(std::size_t uSize);
+  static void* operator new(std::size_t uSize, const std::nothrow_t&) noexcept;
+  static void operator delete(void* pBlock, std::size_t uSize) noexcept;
+  static void operator delete(void* pBlock, const std::nothrow_t&) noexcept;
 
   ErrorCodeID Create(const HX2DObjectDesc* pDesc) override;
   ErrorCodeID Description(HX2DObjectDesc* pDesc) override;
@@ -51,7 +53,7 @@ class MGDiscuss : public MGAction, protected MGDiscussData {
 
   const TVec2& GetDestination() const { return m_vPosition; }
   float GetLaughPercentage() const { return m_fLaughPercentage; }
-  const HX2DTimer* GetTimer() const { return m_pDiscussTimer; }
+  const HX2DTimer* GetTimer() const { return &m_DiscussTimer; }
   // This conversation's own speech or laugh of the owner is playing.
   bool IsTalkingFlag() const { return m_bTalking; }
   bool IsLaughingFlag() const { return m_bLaughing; }
@@ -61,7 +63,7 @@ class MGDiscuss : public MGAction, protected MGDiscussData {
   static ErrorCodeID LoadFromLua(TLuaTable* pTable, MGDiscussDesc* pDesc);
 
  protected:
-  HX2DTimer* m_pDiscussTimer = nullptr;  // owned
+  HX2DTimer m_DiscussTimer;
   bool m_bTalking = false;
   bool m_bLaughing = false;
 };

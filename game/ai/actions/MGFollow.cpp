@@ -71,6 +71,7 @@ ErrorCodeID MGFollow::RetrieveInProgressStatus() {
   const MGGraph* pGraph = MGGraph::GetInstance();
   if (!pGraph || !pGraph->IsAtteignable(pOwner->GetPosition(), m_vFollowedObjectPosition, lWaypoints)) lWaypoints.clear();
   m_PathMemory.m_lWaypoints.assign(lWaypoints);
+  if (pGraph) pGraph->GiveBackWaypoints(lWaypoints);
   return 0;
 }
 

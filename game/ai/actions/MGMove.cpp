@@ -90,6 +90,8 @@ ErrorCodeID MGMove::PlanPath() {
   std::list<TVec2> lWaypoints;
   HX2D_CHECK(pGraph->IsAtteignable( pOwner->GetPosition(), m_vDestination, lWaypoints ), ERROR_UNREACHABLE);
   m_lWaypoints.swap(lWaypoints);
+  // The path walked before, for the next lookups.
+  pGraph->GiveBackWaypoints(lWaypoints);
   return 0;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
 
 #include "engine/core/HX2DError.h"
 #include "engine/core/HX2DObjectManager.h"
@@ -10,17 +11,31 @@
 
 namespace {
 
-// Unregisters (deletes) the intentions from the front; the first failure stops, leaving it and the rest.
-ErrorCodeID UnregisterFromFront(std::list<MGAction*>& lIntentions) {
+// The nodes a brain keeps for the intentions it queues next: as many as a villager's queue holds at once.
+const size_t kSpareNodes = 8;
+
+} // namespace
+
+ErrorCodeID MGBrain::UnregisterFromFront(std::list<MGAction*>& lIntentions) {
   while (!lIntentions.empty()) {
     MGAction* pAction = lIntentions.front();
     HX2D_CALL(HX2DObjectManager::UnRegisterObject( pAction->GetID() ));
-    lIntentions.pop_front();
+    if (m_lSpareNodes.size() < kSpareNodes) {
+      m_lSpareNodes.splice(m_lSpareNodes.end(), lIntentions, lIntentions.begin());
+    } else {
+      lIntentions.pop_front();
+    }
   }
   return 0;
 }
 
-} // namespace
+std::list<MGAction*>::iterator MGBrain::QueueIntention(std::list<MGAction*>::const_iterator itWhere,
+                                                       MGAction* pAction) {
+  if (m_lSpareNodes.empty()) return m_lIntentions.insert(itWhere, pAction);
+  m_lSpareNodes.front() = pAction;
+  m_lIntentions.splice(itWhere, m_lSpareNodes, m_lSpareNodes.begin());
+  return std::prev(m_lIntentions.erase(itWhere, itWhere));
+}
 
 MGBrain::MGBrain(MGAnimatedObject* pOwner) : m_pOwner(pOwner) {}
 
@@ -116,8 +131,12 @@ ErrorCodeID MGBrain::OnIntentionFinished(MGAction*, bool& bGoOn) {
 
 ErrorCodeID MGBrain::RetireIntention(MGAction* pAction) {
   if (pAction->IsKeptWhenDone()) return 0;
+  // It leaves with its own node of the queue.
+  std::list<MGAction*> lDone;
+  auto itDone = std::find(m_lIntentions.begin(), m_lIntentions.end(), pAction);
+  if (itDone != m_lIntentions.end()) lDone.splice(lDone.end(), m_lIntentions, itDone);
+  else lDone.push_back(pAction);
   m_lIntentions.remove(pAction);
-  std::list<MGAction*> lDone(1, pAction);
   HX2D_CALL(ReleaseIntentions( lDone ));
   return 0;
 }
@@ -165,7 +184,7 @@ ErrorCodeID MGBrain::SetIntention(MGAction* pAction) {
     ReleaseIntentions(lRefused);
     return 1;
   }
-  m_lIntentions.push_back(pAction);
+  QueueIntention(m_lIntentions.end(), pAction);
   return 0;
 }
 

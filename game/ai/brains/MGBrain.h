@@ -92,6 +92,10 @@ class MGBrain : public HX2DObject {
   virtual ErrorCodeID OnIntentionFinished(MGAction* pAction, bool& bGoOn);
   // The done intention leaves the queue (and is released) unless it is kept when done.
   ErrorCodeID RetireIntention(MGAction* pAction);
+  // Puts pAction into the queue before itWhere, as insert does, in the node an intention that left the queue gave
+  // back when there is one: villagers queue and retire intentions all the time, and each node would be a block
+  // taken from the heap.
+  std::list<MGAction*>::iterator QueueIntention(std::list<MGAction*>::const_iterator itWhere, MGAction* pAction);
   // The first intention of the queue not started yet, or the queue's end.
   std::list<MGAction*>::iterator FirstHiddenIntention();
   // After a done intention: it retires, and the first hidden intention starts.
@@ -104,6 +108,14 @@ class MGBrain : public HX2DObject {
   // Depth of Update calls under way, and the intentions that left the queue meanwhile.
   int m_iUpdateDepth = 0;
   std::list<MGAction*> m_lRetiredIntentions;
+
+ private:
+  // Unregisters (deletes) the intentions from the front, their nodes kept for QueueIntention; the first failure
+  // stops, leaving it and the rest.
+  ErrorCodeID UnregisterFromFront(std::list<MGAction*>& lIntentions);
+
+  // The nodes of released intentions, a few at most, for the next ones queued.
+  std::list<MGAction*> m_lSpareNodes;
 };
 
 #endif // GAME_AI_BRAINS_MGBRAIN_H

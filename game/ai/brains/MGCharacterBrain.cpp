@@ -272,7 +272,9 @@ ErrorCodeID MGCharacterBrain::MakeApproachMove(MGAction* pAction, Approach eAppr
   if (!pAction || !pOwner) return 0;
   const TVec2 vPosition = pOwner->GetPosition();
   TVec2 vTarget = vPosition;
-  str sName;
+  // The walk's label key, read where it lives: a villager already there makes no walk and copies no text.
+  static const str kNoName, kGoingToEat("going_to_eat"), kGoingToDiscuss("going_to_discuss");
+  const str* pName = &kNoName;
   bool bIsLocation = true;
   MGSource* pHeldSource = nullptr;
   switch (pAction->GetType()) {
@@ -306,7 +308,7 @@ ErrorCodeID MGCharacterBrain::MakeApproachMove(MGAction* pAction, Approach eAppr
           pHeldSource = pSource;
         }
       }
-      sName = pSource->GetLabelKey();
+      pName = &pSource->GetLabelKey();
       break;
     }
     case ActionType::DEPOSIT_OBJECT: {
@@ -314,21 +316,21 @@ ErrorCodeID MGCharacterBrain::MakeApproachMove(MGAction* pAction, Approach eAppr
       if (!pDeposit) return 0;
       vTarget = pDeposit->GetDepositPosition();
       // The label's key: the walk's HUD text looks its location up in the string table.
-      sName = pDeposit->GetLabelKey();
+      pName = &pDeposit->GetLabelKey();
       break;
     }
     case ActionType::DANCE: {
       MGDance* pDance = dynamic_cast<MGDance*>(pAction);
       if (!pDance) return 0;
       vTarget = pDance->GetDestination();
-      if (pDance->GetSource()) sName = pDance->GetSource()->GetLabelKey();
+      if (pDance->GetSource()) pName = &pDance->GetSource()->GetLabelKey();
       break;
     }
     case ActionType::EAT: {
       MGEat* pEat = dynamic_cast<MGEat*>(pAction);
       if (!pEat) return 0;
       vTarget = pEat->GetEatPoint();
-      sName = "going_to_eat";
+      pName = &kGoingToEat;
       bIsLocation = false;
       break;
     }
@@ -336,7 +338,7 @@ ErrorCodeID MGCharacterBrain::MakeApproachMove(MGAction* pAction, Approach eAppr
       const MGDiscuss* pDiscuss = dynamic_cast<const MGDiscuss*>(pAction);
       if (!pDiscuss) return 0;
       vTarget = pDiscuss->GetDestination();
-      sName = "going_to_discuss";
+      pName = &kGoingToDiscuss;
       bIsLocation = false;
       break;
     }
@@ -344,7 +346,7 @@ ErrorCodeID MGCharacterBrain::MakeApproachMove(MGAction* pAction, Approach eAppr
       return 0;
   }
   if (SamePoint(vTarget, vPosition)) return 0;
-  pMove = CreateMove(bIsLocation, sName, vTarget);
+  pMove = CreateMove(bIsLocation, *pName, vTarget);
   if (!pMove && pHeldSource) pHeldSource->ReleaseActionPosition(vTarget);
   HX2D_CHECK(pMove != NULL, ERROR_REPORTED);
   pMove->SetOwner(m_pOwner);
@@ -369,7 +371,7 @@ ErrorCodeID MGCharacterBrain::InitializeIntentions(bool bGoToWorkPosition) {
   // A job that keeps the villager where it was put starts there, wherever that is: a script that forces a job
   // places the villager itself, and an element seen from afar must not be walked to (it would complete on screen).
   HX2D_CALL(MakeApproachMove( m_lIntentions.front(), bGoToWorkPosition ? Approach::WORK_POSITION : Approach::WHERE_IT_STANDS, pMove ));
-  if (pMove) m_lIntentions.push_front(pMove);
+  if (pMove) QueueIntention(m_lIntentions.begin(), pMove);
   HX2D_CALL(ActivateIntentions());
   return 0;
 }
@@ -405,7 +407,7 @@ ErrorCodeID MGCharacterBrain::UpdateIntentions(float fDt) {
     if (itFindNext != m_lIntentions.end()) {
       MGAction* pMove = nullptr;
       HX2D_CALL(MakeApproachMove( *itFindNext, Approach::WHEN_REJECTED, pMove ));
-      if (pMove) itFindNext = m_lIntentions.insert(itFindNext, pMove);
+      if (pMove) itFindNext = QueueIntention(itFindNext, pMove);
       HX2D_CALL((*itFindNext)->SetInProgress());
       return 0;
     }

@@ -112,7 +112,7 @@ ErrorCodeID MGCharacterBrain::LoadQuestElementOnDrop(MGQuestElement* pQuestEleme
     HX2D_CALL(GetCharacter()->StartEmoticon( MGEmoticon::Choose( m_pCurrentQuestElement->GetStartEmoticon(), -1 ), true, "" ));
     MGAnim* pSuccess = CreateAnim(Animation::WAIT_SUCCESS, false, 0.f);
     HX2D_CHECK(pSuccess != NULL, ERROR_REPORTED);
-    m_lIntentions.push_front(pSuccess);
+    QueueIntention(m_lIntentions.begin(), pSuccess);
     const unsigned uGeneration = m_uQueueGeneration;
     HX2D_CALL(InitializeIntentions( bOnLoop || !m_pCurrentQuestElement->HasToStayWhereDropped() ));
     if (uGeneration != m_uQueueGeneration || !m_pCurrentQuestElement) return 0;
@@ -296,7 +296,7 @@ ErrorCodeID MGCharacterBrain::EnterStandby() {
   if (SamePoint(vTarget, vPosition)) return 0;
   MGMove* pMove = CreateMove(true, sLocation, vTarget);
   HX2D_CHECK(pMove != NULL, ERROR_REPORTED);
-  m_lIntentions.push_back(pMove);
+  QueueIntention(m_lIntentions.end(), pMove);
   pMove->SetOwner(m_pOwner);
   HX2D_CALL(pMove->SetInProgress());
   return 0;
@@ -373,7 +373,7 @@ ErrorCodeID MGCharacterBrain::WaitAtJob() {
     return 1;
   }
   pAnim->SetOwner(m_pOwner);
-  m_lIntentions.push_back(pAnim);
+  QueueIntention(m_lIntentions.end(), pAnim);
   HX2D_CALL(pAnim->SetInProgress());
   return 0;
 }

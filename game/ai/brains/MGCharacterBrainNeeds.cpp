@@ -73,10 +73,10 @@ ErrorCodeID MGCharacterBrain::GoEat() {
   MGGather* pGather = CreateGather(pCharacter->GetFeedGatherFactor(), sStock, pCharacter->GetFeedCollectTime(),
                                    "taking_food", true);
   HX2D_CHECK(pGather != NULL, ERROR_REPORTED);
-  m_lIntentions.push_back(pGather);
+  QueueIntention(m_lIntentions.end(), pGather);
   MGEat* pEat = CreateEat(pCharacter->GetFeedEatFactor());
   HX2D_CHECK(pEat != NULL, ERROR_REPORTED);
-  m_lIntentions.push_back(pEat);
+  QueueIntention(m_lIntentions.end(), pEat);
   HX2D_CALL(pCharacter->StartEmoticon( MGEmoticon::Choose( "emoticon_hungry", -1 ), true, "" ));
   HX2D_CALL(InitializeIntentions( true ));
   TriggerTutorial("TUTO_hunger");
@@ -130,7 +130,7 @@ ErrorCodeID MGCharacterBrain::WanderAfterMeal() {
   if (vPositions.empty()) return 0;
   MGMove* pMove = CreateMove(false, "", vPositions[DrawIndex(vPositions.size())]);
   HX2D_CHECK(pMove != NULL, ERROR_REPORTED);
-  m_lIntentions.push_back(pMove);
+  QueueIntention(m_lIntentions.end(), pMove);
   HX2D_CALL(InitializeIntentions( false ));
   return 0;
 }

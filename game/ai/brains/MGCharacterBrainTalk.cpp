@@ -90,7 +90,7 @@ ErrorCodeID MGCharacterBrain::FindDiscussionPartner() {
 ErrorCodeID MGCharacterBrain::StartDiscussion(const TVec2& vMeetingPoint) {
   MGDiscuss* pDiscuss = CreateDiscuss("discussing", m_fDiscussLength, m_fLaughPercentage, vMeetingPoint);
   HX2D_CHECK(pDiscuss != NULL, ERROR_REPORTED);
-  m_lIntentions.push_back(pDiscuss);
+  QueueIntention(m_lIntentions.end(), pDiscuss);
   HX2D_CALL(InitializeIntentions( true ));
   return 0;
 }
@@ -135,13 +135,13 @@ ErrorCodeID MGCharacterBrain::SetScared() {
   MGAnimDesc AnimDesc;
   MGAnim* pAnim = BuildAnim<MGAnim>(AnimDesc, Animation::SCARED | eFacing, "scared");
   HX2D_CHECK(pAnim != NULL, ERROR_REPORTED);
-  m_lIntentions.push_back(pAnim);
+  QueueIntention(m_lIntentions.end(), pAnim);
   // With nowhere free to run to, the villager is frightened where it stands.
   const std::vector<TVec2> vPositions = FreeFleePositions(vPosition);
   if (!vPositions.empty()) {
     MGFlee* pFlee = CreateFlee("", vPositions[DrawIndex(vPositions.size())]);
     HX2D_CHECK(pFlee != NULL, ERROR_REPORTED);
-    m_lIntentions.push_back(pFlee);
+    QueueIntention(m_lIntentions.end(), pFlee);
   }
   HX2D_CALL(InitializeIntentions( false ));
   return 0;

@@ -229,8 +229,11 @@ TVec2 MGLabradorBrain::ChooseTarget(const MGCollectionObject* pPrevious) {
 
 bool MGLabradorBrain::CanReach(const TVec2& vTarget) const {
   const MGGraph* pGraph = MGGraph::GetInstance();
+  if (!m_pOwner || !pGraph) return false;
   std::list<TVec2> lWaypoints;
-  return m_pOwner && pGraph && pGraph->IsAtteignable(m_pOwner->GetPosition(), vTarget, lWaypoints);
+  const bool bReached = pGraph->IsAtteignable(m_pOwner->GetPosition(), vTarget, lWaypoints);
+  pGraph->GiveBackWaypoints(lWaypoints);
+  return bReached;
 }
 
 ErrorCodeID MGLabradorBrain::StartCycle(const TVec2& vTarget) {

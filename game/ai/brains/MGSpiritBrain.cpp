@@ -73,8 +73,9 @@ TVec2 Reachable(const TVec2& vFrom, const TVec2& vTarget) {
   const MGGraph* pGraph = MGGraph::GetInstance();
   if (!pGraph) return vTarget;
   std::list<TVec2> lPath;
-  if (pGraph->IsAtteignable(vFrom, vTarget, lPath)) return vTarget;
-  return pGraph->GetLastReachablePosition(vFrom, vTarget);
+  const bool bReached = pGraph->IsAtteignable(vFrom, vTarget, lPath);
+  pGraph->GiveBackWaypoints(lPath);
+  return bReached ? vTarget : pGraph->GetLastReachablePosition(vFrom, vTarget);
 }
 
 // The weakest villager of the list, the first of equal ones; null for none.
@@ -281,7 +282,7 @@ ErrorCodeID MGSpiritBrain::UpdateIntentions(float fDt) {
   MGAction* pNextAction = DecideNextIntention(bFailed);
   if (bFailed) return 1;
   if (!pNextAction) return 0;
-  m_lIntentions.push_back(pNextAction);
+  QueueIntention(m_lIntentions.end(), pNextAction);
   pNextAction->SetOwner(m_pOwner);
   // A walk that cannot start would hold the spirit where it stands for ever: it goes, and the next frame decides
   // anew.

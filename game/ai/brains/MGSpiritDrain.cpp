@@ -134,7 +134,7 @@ ErrorCodeID MGSpiritBrain::Retarget() {
   const float fMin = m_Settings.m_fAttackMinDistance;
   MGAttack* pAction = CreateAttack(pWeakest, fMin * fMin);
   HX2D_CHECK(pAction != NULL, ERROR_REPORTED);
-  m_lIntentions.push_back(pAction);
+  QueueIntention(m_lIntentions.end(), pAction);
   pAction->SetOwner(m_pOwner);
   HX2D_CALL(pAction->SetInProgress());
   return 0;

@@ -94,6 +94,10 @@ public:
   // Plans a walk: true when vTo can be reached, with the points to walk through (the passages
   // between zones, then vTo). Empty list when vFrom equals vTo.
   bool IsAtteignable(const TVec2& vFrom, const TVec2& vTo, std::list<TVec2>& lWaypoints) const;
+  // Takes back the nodes of a path its walker is done with (the list is left empty), for the next lookups to fill:
+  // paths are looked up every few frames (the pets following their villagers), and each waypoint would otherwise
+  // be a block taken from the heap. A lookup takes back what its list held before too.
+  void GiveBackWaypoints(std::list<TVec2>& lWaypoints) const;
   // The nearest point a walker can stand on (pulled m_fSecureDistance into its zone); the point
   // itself when it is walkable or when the map has no walkable area. A non-finite point is taken
   // as the map origin, and coordinates beyond the world's range (kWorldLimit) are brought back to it.
@@ -147,6 +151,8 @@ private:
 
   bool SearchPath(HX2DZone* pStart, HX2DZone* pGoal, const TVec2& vGraphFrom, const TVec2& vGraphTo,
                   const TVec2& vTo, std::list<TVec2>& lWaypoints) const;
+  // Puts v into the path before itWhere, in a node given back when there is one.
+  void AddWaypoint(std::list<TVec2>& lWaypoints, std::list<TVec2>::const_iterator itWhere, const TVec2& v) const;
   void PushEntry(float g, float h, int iZone, int iParent) const;
   void KillEntry(int iEntry) const;
   bool HasPriority(int iEntry, int iOther) const;
@@ -181,6 +187,8 @@ private:
   mutable std::vector<SearchEntry> m_vEntries;
   mutable std::vector<int> m_vHeap;
   mutable ZoneSet m_vZonesAround;
+  // The nodes of paths given back, a few hundred at most.
+  mutable std::list<TVec2> m_lSpareWaypoints;
 };
 
 #endif // GAME_AI_GRAPH_MGGRAPH_H

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstddef>
+#include <iterator>
 
 #include "engine/core/HX2DError.h"
 
@@ -11,10 +13,38 @@ TVec2 MGGraph::BringIntoRange(const TVec2& v) {
   return HX2DClampToWorld(v);
 }
 
+namespace {
+
+// The nodes the graph keeps for the paths it looks up next: more than the walkers of a big village hold at once.
+const size_t kSpareWaypoints = 512;
+
+} // namespace
+
+void MGGraph::GiveBackWaypoints(std::list<TVec2>& lWaypoints) const {
+  const size_t uRoom = kSpareWaypoints - std::min(kSpareWaypoints, m_lSpareWaypoints.size());
+  if (lWaypoints.size() <= uRoom) {
+    m_lSpareWaypoints.splice(m_lSpareWaypoints.end(), lWaypoints);
+  } else {
+    m_lSpareWaypoints.splice(m_lSpareWaypoints.end(), lWaypoints, lWaypoints.begin(),
+                             std::next(lWaypoints.begin(), static_cast<std::ptrdiff_t>(uRoom)));
+    lWaypoints.clear();
+  }
+}
+
+void MGGraph::AddWaypoint(std::list<TVec2>& lWaypoints, std::list<TVec2>::const_iterator itWhere,
+                          const TVec2& v) const {
+  if (m_lSpareWaypoints.empty()) {
+    lWaypoints.insert(itWhere, v);
+    return;
+  }
+  m_lSpareWaypoints.front() = v;
+  lWaypoints.splice(itWhere, m_lSpareWaypoints, m_lSpareWaypoints.begin());
+}
+
 MGGraph::PlanStart MGGraph::StartPlanning(const TVec2& vFrom, const TVec2& vTo, std::list<TVec2>& lWaypoints,
                                           HX2DZone*& pStart, HX2DZone*& pGoal) const {
   ++m_uPlans;
-  lWaypoints.clear();
+  GiveBackWaypoints(lWaypoints);
   pStart = pGoal = nullptr;
   if (vFrom == vTo) return PLAN_REACHED;
   const TVec2 vGraphFrom = ConvertToGraphPosition(vFrom);
@@ -23,7 +53,7 @@ MGGraph::PlanStart MGGraph::StartPlanning(const TVec2& vFrom, const TVec2& vTo, 
     return PLAN_UNREACHABLE;
   }
   if (pStart == pGoal || IsSegmentFree(vGraphFrom, vGraphTo)) {
-    lWaypoints.push_back(vTo);
+    AddWaypoint(lWaypoints, lWaypoints.end(), vTo);
     return PLAN_REACHED;
   }
   return PLAN_SEARCH;
@@ -186,17 +216,17 @@ bool MGGraph::SearchPath(HX2DZone* pStart, HX2DZone* pGoal, const TVec2& vGraphF
     }
   }
 
-  lWaypoints.push_back(vTo);
+  AddWaypoint(lWaypoints, lWaypoints.end(), vTo);
   int iZone = iGoal;
   int iParent = iGoalParent;
   for (size_t uSteps = 0; iParent >= 0; ++uSteps) {
     HX2DLine sharedEdge;
     if (uSteps > uZones ||
         !m_vZones[static_cast<size_t>(iParent)]->FindCommonLine(*m_vZones[static_cast<size_t>(iZone)], sharedEdge)) {
-      lWaypoints.clear();
+      GiveBackWaypoints(lWaypoints);
       return false;
     }
-    lWaypoints.push_front(GetPassagePoint(sharedEdge));
+    AddWaypoint(lWaypoints, lWaypoints.begin(), GetPassagePoint(sharedEdge));
     iZone = iParent;
     iParent = m_vClosedParent[static_cast<size_t>(iParent)];
   }

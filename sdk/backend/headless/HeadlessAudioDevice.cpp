@@ -67,7 +67,7 @@ SampleHandle HeadlessAudioDevice::LoadSample(const str& bytes, const str& sName,
     return 0;
   }
   SampleHandle h = m_hNextSample++;
-  m_mSamples[h] = {sName, SoundLengthMs(bytes)};
+  m_mSamples[h] = {std::make_shared<const str>(sName), SoundLengthMs(bytes)};
   return h;
 }
 
@@ -82,7 +82,7 @@ void HeadlessAudioDevice::Tick() {
     if (!v.m_bPaused) v.m_uPlayedMs += elapsed;
     if (!v.m_bLoop && v.m_uLengthMs > 0 && v.m_uPlayedMs >= v.m_uLengthMs) {
       m_vFinished.push_back(it->first);
-      it = m_mVoices.erase(it);
+      m_SpareVoices.Retire(m_mVoices, it++);
     } else {
       ++it;
     }
@@ -96,17 +96,19 @@ VoiceHandle HeadlessAudioDevice::Play(SampleHandle hSample, bool bLoop, float fV
     return 0;
   }
   Tick();
-  Voice v;
-  v.m_sSample = it->second.first;
+  VoiceHandle h = m_hNextVoice++;
+  Voice& v = m_SpareVoices.Insert(m_mVoices, h, Voice())->second;
+  v.m_pSample = it->second.first;
   v.m_uLengthMs = it->second.second;
   v.m_bLoop = bLoop;
   v.m_fVolume = fVolume;
-  VoiceHandle h = m_hNextVoice++;
-  m_mVoices[h] = v;
   return h;
 }
 
-void HeadlessAudioDevice::Stop(VoiceHandle hVoice) { m_mVoices.erase(hVoice); }
+void HeadlessAudioDevice::Stop(VoiceHandle hVoice) {
+  auto it = m_mVoices.find(hVoice);
+  if (it != m_mVoices.end()) m_SpareVoices.Retire(m_mVoices, it);
+}
 
 void HeadlessAudioDevice::Pause(VoiceHandle hVoice, bool bPause) {
   Tick();
@@ -120,7 +122,10 @@ void HeadlessAudioDevice::SetVolume(VoiceHandle hVoice, float fVolume) {
 }
 
 void HeadlessAudioDevice::Finish(VoiceHandle hVoice) {
-  if (m_mVoices.erase(hVoice)) m_vFinished.push_back(hVoice);
+  auto it = m_mVoices.find(hVoice);
+  if (it == m_mVoices.end()) return;
+  m_SpareVoices.Retire(m_mVoices, it);
+  m_vFinished.push_back(hVoice);
 }
 
 void HeadlessAudioDevice::PollFinished(std::vector<VoiceHandle>& out) {

@@ -3,8 +3,10 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <vector>
 
+#include "sdk/core/SpareMapNodes.h"
 #include "sdk/sound/IAudioDevice.h"
 
 namespace lw {
@@ -15,7 +17,8 @@ namespace lw {
 class HeadlessAudioDevice : public IAudioDevice {
  public:
   struct Voice {
-    str m_sSample;
+    // The sample's name, shared with it: starting a voice copies no text.
+    std::shared_ptr<const str> m_pSample;
     bool m_bLoop = false;
     bool m_bPaused = false;
     float m_fVolume = 1.f;
@@ -44,8 +47,11 @@ class HeadlessAudioDevice : public IAudioDevice {
 
   std::function<uint32_t()> m_fnClock;
   uint32_t m_uLastTick = 0;
-  std::map<SampleHandle, std::pair<str, uint32_t>> m_mSamples;  // name, length
+  std::map<SampleHandle, std::pair<std::shared_ptr<const str>, uint32_t>> m_mSamples;  // name, length
   std::map<VoiceHandle, Voice> m_mVoices;
+  // The entries of ended voices, for the next ones: a sound started takes nothing from the heap once as many have
+  // played at once.
+  SpareMapNodes<std::map<VoiceHandle, Voice>> m_SpareVoices;
   std::vector<VoiceHandle> m_vFinished;
   SampleHandle m_hNextSample = 1;
   VoiceHandle m_hNextVoice = 1;

@@ -89,6 +89,26 @@ TEST_F(MGGraphPathTest, PlansWalksThroughTheMiddlesOfSharedEdges) {
   EXPECT_FALSE(ErrorReported());
 }
 
+// The nodes of paths given back (and of what a lookup's list held before) make the next paths: each lookup answers
+// as it does into a fresh list, whatever nodes it is made of.
+TEST_F(MGGraphPathTest, PathsGivenBackMakeTheNextPathsAsFreshOnesWould) {
+  const TVec2 kWalks[][2] = {{Map(60, 150), Map(250, 350)}, {Map(250, 350), Map(60, 150)},
+                             {Map(60, 150), Map(30, 20)},   {Map(60, 150), Map(550, 350)}};
+  std::list<TVec2> held{{1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}};
+  for (int iRound = 0; iRound < 3; ++iRound) {
+    for (const auto& walk : kWalks) {
+      std::list<TVec2> fresh;
+      const bool bFresh = m_pGraph->IsAtteignable(walk[0], walk[1], fresh);
+      const bool bHeld = m_pGraph->IsAtteignable(walk[0], walk[1], held);
+      EXPECT_EQ(bHeld, bFresh);
+      EXPECT_EQ(ToVector(held), ToVector(fresh));
+      m_pGraph->GiveBackWaypoints(fresh);
+      EXPECT_TRUE(fresh.empty());
+    }
+  }
+  EXPECT_FALSE(ErrorReported());
+}
+
 TEST_F(MGGraphPathTest, SegmentsArePassagesWallsOrEmptyCells) {
   struct Case {
     const char* name;

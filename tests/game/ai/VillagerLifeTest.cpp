@@ -424,6 +424,39 @@ TEST_F(VillagerLifeTest, AConversationWithNobodyEndsWithItsTime) {
   EXPECT_EQ(ReadLog(), "");
 }
 
+// Conversations are made in the blocks ended ones left: one made where another ended starts as a new one would,
+// whatever the ended one had come to (its time run out, its villager, its state).
+TEST_F(VillagerLifeTest, AConversationMadeWhereAnotherEndedStartsAfresh) {
+  auto table = Table("{ state = 1, destinationX = -300, destinationY = -150, discuss_timer_length = 2, "
+                     "discuss_timer_time_left = 2, laugh_percentage = 0.9 }");
+  MGDiscussDesc desc;
+  ASSERT_EQ(MGDiscuss::LoadFromLua(table.get(), &desc), 0);
+  auto* pEnded = new MGDiscuss();
+  ASSERT_EQ(pEnded->Create(&desc), 0) << ReadLog();
+  auto* pBody = AddWalker<TestVillager>(Class::MG_CHARACTER, "Fernia", TVec2(-300.f, -150.f));
+  auto* pBrain = pBody->GiveBrain<MGCharacterBrain>("Brain of Fernia", 0x0E00, {pEnded});
+  pBody->SetCharacterBrain(pBrain);
+  ASSERT_TRUE(RunFrames(17, 125.f)) << ReadLog();
+  ASSERT_EQ(pBrain->GetCurrentIntention(), nullptr) << "the conversation did not end";
+  const void* pEndedBlock = pEnded;
+
+  MGDiscuss* pNew = CreateDiscuss("discussing", 5.f, 0.25f, TVec2(40.f, 60.f));
+  ASSERT_NE(pNew, nullptr);
+  EXPECT_EQ(static_cast<const void*>(pNew), pEndedBlock) << "the ended conversation's block was not reused";
+  EXPECT_EQ(pNew->GetState(), ActionState::NONE);
+  EXPECT_EQ(pNew->GetOwner(), nullptr);
+  EXPECT_EQ(pNew->GetDestination(), TVec2(40.f, 60.f));
+  EXPECT_EQ(pNew->GetLaughPercentage(), 0.25f);
+  EXPECT_FALSE(pNew->IsTalkingFlag());
+  EXPECT_FALSE(pNew->IsLaughingFlag());
+  EXPECT_EQ(pNew->GetTimer()->GetLength(), 5.f);
+  EXPECT_EQ(pNew->GetTimer()->GetTimeLeft(), 5.f);
+  EXPECT_TRUE(pNew->GetTimer()->IsPaused());
+  EXPECT_EQ(HX2DObjectManager::GetObjectByID(pNew->GetID()), pNew);
+  EXPECT_EQ(HX2DObjectManager::UnRegisterObject(pNew->GetID()), 0);
+  EXPECT_EQ(ReadLog(), "");
+}
+
 // A conversation needs both coordinates of its meeting point.
 TEST_F(VillagerLifeTest, AConversationWithoutItsMeetingPointIsRefused) {
   for (const char* sTable : {"{ destinationX = 4 }", "{ destinationY = 4 }"}) {

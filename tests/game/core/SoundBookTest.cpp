@@ -89,7 +89,7 @@ TEST_F(SoundBookTest, MutingAGroupSilencesWhatPlaysAtOnceAndUnmutingGivesTheGame
   ASSERT_EQ(MGSoundBook::Get().PlaySound(kLoop, true, SoundGroup::SFX, ""), 0);
   const auto music = [&] {
     for (const auto& entry : m_Device.GetVoices()) {
-      if (entry.second.m_sSample.find("music2") != str::npos) return entry.second.m_fVolume;
+      if (entry.second.m_pSample->find("music2") != str::npos) return entry.second.m_fVolume;
     }
     return -1.f;
   };
@@ -284,7 +284,7 @@ TEST_F(SoundBookTest, TheMusicGoesOnWithAnotherRandomTrackWhenOneEnds) {
     EXPECT_EQ(record.m_pInstance->GetSound()->GetName(), sMusic);
     EXPECT_EQ(record.m_pInstance->GetGroupId(), SoundGroup::MUSIC);
     EXPECT_FALSE(record.m_pInstance->IsLooping());
-    FinishVoices(m_Device.GetVoices().begin()->second.m_sSample);
+    FinishVoices(*m_Device.GetVoices().begin()->second.m_pSample);
   }
   EXPECT_EQ(tracks, std::set<str>({"sounds/music1", "sounds/music2", "sounds/music3"}));
   EXPECT_EQ(NewLog(), "");

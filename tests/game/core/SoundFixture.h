@@ -144,7 +144,7 @@ class SoundTest : public EngineTest {
   std::vector<const lw::HeadlessAudioDevice::Voice*> Voices(const str& sPath) const {
     std::vector<const lw::HeadlessAudioDevice::Voice*> out;
     for (const auto& entry : m_Device.GetVoices()) {
-      if (entry.second.m_sSample == sPath) out.push_back(&entry.second);
+      if (*entry.second.m_pSample == sPath) out.push_back(&entry.second);
     }
     return out;
   }
@@ -153,7 +153,7 @@ class SoundTest : public EngineTest {
   void FinishVoices(const str& sPath) {
     std::vector<lw::VoiceHandle> handles;
     for (const auto& entry : m_Device.GetVoices()) {
-      if (entry.second.m_sSample == sPath) handles.push_back(entry.first);
+      if (*entry.second.m_pSample == sPath) handles.push_back(entry.first);
     }
     for (lw::VoiceHandle h : handles) m_Device.Finish(h);
     m_Manager.DeliverCompletions();

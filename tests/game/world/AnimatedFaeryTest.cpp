@@ -146,6 +146,21 @@ TEST_F(AnimatedFaeryTest, RegistersItsTwentyAnimationsOnTheShippedFilesAndStarts
   EXPECT_EQ(m_Host.m_iWindowErrors, 0);
 }
 
+// She is made as the game screen opens and plays any of her animations at any moment of play: every file's texture
+// is taken then, so that none is read and decoded in a frame of play. (Her waits and flights are in the textures
+// every object shares, which the asset map loads as they are registered.)
+TEST_F(AnimatedFaeryTest, TakesEveryAnimationsTexturesWhenMade) {
+  FaeryProbe faery;
+  for (const auto& entry : faery.m_mAnimMap) {
+    if (Animation::InGroup(entry.first, Animation::SHARED_MASK)) continue;
+    for (const str& sFile : entry.second.m_sAnimationNames) {
+      auto itLoaded = entry.second.m_mLoaded.find(sFile);
+      ASSERT_NE(itLoaded, entry.second.m_mLoaded.end()) << sFile;
+      EXPECT_NE(itLoaded->second, nullptr) << sFile;
+    }
+  }
+}
+
 TEST_F(AnimatedFaeryTest, EveryFrameFileHasFramesCentredOnTheFeet) {
   FaeryProbe faery;
   std::set<str> sFiles;

@@ -1,10 +1,30 @@
+#include <dlfcn.h>
 #include <sys/resource.h>
+#include <time.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 
 #include "sdk/core/TPlatform.h"
 #include "sdk/script/LuaLimits.h"
 #include "tests/sdk/script/ScriptTestSupport.h"
+
+namespace {
+
+// Reads of the thread's processor-time clock, each a system call: counted by this program's own clock_gettime, put
+// in front of the C library's.
+std::atomic<int> g_iThreadClockReads{0};
+
+} // namespace
+
+extern "C" int clock_gettime(clockid_t id, timespec* pTime) noexcept {
+  using ClockFunction = int (*)(clockid_t, timespec*);
+  static const ClockFunction s_fnLibrary = reinterpret_cast<ClockFunction>(dlsym(RTLD_NEXT, "clock_gettime"));
+  if (id == CLOCK_THREAD_CPUTIME_ID) ++g_iThreadClockReads;
+  return s_fnLibrary(id, pTime);
+}
 
 namespace {
 
@@ -233,6 +253,48 @@ TEST_F(LuaLimitsTest, WorkNoCountSeesStopsOnTheBudgetsTime) {
     };
     EXPECT_EXIT(child(), ::testing::ExitedWithCode(0), "");
   }
+  ExpectStateWorks();
+}
+
+// Nearly every call ends within microseconds, and reading the thread's processor time takes a system call: a call
+// reads it only once it has lasted a few milliseconds by the monotonic clock.
+TEST_F(LuaLimitsTest, OnlyACallThatLastsReadsTheThreadsClock) {
+  Run("function Short() local n = 0; for i = 1, 100 do n = n + i end; return n end;"
+      "function Long() local t = os.clock(); while os.clock() - t < 0.02 do end end");
+  int iBefore = g_iThreadClockReads;
+  for (int i = 0; i < 1000; ++i) {
+    lua_getglobal(L, "Short");
+    ASSERT_EQ(m_pScript->RunFunction(0, 0), 0) << LastError();
+  }
+  // A call the machine took the processor from for milliseconds may read it: one here and there, not one a call.
+  EXPECT_LT(g_iThreadClockReads - iBefore, 10);
+  iBefore = g_iThreadClockReads;
+  lua_getglobal(L, "Long");
+  ASSERT_EQ(m_pScript->RunFunction(0, 0), 0) << LastError();
+  EXPECT_GE(g_iThreadClockReads - iBefore, 1) << "a call of 20 ms never looked at the thread's processor time";
+}
+
+// A call's time is the processor time its thread has while it runs: not what the thread did before the call (each
+// call starts its count afresh), nor the time it spends off the processor (a loaded machine running other
+// programs; here, asleep), once the call has read the thread's clock.
+TEST_F(LuaLimitsTest, ACallsTimeIsTheProcessorTimeItHas) {
+  // The shortest time a call gets, 250 ms.
+  m_pLimits->SetInstructionMax(10000000);
+  lua_register(L, "Sleep", [](lua_State* L) -> int {
+    std::this_thread::sleep_for(std::chrono::duration<double>(lua_tonumber(L, 1)));
+    return 0;
+  });
+  Run("function Work(seconds) local t = os.clock(); while os.clock() - t < seconds do end end");
+  Run("Work(0.02)");
+  // 300 ms of the thread's own work between two calls.
+  timespec start{}, now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &start);
+  do {
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  } while ((now.tv_sec - start.tv_sec) * 1000000000LL + (now.tv_nsec - start.tv_nsec) < 300000000LL);
+  m_vErrors.clear();
+  EXPECT_TRUE(m_pScript->DoLuaString("Work(0.02); Sleep(0.4); Work(0.02); Reached = 'yes'")) << LastError();
+  EXPECT_EQ(m_pScript->GetGlobalString("Reached", "nil"), "yes");
   ExpectStateWorks();
 }
 

@@ -245,6 +245,34 @@ TEST_F(SoundTest, EndedSoundsAreLetGoThoughTheirPlacesServeTheNextOnes) {
   EXPECT_TRUE(m_Device.GetVoices().empty());
 }
 
+// The device keeps the entries of ended voices for the next ones: a voice started in one starts afresh, whatever the
+// last voice there had played, paused, looped or been given.
+TEST_F(SoundTest, AVoiceStartedInTheEntryOfAnEndedOneStartsAfresh) {
+  auto beep = TSound::Get("sounds/test/beep.ogg?group=1000");  // 0.2 s
+  auto loop = TSound::Get("sounds/test/loop.ogg?group=1001");
+  ASSERT_TRUE(beep && loop);
+  auto looping = loop->Play(true);
+  looping->SetVolume(0.25f);
+  Run(300);
+  looping->Pause(true);
+  looping->Kill();
+  ASSERT_TRUE(m_Device.GetVoices().empty());
+  Recorder recorder;
+  auto instance = beep->Play(false);
+  instance->SetCompleteAction(&recorder);
+  const lw::HeadlessAudioDevice::Voice* pVoice = VoiceOf(0);
+  ASSERT_NE(pVoice, nullptr);
+  EXPECT_NE(pVoice->m_pSample->find("beep.ogg"), str::npos) << *pVoice->m_pSample;
+  EXPECT_FALSE(pVoice->m_bLoop);
+  EXPECT_FALSE(pVoice->m_bPaused);
+  EXPECT_EQ(pVoice->m_fVolume, 1.f);
+  EXPECT_EQ(pVoice->m_uPlayedMs, 0u);
+  Run(150);
+  EXPECT_TRUE(recorder.m_vEnded.empty()) << "the voice started with the time the last one had played";
+  Run(100);
+  EXPECT_EQ(recorder.m_vEnded.size(), 1u);
+}
+
 // The music group's sounds are asked of the device as streams (decoded as they play, so the frame that starts a
 // music does not decode it whole); every other group's as samples.
 TEST(SoundStreamTest, OnlyTheMusicGroupIsAskedForAsAStream) {

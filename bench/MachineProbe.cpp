@@ -1,0 +1,64 @@
+#include "bench/MachineProbe.h"
+
+#include <dlfcn.h>
+#include <sys/mman.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+
+namespace {
+
+std::atomic<uint64_t> g_uCpuClockReads{0};
+
+using ClockFunction = int (*)(clockid_t, timespec*);
+
+// The C library's clock_gettime, found once: the one this program's hides.
+ClockFunction LibraryClock() {
+  static const ClockFunction s_fnClock = reinterpret_cast<ClockFunction>(dlsym(RTLD_NEXT, "clock_gettime"));
+  return s_fnClock;
+}
+
+// The process's and the thread's own clocks, and those of a given process or thread (negative ids).
+bool IsCpuClock(clockid_t id) { return id == CLOCK_PROCESS_CPUTIME_ID || id == CLOCK_THREAD_CPUTIME_ID || id < 0; }
+
+double NanosecondsPerRead(clockid_t id) {
+  const int kReads = 20000;
+  timespec t{};
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < kReads; ++i) clock_gettime(id, &t);
+  return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count() / kReads;
+}
+
+} // namespace
+
+extern "C" int clock_gettime(clockid_t id, timespec* pTime) noexcept {
+  if (IsCpuClock(id)) g_uCpuClockReads.fetch_add(1, std::memory_order_relaxed);
+  return LibraryClock()(id, pTime);
+}
+
+namespace bench {
+
+uint64_t CpuClockReadCount() { return g_uCpuClockReads.load(std::memory_order_relaxed); }
+
+MachineProbe ProbeMachine() {
+  MachineProbe probe;
+  probe.fThreadClockNs = NanosecondsPerRead(CLOCK_THREAD_CPUTIME_ID);
+  probe.fMonotonicClockNs = NanosecondsPerRead(CLOCK_MONOTONIC);
+  // 16 MiB in small pages, each written once.
+  const size_t uPage = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+  const size_t kPages = 4096;
+  void* pBlock = mmap(nullptr, kPages * uPage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (pBlock == MAP_FAILED) return probe;
+  madvise(pBlock, kPages * uPage, MADV_NOHUGEPAGE);
+  volatile char* pBytes = static_cast<char*>(pBlock);
+  const auto start = std::chrono::steady_clock::now();
+  for (size_t i = 0; i < kPages; ++i) pBytes[i * uPage] = 1;
+  probe.fFirstTouchUs =
+      std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count() / kPages;
+  munmap(pBlock, kPages * uPage);
+  return probe;
+}
+
+} // namespace bench

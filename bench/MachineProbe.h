@@ -1,0 +1,27 @@
+#ifndef BENCH_MACHINEPROBE_H
+#define BENCH_MACHINEPROBE_H
+
+#include <cstdint>
+
+// The bench program puts its own clock_gettime in front of the C library's (MachineProbe.cpp) to count the
+// reads of a processor-time clock (the thread's, the process's, another thread's): unlike the monotonic and real
+// clocks, which the kernel's vDSO answers in the process, each of them is a system call. Reads from any thread
+// count.
+namespace bench {
+
+uint64_t CpuClockReadCount();
+
+// What a read of the thread's processor-time clock costs here, and the monotonic clock's beside it, in
+// nanoseconds; and what the first write to a fresh page of memory costs, in microseconds a page (small pages,
+// the kernel's huge pages refused for the probe): the machine's own costs, stated beside figures that depend on
+// them.
+struct MachineProbe {
+  double fThreadClockNs = 0.0;
+  double fMonotonicClockNs = 0.0;
+  double fFirstTouchUs = 0.0;
+};
+MachineProbe ProbeMachine();
+
+} // namespace bench
+
+#endif // BENCH_MACHINEPROBE_H

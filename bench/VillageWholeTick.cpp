@@ -1,0 +1,294 @@
+// The player's whole game tick, headless: the program as it runs (GameMain on the headless platform: the main
+// menu, a click on "New game", the game window's loading), the faery's welcome answered as a player does ("No more
+// hints", then OK), and once the village plays, grown to 254 villagers at their jobs as BM_VillageLifeFrame/2 has
+// them (or the sample's own eight). After a minute of game time to warm up, 2000 ticks are counted, each the whole
+// of the platform's frame: the events, the tasks, the game window's update, the other windows, the sounds, the
+// drawing into the headless recorder. BM_VillageLifeFrame runs the game's update alone; this one is what the
+// player's frame costs, run beside it. Counters:
+//   heap_blocks_per_tick    every block the process takes from the C heap meanwhile (a headless run has no
+//                           driver: they are all the program's). Goal: at most 1 a tick at 254 villagers;
+//   cpu_clock_reads_per_tick  reads of a processor-time clock, each a system call (bench/MachineProbe.h): the
+//                           script budget's among them. Goal: none;
+//   page_faults_per_tick    minor and major faults of the process meanwhile: fresh memory touched;
+//   tick_*_us               each tick by the wall clock and by the thread's CPU time: median, 99th percentile and
+//                           longest. Goals: the median within 1.5 times BM_VillageLifeFrame/2/60's run beside it,
+//                           the longest within 3 times the median;
+//   thread_clock_read_ns, monotonic_clock_read_ns, page_first_touch_us  the machine's costs, probed beside
+//                           (bench/MachineProbe.h).
+// The bench starts this program again in a process of its own (BW_BENCH_WHOLE_TICK=<villagers>);
+// BW_BENCH_TICKS changes the ticks counted, BW_BENCH_SEED the game's draws (every run plays the same ones);
+// BW_BENCH_ALLOC_TRACE=heap tells where the blocks come from, and
+// BW_BENCH_SLOW_FRAMES lists the longest ticks by CPU time with their numbers and blocks.
+#include "bench/VillageWholeTick.h"
+
+#include <sys/resource.h>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "bench/AllocationCounter.h"
+#include "bench/MachineProbe.h"
+#include "bench/NewGameInWindow.h"
+#include "bench/SampleLevel.h"
+#include "engine/core/HX2DObjectManager.h"
+#include "engine/core/HX2DRandomGenerator.h"
+#include "game/app/MGMain.h"
+#include "game/core/MGSettings.h"
+#include "game/play/MGGame.h"
+#include "game/ui/MGGameWindow.h"
+#include "sdk/backend/headless/HeadlessBackend.h"
+#include "sdk/core/TEvent.h"
+#include "sdk/core/TPlatform.h"
+#include "sdk/core/TRandom.h"
+#include "sdk/gfx/TLuaParticleSystem.h"
+#include "sdk/script/TScript.h"
+#include "sdk/ui/TWindow.h"
+#include "sdk/ui/TWindowManager.h"
+
+namespace bench {
+
+const char* const kWholeTickVariable = "BW_BENCH_WHOLE_TICK";
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The draws every run starts from (BW_BENCH_SEED chooses others).
+const uint32_t kSeed = 20261215;
+
+uint64_t PageFaults() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<uint64_t>(usage.ru_minflt + usage.ru_majflt);
+}
+
+// The shown window of that name, the top layer first.
+TWindow* FindShown(const char* sName) {
+  TWindow* pRoot = TWindowManager::GetInstance()->GetRootWindow();
+  if (!pRoot) return nullptr;
+  const std::vector<TWindow*>& vLayers = pRoot->GetChildren();
+  for (auto it = vLayers.rbegin(); it != vLayers.rend(); ++it) {
+    TWindow* pWindow = (*it)->GetChildWindow(sName, -1);
+    if (pWindow && pWindow->IsShownOnScreen()) return pWindow;
+  }
+  return nullptr;
+}
+
+void Click(TPlatform& platform, TWindow* pWindow) {
+  const TRect rect = pWindow->GetScreenRect();
+  for (int iType : {TEvent::kMouseMove, TEvent::kMouseDown, TEvent::kMouseUp}) {
+    TEvent ev(iType);
+    ev.point = TPoint((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+    platform.PostEvent(ev);
+  }
+}
+
+double At(std::vector<double> v, double fShare) {
+  if (v.empty()) return 0.0;
+  std::sort(v.begin(), v.end());
+  return v[std::min(v.size() - 1, static_cast<size_t>(fShare * static_cast<double>(v.size())))];
+}
+
+struct Tick {
+  double fUs, fCpuUs;
+  uint64_t uBlocks, uClockReads;
+  int iNumber;
+};
+
+} // namespace
+
+// Prints "tick <ticks> <heap blocks a tick> <cpu clock reads a tick> <page faults a tick> <median> <p99> <max>
+// <cpu median> <cpu p99> <cpu max>" (times in microseconds) or "error <why>".
+int RunWholeTick(int iVillagers) {
+  const char* sTicks = std::getenv("BW_BENCH_TICKS");
+  const int iCounted = sTicks ? std::max(1, std::atoi(sTicks)) : 2000;
+  const int kWarmUpTicks = 60 * 1000 / 33;
+  std::string sUser;
+  if (!PrepareTribeWithoutSave("bw-bench-tick", sUser)) return 2;
+  auto pOwnedBackend = std::make_unique<lw::HeadlessBackend>();
+  str sError;
+  pOwnedBackend->Init(lw::BackendOptions(), sError);
+  const int kClickFrame = 5;
+  // The welcome's fade-in and its answer take a few seconds of game time.
+  const int iMaxFrames = 3000 + kWarmUpTicks + iCounted;
+  TPlatform platform(std::move(pOwnedBackend), iMaxFrames);
+  TWindowManager windowManager;
+  str sFailed;
+  // -1 until the game plays; then the frame at which the village was grown.
+  int iPlayingFrame = -1, iWelcomeFrame = -1, iGrownFrame = -1;
+  bool bDone = false;
+  std::vector<Tick> vTicks;
+  // Written once now, so that the bench's own record touches no fresh page while the ticks are counted.
+  vTicks.resize(static_cast<size_t>(iCounted));
+  vTicks.clear();
+  // The ticks' own blocks and reads, the bench's left out.
+  uint64_t uBlocksCounted = 0, uClockReadsCounted = 0, uFaultsStart = 0, uLastBlocks = 0, uLastClockReads = 0;
+  Clock::time_point lastStart;
+  double fLastCpu = 0.0;
+  const auto Fail = [&](const str& sWhy) {
+    sFailed = sWhy;
+    windowManager.GetScript()->DoLuaString("QuitGame()");
+  };
+  platform.AddFrameCallback([&](uint32_t) {
+    if (bDone || !sFailed.empty()) return;
+    // Read first, before the bench's own reads of the clocks and the counters.
+    const Clock::time_point now = Clock::now();
+    const uint64_t uClockReads = CpuClockReadCount();
+    const uint64_t uBlocks = HeapBlockCount();
+    const int iFrame = platform.GetFrameCount();
+    if (iFrame == 0) {
+      // The program draws from the date: every run of the bench plays the same village instead, as the scenarios
+      // do, so that two runs (the old program's and the new) meet the same events at the same ticks.
+      const char* sSeed = std::getenv("BW_BENCH_SEED");
+      const uint32_t uSeed = sSeed ? static_cast<uint32_t>(std::strtoul(sSeed, nullptr, 10)) : kSeed;
+      g_pRandom->Seed(uSeed);
+      TLuaParticleSystem::ResetSeedSequence(uSeed);
+      return;
+    }
+    if (iFrame == kClickFrame) {
+      if (!ClickNewGame(platform, windowManager)) Fail("the main menu has no \"New game\" button");
+      return;
+    }
+    if (iFrame < kClickFrame) return;
+    MGGameWindow* pWindow = MGGameWindow::GetInstance();
+    MGGame* pGame = MGGame::GetInstance();
+    if (iPlayingFrame < 0) {
+      if (pWindow && pWindow->GetLoadingStep() == MGGameWindow::kPlaying && pGame &&
+          pGame->GetGameState() == GameState::PLAYING)
+        iPlayingFrame = iFrame;
+      return;
+    }
+    if (iGrownFrame < 0) {
+      // The welcome of a new game holds the game's time until it is answered, as the player does: once it has
+      // faded in, "No more hints" ticked, then OK; a level without one plays at once.
+      if (pGame->IsGameInLinearTuto()) {
+        if (iWelcomeFrame < 0) {
+          if (FindShown("tutodialog")) iWelcomeFrame = iFrame;
+          else if (iFrame - iPlayingFrame > 300) Fail("the welcome of the new game did not show");
+          return;
+        }
+        if (iFrame == iWelcomeFrame + 30) {
+          TWindow* pBox = MGSettings::GetInstance()->GetTutoOn() ? FindShown("tutobox") : nullptr;
+          if (pBox) Click(platform, pBox);
+        } else if (iFrame == iWelcomeFrame + 40) {
+          TWindow* pOk = FindShown("OK");
+          if (!pOk) return Fail("the welcome has no OK button");
+          Click(platform, pOk);
+        } else if (iFrame > iWelcomeFrame + 300) {
+          Fail("the welcome answered \"No more hints\" did not end the lessons");
+        }
+        return;
+      }
+      if (FindShown("tutodialog")) return;
+      TScript* pScript = windowManager.GetScript();
+      if (iVillagers != 8) {
+        RemoveVillagers();
+        if (!AddVillagersOnTheGreen(iVillagers, pScript)) return Fail("a villager could not be made");
+        if (!GiveJobs(iVillagers, pScript)) return Fail("the jobs could not be given");
+      }
+      iGrownFrame = iFrame;
+      return;
+    }
+    // Each tick is read at the start of the next: from one start of this callback to the next, the whole frame.
+    const int iCountedTick = iFrame - iGrownFrame - kWarmUpTicks;
+    if (iCountedTick > 0) {
+      vTicks.push_back({std::chrono::duration<double, std::micro>(now - lastStart).count(),
+                        ThreadMicroseconds() - fLastCpu, uBlocks - uLastBlocks, uClockReads - uLastClockReads,
+                        iCountedTick});
+      uBlocksCounted += vTicks.back().uBlocks;
+      uClockReadsCounted += vTicks.back().uClockReads;
+    }
+    if (iCountedTick == 0) {
+      uFaultsStart = PageFaults();
+      OpenAllocationTrace();
+    }
+    if (iCountedTick == iCounted) {
+      bDone = true;
+      CloseAllocationTrace(true);
+      const double fTicks = static_cast<double>(iCounted);
+      const double fFaults = static_cast<double>(PageFaults() - uFaultsStart) / fTicks;
+      std::vector<double> vUs, vCpuUs;
+      for (const Tick& tick : vTicks) {
+        vUs.push_back(tick.fUs);
+        vCpuUs.push_back(tick.fCpuUs);
+      }
+      std::printf("tick %d %.4f %.4f %.4f %.1f %.1f %.1f %.1f %.1f %.1f\n", iCounted,
+                  static_cast<double>(uBlocksCounted) / fTicks, static_cast<double>(uClockReadsCounted) / fTicks, fFaults, At(vUs, 0.5), At(vUs, 0.99),
+                  At(vUs, 1.0), At(vCpuUs, 0.5), At(vCpuUs, 0.99), At(vCpuUs, 1.0));
+      std::fflush(stdout);
+      PrintAllocationTrace(stderr, 40, static_cast<uint64_t>(iCounted));
+      if (std::getenv("BW_BENCH_SLOW_FRAMES")) {
+        std::sort(vTicks.begin(), vTicks.end(), [](const Tick& a, const Tick& b) { return a.fCpuUs > b.fCpuUs; });
+        std::fprintf(stderr, "slowest ticks: number, CPU us, wall us, heap blocks, CPU clock reads\n");
+        for (size_t i = 0; i < std::min<size_t>(vTicks.size(), 15); ++i) {
+          std::fprintf(stderr, "%5d %9.1f %9.1f %5llu %3llu\n", vTicks[i].iNumber, vTicks[i].fCpuUs, vTicks[i].fUs,
+                       static_cast<unsigned long long>(vTicks[i].uBlocks),
+                       static_cast<unsigned long long>(vTicks[i].uClockReads));
+        }
+      }
+      windowManager.GetScript()->DoLuaString("QuitGame()");
+      return;
+    }
+    // The bench's own reads are left out of the next tick.
+    uLastClockReads = CpuClockReadCount() + 1;
+    fLastCpu = ThreadMicroseconds();
+    uLastBlocks = HeapBlockCount();
+    lastStart = Clock::now();
+  });
+  GameMain(&platform, "");
+  std::error_code ec;
+  std::filesystem::remove_all(sUser, ec);
+  if (!sFailed.empty()) {
+    std::printf("error %s\n", sFailed.c_str());
+    return 1;
+  }
+  if (!bDone) {
+    std::printf("error the village did not play its %d ticks (%d frames at most)\n", iCounted, iMaxFrames);
+    return 1;
+  }
+  return 0;
+}
+
+namespace {
+
+void BM_VillageWholeTick(benchmark::State& state) {
+  for (auto _ : state) {
+    const MachineProbe probe = ProbeMachine();
+    char sLine[512];
+    if (!RunInAWindow(state, str(kWholeTickVariable) + "=" + std::to_string(state.range(0)), sLine)) return;
+    int iTicks = 0;
+    double fHeap = 0, fClockReads = 0, fFaults = 0, fMedian = 0, fP99 = 0, fMax = 0, fCpuMedian = 0, fCpuP99 = 0;
+    double fCpuMax = 0;
+    if (std::sscanf(sLine, "tick %d %lf %lf %lf %lf %lf %lf %lf %lf %lf", &iTicks, &fHeap, &fClockReads, &fFaults,
+                    &fMedian, &fP99, &fMax, &fCpuMedian, &fCpuP99, &fCpuMax) != 10) {
+      state.SkipWithError(sLine);
+      return;
+    }
+    state.SetIterationTime(fMedian / 1e6);
+    state.counters["ticks"] = iTicks;
+    state.counters["heap_blocks_per_tick"] = fHeap;
+    state.counters["cpu_clock_reads_per_tick"] = fClockReads;
+    state.counters["page_faults_per_tick"] = fFaults;
+    state.counters["tick_median_us"] = fMedian;
+    state.counters["tick_p99_us"] = fP99;
+    state.counters["tick_max_us"] = fMax;
+    state.counters["tick_cpu_median_us"] = fCpuMedian;
+    state.counters["tick_cpu_p99_us"] = fCpuP99;
+    state.counters["tick_cpu_max_us"] = fCpuMax;
+    state.counters["thread_clock_read_ns"] = probe.fThreadClockNs;
+    state.counters["monotonic_clock_read_ns"] = probe.fMonotonicClockNs;
+    state.counters["page_first_touch_us"] = probe.fFirstTouchUs;
+  }
+}
+BENCHMARK(BM_VillageWholeTick)->Arg(254)->Arg(8)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(1);
+
+} // namespace
+
+} // namespace bench
