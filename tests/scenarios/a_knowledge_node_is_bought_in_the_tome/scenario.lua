@@ -126,7 +126,7 @@ Add(Scenario.Stage("node_tooltip"))
 
 -- Out of order: refused, with the price.
 ClickNode("KN_nature_3", "okboxwindow", function(sText)
-  assert(sText == "Hearty meals\n<i>Every meal fills half as much again.</i>\n" ..
+  assert(sText == "Hearty meals\n<i>Every meal fills 50% more.</i>\n" ..
                   "Price: 160 faerie, after the knowledge below it.", sText)
   local sButtons = table.concat(Scenario.Buttons(), " ")
   assert(sButtons == "OK", "only an OK: " .. sButtons)
@@ -171,7 +171,7 @@ Add(Scenario.Stage("node_bought"))
 
 -- The next one is too dear now: refused, with its price and the faerie held.
 ClickNode("KN_nature_2", "okboxwindow", function(sText)
-  assert(sText == "Bountiful bushes\n<i>Bushes and hives regrow half as fast again.</i>\n" ..
+  assert(sText == "Bountiful bushes\n<i>Bushes and hives grow back 50% faster.</i>\n" ..
                   "Price: 80 faerie; you have only 20.", sText)
 end)
 Add(Scenario.Stage("node_too_dear"),
