@@ -6,7 +6,9 @@
 //
 // Two devices: the headless backend's recorder (the raw loop hands it the recorded quads), and SDL's software
 // renderer drawing into a 1024 x 768 picture in memory (the raw loop calls SDL_RenderCopy, or SDL_RenderCopyEx for
-// a turned picture, on the same SDL textures). The decor is upright, or every object turned by its own angle.
+// a turned picture, on the same SDL textures). The decor is upright, or every object turned by its own angle. With
+// "moved", the view steps a pixel aside and back between the list's making and the drawing, as a scroll or a jump
+// moves it between a tick and the screen's drawing: every frame's Draw then makes the list again itself.
 #include <benchmark/benchmark.h>
 
 #include <SDL2/SDL.h>
@@ -150,7 +152,7 @@ std::vector<std::unique_ptr<MGStaticObject>> AddDecor(const TRect& view, bool bT
   return vObjects;
 }
 
-// Arguments: device (0 the headless recorder, 1 SDL's software renderer), turned (0 or 1).
+// Arguments: device (0 the headless recorder, 1 SDL's software renderer), turned (0 or 1), moved (0 or 1).
 void BM_WorldFrameOverRaw(benchmark::State& state) {
   bench::Program();
   str sWhy = bench::LoadSampleLevel();
@@ -165,9 +167,17 @@ void BM_WorldFrameOverRaw(benchmark::State& state) {
   std::vector<std::unique_ptr<MGStaticObject>> vDecor;
   if (sWhy.empty()) vDecor = AddDecor(MGBackground::GetInstance()->GetViewRect(), state.range(1) != 0, sWhy);
 
+  const bool bMoved = state.range(2) != 0;
+  float fStep = 1.f;
   auto GameFrame = [&] {
     pTarget->BeginFrame();
     const ErrorCodeID result = pGame->ComputeRenderingList();
+    if (bMoved) {
+      MGBackground* pBackground = MGBackground::GetInstance();
+      const TVec2 vViewPoint = pBackground->GetViewPoint();
+      pBackground->SetViewPoint(vViewPoint.x + fStep, vViewPoint.y);
+      fStep = -fStep;
+    }
     pGame->Draw();
     pTarget->EndFrame();
     return result == 0;
@@ -214,11 +224,12 @@ void BM_WorldFrameOverRaw(benchmark::State& state) {
   pRenderer.reset();
 }
 BENCHMARK(BM_WorldFrameOverRaw)
-    ->ArgNames({"device", "turned"})
-    ->Args({0, 0})
-    ->Args({0, 1})
-    ->Args({1, 0})
-    ->Args({1, 1})
+    ->ArgNames({"device", "turned", "moved"})
+    ->Args({0, 0, 0})
+    ->Args({0, 1, 0})
+    ->Args({1, 0, 0})
+    ->Args({1, 1, 0})
+    ->Args({0, 0, 1})
     ->Unit(benchmark::kMillisecond);
 
 } // namespace

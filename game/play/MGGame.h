@@ -20,6 +20,7 @@
 #include "sdk/assets/TAssetMap.h"
 #include "sdk/gfx/TSprite.h"
 
+class MGBackground;
 class MGCharacter;
 class MGQuestElement;
 class MGTips;
@@ -151,7 +152,7 @@ class MGGame : public HX2DObject, public MGIGame, public HX2DSingleton<MGGame> {
   // each of them in view for this frame. Always 0.
   ErrorCodeID ComputeRenderingList();
   // The rendering list layer by layer with the effects of each layer, then the dragged object again on top, then
-  // the villagers' emoticons over everything.
+  // the villagers' emoticons over everything; the list made again first when the view moved since it was made.
   void Draw();
   // Only layers holding at least one object have an entry.
   const std::vector<RenderLayer>& GetRenderingList() const { return m_vRenderingList; }
@@ -424,8 +425,15 @@ class MGGame : public HX2DObject, public MGIGame, public HX2DSingleton<MGGame> {
   std::map<ObjectID, HX2DObject*> m_mObjectsToDelete;
 
   // ---- Rendering list ----
+  // The effects are placed and drawn from the view given here (the whole world's while the map is open).
+  void AimEffectsAtTheView(MGBackground& background);
+  // The list and the effects brought to the view as it stands when the frame is drawn (Draw).
+  void CatchUpWithTheView();
   std::vector<RenderLayer> m_vRenderingList;
   int m_iRenderedCount = 0;
+  // The world rectangle the list was last made for, and whether it was the whole world's (the map's list).
+  TRect m_ListedView;
+  bool m_bListedWholeWorld = false;
   // Working space of the computation and the drawing, kept between frames so that the vectors keep their memory:
   // a frame allocates nothing once they have grown to the view's size.
   struct InView {

@@ -98,6 +98,8 @@ ErrorCodeID MGGame::ComputeRenderingList() {
                        : pBackground->GetViewRect();
     m_pQuadTree->Query(view, m_vFound);
   }
+  m_ListedView = view;
+  m_bListedWholeWorld = bWholeWorld;
   // Of two objects under one id in different nodes, only the one the quadtree gave first is seen. The order kept
   // here does not matter: the list is sorted by depth and id below, and ids are now unique.
   static_assert(sizeof(ObjectID) <= 2, "a mark for every id: 65,536 at most, each place in the order fits 16 bits");
@@ -219,7 +221,33 @@ void MGGame::RemoveFromRenderingList(const HX2DRenderableObject* pObject) {
                          m_vRenderingList.end());
 }
 
+void MGGame::AimEffectsAtTheView(MGBackground& background) {
+  HX2DFxManager* pEffects = HX2DFxManager::GetInstance();
+  if (!pEffects) return;
+  if (m_eGameState == GameState::MAP) {
+    pEffects->m_vCamera = TVec3(0.f, 0.f, 1.f);
+  } else {
+    const TVec2 vViewPoint = background.GetViewPoint();
+    pEffects->m_vCamera = TVec3(-vViewPoint.x, -vViewPoint.y, 1.f);
+  }
+}
+
+// The screen is drawn every 16 ms and the game ticks every 33: the player's jumps of the view (the HUD's arrows to
+// another villager, a message's place, a place on the map, which also ends the map's list of the whole world) come
+// between a tick and the drawing, and the tick itself scrolls and follows the selection after it made its list.
+// Drawn as it was made, the list would show the old view's objects at the new view's place: after a jump, a screen
+// black but for the old view's effects; while scrolling, the ground coming in at the edge a frame late.
+void MGGame::CatchUpWithTheView() {
+  MGBackground* pBackground = MGBackground::GetInstance();
+  if (!pBackground || m_eGameState == GameState::LOADING) return;
+  AimEffectsAtTheView(*pBackground);
+  const bool bWholeWorld = m_eGameState == GameState::MAP;
+  if (bWholeWorld != m_bListedWholeWorld || (!bWholeWorld && !(pBackground->GetViewRect() == m_ListedView)))
+    static_cast<void>(ComputeRenderingList());
+}
+
 void MGGame::Draw() {
+  CatchUpWithTheView();
   TRenderer* pRenderer = TRenderer::GetInstance();
   const bool bBegun = pRenderer->Begin2d();
   m_vEmoticonsToDraw.clear();

@@ -105,12 +105,7 @@ ErrorCodeID MGGame::Update() {
 
   HX2DFxManager* pFxManager = HX2DFxManager::GetInstance();
   HX2D_CHECK(pFxManager != NULL, ERROR_NULL_POINTER);
-  if (m_eGameState == GameState::MAP) {
-    pFxManager->m_vCamera = TVec3(0.f, 0.f, 1.f);
-  } else {
-    const TVec2 vViewPoint = pBackground->GetViewPoint();
-    pFxManager->m_vCamera = TVec3(-vViewPoint.x, -vViewPoint.y, 1.f);
-  }
+  AimEffectsAtTheView(*pBackground);
   HX2D_CALL(pFxManager->Update( fDt ));
   HX2D_CALL(MGSoundBook::Get().UpdateFX());
 

@@ -54,6 +54,9 @@ class RenderingListTest : public GameViewTest {
     m_pTestGame->SetState(GameState::PLAYING);
     ShowFromTopLeft(0.f, 0.f);
     ASSERT_EQ(m_pBackground->GetViewRect(), TRect(0, 0, 1024, 768));
+    // Aimed at the view as the game's tick aims them before the effects move.
+    const TVec2 viewPoint = m_pBackground->GetViewPoint();
+    HX2DFxManager::GetInstance()->m_vCamera = TVec3(-viewPoint.x, -viewPoint.y, 1.f);
     TLuaParticleSystem::ResetSeedSequence(7);
   }
 
@@ -329,6 +332,59 @@ TEST_F(RenderingListTest, TheCarriedObjectIsDrawnAgainOverEverything) {
   m_pTestGame->SetSelectedSprite(m_pBackground);
   ASSERT_EQ(m_pGame->ComputeRenderingList(), 0);
   EXPECT_EQ(Drawn(), std::vector<str>({"piece_1c02", "piece_1c01", "fx5"}));
+}
+
+// The screen is drawn more often than the game ticks: the view can jump between the tick that made the list and the
+// drawing (the HUD's arrows to another villager, a message's place, a place picked on the map, which also ends the
+// map's list of the whole world), and the drawing is then the new view's. A view that did not move keeps the list
+// as it was made.
+TEST_F(RenderingListTest, TheFrameDrawnAfterTheViewJumpedIsTheNewViews) {
+  m_pBackground->SetBounds(-256.f, 4000.f, -256.f, 2000.f);
+  struct Case {
+    const char* what;
+    bool bFromTheMap;
+    TVec2 newTopLeft;
+    std::vector<str> listed;
+  } cases[] = {
+      {"a jump to another place", false, {2500, 0}, {"piece_1c02"}},
+      {"the map closed on another place", true, {2500, 0}, {"piece_1c02"}},
+      {"the map closed on the same place", true, {0, 0}, {"piece_1c01"}},
+      {"a scroll bringing in the edge", false, {100, 0}, {"piece_1c01", "piece_1c03"}},
+      {"no move", false, {0, 0}, {"piece_1c01"}},
+  };
+  for (const Case& c : cases) {
+    m_vPieces.clear();
+    Add(0x1C01, Layer::FLOOR, TVec2(500, 300));
+    Add(0x1C02, Layer::FLOOR, TVec2(2800, 300));
+    Add(0x1C03, Layer::FLOOR, TVec2(1100, 320));  // just past the right edge of the first view
+    m_pTestGame->SetState(c.bFromTheMap ? GameState::MAP : GameState::PLAYING);
+    ShowFromTopLeft(0.f, 0.f);
+    ASSERT_EQ(m_pGame->ComputeRenderingList(), 0) << c.what;
+
+    if (c.bFromTheMap) m_pTestGame->SetState(GameState::PLAYING);
+    ShowFromTopLeft(c.newTopLeft.x, c.newTopLeft.y);
+    const TRect view = m_pBackground->GetViewRect();
+    ASSERT_TRUE(view.left == static_cast<int>(c.newTopLeft.x) && view.top == static_cast<int>(c.newTopLeft.y))
+        << c.what << ": the view is at " << view.left << "," << view.top;
+    EXPECT_EQ(Drawn(), c.listed) << c.what;
+    EXPECT_EQ(Layers(), std::vector<std::vector<str>>({c.listed})) << c.what;
+    // The effects are placed from the same view.
+    const TVec3& camera = HX2DFxManager::GetInstance()->m_vCamera;
+    const TVec2 viewPoint = m_pBackground->GetViewPoint();
+    EXPECT_TRUE(camera.x == -viewPoint.x && camera.y == -viewPoint.y)
+        << c.what << ": the effects' camera at " << camera.x << "," << camera.y;
+  }
+
+  // Not made again while the view stays: an object taken out of the list since stays out.
+  m_vPieces.clear();
+  Piece* pLifted = Add(0x1C01, Layer::FLOOR, TVec2(500, 300));
+  Add(0x1C02, Layer::FLOOR, TVec2(600, 300));
+  ShowFromTopLeft(0.f, 0.f);
+  ASSERT_EQ(m_pGame->ComputeRenderingList(), 0);
+  m_pGame->RemoveFromRenderingList(pLifted);
+  EXPECT_EQ(Drawn(), std::vector<str>({"piece_1c02"}));
+  EXPECT_EQ(Drawn(), std::vector<str>({"piece_1c02"}));
+  EXPECT_FALSE(ErrorReported());
 }
 
 } // namespace
