@@ -6,7 +6,6 @@
 #include <cctype>
 #include <climits>
 #include <cmath>
-#include <cstring>
 #include <iterator>
 #include <lua5.1/lua.hpp>
 
@@ -48,7 +47,7 @@ struct LoadRun {
   // GameInfos was applied: a save that never calls it rebuilt nothing and must not start a game of defaults.
   bool bGameInfosApplied = false;
   size_t iDebugOutBytes = 0;
-  // The entries of the blocks' tables looked through for callback names so far.
+  // The entries of the blocks' tables looked through so far.
   size_t iCheckedEntries = 0;
   // The bytes of every text handed to the blocks so far (keys and values of their tables, and texts given to a
   // block directly): each is copied whole into the game, out of the reach of the Lua memory cap and of the budget.
@@ -63,33 +62,10 @@ LoadRun* RunOf(lua_State* L, int iUpvalue) { return static_cast<LoadRun*>(lua_to
 // A block's callbacks are the names of functions the game calls long after the save has run: at a click on a
 // message, at a timer's end, when the camera arrives, as an action goes on. A name is data, never code: it is only
 // ever looked up whole among the game's globals, so any text may be one (a timer a script named "after the rain",
-// "os.exit"), as the writer writes it. A save may only name a function the game's own scripts define: a Lua
-// function among the game's globals (the save's own globals stay in its own environment, so it cannot add one), or
-// a name nothing defines yet (calling it is then reported when it comes, as for any script; a window that binds
-// that name later does not make it callable, as a name is only ever called as a function of the scripts:
-// HX2DLuaCaller refuses a binding). A name holding a binding of the program's (Save, RunScript,
-// SetGameFinished...), or any other value, is refused when the save is read, before the block applies anything.
-
-// A key whose text value names a callback: "callback", "callback_..." (callback_end, callback_no...), or
-// "..._callback" (camera_move_end_callback).
-bool IsCallbackKey(const char* sKey, size_t iLen) {
-  static const char kWord[] = "callback";
-  const size_t iWord = sizeof(kWord) - 1;
-  if (iLen < iWord) return false;
-  if (std::strncmp(sKey, kWord, iWord) == 0) return iLen == iWord || sKey[iWord] == '_';
-  return iLen > iWord && sKey[iLen - iWord - 1] == '_' && std::strcmp(sKey + iLen - iWord, kWord) == 0;
-}
-
-// The callback name on top of the stack may be saved: no name, or one that is no value of the game's globals, or
-// a Lua function there.
-bool IsAllowedCallback(lua_State* L) {
-  if (lua_objlen(L, -1) == 0) return true;
-  lua_pushvalue(L, -1);
-  lua_rawget(L, LUA_GLOBALSINDEX);
-  const bool bAllowed = lua_isnil(L, -1) || (lua_isfunction(L, -1) && !lua_iscfunction(L, -1));
-  lua_pop(L, 1);
-  return bAllowed;
-}
+// "os.exit", "Save"), as the writer writes it, and the reader takes every one. What keeps a save's name from the
+// program is the call: HX2DLuaCaller calls a name only when it holds a function of the scripts, and refuses (and
+// reports) a binding of the program's (Save, RunScript, SetGameFinished...), whatever named it; a name that holds
+// no function is reported when the call comes, as for any script.
 
 // A save's blocks nest a few tables deep (a villager's competences, the messages of a panel); deeper, or a table
 // that holds itself, is no save's.
@@ -116,10 +92,9 @@ bool CountText(lua_State* L, int iIndex, LoadRun* pRun) {
   return false;
 }
 
-// Looks through the table at iIndex and the tables it holds for a callback a save may not name, counting the texts
-// they hold. On a refusal the reason is pushed (a Lua string: a Lua error leaves no C++ object behind) and false
-// returned.
-bool CheckCallbacks(lua_State* L, int iIndex, LoadRun* pRun, int iDepth) {
+// Looks through the table at iIndex and the tables it holds, counting their entries and the texts they hold. On a
+// refusal the reason is pushed (a Lua string: a Lua error leaves no C++ object behind) and false returned.
+bool CheckTables(lua_State* L, int iIndex, LoadRun* pRun, int iDepth) {
   if (iDepth > kMaxBlockDepth || !lua_checkstack(L, 4)) {
     lua_pushfstring(L, "its tables nest deeper than a save's do (%d)", kMaxBlockDepth);
     return false;
@@ -136,15 +111,7 @@ bool CheckCallbacks(lua_State* L, int iIndex, LoadRun* pRun, int iDepth) {
       lua_pop(L, 1);
       return false;
     }
-    size_t iKeyLen = 0;
-    const char* sKey = lua_type(L, -2) == LUA_TSTRING ? lua_tolstring(L, -2, &iKeyLen) : nullptr;
-    if (lua_type(L, -1) == LUA_TSTRING && sKey && IsCallbackKey(sKey, iKeyLen) && !IsAllowedCallback(L)) {
-      lua_pushfstring(L, "its %s names %s, which is no function of the game's scripts", sKey, lua_tostring(L, -1));
-      lua_replace(L, -3);
-      lua_pop(L, 1);
-      return false;
-    }
-    if (lua_istable(L, -1) && !CheckCallbacks(L, lua_gettop(L), pRun, iDepth + 1)) {
+    if (lua_istable(L, -1) && !CheckTables(L, lua_gettop(L), pRun, iDepth + 1)) {
       lua_replace(L, -3);
       lua_pop(L, 1);
       return false;
@@ -191,8 +158,8 @@ void SetBoxContext(lua_State* L) {
   HX2DSetErrorBoxContext(lw::Format("While reading the save \"%s\"%s:\n", ar.source + 1, sLine.c_str()).c_str());
 }
 
-// A block of the save: the game's own global (upvalue 1) called with the block's arguments, once every callback
-// they name is one a save may name. A constructor that failed (it reported why) stops the run here, naming the
+// A block of the save: the game's own global (upvalue 1) called with the block's arguments, once their tables and
+// texts keep within what a save holds. A constructor that failed (it reported why) stops the run here, naming the
 // block (upvalue 2). GameInfos, once applied, opens the other blocks: its closure holds the table of them (upvalue 4)
 // and the save's environment (upvalue 5).
 int Block(lua_State* L) {
@@ -203,7 +170,7 @@ int Block(lua_State* L) {
     return luaL_error(L, "its %s block comes a second time", lua_tostring(L, lua_upvalueindex(2)));
   }
   for (int i = 1; i <= iArguments; ++i) {
-    if (CountText(L, i, pRun) && (!lua_istable(L, i) || CheckCallbacks(L, i, pRun, 1))) continue;
+    if (CountText(L, i, pRun) && (!lua_istable(L, i) || CheckTables(L, i, pRun, 1))) continue;
     return luaL_error(L, "its %s block cannot be applied: %s", lua_tostring(L, lua_upvalueindex(2)),
                       lua_tostring(L, -1));
   }

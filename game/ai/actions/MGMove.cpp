@@ -7,6 +7,7 @@
 #include "engine/core/HX2DObjectManager.h"
 #include "game/ai/brains/MGCharacterBrain.h"
 #include "game/ai/graph/MGGraph.h"
+#include "game/core/MGGameHooks.h"
 #include "game/core/MGLabels.h"
 #include "game/world/MGCharacter.h"
 
@@ -17,6 +18,13 @@ const HX2DField<MGMoveData> kMoveFields[] = {
     {"destinationY", &MGMoveData::m_vDestination, HX2DAxis::Y},
     {"location", &MGMoveData::m_sLocation, ""},
 };
+
+// The village is still loading (its save, the time away, the new-game script): the level lays again the ground its
+// game had opened (the deck of a bridge mended in it) only at the first frame.
+bool IsVillageLoading() {
+  const MGIGame* pGame = MGIGame::Get();
+  return pGame && pGame->GetGameState() == GameState::LOADING;
+}
 
 } // namespace
 
@@ -69,6 +77,9 @@ ErrorCodeID MGMove::Save(HX2DFile* pFile) { return SaveWalk(pFile, this, GetBloc
 ErrorCodeID MGMove::SetInProgress() {
   HX2D_CALL(MGAction::SetInProgress());
   HX2D_CALL(RetrieveInProgressStatus());
+  // Begun before that ground is back (a job the time away hands a villager across the mended bridge), a walk plans
+  // at its first step, as one the save resumes: planned now, it would find no way over the river.
+  if (IsVillageLoading()) return 0;
   return PlanPath();
 }
 
@@ -93,6 +104,19 @@ ErrorCodeID MGMove::PlanPath() {
   // The path walked before, for the next lookups.
   pGraph->GiveBackWaypoints(lWaypoints);
   return 0;
+}
+
+bool MGMove::PlanFirstStep() {
+  if (!m_bPathToPlan) return true;
+  const MGAnimatedObject* pOwner = GetAnimatedOwner();
+  const MGGraph* pGraph = MGGraph::GetInstance();
+  // Without an owner or a graph the step's own planning reports what is missing.
+  if (!pOwner || !pGraph) return true;
+  std::list<TVec2> lWaypoints;
+  if (!pGraph->IsAtteignable(pOwner->GetPosition(), m_vDestination, lWaypoints)) return false;
+  m_bPathToPlan = false;
+  m_lWaypoints.swap(lWaypoints);
+  return true;
 }
 
 bool MGMove::IsFinished() {

@@ -18,9 +18,11 @@ class MGMoveDesc : public MGActionDesc, public MGMoveData {
   ActionType GetType() const override { return ActionType::MOVE; }
 };
 
-// A walk along a path planned in the walkable-area graph. Planning happens when the walk starts (and at the first
-// step of a walk a loaded game resumes); each frame the owner asks GetNextPosition and steps toward it at its own speed (StepOwner), and
-// the walk is over when the owner stands exactly on the destination, the last point of the path.
+// A walk along a path planned in the walkable-area graph. Planning happens when the walk starts, or at its first step
+// for a walk a loaded game resumes and one begun while the village loads (the level lays again the ground its game
+// had opened only at the first frame); each frame the owner asks GetNextPosition and steps toward it at its own
+// speed (StepOwner), and the walk is over when the owner stands exactly on the destination, the last point of the
+// path.
 class MGMove : public MGAction, protected MGMoveData {
  public:
   MGMove() = default;
@@ -34,6 +36,9 @@ class MGMove : public MGAction, protected MGMoveData {
   bool IsFinished() override;
   // A walk resumed in progress (from a save) plans its path at its first step, once the level is whole again.
   ErrorCodeID RetrieveInProgressStatus() override;
+  // A walk that waits for its first step to plan its path plans it now, on what the owner stands on; false, nothing
+  // reported and the walk still waiting, when no way leads from there to its destination. True for any other walk.
+  bool PlanFirstStep();
   void GetNextPosition(TVec2& vOut) override;
   str GetLabel() override;
 

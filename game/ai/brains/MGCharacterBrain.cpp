@@ -22,6 +22,7 @@
 #include "game/ai/actions/MGEat.h"
 #include "game/ai/actions/MGMove.h"
 #include "game/ai/brains/MGCharacterBrainCommon.h"
+#include "game/ai/graph/MGGraph.h"
 #include "game/core/MGGameHooks.h"
 #include "game/core/MGGameScript.h"
 #include "game/core/MGTuning.h"
@@ -359,6 +360,35 @@ ErrorCodeID MGCharacterBrain::MakeApproachMove(MGAction* pAction, Approach eAppr
   return 0;
 }
 
+ErrorCodeID MGCharacterBrain::PlanWalkAtFirstStep(MGAction* pAction, bool& bGivenUp) {
+  bGivenUp = false;
+  MGMove* pWalk = dynamic_cast<MGMove*>(pAction);
+  MGCharacter* pCharacter = GetCharacter();
+  if (!pWalk || !pCharacter || pWalk->PlanFirstStep()) return 0;
+  const MGGraph* pGraph = MGGraph::GetInstance();
+  const TVec2 vFrom = pCharacter->GetPosition();
+  const TVec2 vTo = pWalk->GetDestination();
+  if (pGraph && !pGraph->IsPositionInThePath(vFrom)) {
+    const TVec2 vOnGround = pGraph->GetClosestPositionInThePath(vFrom);
+    pCharacter->SetPosition(vOnGround, true);
+    if (pWalk->PlanFirstStep()) {
+      HX2D_WARNING(lw::Format("%s stood off the walkable ground at (%.0f, %.0f): put on it at (%.0f, %.0f)",
+                              pCharacter->GetName().c_str(), vFrom.x, vFrom.y, vOnGround.x, vOnGround.y)
+                       .c_str());
+      return 0;
+    }
+  }
+  HX2D_WARNING(lw::Format("%s finds no way from (%.0f, %.0f) to (%.0f, %.0f): the walk and the job it leads to are "
+                          "given up",
+                          pCharacter->GetName().c_str(), pCharacter->GetPosition().x, pCharacter->GetPosition().y,
+                          vTo.x, vTo.y)
+                   .c_str());
+  DropQuestElementToLoad();
+  HX2D_CALL(ResetIntentions( true ));
+  bGivenUp = true;
+  return 0;
+}
+
 void MGCharacterBrain::ReleaseHeldPosition() {
   if (m_pHeldSource) m_pHeldSource->ReleaseActionPosition(m_vHeldPosition);
   m_pHeldSource = nullptr;
@@ -390,6 +420,9 @@ ErrorCodeID MGCharacterBrain::UpdateIntentions(float fDt) {
   }
 
   if (MGAction* pAction = GetCurrentIntention()) {
+    bool bGivenUp = false;
+    HX2D_CALL(PlanWalkAtFirstStep( pAction, bGivenUp ));
+    if (bGivenUp) return 0;
     // Each step that runs Lua may see the script reset this brain; the frame then ends with the queue the script
     // left, and the intention that left the queue is not touched again.
     bool bDone = false;

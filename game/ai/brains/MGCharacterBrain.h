@@ -175,6 +175,12 @@ class MGCharacterBrain : public MGBrain {
   // The action position the running approach move leads to is given back: the walk was given up, or it ended
   // elsewhere than on it (the work there then never frees it).
   void ReleaseHeldPosition();
+  // A walk that plans its path at its first step (one the save resumes, one begun while the village loaded) meets
+  // the ground the level has laid again by then. No way from where the villager stands is no reason to stop the
+  // game (a level changed since the save, a villager left off the paths): standing off the walkable ground, she is
+  // put on the nearest point of it; when no way leads there still, she gives up the walk, the job it leads to and
+  // the one to come back to, and stands idle. A warning says which; bGivenUp tells that the queue was emptied.
+  ErrorCodeID PlanWalkAtFirstStep(MGAction* pAction, bool& bGivenUp);
   MGCharacter* GetCharacter() const;
 
   // --- jobs, cycles and standby ---

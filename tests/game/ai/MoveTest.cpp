@@ -24,6 +24,8 @@ class MoveTest : public BrainTest {
   void SetUp() override {
     BrainTest::SetUp();
     LoadGardenGraph();
+    // Walks begun in play plan as they start (one begun while the village loads waits for its first step).
+    Game().m_eGameState = GameState::PLAYING;
   }
 
   template <class TWalk, class TDesc>
@@ -138,6 +140,26 @@ TEST_F(MoveTest, AWalkResumedFromASavePlansAtItsFirstStep) {
     EXPECT_EQ(pWalker->GetPosition().x, c.vEnd.x);
     EXPECT_EQ(pWalker->GetPosition().y, c.vEnd.y);
   }
+}
+
+// A walk begun while the village loads (the time away hands a villager a job and sends her to it) plans at its first
+// step, like one the save resumes: by then the level has laid its ground again and the villager stands where the
+// loading left her (the time away puts her at the job's drop place). Here she is sent from the pond, where no way
+// starts, and put on the meadow before her first step: she gets to the garden, and nothing is reported.
+TEST_F(MoveTest, AWalkBegunWhileTheVillageLoadsPlansAtItsFirstStep) {
+  Game().m_eGameState = GameState::LOADING;
+  MGMove* pMove = CreateMove(true, "loc_garden", kGardenCorner);
+  ASSERT_NE(pMove, nullptr);
+  TestCreature* pWalker = Walk(pMove, TVec2(-200.f, 100.f), 300.f);
+  EXPECT_EQ(m_iStartResult, 0) << ReadLog();
+  EXPECT_TRUE(pMove->GetWaypoints().empty()) << "nothing is planned while the village loads";
+  pWalker->SetPosition(kMeadowCorner, false);
+
+  Game().m_eGameState = GameState::PLAYING;
+  for (int i = 0; i < 300 && !pMove->IsFinished(); ++i) ASSERT_TRUE(RunFrames(1, 16.f)) << ReadLog();
+  EXPECT_EQ(pWalker->GetPosition().x, kGardenCorner.x);
+  EXPECT_EQ(pWalker->GetPosition().y, kGardenCorner.y);
+  EXPECT_EQ(ReadLog(), "");
 }
 
 TEST_F(MoveTest, AWalkerAlreadyThereIsDoneAtOnce) {

@@ -21,6 +21,8 @@ class SampleVillageWalkTest : public BrainTest {
  protected:
   void SetUp() override {
     BrainTest::SetUp();
+    // Walks begun in play plan as they start (one begun while the village loads waits for its first step).
+    Game().m_eGameState = GameState::PLAYING;
     for (const TPoint& tile : kTiles) {
       const str sPath = lw::Format("backgrounds/graph/g_%d_%d.xml", tile.x, tile.y);
       TXmlNode doc;

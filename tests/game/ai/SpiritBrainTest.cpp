@@ -323,7 +323,8 @@ TEST_F(SpiritTest, AFightThatCannotStartLetsTheMusicianGo) {
   pLark->SetPosition(TVec2(15, 0), false);  // within its music's reach of the spirit
   MGSpiritBrain* pBrain = pSpirit->GetBrain();
   ASSERT_EQ(pBrain->GetAttackingMusician(), pLark);
-  // Without the walkable area no walk is planned: the fight is refused as it starts.
+  // Without the walkable area no walk is planned: a fight begun in play is refused as it starts.
+  Game().m_eGameState = GameState::PLAYING;
   MGGraph::DestroyInstance();
   EXPECT_NE(pBrain->Update(0.f), 0);
   MGGraph::CreateInstance();

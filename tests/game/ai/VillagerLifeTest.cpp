@@ -65,6 +65,18 @@ class ConditionalJob : public MGQuestElement {
   }
 };
 
+// A job for one, whose work is a walk to vTo.
+class WalkingJob : public MGQuestElement {
+ public:
+  WalkingJob(const str& sName, ObjectID id, const TVec2& vTo) {
+    m_sName = sName;
+    m_ObjectID = id;
+    m_iNumberCharacterNeeded = 1;
+    m_iMaxUsers = 1;
+    m_lActions.push_back(CreateMove(false, "", vTo));
+  }
+};
+
 // The brain the script function TakeOffJob takes off its job.
 MGCharacterBrain* g_pBrainToTakeOff = nullptr;
 
@@ -537,6 +549,56 @@ TEST_F(VillagerLifeTest, AWorkConditionThatTakesTheVillagerOffTheJobLeavesHerFre
       ASSERT_TRUE(RunFrames(8, 125.f)) << ReadLog();
     }
     g_pBrainToTakeOff = nullptr;
+  }
+}
+
+// A job taken while the village loads (the time away hands it) starts with a walk that plans at its first step. No
+// way from where the villager stands then stops nobody's game: off the walkable ground she is put on its nearest
+// point and walks on; with no way even from there she gives up the walk and the job, and stands idle. A warning
+// says which.
+TEST_F(VillagerLifeTest, AWalkThatFindsNoWayAtItsFirstStepNeverStopsTheGame) {
+  struct Case {
+    const char* sWhat;
+    TVec2 vFrom;
+    TVec2 vTo;
+    bool bWalks;
+    const char* sWarning;
+  };
+  const Case cases[] = {
+      {"from the pond to the meadow", TVec2(-200.f, 100.f), TVec2(-100.f, -250.f), true, "stood off the walkable ground"},
+      {"from the meadow to the pond", TVec2(-300.f, -250.f), TVec2(-200.f, 100.f), false, "finds no way"},
+  };
+  int iCase = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sWhat);
+    Game().m_eGameState = GameState::LOADING;
+    auto* pJob = new WalkingJob(lw::Format("QE_far_%d", iCase),
+                                HX2DObjectManager::GetAvailableID(Class::MG_QUEST_ELEMENT), c.vTo);
+    ASSERT_EQ(RegisterWithoutUpdate(pJob), 0);
+    Villager v = AddVillager(lw::Format("Lark%d", iCase++), c.vFrom);
+    ASSERT_EQ(v.pBrain->LoadQuestElement(pJob, false, true), 0) << ReadLog();
+    auto* pWalk = dynamic_cast<MGMove*>(v.pBrain->GetCurrentIntention());
+    ASSERT_NE(pWalk, nullptr);
+
+    Game().m_eGameState = GameState::PLAYING;
+    ASSERT_TRUE(RunFrames(1, 16.f)) << ReadLog();
+    EXPECT_EQ(ReadLog().find("ERROR"), str::npos) << ReadLog();
+    EXPECT_NE(ReadLog().find(c.sWarning), str::npos) << ReadLog();
+    if (c.bWalks) {
+      EXPECT_EQ(ReadLog().find("finds no way"), str::npos) << ReadLog();
+      EXPECT_TRUE(MGGraph::GetInstance()->IsPositionInThePath(v.pBody->GetPosition()));
+      EXPECT_EQ(v.pBrain->GetCurrentIntention(), pWalk);
+      EXPECT_EQ(v.pBrain->GetCurrentQuestElement(), pJob);
+      for (int i = 0; i < 300 && !pWalk->IsFinished(); ++i) ASSERT_TRUE(RunFrames(1, 16.f)) << ReadLog();
+      EXPECT_EQ(v.pBody->GetPosition().x, c.vTo.x);
+      EXPECT_EQ(v.pBody->GetPosition().y, c.vTo.y);
+    } else {
+      EXPECT_TRUE(v.pBrain->GetIntentions().empty());
+      EXPECT_EQ(v.pBrain->GetCurrentQuestElement(), nullptr);
+      EXPECT_EQ(pJob->GetNumberOfUsers(), 0);
+      EXPECT_EQ(v.pBody->GetPosition().x, c.vFrom.x);
+      EXPECT_EQ(v.pBody->GetPosition().y, c.vFrom.y);
+    }
   }
 }
 

@@ -11,6 +11,7 @@
 #include <lua5.1/lua.hpp>
 
 #include "engine/core/HX2DObjectManager.h"
+#include "engine/tools/HX2DTimer.h"
 #include "game/core/MGPendingObjects.h"
 #include "game/core/MGSettings.h"
 #include "game/play/MGGame.h"
@@ -197,16 +198,6 @@ TEST_F(SaveReaderTest, ABrokenOrHostileSaveStopsTheLoadingAndChangesNoFile) {
       {"never calls GameInfos", [](const str&) { return str("DebugOut( 'a save of nothing' )\n"); },
        "it never calls GameInfos"},
       {"is empty", [](const str&) { return str(); }, "it never calls GameInfos"},
-      {"arms a binding", [](const str& s) { return WithCameraCallback(s, "SetGameFinished"); },
-       "names SetGameFinished, which is no function"},
-      {"arms a data script's number", [](const str& s) { return WithCameraCallback(s, "G_start_food_quantity"); },
-       "names G_start_food_quantity, which is no function"},
-      {"arms a binding for a click",
-       [](const str& s) {
-         return s + "\nInformationWindows\n{\nChoiceInformationWindows =\n{\n{\ntext = \"Sure?\",\ncallback = \"F_always\",\n"
-                    "callback_no = \"Save\",\n},\n},\n}\n";
-       },
-       "its InformationWindows block cannot be applied: its callback_no names Save"},
       {"nests a table in itself",
        [](const str& s) { return s + "\nlocal t = {} t.t = t\nInformationWindows{ t }\n"; }, "nest deeper than"},
       {"starts with a block", [](const str& s) { return "Character\n{\nname = \"Early\",\n}\n" + s; },
@@ -320,6 +311,63 @@ TEST_F(SaveReaderTest, ACallbackNamingNoFunctionIsReadBackAndReportedWhenCalled)
     EXPECT_NE(ReadLog().find("ERROR", iLogStart), str::npos) << ReadLog().substr(iLogStart);
     NewGame();
   }
+}
+
+// A callback's name that holds a binding of the program, or a value that is no function, is data like any other: a
+// village whose level script armed a timer with it is saved and continued, and when the timer ends the name is
+// refused and reported: the binding is never called, nothing of the program runs under the save's name.
+TEST_F(SaveReaderTest, ASavedNameHoldingABindingOrNoFunctionLoadsAndIsRefusedWhenCalled) {
+  const str kMarker = "-- the save as the test left it: no Save wrote it again\n";
+  const struct {
+    const char* sName;
+    const char* sReported;
+  } kNames[] = {
+      {"Save", "\"Save\" is a binding of the program, not a function of the scripts: it is not called"},
+      {"SetGameFinished", "\"SetGameFinished\" is a binding of the program"},
+      {"RunScript", "\"RunScript\" is a binding of the program"},
+      {"G_start_food_quantity", "ERROR"},
+  };
+  for (const auto& name : kNames) {
+    SCOPED_TRACE(name.sName);
+    // A new game each time, not the save the last one left.
+    g_bContinue = false;
+    LoadNewGame();
+    ASSERT_TRUE(Script()->DoLuaString(lw::Format("assert(CreateTimer('after the rain', 5, '%s') == 0)", name.sName)))
+        << ReadLog();
+    ASSERT_EQ(MGSaveWriter::Get().Save(), 0) << ReadLog();
+    const str sSave = ReadText(m_sSave);
+    ASSERT_NE(sSave.find(str("callback_end = \"") + name.sName + "\""), str::npos) << "the writer wrote the name";
+    NewGame();
+    const size_t iLoadStart = ReadLog().size();
+    ASSERT_EQ(Continue(), 0) << ReadLog().substr(iLoadStart);
+    EXPECT_EQ(ReadLog().find("ERROR", iLoadStart), str::npos) << ReadLog().substr(iLoadStart);
+    EXPECT_TRUE(m_pGame->IsReadyToSave());
+    auto* pTimer = dynamic_cast<HX2DTimer*>(HX2DObjectManager::FindObject(Class::HX2D_TIMER, "after the rain"));
+    ASSERT_NE(pTimer, nullptr);
+    ASSERT_EQ(pTimer->GetEndCallback(), name.sName);
+
+    WriteText(m_sSave, kMarker);
+    const size_t iCallStart = ReadLog().size();
+    EXPECT_EQ(pTimer->Update(6000.f), 1);
+    const str sLog = ReadLog().substr(iCallStart);
+    EXPECT_NE(sLog.find(name.sReported), str::npos) << sLog;
+    EXPECT_EQ(ReadText(m_sSave), kMarker);
+    EXPECT_FALSE(m_pGame->IsGameFinished());
+    EXPECT_EQ(Script()->GetGlobalNumber("G_start_food_quantity"), 15.0);
+    NewGame();
+  }
+}
+
+// A message's buttons saved with a binding's name for "no" load too: the click is where the name is refused.
+TEST_F(SaveReaderTest, AMessageWhoseButtonNamesABindingLoads) {
+  const str sSave = SaveNewVillage();
+  MGTaskList taskList;
+  WriteText(m_sSave, sSave + "\nInformationWindows\n{\nChoiceInformationWindows =\n{\n{\ntext = \"Sure?\",\n"
+                             "callback = \"F_always\",\ncallback_no = \"Save\",\n},\n},\n}\n");
+  const size_t iLogStart = ReadLog().size();
+  ASSERT_EQ(Continue(), 0) << ReadLog().substr(iLogStart);
+  EXPECT_EQ(ReadLog().find("ERROR", iLogStart), str::npos) << ReadLog().substr(iLogStart);
+  EXPECT_TRUE(m_pGame->IsReadyToSave());
 }
 
 // A quest element's saved stock the element cannot take (the level changed since the save) is a warning: the element
