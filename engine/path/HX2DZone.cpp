@@ -158,11 +158,14 @@ void HX2DZone::AddToGrid(HX2DZoneGrid& grid, const TVec2& vOrigin) {
       const float fX1 = static_cast<float>(c * GRID_CELL_SIZE + GRID_CELL_SIZE) + vOrigin.x;
       const float fY1 = static_cast<float>(r * GRID_CELL_SIZE + GRID_CELL_SIZE) + vOrigin.y;
       const TVec2 corners[4] = {TVec2(fX0, fY0), TVec2(fX1, fY0), TVec2(fX0, fY1), TVec2(fX1, fY1)};
+      // A cell is left out only when it lies strictly beyond one edge line. One whose side runs along the edge
+      // (an edge on a line of the grid) holds the points of that edge, which are inside the zone: left out, they
+      // would be in no zone at all, and a walker stepping along that edge would be pulled off it every frame.
       bool bOutside = false;
       for (const HX2DLine& line : m_lLines) {
         bool bAllBeyond = true;
         for (const TVec2& corner : corners) {
-          if (!(Dot(corner, line.m_vNormal) >= line.m_fDistance)) {
+          if (!(Dot(corner, line.m_vNormal) > line.m_fDistance)) {
             bAllBeyond = false;
             break;
           }

@@ -58,8 +58,8 @@ public:
   bool HasWallCrossing(const HX2DLine& segment) const;
 
   // Appends this zone to every cell of grid (origin at vOrigin) that its bounding rectangle covers,
-  // except cells lying wholly on the outer side of one of its edges. Cells outside the grid are
-  // left alone.
+  // except cells lying wholly beyond one of its edges (a cell whose side lies along an edge holds the
+  // points of that edge, and is kept). Cells outside the grid are left alone.
   void AddToGrid(HX2DZoneGrid& grid, const TVec2& vOrigin);
 
   std::vector<HX2DLine> m_lLines;

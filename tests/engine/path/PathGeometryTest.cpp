@@ -244,6 +244,22 @@ TEST(PathZoneTest, AddToGridUsesOnlyTheCellsTheZoneMayCover) {
   EXPECT_EQ(grid2[128 + 2].size(), 0u);
 }
 
+// A zone whose edges lie on lines of the grid: the cells beyond those lines hold the points of the edges, which are
+// inside the zone, so they list it; the cells past them do not.
+TEST(PathZoneTest, AddToGridKeepsTheCellsAlongAnEdgeOnAGridLine) {
+  HX2DZoneGrid grid(64 * 3);
+  HX2DZone rect;
+  // Its bottom edge on the line between rows 0 and 1, its right edge on the line between columns 1 and 2.
+  FillZone(rect, {{10, 10}, {128, 10}, {128, 64}, {10, 64}});
+  rect.AddToGrid(grid, TVec2(0, 0));
+  EXPECT_TRUE(rect.IsInside(TVec2(40, 64)));
+  EXPECT_TRUE(rect.IsInside(TVec2(128, 30)));
+  for (size_t i = 0; i < grid.size(); ++i) {
+    const bool bHeld = i == 0 || i == 1 || i == 2 || i == 64 || i == 65 || i == 66;
+    EXPECT_EQ(grid[i].size(), bHeld ? 1u : 0u) << "cell " << i;
+  }
+}
+
 TEST(PathZoneTest, AddToGridNeverWritesOutsideTheGrid) {
   // Two rows. A zone that overhangs the grid on every side: left of the origin, past the last
   // column (which must not wrap into the next row) and below the last row.

@@ -80,3 +80,38 @@ TEST_F(SampleVillageWalkTest, AFrightenedVillagerRunsToEveryFleePosition) {
   }
   EXPECT_EQ(ReadLog(), "");
 }
+
+// The stage's north side runs along a line of the graph's lookup grid (map y 980). A villager standing beside the
+// stage who is sent to its far side walks along that side, on the edge of the ground north of it: each of her steps
+// must be found on that ground, or she is pulled back to the stage's corner frame after frame and walks in place
+// there. The walks seen stuck in play (to talk to a villager west of the stage) and their way back.
+TEST_F(SampleVillageWalkTest, AVillagerBesideTheStageWalksRoundIt) {
+  // The level's (config/config.cfg): how far a step pulled back onto the paths lands inside them.
+  MGGraph::GetInstance()->SetSecureDistance(12.f);
+  const struct Walk {
+    TVec2 vFrom, vTo;
+  } walks[] = {
+      {{380.f, 1000.f}, {-218.f, 999.7f}},   // from its east side to the far west of the village
+      {{380.f, 1000.f}, {285.f, 1015.1f}},   // to its west side, just round it
+      {{-218.f, 999.7f}, {380.f, 1000.f}},   // and back
+      {{285.f, 1015.1f}, {380.f, 1000.f}},
+      {{330.f, 980.f}, {-218.f, 999.7f}},    // from its north side, standing on it
+  };
+  auto* pVillager = AddWalker<TestVillager>(Class::MG_CHARACTER, "Lark", walks[0].vFrom, 60.f);
+  auto* pBrain = pVillager->GiveBrain<MGCharacterBrain>("Brain of Lark", Class::MG_CHARACTER_BRAIN << 8);
+  for (const Walk& walk : walks) {
+    SCOPED_TRACE(testing::Message() << walk.vFrom.x << ", " << walk.vFrom.y << " to " << walk.vTo.x << ", "
+                                    << walk.vTo.y);
+    ASSERT_TRUE(MGGraph::GetInstance()->IsPositionInThePath(walk.vFrom));
+    pVillager->SetPosition(walk.vFrom, true);
+    MGMove* pMove = CreateMove(false, "act_discuss", walk.vTo);
+    ASSERT_EQ(pBrain->SetIntention(pMove), 0) << ReadLog();
+    std::vector<TVec2> vTrack;
+    EXPECT_TRUE(WalkToTheEnd(pVillager, pMove, &vTrack))
+        << "stuck at " << pVillager->GetPosition().x << ", " << pVillager->GetPosition().y;
+    EXPECT_EQ(pVillager->GetPosition(), walk.vTo);
+    for (const TVec2& p : vTrack) EXPECT_TRUE(MGGraph::GetInstance()->IsPositionInThePath(p)) << p.x << ", " << p.y;
+    pBrain->ResetIntentions(true);
+  }
+  EXPECT_EQ(ReadLog(), "");
+}

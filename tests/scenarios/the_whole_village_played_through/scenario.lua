@@ -689,6 +689,7 @@ if Scenario.run == 1 then
     function() return false end,
   }
 else
+  local bGladeMarked = false
   Scenario.Steps{
     -- A day later the program starts again; Continue brings the report of the time away, the game waiting.
     function()
@@ -878,10 +879,18 @@ else
     -- The moon festival: the granary holds what it asks, two gnome and pixie hands hang the lanterns, then four
     -- dance in the festival ring; the festival ends the story.
     KeepAtWork("the festival's food", 20000, tFood, 650, 700, function() return GetFoodReserveValue() >= 60 end),
+    -- A little after the lantern hands are sent, the glade is in view: the pool woken by the music and the garden
+    -- sown (each place's picture follows its work, done at the end), the lanterns not lit yet.
     KeepAtWork("the lanterns", 12000, { QE08_lanterns = { "LD_lantern_posts", "Pebble", "Lark" },
                                         QE_gather_food = tBerries.QE_gather_food,
                                         QE_train_nature = tFood.QE_train_nature }, -1350, 1030,
-               function() return IsQuestElementCompleted("QE08_lanterns") end),
+               function()
+                 if not bGladeMarked then
+                   bGladeMarked = true
+                   Scenario.MarkStage("moon_glade_awake", 60)
+                 end
+                 return IsQuestElementCompleted("QE08_lanterns")
+               end),
     KeepAtWork("the festival's dance", 12000, { QE08_dance = { "LD_festival_ring", "Willowen", "Trill", "Lark", "Pebble" },
                                                 QE_gather_food = tBerries.QE_gather_food }, -1500, 1330,
                function() return IsQuestCompleted("Q08_moon_festival") end),
