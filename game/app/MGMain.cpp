@@ -299,6 +299,7 @@ void GameMain(TPlatform* pPlatform, const char* pCommandLine) {
   // and write the settings.
   pWindowManager->DestroyAllWindows();
   MGGameWindow::ForgetScreenPicturesAhead();
+  MGGameWindow::ForgetLevelPictures();
   preloaded.Release();
   HX2D_REPORT(DeleteInstances());
   HX2DUninstallRenderHooks();

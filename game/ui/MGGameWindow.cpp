@@ -16,6 +16,7 @@
 #include "sdk/core/TAnimTask.h"
 #include "sdk/core/TEvent.h"
 #include "sdk/core/TPlatform.h"
+#include "sdk/gfx/TAnimatedTexture.h"
 #include "sdk/gfx/TPictureLoader.h"
 #include "sdk/gfx/TRenderer.h"
 #include "sdk/gfx/TTexture.h"
@@ -70,6 +71,17 @@ std::unique_ptr<TPictureLoader>& ScreenPicturesAhead() {
   return s_pLoader;
 }
 
+// What the last game shared when it ended (MGGameWindow::ForgetLevelPictures).
+struct LevelPictures {
+  std::vector<std::shared_ptr<TTexture>> m_vTextures;
+  std::vector<std::shared_ptr<TAnimatedTexture>> m_vAnimations;
+};
+
+LevelPictures& KeptLevelPictures() {
+  static LevelPictures s_Kept;
+  return s_Kept;
+}
+
 bool EndsWithLua(const str& sPath) { return EndsWith(sPath, ".lua"); }
 
 // Adds the files of a folder (and of its subfolders, if asked) whose names end so.
@@ -100,6 +112,19 @@ void MGGameWindow::DecodeScreenPicturesAhead() {
 
 void MGGameWindow::ForgetScreenPicturesAhead() { ScreenPicturesAhead().reset(); }
 
+void MGGameWindow::ForgetLevelPictures() {
+  LevelPictures& kept = KeptLevelPictures();
+  kept.m_vAnimations.clear();
+  kept.m_vTextures.clear();
+}
+
+void MGGameWindow::DestroyGameKeepingPictures() {
+  LevelPictures& kept = KeptLevelPictures();
+  kept.m_vTextures = TTexture::GetShared();
+  kept.m_vAnimations = TAnimatedTexture::GetShared();
+  MGGame::DestroyInstance();
+}
+
 MGGameWindow::MGGameWindow() {
   // A script of the running game may open a new game screen (SwapToModal from a callback of the frame or of a
   // loading script): the running game is then on the stack and must outlive the call. The new window takes the
@@ -116,7 +141,7 @@ void MGGameWindow::TakeOverTheGame() {
   // singletons would clash with the new one's): its game goes now, and the old window no longer holds one.
   m_bAwaitingGame = false;
   if (s_pInstance && s_pInstance != this) s_pInstance->m_pGame = nullptr;
-  if (MGGame::GetInstance()) MGGame::DestroyInstance();
+  if (MGGame::GetInstance()) DestroyGameKeepingPictures();
   SetInstance(this);
   m_pGame = MGGame::CreateInstance();
   if (m_pGame) {
@@ -139,7 +164,7 @@ MGGameWindow::~MGGameWindow() {
     TModalWindow* pDialog = FindLoadingDialog();
     if (pDialog) TWindowManager::GetInstance()->PopModal(pDialog);
   }
-  if (m_pGame && MGGame::GetInstance() == m_pGame) MGGame::DestroyInstance();
+  if (m_pGame && MGGame::GetInstance() == m_pGame) DestroyGameKeepingPictures();
   m_pGame = nullptr;
 }
 
@@ -443,6 +468,8 @@ void MGGameWindow::RunFirstFrameStage() {
   if (TModalWindow* pDialog = FindLoadingDialog()) TWindowManager::GetInstance()->PopModal(pDialog);
   // The pictures stay held until their copies are whole (CopyHeldPictures).
   m_pPictureLoader.reset();
+  // The game holds what it shows: what the game before showed and this one does not goes.
+  ForgetLevelPictures();
   m_iLoadingStep = kPlaying;
 }
 

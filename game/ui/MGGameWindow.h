@@ -82,6 +82,11 @@ class MGGameWindow : public TWindow, public MGIGameWindow {
   // ForgetScreenPicturesAhead.
   static void DecodeScreenPicturesAhead();
   static void ForgetScreenPicturesAhead();
+  // The pictures and animations shared when a game ends are kept, decoded and on the device, until the next game
+  // has drawn its first frame: a game of the same level (a new game after a Continue, or after the menu) takes
+  // them as they are instead of reading, decoding and copying them again. This lets them go at once (the
+  // program's end).
+  static void ForgetLevelPictures();
 
   void Init(TWindowStyle& style) override;
   void Draw() override;
@@ -165,6 +170,8 @@ class MGGameWindow : public TWindow, public MGIGameWindow {
 
   // Destroys the game of the window before (if it still has one) and makes this window's own.
   void TakeOverTheGame();
+  // Destroys the game, its pictures kept for the next one (ForgetLevelPictures).
+  static void DestroyGameKeepingPictures();
   // The open game window (null: none), which is also the game-window hook.
   static void SetInstance(MGGameWindow* pWindow);
 
