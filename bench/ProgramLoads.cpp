@@ -12,6 +12,7 @@
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <thread>
 
 #include "bench/NewGameInWindow.h"
 #include "bench/SampleLevel.h"
@@ -44,8 +45,10 @@ const char* const kMenuLayout = "scripts/mainmenu.lua";
 // The menu's buttons, as its layout names them.
 const char* const kNewGameButton = "startover";
 const char* const kContinueButton = "play";
-// Frames the menu is shown before the click, as a player's menu is.
+// The menu is shown at least so many frames, and so long, before the click, as a player's is (a headless frame takes
+// no time: the program waits out the rest).
 const int kMenuFrames = 5;
+const double kMenuMs = 1000.0;
 // The village played after a load before it is saved, in frames of the game's tick.
 const int kPlayedFrames = 3000 / 33;
 const int kMaxFrames = 20000;
@@ -146,6 +149,7 @@ int RunProgramLoadsHere(const char* sPlanText, const char* sUserFolder, bool bWi
   // Where the run is: the menu shown since iMenuSince (-1: not yet), a load begun, the first frame of play
   // found (and, when the plan says so, the village played and saved).
   int iMenuSince = -1, iPlayingSince = -1;
+  Clock::time_point menuSince;
   bool bLoading = false, bPlaying = false;
   LoadFigures load;
   Clock::time_point click, last;
@@ -168,19 +172,27 @@ int RunProgramLoadsHere(const char* sPlanText, const char* sUserFolder, bool bWi
         iMenuSince = -1;
         return;
       }
-      if (iMenuSince < 0) iMenuSince = iFrame;
+      if (iMenuSince < 0) {
+        iMenuSince = iFrame;
+        menuSince = now;
+      }
       if (iFrame - iMenuSince < kMenuFrames) return;
+      if (Ms(now - menuSince) < kMenuMs) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return;
+      }
       const char* sButton = bContinue ? kContinueButton : kNewGameButton;
       if (!ClickMenuButton(platform, windowManager, sButton)) {
         return Fail(str("the main menu has no \"") + sButton + "\" button to click");
       }
       bLoading = true;
       load = LoadFigures();
-      click = last = now;
-      fClickCpu = fLastCpu = fCpu;
-      fLastWaited = *pWaited;
       lClickFaults = Faults();
       Resident(fClickKiB, fClickHugeKiB);
+      // The clocks start after the bench's own readings, which are no part of the first frame's work.
+      click = last = Clock::now();
+      fClickCpu = fLastCpu = ThreadMicroseconds();
+      fLastWaited = *pWaited;
       return;
     }
     if (bLoading) {
@@ -193,8 +205,9 @@ int RunProgramLoadsHere(const char* sPlanText, const char* sUserFolder, bool bWi
       // Each frame on its own too, with the loading stage it ended in, for whoever runs this by hand (the bench
       // reads stdout alone).
       MGGameWindow* pAt = MGGameWindow::GetInstance();
-      std::fprintf(stderr, "loading_frame %zu %d %.2f %.2f stage %d\n", vLoads.size() + 1, load.m_iFrames, fFrameMs,
-                   fFrameCpuMs, pAt ? pAt->GetLoadingStep() : -1);
+      std::fprintf(stderr, "loading_frame %zu %d %.2f %.2f stage %d at %.3f\n", vLoads.size() + 1, load.m_iFrames,
+                   fFrameMs, fFrameCpuMs, pAt ? pAt->GetLoadingStep() : -1,
+                   std::chrono::duration<double>(now.time_since_epoch()).count());
       last = now;
       fLastCpu = fCpu;
       fLastWaited = *pWaited;
