@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "bench/NewGameInWindow.h"
+#include "bench/ProgramLoads.h"
 #include "bench/StartUpInWindow.h"
 #include "bench/VillageInWindow.h"
 #include "bench/VillageWholeTick.h"
@@ -13,6 +14,11 @@ int main(int argc, char** argv) {
   if (std::getenv(bench::kNewGameInWindowVariable)) return bench::RunNewGameInWindow();
   if (const char* sMode = std::getenv(bench::kStartUpVariable)) {
     return bench::RunStartUpInWindow(sMode, std::getenv(bench::kStartUpFolderVariable));
+  }
+  if (const char* sPlan = std::getenv(bench::kProgramLoadsVariable)) {
+    const char* sWindow = std::getenv(bench::kProgramLoadsWindowVariable);
+    return bench::RunProgramLoadsHere(sPlan, std::getenv(bench::kProgramLoadsFolderVariable),
+                                      sWindow && std::strcmp(sWindow, "1") == 0);
   }
   if (const char* sVillagers = std::getenv(bench::kVillageInWindowVariable)) {
     return bench::RunVillageInWindow(std::atoi(sVillagers));

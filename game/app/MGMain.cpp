@@ -271,9 +271,8 @@ void GameMain(TPlatform* pPlatform, const char* pCommandLine) {
     pScript->RunScript("scripts/mainloop.lua");
     // The menu is open with its pictures: those it did not want go.
     pMenuPictures.reset();
-    // While the player reads the menu, the game screen's pictures are decoded for the click that starts a game. A
-    // run on a fixed clock loads as it always did, one picture after another on its own thread.
-    if (pPlatform->IsClockReal()) MGGameWindow::DecodeScreenPicturesAhead();
+    // While the player reads the menu, the game screen's pictures are decoded for the click that starts a game.
+    MGGameWindow::DecodeScreenPicturesAhead();
     if (!HasFirstWindow(pWindowManager)) {
       LogError(ERROR_SCRIPT, "RunScript( \"scripts/mainloop.lua\" ) opened no window", __LINE__, __FILE__);
       pPlatform->SetExitCode(3);
@@ -299,6 +298,7 @@ void GameMain(TPlatform* pPlatform, const char* pCommandLine) {
   // and write the settings.
   pWindowManager->DestroyAllWindows();
   MGGameWindow::ForgetScreenPicturesAhead();
+  MGGameWindow::ForgetLevelPictures();
   preloaded.Release();
   HX2D_REPORT(DeleteInstances());
   HX2DUninstallRenderHooks();

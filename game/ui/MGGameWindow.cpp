@@ -17,6 +17,7 @@
 #include "sdk/core/TAnimTask.h"
 #include "sdk/core/TEvent.h"
 #include "sdk/core/TPlatform.h"
+#include "sdk/gfx/TAnimatedTexture.h"
 #include "sdk/gfx/TPictureLoader.h"
 #include "sdk/gfx/TRenderer.h"
 #include "sdk/gfx/TTexture.h"
@@ -46,6 +47,11 @@ const char* const kPictureSheetEnd = "_sheet.png";
 // Between the two, the pictures the level design places (the shop's counter alone is a 1360 × 768 picture): its
 // scripts take them from the loader as they ask for them (TTexture::Get), decoded already.
 const char* const kLevelDesignPictureFolders[] = {"backgrounds/decor", "backgrounds/shop", "backgrounds/sources"};
+// The small pictures the level's record takes as it makes its objects (the collectibles, the kinds' portraits, the
+// animated decor, the effects' particles), and the dialogs' (a new game's first frame of play opens the faery's
+// welcome).
+const char* const kRecordPictureFolders[] = {"backgrounds/collectibles", "backgrounds/hud", "anim/decor",
+                                             "fx/particles", "backgrounds/dialog", "buttons/dialog"};
 // Three threads: with the device copies out of its way the loading waits on the decoding, and a third thread took
 // a fifth off it here (a fourth gave little more on a loaded machine, the scripts' own thread keeping a core).
 const int kPictureThreads = 3;
@@ -69,6 +75,17 @@ const char* const kFrameFileExtension = ".xml";
 std::unique_ptr<TPictureLoader>& ScreenPicturesAhead() {
   static std::unique_ptr<TPictureLoader> s_pLoader;
   return s_pLoader;
+}
+
+// What the last game shared when it ended (MGGameWindow::ForgetLevelPictures).
+struct LevelPictures {
+  std::vector<std::shared_ptr<TTexture>> m_vTextures;
+  std::vector<std::shared_ptr<TAnimatedTexture>> m_vAnimations;
+};
+
+LevelPictures& KeptLevelPictures() {
+  static LevelPictures s_Kept;
+  return s_Kept;
 }
 
 bool EndsWithLua(const str& sPath) { return EndsWith(sPath, ".lua"); }
@@ -101,6 +118,19 @@ void MGGameWindow::DecodeScreenPicturesAhead() {
 
 void MGGameWindow::ForgetScreenPicturesAhead() { ScreenPicturesAhead().reset(); }
 
+void MGGameWindow::ForgetLevelPictures() {
+  LevelPictures& kept = KeptLevelPictures();
+  kept.m_vAnimations.clear();
+  kept.m_vTextures.clear();
+}
+
+void MGGameWindow::DestroyGameKeepingPictures() {
+  LevelPictures& kept = KeptLevelPictures();
+  kept.m_vTextures = TTexture::GetShared();
+  kept.m_vAnimations = TAnimatedTexture::GetShared();
+  MGGame::DestroyInstance();
+}
+
 MGGameWindow::MGGameWindow() {
   // A script of the running game may open a new game screen (SwapToModal from a callback of the frame or of a
   // loading script): the running game is then on the stack and must outlive the call. The new window takes the
@@ -117,7 +147,7 @@ void MGGameWindow::TakeOverTheGame() {
   // singletons would clash with the new one's): its game goes now, and the old window no longer holds one.
   m_bAwaitingGame = false;
   if (s_pInstance && s_pInstance != this) s_pInstance->m_pGame = nullptr;
-  if (MGGame::GetInstance()) MGGame::DestroyInstance();
+  if (MGGame::GetInstance()) DestroyGameKeepingPictures();
   SetInstance(this);
   m_pGame = MGGame::CreateInstance();
   if (m_pGame) {
@@ -140,7 +170,7 @@ MGGameWindow::~MGGameWindow() {
     TModalWindow* pDialog = FindLoadingDialog();
     if (pDialog) TWindowManager::GetInstance()->PopModal(pDialog);
   }
-  if (m_pGame && MGGame::GetInstance() == m_pGame) MGGame::DestroyInstance();
+  if (m_pGame && MGGame::GetInstance() == m_pGame) DestroyGameKeepingPictures();
   m_pGame = nullptr;
 }
 
@@ -219,6 +249,9 @@ void MGGameWindow::ScrollView(int iDx, int iDy) {
 
 void MGGameWindow::Draw() {
   if (!m_pGame) return;
+  // The world is listed for its first frame of play, whose device copies the loading is making a frame's share at a
+  // time: drawn under the loading dialog, it would make them all in one frame. (Before the list, nothing was drawn.)
+  if (m_iLoadingStep == kStageFirstFrame && m_bFirstFrameListed) return;
   GameState eState = m_pGame->GetGameState();
   // The shop and the map draw their own scenes over the whole screen.
   if (eState != GameState::SHOP && eState != GameState::MAP) m_pGame->Draw();
@@ -266,6 +299,7 @@ bool MGGameWindow::OnTaskAnimate() {
   TPlatform* pPlatform = TPlatform::GetInstance();
   const bool bBudget = pPlatform && pPlatform->IsClockReal();
   const uint32_t uStart = bBudget ? pPlatform->Timer() : 0;
+  m_uFrameStart = uStart;
   m_bStepRunThisFrame = false;
   m_bFrameEnded = false;
   // This frame began with the loading dialog's first drawing and showing, its pictures sent to the device, which
@@ -316,28 +350,28 @@ void MGGameWindow::RunPrepareStage() {
   m_iLoadingTotal += 1;
   m_iInitPart = 0;
   m_uPreparedSounds = 0;
-  // Only a loading paced by the wall clock has frames to keep short; one step a tick stays as it was.
+  m_bFirstFrameListed = false;
+  // The same steps whatever the clock: a loading one step a tick (a clock that stands still while the program works)
+  // keeps its frames as short as one paced by the wall clock, which runs as many steps as fit in its budget.
   m_vPictures.clear();
   m_uCopiedPictures = 0;
   m_iTicksWithoutCopy = 0;
   m_pPictureLoader.reset();
-  TPlatform* pPlatform = TPlatform::GetInstance();
-  if (pPlatform && pPlatform->IsClockReal()) {
-    std::vector<str> vFiles;
-    AddFilesEndingWith(kMapPictureFolder, kMapPictureExtension, false, vFiles);
-    m_uMapPictures = vFiles.size();
-    for (const char* sFolder : kLevelDesignPictureFolders) AddFilesEndingWith(sFolder, kMapPictureExtension, false, vFiles);
-    // The sheets' folder holds the frame files too.
-    std::vector<str> vFrameFiles;
-    for (str sPath; TFile::GetNextFile(kSheetFolder, sPath, true);) {
-      if (EndsWith(sPath, kSheetExtension) || EndsWith(sPath, kPictureSheetEnd)) vFiles.push_back(sPath);
-      if (EndsWith(sPath, kFrameFileExtension)) vFrameFiles.push_back(sPath);
-    }
-    // Last, what the game keeps for its tome: decoded here, it is only taken when the game's start keeps it.
-    for (str& sPath : MGGame::GetKeptPictureFiles()) vFiles.push_back(std::move(sPath));
-    if (!vFiles.empty() || !vFrameFiles.empty()) {
-      m_pPictureLoader = std::make_unique<TPictureLoader>(std::move(vFiles), kPictureThreads, std::move(vFrameFiles));
-    }
+  std::vector<str> vFiles;
+  AddFilesEndingWith(kMapPictureFolder, kMapPictureExtension, false, vFiles);
+  m_uMapPictures = vFiles.size();
+  for (const char* sFolder : kLevelDesignPictureFolders) AddFilesEndingWith(sFolder, kMapPictureExtension, false, vFiles);
+  for (const char* sFolder : kRecordPictureFolders) AddFilesEndingWith(sFolder, kMapPictureExtension, false, vFiles);
+  // The sheets' folder holds the frame files too.
+  std::vector<str> vFrameFiles;
+  for (str sPath; TFile::GetNextFile(kSheetFolder, sPath, true);) {
+    if (EndsWith(sPath, kSheetExtension) || EndsWith(sPath, kPictureSheetEnd)) vFiles.push_back(sPath);
+    if (EndsWith(sPath, kFrameFileExtension)) vFrameFiles.push_back(sPath);
+  }
+  // Last, what the game keeps for its tome: decoded here, it is only taken when the game's start keeps it.
+  for (str& sPath : MGGame::GetKeptPictureFiles()) vFiles.push_back(std::move(sPath));
+  if (!vFiles.empty() || !vFrameFiles.empty()) {
+    m_pPictureLoader = std::make_unique<TPictureLoader>(std::move(vFiles), kPictureThreads, std::move(vFrameFiles));
   }
   m_iLoadingStep = kStagePackage;
   // The loading dialog is shown, and the loader's threads have a frame's time to begin the map's pictures, before
@@ -401,26 +435,27 @@ void MGGameWindow::RunInitStage() {
   // The sheets first, one a step: the record then makes its objects from pictures already decoded, in a step no
   // longer than its scripts.
   if (TakeNextPicture(m_pPictureLoader ? m_pPictureLoader->GetCount() : 0)) return;
-  // Under the wall clock the level's start goes a part a step (the record's script, the links, the world, the
-  // music), each ending its frame sooner than the whole would; one step a tick keeps it whole, as it always ran.
-  TPlatform* pPlatform = TPlatform::GetInstance();
-  // Before them, the sounds the record's objects start as they are made, a sound a step: decoded where they
-  // start, they held the record's frame as long again.
-  if (m_iInitPart == 0 && pPlatform && pPlatform->IsClockReal() &&
-      m_uPreparedSounds < MGGame::GetStartSoundFiles().size()) {
+  // The level's start goes a part a step (the record's script, the links, the world, the music), each ending its
+  // frame sooner than the whole would. Before them, the sounds the record's objects start as they are made, a sound
+  // a step: decoded where they start, they held the record's frame as long again. One step a tick, the whole start
+  // is one step, as it always was.
+  const bool bWhole = IsOneStepATick();
+  while (m_iInitPart == 0 && m_uPreparedSounds < MGGame::GetStartSoundFiles().size()) {
+    if (bWhole) {
+      PrepareNextSound();
+      continue;
+    }
     if (!BeginsAFrameOfItsOwn()) PrepareNextSound();
     return;
   }
-  // Once a part has run, the rest go a part a step whatever the clock became: the whole would load again.
-  if (m_iInitPart > 0 || (pPlatform && pPlatform->IsClockReal())) {
+  bool bFailed = false;
+  do {
     // The record's scripts make the level's objects: the longest step of the loading.
-    if (m_iInitPart == MGGame::kInitLoad && BeginsAFrameOfItsOwn()) return;
-    const bool bFailed = MG_GAME_STEP(m_pGame->RunInitPart(m_iInitPart));
+    if (!bWhole && m_iInitPart == MGGame::kInitLoad && BeginsAFrameOfItsOwn()) return;
+    bFailed = MG_GAME_STEP(m_pGame->RunInitPart(m_iInitPart));
     ++m_iInitPart;
-    if (!bFailed && m_iInitPart < MGGame::kInitParts) return;
-  } else {
-    MG_GAME_STEP(m_pGame->Init());
-  }
+  } while (bWhole && !bFailed && m_iInitPart < MGGame::kInitParts);
+  if (!bFailed && m_iInitPart < MGGame::kInitParts) return;
   m_iLoadingStep = kStageSimulate;
   SetLoadingStatus("load_simulate");
 }
@@ -439,27 +474,64 @@ void MGGameWindow::RunSimulateStage() {
 }
 
 void MGGameWindow::RunFirstFrameStage() {
-  MG_GAME_STEP(m_pGame->PreUpdate());
-  if (MGIBottomHUD* pHUD = m_pGame->GetBottomHUD()) {
-    pHUD->ForceTick();
-  } else if (!m_bHUDWarned) {
-    m_bHUDWarned = true;
-    HX2D_WARNING("the level has no bottom HUD: its first tick is skipped");
+  if (!m_bFirstFrameListed) {
+    m_bFirstFrameListed = true;
+    MG_GAME_STEP(m_pGame->PreUpdate());
+    if (MGIBottomHUD* pHUD = m_pGame->GetBottomHUD()) {
+      pHUD->ForceTick();
+    } else if (!m_bHUDWarned) {
+      m_bHUDWarned = true;
+      HX2D_WARNING("the level has no bottom HUD: its first tick is skipped");
+    }
+    // The device copies the first frame of play would make as far as it shows each picture (a villager's frame,
+    // the tiles in view) are listed, and made in the steps after, a frame's share at a time: that frame then only
+    // draws.
+    TRenderer::ListScope scope;
+    m_pGame->Draw();
+    m_vFirstFrameCopies.swap(scope.GetDrawn());
+    m_uFirstFrameCopied = 0;
+    if (!IsOneStepATick()) return;
   }
+  lw::IRenderDevice* pDevice = TRenderer::GetInstance()->GetDevice();
+  for (; m_uFirstFrameCopied < m_vFirstFrameCopies.size(); ++m_uFirstFrameCopied) {
+    if (!HasTimeLeft()) return;
+    const TRenderer::Drawn& drawn = m_vFirstFrameCopies[m_uFirstFrameCopied];
+    drawn.m_pTexture->GetHandle(pDevice, drawn.m_Source);
+  }
+  m_vFirstFrameCopies.clear();
   if (TModalWindow* pDialog = FindLoadingDialog()) TWindowManager::GetInstance()->PopModal(pDialog);
   // The pictures stay held until their copies are whole (CopyHeldPictures).
   m_pPictureLoader.reset();
+  // The game holds what it shows: what the game before showed and this one does not goes.
+  ForgetLevelPictures();
   m_iLoadingStep = kPlaying;
 }
 
 bool MGGameWindow::TakeNextPicture(size_t uUpTo) {
   if (!m_pPictureLoader || m_vPictures.size() >= uUpTo) return false;
-  // While the next picture is still being decoded, the wait goes to the copies of those taken already, a part at a
-  // time: the step lasts no longer than the wait would have (give or take a part), and takes one picture as before.
-  while (!m_pPictureLoader->IsReady(m_vPictures.size()) && CopyNextPart()) {
-  }
-  m_vPictures.push_back(m_pPictureLoader->TakeBeforeCopy(m_vPictures.size()));
-  return true;
+  // Under a clock that stands still while the program works, one step a tick, the step takes them all: the loader's
+  // threads have decoded them meanwhile, and a tick each would only lengthen the loading.
+  const bool bAll = IsOneStepATick();
+  do {
+    // While the next picture is still being decoded, the wait goes to the copies of those taken already, a part at
+    // a time, while the frame's share lasts; after it, the frame ends without the picture, which a later one takes.
+    while (!m_pPictureLoader->IsReady(m_vPictures.size()) && HasTimeLeft() && CopyNextPart()) {
+    }
+    if (!bAll && !HasTimeLeft() && !m_pPictureLoader->IsReady(m_vPictures.size())) return true;
+    m_vPictures.push_back(m_pPictureLoader->TakeBeforeCopy(m_vPictures.size()));
+  } while (bAll && m_vPictures.size() < uUpTo);
+  // Taken all at once, they take no step of their own: what wants them runs in this one.
+  return !bAll;
+}
+
+bool MGGameWindow::IsOneStepATick() const {
+  TPlatform* pPlatform = TPlatform::GetInstance();
+  return !pPlatform || !pPlatform->IsClockReal();
+}
+
+bool MGGameWindow::HasTimeLeft() const {
+  TPlatform* pPlatform = TPlatform::GetInstance();
+  return IsOneStepATick() || pPlatform->Timer() - m_uFrameStart < kLoadingBudgetMs;
 }
 
 bool MGGameWindow::CopyNextPart() {

@@ -9,6 +9,7 @@
 #include "game/ui/MGWindow.h"
 #include "game/ui/MGWindowGlobals.h"
 #include "game/ui/MGWindowInterface.h"
+#include "sdk/gfx/TRenderer.h"
 
 class MGGame;
 class MGPointerInput;
@@ -82,6 +83,11 @@ class MGGameWindow : public TWindow, public MGIGameWindow {
   // ForgetScreenPicturesAhead.
   static void DecodeScreenPicturesAhead();
   static void ForgetScreenPicturesAhead();
+  // The pictures and animations shared when a game ends are kept, decoded and on the device, until the next game
+  // has drawn its first frame: a game of the same level (a new game after a Continue, or after the menu) takes
+  // them as they are instead of reading, decoding and copying them again. This lets them go at once (the
+  // program's end).
+  static void ForgetLevelPictures();
 
   void Init(TWindowStyle& style) override;
   void Draw() override;
@@ -152,6 +158,12 @@ class MGGameWindow : public TWindow, public MGIGameWindow {
   // For a long step: when a step has run in this frame already, ends the frame there and gives true (the step then
   // runs first in the next frame, whose budget it would overrun alone); false when it may run now.
   bool BeginsAFrameOfItsOwn();
+  // Under the wall clock, whether the frame's share of the loading (kLoadingBudgetMs from m_uFrameStart) is left;
+  // always under a clock that stands still while the program works.
+  bool HasTimeLeft() const;
+  // The clock stands still while the program works: the loading goes one step a tick, each step as it always was,
+  // so that runs repeat frame for frame (what a step waits for is done meanwhile on the loader's threads).
+  bool IsOneStepATick() const;
 
   // The game's hand that hears the mouse and the keys: none after an error, nor before this window has taken the
   // game over.
@@ -165,6 +177,8 @@ class MGGameWindow : public TWindow, public MGIGameWindow {
 
   // Destroys the game of the window before (if it still has one) and makes this window's own.
   void TakeOverTheGame();
+  // Destroys the game, its pictures kept for the next one (ForgetLevelPictures).
+  static void DestroyGameKeepingPictures();
   // The open game window (null: none), which is also the game-window hook.
   static void SetInstance(MGGameWindow* pWindow);
 
@@ -183,7 +197,7 @@ class MGGameWindow : public TWindow, public MGIGameWindow {
   bool m_bErrorCatched = false;
   // The path of the script last loaded in the folder being walked; "" before a folder starts.
   str m_sPackageName;
-  // Under the wall clock, the loader decoding the map's pictures (the first m_uMapPictures) and the packed sheets,
+  // The loader decoding the map's pictures (the first m_uMapPictures) and the packed sheets,
   // and the textures made from them so far, held until their device copies are whole (those of the first
   // m_uCopiedPictures are).
   std::unique_ptr<TPictureLoader> m_pPictureLoader;
@@ -192,14 +206,21 @@ class MGGameWindow : public TWindow, public MGIGameWindow {
   size_t m_uCopiedPictures = 0;
   int m_iTicksWithoutCopy = 0;
   int m_iLoadingStep = kStagePrepare;
+  // Under the wall clock, when the frame's loading began on the platform's clock.
+  uint32_t m_uFrameStart = 0;
+  // The first frame of play's rendering list is made (PreUpdate): the steps after it make the device copies it
+  // draws from, listed then, the first m_uFirstFrameCopied of them made.
+  bool m_bFirstFrameListed = false;
+  std::vector<TRenderer::Drawn> m_vFirstFrameCopies;
+  size_t m_uFirstFrameCopied = 0;
   // Under the wall clock, within the tick: a step has run, and a step has ended the frame's loading early.
   bool m_bStepRunThisFrame = false;
   bool m_bFrameEnded = false;
   // The loading dialog has just opened: the next tick is the one its first drawing begins.
   bool m_bDialogOpening = false;
-  // Under the wall clock, the next part of the game's Init the init stage runs.
+  // The next part of the game's Init the init stage runs.
   int m_iInitPart = 0;
-  // Under the wall clock, how many of the game's start sounds are decoded.
+  // How many of the game's start sounds are decoded.
   size_t m_uPreparedSounds = 0;
   int m_iLoadedCount = 0;
   int m_iLoadingTotal = 0;

@@ -167,8 +167,7 @@ void MGMainMenu::Init(TWindowStyle& style) {
     MGShowDefaultCursor();
     // The next game's screen is decoded while the player reads the menu again, as it was for the first game (the
     // first menu's is begun by the program's start, once that menu is up).
-    TPlatform* pPlatform = TPlatform::GetInstance();
-    if (pPlatform && pPlatform->IsClockReal()) MGGameWindow::DecodeScreenPicturesAhead();
+    MGGameWindow::DecodeScreenPicturesAhead();
   }
 
   PlayNextMusic();

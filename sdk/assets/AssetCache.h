@@ -3,6 +3,7 @@
 
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "sdk/core/Types.h"
 
@@ -19,6 +20,14 @@ class AssetCache {
   void Put(const str& key, const std::shared_ptr<T>& asset) {
     for (auto it = m_mAssets.begin(); it != m_mAssets.end();) it = it->second.expired() ? m_mAssets.erase(it) : std::next(it);
     m_mAssets[key] = asset;
+  }
+  // Every asset someone holds at this moment.
+  std::vector<std::shared_ptr<T>> GetHeld() const {
+    std::vector<std::shared_ptr<T>> vHeld;
+    for (const auto& entry : m_mAssets) {
+      if (std::shared_ptr<T> pAsset = entry.second.lock()) vHeld.push_back(std::move(pAsset));
+    }
+    return vHeld;
   }
 
  private:

@@ -1,5 +1,6 @@
 #include "sdk/gfx/ClearRunImage.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "sdk/gfx/TImageData.h"
@@ -12,6 +13,8 @@ const char kMagic[8] = {'R', 'G', 'B', 'A', 'c', 'l', 'r', '1'};
 const size_t kHeader = 16;
 // Larger pictures are refused before their memory is asked for: no texture of ours comes near.
 const uint32_t kMaxSide = 16384;
+// A span's counts: the clear pixels, then the pixels given.
+const size_t kCounts = 8;
 
 uint32_t ReadU32(const char* p) {
   const auto* b = reinterpret_cast<const unsigned char*>(p);
@@ -36,38 +39,79 @@ bool ClearRunImage::IsOne(const str& bytes) {
   return bytes.size() >= sizeof(kMagic) && std::memcmp(bytes.data(), kMagic, sizeof(kMagic)) == 0;
 }
 
-bool ClearRunImage::Decode(const str& bytes, TImageData& out, str* pError) {
+bool ClearRunImage::Decode(str bytes, TImageData& out, str* pError) {
   if (!IsOne(bytes) || bytes.size() < kHeader) return Fail(pError, "not an RGBA picture with clear runs");
   const uint32_t uWidth = ReadU32(bytes.data() + 8), uHeight = ReadU32(bytes.data() + 12);
   if (uWidth == 0 || uHeight == 0 || uWidth > kMaxSide || uHeight > kMaxSide) return Fail(pError, "bad picture size");
   const size_t uPixels = static_cast<size_t>(uWidth) * uHeight;
-  // Every byte is written once: the clear runs as zeros, the pixels given as they are.
+  auto pRuns = std::make_shared<ClearRunImage>();
+  pRuns->m_iWidth = static_cast<int>(uWidth);
+  pRuns->m_vRows.reserve(uHeight);
+  // One walk over the spans checks them all and notes where each row starts; no pixel is copied.
+  size_t uAt = 0, uRead = kHeader, uNextRow = 0;
+  bool bAnyClear = false, bOpaque = true;
+  while (uAt < uPixels) {
+    if (bytes.size() - uRead < kCounts) return Fail(pError, "the pixels end too soon");
+    const size_t uSpan = uRead;
+    const size_t uClear = ReadU32(bytes.data() + uRead), uGiven = ReadU32(bytes.data() + uRead + 4);
+    uRead += kCounts;
+    if (uClear > uPixels - uAt || uGiven > uPixels - uAt - uClear) return Fail(pError, "a run goes past the picture");
+    if (uClear == 0 && uGiven == 0) return Fail(pError, "an empty run");
+    if (bytes.size() - uRead < uGiven * 4) return Fail(pError, "the pixels end too soon");
+    const size_t uEnd = uAt + uClear + uGiven;
+    for (; uNextRow < uHeight && uNextRow * uWidth < uEnd; ++uNextRow) pRuns->m_vRows.push_back({uSpan, uAt});
+    bAnyClear = bAnyClear || uClear > 0;
+    // Only a picture with no clear run can be opaque: its alpha is looked at until one comes.
+    for (size_t i = 0; !bAnyClear && bOpaque && i < uGiven; ++i) {
+      bOpaque = static_cast<uint8_t>(bytes[uRead + i * 4 + 3]) == 255;
+    }
+    uRead += uGiven * 4;
+    uAt = uEnd;
+  }
+  if (uRead != bytes.size()) return Fail(pError, "bytes follow the last pixel");
+  pRuns->m_sBytes = std::move(bytes);
   TImageData image;
   image.m_iWidth = static_cast<int>(uWidth);
   image.m_iHeight = static_cast<int>(uHeight);
-  image.m_vPixels = TPixelBuffer::Unfilled(uPixels * 4);
-  uint8_t* pPixels = image.m_vPixels.data();
-  size_t uAt = 0, uRead = kHeader;
-  bool bAnyClear = false;
-  while (uAt < uPixels) {
-    if (bytes.size() - uRead < 8) return Fail(pError, "the pixels end too soon");
-    const size_t uClear = ReadU32(bytes.data() + uRead), uGiven = ReadU32(bytes.data() + uRead + 4);
-    uRead += 8;
-    if (uClear > uPixels - uAt || uGiven > uPixels - uAt - uClear) return Fail(pError, "a run goes past the picture");
-    if (uClear == 0 && uGiven == 0) return Fail(pError, "an empty run");
-    bAnyClear = bAnyClear || uClear > 0;
-    std::memset(pPixels + uAt * 4, 0, uClear * 4);
-    uAt += uClear;
-    if (bytes.size() - uRead < uGiven * 4) return Fail(pError, "the pixels end too soon");
-    std::memcpy(pPixels + uAt * 4, bytes.data() + uRead, uGiven * 4);
-    uRead += uGiven * 4;
-    uAt += uGiven;
-  }
-  if (uRead != bytes.size()) return Fail(pError, "bytes follow the last pixel");
-  image.m_bOpaque = !bAnyClear;
-  for (size_t i = 0; image.m_bOpaque && i < uPixels; ++i) image.m_bOpaque = pPixels[i * 4 + 3] == 255;
+  image.m_bOpaque = !bAnyClear && bOpaque;
+  image.m_pRuns = std::move(pRuns);
   out = std::move(image);
   return true;
+}
+
+template <class FnClear, class FnGiven>
+void ClearRunImage::Walk(size_t uFrom, size_t uTo, FnClear fnClear, FnGiven fnGiven) const {
+  const RowStart& start = m_vRows[uFrom / static_cast<size_t>(m_iWidth)];
+  const char* pBytes = m_sBytes.data();
+  size_t uSpan = start.m_uSpan, uAt = start.m_uFirstPixel;
+  while (uAt < uTo) {
+    const size_t uClear = ReadU32(pBytes + uSpan), uGiven = ReadU32(pBytes + uSpan + 4);
+    const size_t uClearEnd = uAt + uClear, uGivenEnd = uClearEnd + uGiven;
+    const size_t uClearFrom = std::max(uAt, uFrom), uClearTo = std::min(uClearEnd, uTo);
+    if (uClearTo > uClearFrom) fnClear(uClearFrom, uClearTo - uClearFrom);
+    const size_t uGivenFrom = std::max(uClearEnd, uFrom), uGivenTo = std::min(uGivenEnd, uTo);
+    if (uGivenTo > uGivenFrom) {
+      fnGiven(uGivenFrom, uGivenTo - uGivenFrom,
+              reinterpret_cast<const uint8_t*>(pBytes + uSpan + kCounts + (uGivenFrom - uClearEnd) * 4));
+    }
+    uSpan += kCounts + uGiven * 4;
+    uAt = uGivenEnd;
+  }
+}
+
+uint8_t ClearRunImage::AlphaAt(int x, int y) const {
+  const size_t uPixel = static_cast<size_t>(y) * static_cast<size_t>(m_iWidth) + static_cast<size_t>(x);
+  uint8_t uAlpha = 0;
+  Walk(uPixel, uPixel + 1, [](size_t, size_t) {}, [&uAlpha](size_t, size_t, const uint8_t* p) { uAlpha = p[3]; });
+  return uAlpha;
+}
+
+void ClearRunImage::CopyRows(int iTop, int iRows, uint8_t* pOut) const {
+  const size_t uWidth = static_cast<size_t>(m_iWidth);
+  const size_t uFrom = static_cast<size_t>(iTop) * uWidth, uTo = uFrom + static_cast<size_t>(iRows) * uWidth;
+  Walk(
+      uFrom, uTo, [&](size_t uAt, size_t uCount) { std::memset(pOut + (uAt - uFrom) * 4, 0, uCount * 4); },
+      [&](size_t uAt, size_t uCount, const uint8_t* p) { std::memcpy(pOut + (uAt - uFrom) * 4, p, uCount * 4); });
 }
 
 str ClearRunImage::Encode(const uint8_t* pRgba, int iWidth, int iHeight) {

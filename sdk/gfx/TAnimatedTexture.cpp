@@ -44,6 +44,8 @@ std::shared_ptr<TAnimatedTexture> TAnimatedTexture::Get(const str& path, const s
   return texture;
 }
 
+std::vector<std::shared_ptr<TAnimatedTexture>> TAnimatedTexture::GetShared() { return Cache().GetHeld(); }
+
 std::shared_ptr<TAnimatedTexture> TAnimatedTexture::FromText(const str& text, const str& path) {
   Text read;
   str sProblem;

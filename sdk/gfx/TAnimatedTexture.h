@@ -31,6 +31,8 @@ class TAnimatedTexture {
   // Shared by path while someone holds it. Null, with a log line, when the file is missing, is not a frame file,
   // names a picture that cannot be loaded or holds no frame. The two other arguments are accepted and unused.
   static std::shared_ptr<TAnimatedTexture> Get(const str& path, const str& = "", const str& = "");
+  // Every animation Get shares at this moment.
+  static std::vector<std::shared_ptr<TAnimatedTexture>> GetShared();
   // Parses frame-file text; the path is only used in log lines.
   static std::shared_ptr<TAnimatedTexture> FromText(const str& text, const str& path);
 

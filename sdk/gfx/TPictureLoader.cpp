@@ -18,12 +18,18 @@ std::vector<TPictureLoader*>& LiveLoaders() {
 
 TPictureLoader::TPictureLoader(std::vector<str> vFiles, int iThreads, std::vector<str> vFrameFiles)
     : m_vPictures(vFiles.size()), m_vFrameFiles(vFrameFiles.size()) {
-  for (size_t i = 0; i < vFiles.size(); ++i) m_vPictures[i].m_sFile = std::move(vFiles[i]);
+  for (size_t i = 0; i < vFiles.size(); ++i) {
+    Picture& picture = m_vPictures[i];
+    picture.m_sFile = std::move(vFiles[i]);
+    picture.m_pShared = TTexture::FindShared(picture.m_sFile);
+    // No thread runs yet: the picture is done before any could claim it.
+    if (picture.m_pShared) picture.m_bClaimed = picture.m_bDone = true;
+  }
   for (size_t i = 0; i < vFrameFiles.size(); ++i) {
     m_mFrameFileIndex.emplace(vFrameFiles[i], i);
     m_vFrameFiles[i].m_sFile = std::move(vFrameFiles[i]);
   }
-  m_bOpaquePixels = TTexture::KeepsOpaquePixels();
+  m_bColours = TTexture::KeepsColours();
   LiveLoaders().push_back(this);
   const size_t uThreads =
       std::min(static_cast<size_t>(std::max(iThreads, 1)), std::max(m_vPictures.size(), m_vFrameFiles.size()));
@@ -55,7 +61,7 @@ void TPictureLoader::Decode(Picture& picture) {
   str sBytes;
   if (!TFile::ReadAll(picture.m_sFile, sBytes)) {
     picture.m_sError = "Picture could not be read: \"" + picture.m_sFile + "\"";
-  } else if (!lw::TImageData::Decode(sBytes, picture.m_Image, &picture.m_sError, m_bOpaquePixels)) {
+  } else if (!lw::TImageData::Decode(std::move(sBytes), picture.m_Image, &picture.m_sError, m_bColours)) {
     picture.m_sError = "Picture could not be decoded: \"" + picture.m_sFile + "\" (" + picture.m_sError + ")";
   } else {
     picture.m_bDecoded = true;
@@ -126,6 +132,7 @@ std::shared_ptr<TTexture> TPictureLoader::TakeDecoded(size_t i, bool bOpaqueCopi
   // Taken by Get before its turn came: the texture it shares.
   if (picture.m_bTaken) return TTexture::Get(picture.m_sFile);
   picture.m_bTaken = true;
+  if (picture.m_pShared) return std::move(picture.m_pShared);
   // Wanted before any thread came to it: decoded here rather than waited for.
   if (!picture.m_bClaimed.exchange(true)) Decode(picture);
   {

@@ -26,6 +26,9 @@ class TTexture;
 // of them gets it decoded already, or decodes it there and then when no thread has begun it, instead of decoding
 // it a second time. Loaders are made and let go on the program's own thread.
 //
+// A picture shared already when the loader is made (kept from the game before, say) is not decoded again: taking it
+// gives the shared texture.
+//
 // Once its pictures are all begun, its threads read the animation frame files it was given: TAnimatedTexture::Get
 // and the engine's frame count take a file's text from it (FindFrameFile) instead of reading and parsing it there.
 // Only what read well is handed over; a file that failed is read again by whoever wants it, and fails there as it
@@ -41,7 +44,7 @@ class TPictureLoader {
   };
 
   // vFiles: data paths with their extension (what TTexture::ResolvePath gives). The pictures are decoded for the
-  // current device (TTexture::KeepsOpaquePixels). vFrameFiles: data paths of frame files (".xml" included).
+  // current device (TTexture::KeepsColours). vFrameFiles: data paths of frame files (".xml" included).
   TPictureLoader(std::vector<str> vFiles, int iThreads, std::vector<str> vFrameFiles = {});
   ~TPictureLoader();
   TPictureLoader(const TPictureLoader&) = delete;
@@ -79,6 +82,8 @@ class TPictureLoader {
     std::atomic<bool> m_bClaimed{false};
     // Handed over once already (the caller's thread only).
     bool m_bTaken = false;
+    // The texture shared already for the file when the loader was made, held until it is taken.
+    std::shared_ptr<TTexture> m_pShared;
   };
 
   struct FrameFileWork {
@@ -101,7 +106,7 @@ class TPictureLoader {
   std::vector<FrameFileWork> m_vFrameFiles;
   std::unordered_map<str, size_t> m_mFrameFileIndex;
   std::atomic<size_t> m_uNextFrameFile{0};
-  bool m_bOpaquePixels = true;
+  bool m_bColours = true;
   std::atomic<size_t> m_uNext{0};
   std::atomic<bool> m_bStop{false};
   std::mutex m_Mutex;

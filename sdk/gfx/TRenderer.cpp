@@ -3,6 +3,12 @@
 #include "sdk/core/CurrentStack.h"
 #include "sdk/gfx/TTexture.h"
 
+TRenderer::ListScope* TRenderer::s_pListScope = nullptr;
+
+TRenderer::ListScope::ListScope() : m_pOuter(s_pListScope) { s_pListScope = this; }
+
+TRenderer::ListScope::~ListScope() { s_pListScope = m_pOuter; }
+
 TRenderer* TRenderer::GetInstance() {
   if (TRenderer* pCurrent = lw::CurrentStack<TRenderer>::Top()) return pCurrent;
   static TRenderer s_Null(nullptr, 0);
@@ -53,6 +59,7 @@ str TRenderer::GetOption(const str& sName) const {
 void TRenderer::FillRect(const TRect& rect, const TColor& color, const std::shared_ptr<TTexture>& pTexture) {
   if (!m_pDevice) return;
   if (!pTexture) {
+    if (s_pListScope) return;
     Flush();
     m_pDevice->FillRect(lw::TRectF(static_cast<float>(rect.left), static_cast<float>(rect.top),
                                    static_cast<float>(rect.GetWidth()), static_cast<float>(rect.GetHeight())),
@@ -83,6 +90,13 @@ void TRenderer::QuadCorners(const lw::TRectF& source, const TVec2& anchor, const
 void TRenderer::DrawTexture(const TTexture& texture, const lw::TRectF& source, const TVec2& anchor,
                             const TDrawSpec& spec, const TColor& tint, lw::EBlend eBlend) {
   if (!m_pDevice || spec.m_fAlpha * tint.a <= 0.f) return;
+  if (s_pListScope) {
+    // A picture made by the program (a text) is made again as it changes: only those shared from files are kept.
+    if (texture.IsOnDevice(m_pDevice)) return;
+    std::shared_ptr<TTexture> pShared = TTexture::FindShared(texture.GetName());
+    if (pShared.get() == &texture) s_pListScope->m_vDrawn.push_back(Drawn{std::move(pShared), source});
+    return;
+  }
   lw::TQuad quad;
   quad.m_hTexture = texture.GetHandle(m_pDevice, source);
   if (quad.m_hTexture == 0) return;
@@ -99,6 +113,7 @@ void TRenderer::DrawTexture(const TTexture& texture, const lw::TRectF& source, c
 }
 
 void TRenderer::SetClip(const TRect* pClip) {
+  if (s_pListScope) return;
   Flush();
   if (m_pDevice) m_pDevice->SetClip(pClip);
 }

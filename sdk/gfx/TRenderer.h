@@ -56,6 +56,28 @@ class TRenderer {
 
   void SetClip(const TRect* pClip);
 
+  // A picture from a file a draw takes from, and the part it takes (what TTexture::GetHandle copies for it).
+  struct Drawn {
+    std::shared_ptr<TTexture> m_pTexture;
+    lw::TRectF m_Source;
+  };
+  // While one lives, what is drawn is not drawn but listed: the pictures from files whose device copies are not
+  // whole yet, with the parts drawn from them. A loading lists what its first frame will draw and makes those copies
+  // beforehand, a frame's share at a time.
+  class ListScope {
+   public:
+    ListScope();
+    ~ListScope();
+    ListScope(const ListScope&) = delete;
+    ListScope& operator=(const ListScope&) = delete;
+    std::vector<Drawn>& GetDrawn() { return m_vDrawn; }
+
+   private:
+    friend class TRenderer;
+    std::vector<Drawn> m_vDrawn;
+    ListScope* m_pOuter;
+  };
+
   // Hands the collected run to the device.
   void Flush();
   // Flush on every renderer alive, current or not.
@@ -71,6 +93,8 @@ class TRenderer {
   std::map<str, str> m_mOptions;
   // The run being collected; it keeps its memory from frame to frame.
   std::vector<lw::TQuad> m_vRun;
+  // The innermost list scope alive (only the game thread draws).
+  static ListScope* s_pListScope;
 };
 
 #endif // SDK_GFX_TRENDERER_H

@@ -26,6 +26,10 @@ str TTexture::ResolvePath(const str& path) {
   return "";
 }
 
+std::shared_ptr<TTexture> TTexture::FindShared(const str& file) { return Cache().Find(file); }
+
+std::vector<std::shared_ptr<TTexture>> TTexture::GetShared() { return Cache().GetHeld(); }
+
 std::shared_ptr<TTexture> TTexture::Get(const str& path, int iFlags) {
   // A picture held somewhere under the very name asked for needs no look at the disk: effects and animations ask
   // for theirs at every start.
@@ -42,11 +46,11 @@ std::shared_ptr<TTexture> TTexture::Get(const str& path, int iFlags) {
   std::shared_ptr<TTexture> pLoaded = TPictureLoader::TakeFile(file, bLoading);
   if (bLoading) return pLoaded;
   lw::TImageData image;
-  if (!LoadImage(file, image, KeepsOpaquePixels())) return nullptr;
+  if (!LoadImage(file, image, KeepsColours())) return nullptr;
   return FromDecodedFile(file, std::move(image));
 }
 
-bool TTexture::KeepsOpaquePixels() {
+bool TTexture::KeepsColours() {
   lw::IRenderDevice* pDevice = TRenderer::GetInstance()->GetDevice();
   return !pDevice || pDevice->ReadsPixels();
 }
@@ -61,14 +65,14 @@ std::shared_ptr<TTexture> TTexture::FromDecodedFile(const str& file, lw::TImageD
   return texture;
 }
 
-bool TTexture::LoadImage(const str& file, lw::TImageData& image, bool bOpaquePixels) {
+bool TTexture::LoadImage(const str& file, lw::TImageData& image, bool bColours) {
   str bytes;
   if (!TFile::ReadAll(file, bytes)) {
     lw::LogAssetProblem("Picture could not be read: \"" + file + "\"");
     return false;
   }
   str error;
-  if (!lw::TImageData::Decode(bytes, image, &error, bOpaquePixels)) {
+  if (!lw::TImageData::Decode(std::move(bytes), image, &error, bColours)) {
     lw::LogAssetProblem("Picture could not be decoded: \"" + file + "\" (" + error + ")");
     return false;
   }
@@ -124,7 +128,7 @@ bool TTexture::BeginCopy(lw::IRenderDevice* pDevice) const {
   if (m_hHandle != 0 && m_uDeviceSerial == pDevice->GetSerial()) return true;
   if (m_uRefusedSerial == pDevice->GetSerial()) return false;
   ReleaseHandle();
-  if (!m_Image.HasPixels() && pDevice->ReadsPixels() && !RestorePixels()) return false;
+  if (!m_Image.HasColours() && pDevice->ReadsPixels() && !RestorePixels()) return false;
   m_uDeviceSerial = pDevice->GetSerial();
   return true;
 }
@@ -140,7 +144,7 @@ void TTexture::EndCopy(bool bWhole, lw::TexHandle hBegun) const {
     return;
   }
   m_bPartCopied = !bWhole;
-  if (bWhole && m_bFromFile && m_Image.m_bOpaque) m_Image.m_vPixels.clear();
+  if (bWhole && m_bFromFile && m_Image.m_bOpaque) m_Image.ReleasePixels();
 }
 
 bool TTexture::RestorePixels() const {
@@ -160,7 +164,7 @@ bool TTexture::RestorePixels() const {
 }
 
 const lw::TImageData& TTexture::GetImage() const {
-  if (!m_Image.HasPixels() && !m_Image.IsEmpty()) RestorePixels();
+  if (!m_Image.HasColours() && !m_Image.IsEmpty()) RestorePixels();
   return m_Image;
 }
 

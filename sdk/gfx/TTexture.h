@@ -2,6 +2,7 @@
 #define SDK_GFX_TTEXTURE_H
 
 #include <memory>
+#include <vector>
 
 #include "sdk/core/Types.h"
 #include "sdk/gfx/IRenderDevice.h"
@@ -10,7 +11,8 @@
 // A picture ready to draw. Pictures from files are shared: every Get of the same file gives the same texture for
 // as long as someone holds it. The device copy is made the first time the texture is drawn on a device (of a
 // picture the device keeps in parts, each part the first time it is drawn from), and the pixels stay in memory for
-// alpha-precise hit tests. An opaque picture from a file is the exception: it needs no
+// alpha-precise hit tests (on a device that never reads pixels, their alpha alone). An opaque picture from a file is
+// the exception: it needs no
 // pixels for hit tests (every point of its rectangle hits), so it goes to the current device as it loads and
 // keeps nothing but that copy (on a device that never reads pixels, not even that); its file gives the pixels
 // back if another device or a caller wants them.
@@ -21,14 +23,18 @@ class TTexture {
   static std::shared_ptr<TTexture> Get(const str& path, int iFlags = 0);
   // The file a picture path stands for ("" when none), by the rule above.
   static str ResolvePath(const str& path);
-  // A picture file decoded elsewhere (TPictureLoader), decoded as KeepsOpaquePixels says: the shared texture Get
+  // The texture Get shares for a file (a data path with its extension) at this moment; null when nobody holds one.
+  static std::shared_ptr<TTexture> FindShared(const str& file);
+  // Every texture Get shares at this moment.
+  static std::vector<std::shared_ptr<TTexture>> GetShared();
+  // A picture file decoded elsewhere (TPictureLoader), decoded as KeepsColours says: the shared texture Get
   // gives for that file from then on, as if Get had decoded it; the texture already shared for it when there is one.
   // With bOpaqueCopied false, an opaque picture is not sent to the device at once: it keeps its pixels until its
   // copy is whole.
   static std::shared_ptr<TTexture> FromDecodedFile(const str& file, lw::TImageData image, bool bOpaqueCopied = true);
-  // Whether a picture decoded from a file for the current device keeps the pixels of an opaque picture (see
+  // Whether a picture decoded from a file for the current device keeps its colours, or only what hit tests read (see
   // TImageData::Decode): only a device that reads pixels wants them.
-  static bool KeepsOpaquePixels();
+  static bool KeepsColours();
   // A texture made by the program (rendered text, say); never shared through Get.
   static std::shared_ptr<TTexture> FromImage(lw::TImageData image, const str& sName);
 
@@ -42,11 +48,11 @@ class TTexture {
   // The size the pixels take in memory (our devices keep pictures at their own size).
   TPoint GetInternalSize() const { return TPoint(m_Image.m_iWidth, m_Image.m_iHeight); }
   const str& GetName() const { return m_sName; }
-  // The pixels; for an opaque picture from a file that let them go, its file is decoded again (and the picture
-  // has no pixels if that fails).
+  // The pixels; for a picture from a file that let them go or kept its alpha alone, its file is decoded again (and
+  // the picture has no pixels if that fails).
   const lw::TImageData& GetImage() const;
   uint8_t GetAlphaAt(int x, int y) const { return m_Image.AlphaAt(x, y); }
-  // Whether the pixels are in memory at this moment.
+  // Whether the pixels (or, on a device that never reads them, what hit tests read) are in memory at this moment.
   bool HasPixels() const { return m_Image.HasPixels(); }
 
   // The copy of this texture on that device, made on first use (finished, when it was begun a part at a time); 0
@@ -67,8 +73,8 @@ class TTexture {
 
  private:
   // Reads and decodes a picture file; false, with a log line, when it cannot. See TImageData::Decode for
-  // bOpaquePixels.
-  static bool LoadImage(const str& file, lw::TImageData& image, bool bOpaquePixels);
+  // bColours.
+  static bool LoadImage(const str& file, lw::TImageData& image, bool bColours);
   void ReleaseHandle() const;
   // Before a part of the device copy is made: a copy on another device goes, and the pixels come back from the
   // file if they went; false when there is nothing to copy from.

@@ -1,6 +1,7 @@
 // Writes a picture as an RGBA picture with clear runs (sdk/gfx/ClearRunImage.h), the form the animation sheets
 // are shipped in: the game reads it without inflating anything. Usage: bw_rgbapack INPUT.png OUTPUT.rgba.
 // Lossless: the file is read back and compared with the picture before it is kept.
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -23,8 +24,10 @@ int main(int argc, char** argv) {
   }
   const str packed = lw::ClearRunImage::Encode(picture.m_vPixels.data(), picture.m_iWidth, picture.m_iHeight);
   lw::TImageData back;
+  std::vector<uint8_t> vBack;
   if (!lw::ClearRunImage::Decode(packed, back, &sError) || back.m_iWidth != picture.m_iWidth ||
-      back.m_iHeight != picture.m_iHeight || back.m_vPixels != picture.m_vPixels) {
+      back.m_iHeight != picture.m_iHeight ||
+      !std::equal(picture.m_vPixels.begin(), picture.m_vPixels.end(), back.GetRows(0, back.m_iHeight, vBack))) {
     std::fprintf(stderr, "bw_rgbapack: %s does not read back as it was written\n", argv[1]);
     return 1;
   }

@@ -6,6 +6,8 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 
+#include <vector>
+
 #include "sdk/assets/AssetLog.h"
 #include "sdk/backend/sdl/SdlDisplayWatch.h"
 #include "sdk/backend/sdl/SdlVideoStart.h"
@@ -345,9 +347,10 @@ bool SdlBackend::SetCursorImage(const TImageData* pImage, const TPoint& hotSpot)
   if (pImage && !pImage->IsEmpty() && !pImage->HasPixels()) return false;
   SDL_Cursor* pCursor = nullptr;
   if (pImage && !pImage->IsEmpty()) {
+    std::vector<uint8_t> vRows;
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
-        const_cast<uint8_t*>(pImage->m_vPixels.data()), pImage->m_iWidth, pImage->m_iHeight, 32, pImage->m_iWidth * 4,
-        SDL_PIXELFORMAT_RGBA32);
+        const_cast<uint8_t*>(pImage->GetRows(0, pImage->m_iHeight, vRows)), pImage->m_iWidth, pImage->m_iHeight, 32,
+        pImage->m_iWidth * 4, SDL_PIXELFORMAT_RGBA32);
     if (!surface) return false;
     pCursor = SDL_CreateColorCursor(surface, hotSpot.x, hotSpot.y);
     SDL_FreeSurface(surface);

@@ -13,7 +13,7 @@ class SdlImageCodec {
  public:
   // What TImageData::Decode does (it calls this): a PNG, JPEG or BMP file held in memory, as RGBA pixels kept where
   // SDL_image put them when they are already in that form; false with a reason when it is not a picture.
-  static bool Decode(const str& bytes, TImageData& out, str* pError, bool bOpaquePixels);
+  static bool Decode(const str& bytes, TImageData& out, str* pError, bool bColours);
   // What TImageData::ReleaseThreadData does: SDL's data for the calling thread (its last error text) freed.
   static void ReleaseThreadData();
 };

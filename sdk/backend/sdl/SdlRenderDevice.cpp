@@ -125,8 +125,7 @@ TexHandle SdlRenderDevice::MakeBand(const TImageData& image, int iTop, int iRows
       SDL_CreateTexture(m_pRenderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, image.m_iWidth, iRows);
   if (!tex) return 0;
   const size_t uRowBytes = static_cast<size_t>(image.m_iWidth) * 4;
-  SDL_UpdateTexture(tex, nullptr, image.m_vPixels.data() + uRowBytes * static_cast<size_t>(iTop),
-                    static_cast<int>(uRowBytes));
+  SDL_UpdateTexture(tex, nullptr, image.GetRows(iTop, iRows, m_vRows), static_cast<int>(uRowBytes));
   const TexHandle hBand = TakeSlot(tex, image.m_iWidth, iRows);
   m_vSlots[hBand - 1].m_bOpaque = image.m_bOpaque;
   return hBand;

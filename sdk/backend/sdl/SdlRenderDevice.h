@@ -127,6 +127,8 @@ class SdlRenderDevice : public IRenderDevice, public IRenderTargets {
   std::vector<TQuad> m_vPieces;
   std::vector<Slot> m_vSlots;
   std::vector<TexHandle> m_vFree;
+  // The rows of a band of a picture kept with its clear runs, written out for its copy (kept from band to band).
+  std::vector<uint8_t> m_vRows;
   int m_iFiltering = 1;
 };
 

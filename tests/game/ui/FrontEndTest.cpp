@@ -458,7 +458,8 @@ TEST_F(FrontEndTest, AStoryStartedAgainStopsTheMusicItReplacesAndTheLastPageStop
   EXPECT_EQ(MGCinematicWindow::GetMusic(), nullptr);
 }
 
-TEST_F(FrontEndTest, AMenuOpenedAgainDecodesTheGameScreenAheadUnderTheWallClockOnly) {
+// Whatever the clock: a run one step a tick takes the pictures at the same steps, decoded ahead or not.
+TEST_F(FrontEndTest, AMenuOpenedAgainDecodesTheGameScreenAheadUnderEitherClock) {
   // A picture of the bottom HUD, which a new game's first frame shows.
   const str kHUDPicture = "buttons/hud/fee_up.png";
   ASSERT_TRUE(TFile::Exists(kHUDPicture)) << kHUDPicture << " is made by the build";
@@ -477,7 +478,7 @@ TEST_F(FrontEndTest, AMenuOpenedAgainDecodesTheGameScreenAheadUnderTheWallClockO
     ASSERT_NE(OpenMenu(), nullptr);
     bool bFound = false;
     TPictureLoader::TakeFile(kHUDPicture, bFound);
-    EXPECT_EQ(bFound, c.bWallClock);
+    EXPECT_TRUE(bFound);
     Wm().DestroyAllWindows();
   }
   MGGameWindow::ForgetScreenPicturesAhead();

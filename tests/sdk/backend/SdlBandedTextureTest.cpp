@@ -6,11 +6,13 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <limits>
 #include <memory>
 #include <vector>
 
 #include "sdk/backend/sdl/SdlRenderDevice.h"
+#include "sdk/gfx/ClearRunImage.h"
 #include "sdk/gfx/TTexture.h"
 
 namespace {
@@ -278,6 +280,58 @@ TEST_P(SdlBandedTextureTest, APictureCopiedAsItIsDrawnMakesOnlyTheBandsDrawnFrom
     EXPECT_EQ(device.GetSdlTextureCount() - uBefore, 16u);
   }
   EXPECT_EQ(device.GetSdlTextureCount(), uBefore);
+}
+
+// A sheet kept as its file with clear runs (the villagers' sheets) has each band's rows written out for its copy,
+// into memory that held the band before: drawn, every part shows the very pixels of the same sheet held whole, its
+// clear runs as clear as they are there, whether the copy was made at once, a part at a time or as it is drawn.
+TEST_P(SdlBandedTextureTest, ASheetKeptWithItsClearRunsShowsThePixelsOfTheSheetHeldWhole) {
+  lw::SdlRenderDevice& device = Device();
+  // The sheet with clear blocks in a checker of 48 texels, across the bands' edges, and a figure of alpha 0 with a
+  // colour (given, not clear).
+  lw::TImageData whole(kSide, kSide);
+  std::copy(Sheet().m_vPixels.begin(), Sheet().m_vPixels.end(), whole.m_vPixels.begin());
+  for (int y = 0; y < kSide; ++y)
+    for (int x = 0; x < kSide; ++x) {
+      uint8_t* p = &whole.m_vPixels[(static_cast<size_t>(y) * kSide + x) * 4];
+      if ((x / 48 + y / 48) % 2 == 0) p[0] = p[1] = p[2] = p[3] = 0;
+      if (x % 48 == 7) p[3] = 0;
+    }
+  lw::TImageData runs;
+  str sError;
+  ASSERT_TRUE(lw::TImageData::Decode(lw::ClearRunImage::Encode(whole.m_vPixels.data(), kSide, kSide), runs, &sError))
+      << sError;
+  ASSERT_TRUE(runs.m_pRuns && runs.m_vPixels.empty());
+  const SDL_Rect kSources[] = {{256, 128, 128, 128}, {100, 60, 150, 150}, {1890, 120, 150, 140}, {0, 1950, 150, 98}};
+  for (int iWay = 0; iWay < 3; ++iWay) {
+    SCOPED_TRACE(iWay == 0 ? "made at once" : iWay == 1 ? "made a part at a time" : "made as it is drawn");
+    lw::TexHandle hWhole = device.CreateTexture(whole, "whole"), hRuns = 0;
+    if (iWay == 0) hRuns = device.CreateTexture(runs, "runs");
+    if (iWay == 1) {
+      while (!device.CopyTexturePart(hRuns, runs, "runs")) ASSERT_NE(hRuns, 0u);
+    }
+    for (const SDL_Rect& source : kSources) {
+      if (iWay == 2) {
+        device.CopyTextureFor(hRuns, runs,
+                              lw::TRectF(static_cast<float>(source.x), static_cast<float>(source.y),
+                                         static_cast<float>(source.w), static_cast<float>(source.h)),
+                              "runs");
+      }
+      ASSERT_NE(hRuns, 0u);
+      for (bool bMirrored : {false, true}) {
+        m_pCanvas->Clear();
+        device.DrawQuad(Placed(hWhole, source, bMirrored));
+        m_pCanvas->Read();
+        const std::vector<uint8_t> vWhole = m_pCanvas->m_vPixels;
+        m_pCanvas->Clear();
+        device.DrawQuad(Placed(hRuns, source, bMirrored));
+        m_pCanvas->Read();
+        EXPECT_EQ(m_pCanvas->m_vPixels, vWhole) << source.x << ", " << source.y << (bMirrored ? ", mirrored" : "");
+      }
+    }
+    device.DestroyTexture(hWhole);
+    device.DestroyTexture(hRuns);
+  }
 }
 
 // A picture let go while some of its bands are still to make frees those made, and nothing is left behind.

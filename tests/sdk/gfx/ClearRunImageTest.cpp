@@ -1,8 +1,11 @@
 // The animation sheets' form: every picture comes back as it was written, pixel for pixel, through the same
-// decoding the game uses for every picture; a damaged file is refused with a reason, never read past its end.
+// decoding the game uses for every picture, whether its rows are written out whole, a band at a time into memory
+// that held other pixels, or its alpha read pixel by pixel; a damaged file is refused with a reason, never read
+// past its end.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <vector>
 
 #include "sdk/gfx/ClearRunImage.h"
@@ -69,8 +72,29 @@ TEST(ClearRunImageTest, EveryPictureReadsBackAsItWasWritten) {
     ASSERT_TRUE(lw::TImageData::Decode(bytes, image, &sError)) << sError;
     ASSERT_EQ(image.m_iWidth, p.iWidth);
     ASSERT_EQ(image.m_iHeight, p.iHeight);
-    ASSERT_EQ(image.m_vPixels.size(), p.vRgba.size());
-    EXPECT_TRUE(std::equal(p.vRgba.begin(), p.vRgba.end(), image.m_vPixels.begin()));
+    ASSERT_TRUE(image.HasPixels());
+    // The file is kept, not written out.
+    EXPECT_TRUE(image.m_vPixels.empty());
+    std::vector<uint8_t> vScratch;
+    EXPECT_TRUE(std::equal(p.vRgba.begin(), p.vRgba.end(), image.GetRows(0, p.iHeight, vScratch)));
+    // Bands of every height from every row, into memory that still holds the last band's pixels (all 0xEE at
+    // first): the clear runs are written as zeros, never left as the memory was.
+    const size_t uRow = static_cast<size_t>(p.iWidth) * 4;
+    for (int iRows = 1; iRows <= p.iHeight; ++iRows) {
+      std::vector<uint8_t> vBand(uRow * static_cast<size_t>(p.iHeight), 0xEE);
+      for (int iTop = 0; iTop + iRows <= p.iHeight; ++iTop) {
+        const uint8_t* pRows = image.GetRows(iTop, iRows, vBand);
+        EXPECT_TRUE(std::equal(pRows, pRows + uRow * static_cast<size_t>(iRows),
+                               p.vRgba.begin() + static_cast<std::ptrdiff_t>(uRow * static_cast<size_t>(iTop))))
+            << iRows << " rows from row " << iTop;
+      }
+    }
+    for (int y = 0; y < p.iHeight; ++y) {
+      for (int x = 0; x < p.iWidth; ++x) {
+        EXPECT_EQ(image.AlphaAt(x, y), c.bOpaque ? 255 : p.vRgba[(static_cast<size_t>(y) * p.iWidth + x) * 4 + 3])
+            << x << ", " << y;
+      }
+    }
     EXPECT_EQ(image.m_bOpaque, c.bOpaque);
   }
   // Mostly clear, as a sheet: the file is far smaller than its pixels.

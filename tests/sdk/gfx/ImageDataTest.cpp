@@ -46,15 +46,22 @@ TEST(ImageDataTest, EveryFormDecodesToRgbaAndKnowsWhetherItIsOpaque) {
     EXPECT_EQ(image.AlphaAt(tp::kWidth, 0), 0);
     EXPECT_EQ(image.AlphaAt(0, -1), 0);
 
-    // Asked not to keep the pixels of an opaque picture: its size and opacity alone, its rectangle all hit.
+    // Decoded for a device that never reads pixels, what hit tests read: an opaque picture its size and opacity
+    // alone, its rectangle all hit; any other its alpha alone, a byte a pixel, each pixel's as it is.
     lw::TImageData bare;
     ASSERT_TRUE(lw::TImageData::Decode(bytes, bare, &error, false)) << error;
     EXPECT_EQ(bare.m_iWidth, tp::kWidth);
     EXPECT_EQ(bare.m_iHeight, tp::kHeight);
     EXPECT_EQ(bare.m_bOpaque, c.opaque);
     EXPECT_EQ(bare.HasPixels(), !c.opaque);
-    if (c.opaque) EXPECT_EQ(bare.AlphaAt(tp::kHoleX, tp::kHoleY), 255);
-    else EXPECT_EQ(bare.m_vPixels, image.m_vPixels);
+    EXPECT_FALSE(bare.HasColours());
+    if (c.opaque) {
+      EXPECT_EQ(bare.AlphaAt(tp::kHoleX, tp::kHoleY), 255);
+    } else {
+      EXPECT_EQ(bare.m_vPixels.size(), static_cast<size_t>(tp::kWidth * tp::kHeight));
+    }
+    for (int y = 0; y < tp::kHeight; ++y)
+      for (int x = 0; x < tp::kWidth; ++x) EXPECT_EQ(bare.AlphaAt(x, y), image.AlphaAt(x, y)) << x << "," << y;
   }
 }
 
@@ -69,6 +76,42 @@ TEST(ImageDataTest, BrokenPicturesFailWithAReasonAndLeaveTheTargetAlone) {
     EXPECT_FALSE(error.empty()) << input.size();
     EXPECT_EQ(image.m_iWidth, 2);
     EXPECT_EQ(image.m_vPixels.size(), 16u);
+  }
+}
+
+// An opaque picture whose pixels are not wanted needs its size alone: a PNG opaque by its form (RGB, no transparent
+// colour) gives it from its header, without its pixels being decoded, even when they are cut short; one whose
+// pixels must be looked at to know (RGBA) is decoded as ever, and so fails when cut.
+TEST(ImageDataTest, APngOpaqueByItsFormGivesItsSizeFromItsHeaderWhenItsPixelsAreNotWanted) {
+  struct Case {
+    tp::EForm eForm;
+    const char* file;
+    bool bFromHeader;
+  };
+  const Case cases[] = {
+      {tp::kRgbPng, "header_rgb.png", true},
+      {tp::kRgbaOpaquePng, "header_rgba_opaque.png", false},
+      {tp::kPaletteKeyPng, "header_palette_key.png", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    str bytes, error;
+    ASSERT_TRUE(TFile::ReadAll(tp::Write(c.eForm, c.file), bytes));
+    // Cut in the middle of its pixels' data: the chunks before them are whole.
+    const size_t uData = bytes.find("IDAT");
+    ASSERT_NE(uData, str::npos);
+    const str cut = bytes.substr(0, uData + 4 + (bytes.size() - uData - 4) / 2);
+    lw::TImageData bare;
+    EXPECT_EQ(lw::TImageData::Decode(cut, bare, &error, false), c.bFromHeader) << error;
+    if (c.bFromHeader) {
+      EXPECT_EQ(bare.m_iWidth, tp::kWidth);
+      EXPECT_EQ(bare.m_iHeight, tp::kHeight);
+      EXPECT_TRUE(bare.m_bOpaque);
+      EXPECT_FALSE(bare.HasPixels());
+    }
+    // Its pixels wanted, the file is decoded, and fails.
+    lw::TImageData whole;
+    EXPECT_FALSE(lw::TImageData::Decode(cut, whole, &error, true));
   }
 }
 

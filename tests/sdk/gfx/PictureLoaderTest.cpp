@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <thread>
@@ -59,7 +60,13 @@ TEST_F(PictureLoaderTest, PicturesDecodedOnItsThreadsAreTheOnesGetWouldGiveAndAr
     EXPECT_EQ(image.m_iWidth, expected.m_iWidth) << vFiles[i];
     EXPECT_EQ(image.m_iHeight, expected.m_iHeight) << vFiles[i];
     EXPECT_EQ(image.m_bOpaque, expected.m_bOpaque) << vFiles[i];
-    EXPECT_TRUE(image.m_vPixels == expected.m_vPixels) << vFiles[i];
+    ASSERT_EQ(image.HasPixels(), expected.HasPixels()) << vFiles[i];
+    if (!image.HasPixels()) continue;
+    std::vector<uint8_t> vRows, vExpected;
+    const uint8_t* pRows = image.GetRows(0, image.m_iHeight, vRows);
+    const uint8_t* pExpected = expected.GetRows(0, expected.m_iHeight, vExpected);
+    EXPECT_TRUE(std::equal(pRows, pRows + static_cast<size_t>(image.m_iWidth) * image.m_iHeight * 4, pExpected))
+        << vFiles[i];
   }
   EXPECT_TRUE(m_vAssetLog.empty());
 }
@@ -67,12 +74,18 @@ TEST_F(PictureLoaderTest, PicturesDecodedOnItsThreadsAreTheOnesGetWouldGiveAndAr
 TEST_F(PictureLoaderTest, APictureAlreadySharedStaysTheOneAndBadFilesAreLoggedOnTheCallersThread) {
   std::shared_ptr<TTexture> pShared = TTexture::Get("backgrounds/test/meadow.png");
   ASSERT_TRUE(pShared);
+  // Shared, then its file gone: the loader takes the shared picture instead of reading the file again.
+  const str sGone = tp::Write(tp::kRgbaHolePng, "loader_gone.png");
+  std::shared_ptr<TTexture> pGone = TTexture::Get(sGone);
+  ASSERT_TRUE(pGone);
+  ASSERT_TRUE(TFile::DeleteFile(sGone));
   struct Case {
     const char* file;
     const char* logged; // "" when the picture loads
   };
   const Case cases[] = {
       {"backgrounds/test/meadow.png", ""},
+      {sGone.c_str(), ""},
       {"anim/anim_loop.lua", "Picture could not be decoded: \"anim/anim_loop.lua\""},
       {"backgrounds/test/nowhere.png", "Picture could not be read: \"backgrounds/test/nowhere.png\""},
   };
@@ -83,7 +96,7 @@ TEST_F(PictureLoaderTest, APictureAlreadySharedStaysTheOneAndBadFilesAreLoggedOn
     m_vAssetLog.clear();
     std::shared_ptr<TTexture> pTexture = loader.Take(i);
     if (*cases[i].logged == '\0') {
-      EXPECT_EQ(pTexture, pShared) << cases[i].file;
+      EXPECT_EQ(pTexture, i == 0 ? pShared : pGone) << cases[i].file;
       EXPECT_TRUE(m_vAssetLog.empty()) << cases[i].file;
     } else {
       EXPECT_EQ(pTexture, nullptr) << cases[i].file;

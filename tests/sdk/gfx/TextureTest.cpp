@@ -67,6 +67,54 @@ TEST_F(TextureTest, DeviceCopiesAreMadeOnFirstDrawAndFreedWithTheTexture) {
   EXPECT_EQ(Quads()[0].m_sTexture, "survivor");
 }
 
+// A loading lists what its first frame of play will draw, to make those device copies beforehand a share at a time:
+// the listing must neither draw nor copy anything, and must list each picture from a file still to be copied with
+// the part drawn, and nothing else (a picture on the device already, a text the program makes and makes again).
+TEST_F(TextureTest, AListedDrawCopiesAndDrawsNothingAndListsOnlyFilePicturesStillToCopy) {
+  // A picture with a clear pixel waits for its first draw to be copied (an opaque one is copied as it is read).
+  const str sWanted = test_pictures::Write(test_pictures::kRgbaHolePng, "listed_wanted.png");
+  ASSERT_FALSE(sWanted.empty());
+  auto pWanted = TTexture::Get(sWanted);
+  auto pOnDevice = TTexture::Get("backgrounds/test/meadow");
+  auto pMade = TTexture::FromImage(lw::TImageData(8, 8), "a text");
+  ASSERT_TRUE(pWanted && pOnDevice);
+  pOnDevice->GetHandle(&m_Device);
+  ASSERT_FALSE(pWanted->IsOnDevice(&m_Device));
+  const int iLiveBefore = m_Device.GetLiveTextureCount();
+  m_Device.Clear();
+  const lw::TRectF part(1.f, 0.f, 2.f, 3.f);
+  std::vector<TRenderer::Drawn> vListed;
+  {
+    TRenderer::ListScope scope;
+    for (const auto& pTexture : {pWanted, pOnDevice, pMade}) {
+      m_Renderer.DrawTexture(*pTexture, part, TVec2(), TDrawSpec());
+    }
+    m_Renderer.FillRect(TRect(0, 0, 10, 10), TColor(1.f, 0.f, 0.f, 1.f), nullptr);
+    const TRect clip(0, 0, 5, 5);
+    m_Renderer.SetClip(&clip);
+    m_Renderer.Flush();
+    vListed.swap(scope.GetDrawn());
+  }
+  EXPECT_TRUE(m_Device.GetRecords().empty());
+  EXPECT_EQ(m_Device.GetLiveTextureCount(), iLiveBefore);
+  EXPECT_FALSE(pMade->IsOnDevice(&m_Device));
+  ASSERT_EQ(vListed.size(), 1u);
+  EXPECT_EQ(vListed[0].m_pTexture, pWanted);
+  EXPECT_EQ(vListed[0].m_Source.x, part.x);
+  EXPECT_EQ(vListed[0].m_Source.h, part.h);
+
+  // Once the scope is gone, the copies listed are made, and the frame that draws them only draws.
+  vListed[0].m_pTexture->GetHandle(&m_Device, vListed[0].m_Source);
+  EXPECT_TRUE(pWanted->IsOnDevice(&m_Device));
+  const int iLive = m_Device.GetLiveTextureCount();
+  EXPECT_EQ(iLive, iLiveBefore + 1);
+  m_Renderer.DrawTexture(*pWanted, part, TVec2(), TDrawSpec());
+  m_Renderer.Flush();
+  EXPECT_EQ(m_Device.GetLiveTextureCount(), iLive);
+  ASSERT_EQ(Quads().size(), 1u);
+  EXPECT_EQ(Quads()[0].m_sTexture, pWanted->GetName());
+}
+
 namespace {
 
 // A device that gives a freed handle to the next texture, as the SDL device does, and refuses a picture's copy
