@@ -689,7 +689,7 @@ if Scenario.run == 1 then
     function() return false end,
   }
 else
-  local bGladeMarked = false
+  local bGladeMarked, iGladeFrames = false, 0
   Scenario.Steps{
     -- A day later the program starts again; Continue brings the report of the time away, the game waiting.
     function()
@@ -885,9 +885,13 @@ else
                                         QE_gather_food = tBerries.QE_gather_food,
                                         QE_train_nature = tFood.QE_train_nature }, -1350, 1030,
                function()
+                 -- Pictured once the view has settled there, on a frame no dialog covers it.
                  if not bGladeMarked then
-                   bGladeMarked = true
-                   Scenario.MarkStage("moon_glade_awake", 60)
+                   iGladeFrames = iGladeFrames + 1
+                   if iGladeFrames >= 60 and Scenario.TopLayout() == kGame then
+                     bGladeMarked = true
+                     Scenario.MarkStage("moon_glade_awake", 1)
+                   end
                  end
                  return IsQuestElementCompleted("QE08_lanterns")
                end),
