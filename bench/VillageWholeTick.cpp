@@ -170,7 +170,7 @@ int RunWholeTick(int iVillagers) {
       // faded in, "No more hints" ticked, then OK; a level without one plays at once.
       if (pGame->IsGameInLinearTuto()) {
         if (iWelcomeFrame < 0) {
-          if (FindShown("tutodialog")) iWelcomeFrame = iFrame;
+          if (FindShown("TutoDialog")) iWelcomeFrame = iFrame;
           else if (iFrame - iPlayingFrame > 300) Fail("the welcome of the new game did not show");
           return;
         }
@@ -186,7 +186,7 @@ int RunWholeTick(int iVillagers) {
         }
         return;
       }
-      if (FindShown("tutodialog")) return;
+      if (FindShown("TutoDialog")) return;
       TScript* pScript = windowManager.GetScript();
       if (iVillagers != 8) {
         RemoveVillagers();
