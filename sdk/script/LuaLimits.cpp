@@ -61,7 +61,11 @@ const int64_t kFirstThreadClockNs = LuaLimits::kMinCallMs * 1000000 / 100;
 // takes a system call to read, while the monotonic clock does not, and nearly every call ends within microseconds:
 // no call reads it before it has lasted kFirstThreadClockNs by the monotonic clock. What ran before that first
 // reading is counted as if the thread had had the processor all along (it cannot have had more than the time that
-// passed), so a call never runs past its time; on a loaded machine it may be stopped those few milliseconds early.
+// passed), so a call does not run past its time; on a loaded machine it may be stopped those few milliseconds
+// early. A call whose first look comes after half its time or more (the program was stopped and continued, or the
+// machine gave the thread no processor for that long: the hook looks every thousand instructions) is counted half
+// its time only, so that a pause of the whole program never stops the script it fell in; work hidden from the hook
+// that long (one long call of the program's) may then run over by what exceeds that half.
 // Afterwards the thread's clock is only read once the time that passed is over the call's time.
 bool PastDeadline() {
   g_Run.iNextClockCheck = g_Run.iInstructions + kHookEvery;
@@ -69,8 +73,8 @@ bool PastDeadline() {
   if (!g_Run.bThreadClockRead) {
     if (iPassedNs <= kFirstThreadClockNs) return false;
     g_Run.bThreadClockRead = true;
-    g_Run.iThreadStartNs = ClockNs(CLOCK_THREAD_CPUTIME_ID) - iPassedNs;
-    return iPassedNs > g_Run.iTimeMaxNs;
+    g_Run.iThreadStartNs = ClockNs(CLOCK_THREAD_CPUTIME_ID) - std::min(iPassedNs, g_Run.iTimeMaxNs / 2);
+    return false;
   }
   if (iPassedNs <= g_Run.iTimeMaxNs) return false;
   return ClockNs(CLOCK_THREAD_CPUTIME_ID) - g_Run.iThreadStartNs > g_Run.iTimeMaxNs;

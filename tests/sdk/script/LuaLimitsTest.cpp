@@ -292,9 +292,16 @@ TEST_F(LuaLimitsTest, ACallsTimeIsTheProcessorTimeItHas) {
   do {
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
   } while ((now.tv_sec - start.tv_sec) * 1000000000LL + (now.tv_nsec - start.tv_nsec) < 300000000LL);
-  m_vErrors.clear();
-  EXPECT_TRUE(m_pScript->DoLuaString("Work(0.02); Sleep(0.4); Work(0.02); Reached = 'yes'")) << LastError();
-  EXPECT_EQ(m_pScript->GetGlobalString("Reached", "nil"), "yes");
+  // Off the processor after the call's first look, and before it (the whole program stopped and continued
+  // before the hook first looked at the clock): neither is the call's time.
+  for (const char* sCall : {"Work(0.02); Sleep(0.4); Work(0.02); Reached = 'yes'",
+                            "Sleep(0.3); Work(0.02); Reached = 'yes'"}) {
+    SCOPED_TRACE(sCall);
+    m_vErrors.clear();
+    Run("Reached = nil");
+    EXPECT_TRUE(m_pScript->DoLuaString(sCall)) << LastError();
+    EXPECT_EQ(m_pScript->GetGlobalString("Reached", "nil"), "yes");
+  }
   ExpectStateWorks();
 }
 
