@@ -75,6 +75,7 @@ class SaveWriterTest : public SampleVillageTest {
   void TearDown() override {
     TFile::SetWriteLimitForTests(-1);
     TFile::SetCommitFaultForTests("", TFile::kNoCommitFault);
+    ReadBackEverySave();
     RemoveFiles();
     lw::ResetWallClock();
     SampleVillageTest::TearDown();
@@ -85,11 +86,44 @@ class SaveWriterTest : public SampleVillageTest {
     for (int i = 0; i <= 9; ++i) TFile::DeleteFile(m_sSave + "0" + std::to_string(i));
     TFile::DeleteFile(m_sScoring + "00");
   }
-  ErrorCodeID Save() { return MGSaveWriter::Get().Save(); }
+  // A save the writer made (it may also answer 0 and save nothing) is kept, with the level it was made over, to be
+  // read back once the test is over.
+  ErrorCodeID Save() {
+    const ErrorCodeID result = MGSaveWriter::Get().Save();
+    str sWritten;
+    if (result == 0 && TFile::ReadAll(Settings()->GetSaveFileName(), sWritten)) {
+      m_vWritten.push_back({sWritten, m_sLevel});
+    }
+    return result;
+  }
+  void LoadNewGame(const str& sLevelAddition = "") {
+    m_sLevel = sLevelAddition;
+    SampleVillageTest::LoadNewGame(sLevelAddition);
+  }
+  // Whatever a test did with it afterwards, every save the writer called a success is continued by the reader, in
+  // a game of its own over the level it was made over, without an error.
+  void ReadBackEverySave() {
+    if (!m_bReadBack) return;
+    for (size_t i = 0; i < m_vWritten.size(); ++i) {
+      SCOPED_TRACE("save " + std::to_string(i + 1) + " of the test, read back");
+      RemoveFiles();
+      WriteText(Settings()->GetSaveFileName(), m_vWritten[i].first);
+      NewGame();
+      const size_t uLog = ReadLog().size();
+      g_bContinue = true;
+      SampleVillageTest::LoadNewGame(m_vWritten[i].second);
+      g_bContinue = false;
+      EXPECT_EQ(ReadLog().find("ERROR", uLog), str::npos) << ReadLog().substr(uLog);
+    }
+  }
   str Backup(int i) const { return m_sSave + "0" + std::to_string(i); }
 
   str m_sSave;
   str m_sScoring;
+  str m_sLevel;
+  std::vector<std::pair<str, str>> m_vWritten;
+  // False for a test whose level comes from a data folder of its own, gone once the test is over.
+  bool m_bReadBack = true;
 };
 
 // The three windows a game screen may lack, each giving the writer a block of its own, so that where the writer
@@ -280,6 +314,7 @@ TEST_F(SaveWriterTest, TheScoringFileCountsQuestsPiecesZonesAndCompetences) {
   LoadNewGame("for i = 1, 8 do Quest{ name = 'Q_more_' .. i, primary_quest = false } end");
   lw::SetDataRoots(vRoots);
   fs::remove_all(root);
+  m_bReadBack = false;
   ASSERT_FALSE(HasFatalFailure());
 
   std::vector<HX2DObject*> vQuests;
