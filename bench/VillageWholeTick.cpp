@@ -1,18 +1,22 @@
 // The player's whole game tick, headless: the program as it runs (GameMain on the headless platform: the main
 // menu, a click on "New game", the game window's loading), the faery's welcome answered as a player does ("No more
 // hints", then OK), and once the village plays, grown to 254 villagers at their jobs as BM_VillageLifeFrame/2 has
-// them (or the sample's own eight). After a minute of game time to warm up, 2000 ticks are counted, each the whole
-// of the platform's frame: the events, the tasks, the game window's update, the other windows, the sounds, the
-// drawing into the headless recorder. BM_VillageLifeFrame runs the game's update alone; this one is what the
-// player's frame costs, run beside it. Counters:
-//   heap_blocks_per_tick    every block the process takes from the C heap meanwhile (a headless run has no
-//                           driver: they are all the program's). Goal: at most 1 a tick at 254 villagers;
+// them (or the sample's own eight). After a minute to warm up, 2000 game ticks are counted. The screen is drawn
+// every 16 ms and the game ticks every 33: a tick is the whole platform frame the game's update runs in (the events,
+// the tasks, the game window's update, the other windows, the sounds, the drawing into the headless recorder); the
+// frames between, which only draw, are timed apart, and what they take from the heap or the clock is charged to the
+// ticks. BM_VillageLifeFrame runs the game's update alone; this one is what the player's frame costs, run beside
+// it. Counters:
+//   heap_blocks_per_tick    every block the process takes from the C heap meanwhile, over the game's ticks (a
+//                           headless run has no driver: they are all the program's). Goal: at most 1 a tick at 254
+//                           villagers;
 //   cpu_clock_reads_per_tick  reads of a processor-time clock, each a system call (bench/MachineProbe.h): the
 //                           script budget's among them. Goal: none;
 //   page_faults_per_tick    minor and major faults of the process meanwhile: fresh memory touched;
 //   tick_*_us               each tick by the wall clock and by the thread's CPU time: median, 99th percentile and
 //                           longest. Goals: the median within 1.5 times BM_VillageLifeFrame/2/60's run beside it,
 //                           the longest within 3 times the median;
+//   draw_frames_per_tick, draw_frame_median_us  the frames that only draw, and the median one's wall time;
 //   thread_clock_read_ns, monotonic_clock_read_ns, page_first_touch_us  the machine's costs, probed beside
 //                           (bench/MachineProbe.h).
 // The bench starts this program again in a process of its own (BW_BENCH_WHOLE_TICK=<villagers>);
@@ -105,11 +109,13 @@ struct Tick {
 } // namespace
 
 // Prints "tick <ticks> <heap blocks a tick> <cpu clock reads a tick> <page faults a tick> <median> <p99> <max>
-// <cpu median> <cpu p99> <cpu max>" (times in microseconds) or "error <why>".
+// <cpu median> <cpu p99> <cpu max> <draw-only frames a tick> <draw-only median>" (times in microseconds) or
+// "error <why>".
 int RunWholeTick(int iVillagers) {
   const char* sTicks = std::getenv("BW_BENCH_TICKS");
   const int iCounted = sTicks ? std::max(1, std::atoi(sTicks)) : 2000;
-  const int kWarmUpTicks = 60 * 1000 / 33;
+  // A minute of the headless platform's 16 ms frames.
+  const int kWarmUpFrames = 60 * 1000 / 16;
   std::string sUser;
   if (!PrepareTribeWithoutSave("bw-bench-tick", sUser)) return 2;
   auto pOwnedBackend = std::make_unique<lw::HeadlessBackend>();
@@ -117,7 +123,7 @@ int RunWholeTick(int iVillagers) {
   pOwnedBackend->Init(lw::BackendOptions(), sError);
   const int kClickFrame = 5;
   // The welcome's fade-in and its answer take a few seconds of game time.
-  const int iMaxFrames = 3000 + kWarmUpTicks + iCounted;
+  const int iMaxFrames = 3000 + kWarmUpFrames + 4 * iCounted;
   TPlatform platform(std::move(pOwnedBackend), iMaxFrames);
   TWindowManager windowManager;
   str sFailed;
@@ -125,9 +131,14 @@ int RunWholeTick(int iVillagers) {
   int iPlayingFrame = -1, iWelcomeFrame = -1, iGrownFrame = -1;
   bool bDone = false;
   std::vector<Tick> vTicks;
+  // The frames that only draw: their wall times, and how many.
+  std::vector<double> vDrawOnlyUs;
+  uint32_t uLastTickTime = 0;
   // Written once now, so that the bench's own record touches no fresh page while the ticks are counted.
   vTicks.resize(static_cast<size_t>(iCounted));
   vTicks.clear();
+  vDrawOnlyUs.resize(static_cast<size_t>(4 * iCounted));
+  vDrawOnlyUs.clear();
   // The ticks' own blocks and reads, the bench's left out.
   uint64_t uBlocksCounted = 0, uClockReadsCounted = 0, uFaultsStart = 0, uLastBlocks = 0, uLastClockReads = 0;
   Clock::time_point lastStart;
@@ -196,20 +207,27 @@ int RunWholeTick(int iVillagers) {
       iGrownFrame = iFrame;
       return;
     }
-    // Each tick is read at the start of the next: from one start of this callback to the next, the whole frame.
-    const int iCountedTick = iFrame - iGrownFrame - kWarmUpTicks;
-    if (iCountedTick > 0) {
-      vTicks.push_back({std::chrono::duration<double, std::micro>(now - lastStart).count(),
-                        ThreadMicroseconds() - fLastCpu, uBlocks - uLastBlocks, uClockReads - uLastClockReads,
-                        iCountedTick});
-      uBlocksCounted += vTicks.back().uBlocks;
-      uClockReadsCounted += vTicks.back().uClockReads;
-    }
-    if (iCountedTick == 0) {
+    // Each frame is read at the start of the next: from one start of this callback to the next, the whole frame.
+    // The game's tick time moved meanwhile when the game ticked in it.
+    const uint32_t uTickTime = pGame->GetLastTickTime();
+    const bool bTicked = uTickTime != uLastTickTime;
+    uLastTickTime = uTickTime;
+    const bool bCounting = iFrame - iGrownFrame > kWarmUpFrames;
+    if (bCounting) {
+      const double fUs = std::chrono::duration<double, std::micro>(now - lastStart).count();
+      uBlocksCounted += uBlocks - uLastBlocks;
+      uClockReadsCounted += uClockReads - uLastClockReads;
+      if (bTicked) {
+        vTicks.push_back({fUs, ThreadMicroseconds() - fLastCpu, uBlocks - uLastBlocks, uClockReads - uLastClockReads,
+                          static_cast<int>(vTicks.size()) + 1});
+      } else {
+        vDrawOnlyUs.push_back(fUs);
+      }
+    } else if (iFrame - iGrownFrame == kWarmUpFrames) {
       uFaultsStart = PageFaults();
       OpenAllocationTrace();
     }
-    if (iCountedTick == iCounted) {
+    if (static_cast<int>(vTicks.size()) == iCounted) {
       bDone = true;
       CloseAllocationTrace(true);
       const double fTicks = static_cast<double>(iCounted);
@@ -219,9 +237,10 @@ int RunWholeTick(int iVillagers) {
         vUs.push_back(tick.fUs);
         vCpuUs.push_back(tick.fCpuUs);
       }
-      std::printf("tick %d %.4f %.4f %.4f %.1f %.1f %.1f %.1f %.1f %.1f\n", iCounted,
-                  static_cast<double>(uBlocksCounted) / fTicks, static_cast<double>(uClockReadsCounted) / fTicks, fFaults, At(vUs, 0.5), At(vUs, 0.99),
-                  At(vUs, 1.0), At(vCpuUs, 0.5), At(vCpuUs, 0.99), At(vCpuUs, 1.0));
+      std::printf("tick %d %.4f %.4f %.4f %.1f %.1f %.1f %.1f %.1f %.1f %.3f %.1f\n", iCounted,
+                  static_cast<double>(uBlocksCounted) / fTicks, static_cast<double>(uClockReadsCounted) / fTicks,
+                  fFaults, At(vUs, 0.5), At(vUs, 0.99), At(vUs, 1.0), At(vCpuUs, 0.5), At(vCpuUs, 0.99),
+                  At(vCpuUs, 1.0), static_cast<double>(vDrawOnlyUs.size()) / fTicks, At(vDrawOnlyUs, 0.5));
       std::fflush(stdout);
       PrintAllocationTrace(stderr, 40, static_cast<uint64_t>(iCounted));
       if (std::getenv("BW_BENCH_SLOW_FRAMES")) {
@@ -265,9 +284,10 @@ void BM_VillageWholeTick(benchmark::State& state) {
     if (!RunInAWindow(state, str(kWholeTickVariable) + "=" + std::to_string(state.range(0)), sLine)) return;
     int iTicks = 0;
     double fHeap = 0, fClockReads = 0, fFaults = 0, fMedian = 0, fP99 = 0, fMax = 0, fCpuMedian = 0, fCpuP99 = 0;
-    double fCpuMax = 0;
-    if (std::sscanf(sLine, "tick %d %lf %lf %lf %lf %lf %lf %lf %lf %lf", &iTicks, &fHeap, &fClockReads, &fFaults,
-                    &fMedian, &fP99, &fMax, &fCpuMedian, &fCpuP99, &fCpuMax) != 10) {
+    double fCpuMax = 0, fDrawFrames = 0, fDrawMedian = 0;
+    if (std::sscanf(sLine, "tick %d %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf", &iTicks, &fHeap, &fClockReads,
+                    &fFaults, &fMedian, &fP99, &fMax, &fCpuMedian, &fCpuP99, &fCpuMax, &fDrawFrames,
+                    &fDrawMedian) != 12) {
       state.SkipWithError(sLine);
       return;
     }
@@ -282,6 +302,8 @@ void BM_VillageWholeTick(benchmark::State& state) {
     state.counters["tick_cpu_median_us"] = fCpuMedian;
     state.counters["tick_cpu_p99_us"] = fCpuP99;
     state.counters["tick_cpu_max_us"] = fCpuMax;
+    state.counters["draw_frames_per_tick"] = fDrawFrames;
+    state.counters["draw_frame_median_us"] = fDrawMedian;
     state.counters["thread_clock_read_ns"] = probe.fThreadClockNs;
     state.counters["monotonic_clock_read_ns"] = probe.fMonotonicClockNs;
     state.counters["page_first_touch_us"] = probe.fFirstTouchUs;

@@ -209,6 +209,9 @@ class MGGame : public HX2DObject, public MGIGame, public HX2DSingleton<MGGame> {
   void SetLoadDate(str sDate) { m_sLoadDate = std::move(sDate); }
   // Seconds played before the last load.
   double GetPlayedTime() const { return m_dPlayedTime; }
+  // The platform's time at the game's last tick (an update, or a frame held still): it changes once a tick, while
+  // the screen is drawn at every frame.
+  uint32_t GetLastTickTime() const { return m_uLastTime; }
   void SetSelectedQuestTol(str sQuest) override { m_sSelectedQuestTol = std::move(sQuest); }
   str GetSelectedQuest() const { return m_sSelectedQuestTol; }
   bool IsInTutorialFlag() const { return m_bInTutorial; }
