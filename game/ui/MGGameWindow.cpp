@@ -493,10 +493,10 @@ void MGGameWindow::RunFirstFrameStage() {
     if (!IsOneStepATick()) return;
   }
   lw::IRenderDevice* pDevice = TRenderer::GetInstance()->GetDevice();
-  for (; m_uFirstFrameCopied < m_vFirstFrameCopies.size(); ++m_uFirstFrameCopied) {
+  while (m_uFirstFrameCopied < m_vFirstFrameCopies.size()) {
     if (!HasTimeLeft()) return;
     const TRenderer::Drawn& drawn = m_vFirstFrameCopies[m_uFirstFrameCopied];
-    drawn.m_pTexture->GetHandle(pDevice, drawn.m_Source);
+    if (drawn.m_pTexture->CopyPartFor(pDevice, drawn.m_Source)) ++m_uFirstFrameCopied;
   }
   m_vFirstFrameCopies.clear();
   if (TModalWindow* pDialog = FindLoadingDialog()) TWindowManager::GetInstance()->PopModal(pDialog);

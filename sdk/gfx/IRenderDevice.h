@@ -63,6 +63,9 @@ class IRenderDevice {
   // whole may be drawn from only where its parts are made: a picture too large to copy within a frame goes to the
   // device as its parts are first drawn. The default makes the copy whole.
   virtual bool CopyTextureFor(TexHandle& hTexture, const TImageData& image, const TRectF& source, const str& sName);
+  // Whether a copy of such a picture is drawn from only once whole (CopyTextureFor then makes it whole), rather than
+  // from the parts a quad draws from.
+  virtual bool DrawsOnlyWhole(const TImageData&) const { return true; }
   // False for a device that never looks at the pixels it is given (a recorder): pictures may then come to
   // CreateTexture with their size alone.
   virtual bool ReadsPixels() const { return true; }

@@ -103,7 +103,7 @@ std::shared_ptr<TTexture> TPictureLoader::TakeFile(const str& sFile, bool& bFoun
       const Picture& picture = pLoader->m_vPictures[i];
       if (picture.m_bTaken || picture.m_sFile != sFile) continue;
       bFound = true;
-      return pLoader->TakeDecoded(i, true);
+      return pLoader->TakeDecoded(i, false);
     }
   }
   bFound = false;

@@ -63,8 +63,10 @@ class TPictureLoader {
   // that show it), an opaque picture's too: it keeps its pixels until then. A picture Get took first is as Get
   // gave it.
   std::shared_ptr<TTexture> TakeBeforeCopy(size_t i);
-  // The texture of a file (a data path with its extension) that a living loader has and that was not taken yet, as
-  // Get gives it (an opaque picture on the device); bFound false, and null, when none has it.
+  // The texture of a file (a data path with its extension) that a living loader has and that was not taken yet, its
+  // device copy left as TakeBeforeCopy leaves it: a script of a loading that asks for a large opaque picture no
+  // longer copies it whole in its own step (the loading makes it a part at a time, or its first draw does); bFound
+  // false, and null, when none has it.
   static std::shared_ptr<TTexture> TakeFile(const str& sFile, bool& bFound);
   // The frame file (a data path, as given) of a living loader, read (here, when no thread has begun it); null when
   // no loader has it, a thread is still reading it or it could not be read: the caller then reads it itself. Valid

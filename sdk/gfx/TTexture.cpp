@@ -124,6 +124,16 @@ bool TTexture::CopyPartToDevice(lw::IRenderDevice* pDevice) const {
   return !m_bPartCopied;
 }
 
+bool TTexture::CopyPartFor(lw::IRenderDevice* pDevice, const lw::TRectF& source) const {
+  if (!pDevice || m_Image.IsEmpty() || IsOnDevice(pDevice)) return true;
+  // A picture drawn from before it is whole has its parts made as they are drawn from: a quad's are few.
+  if (!pDevice->DrawsOnlyWhole(m_Image)) {
+    GetHandle(pDevice, source);
+    return true;
+  }
+  return CopyPartToDevice(pDevice);
+}
+
 bool TTexture::BeginCopy(lw::IRenderDevice* pDevice) const {
   if (m_hHandle != 0 && m_uDeviceSerial == pDevice->GetSerial()) return true;
   if (m_uRefusedSerial == pDevice->GetSerial()) return false;

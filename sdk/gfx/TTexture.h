@@ -64,6 +64,9 @@ class TTexture {
   // Makes a part of that copy (IRenderDevice::CopyTexturePart), for a loading that spreads a large picture's copy
   // over several frames; true once the copy is whole (or refused).
   bool CopyPartToDevice(lw::IRenderDevice* pDevice) const;
+  // Makes a part of what a quad of that source rectangle draws from (GetHandle with that source makes it all), for
+  // a loading that makes its first frame's copies beforehand a part at a time; true once that quad needs no more.
+  bool CopyPartFor(lw::IRenderDevice* pDevice, const lw::TRectF& source) const;
   // Whether the copy on that device is whole.
   bool IsOnDevice(lw::IRenderDevice* pDevice) const {
     return pDevice && m_hHandle != 0 && m_uDeviceSerial == pDevice->GetSerial() && !m_bPartCopied;

@@ -13,6 +13,8 @@ Uint8 ToByte(float f) { return static_cast<Uint8>(std::lround(std::clamp(f, 0.f,
 
 // Pictures up to this size are one texture; a larger one is kept in bands of at most kBandBytes, each made in a
 // few milliseconds. The villagers' 2048 × 2048 sheets are the reason: a 128-row band holds a row of their frames.
+// A picture kept whole is copied a part at a time too, in rows of at most kBandBytes: a copy of 4 MiB took a
+// loading frame of 15-20 ms, and more on a loaded machine.
 const size_t kWholeBytes = 4u << 20;
 const size_t kBandBytes = 1u << 20;
 
@@ -134,9 +136,19 @@ TexHandle SdlRenderDevice::MakeBand(const TImageData& image, int iTop, int iRows
 bool SdlRenderDevice::BeginCopy(TexHandle& hTexture, const TImageData& image) {
   if (!m_pRenderer || image.IsEmpty() || !image.HasPixels()) return true;
   const int iBandRows = GetBandRows(image.m_iWidth, image.m_iHeight);
-  if (iBandRows == 0) {
+  const size_t uRowBytes = static_cast<size_t>(image.m_iWidth) * 4;
+  if (iBandRows == 0 && uRowBytes * static_cast<size_t>(image.m_iHeight) <= kBandBytes) {
     hTexture = MakeBand(image, 0, image.m_iHeight);
     return true;
+  }
+  if (iBandRows == 0) {
+    SDL_Texture* tex = SDL_CreateTexture(m_pRenderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                         image.m_iWidth, image.m_iHeight);
+    if (!tex) return true;
+    hTexture = TakeSlot(tex, image.m_iWidth, image.m_iHeight);
+    m_vSlots[hTexture - 1].m_bOpaque = image.m_bOpaque;
+    m_vSlots[hTexture - 1].m_iRowsLeft = image.m_iHeight;
+    return false;
   }
   hTexture = TakeSlot(nullptr, image.m_iWidth, image.m_iHeight);
   m_vSlots[hTexture - 1].m_iBandRows = iBandRows;
@@ -159,7 +171,16 @@ bool SdlRenderDevice::MakeMissingBand(TexHandle& hTexture, const TImageData& ima
   return true;
 }
 
+void SdlRenderDevice::CopyNextRows(Slot& slot, const TImageData& image) {
+  const size_t uRowBytes = static_cast<size_t>(image.m_iWidth) * 4;
+  const int iRows = std::min(slot.m_iRowsLeft, std::max(1, static_cast<int>(kBandBytes / uRowBytes)));
+  const SDL_Rect rows = {0, image.m_iHeight - slot.m_iRowsLeft, image.m_iWidth, iRows};
+  SDL_UpdateTexture(slot.m_pTexture, &rows, image.GetRows(rows.y, iRows, m_vRows), static_cast<int>(uRowBytes));
+  slot.m_iRowsLeft -= iRows;
+}
+
 bool SdlRenderDevice::IsWhole(TexHandle hTexture) const {
+  if (m_vSlots[hTexture - 1].m_iRowsLeft > 0) return false;
   const std::vector<TexHandle>& vBands = m_vSlots[hTexture - 1].m_vBands;
   return std::find(vBands.begin(), vBands.end(), TexHandle(0)) == vBands.end();
 }
@@ -167,6 +188,10 @@ bool SdlRenderDevice::IsWhole(TexHandle hTexture) const {
 bool SdlRenderDevice::CopyTexturePart(TexHandle& hTexture, const TImageData& image, const str&) {
   if (hTexture == 0 && BeginCopy(hTexture, image)) return true;
   if (hTexture > m_vSlots.size()) return true;
+  if (m_vSlots[hTexture - 1].m_iRowsLeft > 0) {
+    CopyNextRows(m_vSlots[hTexture - 1], image);
+    return IsWhole(hTexture);
+  }
   const std::vector<TexHandle>& vBands = m_vSlots[hTexture - 1].m_vBands;
   const size_t uBand = static_cast<size_t>(std::find(vBands.begin(), vBands.end(), TexHandle(0)) - vBands.begin());
   if (uBand == vBands.size()) return true;
@@ -176,7 +201,10 @@ bool SdlRenderDevice::CopyTexturePart(TexHandle& hTexture, const TImageData& ima
 bool SdlRenderDevice::CopyTextureFor(TexHandle& hTexture, const TImageData& image, const TRectF& source,
                                      const str&) {
   if (hTexture == 0 && BeginCopy(hTexture, image)) return true;
-  if (hTexture > m_vSlots.size() || m_vSlots[hTexture - 1].m_vBands.empty()) return true;
+  if (hTexture > m_vSlots.size()) return true;
+  // A picture kept whole is drawn only whole.
+  while (m_vSlots[hTexture - 1].m_iRowsLeft > 0) CopyNextRows(m_vSlots[hTexture - 1], image);
+  if (m_vSlots[hTexture - 1].m_vBands.empty()) return true;
   int iFirst = 0, iLast = -1;
   const int iLastBand = static_cast<int>(m_vSlots[hTexture - 1].m_vBands.size()) - 1;
   if (GetBandsOf(source, m_vSlots[hTexture - 1].m_iBandRows, iLastBand, iFirst, iLast)) {

@@ -31,6 +31,9 @@ class SdlRenderDevice : public IRenderDevice, public IRenderTargets {
   TexHandle CreateTexture(const TImageData& image, const str& sName) override;
   bool CopyTexturePart(TexHandle& hTexture, const TImageData& image, const str& sName) override;
   bool CopyTextureFor(TexHandle& hTexture, const TImageData& image, const TRectF& source, const str& sName) override;
+  bool DrawsOnlyWhole(const TImageData& image) const override {
+    return GetBandRows(image.m_iWidth, image.m_iHeight) == 0;
+  }
   void DestroyTexture(TexHandle hTexture) override;
   void DrawQuad(const TQuad& quad) override;
   bool DrawsRuns() const override { return m_bRuns; }
@@ -82,6 +85,9 @@ class SdlRenderDevice : public IRenderDevice, public IRenderTargets {
     int m_iBlend = -1;
     // Every texel is fully opaque (a band: every texel of its picture).
     bool m_bOpaque = false;
+    // A picture kept whole whose copy is made a part at a time: the rows at its bottom not copied yet. It is drawn
+    // only once they are all copied (CopyTextureFor makes them all).
+    int m_iRowsLeft = 0;
     uint32_t m_uModulation = 0xFFFFFFFFu;  // red, green, blue, alpha bytes; SDL's textures start unmodulated
   };
 
@@ -95,13 +101,15 @@ class SdlRenderDevice : public IRenderDevice, public IRenderTargets {
   // The first and last bands a quad of that source draws from, for a picture of bands 0 to iLastBand; false when it
   // draws nothing. A source reaching out of the picture takes the band at that end.
   static bool GetBandsOf(const TRectF& source, int iBandRows, int iLastBand, int& iFirst, int& iLast);
-  // Begins the device copy of a picture: a small one is made whole (true), a large one gets its slot with no band
-  // made yet (false). True with hTexture 0 when there is nothing to copy or SDL refused it.
+  // Begins the device copy of a picture: a small one is made whole (true), a larger one gets its slot with no band
+  // (or row) made yet (false). True with hTexture 0 when there is nothing to copy or SDL refused it.
   bool BeginCopy(TexHandle& hTexture, const TImageData& image);
   // Makes that band of the picture if it is not made yet; false when SDL refused it, the whole copy then gone
   // (hTexture 0).
   bool MakeMissingBand(TexHandle& hTexture, const TImageData& image, size_t uBand);
-  // Every band of the picture is made.
+  // Copies the next rows, at most kBandBytes of them, of a picture kept whole whose copy is made a part at a time.
+  void CopyNextRows(Slot& slot, const TImageData& image);
+  // Every band (or every row) of the picture is made.
   bool IsWhole(TexHandle hTexture) const;
   // The band's texture, made from the picture's rows; 0 when SDL refused it.
   TexHandle MakeBand(const TImageData& image, int iTop, int iRows);

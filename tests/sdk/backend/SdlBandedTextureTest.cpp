@@ -1,7 +1,8 @@
 // A picture too large to copy to the device within a frame is kept in bands of rows, made a band at a time: drawn,
 // every part of it shows the very texels of the picture, whether a frame lies in one band or crosses several, drawn
 // one by one or in a run, upright or mirrored, on SDL's software renderer and on the renderer a window gets (on the
-// offscreen video driver, Mesa's GL), and whether its copy was made in one call or a part at a time.
+// offscreen video driver, Mesa's GL), and whether its copy was made in one call or a part at a time. A smaller
+// picture kept as one texture is copied a part at a time too, and drawn only whole.
 #include <gtest/gtest.h>
 
 #include <SDL2/SDL.h>
@@ -223,6 +224,73 @@ TEST_P(SdlBandedTextureTest, APictureTakenAPartAtATimeIsWholeBeforeItIsDrawnAndS
   auto pTile = TTexture::FromImage(tile, "tile");
   EXPECT_TRUE(pTile->CopyPartToDevice(&device));
   EXPECT_NE(device.GetSdlTexture(pTile->GetHandle(&device)), nullptr);
+}
+
+// A picture of a few mebibytes is one texture, yet its copy made a part at a time adds at most a mebibyte of rows a
+// call: a loading's frame no longer holds a whole copy of it. Drawn from before it is whole (GetHandle with a source,
+// as the draws do), its copy is made whole first, every row in its place. A loading's part for a quad
+// (CopyPartFor) copies such a picture a part at a time, and of a picture kept in bands only those the quad wants.
+TEST_P(SdlBandedTextureTest, APictureKeptWholeIsCopiedAMebibyteACallAndDrawnOnlyWhole) {
+  lw::SdlRenderDevice& device = Device();
+  // The sheet's first 384 rows: 3 MiB, under the size kept in bands.
+  const int kRows = 384;
+  lw::TImageData strip(kSide, kRows);
+  std::copy(Sheet().m_vPixels.begin(), Sheet().m_vPixels.begin() + static_cast<ptrdiff_t>(strip.m_vPixels.size()),
+            strip.m_vPixels.begin());
+  strip.m_bOpaque = true;
+  const size_t uBefore = device.GetSdlTextureCount();
+  lw::TexHandle hParts = 0;
+  int iCalls = 1;
+  while (!device.CopyTexturePart(hParts, strip, "parts")) {
+    ASSERT_NE(hParts, 0u);
+    ASSERT_LE(++iCalls, kRows);
+  }
+  EXPECT_EQ(iCalls, 3);
+  ASSERT_NE(device.GetSdlTexture(hParts), nullptr);
+  EXPECT_EQ(device.GetSdlTextureCount(), uBefore + 1);
+  // Across the edges of the parts, and the last rows.
+  const SDL_Rect kSources[] = {{300, 100, 150, 150}, {1900, 200, 140, 120}, {0, kRows - 30, 150, 30}};
+  struct Way {
+    const char* what;
+    bool bPartFirst;
+  };
+  for (const Way& way : {Way{"made a part at a time", false}, Way{"drawn after a first part", true}}) {
+    SCOPED_TRACE(way.what);
+    auto pStrip = TTexture::FromImage(strip, "strip");
+    lw::TexHandle hTexture = hParts;
+    if (way.bPartFirst) {
+      EXPECT_FALSE(pStrip->CopyPartFor(&device, lw::TRectF(0.f, 0.f, 64.f, 64.f)));
+      EXPECT_FALSE(pStrip->IsOnDevice(&device));
+      hTexture = pStrip->GetHandle(&device, lw::TRectF(0.f, 0.f, 64.f, 64.f));
+      ASSERT_NE(hTexture, 0u);
+      EXPECT_TRUE(pStrip->IsOnDevice(&device));
+      EXPECT_TRUE(pStrip->CopyPartFor(&device, lw::TRectF(0.f, 0.f, 64.f, 64.f)));
+    }
+    for (const SDL_Rect& source : kSources) {
+      m_pCanvas->Clear();
+      device.DrawQuad(Placed(hTexture, source, false));
+      m_pCanvas->Read();
+      int iWrong = 0, iStray = 0;
+      CountWrong(*m_pCanvas, source, false, iWrong, iStray);
+      EXPECT_EQ(iWrong, 0) << source.x << ", " << source.y;
+      EXPECT_EQ(iStray, 0) << source.x << ", " << source.y;
+    }
+  }
+  // A picture of a mebibyte or less is made in one call.
+  lw::TImageData tile(512, 512);
+  lw::TexHandle hTile = 0;
+  EXPECT_TRUE(device.CopyTexturePart(hTile, tile, "tile"));
+  EXPECT_NE(device.GetSdlTexture(hTile), nullptr);
+  device.DestroyTexture(hTile);
+  // A quad of a sheet kept in bands wants its own band alone.
+  auto pSheet = TTexture::FromImage(Sheet(), "sheet");
+  const size_t uBeforeSheet = device.GetSdlTextureCount();
+  EXPECT_TRUE(pSheet->CopyPartFor(&device, lw::TRectF(256.f, 128.f, 128.f, 128.f)));
+  EXPECT_EQ(device.GetSdlTextureCount() - uBeforeSheet, 1u);
+  EXPECT_FALSE(pSheet->IsOnDevice(&device));
+  pSheet.reset();
+  device.DestroyTexture(hParts);
+  EXPECT_EQ(device.GetSdlTextureCount(), uBefore);
 }
 
 // Drawn as its parts are wanted, a large picture makes only the bands a quad draws from, each band's rows shown as

@@ -119,8 +119,9 @@ TEST_F(PictureLoaderTest, ALoaderLetGoBeforeItsPicturesAreTakenStopsWithoutMakin
 }
 
 // Taken before its copy, a picture goes to the device only when asked, an opaque one too (it keeps its pixels till
-// then); the same loader's picture taken by Get goes at once when it is opaque, as Get's own do.
-TEST_F(PictureLoaderTest, APictureTakenBeforeItsCopyWaitsForItOpaqueOrNotWhileGetCopiesAnOpaqueOneAtOnce) {
+// then); the same loader's opaque picture taken by Get waits for it as well: a loading's script that asks for a
+// large one does not copy it whole in its own step.
+TEST_F(PictureLoaderTest, APictureTakenBeforeItsCopyOrByGetWaitsForItOpaqueOrNot) {
   const std::vector<str> vFiles = {
       tp::Write(tp::kRgbPng, "later_opaque.png"),
       tp::Write(tp::kRgbaHolePng, "later_hole.png"),
@@ -140,8 +141,8 @@ TEST_F(PictureLoaderTest, APictureTakenBeforeItsCopyWaitsForItOpaqueOrNotWhileGe
   ASSERT_TRUE(bFound);
   ASSERT_TRUE(vTaken.back());
   EXPECT_TRUE(loader.IsReady(2));
-  EXPECT_TRUE(vTaken.back()->IsOnDevice(&m_Device));
-  EXPECT_EQ(m_Device.GetLiveTextureCount(), 1);
+  EXPECT_FALSE(vTaken.back()->IsOnDevice(&m_Device));
+  EXPECT_EQ(m_Device.GetLiveTextureCount(), 0);
   for (const std::shared_ptr<TTexture>& pTexture : vTaken) EXPECT_TRUE(pTexture->CopyPartToDevice(&m_Device));
   for (const std::shared_ptr<TTexture>& pTexture : vTaken) EXPECT_TRUE(pTexture->IsOnDevice(&m_Device));
   EXPECT_EQ(m_Device.GetLiveTextureCount(), 3);
