@@ -43,12 +43,16 @@ bool OpaquePngSize(const str& bytes, int& iWidth, int& iHeight) {
   static const unsigned char kSignature[8] = {137, 'P', 'N', 'G', 13, 10, 26, 10};
   const size_t kChunk = 12;  // a chunk's length, type and check
   if (bytes.size() < sizeof(kSignature) || std::memcmp(bytes.data(), kSignature, sizeof(kSignature)) != 0) return false;
+  // The chunks are walked to the closing one all the same: a file cut short goes to the decoder, which refuses it,
+  // so that a run without a display still tells a broken picture.
+  bool bPixels = false;
   for (size_t uAt = sizeof(kSignature); bytes.size() - uAt >= kChunk;) {
     const uint32_t uLength = ReadBigEndian(bytes, uAt);
     const char* pType = bytes.data() + uAt + 4;
-    // The pixels come after every chunk that could make one transparent.
-    if (uAt > sizeof(kSignature) && std::memcmp(pType, "IDAT", 4) == 0) return true;
     if (uLength > bytes.size() - uAt - kChunk) return false;
+    if (uAt > sizeof(kSignature) && std::memcmp(pType, "IEND", 4) == 0) return bPixels;
+    // The pixels come after every chunk that could make one transparent.
+    if (uAt > sizeof(kSignature) && std::memcmp(pType, "IDAT", 4) == 0) bPixels = true;
     if (uAt == sizeof(kSignature)) {
       if (std::memcmp(pType, "IHDR", 4) != 0 || uLength != 13) return false;
       const uint32_t uWidth = ReadBigEndian(bytes, uAt + 8), uHeight = ReadBigEndian(bytes, uAt + 12);
@@ -57,7 +61,7 @@ bool OpaquePngSize(const str& bytes, int& iWidth, int& iHeight) {
       if (uColourType != 0 && uColourType != 2) return false;
       iWidth = static_cast<int>(uWidth);
       iHeight = static_cast<int>(uHeight);
-    } else if (std::memcmp(pType, "tRNS", 4) == 0) {
+    } else if (!bPixels && std::memcmp(pType, "tRNS", 4) == 0) {
       return false;
     }
     uAt += kChunk + uLength;

@@ -82,7 +82,7 @@ TEST(ImageDataTest, BrokenPicturesFailWithAReasonAndLeaveTheTargetAlone) {
 // An opaque picture whose pixels are not wanted needs its size alone: a PNG opaque by its form (RGB, no transparent
 // colour) gives it from its header, without its pixels being decoded, even when they are cut short; one whose
 // pixels must be looked at to know (RGBA) is decoded as ever, and so fails when cut.
-TEST(ImageDataTest, APngOpaqueByItsFormGivesItsSizeFromItsHeaderWhenItsPixelsAreNotWanted) {
+TEST(ImageDataTest, APngOpaqueByItsFormGivesItsSizeFromItsChunksAndACutOneIsRefused) {
   struct Case {
     tp::EForm eForm;
     const char* file;
@@ -97,19 +97,21 @@ TEST(ImageDataTest, APngOpaqueByItsFormGivesItsSizeFromItsHeaderWhenItsPixelsAre
     SCOPED_TRACE(c.file);
     str bytes, error;
     ASSERT_TRUE(TFile::ReadAll(tp::Write(c.eForm, c.file), bytes));
-    // Cut in the middle of its pixels' data: the chunks before them are whole.
-    const size_t uData = bytes.find("IDAT");
-    ASSERT_NE(uData, str::npos);
-    const str cut = bytes.substr(0, uData + 4 + (bytes.size() - uData - 4) / 2);
     lw::TImageData bare;
-    EXPECT_EQ(lw::TImageData::Decode(cut, bare, &error, false), c.bFromHeader) << error;
+    ASSERT_TRUE(lw::TImageData::Decode(bytes, bare, &error, false)) << error;
+    EXPECT_EQ(bare.m_iWidth, tp::kWidth);
+    EXPECT_EQ(bare.m_iHeight, tp::kHeight);
     if (c.bFromHeader) {
-      EXPECT_EQ(bare.m_iWidth, tp::kWidth);
-      EXPECT_EQ(bare.m_iHeight, tp::kHeight);
       EXPECT_TRUE(bare.m_bOpaque);
       EXPECT_FALSE(bare.HasPixels());
     }
-    // Its pixels wanted, the file is decoded, and fails.
+    // Cut in the middle of its pixels' data (the chunks before them whole): refused whether its pixels are wanted
+    // or not.
+    const size_t uData = bytes.find("IDAT");
+    ASSERT_NE(uData, str::npos);
+    const str cut = bytes.substr(0, uData + 4 + (bytes.size() - uData - 4) / 2);
+    lw::TImageData header;
+    EXPECT_FALSE(lw::TImageData::Decode(cut, header, &error, false));
     lw::TImageData whole;
     EXPECT_FALSE(lw::TImageData::Decode(cut, whole, &error, true));
   }
