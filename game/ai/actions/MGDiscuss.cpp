@@ -1,5 +1,7 @@
 #include "game/ai/actions/MGDiscuss.h"
 
+#include <sanitizer/asan_interface.h>
+
 #include <algorithm>
 #include <vector>
 
@@ -62,6 +64,7 @@ void* TakeSpareBlock(std::size_t uSize) {
   if (uSize != sizeof(MGDiscuss) || vSpare.empty()) return nullptr;
   void* pBlock = vSpare.back();
   vSpare.pop_back();
+  ASAN_UNPOISON_MEMORY_REGION(pBlock, sizeof(MGDiscuss));
   return pBlock;
 }
 
@@ -83,6 +86,9 @@ void MGDiscuss::operator delete(void* pBlock, std::size_t uSize) noexcept {
   std::vector<void*>& vSpare = SpareBlocks();
   // A block is kept only where the room made for them holds it.
   if (uSize == sizeof(MGDiscuss) && vSpare.size() < std::min(kSpareBlocks, vSpare.capacity())) {
+    // Kept, it is still out of bounds for the sanitizers: a conversation used after its end is told, not read from
+    // the next one.
+    ASAN_POISON_MEMORY_REGION(pBlock, sizeof(MGDiscuss));
     vSpare.push_back(pBlock);
     return;
   }
