@@ -59,20 +59,6 @@ local function PanelOk()
   end
 end
 
--- The game's speed set through the HUD's speed window (the fastest unless told), a few frames between each click.
-local function Speed(sButton)
-  return Seq{
-    Top(kGame),
-    function() return Scenario.Click("vitesse") end,
-    Top("scripts/speed.lua"),
-    Scenario.Wait(15),
-    function() return Scenario.Click(sButton or "button4") end,
-    Scenario.Wait(5),
-    function() return Scenario.Click("ok") end,
-    Top(kGame),
-  }
-end
-
 -- The faery's offers as they come: the first accepted, the next refused, and so on; the tips read and closed.
 local answered = { accepted = 0, refused = 0, tips = 0, calls = 0 }
 local iDialogShown = 0
@@ -117,6 +103,21 @@ local function Until(sWhat, iFrames, done)
            .. "; on top: " .. tostring(Scenario.TopLayout()) .. "; buttons: " .. table.concat(Scenario.Buttons(), " "))
     return false
   end
+end
+
+-- The game's speed set through the HUD's speed window (the fastest unless told), a few frames between each click.
+local function Speed(sButton)
+  return Seq{
+    -- A dialog that came over the village is answered first.
+    Until("the village before the speed", 3000, function() return Scenario.TopLayout() == kGame end),
+    function() return Scenario.Click("vitesse") end,
+    Top("scripts/speed.lua"),
+    Scenario.Wait(15),
+    function() return Scenario.Click(sButton or "button4") end,
+    Scenario.Wait(5),
+    function() return Scenario.Click("ok") end,
+    Top(kGame),
+  }
 end
 
 -- The player's eyes go to a world object (the view centred on it), then the hand carries the villager there and
