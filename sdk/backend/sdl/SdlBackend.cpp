@@ -343,8 +343,8 @@ bool SdlBackend::GetDesktopMode(DisplayMode& out) {
 
 bool SdlBackend::SetCursorImage(const TImageData* pImage, const TPoint& hotSpot) {
   if (!m_bInitialised) return false;
-  // A picture whose pixels could not be had (its file went since it loaded) is no pointer.
-  if (pImage && !pImage->IsEmpty() && !pImage->HasPixels()) return false;
+  // A picture whose colours could not be had (its file went since it loaded; only its alpha kept) is no pointer.
+  if (pImage && !pImage->IsEmpty() && !pImage->HasColours()) return false;
   SDL_Cursor* pCursor = nullptr;
   if (pImage && !pImage->IsEmpty()) {
     std::vector<uint8_t> vRows;
