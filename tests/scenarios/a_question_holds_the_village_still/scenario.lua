@@ -114,8 +114,8 @@ for _, step in ipairs(HeldBy("over the tome", "scripts/knowledge_node.lua",
 end
 table.insert(steps, function() return Scenario.Click("close") end)
 table.insert(steps, function() return Scenario.GameState() == "PLAYING" end)
-for _, step in ipairs(HeldBy("over the village", "scripts/okbox.lua",
-                             function() DoModal("scripts/okbox.lua", { text = "tree_node_too_dear" }) end,
+for _, step in ipairs(HeldBy("over the village", "scripts/knowledge_node.lua",
+                             function() DoModal("scripts/knowledge_node.lua", { node = "KN_nature_1", competence = 1 }) end,
                              "a_note_over_the_village")) do
   table.insert(steps, step)
 end
