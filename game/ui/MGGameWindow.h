@@ -56,8 +56,10 @@ class MGGameWindow : public TWindow, public MGIGameWindow {
   // of the loading costs its drawing and its showing (several milliseconds in a software-drawn window) whatever the
   // loading did in it, and a frame shorter than the platform's period waits out the rest: the loading's frames are
   // longer than the period, so that fewer of them carry the same work, the bar still moving some forty times a second.
+  // The share leaves room in two frames of 16 ms for what a frame adds to it: the step or copy part under way when
+  // the share ran out (7 ms at most) and the loading dialog's drawing (up to 9 ms on a software renderer).
   static constexpr uint32_t kTickMs = 33;
-  static constexpr uint32_t kLoadingBudgetMs = 20;
+  static constexpr uint32_t kLoadingBudgetMs = 12;
   // While it plays, the share of a tick, its update included, within which the device copies the loading left are
   // made (CopyHeldPictures).
   static constexpr uint32_t kCopyBudgetMs = 4;
