@@ -296,10 +296,8 @@ bool MGGameWindow::OnTaskAnimate() {
   // Under a wall clock the steps run back to back while the frame's budget lasts, and the task comes every frame
   // until the level is in: the loading takes as long as its work, and the bar still moves each frame. Under a clock
   // that stands still while the program works, one step a tick keeps runs repeatable.
-  TPlatform* pPlatform = TPlatform::GetInstance();
-  const bool bBudget = pPlatform && pPlatform->IsClockReal();
-  const uint32_t uStart = bBudget ? pPlatform->Timer() : 0;
-  m_uFrameStart = uStart;
+  const bool bBudget = !IsOneStepATick();
+  m_uFrameStart = bBudget ? TPlatform::GetInstance()->Timer() : 0;
   m_bStepRunThisFrame = false;
   m_bFrameEnded = false;
   // This frame began with the loading dialog's first drawing and showing, its pictures sent to the device, which
@@ -309,8 +307,7 @@ bool MGGameWindow::OnTaskAnimate() {
   do {
     RunLoadingStep();
     m_bStepRunThisFrame = true;
-  } while (bBudget && !bOneStep && m_iLoadingStep > kPlaying && !m_bError && !m_bFrameEnded &&
-           pPlatform->Timer() - uStart < kLoadingBudgetMs);
+  } while (bBudget && !bOneStep && m_iLoadingStep > kPlaying && !m_bError && !m_bFrameEnded && HasTimeLeft());
   if (TAnimTask* pTask = bBudget ? GetAnimationTask() : nullptr) {
     const uint32_t uDelay = m_iLoadingStep > kPlaying && !m_bError ? 1 : kTickMs;
     if (pTask->GetDelay() != uDelay) pTask->SetDelay(uDelay, true, false, false);
@@ -351,8 +348,9 @@ void MGGameWindow::RunPrepareStage() {
   m_iInitPart = 0;
   m_uPreparedSounds = 0;
   m_bFirstFrameListed = false;
-  // The same steps whatever the clock: a loading one step a tick (a clock that stands still while the program works)
-  // keeps its frames as short as one paced by the wall clock, which runs as many steps as fit in its budget.
+  // The same pictures are decoded ahead whatever the clock. Paced by the wall clock, the steps run while the frame's
+  // share lasts and split their work to fit it; one step a tick (a clock that stands still while the program works),
+  // each step does its whole work, so that runs repeat frame for frame.
   m_vPictures.clear();
   m_uCopiedPictures = 0;
   m_iTicksWithoutCopy = 0;
