@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -41,6 +42,12 @@ extern "C" int clock_gettime(clockid_t id, timespec* pTime) noexcept {
 namespace bench {
 
 uint64_t CpuClockReadCount() { return g_uCpuClockReads.load(std::memory_order_relaxed); }
+
+uint64_t PageFaults() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<uint64_t>(usage.ru_minflt + usage.ru_majflt);
+}
 
 MachineProbe ProbeMachine() {
   MachineProbe probe;

@@ -11,6 +11,9 @@ namespace bench {
 
 uint64_t CpuClockReadCount();
 
+// The process's page faults so far (minor and major, every thread's): each is fresh memory touched.
+uint64_t PageFaults();
+
 // What a read of the thread's processor-time clock costs here, and the monotonic clock's beside it, in
 // nanoseconds; and what the first write to a fresh page of memory costs, in microseconds a page (small pages,
 // the kernel's huge pages refused for the probe): the machine's own costs, stated beside figures that depend on

@@ -35,15 +35,19 @@ bool PrepareTribeWithoutSave(const char* sFolderPrefix, std::string& sUser) {
   return true;
 }
 
-bool ClickNewGame(TPlatform& platform, TWindowManager& windowManager) {
-  TWindow* pNewGame = windowManager.GetRootWindow()->GetChildWindow("startover", -1);
-  if (!pNewGame) return false;
-  const TRect rect = pNewGame->GetScreenRect();
+void ClickTheMiddleOf(TPlatform& platform, const TWindow* pWindow) {
+  const TRect rect = pWindow->GetScreenRect();
   for (int iType : {TEvent::kMouseDown, TEvent::kMouseUp}) {
     TEvent ev(iType);
     ev.point = TPoint((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
     platform.PostEvent(ev);
   }
+}
+
+bool ClickNewGame(TPlatform& platform, TWindowManager& windowManager) {
+  TWindow* pNewGame = windowManager.GetRootWindow()->GetChildWindow("startover", -1);
+  if (!pNewGame) return false;
+  ClickTheMiddleOf(platform, pNewGame);
   return true;
 }
 

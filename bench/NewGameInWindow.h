@@ -7,6 +7,7 @@ namespace benchmark {
 class State;
 }
 class TPlatform;
+class TWindow;
 class TWindowManager;
 
 namespace bench {
@@ -15,6 +16,8 @@ namespace bench {
 // menu offers "New game". Also sets the data roots, the silent sound driver unless the environment names another,
 // and the platform's configuration, as the program's start does. False when the folder could not be made.
 bool PrepareTribeWithoutSave(const char* sFolderPrefix, std::string& sUser);
+// Presses and lets go the mouse in the middle of pWindow, as a player's click.
+void ClickTheMiddleOf(TPlatform& platform, const TWindow* pWindow);
 // Clicks the main menu's "New game" where its layout puts it, as a player would; false when there is no such button.
 bool ClickNewGame(TPlatform& platform, TWindowManager& windowManager);
 // This bench program started again in a process of its own with sEnvironment ("NAME=value ..."), its line read into

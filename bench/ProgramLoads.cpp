@@ -1,7 +1,6 @@
 #include "bench/ProgramLoads.h"
 
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,6 +13,7 @@
 #include <sstream>
 #include <thread>
 
+#include "bench/MachineProbe.h"
 #include "bench/NewGameInWindow.h"
 #include "bench/SampleLevel.h"
 #include "game/app/MGMain.h"
@@ -65,13 +65,6 @@ class WaitTimed : public TBackend {
   double m_fWaitedMs = 0.0;
 };
 
-// The process's page faults so far, every thread's.
-long Faults() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_minflt + usage.ru_majflt;
-}
-
 // What the process holds (resident), and of it in huge pages, in KiB.
 void Resident(double& fKiB, double& fHugeKiB) {
   fKiB = fHugeKiB = 0.0;
@@ -91,12 +84,7 @@ double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(
 bool ClickMenuButton(TPlatform& platform, TWindowManager& windowManager, const char* sButton) {
   TWindow* pButton = windowManager.GetRootWindow()->GetChildWindow(sButton, -1);
   if (!pButton || !pButton->IsShownOnScreen()) return false;
-  const TRect rect = pButton->GetScreenRect();
-  for (int iType : {TEvent::kMouseDown, TEvent::kMouseUp}) {
-    TEvent ev(iType);
-    ev.point = TPoint((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
-    platform.PostEvent(ev);
-  }
+  ClickTheMiddleOf(platform, pButton);
   return true;
 }
 
@@ -187,7 +175,7 @@ int RunProgramLoadsHere(const char* sPlanText, const char* sUserFolder, bool bWi
       }
       bLoading = true;
       load = LoadFigures();
-      lClickFaults = Faults();
+      lClickFaults = static_cast<long>(PageFaults());
       Resident(fClickKiB, fClickHugeKiB);
       // The clocks start after the bench's own readings, which are no part of the first frame's work.
       click = last = Clock::now();
@@ -222,7 +210,7 @@ int RunProgramLoadsHere(const char* sPlanText, const char* sUserFolder, bool bWi
           iPlayingSince = iFrame;
         return;
       }
-      const long lFaults = Faults() - lClickFaults;
+      const long lFaults = static_cast<long>(PageFaults()) - lClickFaults;
       double fKiB = 0.0, fHugeKiB = 0.0;
       Resident(fKiB, fHugeKiB);
       const double fHugePages = std::max(0.0, fHugeKiB - fClickHugeKiB) / 2048.0;

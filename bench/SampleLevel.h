@@ -51,6 +51,9 @@ SampleProgram& Program();
 // machine is shared and the thread waits for a core.
 double ThreadMicroseconds();
 
+// The value under which fShare of v lies (0.5 the median, 1 the largest); 0 for none.
+double Percentile(std::vector<double> v, double fShare);
+
 // One loading of the sample level into a new game object, through every stage the game window runs, each stage's
 // time added to times (seconds): 7 prepares the game, 6 runs the files directly in package/ then package/main.lua
 // and builds the spatial index over the tiles, 5 the level design, 4 the quests, 3 the new game's record, 2 starts

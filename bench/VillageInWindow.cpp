@@ -59,12 +59,6 @@ class TimedSdlBackend : public lw::SdlBackend {
   double m_fWaitedUs = 0.0;
 };
 
-double At(std::vector<double>& v, double fShare) {
-  if (v.empty()) return 0.0;
-  std::sort(v.begin(), v.end());
-  return v[std::min(v.size() - 1, static_cast<size_t>(fShare * static_cast<double>(v.size())))];
-}
-
 } // namespace
 
 // Prints "village <frames> <heap blocks a frame> <the game's blocks a frame> <median> <p99> <max> <cpu median> <cpu p99>
@@ -156,7 +150,8 @@ int RunVillageInWindow(int iVillagers) {
       const double fCpuMax = *std::max_element(vCpu.begin(), vCpu.end());
       const double fMax = *std::max_element(vFrameUs.begin(), vFrameUs.end());
       std::printf("village %d %.4f %.4f %.1f %.1f %.1f %.1f %.1f %.1f\n", iCountedFrames, fHeap, fAlloc,
-                  At(vFrameUs, 0.5), At(vFrameUs, 0.99), fMax, At(vCpu, 0.5), At(vCpu, 0.99), fCpuMax);
+                  Percentile(vFrameUs, 0.5), Percentile(vFrameUs, 0.99), fMax, Percentile(vCpu, 0.5),
+                  Percentile(vCpu, 0.99), fCpuMax);
       std::fflush(stdout);
       PrintAllocationTrace(stderr, 40, static_cast<uint64_t>(iCountedFrames));
       windowManager.GetScript()->DoLuaString("QuitGame()");

@@ -25,7 +25,6 @@
 // BW_BENCH_SLOW_FRAMES lists the longest ticks by CPU time with their numbers and blocks.
 #include "bench/VillageWholeTick.h"
 
-#include <sys/resource.h>
 
 #include <benchmark/benchmark.h>
 
@@ -48,7 +47,6 @@
 #include "game/play/MGGame.h"
 #include "game/ui/MGGameWindow.h"
 #include "sdk/backend/headless/HeadlessBackend.h"
-#include "sdk/core/TEvent.h"
 #include "sdk/core/TPlatform.h"
 #include "sdk/core/TRandom.h"
 #include "sdk/gfx/TLuaParticleSystem.h"
@@ -67,12 +65,6 @@ using Clock = std::chrono::steady_clock;
 // The draws every run starts from (BW_BENCH_SEED chooses others).
 const uint32_t kSeed = 20261215;
 
-uint64_t PageFaults() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return static_cast<uint64_t>(usage.ru_minflt + usage.ru_majflt);
-}
-
 // The shown window of that name, the top layer first.
 TWindow* FindShown(const char* sName) {
   TWindow* pRoot = TWindowManager::GetInstance()->GetRootWindow();
@@ -83,21 +75,6 @@ TWindow* FindShown(const char* sName) {
     if (pWindow && pWindow->IsShownOnScreen()) return pWindow;
   }
   return nullptr;
-}
-
-void Click(TPlatform& platform, TWindow* pWindow) {
-  const TRect rect = pWindow->GetScreenRect();
-  for (int iType : {TEvent::kMouseMove, TEvent::kMouseDown, TEvent::kMouseUp}) {
-    TEvent ev(iType);
-    ev.point = TPoint((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
-    platform.PostEvent(ev);
-  }
-}
-
-double At(std::vector<double> v, double fShare) {
-  if (v.empty()) return 0.0;
-  std::sort(v.begin(), v.end());
-  return v[std::min(v.size() - 1, static_cast<size_t>(fShare * static_cast<double>(v.size())))];
 }
 
 struct Tick {
@@ -187,11 +164,11 @@ int RunWholeTick(int iVillagers) {
         }
         if (iFrame == iWelcomeFrame + 30) {
           TWindow* pBox = MGSettings::GetInstance()->GetTutoOn() ? FindShown("tutobox") : nullptr;
-          if (pBox) Click(platform, pBox);
+          if (pBox) ClickTheMiddleOf(platform, pBox);
         } else if (iFrame == iWelcomeFrame + 40) {
           TWindow* pOk = FindShown("OK");
           if (!pOk) return Fail("the welcome has no OK button");
-          Click(platform, pOk);
+          ClickTheMiddleOf(platform, pOk);
         } else if (iFrame > iWelcomeFrame + 300) {
           Fail("the welcome answered \"No more hints\" did not end the lessons");
         }
@@ -239,8 +216,9 @@ int RunWholeTick(int iVillagers) {
       }
       std::printf("tick %d %.4f %.4f %.4f %.1f %.1f %.1f %.1f %.1f %.1f %.3f %.1f\n", iCounted,
                   static_cast<double>(uBlocksCounted) / fTicks, static_cast<double>(uClockReadsCounted) / fTicks,
-                  fFaults, At(vUs, 0.5), At(vUs, 0.99), At(vUs, 1.0), At(vCpuUs, 0.5), At(vCpuUs, 0.99),
-                  At(vCpuUs, 1.0), static_cast<double>(vDrawOnlyUs.size()) / fTicks, At(vDrawOnlyUs, 0.5));
+                  fFaults, Percentile(vUs, 0.5), Percentile(vUs, 0.99), Percentile(vUs, 1.0), Percentile(vCpuUs, 0.5),
+                  Percentile(vCpuUs, 0.99), Percentile(vCpuUs, 1.0), static_cast<double>(vDrawOnlyUs.size()) / fTicks,
+                  Percentile(vDrawOnlyUs, 0.5));
       std::fflush(stdout);
       PrintAllocationTrace(stderr, 40, static_cast<uint64_t>(iCounted));
       if (std::getenv("BW_BENCH_SLOW_FRAMES")) {
