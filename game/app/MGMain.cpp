@@ -271,8 +271,6 @@ void GameMain(TPlatform* pPlatform, const char* pCommandLine) {
     pScript->RunScript("scripts/mainloop.lua");
     // The menu is open with its pictures: those it did not want go.
     pMenuPictures.reset();
-    // While the player reads the menu, the game screen's pictures are decoded for the click that starts a game.
-    MGGameWindow::DecodeScreenPicturesAhead();
     if (!HasFirstWindow(pWindowManager)) {
       LogError(ERROR_SCRIPT, "RunScript( \"scripts/mainloop.lua\" ) opened no window", __LINE__, __FILE__);
       pPlatform->SetExitCode(3);

@@ -80,8 +80,8 @@ class MGGameWindow : public TWindow, public MGIGameWindow {
   // Begins decoding, on threads of their own, the pictures the game screen's layout (its bottom HUD, the faery, the
   // panels) and its loading dialog ask for when they open, so that a new game's first frame takes them decoded
   // (TTexture::Get) instead of decoding them itself; the faery's and the highlights' frame files are read with them.
-  // Called while a main menu waits for the player (the first one, and each one opened again after a game); a decoding
-  // already begun is kept. The pictures no screen took go when a game's loading begins, or with
+  // Called while a main menu waits for the player, from its first frame shown on (the first menu, and each one opened
+  // again after a game); a decoding already begun is kept. The pictures no screen took go when a game's loading begins, or with
   // ForgetScreenPicturesAhead.
   static void DecodeScreenPicturesAhead();
   static void ForgetScreenPicturesAhead();

@@ -165,9 +165,6 @@ void MGMainMenu::Init(TWindowStyle& style) {
   } else {
     // Back from a game, whatever the game last showed (a hand over a villager, a broom over a quest).
     MGShowDefaultCursor();
-    // The next game's screen is decoded while the player reads the menu again, as it was for the first game (the
-    // first menu's is begun by the program's start, once that menu is up).
-    MGGameWindow::DecodeScreenPicturesAhead();
   }
 
   PlayNextMusic();
@@ -286,9 +283,17 @@ void MGMainMenu::Draw() {
   if (m_pRoot) m_pRoot->Draw(TDrawSpec(), -1);
   if (m_pFireflies) m_pFireflies->Draw(TDrawSpec(), -1);
   if (bBegun) pRenderer->End2d();
+  m_bDrawn = true;
 }
 
 bool MGMainMenu::OnTaskAnimate() {
   if (TWindowManager* pManager = TWindowManager::GetInstance()) pManager->InvalidateScreen();
+  // While the player reads the menu, the game screen's pictures are decoded for the click that starts a game. Begun
+  // once the menu's first frame is up: the decoding's threads would hold that frame back, and the player see the
+  // menu later, on a machine with few processors.
+  if (m_bDrawn && !m_bAheadBegun) {
+    m_bAheadBegun = true;
+    MGGameWindow::DecodeScreenPicturesAhead();
+  }
   return true;
 }

@@ -93,6 +93,9 @@ class MGMainMenu : public TWindow {
   std::shared_ptr<TSprite> m_apSprites[kSprites];
   std::shared_ptr<TSprite> m_pRoot;
   std::shared_ptr<HX2DFx> m_pFireflies;
+  // The menu has been drawn (the frame it was in has been shown), and the game screen's decoding begun after it.
+  bool m_bDrawn = false;
+  bool m_bAheadBegun = false;
   TAssetMap m_Assets;
   std::shared_ptr<TSoundInstance> m_pMusic;
   MGMenuMusicEraser m_MusicEraser;

@@ -114,6 +114,24 @@ TEST_F(StartupTest, OpensTheMainMenuAsksBeforeQuittingAndExitsCleanly) {
   EXPECT_EQ(HX2DErrorCodeManager::GetInstance(), nullptr);
 }
 
+// The game screen's pictures are decoded while the player reads the menu, not while its first frame is being made:
+// on a machine of few processors the decoding's threads held the menu back.
+TEST_F(StartupTest, TheGameScreensPicturesAreDecodedOnceTheMenusFirstFrameIsShown) {
+  bool bMenuInFirstFrame = false, bDecodingBeforeItWasShown = true, bDecodingAfter = false;
+  At(0, [&] {
+    bMenuInFirstFrame = MGMainMenu::GetInstance() != nullptr;
+    TPictureLoader::TakeFile("buttons/hud/fee_up.png", bDecodingBeforeItWasShown);
+  });
+  At(3, [&] {
+    TPictureLoader::TakeFile("buttons/hud/fee_up.png", bDecodingAfter);
+    TWindowManager::GetInstance()->GetScript()->DoLuaString("QuitGame()");
+  });
+  EXPECT_EQ(Run(), 0);
+  EXPECT_TRUE(bMenuInFirstFrame);
+  EXPECT_FALSE(bDecodingBeforeItWasShown);
+  EXPECT_TRUE(bDecodingAfter);
+}
+
 TEST_F(StartupTest, TheChosenLanguageIsKeptForTheNextRun) {
   At(5, [&] {
     TWindowManager::GetInstance()->GetScript()->DoLuaString("SetLanguage('en') CreateNewTribe('Fernhollow')");

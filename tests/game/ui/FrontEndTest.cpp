@@ -475,8 +475,15 @@ TEST_F(FrontEndTest, AMenuOpenedAgainDecodesTheGameScreenAheadUnderEitherClock) 
     SCOPED_TRACE(c.sName);
     if (c.bWallClock) m_pBackend->SetClockReal(16);
     MGGameWindow::ForgetScreenPicturesAhead();
-    ASSERT_NE(OpenMenu(), nullptr);
-    bool bFound = false;
+    MGMainMenu* pMenu = OpenMenu();
+    ASSERT_NE(pMenu, nullptr);
+    // Begun once the menu has been drawn, at its next animation: its first frame is not held back by it.
+    bool bFound = true;
+    pMenu->OnTaskAnimate();
+    TPictureLoader::TakeFile(kHUDPicture, bFound);
+    EXPECT_FALSE(bFound);
+    pMenu->Draw();
+    pMenu->OnTaskAnimate();
     TPictureLoader::TakeFile(kHUDPicture, bFound);
     EXPECT_TRUE(bFound);
     Wm().DestroyAllWindows();
