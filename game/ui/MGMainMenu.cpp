@@ -262,6 +262,14 @@ void MGMainMenu::PlaceSprites(int iWidth, int iHeight) {
 }
 
 void MGMainMenu::Draw() {
+  // While the player reads the menu, the game screen's pictures are decoded for the click that starts a game. Begun
+  // once the menu's first frame is up: the decoding's threads would hold that frame back, and the player see the
+  // menu later, on a machine with few processors. The menu is drawn under any dialog over it, so a dialog opened at
+  // once (the first start's tribe board, an error) does not hold the decoding back.
+  if (m_bDrawn && !m_bAheadBegun) {
+    m_bAheadBegun = true;
+    MGGameWindow::DecodeScreenPicturesAhead();
+  }
   TWindowManager* pManager = TWindowManager::GetInstance();
   const int iWidth = pManager ? pManager->GetScreenWidth() : GetWindowWidth();
   const int iHeight = pManager ? pManager->GetScreenHeight() : GetWindowHeight();
@@ -288,12 +296,5 @@ void MGMainMenu::Draw() {
 
 bool MGMainMenu::OnTaskAnimate() {
   if (TWindowManager* pManager = TWindowManager::GetInstance()) pManager->InvalidateScreen();
-  // While the player reads the menu, the game screen's pictures are decoded for the click that starts a game. Begun
-  // once the menu's first frame is up: the decoding's threads would hold that frame back, and the player see the
-  // menu later, on a machine with few processors.
-  if (m_bDrawn && !m_bAheadBegun) {
-    m_bAheadBegun = true;
-    MGGameWindow::DecodeScreenPicturesAhead();
-  }
   return true;
 }

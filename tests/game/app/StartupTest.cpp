@@ -115,21 +115,29 @@ TEST_F(StartupTest, OpensTheMainMenuAsksBeforeQuittingAndExitsCleanly) {
 }
 
 // The game screen's pictures are decoded while the player reads the menu, not while its first frame is being made:
-// on a machine of few processors the decoding's threads held the menu back.
+// on a machine of few processors the decoding's threads held the menu back. A question opened over the menu at once
+// does not hold the decoding back either.
 TEST_F(StartupTest, TheGameScreensPicturesAreDecodedOnceTheMenusFirstFrameIsShown) {
-  bool bMenuInFirstFrame = false, bDecodingBeforeItWasShown = true, bDecodingAfter = false;
-  At(0, [&] {
-    bMenuInFirstFrame = MGMainMenu::GetInstance() != nullptr;
-    TPictureLoader::TakeFile("buttons/hud/fee_up.png", bDecodingBeforeItWasShown);
-  });
-  At(3, [&] {
-    TPictureLoader::TakeFile("buttons/hud/fee_up.png", bDecodingAfter);
-    TWindowManager::GetInstance()->GetScript()->DoLuaString("QuitGame()");
-  });
-  EXPECT_EQ(Run(), 0);
-  EXPECT_TRUE(bMenuInFirstFrame);
-  EXPECT_FALSE(bDecodingBeforeItWasShown);
-  EXPECT_TRUE(bDecodingAfter);
+  for (bool bQuestionOver : {false, true}) {
+    SCOPED_TRACE(bQuestionOver ? "a question over the menu from the first frame" : "the menu alone");
+    m_mSteps.clear();
+    bool bMenuInFirstFrame = false, bDecodingBeforeItWasShown = true, bDecodingAfter = false, bAsked = !bQuestionOver;
+    At(0, [&] {
+      bMenuInFirstFrame = MGMainMenu::GetInstance() != nullptr;
+      TPictureLoader::TakeFile("buttons/hud/fee_up.png", bDecodingBeforeItWasShown);
+      if (bQuestionOver) m_pBackend->InjectEvent(TEvent(TEvent::kCloseRequest));
+    });
+    At(4, [&] {
+      if (bQuestionOver) bAsked = TopHas("quitverify");
+      TPictureLoader::TakeFile("buttons/hud/fee_up.png", bDecodingAfter);
+      TWindowManager::GetInstance()->GetScript()->DoLuaString("QuitGame()");
+    });
+    EXPECT_EQ(Run(), 0);
+    EXPECT_TRUE(bMenuInFirstFrame);
+    EXPECT_TRUE(bAsked);
+    EXPECT_FALSE(bDecodingBeforeItWasShown);
+    EXPECT_TRUE(bDecodingAfter);
+  }
 }
 
 TEST_F(StartupTest, TheChosenLanguageIsKeptForTheNextRun) {

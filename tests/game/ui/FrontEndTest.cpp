@@ -477,13 +477,12 @@ TEST_F(FrontEndTest, AMenuOpenedAgainDecodesTheGameScreenAheadUnderEitherClock) 
     MGGameWindow::ForgetScreenPicturesAhead();
     MGMainMenu* pMenu = OpenMenu();
     ASSERT_NE(pMenu, nullptr);
-    // Begun once the menu has been drawn, at its next animation: its first frame is not held back by it.
+    // Begun once the menu's first frame is drawn, at the next: that first frame is not held back by it.
     bool bFound = true;
-    pMenu->OnTaskAnimate();
+    pMenu->Draw();
     TPictureLoader::TakeFile(kHUDPicture, bFound);
     EXPECT_FALSE(bFound);
     pMenu->Draw();
-    pMenu->OnTaskAnimate();
     TPictureLoader::TakeFile(kHUDPicture, bFound);
     EXPECT_TRUE(bFound);
     Wm().DestroyAllWindows();
