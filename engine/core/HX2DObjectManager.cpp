@@ -1,7 +1,7 @@
 #include "engine/core/HX2DObjectManager.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <charconv>
 
 #include "engine/core/HX2DError.h"
 
@@ -94,10 +94,11 @@ str HX2DObjectManager::GetAvailableName(const ClassID& classID) {
   str sName = itSearchName->second + "_";
   const size_t uPrefix = sName.size();
   for (int n = 0;; ++n) {
+    // The same digits as "%d", without the format's parsing at every number tried.
     char acNumber[16];
-    const int iLength = std::snprintf(acNumber, sizeof(acNumber), "%d", n);
+    const char* pEnd = std::to_chars(acNumber, acNumber + sizeof(acNumber), n).ptr;
     sName.resize(uPrefix);
-    sName.append(acNumber, static_cast<size_t>(iLength));
+    sName.append(acNumber, static_cast<size_t>(pEnd - acNumber));
     if (itSearchClass->second.find(sName) == itSearchClass->second.end()) return sName;
   }
 }
