@@ -21,8 +21,9 @@
 //                           single run's longest is mostly the machine's: a thread put off the processor comes back
 //                           to cold caches, and a virtual machine charges the time it takes away to the thread;
 //   draw_frames_per_tick, draw_frame_median_us  the frames that only draw, and the median one's wall time;
-//   thread_clock_read_ns, monotonic_clock_read_ns, page_first_touch_us  the machine's costs, probed beside
-//                           (bench/MachineProbe.h).
+//   thread_clock_read_ns, monotonic_clock_read_ns, page_first_touch_us, cpu_time_jitter  the machine's costs,
+//                           probed beside (bench/MachineProbe.h): the last, equal pieces of work's longest CPU time
+//                           over their median, is the floor of tick_cpu_max_us over tick_cpu_median_us.
 // The bench starts this program again in a process of its own (BW_BENCH_WHOLE_TICK=<villagers>);
 // BW_BENCH_TICKS changes the ticks counted, BW_BENCH_SEED the game's draws (every run plays the same ones);
 // BW_BENCH_ALLOC_TRACE=heap tells where the blocks come from, and
@@ -338,6 +339,7 @@ void BM_VillageWholeTick(benchmark::State& state) {
     state.counters["thread_clock_read_ns"] = probe.fThreadClockNs;
     state.counters["monotonic_clock_read_ns"] = probe.fMonotonicClockNs;
     state.counters["page_first_touch_us"] = probe.fFirstTouchUs;
+    state.counters["cpu_time_jitter"] = probe.fCpuTimeJitter;
   }
 }
 BENCHMARK(BM_VillageWholeTick)->Arg(254)->Arg(8)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(1);
