@@ -8,6 +8,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <vector>
+
+#include "bench/SampleLevel.h"
 
 namespace {
 
@@ -32,6 +35,29 @@ double NanosecondsPerRead(clockid_t id) {
   return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count() / kReads;
 }
 
+// The longest of many equal pieces of work over their median, each timed by the thread's CPU clock. Each piece
+// writes here and there in 4 MiB, as a tick reaches over the village's memory, for about as long as a tick at 254
+// villagers.
+double CpuTimeJitter() {
+  const int kPieces = 2000;
+  const uint32_t kSteps = 300000;
+  const size_t kBytes = 4u << 20;
+  std::vector<unsigned char> vMemory(kBytes, 0);
+  std::vector<double> vUs;
+  vUs.reserve(kPieces);
+  uint32_t uDraw = 1;
+  for (int i = 0; i < kPieces; ++i) {
+    const double fStart = bench::ThreadMicroseconds();
+    for (uint32_t j = 0; j < kSteps; ++j) {
+      uDraw = uDraw * 1664525u + 1013904223u;
+      ++vMemory[(uDraw >> 8) & (kBytes - 1)];
+    }
+    vUs.push_back(bench::ThreadMicroseconds() - fStart);
+  }
+  const double fMedian = bench::Percentile(vUs, 0.5);
+  return fMedian > 0.0 ? bench::Percentile(vUs, 1.0) / fMedian : 0.0;
+}
+
 } // namespace
 
 extern "C" int clock_gettime(clockid_t id, timespec* pTime) noexcept {
@@ -53,6 +79,7 @@ MachineProbe ProbeMachine() {
   MachineProbe probe;
   probe.fThreadClockNs = NanosecondsPerRead(CLOCK_THREAD_CPUTIME_ID);
   probe.fMonotonicClockNs = NanosecondsPerRead(CLOCK_MONOTONIC);
+  probe.fCpuTimeJitter = CpuTimeJitter();
   // 16 MiB in small pages, each written once.
   const size_t uPage = static_cast<size_t>(sysconf(_SC_PAGESIZE));
   const size_t kPages = 4096;

@@ -17,11 +17,13 @@ uint64_t PageFaults();
 // What a read of the thread's processor-time clock costs here, and the monotonic clock's beside it, in
 // nanoseconds; and what the first write to a fresh page of memory costs, in microseconds a page (small pages,
 // the kernel's huge pages refused for the probe): the machine's own costs, stated beside figures that depend on
-// them.
+// them. fCpuTimeJitter: 2000 equal pieces of work, each about a tick's, timed by the thread's CPU clock, the
+// longest over the median: what the longest of equal ticks over their median comes to on this machine.
 struct MachineProbe {
   double fThreadClockNs = 0.0;
   double fMonotonicClockNs = 0.0;
   double fFirstTouchUs = 0.0;
+  double fCpuTimeJitter = 0.0;
 };
 MachineProbe ProbeMachine();
 

@@ -16,9 +16,14 @@
 //   tick_*_us               each tick by the wall clock and by the thread's CPU time: median, 99th percentile and
 //                           longest. Goals: the median within 1.5 times BM_VillageLifeFrame/2/60's run beside it,
 //                           the longest within 3 times the median;
+//   tick_cpu_best_median_us, tick_cpu_best_max_us  the village plays the same ticks in every run: each tick's least
+//                           CPU time over three runs, what its own work costs, and their median and longest. A
+//                           single run's longest is mostly the machine's: a thread put off the processor comes back
+//                           to cold caches, and a virtual machine charges the time it takes away to the thread;
 //   draw_frames_per_tick, draw_frame_median_us  the frames that only draw, and the median one's wall time;
-//   thread_clock_read_ns, monotonic_clock_read_ns, page_first_touch_us  the machine's costs, probed beside
-//                           (bench/MachineProbe.h).
+//   thread_clock_read_ns, monotonic_clock_read_ns, page_first_touch_us, cpu_time_jitter  the machine's costs,
+//                           probed beside (bench/MachineProbe.h): the last, equal pieces of work's longest CPU time
+//                           over their median, is the floor of tick_cpu_max_us over tick_cpu_median_us.
 // The bench starts this program again in a process of its own (BW_BENCH_WHOLE_TICK=<villagers>);
 // BW_BENCH_TICKS changes the ticks counted, BW_BENCH_SEED the game's draws (every run plays the same ones);
 // BW_BENCH_ALLOC_TRACE=heap tells where the blocks come from, and
@@ -33,8 +38,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <vector>
+
+#include <unistd.h>
 
 #include "bench/AllocationCounter.h"
 #include "bench/MachineProbe.h"
@@ -57,6 +65,14 @@
 namespace bench {
 
 const char* const kWholeTickVariable = "BW_BENCH_WHOLE_TICK";
+
+namespace {
+
+// Set in the child's environment to a file that receives each tick's CPU time in microseconds, one a line in the
+// ticks' order.
+const char* const kTickCpuFileVariable = "BW_BENCH_TICK_CPU_FILE";
+
+} // namespace
 
 namespace {
 
@@ -220,6 +236,10 @@ int RunWholeTick(int iVillagers) {
                   Percentile(vCpuUs, 0.99), Percentile(vCpuUs, 1.0), static_cast<double>(vDrawOnlyUs.size()) / fTicks,
                   Percentile(vDrawOnlyUs, 0.5));
       std::fflush(stdout);
+      if (const char* sCpuFile = std::getenv(kTickCpuFileVariable)) {
+        std::ofstream cpuFile(sCpuFile);
+        for (const Tick& tick : vTicks) cpuFile << tick.fCpuUs << '\n';
+      }
       PrintAllocationTrace(stderr, 40, static_cast<uint64_t>(iCounted));
       if (std::getenv("BW_BENCH_SLOW_FRAMES")) {
         std::sort(vTicks.begin(), vTicks.end(), [](const Tick& a, const Tick& b) { return a.fCpuUs > b.fCpuUs; });
@@ -255,11 +275,43 @@ int RunWholeTick(int iVillagers) {
 
 namespace {
 
+// Each tick's least CPU time over iRuns runs of the child, in the ticks' order; the first run's figure line in sLine.
+bool BestTickCpuTimes(benchmark::State& state, int iRuns, char (&sLine)[512], std::vector<double>& vBest) {
+  const std::filesystem::path cpuFile =
+      std::filesystem::temp_directory_path() / ("bw-bench-tick-cpu-" + std::to_string(getpid()));
+  const str sEnvironment = str(kWholeTickVariable) + "=" + std::to_string(state.range(0)) + " " +
+                           kTickCpuFileVariable + "='" + cpuFile.string() + "'";
+  bool bOk = true;
+  vBest.clear();
+  for (int iRun = 0; iRun < iRuns && bOk; ++iRun) {
+    char sRunLine[512];
+    std::error_code ec;
+    std::filesystem::remove(cpuFile, ec);
+    bOk = RunInAWindow(state, sEnvironment, iRun == 0 ? sLine : sRunLine);
+    std::vector<double> vRun;
+    std::ifstream in(cpuFile);
+    for (double fUs; in >> fUs;) vRun.push_back(fUs);
+    if (!bOk) break;
+    if (iRun == 0) {
+      vBest = std::move(vRun);
+    } else if (vRun.size() != vBest.size()) {
+      state.SkipWithError("two runs of the village counted different ticks");
+      bOk = false;
+    } else {
+      for (size_t i = 0; i < vBest.size(); ++i) vBest[i] = std::min(vBest[i], vRun[i]);
+    }
+  }
+  std::error_code ec;
+  std::filesystem::remove(cpuFile, ec);
+  return bOk;
+}
+
 void BM_VillageWholeTick(benchmark::State& state) {
   for (auto _ : state) {
     const MachineProbe probe = ProbeMachine();
     char sLine[512];
-    if (!RunInAWindow(state, str(kWholeTickVariable) + "=" + std::to_string(state.range(0)), sLine)) return;
+    std::vector<double> vBest;
+    if (!BestTickCpuTimes(state, 3, sLine, vBest)) return;
     int iTicks = 0;
     double fHeap = 0, fClockReads = 0, fFaults = 0, fMedian = 0, fP99 = 0, fMax = 0, fCpuMedian = 0, fCpuP99 = 0;
     double fCpuMax = 0, fDrawFrames = 0, fDrawMedian = 0;
@@ -280,11 +332,14 @@ void BM_VillageWholeTick(benchmark::State& state) {
     state.counters["tick_cpu_median_us"] = fCpuMedian;
     state.counters["tick_cpu_p99_us"] = fCpuP99;
     state.counters["tick_cpu_max_us"] = fCpuMax;
+    state.counters["tick_cpu_best_median_us"] = Percentile(vBest, 0.5);
+    state.counters["tick_cpu_best_max_us"] = Percentile(vBest, 1.0);
     state.counters["draw_frames_per_tick"] = fDrawFrames;
     state.counters["draw_frame_median_us"] = fDrawMedian;
     state.counters["thread_clock_read_ns"] = probe.fThreadClockNs;
     state.counters["monotonic_clock_read_ns"] = probe.fMonotonicClockNs;
     state.counters["page_first_touch_us"] = probe.fFirstTouchUs;
+    state.counters["cpu_time_jitter"] = probe.fCpuTimeJitter;
   }
 }
 BENCHMARK(BM_VillageWholeTick)->Arg(254)->Arg(8)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(1);

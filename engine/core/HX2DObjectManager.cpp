@@ -1,7 +1,7 @@
 #include "engine/core/HX2DObjectManager.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <charconv>
 
 #include "engine/core/HX2DError.h"
 
@@ -13,6 +13,7 @@ HX2DObjectManager::UnregisterHook HX2DObjectManager::s_pUnregisterHook = nullptr
 int HX2DObjectManager::s_iWalkDepth = 0;
 unsigned HX2DObjectManager::s_uGeneration = 0;
 uint64_t HX2DObjectManager::s_uRegistrations = 0;
+uint64_t HX2DObjectManager::s_auClassRegistrations[HX2DObjectManager::kIDClasses] = {};
 std::vector<HX2DObject*> HX2DObjectManager::s_vPendingDelete;
 std::vector<ObjectID> HX2DObjectManager::s_vVacatedUpdateEntries;
 HX2DObjectManager::UpdateEntries HX2DObjectManager::s_vUpdateEntries;
@@ -93,10 +94,11 @@ str HX2DObjectManager::GetAvailableName(const ClassID& classID) {
   str sName = itSearchName->second + "_";
   const size_t uPrefix = sName.size();
   for (int n = 0;; ++n) {
+    // The same digits as "%d", without the format's parsing at every number tried.
     char acNumber[16];
-    const int iLength = std::snprintf(acNumber, sizeof(acNumber), "%d", n);
+    const char* pEnd = std::to_chars(acNumber, acNumber + sizeof(acNumber), n).ptr;
     sName.resize(uPrefix);
-    sName.append(acNumber, static_cast<size_t>(iLength));
+    sName.append(acNumber, static_cast<size_t>(pEnd - acNumber));
     if (itSearchClass->second.find(sName) == itSearchClass->second.end()) return sName;
   }
 }
@@ -118,7 +120,7 @@ ErrorCodeID HX2DObjectManager::RegisterObjectWithID(HX2DObject* pObject, bool bN
     m_mIDMap[classID].erase(objectID);
     return 1;
   }
-  ++s_uRegistrations;
+  NoteRegistration(classID);
   return 0;
 }
 
@@ -132,7 +134,7 @@ ErrorCodeID HX2DObjectManager::UnRegisterObject(const ObjectID& objectID) {
   HX2D_CALL(RemoveFromIDMap( uClassID, objectID ));
   HX2D_CALL(RemoveFromNameMap( uClassID, pObject->GetName() ));
   HX2D_CALL(RemoveFromUpdateMap( uClassID, objectID ));
-  ++s_uRegistrations;
+  NoteRegistration(uClassID);
   if (s_pUnregisterHook) s_pUnregisterHook(pObject);
   if (s_iWalkDepth > 0) s_vPendingDelete.push_back(pObject);
   else delete pObject;
@@ -141,7 +143,7 @@ ErrorCodeID HX2DObjectManager::UnRegisterObject(const ObjectID& objectID) {
 
 void HX2DObjectManager::DeleteAll() {
   ++s_uGeneration;
-  ++s_uRegistrations;
+  NoteEveryClass();
   // The objects below are deleted: no entry may keep pointing at one. A walk under way has already stopped (the
   // generation moved), and the next one rebuilds the entries in the memory they keep.
   s_vUpdateEntries.clear();
@@ -178,6 +180,18 @@ void HX2DObjectManager::DeleteAll() {
   // The game's end gives their memory back too.
   s_SpareIDNodes.Clear();
   s_SpareNameNodes.Clear();
+  // Each class again once the maps are empty: one read while the destructors ran is read anew.
+  for (uint64_t& uCount : s_auClassRegistrations) ++uCount;
+}
+
+void HX2DObjectManager::NoteRegistration(ClassID classID) {
+  ++s_uRegistrations;
+  if (classID < kIDClasses) ++s_auClassRegistrations[classID];
+}
+
+void HX2DObjectManager::NoteEveryClass() {
+  ++s_uRegistrations;
+  for (uint64_t& uCount : s_auClassRegistrations) ++uCount;
 }
 
 ErrorCodeID HX2DObjectManager::PostCreate() {
@@ -318,6 +332,12 @@ const HX2DObjectManager::NameMap& HX2DObjectManager::ViewNameMap(const ClassID& 
   static const NameMap s_mNone;
   auto itClass = m_mNameMap.find(classID);
   return itClass == m_mNameMap.end() ? s_mNone : itClass->second;
+}
+
+const HX2DObjectManager::IDMap& HX2DObjectManager::ViewIDMap(const ClassID& classID) {
+  static const IDMap s_mNone;
+  auto itClass = m_mIDMap.find(classID);
+  return itClass == m_mIDMap.end() ? s_mNone : itClass->second;
 }
 
 void HX2DObjectManager::GetObjectList(const ClassID& classID, std::vector<HX2DObject*>& vOut) {

@@ -69,9 +69,10 @@ class HX2DObjectManager : public HX2DObject, public HX2DSingleton<HX2DObjectMana
   // Walking a class; an unregistered class gives nothing.
   static IDMap GetIDMap(const ClassID& classID);
   static NameMap GetNameMap(const ClassID& classID);
-  // The class's names read in place (an empty map for an unregistered class), for lookups that register and
-  // unregister nothing while they hold it.
+  // The class's names, or ids, read in place (an empty map for an unregistered class), for lookups that register
+  // and unregister nothing while they hold it.
   static const NameMap& ViewNameMap(const ClassID& classID);
+  static const IDMap& ViewIDMap(const ClassID& classID);
   static void GetObjectList(const ClassID& classID, std::vector<HX2DObject*>& vOut);
   // Adds the class's pairs to out; ids out already holds keep their objects.
   static void GetIDMapInto(const ClassID& classID, IDMap& mOut);
@@ -79,6 +80,11 @@ class HX2DObjectManager : public HX2DObject, public HX2DSingleton<HX2DObjectMana
   // Grows with every registration and every unregistration: two reads that agree saw the same objects (counting
   // them would miss one object going and another coming with its id).
   static uint64_t GetRegistrationCount() { return s_uRegistrations; }
+  // The same for one class's objects alone: a reader of one class is not sent back to work by the objects of the
+  // others (the actions come and go every few frames). A class no id can carry answers the count of all.
+  static uint64_t GetRegistrationCount(const ClassID& classID) {
+    return classID < kIDClasses ? s_auClassRegistrations[classID] : s_uRegistrations;
+  }
   // How many names the class holds, without copying its name map.
   static size_t GetNameCount(const ClassID& classID);
 
@@ -126,6 +132,12 @@ class HX2DObjectManager : public HX2DObject, public HX2DSingleton<HX2DObjectMana
   // Changes whenever DeleteAll empties the maps, which ends any walk under way.
   static unsigned s_uGeneration;
   static uint64_t s_uRegistrations;
+  // Every class an id can carry (its high byte).
+  static constexpr ClassID kIDClasses = 256;
+  static uint64_t s_auClassRegistrations[kIDClasses];
+  // Both counts move together.
+  static void NoteRegistration(ClassID classID);
+  static void NoteEveryClass();
   static std::vector<HX2DObject*> s_vPendingDelete;
   static std::vector<ObjectID> s_vVacatedUpdateEntries;
   static UpdateEntries s_vUpdateEntries;

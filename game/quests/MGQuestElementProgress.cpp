@@ -1,6 +1,7 @@
 // The quest element's progress, per-frame update, completion and save.
 #include <cmath>
 
+#include "engine/core/HX2DCast.h"
 #include "engine/core/HX2DError.h"
 #include "engine/lua/HX2DLuaCaller.h"
 #include "engine/tools/HX2DTimer.h"
@@ -79,7 +80,7 @@ float MGQuestElement::GetProgressPercent() {
   float fReturn = 0.f;
   if (m_pSource) {
     // A food stock fills up as the work advances.
-    fReturn = dynamic_cast<MGFoodStock*>(m_pSource) ? 100.f - m_pSource->GetStockPercent()
+    fReturn = HX2DCast<MGFoodStock>(m_pSource) ? 100.f - m_pSource->GetStockPercent()
                                                     : m_pSource->GetStockPercent();
   } else {
     fReturn = m_bCompleted ? 0.f : 100.f;

@@ -448,24 +448,26 @@ std::vector<str> MGBestiaryPagesToDisplay(MGGame* pGame) {
 
 size_t MGCountBestiaryPages(MGGame* pGame) {
   if (!pGame) return 0;
-  // The pages change a few times a game and are asked for every frame: they are gathered again only once an
-  // object came or went (a new game and a loaded one make every object anew), a pet turned into another kind, a
-  // quest changed its flags or the game read its page names, or for another game.
+  // The pages change a few times a game and are asked for every frame: they are gathered again only once a
+  // villager (with its pet) or a quest came or went (a new game and a loaded one make every object anew), a pet
+  // turned into another kind, a quest changed its flags or the game read its page names, or for another game.
   struct Counted {
     const MGGame* m_pGame = nullptr;
-    uint64_t m_uRegistrations = 0;
+    uint64_t m_uVillagers = 0;
+    uint64_t m_uQuests = 0;
     uint64_t m_uRevision = 0;
     size_t m_uPages = 0;
   };
   static Counted s_counted;
-  const uint64_t uRegistrations = HX2DObjectManager::GetRegistrationCount();
+  const uint64_t uVillagers = HX2DObjectManager::GetRegistrationCount(Class::MG_CHARACTER);
+  const uint64_t uQuests = HX2DObjectManager::GetRegistrationCount(Class::MG_QUEST);
   const uint64_t uRevision = MGBestiaryRevision::Get();
-  if (s_counted.m_pGame == pGame && s_counted.m_uRegistrations == uRegistrations &&
+  if (s_counted.m_pGame == pGame && s_counted.m_uVillagers == uVillagers && s_counted.m_uQuests == uQuests &&
       s_counted.m_uRevision == uRevision)
     return s_counted.m_uPages;
   static std::vector<const str*> s_vNames;
   GatherBestiaryPages(pGame, s_vNames);
-  s_counted = Counted{pGame, uRegistrations, uRevision, s_vNames.size()};
+  s_counted = Counted{pGame, uVillagers, uQuests, uRevision, s_vNames.size()};
   return s_counted.m_uPages;
 }
 

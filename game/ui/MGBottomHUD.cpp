@@ -5,6 +5,7 @@
 #include <cstring>
 #include <utility>
 
+#include "engine/core/HX2DCast.h"
 #include "engine/core/HX2DError.h"
 #include "engine/core/HX2DObjectManager.h"
 #include "engine/fx/HX2DFx.h"
@@ -293,12 +294,16 @@ void MGBottomHUD::UpdateCounters() {
   const MGTuning* pTuning = MGTuning::Get();
   // Very happy, happy, sad; without tuning every villager counts very happy.
   int aiMoods[3] = {0, 0, 0};
-  HX2DObjectManager::GetObjectList(Class::MG_CHARACTER, m_vCharacters);
-  for (HX2DObject* pObject : m_vCharacters) {
-    const MGCharacter* pCharacter = dynamic_cast<const MGCharacter*>(pObject);
-    if (!pCharacter) continue;
-    ++aiMoods[pTuning ? 2 - pTuning->GetMoodBand(pCharacter->GetMoral()) : 0];
+  const uint64_t uRegistrations = HX2DObjectManager::GetRegistrationCount(Class::MG_CHARACTER);
+  if (!m_bCharactersListed || uRegistrations != m_uCharactersListed) {
+    m_vCharacters.clear();
+    for (const auto& entry : HX2DObjectManager::ViewIDMap(Class::MG_CHARACTER))
+      if (const MGCharacter* pCharacter = HX2DCast<const MGCharacter>(entry.second)) m_vCharacters.push_back(pCharacter);
+    m_uCharactersListed = uRegistrations;
+    m_bCharactersListed = true;
   }
+  for (const MGCharacter* pCharacter : m_vCharacters)
+    ++aiMoods[pTuning ? 2 - pTuning->GetMoodBand(pCharacter->GetMoral()) : 0];
   SetNumber(kHeureuxValue, aiMoods[0]);
   SetNumber(kNormalValue, aiMoods[1]);
   SetNumber(kTristeValue, aiMoods[2]);

@@ -130,8 +130,11 @@ class MGBottomHUD : public TWindow, public MGIBottomHUD {
   uint32_t m_uDescribedHover = 0;
   int m_iDescriptionAge = 0;
 
-  // The villagers, gathered each frame for the mood counts (the vector keeps its memory).
-  std::vector<HX2DObject*> m_vCharacters;
+  // The villagers for the mood counts, gathered again only once one came or went (the registry's count of them
+  // moved): their morals are read every frame, the registry is walked a few times a game.
+  std::vector<const MGCharacter*> m_vCharacters;
+  uint64_t m_uCharactersListed = 0;
+  bool m_bCharactersListed = false;
 };
 
 #endif // GAME_UI_MGBOTTOMHUD_H

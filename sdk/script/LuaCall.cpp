@@ -143,6 +143,17 @@ bool IsPlainTable(lua_State* L, int idx) {
   return false;
 }
 
+// Whether the table at idx (absolute) has a value of its own under the key at iKey: its metatable is then never
+// asked, whether the key is read or written. Needs one free stack slot.
+bool HoldsKey(lua_State* L, int idx, int iKey = -1) {
+  if (!lua_istable(L, idx)) return false;
+  lua_pushvalue(L, iKey);
+  lua_rawget(L, idx);
+  const bool bHeld = !lua_isnil(L, -1);
+  lua_pop(L, 1);
+  return bHeld;
+}
+
 } // namespace
 
 void SetScriptErrorSink(std::function<void(const str&)> fnSink) { g_fnErrorSink = std::move(fnSink); }
@@ -246,6 +257,11 @@ bool LuaSafeGetTable(lua_State* L, int idx) {
     lua_rawget(L, idx);
     return true;
   }
+  // A key the table holds is read without its metatable, by Lua's own rule: no call to protect, no budget to open.
+  if (HoldsKey(L, idx)) {
+    lua_rawget(L, idx);
+    return true;
+  }
   PushCachedFunction(L, &kGetTableKey, GetTableFn); // key fn
   lua_insert(L, -2);                                 // fn key
   lua_pushvalue(L, idx);                             // fn key t
@@ -274,6 +290,12 @@ bool LuaSafeSetTable(lua_State* L, int idx) {
       ReportScriptError("error writing a Lua value: table index is nil or NaN");
       return false;
     }
+    lua_rawset(L, idx);
+    return true;
+  }
+  // A key the table holds is written without __newindex, by Lua's own rule, and takes no new memory: the animations
+  // rewrite their sprites' gDelay and gNbFrames at every start.
+  if (HoldsKey(L, idx, -2)) {
     lua_rawset(L, idx);
     return true;
   }

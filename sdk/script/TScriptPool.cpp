@@ -540,21 +540,25 @@ bool TScriptPool::SetGlobalsAgain(lua_State* L, const Chunk& chunk, int iValuesR
   const lw::LuaLimits* pLimits = lw::LuaLimits::Of(L);
   if (pLimits && pLimits->IsBudgetSpent()) return false;
   lw::LuaStackGuard guard(L);
-  if (!lua_checkstack(L, static_cast<int>(chunk.m_vValues.size()) + 4)) return false;
+  const int iValues = static_cast<int>(chunk.m_vValues.size());
+  if (!lua_checkstack(L, 2 * iValues + 4)) return false;
   if (!SetsGlobalsPlainly(L, m_iEnvMetatableRef)) return false;
   PushKeptFunctions(L, iValuesRef, chunk.m_uSerial);
   if (!lua_istable(L, -1)) return false;
   const int iKept = lua_gettop(L);
+  // Each name is made a Lua string once (a hash and a look in the state's strings) and used from the stack after.
+  for (const GlobalValue& value : chunk.m_vValues) lua_pushlstring(L, value.m_sName.data(), value.m_sName.size());
+  const int iFirstName = iKept + 1;
   // Every name is there already, so that setting it makes nothing; each kept function still runs in the script's
   // globals, as a new one would. Nothing is set before all is known.
-  for (const GlobalValue& value : chunk.m_vValues) {
-    lua_pushlstring(L, value.m_sName.data(), value.m_sName.size());
+  for (int i = 0; i < iValues; ++i) {
+    lua_pushvalue(L, iFirstName + i);
     lua_rawget(L, LUA_GLOBALSINDEX);
     const bool bThere = !lua_isnil(L, -1);
     lua_pop(L, 1);
     if (!bThere) return false;
-    if (value.m_iType != LUA_TFUNCTION) continue;
-    lua_pushlstring(L, value.m_sName.data(), value.m_sName.size());
+    if (chunk.m_vValues[static_cast<size_t>(i)].m_iType != LUA_TFUNCTION) continue;
+    lua_pushvalue(L, iFirstName + i);
     lua_rawget(L, iKept);
     if (!lua_isfunction(L, -1) || lua_iscfunction(L, -1)) return false;
     lua_getfenv(L, -1);
@@ -562,9 +566,10 @@ bool TScriptPool::SetGlobalsAgain(lua_State* L, const Chunk& chunk, int iValuesR
     lua_pop(L, 1);
     if (!bOurs) return false;
   }
-  int iFunction = iKept;
+  int iFunction = iFirstName + iValues - 1;
+  int iName = iFirstName;
   for (const GlobalValue& value : chunk.m_vValues) {
-    lua_pushlstring(L, value.m_sName.data(), value.m_sName.size());
+    lua_pushvalue(L, iName++);
     switch (value.m_iType) {
       case LUA_TNUMBER: lua_pushnumber(L, value.m_dNumber); break;
       case LUA_TBOOLEAN: lua_pushboolean(L, value.m_dNumber != 0.0); break;

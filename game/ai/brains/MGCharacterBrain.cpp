@@ -8,6 +8,7 @@
 #include <limits>
 #include <set>
 
+#include "engine/core/HX2DCast.h"
 #include "engine/core/HX2DError.h"
 #include "engine/core/HX2DField.h"
 #include "engine/core/HX2DObjectManager.h"
@@ -140,7 +141,7 @@ MGCharacterBrain::~MGCharacterBrain() {
   delete m_pStandbyTimer;
 }
 
-MGCharacter* MGCharacterBrain::GetCharacter() const { return dynamic_cast<MGCharacter*>(m_pOwner); }
+MGCharacter* MGCharacterBrain::GetCharacter() const { return HX2DCast<MGCharacter>(m_pOwner); }
 
 ErrorCodeID MGCharacterBrain::LoadFromLua(TLuaTable* pTable, const str& sOwnerName, MGCharacterBrainDesc* pDesc) {
   pDesc->NameAfter(sOwnerName, Class::MG_CHARACTER_BRAIN);
@@ -362,7 +363,7 @@ ErrorCodeID MGCharacterBrain::MakeApproachMove(MGAction* pAction, Approach eAppr
 
 ErrorCodeID MGCharacterBrain::PlanWalkAtFirstStep(MGAction* pAction, bool& bGivenUp) {
   bGivenUp = false;
-  MGMove* pWalk = dynamic_cast<MGMove*>(pAction);
+  MGMove* pWalk = HX2DCast<MGMove>(pAction);
   MGCharacter* pCharacter = GetCharacter();
   if (!pWalk || !pCharacter || pWalk->PlanFirstStep()) return 0;
   const MGGraph* pGraph = MGGraph::GetInstance();

@@ -6,6 +6,7 @@
 #include <list>
 #include <vector>
 
+#include "engine/core/HX2DCast.h"
 #include "engine/core/HX2DError.h"
 #include "engine/core/HX2DObjectManager.h"
 #include "engine/lua/HX2DLuaBind.h"
@@ -67,7 +68,7 @@ ErrorCodeID MGCharacterBrain::FindDiscussionPartner() {
   TVec2 vBestMeeting;
   float fBest = 0.f;
   for (const auto& entry : itClass->second) {
-    MGCharacter* pOther = dynamic_cast<MGCharacter*>(entry.second);
+    MGCharacter* pOther = HX2DCast<MGCharacter>(entry.second);
     if (!pOther || pOther == pOwner) continue;
     MGCharacterBrain* pBrain = pOther->GetBrain();
     if (!pBrain || pBrain == this || pBrain->m_pWaitTimer->IsPaused() || pBrain->m_pPartnerBrain) continue;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <memory>
 
+#include "engine/core/HX2DCast.h"
 #include "engine/core/HX2DError.h"
 #include "engine/core/HX2DField.h"
 #include "engine/core/HX2DObjectManager.h"
@@ -237,7 +238,7 @@ bool MGSpiritBrain::ScanZone(float fDt) {
   HX2DObjectManager::GetObjectList(Class::MG_CHARACTER, m_vScanObjects);
   m_vScanFound.clear();
   for (HX2DObject* pObject : m_vScanObjects) {
-    MGCharacter* pCharacter = dynamic_cast<MGCharacter*>(pObject);
+    MGCharacter* pCharacter = HX2DCast<MGCharacter>(pObject);
     if (!pCharacter || pCharacter->m_bDragging) continue;
     const TVec2& vPosition = pCharacter->GetPosition();
     if (!std::isfinite(vPosition.x) || !std::isfinite(vPosition.y)) continue;

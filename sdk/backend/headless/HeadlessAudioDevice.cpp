@@ -77,6 +77,9 @@ void HeadlessAudioDevice::Tick() {
   uint32_t now = m_fnClock ? m_fnClock() : m_uLastTick;
   uint32_t elapsed = now - m_uLastTick;
   m_uLastTick = now;
+  // With no time gone no voice has played further, and those that had played out went at the last walk: the sounds
+  // started within one frame walk the voices once, not once each.
+  if (elapsed == 0) return;
   for (auto it = m_mVoices.begin(); it != m_mVoices.end();) {
     Voice& v = it->second;
     if (!v.m_bPaused) v.m_uPlayedMs += elapsed;

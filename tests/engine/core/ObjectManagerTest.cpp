@@ -527,3 +527,50 @@ TEST_F(ObjectManagerTest, ObjectsRegisteredInTheEntriesOfUnregisteredOnesAreFoun
   }
   EXPECT_EQ(ErrorCount(ERROR_KEY_PRESENT) + ErrorCount(ERROR_KEY_MISSING), 0) << ReadLog();
 }
+
+// A class's registration count moves with its own objects coming and going (a failed registration does not count),
+// not with another class's; the count of all moves with both; deleting everything moves every class's.
+TEST_F(ObjectManagerTest, EachClassCountsItsOwnRegistrations) {
+  struct Counts {
+    uint64_t uAll, uVillagers, uTimers;
+  };
+  const auto Now = [] {
+    return Counts{OM::GetRegistrationCount(), OM::GetRegistrationCount(Class::MG_CHARACTER),
+                  OM::GetRegistrationCount(Class::HX2D_TIMER)};
+  };
+  const Counts start = Now();
+  Probe* pVillager = Add("Bramble", MakeID(Class::MG_CHARACTER, 0));
+  Counts now = Now();
+  EXPECT_GT(now.uAll, start.uAll);
+  EXPECT_GT(now.uVillagers, start.uVillagers);
+  EXPECT_EQ(now.uTimers, start.uTimers);
+
+  const Counts beforeTimer = now;
+  ASSERT_NE(BuildTimer("{ length = 1 }"), nullptr);
+  now = Now();
+  EXPECT_GT(now.uAll, beforeTimer.uAll);
+  EXPECT_EQ(now.uVillagers, beforeTimer.uVillagers);
+  EXPECT_GT(now.uTimers, beforeTimer.uTimers);
+
+  const Counts beforeRefusal = now;
+  Probe* pTwin = new Probe("Bramble", MakeID(Class::MG_CHARACTER, 1), &m_vJournal);
+  EXPECT_EQ(OM::RegisterObjectWithID(pTwin), 1);
+  delete pTwin;
+  now = Now();
+  EXPECT_EQ(now.uAll, beforeRefusal.uAll);
+  EXPECT_EQ(now.uVillagers, beforeRefusal.uVillagers);
+
+  const Counts beforeLeaving = now;
+  ASSERT_EQ(OM::UnRegisterObject(pVillager->GetID()), 0);
+  now = Now();
+  EXPECT_GT(now.uVillagers, beforeLeaving.uVillagers);
+  EXPECT_EQ(now.uTimers, beforeLeaving.uTimers);
+
+  const Counts beforeEnd = now;
+  OM::DeleteAll();
+  now = Now();
+  EXPECT_GT(now.uAll, beforeEnd.uAll);
+  EXPECT_GT(now.uVillagers, beforeEnd.uVillagers);
+  EXPECT_GT(now.uTimers, beforeEnd.uTimers);
+  EXPECT_EQ(OM::GetRegistrationCount(ClassID{300}), now.uAll);
+}

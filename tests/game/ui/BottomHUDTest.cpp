@@ -213,6 +213,30 @@ TEST_F(BottomHUDTest, CountersAreTruncatedAndClampedToTheirRange) {
   EXPECT_EQ(TextOf("pop_triste_value"), "1");
 }
 
+// The mood counts follow every change at the next frame: a moral moving while no villager comes or goes, a villager
+// coming, one going (and its place in memory taken by nothing the counts read).
+TEST_F(BottomHUDTest, TheMoodCountsFollowMoralsAndVillagersComingAndGoing) {
+  MGGnome* pPebble = Villager(75.f, "Pebble");
+  ASSERT_NE(pPebble, nullptr);
+  ASSERT_NE(Villager(39.f, "Burdock"), nullptr);
+  const auto Counts = [this] {
+    m_pHUD->ForceTick();
+    return TextOf("population_value") + " " + TextOf("pop_heureux_value") + " " + TextOf("pop_normal_value") + " " +
+           TextOf("pop_triste_value");
+  };
+  EXPECT_EQ(Counts(), "2 1 0 1");
+  pPebble->SetMoral(45.f);
+  EXPECT_EQ(Counts(), "2 0 1 1");
+  pPebble->SetMoral(10.f);
+  EXPECT_EQ(Counts(), "2 0 0 2");
+  ASSERT_NE(Villager(90.f, "Tinker"), nullptr);
+  EXPECT_EQ(Counts(), "3 1 0 2");
+  ASSERT_EQ(HX2DObjectManager::UnRegisterObject(pPebble->GetID()), 0);
+  EXPECT_EQ(Counts(), "2 1 0 1");
+  HX2DObjectManager::DeleteAll();
+  EXPECT_EQ(Counts(), "0 0 0 0");
+}
+
 TEST_F(BottomHUDTest, TheSheetShowsOneMoodTheLevelsAndWhatTheVillagerDoes) {
   MGGnome* pGnome = Villager(75.f);
   ASSERT_NE(pGnome, nullptr);

@@ -101,6 +101,44 @@ TEST_F(TScriptTest, GlobalsReadAndWrite) {
   EXPECT_EQ(lua_gettop(L), 0);
 }
 
+// Globals behind a metatable: a name the globals hold is read and written as Lua would, without the metamethods;
+// a name they lack still goes through them, a raising one reported and nothing written.
+TEST_F(TScriptTest, GlobalsBehindAMetatableKeepLuasRules) {
+  Run("Held = 1 Calls = { index = 0, newindex = 0 } "
+      "setmetatable(_G, { __index = function(t, k) Calls.index = Calls.index + 1 "
+      "                     if k == 'Locked' then error('no ' .. k) end return 40 end, "
+      "                   __newindex = function(t, k, v) Calls.newindex = Calls.newindex + 1 "
+      "                     if k == 'Locked' then error('locked ' .. k) end rawset(t, k, v + 100) end })");
+  const auto Calls = [this](const char* sKind) {
+    std::unique_ptr<TLuaTable> pCalls(m_pScript->GetGlobalTable("Calls"));
+    return pCalls ? pCalls->GetNumber(sKind, -1) : -1;
+  };
+  EXPECT_EQ(m_pScript->GetGlobalNumber("Held"), 1);
+  m_pScript->SetGlobalNumber("Held", 2);
+  EXPECT_EQ(m_pScript->GetGlobalNumber("Held"), 2);
+  EXPECT_EQ(Calls("index"), 0);
+  EXPECT_EQ(Calls("newindex"), 0);
+
+  EXPECT_EQ(m_pScript->GetGlobalNumber("Absent"), 40);
+  m_pScript->SetGlobalNumber("Fresh", 3);
+  EXPECT_EQ(m_pScript->GetGlobalNumber("Fresh"), 103);
+  EXPECT_EQ(Calls("index"), 1);
+  EXPECT_EQ(Calls("newindex"), 1);
+
+  // A name set to nil is gone: the next write asks the metatable again.
+  Run("rawset(_G, 'Held', nil)");
+  m_pScript->SetGlobalNumber("Held", 4);
+  EXPECT_EQ(m_pScript->GetGlobalNumber("Held"), 104);
+  EXPECT_EQ(Calls("newindex"), 2);
+
+  m_vErrors.clear();
+  m_pScript->SetGlobalNumber("Locked", 5);
+  EXPECT_TRUE(MentionedInErrors("locked Locked")) << LastError();
+  EXPECT_EQ(m_pScript->GetGlobalNumber("Locked", -7), -7);
+  EXPECT_TRUE(MentionedInErrors("no Locked")) << LastError();
+  EXPECT_EQ(lua_gettop(L), 0);
+}
+
 // Missing files, syntax errors and run errors fail cleanly and say which file; a good file runs, from C++ and
 // from Lua's own RunScript.
 TEST_F(TScriptTest, RunScriptReportsBadFiles) {
