@@ -37,6 +37,8 @@ HX2DObjectManager::~HX2DObjectManager() {
   m_mNameMap.clear();
   m_mUpdateMap.clear();
   m_mClassMap.clear();
+  // What was counted from the maps is counted again from the next manager's.
+  NoteEveryClass();
   // Nothing is left to point at: the entries and their memory go with the manager.
   UpdateEntries().swap(s_vUpdateEntries);
   s_bUpdateEntriesStale = true;
@@ -132,9 +134,11 @@ ErrorCodeID HX2DObjectManager::UnRegisterObject(const ObjectID& objectID) {
   HX2D_CHECK(itSearchObject != itSearchClass->second.end(), ERROR_KEY_MISSING);
   HX2DObject* pObject = itSearchObject->second;
   HX2D_CALL(RemoveFromIDMap( uClassID, objectID ));
+  // Out of the id map, the object is no longer listed: whoever counts a class's objects must look again, even if
+  // what follows fails.
+  NoteRegistration(uClassID);
   HX2D_CALL(RemoveFromNameMap( uClassID, pObject->GetName() ));
   HX2D_CALL(RemoveFromUpdateMap( uClassID, objectID ));
-  NoteRegistration(uClassID);
   if (s_pUnregisterHook) s_pUnregisterHook(pObject);
   if (s_iWalkDepth > 0) s_vPendingDelete.push_back(pObject);
   else delete pObject;
@@ -181,7 +185,7 @@ void HX2DObjectManager::DeleteAll() {
   s_SpareIDNodes.Clear();
   s_SpareNameNodes.Clear();
   // Each class again once the maps are empty: one read while the destructors ran is read anew.
-  for (uint64_t& uCount : s_auClassRegistrations) ++uCount;
+  NoteEveryClass();
 }
 
 void HX2DObjectManager::NoteRegistration(ClassID classID) {
