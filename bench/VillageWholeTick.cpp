@@ -321,6 +321,10 @@ void BM_VillageWholeTick(benchmark::State& state) {
       state.SkipWithError(sLine);
       return;
     }
+    if (vBest.size() != static_cast<size_t>(iTicks)) {
+      state.SkipWithError("the ticks' CPU times were not all written");
+      return;
+    }
     state.SetIterationTime(fMedian / 1e6);
     state.counters["ticks"] = iTicks;
     state.counters["heap_blocks_per_tick"] = fHeap;
