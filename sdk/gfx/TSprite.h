@@ -144,6 +144,12 @@ class TSprite : public std::enable_shared_from_this<TSprite> {
 
   static uint64_t s_uClock;
   static uint64_t s_uPicturesResized;
+  // The children being drawn, every level of the tree one after the other (DrawChildren).
+  static std::vector<TSprite*> s_vDrawnChildren;
+  // How many drawings of children are under way; while any is, a child a parent lets go of (removed, or its
+  // parent destroyed) waits in s_vLetGoWhileDrawing, so that every sprite on s_vDrawnChildren stays alive.
+  static int s_iDrawingChildren;
+  static std::vector<std::shared_ptr<TSprite>> s_vLetGoWhileDrawing;
 
   // First, on the lines the rendering list reads of every object in view each frame.
   uint64_t m_uRevision = ++s_uClock;

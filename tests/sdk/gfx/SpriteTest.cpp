@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <iterator>
 #include <limits>
@@ -95,6 +96,46 @@ TEST_F(SpriteTest, ChildrenLeavingOrJoiningWhileTheTreeDrawsAreDrawnAsTheTreeSto
   b->m_fnAfterDraw = nullptr;
   root->Draw(TDrawSpec(), -1);
   EXPECT_EQ(Names(Quads()), (std::vector<str>{"root", "a", "a1", "a2", "d"}));
+}
+
+// A sprite let go of while the tree draws (nobody else holding it) is still drawn, with its children, as the tree
+// stood, and goes once the drawing ends.
+TEST_F(SpriteTest, SpritesLetGoOfWhileTheTreeDrawsLiveUntilTheDrawingEnds) {
+  const struct {
+    const char* sWhat;
+    std::function<void(std::shared_ptr<TSprite>& root, TSprite* pLeaving)> fnLetGo;
+    bool bMeddlerLetGo;  // the sprite that lets go is let go of too
+  } cases[] = {
+      {"taken out of the tree",
+       [](std::shared_ptr<TSprite>& root, TSprite* pLeaving) { root->RemoveChild(pLeaving); }, false},
+      {"every child taken out", [](std::shared_ptr<TSprite>& root, TSprite*) { root->RemoveChildren(); }, true},
+      {"its parent destroyed", [](std::shared_ptr<TSprite>& root, TSprite*) { root.reset(); }, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.sWhat);
+    m_Device.Clear();
+    auto root = TSprite::Create(0, Picture("root", 2, 2));
+    auto pMeddler = std::make_shared<Meddler>(0, Picture("meddler", 2, 2));
+    auto pLeaving = TSprite::Create(0, Picture("leaving", 2, 2));
+    pLeaving->AddChild(TSprite::Create(0, Picture("leaving's child", 2, 2)));
+    root->AddChild(pMeddler);
+    root->AddChild(pLeaving);
+    std::weak_ptr<TSprite> leaving = pLeaving, meddler = pMeddler;
+    TSprite* pLeavingSprite = pLeaving.get();
+    pLeaving.reset();
+    pMeddler.reset();
+    bool bAliveAfterLettingGo = false;
+    std::static_pointer_cast<Meddler>(meddler.lock())->m_fnAfterDraw = [&] {
+      c.fnLetGo(root, pLeavingSprite);
+      bAliveAfterLettingGo = !leaving.expired() && !meddler.expired();
+    };
+    TSprite* pRoot = root.get();
+    pRoot->Draw(TDrawSpec(), -1);
+    EXPECT_TRUE(bAliveAfterLettingGo);
+    EXPECT_EQ(Names(Quads()), (std::vector<str>{"root", "meddler", "leaving", "leaving's child"}));
+    EXPECT_TRUE(leaving.expired());
+    EXPECT_EQ(meddler.expired(), c.bMeddlerLetGo);
+  }
 }
 
 TEST_F(SpriteTest, DepthLimitsHowManyLevelsAreDrawn) {
