@@ -12,6 +12,8 @@ const TTypeMarker TSprite::kType = {"TSprite", nullptr};
 
 uint64_t TSprite::s_uClock = 0;
 uint64_t TSprite::s_uPicturesResized = 0;
+uint64_t TSprite::s_uPlacements = 0;
+TSprite::KeptChain TSprite::s_KeptChain;
 std::vector<TSprite*> TSprite::s_vDrawnChildren;
 std::vector<std::shared_ptr<TSprite>> TSprite::s_vLetGoWhileDrawing;
 int TSprite::s_iDrawingChildren = 0;
@@ -23,6 +25,8 @@ std::shared_ptr<TSprite> TSprite::Create(int iLayer, std::shared_ptr<TTexture> p
 TSprite::TSprite(int iLayer, std::shared_ptr<TTexture> pTexture) : m_iLayer(iLayer), m_pTexture(std::move(pTexture)) {}
 
 TSprite::~TSprite() {
+  // Another sprite may be made where this one was, under another parent.
+  ++s_uPlacements;
   for (auto& child : m_vChildren) child->m_pParent = nullptr;
   if (s_iDrawingChildren > 0)
     for (auto& child : m_vChildren) s_vLetGoWhileDrawing.push_back(std::move(child));
@@ -33,6 +37,7 @@ void TSprite::InsertChild(const std::shared_ptr<TSprite>& pChild) {
                               [](int layer, const std::shared_ptr<TSprite>& s) { return layer < s->m_iLayer; });
   m_vChildren.insert(pos, pChild);
   pChild->m_pParent = this;
+  ++s_uPlacements;
   MarkChanged();
 }
 
@@ -53,6 +58,7 @@ bool TSprite::RemoveChild(TSprite* pChild) {
                          [pChild](const std::shared_ptr<TSprite>& s) { return s.get() == pChild; });
   if (it == m_vChildren.end()) return false;
   (*it)->m_pParent = nullptr;
+  ++s_uPlacements;
   if (s_iDrawingChildren > 0) s_vLetGoWhileDrawing.push_back(std::move(*it));
   m_vChildren.erase(it);
   MarkChanged();
@@ -61,6 +67,7 @@ bool TSprite::RemoveChild(TSprite* pChild) {
 
 void TSprite::RemoveChildren() {
   for (auto& child : m_vChildren) child->m_pParent = nullptr;
+  ++s_uPlacements;
   if (s_iDrawingChildren > 0)
     for (auto& child : m_vChildren) s_vLetGoWhileDrawing.push_back(std::move(child));
   m_vChildren.clear();
@@ -73,6 +80,7 @@ void TSprite::SetPosition(float x, float y) {
   const float afNew[2] = {x, y};
   if (std::memcmp(&m_Spec.m_Matrix.m[2][0], afNew, sizeof(afNew)) == 0) return;
   m_Spec.m_Matrix.SetTranslation(x, y);
+  ++s_uPlacements;
   MarkChanged();
 }
 
@@ -252,12 +260,14 @@ bool TSprite::HitTest(const TPoint& point, const TDrawSpec& spec, int iAlphaTest
 
 TDrawSpec TSprite::GetParentChainSpec() const {
   if (!m_pParent) return TDrawSpec();
+  if (s_KeptChain.m_pParent == m_pParent && s_KeptChain.m_uPlacements == s_uPlacements) return s_KeptChain.m_Spec;
   // The identity combined with the parent's spec, without the matrix product (every world object asks for this
   // every frame): the parent's transform, alpha, flips and layer, no reference point.
   TDrawSpec spec = m_pParent->m_Spec;
   spec.m_vRefPoint = TVec2();
   spec.m_uFlags &= TDrawSpec::kFlipH | TDrawSpec::kFlipV;
   for (const TSprite* p = m_pParent->m_pParent; p; p = p->m_pParent) spec = TDrawSpec::Combine(spec, p->m_Spec);
+  s_KeptChain = KeptChain{m_pParent, s_uPlacements, spec};
   return spec;
 }
 

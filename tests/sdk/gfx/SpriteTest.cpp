@@ -375,6 +375,63 @@ TEST_F(SpriteTest, RectFollowsEveryChangeOfWhatItIsMadeOf) {
   }
 }
 
+// The chain above a sprite, asked again after any change above it, is the very chain a tree built with that change
+// from the start gives, to the bit.
+TEST_F(SpriteTest, AParentChainAskedAgainFollowsEveryChangeAboveTheSprite) {
+  struct Tree {
+    std::shared_ptr<TSprite> pRoot = TSprite::Create(0), pMid = TSprite::Create(0), pParent = TSprite::Create(0);
+    std::shared_ptr<TSprite> pOther = TSprite::Create(0), pChild = TSprite::Create(0, Picture("child", 4, 4));
+    Tree() {
+      pRoot->SetPosition(-40.f, 12.5f);
+      pMid->GetMatrix().Scale(1.25f, 0.75f);
+      pMid->SetPosition(0.1f, 0.2f);
+      pParent->SetPosition(7.3f, -2.9f);
+      pOther->SetPosition(100.f, 3.f);
+      pRoot->AddChild(pMid);
+      pMid->AddChild(pParent);
+      pMid->AddChild(pOther);
+      pParent->AddChild(pChild);
+    }
+  };
+  const struct {
+    const char* sWhat;
+    std::function<void(Tree&)> fnChange;
+  } steps[] = {
+      {"the parent moved", [](Tree& t) { t.pParent->SetPosition(3.3f, 4.1f); }},
+      {"the grandparent scaled", [](Tree& t) { t.pMid->GetMatrix().Scale(2.f, 0.3f); }},
+      {"the root faded", [](Tree& t) { t.pRoot->SetAlpha(0.5f); }},
+      {"the grandparent flipped", [](Tree& t) { t.pMid->GetSpec().m_uFlags |= TDrawSpec::kFlipV; }},
+      {"the root given a layer", [](Tree& t) { t.pRoot->GetSpec().m_iLayer = 3; }},
+      {"the parent faded", [](Tree& t) { t.pParent->SetAlpha(0.25f); }},
+      {"the parent hung under another sprite", [](Tree& t) { t.pOther->AddChild(t.pParent); }},
+      {"the parent back under the grandparent", [](Tree& t) { t.pMid->AddChild(t.pParent); }},
+      {"the grandparent taken out of the tree", [](Tree& t) { t.pRoot->RemoveChild(t.pMid); }},
+      {"the grandparent under the root again", [](Tree& t) { t.pRoot->AddChild(t.pMid); }},
+      {"every child of the root taken away", [](Tree& t) { t.pRoot->RemoveChildren(); }},
+      {"the root destroyed", [](Tree& t) {
+         t.pRoot->AddChild(t.pMid);
+         t.pRoot.reset();
+       }},
+      {"the child moved under another sprite", [](Tree& t) { t.pOther->AddChild(t.pChild); }},
+  };
+  Tree live;
+  for (size_t i = 0; i < std::size(steps); ++i) {
+    SCOPED_TRACE(steps[i].sWhat);
+    // Asked before the change, so that the live tree's chain is the one kept.
+    static_cast<void>(live.pChild->GetParentChainSpec());
+    steps[i].fnChange(live);
+    const TDrawSpec chain = live.pChild->GetParentChainSpec();
+    Tree twin;
+    for (size_t j = 0; j <= i; ++j) steps[j].fnChange(twin);
+    const TDrawSpec expected = twin.pChild->GetParentChainSpec();
+    EXPECT_EQ(std::memcmp(&chain, &expected, sizeof(TDrawSpec)), 0);
+    EXPECT_EQ(chain.m_Matrix, expected.m_Matrix);
+    EXPECT_EQ(chain.m_fAlpha, expected.m_fAlpha);
+    EXPECT_EQ(chain.m_uFlags, expected.m_uFlags);
+    EXPECT_EQ(chain.m_iLayer, expected.m_iLayer);
+  }
+}
+
 // A change marks the sprite and every sprite above it changed since the clock showed a stamp, not those below it nor
 // beside it; what cannot move a rectangle (visibility, alpha, blending) marks nothing, and a texture's picture taking
 // another size counts for every sprite.
