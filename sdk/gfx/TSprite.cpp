@@ -37,6 +37,7 @@ void TSprite::InsertChild(const std::shared_ptr<TSprite>& pChild) {
                               [](int layer, const std::shared_ptr<TSprite>& s) { return layer < s->m_iLayer; });
   m_vChildren.insert(pos, pChild);
   pChild->m_pParent = this;
+  if (pChild->m_bVisible) ++m_uVisibleChildren;
   ++s_uPlacements;
   MarkChanged();
 }
@@ -58,6 +59,7 @@ bool TSprite::RemoveChild(TSprite* pChild) {
                          [pChild](const std::shared_ptr<TSprite>& s) { return s.get() == pChild; });
   if (it == m_vChildren.end()) return false;
   (*it)->m_pParent = nullptr;
+  if ((*it)->m_bVisible) --m_uVisibleChildren;
   ++s_uPlacements;
   if (s_iDrawingChildren > 0) s_vLetGoWhileDrawing.push_back(std::move(*it));
   m_vChildren.erase(it);
@@ -67,6 +69,7 @@ bool TSprite::RemoveChild(TSprite* pChild) {
 
 void TSprite::RemoveChildren() {
   for (auto& child : m_vChildren) child->m_pParent = nullptr;
+  m_uVisibleChildren = 0;
   ++s_uPlacements;
   if (s_iDrawingChildren > 0)
     for (auto& child : m_vChildren) s_vLetGoWhileDrawing.push_back(std::move(child));
@@ -111,7 +114,8 @@ void TSprite::DrawSelf(const TDrawSpec& combined) {
 }
 
 void TSprite::DrawChildren(const TDrawSpec& combined, int iDepth, bool bUnder) {
-  if (iDepth == 0 || m_vChildren.empty()) return;
+  // None visible: none would draw anything, nor run anything that could show one.
+  if (iDepth == 0 || m_uVisibleChildren == 0) return;
   // A child may take itself or a sibling out of the tree while it draws: the children are drawn as they were when
   // the drawing started, from a stack shared by every level of the tree (only the game thread draws), and a child
   // let go of meanwhile stays alive until the outermost drawing of children ends (s_vLetGoWhileDrawing). Plain

@@ -43,7 +43,11 @@ class TSprite : public std::enable_shared_from_this<TSprite> {
 
   void SetLayer(int iLayer);
   int GetLayer() const { return m_iLayer; }
-  void SetVisible(bool bVisible) { m_bVisible = bVisible; }
+  void SetVisible(bool bVisible) {
+    if (bVisible == m_bVisible) return;
+    m_bVisible = bVisible;
+    if (m_pParent) m_pParent->m_uVisibleChildren += bVisible ? 1 : -1;
+  }
   bool IsVisible() const { return m_bVisible; }
   void SetTexture(std::shared_ptr<TTexture> pTexture) {
     m_pTexture = std::move(pTexture);
@@ -178,6 +182,9 @@ class TSprite : public std::enable_shared_from_this<TSprite> {
   std::shared_ptr<TTexture> m_pTexture;
   TSprite* m_pParent = nullptr;
   std::vector<std::shared_ptr<TSprite>> m_vChildren;
+  // How many of the children are visible: with none, a drawing passes them by without reading them (a villager's
+  // hidden selection decal would cost a read of its own every frame).
+  uint32_t m_uVisibleChildren = 0;
   TDrawSpec m_Spec;
   mutable PictureRect m_PictureRect;
 };

@@ -138,6 +138,66 @@ TEST_F(SpriteTest, SpritesLetGoOfWhileTheTreeDrawsLiveUntilTheDrawingEnds) {
   }
 }
 
+// Which children are drawn follows their visibility through every way a child comes, goes or is shown, and a
+// child shown by a sibling drawn before it is drawn too.
+TEST_F(SpriteTest, ChildrenAreDrawnWhileVisibleThroughEveryChangeOfTheTree) {
+  struct Tree {
+    std::shared_ptr<TSprite> pRoot = TSprite::Create(0, Picture("root", 2, 2));
+    std::shared_ptr<TSprite> pUnder = TSprite::Create(-1, Picture("under", 2, 2));
+    std::shared_ptr<TSprite> pOver = TSprite::Create(1, Picture("over", 2, 2));
+    std::shared_ptr<TSprite> pOther = TSprite::Create(0, Picture("other", 2, 2));
+    std::shared_ptr<Meddler> pShower = std::make_shared<Meddler>(-2, Picture("shower", 2, 2));
+    Tree() {
+      pUnder->SetVisible(false);
+      pRoot->AddChild(pUnder);
+      pRoot->AddChild(pOver);
+    }
+  };
+  const struct {
+    const char* sWhat;
+    std::function<void(Tree&)> fnChange;
+    std::vector<str> vDrawn;
+  } steps[] = {
+      {"a hidden child under", [](Tree&) {}, {"root", "over"}},
+      {"every child hidden", [](Tree& t) { t.pOver->SetVisible(false); }, {"root"}},
+      {"hidden twice", [](Tree& t) { t.pOver->SetVisible(false); }, {"root"}},
+      {"the child under shown", [](Tree& t) { t.pUnder->SetVisible(true); }, {"under", "root"}},
+      {"shown twice", [](Tree& t) { t.pUnder->SetVisible(true); }, {"under", "root"}},
+      {"the shown child taken away", [](Tree& t) { t.pRoot->RemoveChild(t.pUnder); }, {"root"}},
+      {"hidden away from the tree", [](Tree& t) { t.pUnder->SetVisible(false); }, {"root"}},
+      {"shown away from the tree", [](Tree& t) { t.pUnder->SetVisible(true); }, {"root"}},
+      {"hidden, added, then shown", [](Tree& t) {
+         t.pUnder->SetVisible(false);
+         t.pRoot->AddChild(t.pUnder);
+         t.pUnder->SetVisible(true);
+       }, {"under", "root"}},
+      {"the child over shown", [](Tree& t) { t.pOver->SetVisible(true); }, {"under", "root", "over"}},
+      {"a visible child moved over", [](Tree& t) { t.pUnder->SetLayer(2); }, {"root", "over", "under"}},
+      {"a visible child taken by another sprite", [](Tree& t) { t.pOther->AddChild(t.pUnder); }, {"root", "over"}},
+      {"a visible child with its own added", [](Tree& t) { t.pRoot->AddChild(t.pOther); },
+       {"root", "other", "under", "over"}},
+      {"every child taken away", [](Tree& t) { t.pRoot->RemoveChildren(); }, {"root"}},
+      {"a hidden child added", [](Tree& t) {
+         t.pOver->SetVisible(false);
+         t.pRoot->AddChild(t.pOver);
+       }, {"root"}},
+      // The shower, drawn first, shows the hidden child over the picture before the children over it are drawn.
+      {"shown by a sibling drawn before it", [](Tree& t) {
+         Tree* pTree = &t;
+         t.pShower->m_fnAfterDraw = [pTree] { pTree->pOver->SetVisible(true); };
+         t.pRoot->AddChild(t.pShower);
+       }, {"shower", "root", "over"}},
+  };
+  Tree tree;
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.sWhat);
+    step.fnChange(tree);
+    m_Device.Clear();
+    tree.pRoot->Draw(TDrawSpec(), -1);
+    EXPECT_EQ(Names(Quads()), step.vDrawn);
+  }
+}
+
 TEST_F(SpriteTest, DepthLimitsHowManyLevelsAreDrawn) {
   auto a = TSprite::Create(0, Picture("a", 2, 2));
   auto b = TSprite::Create(0, Picture("b", 2, 2));
