@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "engine/core/HX2DError.h"
@@ -197,7 +198,7 @@ void HX2DFx::Update(const float& fDt) {
 
 void HX2DFx::Draw(const TDrawSpec& spec, int iDepth) {
   if (!IsVisible()) return;
-  TDrawSpec combined = TDrawSpec::Combine(GetSpec(), spec);
+  TDrawSpec combined = TDrawSpec::Combine(std::as_const(*this).GetSpec(), spec);
   FeedSources(combined);
   std::vector<std::shared_ptr<TSprite>> children = GetChildren();
   size_t i = 0;

@@ -11,7 +11,6 @@
 #include "engine/render/HX2DImage.h"
 #include "game/play/MGGame.h"
 #include "game/world/MGBackground.h"
-#include "game/world/MGCharacter.h"
 #include "sdk/gfx/TRenderer.h"
 #include "sdk/gfx/TSprite.h"
 
@@ -26,11 +25,10 @@ void DrawEffects(int iLayer) {
   if (HX2DFxManager* pEffects = HX2DFxManager::GetInstance()) pEffects->Draw(iLayer);
 }
 
-// The emoticon image a villager shows over its head, when it is visible; null for any other object. Draw puts it
-// over every object and effect.
+// The emoticon image a villager shows over its head, when both are visible; null for any other object. Draw puts
+// it over every object and effect.
 HX2DImageInterface* VisibleEmoticon(HX2DRenderableObject* pObject) {
-  auto* pVillager = dynamic_cast<MGCharacter*>(pObject);
-  HX2DImageInterface* pImage = pVillager && pVillager->IsVisible() ? pVillager->GetEmoticon().GetImage() : nullptr;
+  HX2DImageInterface* pImage = pObject->IsVisible() ? pObject->GetImageOverAll() : nullptr;
   return pImage && pImage->IsVisible() ? pImage : nullptr;
 }
 
@@ -262,7 +260,15 @@ void MGGame::Draw() {
     } else {
       while (iEffectLayer < layer.m_iLayer) DrawEffects(iEffectLayer++);
     }
-    for (HX2DRenderableObject* pObject : layer.m_vObjects) {
+    // The update ran between two drawings and left little of the objects in the caches: they are read ahead as
+    // the rendering list reads them.
+    const std::vector<HX2DRenderableObject*>& vObjects = layer.m_vObjects;
+    const size_t uObjects = vObjects.size();
+    for (size_t i = 0; i < uObjects; ++i) {
+      if (i + 16 < uObjects) HX2DRenderableObject::WarmUp(vObjects[i + 16], HX2DRenderableObject::WARM_OBJECT);
+      if (i + 10 < uObjects) HX2DRenderableObject::WarmUp(vObjects[i + 10], HX2DRenderableObject::WARM_IMAGE);
+      if (i + 5 < uObjects) HX2DRenderableObject::WarmUp(vObjects[i + 5], HX2DRenderableObject::WARM_SPRITE);
+      HX2DRenderableObject* pObject = vObjects[i];
       pObject->Draw(-1, true);
       if (HX2DImageInterface* pEmoticon = VisibleEmoticon(pObject)) m_vEmoticonsToDraw.emplace_back(pObject, pEmoticon);
     }

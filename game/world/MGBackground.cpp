@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/core/HX2DError.h"
 #include "engine/lua/HX2DLuaCaller.h"
@@ -74,14 +75,14 @@ void MGBackground::ApplyTranslation(TVec2 vTranslation) {
 }
 
 TVec2 MGBackground::TranslationFor(float fX, float fY) {
-  const TMat3& m = m_pImageInterface->GetSprite()->GetMatrix();
+  const TMat3& m = std::as_const(*m_pImageInterface->GetSprite()).GetMatrix();
   return TVec2(ScreenWidth() * 0.5f * m.m[0][0] - fX, m.m[1][1] * 256.f - fY);
 }
 
 void MGBackground::SetViewPoint(float fX, float fY) { ApplyTranslation(TranslationFor(fX, fY)); }
 
 TVec2 MGBackground::GetViewPoint() {
-  const TMat3& m = m_pImageInterface->GetSprite()->GetMatrix();
+  const TMat3& m = std::as_const(*m_pImageInterface->GetSprite()).GetMatrix();
   TVec2 t = GetTranslation();
   return TVec2(ScreenWidth() * 0.5f * m.m[0][0] - t.x, 256.f * m.m[1][1] - t.y);
 }

@@ -224,6 +224,8 @@ class MGCharacter : public MGAnimatedObject,
   // emoticon already shown is left as it is.
   ErrorCodeID StartEmoticon(const EmoticonInfo& info, bool bTimed, str sText);
   MGEmoticon& GetEmoticon() { return m_Emoticon; }
+  // The emoticon's picture, drawn over the whole world.
+  HX2DImageInterface* GetImageOverAll() const override { return m_Emoticon.GetImage(); }
 
   // ---- Sounds: the files under "sounds/characters/<type name>/" that the script globals name ----
   ErrorCodeID LoadSounds();

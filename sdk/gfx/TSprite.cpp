@@ -12,6 +12,11 @@ const TTypeMarker TSprite::kType = {"TSprite", nullptr};
 
 uint64_t TSprite::s_uClock = 0;
 uint64_t TSprite::s_uPicturesResized = 0;
+uint64_t TSprite::s_uPlacements = 0;
+TSprite::KeptChain TSprite::s_KeptChain;
+std::vector<TSprite*> TSprite::s_vDrawnChildren;
+std::vector<std::shared_ptr<TSprite>> TSprite::s_vLetGoWhileDrawing;
+int TSprite::s_iDrawingChildren = 0;
 
 std::shared_ptr<TSprite> TSprite::Create(int iLayer, std::shared_ptr<TTexture> pTexture) {
   return std::make_shared<TSprite>(iLayer, std::move(pTexture));
@@ -20,7 +25,11 @@ std::shared_ptr<TSprite> TSprite::Create(int iLayer, std::shared_ptr<TTexture> p
 TSprite::TSprite(int iLayer, std::shared_ptr<TTexture> pTexture) : m_iLayer(iLayer), m_pTexture(std::move(pTexture)) {}
 
 TSprite::~TSprite() {
+  // Another sprite may be made where this one was, under another parent.
+  ++s_uPlacements;
   for (auto& child : m_vChildren) child->m_pParent = nullptr;
+  if (s_iDrawingChildren > 0)
+    for (auto& child : m_vChildren) s_vLetGoWhileDrawing.push_back(std::move(child));
 }
 
 void TSprite::InsertChild(const std::shared_ptr<TSprite>& pChild) {
@@ -28,6 +37,8 @@ void TSprite::InsertChild(const std::shared_ptr<TSprite>& pChild) {
                               [](int layer, const std::shared_ptr<TSprite>& s) { return layer < s->m_iLayer; });
   m_vChildren.insert(pos, pChild);
   pChild->m_pParent = this;
+  if (pChild->m_bVisible) ++m_uVisibleChildren;
+  ++s_uPlacements;
   MarkChanged();
 }
 
@@ -48,6 +59,9 @@ bool TSprite::RemoveChild(TSprite* pChild) {
                          [pChild](const std::shared_ptr<TSprite>& s) { return s.get() == pChild; });
   if (it == m_vChildren.end()) return false;
   (*it)->m_pParent = nullptr;
+  if ((*it)->m_bVisible) --m_uVisibleChildren;
+  ++s_uPlacements;
+  if (s_iDrawingChildren > 0) s_vLetGoWhileDrawing.push_back(std::move(*it));
   m_vChildren.erase(it);
   MarkChanged();
   return true;
@@ -55,6 +69,10 @@ bool TSprite::RemoveChild(TSprite* pChild) {
 
 void TSprite::RemoveChildren() {
   for (auto& child : m_vChildren) child->m_pParent = nullptr;
+  m_uVisibleChildren = 0;
+  ++s_uPlacements;
+  if (s_iDrawingChildren > 0)
+    for (auto& child : m_vChildren) s_vLetGoWhileDrawing.push_back(std::move(child));
   m_vChildren.clear();
   MarkChanged();
 }
@@ -65,6 +83,7 @@ void TSprite::SetPosition(float x, float y) {
   const float afNew[2] = {x, y};
   if (std::memcmp(&m_Spec.m_Matrix.m[2][0], afNew, sizeof(afNew)) == 0) return;
   m_Spec.m_Matrix.SetTranslation(x, y);
+  ++s_uPlacements;
   MarkChanged();
 }
 
@@ -95,21 +114,33 @@ void TSprite::DrawSelf(const TDrawSpec& combined) {
 }
 
 void TSprite::DrawChildren(const TDrawSpec& combined, int iDepth, bool bUnder) {
-  if (iDepth == 0 || m_vChildren.empty()) return;
-  // A child may take itself or a sibling out of the tree while it draws: the children are held, as they were when
-  // the drawing started, on a stack shared by every level of the tree (only the game thread draws). It keeps its
-  // memory, so that a frame allocates nothing once the stack has grown to the deepest tree's size; indices, not
-  // iterators, since a deeper level may make it grow.
-  static std::vector<std::shared_ptr<TSprite>> s_vHeld;
-  const size_t uBase = s_vHeld.size();
-  s_vHeld.insert(s_vHeld.end(), m_vChildren.begin(), m_vChildren.end());
-  const size_t uEnd = s_vHeld.size();
+  // None visible: none would draw anything, nor run anything that could show one.
+  if (iDepth == 0 || m_uVisibleChildren == 0) return;
+  // A child may take itself or a sibling out of the tree while it draws: the children are drawn as they were when
+  // the drawing started, from a stack shared by every level of the tree (only the game thread draws), and a child
+  // let go of meanwhile stays alive until the outermost drawing of children ends (s_vLetGoWhileDrawing). Plain
+  // pointers rather than shared ones: two atomic counts a child a frame were a good part of drawing the village.
+  // The stack keeps its memory, so that a frame allocates nothing once it has grown to the deepest tree's size;
+  // indices, not iterators, since a deeper level may make it grow.
+  struct Drawing {
+    Drawing() { ++s_iDrawingChildren; }
+    ~Drawing() {
+      if (--s_iDrawingChildren == 0 && !s_vLetGoWhileDrawing.empty()) {
+        // Their destructors may take other sprites out of trees: those go at once now.
+        std::vector<std::shared_ptr<TSprite>> vLetGo;
+        vLetGo.swap(s_vLetGoWhileDrawing);
+      }
+    }
+  } drawing;
+  const size_t uBase = s_vDrawnChildren.size();
+  for (const auto& pChild : m_vChildren) s_vDrawnChildren.push_back(pChild.get());
+  const size_t uEnd = s_vDrawnChildren.size();
   for (size_t i = uBase; i < uEnd; ++i) {
-    TSprite* pChild = s_vHeld[i].get();
+    TSprite* pChild = s_vDrawnChildren[i];
     if ((pChild->m_iLayer < 0) != bUnder) continue;
     pChild->Draw(combined, iDepth - 1);
   }
-  s_vHeld.resize(uBase);
+  s_vDrawnChildren.resize(uBase);
 }
 
 void TSprite::Draw(const TDrawSpec& spec, int iDepth) {
@@ -233,12 +264,14 @@ bool TSprite::HitTest(const TPoint& point, const TDrawSpec& spec, int iAlphaTest
 
 TDrawSpec TSprite::GetParentChainSpec() const {
   if (!m_pParent) return TDrawSpec();
+  if (s_KeptChain.m_pParent == m_pParent && s_KeptChain.m_uPlacements == s_uPlacements) return s_KeptChain.m_Spec;
   // The identity combined with the parent's spec, without the matrix product (every world object asks for this
   // every frame): the parent's transform, alpha, flips and layer, no reference point.
   TDrawSpec spec = m_pParent->m_Spec;
   spec.m_vRefPoint = TVec2();
   spec.m_uFlags &= TDrawSpec::kFlipH | TDrawSpec::kFlipV;
   for (const TSprite* p = m_pParent->m_pParent; p; p = p->m_pParent) spec = TDrawSpec::Combine(spec, p->m_Spec);
+  s_KeptChain = KeptChain{m_pParent, s_uPlacements, spec};
   return spec;
 }
 

@@ -43,7 +43,11 @@ class TSprite : public std::enable_shared_from_this<TSprite> {
 
   void SetLayer(int iLayer);
   int GetLayer() const { return m_iLayer; }
-  void SetVisible(bool bVisible) { m_bVisible = bVisible; }
+  void SetVisible(bool bVisible) {
+    if (bVisible == m_bVisible) return;
+    m_bVisible = bVisible;
+    if (m_pParent) m_pParent->m_uVisibleChildren += bVisible ? 1 : -1;
+  }
   bool IsVisible() const { return m_bVisible; }
   void SetTexture(std::shared_ptr<TTexture> pTexture) {
     m_pTexture = std::move(pTexture);
@@ -55,17 +59,22 @@ class TSprite : public std::enable_shared_from_this<TSprite> {
   // read through a const sprite, and change at once rather than through a reference kept for later.
   TDrawSpec& GetSpec() {
     MarkChanged();
+    ++s_uPlacements;
     return m_Spec;
   }
   const TDrawSpec& GetSpec() const { return m_Spec; }
   TMat3& GetMatrix() {
     MarkChanged();
+    ++s_uPlacements;
     return m_Spec.m_Matrix;
   }
   const TMat3& GetMatrix() const { return m_Spec.m_Matrix; }
   void SetPosition(float x, float y);
   TVec2 GetPosition() const { return m_Spec.m_Matrix.GetTranslation(); }
-  void SetAlpha(float fAlpha) { m_Spec.m_fAlpha = fAlpha; }
+  void SetAlpha(float fAlpha) {
+    m_Spec.m_fAlpha = fAlpha;
+    ++s_uPlacements;
+  }
   float GetAlpha() const { return m_Spec.m_fAlpha; }
   void SetBlend(lw::EBlend eBlend) { m_eBlend = eBlend; }
 
@@ -105,7 +114,9 @@ class TSprite : public std::enable_shared_from_this<TSprite> {
   // The texture of the picture shown now (for an animated sprite, the current frame's); null when none.
   const TTexture* GetCurrentTexture() const;
 
-  // The spec of the chain of parents above this sprite, combined up to the root (the identity at a root).
+  // The spec of the chain of parents above this sprite, combined up to the root (the identity at a root). The
+  // last one made is kept with its parent until any sprite's spec or parent changes: the world's objects hang
+  // under one parent and each asks for its chain every frame.
   TDrawSpec GetParentChainSpec() const;
 
  protected:
@@ -144,6 +155,21 @@ class TSprite : public std::enable_shared_from_this<TSprite> {
 
   static uint64_t s_uClock;
   static uint64_t s_uPicturesResized;
+  // Counts every change of any sprite's own spec (transform, alpha, flips, layer, reference point) or parent.
+  static uint64_t s_uPlacements;
+  // The last chain GetParentChainSpec made: the parent it is above the children of, and s_uPlacements then.
+  struct KeptChain {
+    const TSprite* m_pParent = nullptr;
+    uint64_t m_uPlacements = 0;
+    TDrawSpec m_Spec;
+  };
+  static KeptChain s_KeptChain;
+  // The children being drawn, every level of the tree one after the other (DrawChildren).
+  static std::vector<TSprite*> s_vDrawnChildren;
+  // How many drawings of children are under way; while any is, a child a parent lets go of (removed, or its
+  // parent destroyed) waits in s_vLetGoWhileDrawing, so that every sprite on s_vDrawnChildren stays alive.
+  static int s_iDrawingChildren;
+  static std::vector<std::shared_ptr<TSprite>> s_vLetGoWhileDrawing;
 
   // First, on the lines the rendering list reads of every object in view each frame.
   uint64_t m_uRevision = ++s_uClock;
@@ -156,6 +182,9 @@ class TSprite : public std::enable_shared_from_this<TSprite> {
   std::shared_ptr<TTexture> m_pTexture;
   TSprite* m_pParent = nullptr;
   std::vector<std::shared_ptr<TSprite>> m_vChildren;
+  // How many of the children are visible: with none, a drawing passes them by without reading them (a villager's
+  // hidden selection decal would cost a read of its own every frame).
+  uint32_t m_uVisibleChildren = 0;
   TDrawSpec m_Spec;
   mutable PictureRect m_PictureRect;
 };

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <iterator>
 #include <limits>
@@ -95,6 +96,106 @@ TEST_F(SpriteTest, ChildrenLeavingOrJoiningWhileTheTreeDrawsAreDrawnAsTheTreeSto
   b->m_fnAfterDraw = nullptr;
   root->Draw(TDrawSpec(), -1);
   EXPECT_EQ(Names(Quads()), (std::vector<str>{"root", "a", "a1", "a2", "d"}));
+}
+
+// A sprite let go of while the tree draws (nobody else holding it) is still drawn, with its children, as the tree
+// stood, and goes once the drawing ends.
+TEST_F(SpriteTest, SpritesLetGoOfWhileTheTreeDrawsLiveUntilTheDrawingEnds) {
+  const struct {
+    const char* sWhat;
+    std::function<void(std::shared_ptr<TSprite>& root, TSprite* pLeaving)> fnLetGo;
+    bool bMeddlerLetGo;  // the sprite that lets go is let go of too
+  } cases[] = {
+      {"taken out of the tree",
+       [](std::shared_ptr<TSprite>& root, TSprite* pLeaving) { root->RemoveChild(pLeaving); }, false},
+      {"every child taken out", [](std::shared_ptr<TSprite>& root, TSprite*) { root->RemoveChildren(); }, true},
+      {"its parent destroyed", [](std::shared_ptr<TSprite>& root, TSprite*) { root.reset(); }, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.sWhat);
+    m_Device.Clear();
+    auto root = TSprite::Create(0, Picture("root", 2, 2));
+    auto pMeddler = std::make_shared<Meddler>(0, Picture("meddler", 2, 2));
+    auto pLeaving = TSprite::Create(0, Picture("leaving", 2, 2));
+    pLeaving->AddChild(TSprite::Create(0, Picture("leaving's child", 2, 2)));
+    root->AddChild(pMeddler);
+    root->AddChild(pLeaving);
+    std::weak_ptr<TSprite> leaving = pLeaving, meddler = pMeddler;
+    TSprite* pLeavingSprite = pLeaving.get();
+    pLeaving.reset();
+    pMeddler.reset();
+    bool bAliveAfterLettingGo = false;
+    std::static_pointer_cast<Meddler>(meddler.lock())->m_fnAfterDraw = [&] {
+      c.fnLetGo(root, pLeavingSprite);
+      bAliveAfterLettingGo = !leaving.expired() && !meddler.expired();
+    };
+    TSprite* pRoot = root.get();
+    pRoot->Draw(TDrawSpec(), -1);
+    EXPECT_TRUE(bAliveAfterLettingGo);
+    EXPECT_EQ(Names(Quads()), (std::vector<str>{"root", "meddler", "leaving", "leaving's child"}));
+    EXPECT_TRUE(leaving.expired());
+    EXPECT_EQ(meddler.expired(), c.bMeddlerLetGo);
+  }
+}
+
+// Which children are drawn follows their visibility through every way a child comes, goes or is shown, and a
+// child shown by a sibling drawn before it is drawn too.
+TEST_F(SpriteTest, ChildrenAreDrawnWhileVisibleThroughEveryChangeOfTheTree) {
+  struct Tree {
+    std::shared_ptr<TSprite> pRoot = TSprite::Create(0, Picture("root", 2, 2));
+    std::shared_ptr<TSprite> pUnder = TSprite::Create(-1, Picture("under", 2, 2));
+    std::shared_ptr<TSprite> pOver = TSprite::Create(1, Picture("over", 2, 2));
+    std::shared_ptr<TSprite> pOther = TSprite::Create(0, Picture("other", 2, 2));
+    std::shared_ptr<Meddler> pShower = std::make_shared<Meddler>(-2, Picture("shower", 2, 2));
+    Tree() {
+      pUnder->SetVisible(false);
+      pRoot->AddChild(pUnder);
+      pRoot->AddChild(pOver);
+    }
+  };
+  const struct {
+    const char* sWhat;
+    std::function<void(Tree&)> fnChange;
+    std::vector<str> vDrawn;
+  } steps[] = {
+      {"a hidden child under", [](Tree&) {}, {"root", "over"}},
+      {"every child hidden", [](Tree& t) { t.pOver->SetVisible(false); }, {"root"}},
+      {"hidden twice", [](Tree& t) { t.pOver->SetVisible(false); }, {"root"}},
+      {"the child under shown", [](Tree& t) { t.pUnder->SetVisible(true); }, {"under", "root"}},
+      {"shown twice", [](Tree& t) { t.pUnder->SetVisible(true); }, {"under", "root"}},
+      {"the shown child taken away", [](Tree& t) { t.pRoot->RemoveChild(t.pUnder); }, {"root"}},
+      {"hidden away from the tree", [](Tree& t) { t.pUnder->SetVisible(false); }, {"root"}},
+      {"shown away from the tree", [](Tree& t) { t.pUnder->SetVisible(true); }, {"root"}},
+      {"hidden, added, then shown", [](Tree& t) {
+         t.pUnder->SetVisible(false);
+         t.pRoot->AddChild(t.pUnder);
+         t.pUnder->SetVisible(true);
+       }, {"under", "root"}},
+      {"the child over shown", [](Tree& t) { t.pOver->SetVisible(true); }, {"under", "root", "over"}},
+      {"a visible child moved over", [](Tree& t) { t.pUnder->SetLayer(2); }, {"root", "over", "under"}},
+      {"a visible child taken by another sprite", [](Tree& t) { t.pOther->AddChild(t.pUnder); }, {"root", "over"}},
+      {"a visible child with its own added", [](Tree& t) { t.pRoot->AddChild(t.pOther); },
+       {"root", "other", "under", "over"}},
+      {"every child taken away", [](Tree& t) { t.pRoot->RemoveChildren(); }, {"root"}},
+      {"a hidden child added", [](Tree& t) {
+         t.pOver->SetVisible(false);
+         t.pRoot->AddChild(t.pOver);
+       }, {"root"}},
+      // The shower, drawn first, shows the hidden child over the picture before the children over it are drawn.
+      {"shown by a sibling drawn before it", [](Tree& t) {
+         Tree* pTree = &t;
+         t.pShower->m_fnAfterDraw = [pTree] { pTree->pOver->SetVisible(true); };
+         t.pRoot->AddChild(t.pShower);
+       }, {"shower", "root", "over"}},
+  };
+  Tree tree;
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.sWhat);
+    step.fnChange(tree);
+    m_Device.Clear();
+    tree.pRoot->Draw(TDrawSpec(), -1);
+    EXPECT_EQ(Names(Quads()), step.vDrawn);
+  }
 }
 
 TEST_F(SpriteTest, DepthLimitsHowManyLevelsAreDrawn) {
@@ -331,6 +432,63 @@ TEST_F(SpriteTest, RectFollowsEveryChangeOfWhatItIsMadeOf) {
     EXPECT_EQ(vAgain, vFirst);
     EXPECT_EQ(vFirst != vBefore, steps[i].bMoves);
     vBefore = vFirst;
+  }
+}
+
+// The chain above a sprite, asked again after any change above it, is the very chain a tree built with that change
+// from the start gives, to the bit.
+TEST_F(SpriteTest, AParentChainAskedAgainFollowsEveryChangeAboveTheSprite) {
+  struct Tree {
+    std::shared_ptr<TSprite> pRoot = TSprite::Create(0), pMid = TSprite::Create(0), pParent = TSprite::Create(0);
+    std::shared_ptr<TSprite> pOther = TSprite::Create(0), pChild = TSprite::Create(0, Picture("child", 4, 4));
+    Tree() {
+      pRoot->SetPosition(-40.f, 12.5f);
+      pMid->GetMatrix().Scale(1.25f, 0.75f);
+      pMid->SetPosition(0.1f, 0.2f);
+      pParent->SetPosition(7.3f, -2.9f);
+      pOther->SetPosition(100.f, 3.f);
+      pRoot->AddChild(pMid);
+      pMid->AddChild(pParent);
+      pMid->AddChild(pOther);
+      pParent->AddChild(pChild);
+    }
+  };
+  const struct {
+    const char* sWhat;
+    std::function<void(Tree&)> fnChange;
+  } steps[] = {
+      {"the parent moved", [](Tree& t) { t.pParent->SetPosition(3.3f, 4.1f); }},
+      {"the grandparent scaled", [](Tree& t) { t.pMid->GetMatrix().Scale(2.f, 0.3f); }},
+      {"the root faded", [](Tree& t) { t.pRoot->SetAlpha(0.5f); }},
+      {"the grandparent flipped", [](Tree& t) { t.pMid->GetSpec().m_uFlags |= TDrawSpec::kFlipV; }},
+      {"the root given a layer", [](Tree& t) { t.pRoot->GetSpec().m_iLayer = 3; }},
+      {"the parent faded", [](Tree& t) { t.pParent->SetAlpha(0.25f); }},
+      {"the parent hung under another sprite", [](Tree& t) { t.pOther->AddChild(t.pParent); }},
+      {"the parent back under the grandparent", [](Tree& t) { t.pMid->AddChild(t.pParent); }},
+      {"the grandparent taken out of the tree", [](Tree& t) { t.pRoot->RemoveChild(t.pMid); }},
+      {"the grandparent under the root again", [](Tree& t) { t.pRoot->AddChild(t.pMid); }},
+      {"every child of the root taken away", [](Tree& t) { t.pRoot->RemoveChildren(); }},
+      {"the root destroyed", [](Tree& t) {
+         t.pRoot->AddChild(t.pMid);
+         t.pRoot.reset();
+       }},
+      {"the child moved under another sprite", [](Tree& t) { t.pOther->AddChild(t.pChild); }},
+  };
+  Tree live;
+  for (size_t i = 0; i < std::size(steps); ++i) {
+    SCOPED_TRACE(steps[i].sWhat);
+    // Asked before the change, so that the live tree's chain is the one kept.
+    static_cast<void>(live.pChild->GetParentChainSpec());
+    steps[i].fnChange(live);
+    const TDrawSpec chain = live.pChild->GetParentChainSpec();
+    Tree twin;
+    for (size_t j = 0; j <= i; ++j) steps[j].fnChange(twin);
+    const TDrawSpec expected = twin.pChild->GetParentChainSpec();
+    EXPECT_EQ(std::memcmp(&chain, &expected, sizeof(TDrawSpec)), 0);
+    EXPECT_EQ(chain.m_Matrix, expected.m_Matrix);
+    EXPECT_EQ(chain.m_fAlpha, expected.m_fAlpha);
+    EXPECT_EQ(chain.m_uFlags, expected.m_uFlags);
+    EXPECT_EQ(chain.m_iLayer, expected.m_iLayer);
   }
 }
 
