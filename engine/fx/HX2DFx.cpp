@@ -180,7 +180,8 @@ void HX2DFx::FeedSources(const TDrawSpec& combined) {
 }
 
 void HX2DFx::Advance(const float& fDt) {
-  FeedSources(TDrawSpec::Combine(GetSpec(), GetParentChainSpec()));
+  // Read, not changed: a spec asked for changeable would count as a move of the effect.
+  FeedSources(TDrawSpec::Combine(std::as_const(*this).GetSpec(), GetParentChainSpec()));
   m_ParticleSystem.Update(static_cast<int>(std::trunc(std::clamp(fDt, 0.f, 1e6f))));
   std::vector<std::shared_ptr<TSprite>> children = GetChildren();
   for (const auto& pChild : children) {

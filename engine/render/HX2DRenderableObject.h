@@ -38,8 +38,8 @@ class HX2DRenderableObject : public HX2DObject, protected HX2DRenderableObjectDa
   ErrorCodeID Save(HX2DFile* pFile) override;
 
   virtual void Draw(int iDepth, bool bParentSpec);
-  // An image the world draws over every object and effect once they are all drawn (a villager's emoticon), or
-  // null. A virtual rather than a cast: the world asks every object it draws, every frame.
+  // An image the world draws over every object and effect once they are all drawn (what an object shows above its
+  // head), or null. A virtual rather than a cast: the world asks every object it draws, every frame.
   virtual HX2DImageInterface* GetImageOverAll() const { return nullptr; }
   // With bUpdateQuadTree the object moves to the node that fits its new rectangle (only when it is in a tree, or
   // visible and outside the root of the tree it left).

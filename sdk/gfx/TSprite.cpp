@@ -119,20 +119,24 @@ void TSprite::DrawChildren(const TDrawSpec& combined, int iDepth, bool bUnder) {
   // A child may take itself or a sibling out of the tree while it draws: the children are drawn as they were when
   // the drawing started, from a stack shared by every level of the tree (only the game thread draws), and a child
   // let go of meanwhile stays alive until the outermost drawing of children ends (s_vLetGoWhileDrawing). Plain
-  // pointers rather than shared ones: two atomic counts a child a frame were a good part of drawing the village.
+  // pointers rather than shared ones: shared ones cost two atomic counts a child a frame.
   // The stack keeps its memory, so that a frame allocates nothing once it has grown to the deepest tree's size;
-  // indices, not iterators, since a deeper level may make it grow.
+  // indices, not iterators, since a deeper level may make it grow. A script's error thrown through a drawing still
+  // leaves the stack as this level found it.
   struct Drawing {
-    Drawing() { ++s_iDrawingChildren; }
+    explicit Drawing(size_t uBase) : m_uBase(uBase) { ++s_iDrawingChildren; }
     ~Drawing() {
+      s_vDrawnChildren.resize(m_uBase);
       if (--s_iDrawingChildren == 0 && !s_vLetGoWhileDrawing.empty()) {
         // Their destructors may take other sprites out of trees: those go at once now.
         std::vector<std::shared_ptr<TSprite>> vLetGo;
         vLetGo.swap(s_vLetGoWhileDrawing);
       }
     }
-  } drawing;
+    size_t m_uBase;
+  };
   const size_t uBase = s_vDrawnChildren.size();
+  const Drawing drawing(uBase);
   for (const auto& pChild : m_vChildren) s_vDrawnChildren.push_back(pChild.get());
   const size_t uEnd = s_vDrawnChildren.size();
   for (size_t i = uBase; i < uEnd; ++i) {
@@ -140,7 +144,6 @@ void TSprite::DrawChildren(const TDrawSpec& combined, int iDepth, bool bUnder) {
     if ((pChild->m_iLayer < 0) != bUnder) continue;
     pChild->Draw(combined, iDepth - 1);
   }
-  s_vDrawnChildren.resize(uBase);
 }
 
 void TSprite::Draw(const TDrawSpec& spec, int iDepth) {

@@ -56,7 +56,8 @@ class TSprite : public std::enable_shared_from_this<TSprite> {
   const std::shared_ptr<TTexture>& GetTexture() const { return m_pTexture; }
 
   // The spec to change: asking for it counts as a change of the sprite (its kept rectangle is made again), so
-  // read through a const sprite, and change at once rather than through a reference kept for later.
+  // read through a const sprite, and change at once rather than through a reference kept for later. No parent
+  // chain may be asked for between the call and the change (GetParentChainSpec would keep the chain before it).
   TDrawSpec& GetSpec() {
     MarkChanged();
     ++s_uPlacements;
@@ -155,7 +156,8 @@ class TSprite : public std::enable_shared_from_this<TSprite> {
 
   static uint64_t s_uClock;
   static uint64_t s_uPicturesResized;
-  // Counts every change of any sprite's own spec (transform, alpha, flips, layer, reference point) or parent.
+  // Counts every change of any sprite's own spec (transform, alpha, flips, the spec's layer, reference point) or
+  // parent.
   static uint64_t s_uPlacements;
   // The last chain GetParentChainSpec made: the parent it is above the children of, and s_uPlacements then.
   struct KeptChain {
@@ -182,8 +184,8 @@ class TSprite : public std::enable_shared_from_this<TSprite> {
   std::shared_ptr<TTexture> m_pTexture;
   TSprite* m_pParent = nullptr;
   std::vector<std::shared_ptr<TSprite>> m_vChildren;
-  // How many of the children are visible: with none, a drawing passes them by without reading them (a villager's
-  // hidden selection decal would cost a read of its own every frame).
+  // How many of the children are visible: with none, a drawing passes them by without reading them (a hidden decal
+  // on each of hundreds of sprites would cost a read of its own every frame).
   uint32_t m_uVisibleChildren = 0;
   TDrawSpec m_Spec;
   mutable PictureRect m_PictureRect;
