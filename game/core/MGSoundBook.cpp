@@ -428,7 +428,7 @@ ErrorCodeID MGSoundBook::AddFXInstance(HX2DObject* pOwner, int layer, str sScrip
   std::shared_ptr<TSprite> pParent = m_pWorld ? m_pWorld->GetEffectParent() : nullptr;
   std::shared_ptr<HX2DFx> pFx = HX2DFxManager::GetInstance()->AddFx(layer, sScriptFile, iOffsetx, iOffsety, pParent);
   pFx->SetFollowedObject(pROwner);
-  lEffects.push_back(pFx);
+  m_SpareFxNodes.Insert(lEffects, lEffects.end(), pFx);
   return 0;
 }
 
@@ -458,7 +458,10 @@ ErrorCodeID MGSoundBook::EraseFXInstance(HX2DObject* pOwner, const str& sScriptF
 
 ErrorCodeID MGSoundBook::UpdateFX() {
   for (auto& owner : m_mlFXInstances) {
-    owner.second.remove_if([](const std::shared_ptr<HX2DFx>& p) { return !p || p->IsDone(); });
+    for (auto it = owner.second.begin(); it != owner.second.end();) {
+      if (!*it || (*it)->IsDone()) it = m_SpareFxNodes.Retire(owner.second, it);
+      else ++it;
+    }
   }
   return 0;
 }

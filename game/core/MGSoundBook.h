@@ -9,6 +9,7 @@
 
 #include "engine/core/HX2DErrorCodes.h"
 #include "sdk/assets/TAssetMap.h"
+#include "sdk/core/SpareListNodes.h"
 #include "sdk/core/SpareMapNodes.h"
 #include "sdk/core/Types.h"
 #include "sdk/sound/TSound.h"
@@ -152,6 +153,7 @@ class MGSoundBook {
   lw::SpareMapNodes<SoundInstanceMap> m_SpareOwners;
   std::list<SoundRecord> m_lSpareRecords;
   FXInstanceMap m_mlFXInstances;
+  lw::SpareListNodes<std::shared_ptr<HX2DFx>> m_SpareFxNodes{64};
   uint64_t m_uSoundsStarted = 0;
   str m_sCurrentMusic;
   bool m_bSfxMuted = false;
