@@ -128,6 +128,29 @@ TEST_F(FollowActionTest, AFollowWritesNothingIntoItsOwnersSave) {
   HX2DObjectManager::UnRegisterObject(pFollow->GetID());
 }
 
+// A follow is made in the block an ended one left, even when the heap would hand that block to someone else first,
+// and starts as a new one would, whatever the ended one had come to (its trail, its path, its owner, its state).
+TEST_F(FollowActionTest, AFollowMadeWhereAnotherEndedStartsAfresh) {
+  MGFollow* pEnded = StartFollow();
+  for (int i = 0; i < 3; ++i) ASSERT_EQ(pEnded->Update(101.f), 0);
+  ASSERT_EQ(pEnded->GetPathMemory().m_lFollowedObjectWaypoints.size(), 3u);
+  const void* pEndedBlock = pEnded;
+  ASSERT_EQ(HX2DObjectManager::UnRegisterObject(pEnded->GetID()), 0);
+  void* pHeapsNext = ::operator new(sizeof(MGFollow));
+  MGFollow* pNew = CreateFollow(m_pOwner);
+  ::operator delete(pHeapsNext);
+  ASSERT_NE(pNew, nullptr);
+  EXPECT_EQ(static_cast<const void*>(pNew), pEndedBlock) << "the ended follow's block was not reused";
+  EXPECT_EQ(pNew->GetState(), ActionState::NONE);
+  EXPECT_EQ(pNew->GetOwner(), nullptr);
+  EXPECT_EQ(pNew->GetFollowedObject(), m_pOwner);
+  EXPECT_TRUE(pNew->GetPathMemory().m_lWaypoints.empty());
+  EXPECT_TRUE(pNew->GetPathMemory().m_lFollowedObjectWaypoints.empty());
+  EXPECT_EQ(HX2DObjectManager::GetObjectByID(pNew->GetID()), pNew);
+  EXPECT_EQ(HX2DObjectManager::UnRegisterObject(pNew->GetID()), 0);
+  EXPECT_EQ(ReadLog(), "");
+}
+
 TEST_F(FollowActionTest, ThePetTrailsItsOwnerOnceItIsMoreThan55PixelsAway) {
   auto* pBrain = m_pPet->GiveBrain<MGPetBrain>("Brain of Fernia's jerboa", Class::MG_PET_BRAIN << 8);
   ASSERT_EQ(m_pPet->m_iBrainCreateResult, 0);
