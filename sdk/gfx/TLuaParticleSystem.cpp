@@ -161,7 +161,10 @@ bool SharedStateHasOnStart(lua_State* pShared) {
 
 } // namespace
 
-TLuaParticleSystem::TLuaParticleSystem() : m_uRandom(g_uSeedSequence) {
+TLuaParticleSystem::TLuaParticleSystem() { Reseed(); }
+
+void TLuaParticleSystem::Reseed() {
+  m_uRandom = g_uSeedSequence;
   g_uSeedSequence = g_uSeedSequence * 1664525u + 1013904223u;
   if (m_uRandom == 0) m_uRandom = 1;
 }
