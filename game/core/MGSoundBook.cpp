@@ -421,7 +421,10 @@ ErrorCodeID MGSoundBook::AddFXInstance(HX2DObject* pOwner, int layer, str sScrip
   auto* pROwner = dynamic_cast<HX2DRenderableObject*>(pOwner);
   HX2D_CHECK(pROwner != NULL, ERROR_NULL_POINTER);
   HX2D_CHECK(HX2DFxManager::IsCreated(), ERROR_NULL_POINTER);
-  std::list<std::shared_ptr<HX2DFx>>& lEffects = m_mlFXInstances[pOwner];
+  auto itOwner = m_mlFXInstances.find(pOwner);
+  if (itOwner == m_mlFXInstances.end())
+    itOwner = m_SpareFxOwners.Insert(m_mlFXInstances, pOwner, std::list<std::shared_ptr<HX2DFx>>());
+  std::list<std::shared_ptr<HX2DFx>>& lEffects = itOwner->second;
   for (const auto& pFx : lEffects) {
     if (pFx->GetScriptName() == sScriptFile) return 0;
   }
@@ -451,8 +454,8 @@ ErrorCodeID MGSoundBook::EraseFXInstance(HX2DObject* pOwner, const str& sScriptF
   pFXRefList->SetVisible(false);
   HX2D_CHECK(HX2DFxManager::IsCreated(), ERROR_NULL_POINTER);
   HX2D_CALL(HX2DFxManager::GetInstance()->Release(pFXRefList));
-  itFind->second.erase(itFx);
-  if (itFind->second.empty()) m_mlFXInstances.erase(itFind);
+  m_SpareFxNodes.Retire(itFind->second, itFx);
+  if (itFind->second.empty()) m_SpareFxOwners.Retire(m_mlFXInstances, itFind);
   return 0;
 }
 

@@ -153,6 +153,7 @@ class MGSoundBook {
   lw::SpareMapNodes<SoundInstanceMap> m_SpareOwners;
   std::list<SoundRecord> m_lSpareRecords;
   FXInstanceMap m_mlFXInstances;
+  lw::SpareMapNodes<FXInstanceMap> m_SpareFxOwners;
   lw::SpareListNodes<std::shared_ptr<HX2DFx>> m_SpareFxNodes{64};
   uint64_t m_uSoundsStarted = 0;
   str m_sCurrentMusic;
