@@ -415,7 +415,8 @@ ErrorCodeID MGSoundBook::KillCurrentMusic() {
 
 // ---- Effects ---------------------------------------------------------------------------------------------------
 
-ErrorCodeID MGSoundBook::AddFXInstance(HX2DObject* pOwner, int layer, str sScriptFile, int iOffsetx, int iOffsety) {
+ErrorCodeID MGSoundBook::AddFXInstance(HX2DObject* pOwner, int layer, const str& sScriptFile, int iOffsetx,
+                                       int iOffsety) {
   HX2D_CHECK(pOwner != NULL, ERROR_NULL_POINTER);
   // Only a world object can carry an effect; checked before anything starts, so no effect runs that nobody ends.
   auto* pROwner = dynamic_cast<HX2DRenderableObject*>(pOwner);

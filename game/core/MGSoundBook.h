@@ -97,7 +97,7 @@ class MGSoundBook {
   ErrorCodeID KillCurrentMusic();
   // Once a frame: every positional sound at its owner's distance from the view.
   void UpdateSoundAttenuation();
-  ErrorCodeID AddFXInstance(HX2DObject* pOwner, int layer, str sScriptFile, int iOffsetx, int iOffsety);
+  ErrorCodeID AddFXInstance(HX2DObject* pOwner, int layer, const str& sScriptFile, int iOffsetx, int iOffsety);
   ErrorCodeID EraseFXInstance(HX2DObject* pOwner, const str& sScriptFile);
   // Whether the book holds an effect of that script for the owner (done or not: until UpdateFX forgets it).
   bool HasFXInstance(const HX2DObject* pOwner, const str& sScriptFile);

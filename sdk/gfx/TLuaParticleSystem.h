@@ -103,6 +103,8 @@ class TLuaParticleSystem {
   // Keeps what the file just declared in a script made for that run, when the file only declares emitters.
   void KeepDeclared(const str& sPath, uint32_t uRanSerial, size_t uScriptBytes);
   void ReserveParticles();
+  // Takes the emitters out, keeping them for the next declarations taken (an effect started again).
+  void DropEmitters();
   float Random();
   float RandomIn(float lo, float hi) { return lo + (hi - lo) * Random(); }
   bool Source(const str& sName, float* pOut);
@@ -117,6 +119,7 @@ class TLuaParticleSystem {
   void* m_pSetUpData = nullptr;
   std::map<str, TParticleFunction*> m_mSources;
   std::vector<std::unique_ptr<Emitter>> m_vEmitters;
+  std::vector<std::unique_ptr<Emitter>> m_vSpareEmitters;
   std::vector<Particle> m_vParticles;
   str m_sPath;
   uint32_t m_uRandom;

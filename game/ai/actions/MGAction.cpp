@@ -227,7 +227,10 @@ TVec2 MGAction::GetNextWaypoint(std::list<TVec2>& lPath, const TVec2& vPosition)
     const TVec2& vSecond = *std::next(lPath.begin());
     const bool bOnFirst = vPosition.x == vFirst.x && vPosition.y == vFirst.y;
     if (!bOnFirst && !(pGraph && pGraph->IsDirectPath(vPosition, vSecond))) break;
-    lPath.pop_front();
+    // The point passed goes back to the graph, for the next path looked up.
+    std::list<TVec2> lPassed;
+    lPassed.splice(lPassed.end(), lPath, lPath.begin());
+    if (pGraph) pGraph->GiveBackWaypoints(lPassed);
   }
   return lPath.front();
 }
