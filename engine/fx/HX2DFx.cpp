@@ -104,6 +104,11 @@ std::shared_ptr<HX2DFx> HX2DFx::Create(int iLayer, const str& sScript, int, int 
 void HX2DFx::SetAside() {
   auto& live = LiveEffects();
   live.erase(std::remove(live.begin(), live.end(), this), live.end());
+  // Out of the effects alive, it would no longer hear of its object's end: it lets the object go now, as it would
+  // then, and stays where the object stands.
+  if (!m_pFollowedObject) return;
+  m_vWorldPoint = m_pFollowedObject->GetPosition();
+  m_pFollowedObject = nullptr;
 }
 
 void HX2DFx::Restart(int iLayer, int x, int y) {

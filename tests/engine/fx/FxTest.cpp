@@ -153,8 +153,11 @@ TEST_F(FxTest, AnEndedEffectStartsAgainAsANewOneWould) {
 
   for (bool bStopped : {true, false}) {
     const char* sScript = bStopped ? "fx/test_sparkle.lua" : "fx/test_burst.lua";
-    auto old = m_pManager->AddFx(2, sScript, 30, 40, m_pRoot);
     if (!bStopped) m_pManager->AddFx(2, sScript, 30, 40, m_pRoot);  // the file's first, with a script
+    auto old = m_pManager->AddFx(2, sScript, 30, 40, m_pRoot);
+    TestRenderable dog("dog", 0x0900, "fx/particles/spark");
+    dog.SetPosition(TVec2(100, 50), false);
+    old->SetFollowedObject(&dog);
     old->m_bScreenFixed = true;
     old->GetSpec().m_fAlpha = 0.25f;
     old->SetVisible(false);
@@ -163,11 +166,16 @@ TEST_F(FxTest, AnEndedEffectStartsAgainAsANewOneWould) {
       ASSERT_EQ(m_pManager->Release(old), 0);
     }
     ASSERT_EQ(old->GetParent(), nullptr) << sScript;
+    // Kept aside, it no longer hears of its object's end: it has let the object go where the object stood.
+    EXPECT_EQ(old->GetFollowedObject(), nullptr) << sScript;
+    EXPECT_EQ(old->m_vWorldPoint, TVec2(100, 50)) << sScript;
     HX2DFx* pOld = old.get();
     // Still held: a new effect is made.
     auto held = m_pManager->AddFx(2, sScript, 0, 0, m_pRoot);
     EXPECT_NE(held.get(), pOld) << sScript;
+    std::weak_ptr<HX2DFx> watch = old;
     old.reset();
+    ASSERT_FALSE(watch.expired()) << sScript << ": not kept";
 
     TLuaParticleSystem::ResetSeedSequence(5);
     auto again = m_pManager->AddFx(3, sScript, 10, 20, m_pRoot);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "game/ai/actions/MGFollow.h"
 #include "game/ai/brains/MGPetBrain.h"
@@ -51,6 +52,24 @@ TEST_F(FollowTest, ThePathMemoryWalksExactlyOneStepAlongPathThenTrail) {
     EXPECT_EQ(memory.m_lFollowedObjectWaypoints.size(), c.uTrailLeft) << c.sWhat;
   }
   EXPECT_EQ(ReadLog(), "");
+}
+
+// A list made after another has gone takes that list's room, and starts empty whatever the other held or had
+// consumed from its front.
+TEST_F(FollowTest, APointListInTheRoomOfOneThatWentStartsEmpty) {
+  const TVec2* pGoneRoom = nullptr;
+  {
+    MGFollowPathMemory::PointList gone;
+    gone.assign(std::vector<TVec2>{{1.f, 1.f}, {2.f, 2.f}, {3.f, 3.f}});
+    pGoneRoom = &gone.front();
+    gone.pop_front();
+  }
+  MGFollowPathMemory::PointList list;
+  EXPECT_TRUE(list.empty());
+  list.push_back(TVec2(7.f, 7.f));
+  EXPECT_EQ(&list.front(), pGoneRoom) << "the room of the list that went was not taken";
+  ASSERT_EQ(list.size(), 1u);
+  EXPECT_EQ(list.front(), TVec2(7.f, 7.f));
 }
 
 class FollowActionTest : public BrainTest {
