@@ -19,7 +19,7 @@ std::atomic<uint64_t> g_uAllocations{0};
 std::atomic<uint64_t> g_uHeapBlocks{0};
 
 // The trace's stacks live in fixed tables: recording one must not allocate.
-const int kTraceDepth = 14;
+const int kTraceDepth = 20;
 const int kTraceSlots = 16384;
 struct TracedStack {
   void* apFrames[kTraceDepth];
@@ -112,8 +112,10 @@ void CloseAllocationTrace(bool bKeep) {
 
 void PrintAllocationTrace(FILE* pOut, int iTop, uint64_t uWindows) {
   if (!AllocationTraceWanted()) return;
-  // A number in the variable asks for that many stacks.
-  if (const int iWanted = std::atoi(std::getenv("BW_BENCH_ALLOC_TRACE")); iWanted > 0) iTop = iWanted;
+  // A number in the variable ("60", or "heap60" for the C heap) asks for that many stacks.
+  const char* pcWanted = std::getenv("BW_BENCH_ALLOC_TRACE");
+  if (std::strncmp(pcWanted, "heap", 4) == 0) pcWanted += 4;
+  if (const int iWanted = std::atoi(pcWanted); iWanted > 0) iTop = iWanted;
   std::vector<int> vOrder;
   for (int i = 0; i < g_iStacks; ++i)
     if (g_aStacks[i].uKept) vOrder.push_back(i);

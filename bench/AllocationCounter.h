@@ -19,7 +19,7 @@ uint64_t HeapBlockCount();
 // opens a window (OpenAllocationTrace), and every allocation until it closes the window has its call stack
 // recorded; closing with bKeep false forgets the window's stacks (a frame that was not quiet). A number as the
 // variable's value asks for that many stacks printed; "heap" follows every C heap block (HeapBlockCount) in place of
-// the C++ allocations. Tracing is slow: the times of a traced run mean nothing.
+// the C++ allocations ("heap60": and prints 60 stacks). Tracing is slow: the times of a traced run mean nothing.
 bool AllocationTraceWanted();
 void OpenAllocationTrace();
 void CloseAllocationTrace(bool bKeep);

@@ -96,19 +96,52 @@ std::shared_ptr<HX2DFx> HX2DFx::FromSprite(const std::shared_ptr<TSprite>& pSpri
   return std::static_pointer_cast<HX2DFx>(pSprite);
 }
 
-std::shared_ptr<HX2DFx> HX2DFx::Create(int iLayer, str sScript, int, int x, int y) {
+std::shared_ptr<HX2DFx> HX2DFx::Create(int iLayer, const str& sScript, int, int x, int y) {
+  std::shared_ptr<HX2DFx> pFxRef = std::make_shared<HX2DFx>(iLayer);
+  pFxRef->Start(sScript, x, y);
+  return pFxRef;
+}
+
+void HX2DFx::SetAside() {
+  auto& live = LiveEffects();
+  live.erase(std::remove(live.begin(), live.end(), this), live.end());
+  // Out of the effects alive, it would no longer hear of its object's end: it lets the object go now, as it would
+  // then, and stays where the object stands.
+  if (!m_pFollowedObject) return;
+  m_vWorldPoint = m_pFollowedObject->GetPosition();
+  m_pFollowedObject = nullptr;
+}
+
+void HX2DFx::Restart(int iLayer, int x, int y) {
+  LiveEffects().push_back(this);
+  if (TSprite* pParent = GetParent()) pParent->RemoveChild(this);
+  SetLayer(iLayer);
+  SetVisible(true);
+  SetBlend(lw::EBlend::kAlpha);
+  GetSpec() = TDrawSpec();
+  m_Locus.m_vValue = HX2DEmitterLocus().m_vValue;
+  m_Up.m_vValue = HX2DEmitterUp().m_vValue;
+  m_Scale.m_fValue = HX2DEmitterScale().m_fValue;
+  m_pFollowedObject = nullptr;
+  m_bScreenFixed = false;
+  m_fFactor = 1.f;
+  m_vWorldPoint = TVec2();
+  // Its randomness is drawn from the shared sequence where a new effect's would be.
+  m_ParticleSystem.Reseed();
+  Start(m_sScriptName, x, y);
+}
+
+void HX2DFx::Start(const str& sScript, int x, int y) {
   if (!HX2DFxAnimTask::IsCreated()) {
     HX2DFxAnimTask* pTask = HX2DFxAnimTask::CreateInstance();
     if (TPlatform* pPlatform = TPlatform::GetInstance()) pPlatform->AdoptTask(pTask);
     pTask->SetDelay(16, true, true, false);
   }
   if (g_iNesting == 0) g_iRefusalsLogged = 0; // started by the program, not by a script
-  std::shared_ptr<HX2DFx> pFxRef = std::make_shared<HX2DFx>(iLayer);
   // Given to the script when it is made: an effect whose file only declares emitters has none until asked.
-  pFxRef->m_ParticleSystem.SetScriptSetUp(SetUpScript, pFxRef.get());
-  pFxRef->m_vOffset = TVec2(static_cast<float>(x), static_cast<float>(y));
-  if (!sScript.empty() && !pFxRef->Init(sScript, true)) HX2D_WARNING("pFxRef->Init( particleSystem, task )");
-  return pFxRef;
+  m_ParticleSystem.SetScriptSetUp(SetUpScript, this);
+  m_vOffset = TVec2(static_cast<float>(x), static_cast<float>(y));
+  if (!sScript.empty() && !Init(sScript, true)) HX2D_WARNING("pFxRef->Init( particleSystem, task )");
 }
 
 void HX2DFx::SetUpScript(lua_State* L, void* pFx) {
@@ -162,7 +195,7 @@ int HX2DFx::LuaCreateFx(lua_State* L) {
   return 0;
 }
 
-bool HX2DFx::Init(str sScript, bool bNewScript) {
+bool HX2DFx::Init(const str& sScript, bool bNewScript) {
   if (bNewScript) m_ParticleSystem.NewScript();
   if (sScript.empty()) return false;
   m_ParticleSystem.RegisterDataSource("dLocus", &m_Locus);

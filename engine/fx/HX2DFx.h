@@ -21,7 +21,7 @@ class HX2DFx : public TSprite {
 
   // A new effect on a sprite layer, offset by (x, y), running sScript (a script that does not load leaves an
   // effect that shows nothing, with a warning). The third argument is unused.
-  static std::shared_ptr<HX2DFx> Create(int iLayer, str sScript, int, int x, int y);
+  static std::shared_ptr<HX2DFx> Create(int iLayer, const str& sScript, int, int x, int y);
   // The effect behind a sprite, or null when the sprite is not one.
   static std::shared_ptr<HX2DFx> FromSprite(const std::shared_ptr<TSprite>& pSprite);
 
@@ -34,7 +34,15 @@ class HX2DFx : public TSprite {
 
   // Loads the script (after a new start of the particle system when bNewScript); false when it is empty or
   // fails to load.
-  bool Init(str sScript, bool bNewScript);
+  bool Init(const str& sScript, bool bNewScript);
+  // Whether the effect, once finished or stopped, can start again as a new effect of its script would (Restart):
+  // one that never made a script of its own, and so never started a child effect.
+  bool CanRestart() const { return !m_ParticleSystem.HasScript() && GetChildren().empty(); }
+  // The finished or stopped effect, kept to start again, no longer counts among the effects alive.
+  void SetAside();
+  // The effect set aside starts again as Create(iLayer, its script, 0, x, y) would start a new one, out of every
+  // sprite, in the memory it holds.
+  void Restart(int iLayer, int x, int y);
   // Places the effect, feeds its data sources and advances it (and its child effects) by whole milliseconds.
   void Update(const float& fDt);
 
@@ -63,6 +71,8 @@ class HX2DFx : public TSprite {
   // The followed object is being destroyed: the effect stays where the object last stood.
   static void ForgetFollowed(HX2DRenderableObject* pObject);
 
+  // What Create and Restart both do once the effect is there.
+  void Start(const str& sScript, int x, int y);
   void FeedSources(const TDrawSpec& combined);
   void Advance(const float& fDt);
 

@@ -1,5 +1,8 @@
 #include "engine/fx/HX2DFxManager.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "engine/core/HX2DError.h"
 #include "engine/fx/HX2DFxAnimTask.h"
 #include "engine/render/HX2DRenderableObject.h"
@@ -9,6 +12,7 @@ HX2DFxManager::HX2DFxManager() { m_sName = "FX_Manager"; }
 HX2DFxManager::~HX2DFxManager() {
   for (const auto& pFx : m_lFx) Detach(pFx);
   m_lFx.clear();
+  m_lFinishedFx.clear();
   // The task takes itself off the platform as it goes.
   if (HX2DFxAnimTask::IsCreated()) HX2DFxAnimTask::DestroyInstance();
 }
@@ -17,11 +21,32 @@ void HX2DFxManager::Detach(const std::shared_ptr<HX2DFx>& pFx) {
   if (TSprite* pParent = pFx->GetParent()) pParent->RemoveChild(pFx.get());
 }
 
-std::shared_ptr<HX2DFx> HX2DFxManager::AddFx(int iLayer, str sScript, int x, int y, std::shared_ptr<TSprite> pParent) {
-  std::shared_ptr<HX2DFx> pFx = HX2DFx::Create(iLayer, sScript, 0, x, y);
+namespace {
+
+// The finished effects kept at most; the oldest go first.
+const size_t kFinishedKept = 32;
+
+} // namespace
+
+std::shared_ptr<HX2DFx> HX2DFxManager::AddFx(int iLayer, const str& sScript, int x, int y,
+                                             std::shared_ptr<TSprite> pParent) {
+  auto itFinished = std::find_if(m_lFinishedFx.rbegin(), m_lFinishedFx.rend(), [&](const std::shared_ptr<HX2DFx>& p) {
+    return p.use_count() == 1 && p->GetScriptName() == sScript;
+  });
+  if (itFinished != m_lFinishedFx.rend()) {
+    auto itNode = std::prev(itFinished.base());
+    m_lFx.splice(m_lFx.end(), m_lFinishedFx, itNode);
+    (*itNode)->Restart(iLayer, x, y);
+    return Started(*itNode, pParent);
+  }
+  m_lFx.push_back(HX2DFx::Create(iLayer, sScript, 0, x, y));
+  return Started(m_lFx.back(), pParent);
+}
+
+const std::shared_ptr<HX2DFx>& HX2DFxManager::Started(const std::shared_ptr<HX2DFx>& pFx,
+                                                      const std::shared_ptr<TSprite>& pParent) {
   pFx->GetParticleSystem().KeepTextures(m_vKeptTextures);
   if (pParent) pParent->AddChild(pFx);
-  m_lFx.push_back(pFx);
   ++m_uStarted;
   pFx->m_fFactor = m_fFactor;
   return pFx;
@@ -36,10 +61,19 @@ ErrorCodeID HX2DFxManager::Update(float fDt) {
       ++it;
     } else {
       Detach(pFx);
-      it = m_lFx.erase(it);
+      it = Drop(it);
     }
   }
   return 0;
+}
+
+std::list<std::shared_ptr<HX2DFx>>::iterator HX2DFxManager::Drop(std::list<std::shared_ptr<HX2DFx>>::iterator it) {
+  if (!(*it)->CanRestart()) return m_lFx.erase(it);
+  (*it)->SetAside();
+  auto itNext = std::next(it);
+  m_lFinishedFx.splice(m_lFinishedFx.end(), m_lFx, it);
+  if (m_lFinishedFx.size() > kFinishedKept) m_lFinishedFx.pop_front();
+  return itNext;
 }
 
 void HX2DFxManager::Draw(int iLayer) {
@@ -57,7 +91,7 @@ ErrorCodeID HX2DFxManager::Release(std::shared_ptr<HX2DFx> pFx) {
   for (auto it = m_lFx.begin(); it != m_lFx.end();) {
     if (*it == pFx) {
       bFound = true;
-      it = m_lFx.erase(it);
+      it = Drop(it);
     } else {
       ++it;
     }

@@ -19,7 +19,8 @@ class HX2DFxManager : public HX2DSingleton<HX2DFxManager>, public HX2DObject {
   ~HX2DFxManager() override;
 
   // A new world effect (see HX2DFx::Create), hung under pParent when given, scaled by the manager's factor.
-  std::shared_ptr<HX2DFx> AddFx(int iLayer, str sScript, int x, int y, std::shared_ptr<TSprite> pParent);
+  // A finished effect of the same script that nothing else holds any more starts again in place of a new one.
+  std::shared_ptr<HX2DFx> AddFx(int iLayer, const str& sScript, int x, int y, std::shared_ptr<TSprite> pParent);
   // Advances every running effect; the finished ones leave the list and their parent sprite.
   ErrorCodeID Update(float fDt) override;
   // Draws the effects of one sprite layer, except those that follow an object out of view.
@@ -37,8 +38,16 @@ class HX2DFxManager : public HX2DSingleton<HX2DFxManager>, public HX2DObject {
 
  private:
   static void Detach(const std::shared_ptr<HX2DFx>& pFx);
+  // Takes the effect out of the list (already out of its parent sprite); kept to start again when it can.
+  // Returns the entry after it.
+  std::list<std::shared_ptr<HX2DFx>>::iterator Drop(std::list<std::shared_ptr<HX2DFx>>::iterator it);
+  // A new or restarted effect, last of the list, hung under pParent and scaled by the manager's factor.
+  const std::shared_ptr<HX2DFx>& Started(const std::shared_ptr<HX2DFx>& pFx, const std::shared_ptr<TSprite>& pParent);
 
   std::list<std::shared_ptr<HX2DFx>> m_lFx;
+  // Finished effects that can start again (HX2DFx::CanRestart), the latest last: villagers start the same few
+  // effects all the time, and each new one would take a dozen blocks from the heap.
+  std::list<std::shared_ptr<HX2DFx>> m_lFinishedFx;
   // The pictures of every effect started, held for the manager's life (the game's): the picture cache keeps a
   // picture only while someone holds it, and effects are short.
   std::vector<std::shared_ptr<TTexture>> m_vKeptTextures;

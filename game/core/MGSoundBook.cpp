@@ -415,20 +415,24 @@ ErrorCodeID MGSoundBook::KillCurrentMusic() {
 
 // ---- Effects ---------------------------------------------------------------------------------------------------
 
-ErrorCodeID MGSoundBook::AddFXInstance(HX2DObject* pOwner, int layer, str sScriptFile, int iOffsetx, int iOffsety) {
+ErrorCodeID MGSoundBook::AddFXInstance(HX2DObject* pOwner, int layer, const str& sScriptFile, int iOffsetx,
+                                       int iOffsety) {
   HX2D_CHECK(pOwner != NULL, ERROR_NULL_POINTER);
   // Only a world object can carry an effect; checked before anything starts, so no effect runs that nobody ends.
   auto* pROwner = dynamic_cast<HX2DRenderableObject*>(pOwner);
   HX2D_CHECK(pROwner != NULL, ERROR_NULL_POINTER);
   HX2D_CHECK(HX2DFxManager::IsCreated(), ERROR_NULL_POINTER);
-  std::list<std::shared_ptr<HX2DFx>>& lEffects = m_mlFXInstances[pOwner];
+  auto itOwner = m_mlFXInstances.find(pOwner);
+  if (itOwner == m_mlFXInstances.end())
+    itOwner = m_SpareFxOwners.Insert(m_mlFXInstances, pOwner, std::list<std::shared_ptr<HX2DFx>>());
+  std::list<std::shared_ptr<HX2DFx>>& lEffects = itOwner->second;
   for (const auto& pFx : lEffects) {
     if (pFx->GetScriptName() == sScriptFile) return 0;
   }
   std::shared_ptr<TSprite> pParent = m_pWorld ? m_pWorld->GetEffectParent() : nullptr;
   std::shared_ptr<HX2DFx> pFx = HX2DFxManager::GetInstance()->AddFx(layer, sScriptFile, iOffsetx, iOffsety, pParent);
   pFx->SetFollowedObject(pROwner);
-  lEffects.push_back(pFx);
+  m_SpareFxNodes.Insert(lEffects, lEffects.end(), pFx);
   return 0;
 }
 
@@ -451,14 +455,17 @@ ErrorCodeID MGSoundBook::EraseFXInstance(HX2DObject* pOwner, const str& sScriptF
   pFXRefList->SetVisible(false);
   HX2D_CHECK(HX2DFxManager::IsCreated(), ERROR_NULL_POINTER);
   HX2D_CALL(HX2DFxManager::GetInstance()->Release(pFXRefList));
-  itFind->second.erase(itFx);
-  if (itFind->second.empty()) m_mlFXInstances.erase(itFind);
+  m_SpareFxNodes.Retire(itFind->second, itFx);
+  if (itFind->second.empty()) m_SpareFxOwners.Retire(m_mlFXInstances, itFind);
   return 0;
 }
 
 ErrorCodeID MGSoundBook::UpdateFX() {
   for (auto& owner : m_mlFXInstances) {
-    owner.second.remove_if([](const std::shared_ptr<HX2DFx>& p) { return !p || p->IsDone(); });
+    for (auto it = owner.second.begin(); it != owner.second.end();) {
+      if (!*it || (*it)->IsDone()) it = m_SpareFxNodes.Retire(owner.second, it);
+      else ++it;
+    }
   }
   return 0;
 }

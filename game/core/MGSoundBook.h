@@ -9,6 +9,7 @@
 
 #include "engine/core/HX2DErrorCodes.h"
 #include "sdk/assets/TAssetMap.h"
+#include "sdk/core/SpareListNodes.h"
 #include "sdk/core/SpareMapNodes.h"
 #include "sdk/core/Types.h"
 #include "sdk/sound/TSound.h"
@@ -96,7 +97,7 @@ class MGSoundBook {
   ErrorCodeID KillCurrentMusic();
   // Once a frame: every positional sound at its owner's distance from the view.
   void UpdateSoundAttenuation();
-  ErrorCodeID AddFXInstance(HX2DObject* pOwner, int layer, str sScriptFile, int iOffsetx, int iOffsety);
+  ErrorCodeID AddFXInstance(HX2DObject* pOwner, int layer, const str& sScriptFile, int iOffsetx, int iOffsety);
   ErrorCodeID EraseFXInstance(HX2DObject* pOwner, const str& sScriptFile);
   // Whether the book holds an effect of that script for the owner (done or not: until UpdateFX forgets it).
   bool HasFXInstance(const HX2DObject* pOwner, const str& sScriptFile);
@@ -152,6 +153,8 @@ class MGSoundBook {
   lw::SpareMapNodes<SoundInstanceMap> m_SpareOwners;
   std::list<SoundRecord> m_lSpareRecords;
   FXInstanceMap m_mlFXInstances;
+  lw::SpareMapNodes<FXInstanceMap> m_SpareFxOwners;
+  lw::SpareListNodes<std::shared_ptr<HX2DFx>> m_SpareFxNodes{64};
   uint64_t m_uSoundsStarted = 0;
   str m_sCurrentMusic;
   bool m_bSfxMuted = false;

@@ -314,7 +314,7 @@ ErrorCodeID MGQuestElement::RegisterUser(MGCharacter* pCharacter) {
   for (MGAction* pAction : m_lActions) {
     if (MGSource* pSource = pAction->GetSource()) pSource->SetBoosted(iPartners > 0);
   }
-  if (!IsUser(pCharacter)) m_lUsers.push_back(pCharacter);
+  if (!IsUser(pCharacter)) m_SpareUserNodes.Insert(m_lUsers, m_lUsers.end(), pCharacter);
   return 0;
 }
 
@@ -322,7 +322,7 @@ ErrorCodeID MGQuestElement::UnregisterUser(MGCharacter* pCharacter, bool bCancel
   auto itUser = std::find(m_lUsers.begin(), m_lUsers.end(), pCharacter);
   const bool bErased = itUser != m_lUsers.end();
   HX2D_CHECK(bErased, ERROR_ELEMENT_MISSING);
-  m_lUsers.erase(itUser);
+  m_SpareUserNodes.Retire(m_lUsers, itUser);
   if (bCancel && !m_sCancelCallback.empty()) {
     bool bNoError = true;
     HX2D_CALL(HX2DLuaCaller::Call( GameScript(), m_sCancelCallback, bNoError, pCharacter->GetName() ));
@@ -331,7 +331,7 @@ ErrorCodeID MGQuestElement::UnregisterUser(MGCharacter* pCharacter, bool bCancel
   return 0;
 }
 
-std::list<MGAction*> MGQuestElement::CopyActions() {
+std::list<MGAction*> MGQuestElement::CopyActions(lw::SpareListNodes<MGAction*>* pSpareNodes) {
   std::list<MGAction*> lCopies;
   for (auto itEachAction = m_lActions.cbegin(); itEachAction != m_lActions.cend(); ++itEachAction) {
     const CopyKind* pKind = FindCopyKind((*itEachAction)->GetType());
@@ -340,7 +340,8 @@ std::list<MGAction*> MGQuestElement::CopyActions() {
       SetGameWindowError();
       return lCopies;
     }
-    lCopies.push_back(pCopy);
+    if (pSpareNodes) pSpareNodes->Insert(lCopies, lCopies.end(), pCopy);
+    else lCopies.push_back(pCopy);
   }
   return lCopies;
 }

@@ -6,6 +6,7 @@
 
 #include "engine/core/HX2DObject.h"
 #include "game/world/MGZone.h"
+#include "sdk/core/SpareListNodes.h"
 
 class HX2DTimer;
 class MGAction;
@@ -138,8 +139,9 @@ class MGQuestElement : public HX2DObject, public MGIZoneQuestElement, protected 
   // ERROR_TOO_MANY_ELEMENTS when the element is full.
   ErrorCodeID RegisterUser(MGCharacter* pCharacter);
   ErrorCodeID UnregisterUser(MGCharacter* pCharacter, bool bCancel);
-  // Fresh copies of the template actions for one user; the caller owns them.
-  std::list<MGAction*> CopyActions();
+  // Fresh copies of the template actions for one user; the caller owns them. The list is made in nodes pSpareNodes
+  // keeps, when given and while it has some.
+  std::list<MGAction*> CopyActions(lw::SpareListNodes<MGAction*>* pSpareNodes = nullptr);
   bool ArePrerequisitesCompleted();
   bool AreRequirementsMet();
   void DisplayInTome(bool bValue);
@@ -271,6 +273,8 @@ class MGQuestElement : public HX2DObject, public MGIZoneQuestElement, protected 
   std::vector<MGCheck> m_vChecks;
   std::list<MGAction*> m_lActions;
   std::list<MGCharacter*> m_lUsers;
+  // Workers come and go all the time: the nodes of those who left serve the next.
+  lw::SpareListNodes<MGCharacter*> m_SpareUserNodes{8};
   HX2DTimer* m_pReminderTimer = nullptr;
   HX2DTimer* m_pSightTimer = nullptr;
   HX2DTimer* m_pFirstPercentTimer = nullptr;

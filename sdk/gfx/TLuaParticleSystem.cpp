@@ -161,7 +161,10 @@ bool SharedStateHasOnStart(lua_State* pShared) {
 
 } // namespace
 
-TLuaParticleSystem::TLuaParticleSystem() : m_uRandom(g_uSeedSequence) {
+TLuaParticleSystem::TLuaParticleSystem() { Reseed(); }
+
+void TLuaParticleSystem::Reseed() {
+  m_uRandom = g_uSeedSequence;
   g_uSeedSequence = g_uSeedSequence * 1664525u + 1013904223u;
   if (m_uRandom == 0) m_uRandom = 1;
 }
@@ -194,9 +197,17 @@ void TLuaParticleSystem::ResetSeedSequence(uint32_t uSeed) { g_uSeedSequence = u
 
 void TLuaParticleSystem::NewScript() {
   m_bCapLogged = false;
-  m_vEmitters.clear();
+  DropEmitters();
   m_vParticles.clear();
   m_sPath.clear();
+}
+
+void TLuaParticleSystem::DropEmitters() {
+  for (std::unique_ptr<Emitter>& pEmitter : m_vEmitters) {
+    pEmitter->m_pTexture.reset();
+    m_vSpareEmitters.push_back(std::move(pEmitter));
+  }
+  m_vEmitters.clear();
 }
 
 void TLuaParticleSystem::KeepTextures(std::vector<std::shared_ptr<TTexture>>& vKept) const {
@@ -301,7 +312,7 @@ bool TLuaParticleSystem::Load(const str& sPath) {
   }
   if (!ok) {
     lw::LogAssetProblem("Particle script \"" + sPath + "\" failed; the effect shows nothing");
-    m_vEmitters.clear();
+    DropEmitters();
     m_vParticles.clear();
   }
   if (ok) {
@@ -358,11 +369,18 @@ bool TLuaParticleSystem::LoadDeclared(const str& sPath) {
   if (!pPool->HasRoomForRun(uBytes, iInstructions)) return false;
   m_vEmitters.reserve(declared.m_vEmitters.size());
   for (size_t i = 0; i < declared.m_vEmitters.size(); ++i) {
-    auto e = std::make_unique<Emitter>(declared.m_vEmitters[i]);
+    std::unique_ptr<Emitter> e;
+    if (m_vSpareEmitters.empty()) {
+      e = std::make_unique<Emitter>(declared.m_vEmitters[i]);
+    } else {
+      e = std::move(m_vSpareEmitters.back());
+      m_vSpareEmitters.pop_back();
+      *e = declared.m_vEmitters[i];
+    }
     e->m_pTexture = TTexture::Get(declared.m_vTextures[i]);
     // The run says why.
     if (!e->m_pTexture) {
-      m_vEmitters.clear();
+      DropEmitters();
       return false;
     }
     m_vEmitters.push_back(std::move(e));

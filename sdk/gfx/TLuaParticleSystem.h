@@ -49,6 +49,8 @@ class TLuaParticleSystem {
 
   // The effect's script, made at the first ask when loading needed none.
   TScript* GetScript() { return MakeScript(); }
+  // Whether the script has been made (see above).
+  bool HasScript() const { return m_pScript != nullptr; }
   lua_State* GetState() const;
   // What the program adds to the script's globals when the script is made (an effect's CreateFx), with pData;
   // done at once when the script is there already. It must only add globals of its own.
@@ -75,6 +77,8 @@ class TLuaParticleSystem {
   // Each system draws its randomness from its own generator, seeded from a sequence shared by all systems, so
   // the game's own random sequence is untouched. Tests restart the sequence to get repeatable effects.
   static void ResetSeedSequence(uint32_t uSeed);
+  // Takes the next seed of the sequence, as a new system does: a system used again for a new effect.
+  void Reseed();
 
  private:
   struct Emitter;
@@ -99,6 +103,8 @@ class TLuaParticleSystem {
   // Keeps what the file just declared in a script made for that run, when the file only declares emitters.
   void KeepDeclared(const str& sPath, uint32_t uRanSerial, size_t uScriptBytes);
   void ReserveParticles();
+  // Takes the emitters out, keeping them for the next declarations taken (an effect started again).
+  void DropEmitters();
   float Random();
   float RandomIn(float lo, float hi) { return lo + (hi - lo) * Random(); }
   bool Source(const str& sName, float* pOut);
@@ -113,6 +119,7 @@ class TLuaParticleSystem {
   void* m_pSetUpData = nullptr;
   std::map<str, TParticleFunction*> m_mSources;
   std::vector<std::unique_ptr<Emitter>> m_vEmitters;
+  std::vector<std::unique_ptr<Emitter>> m_vSpareEmitters;
   std::vector<Particle> m_vParticles;
   str m_sPath;
   uint32_t m_uRandom;

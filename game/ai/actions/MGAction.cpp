@@ -1,5 +1,11 @@
 #include "game/ai/actions/MGAction.h"
 
+#include <sanitizer/asan_interface.h>
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
 #include "engine/core/HX2DCast.h"
 #include "engine/core/HX2DError.h"
 #include "engine/core/HX2DField.h"
@@ -27,7 +33,76 @@ const HX2DField<MGActionData> kActionFields[] = {
     {"callback_simulate", &MGActionData::m_sCallbackSimulate, ""},
 };
 
+// The blocks of deleted actions, by size, for the next ones: a few sizes (one per kind of action), each with room
+// for as many blocks as it keeps, made once. Never destroyed, so that an action deleted during the program's exit
+// still finds them (and the blocks kept stay reachable).
+const size_t kSpareBlocks = 256;
+const size_t kSpareSizes = 32;
+struct SpareBlocksOfSize {
+  std::size_t uSize = 0;
+  std::vector<void*> vBlocks;
+};
+std::array<SpareBlocksOfSize, kSpareSizes>& SpareBlocks() {
+  static auto* s_pBlocks = new std::array<SpareBlocksOfSize, kSpareSizes>;
+  return *s_pBlocks;
+}
+
+// The blocks kept for uSize, or null; with bMake, made (with their room) when there is a free place for a size.
+SpareBlocksOfSize* FindSpareBlocks(std::size_t uSize, bool bMake) {
+  for (SpareBlocksOfSize& spare : SpareBlocks()) {
+    if (spare.uSize == uSize) return &spare;
+    if (spare.uSize != 0) continue;
+    if (!bMake) return nullptr;
+    spare.vBlocks.reserve(kSpareBlocks);
+    spare.uSize = uSize;
+    return &spare;
+  }
+  return nullptr;
+}
+
+// A kept block of uSize bytes, or null.
+void* TakeSpareBlock(std::size_t uSize) {
+  SpareBlocksOfSize* pSpare = FindSpareBlocks(uSize, false);
+  if (!pSpare || pSpare->vBlocks.empty()) return nullptr;
+  void* pBlock = pSpare->vBlocks.back();
+  pSpare->vBlocks.pop_back();
+  ASAN_UNPOISON_MEMORY_REGION(pBlock, uSize);
+  return pBlock;
+}
+
 } // namespace
+
+void* MGAction::operator new(std::size_t uSize) {
+  if (void* pBlock = TakeSpareBlock(uSize)) return pBlock;
+  // Room for every block of this size ever kept, made now: keeping one never takes another (nor fails).
+  FindSpareBlocks(uSize, true);
+  return ::operator new(uSize);
+}
+
+void* MGAction::operator new(std::size_t uSize, const std::nothrow_t&) noexcept {
+  if (void* pBlock = TakeSpareBlock(uSize)) return pBlock;
+  return ::operator new(uSize, std::nothrow);
+}
+
+void MGAction::operator delete(void* pBlock, std::size_t uSize) noexcept {
+  if (!pBlock) return;
+  SpareBlocksOfSize* pSpare = FindSpareBlocks(uSize, false);
+  // A block is kept only where the room made for them holds it.
+  if (pSpare && pSpare->vBlocks.size() < std::min(kSpareBlocks, pSpare->vBlocks.capacity())) {
+    // Kept, it is still out of bounds for the sanitizers: an action used after its deletion is told, not read from
+    // the next one.
+    ASAN_POISON_MEMORY_REGION(pBlock, uSize);
+    pSpare->vBlocks.push_back(pBlock);
+    return;
+  }
+  ::operator delete(pBlock);
+}
+
+void MGAction::operator delete(void* pBlock, const std::nothrow_t&) noexcept {
+  // Only a constructor that threw gives a block back this way: none of the actions' does, so the size is unknown
+  // here and the block goes back to the heap.
+  ::operator delete(pBlock);
+}
 
 ErrorCodeID MGAction::LoadFromLua(TLuaTable* pTable, MGActionDesc* pDesc, const ActionState& DefaultState) {
   HX2D_CALL(HX2DAction::LoadFromLua( pTable, pDesc, DefaultState ));
@@ -152,7 +227,10 @@ TVec2 MGAction::GetNextWaypoint(std::list<TVec2>& lPath, const TVec2& vPosition)
     const TVec2& vSecond = *std::next(lPath.begin());
     const bool bOnFirst = vPosition.x == vFirst.x && vPosition.y == vFirst.y;
     if (!bOnFirst && !(pGraph && pGraph->IsDirectPath(vPosition, vSecond))) break;
-    lPath.pop_front();
+    // The point passed goes back to the graph, for the next path looked up.
+    std::list<TVec2> lPassed;
+    lPassed.splice(lPassed.end(), lPath, lPath.begin());
+    if (pGraph) pGraph->GiveBackWaypoints(lPassed);
   }
   return lPath.front();
 }

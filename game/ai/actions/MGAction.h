@@ -1,7 +1,9 @@
 #ifndef GAME_AI_ACTIONS_MGACTION_H
 #define GAME_AI_ACTIONS_MGACTION_H
 
+#include <cstddef>
 #include <list>
+#include <new>
 
 #include "engine/ai/HX2DAction.h"
 
@@ -37,6 +39,14 @@ class MGActionDesc : public HX2DActionDesc, public MGActionData {};
 class MGAction : public HX2DAction, protected MGActionData {
  public:
   MGAction() = default;
+
+  // Brains make and drop actions all the time (a job's copies at every cycle, walks, follows, conversations): each
+  // is made in a block a deleted action of the same size left, and only more actions at once than ever before
+  // take new ones.
+  static void* operator new(std::size_t uSize);
+  static void* operator new(std::size_t uSize, const std::nothrow_t&) noexcept;
+  static void operator delete(void* pBlock, std::size_t uSize) noexcept;
+  static void operator delete(void* pBlock, const std::nothrow_t&) noexcept;
 
   ErrorCodeID Create(const HX2DObjectDesc* pDesc) override;
   ErrorCodeID Description(HX2DObjectDesc* pDesc) override;

@@ -1,7 +1,5 @@
 #include "game/ai/actions/MGDiscuss.h"
 
-#include <sanitizer/asan_interface.h>
-
 #include <algorithm>
 #include <vector>
 
@@ -50,54 +48,7 @@ MGDiscuss* RunningDiscussion(MGCharacterBrain* pBrain) {
 
 float Draw() { return g_pRandom ? g_pRandom->RandFloat() : 0.f; }
 
-// The blocks of ended conversations, for the next ones; never destroyed, so that a conversation deleted during the
-// program's exit still finds it (and the blocks kept stay reachable).
-const size_t kSpareBlocks = 256;
-std::vector<void*>& SpareBlocks() {
-  static std::vector<void*>* s_pBlocks = new std::vector<void*>;
-  return *s_pBlocks;
-}
-
-// A kept block for a conversation of uSize bytes, or null.
-void* TakeSpareBlock(std::size_t uSize) {
-  std::vector<void*>& vSpare = SpareBlocks();
-  if (uSize != sizeof(MGDiscuss) || vSpare.empty()) return nullptr;
-  void* pBlock = vSpare.back();
-  vSpare.pop_back();
-  ASAN_UNPOISON_MEMORY_REGION(pBlock, sizeof(MGDiscuss));
-  return pBlock;
-}
-
 } // namespace
-
-void* MGDiscuss::operator new(std::size_t uSize) {
-  if (void* pBlock = TakeSpareBlock(uSize)) return pBlock;
-  // Room for every block ever kept, made once: keeping one never takes another (nor fails).
-  if (SpareBlocks().capacity() < kSpareBlocks) SpareBlocks().reserve(kSpareBlocks);
-  return ::operator new(uSize);
-}
-
-void* MGDiscuss::operator new(std::size_t uSize, const std::nothrow_t&) noexcept {
-  if (void* pBlock = TakeSpareBlock(uSize)) return pBlock;
-  return ::operator new(uSize, std::nothrow);
-}
-
-void MGDiscuss::operator delete(void* pBlock, std::size_t uSize) noexcept {
-  std::vector<void*>& vSpare = SpareBlocks();
-  // A block is kept only where the room made for them holds it.
-  if (uSize == sizeof(MGDiscuss) && vSpare.size() < std::min(kSpareBlocks, vSpare.capacity())) {
-    // Kept, it is still out of bounds for the sanitizers: a conversation used after its end is told, not read from
-    // the next one.
-    ASAN_POISON_MEMORY_REGION(pBlock, sizeof(MGDiscuss));
-    vSpare.push_back(pBlock);
-    return;
-  }
-  ::operator delete(pBlock);
-}
-
-void MGDiscuss::operator delete(void* pBlock, const std::nothrow_t&) noexcept {
-  MGDiscuss::operator delete(pBlock, sizeof(MGDiscuss));
-}
 
 ErrorCodeID MGDiscuss::LoadFromLua(TLuaTable* pTable, MGDiscussDesc* pDDesc) {
   HX2D_CALL(HX2DObject::LoadFromLua( pTable, pDDesc, HX2DObjectManager::GetAvailableName( Class::MG_DISCUSS ), HX2DObjectManager::GetAvailableID( Class::MG_DISCUSS ) ));

@@ -29,13 +29,6 @@ class MGDiscussDesc : public MGActionDesc, public MGDiscussData {
 // never saved: a loaded game starts its villagers waiting again.
 class MGDiscuss : public MGAction, protected MGDiscussData {
  public:
-  // In a big village conversations start and end every few frames: each is made in the block an ended one left
-  // (its timer with it), and only a village that talks more at once than ever before takes a new one.
-  static void* operator new(std::size_t uSize);
-  static void* operator new(std::size_t uSize, const std::nothrow_t&) noexcept;
-  static void operator delete(void* pBlock, std::size_t uSize) noexcept;
-  static void operator delete(void* pBlock, const std::nothrow_t&) noexcept;
-
   ErrorCodeID Create(const HX2DObjectDesc* pDesc) override;
   ErrorCodeID Description(HX2DObjectDesc* pDesc) override;
   ErrorCodeID Update(float fDt) override;

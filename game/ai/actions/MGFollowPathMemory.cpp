@@ -1,9 +1,46 @@
 #include "game/ai/actions/MGFollowPathMemory.h"
 
+#include <sanitizer/asan_interface.h>
+
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "engine/core/HX2DError.h"
 #include "game/ai/graph/MGGraph.h"
+
+namespace {
+
+// The room of point lists that have gone, emptied, for the next ones; never destroyed, so that a list destroyed
+// during the program's exit still finds it (and the room kept stays reachable).
+const size_t kSpareRooms = 64;
+std::vector<std::vector<TVec2>>& SpareRooms() {
+  static auto* s_pRooms = new std::vector<std::vector<TVec2>>;
+  return *s_pRooms;
+}
+
+} // namespace
+
+MGFollowPathMemory::PointList::~PointList() {
+  if (m_vPoints.capacity() == 0) return;
+  std::vector<std::vector<TVec2>>& vRooms = SpareRooms();
+  // Room for every room kept, made once: keeping one never takes another.
+  if (vRooms.capacity() < kSpareRooms) vRooms.reserve(kSpareRooms);
+  if (vRooms.size() >= kSpareRooms) return;
+  m_vPoints.clear();
+  // Kept, it is still out of bounds for the sanitizers: a point read from a list that has gone is told.
+  ASAN_POISON_MEMORY_REGION(m_vPoints.data(), m_vPoints.capacity() * sizeof(TVec2));
+  vRooms.push_back(std::move(m_vPoints));
+}
+
+void MGFollowPathMemory::PointList::TakeSpareRoom() {
+  std::vector<std::vector<TVec2>>& vRooms = SpareRooms();
+  if (m_vPoints.capacity() != 0 || vRooms.empty()) return;
+  m_vPoints.swap(vRooms.back());
+  vRooms.pop_back();
+  ASAN_UNPOISON_MEMORY_REGION(m_vPoints.data(), m_vPoints.capacity() * sizeof(TVec2));
+  m_uFront = 0;
+}
 
 void MGFollowPathMemory::PointList::pop_front() {
   if (empty()) return;
@@ -11,6 +48,7 @@ void MGFollowPathMemory::PointList::pop_front() {
 }
 
 void MGFollowPathMemory::PointList::push_back(const TVec2& v) {
+  TakeSpareRoom();
   // Room made at the front is used before the vector grows.
   if (m_uFront > 0 && m_vPoints.size() == m_vPoints.capacity()) {
     m_vPoints.erase(m_vPoints.begin(), m_vPoints.begin() + static_cast<std::ptrdiff_t>(m_uFront));

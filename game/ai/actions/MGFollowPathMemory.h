@@ -14,9 +14,17 @@
 // allocates nor frees memory frame after frame.
 class MGFollowPathMemory {
  public:
-  // A list of points consumed from its front.
+  // A list of points consumed from its front. Its room comes from, and goes back to, the room lists that are gone
+  // left behind: pets start a follow every few steps, and each would otherwise take its lists' room anew.
   class PointList {
    public:
+    PointList() = default;
+    PointList(const PointList&) = default;
+    PointList(PointList&&) = default;
+    PointList& operator=(const PointList&) = default;
+    PointList& operator=(PointList&&) = default;
+    ~PointList();
+
     bool empty() const { return m_uFront == m_vPoints.size(); }
     size_t size() const { return m_vPoints.size() - m_uFront; }
     const TVec2& front() const { return m_vPoints[m_uFront]; }
@@ -27,14 +35,21 @@ class MGFollowPathMemory {
       m_vPoints.clear();
       m_uFront = 0;
     }
-    void reserve(size_t uCount) { m_vPoints.reserve(uCount); }
+    void reserve(size_t uCount) {
+      TakeSpareRoom();
+      m_vPoints.reserve(uCount);
+    }
     template <class Container>
     void assign(const Container& points) {
+      TakeSpareRoom();
       m_vPoints.assign(points.begin(), points.end());
       m_uFront = 0;
     }
 
    private:
+    // Without room of its own, the list takes room left by one that has gone, when there is some.
+    void TakeSpareRoom();
+
     std::vector<TVec2> m_vPoints;
     size_t m_uFront = 0;
   };

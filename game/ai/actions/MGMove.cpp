@@ -91,6 +91,10 @@ ErrorCodeID MGMove::RetrieveInProgressStatus() {
   return 0;
 }
 
+MGMove::~MGMove() {
+  if (const MGGraph* pGraph = MGGraph::GetInstance()) pGraph->GiveBackWaypoints(m_lWaypoints);
+}
+
 ErrorCodeID MGMove::PlanPath() {
   m_bPathToPlan = false;
   if (GetState() != ActionState::IN_PROGRESS) return 0;

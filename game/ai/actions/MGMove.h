@@ -26,6 +26,8 @@ class MGMoveDesc : public MGActionDesc, public MGMoveData {
 class MGMove : public MGAction, protected MGMoveData {
  public:
   MGMove() = default;
+  // Its path goes back to the graph, for the next one looked up.
+  ~MGMove() override;
 
   ErrorCodeID Create(const HX2DObjectDesc* pDesc) override;
   ErrorCodeID Description(HX2DObjectDesc* pDesc) override;

@@ -20,24 +20,17 @@ ErrorCodeID MGBrain::UnregisterFromFront(std::list<MGAction*>& lIntentions) {
   while (!lIntentions.empty()) {
     MGAction* pAction = lIntentions.front();
     HX2D_CALL(HX2DObjectManager::UnRegisterObject( pAction->GetID() ));
-    if (m_lSpareNodes.size() < kSpareNodes) {
-      m_lSpareNodes.splice(m_lSpareNodes.end(), lIntentions, lIntentions.begin());
-    } else {
-      lIntentions.pop_front();
-    }
+    m_SpareNodes.Retire(lIntentions, lIntentions.begin());
   }
   return 0;
 }
 
 std::list<MGAction*>::iterator MGBrain::QueueIntention(std::list<MGAction*>::const_iterator itWhere,
                                                        MGAction* pAction) {
-  if (m_lSpareNodes.empty()) return m_lIntentions.insert(itWhere, pAction);
-  m_lSpareNodes.front() = pAction;
-  m_lIntentions.splice(itWhere, m_lSpareNodes, m_lSpareNodes.begin());
-  return std::prev(m_lIntentions.erase(itWhere, itWhere));
+  return m_SpareNodes.Insert(m_lIntentions, itWhere, pAction);
 }
 
-MGBrain::MGBrain(MGAnimatedObject* pOwner) : m_pOwner(pOwner) {}
+MGBrain::MGBrain(MGAnimatedObject* pOwner) : m_pOwner(pOwner), m_SpareNodes(kSpareNodes) {}
 
 MGBrain::~MGBrain() {
   // No callback runs here: the owner is going and its intentions with it.
@@ -174,7 +167,8 @@ ErrorCodeID MGBrain::ActivateIntentions() {
 ErrorCodeID MGBrain::SetIntention(MGAction* pAction) {
   HX2D_CHECK(pAction != NULL, ERROR_NULL_POINTER);
   // An action that never joins the queue would never be released by anyone else.
-  std::list<MGAction*> lRefused(1, pAction);
+  std::list<MGAction*> lRefused;
+  m_SpareNodes.Insert(lRefused, lRefused.end(), pAction);
   if (HX2D_REPORT(ResetIntentions( true )) != 0) {
     ReleaseIntentions(lRefused);
     return 1;
@@ -184,7 +178,7 @@ ErrorCodeID MGBrain::SetIntention(MGAction* pAction) {
     ReleaseIntentions(lRefused);
     return 1;
   }
-  QueueIntention(m_lIntentions.end(), pAction);
+  m_lIntentions.splice(m_lIntentions.end(), lRefused);
   return 0;
 }
 

@@ -5,6 +5,7 @@
 
 #include "engine/core/HX2DClass.h"
 #include "engine/core/HX2DObject.h"
+#include "sdk/core/SpareListNodes.h"
 
 class MGAction;
 class MGAnimatedObject;
@@ -108,14 +109,13 @@ class MGBrain : public HX2DObject {
   // Depth of Update calls under way, and the intentions that left the queue meanwhile.
   int m_iUpdateDepth = 0;
   std::list<MGAction*> m_lRetiredIntentions;
+  // The nodes of released intentions, a few at most, for the next ones queued.
+  lw::SpareListNodes<MGAction*> m_SpareNodes;
 
  private:
   // Unregisters (deletes) the intentions from the front, their nodes kept for QueueIntention; the first failure
   // stops, leaving it and the rest.
   ErrorCodeID UnregisterFromFront(std::list<MGAction*>& lIntentions);
-
-  // The nodes of released intentions, a few at most, for the next ones queued.
-  std::list<MGAction*> m_lSpareNodes;
 };
 
 #endif // GAME_AI_BRAINS_MGBRAIN_H

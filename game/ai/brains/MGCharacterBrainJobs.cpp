@@ -87,7 +87,7 @@ ErrorCodeID MGCharacterBrain::TakeJob(MGQuestElement* pQuestElement, bool bCance
     for (MGCharacter* pUser : m_pCurrentQuestElement->GetUsers())
       if (pUser != pCharacter) KeepDropPlaceOf(pSource, pUser);
   }
-  m_lIntentions = m_pCurrentQuestElement->CopyActions();
+  m_lIntentions = m_pCurrentQuestElement->CopyActions(&m_SpareNodes);
   return 0;
 }
 

@@ -134,6 +134,75 @@ TEST_F(FxTest, FinishedAndReleasedEffectsLeaveTheSceneAndTheList) {
   EXPECT_NE(ReadLog().find("\"bFound\""), str::npos);
 }
 
+// An effect that finished or was stopped, once nothing else holds it, is the one the next effect of its script
+// starts in, and it starts as a new one would: where it is told, in no sprite but its new parent, seen, following
+// nothing, and drawing with the next seed of the shared sequence what a new effect draws. An effect that made a
+// script of its own (the first of its file) is never started again.
+TEST_F(FxTest, AnEndedEffectStartsAgainAsANewOneWould) {
+  // What a new effect of the file draws after five frames (the file's first effect runs it and keeps its script).
+  auto first = m_pManager->AddFx(2, "fx/test_sparkle.lua", 0, 0, m_pRoot);
+  TLuaParticleSystem::ResetSeedSequence(5);
+  auto pNew = HX2DFx::Create(3, "fx/test_sparkle.lua", 0, 10, 20);
+  auto newRoot = TSprite::Create();
+  newRoot->AddChild(pNew);
+  for (int i = 0; i < 5; ++i) pNew->Update(50);
+  m_Device.Clear();
+  newRoot->Draw(TDrawSpec(), -1);
+  const std::vector<TVec2> vNewCentres = Centres();
+  ASSERT_FALSE(vNewCentres.empty());
+
+  for (bool bStopped : {true, false}) {
+    const char* sScript = bStopped ? "fx/test_sparkle.lua" : "fx/test_burst.lua";
+    if (!bStopped) m_pManager->AddFx(2, sScript, 30, 40, m_pRoot);  // the file's first, with a script
+    auto old = m_pManager->AddFx(2, sScript, 30, 40, m_pRoot);
+    TestRenderable dog("dog", 0x0900, "fx/particles/spark");
+    dog.SetPosition(TVec2(100, 50), false);
+    old->SetFollowedObject(&dog);
+    old->m_bScreenFixed = true;
+    old->GetSpec().m_fAlpha = 0.25f;
+    old->SetVisible(false);
+    for (int i = 0; i < 20; ++i) m_pManager->Update(50);
+    if (bStopped) {
+      ASSERT_EQ(m_pManager->Release(old), 0);
+    }
+    ASSERT_EQ(old->GetParent(), nullptr) << sScript;
+    // Kept aside, it no longer hears of its object's end: it has let the object go where the object stood.
+    EXPECT_EQ(old->GetFollowedObject(), nullptr) << sScript;
+    EXPECT_EQ(old->m_vWorldPoint, TVec2(100, 50)) << sScript;
+    HX2DFx* pOld = old.get();
+    // Still held: a new effect is made.
+    auto held = m_pManager->AddFx(2, sScript, 0, 0, m_pRoot);
+    EXPECT_NE(held.get(), pOld) << sScript;
+    std::weak_ptr<HX2DFx> watch = old;
+    old.reset();
+    ASSERT_FALSE(watch.expired()) << sScript << ": not kept";
+
+    TLuaParticleSystem::ResetSeedSequence(5);
+    auto again = m_pManager->AddFx(3, sScript, 10, 20, m_pRoot);
+    EXPECT_EQ(again.get(), pOld) << sScript;
+    EXPECT_EQ(again->GetParent(), m_pRoot.get()) << sScript;
+    EXPECT_EQ(again->GetLayer(), 3) << sScript;
+    EXPECT_TRUE(again->IsVisible()) << sScript;
+    EXPECT_FALSE(again->m_bScreenFixed) << sScript;
+    EXPECT_FLOAT_EQ(again->GetSpec().m_fAlpha, 1.f) << sScript;
+    EXPECT_EQ(again->GetFollowedObject(), nullptr) << sScript;
+    EXPECT_EQ(again->GetOffset(), TVec2(10, 20)) << sScript;
+    EXPECT_EQ(again->GetParticleSystem().GetParticleCount(), 0u) << sScript;
+    EXPECT_FALSE(again->IsDone()) << sScript;
+    EXPECT_EQ(std::count(m_pManager->GetEffects().begin(), m_pManager->GetEffects().end(), again), 1) << sScript;
+    if (bStopped) {
+      ASSERT_EQ(m_pManager->Release(held), 0);
+      ASSERT_EQ(m_pManager->Release(first), 0);
+      for (int i = 0; i < 5; ++i) m_pManager->Update(50);
+      m_Device.Clear();
+      m_pRoot->Draw(TDrawSpec(), -1);
+      EXPECT_EQ(Centres(), vNewCentres);
+    }
+    ASSERT_EQ(m_pManager->Release(again), 0);
+  }
+  EXPECT_EQ(ReadLog(), "");
+}
+
 TEST_F(FxTest, BrokenScriptsGiveAWarningAndAnEffectThatEndsAtOnce) {
   auto fx = m_pManager->AddFx(2, "fx/test_broken.lua", 0, 0, m_pRoot);
   ASSERT_TRUE(fx);

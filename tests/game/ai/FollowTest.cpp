@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "game/ai/actions/MGFollow.h"
 #include "game/ai/brains/MGPetBrain.h"
@@ -51,6 +52,24 @@ TEST_F(FollowTest, ThePathMemoryWalksExactlyOneStepAlongPathThenTrail) {
     EXPECT_EQ(memory.m_lFollowedObjectWaypoints.size(), c.uTrailLeft) << c.sWhat;
   }
   EXPECT_EQ(ReadLog(), "");
+}
+
+// A list made after another has gone takes that list's room, and starts empty whatever the other held or had
+// consumed from its front.
+TEST_F(FollowTest, APointListInTheRoomOfOneThatWentStartsEmpty) {
+  const TVec2* pGoneRoom = nullptr;
+  {
+    MGFollowPathMemory::PointList gone;
+    gone.assign(std::vector<TVec2>{{1.f, 1.f}, {2.f, 2.f}, {3.f, 3.f}});
+    pGoneRoom = &gone.front();
+    gone.pop_front();
+  }
+  MGFollowPathMemory::PointList list;
+  EXPECT_TRUE(list.empty());
+  list.push_back(TVec2(7.f, 7.f));
+  EXPECT_EQ(&list.front(), pGoneRoom) << "the room of the list that went was not taken";
+  ASSERT_EQ(list.size(), 1u);
+  EXPECT_EQ(list.front(), TVec2(7.f, 7.f));
 }
 
 class FollowActionTest : public BrainTest {
@@ -126,6 +145,29 @@ TEST_F(FollowActionTest, AFollowWritesNothingIntoItsOwnersSave) {
   EXPECT_EQ(SaveToText(*pFollow, &result), "");
   EXPECT_EQ(result, 0);
   HX2DObjectManager::UnRegisterObject(pFollow->GetID());
+}
+
+// A follow is made in the block an ended one left, even when the heap would hand that block to someone else first,
+// and starts as a new one would, whatever the ended one had come to (its trail, its path, its owner, its state).
+TEST_F(FollowActionTest, AFollowMadeWhereAnotherEndedStartsAfresh) {
+  MGFollow* pEnded = StartFollow();
+  for (int i = 0; i < 3; ++i) ASSERT_EQ(pEnded->Update(101.f), 0);
+  ASSERT_EQ(pEnded->GetPathMemory().m_lFollowedObjectWaypoints.size(), 3u);
+  const void* pEndedBlock = pEnded;
+  ASSERT_EQ(HX2DObjectManager::UnRegisterObject(pEnded->GetID()), 0);
+  void* pHeapsNext = ::operator new(sizeof(MGFollow));
+  MGFollow* pNew = CreateFollow(m_pOwner);
+  ::operator delete(pHeapsNext);
+  ASSERT_NE(pNew, nullptr);
+  EXPECT_EQ(static_cast<const void*>(pNew), pEndedBlock) << "the ended follow's block was not reused";
+  EXPECT_EQ(pNew->GetState(), ActionState::NONE);
+  EXPECT_EQ(pNew->GetOwner(), nullptr);
+  EXPECT_EQ(pNew->GetFollowedObject(), m_pOwner);
+  EXPECT_TRUE(pNew->GetPathMemory().m_lWaypoints.empty());
+  EXPECT_TRUE(pNew->GetPathMemory().m_lFollowedObjectWaypoints.empty());
+  EXPECT_EQ(HX2DObjectManager::GetObjectByID(pNew->GetID()), pNew);
+  EXPECT_EQ(HX2DObjectManager::UnRegisterObject(pNew->GetID()), 0);
+  EXPECT_EQ(ReadLog(), "");
 }
 
 TEST_F(FollowActionTest, ThePetTrailsItsOwnerOnceItIsMoreThan55PixelsAway) {
