@@ -51,7 +51,11 @@ ERefusal RefusalReason(const HX2DFx* pParent, str* pText) {
     *pText = "CreateFx: effects nested too deep, the child effect is not started";
     return kRefusedNesting;
   }
-  if (LiveEffects().size() >= kMaxLiveEffects) {
+  // A finished effect the manager keeps to start again, and nothing else holds, is one a new effect would have
+  // freed: it does not count.
+  const HX2DFxManager* pManager = HX2DFxManager::GetInstance();
+  const size_t uKept = pManager ? pManager->CountKeptUnheld() : 0;
+  if (LiveEffects().size() - std::min(uKept, LiveEffects().size()) >= kMaxLiveEffects) {
     *pText = lw::Format("CreateFx: %zu effects are running already, the child effect is not started", kMaxLiveEffects);
     return kRefusedTotal;
   }
@@ -103,17 +107,14 @@ std::shared_ptr<HX2DFx> HX2DFx::Create(int iLayer, const str& sScript, int, int 
 }
 
 void HX2DFx::SetAside() {
-  auto& live = LiveEffects();
-  live.erase(std::remove(live.begin(), live.end(), this), live.end());
-  // Out of the effects alive, it would no longer hear of its object's end: it lets the object go now, as it would
-  // then, and stays where the object stands.
+  // Finished, it is no longer drawn nor advanced: it lets its object go now and stays where the object stands, as
+  // it would at the object's end.
   if (!m_pFollowedObject) return;
   m_vWorldPoint = m_pFollowedObject->GetPosition();
   m_pFollowedObject = nullptr;
 }
 
 void HX2DFx::Restart(int iLayer, int x, int y) {
-  LiveEffects().push_back(this);
   if (TSprite* pParent = GetParent()) pParent->RemoveChild(this);
   SetLayer(iLayer);
   SetVisible(true);
@@ -128,7 +129,10 @@ void HX2DFx::Restart(int iLayer, int x, int y) {
   m_vWorldPoint = TVec2();
   // Its randomness is drawn from the shared sequence where a new effect's would be.
   m_ParticleSystem.Reseed();
-  Start(m_sScriptName, x, y);
+  // Named again only by a start that loads, as a new effect is.
+  str sScript;
+  sScript.swap(m_sScriptName);
+  Start(sScript, x, y);
 }
 
 void HX2DFx::Start(const str& sScript, int x, int y) {

@@ -38,7 +38,8 @@ class HX2DFx : public TSprite {
   // Whether the effect, once finished or stopped, can start again as a new effect of its script would (Restart):
   // one that never made a script of its own, and so never started a child effect.
   bool CanRestart() const { return !m_ParticleSystem.HasScript() && GetChildren().empty(); }
-  // The finished or stopped effect, kept to start again, no longer counts among the effects alive.
+  // The finished or stopped effect is kept to start again: it lets go of the object it followed. It counts among the
+  // effects alive (the cap of CreateFx) while something besides the manager holds it, as a new one would.
   void SetAside();
   // The effect set aside starts again as Create(iLayer, its script, 0, x, y) would start a new one, out of every
   // sprite, in the memory it holds.

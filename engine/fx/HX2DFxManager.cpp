@@ -31,7 +31,7 @@ const size_t kFinishedKept = 32;
 std::shared_ptr<HX2DFx> HX2DFxManager::AddFx(int iLayer, const str& sScript, int x, int y,
                                              std::shared_ptr<TSprite> pParent) {
   auto itFinished = std::find_if(m_lFinishedFx.rbegin(), m_lFinishedFx.rend(), [&](const std::shared_ptr<HX2DFx>& p) {
-    return p.use_count() == 1 && p->GetScriptName() == sScript;
+    return p.use_count() == 1 && p->GetScriptName() == sScript && p->CanRestart();
   });
   if (itFinished != m_lFinishedFx.rend()) {
     auto itNode = std::prev(itFinished.base());
@@ -41,6 +41,11 @@ std::shared_ptr<HX2DFx> HX2DFxManager::AddFx(int iLayer, const str& sScript, int
   }
   m_lFx.push_back(HX2DFx::Create(iLayer, sScript, 0, x, y));
   return Started(m_lFx.back(), pParent);
+}
+
+size_t HX2DFxManager::CountKeptUnheld() const {
+  return static_cast<size_t>(std::count_if(m_lFinishedFx.begin(), m_lFinishedFx.end(),
+                                           [](const std::shared_ptr<HX2DFx>& p) { return p.use_count() == 1; }));
 }
 
 const std::shared_ptr<HX2DFx>& HX2DFxManager::Started(const std::shared_ptr<HX2DFx>& pFx,

@@ -32,6 +32,8 @@ class HX2DFxManager : public HX2DSingleton<HX2DFxManager>, public HX2DObject {
   const std::list<std::shared_ptr<HX2DFx>>& GetEffects() const { return m_lFx; }
   // The effects started so far.
   uint64_t GetStartedCount() const { return m_uStarted; }
+  // The finished effects kept to start again that nothing but the manager holds.
+  size_t CountKeptUnheld() const;
 
   // (-x, -y, 1) for the view point (x, y); set by the game every frame before Update.
   TVec3 m_vCamera{0.f, 0.f, 1.f};

@@ -73,6 +73,7 @@ void* TakeSpareBlock(std::size_t uSize) {
 } // namespace
 
 void* MGAction::operator new(std::size_t uSize) {
+  if (!kKeepsDeletedBlocks) return ::operator new(uSize);
   if (void* pBlock = TakeSpareBlock(uSize)) return pBlock;
   // Room for every block of this size ever kept, made now: keeping one never takes another (nor fails).
   FindSpareBlocks(uSize, true);
@@ -86,7 +87,7 @@ void* MGAction::operator new(std::size_t uSize, const std::nothrow_t&) noexcept 
 
 void MGAction::operator delete(void* pBlock, std::size_t uSize) noexcept {
   if (!pBlock) return;
-  SpareBlocksOfSize* pSpare = FindSpareBlocks(uSize, false);
+  SpareBlocksOfSize* pSpare = kKeepsDeletedBlocks ? FindSpareBlocks(uSize, false) : nullptr;
   // A block is kept only where the room made for them holds it.
   if (pSpare && pSpare->vBlocks.size() < std::min(kSpareBlocks, pSpare->vBlocks.capacity())) {
     // Kept, it is still out of bounds for the sanitizers: an action used after its deletion is told, not read from

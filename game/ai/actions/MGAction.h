@@ -42,7 +42,14 @@ class MGAction : public HX2DAction, protected MGActionData {
 
   // Brains make and drop actions all the time (a job's copies at every cycle, walks, follows, conversations): each
   // is made in a block a deleted action of the same size left, and only more actions at once than ever before
-  // take new ones.
+  // take new ones. Under the address sanitizer the blocks go back to the heap instead, whose quarantine keeps a
+  // freed block unused long enough for a late use of the action to be told (a kept block would be handed to the
+  // next action at once).
+#if defined(__SANITIZE_ADDRESS__)
+  static constexpr bool kKeepsDeletedBlocks = false;
+#else
+  static constexpr bool kKeepsDeletedBlocks = true;
+#endif
   static void* operator new(std::size_t uSize);
   static void* operator new(std::size_t uSize, const std::nothrow_t&) noexcept;
   static void operator delete(void* pBlock, std::size_t uSize) noexcept;

@@ -159,7 +159,9 @@ TEST_F(FollowActionTest, AFollowMadeWhereAnotherEndedStartsAfresh) {
   MGFollow* pNew = CreateFollow(m_pOwner);
   ::operator delete(pHeapsNext);
   ASSERT_NE(pNew, nullptr);
-  EXPECT_EQ(static_cast<const void*>(pNew), pEndedBlock) << "the ended follow's block was not reused";
+  if (MGAction::kKeepsDeletedBlocks) {
+    EXPECT_EQ(static_cast<const void*>(pNew), pEndedBlock) << "the ended follow's block was not reused";
+  }
   EXPECT_EQ(pNew->GetState(), ActionState::NONE);
   EXPECT_EQ(pNew->GetOwner(), nullptr);
   EXPECT_EQ(pNew->GetFollowedObject(), m_pOwner);

@@ -454,7 +454,9 @@ TEST_F(VillagerLifeTest, AConversationMadeWhereAnotherEndedStartsAfresh) {
 
   MGDiscuss* pNew = CreateDiscuss("discussing", 5.f, 0.25f, TVec2(40.f, 60.f));
   ASSERT_NE(pNew, nullptr);
-  EXPECT_EQ(static_cast<const void*>(pNew), pEndedBlock) << "the ended conversation's block was not reused";
+  if (MGAction::kKeepsDeletedBlocks) {
+    EXPECT_EQ(static_cast<const void*>(pNew), pEndedBlock) << "the ended conversation's block was not reused";
+  }
   EXPECT_EQ(pNew->GetState(), ActionState::NONE);
   EXPECT_EQ(pNew->GetOwner(), nullptr);
   EXPECT_EQ(pNew->GetDestination(), TVec2(40.f, 60.f));
