@@ -295,12 +295,11 @@ void MGBottomHUD::UpdateCounters() {
   // Very happy, happy, sad; without tuning every villager counts very happy.
   int aiMoods[3] = {0, 0, 0};
   const uint64_t uRegistrations = HX2DObjectManager::GetRegistrationCount(Class::MG_CHARACTER);
-  if (!m_bCharactersListed || uRegistrations != m_uCharactersListed) {
+  if (uRegistrations != m_uCharactersListed) {
     m_vCharacters.clear();
     for (const auto& entry : HX2DObjectManager::ViewIDMap(Class::MG_CHARACTER))
       if (const MGCharacter* pCharacter = HX2DCast<const MGCharacter>(entry.second)) m_vCharacters.push_back(pCharacter);
     m_uCharactersListed = uRegistrations;
-    m_bCharactersListed = true;
   }
   for (const MGCharacter* pCharacter : m_vCharacters)
     ++aiMoods[pTuning ? 2 - pTuning->GetMoodBand(pCharacter->GetMoral()) : 0];

@@ -131,10 +131,10 @@ class MGBottomHUD : public TWindow, public MGIBottomHUD {
   int m_iDescriptionAge = 0;
 
   // The villagers for the mood counts, gathered again only once one came or went (the registry's count of them
-  // moved): their morals are read every frame, the registry is walked a few times a game.
+  // moved): their morals are read every frame, the registry is walked a few times a game. The count is 0 only
+  // before any villager was ever registered, when the list is rightly empty.
   std::vector<const MGCharacter*> m_vCharacters;
   uint64_t m_uCharactersListed = 0;
-  bool m_bCharactersListed = false;
 };
 
 #endif // GAME_UI_MGBOTTOMHUD_H
