@@ -33,6 +33,7 @@
 #include "sdk/gfx/TAnimatedSprite.h"
 #include "sdk/script/LuaCall.h"
 #include "sdk/script/TScript.h"
+#include "sdk/sound/TSoundManager.h"
 #include "sdk/storage/Paths.h"
 #include "sdk/storage/TFile.h"
 #include "sdk/ui/TWindowManager.h"
@@ -108,6 +109,18 @@ double Percentile(std::vector<double> v, double fShare) {
   if (v.empty()) return 0.0;
   std::sort(v.begin(), v.end());
   return v[std::min(v.size() - 1, static_cast<size_t>(fShare * static_cast<double>(v.size())))];
+}
+
+void SampleProgram::RunPlatformFrames(uint32_t uMs) {
+  const uint32_t kFrameMs = 16;
+  while (uMs > 0) {
+    // 33 ms go as 16 then 17, as the platform's frames share them.
+    const uint32_t uStep = uMs < 2 * kFrameMs ? uMs : kFrameMs;
+    m_pBackend->Advance(uStep);
+    m_pPlatform->GetSoundManager()->DeliverCompletions();
+    TAnimatedSprite::AdvanceAll(uStep);
+    uMs -= uStep;
+  }
 }
 
 SampleProgram& Program() {

@@ -2,6 +2,7 @@
 #define BENCH_SAMPLELEVEL_H
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -36,6 +37,11 @@ class SampleProgram {
 
   lw::HeadlessBackend* Backend() const { return m_pBackend; }
   TScript* Script() const;
+  // Moves the clock uMs on in the platform's frames of 16 ms, each doing what the program's frame does besides the
+  // game's tasks and the drawing: the sounds that ended are told, and the sprites' animations move on. A game
+  // updated without them never hears a sound end nor sees an animation end: its talks never finish and its
+  // villagers stand in their first pictures.
+  void RunPlatformFrames(uint32_t uMs);
   const str& LastScriptError() const { return m_sLastScriptError; }
 
  private:

@@ -5,7 +5,10 @@
 //   BM_VillageLifeFrame   one 33 ms game frame (the game's whole update) of the level emptied of villagers (first
 //                         arg 0), of the full village idle (1) and at its jobs (2), of the sample's own eight
 //                         villagers (3), measured from the start or
-//                         after the second arg's seconds of game time. Goal: at most 2 ms a frame with 254 villagers. Counters:
+//                         after the second arg's seconds of game time. Between two updates the platform's frames
+//                         run untimed, as in the program (ended sounds told, animations moved on): the village lives
+//                         as the player's does, its talks and animations ending and its villagers choosing anew.
+//                         Goal: at most 2 ms a frame with 254 villagers. Counters:
 //                         heap allocations (a counting operator new in this program, and the blocks the game
 //                         script's state makes or grows) per quiet frame -- one in which no object was made or
 //                         deleted (so no action started or ended), no sound or effect started and no walk was
@@ -81,7 +84,7 @@ void BM_VillageLifeFrame(benchmark::State& state) {
   // Warmed up, the village has walked everywhere once: the world index has grown the quadrants its walkers use and
   // each flight and walk has been started once.
   for (int64_t i = 0; i < state.range(1) * 1000 / 33; ++i) {
-    bench::Program().Backend()->Advance(33);
+    bench::Program().RunPlatformFrames(33);
     if (pGame->Update() != 0) {
       state.SkipWithError("a warm-up frame failed");
       return;
@@ -109,8 +112,8 @@ void BM_VillageLifeFrame(benchmark::State& state) {
   std::vector<FrameRecord> vRecords;
   vRecords.reserve(static_cast<size_t>(state.max_iterations));
   for (auto _ : state) {
-    bench::Program().Backend()->Advance(33);
     state.PauseTiming();
+    bench::Program().RunPlatformFrames(33);
     const Fingerprint before = Take();
     const uint64_t uAllocations = bench::AllocationCount() + luaCounter.Count();
     const uint64_t uAnimBefore = animCounter.Count(), uFxBefore = fxCounter.Count();
