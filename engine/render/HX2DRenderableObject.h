@@ -2,6 +2,7 @@
 #define ENGINE_RENDER_HX2DRENDERABLEOBJECT_H
 
 #include <memory>
+#include <vector>
 
 #include "engine/core/HX2DObject.h"
 #include "engine/render/HX2DImageInterface.h"
@@ -88,6 +89,13 @@ class HX2DRenderableObject : public HX2DObject, protected HX2DRenderableObjectDa
       __builtin_prefetch(reinterpret_cast<const char*>(pSprite) + 64);
       __builtin_prefetch(reinterpret_cast<const char*>(pSprite) + 128);
     }
+  }
+  // The stages for a walk up the list v, now at i: the objects 16, 10 and 5 places ahead.
+  static void WarmUpAhead(const std::vector<HX2DRenderableObject*>& v, size_t i) {
+    const size_t uSize = v.size();
+    if (i + 16 < uSize) WarmUp(v[i + 16], WARM_OBJECT);
+    if (i + 10 < uSize) WarmUp(v[i + 10], WARM_IMAGE);
+    if (i + 5 < uSize) WarmUp(v[i + 5], WARM_SPRITE);
   }
 
   HX2DImageInterface* GetImage() const { return m_pImageInterface; }

@@ -113,12 +113,8 @@ ErrorCodeID MGGame::ComputeRenderingList() {
   // mark a little after its own first lines.
   const size_t uFound = m_vFound.size();
   for (size_t i = 0; i < uFound; ++i) {
-    if (i + 16 < uFound) HX2DRenderableObject::WarmUp(m_vFound[i + 16], HX2DRenderableObject::WARM_OBJECT);
-    if (i + 10 < uFound) {
-      HX2DRenderableObject::WarmUp(m_vFound[i + 10], HX2DRenderableObject::WARM_IMAGE);
-      __builtin_prefetch(&m_vListed[m_vFound[i + 10]->GetID()]);
-    }
-    if (i + 5 < uFound) HX2DRenderableObject::WarmUp(m_vFound[i + 5], HX2DRenderableObject::WARM_SPRITE);
+    HX2DRenderableObject::WarmUpAhead(m_vFound, i);
+    if (i + 10 < uFound) __builtin_prefetch(&m_vListed[m_vFound[i + 10]->GetID()]);
     HX2DRenderableObject* pObject = m_vFound[i];
     const ObjectID id = pObject->GetID();
     Listed& listed = m_vListed[id];
@@ -265,9 +261,7 @@ void MGGame::Draw() {
     const std::vector<HX2DRenderableObject*>& vObjects = layer.m_vObjects;
     const size_t uObjects = vObjects.size();
     for (size_t i = 0; i < uObjects; ++i) {
-      if (i + 16 < uObjects) HX2DRenderableObject::WarmUp(vObjects[i + 16], HX2DRenderableObject::WARM_OBJECT);
-      if (i + 10 < uObjects) HX2DRenderableObject::WarmUp(vObjects[i + 10], HX2DRenderableObject::WARM_IMAGE);
-      if (i + 5 < uObjects) HX2DRenderableObject::WarmUp(vObjects[i + 5], HX2DRenderableObject::WARM_SPRITE);
+      HX2DRenderableObject::WarmUpAhead(vObjects, i);
       HX2DRenderableObject* pObject = vObjects[i];
       pObject->Draw(-1, true);
       if (HX2DImageInterface* pEmoticon = VisibleEmoticon(pObject)) m_vEmoticonsToDraw.emplace_back(pObject, pEmoticon);
