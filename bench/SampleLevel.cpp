@@ -71,7 +71,7 @@ SampleProgram::SampleProgram() {
   TScript* pScript = m_pWindowManager->GetScript();
   MGRegisterLuaGlobals(pScript->GetState());
   MGInstallGameBindings();
-  GetScriptBindings().pfnRunSaveFile = &MGRunSaveFile;
+  GetScriptBindings().pfnBeginSaveRun = &MGBeginSaveRun;
   lw::SetScriptErrorSink([this](const str& sMessage) { m_sLastScriptError = sMessage; });
   pScript->RunScript("config/game_tweak.cfg");
   MGSettings* pSettings = MGSettings::GetInstance();

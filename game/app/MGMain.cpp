@@ -234,7 +234,7 @@ void GameMain(TPlatform* pPlatform, const char* pCommandLine) {
   // A game's own globals come when a game is prepared, and its save-loading bindings before its save runs.
   MGInstallGameBindings();
   // A save is continued only through the runner that gives it nothing but the names a save calls.
-  GetScriptBindings().pfnRunSaveFile = &MGRunSaveFile;
+  GetScriptBindings().pfnBeginSaveRun = &MGBeginSaveRun;
   HX2DInstallRenderHooks();
   // Lua's own messages (syntax errors, runtime errors in data scripts) go to the error log too.
   lw::SetScriptErrorSink([](const str& sMessage) { LogWarning(sMessage.c_str(), __LINE__, __FILE__); });

@@ -230,17 +230,29 @@ ErrorCodeID MGGame::Init() {
 }
 
 ErrorCodeID MGGame::RunInitPart(int iPart) {
+  bool bPartDone = true;
+  return RunInitPart(iPart, nullptr, bPartDone);
+}
+
+ErrorCodeID MGGame::RunInitPart(int iPart, const std::function<bool()>& fnHasTimeLeft, bool& bPartDone) {
+  bPartDone = true;
   switch (iPart) {
-    case kInitLoad:
-      if (GetScriptBindings().pfnBindSaveLoaders) HX2D_CALL(GetScriptBindings().pfnBindSaveLoaders( this ));
+    case kInitLoad: {
+      // A save going on from an earlier frame has its appliers bound already.
+      if (!m_pSaveRun && GetScriptBindings().pfnBindSaveLoaders) {
+        HX2D_CALL(GetScriptBindings().pfnBindSaveLoaders( this ));
+      }
       // A failed load may have built objects no constructor claimed (a block stopped half way): they go with the
       // failure, or the next game's first constructor would claim the broken save's actions.
-      if (HX2D_REPORT(Load()) != 0) {
+      if (HX2D_REPORT(Load( fnHasTimeLeft, bPartDone )) != 0) {
+        bPartDone = true;
         ClearPendingObjects();
         return 1;
       }
+      if (!bPartDone) return 0;
       DropUnclaimedObjects();
       return 0;
+    }
     case kInitLink:
       // An object that could not find what it links to would be played half made: the level stops here.
       HX2D_CALL(HX2DObjectManager::GetInstance()->PostCreate());
@@ -310,6 +322,13 @@ std::vector<str> MGGame::GetKeptAnimationFiles() {
 std::vector<str> MGGame::GetStartSoundFiles() { return {MGSpirit::GetLoopSound()}; }
 
 ErrorCodeID MGGame::Load() {
+  bool bDone = true;
+  return Load(nullptr, bDone);
+}
+
+ErrorCodeID MGGame::Load(const std::function<bool()>& fnHasTimeLeft, bool& bDone) {
+  bDone = true;
+  if (m_pSaveRun) return ContinueSaveRun(fnHasTimeLeft, bDone);
   TScript* s = GameScript();
   HX2D_CHECK(s != NULL, ERROR_NULL_POINTER);
   MGSettings* pSettings = MGSettings::GetInstance();
@@ -320,13 +339,26 @@ ErrorCodeID MGGame::Load() {
   if (g_bContinue) {
     HX2D_CHECK(MGSettings::IsProfileSaveFileName( sFileName ), ERROR_INIT_FAILED);
     // The save is the player's file: only the program's save runner may run it, never the game's own RunScript.
-    HX2D_CHECK(GetScriptBindings().pfnRunSaveFile != NULL, ERROR_INIT_FAILED);
-    HX2D_CALL(GetScriptBindings().pfnRunSaveFile( this, sFileName ));
+    HX2D_CHECK(GetScriptBindings().pfnBeginSaveRun != NULL, ERROR_INIT_FAILED);
+    HX2D_CALL(GetScriptBindings().pfnBeginSaveRun( this, sFileName, m_pSaveRun ));
+    return ContinueSaveRun(fnHasTimeLeft, bDone);
   } else {
     // Starting over: the village saved before is not lost at the first save, it becomes the newest backup.
     m_bBackupBeforeFirstSave = TFile::Exists(sFileName);
     pSettings->SetTimeFactor(pSettings->GetDefaultSpeedIndex());
     HX2D_CHECK(s->RunScript( "config/init.cfg" ), ERROR_INIT_FAILED);
   }
+  return 0;
+}
+
+ErrorCodeID MGGame::ContinueSaveRun(const std::function<bool()>& fnHasTimeLeft, bool& bDone) {
+  HX2D_CHECK(m_pSaveRun != NULL, ERROR_NULL_POINTER);
+  // A run that failed has ended: the next load begins anew.
+  if (HX2D_REPORT(m_pSaveRun->Continue( fnHasTimeLeft, bDone )) != 0) {
+    m_pSaveRun.reset();
+    bDone = true;
+    return 1;
+  }
+  if (bDone) m_pSaveRun.reset();
   return 0;
 }

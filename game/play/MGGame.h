@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 #include <list>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -25,6 +26,7 @@ class MGCharacter;
 class MGQuestElement;
 class MGTips;
 class MGFoodStocks;
+class MGISaveRun;
 class MGWorld;
 class MGTuning;
 class TLuaTable;
@@ -59,9 +61,12 @@ class MGGame : public HX2DObject, public MGIGame, public HX2DSingleton<MGGame> {
   ErrorCodeID Init();
   // Init in its parts, for a loading that keeps each frame short: RunInitPart(0) to RunInitPart(kInitParts - 1), in
   // that order, do all that Init does. A part that fails has reported and returns 1; the parts after it must not
-  // run (the caller stops the loading, as after a failed Init).
+  // run (the caller stops the loading, as after a failed Init). Given fnHasTimeLeft, kInitLoad runs a player's save
+  // while the frame's share lasts and may end before the save's end (bPartDone false): the part is then called
+  // again, in a later frame, to go on.
   enum : int { kInitLoad, kInitLink, kInitAttach, kInitKeepPictures, kInitMusic, kInitParts };
   ErrorCodeID RunInitPart(int iPart);
+  ErrorCodeID RunInitPart(int iPart, const std::function<bool()>& fnHasTimeLeft, bool& bPartDone);
   // The tome's and the bestiary's pictures and the interface's highlight sheets (data paths with their extension):
   // the game keeps them, decoded, from its start (kInitKeepPictures) to its end, so that opening a page of the tome
   // decodes nothing. A loading that decodes pictures ahead may decode these with them.
@@ -74,7 +79,10 @@ class MGGame : public HX2DObject, public MGIGame, public HX2DSingleton<MGGame> {
   // True once Init has linked the loaded level: what is built from then on is built in play, and finds what it
   // names at once.
   bool IsLevelLoaded() const override { return m_bLevelLoaded; }
+  // The save or the new-game script, whole; or, given fnHasTimeLeft, the save as far as the frame's share lasts
+  // (bDone false: call again to go on).
   ErrorCodeID Load();
+  ErrorCodeID Load(const std::function<bool()>& fnHasTimeLeft, bool& bDone);
   // Loading stage 2: the time spent away, played in fast steps (MGGameAway.cpp): the spirits, the sources, the
   // villagers and the events, the food reserve kept up by villagers sent gathering, the jobs whose work is done
   // completed; what it did is kept for the away report (GetAway*). 1 after a reported failure of a job's end.
@@ -418,6 +426,8 @@ class MGGame : public HX2DObject, public MGIGame, public HX2DSingleton<MGGame> {
   bool m_bLevelLoaded = false;
   bool m_bStatisticsFrozen = false;
   bool m_bReadyToSave = false;
+  // The player's save while it runs a part at a time.
+  std::unique_ptr<MGISaveRun> m_pSaveRun;
   bool m_bBackupBeforeFirstSave = false;
   // What GetKeptPictureFiles and GetKeptAnimationFiles name, held from the start of the level.
   TAssetMap m_KeptPictures;
@@ -543,6 +553,8 @@ class MGGame : public HX2DObject, public MGIGame, public HX2DSingleton<MGGame> {
   std::unique_ptr<MGTips> m_pGameTips;
 
  private:
+  // The next part of the player's save (m_pSaveRun), which goes once it has run whole or failed.
+  ErrorCodeID ContinueSaveRun(const std::function<bool()>& fnHasTimeLeft, bool& bDone);
   // What NextCharacter (bForward) and PreviousCharacter do.
   void SelectNeighbourCharacter(bool bForward);
 };

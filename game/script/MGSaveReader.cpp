@@ -6,7 +6,10 @@
 #include <cctype>
 #include <climits>
 #include <cmath>
+#include <cstring>
+#include <functional>
 #include <iterator>
+#include <memory>
 #include <lua5.1/lua.hpp>
 
 #include "engine/core/HX2DError.h"
@@ -38,12 +41,10 @@ const char* const kInterfaceRecords[] = {"Tasklist", "InformationWindows"};
 
 const char kGameInfos[] = "GameInfos";
 
-// What one run has met: the first failure, as the run stops at it.
+// What one run has met, from part to part.
 struct LoadRun {
-  str sError;
   // The failure was a block whose constructor reported it already: the run's own report only says where.
   bool bReported = false;
-  bool bFailed = false;
   // GameInfos was applied: a save that never calls it rebuilt nothing and must not start a game of defaults.
   bool bGameInfosApplied = false;
   size_t iDebugOutBytes = 0;
@@ -54,6 +55,10 @@ struct LoadRun {
   size_t iTextBytes = 0;
   // The file holds the closing line: it was written whole.
   bool bClosed = false;
+  // The coroutine the save runs on, and while a part of the run goes on, what says the frame's share is left
+  // (null: the whole save at once).
+  lua_State* pThread = nullptr;
+  const std::function<bool()>* pHasTimeLeft = nullptr;
 };
 
 LoadRun* RunOf(lua_State* L, int iUpvalue) { return static_cast<LoadRun*>(lua_touserdata(L, lua_upvalueindex(iUpvalue))); }
@@ -158,6 +163,20 @@ void SetBoxContext(lua_State* L) {
   HX2DSetErrorBoxContext(lw::Format("While reading the save \"%s\"%s:\n", ar.source + 1, sLine.c_str()).c_str());
 }
 
+// Whether the run may pause after the block running on L: it was called by a statement of the save's own chunk, by
+// the name the save gives it, on the run's coroutine. Called any other way (from a function of the save, as the
+// iterator of a loop), Lua's own C code lies between the block and the run, and no coroutine can pause across it:
+// the run then goes on to the next pause.
+bool MayPauseAfter(lua_State* L, const LoadRun* pRun) {
+  if (L != pRun->pThread || !pRun->pHasTimeLeft || !*pRun->pHasTimeLeft) return false;
+  lua_Debug ar;
+  if (lua_getstack(L, 2, &ar)) return false;
+  if (!lua_getstack(L, 0, &ar) || !lua_getinfo(L, "n", &ar) || !ar.namewhat || std::strcmp(ar.namewhat, "global") != 0) {
+    return false;
+  }
+  return lua_getstack(L, 1, &ar) && lua_getinfo(L, "S", &ar) && std::strcmp(ar.what, "main") == 0;
+}
+
 // A block of the save: the game's own global (upvalue 1) called with the block's arguments, once their tables and
 // texts keep within what a save holds. A constructor that failed (it reported why) stops the run here, naming the
 // block (upvalue 2). GameInfos, once applied, opens the other blocks: its closure holds the table of them (upvalue 4)
@@ -199,6 +218,8 @@ int Block(lua_State* L) {
       lua_rawset(L, lua_upvalueindex(5));
     }
   }
+  // The frame's share is spent: the run goes on at the next statement in a later frame, with these results.
+  if (MayPauseAfter(L, pRun) && !(*pRun->pHasTimeLeft)()) return lua_yield(L, lua_gettop(L));
   return lua_gettop(L);
 }
 
@@ -282,26 +303,6 @@ void PushEnvironment(lua_State* L, LoadRun* pRun) {
   lua_settop(L, iEnvironment);
 }
 
-// The chunk (its only argument) run under a protected call of its own, so that the run keeps the first failure's
-// message (upvalue 1) and reports it once, itself.
-int RunChunk(lua_State* L) {
-  LoadRun* pRun = RunOf(L, 1);
-  const int iStatus = lua_pcall(L, 0, 0, 0);
-  if (iStatus != 0) {
-    pRun->bFailed = true;
-    size_t iLen = 0;
-    const char* pMessage = lua_tolstring(L, -1, &iLen);
-    pRun->sError = pMessage ? lw::CutCopy(pMessage, iLen, lw::kMaxReportedText) : str("an error without a message");
-    if (iStatus == LUA_ERRMEM) {
-      if (const lw::LuaLimits* pLimits = lw::LuaLimits::Of(L)) {
-        pRun->sError += lw::Format(" (a save may hold %zu MB)", pLimits->GetMemoryMaxFor(L) >> 20);
-      }
-    }
-    lua_pop(L, 1);
-  }
-  return 0;
-}
-
 // The whole file, when it is not larger than a save may be; otherwise false with the reason.
 bool ReadSaveFile(const str& sFileName, str& sText, str& sWhy) {
   TFile file;
@@ -379,51 +380,144 @@ std::vector<const char*> MGGetSaveFileNames() {
   return vNames;
 }
 
-ErrorCodeID MGRunSaveFile(MGGame* pGame, const str& sFileName) {
-  HX2D_CHECK(pGame != NULL, ERROR_NULL_POINTER);
-  TScript* pScript = GameScript();
-  HX2D_CHECK(pScript != NULL, ERROR_NULL_POINTER);
-  lua_State* L = pScript->GetState();
+namespace {
+
+// The save's chunk runs on a coroutine of its own, so that the run can pause between two blocks and go on in the
+// next frame. One budget holds for all its parts (m_Spent), as for a save run at once.
+class SaveRun final : public MGISaveRun {
+public:
+  ~SaveRun() override;
+  ErrorCodeID Begin(const str& sFileName);
+  ErrorCodeID Continue(const std::function<bool()>& fnHasTimeLeft, bool& bDone) override;
+
+private:
+  // The first failure of the run, reported once; the run ends with it.
+  ErrorCodeID Fail(int iStatus);
+  // Whether the game's state the run began in is still open.
+  bool IsStateOpen() const;
+  void LetGo();
+
+  str m_sFileName;
+  str m_sChunkName;
+  str m_sChunkId;
+  LoadRun m_Run;
+  lw::LuaLimits::Spent m_Spent;
+  TScript* m_pScript = nullptr;
+  lua_State* m_pMain = nullptr;
+  int m_iThreadRef = LUA_NOREF;
+  bool m_bStarted = false;
+};
+
+SaveRun::~SaveRun() { LetGo(); }
+
+bool SaveRun::IsStateOpen() const {
+  return m_pScript && GameScript() == m_pScript && m_pScript->GetState() == m_pMain;
+}
+
+void SaveRun::LetGo() {
+  if (m_iThreadRef == LUA_NOREF) return;
+  // A state closed before the run was let go took the coroutine with it.
+  if (IsStateOpen()) {
+    lua_settop(m_Run.pThread, 0);
+    luaL_unref(m_pMain, LUA_REGISTRYINDEX, m_iThreadRef);
+  }
+  m_iThreadRef = LUA_NOREF;
+  m_Run.pThread = nullptr;
+}
+
+ErrorCodeID SaveRun::Begin(const str& sFileName) {
+  m_pScript = GameScript();
+  HX2D_CHECK(m_pScript != NULL, ERROR_NULL_POINTER);
+  lua_State* L = m_pScript->GetState();
   // The game's stack cannot take the few slots the run needs: it already holds as many values as Lua allows.
   HX2D_CHECK(lua_checkstack( L, 16 ), ERROR_TOO_MANY_ELEMENTS);
+  m_pMain = L;
+  m_sFileName = sFileName;
 
   str sText, sWhy;
   if (!ReadSaveFile(sFileName, sText, sWhy)) return RefuseSave(sFileName, 0, sWhy, false);
   const int iTop = lua_gettop(L);
-  const str sChunkName = "@" + sFileName;
-  const str sChunkId = ChunkId(L, sChunkName);
+  m_sChunkName = "@" + sFileName;
+  m_sChunkId = ChunkId(L, m_sChunkName);
   lua_settop(L, iTop);
-  int iLine = 0;
-  const bool bClosed = HasClosingLine(sText);
-  const bool bCompiled = lw::LuaLoadChunk(L, sText.data(), sText.size(), sChunkName.c_str(), &sWhy);
+  m_Run.bClosed = HasClosingLine(sText);
+  const bool bCompiled = lw::LuaLoadChunk(L, sText.data(), sText.size(), m_sChunkName.c_str(), &sWhy);
   str().swap(sText);  // the text is not needed while the save runs
   if (!bCompiled) {
-    const str sReason = ReasonOf(sWhy, sChunkId, sChunkName, iLine);
+    int iLine = 0;
+    const str sReason = ReasonOf(sWhy, m_sChunkId, m_sChunkName, iLine);
     return RefuseSave(sFileName, iLine, sReason, false);
   }
-
-  LoadRun run;
-  run.bClosed = bClosed;
-  PushEnvironment(L, &run);
+  PushEnvironment(L, &m_Run);
   lua_setfenv(L, -2);
-  lua_pushlightuserdata(L, &run);
-  lua_pushcclosure(L, RunChunk, 1);
-  lua_insert(L, -2);
-  g_bReadingSave = true;
-  const int iStatus = lw::LuaProtectedCall(L, 1, 0);
-  g_bReadingSave = false;
+  m_Run.pThread = lua_newthread(L);
+  m_iThreadRef = luaL_ref(L, LUA_REGISTRYINDEX);
+  lua_xmove(L, m_Run.pThread, 1);
+  lua_settop(L, iTop);
+  return 0;
+}
+
+ErrorCodeID SaveRun::Continue(const std::function<bool()>& fnHasTimeLeft, bool& bDone) {
+  bDone = true;
+  lua_State* co = m_Run.pThread;
+  // A run that ended, or failed, has no coroutine left to go on with.
+  HX2D_CHECK(co != NULL, ERROR_NULL_POINTER);
+  // Before its first part the chunk waits on the coroutine's stack; after a pause, the results of the block it
+  // paused after, which become that call's results.
+  const int iArguments = m_bStarted ? lua_gettop(co) : 0;
+  m_bStarted = true;
+  m_Run.pHasTimeLeft = fnHasTimeLeft ? &fnHasTimeLeft : nullptr;
+  int iStatus = 0;
+  {
+    lw::LuaLimits::CallScope scope(co, &m_Spent);
+    g_bReadingSave = true;
+    iStatus = lua_resume(co, iArguments);
+    g_bReadingSave = false;
+  }
+  m_Run.pHasTimeLeft = nullptr;
   // A block stopped by a Lua error never set the boxes back.
   HX2DSetErrorBoxContext("");
-  lua_settop(L, iTop);
-  if (iStatus != 0) return RefuseSave(sFileName, 0, "the save could not be run", false);
-  if (run.bFailed) {
-    const str sReason = ReasonOf(run.sError, sChunkId, sChunkName, iLine);
-    return RefuseSave(sFileName, iLine, sReason, run.bReported);
+  if (iStatus == LUA_YIELD) {
+    bDone = false;
+    return 0;
   }
+  if (iStatus != 0) return Fail(iStatus);
+  LetGo();
   // Nothing was applied (the blocks wait for GameInfos): the game would start from the level's defaults as if it
   // were the saved one, and the next save would write that over the player's village.
-  if (!run.bGameInfosApplied) {
-    return RefuseSave(sFileName, 0, "it never calls GameInfos, so it holds no saved game", false);
+  if (!m_Run.bGameInfosApplied) {
+    return RefuseSave(m_sFileName, 0, "it never calls GameInfos, so it holds no saved game", false);
   }
   return 0;
+}
+
+ErrorCodeID SaveRun::Fail(int iStatus) {
+  lua_State* co = m_Run.pThread;
+  size_t iLen = 0;
+  const char* pMessage = lua_tolstring(co, -1, &iLen);
+  str sError = pMessage ? lw::CutCopy(pMessage, iLen, lw::kMaxReportedText) : str("an error without a message");
+  if (iStatus == LUA_ERRMEM) {
+    if (const lw::LuaLimits* pLimits = lw::LuaLimits::Of(co)) {
+      sError += lw::Format(" (a save may hold %zu MB)", pLimits->GetMemoryMaxFor(co) >> 20);
+    }
+  }
+  LetGo();
+  // What the save built before it ran out of memory is held no more: it is reclaimed before the failure is shown,
+  // which runs scripts of its own.
+  if (iStatus == LUA_ERRMEM && IsStateOpen()) lua_gc(m_pMain, LUA_GCCOLLECT, 0);
+  int iLine = 0;
+  const str sReason = ReasonOf(sError, m_sChunkId, m_sChunkName, iLine);
+  return RefuseSave(m_sFileName, iLine, sReason, m_Run.bReported);
+}
+
+} // namespace
+
+ErrorCodeID MGBeginSaveRun(MGGame* pGame, const str& sFileName, std::unique_ptr<MGISaveRun>& pRun) {
+  pRun.reset();
+  HX2D_CHECK(pGame != NULL, ERROR_NULL_POINTER);
+  auto pNew = std::make_unique<SaveRun>();
+  // Begin reports its own refusals, naming the save, as the run's parts do.
+  const ErrorCodeID result = pNew->Begin(sFileName);
+  if (result == 0) pRun = std::move(pNew);
+  return result;
 }

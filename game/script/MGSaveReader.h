@@ -1,9 +1,11 @@
 #ifndef GAME_SCRIPT_MGSAVEREADER_H
 #define GAME_SCRIPT_MGSAVEREADER_H
 
+#include <memory>
 #include <vector>
 
 #include "engine/core/HX2DErrorCodes.h"
+#include "game/play/MGScriptBindings.h"
 #include "game/script/MGSaveFormat.h"
 #include "sdk/core/Types.h"
 
@@ -20,10 +22,15 @@ class MGGame;
 // closing line (kFirstFormatWithClosingLine) and has no such line was cut short: it is refused before its GameInfos
 // applies. It runs under the game state's instruction budget and memory cap.
 //
+// The save runs on a coroutine of its own, a part at a time when the caller asks (a large village's loading then
+// keeps its frames short): a part ends after the block that spent the frame's share, and the next goes on at the
+// statement after it. Its parts together have the budget of one call.
+//
 // On any failure (unreadable, too large, not compiling, a refused name, a refused block, out of budget or memory)
-// one error names the file, the line and the reason, the game window stops loading, and 1 is returned. Nothing is
-// written: the save, its backups and the scoring file stay as they were.
-ErrorCodeID MGRunSaveFile(MGGame* pGame, const str& sFileName);
+// one error names the file, the line and the reason, the game window stops loading, and 1 is returned, by
+// MGBeginSaveRun or by the part that met it. Nothing is written: the save, its backups and the scoring file stay as
+// they were.
+ErrorCodeID MGBeginSaveRun(MGGame* pGame, const str& sFileName, std::unique_ptr<MGISaveRun>& pRun);
 
 // What a save may call besides DebugOut and GameInfos, in this order: the save-state appliers, then the rebuilding
 // constructors, the actions, and the two interface records.

@@ -1,6 +1,7 @@
 #include "game/ui/MGGameWindow.h"
 
 #include <cmath>
+#include <functional>
 
 #include "engine/core/HX2DError.h"
 #include "engine/core/HX2DErrorCodeManager.h"
@@ -447,10 +448,17 @@ void MGGameWindow::RunInitStage() {
     return;
   }
   bool bFailed = false;
+  const std::function<bool()> fnHasTimeLeft = bWhole ? std::function<bool()>() : [this] { return HasTimeLeft(); };
   do {
-    // The record's scripts make the level's objects: the longest step of the loading.
+    // The record's scripts make the level's objects: the longest step of the loading. A player's save runs on
+    // while the frame's share lasts, and on in the frames after, so that a large village keeps them short.
     if (!bWhole && m_iInitPart == MGGame::kInitLoad && BeginsAFrameOfItsOwn()) return;
-    bFailed = MG_GAME_STEP(m_pGame->RunInitPart(m_iInitPart));
+    bool bPartDone = true;
+    bFailed = MG_GAME_STEP(m_pGame->RunInitPart(m_iInitPart, fnHasTimeLeft, bPartDone));
+    if (!bPartDone) {
+      m_bFrameEnded = true;
+      return;
+    }
     ++m_iInitPart;
   } while (bWhole && !bFailed && m_iInitPart < MGGame::kInitParts);
   if (!bFailed && m_iInitPart < MGGame::kInitParts) return;

@@ -455,6 +455,16 @@ LuaLimits::CallScope::CallScope(lua_State* L, uint32_t uAccount, long long iInst
   Enter(iInstructionMax);
 }
 
+LuaLimits::CallScope::CallScope(lua_State* L, Spent* pSpent) : m_pState(L), m_pLimits(Of(L)), m_pSpent(pSpent) {
+  if (!m_pLimits) return;
+  m_uPreviousAccount = m_pLimits->m_uRunningAccount;
+  if (m_pLimits->m_bAccounts) {
+    auto it = m_pLimits->m_mThreadAccounts.find(L);
+    if (it != m_pLimits->m_mThreadAccounts.end()) m_pLimits->m_uRunningAccount = it->second;
+  }
+  Enter(0);
+}
+
 void LuaLimits::CallScope::Enter(long long iInstructionMax) {
   lua_State* L = m_pState;
   if (m_pLimits->m_iCallDepth == 0 && (m_pLimits->GetRunningMemoryUsed() > m_pLimits->GetRunningMemoryMax() ||
@@ -476,6 +486,17 @@ void LuaLimits::CallScope::Enter(long long iInstructionMax) {
     g_Run.iStartNs = ClockNs(CLOCK_MONOTONIC);
     g_Run.bThreadClockRead = false;
     g_Run.iNextClockCheck = kHookEvery;
+    m_bOwnsBudget = true;
+    if (m_pSpent) {
+      // The run's earlier parts count as if they had just run: the thread's clock is read once a part, so that
+      // what they spent is counted whole rather than as the half of PastDeadline's first look.
+      const int64_t iSpentNs = std::max<int64_t>(0, m_pSpent->m_iTimeNs);
+      g_Run.iInstructions = std::max(0LL, m_pSpent->m_iInstructions);
+      g_Run.iStartNs -= iSpentNs;
+      g_Run.bThreadClockRead = true;
+      g_Run.iThreadStartNs = ClockNs(CLOCK_THREAD_CPUTIME_ID) - iSpentNs;
+      g_Run.iNextClockCheck = g_Run.iInstructions + kHookEvery;
+    }
   }
   m_pPreviousRunning = m_pLimits->m_pRunningThread;
   m_pLimits->m_pRunningThread = L;
@@ -496,6 +517,11 @@ LuaLimits::CallScope::~CallScope() {
   m_pLimits->m_uRunningAccount = m_uPreviousAccount;
   m_pLimits->m_pRunningThread = m_pPreviousRunning;
   const bool bSpent = g_Run.bSpent;
+  if (m_bOwnsBudget && m_pSpent) {
+    // A run whose budget ran out stays spent: a part after it stops at once.
+    m_pSpent->m_iInstructions = bSpent ? g_Run.iMax + 1 : g_Run.iInstructions;
+    m_pSpent->m_iTimeNs = ClockNs(CLOCK_THREAD_CPUTIME_ID) - g_Run.iThreadStartNs;
+  }
   if (--g_Run.iDepth == 0) g_Run.bSpent = false;
   if (--m_pLimits->m_iCallDepth > 0) return;
   m_pLimits->m_pCalledThread = nullptr;

@@ -151,12 +151,24 @@ public:
     uint32_t m_uPrevious = 0;
   };
 
+  // What a run the program resumes call after call has spent so far (a save run a frame's share at a time): its
+  // instructions, and the processor time of the thread that ran them.
+  struct Spent {
+    long long m_iInstructions = 0;
+    int64_t m_iTimeNs = 0;
+  };
+
   // Brackets every protected call the program makes into L (LuaCall does it): the outermost scope in the process
   // starts a fresh instruction budget, and leaving it rearms the hook of the thread that ran out, if any. A scope
   // opened while another call runs shares that call's budget.
   class CallScope {
   public:
     explicit CallScope(lua_State* L);
+    // The same for one part of a run: as the outermost call it starts with what pSpent says the run's earlier parts
+    // spent, and leaving it records what the run has spent now, so that the run as a whole has one call's budget
+    // of instructions and of time, however many parts it takes. Nested in another call, the running budget holds
+    // and pSpent is left as it was.
+    CallScope(lua_State* L, Spent* pSpent);
     // The same, charging the call to that account: a caller that knows its script's account need not have the
     // thread looked up (a sprite's frame step). When this is the outermost call, iInstructionMax (if not 0) is its
     // budget where it is smaller than the state's: a coroutine the program resumes step by step (an animation)
@@ -173,6 +185,9 @@ public:
     LuaLimits* m_pLimits;
     uint32_t m_uPreviousAccount = 0;
     lua_State* m_pPreviousRunning = nullptr;
+    Spent* m_pSpent = nullptr;
+    // This scope began the budget (the outermost call in the process).
+    bool m_bOwnsBudget = false;
   };
 
 private:

@@ -1,5 +1,8 @@
 // Preparing and starting a level: the game's preparation, the world quadtree, package scripts and their leftovers,
 // the new game and the saved game.
+#include <functional>
+#include <memory>
+
 #include "engine/core/HX2DClass.h"
 #include "game/ai/graph/MGGraph.h"
 #include "game/core/MGGameScript.h"
@@ -7,6 +10,7 @@
 #include "game/play/MGScriptBindings.h"
 #include "game/world/MGBackground.h"
 #include "sdk/gfx/TSprite.h"
+#include "sdk/storage/TFile.h"
 #include "sdk/storage/TPrefs.h"
 #include "tests/game/play/GameFixture.h"
 
@@ -53,10 +57,22 @@ class GameLoadTest : public GameTest {
     return 0;
   }
   static ErrorCodeID FailBinding(MGGame*) { return ERROR_WRONG_LUA_VALUE; }
-  // The program's save runner lives above the game; here the save is run as a plain script, its file recorded.
-  static ErrorCodeID RunSaveAsScript(MGGame*, const str& sFileName) {
+  // The program's save runner lives above the game; here the save is run as a plain script, its file recorded: a
+  // file that is not there is refused as the run begins, a script that fails as it runs.
+  struct SaveAsScript : MGISaveRun {
+    str m_sFileName;
+    ErrorCodeID Continue(const std::function<bool()>&, bool& bDone) override {
+      bDone = true;
+      return MGGame::GetInstance() && GameScriptRuns(m_sFileName) ? 0 : ERROR_SCRIPT;
+    }
+  };
+  static ErrorCodeID BeginSaveAsScript(MGGame*, const str& sFileName, std::unique_ptr<MGISaveRun>& pRun) {
     s_pBindingLog->push_back("run " + sFileName);
-    return MGGame::GetInstance() && GameScriptRuns(sFileName) ? 0 : ERROR_SCRIPT;
+    if (!TFile::Exists(sFileName)) return ERROR_FILE_MISSING;
+    auto pScriptRun = std::make_unique<SaveAsScript>();
+    pScriptRun->m_sFileName = sFileName;
+    pRun = std::move(pScriptRun);
+    return 0;
   }
   static bool GameScriptRuns(const str& sFileName);
 };
@@ -184,10 +200,10 @@ TEST_F(GameLoadTest, ContinuedGameRunsTheProfilesSaveAndKeepsTheSpeed) {
   g_bContinue = true;
   // Without the program's save runner no save is run.
   EXPECT_EQ(m_pGame->Load(), 1);
-  EXPECT_NE(ReadLog().find("GetScriptBindings().pfnRunSaveFile != NULL"), str::npos) << ReadLog();
+  EXPECT_NE(ReadLog().find("GetScriptBindings().pfnBeginSaveRun != NULL"), str::npos) << ReadLog();
   EXPECT_TRUE(m_Log.empty());
   s_pBindingLog = &m_Log;
-  GetScriptBindings().pfnRunSaveFile = &RunSaveAsScript;
+  GetScriptBindings().pfnBeginSaveRun = &BeginSaveAsScript;
   ASSERT_EQ(m_pGame->Load(), 0) << ReadLog();
   EXPECT_EQ(m_Log, CallLog({"run user:tribe0000.mgsav", "saved village"}));
   EXPECT_EQ(Settings()->GetTimeSpeed(), Settings()->GetTimeSpeedAt(3));
@@ -195,9 +211,11 @@ TEST_F(GameLoadTest, ContinuedGameRunsTheProfilesSaveAndKeepsTheSpeed) {
   // A broken or missing save stops the start.
   WriteUserFile(sSave, "Record('half') error('torn save')");
   EXPECT_EQ(m_pGame->Load(), 1);
+  EXPECT_NE(ReadLog().find("m_pSaveRun->Continue( fnHasTimeLeft, bDone )"), str::npos) << ReadLog();
   TFile::DeleteFile(sSave);
   EXPECT_EQ(m_pGame->Load(), 1);
-  EXPECT_NE(ReadLog().find("GetScriptBindings().pfnRunSaveFile( this, sFileName )"), str::npos) << ReadLog();
+  EXPECT_NE(ReadLog().find("GetScriptBindings().pfnBeginSaveRun( this, sFileName, m_pSaveRun )"), str::npos)
+      << ReadLog();
 }
 
 TEST_F(GameLoadTest, SaveFileNameEditedInThePreferencesIsNotRun) {

@@ -25,7 +25,7 @@ class SampleVillageTest : public GameTest {
     GameTest::SetUp();
     lw::SetDataRoots(lw::SplitPathList(BW_TEST_DATA_ROOTS));
     MGInstallGameBindings();
-    GetScriptBindings().pfnRunSaveFile = &MGRunSaveFile;
+    GetScriptBindings().pfnBeginSaveRun = &MGBeginSaveRun;
     ASSERT_TRUE(Script()->RunScript("config/game_tweak.cfg"));
     if (!g_pRandom) InitRandomGenerator();
     g_pRandom->Seed(20261215);

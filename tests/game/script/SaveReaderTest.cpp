@@ -120,14 +120,26 @@ class SaveReaderTest : public SampleVillageTest {
   }
   // The level loaded and the save in place continued, as the game window's loading does: Init's result.
   // beforeTheSave runs once the level is loaded, just before the save is read.
-  ErrorCodeID Continue(const std::function<void()>& beforeTheSave = {}) {
+  // bInParts: the save runs a part at a time, each part ending after the first block it may pause after, as in a
+  // window whose frames are all spent; m_iParts counts them.
+  ErrorCodeID Continue(const std::function<void()>& beforeTheSave = {}, bool bInParts = false) {
     g_bContinue = true;
     LoadSampleLevel(m_pGame, Script(), [this] { return ReadLog(); });
     if (beforeTheSave) beforeTheSave();
-    return m_pGame->Init();
+    if (!bInParts) return m_pGame->Init();
+    m_iParts = 0;
+    for (int iPart = 0; iPart < MGGame::kInitParts; ++iPart) {
+      bool bPartDone = true;
+      do {
+        if (m_pGame->RunInitPart(iPart, [] { return false; }, bPartDone) != 0) return 1;
+        m_iParts += iPart == MGGame::kInitLoad ? 1 : 0;
+      } while (!bPartDone);
+    }
+    return 0;
   }
 
   str m_sSave;
+  int m_iParts = 0;
 };
 
 // The village comes back through the runner as it was saved, and the names it ran with were the save's own.
@@ -147,6 +159,43 @@ TEST_F(SaveReaderTest, ASaveRunsWithOnlyTheNamesASaveCalls) {
   EXPECT_STREQ(vNames.front(), "AnimatedObject");
   EXPECT_STREQ(vNames[vNames.size() - 2], "Tasklist");
   EXPECT_STREQ(vNames.back(), "InformationWindows");
+}
+
+// A save run a part at a time, as a window's loading runs a large village's, builds the village a run at once does:
+// saved again, it writes the same file. A block called where Lua cannot pause (from a function of the save, a
+// string method's callback, a loop's iterator) runs on to the next pause.
+TEST_F(SaveReaderTest, ASaveRunInPartsBuildsTheVillageARunAtOnceBuilds) {
+  const str sSave = SaveNewVillage() + "\nlocal function Later() Tip{ name = 'later' } end Later()\n"
+                                      "local _ = ('ab'):gsub('.', function() Tip{ name = 'called back' } end)\n"
+                                      "for _ in Tip, { name = 'iterated' } do break end\n";
+  // Without the first line and the record's date, which say when the file was written.
+  auto savedAgain = [this] {
+    EXPECT_EQ(MGSaveWriter::Get().Save(), 0) << ReadLog();
+    const str sText = WithoutLine(ReadText(m_sSave), "date = ");
+    return sText.substr(sText.find('\n'));
+  };
+  str sAtOnce;
+  for (const bool bInParts : {false, true}) {
+    SCOPED_TRACE(bInParts ? "in parts" : "at once");
+    WriteText(m_sSave, sSave);
+    g_pRandom->Seed(20261217);
+    const size_t iLogStart = ReadLog().size();
+    ASSERT_EQ(Continue({}, bInParts), 0) << ReadLog().substr(iLogStart);
+    EXPECT_EQ(ReadLog().find("ERROR", iLogStart), str::npos) << ReadLog().substr(iLogStart);
+    EXPECT_TRUE(GetPendingObjects().empty());
+    EXPECT_TRUE(m_pGame->IsReadyToSave());
+    if (!bInParts) {
+      sAtOnce = savedAgain();
+    } else {
+      // A part for each block of the save's own statements (GameInfos, the villagers, their actions...).
+      EXPECT_GT(m_iParts, 8);
+      const str sInParts = savedAgain();
+      size_t i = 0;
+      while (i < sInParts.size() && i < sAtOnce.size() && sInParts[i] == sAtOnce[i]) ++i;
+      EXPECT_EQ(sInParts, sAtOnce) << "first difference at " << i << ": " << sInParts.substr(i > 200 ? i - 200 : 0, 400);
+    }
+    NewGame();
+  }
 }
 
 // Each save below gives one error, leaves no game to play and no file changed.
@@ -179,6 +228,19 @@ TEST_F(SaveReaderTest, ABrokenOrHostileSaveStopsTheLoadingAndChangesNoFile) {
       {"finishes the game", [](const str& s) { return s + "\nSetGameFinished( true )\n"; },
        "a save may not use SetGameFinished"},
       {"loops forever", [](const str& s) { return s + "\nlocal n = 0 while true do n = n + 1 end\n"; },
+       "script stopped", 20000000},
+      // Each villager's block followed by a loop of five million instructions: run in parts, each part is
+      // within the budget, and the run as a whole is not.
+      {"spends its budget a villager at a time",
+       [](const str& s) {
+         str sText = s;
+         const str sBlock = "\nCharacter\n{";
+         const str sLoop = "\nfor i = 1, 5000000 do end";
+         for (size_t i = sText.find(sBlock); i != str::npos; i = sText.find(sBlock, i + sLoop.size() + 1)) {
+           sText.insert(i, sLoop);
+         }
+         return sText;
+       },
        "script stopped", 20000000},
       {"builds a huge table",
        [](const str& s) { return s + "\nlocal t = {} for i = 1, 1e9 do t[i] = { i } end\n"; }, "not enough memory",
@@ -237,16 +299,20 @@ TEST_F(SaveReaderTest, ABrokenOrHostileSaveStopsTheLoadingAndChangesNoFile) {
   ASSERT_NE(pLimits, nullptr);
   const long long iInstructionMax = pLimits->GetInstructionMax();
   const size_t iMemoryMax = pLimits->GetMemoryMax();
+  for (const bool bInParts : {false, true})
   for (const BadSave& bad : kBadSaves) {
     SCOPED_TRACE(bad.sWhat);
+    SCOPED_TRACE(bInParts ? "run in parts" : "run at once");
     WriteText(m_sSave, bad.fnMake(sSave));
     const std::map<str, str> mBefore = UserFiles();
     const size_t iLogStart = ReadLog().size();
     Script()->DoLuaString("gCommandQueue = {}");
-    EXPECT_EQ(Continue([&] {
-                if (bad.iInstructionMax) pLimits->SetInstructionMax(bad.iInstructionMax);
-                if (bad.iMemoryRoom) pLimits->SetMemoryMax(pLimits->GetMemoryUsed() + bad.iMemoryRoom);
-              }),
+    EXPECT_EQ(Continue(
+                  [&] {
+                    if (bad.iInstructionMax) pLimits->SetInstructionMax(bad.iInstructionMax);
+                    if (bad.iMemoryRoom) pLimits->SetMemoryMax(pLimits->GetMemoryUsed() + bad.iMemoryRoom);
+                  },
+                  bInParts),
               1);
     pLimits->SetInstructionMax(iInstructionMax);
     pLimits->SetMemoryMax(iMemoryMax);

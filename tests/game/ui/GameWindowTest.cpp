@@ -6,8 +6,11 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <vector>
 
 #include "engine/core/HX2DClass.h"
@@ -769,6 +772,92 @@ TEST_F(GameWindowTest, UnderTheWallClockAFailingPartOfTheLevelsStartStopsTheLoad
     EXPECT_EQ(wallClock.vErrors, oneATick.vErrors);
     EXPECT_EQ(oneATick.iWindowLines, 1);
     EXPECT_EQ(wallClock.iWindowLines, 1);
+  }
+}
+
+// A player's save of five blocks, run as the game's save runner runs one: it pauses after a block when the frame's
+// share is spent, and may fail at one of its blocks (reported as the runner reports).
+struct FiveBlockSave : MGISaveRun {
+  static constexpr int kBlocks = 5;
+  static int s_iParts;
+  static int s_iFailAt;
+  int m_iBlock = 0;
+  ErrorCodeID Continue(const std::function<bool()>& fnHasTimeLeft, bool& bDone) override {
+    ++s_iParts;
+    bDone = true;
+    while (m_iBlock < kBlocks) {
+      if (++m_iBlock == s_iFailAt) return HX2DReport(ERROR_INIT_FAILED, "the save's block was refused", __LINE__, __FILE__);
+      if (m_iBlock < kBlocks && fnHasTimeLeft && !fnHasTimeLeft()) {
+        bDone = false;
+        return 0;
+      }
+    }
+    return 0;
+  }
+  static ErrorCodeID Begin(MGGame*, const str&, std::unique_ptr<MGISaveRun>& pRun) {
+    pRun = std::make_unique<FiveBlockSave>();
+    return 0;
+  }
+};
+int FiveBlockSave::s_iParts = 0;
+int FiveBlockSave::s_iFailAt = 0;
+
+// Continuing a game, the player's save runs in the record's step. Under the wall clock it runs on while the frame's
+// share lasts and on in the ticks after, a part a tick, the loading then going on as after a save run at once; one
+// step a tick, it runs at once. A part that fails stops the loading where a save failing at once stops it.
+TEST_F(GameWindowTest, UnderTheWallClockAPlayersSaveRunsAPartATick) {
+  MGSettings::GetInstance()->CreateNewTribe("Moss");
+  GetScriptBindings().pfnBeginSaveRun = &FiveBlockSave::Begin;
+  struct Case {
+    const char* sName;
+    // -1: one step a tick; otherwise the milliseconds each reading of the clock takes.
+    int iClockReadMs;
+    int iFailAt;
+    int iParts;
+    bool bPlaying;
+  };
+  const Case kCases[] = {
+      {"one step a tick", -1, 0, 1, true},
+      {"the wall clock, the share lasting", 0, 0, 1, true},
+      {"the wall clock, each step past the share", 20, 0, FiveBlockSave::kBlocks, true},
+      {"one step a tick, a block refused", -1, 3, 1, false},
+      {"the wall clock, a block refused", 20, 3, 3, false},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.sName);
+    g_bContinue = true;
+    FiveBlockSave::s_iParts = 0;
+    FiveBlockSave::s_iFailAt = c.iFailAt;
+    std::unique_ptr<TPlatform> pPlatform;
+    if (c.iClockReadMs >= 0) {
+      std::unique_ptr<lw::IBackend> pBackend = lw::CreateHeadlessBackend();
+      str sError;
+      ASSERT_TRUE(pBackend->Init(lw::BackendOptions(), sError)) << sError;
+      static_cast<lw::HeadlessBackend*>(pBackend.get())->SetClockReal(c.iClockReadMs);
+      pPlatform = std::make_unique<TPlatform>(std::move(pBackend), 0);
+    }
+    const size_t iLogStart = ReadLog().size();
+    ASSERT_NE(Open(), nullptr);
+    int iMostPartsATick = 0;
+    for (int i = 0; i < 100 && Window()->GetLoadingStep() > MGGameWindow::kPlaying && !Window()->HasError(); ++i) {
+      const int iPartsBefore = FiveBlockSave::s_iParts;
+      Step();
+      iMostPartsATick = std::max(iMostPartsATick, FiveBlockSave::s_iParts - iPartsBefore);
+    }
+    EXPECT_EQ(FiveBlockSave::s_iParts, c.iParts);
+    EXPECT_EQ(iMostPartsATick, 1);
+    EXPECT_EQ(Window()->GetLoadingStep() == MGGameWindow::kPlaying, c.bPlaying) << ReadLog();
+    EXPECT_EQ(Window()->HasError(), !c.bPlaying);
+    EXPECT_EQ(MGGame::GetInstance()->IsLevelLoaded(), c.bPlaying);
+    const str sLog = ReadLog().substr(iLogStart);
+    if (c.bPlaying) {
+      EXPECT_EQ(sLog.find("ERROR"), str::npos) << sLog;
+    } else {
+      // Where a failed start leaves the loading, whatever part failed.
+      EXPECT_EQ(Window()->GetLoadingStep(), MGGameWindow::kStageSimulate);
+      EXPECT_EQ(Count(sLog, "the save's block was refused"), 1) << sLog;
+    }
+    Wm()->DestroyAllWindows();
   }
 }
 
