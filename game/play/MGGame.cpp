@@ -245,7 +245,6 @@ ErrorCodeID MGGame::RunInitPart(int iPart, const std::function<bool()>& fnHasTim
       // A failed load may have built objects no constructor claimed (a block stopped half way): they go with the
       // failure, or the next game's first constructor would claim the broken save's actions.
       if (HX2D_REPORT(Load( fnHasTimeLeft, bPartDone )) != 0) {
-        bPartDone = true;
         ClearPendingObjects();
         return 1;
       }

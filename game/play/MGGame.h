@@ -3,8 +3,8 @@
 
 #include <cstdint>
 #include <cstring>
-#include <list>
 #include <functional>
+#include <list>
 #include <map>
 #include <memory>
 #include <set>

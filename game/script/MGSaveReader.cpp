@@ -17,6 +17,7 @@
 #include "engine/core/HX2DFileLogger.h"
 #include "game/core/MGGameScript.h"
 #include "game/core/MGHost.h"
+#include "game/core/MGPendingObjects.h"
 #include "game/play/MGGame.h"
 #include "game/script/MGBindGame.h"
 #include "game/script/MGLuaConstructor.h"
@@ -164,14 +165,17 @@ void SetBoxContext(lua_State* L) {
 }
 
 // Whether the run may pause after the block running on L: it was called by a statement of the save's own chunk, by
-// the name the save gives it, on the run's coroutine. Called any other way (from a function of the save, as the
-// iterator of a loop), Lua's own C code lies between the block and the run, and no coroutine can pause across it:
-// the run then goes on to the next pause.
+// the name the save gives it, on the run's coroutine, and nothing it built waits for the block that encloses it (an
+// action inside a villager's block waits for the villager's). Called any other way (from a function of the save, as
+// the iterator of a loop), Lua's own C code lies between the block and the run, and no coroutine can pause across
+// it; and what waits to be claimed must not outlive a game closed between two frames. The run then goes on to the
+// next block that may pause.
 bool MayPauseAfter(lua_State* L, const LoadRun* pRun) {
-  if (L != pRun->pThread || !pRun->pHasTimeLeft || !*pRun->pHasTimeLeft) return false;
+  if (L != pRun->pThread || !pRun->pHasTimeLeft || !*pRun->pHasTimeLeft || !GetPendingObjects().empty()) return false;
   lua_Debug ar;
   if (lua_getstack(L, 2, &ar)) return false;
-  if (!lua_getstack(L, 0, &ar) || !lua_getinfo(L, "n", &ar) || !ar.namewhat || std::strcmp(ar.namewhat, "global") != 0) {
+  if (!lua_getstack(L, 0, &ar) || !lua_getinfo(L, "n", &ar) || !ar.namewhat ||
+      std::strcmp(ar.namewhat, "global") != 0) {
     return false;
   }
   return lua_getstack(L, 1, &ar) && lua_getinfo(L, "S", &ar) && std::strcmp(ar.what, "main") == 0;
@@ -218,7 +222,7 @@ int Block(lua_State* L) {
       lua_rawset(L, lua_upvalueindex(5));
     }
   }
-  // The frame's share is spent: the run goes on at the next statement in a later frame, with these results.
+  // The frame's share is spent: the run goes on from here in a later frame, with these results.
   if (MayPauseAfter(L, pRun) && !(*pRun->pHasTimeLeft)()) return lua_yield(L, lua_gettop(L));
   return lua_gettop(L);
 }

@@ -23,8 +23,9 @@ class MGGame;
 // applies. It runs under the game state's instruction budget and memory cap.
 //
 // The save runs on a coroutine of its own, a part at a time when the caller asks (a large village's loading then
-// keeps its frames short): a part ends after the block that spent the frame's share, and the next goes on at the
-// statement after it. Its parts together have the budget of one call.
+// keeps its frames short): a part ends after a block that its chunk calls by name once the frame's share is spent,
+// when none of the objects built waits for an enclosing block, and the next part goes on from there. Its parts
+// together have the budget of one call.
 //
 // On any failure (unreadable, too large, not compiling, a refused name, a refused block, out of budget or memory)
 // one error names the file, the line and the reason, the game window stops loading, and 1 is returned, by

@@ -437,15 +437,7 @@ void LuaLimits::Watch(lua_State* co) {
   if (LuaLimits* pLimits = co ? Of(co) : nullptr) ArmHook(co, pLimits->GetHookPeriod());
 }
 
-LuaLimits::CallScope::CallScope(lua_State* L) : m_pState(L), m_pLimits(Of(L)) {
-  if (!m_pLimits) return;
-  m_uPreviousAccount = m_pLimits->m_uRunningAccount;
-  if (m_pLimits->m_bAccounts) {
-    auto it = m_pLimits->m_mThreadAccounts.find(L);
-    if (it != m_pLimits->m_mThreadAccounts.end()) m_pLimits->m_uRunningAccount = it->second;
-  }
-  Enter(0);
-}
+LuaLimits::CallScope::CallScope(lua_State* L) : CallScope(L, nullptr) {}
 
 LuaLimits::CallScope::CallScope(lua_State* L, uint32_t uAccount, long long iInstructionMax)
     : m_pState(L), m_pLimits(Of(L)) {
@@ -518,8 +510,7 @@ LuaLimits::CallScope::~CallScope() {
   m_pLimits->m_pRunningThread = m_pPreviousRunning;
   const bool bSpent = g_Run.bSpent;
   if (m_bOwnsBudget && m_pSpent) {
-    // A run whose budget ran out stays spent: a part after it stops at once.
-    m_pSpent->m_iInstructions = bSpent ? g_Run.iMax + 1 : g_Run.iInstructions;
+    m_pSpent->m_iInstructions = g_Run.iInstructions;
     m_pSpent->m_iTimeNs = ClockNs(CLOCK_THREAD_CPUTIME_ID) - g_Run.iThreadStartNs;
   }
   if (--g_Run.iDepth == 0) g_Run.bSpent = false;

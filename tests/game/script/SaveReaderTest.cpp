@@ -131,8 +131,11 @@ class SaveReaderTest : public SampleVillageTest {
     for (int iPart = 0; iPart < MGGame::kInitParts; ++iPart) {
       bool bPartDone = true;
       do {
-        if (m_pGame->RunInitPart(iPart, [] { return false; }, bPartDone) != 0) return 1;
+        const ErrorCodeID result = m_pGame->RunInitPart(iPart, [] { return false; }, bPartDone);
         m_iParts += iPart == MGGame::kInitLoad ? 1 : 0;
+        if (result != 0) return 1;
+        // Between two parts (two frames) nothing built waits for its owner: a game closed then leaves nothing.
+        EXPECT_TRUE(bPartDone || GetPendingObjects().empty()) << "part " << m_iParts;
       } while (!bPartDone);
     }
     return 0;
@@ -163,16 +166,20 @@ TEST_F(SaveReaderTest, ASaveRunsWithOnlyTheNamesASaveCalls) {
 
 // A save run a part at a time, as a window's loading runs a large village's, builds the village a run at once does:
 // saved again, it writes the same file. A block called where Lua cannot pause (from a function of the save, a
-// string method's callback, a loop's iterator) runs on to the next pause.
+// string method's callback, a loop's iterator) runs on to the next pause; one the chunk returns with pauses there.
 TEST_F(SaveReaderTest, ASaveRunInPartsBuildsTheVillageARunAtOnceBuilds) {
+  // The date and the played time a save writes go on with the wall clock: it stands still here.
+  struct StillClock {
+    StillClock() { lw::SetWallClock(std::time(nullptr)); }
+    ~StillClock() { lw::SetWallClock(0); }
+  } stillClock;
   const str sSave = SaveNewVillage() + "\nlocal function Later() Tip{ name = 'later' } end Later()\n"
                                       "local _ = ('ab'):gsub('.', function() Tip{ name = 'called back' } end)\n"
-                                      "for _ in Tip, { name = 'iterated' } do break end\n";
-  // Without the first line and the record's date, which say when the file was written.
+                                      "for _ in Tip, { name = 'iterated' } do break end\n"
+                                      "return Tip{ name = 'returned' }\n";
   auto savedAgain = [this] {
     EXPECT_EQ(MGSaveWriter::Get().Save(), 0) << ReadLog();
-    const str sText = WithoutLine(ReadText(m_sSave), "date = ");
-    return sText.substr(sText.find('\n'));
+    return ReadText(m_sSave);
   };
   str sAtOnce;
   for (const bool bInParts : {false, true}) {
@@ -187,15 +194,30 @@ TEST_F(SaveReaderTest, ASaveRunInPartsBuildsTheVillageARunAtOnceBuilds) {
     if (!bInParts) {
       sAtOnce = savedAgain();
     } else {
-      // A part for each block of the save's own statements (GameInfos, the villagers, their actions...).
-      EXPECT_GT(m_iParts, 8);
+      // GameInfos and the eight villagers' blocks each end a part at least.
+      EXPECT_GT(m_iParts, 9);
       const str sInParts = savedAgain();
       size_t i = 0;
       while (i < sInParts.size() && i < sAtOnce.size() && sInParts[i] == sAtOnce[i]) ++i;
-      EXPECT_EQ(sInParts, sAtOnce) << "first difference at " << i << ": " << sInParts.substr(i > 200 ? i - 200 : 0, 400);
+      EXPECT_EQ(sInParts, sAtOnce) << "first difference at " << i << ": "
+                                   << sInParts.substr(i > 200 ? i - 200 : 0, 400);
     }
     NewGame();
   }
+
+  // A game closed while its save runs (the player leaves during the loading) lets the run go: the next game
+  // continues the same save whole.
+  WriteText(m_sSave, sSave);
+  g_bContinue = true;
+  LoadSampleLevel(m_pGame, Script(), [this] { return ReadLog(); });
+  bool bPartDone = true;
+  for (int i = 0; i < 3; ++i) ASSERT_EQ(m_pGame->RunInitPart(MGGame::kInitLoad, [] { return false; }, bPartDone), 0);
+  ASSERT_FALSE(bPartDone);
+  NewGame();
+  g_pRandom->Seed(20261217);
+  ASSERT_EQ(Continue(), 0) << ReadLog();
+  EXPECT_TRUE(GetPendingObjects().empty());
+  EXPECT_EQ(savedAgain(), sAtOnce);
 }
 
 // Each save below gives one error, leaves no game to play and no file changed.
@@ -208,6 +230,8 @@ struct BadSave {
   // save runs under it: the level's own scripts keep the player's, which a slower build needs.
   long long iInstructionMax = 0;
   size_t iMemoryRoom = 0;
+  // Run in parts, it fails in this part or a later one: what it did before was spread over parts.
+  int iFailsInPart = 1;
 };
 
 TEST_F(SaveReaderTest, ABrokenOrHostileSaveStopsTheLoadingAndChangesNoFile) {
@@ -229,8 +253,8 @@ TEST_F(SaveReaderTest, ABrokenOrHostileSaveStopsTheLoadingAndChangesNoFile) {
        "a save may not use SetGameFinished"},
       {"loops forever", [](const str& s) { return s + "\nlocal n = 0 while true do n = n + 1 end\n"; },
        "script stopped", 20000000},
-      // Each villager's block followed by a loop of five million instructions: run in parts, each part is
-      // within the budget, and the run as a whole is not.
+      // Each villager's block after a loop of five million instructions: run in parts, each part is within the
+      // budget, and the run as a whole is not (the fourth loop, in the fifth part, spends it).
       {"spends its budget a villager at a time",
        [](const str& s) {
          str sText = s;
@@ -241,7 +265,7 @@ TEST_F(SaveReaderTest, ABrokenOrHostileSaveStopsTheLoadingAndChangesNoFile) {
          }
          return sText;
        },
-       "script stopped", 20000000},
+       "script stopped", 20000000, 0, 5},
       {"builds a huge table",
        [](const str& s) { return s + "\nlocal t = {} for i = 1, 1e9 do t[i] = { i } end\n"; }, "not enough memory",
        0, size_t(24) << 20},
@@ -299,34 +323,38 @@ TEST_F(SaveReaderTest, ABrokenOrHostileSaveStopsTheLoadingAndChangesNoFile) {
   ASSERT_NE(pLimits, nullptr);
   const long long iInstructionMax = pLimits->GetInstructionMax();
   const size_t iMemoryMax = pLimits->GetMemoryMax();
-  for (const bool bInParts : {false, true})
-  for (const BadSave& bad : kBadSaves) {
-    SCOPED_TRACE(bad.sWhat);
-    SCOPED_TRACE(bInParts ? "run in parts" : "run at once");
-    WriteText(m_sSave, bad.fnMake(sSave));
-    const std::map<str, str> mBefore = UserFiles();
-    const size_t iLogStart = ReadLog().size();
-    Script()->DoLuaString("gCommandQueue = {}");
-    EXPECT_EQ(Continue(
-                  [&] {
-                    if (bad.iInstructionMax) pLimits->SetInstructionMax(bad.iInstructionMax);
-                    if (bad.iMemoryRoom) pLimits->SetMemoryMax(pLimits->GetMemoryUsed() + bad.iMemoryRoom);
-                  },
-                  bInParts),
-              1);
-    pLimits->SetInstructionMax(iInstructionMax);
-    pLimits->SetMemoryMax(iMemoryMax);
-    const str sLog = ReadLog().substr(iLogStart);
-    EXPECT_NE(sLog.find(bad.sLogged), str::npos) << sLog;
-    // One error box, whatever stopped the save.
-    EXPECT_EQ(QueuedBoxes(), 1) << sLog;
-    // The file is named, and where Lua knows the line, the line with it.
-    EXPECT_NE(sLog.find("the save \"" + m_sSave + "\" cannot be loaded"), str::npos) << sLog;
-    EXPECT_FALSE(m_pGame->IsReadyToSave());
-    EXPECT_FALSE(m_pGame->IsLevelLoaded());
-    EXPECT_TRUE(GetPendingObjects().empty());
-    EXPECT_EQ(UserFiles(), mBefore);
-    NewGame();
+  for (const bool bInParts : {false, true}) {
+    for (const BadSave& bad : kBadSaves) {
+      SCOPED_TRACE(bad.sWhat);
+      SCOPED_TRACE(bInParts ? "run in parts" : "run at once");
+      WriteText(m_sSave, bad.fnMake(sSave));
+      const std::map<str, str> mBefore = UserFiles();
+      const size_t iLogStart = ReadLog().size();
+      Script()->DoLuaString("gCommandQueue = {}");
+      EXPECT_EQ(Continue(
+                    [&] {
+                      if (bad.iInstructionMax) pLimits->SetInstructionMax(bad.iInstructionMax);
+                      if (bad.iMemoryRoom) pLimits->SetMemoryMax(pLimits->GetMemoryUsed() + bad.iMemoryRoom);
+                    },
+                    bInParts),
+                1);
+      pLimits->SetInstructionMax(iInstructionMax);
+      pLimits->SetMemoryMax(iMemoryMax);
+      if (bInParts) {
+        EXPECT_GE(m_iParts, bad.iFailsInPart);
+      }
+      const str sLog = ReadLog().substr(iLogStart);
+      EXPECT_NE(sLog.find(bad.sLogged), str::npos) << sLog;
+      // One error box, whatever stopped the save.
+      EXPECT_EQ(QueuedBoxes(), 1) << sLog;
+      // The file is named, and where Lua knows the line, the line with it.
+      EXPECT_NE(sLog.find("the save \"" + m_sSave + "\" cannot be loaded"), str::npos) << sLog;
+      EXPECT_FALSE(m_pGame->IsReadyToSave());
+      EXPECT_FALSE(m_pGame->IsLevelLoaded());
+      EXPECT_TRUE(GetPendingObjects().empty());
+      EXPECT_EQ(UserFiles(), mBefore);
+      NewGame();
+    }
   }
 }
 

@@ -384,8 +384,8 @@ TEST_F(LuaLimitsTest, AnOutermostCallMayAskForASmallerBudget) {
 }
 
 // A run the program resumes part after part (a save run a frame's share at a time) has one call's budget in all:
-// each part starts where the parts before it stopped, in instructions and in time, and a run whose budget ran out
-// stops at once when resumed. Each part alone is well within the budget.
+// each part starts where the parts before it stopped, in instructions and in time. Each part alone is well within
+// the budget.
 TEST_F(LuaLimitsTest, ARunResumedPartAfterPartHasOneBudgetInAll) {
   Run("function Parts() for part = 1, 10 do local n = 0 for i = 1, 300000 do n = n + 1 end Reached = part "
       "coroutine.yield() end end");
@@ -403,7 +403,7 @@ TEST_F(LuaLimitsTest, ARunResumedPartAfterPartHasOneBudgetInAll) {
     luaL_unref(L, LUA_REGISTRYINDEX, iRef);
     return sMessage;
   };
-  // A fresh budget each part: the ten parts run, twice the budget in all.
+  // A fresh budget each part: the ten parts run, three times the budget in all.
   int iStatus = -1;
   runParts(nullptr, iStatus);
   EXPECT_EQ(iStatus, 0);
@@ -414,22 +414,21 @@ TEST_F(LuaLimitsTest, ARunResumedPartAfterPartHasOneBudgetInAll) {
   EXPECT_EQ(iStatus, LUA_ERRRUN);
   EXPECT_NE(sStopped.find("script stopped: it ran more than 2000000 instructions in one call"), str::npos) << sStopped;
   EXPECT_LT(m_pScript->GetGlobalNumber("Reached"), 4);
-  EXPECT_GT(spent.m_iInstructions, kBudget);
-  EXPECT_GT(spent.m_iTimeNs, 0);
 
-  // The run's time counts the same way: parts that took all but a little of the run's time leave the next only
-  // that little (a call's time here is its shortest, 250 ms: the last millisecond of it is spent long before the
-  // budget's instructions).
+  // The run's time counts the same way: parts that took all but a millisecond of the run's time leave the next only
+  // that millisecond. The budget of instructions here would last 200 ms; the call's time is its shortest, 250 ms.
   Run("function Spin() while true do end end");
   lw::LuaLimits::Spent late;
-  late.m_iTimeNs = 249000000;
+  late.m_iTimeNs = (lw::LuaLimits::kMinCallMs - 1) * 1000000;
   lua_State* co = lua_newthread(L);
   const int iRef = luaL_ref(L, LUA_REGISTRYINDEX);
   lua_getglobal(co, "Spin");
+  m_pLimits->SetInstructionMax(20000000);
   {
     lw::LuaLimits::CallScope scope(co, &late);
     iStatus = lua_resume(co, 0);
   }
+  m_pLimits->SetInstructionMax(kBudget);
   EXPECT_EQ(iStatus, LUA_ERRRUN);
   EXPECT_NE(lw::LuaStringAt(co, -1, "").find("it ran longer than"), str::npos) << lw::LuaStringAt(co, -1, "");
   luaL_unref(L, LUA_REGISTRYINDEX, iRef);
