@@ -1,10 +1,10 @@
--- A village left with its save and continued a day later. Run 1: a new game where Pip sweeps the leaf piles (the
--- last pile just swept), Burdock gathers food and the reserve is under the stop quantity; "Escape", then back to
--- the menu, which saves. Run 2, a day later by the calendar: "Continue" plays the day: the sweep is done and waits
--- to be celebrated, Pip stands at a drop place of the piles, the reserve holds the stop quantity, and the results
--- the away report reads agree. Run 3: a hostile save put in place of the village's: "Continue" stops the loading
--- with the error, the error box leads back to the menu, "Continue" is still offered and the file is untouched. Run 4:
--- the same with a save that never calls GameInfos.
+-- A village left with its save and continued a day later. Run 1: a new game where Pip sweeps the leaf piles (one
+-- pile left: the sweep lasts past the save), Burdock gathers food and the reserve is under the stop quantity;
+-- "Escape", then back to the menu, which saves. Run 2, a day later by the calendar: "Continue" plays the day: the
+-- sweep is done and waits to be celebrated, Pip stands at a drop place of the piles, the reserve holds the stop
+-- quantity, and the results the away report reads agree. Run 3: a hostile save put in place of the village's:
+-- "Continue" stops the loading with the error, the error box leads back to the menu, "Continue" is still offered and
+-- the file is untouched. Run 4: the same with a save that never calls GameInfos.
 Scenario.max_frames = 6000
 local SAVED_AT = 1797249600 -- a fixed moment, so that every run dates the same
 local DAY = 86400
@@ -22,7 +22,7 @@ if Scenario.run == 1 then
     function()
       assert(ForceQuestElement("QE02_sweep", "Pip") == 0)
       assert(ForceQuestElement("QE_gather_food", "Burdock") == 0)
-      Scenario.SetStock("LD_leaf_piles", 0)
+      Scenario.SetStock("LD_leaf_piles", 1)
       GainFood(3 - GetFoodReserveValue())
       assert(GetFoodReserveValue() < G_stop_food_quantity)
       return Scenario.Key("escape") ~= false

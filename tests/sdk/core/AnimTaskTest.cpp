@@ -45,11 +45,39 @@ TEST(AnimTaskTest, TasksRunAtTheirPeriodOnTheFramePump) {
   for (Task* t : {&every16, &every40, &once, &paused}) platform->AdoptTask(t);
   RunFrames(*platform);
   EXPECT_EQ(every16.m_vRuns, (std::vector<uint32_t>{0, 16, 32, 48, 64, 80}));
-  // Not before its first period, then at most once a frame.
-  EXPECT_EQ(every40.m_vRuns, (std::vector<uint32_t>{48}));
+  // Not before its first period (due at 40), then due at 80, not 40 after the frame that ran it.
+  EXPECT_EQ(every40.m_vRuns, (std::vector<uint32_t>{48, 80}));
   EXPECT_EQ(once.m_vRuns.size(), 1u);
   EXPECT_FALSE(once.IsAdopted());
   EXPECT_TRUE(paused.m_vRuns.empty());
+}
+
+// The game's 33 ms task on the platform's 16 ms frames: 30 runs a second, every second frame and now and then the
+// third, as on a 60 Hz screen; never twice in a frame, and after a stall it starts again from then, without running
+// for the periods it missed.
+TEST(AnimTaskTest, ATaskKeepsItsPeriodOnFramesThatDoNotDivideIt) {
+  auto platform = Headless(63);  // frames at 0, 16, ... 992 ms
+  Task every33;
+  every33.SetDelay(33, true, true, false);
+  platform->AdoptTask(&every33);
+  RunFrames(*platform);
+  ASSERT_EQ(every33.m_vRuns.size(), 31u);  // due at 0, 33, ... 990
+  for (size_t i = 1; i < every33.m_vRuns.size(); ++i) {
+    const uint32_t uGap = every33.m_vRuns[i] - every33.m_vRuns[i - 1];
+    EXPECT_TRUE(uGap == 32 || uGap == 48) << "run " << i << " came " << uGap << " ms after the last";
+  }
+
+  auto stalled = Headless(5);
+  Task late;
+  late.SetDelay(33, true, true, false);
+  stalled->AdoptTask(&late);
+  auto* pBackend = static_cast<lw::HeadlessBackend*>(stalled->GetBackend());
+  // After the first frame, which runs it at 0, a stall: the next frames come at 500, 516, 532 and 548.
+  stalled->AddFrameCallback([&](uint32_t uNow) {
+    if (uNow == 0) pBackend->Advance(500);
+  });
+  RunFrames(*stalled);
+  EXPECT_EQ(late.m_vRuns, (std::vector<uint32_t>{0, 500, 548}));
 }
 
 TEST(AnimTaskTest, TasksMayEndOrphanOrDeleteThemselves) {
