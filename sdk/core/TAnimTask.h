@@ -18,8 +18,10 @@ class TAnimTask {
   // One step; false ends the task (the platform lets go of it).
   virtual bool Animate() = 0;
 
-  // Runs every uDelayMs milliseconds (at most once a frame); bRepeat false runs it once; bStartNow runs the
-  // first step at the next frame rather than one period later; bPaused holds it until SetPaused(false).
+  // Runs every uDelayMs milliseconds (at most once a frame: on average at its period, each run due one period
+  // after the last was due); bRepeat false runs it once; bStartNow runs the first step at the next frame rather than
+  // one period later; bPaused holds it until SetPaused(false). Called again, even from the task's own step, it
+  // counts the period from now.
   void SetDelay(uint32_t uDelayMs, bool bRepeat, bool bStartNow, bool bPaused);
   uint32_t GetDelay() const { return m_uDelay; }
   void SetPaused(bool bPaused) { m_bPaused = bPaused; }

@@ -95,7 +95,8 @@ void TPlatform::RunTasks(uint32_t uNow) {
     if (!pTask || pTask->m_bPaused || static_cast<int32_t>(uNow - pTask->m_uNextRun) < 0) continue;
     // The period runs from one due time to the next, not from the frame that ran it: a 33 ms task on 16 ms frames
     // then runs every 33 ms on average (two frames, now and then three) instead of every third frame. At most once
-    // a frame: a task that missed a whole period starts again from now instead of running for the ones it missed.
+    // a frame: a task that missed a whole period (a stall, a pause) starts again from now instead of running for
+    // the ones it missed.
     const uint32_t uPeriod = std::max<uint32_t>(pTask->m_uDelay, 1);
     pTask->m_uNextRun += uPeriod;
     if (static_cast<int32_t>(pTask->m_uNextRun - uNow) <= 0) pTask->m_uNextRun = uNow + uPeriod;

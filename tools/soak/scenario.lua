@@ -90,6 +90,12 @@ local function WithoutWhatStartsAgain(sSave)
   return table.concat(kept, "\n")
 end
 
+-- The quest elements a save leaves with their completion waiting to be seen.
+local function CountPendingCompletions(sSave)
+  local _, iCount = sSave:gsub("\ntobecompleted = true,", "")
+  return iCount
+end
+
 if Scenario.run > 1 then
   -- The program started again over the grown village's save: how long it takes to its menu.
   Scenario.Steps{
@@ -110,7 +116,7 @@ local soak = {
   checked = 0,        -- saves loaded and saved again at once
   not_bytes = 0,      -- those that did not give the same bytes back
   different = {},     -- those that differ beyond what starts again
-  completing = 0,     -- those left with a quest element's completion waiting to be seen: not compared
+  completing = 0,     -- those in which the read completed a quest element waiting to be seen: not compared
   loads = 0,
   load_ms = {},       -- real time from Continue to the village playing again
   save_ms = {},       -- real time of the save of a village just continued
@@ -283,7 +289,7 @@ local function FinalReport()
   Report("input: %d drags, %d button clicks, %d Escapes, %d clicks, %d map drags", soak.actions.drag,
          soak.actions.button, soak.actions.escape, soak.actions.click, soak.actions.scroll)
   Report("saves %d, loads %d (%d after a time away, %.0f h in all); saves loaded and saved again %d: not the same"
-         .. " bytes %d, different beyond what starts again %d; left with a completion to be seen, not compared %d",
+         .. " bytes %d, different beyond what starts again %d; a completion seen as read back, not compared %d",
          soak.saves, soak.loads, soak.aways, soak.away_hours, soak.checked, soak.not_bytes, #soak.different,
          soak.completing)
   for _, s in ipairs(soak.different) do Report("  not the same: %s", s) end
@@ -454,12 +460,12 @@ function states.loading()
     soak.save_ms[#soak.save_ms + 1] = Scenario.WallClock() - t0
     soak.checked = soak.checked + 1
     local sAgain = Scenario.ReadSave() or ""
-    -- A quest element whose completion waited to be seen is completed as its village is read back (or announced
-    -- again, off screen): the element, its users and the information panel rightly change.
-    local bCompleting = sLeft:find("tobecompleted = true,", 1, true) ~= nil
-    if bCompleting then soak.completing = soak.completing + 1 end
-    if sAgain ~= sLeft and not bCompleting then soak.not_bytes = soak.not_bytes + 1 end
-    local sDifference = not bCompleting
+    if sAgain ~= sLeft then soak.not_bytes = soak.not_bytes + 1 end
+    -- A quest element whose completion waited to be seen, and is seen in the saved view, is completed as its
+    -- village is read back: the element, its users and the quest rightly change. Only such a save is not compared.
+    local bCompleted = CountPendingCompletions(sAgain) < CountPendingCompletions(sLeft)
+    if bCompleted then soak.completing = soak.completing + 1 end
+    local sDifference = not bCompleted
                         and FirstDifference(WithoutWhatStartsAgain(sLeft), WithoutWhatStartsAgain(sAgain))
     if sDifference then
       soak.different[#soak.different + 1] = ("save %d, %s"):format(soak.saves, sDifference)

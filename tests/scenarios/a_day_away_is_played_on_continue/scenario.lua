@@ -31,7 +31,11 @@ if Scenario.run == 1 then
     function() return Scenario.Click("menu") end,
     function() return Scenario.TopLayout() == "scripts/mainmenu.lua" and Scenario.ReadSave() ~= nil end,
     function()
-      assert(Scenario.ReadSave():find("save_format = 2,", 1, true), "the village was saved")
+      local sSave = Scenario.ReadSave()
+      assert(sSave:find("save_format = 2,", 1, true), "the village was saved")
+      local sSweep = sSave:match('\nname = "QE02_sweep",(\n.-\n)}') or ""
+      assert(sSweep:find("\ncompleted = false,") and sSweep:find("\ntobecompleted = false,"),
+             "the sweep was still at work when the village was left")
       Scenario.Restart()
       return false
     end,

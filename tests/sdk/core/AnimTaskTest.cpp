@@ -80,6 +80,30 @@ TEST(AnimTaskTest, ATaskKeepsItsPeriodOnFramesThatDoNotDivideIt) {
   EXPECT_EQ(late.m_vRuns, (std::vector<uint32_t>{0, 500, 548}));
 }
 
+// A task that sets its own period as it runs (the game window does, from the loading's every frame to the game's
+// 33 ms) counts it from then; one held paused runs at the first frame it is let go, then keeps its period from there.
+TEST(AnimTaskTest, APeriodSetWhileRunningOrAPauseLiftedCountsFromThen) {
+  auto platform = Headless(12);  // frames at 0, 16, ... 176 ms
+  Task switching;
+  switching.SetDelay(1, true, true, false);
+  switching.m_fnStep = [&] {
+    if (switching.m_vRuns.size() == 2) switching.SetDelay(33, true, false, false);
+    return true;
+  };
+  Task held;
+  held.SetDelay(33, true, true, true);
+  platform->AddFrameCallback([&](uint32_t uNow) {
+    if (uNow == 64) held.SetPaused(false);
+  });
+  platform->AdoptTask(&switching);
+  platform->AdoptTask(&held);
+  RunFrames(*platform);
+  // Every frame, then due 33 after the run at 16 (49), and on from there (82, 115, 148).
+  EXPECT_EQ(switching.m_vRuns, (std::vector<uint32_t>{0, 16, 64, 96, 128, 160}));
+  // Let go after the frame at 64 had run its tasks: first at 80, then due at 113, 146.
+  EXPECT_EQ(held.m_vRuns, (std::vector<uint32_t>{80, 128, 160}));
+}
+
 TEST(AnimTaskTest, TasksMayEndOrphanOrDeleteThemselves) {
   auto platform = Headless(4);
   Task ends;
