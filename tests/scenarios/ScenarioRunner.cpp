@@ -285,8 +285,9 @@ function Scenario.Hand(villager, target)
           return false
         end
       end
-      Scenario.Mouse("move", body[1] + 120, body[2] - 60)
-      at = { body[1] + 120, body[2] - 60 }
+      -- Up and to the right, as far as the screen goes: she may have been taken at its edge.
+      at = { math.min(body[1] + 120, GetScreenWidth() - 1), math.max(body[2] - 60, 0) }
+      Scenario.Mouse("move", at[1], at[2])
     elseif now == 9 then
       hand.lifted = Scenario.Villager(hand.villager).carried
       local tx, ty = target()
