@@ -1,9 +1,12 @@
 #include "sdk/backend/headless/RecordingRenderDevice.h"
 
 #include <algorithm>
-#include <utility>
+#include <type_traits>
 
 namespace lw {
+
+// Clearing the frame's records then costs nothing.
+static_assert(std::is_trivially_destructible_v<RecordingRenderDevice::Record>);
 
 TRectF RecordingRenderDevice::Record::Bounds() const {
   float l = m_Quad.m_vCorners[0].x, t = m_Quad.m_vCorners[0].y, r = l, b = t;
@@ -18,34 +21,21 @@ TRectF RecordingRenderDevice::Record::Bounds() const {
 
 TexHandle RecordingRenderDevice::CreateTexture(const TImageData& image, const str& sName) {
   if (image.IsEmpty()) return 0;
-  m_vNames.push_back(sName);
+  m_dNames.push_back(sName);
   ++m_iLive;
-  return static_cast<TexHandle>(m_vNames.size());
+  return static_cast<TexHandle>(m_dNames.size());
 }
 
 void RecordingRenderDevice::DestroyTexture(TexHandle hTexture) {
-  if (hTexture != 0 && hTexture <= m_vNames.size()) --m_iLive;
+  if (hTexture != 0 && hTexture <= m_dNames.size()) --m_iLive;
 }
 
-void RecordingRenderDevice::Clear() {
-  for (Record& r : m_vRecords) {
-    if (r.m_sTexture.capacity() > str().capacity()) m_vSpareNames.push_back(std::move(r.m_sTexture));
-  }
-  m_vRecords.clear();
-}
+void RecordingRenderDevice::Clear() { m_vRecords.clear(); }
 
 void RecordingRenderDevice::DrawQuad(const TQuad& quad) {
-  Record r;
-  r.m_eKind = Record::kQuad;
+  Record& r = m_vRecords.emplace_back();
   r.m_Quad = quad;
-  if (quad.m_hTexture != 0 && quad.m_hTexture <= m_vNames.size()) {
-    if (!m_vSpareNames.empty()) {
-      r.m_sTexture = std::move(m_vSpareNames.back());
-      m_vSpareNames.pop_back();
-    }
-    r.m_sTexture.assign(m_vNames[quad.m_hTexture - 1]);
-  }
-  m_vRecords.push_back(std::move(r));
+  if (quad.m_hTexture != 0 && quad.m_hTexture <= m_dNames.size()) r.m_sTexture = m_dNames[quad.m_hTexture - 1];
 }
 
 void RecordingRenderDevice::FillRect(const TRectF& rect, const TColor& color) {

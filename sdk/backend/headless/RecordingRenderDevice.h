@@ -1,19 +1,22 @@
 #ifndef SDK_BACKEND_HEADLESS_RECORDINGRENDERDEVICE_H
 #define SDK_BACKEND_HEADLESS_RECORDINGRENDERDEVICE_H
 
+#include <deque>
+#include <string_view>
 #include <vector>
 
 #include "sdk/gfx/IRenderDevice.h"
 
 namespace lw {
 
-// Draws nothing and remembers every call, so tests can check what was drawn, in which order and where.
+// Draws nothing and remembers every call, so tests can check what was drawn, in which order and where. A record
+// holds no memory of its own: every headless frame makes hundreds, and the program's whole run is drawn here.
 class RecordingRenderDevice : public IRenderDevice {
  public:
   struct Record {
     enum EKind { kQuad, kFill, kClip };
     EKind m_eKind = kQuad;
-    str m_sTexture;  // the texture's name (kQuad)
+    std::string_view m_sTexture;  // the texture's name (kQuad), kept by the recorder as long as it lives
     TQuad m_Quad;    // kQuad
     TRectF m_Rect;   // kFill
     TColor m_Color;  // kFill
@@ -39,11 +42,9 @@ class RecordingRenderDevice : public IRenderDevice {
   int GetLiveTextureCount() const { return m_iLive; }
 
  private:
-  std::vector<str> m_vNames;
+  // Each texture's name, by its handle less one; never taken away, so that the records' views stay whole.
+  std::deque<str> m_dNames;
   std::vector<Record> m_vRecords;
-  // The texture names of the records cleared, kept with their memory for the next records: a headless frame
-  // allocates nothing once the recorder has seen a frame of its size.
-  std::vector<str> m_vSpareNames;
   int m_iLive = 0;
 };
 

@@ -17,7 +17,7 @@ class MultiRenderableTest : public RenderTest {
     m_Device.Clear();
     obj.Draw(-1, false);
     auto quads = Quads();
-    return quads.empty() ? "" : quads[0].m_sTexture;
+    return quads.empty() ? str() : str(quads[0].m_sTexture);
   }
 
   HX2DMultiRenderableObjectDesc Desc(std::initializer_list<std::pair<const char*, int>> images) {

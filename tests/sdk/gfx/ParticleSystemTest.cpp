@@ -71,7 +71,7 @@ Played Play(const str& sScript, bool bAskForTheScriptFirst, uint64_t (*pfnBlocks
     ps.Draw(TVec3(-5, 7, 1));
   }
   for (const auto& q : device.GetQuads()) {
-    str text = q.m_sTexture;
+    str text(q.m_sTexture);
     for (const TVec2& v : q.m_Quad.m_vCorners) text += lw::Format(" %.9g,%.9g", v.x, v.y);
     const TColor& c = q.m_Quad.m_Color;
     text += lw::Format(" %.9g %.9g %.9g %.9g %d", c.r, c.g, c.b, c.a, static_cast<int>(q.m_Quad.m_eBlend));

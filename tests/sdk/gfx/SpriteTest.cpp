@@ -24,7 +24,7 @@ std::shared_ptr<TTexture> Picture(const str& name, int w, int h) {
 
 std::vector<str> Names(const std::vector<lw::RecordingRenderDevice::Record>& quads) {
   std::vector<str> names;
-  for (const auto& q : quads) names.push_back(q.m_sTexture);
+  for (const auto& q : quads) names.emplace_back(q.m_sTexture);
   return names;
 }
 
