@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 
@@ -30,7 +31,9 @@
 #include "game/world/MGStaticObject.h"
 #include "sdk/backend/headless/HeadlessBackend.h"
 #include "sdk/core/TPlatform.h"
+#include "sdk/core/TRandom.h"
 #include "sdk/gfx/TAnimatedSprite.h"
+#include "sdk/gfx/TLuaParticleSystem.h"
 #include "sdk/script/LuaCall.h"
 #include "sdk/script/TScript.h"
 #include "sdk/sound/TSoundManager.h"
@@ -242,6 +245,13 @@ bool GiveJobs(int iVillagers, TScript* pScript) {
 void RemoveVillagers() {
   for (const auto& entry : HX2DObjectManager::GetIDMap(Class::MG_CHARACTER))
     HX2DObjectManager::UnRegisterObject(entry.first);
+}
+
+void SeedTheDraws() {
+  const char* sSeed = std::getenv("BW_BENCH_SEED");
+  const uint32_t uSeed = sSeed ? static_cast<uint32_t>(std::strtoul(sSeed, nullptr, 10)) : 20261215u;
+  if (g_pRandom) g_pRandom->Seed(uSeed);
+  TLuaParticleSystem::ResetSeedSequence(uSeed);
 }
 
 void ScriptAllocationCounter::Start(lua_State* L) {

@@ -89,6 +89,12 @@ MGBottomHUD* OpenTheGameLayout();
 // Every villager leaves (its pet and brain with it).
 void RemoveVillagers();
 
+// The game's draws and the effects' start again from the benches' seed (BW_BENCH_SEED, else a fixed one), so that
+// every run plays the same village: the game draws from the date otherwise, and two villages of 254 differ by a
+// third in their update's cost. Two benches paired call it at the same point, just before their village is grown
+// (BM_VillageLifeFrame and BM_VillageWholeTick), so that their villagers are made on the same draws.
+void SeedTheDraws();
+
 // The jobs "Bench_0" onwards are given, as a level script gives them (ForceQuestElement), one villager after
 // another, each of the sample's elements up to what it takes (18 villagers in all); the others stay idle. False
 // when a job was refused. Given through pScript, as above.

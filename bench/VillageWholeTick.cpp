@@ -20,12 +20,15 @@
 //                           CPU time over three runs, what its own work costs, and their median and longest. A
 //                           single run's longest is mostly the machine's: a thread put off the processor comes back
 //                           to cold caches, and a virtual machine charges the time it takes away to the thread;
-//   draw_frames_per_tick, draw_frame_median_us  the frames that only draw, and the median one's wall time;
+//   draw_frames_per_tick, draw_frame_median_us, draw_frame_cpu_median_us  the frames that only draw, and the
+//                           median one's wall and CPU time: what a tick costs beyond the game's update (the
+//                           animations moved on, the screen drawn) is about one of these;
 //   thread_clock_read_ns, monotonic_clock_read_ns, page_first_touch_us, cpu_time_jitter  the machine's costs,
 //                           probed beside (bench/MachineProbe.h): the last, equal pieces of work's longest CPU time
 //                           over their median, is the floor of tick_cpu_max_us over tick_cpu_median_us.
 // The bench starts this program again in a process of its own (BW_BENCH_WHOLE_TICK=<villagers>);
-// BW_BENCH_TICKS changes the ticks counted, BW_BENCH_SEED the game's draws (every run plays the same ones);
+// BW_BENCH_TICKS changes the ticks counted, BW_BENCH_SEED the game's draws (every run plays the same ones, seeded
+// at the start and again before the village is grown, as BM_VillageLifeFrame's is);
 // BW_BENCH_ALLOC_TRACE=heap tells where the blocks come from, and
 // BW_BENCH_SLOW_FRAMES lists the longest ticks by CPU time with their numbers and blocks.
 #include "bench/VillageWholeTick.h"
@@ -49,15 +52,12 @@
 #include "bench/NewGameInWindow.h"
 #include "bench/SampleLevel.h"
 #include "engine/core/HX2DObjectManager.h"
-#include "engine/core/HX2DRandomGenerator.h"
 #include "game/app/MGMain.h"
 #include "game/core/MGSettings.h"
 #include "game/play/MGGame.h"
 #include "game/ui/MGGameWindow.h"
 #include "sdk/backend/headless/HeadlessBackend.h"
 #include "sdk/core/TPlatform.h"
-#include "sdk/core/TRandom.h"
-#include "sdk/gfx/TLuaParticleSystem.h"
 #include "sdk/script/TScript.h"
 #include "sdk/ui/TWindow.h"
 #include "sdk/ui/TWindowManager.h"
@@ -77,9 +77,6 @@ const char* const kTickCpuFileVariable = "BW_BENCH_TICK_CPU_FILE";
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// The draws every run starts from (BW_BENCH_SEED chooses others).
-const uint32_t kSeed = 20261215;
 
 // The shown window of that name, the top layer first.
 TWindow* FindShown(const char* sName) {
@@ -102,8 +99,8 @@ struct Tick {
 } // namespace
 
 // Prints "tick <ticks> <heap blocks a tick> <cpu clock reads a tick> <page faults a tick> <median> <p99> <max>
-// <cpu median> <cpu p99> <cpu max> <draw-only frames a tick> <draw-only median>" (times in microseconds) or
-// "error <why>".
+// <cpu median> <cpu p99> <cpu max> <draw-only frames a tick> <draw-only median> <draw-only CPU median>" (times in
+// microseconds) or "error <why>".
 int RunWholeTick(int iVillagers) {
   const char* sTicks = std::getenv("BW_BENCH_TICKS");
   const int iCounted = sTicks ? std::max(1, std::atoi(sTicks)) : 2000;
@@ -124,14 +121,16 @@ int RunWholeTick(int iVillagers) {
   int iPlayingFrame = -1, iWelcomeFrame = -1, iGrownFrame = -1;
   bool bDone = false;
   std::vector<Tick> vTicks;
-  // The frames that only draw: their wall times, and how many.
-  std::vector<double> vDrawOnlyUs;
+  // The frames that only draw: their wall and CPU times, and how many.
+  std::vector<double> vDrawOnlyUs, vDrawOnlyCpuUs;
   uint32_t uLastTickTime = 0;
   // Written once now, so that the bench's own record touches no fresh page while the ticks are counted.
   vTicks.resize(static_cast<size_t>(iCounted));
   vTicks.clear();
   vDrawOnlyUs.resize(static_cast<size_t>(4 * iCounted));
   vDrawOnlyUs.clear();
+  vDrawOnlyCpuUs.resize(static_cast<size_t>(4 * iCounted));
+  vDrawOnlyCpuUs.clear();
   // The ticks' own blocks and reads, the bench's left out.
   uint64_t uBlocksCounted = 0, uClockReadsCounted = 0, uFaultsStart = 0, uLastBlocks = 0, uLastClockReads = 0;
   Clock::time_point lastStart;
@@ -150,10 +149,7 @@ int RunWholeTick(int iVillagers) {
     if (iFrame == 0) {
       // The program draws from the date: every run of the bench plays the same village instead, as the scenarios
       // do, so that two runs (the old program's and the new) meet the same events at the same ticks.
-      const char* sSeed = std::getenv("BW_BENCH_SEED");
-      const uint32_t uSeed = sSeed ? static_cast<uint32_t>(std::strtoul(sSeed, nullptr, 10)) : kSeed;
-      g_pRandom->Seed(uSeed);
-      TLuaParticleSystem::ResetSeedSequence(uSeed);
+      SeedTheDraws();
       return;
     }
     if (iFrame == kClickFrame) {
@@ -192,6 +188,9 @@ int RunWholeTick(int iVillagers) {
       }
       if (FindShown("TutoDialog")) return;
       TScript* pScript = windowManager.GetScript();
+      // Again from here, as BM_VillageLifeFrame does before it grows its village: the two benches' villagers are
+      // then made on the same draws and live the same ones, and their pair compares the same work.
+      SeedTheDraws();
       if (iVillagers != 8) {
         RemoveVillagers();
         if (!AddVillagersOnTheGreen(iVillagers, pScript)) return Fail("a villager could not be made");
@@ -215,6 +214,7 @@ int RunWholeTick(int iVillagers) {
                           static_cast<int>(vTicks.size()) + 1});
       } else {
         vDrawOnlyUs.push_back(fUs);
+        vDrawOnlyCpuUs.push_back(ThreadMicroseconds() - fLastCpu);
       }
     } else if (iFrame - iGrownFrame == kWarmUpFrames) {
       uFaultsStart = PageFaults();
@@ -230,11 +230,11 @@ int RunWholeTick(int iVillagers) {
         vUs.push_back(tick.fUs);
         vCpuUs.push_back(tick.fCpuUs);
       }
-      std::printf("tick %d %.4f %.4f %.4f %.1f %.1f %.1f %.1f %.1f %.1f %.3f %.1f\n", iCounted,
+      std::printf("tick %d %.4f %.4f %.4f %.1f %.1f %.1f %.1f %.1f %.1f %.3f %.1f %.1f\n", iCounted,
                   static_cast<double>(uBlocksCounted) / fTicks, static_cast<double>(uClockReadsCounted) / fTicks,
                   fFaults, Percentile(vUs, 0.5), Percentile(vUs, 0.99), Percentile(vUs, 1.0), Percentile(vCpuUs, 0.5),
                   Percentile(vCpuUs, 0.99), Percentile(vCpuUs, 1.0), static_cast<double>(vDrawOnlyUs.size()) / fTicks,
-                  Percentile(vDrawOnlyUs, 0.5));
+                  Percentile(vDrawOnlyUs, 0.5), Percentile(vDrawOnlyCpuUs, 0.5));
       std::fflush(stdout);
       if (const char* sCpuFile = std::getenv(kTickCpuFileVariable)) {
         std::ofstream cpuFile(sCpuFile);
@@ -314,10 +314,10 @@ void BM_VillageWholeTick(benchmark::State& state) {
     if (!BestTickCpuTimes(state, 3, sLine, vBest)) return;
     int iTicks = 0;
     double fHeap = 0, fClockReads = 0, fFaults = 0, fMedian = 0, fP99 = 0, fMax = 0, fCpuMedian = 0, fCpuP99 = 0;
-    double fCpuMax = 0, fDrawFrames = 0, fDrawMedian = 0;
-    if (std::sscanf(sLine, "tick %d %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf", &iTicks, &fHeap, &fClockReads,
-                    &fFaults, &fMedian, &fP99, &fMax, &fCpuMedian, &fCpuP99, &fCpuMax, &fDrawFrames,
-                    &fDrawMedian) != 12) {
+    double fCpuMax = 0, fDrawFrames = 0, fDrawMedian = 0, fDrawCpuMedian = 0;
+    if (std::sscanf(sLine, "tick %d %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf", &iTicks, &fHeap, &fClockReads,
+                    &fFaults, &fMedian, &fP99, &fMax, &fCpuMedian, &fCpuP99, &fCpuMax, &fDrawFrames, &fDrawMedian,
+                    &fDrawCpuMedian) != 13) {
       state.SkipWithError(sLine);
       return;
     }
@@ -340,6 +340,7 @@ void BM_VillageWholeTick(benchmark::State& state) {
     state.counters["tick_cpu_best_max_us"] = Percentile(vBest, 1.0);
     state.counters["draw_frames_per_tick"] = fDrawFrames;
     state.counters["draw_frame_median_us"] = fDrawMedian;
+    state.counters["draw_frame_cpu_median_us"] = fDrawCpuMedian;
     state.counters["thread_clock_read_ns"] = probe.fThreadClockNs;
     state.counters["monotonic_clock_read_ns"] = probe.fMonotonicClockNs;
     state.counters["page_first_touch_us"] = probe.fFirstTouchUs;
