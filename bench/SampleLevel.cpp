@@ -19,6 +19,7 @@
 #include "engine/tools/HX2DTimeManager.h"
 #include "game/ai/graph/MGGraph.h"
 #include "game/core/MGAnimatedCursor.h"
+#include "game/core/MGRandom.h"
 #include "game/core/MGSettings.h"
 #include "game/play/MGGame.h"
 #include "game/play/MGScriptBindings.h"
@@ -251,6 +252,7 @@ void SeedTheDraws() {
   const char* sSeed = std::getenv("BW_BENCH_SEED");
   const uint32_t uSeed = sSeed ? static_cast<uint32_t>(std::strtoul(sSeed, nullptr, 10)) : 20261215u;
   if (g_pRandom) g_pRandom->Seed(uSeed);
+  MGRandom::Services().Seed(uSeed);
   TLuaParticleSystem::ResetSeedSequence(uSeed);
 }
 

@@ -89,10 +89,11 @@ MGBottomHUD* OpenTheGameLayout();
 // Every villager leaves (its pet and brain with it).
 void RemoveVillagers();
 
-// The game's draws and the effects' start again from the benches' seed (BW_BENCH_SEED, else a fixed one), so that
-// every run plays the same village: the game draws from the date otherwise, and two villages of 254 differ by a
-// third in their update's cost. Two benches paired call it at the same point, just before their village is grown
-// (BM_VillageLifeFrame and BM_VillageWholeTick), so that their villagers are made on the same draws.
+// The game's draws (the world's, and its services': events and tips) and the effects' start again from the benches'
+// seed (BW_BENCH_SEED, else a fixed one), so that every run plays the same village: the world draws from the date
+// otherwise, and the update of two villages of 254 can differ twofold. Two benches paired call it at the same point,
+// just before they grow their village (BM_VillageLifeFrame and BM_VillageWholeTick), so that the villagers they add
+// are made on the same draws.
 void SeedTheDraws();
 
 // The jobs "Bench_0" onwards are given, as a level script gives them (ForceQuestElement), one villager after

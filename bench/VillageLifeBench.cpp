@@ -4,11 +4,10 @@
 //
 //   BM_VillageLifeFrame   one 33 ms game frame (the game's whole update) of the level emptied of villagers (first
 //                         arg 0), of the full village idle (1) and at its jobs (2), of the sample's own eight
-//                         villagers (3), measured from the start or
-//                         after the second arg's seconds of game time, every run on the same draws (seeded at the
-//                         start and again before the village is grown: bench::SeedTheDraws, as BM_VillageWholeTick
-//                         does). Between two updates the platform's frames
-//                         run untimed, as in the program (ended sounds told, animations moved on): the village lives
+//                         villagers (3), measured from the start or after the second arg's seconds of game time,
+//                         every run on the same draws (seeded at the start and again before the village is grown:
+//                         bench::SeedTheDraws, as BM_VillageWholeTick does). Between two updates the platform's
+//                         frames run untimed, as in the program (ended sounds told, animations moved on): the village lives
 //                         as the player's does, its talks and animations ending and its villagers choosing anew.
 //                         Goal: at most 2 ms a frame with 254 villagers. Counters:
 //                         heap allocations (a counting operator new in this program, and the blocks the game
@@ -75,8 +74,8 @@ void BM_VillageLifeFrame(benchmark::State& state) {
     bench::SkipLevel(state, sWhy);
     return;
   }
-  // Again before the village is grown, as BM_VillageWholeTick does: the two benches' villagers are made on the same
-  // draws and live the same ones.
+  // Again before the village is grown, as BM_VillageWholeTick does: the villagers both benches add are made on the
+  // same draws and live the same ones.
   bench::SeedTheDraws();
   // 3: the sample's own village, its eight villagers as a new game has them.
   if (state.range(0) != 3) bench::RemoveVillagers();

@@ -188,8 +188,8 @@ int RunWholeTick(int iVillagers) {
       }
       if (FindShown("TutoDialog")) return;
       TScript* pScript = windowManager.GetScript();
-      // Again from here, as BM_VillageLifeFrame does before it grows its village: the two benches' villagers are
-      // then made on the same draws and live the same ones, and their pair compares the same work.
+      // Again from here, as BM_VillageLifeFrame does before it grows its village: the villagers both benches add are
+      // then made on the same draws and live the same ones, and the pair compares the same work.
       SeedTheDraws();
       if (iVillagers != 8) {
         RemoveVillagers();
