@@ -3,8 +3,5 @@
 gDelay = 67
 
 function DoAnim()
-	for i = gNbFrames - 1, 0, -1 do
-		SetFrame( i )
-		Wait( gDelay )
-	end
+	PlayFrames( gNbFrames - 1, 0, -1 )
 end

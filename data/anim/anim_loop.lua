@@ -3,10 +3,5 @@
 gDelay = 67
 
 function DoAnim()
-	while true do
-		for i = 0, gNbFrames - 1 do
-			SetFrame( i )
-			Wait( gDelay )
-		end
-	end
+	PlayFrames( 0, gNbFrames - 1, 1, 0 )
 end

@@ -2,8 +2,5 @@
 gDelay = 67
 
 function DoAnim()
-	for i = 0, gNbFrames - 1 do
-		SetFrame( i )
-		Wait( gDelay )
-	end
+	PlayFrames( 0, gNbFrames - 1 )
 end

@@ -102,7 +102,7 @@ float HX2DAnimatedImage::GetScriptDelay(const str& sScriptName) {
 }
 
 void HX2DAnimatedImage::SetScriptDelay(float fDelayMs) {
-  m_pSprite->GetScript()->SetGlobalNumber("gDelay", lw::ClampToInt(fDelayMs));
+  m_pSprite->SetDelay(lw::ClampToInt(fDelayMs));
 }
 
 void HX2DAnimatedImage::SetSpeed(const float& fSpeed) {

@@ -45,6 +45,9 @@ const int kMaxResumesPerAdvance = 10000;
 // game, and a pcall in the script that caught the error cannot carry on.
 const long long kMaxStepInstructions = 1000000;
 
+// What a wait of ms milliseconds moves the wake time on by: whole milliseconds, at least one.
+uint64_t WaitStep(double ms) { return ms >= 1.0 ? static_cast<uint64_t>(std::min(ms, 1e9)) : 1u; }
+
 } // namespace
 
 std::shared_ptr<TAnimatedSprite> TAnimatedSprite::Create(int iLayer) { return std::make_shared<TAnimatedSprite>(iLayer); }
@@ -110,16 +113,58 @@ int TAnimatedSprite::LuaWait(lua_State* L) {
     lua_pushstring(L, "Wait may only be called by a playing animation");
     return lua_error(L);
   }
-  double ms = lw::LuaNumberAt(L, 1, 0);
-  uint64_t step = ms >= 1.0 ? static_cast<uint64_t>(std::min(ms, 1e9)) : 1u;
   // From the planned wake time, not from now, so frame times do not drift with the frame rate.
-  self->m_uWakeAt += step;
+  self->m_uWakeAt += WaitStep(lw::LuaNumberAt(L, 1, 0));
   return lua_yield(L, 0);
+}
+
+int TAnimatedSprite::LuaPlayFrames(lua_State* L) {
+  TAnimatedSprite* self = Self(L);
+  if (!self || L != self->m_pThread || !self->m_bPlaying) {
+    lua_pushstring(L, "PlayFrames may only be called by a playing animation");
+    return lua_error(L);
+  }
+  const long long iFirst = lw::ClampToInt(luaL_checknumber(L, 1));
+  const long long iLast = lw::ClampToInt(luaL_checknumber(L, 2));
+  const long long iStep = lw::ClampToInt(luaL_optnumber(L, 3, 1));
+  const long long iPasses = lw::ClampToInt(luaL_optnumber(L, 4, 1));
+  if (iStep == 0) return luaL_error(L, "PlayFrames: the step must not be 0");
+  if (iPasses < 0) return luaL_error(L, "PlayFrames: passes must be 1 or more, or 0 for ever");
+  // No frame between first and last, as a for loop that never runs: the script goes on at once.
+  if (iStep > 0 ? iFirst > iLast : iFirst < iLast) return 0;
+  // Read as the script's own "Wait(gDelay)" would, its errors the script's. While the run lasts the script waits
+  // and cannot change it: only the program can, through SetDelay.
+  lua_getfield(L, LUA_GLOBALSINDEX, "gDelay");
+  self->m_Run = FrameRun{iFirst, iLast, iStep, iFirst, iPasses, WaitStep(lw::LuaNumberAt(L, -1, 0)), true};
+  self->SetCurrentFrame(static_cast<int>(iFirst));
+  self->m_uWakeAt += self->m_Run.m_uDelay;
+  return lua_yield(L, 0);
+}
+
+bool TAnimatedSprite::StepFrameRun() {
+  FrameRun& run = m_Run;
+  run.m_iAt += run.m_iStep;
+  if (run.m_iStep > 0 ? run.m_iAt > run.m_iLast : run.m_iAt < run.m_iLast) {
+    if (run.m_iPassesLeft != 0 && --run.m_iPassesLeft == 0) {
+      run.m_bActive = false;
+      return false;
+    }
+    run.m_iAt = run.m_iFirst;
+  }
+  SetCurrentFrame(static_cast<int>(run.m_iAt));
+  m_uWakeAt += run.m_uDelay;
+  return true;
+}
+
+void TAnimatedSprite::SetDelay(double fMs) {
+  m_pScript->SetGlobalNumber("gDelay", fMs);
+  m_Run.m_uDelay = WaitStep(fMs);
 }
 
 void TAnimatedSprite::RegisterFunctions() {
   const lw::LuaGlobalFunction kGlobals[] = {
-      {"SetFrame", LuaSetFrame}, {"GetFrame", LuaGetFrame}, {"GetNumFrames", LuaGetNumFrames}, {"Wait", LuaWait}};
+      {"SetFrame", LuaSetFrame}, {"GetFrame", LuaGetFrame}, {"GetNumFrames", LuaGetNumFrames}, {"Wait", LuaWait},
+      {"PlayFrames", LuaPlayFrames}};
   if (!lw::LuaRegisterFunctions(m_pScript->GetState(), kGlobals, this)) return;
   m_pScript->SetGlobalNumber("gNbFrames", 0);
 }
@@ -186,6 +231,8 @@ bool TAnimatedSprite::Play(const str& sFunction) {
 
 void TAnimatedSprite::Resume() {
   if (!m_bPlaying) return;
+  // The frames of a run are the sprite's to step; the script wakes only once they are over.
+  if (m_Run.m_bActive && StepFrameRun()) return;
   // The function is still on the coroutine's stack before its first resume; afterwards nothing is.
   lua_State* pThread = m_pThread;
   int status = 0;
@@ -226,6 +273,7 @@ void TAnimatedSprite::Stop(int) {
   // The coroutine stays, to be started over by the next Play.
   m_bPlaying = false;
   m_bPaused = false;
+  m_Run.m_bActive = false;
 }
 
 void TAnimatedSprite::Advance(uint32_t uMs) {

@@ -18,6 +18,12 @@ struct lua_State;
 //   GetFrame()       the frame shown
 //   GetNumFrames()   the texture's frame count
 //   Wait(ms)         suspend the script for ms milliseconds of the sprite's clock (at least 1)
+//   PlayFrames(first, last [, step [, passes]])
+//                    show the frames first, first + step, ... while they do not pass last (Lua's numeric for; step 1
+//                    unless given, never 0), each for "gDelay" milliseconds, passes times over (1 unless given, 0 for
+//                    ever), then return: the loop of SetFrame and Wait(gDelay), stepped by the sprite itself, so that
+//                    a crowd of animations neither wakes a script nor reads one at every frame. The delay is read as
+//                    the run starts and taken again from every SetDelay, the one way the program changes it
 // and the global "gNbFrames" (the texture's frame count unless the owner sets another). Play(name) runs the
 // global function name on the sprite's coroutine (one for the sprite's life, started over at every Play); the
 // sprite's clock advances only while it plays and is not paused.
@@ -55,6 +61,10 @@ class TAnimatedSprite : public TSprite {
   bool IsPlaying(int iChannel = -1) const { return m_bPlaying; }
   bool IsPaused() const { return m_bPaused; }
 
+  // Sets "gDelay", the milliseconds a frame of the animation scripts lasts; a run of PlayFrames takes it from its
+  // next frame on, as a loop that reads gDelay before every frame does.
+  void SetDelay(double fMs);
+
   int GetNumFrames() const { return m_pAnimTexture ? m_pAnimTexture->GetNumFrames() : 0; }
   int GetCurrentFrame() const { return m_iFrame; }
   void SetCurrentFrame(int iFrame);
@@ -73,11 +83,14 @@ class TAnimatedSprite : public TSprite {
   static int LuaGetFrame(lua_State* L);
   static int LuaGetNumFrames(lua_State* L);
   static int LuaWait(lua_State* L);
+  static int LuaPlayFrames(lua_State* L);
   static TAnimatedSprite* Self(lua_State* L);
 
   void RegisterFunctions();
-  // Runs the coroutine until it waits or ends.
+  // Runs the coroutine until it waits or ends, or shows the next frame of its run of frames.
   void Resume();
+  // Shows the run's next frame and plans the wake after it; false once the run is over.
+  bool StepFrameRun();
 
   std::unique_ptr<TScript> m_pScript;
   std::shared_ptr<TAnimatedTexture> m_pAnimTexture;
@@ -96,6 +109,15 @@ class TAnimatedSprite : public TSprite {
   bool m_bFailed = false;
   uint64_t m_uClock = 0;
   uint64_t m_uWakeAt = 0;
+  // The frames PlayFrames handed over, while the script waits for their end. Wide enough that a step past the
+  // int range cannot wrap.
+  struct FrameRun {
+    long long m_iFirst = 0, m_iLast = 0, m_iStep = 1, m_iAt = 0;
+    long long m_iPassesLeft = 0;  // 0: for ever
+    uint64_t m_uDelay = 1;        // milliseconds a frame
+    bool m_bActive = false;
+  };
+  FrameRun m_Run;
 };
 
 using TAnimatedSpriteRef = std::shared_ptr<TAnimatedSprite>;

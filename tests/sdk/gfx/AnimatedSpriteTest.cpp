@@ -16,7 +16,7 @@ class AnimatedSpriteTest : public GfxTest {
     auto s = TAnimatedSprite::Create(0);
     s->SetTexture(TAnimatedTexture::Get("anim/test/pack.xml"));
     EXPECT_TRUE(s->GetScript()->RunScript(script));
-    s->GetScript()->SetGlobalNumber("gDelay", delayMs);
+    s->SetDelay(delayMs);
     EXPECT_TRUE(s->Play("DoAnim"));
     return s;
   }
@@ -69,8 +69,8 @@ TEST_F(AnimatedSpriteTest, ClockOnlyRunsWhilePlayingAndNotPaused) {
   s->Advance(100);
   EXPECT_EQ(s->GetCurrentFrame(), 2);
 
-  // A new delay applies from the next frame on: the loop reads gDelay each time.
-  s->GetScript()->SetGlobalNumber("gDelay", 300);
+  // A new delay applies from the next frame on.
+  s->SetDelay(300);
   s->Advance(100);
   EXPECT_EQ(s->GetCurrentFrame(), 3);
   s->Advance(200);
@@ -125,6 +125,113 @@ TEST_F(AnimatedSpriteTest, BrokenAnimationScriptsStopCleanly) {
   }
   // Wait belongs to a playing animation: called from the script's main chunk it fails instead of yielding.
   EXPECT_FALSE(TAnimatedSprite::Create(0)->GetScript()->DoLuaString("Wait(10)"));
+}
+
+// PlayFrames is the loop of SetFrame and Wait it stands for, stepped by the sprite: each run below shows the same
+// frame as that loop after every step of the clock, short steps and long ones, with the delay changed on the way by
+// the program, and stops or plays on as it does.
+TEST_F(AnimatedSpriteTest, PlayFramesShowsWhatItsLoopOfWaitsShows) {
+  struct Case {
+    const char* name;
+    const char* run;   // with PlayFrames
+    const char* loop;  // the same with SetFrame and Wait
+  };
+  const Case cases[] = {
+      {"for ever", "PlayFrames(0, gNbFrames - 1, 1, 0)",
+       "while true do for i = 0, gNbFrames - 1 do SetFrame(i) Wait(gDelay) end end"},
+      {"once", "PlayFrames(0, gNbFrames - 1)", "for i = 0, gNbFrames - 1 do SetFrame(i) Wait(gDelay) end"},
+      {"backwards", "PlayFrames(gNbFrames - 1, 0, -1)", "for i = gNbFrames - 1, 0, -1 do SetFrame(i) Wait(gDelay) end"},
+      {"by twos, three passes", "PlayFrames(0, 3, 2, 3)",
+       "for p = 1, 3 do for i = 0, 3, 2 do SetFrame(i) Wait(gDelay) end end"},
+      {"past the frames", "PlayFrames(2, 6)", "for i = 2, 6 do SetFrame(i) Wait(gDelay) end"},
+      {"no frame, then more", "PlayFrames(3, 0) SetFrame(2) Wait(gDelay) PlayFrames(1, 1, 1, 2)",
+       "SetFrame(2) Wait(gDelay) for p = 1, 2 do SetFrame(1) Wait(gDelay) end"},
+      {"runs in a row", "PlayFrames(0, 1) PlayFrames(3, 2, -1) SetFrame(0)",
+       "for i = 0, 1 do SetFrame(i) Wait(gDelay) end for i = 3, 2, -1 do SetFrame(i) Wait(gDelay) end SetFrame(0)"},
+      {"no delay", "gDelay = nil PlayFrames(0, 3, 1, 0)",
+       "gDelay = nil while true do for i = 0, 3 do SetFrame(i) Wait(gDelay) end end"},
+  };
+  const uint32_t kSteps[] = {1, 7, 33, 50, 100, 16, 250, 3, 99, 1000, 40, 16, 16, 16, 120};
+  for (const Case& c : cases) {
+    std::shared_ptr<TAnimatedSprite> pair[2];
+    const char* bodies[2] = {c.run, c.loop};
+    for (int k = 0; k < 2; ++k) {
+      pair[k] = TAnimatedSprite::Create(0);
+      pair[k]->SetTexture(TAnimatedTexture::Get("anim/test/pack.xml"));
+      pair[k]->SetDelay(40);
+      ASSERT_TRUE(pair[k]->GetScript()->DoLuaString(str("function DoAnim() ") + bodies[k] + " end")) << c.name;
+      EXPECT_TRUE(pair[k]->Play("DoAnim")) << c.name;
+    }
+    EXPECT_EQ(pair[0]->GetCurrentFrame(), pair[1]->GetCurrentFrame()) << c.name;
+    for (int round = 0; round < 3; ++round) {
+      for (size_t i = 0; i < std::size(kSteps); ++i) {
+        if (i == 6) {
+          for (auto& p : pair) p->SetDelay(round == 1 ? 0.5 : 25 + 10 * round);
+        }
+        for (auto& p : pair) p->Advance(kSteps[i]);
+        EXPECT_EQ(pair[0]->GetCurrentFrame(), pair[1]->GetCurrentFrame()) << c.name << ", step " << i << " of " << round;
+        EXPECT_EQ(pair[0]->IsPlaying(), pair[1]->IsPlaying()) << c.name << ", step " << i << " of " << round;
+      }
+    }
+  }
+  EXPECT_EQ(m_sScriptErrors, "");
+
+  // Paused, the run holds its frame; played again, it starts over; a new texture stops it.
+  auto s = Playing("anim/anim_loop.lua", 100);
+  s->Advance(200);
+  EXPECT_EQ(s->GetCurrentFrame(), 2);
+  s->Pause(true);
+  s->Advance(1000);
+  EXPECT_EQ(s->GetCurrentFrame(), 2);
+  s->Pause(false);
+  EXPECT_TRUE(s->Play("DoAnim"));
+  EXPECT_EQ(s->GetCurrentFrame(), 0);
+  s->Advance(100);
+  EXPECT_EQ(s->GetCurrentFrame(), 1);
+  s->SetTexture(TAnimatedTexture::Get("anim/test/sprout.xml"));
+  EXPECT_FALSE(s->IsPlaying());
+  s->Advance(1000);
+  EXPECT_EQ(s->GetCurrentFrame(), 0);
+}
+
+TEST_F(AnimatedSpriteTest, PlayFramesRefusesWhatItCannotPlay) {
+  struct Case {
+    const char* call;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"PlayFrames(0, 3, 0)", "the step must not be 0"},
+      {"PlayFrames(0, 3, 0 / 0)", "the step must not be 0"},
+      {"PlayFrames(0, 3, 1, -1)", "passes must be 1 or more"},
+      {"PlayFrames(nil, 3)", "bad argument #1 to 'PlayFrames'"},
+      {"PlayFrames(0, 'x')", "bad argument #2 to 'PlayFrames'"},
+      {"setmetatable(_G, { __index = function(_, k) error('undeclared ' .. k) end }) gDelay = nil PlayFrames(0, 3)",
+       "undeclared gDelay"},
+  };
+  for (const Case& c : cases) {
+    m_sScriptErrors.clear();
+    auto s = TAnimatedSprite::Create(0);
+    s->SetTexture(TAnimatedTexture::Get("anim/test/pack.xml"));
+    ASSERT_TRUE(s->GetScript()->DoLuaString(str("function DoAnim() ") + c.call + " end")) << c.call;
+    EXPECT_FALSE(s->Play("DoAnim")) << c.call;
+    EXPECT_FALSE(s->IsPlaying()) << c.call;
+    EXPECT_NE(m_sScriptErrors.find(c.error), str::npos) << c.call << ": " << m_sScriptErrors;
+  }
+  // Like Wait, it belongs to a playing animation.
+  m_sScriptErrors.clear();
+  EXPECT_FALSE(TAnimatedSprite::Create(0)->GetScript()->DoLuaString("PlayFrames(0, 3)"));
+  EXPECT_NE(m_sScriptErrors.find("only be called by a playing animation"), str::npos) << m_sScriptErrors;
+  m_sScriptErrors.clear();
+
+  // Ranges at the ends of the numbers step without wrapping round.
+  auto s = TAnimatedSprite::Create(0);
+  s->SetTexture(TAnimatedTexture::Get("anim/test/pack.xml"));
+  ASSERT_TRUE(s->GetScript()->DoLuaString("gDelay = 10 function DoAnim() PlayFrames(2147483646, 1e300, 1e300) end"));
+  EXPECT_TRUE(s->Play("DoAnim"));
+  EXPECT_EQ(s->GetCurrentFrame(), 3);
+  s->Advance(10);
+  EXPECT_FALSE(s->IsPlaying());
+  EXPECT_EQ(m_sScriptErrors, "");
 }
 
 // A sprite keeps one coroutine for its life: animations started over a thousand times - after one stopped in the
