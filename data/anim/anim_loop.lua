@@ -1,5 +1,5 @@
--- Plays the frames 0 .. gNbFrames - 1 again and again, gDelay milliseconds each. gDelay is read before every
--- frame, so a change of speed (the program rewrites gDelay) applies at once.
+-- Plays the frames 0 .. gNbFrames - 1 again and again, gDelay milliseconds each. A change of speed by the
+-- program applies from the next frame on.
 gDelay = 67
 
 function DoAnim()

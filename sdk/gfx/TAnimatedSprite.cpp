@@ -45,8 +45,8 @@ const int kMaxResumesPerAdvance = 10000;
 // game, and a pcall in the script that caught the error cannot carry on.
 const long long kMaxStepInstructions = 1000000;
 
-// What a wait of ms milliseconds moves the wake time on by: whole milliseconds, at least one.
-uint64_t WaitStep(double ms) { return ms >= 1.0 ? static_cast<uint64_t>(std::min(ms, 1e9)) : 1u; }
+// What a wait of fMs milliseconds moves the wake time on by: whole milliseconds, at least one.
+uint64_t WaitStep(double fMs) { return fMs >= 1.0 ? static_cast<uint64_t>(std::min(fMs, 1e9)) : 1u; }
 
 } // namespace
 
@@ -113,8 +113,8 @@ int TAnimatedSprite::LuaWait(lua_State* L) {
     lua_pushstring(L, "Wait may only be called by a playing animation");
     return lua_error(L);
   }
-  // From the planned wake time, not from now, so frame times do not drift with the frame rate.
-  self->m_uWakeAt += WaitStep(lw::LuaNumberAt(L, 1, 0));
+  self->m_uWaitAsked = WaitStep(lw::LuaNumberAt(L, 1, 0));
+  self->m_RunAsked.m_bActive = false;
   return lua_yield(L, 0);
 }
 
@@ -135,9 +135,10 @@ int TAnimatedSprite::LuaPlayFrames(lua_State* L) {
   // Read as the script's own "Wait(gDelay)" would, its errors the script's. While the run lasts the script waits
   // and cannot change it: only the program can, through SetDelay.
   lua_getfield(L, LUA_GLOBALSINDEX, "gDelay");
-  self->m_Run = FrameRun{iFirst, iLast, iStep, iFirst, iPasses, WaitStep(lw::LuaNumberAt(L, -1, 0)), true};
+  const uint64_t uDelay = WaitStep(lw::LuaNumberAt(L, -1, 0));
+  self->m_RunAsked = FrameRun{iFirst, iLast, iStep, iFirst, iPasses, uDelay, true};
+  self->m_uWaitAsked = uDelay;
   self->SetCurrentFrame(static_cast<int>(iFirst));
-  self->m_uWakeAt += self->m_Run.m_uDelay;
   return lua_yield(L, 0);
 }
 
@@ -252,7 +253,14 @@ void TAnimatedSprite::Resume() {
   }
   // Stopped or restarted by what the step called: the sprite's state is already the new one.
   if (pThread != m_pThread || !m_bPlaying) return;
-  if (status == LUA_YIELD) return;
+  if (status == LUA_YIELD) {
+    // From the planned wake time, not from now, so frame times do not drift with the frame rate.
+    m_uWakeAt += m_uWaitAsked;
+    m_Run = m_RunAsked;
+    m_uWaitAsked = 0;
+    m_RunAsked.m_bActive = false;
+    return;
+  }
   if (status != 0) {
     m_bFailed = true;
     size_t iLength = 0;
@@ -274,6 +282,8 @@ void TAnimatedSprite::Stop(int) {
   m_bPlaying = false;
   m_bPaused = false;
   m_Run.m_bActive = false;
+  m_RunAsked.m_bActive = false;
+  m_uWaitAsked = 0;
 }
 
 void TAnimatedSprite::Advance(uint32_t uMs) {

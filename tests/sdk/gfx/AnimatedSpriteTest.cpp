@@ -151,7 +151,8 @@ TEST_F(AnimatedSpriteTest, PlayFramesShowsWhatItsLoopOfWaitsShows) {
       {"no delay", "gDelay = nil PlayFrames(0, 3, 1, 0)",
        "gDelay = nil while true do for i = 0, 3 do SetFrame(i) Wait(gDelay) end end"},
   };
-  const uint32_t kSteps[] = {1, 7, 33, 50, 100, 16, 250, 3, 99, 1000, 40, 16, 16, 16, 120};
+  // The last step, at a delay of 1 ms, is more frames than an advance shows: the sprite catches up.
+  const uint32_t kSteps[] = {1, 7, 33, 50, 100, 16, 250, 3, 99, 1000, 40, 16, 16, 16, 120, 20000};
   for (const Case& c : cases) {
     std::shared_ptr<TAnimatedSprite> pair[2];
     const char* bodies[2] = {c.run, c.loop};
@@ -192,6 +193,13 @@ TEST_F(AnimatedSpriteTest, PlayFramesShowsWhatItsLoopOfWaitsShows) {
   EXPECT_FALSE(s->IsPlaying());
   s->Advance(1000);
   EXPECT_EQ(s->GetCurrentFrame(), 0);
+
+  // Told there are no frames, the shipped loop has nothing to show: it ends, without spinning into an error.
+  s->GetScript()->SetGlobalNumber("gNbFrames", 0);
+  ASSERT_TRUE(s->NewScript());
+  EXPECT_TRUE(s->Play("DoAnim"));
+  EXPECT_FALSE(s->IsPlaying());
+  EXPECT_EQ(m_sScriptErrors, "");
 }
 
 TEST_F(AnimatedSpriteTest, PlayFramesRefusesWhatItCannotPlay) {
@@ -222,6 +230,23 @@ TEST_F(AnimatedSpriteTest, PlayFramesRefusesWhatItCannotPlay) {
   EXPECT_FALSE(TAnimatedSprite::Create(0)->GetScript()->DoLuaString("PlayFrames(0, 3)"));
   EXPECT_NE(m_sScriptErrors.find("only be called by a playing animation"), str::npos) << m_sScriptErrors;
   m_sScriptErrors.clear();
+
+  // Called through pcall, a PlayFrames or a Wait cannot suspend the script (Lua 5.1 refuses, and pcall catches
+  // it): neither leaves a run or a later wake behind, and the script's next Wait is what holds.
+  {
+    auto p = TAnimatedSprite::Create(0);
+    p->SetTexture(TAnimatedTexture::Get("anim/test/pack.xml"));
+    ASSERT_TRUE(p->GetScript()->DoLuaString(
+        "gDelay = 10 function DoAnim() gCaught = (not pcall(PlayFrames, 0, 3, 1, 0)) and (not pcall(Wait, 1000)) "
+        "while true do SetFrame(1) Wait(40) SetFrame(2) Wait(40) end end"));
+    EXPECT_TRUE(p->Play("DoAnim"));
+    lua_State* L = p->GetScript()->GetState();
+    lua_getglobal(L, "gCaught");
+    EXPECT_TRUE(lua_toboolean(L, -1));
+    lua_pop(L, 1);
+    EXPECT_EQ(Steps(*p, 4, 20), (std::vector<int>{1, 2, 2, 1}));
+    EXPECT_TRUE(p->IsPlaying());
+  }
 
   // Ranges at the ends of the numbers step without wrapping round.
   auto s = TAnimatedSprite::Create(0);
