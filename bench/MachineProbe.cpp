@@ -10,11 +10,14 @@
 #include <chrono>
 #include <vector>
 
+#include <lua5.1/lua.hpp>
+
 #include "bench/SampleLevel.h"
 
 namespace {
 
 std::atomic<uint64_t> g_uCpuClockReads{0};
+std::atomic<uint64_t> g_uScriptResumes{0};
 
 using ClockFunction = int (*)(clockid_t, timespec*);
 
@@ -65,9 +68,18 @@ extern "C" int clock_gettime(clockid_t id, timespec* pTime) noexcept {
   return LibraryClock()(id, pTime);
 }
 
+extern "C" int lua_resume(lua_State* L, int iArgs) {
+  using ResumeFunction = int (*)(lua_State*, int);
+  static const ResumeFunction s_fnResume = reinterpret_cast<ResumeFunction>(dlsym(RTLD_NEXT, "lua_resume"));
+  g_uScriptResumes.fetch_add(1, std::memory_order_relaxed);
+  return s_fnResume(L, iArgs);
+}
+
 namespace bench {
 
 uint64_t CpuClockReadCount() { return g_uCpuClockReads.load(std::memory_order_relaxed); }
+
+uint64_t ScriptResumeCount() { return g_uScriptResumes.load(std::memory_order_relaxed); }
 
 uint64_t PageFaults() {
   rusage usage{};

@@ -11,6 +11,10 @@ namespace bench {
 
 uint64_t CpuClockReadCount();
 
+// It puts its own lua_resume in front of Lua's too, to count the resumes of a Lua coroutine (an animation's step
+// among them, and a script's coroutine.resume): each wakes a script, whose memory the frame then reads.
+uint64_t ScriptResumeCount();
+
 // The process's page faults so far (minor and major, every thread's): each is fresh memory touched.
 uint64_t PageFaults();
 

@@ -13,6 +13,8 @@
 //   cpu_clock_reads_per_tick  reads of a processor-time clock, each a system call (bench/MachineProbe.h): the
 //                           script budget's among them. Goal: none;
 //   page_faults_per_tick    minor and major faults of the process meanwhile: fresh memory touched;
+//   script_resumes_per_tick  resumes of a Lua coroutine meanwhile (bench/MachineProbe.h): the animations' steps
+//                           are most of them, and each wakes a script whose memory the frame reads;
 //   tick_*_us               each tick by the wall clock and by the thread's CPU time: median, 99th percentile and
 //                           longest. Goals: the median within 1.5 times BM_VillageLifeFrame/2/60's run beside it,
 //                           the longest within 3 times the median;
@@ -99,8 +101,8 @@ struct Tick {
 } // namespace
 
 // Prints "tick <ticks> <heap blocks a tick> <cpu clock reads a tick> <page faults a tick> <median> <p99> <max>
-// <cpu median> <cpu p99> <cpu max> <draw-only frames a tick> <draw-only median> <draw-only CPU median>" (times in
-// microseconds) or "error <why>".
+// <cpu median> <cpu p99> <cpu max> <draw-only frames a tick> <draw-only median> <draw-only CPU median> <script
+// resumes a tick>" (times in microseconds) or "error <why>".
 int RunWholeTick(int iVillagers) {
   const char* sTicks = std::getenv("BW_BENCH_TICKS");
   const int iCounted = sTicks ? std::max(1, std::atoi(sTicks)) : 2000;
@@ -133,6 +135,7 @@ int RunWholeTick(int iVillagers) {
   vDrawOnlyCpuUs.clear();
   // The ticks' own blocks and reads, the bench's left out.
   uint64_t uBlocksCounted = 0, uClockReadsCounted = 0, uFaultsStart = 0, uLastBlocks = 0, uLastClockReads = 0;
+  uint64_t uResumesCounted = 0, uLastResumes = 0;
   Clock::time_point lastStart;
   double fLastCpu = 0.0;
   const auto Fail = [&](const str& sWhy) {
@@ -145,6 +148,7 @@ int RunWholeTick(int iVillagers) {
     const Clock::time_point now = Clock::now();
     const uint64_t uClockReads = CpuClockReadCount();
     const uint64_t uBlocks = HeapBlockCount();
+    const uint64_t uResumes = ScriptResumeCount();
     const int iFrame = platform.GetFrameCount();
     if (iFrame == 0) {
       // The program draws from the date: every run of the bench plays the same village instead, as the scenarios
@@ -209,6 +213,7 @@ int RunWholeTick(int iVillagers) {
       const double fUs = std::chrono::duration<double, std::micro>(now - lastStart).count();
       uBlocksCounted += uBlocks - uLastBlocks;
       uClockReadsCounted += uClockReads - uLastClockReads;
+      uResumesCounted += uResumes - uLastResumes;
       if (bTicked) {
         vTicks.push_back({fUs, ThreadMicroseconds() - fLastCpu, uBlocks - uLastBlocks, uClockReads - uLastClockReads,
                           static_cast<int>(vTicks.size()) + 1});
@@ -230,11 +235,12 @@ int RunWholeTick(int iVillagers) {
         vUs.push_back(tick.fUs);
         vCpuUs.push_back(tick.fCpuUs);
       }
-      std::printf("tick %d %.4f %.4f %.4f %.1f %.1f %.1f %.1f %.1f %.1f %.3f %.1f %.1f\n", iCounted,
+      std::printf("tick %d %.4f %.4f %.4f %.1f %.1f %.1f %.1f %.1f %.1f %.3f %.1f %.1f %.2f\n", iCounted,
                   static_cast<double>(uBlocksCounted) / fTicks, static_cast<double>(uClockReadsCounted) / fTicks,
                   fFaults, Percentile(vUs, 0.5), Percentile(vUs, 0.99), Percentile(vUs, 1.0), Percentile(vCpuUs, 0.5),
                   Percentile(vCpuUs, 0.99), Percentile(vCpuUs, 1.0), static_cast<double>(vDrawOnlyUs.size()) / fTicks,
-                  Percentile(vDrawOnlyUs, 0.5), Percentile(vDrawOnlyCpuUs, 0.5));
+                  Percentile(vDrawOnlyUs, 0.5), Percentile(vDrawOnlyCpuUs, 0.5),
+                  static_cast<double>(uResumesCounted) / fTicks);
       std::fflush(stdout);
       if (const char* sCpuFile = std::getenv(kTickCpuFileVariable)) {
         std::ofstream cpuFile(sCpuFile);
@@ -257,6 +263,7 @@ int RunWholeTick(int iVillagers) {
     uLastClockReads = CpuClockReadCount() + 1;
     fLastCpu = ThreadMicroseconds();
     uLastBlocks = HeapBlockCount();
+    uLastResumes = ScriptResumeCount();
     lastStart = Clock::now();
   });
   GameMain(&platform, "");
@@ -314,10 +321,10 @@ void BM_VillageWholeTick(benchmark::State& state) {
     if (!BestTickCpuTimes(state, 3, sLine, vBest)) return;
     int iTicks = 0;
     double fHeap = 0, fClockReads = 0, fFaults = 0, fMedian = 0, fP99 = 0, fMax = 0, fCpuMedian = 0, fCpuP99 = 0;
-    double fCpuMax = 0, fDrawFrames = 0, fDrawMedian = 0, fDrawCpuMedian = 0;
-    if (std::sscanf(sLine, "tick %d %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf", &iTicks, &fHeap, &fClockReads,
-                    &fFaults, &fMedian, &fP99, &fMax, &fCpuMedian, &fCpuP99, &fCpuMax, &fDrawFrames, &fDrawMedian,
-                    &fDrawCpuMedian) != 13) {
+    double fCpuMax = 0, fDrawFrames = 0, fDrawMedian = 0, fDrawCpuMedian = 0, fResumes = 0;
+    if (std::sscanf(sLine, "tick %d %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf", &iTicks, &fHeap,
+                    &fClockReads, &fFaults, &fMedian, &fP99, &fMax, &fCpuMedian, &fCpuP99, &fCpuMax, &fDrawFrames,
+                    &fDrawMedian, &fDrawCpuMedian, &fResumes) != 14) {
       state.SkipWithError(sLine);
       return;
     }
@@ -330,6 +337,7 @@ void BM_VillageWholeTick(benchmark::State& state) {
     state.counters["heap_blocks_per_tick"] = fHeap;
     state.counters["cpu_clock_reads_per_tick"] = fClockReads;
     state.counters["page_faults_per_tick"] = fFaults;
+    state.counters["script_resumes_per_tick"] = fResumes;
     state.counters["tick_median_us"] = fMedian;
     state.counters["tick_p99_us"] = fP99;
     state.counters["tick_max_us"] = fMax;
