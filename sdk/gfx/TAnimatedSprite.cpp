@@ -113,9 +113,14 @@ int TAnimatedSprite::LuaWait(lua_State* L) {
     lua_pushstring(L, "Wait may only be called by a playing animation");
     return lua_error(L);
   }
-  self->m_uWaitAsked = WaitStep(lw::LuaNumberAt(L, 1, 0));
-  self->m_RunAsked.m_bActive = false;
-  return lua_yield(L, 0);
+  const uint64_t uStep = WaitStep(lw::LuaNumberAt(L, 1, 0));
+  // Lua 5.1 refuses to suspend a call made through pcall, by an error raised in lua_yield: the wait is taken only
+  // once the yield was, or a caught refusal would leave the sprite waiting for nothing.
+  const int iYield = lua_yield(L, 0);
+  // From the planned wake time, not from now, so frame times do not drift with the frame rate.
+  self->m_uWakeAt += uStep;
+  self->m_Run.m_bActive = false;
+  return iYield;
 }
 
 int TAnimatedSprite::LuaPlayFrames(lua_State* L) {
@@ -136,10 +141,12 @@ int TAnimatedSprite::LuaPlayFrames(lua_State* L) {
   // and cannot change it: only the program can, through SetDelay.
   lua_getfield(L, LUA_GLOBALSINDEX, "gDelay");
   const uint64_t uDelay = WaitStep(lw::LuaNumberAt(L, -1, 0));
-  self->m_RunAsked = FrameRun{iFirst, iLast, iStep, iFirst, iPasses, uDelay, true};
-  self->m_uWaitAsked = uDelay;
+  // Taken only once the yield was, as Wait's: a call through pcall, which cannot suspend, leaves no run behind.
+  const int iYield = lua_yield(L, 0);
+  self->m_Run = FrameRun{iFirst, iLast, iStep, iFirst, iPasses, uDelay, true};
   self->SetCurrentFrame(static_cast<int>(iFirst));
-  return lua_yield(L, 0);
+  self->m_uWakeAt += uDelay;
+  return iYield;
 }
 
 bool TAnimatedSprite::StepFrameRun() {
@@ -253,14 +260,7 @@ void TAnimatedSprite::Resume() {
   }
   // Stopped or restarted by what the step called: the sprite's state is already the new one.
   if (pThread != m_pThread || !m_bPlaying) return;
-  if (status == LUA_YIELD) {
-    // From the planned wake time, not from now, so frame times do not drift with the frame rate.
-    m_uWakeAt += m_uWaitAsked;
-    m_Run = m_RunAsked;
-    m_uWaitAsked = 0;
-    m_RunAsked.m_bActive = false;
-    return;
-  }
+  if (status == LUA_YIELD) return;
   if (status != 0) {
     m_bFailed = true;
     size_t iLength = 0;
@@ -282,8 +282,6 @@ void TAnimatedSprite::Stop(int) {
   m_bPlaying = false;
   m_bPaused = false;
   m_Run.m_bActive = false;
-  m_RunAsked.m_bActive = false;
-  m_uWaitAsked = 0;
 }
 
 void TAnimatedSprite::Advance(uint32_t uMs) {

@@ -118,10 +118,6 @@ class TAnimatedSprite : public TSprite {
     bool m_bActive = false;
   };
   FrameRun m_Run;
-  // What the step's Wait or PlayFrames asked for, taken once the step has yielded: a yield Lua refuses (one called
-  // through pcall, which Lua 5.1 cannot suspend) leaves the wake time and the run as they were.
-  uint64_t m_uWaitAsked = 0;
-  FrameRun m_RunAsked;
 };
 
 using TAnimatedSpriteRef = std::shared_ptr<TAnimatedSprite>;

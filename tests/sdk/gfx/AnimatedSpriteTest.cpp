@@ -232,14 +232,16 @@ TEST_F(AnimatedSpriteTest, PlayFramesRefusesWhatItCannotPlay) {
   m_sScriptErrors.clear();
 
   // Called through pcall, a PlayFrames or a Wait cannot suspend the script (Lua 5.1 refuses, and pcall catches
-  // it): neither leaves a run or a later wake behind, and the script's next Wait is what holds.
+  // it): neither shows a frame nor leaves a run or a later wake behind, not even for a bare yield after them, and
+  // the script's next Wait is what holds.
   {
     auto p = TAnimatedSprite::Create(0);
     p->SetTexture(TAnimatedTexture::Get("anim/test/pack.xml"));
     ASSERT_TRUE(p->GetScript()->DoLuaString(
-        "gDelay = 10 function DoAnim() gCaught = (not pcall(PlayFrames, 0, 3, 1, 0)) and (not pcall(Wait, 1000)) "
-        "while true do SetFrame(1) Wait(40) SetFrame(2) Wait(40) end end"));
+        "gDelay = 10 function DoAnim() gCaught = (not pcall(PlayFrames, 2, 3, 1, 0)) and (not pcall(Wait, 1000)) "
+        "coroutine.yield() while true do SetFrame(1) Wait(40) SetFrame(2) Wait(40) end end"));
     EXPECT_TRUE(p->Play("DoAnim"));
+    EXPECT_EQ(p->GetCurrentFrame(), 0);
     lua_State* L = p->GetScript()->GetState();
     lua_getglobal(L, "gCaught");
     EXPECT_TRUE(lua_toboolean(L, -1));
