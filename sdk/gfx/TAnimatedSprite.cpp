@@ -48,6 +48,9 @@ const long long kMaxStepInstructions = 1000000;
 // What a wait of fMs milliseconds moves the wake time on by: whole milliseconds, at least one.
 uint64_t WaitStep(double fMs) { return fMs >= 1.0 ? static_cast<uint64_t>(std::min(fMs, 1e9)) : 1u; }
 
+// Whether a count from a run's first frame by iStep has gone past iLast, as Lua's numeric for decides.
+bool PastLast(long long iAt, long long iLast, long long iStep) { return iStep > 0 ? iAt > iLast : iAt < iLast; }
+
 } // namespace
 
 std::shared_ptr<TAnimatedSprite> TAnimatedSprite::Create(int iLayer) { return std::make_shared<TAnimatedSprite>(iLayer); }
@@ -107,28 +110,28 @@ int TAnimatedSprite::LuaGetNumFrames(lua_State* L) {
   return 1;
 }
 
-int TAnimatedSprite::LuaWait(lua_State* L) {
+TAnimatedSprite* TAnimatedSprite::PlayingSelf(lua_State* L, const char* sFunction) {
   TAnimatedSprite* self = Self(L);
   if (!self || L != self->m_pThread || !self->m_bPlaying) {
-    lua_pushstring(L, "Wait may only be called by a playing animation");
-    return lua_error(L);
+    lua_pushfstring(L, "%s may only be called by a playing animation", sFunction);
+    lua_error(L);
   }
+  return self;
+}
+
+int TAnimatedSprite::LuaWait(lua_State* L) {
+  TAnimatedSprite* self = PlayingSelf(L, "Wait");
   const uint64_t uStep = WaitStep(lw::LuaNumberAt(L, 1, 0));
   // Lua 5.1 refuses to suspend a call made through pcall, by an error raised in lua_yield: the wait is taken only
   // once the yield was, or a caught refusal would leave the sprite waiting for nothing.
   const int iYield = lua_yield(L, 0);
   // From the planned wake time, not from now, so frame times do not drift with the frame rate.
   self->m_uWakeAt += uStep;
-  self->m_Run.m_bActive = false;
   return iYield;
 }
 
 int TAnimatedSprite::LuaPlayFrames(lua_State* L) {
-  TAnimatedSprite* self = Self(L);
-  if (!self || L != self->m_pThread || !self->m_bPlaying) {
-    lua_pushstring(L, "PlayFrames may only be called by a playing animation");
-    return lua_error(L);
-  }
+  TAnimatedSprite* self = PlayingSelf(L, "PlayFrames");
   const long long iFirst = lw::ClampToInt(luaL_checknumber(L, 1));
   const long long iLast = lw::ClampToInt(luaL_checknumber(L, 2));
   const long long iStep = lw::ClampToInt(luaL_optnumber(L, 3, 1));
@@ -136,7 +139,7 @@ int TAnimatedSprite::LuaPlayFrames(lua_State* L) {
   if (iStep == 0) return luaL_error(L, "PlayFrames: the step must not be 0");
   if (iPasses < 0) return luaL_error(L, "PlayFrames: passes must be 1 or more, or 0 for ever");
   // No frame between first and last, as a for loop that never runs: the script goes on at once.
-  if (iStep > 0 ? iFirst > iLast : iFirst < iLast) return 0;
+  if (PastLast(iFirst, iLast, iStep)) return 0;
   // Read as the script's own "Wait(gDelay)" would, its errors the script's. While the run lasts the script waits
   // and cannot change it: only the program can, through SetDelay.
   lua_getfield(L, LUA_GLOBALSINDEX, "gDelay");
@@ -152,7 +155,7 @@ int TAnimatedSprite::LuaPlayFrames(lua_State* L) {
 bool TAnimatedSprite::StepFrameRun() {
   FrameRun& run = m_Run;
   run.m_iAt += run.m_iStep;
-  if (run.m_iStep > 0 ? run.m_iAt > run.m_iLast : run.m_iAt < run.m_iLast) {
+  if (PastLast(run.m_iAt, run.m_iLast, run.m_iStep)) {
     if (run.m_iPassesLeft != 0 && --run.m_iPassesLeft == 0) {
       run.m_bActive = false;
       return false;

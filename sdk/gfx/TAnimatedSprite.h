@@ -85,6 +85,8 @@ class TAnimatedSprite : public TSprite {
   static int LuaWait(lua_State* L);
   static int LuaPlayFrames(lua_State* L);
   static TAnimatedSprite* Self(lua_State* L);
+  // The sprite whose playing animation's coroutine calls sFunction; raises a script error for any other caller.
+  static TAnimatedSprite* PlayingSelf(lua_State* L, const char* sFunction);
 
   void RegisterFunctions();
   // Runs the coroutine until it waits or ends, or shows the next frame of its run of frames.
