@@ -250,9 +250,10 @@ void MGGameWindow::ScrollView(int iDx, int iDy) {
 
 void MGGameWindow::Draw() {
   if (!m_pGame) return;
-  // The world is listed for its first frame of play, whose device copies the loading is making a frame's share at a
-  // time: drawn under the loading dialog, it would make them all in one frame. (Before the list, nothing was drawn.)
-  if (m_iLoadingStep == kStageFirstFrame && m_bFirstFrameListed) return;
+  // The world is listed for its first frame of play, whose device copies the loading makes a frame's share at a
+  // time: drawn under the loading dialog, it would make them all in one frame. That holds from the moment the game
+  // plays, which may be at the end of a frame whose steps ran out of time before the list was made.
+  if (m_iLoadingStep == kStageFirstFrame) return;
   GameState eState = m_pGame->GetGameState();
   // The shop and the map draw their own scenes over the whole screen.
   if (eState != GameState::SHOP && eState != GameState::MAP) m_pGame->Draw();
