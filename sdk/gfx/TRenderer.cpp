@@ -91,6 +91,7 @@ void TRenderer::DrawTexture(const TTexture& texture, const lw::TRectF& source, c
                             const TDrawSpec& spec, const TColor& tint, lw::EBlend eBlend) {
   if (!m_pDevice || spec.m_fAlpha * tint.a <= 0.f) return;
   if (s_pListScope) {
+    ++s_pListScope->m_uDraws;
     // A picture made by the program (a text) is made again as it changes: only those shared from files are kept.
     if (texture.IsOnDevice(m_pDevice)) return;
     std::shared_ptr<TTexture> pShared = TTexture::FindShared(texture.GetName());

@@ -71,10 +71,13 @@ class TRenderer {
     ListScope(const ListScope&) = delete;
     ListScope& operator=(const ListScope&) = delete;
     std::vector<Drawn>& GetDrawn() { return m_vDrawn; }
+    // The textured draws the frame made, listed or not: each a change of texture at worst.
+    size_t GetDraws() const { return m_uDraws; }
 
    private:
     friend class TRenderer;
     std::vector<Drawn> m_vDrawn;
+    size_t m_uDraws = 0;
     ListScope* m_pOuter;
   };
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace lw {
 
@@ -17,6 +18,8 @@ Uint8 ToByte(float f) { return static_cast<Uint8>(std::lround(std::clamp(f, 0.f,
 // loading frame of 15-20 ms, and more on a loaded machine.
 const size_t kWholeBytes = 4u << 20;
 const size_t kBandBytes = 1u << 20;
+// The draws PrepareDraws adds at most in one call: some 4.5 MiB of llvmpipe's memory, a few milliseconds of a frame.
+const size_t kPrepareStep = 128;
 
 // The point a fraction t of the way from a to b; a and b themselves at the ends, to the last bit.
 TVec2 Between(const TVec2& a, const TVec2& b, float t) {
@@ -102,6 +105,10 @@ void SdlRenderDevice::Close() {
   }
   m_vSlots.clear();
   m_vFree.clear();
+  for (SDL_Texture* pTexture : {m_aPreparePictures[0], m_aPreparePictures[1], m_pPrepareTarget}) {
+    if (pTexture) SDL_DestroyTexture(pTexture);
+  }
+  m_aPreparePictures[0] = m_aPreparePictures[1] = m_pPrepareTarget = nullptr;
   m_pRenderer = nullptr;
   m_bRuns = false;
 }
@@ -533,5 +540,38 @@ void SdlRenderDevice::SetClip(const TRect* pClip) {
 }
 
 void SdlRenderDevice::SetFilteringMode(int iMode) { m_iFiltering = iMode == 0 ? 0 : 1; }
+
+size_t SdlRenderDevice::GetDrawsToPrepare(size_t uDraws) const {
+  // SDL's own software renderer draws at once and keeps nothing a draw. A target the game draws to stays as it is:
+  // only the screen's viewport and clip come back after a change of target.
+  if (!m_pRenderer || m_bSoftware || uDraws <= m_uPreparedDraws || SDL_GetRenderTarget(m_pRenderer) ||
+      !SDL_RenderTargetSupported(m_pRenderer))
+    return 0;
+  return std::min(uDraws, m_uPreparedDraws + kPrepareStep);
+}
+
+void SdlRenderDevice::PrepareDraws(size_t uDraws) {
+  const size_t uDrawn = GetDrawsToPrepare(uDraws);
+  if (uDrawn == 0) return;
+  if (!m_pPrepareTarget) {
+    const uint32_t uTexel = 0xffffffffu;
+    for (SDL_Texture*& pPicture : m_aPreparePictures) {
+      pPicture = SDL_CreateTexture(m_pRenderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, 1, 1);
+      if (pPicture) SDL_UpdateTexture(pPicture, nullptr, &uTexel, 4);
+    }
+    m_pPrepareTarget = SDL_CreateTexture(m_pRenderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, 4, 4);
+  }
+  if (!m_pPrepareTarget || !m_aPreparePictures[0] || !m_aPreparePictures[1] ||
+      SDL_SetRenderTarget(m_pRenderer, m_pPrepareTarget) != 0) {
+    // Nothing to prepare with: the frame of play takes the memory itself, as it would without.
+    m_uPreparedDraws = SIZE_MAX;
+    return;
+  }
+  const SDL_Rect texel = {0, 0, 1, 1};
+  for (size_t i = 0; i < uDrawn; ++i) SDL_RenderCopy(m_pRenderer, m_aPreparePictures[i % 2], nullptr, &texel);
+  // Back on the screen, the draws reach the driver together, as the frame of play's will.
+  SDL_SetRenderTarget(m_pRenderer, nullptr);
+  m_uPreparedDraws = uDrawn;
+}
 
 } // namespace lw

@@ -41,6 +41,8 @@ class SdlRenderDevice : public IRenderDevice, public IRenderTargets {
   void FillRect(const TRectF& rect, const TColor& color) override;
   void SetClip(const TRect* pClip) override;
   void SetFilteringMode(int iMode) override;
+  void PrepareDraws(size_t uDraws) override;
+  size_t GetDrawsToPrepare(size_t uDraws) const override;
   TexHandle CreateTarget(int iWidth, int iHeight, const str& sName) override;
   bool SetTarget(TexHandle hTarget) override;
 
@@ -125,6 +127,11 @@ class SdlRenderDevice : public IRenderDevice, public IRenderTargets {
 
   SDL_Renderer* m_pRenderer;
   bool m_bSoftware = false;
+  // The most draws PrepareDraws has made in one go, and what it draws with: two pictures of a texel, changed at
+  // every draw, and a target of its own that nothing shows (made at its first call, freed by Close).
+  size_t m_uPreparedDraws = 0;
+  SDL_Texture* m_aPreparePictures[2] = {nullptr, nullptr};
+  SDL_Texture* m_pPrepareTarget = nullptr;
   bool m_bRuns = false;
   bool m_bCuts = true;
   bool m_bOpaqueCopies = true;

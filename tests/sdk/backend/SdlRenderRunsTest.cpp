@@ -461,4 +461,44 @@ TEST_F(SdlRenderRunsTest, OnlyAnOpaquePictureAtFullAlphaGoesWithoutBlending) {
     }
 }
 
+// The draws a device makes to take a GL driver's memory for a frame's draws beforehand show nowhere: the frame
+// drawn after them, clipped, is the frame drawn without them, on the screen still. They come a step a call, up to
+// the draws asked for; none once made, none for fewer, and none while the game draws to a target of its own.
+TEST_F(SdlRenderRunsTest, DrawsPreparedForAFrameShowNowhereAndComeAStepACall) {
+  auto camera = BuildScene();
+  const TRect clip(30, 20, 260, 190);
+  auto DrawScene = [&](const std::vector<size_t>& vAsks, std::vector<size_t>& vMade) {
+    Clear();
+    m_pFront->SetClip(&clip);
+    // As a loading asks, between the frame's start and its drawing.
+    for (size_t uAsk : vAsks) {
+      vMade.push_back(m_pDevice->GetDrawsToPrepare(uAsk));
+      m_pDevice->PrepareDraws(uAsk);
+    }
+    m_pFront->SetFilteringMode(1);
+    camera->Draw(TDrawSpec(), -1);
+    m_pFront->SetClip(nullptr);
+    TRenderer::FlushAll();
+    return ReadScreen();
+  };
+  std::vector<size_t> vNone;
+  const std::vector<uint8_t> without = DrawScene({}, vNone);
+  std::vector<size_t> vMade;
+  const std::vector<uint8_t> with = DrawScene({300, 300, 300, 300, 200}, vMade);
+  EXPECT_EQ(vMade, (std::vector<size_t>{128, 256, 300, 0, 0}));
+  EXPECT_EQ(SDL_GetRenderTarget(m_pRenderer), nullptr);
+  str sFirst;
+  EXPECT_EQ(CountDifferent(with, without, sFirst), 0) << sFirst;
+
+  SDL_Texture* pTarget = SDL_CreateTexture(m_pRenderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, 8, 8);
+  ASSERT_NE(pTarget, nullptr) << SDL_GetError();
+  ASSERT_EQ(SDL_SetRenderTarget(m_pRenderer, pTarget), 0) << SDL_GetError();
+  EXPECT_EQ(m_pDevice->GetDrawsToPrepare(1000), 0u);
+  m_pDevice->PrepareDraws(1000);
+  EXPECT_EQ(SDL_GetRenderTarget(m_pRenderer), pTarget);
+  SDL_SetRenderTarget(m_pRenderer, nullptr);
+  SDL_DestroyTexture(pTarget);
+  EXPECT_EQ(m_pDevice->GetDrawsToPrepare(1000), 428u) << "a step more than the most made before";
+}
+
 } // namespace

@@ -94,6 +94,8 @@ TEST_F(TextureTest, AListedDrawCopiesAndDrawsNothingAndListsOnlyFilePicturesStil
     m_Renderer.SetClip(&clip);
     m_Renderer.Flush();
     vListed.swap(scope.GetDrawn());
+    // Every textured draw is counted, listed or not: those of the pictures on the device and made by the program too.
+    EXPECT_EQ(scope.GetDraws(), 3u);
   }
   EXPECT_TRUE(m_Device.GetRecords().empty());
   EXPECT_EQ(m_Device.GetLiveTextureCount(), iLiveBefore);
