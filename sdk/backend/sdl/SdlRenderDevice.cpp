@@ -18,8 +18,9 @@ Uint8 ToByte(float f) { return static_cast<Uint8>(std::lround(std::clamp(f, 0.f,
 // loading frame of 15-20 ms, and more on a loaded machine.
 const size_t kWholeBytes = 4u << 20;
 const size_t kBandBytes = 1u << 20;
-// The draws PrepareDraws adds at most in one call: some 4.5 MiB of llvmpipe's memory, a few milliseconds of a frame.
-const size_t kPrepareStep = 128;
+// The draws PrepareDraws adds at most in one call: some 2.3 MiB of llvmpipe's memory, whose first touch took up to
+// 15 ms of a frame on a machine where a page's costs 10-14 µs (128 made frames of 25-37 ms there).
+const size_t kPrepareStep = 64;
 
 // The point a fraction t of the way from a to b; a and b themselves at the ends, to the last bit.
 TVec2 Between(const TVec2& a, const TVec2& b, float t) {

@@ -484,8 +484,8 @@ TEST_F(SdlRenderRunsTest, DrawsPreparedForAFrameShowNowhereAndComeAStepACall) {
   std::vector<size_t> vNone;
   const std::vector<uint8_t> without = DrawScene({}, vNone);
   std::vector<size_t> vMade;
-  const std::vector<uint8_t> with = DrawScene({300, 300, 300, 300, 200}, vMade);
-  EXPECT_EQ(vMade, (std::vector<size_t>{128, 256, 300, 0, 0}));
+  const std::vector<uint8_t> with = DrawScene({150, 150, 150, 150, 100}, vMade);
+  EXPECT_EQ(vMade, (std::vector<size_t>{64, 128, 150, 0, 0}));
   EXPECT_EQ(SDL_GetRenderTarget(m_pRenderer), nullptr);
   str sFirst;
   EXPECT_EQ(CountDifferent(with, without, sFirst), 0) << sFirst;
@@ -498,7 +498,7 @@ TEST_F(SdlRenderRunsTest, DrawsPreparedForAFrameShowNowhereAndComeAStepACall) {
   EXPECT_EQ(SDL_GetRenderTarget(m_pRenderer), pTarget);
   SDL_SetRenderTarget(m_pRenderer, nullptr);
   SDL_DestroyTexture(pTarget);
-  EXPECT_EQ(m_pDevice->GetDrawsToPrepare(1000), 428u) << "a step more than the most made before";
+  EXPECT_EQ(m_pDevice->GetDrawsToPrepare(1000), 214u) << "a step more than the most made before";
 }
 
 } // namespace
