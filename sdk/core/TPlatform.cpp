@@ -6,10 +6,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
-
 #include "sdk/core/TAnimTask.h"
 #include "sdk/gfx/TAnimatedSprite.h"
 #include "sdk/gfx/TRenderer.h"
@@ -59,19 +55,8 @@ void TPlatform::ClearConfig() {
   lw::LuaLimits::ConfigurationChanged();
 }
 
-void TPlatform::KeepFreedMemory() {
-#if defined(__GLIBC__)
-  // glibc's own adjustment reaches these bounds once the program frees a large block; until then it maps every
-  // block of 128 KiB or more afresh and gives back whatever is freed at the heap's top. Which pages a frame touches
-  // for the first time then depends on what happened to be freed before.
-  mallopt(M_MMAP_THRESHOLD, 32 << 20);
-  mallopt(M_TRIM_THRESHOLD, 64 << 20);
-#endif
-}
-
 TPlatform::TPlatform(std::unique_ptr<lw::IBackend> backend, int iMaxFrames)
     : m_pBackend(std::move(backend)), m_pStringTable(std::make_unique<TStringTable>()), m_iMaxFrames(iMaxFrames) {
-  KeepFreedMemory();
   m_uStart = m_pBackend->NowMs();
   m_uNextFrame = m_uStart;
   m_pRenderer = std::make_unique<TRenderer>(m_pBackend->GetRenderDevice());

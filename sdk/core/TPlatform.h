@@ -37,10 +37,6 @@ class TPlatform {
   // (LC_ALL, else LC_MESSAGES, else LANG: the first one set decides); empty for any other language.
   static str SystemLanguage();
   static void ClearConfig();
-  // The memory the program frees stays with it, up to 64 MiB, for its next blocks of up to 32 MiB, rather than
-  // going back to the system: a page's first touch costs 10 µs and more on some machines, and a software GL driver
-  // frees and takes again megabytes every frame. Every platform sets it as it is made.
-  static void KeepFreedMemory();
 
   TPlatform(std::unique_ptr<lw::IBackend> backend, int iMaxFrames);
   ~TPlatform();

@@ -82,14 +82,12 @@ class IRenderDevice {
   virtual void SetClip(const TRect* pClip) = 0;
   // 0: nearest texel, 1: smooth.
   virtual void SetFilteringMode(int iMode) {}
-  // Before a frame of about uDraws textured draws, each a change of texture at worst. A driver may take memory for
-  // each draw of a frame the first time a frame holds that many: Mesa's software GL (llvmpipe) keeps some 36 KiB of
-  // state for each change of texture, 17 MiB for the 480 changes of a village of 254 villagers, first touched in
-  // that frame. A device on such a driver makes draws of its own now, out of sight, at most a step more than the
-  // most it made before, so that a loading takes that memory a frame at a time rather than its first frame of play
-  // all at once.
+  // Before a frame of about uDraws changes of texture, called between frames with the screen as the target: a
+  // device whose driver takes memory for each draw of a frame the first time a frame holds that many makes draws of
+  // its own now, out of sight, a step more than the most it made before, and leaves its state as it was. A loading
+  // then takes that memory a frame at a time rather than its first frame of play all at once.
   virtual void PrepareDraws(size_t uDraws) {}
-  // How many draws PrepareDraws would make now: 0 once it has made as many, or where it has nothing to prepare.
+  // How many draws PrepareDraws would make now: 0 once it has made as many, or where the driver keeps nothing.
   virtual size_t GetDrawsToPrepare(size_t uDraws) const { return 0; }
 
   // Unique for the life of the program, so that a texture can tell whether the device it was uploaded to still

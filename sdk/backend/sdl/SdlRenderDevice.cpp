@@ -1,10 +1,16 @@
 #include "sdk/backend/sdl/SdlRenderDevice.h"
 
 #include <SDL2/SDL.h>
+#include <SDL2/SDL_opengl.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace lw {
 
@@ -18,9 +24,38 @@ Uint8 ToByte(float f) { return static_cast<Uint8>(std::lround(std::clamp(f, 0.f,
 // loading frame of 15-20 ms, and more on a loaded machine.
 const size_t kWholeBytes = 4u << 20;
 const size_t kBandBytes = 1u << 20;
-// The draws PrepareDraws adds at most in one call: some 2.3 MiB of llvmpipe's memory, whose first touch took up to
-// 15 ms of a frame on a machine where a page's costs 10-14 µs (128 made frames of 25-37 ms there).
+// Mesa's llvmpipe keeps some 36 KiB of state for each change of texture in a frame: 17 MiB for the 487 of a village
+// of 254 villagers, which its first frame of play would touch for the first time. PrepareDraws takes it this many
+// draws a call, some 2.3 MiB: up to 15 ms of a frame where a page's first touch costs 10-14 µs.
 const size_t kPrepareStep = 64;
+// More than this many (74 MiB of llvmpipe's memory) are left to the frame itself.
+const size_t kMostPrepared = 2048;
+
+// Whether the renderer draws through a GL driver that rasterizes on the processor.
+bool DrawsOnTheProcessor(SDL_Renderer* pRenderer) {
+  SDL_RendererInfo info;
+  if (!pRenderer || SDL_GetRendererInfo(pRenderer, &info) != 0 || !info.name || std::strncmp(info.name, "opengl", 6) != 0)
+    return false;
+  using GetStringFn = const GLubyte*(APIENTRY*)(GLenum);
+  auto fnGetString = reinterpret_cast<GetStringFn>(SDL_GL_GetProcAddress("glGetString"));
+  const GLubyte* pName = fnGetString ? fnGetString(GL_RENDERER) : nullptr;
+  if (!pName) return false;
+  const char* sName = reinterpret_cast<const char*>(pName);
+  for (const char* sSoftware : {"llvmpipe", "softpipe", "swrast"})
+    if (std::strstr(sName, sSoftware)) return true;
+  return false;
+}
+
+// The memory the program frees stays with it for its next blocks: otherwise glibc maps blocks of 128 KiB and more
+// afresh and gives back what is freed at the heap's top (its own bounds rise only as far as the largest block
+// freed so far), and the driver's memory prepared for a frame may be fresh pages again by the time the frame comes.
+// A glibc that refuses a bound keeps its own, as without.
+void KeepFreedMemory() {
+#if defined(__GLIBC__)
+  mallopt(M_MMAP_THRESHOLD, 32 << 20);
+  mallopt(M_TRIM_THRESHOLD, 64 << 20);
+#endif
+}
 
 // The point a fraction t of the way from a to b; a and b themselves at the ends, to the last bit.
 TVec2 Between(const TVec2& a, const TVec2& b, float t) {
@@ -95,6 +130,8 @@ SdlRenderDevice::SdlRenderDevice(SDL_Renderer* pRenderer) : m_pRenderer(pRendere
   SDL_RendererInfo info;
   m_bSoftware = pRenderer && SDL_GetRendererInfo(pRenderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
   SetRunsAllowed(true);
+  m_bKeepsDrawState = !m_bSoftware && DrawsOnTheProcessor(pRenderer);
+  if (m_bKeepsDrawState) KeepFreedMemory();
 }
 
 SdlRenderDevice::~SdlRenderDevice() { Close(); }
@@ -543,12 +580,12 @@ void SdlRenderDevice::SetClip(const TRect* pClip) {
 void SdlRenderDevice::SetFilteringMode(int iMode) { m_iFiltering = iMode == 0 ? 0 : 1; }
 
 size_t SdlRenderDevice::GetDrawsToPrepare(size_t uDraws) const {
-  // SDL's own software renderer draws at once and keeps nothing a draw. A target the game draws to stays as it is:
-  // only the screen's viewport and clip come back after a change of target.
-  if (!m_pRenderer || m_bSoftware || uDraws <= m_uPreparedDraws || SDL_GetRenderTarget(m_pRenderer) ||
+  // A target the game draws to stays as it is: only the screen's viewport and clip come back after a change of
+  // target.
+  if (!m_pRenderer || !m_bKeepsDrawState || std::min(uDraws, kMostPrepared) <= m_uPreparedDraws || SDL_GetRenderTarget(m_pRenderer) ||
       !SDL_RenderTargetSupported(m_pRenderer))
     return 0;
-  return std::min(uDraws, m_uPreparedDraws + kPrepareStep);
+  return std::min({uDraws, m_uPreparedDraws + kPrepareStep, kMostPrepared});
 }
 
 void SdlRenderDevice::PrepareDraws(size_t uDraws) {
@@ -564,15 +601,16 @@ void SdlRenderDevice::PrepareDraws(size_t uDraws) {
   }
   if (!m_pPrepareTarget || !m_aPreparePictures[0] || !m_aPreparePictures[1] ||
       SDL_SetRenderTarget(m_pRenderer, m_pPrepareTarget) != 0) {
-    // Nothing to prepare with: the frame of play takes the memory itself, as it would without.
+    // Nothing to prepare with: the frame of play takes the memory itself, as it would without. SDL may hold the
+    // target it refused as the one drawn to.
+    SDL_SetRenderTarget(m_pRenderer, nullptr);
     m_uPreparedDraws = SIZE_MAX;
     return;
   }
   const SDL_Rect texel = {0, 0, 1, 1};
   for (size_t i = 0; i < uDrawn; ++i) SDL_RenderCopy(m_pRenderer, m_aPreparePictures[i % 2], nullptr, &texel);
   // Back on the screen, the draws reach the driver together, as the frame of play's will.
-  SDL_SetRenderTarget(m_pRenderer, nullptr);
-  m_uPreparedDraws = uDrawn;
+  m_uPreparedDraws = SDL_SetRenderTarget(m_pRenderer, nullptr) == 0 ? uDrawn : SIZE_MAX;
 }
 
 } // namespace lw

@@ -127,6 +127,8 @@ class SdlRenderDevice : public IRenderDevice, public IRenderTargets {
 
   SDL_Renderer* m_pRenderer;
   bool m_bSoftware = false;
+  // A GL driver that draws on the processor (Mesa's llvmpipe): it keeps each draw's state in the frame's memory.
+  bool m_bKeepsDrawState = false;
   // The most draws PrepareDraws has made in one go, and what it draws with: two pictures of a texel, changed at
   // every draw, and a target of its own that nothing shows (made at its first call, freed by Close).
   size_t m_uPreparedDraws = 0;

@@ -4,7 +4,9 @@
 // listed what the first frame of play draws.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "game/ui/MGGameWindow.h"
@@ -32,7 +34,9 @@ TEST_F(LoadingDrawAcceptanceTest, NoFrameOfTheLoadingDrawsTheWorld) {
     // The recorder holds what the frame before drew; the window's step now is the one its draw finds.
     for (const auto& quad : pRecorder->GetQuads()) {
       if (!IsOfTheWorld(quad.m_sTexture)) continue;
-      if (iStepAtLastDraw > MGGameWindow::kPlaying) vDrawnWhileLoading.push_back(lw::Format("%d ", iStepAtLastDraw) + str(quad.m_sTexture));
+      if (iStepAtLastDraw > MGGameWindow::kPlaying) {
+        vDrawnWhileLoading.push_back(lw::Format("step %d: ", iStepAtLastDraw) + str(quad.m_sTexture));
+      }
       if (iStepAtLastDraw == MGGameWindow::kPlaying) ++iWorldQuadsAtPlay;
     }
     MGGameWindow* pWindow = MGGameWindow::GetInstance();

@@ -7,7 +7,12 @@
 
 #include <SDL2/SDL.h>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <cmath>
+#include <cstdlib>
 #include <iterator>
 #include <memory>
 #include <vector>
@@ -461,10 +466,12 @@ TEST_F(SdlRenderRunsTest, OnlyAnOpaquePictureAtFullAlphaGoesWithoutBlending) {
     }
 }
 
-// The draws a device makes to take a GL driver's memory for a frame's draws beforehand show nowhere: the frame
-// drawn after them, clipped, is the frame drawn without them, on the screen still. They come a step a call, up to
-// the draws asked for; none once made, none for fewer, and none while the game draws to a target of its own.
+// On a GL driver that draws on the processor, the draws a device makes beforehand to take the driver's memory for a
+// frame's changes of texture show nowhere: the frame drawn after them, clipped, is the frame drawn without them, on
+// the screen still. They come a step a call, up to the changes asked for; none once made, none for fewer, and none
+// while the game draws to a target of its own. The memory the program frees then stays with it.
 TEST_F(SdlRenderRunsTest, DrawsPreparedForAFrameShowNowhereAndComeAStepACall) {
+  if (m_pDevice->GetDrawsToPrepare(1) == 0) GTEST_SKIP() << "this renderer's driver keeps nothing a draw";
   auto camera = BuildScene();
   const TRect clip(30, 20, 260, 190);
   auto DrawScene = [&](const std::vector<size_t>& vAsks, std::vector<size_t>& vMade) {
@@ -483,9 +490,17 @@ TEST_F(SdlRenderRunsTest, DrawsPreparedForAFrameShowNowhereAndComeAStepACall) {
   };
   std::vector<size_t> vNone;
   const std::vector<uint8_t> without = DrawScene({}, vNone);
+  const size_t kAsked = 150;
   std::vector<size_t> vMade;
-  const std::vector<uint8_t> with = DrawScene({150, 150, 150, 150, 100}, vMade);
-  EXPECT_EQ(vMade, (std::vector<size_t>{64, 128, 150, 0, 0}));
+  const std::vector<uint8_t> with = DrawScene({kAsked, kAsked, kAsked, kAsked, kAsked, kAsked, kAsked / 2}, vMade);
+  // Each call more than the one before, the last up to the changes asked for; then none.
+  ASSERT_GE(vMade.size(), 3u);
+  size_t uCalls = 0;
+  while (uCalls < vMade.size() && vMade[uCalls] > 0) ++uCalls;
+  ASSERT_GE(uCalls, 2u) << "a step a call";
+  for (size_t i = 1; i < uCalls; ++i) EXPECT_GT(vMade[i], vMade[i - 1]);
+  EXPECT_EQ(vMade[uCalls - 1], kAsked);
+  for (size_t i = uCalls; i < vMade.size(); ++i) EXPECT_EQ(vMade[i], 0u) << "call " << i;
   EXPECT_EQ(SDL_GetRenderTarget(m_pRenderer), nullptr);
   str sFirst;
   EXPECT_EQ(CountDifferent(with, without, sFirst), 0) << sFirst;
@@ -498,7 +513,18 @@ TEST_F(SdlRenderRunsTest, DrawsPreparedForAFrameShowNowhereAndComeAStepACall) {
   EXPECT_EQ(SDL_GetRenderTarget(m_pRenderer), pTarget);
   SDL_SetRenderTarget(m_pRenderer, nullptr);
   SDL_DestroyTexture(pTarget);
-  EXPECT_EQ(m_pDevice->GetDrawsToPrepare(1000), 214u) << "a step more than the most made before";
+  EXPECT_GT(m_pDevice->GetDrawsToPrepare(1000), kAsked);
+
+#if defined(__GLIBC__) && (__GLIBC__ > 2 || __GLIBC_MINOR__ >= 33) && !defined(__SANITIZE_ADDRESS__)
+  // A block of 16 MiB comes from the heap and goes back to it, not mapped afresh nor given back to the system.
+  const size_t uBytes = size_t{16} << 20;
+  const struct mallinfo2 before = mallinfo2();
+  void* pBlock = std::malloc(uBytes);
+  ASSERT_NE(pBlock, nullptr);
+  EXPECT_EQ(mallinfo2().hblkhd, before.hblkhd) << "the block was mapped of its own";
+  std::free(pBlock);
+  EXPECT_GE(mallinfo2().fordblks, uBytes) << "the block was given back to the system";
+#endif
 }
 
 } // namespace

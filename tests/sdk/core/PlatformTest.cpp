@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <SDL2/SDL.h>
-#include <sys/resource.h>
 
 #include <cstdlib>
 #include <memory>
@@ -35,28 +34,6 @@ TEST(PlatformTest, FramesRunUntilTheFrameLimitThenQuit) {
   // The manual clock moves one frame period per frame.
   ASSERT_EQ(ticks.size(), 5u);
   for (size_t i = 0; i < ticks.size(); ++i) EXPECT_EQ(ticks[i], 16u * i);
-}
-
-// Once a platform is made, a large block freed and taken again comes back with its pages: touched a second time, it
-// costs no fresh page (without, glibc maps it afresh, or gives its pages back and takes them again).
-TEST(PlatformTest, ALargeBlockFreedAndTakenAgainTouchesNoFreshPage) {
-#if !defined(__GLIBC__) || defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "the C library's own allocator is not the one running here";
-#endif
-  auto platform = MakeHeadless(1);
-  const size_t uBytes = size_t{16} << 20;
-  auto FreshPagesOfABlock = [&]() {
-    rusage before{}, after{};
-    getrusage(RUSAGE_THREAD, &before);
-    volatile char* pBlock = static_cast<volatile char*>(std::malloc(uBytes));
-    for (size_t i = 0; pBlock && i < uBytes; i += 4096) pBlock[i] = 1;
-    getrusage(RUSAGE_THREAD, &after);
-    std::free(const_cast<char*>(pBlock));
-    return after.ru_minflt - before.ru_minflt;
-  };
-  EXPECT_GT(FreshPagesOfABlock(), 1000) << "a block never touched comes with fresh pages";
-  EXPECT_LT(FreshPagesOfABlock(), 64);
-  EXPECT_LT(FreshPagesOfABlock(), 64);
 }
 
 TEST(PlatformTest, InjectedEventsComeFirstAndInOrder) {
