@@ -497,10 +497,7 @@ void MGGameWindow::RunFirstFrameStage() {
     m_pGame->Draw();
     m_vFirstFrameCopies.swap(scope.GetDrawn());
     m_uFirstFrameCopied = 0;
-    // The frame of play changes texture more often than its list says: its first update starts animations, a quad
-    // across two bands of a picture is two draws, an opaque picture drawn whole changes the blend. Half as many
-    // again covered the difference in a village of 254 villagers (479 listed, about 500 drawn, with their blends).
-    m_uFirstFrameChanges = scope.GetTextureChanges() + scope.GetTextureChanges() / 2;
+    m_uFirstFrameChanges = scope.GetTextureChanges();
     if (!IsOneStepATick()) return;
   }
   lw::IRenderDevice* pDevice = TRenderer::GetInstance()->GetDevice();
