@@ -508,8 +508,8 @@ void MGGameWindow::RunFirstFrameStage() {
     if (drawn.m_pTexture->CopyPartFor(pDevice, drawn.m_Source)) ++m_uFirstFrameCopied;
   }
   // Then the driver's memory for as many changes of texture as that frame makes, where the device has any to take,
-  // a step in each frame of its own (lw::IRenderDevice::PrepareDraws). One step a tick, the loading leaves it to the frame of
-  // play, as it always did.
+  // a step in each frame of its own (lw::IRenderDevice::PrepareDraws). One step a tick, the loading leaves it to the
+  // frame of play, as it always did.
   if (!IsOneStepATick() && pDevice && pDevice->GetDrawsToPrepare(m_uFirstFrameChanges) > 0) {
     if (m_uFirstFrameCopied == uCopiedBefore && !BeginsAFrameOfItsOwn()) pDevice->PrepareDraws(m_uFirstFrameChanges);
     m_bFrameEnded = true;

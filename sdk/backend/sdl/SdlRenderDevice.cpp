@@ -34,7 +34,8 @@ const size_t kMostPrepared = 2048;
 // Whether the renderer draws through a GL driver that rasterizes on the processor.
 bool DrawsOnTheProcessor(SDL_Renderer* pRenderer) {
   SDL_RendererInfo info;
-  if (!pRenderer || SDL_GetRendererInfo(pRenderer, &info) != 0 || !info.name || std::strncmp(info.name, "opengl", 6) != 0)
+  if (!pRenderer || SDL_GetRendererInfo(pRenderer, &info) != 0 || !info.name ||
+      std::strncmp(info.name, "opengl", 6) != 0)
     return false;
   using GetStringFn = const GLubyte*(APIENTRY*)(GLenum);
   auto fnGetString = reinterpret_cast<GetStringFn>(SDL_GL_GetProcAddress("glGetString"));
@@ -582,8 +583,8 @@ void SdlRenderDevice::SetFilteringMode(int iMode) { m_iFiltering = iMode == 0 ? 
 size_t SdlRenderDevice::GetDrawsToPrepare(size_t uDraws) const {
   // A target the game draws to stays as it is: only the screen's viewport and clip come back after a change of
   // target.
-  if (!m_pRenderer || !m_bKeepsDrawState || std::min(uDraws, kMostPrepared) <= m_uPreparedDraws || SDL_GetRenderTarget(m_pRenderer) ||
-      !SDL_RenderTargetSupported(m_pRenderer))
+  if (!m_pRenderer || !m_bKeepsDrawState || std::min(uDraws, kMostPrepared) <= m_uPreparedDraws ||
+      SDL_GetRenderTarget(m_pRenderer) || !SDL_RenderTargetSupported(m_pRenderer))
     return 0;
   return std::min({uDraws, m_uPreparedDraws + kPrepareStep, kMostPrepared});
 }
