@@ -31,12 +31,9 @@ const size_t kPrepareStep = 64;
 // More than this many (74 MiB of llvmpipe's memory) are left to the frame itself.
 const size_t kMostPrepared = 2048;
 
-// Whether the renderer draws through a GL driver that rasterizes on the processor.
-bool DrawsOnTheProcessor(SDL_Renderer* pRenderer) {
-  SDL_RendererInfo info;
-  if (!pRenderer || SDL_GetRendererInfo(pRenderer, &info) != 0 || !info.name ||
-      std::strncmp(info.name, "opengl", 6) != 0)
-    return false;
+// Whether a renderer of that name draws through a GL driver that rasterizes on the processor.
+bool DrawsOnTheProcessor(const char* sRenderer) {
+  if (!sRenderer || std::strncmp(sRenderer, "opengl", 6) != 0) return false;
   using GetStringFn = const GLubyte*(APIENTRY*)(GLenum);
   auto fnGetString = reinterpret_cast<GetStringFn>(SDL_GL_GetProcAddress("glGetString"));
   const GLubyte* pName = fnGetString ? fnGetString(GL_RENDERER) : nullptr;
@@ -129,9 +126,10 @@ size_t CutQuadToArea(const TVec2 corners[4], float u0, float v0, float u1, float
 
 SdlRenderDevice::SdlRenderDevice(SDL_Renderer* pRenderer) : m_pRenderer(pRenderer) {
   SDL_RendererInfo info;
-  m_bSoftware = pRenderer && SDL_GetRendererInfo(pRenderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  const bool bKnown = pRenderer && SDL_GetRendererInfo(pRenderer, &info) == 0;
+  m_bSoftware = bKnown && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
   SetRunsAllowed(true);
-  m_bKeepsDrawState = !m_bSoftware && DrawsOnTheProcessor(pRenderer);
+  m_bKeepsDrawState = bKnown && !m_bSoftware && DrawsOnTheProcessor(info.name);
   if (m_bKeepsDrawState) KeepFreedMemory();
 }
 
