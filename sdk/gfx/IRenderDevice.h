@@ -82,12 +82,13 @@ class IRenderDevice {
   virtual void SetClip(const TRect* pClip) = 0;
   // 0: nearest texel, 1: smooth.
   virtual void SetFilteringMode(int iMode) {}
-  // Before a frame of about uDraws changes of texture, called between frames with the screen as the target: a
-  // device whose driver takes memory for each draw of a frame the first time a frame holds that many makes draws of
-  // its own now, out of sight, a step more than the most it made before, and leaves its state as it was. A loading
-  // then takes that memory a frame at a time rather than its first frame of play all at once.
+  // Before a frame of about uDraws changes of texture, called between frames: a device whose driver takes memory
+  // for each change in a frame, touched for the first time the first time a frame holds that many, takes that
+  // memory now, a step more than the most it took before, and draws nothing. A loading then touches that memory a
+  // frame at a time rather than its first frame of play all at once.
   virtual void PrepareDraws(size_t uDraws) {}
-  // How many draws PrepareDraws would make now: 0 once it has made as many, or where the driver keeps nothing.
+  // For how many changes PrepareDraws would take memory now: 0 once it has taken as much, or where the driver
+  // keeps nothing.
   virtual size_t GetDrawsToPrepare(size_t uDraws) const { return 0; }
 
   // Unique for the life of the program, so that a texture can tell whether the device it was uploaded to still

@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -24,12 +26,14 @@ Uint8 ToByte(float f) { return static_cast<Uint8>(std::lround(std::clamp(f, 0.f,
 // loading frame of 15-20 ms, and more on a loaded machine.
 const size_t kWholeBytes = 4u << 20;
 const size_t kBandBytes = 1u << 20;
-// Mesa's llvmpipe keeps some 36 KiB of state for each change of texture in a frame: 17 MiB for the 487 of a village
-// of 254 villagers, which its first frame of play would touch for the first time. PrepareDraws takes it this many
-// draws a call, some 2.3 MiB: up to 15 ms of a frame where a page's first touch costs 10-14 µs.
-const size_t kPrepareStep = 64;
-// More than this many (74 MiB of llvmpipe's memory) are left to the frame itself.
-const size_t kMostPrepared = 2048;
+// Mesa's llvmpipe takes a block of 64 KiB of the heap for each change of texture in a frame (its state, some 36 KiB,
+// and the draws' data after it): 30 MiB for the 487 of a village of 254 villagers, which its first frame of play
+// would touch for the first time. PrepareDraws touches that much of the heap ahead, this many changes' worth more a
+// call: 2 MiB, some 7 ms of a frame where a page's first touch costs 10-14 µs.
+const size_t kDriverBytesPerChange = 64u << 10;
+const size_t kPrepareStep = 32;
+// More than this many (48 MiB, under the heap's trim bound of KeepFreedMemory) are left to the frame itself.
+const size_t kMostPrepared = 768;
 
 // Whether a renderer of that name draws through a GL driver that rasterizes on the processor.
 bool DrawsOnTheProcessor(const char* sRenderer) {
@@ -46,13 +50,32 @@ bool DrawsOnTheProcessor(const char* sRenderer) {
 
 // The memory the program frees stays with it for its next blocks: otherwise glibc maps blocks of 128 KiB and more
 // afresh and gives back what is freed at the heap's top (its own bounds rise only as far as the largest block
-// freed so far), and the driver's memory prepared for a frame may be fresh pages again by the time the frame comes.
+// freed so far), and the memory touched for a frame's driver may be fresh pages again by the time the frame comes.
 // A glibc that refuses a bound keeps its own, as without.
 void KeepFreedMemory() {
 #if defined(__GLIBC__)
   mallopt(M_MMAP_THRESHOLD, 32 << 20);
   mallopt(M_TRIM_THRESHOLD, 64 << 20);
 #endif
+}
+
+// Takes uBytes of the heap in blocks the size the driver takes, writes to each page of them and gives them back:
+// the heap then holds that much memory already in place, which the driver's blocks come from first. Pages touched
+// by an earlier call cost nothing again; where the heap is short, less is touched.
+void TouchHeap(size_t uBytes) {
+  const size_t uPage = 4096;
+  std::vector<void*> vBlocks;
+  vBlocks.reserve(uBytes / kDriverBytesPerChange);
+  for (size_t uTaken = 0; uTaken + kDriverBytesPerChange <= uBytes; uTaken += kDriverBytesPerChange) {
+    void* pBlock = std::malloc(kDriverBytesPerChange);
+    if (!pBlock) break;
+    // Volatile, or the writes to memory freed unread may be left out.
+    volatile unsigned char* pBytes = static_cast<unsigned char*>(pBlock);
+    for (size_t i = 0; i < kDriverBytesPerChange; i += uPage) pBytes[i] = 0;
+    vBlocks.push_back(pBlock);
+  }
+  // The last taken first, so that the blocks join the heap's top again as one.
+  for (auto it = vBlocks.rbegin(); it != vBlocks.rend(); ++it) std::free(*it);
 }
 
 // The point a fraction t of the way from a to b; a and b themselves at the ends, to the last bit.
@@ -142,10 +165,6 @@ void SdlRenderDevice::Close() {
   }
   m_vSlots.clear();
   m_vFree.clear();
-  for (SDL_Texture* pTexture : {m_aPreparePictures[0], m_aPreparePictures[1], m_pPrepareTarget}) {
-    if (pTexture) SDL_DestroyTexture(pTexture);
-  }
-  m_aPreparePictures[0] = m_aPreparePictures[1] = m_pPrepareTarget = nullptr;
   m_pRenderer = nullptr;
   m_bRuns = false;
 }
@@ -579,37 +598,21 @@ void SdlRenderDevice::SetClip(const TRect* pClip) {
 void SdlRenderDevice::SetFilteringMode(int iMode) { m_iFiltering = iMode == 0 ? 0 : 1; }
 
 size_t SdlRenderDevice::GetDrawsToPrepare(size_t uDraws) const {
-  // A target the game draws to stays as it is: only the screen's viewport and clip come back after a change of
-  // target.
-  if (!m_pRenderer || !m_bKeepsDrawState || std::min(uDraws, kMostPrepared) <= m_uPreparedDraws ||
-      SDL_GetRenderTarget(m_pRenderer) || !SDL_RenderTargetSupported(m_pRenderer))
-    return 0;
+#if defined(__GLIBC__)
+  if (!m_pRenderer || !m_bKeepsDrawState || std::min(uDraws, kMostPrepared) <= m_uPreparedDraws) return 0;
   return std::min({uDraws, m_uPreparedDraws + kPrepareStep, kMostPrepared});
+#else
+  // Without KeepFreedMemory's bounds the memory touched may go back to the system before the frame.
+  (void)uDraws;
+  return 0;
+#endif
 }
 
 void SdlRenderDevice::PrepareDraws(size_t uDraws) {
-  const size_t uDrawn = GetDrawsToPrepare(uDraws);
-  if (uDrawn == 0) return;
-  if (!m_pPrepareTarget) {
-    const uint32_t uTexel = 0xffffffffu;
-    for (SDL_Texture*& pPicture : m_aPreparePictures) {
-      pPicture = SDL_CreateTexture(m_pRenderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, 1, 1);
-      if (pPicture) SDL_UpdateTexture(pPicture, nullptr, &uTexel, 4);
-    }
-    m_pPrepareTarget = SDL_CreateTexture(m_pRenderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, 4, 4);
-  }
-  if (!m_pPrepareTarget || !m_aPreparePictures[0] || !m_aPreparePictures[1] ||
-      SDL_SetRenderTarget(m_pRenderer, m_pPrepareTarget) != 0) {
-    // Nothing to prepare with: the frame of play takes the memory itself, as it would without. SDL may hold the
-    // target it refused as the one drawn to.
-    SDL_SetRenderTarget(m_pRenderer, nullptr);
-    m_uPreparedDraws = SIZE_MAX;
-    return;
-  }
-  const SDL_Rect texel = {0, 0, 1, 1};
-  for (size_t i = 0; i < uDrawn; ++i) SDL_RenderCopy(m_pRenderer, m_aPreparePictures[i % 2], nullptr, &texel);
-  // Back on the screen, the draws reach the driver together, as the frame of play's will.
-  m_uPreparedDraws = SDL_SetRenderTarget(m_pRenderer, nullptr) == 0 ? uDrawn : SIZE_MAX;
+  const size_t uPrepared = GetDrawsToPrepare(uDraws);
+  if (uPrepared == 0) return;
+  TouchHeap(uPrepared * kDriverBytesPerChange);
+  m_uPreparedDraws = uPrepared;
 }
 
 } // namespace lw

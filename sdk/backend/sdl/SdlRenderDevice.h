@@ -127,13 +127,11 @@ class SdlRenderDevice : public IRenderDevice, public IRenderTargets {
 
   SDL_Renderer* m_pRenderer;
   bool m_bSoftware = false;
-  // A GL driver that draws on the processor (Mesa's llvmpipe): it keeps each draw's state in the frame's memory.
+  // A GL driver that draws on the processor (Mesa's llvmpipe): it keeps each draw's state in the frame's memory,
+  // taken from the program's heap.
   bool m_bKeepsDrawState = false;
-  // The most draws PrepareDraws has made in one go, and what it draws with: two pictures of a texel, changed at
-  // every draw, and a target of its own that nothing shows (made at its first call, freed by Close).
+  // The most changes of texture PrepareDraws has touched the heap for.
   size_t m_uPreparedDraws = 0;
-  SDL_Texture* m_aPreparePictures[2] = {nullptr, nullptr};
-  SDL_Texture* m_pPrepareTarget = nullptr;
   bool m_bRuns = false;
   bool m_bCuts = true;
   bool m_bOpaqueCopies = true;

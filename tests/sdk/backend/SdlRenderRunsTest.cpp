@@ -9,6 +9,7 @@
 
 #if defined(__GLIBC__)
 #include <malloc.h>
+#include <sys/resource.h>
 #endif
 
 #include <cmath>
@@ -466,56 +467,51 @@ TEST_F(SdlRenderRunsTest, OnlyAnOpaquePictureAtFullAlphaGoesWithoutBlending) {
     }
 }
 
-// On a GL driver that draws on the processor, the draws a device makes beforehand to take the driver's memory for a
-// frame's changes of texture show nowhere: the frame drawn after them, clipped, is the frame drawn without them, on
-// the screen still. They come a step a call, up to the changes asked for; none once made, none for fewer, and none
-// while the game draws to a target of its own. The memory the program frees then stays with it.
-TEST_F(SdlRenderRunsTest, DrawsPreparedForAFrameShowNowhereAndComeAStepACall) {
+// On a GL driver that draws on the processor, the heap memory the driver's frame takes for its changes of texture
+// is touched beforehand, a step a call, up to the changes asked for; none once touched, none for fewer. Blocks the
+// size of the driver's, as many as those changes take, then come from memory already in place, from a heap that
+// held none free and touched before. The memory the program frees stays with it.
+TEST_F(SdlRenderRunsTest, HeapMemoryForAFramesChangesIsTouchedBeforehandAStepACall) {
   if (m_pDevice->GetDrawsToPrepare(1) == 0) GTEST_SKIP() << "this renderer's driver keeps nothing a draw";
-  auto camera = BuildScene();
-  const TRect clip(30, 20, 260, 190);
-  auto DrawScene = [&](const std::vector<size_t>& vAsks, std::vector<size_t>& vMade) {
-    Clear();
-    m_pFront->SetClip(&clip);
-    // As a loading asks, between the frame's start and its drawing.
-    for (size_t uAsk : vAsks) {
-      vMade.push_back(m_pDevice->GetDrawsToPrepare(uAsk));
-      m_pDevice->PrepareDraws(uAsk);
-    }
-    m_pFront->SetFilteringMode(1);
-    camera->Draw(TDrawSpec(), -1);
-    m_pFront->SetClip(nullptr);
-    TRenderer::FlushAll();
-    return ReadScreen();
-  };
-  std::vector<size_t> vNone;
-  const std::vector<uint8_t> without = DrawScene({}, vNone);
-  const size_t kAsked = 150;
+#if defined(__GLIBC__)
+  malloc_trim(0);
+#endif
+  const size_t kAsked = 300;
   std::vector<size_t> vMade;
-  const std::vector<uint8_t> with = DrawScene({kAsked, kAsked, kAsked, kAsked, kAsked, kAsked, kAsked / 2}, vMade);
-  // Each call more than the one before, the last up to the changes asked for; then none.
-  ASSERT_GE(vMade.size(), 3u);
+  for (int i = 0; i < 40 && (vMade.empty() || vMade.back() > 0); ++i) {
+    vMade.push_back(m_pDevice->GetDrawsToPrepare(kAsked));
+    m_pDevice->PrepareDraws(kAsked);
+  }
+  vMade.push_back(m_pDevice->GetDrawsToPrepare(kAsked / 2));
+  m_pDevice->PrepareDraws(kAsked / 2);
   size_t uCalls = 0;
   while (uCalls < vMade.size() && vMade[uCalls] > 0) ++uCalls;
   ASSERT_GE(uCalls, 2u) << "a step a call";
   for (size_t i = 1; i < uCalls; ++i) EXPECT_GT(vMade[i], vMade[i - 1]);
   EXPECT_EQ(vMade[uCalls - 1], kAsked);
   for (size_t i = uCalls; i < vMade.size(); ++i) EXPECT_EQ(vMade[i], 0u) << "call " << i;
-  EXPECT_EQ(SDL_GetRenderTarget(m_pRenderer), nullptr);
-  str sFirst;
-  EXPECT_EQ(CountDifferent(with, without, sFirst), 0) << sFirst;
-
-  SDL_Texture* pTarget = SDL_CreateTexture(m_pRenderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, 8, 8);
-  ASSERT_NE(pTarget, nullptr) << SDL_GetError();
-  ASSERT_EQ(SDL_SetRenderTarget(m_pRenderer, pTarget), 0) << SDL_GetError();
-  EXPECT_EQ(m_pDevice->GetDrawsToPrepare(1000), 0u);
-  m_pDevice->PrepareDraws(1000);
-  EXPECT_EQ(SDL_GetRenderTarget(m_pRenderer), pTarget);
-  SDL_SetRenderTarget(m_pRenderer, nullptr);
-  SDL_DestroyTexture(pTarget);
-  EXPECT_GT(m_pDevice->GetDrawsToPrepare(1000), kAsked);
 
 #if defined(__GLIBC__) && (__GLIBC__ > 2 || __GLIBC_MINOR__ >= 33) && !defined(__SANITIZE_ADDRESS__)
+  // llvmpipe's blocks: 64 KiB for each change.
+  const size_t uBlock = size_t{64} << 10;
+  auto FreshPages = [] {
+    struct rusage usage = {};
+    getrusage(RUSAGE_THREAD, &usage);
+    return usage.ru_minflt;
+  };
+  std::vector<void*> vBlocks;
+  const long iBefore = FreshPages();
+  for (size_t i = 0; i < kAsked; ++i) {
+    void* pBlock = std::malloc(uBlock);
+    ASSERT_NE(pBlock, nullptr);
+    volatile unsigned char* pBytes = static_cast<unsigned char*>(pBlock);
+    for (size_t uByte = 0; uByte < uBlock; uByte += 4096) pBytes[uByte] = 1;
+    vBlocks.push_back(pBlock);
+  }
+  const long iFresh = FreshPages() - iBefore;
+  for (auto it = vBlocks.rbegin(); it != vBlocks.rend(); ++it) std::free(*it);
+  EXPECT_LT(iFresh, static_cast<long>(kAsked * uBlock / 4096 / 20)) << "of " << kAsked * uBlock / 4096 << " pages";
+
   // A block of 16 MiB comes from the heap and goes back to it, not mapped afresh nor given back to the system.
   const size_t uBytes = size_t{16} << 20;
   const struct mallinfo2 before = mallinfo2();
