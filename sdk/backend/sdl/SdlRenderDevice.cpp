@@ -32,7 +32,7 @@ const size_t kBandBytes = 1u << 20;
 // call: 2 MiB, some 7 ms of a frame where a page's first touch costs 10-14 µs.
 const size_t kDriverBytesPerChange = 64u << 10;
 const size_t kPrepareStep = 32;
-// More than this many (48 MiB, under the heap's trim bound of KeepFreedMemory) are left to the frame itself.
+// More than this many (48 MiB, the heap KeepFreedMemory keeps at its top) are left to the frame itself.
 const size_t kMostPrepared = 768;
 
 // Whether a renderer of that name draws through a GL driver that rasterizes on the processor.
@@ -51,18 +51,22 @@ bool DrawsOnTheProcessor(const char* sRenderer) {
 // The memory the program frees stays with it for its next blocks: otherwise glibc maps blocks of 128 KiB and more
 // afresh and gives back what is freed at the heap's top (its own bounds rise only as far as the largest block
 // freed so far), and the memory touched for a frame's driver may be fresh pages again by the time the frame comes.
-// A glibc that refuses a bound keeps its own, as without.
+// Once the free memory at the top passes the trim bound, glibc gives back all of it but the top pad, so the pad
+// keeps the most PrepareDraws touches. A glibc that refuses a bound keeps its own, as without.
 void KeepFreedMemory() {
 #if defined(__GLIBC__)
   mallopt(M_MMAP_THRESHOLD, 32 << 20);
   mallopt(M_TRIM_THRESHOLD, 64 << 20);
+  mallopt(M_TOP_PAD, static_cast<int>(kMostPrepared * kDriverBytesPerChange));
 #endif
 }
 
 // Takes uBytes of the heap in blocks the size the driver takes, writes to each page of them and gives them back:
-// the heap then holds that much memory already in place, which the driver's blocks come from first. Pages touched
-// by an earlier call cost nothing again; where the heap is short, less is touched.
+// the heap then holds that much memory already in place, which the driver's blocks come from first (the driver
+// allocates on the thread that draws, the game's). Pages touched by an earlier call cost nothing again; where the
+// heap is short, less is touched.
 void TouchHeap(size_t uBytes) {
+  // Each page, whatever their size.
   const size_t uPage = 4096;
   std::vector<void*> vBlocks;
   vBlocks.reserve(uBytes / kDriverBytesPerChange);
@@ -74,8 +78,7 @@ void TouchHeap(size_t uBytes) {
     for (size_t i = 0; i < kDriverBytesPerChange; i += uPage) pBytes[i] = 0;
     vBlocks.push_back(pBlock);
   }
-  // The last taken first, so that the blocks join the heap's top again as one.
-  for (auto it = vBlocks.rbegin(); it != vBlocks.rend(); ++it) std::free(*it);
+  for (void* pBlock : vBlocks) std::free(pBlock);
 }
 
 // The point a fraction t of the way from a to b; a and b themselves at the ends, to the last bit.
@@ -597,19 +600,21 @@ void SdlRenderDevice::SetClip(const TRect* pClip) {
 
 void SdlRenderDevice::SetFilteringMode(int iMode) { m_iFiltering = iMode == 0 ? 0 : 1; }
 
-size_t SdlRenderDevice::GetDrawsToPrepare(size_t uDraws) const {
+size_t SdlRenderDevice::GetDrawsToPrepare(size_t uChanges) const {
 #if defined(__GLIBC__)
-  if (!m_pRenderer || !m_bKeepsDrawState || std::min(uDraws, kMostPrepared) <= m_uPreparedDraws) return 0;
-  return std::min({uDraws, m_uPreparedDraws + kPrepareStep, kMostPrepared});
+  // Once touched, the memory stays with the program, and the driver's own frames keep taking it: a later loading
+  // has nothing more to touch for as many changes.
+  if (!m_pRenderer || !m_bKeepsDrawState || std::min(uChanges, kMostPrepared) <= m_uPreparedDraws) return 0;
+  return std::min({uChanges, m_uPreparedDraws + kPrepareStep, kMostPrepared});
 #else
   // Without KeepFreedMemory's bounds the memory touched may go back to the system before the frame.
-  (void)uDraws;
+  (void)uChanges;
   return 0;
 #endif
 }
 
-void SdlRenderDevice::PrepareDraws(size_t uDraws) {
-  const size_t uPrepared = GetDrawsToPrepare(uDraws);
+void SdlRenderDevice::PrepareDraws(size_t uChanges) {
+  const size_t uPrepared = GetDrawsToPrepare(uChanges);
   if (uPrepared == 0) return;
   TouchHeap(uPrepared * kDriverBytesPerChange);
   m_uPreparedDraws = uPrepared;

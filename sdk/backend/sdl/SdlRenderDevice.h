@@ -41,8 +41,8 @@ class SdlRenderDevice : public IRenderDevice, public IRenderTargets {
   void FillRect(const TRectF& rect, const TColor& color) override;
   void SetClip(const TRect* pClip) override;
   void SetFilteringMode(int iMode) override;
-  void PrepareDraws(size_t uDraws) override;
-  size_t GetDrawsToPrepare(size_t uDraws) const override;
+  void PrepareDraws(size_t uChanges) override;
+  size_t GetDrawsToPrepare(size_t uChanges) const override;
   TexHandle CreateTarget(int iWidth, int iHeight, const str& sName) override;
   bool SetTarget(TexHandle hTarget) override;
 

@@ -657,8 +657,8 @@ TEST_F(GameWindowTest, UnderTheWallClockTheMapPicturesAndTheSheetsAreTakenOneASt
   EXPECT_EQ(ReadLog().find("ERROR"), str::npos) << ReadLog();
 }
 
-// A device whose driver takes memory for each draw of a frame: it has three steps to prepare, whatever the changes
-// of texture asked for.
+// A device whose driver takes memory for each change of texture in a frame: it has three steps to prepare, whatever
+// the changes asked for.
 class PreparingDevice : public lw::RecordingRenderDevice {
  public:
   size_t GetDrawsToPrepare(size_t) const override { return m_iStepsLeft > 0 ? 1 : 0; }

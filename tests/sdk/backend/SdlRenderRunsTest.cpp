@@ -10,6 +10,7 @@
 #if defined(__GLIBC__)
 #include <malloc.h>
 #include <sys/resource.h>
+#include <unistd.h>
 #endif
 
 #include <cmath>
@@ -469,14 +470,39 @@ TEST_F(SdlRenderRunsTest, OnlyAnOpaquePictureAtFullAlphaGoesWithoutBlending) {
 
 // On a GL driver that draws on the processor, the heap memory the driver's frame takes for its changes of texture
 // is touched beforehand, a step a call, up to the changes asked for; none once touched, none for fewer. Blocks the
-// size of the driver's, as many as those changes take, then come from memory already in place, from a heap that
-// held none free and touched before. The memory the program frees stays with it.
+// size of the driver's, as many as those changes take, then come from memory already in place, where they were
+// fresh pages before, from a heap that held no free memory touched. The memory the program frees stays with it.
 TEST_F(SdlRenderRunsTest, HeapMemoryForAFramesChangesIsTouchedBeforehandAStepACall) {
-  if (m_pDevice->GetDrawsToPrepare(1) == 0) GTEST_SKIP() << "this renderer's driver keeps nothing a draw";
-#if defined(__GLIBC__)
+  if (m_pDevice->GetDrawsToPrepare(1) == 0) GTEST_SKIP() << "nothing to prepare here";
+  const size_t kAsked = 300;
+#if defined(__GLIBC__) && (__GLIBC__ > 2 || __GLIBC_MINOR__ >= 33) && !defined(__SANITIZE_ADDRESS__)
+  // llvmpipe's blocks: 64 KiB for each change.
+  const size_t uBlock = size_t{64} << 10;
+  const size_t uPage = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+  const long iPages = static_cast<long>(kAsked * uBlock / uPage);
+  // The fresh pages that many blocks touch, each written a page at a time, then freed.
+  auto TakeBlocks = [&] {
+    std::vector<void*> vBlocks;
+    vBlocks.reserve(kAsked);
+    struct rusage usage = {};
+    getrusage(RUSAGE_THREAD, &usage);
+    const long iBefore = usage.ru_minflt;
+    for (size_t i = 0; i < kAsked; ++i) {
+      void* pBlock = std::malloc(uBlock);
+      if (!pBlock) break;
+      volatile unsigned char* pBytes = static_cast<unsigned char*>(pBlock);
+      for (size_t uByte = 0; uByte < uBlock; uByte += uPage) pBytes[uByte] = 1;
+      vBlocks.push_back(pBlock);
+    }
+    getrusage(RUSAGE_THREAD, &usage);
+    for (void* pBlock : vBlocks) std::free(pBlock);
+    return usage.ru_minflt - iBefore;
+  };
+  // The heap gives back its free memory, the blocks' pages included.
+  malloc_trim(0);
+  const long iUnprepared = TakeBlocks();
   malloc_trim(0);
 #endif
-  const size_t kAsked = 300;
   std::vector<size_t> vMade;
   for (int i = 0; i < 40 && (vMade.empty() || vMade.back() > 0); ++i) {
     vMade.push_back(m_pDevice->GetDrawsToPrepare(kAsked));
@@ -492,25 +518,11 @@ TEST_F(SdlRenderRunsTest, HeapMemoryForAFramesChangesIsTouchedBeforehandAStepACa
   for (size_t i = uCalls; i < vMade.size(); ++i) EXPECT_EQ(vMade[i], 0u) << "call " << i;
 
 #if defined(__GLIBC__) && (__GLIBC__ > 2 || __GLIBC_MINOR__ >= 33) && !defined(__SANITIZE_ADDRESS__)
-  // llvmpipe's blocks: 64 KiB for each change.
-  const size_t uBlock = size_t{64} << 10;
-  auto FreshPages = [] {
-    struct rusage usage = {};
-    getrusage(RUSAGE_THREAD, &usage);
-    return usage.ru_minflt;
-  };
-  std::vector<void*> vBlocks;
-  const long iBefore = FreshPages();
-  for (size_t i = 0; i < kAsked; ++i) {
-    void* pBlock = std::malloc(uBlock);
-    ASSERT_NE(pBlock, nullptr);
-    volatile unsigned char* pBytes = static_cast<unsigned char*>(pBlock);
-    for (size_t uByte = 0; uByte < uBlock; uByte += 4096) pBytes[uByte] = 1;
-    vBlocks.push_back(pBlock);
+  const long iPrepared = TakeBlocks();
+  // Where the system backs the heap with huge pages, few pages are fresh either way: nothing to tell apart.
+  if (iUnprepared > iPages / 2) {
+    EXPECT_LT(iPrepared, iPages / 20) << "of " << iPages << " pages, " << iUnprepared << " fresh unprepared";
   }
-  const long iFresh = FreshPages() - iBefore;
-  for (auto it = vBlocks.rbegin(); it != vBlocks.rend(); ++it) std::free(*it);
-  EXPECT_LT(iFresh, static_cast<long>(kAsked * uBlock / 4096 / 20)) << "of " << kAsked * uBlock / 4096 << " pages";
 
   // A block of 16 MiB comes from the heap and goes back to it, not mapped afresh nor given back to the system.
   const size_t uBytes = size_t{16} << 20;
