@@ -17,7 +17,7 @@ return function(args)
              images = { base .. "up", base .. "down", base .. "uphover" }, command = command }
   end
   return {
-    type = "Dialog", name = "yesnowindow", x = 0, y = 0, w = W, h = H, cancel = "no",
+    type = "Dialog", name = "yesnowindow", x = 0, y = 0, w = W, h = H, cancel = "no", holds_world = true,
     { type = "Image", name = "shade", x = 0, y = 0, w = W, h = H, color = { 0, 0, 0, 0.4 } },
     { type = "Window", name = "box", x = x0, y = y0, w = 500, h = 240,
       { type = "Image", name = "paper", x = 0, y = 0, w = 500, h = 240, texture = "backgrounds/dialog/dialog_small" },

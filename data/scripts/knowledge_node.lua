@@ -39,7 +39,7 @@ return function(args)
   end
   return {
     type = "Dialog", name = bForSale and "yesnowindow" or "okboxwindow", x = 0, y = 0, w = W, h = H,
-    cancel = bForSale and "no" or "OK",
+    cancel = bForSale and "no" or "OK", holds_world = true,
     { type = "Image", name = "shade", x = 0, y = 0, w = W, h = H, color = { 0, 0, 0, 0.4 } },
     box,
   }

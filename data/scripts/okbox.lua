@@ -8,7 +8,7 @@ return function(args)
   local x0 = math.floor((W - 500) / 2)
   local y0 = math.floor((H - 240) / 2)
   return {
-    type = "Dialog", name = "okboxwindow", x = 0, y = 0, w = W, h = H, cancel = "OK",
+    type = "Dialog", name = "okboxwindow", x = 0, y = 0, w = W, h = H, cancel = "OK", holds_world = true,
     { type = "Image", name = "shade", x = 0, y = 0, w = W, h = H, color = { 0, 0, 0, 0.4 } },
     { type = "Window", name = "box", x = x0, y = y0, w = 500, h = 240,
       { type = "Image", name = "paper", x = 0, y = 0, w = 500, h = 240, texture = "backgrounds/dialog/dialog_small" },

@@ -18,9 +18,6 @@ const char kCollectionPrefix[] = "tooltip_collection";
 // "tooltip_collection_acorns" names its gain after "collection_acorns": the key without "tooltip_".
 const size_t kTooltipPrefixLength = 8;
 
-// The boxes that freeze what they cover: a yes-or-no question or a plain acknowledgement holds the scene still.
-bool FreezesWhatItCovers(const str& sName) { return sName == "yesnowindow" || sName == "okboxwindow"; }
-
 // The dialogs open now, in the order they opened: few at a time.
 std::vector<MGDialog*>& OpenDialogs() {
   static std::vector<MGDialog*> s_vOpen;
@@ -41,7 +38,7 @@ MGDialog::~MGDialog() {
 
 bool MGDialog::IsWorldHeld() {
   for (const MGDialog* pDialog : OpenDialogs()) {
-    if (FreezesWhatItCovers(pDialog->GetName())) return true;
+    if (pDialog->m_bHoldsWorld) return true;
   }
   return false;
 }
@@ -58,6 +55,7 @@ void MGDialog::Init(TWindowStyle& style) {
   }
   MGShowDefaultCursor();
   m_sCancel = style.GetString("cancel", "");
+  m_bHoldsWorld = style.GetBool("holds_world", false);
 }
 
 bool MGDialog::OnKeyDown(int key, int modifiers) {
@@ -93,7 +91,7 @@ void MGDialog::SetUpBody(TWindowStyle& style) {
 void MGDialog::PostChildrenInit(TWindowStyle& style) { SetUpBody(style); }
 
 bool MGDialog::OnTaskAnimate() {
-  if (FreezesWhatItCovers(GetName())) return true;
+  if (m_bHoldsWorld) return true;
   if (MGGame* pGame = MGGame::GetInstance()) {
     switch (pGame->GetGameState()) {
       case GameState::MAP: MGTickOpenWindow(this, "MGMapWindow"); break;

@@ -13,13 +13,14 @@ class TWindowStyle;
 // tooltip, each when it is open, and the dialogs of the layers below, whose own time (a fade, a sparkle) goes on
 // under a dialog opened over them: a dialog fading out when another came up closes beneath it instead of waiting,
 // half drawn, to be on top again. The game window is not among them: its task belongs to the platform, which ticks
-// it under every layer already, and a second tick would run the game's time twice. Boxes named "yesnowindow" and
-// "okboxwindow" freeze what they cover: they tick nothing, and the game window holds the world still while one is
-// open (IsWorldHeld).
+// it under every layer already, and a second tick would run the game's time twice. A box whose layout sets
+// "holds_world" (the yes-or-no questions and the plain acknowledgements) freezes what it covers: it ticks nothing,
+// and the game window holds the world still while one is open (IsWorldHeld).
 //
 // Style key "bodytext": a "tooltip_collection..." key makes the child "body" show that collection's text and the
 // faerie its completion gives. Style key "cancel": the button Escape presses, the answer that leaves things as they
-// were ("no", "cancel"); without it Escape goes on to the windows below.
+// were ("no", "cancel"); without it Escape goes on to the windows below. Style key "holds_world" (true or false,
+// default false): the box freezes what it covers.
 class MGDialog : public TWindow {
   MG_WINDOW_CLASS(MGDialog, TWindow)
 
@@ -39,7 +40,7 @@ class MGDialog : public TWindow {
   static str CollectionGainGlobal(const str& sKey);
   // How far a dialog moves left over the map or the credits when the screen is not wide.
   static constexpr int kNarrowScreenShift = 100;
-  // Whether a yes-or-no question or a plain acknowledgement is open: the world does not move under it.
+  // Whether a box that holds the world is open: the world does not move under it.
   static bool IsWorldHeld();
 
  protected:
@@ -53,6 +54,7 @@ class MGDialog : public TWindow {
   // Ticks the open dialogs that lie in layers under this one's.
   void AdvanceCoveredDialogs();
   str m_sCancel;
+  bool m_bHoldsWorld = false;
 };
 
 #endif // GAME_UI_MGDIALOG_H

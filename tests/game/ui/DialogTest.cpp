@@ -12,6 +12,7 @@
 #include "sdk/ui/TText.h"
 #include "sdk/ui/UiTestSupport.h"
 #include "support/EngineFixture.h"
+#include "tests/game/ui/ScreenGlobals.h"
 
 namespace {
 
@@ -80,17 +81,23 @@ TEST_F(DialogTest, ADialogTicksTheWindowItCoversByTheGameState) {
     bool bGame;
     GameState eState;
     const char* sDialogName;
+    const char* sKeys;
+    bool bHeld;
     int iMap, iShop, iTome, iCredits, iHUD;
   };
   // Each covered layer is open; the dialog ticks once. The game window is never among them: the platform ticks it.
+  // A box whose layout says it holds the world ticks nothing, whatever its name.
   const Row kRows[] = {
-      {true, GameState::MAP, "dialog", 1, 0, 0, 0, 1},
-      {true, GameState::SHOP, "dialog", 0, 1, 0, 0, 1},
-      {true, GameState::TOME, "dialog", 0, 0, 1, 0, 1},
-      {true, GameState::PLAYING, "dialog", 0, 0, 0, 0, 1},
-      {true, GameState::MAP, "okboxwindow", 0, 0, 0, 0, 0},
-      {true, GameState::MAP, "yesnowindow", 0, 0, 0, 0, 0},
-      {false, GameState::LOADING, "dialog", 0, 0, 0, 1, 1},
+      {true, GameState::MAP, "dialog", "", false, 1, 0, 0, 0, 1},
+      {true, GameState::SHOP, "dialog", "", false, 0, 1, 0, 0, 1},
+      {true, GameState::TOME, "dialog", "", false, 0, 0, 1, 0, 1},
+      {true, GameState::PLAYING, "dialog", "", false, 0, 0, 0, 0, 1},
+      {true, GameState::MAP, "okboxwindow", "holds_world = true", true, 0, 0, 0, 0, 0},
+      {true, GameState::MAP, "question", "holds_world = true", true, 0, 0, 0, 0, 0},
+      {true, GameState::MAP, "okboxwindow", "", false, 1, 0, 0, 0, 1},
+      {true, GameState::MAP, "yesnowindow", "holds_world = false", false, 1, 0, 0, 0, 1},
+      {false, GameState::LOADING, "dialog", "", false, 0, 0, 0, 1, 1},
+      {false, GameState::LOADING, "dialog", "holds_world = true", true, 0, 0, 0, 0, 0},
   };
   for (const Row& row : kRows) {
     if (row.bGame) {
@@ -102,10 +109,11 @@ TEST_F(DialogTest, ADialogTicksTheWindowItCoversByTheGameState) {
     MGCreditsWindow* pCredits = Top<MGCreditsWindow>(Open("CreditsWindow", "credits"));
     MGBottomHUD* pHUD = Top<MGBottomHUD>(Open("BottomHUD", "hud"));
     ASSERT_TRUE(pMap && pShop && pTome && pCredits && pHUD);
-    MGDialog* pDialog = Top<MGDialog>(Open("Dialog", row.sDialogName));
+    MGDialog* pDialog = Top<MGDialog>(Open("Dialog", row.sDialogName, row.sKeys));
     ASSERT_NE(pDialog, nullptr);
+    EXPECT_EQ(MGDialog::IsWorldHeld(), row.bHeld) << row.sDialogName << " " << row.sKeys;
     pDialog->OnTaskAnimate();
-    const char* sCase = row.sDialogName;
+    const str sCase = str(row.sDialogName) + " " + row.sKeys;
     EXPECT_EQ(pMap->m_iTicks, row.iMap) << sCase << " state " << static_cast<int>(row.eState);
     EXPECT_EQ(pShop->m_iTicks, row.iShop) << sCase << " state " << static_cast<int>(row.eState);
     EXPECT_EQ(pTome->m_iTicks, row.iTome) << sCase << " state " << static_cast<int>(row.eState);
@@ -242,5 +250,37 @@ TEST_F(DialogTest, EscapePressesTheButtonTheLayoutNamesAsItsCancelAndOnlyThat) {
     EXPECT_EQ(pDialog->OnKeyDown(c.iKey, 0), c.bTaken) << c.pKeys << " key " << c.iKey;
     EXPECT_EQ(Script()->GetGlobalString("gPressed"), c.pPressed) << c.pKeys << " key " << c.iKey;
     Wm().DestroyAllWindows();
+  }
+}
+
+// The questions and OK boxes the game ships say in their layouts that they hold the world, under the names the
+// scripts find them by.
+TEST_F(DialogTest, TheShippedQuestionsAndOKBoxesHoldTheWorld) {
+  ASSERT_TRUE(Script()->DoLuaString(kScreenGlobals));
+  // What those layouts ask of the game as they are built.
+  ASSERT_TRUE(Script()->DoLuaString("function GetTribeName() return 'Oakfolk' end "
+                                    "function GetKnowledgeTreeNodeText() return 'a node' end "
+                                    "function TryKnowledgeTreeNode(sNode) return sNode == 'for_sale' and 0 or 1 end"));
+  struct Case {
+    const char* sLayout;
+    const char* sArgs;
+    const char* sName;
+  };
+  const Case kCases[] = {
+      {"scripts/okbox.lua", "{ text = 'tribe_name_empty' }", "okboxwindow"},
+      {"scripts/delete_tribe_verify.lua", "{ tribe = 0 }", "yesnowindow"},
+      {"scripts/knowledge_node.lua", "{ node = 'for_sale', competence = 1 }", "yesnowindow"},
+      {"scripts/knowledge_node.lua", "{ node = 'too_dear', competence = 1 }", "okboxwindow"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(str(c.sLayout) + " " + c.sArgs);
+    ASSERT_TRUE(Script()->DoLuaString(str("gOpened = DoModal('") + c.sLayout + "', " + c.sArgs + ") and 1 or 0"));
+    ASSERT_EQ(Script()->GetGlobalNumber("gOpened"), 1) << ReadLog();
+    MGDialog* pDialog = Top<MGDialog>(Wm().GetTopModalWindow());
+    ASSERT_NE(pDialog, nullptr);
+    EXPECT_EQ(pDialog->GetName(), c.sName);
+    EXPECT_TRUE(MGDialog::IsWorldHeld());
+    Wm().DestroyAllWindows();
+    EXPECT_FALSE(MGDialog::IsWorldHeld());
   }
 }

@@ -531,7 +531,7 @@ TEST_F(FaeryDialogTest, AFadingDialogCoveredByAnotherGoesOnFadingAndClosesBeneat
                                         "{ type = 'Button', name = 'OK' }, { type = 'Button', name = 'NO' }")),
                 nullptr);
     } else {
-      ASSERT_NE(Top<MGDialog>(Open("Dialog", sCover, "box_background", "", "")), nullptr);
+      ASSERT_NE(Top<MGDialog>(Open("Dialog", sCover, "box_background", "holds_world = true", "")), nullptr);
     }
     ASSERT_EQ(Wm().GetModalCount(), 3) << sCover;
     // The cover's first tick: the tip's time under it counts from its own last tick.

@@ -357,7 +357,8 @@ TEST_F(GameWindowTest, AQuestionOrAnAcknowledgementHoldsTheWorldStillAndItsTimeI
     pHeadless->Advance(16);
     Step();
     float fLeft = pTimer->GetTimeLeft();
-    Write(str("scripts/") + c.sName + ".lua", lw::Format("return { type = 'Dialog', name = '%s' }", c.sName));
+    Write(str("scripts/") + c.sName + ".lua", lw::Format("return { type = 'Dialog', name = '%s', holds_world = %s }",
+                                                         c.sName, c.bHeld ? "true" : "false"));
     ASSERT_TRUE(Wm()->DoModal(str("scripts/") + c.sName + ".lua"));
     EXPECT_EQ(MGDialog::IsWorldHeld(), c.bHeld);
     for (int i = 0; i < 10; ++i) {
