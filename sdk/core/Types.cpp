@@ -3,14 +3,14 @@
 #include <locale.h>
 #include <stdlib.h>
 
-#include <clocale>
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
-#include <sstream>
-#include <locale>
+#include <system_error>
 
 namespace lw {
 
@@ -30,67 +30,33 @@ bool EndsWith(const str& s, const char* sEnd) {
   return s.size() >= uLength && s.compare(s.size() - uLength, uLength, sEnd) == 0;
 }
 
-namespace {
-
-// What a stream in the classic locale reads of s: strtod follows LC_NUMERIC, the stream does not.
-float StreamedFloat(const str& s) {
-  std::istringstream in(s);
-  in.imbue(std::locale::classic());
-  float f = 0.f;
-  in >> std::ws;
-  if (!(in >> f)) return 0.f;
-  return f;
-}
-
-} // namespace
-
 float StrToFloat(const str& s) {
-  // The stream's reading without the stream, which takes blocks from the heap and locks the locale for every
-  // number (a frame file gives hundreds): the characters it takes (blanks skipped, a sign, digits with leading
-  // zeros as one, a point, an exponent with its sign), converted in the C locale as it converts them, overflow
-  // and an unreadable text giving 0 as it does. A number too long for the buffer is left to the stream.
-  static const locale_t s_CLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
-  char acText[64];
-  size_t n = 0;
-  bool bTooLong = false;
-  const auto Take = [&](char c) {
-    if (n + 1 < sizeof acText) acText[n++] = c;
-    else bTooLong = true;
-  };
+  // What a stream in the classic locale reads (blanks skipped, a sign, digits, a point, an exponent), read without
+  // the stream, which takes blocks from the heap and locks the locale for every number (a frame file gives
+  // hundreds). from_chars converts those characters to the same bits; where it reads other characters than the
+  // stream, the stream's answer is kept: it takes no blank and no '+', but reads "inf", "nan" and a sign after a
+  // sign, where the stream reads nothing; it leaves an unfinished exponent ("2e", "2e+") aside, where the stream
+  // fails on it.
   const char* p = s.data();
   const char* const pEnd = p + s.size();
   while (p < pEnd && (*p == ' ' || (*p >= '\t' && *p <= '\r'))) ++p;
-  if (p < pEnd && (*p == '+' || *p == '-')) Take(*p++);
-  bool bMantissa = false, bPoint = false, bExponent = false;
-  for (; p < pEnd && *p == '0'; ++p) {
-    if (!bMantissa) Take('0');
-    bMantissa = true;
+  const bool bNegative = p < pEnd && *p == '-';
+  if (p < pEnd && (*p == '+' || *p == '-')) ++p;
+  if (p == pEnd || !((*p >= '0' && *p <= '9') || *p == '.')) return 0.f;
+  float f = 0.f;
+  const std::from_chars_result read = std::from_chars(p, pEnd, f);
+  if (read.ec == std::errc::result_out_of_range) {
+    // from_chars does not say at which end: the stream fails on a number too large for a float and reads one too
+    // small as the zero of its sign, as the C conversion it uses answers them.
+    static const locale_t s_CLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
+    if (s_CLocale == static_cast<locale_t>(0)) return 0.f;
+    const float fRead = strtof_l(str(p, read.ptr).c_str(), nullptr, s_CLocale);
+    return std::isinf(fRead) ? 0.f : bNegative ? -fRead : fRead;
   }
-  while (p < pEnd) {
-    const char c = *p;
-    if (c >= '0' && c <= '9') {
-      Take(c);
-      bMantissa = true;
-    } else if (c == '.' && !bPoint && !bExponent) {
-      Take('.');
-      bPoint = true;
-    } else if ((c == 'e' || c == 'E') && !bExponent && bMantissa) {
-      Take('e');
-      bExponent = true;
-      if (++p == pEnd) break;
-      if (*p != '+' && *p != '-') continue;
-      Take(*p);
-    } else {
-      break;
-    }
-    ++p;
-  }
-  if (bTooLong || s_CLocale == static_cast<locale_t>(0)) return StreamedFloat(s);
-  acText[n] = '\0';
-  char* pStop = nullptr;
-  const float f = strtof_l(acText, &pStop, s_CLocale);
-  if (pStop == acText || *pStop != '\0' || std::isinf(f)) return 0.f;
-  return f;
+  if (read.ec != std::errc()) return 0.f;
+  const bool bExponentRead = std::find_if(p, read.ptr, [](char c) { return c == 'e' || c == 'E'; }) != read.ptr;
+  if (!bExponentRead && read.ptr < pEnd && (*read.ptr == 'e' || *read.ptr == 'E')) return 0.f;
+  return bNegative ? -f : f;
 }
 
 int ClampToInt(double d) {

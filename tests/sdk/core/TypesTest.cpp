@@ -39,6 +39,10 @@ TEST(TypesTest, StrToFloatReadsWhatAClassicStreamReads) {
       "16777217", "123456789012345678901234567890", "-0.000000000000000000000000000000000000000000001",
       "1234567890123456789012345678901234567890123456789012345678901234567890",
       "0.000000000000000000000000000000000000000000000000000000000000000000000000000000123",
+      // Where a stream and a plain conversion part: a sign and a blank, a second sign, words, an exponent that
+      // does not end, a number too small for a float kept with its sign, one too large given up on either side.
+      "- 1", "+ 1", "-+1", "+inf", "-nan", "+nan", "Infinity", "1.5E+", "1.5e-x", "-1e-46", "-7e-46", "-1e-99999",
+      "1e-99999", "-1e99999", "-3.4028236e38", "1e0000000000000000000002", "-1E-00000000000000000000050",
   };
   for (const char* sCase : cases) {
     EXPECT_EQ(Bits(lw::StrToFloat(sCase)), Bits(StreamReading(sCase))) << '"' << sCase << '"';
