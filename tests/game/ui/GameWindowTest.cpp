@@ -996,3 +996,83 @@ TEST_F(GameWindowTest, ScreenPicturesDecodedAheadAreTheOnesGetWouldDecodeAndBadO
   EXPECT_FALSE(bFound);
   lw::SetAssetLogSink({});
 }
+
+// A box that holds the world, open as the game begins to play: opened while the level loads (a message the program
+// queued meanwhile), or by the level's first-frame functions. The world stands still from the first frame; the
+// first-frame functions run once, those that did not run yet once the box is answered, and the village plays on.
+TEST_F(GameWindowTest, ABoxOpenAtTheFirstFrameOfPlayHoldsTheWorldFromItAndTheFirstFrameRunsOnce) {
+  Write("config/config.cfg", "timespeed0 = 1 timespeed1 = 1 timespeed2 = 1 timespeed3 = 1 timespeed4 = 1 "
+                             "defaultspeedindex = 0");
+  Write("package/main.lua", kLevelBasics +
+                                "function InitLevel() gInitLevel = (gInitLevel or 0) + 1 end "
+                                "function InitNewGame() gInitNewGame = (gInitNewGame or 0) + 1 "
+                                "  if gAskAtStart then DoModal('scripts/askfirst.lua') end end");
+  Write("scripts/askfirst.lua", "return { type = 'Dialog', name = 'askfirst', holds_world = true }");
+  Wm()->AddWindowType("Dialog", MGDialog::Factory);
+  std::unique_ptr<lw::IBackend> pBackend = lw::CreateHeadlessBackend();
+  str sError;
+  ASSERT_TRUE(pBackend->Init(lw::BackendOptions(), sError)) << sError;
+  auto* pHeadless = static_cast<lw::HeadlessBackend*>(pBackend.get());
+  TPlatform platform(std::move(pBackend), 0);
+  struct Case {
+    const char* sWhen;
+    bool bDuringTheLoading;  // else by the level's InitNewGame
+    int iInitsUnderTheBox;   // the first-frame functions' runs while the box is open
+    float fPlayedAfter;      // the world's seconds in the two frames of 16 ms after the answer
+  };
+  // Opened during the loading, the box is there before the first frame, which waits for the answer and then takes
+  // no time: a frame's time is counted from the frame before.
+  const Case kCases[] = {{"opened during the loading", true, 0, 0.016f}, {"opened by InitNewGame", false, 1, 0.032f}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.sWhen);
+    Script()->DoLuaString(lw::Format("gInitLevel = 0 gInitNewGame = 0 gAskAtStart = %s",
+                                     c.bDuringTheLoading ? "false" : "true"));
+    ASSERT_NE(Open(), nullptr);
+    Step();  // the loading dialog opens
+    if (c.bDuringTheLoading) {
+      ASSERT_TRUE(Wm()->DoModal("scripts/askfirst.lua"));
+    }
+    LoadToTheEnd();
+    ASSERT_EQ(Window()->GetLoadingStep(), MGGameWindow::kPlaying) << ReadLog();
+    HX2DTimerDesc desc;
+    desc.m_sName = "T_world";
+    desc.m_ObjectID = HX2DObjectManager::GetAvailableID(Class::HX2D_TIMER);
+    desc.m_fLength = desc.m_fTimeLeft = 100.f;
+    auto* pTimer = new HX2DTimer();
+    ASSERT_EQ(pTimer->Create(&desc), 0);
+    ASSERT_EQ(HX2DObjectManager::RegisterObjectWithID(pTimer), 0);
+    pHeadless->Advance(16);
+    Step();  // the first frame of play
+    EXPECT_TRUE(TopIs("askfirst"));
+    EXPECT_TRUE(MGDialog::IsWorldHeld());
+    for (int i = 0; i < 10; ++i) {
+      pHeadless->Advance(100);
+      Step();
+    }
+    EXPECT_FLOAT_EQ(pTimer->GetTimeLeft(), 100.f) << "the world moved under the box";
+    EXPECT_EQ(Script()->GetGlobalNumber("gInitLevel", -1), c.iInitsUnderTheBox);
+    EXPECT_EQ(Script()->GetGlobalNumber("gInitNewGame", -1), c.iInitsUnderTheBox);
+
+    ASSERT_TRUE(Wm()->PopModal());
+    Wm()->RunFrame(platform.Timer());
+    EXPECT_FALSE(MGDialog::IsWorldHeld());
+    for (int i = 0; i < 2; ++i) {
+      pHeadless->Advance(16);
+      Step();
+    }
+    EXPECT_NEAR(pTimer->GetTimeLeft(), 100.f - c.fPlayedAfter, 1e-3f);
+    for (int i = 0; i < 5; ++i) {
+      pHeadless->Advance(16);
+      Step();
+    }
+    EXPECT_EQ(Script()->GetGlobalNumber("gInitLevel", -1), 1);
+    EXPECT_EQ(Script()->GetGlobalNumber("gInitNewGame", -1), 1);
+    EXPECT_EQ(MGGame::GetInstance()->GetGameState(), GameState::PLAYING);
+    EXPECT_FALSE(Window()->HasError());
+    EXPECT_EQ(ReadLog().find("ERROR"), str::npos) << ReadLog();
+    // Back to the menu, for the next game.
+    EXPECT_TRUE(Wm()->SendMessage(TMessage(TMessage::kUser, "quit")));
+    Wm()->RunFrame(platform.Timer());
+    ASSERT_EQ(MGGame::GetInstance(), nullptr);
+  }
+}
