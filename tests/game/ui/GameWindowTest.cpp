@@ -323,30 +323,55 @@ TEST_F(GameWindowTest, TheEndOfLoadingClosesTheLoadingDialogEvenUnderAnotherDial
   EXPECT_TRUE(TopIs("quitverify"));
 }
 
+namespace {
+
+// Every speed of the game at 1: a frame of the platform's clock is as long in the world.
+const char* const kEvenSpeeds =
+    "timespeed0 = 1 timespeed1 = 1 timespeed2 = 1 timespeed3 = 1 timespeed4 = 1 defaultspeedindex = 0";
+
+// A timer of 100 seconds in the world, whose time left tells how long the world ran; null when it could not be made.
+HX2DTimer* AddWorldTimer() {
+  HX2DTimerDesc desc;
+  desc.m_sName = "T_world";
+  desc.m_ObjectID = HX2DObjectManager::GetAvailableID(Class::HX2D_TIMER);
+  desc.m_fLength = desc.m_fTimeLeft = 100.f;
+  auto pTimer = std::make_unique<HX2DTimer>();
+  if (pTimer->Create(&desc) != 0) return nullptr;
+  return HX2DObjectManager::RegisterObjectWithID(pTimer.get()) == 0 ? pTimer.release() : nullptr;
+}
+
+// A platform over the headless backend, whose clock the test moves.
+struct HeadlessPlatform {
+  HeadlessPlatform() {
+    std::unique_ptr<lw::IBackend> pBackend = lw::CreateHeadlessBackend();
+    str sError;
+    EXPECT_TRUE(pBackend->Init(lw::BackendOptions(), sError)) << sError;
+    m_pHeadless = static_cast<lw::HeadlessBackend*>(pBackend.get());
+    m_pPlatform = std::make_unique<TPlatform>(std::move(pBackend), 0);
+  }
+  void Advance(uint32_t uMs) { m_pHeadless->Advance(uMs); }
+  uint32_t Timer() const { return m_pPlatform->Timer(); }
+
+  lw::HeadlessBackend* m_pHeadless = nullptr;
+  std::unique_ptr<TPlatform> m_pPlatform;
+};
+
+} // namespace
+
 // The platform ticks the game under every layer; a yes-or-no question or a plain acknowledgement holds the world
 // still while it is open, and the time it stayed open is not played once it has gone. Any other dialog leaves the
 // world running under it.
 TEST_F(GameWindowTest, AQuestionOrAnAcknowledgementHoldsTheWorldStillAndItsTimeIsNotPlayedAfter) {
-  Write("config/config.cfg", "timespeed0 = 1 timespeed1 = 1 timespeed2 = 1 timespeed3 = 1 timespeed4 = 1 "
-                             "defaultspeedindex = 0");
+  Write("config/config.cfg", kEvenSpeeds);
   Wm()->AddWindowType("Dialog", MGDialog::Factory);
-  std::unique_ptr<lw::IBackend> pBackend = lw::CreateHeadlessBackend();
-  str sError;
-  ASSERT_TRUE(pBackend->Init(lw::BackendOptions(), sError)) << sError;
-  auto* pHeadless = static_cast<lw::HeadlessBackend*>(pBackend.get());
-  TPlatform platform(std::move(pBackend), 0);
+  HeadlessPlatform platform;
   ASSERT_NE(Open(), nullptr);
   LoadToTheEnd();
   ASSERT_EQ(Window()->GetLoadingStep(), MGGameWindow::kPlaying) << ReadLog();
   Play();
   Step();  // the first frame
-  HX2DTimerDesc desc;
-  desc.m_sName = "T_world";
-  desc.m_ObjectID = HX2DObjectManager::GetAvailableID(Class::HX2D_TIMER);
-  desc.m_fLength = desc.m_fTimeLeft = 100.f;
-  auto* pTimer = new HX2DTimer();
-  ASSERT_EQ(pTimer->Create(&desc), 0);
-  ASSERT_EQ(HX2DObjectManager::RegisterObjectWithID(pTimer), 0);
+  HX2DTimer* pTimer = AddWorldTimer();
+  ASSERT_NE(pTimer, nullptr);
   struct Case {
     const char* sName;
     bool bHeld;
@@ -354,7 +379,7 @@ TEST_F(GameWindowTest, AQuestionOrAnAcknowledgementHoldsTheWorldStillAndItsTimeI
   const Case kCases[] = {{"okboxwindow", true}, {"yesnowindow", true}, {"dialog", false}};
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.sName);
-    pHeadless->Advance(16);
+    platform.Advance(16);
     Step();
     float fLeft = pTimer->GetTimeLeft();
     Write(str("scripts/") + c.sName + ".lua", lw::Format("return { type = 'Dialog', name = '%s', holds_world = %s }",
@@ -362,7 +387,7 @@ TEST_F(GameWindowTest, AQuestionOrAnAcknowledgementHoldsTheWorldStillAndItsTimeI
     ASSERT_TRUE(Wm()->DoModal(str("scripts/") + c.sName + ".lua"));
     EXPECT_EQ(MGDialog::IsWorldHeld(), c.bHeld);
     for (int i = 0; i < 10; ++i) {
-      pHeadless->Advance(100);
+      platform.Advance(100);
       Step();
     }
     EXPECT_NEAR(pTimer->GetTimeLeft(), c.bHeld ? fLeft : fLeft - 1.f, 1e-3f);
@@ -370,7 +395,7 @@ TEST_F(GameWindowTest, AQuestionOrAnAcknowledgementHoldsTheWorldStillAndItsTimeI
     ASSERT_TRUE(Wm()->PopModal());
     Wm()->RunFrame(platform.Timer());
     EXPECT_FALSE(MGDialog::IsWorldHeld());
-    pHeadless->Advance(16);
+    platform.Advance(16);
     Step();
     EXPECT_NEAR(pTimer->GetTimeLeft(), fLeft - 0.016f, 1e-3f) << "one frame's time, not the time the box was open";
   }
@@ -1001,19 +1026,14 @@ TEST_F(GameWindowTest, ScreenPicturesDecodedAheadAreTheOnesGetWouldDecodeAndBadO
 // queued meanwhile), or by the level's first-frame functions. The world stands still from the first frame; the
 // first-frame functions run once, those that did not run yet once the box is answered, and the village plays on.
 TEST_F(GameWindowTest, ABoxOpenAtTheFirstFrameOfPlayHoldsTheWorldFromItAndTheFirstFrameRunsOnce) {
-  Write("config/config.cfg", "timespeed0 = 1 timespeed1 = 1 timespeed2 = 1 timespeed3 = 1 timespeed4 = 1 "
-                             "defaultspeedindex = 0");
+  Write("config/config.cfg", kEvenSpeeds);
   Write("package/main.lua", kLevelBasics +
                                 "function InitLevel() gInitLevel = (gInitLevel or 0) + 1 end "
                                 "function InitNewGame() gInitNewGame = (gInitNewGame or 0) + 1 "
                                 "  if gAskAtStart then DoModal('scripts/askfirst.lua') end end");
   Write("scripts/askfirst.lua", "return { type = 'Dialog', name = 'askfirst', holds_world = true }");
   Wm()->AddWindowType("Dialog", MGDialog::Factory);
-  std::unique_ptr<lw::IBackend> pBackend = lw::CreateHeadlessBackend();
-  str sError;
-  ASSERT_TRUE(pBackend->Init(lw::BackendOptions(), sError)) << sError;
-  auto* pHeadless = static_cast<lw::HeadlessBackend*>(pBackend.get());
-  TPlatform platform(std::move(pBackend), 0);
+  HeadlessPlatform platform;
   struct Case {
     const char* sWhen;
     bool bDuringTheLoading;  // else by the level's InitNewGame
@@ -1034,19 +1054,14 @@ TEST_F(GameWindowTest, ABoxOpenAtTheFirstFrameOfPlayHoldsTheWorldFromItAndTheFir
     }
     LoadToTheEnd();
     ASSERT_EQ(Window()->GetLoadingStep(), MGGameWindow::kPlaying) << ReadLog();
-    HX2DTimerDesc desc;
-    desc.m_sName = "T_world";
-    desc.m_ObjectID = HX2DObjectManager::GetAvailableID(Class::HX2D_TIMER);
-    desc.m_fLength = desc.m_fTimeLeft = 100.f;
-    auto* pTimer = new HX2DTimer();
-    ASSERT_EQ(pTimer->Create(&desc), 0);
-    ASSERT_EQ(HX2DObjectManager::RegisterObjectWithID(pTimer), 0);
-    pHeadless->Advance(16);
+    HX2DTimer* pTimer = AddWorldTimer();
+    ASSERT_NE(pTimer, nullptr);
+    platform.Advance(16);
     Step();  // the first frame of play
     EXPECT_TRUE(TopIs("askfirst"));
     EXPECT_TRUE(MGDialog::IsWorldHeld());
     for (int i = 0; i < 10; ++i) {
-      pHeadless->Advance(100);
+      platform.Advance(100);
       Step();
     }
     EXPECT_FLOAT_EQ(pTimer->GetTimeLeft(), 100.f) << "the world moved under the box";
@@ -1057,12 +1072,12 @@ TEST_F(GameWindowTest, ABoxOpenAtTheFirstFrameOfPlayHoldsTheWorldFromItAndTheFir
     Wm()->RunFrame(platform.Timer());
     EXPECT_FALSE(MGDialog::IsWorldHeld());
     for (int i = 0; i < 2; ++i) {
-      pHeadless->Advance(16);
+      platform.Advance(16);
       Step();
     }
     EXPECT_NEAR(pTimer->GetTimeLeft(), 100.f - c.fPlayedAfter, 1e-3f);
     for (int i = 0; i < 5; ++i) {
-      pHeadless->Advance(16);
+      platform.Advance(16);
       Step();
     }
     EXPECT_EQ(Script()->GetGlobalNumber("gInitLevel", -1), 1);
