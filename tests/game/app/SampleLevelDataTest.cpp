@@ -675,7 +675,7 @@ TEST_F(SampleLevelDataTest, QuestsAndTreesAreWrittenAsTheirConstructorsClaimThem
     -- The mill takes the nature training's deposits from the granary the element names.
     local change
     local quiet = function() end
-    SetMillUnlocked, SetVisible, SetCleanable, PopElementTask = quiet, quiet, quiet, quiet
+    SetMillUnlocked, SetVisible, SetCleanable, F_open_what_follows = quiet, quiet, quiet, quiet
     function ChangeDepositZone(e, old, new) change = { e, old, new } end
     Q04_End()
     if not change or not elements[change[1]] or elements[change[1]].stock ~= change[2] then
