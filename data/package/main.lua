@@ -190,9 +190,11 @@ function InitNewStartGame()
 end
 
 -- A saved game continued. The level is built as for a new game: a bridge mended in the saved game is walkable
--- again. Then the player reads what happened while away; the game waits until the report is closed.
+-- again, and a mill wheel mended turns alone (a village saved before the wheel's picture gave way to it showed
+-- both). Then the player reads what happened while away; the game waits until the report is closed.
 function InitLoadGame()
   if IsQuestCompleted("Q03_mend_bridge") then LayBridgeDeck() end
+  if IsQuestElementCompleted("QE04_fix_wheel") then Q04_ShowTurningWheel() end
   DoModal("scripts/awayreport.lua")
 end
 

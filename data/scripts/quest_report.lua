@@ -43,7 +43,9 @@ return TomePage("quest_report", "page_quests", {
     color = TEXT },
   { type = "Window", name = "quests_description_image", x = 500, y = 345, w = 440, h = 200 },
   { type = "Window", name = "quests_elements_description", x = 520, y = 345, w = 420, h = 200 },
-  { type = "Text", name = "quests_elements_done", x = 540, y = 560, w = 400, h = 110, translate = false, size = 14,
+  -- A finished quest's closing words under its steps' lines (three at most in a quest of the sample), with room for
+  -- each step's words and the quest's own in either language.
+  { type = "Text", name = "quests_elements_done", x = 540, y = 450, w = 400, h = 220, translate = false, size = 14,
     color = TEXT },
   { type = "Image", name = "quest_finished", x = 800, y = 140, w = 140, h = 140,
     texture = "backgrounds/tome_sommaire/quest_finished" },

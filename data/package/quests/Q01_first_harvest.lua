@@ -12,22 +12,18 @@ function QE01_End()
   SetFading("FO_tuto_arrow", true)
 end
 
--- The harvest is in: the shop, the sage and the bridge open, and the player is told what comes next. The quests it
--- opens go into the tome (the bridge's last, so that the tome opens on it), the main ones' objectives onto the task
--- list (the bridge's first: it needs nobody but the village's own), and the closing words say where to go. The
--- bestiary stays on the farfadet met at the harvest: the bridge's spirit and the sage are not met yet.
+-- The harvest is in: the shop, the sage and the bridge open, and the player is told what comes next: the bridge
+-- first (it needs nobody but the village's own), then the mill, and the tidy green on the side. The bestiary stays
+-- on the farfadet met at the harvest: the bridge's spirit and the sage are not met yet.
 function Q01_End()
   SetCleanable("SO_lantern_string", true)
   SetShopButtonActivated(true)
   SetFirstClickable("Sage", true)
   SetFirstClickable("LD_bridge", true)
-  DisplayQuestElementInTome("QE02_sweep", true)
-  DisplayQuestElementInTome("QE04_ask_sage", true)
-  DisplayQuestElementInTome("QE03_fix_bridge", true)
+  F_open_what_follows("Q01_first_harvest", { { "Q03_mend_bridge", "QE03_fix_bridge" },
+                                             { "Q04_water_mill", "QE04_ask_sage" },
+                                             { "Q02_tidy_green", "QE02_sweep", "QE02_clean_well" } })
   SetBestiaryPage(bestiary_page_farfadet)
-  PushTask("Q03_mend_bridge_objective", "Q03_mend_bridge", 1)
-  PushTask("Q04_water_mill_objective", "Q04_water_mill", 2)
-  DisplayInformation("Q01_first_harvest_done", "backgrounds/dialog/vignette_fee", "Q01_first_harvest", 0, "", true)
 end
 
 Quest{

@@ -1,7 +1,7 @@
 -- Q03: mend the bridge. Two helpers at least (a gnome and a dryad work best together), one of them with some
 -- knowledge. The mended bridge opens the west bank: until then its deck is no walkable ground (package/map.lua),
 -- nobody is set down across the river (package/leveldesign/ld_sources.lua), and the helpers work from the east
--- bank.
+-- bank. Beyond it lies the whispering wood, whose three tasks can all be taken at once.
 
 function Q03_End()
   SetCleanable("SO_bridge_model", true)
@@ -10,8 +10,8 @@ function Q03_End()
   LayBridgeDeck()
   OpenFarBank()
   MoveCamera(-800, 400, 400, "")
-  PopElementTask("Q03_mend_bridge")
-  DisplayInformation("Q03_mend_bridge_done", "backgrounds/dialog/vignette_fee", "Q03_mend_bridge", 0, "", true)
+  F_open_what_follows("Q03_mend_bridge",
+                      { { "Q06_whispering_wood", "QE06_ruins", "QE06_thorns", "QE06_firefly" } })
 end
 
 Quest{

@@ -1,8 +1,26 @@
 -- Q04: the water mill. Ask the marsh sage, repair the wheel, sow the field; the mill then stores the food and the
--- nature training pays it there.
+-- nature training pays it there. Each step is listed in the tome as soon as the one before it is done, so that the
+-- next thing to do is always there.
 
 function Q04_SageTalks()
   StartTalking("Sage", 4)
+end
+
+-- The sage has told how to wake the mill: its wheel is next.
+function Q04_SageHeard()
+  DisplayQuestElementInTome("QE04_fix_wheel", true)
+end
+
+-- The mended wheel turns in the river, in place of the picture of it standing on the bank (one wheel, not two), and
+-- the field is next. A village saved before the wheel turned shows it from the same call (InitLoadGame).
+function Q04_ShowTurningWheel()
+  SetVisible("LD_mill_wheel", false)
+  SetVisible("AO_mill_wheel", true)
+end
+
+function Q04_WheelMended()
+  Q04_ShowTurningWheel()
+  DisplayQuestElementInTome("QE04_sow_field", true)
 end
 
 -- The field can only be sown once the repaired wheel turns.
@@ -10,13 +28,13 @@ function Q04_MillTurning()
   return IsQuestElementCompleted("QE04_fix_wheel")
 end
 
+-- The mill stores the food from now on, under the planks that covered its store; the first feast is next.
 function Q04_End()
   SetCleanable("SO_mill_flour", true)
   SetMillUnlocked(true)
   SetVisible("ST_mill_planks", false)
-  SetVisible("AO_mill_wheel", true)
   ChangeDepositZone("QE_train_nature", "LD_reservoir", "LD_mill_stock")
-  PopElementTask("Q04_water_mill")
+  F_open_what_follows("Q04_water_mill", { { "Q05_first_feast", "QE05_honey" } })
 end
 
 Quest{
@@ -46,6 +64,7 @@ Quest{
     interaction = "LD_mill_wheel",
     loop = true,
     prerequisites = { "QE04_ask_sage" },
+    callback_end = "Q04_WheelMended",
     gain_feerie = 15,
     description_done = "QE04_fix_wheel_done",
     Check{ value_type = "nature", level = 1 },
@@ -56,6 +75,7 @@ Quest{
     interaction = "Sage",
     max_users = 1,
     callback_firstclic = "Q04_SageTalks",
+    callback_end = "Q04_SageHeard",
     gain_feerie = 10,
     description_done = "QE04_ask_sage_done",
     Inspect{ interaction = "Sage", fixTime = 3, XpImproved = 3, XpValue = 2, label = "act_listen" },

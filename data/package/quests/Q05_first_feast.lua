@@ -21,12 +21,19 @@ function Q05_HoneyEnough()
   return GetFoodReserveValue() >= Q05_Target()
 end
 
+-- There is honey enough: the tasting is next.
+function Q05_HoneyIn()
+  DisplayQuestElementInTome("QE05_taste", true)
+end
+
+-- The banquet opens, and the muse on the stage says so; with the moonlit glade awake too, the moon festival is next.
 function Q05_End()
   SetCleanable("SO_festival_banner", true)
   for _, sElement in ipairs({ G_banquet_cook, G_banquet_brew, G_banquet_play, G_banquet_dance }) do
     SetQuestElementActivated(sElement, true)
   end
   StartTalking("Muse", 4)
+  F_open_what_follows("Q05_first_feast", { { "Q08_moon_festival", "QE08_lanterns" } })
 end
 
 Quest{
@@ -57,6 +64,7 @@ Quest{
     callback_begin = "Q05_HoneyBegins",
     callback_getprogress = "Q05_HoneyProgress",
     condition_end = "Q05_HoneyEnough",
+    callback_end = "Q05_HoneyIn",
     gain_feerie = 20,
     description_done = "QE05_honey_done",
     Deposite{ stock = "LD_reservoir", label = "act_deposit" },

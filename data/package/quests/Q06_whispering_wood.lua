@@ -20,9 +20,10 @@ function Q06_FireflyFound()
   if tUsers[1] then FireflyFollow(tUsers[1]) end
 end
 
--- The spirit's bell, left in the wood, comes to the shop.
+-- The spirit's bell, left in the wood, comes to the shop; the moonlit glade is next.
 function Q06_End()
   SetCleanable("SO_spirit_bell", true)
+  F_open_what_follows("Q06_whispering_wood", { { "Q07_moonlit_glade", "QE07_wake_pool", "QE07_moon_garden" } })
 end
 
 Quest{

@@ -17,9 +17,10 @@ function Q07_GardenLeft(sCharacter)
   return true
 end
 
--- A lamp lit at the moon pool comes to the shop.
+-- A lamp lit at the moon pool comes to the shop; with the first feast held too, the moon festival is next.
 function Q07_End()
   SetCleanable("SO_moon_lamp", true)
+  F_open_what_follows("Q07_moonlit_glade", { { "Q08_moon_festival", "QE08_lanterns" } })
 end
 
 Quest{

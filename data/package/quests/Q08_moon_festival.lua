@@ -5,6 +5,11 @@ function Q08_EnoughDancers()
   return GetPopulation() >= 9
 end
 
+-- The lanterns shine: the dance is next.
+function Q08_LanternsLit()
+  DisplayQuestElementInTome("QE08_dance", true)
+end
+
 -- The end of the story: the glade's and the stage's spirits speak, the festival is told, and a little later the
 -- ending story is told over the village, which waits meanwhile. Its last page marks the game finished (the save is
 -- then kept as it is, the statistics frozen) and shows the score (scripts/cinematic.lua). The festival's message
@@ -52,6 +57,7 @@ Quest{
     max_users = 3,
     see_x = -1450,
     see_y = 1200,
+    callback_end = "Q08_LanternsLit",
     gain_feerie = 30,
     description_done = "QE08_lanterns_done",
     Fix{ interaction = "LD_lantern_posts", fix_factor = 1, fixTime = 4, XpImproved = 3, XpValue = 2, label = "act_fix" },

@@ -19,3 +19,30 @@ function F_show_delivered_piece(sCharacter)
   DisplayDroppedObject(sCharacter)
   return true
 end
+
+-- A main quest's end tells the player what comes next. The quests it opens go into the tome, each with the steps
+-- that can be worked at once; those that are main quests put their objectives on the task list; the ended quest's
+-- objective leaves it; and its closing words ("<quest>_done", in the information panel, kept there until read) say
+-- where to go. tNext names the quests it opens, the one to take first first, each as { quest, its steps... }. A
+-- quest that waits for another prerequisite stays out of both (the festival waits for the feast and the glade): the
+-- end of its last prerequisite opens it.
+function F_open_what_follows(sQuest, tNext)
+  PopElementTask(sQuest)
+  -- Listed last first: the tome opens on the quest to take first.
+  for i = #tNext, 1, -1 do
+    for j = #tNext[i], 2, -1 do
+      DisplayQuestElementInTome(tNext[i][j], true)
+    end
+  end
+  -- The task list shows its first task, which must be the one the closing words name: each end pushes its tasks
+  -- below every priority pushed before it (one less for each main quest done), the list sorting them lowest first
+  -- and keeping the order of equal ones.
+  local fPriority = -#GetPrimaryCompletedQuestsToDisplay()
+  local tMain = {}
+  for _, sMain in ipairs(GetPrimaryBegunQuestsToDisplay()) do tMain[sMain] = true end
+  for _, sMain in ipairs(GetPrimaryInProgressQuestsToDisplay()) do tMain[sMain] = true end
+  for _, t in ipairs(tNext) do
+    if tMain[t[1]] then PushTask(t[1] .. "_objective", t[1], fPriority) end
+  end
+  DisplayInformation(sQuest .. "_done", "backgrounds/dialog/vignette_fee", sQuest, 0, "", true)
+end

@@ -675,7 +675,7 @@ TEST_F(SampleLevelDataTest, QuestsAndTreesAreWrittenAsTheirConstructorsClaimThem
     -- The mill takes the nature training's deposits from the granary the element names.
     local change
     local quiet = function() end
-    SetMillUnlocked, SetVisible, SetCleanable, PopElementTask = quiet, quiet, quiet, quiet
+    SetMillUnlocked, SetVisible, SetCleanable, F_open_what_follows = quiet, quiet, quiet, quiet
     function ChangeDepositZone(e, old, new) change = { e, old, new } end
     Q04_End()
     if not change or not elements[change[1]] or elements[change[1]].stock ~= change[2] then
@@ -1064,4 +1064,45 @@ TEST_F(SampleLevelDataTest, TheNewGameHasTheCreaturesScriptsNameAndTheWorkerBeeH
     m_pScript->DoLuaString(lw::Format("gLintType = type(%s)", sBark));
     EXPECT_EQ(m_pScript->GetGlobalString("gLintType"), "function") << sBark;
   }
+}
+
+// The credits name the people of Fernhollow: each name under a people's heading is a villager of that people in the
+// new game, and each people of the village has its line.
+TEST_F(SampleLevelDataTest, TheCreditsNameOnlyTheVillagersOfTheGame) {
+  RunLevel();
+  std::unique_ptr<TLuaTable> pVillagers = Recorded("villagers");
+  ASSERT_TRUE(pVillagers);
+  std::map<str, std::set<str>> villagers;  // by people
+  for (int i = 1; i <= pVillagers->GetSize(); ++i) {
+    std::unique_ptr<TLuaTable> pVillager(pVillagers->GetTable(i));
+    villagers[pVillager->GetString("type", "")].insert(pVillager->GetString("name", ""));
+  }
+  const std::map<str, str> kPeoples = {{"#credits_dryads#", "dryade"},
+                                       {"#credits_farfadets#", "farfadet"},
+                                       {"#credits_gnomes#", "gnome"},
+                                       {"#credits_pixies#", "pixie"}};
+  str text;
+  ASSERT_TRUE(TFile::ReadAll("scripts/credits.txt", text));
+  std::set<str> peoplesNamed;
+  size_t pos = 0;
+  while (pos < text.size()) {
+    const size_t end = std::min(text.find('\n', pos), text.size());
+    const str line = text.substr(pos, end - pos);
+    pos = end + 1;
+    const size_t bar = line.find('|');
+    if (bar == str::npos) continue;
+    str heading = line.substr(0, bar);
+    heading.erase(heading.find_last_not_of(" \t") + 1);
+    const auto people = kPeoples.find(heading);
+    if (people == kPeoples.end()) continue;
+    peoplesNamed.insert(people->second);
+    str names = line.substr(bar + 1) + ",";
+    for (size_t comma; (comma = names.find(',')) != str::npos; names.erase(0, comma + 1)) {
+      str name = names.substr(0, comma);
+      name.erase(0, name.find_first_not_of(" \t"));
+      name.erase(name.find_last_not_of(" \t\r") + 1);
+      EXPECT_EQ(villagers[people->second].count(name), 1u) << name << " is no " << people->second << " of the game";
+    }
+  }
+  EXPECT_EQ(peoplesNamed.size(), kPeoples.size());
 }

@@ -1,10 +1,11 @@
 // The sample village's quests, played headless through the stages the game window runs: villagers put to work on
 // the first quest, its progress, its completion seen on screen, the standby of a job that needs two, a knowledge
-// purchase opening a tree check, and every story quest completed by script.
+// purchase opening a tree check, every story quest completed by script, and what each story quest's end opens.
 #include <algorithm>
 #include <cmath>
 
 #include "engine/core/HX2DRandomGenerator.h"
+#include "engine/render/HX2DRenderableObject.h"
 #include "engine/tools/HX2DTimer.h"
 #include "game/ai/actions/MGAction.h"
 #include "game/ai/brains/MGCharacterBrain.h"
@@ -298,8 +299,8 @@ TEST_P(StrawberryHarvestTest, FerniaAndWillowenHarvestTheStrawberryPatch) {
   // The end of the harvest says what comes next: the bridge's and the mill's objectives join the task list (the
   // bridge's first), the closing words tell where to go, and the quests the harvest opens are in the tome, the
   // bridge's selected; the bestiary stays on the farfadet met at the harvest.
-  const std::vector<str> vNext{"task Q03_mend_bridge_objective Q03_mend_bridge 1",
-                               "task Q04_water_mill_objective Q04_water_mill 2",
+  const std::vector<str> vNext{"task Q03_mend_bridge_objective Q03_mend_bridge -1",
+                               "task Q04_water_mill_objective Q04_water_mill -1",
                                "info Q01_first_harvest_done backgrounds/dialog/vignette_fee Q01_first_harvest 0"};
   ASSERT_GE(m_Messages.m_vMessages.size(), vNext.size());
   EXPECT_EQ(std::vector<str>(m_Messages.m_vMessages.end() - static_cast<long>(vNext.size()),
@@ -444,6 +445,88 @@ TEST_F(QuestAcceptanceTest, EveryStoryQuestCompletesByScript) {
                       "info Q08_festival_text backgrounds/dialog/vignette_fee Q08_moon_festival 0"), vPanel.end());
   ASSERT_EQ(Lua("Q02_NewStart('Pip') and 0 or 1"), 0.0) << ReadLog();
   EXPECT_EQ(m_Messages.m_vMessages.back(), "task Q02_tidy_green_objective Q02_tidy_green 5");
+}
+
+// What each story quest's end opens, the quests completed by script in the story's order: the quests it opens are in
+// the tome (the tome opening on the first), the main ones' objectives on the task list, below every task pushed
+// before (so shown first), and its closing words on the panel; the feast ends before the glade is awake, so the
+// festival waits for the glade's end. All along, every step of a quest in the tome that can be worked is listed
+// there, and the mill's wheel, once mended, is drawn once: turning in the river.
+struct QuestEnd {
+  const char* sQuest;
+  std::vector<str> vOpened;  // the quest to take first first
+  std::vector<str> vTasks;
+  const char* sWaiting = "";  // a quest it leads to that waits for another
+};
+const QuestEnd kQuestEnds[] = {
+    {"Q01_first_harvest",
+     {"Q03_mend_bridge", "Q04_water_mill", "Q02_tidy_green"},
+     {"task Q03_mend_bridge_objective Q03_mend_bridge -1", "task Q04_water_mill_objective Q04_water_mill -1"}},
+    {"Q02_tidy_green", {}, {}},
+    {"Q03_mend_bridge", {"Q06_whispering_wood"}, {"task Q06_whispering_wood_objective Q06_whispering_wood -2"}},
+    {"Q04_water_mill", {"Q05_first_feast"}, {"task Q05_first_feast_objective Q05_first_feast -3"}},
+    {"Q05_first_feast", {}, {}, "Q08_moon_festival"},
+    {"Q06_whispering_wood", {"Q07_moonlit_glade"}, {"task Q07_moonlit_glade_objective Q07_moonlit_glade -5"}},
+    {"Q07_moonlit_glade", {"Q08_moon_festival"}, {"task Q08_moon_festival_objective Q08_moon_festival -6"}},
+};
+
+TEST_F(QuestAcceptanceTest, EachStoryQuestsEndOpensWhatFollowsAndListsTheStepsThatCanBeWorked) {
+  LoadNewGame();
+  m_pGame->SetQuestInterface(&m_Messages);
+  auto* pWheelSource = dynamic_cast<HX2DRenderableObject*>(HX2DObjectManager::GetObjectByName("LD_mill_wheel"));
+  auto* pTurningWheel = dynamic_cast<HX2DRenderableObject*>(HX2DObjectManager::GetObjectByName("AO_mill_wheel"));
+  ASSERT_TRUE(pWheelSource && pTurningWheel);
+  // Every step of a story quest in the tome, not done, that can be worked (its own steps before it done) is listed.
+  auto stepsListed = [] {
+    str sMissing;
+    for (const auto& entry : HX2DObjectManager::GetIDMap(Class::MG_QUEST)) {
+      MGQuest* pQuest = dynamic_cast<MGQuest*>(entry.second);
+      if (!pQuest->IsCurrentlyInTome() || pQuest->IsCompleted() || pQuest->GetName().rfind("Q0", 0) != 0) continue;
+      for (MGQuestElement* pElement : pQuest->GetQuestElements()) {
+        if (!pElement->IsCompleted() && pElement->ArePrerequisitesCompleted() && !pElement->IsCurrentlyInTome())
+          sMissing += " " + pElement->GetName();
+      }
+    }
+    return sMissing;
+  };
+  for (const QuestEnd& end : kQuestEnds) {
+    SCOPED_TRACE(end.sQuest);
+    MGQuest* pQuest = Quest(end.sQuest);
+    ASSERT_NE(pQuest, nullptr);
+    for (MGQuestElement* pElement : pQuest->GetQuestElements()) {
+      if (pElement->IsCompleted()) continue;
+      MGBackground::GetInstance()->SetViewPoint(pElement->GetPosition().x, pElement->GetPosition().y);
+      ASSERT_EQ(Lua("CompleteQuestElement('" + pElement->GetName() + "', true)"), 0.0) << pElement->GetName();
+      ASSERT_TRUE(PlayUntil([&] { return pElement->IsCompleted(); }, 200)) << pElement->GetName() << ReadLog();
+      EXPECT_EQ(stepsListed(), "") << "after " << pElement->GetName();
+      if (pElement->GetName() == "QE04_fix_wheel") {
+        EXPECT_FALSE(pWheelSource->IsVisible()) << "the mended wheel stands on the bank beside the turning one";
+        EXPECT_TRUE(pTurningWheel->IsVisible()) << "the mended wheel does not turn";
+      }
+    }
+    ASSERT_TRUE(pQuest->IsCompleted()) << ReadLog();
+    std::vector<str> vTasks;
+    bool bToldWhereToGo = false;
+    for (const str& sMessage : m_Messages.m_vMessages) {
+      if (sMessage.rfind("task ", 0) == 0) vTasks.push_back(sMessage);
+      bToldWhereToGo = bToldWhereToGo || sMessage == lw::Format("info %s_done backgrounds/dialog/vignette_fee %s 0",
+                                                                end.sQuest, end.sQuest);
+    }
+    EXPECT_EQ(vTasks, end.vTasks);
+    EXPECT_EQ(bToldWhereToGo, pQuest->IsPrimaryQuest());
+    for (const str& sOpened : end.vOpened) EXPECT_TRUE(Quest(sOpened)->IsCurrentlyInTome()) << sOpened;
+    if (!end.vOpened.empty()) {
+      EXPECT_EQ(m_pGame->GetSelectedQuest(), end.vOpened.front());
+    }
+    if (*end.sWaiting) {
+      EXPECT_FALSE(Quest(end.sWaiting)->IsCurrentlyInTome()) << end.sWaiting;
+    }
+    m_Messages.m_vMessages.clear();
+  }
+  EXPECT_FALSE(pWheelSource->IsVisible());
+  EXPECT_TRUE(pTurningWheel->IsVisible());
+  EXPECT_EQ(m_Host.m_iGameWindowErrors, 0) << ReadLog();
+  EXPECT_EQ(ReadLog().find("ERROR"), str::npos) << ReadLog();
 }
 
 // A villager let go on one who has just taken a job at a source (still landing there, or on her way to her place)
