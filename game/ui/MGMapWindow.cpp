@@ -116,11 +116,24 @@ void MGMapWindow::Init(TWindowStyle& style) {
 
 void MGMapWindow::Draw() {
   SetEffectFactor(m_fScale);
-  MGBackground* pBackground = MGBackground::GetInstance();
-  if (!pBackground || !m_bScaled) return;
   TRenderer* pRenderer = TRenderer::GetInstance();
-  const bool bBegun = pRenderer && pRenderer->Begin2d();
-  if (!CollectPieces(*pBackground) || !DrawWithStillLayers()) pBackground->Draw(-1, false);
+  if (!pRenderer) return;
+  const bool bBegun = pRenderer->Begin2d();
+  // The map takes the whole screen's place: nothing of the game under it (its bottom bar, the faery) shows beside
+  // it on a screen wider than the map, nor below the world.
+  if (TWindowManager* pManager = TWindowManager::GetInstance()) {
+    pRenderer->FillRect(TRect(0, 0, pManager->GetScreenWidth(), pManager->GetScreenHeight()),
+                        TColor(0.f, 0.f, 0.f, 1.f));
+  }
+  MGBackground* pBackground = MGBackground::GetInstance();
+  if (pBackground && m_bScaled) {
+    // The world's pictures reach past its bounds (its tiles are whole), past the map's side on a screen wider than
+    // the map: the map would stand off the middle of the screen.
+    const TRect window = GetScreenRect();
+    pRenderer->SetClip(&window);
+    if (!CollectPieces(*pBackground) || !DrawWithStillLayers()) pBackground->Draw(-1, false);
+    pRenderer->SetClip(nullptr);
+  }
   if (bBegun) pRenderer->End2d();
   // Nothing held past the frame: a piece the world lets go of goes now.
   m_vPieces.clear();

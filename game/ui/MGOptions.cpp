@@ -88,10 +88,10 @@ void MGOptions::RefreshDisplayButtons(const Display& d) {
     const bool bOffered = d.bFullscreenModes[iMode];
     Show(pFullscreen, bOffered);
     Show(pWindowed, bOffered);
-    if (bOffered) {
-      pFullscreen->SetOn(d.bFullscreen);
-      pWindowed->SetOn(!d.bFullscreen);
-    }
+    // Ticked whether or not the current mode has a full screen of its own: the pair may be shown all the same
+    // (below), and then says what the game is in.
+    pFullscreen->SetOn(d.bFullscreen);
+    pWindowed->SetOn(!d.bFullscreen);
   }
   const char* const kModeButtons[2] = {"fourthird", "sixteennineth"};
   const char* const kModeLabels[2] = {"fourthirdlabel", "sixteenninethlabel"};

@@ -163,8 +163,8 @@ bool ScenarioWindowBackend::FindWindow() {
     m_fnFail("the game's window was not found on the X server (xdotool search --pid)");
     return false;
   }
-  // In the screen's corner, where it stays whole when the game switches to its wide screen (the window grows to the
-  // right); the keys go where the X server's focus is: to the game's window.
+  // In the screen's corner, whole on a screen as large as the game's (a switch of the game's size centres it again on
+  // the screen); the keys go where the X server's focus is: to the game's window.
   return Xdotool({"windowmove", "--sync", m_sWindow, "0", "0"}) && Xdotool({"windowfocus", "--sync", m_sWindow});
 }
 

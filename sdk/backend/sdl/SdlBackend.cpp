@@ -79,7 +79,9 @@ bool SdlBackend::Init(const BackendOptions& options, str& error) {
     return false;
   }
   m_bInitialised = true;
-  Uint32 flags = SDL_WINDOW_RESIZABLE | (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  // Made hidden: the game sets its display before its first frame, and the window is first shown at the size and
+  // place that gives it, not at this size and then resized where it stood.
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN | (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   // The renderer draws with OpenGL: a window made for it from the start is not destroyed and made again when the
   // renderer comes. Where OpenGL is missing, the window is made plain and the renderer falls back to software.
   for (Uint32 uGraphics : {Uint32(SDL_WINDOW_OPENGL), Uint32(0)}) {
@@ -123,6 +125,7 @@ void SdlBackend::Shutdown() {
   if (m_pWindow) SDL_DestroyWindow(m_pWindow);
   m_pRenderer = nullptr;
   m_pWindow = nullptr;
+  m_bShown = false;
   if (m_bInitialised) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
   m_bInitialised = false;
 }
@@ -238,7 +241,11 @@ void SdlBackend::BeginFrame() {
   SDL_RenderClear(m_pRenderer);
 }
 
-void SdlBackend::EndFrame() { SDL_RenderPresent(m_pRenderer); }
+void SdlBackend::EndFrame() {
+  // A program that never set its display shows the window it was made with.
+  ShowWindow();
+  SDL_RenderPresent(m_pRenderer);
+}
 
 bool SdlBackend::CaptureFrame(const str& path) {
   if (!m_pRenderer) return false;
@@ -291,8 +298,27 @@ bool SdlBackend::SetFullscreen(bool bFullscreen) {
 bool SdlBackend::SetDisplay(int width, int height, bool bFullscreen) {
   if (!m_pWindow) return false;
   if (!SetFullscreen(bFullscreen)) return false;
-  if (!bFullscreen) SDL_SetWindowSize(m_pWindow, width, height);
+  if (!bFullscreen) ResizeWindow(width, height);
+  ShowWindow();
   return SDL_RenderSetLogicalSize(m_pRenderer, width, height) == 0;
+}
+
+void SdlBackend::ResizeWindow(int width, int height) {
+  int iWidth = 0, iHeight = 0;
+  SDL_GetWindowSize(m_pWindow, &iWidth, &iHeight);
+  // A window kept at its size stays where the player put it.
+  if (iWidth == width && iHeight == height) return;
+  SDL_SetWindowSize(m_pWindow, width, height);
+  // Resized from its corner, a window made in the middle of the screen grows past its edge, and without a window
+  // manager nothing brings it back: what lies there (the buttons on the right) could not be reached.
+  const int iDisplay = std::max(SDL_GetWindowDisplayIndex(m_pWindow), 0);
+  SDL_SetWindowPosition(m_pWindow, SDL_WINDOWPOS_CENTERED_DISPLAY(iDisplay), SDL_WINDOWPOS_CENTERED_DISPLAY(iDisplay));
+}
+
+void SdlBackend::ShowWindow() {
+  if (m_bShown || !m_pWindow) return;
+  m_bShown = true;
+  SDL_ShowWindow(m_pWindow);
 }
 
 namespace {

@@ -54,11 +54,16 @@ class SdlBackend : public IBackend {
 
  private:
   void Translate(const SDL_Event& ev);
+  // The window's size for a windowed display; a new size is centred on the window's display.
+  void ResizeWindow(int width, int height);
+  // Shows the window, once: it is made hidden, until the game's display is set (or its first frame comes).
+  void ShowWindow();
 
   SDL_Window* m_pWindow = nullptr;
   SDL_Renderer* m_pRenderer = nullptr;
   std::deque<TEvent> m_qPending;
   bool m_bInitialised = false;
+  bool m_bShown = false;
   bool m_bAfterWindowClose = false;  // the last SDL event was the window's close
   bool m_bDisplayLost = false;       // the display server went away: the quit was reported
   std::unique_ptr<SdlRenderDevice> m_pRenderDevice;

@@ -1,11 +1,16 @@
 // The overview map: the fit of the world into the window, the world points its edges stand for, the clicks it
-// takes, the view it gives back when it closes, the flags it hides and a world it cannot fit.
+// takes, what it covers and shows on a wide screen, the view it gives back when it closes, the flags it hides and a
+// world it cannot fit.
 #include <gtest/gtest.h>
+
+#include <vector>
 
 #include "game/core/MGSettings.h"
 #include "game/play/MGGame.h"
 #include "game/ui/MGMapWindow.h"
 #include "game/world/MGBackground.h"
+#include "sdk/backend/headless/RecordingRenderDevice.h"
+#include "sdk/gfx/TRenderer.h"
 #include "sdk/ui/TImage.h"
 #include "sdk/ui/UiTestSupport.h"
 #include "tests/game/ui/PlayingGameFixture.h"
@@ -100,6 +105,43 @@ TEST_F(MapWindowTest, TheWorldIsDrawnWhereTheWindowStands) {
   EXPECT_NEAR(aRows[1].vCorner.y - aRows[0].vCorner.y, 50.f, 0.5f);
   EXPECT_NEAR(aRows[1].vClicked.x, aRows[0].vClicked.x, 0.01f);
   EXPECT_NEAR(aRows[1].vClicked.y, aRows[0].vClicked.y, 0.01f);
+}
+
+// The game's map on a 1360-wide screen: its layout stands in the middle, 1024 wide. It covers the whole screen (the
+// bottom bar and the rest of the game under it must not show beside it), and the world's pictures, which reach past
+// the world's bounds, are drawn only inside it: past its side they would put the map off the middle.
+TEST_F(MapWindowTest, OnAWideScreenTheMapCoversTheScreenAndShowsTheWorldInItsMiddle) {
+  MGSettings::SetScreenSizeForTests(1360, 768);
+  TWindowManager::GetInstance()->SetScreenSize(1360, 768);
+  ASSERT_TRUE(Script()->DoLuaString("function GetScreenWidth() return 1360 end"));
+  lw::RecordingRenderDevice device;
+  TRenderer renderer(&device);
+  ASSERT_NE(TWindowManager::GetInstance()->DoModal("scripts/map.lua"), nullptr);
+  MGMapWindow* pMap = MGMapWindow::GetInstance();
+  ASSERT_NE(pMap, nullptr);
+  const TRect window = pMap->GetScreenRect();
+  ASSERT_EQ(window.left + window.right, 1360) << "the map's window stands in the middle";
+  device.Clear();
+  pMap->Draw();
+
+  const std::vector<lw::RecordingRenderDevice::Record>& vRecords = device.GetRecords();
+  ASSERT_GE(vRecords.size(), 3u);
+  // First the whole screen, opaque.
+  const lw::RecordingRenderDevice::Record& cover = vRecords.front();
+  ASSERT_EQ(cover.m_eKind, lw::RecordingRenderDevice::Record::kFill);
+  EXPECT_EQ(cover.m_Rect.x, 0.f);
+  EXPECT_EQ(cover.m_Rect.y, 0.f);
+  EXPECT_EQ(cover.m_Rect.w, 1360.f);
+  EXPECT_EQ(cover.m_Rect.h, 768.f);
+  EXPECT_EQ(cover.m_Color.a, 1.f);
+  // Then the world, drawn only inside the map.
+  const lw::RecordingRenderDevice::Record& limit = vRecords[1];
+  ASSERT_EQ(limit.m_eKind, lw::RecordingRenderDevice::Record::kClip);
+  ASSERT_TRUE(limit.m_bClip);
+  EXPECT_EQ(limit.m_Clip, window);
+  // Lifted once the world is drawn: the flags and the close button are drawn whole.
+  EXPECT_EQ(vRecords.back().m_eKind, lw::RecordingRenderDevice::Record::kClip);
+  EXPECT_FALSE(vRecords.back().m_bClip);
 }
 
 TEST_F(MapWindowTest, ClosingGivesBackTheViewOrTheClickedPointAtScaleOne) {

@@ -127,6 +127,41 @@ TEST_F(OptionsTest, TheDisplayButtonsFollowTheDisplay) {
   EXPECT_FALSE(On(pOptions, "fullscreen"));
 }
 
+// A 1360 x 768 screen has a full screen in 16:9 only: in 4:3 the switch between full screen and a window still
+// shows (the other mode has a full screen), and it must say which of the two the game is in.
+TEST_F(OptionsTest, TheSwitchShownWithoutAFullScreenInTheCurrentModeSaysWhichTheGameIsIn) {
+  // The game started on that screen, in a window at 4:3, and the options opened before any switch.
+  SetTestScreen(m_pBackend, 1360, 768);
+  Settings()->InitDisplay();
+  ASSERT_EQ(MGSettings::GetScreenWidth(), 1024);
+  MGOptions* pOptions = Open();
+  ASSERT_NE(pOptions, nullptr);
+  EXPECT_TRUE(Shown(pOptions, "fullscreen"));
+  EXPECT_TRUE(Shown(pOptions, "windowed"));
+  EXPECT_TRUE(On(pOptions, "windowed"));
+  EXPECT_FALSE(On(pOptions, "fullscreen"));
+
+  struct Row {
+    const char* sCase;
+    bool bFullscreen;
+  };
+  // Each row ticks the other button than the row before.
+  const Row kRows[] = {
+      {"4:3 over the whole screen", true},
+      {"a 4:3 window again", false},
+  };
+  for (const Row& row : kRows) {
+    SCOPED_TRACE(row.sCase);
+    MGOptions::Display d = MGOptions::CurrentDisplay();
+    d.bFullscreen = row.bFullscreen;
+    pOptions->RefreshDisplayButtons(d);
+    ASSERT_TRUE(Shown(pOptions, "fullscreen"));
+    ASSERT_TRUE(Shown(pOptions, "windowed"));
+    EXPECT_EQ(On(pOptions, "fullscreen"), row.bFullscreen);
+    EXPECT_EQ(On(pOptions, "windowed"), !row.bFullscreen);
+  }
+}
+
 // The game's own layout: in full screen the shape of the picture is not offered, but the switch back to a window
 // stays on screen; in a window everything is.
 TEST_F(OptionsTest, TheGamesLayoutKeepsTheWayBackFromFullScreen) {
