@@ -6,34 +6,8 @@
 -- was.
 Scenario.max_frames = 4000
 local kTextBytes = 4096
-local sSaved, sOver
+local sSaved
 
-local function Showing(layout)
-  return function() return Scenario.TopLayout() == "scripts/" .. layout .. ".lua" end
-end
-local function Click(name)
-  return function() return Scenario.Click(name) end
-end
-local function Escape()
-  Scenario.Key("escape")
-  return true
-end
--- The away report "Continue" opens over the village holds its time: the player reads it and answers "OK".
-local function PastTheAwayReport()
-  return {
-    Showing("awayreport"), Click("ok"),
-    function() return Scenario.TopLayout() == "scripts/game.lua" and Scenario.GameState() == "PLAYING" end,
-  }
-end
-local function LeaveSaving()
-  return {
-    Escape, Showing("quitgame"), Click("menu"),
-    function()
-      assert(not Scenario.IsShown("savefailed"), "the save on the way out was refused")
-      return Scenario.TopLayout() == "scripts/mainmenu.lua"
-    end,
-  }
-end
 -- The saved village, its record's list of hidden flags replaced by n texts of kTextBytes control bytes (the byte 1),
 -- made by the save's own code: the file stays small.
 local function WithControlTexts(sSave, n)
@@ -44,33 +18,20 @@ local function WithControlTexts(sSave, n)
   return sMake .. sSave:sub(1, iEnd) .. "flags_mappemonde_not_display = t,\n" .. sSave:sub(iEnd + 1)
 end
 
-local tSteps = {
-  Showing("mainmenu"),
+Scenario.Steps{
+  function() return Scenario.TopLayout() == "scripts/mainmenu.lua" end,
   Scenario.CreateTribe("Scenario"),
   Scenario.NewGame(),
   Scenario.Wait(30),
-}
-local function Add(t)
-  for _, f in ipairs(t) do table.insert(tSteps, f) end
-end
-Add(LeaveSaving())
-Add{
+  Scenario.LeaveForTheMenu(),
   function()
     sSaved = assert(Scenario.ReadSave(), "the village was saved")
     Scenario.WriteSave(WithControlTexts(sSaved, 2000))
-    return Scenario.Click("play")
+    return true
   end,
-  function()
-    assert(not Scenario.GameWindowError(), "the save of texts within the caps was refused")
-    return Scenario.LoadingStep() == 0
-  end,
-}
-Add(PastTheAwayReport())
-Add{
+  Scenario.Continue(),
   Scenario.Wait(30),
-}
-Add(LeaveSaving())
-Add{
+  Scenario.LeaveForTheMenu(),
   function()
     local sSave = assert(Scenario.ReadSave(), "a save is on disk")
     local sEscaped = ("\\001"):rep(kTextBytes)
@@ -78,20 +39,12 @@ Add{
     for _ in sSave:gmatch('"' .. sEscaped .. '",\n') do n = n + 1 end
     assert(n == 2000, "the texts were written back, " .. n .. " of 2000")
     -- Over what a save's texts may take once written back: refused at once, the file kept.
-    sOver = WithControlTexts(sSaved, 4200)
-    Scenario.WriteSave(sOver)
-    Scenario.ExpectError("its blocks hand over more text than the 50331648 bytes a save's texts may take once written back")
-    return Scenario.Click("play")
+    Scenario.WriteSave(WithControlTexts(sSaved, 4200))
+    return true
   end,
-  function() return Scenario.GameWindowError() end,
-  function() return Scenario.IsShown("errorbox") end,
-  Click("OK"),
+  Scenario.Continue("its blocks hand over more text than the 50331648 bytes a save's texts may take once written back"),
   function()
-    if Scenario.TopLayout() ~= "scripts/mainmenu.lua" then return false end
-    assert(Scenario.GameState() == nil, "no game plays")
     assert(Scenario.IsShown("play"), "Continue is still offered")
-    assert(Scenario.ReadSave() == sOver, "the refused save is as it was")
     return true
   end,
 }
-Scenario.Steps(tSteps)

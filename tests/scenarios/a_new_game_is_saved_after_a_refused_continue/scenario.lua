@@ -6,56 +6,21 @@ Scenario.max_frames = 4000
 local kClosingLine = "--############# end of the save #############--"
 local sCut
 
-local function Showing(layout)
-  return function() return Scenario.TopLayout() == "scripts/" .. layout .. ".lua" end
-end
-local function Click(name)
-  return function() return Scenario.Click(name) end
-end
-local function Escape()
-  Scenario.Key("escape")
-  return true
-end
--- Back to the menu from Escape's question: the save on the way out writes, and no failed save is told.
-local function LeaveSaving()
-  return {
-    Escape, Showing("quitgame"), Click("menu"),
-    function()
-      assert(not Scenario.IsShown("savefailed"), "the save on the way out was refused")
-      return Scenario.TopLayout() == "scripts/mainmenu.lua"
-    end,
-  }
-end
-
-local tSteps = {
-  Showing("mainmenu"),
+Scenario.Steps{
+  function() return Scenario.TopLayout() == "scripts/mainmenu.lua" end,
   Scenario.CreateTribe("Scenario"),
   Scenario.NewGame(),
   Scenario.Wait(30),
-}
-local function Add(t)
-  for _, f in ipairs(t) do table.insert(tSteps, f) end
-end
-Add(LeaveSaving())
-Add{
+  Scenario.LeaveForTheMenu(),
   -- The save cut short where its quests begin: it has no closing line.
   function()
     local sSave = assert(Scenario.ReadSave(), "the first village was saved")
     sCut = sSave:sub(1, assert(sSave:find("\nQuest\n{", 1, true), "the save holds quests") - 1)
     Scenario.WriteSave(sCut)
-    Scenario.ExpectError("it has no closing line")
-    return Scenario.Click("play")
-  end,
-  function() return Scenario.GameWindowError() end,
-  function() return Scenario.IsShown("errorbox") end,
-  Click("OK"),
-  function()
-    if Scenario.TopLayout() ~= "scripts/mainmenu.lua" then return false end
-    assert(Scenario.GameState() == nil, "no game plays")
-    assert(Scenario.ReadSave() == sCut, "the refused save is as it was")
     return true
   end,
-  -- A new game, played a little.
+  Scenario.Continue("it has no closing line"),
+  -- A new game, played a little, and left.
   Scenario.NewGame(),
   Scenario.Wait(200),
   function()
@@ -63,9 +28,9 @@ Add{
     assert(Scenario.GameState() == "PLAYING", "the new game plays, not " .. tostring(Scenario.GameState()))
     return true
   end,
-}
-Add(LeaveSaving())
-Add{
+  Scenario.Stage("new_game_after_the_refused_save"),
+  Scenario.LeaveForTheMenu(),
+  Scenario.Stage("menu_after_the_new_game_was_saved"),
   function()
     local sSave = assert(Scenario.ReadSave(), "a save is on disk")
     assert(sSave ~= sCut, "the file on disk is still the refused one")
@@ -74,4 +39,3 @@ Add{
     return true
   end,
 }
-Scenario.Steps(tSteps)

@@ -13,51 +13,20 @@ local kTimers = {
     warning = 'the callback of the timer "T_saving" cannot be called: "Save" is a binding of the program, not a '
         .. "function of the scripts; the timer is dropped" },
 }
-local iContinued, sEdited
+local iPlaying, sEdited
 
-local function Showing(layout)
-  return function() return Scenario.TopLayout() == "scripts/" .. layout .. ".lua" end
-end
-local function Click(name)
-  return function() return Scenario.Click(name) end
-end
-local function Escape()
-  Scenario.Key("escape")
-  return true
-end
--- The away report "Continue" opens over the village holds its time: the player reads it and answers "OK".
-local function PastTheAwayReport()
-  return {
-    Showing("awayreport"), Click("ok"),
-    function() return Scenario.TopLayout() == "scripts/game.lua" and Scenario.GameState() == "PLAYING" end,
-  }
-end
-local function LeaveSaving()
-  return {
-    Escape, Showing("quitgame"), Click("menu"),
-    function()
-      assert(not Scenario.IsShown("savefailed"), "the save on the way out was refused")
-      return Scenario.TopLayout() == "scripts/mainmenu.lua"
-    end,
-  }
-end
 -- A timer's block as the writer writes it, a second of its time left.
 local function TimerBlock(t)
   return ('\nTimer\n{\nname = "%s",\npaused=false,\nlength = 1.000000,\ntimeleft = 1.000000,\ncallback_end = "%s",\n}\n')
       :format(t.name, t.callback)
 end
 
-local tSteps = {
-  Showing("mainmenu"),
+Scenario.Steps{
+  function() return Scenario.TopLayout() == "scripts/mainmenu.lua" end,
   Scenario.CreateTribe("Scenario"),
   Scenario.NewGame(),
   Scenario.Wait(30),
-}
-local function Add(t)
-  for _, f in ipairs(t) do table.insert(tSteps, f) end
-end
-Add(LeaveSaving())
-Add{
+  Scenario.LeaveForTheMenu(),
   -- The two timers put in the save, before its closing line.
   function()
     local sSave = assert(Scenario.ReadSave(), "the village was saved")
@@ -66,29 +35,24 @@ Add{
     for _, t in ipairs(kTimers) do sBlocks = sBlocks .. TimerBlock(t) end
     sEdited = sSave:sub(1, iClosing - 1) .. sBlocks .. sSave:sub(iClosing)
     Scenario.WriteSave(sEdited)
-    return Scenario.Click("play")
+    return true
   end,
-  function(frame)
-    assert(not Scenario.GameWindowError(), "the continued game stopped on an error")
-    iContinued = frame
-    return Scenario.LoadingStep() == 0
-  end,
-}
-Add(PastTheAwayReport())
-Add{
+  Scenario.Continue(),
   -- Each timer comes due: a warning names it and its callback; nothing stops the game.
   function(frame)
+    iPlaying = iPlaying or frame
     assert(not Scenario.GameWindowError(), "the game stopped when a timer came due")
     local sLog = Scenario.Log()
     for _, t in ipairs(kTimers) do
       if not sLog:find(t.warning, 1, true) then
-        assert(frame - iContinued < 1000, "no warning for the timer " .. t.name .. " in the log:\n" .. sLog)
+        assert(frame - iPlaying < 1000, "no warning for the timer " .. t.name .. " in the log:\n" .. sLog)
         return false
       end
     end
     return true
   end,
   Scenario.Wait(60),
+  Scenario.Stage("village_plays_after_the_timers_were_dropped"),
   function()
     assert(not Scenario.GameWindowError(), "the village stopped after the timers were dropped")
     assert(Scenario.GameState() == "PLAYING", "the village plays on, not " .. tostring(Scenario.GameState()))
@@ -96,9 +60,7 @@ Add{
     assert(Scenario.ReadSave() == sEdited, "the binding Save was called: the save changed before leaving")
     return true
   end,
-}
-Add(LeaveSaving())
-Add{
+  Scenario.LeaveForTheMenu(),
   function()
     local sSave = assert(Scenario.ReadSave(), "a save is on disk")
     assert(sSave:find("\n" .. kClosingLine .. "\n", 1, true), "the save is whole")
@@ -108,4 +70,3 @@ Add{
     return true
   end,
 }
-Scenario.Steps(tSteps)
