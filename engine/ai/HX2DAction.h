@@ -55,9 +55,11 @@ class HX2DActionDesc : public HX2DObjectDesc, public HX2DActionData {
 
 // Something a creature does, as a small state machine whose transitions call the global Lua functions named in its
 // description, so that level scripts can follow it. Every callback but the hidden one receives the owner's name and
-// must return a boolean: a callback that is missing or fails is ERROR_BAD_FUNCTION_NAME, a non-boolean result
-// ERROR_UNEXPECTED_TYPE, false ERROR_SCRIPT; the operation then gives 1, its state change made. Actions are registered
-// without updates; their owner's brain drives, saves and unregisters them.
+// must return a boolean: a callback that fails is ERROR_BAD_FUNCTION_NAME, a non-boolean result
+// ERROR_UNEXPECTED_TYPE, false ERROR_SCRIPT; the operation then gives 1, its state change made. A callback whose name
+// holds no function of the scripts (a save's, after a data update renamed the function) is dropped as it comes due,
+// with a warning (KeepsCallback), and the action goes on without it. Actions are registered without updates; their
+// owner's brain drives, saves and unregisters them.
 class HX2DAction : public HX2DObject, protected HX2DActionData {
  public:
   HX2DAction() = default;
@@ -94,6 +96,11 @@ class HX2DAction : public HX2DObject, protected HX2DActionData {
   static ErrorCodeID LoadFromLua(TLuaTable* pTable, HX2DActionDesc* pDesc, const ActionState& defaultState);
 
  protected:
+  // Whether the callback held in sCallback (saved under sKey) can be called as it comes due. One whose name holds no
+  // function of the scripts could never run: a warning names the action, its owner and the callback, the name is
+  // forgotten (and not saved again), and false.
+  bool KeepsCallback(str& sCallback, const char* sKey);
+
   HX2DObject* m_pOwner = nullptr;
 };
 

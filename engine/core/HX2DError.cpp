@@ -82,7 +82,15 @@ void ShowWarningBox(const char* text, int line, const char* file) {
 }
 
 void SetErrorFlag() {
-  if (HX2DErrorCodeManager* pManager = HX2DErrorCodeManager::GetInstance()) pManager->m_bErrorReported = true;
+  HX2DErrorCodeManager* pManager = HX2DErrorCodeManager::GetInstance();
+  if (!pManager) return;
+  pManager->m_bErrorReported = true;
+  ++pManager->m_uErrorCount;
+}
+
+unsigned HX2DReportedErrorCount() {
+  const HX2DErrorCodeManager* pManager = HX2DErrorCodeManager::GetInstance();
+  return pManager ? pManager->GetErrorCount() : 0;
 }
 
 ErrorCodeID HX2DReportDataError(ErrorCodeID id, const char* sText, int line, const char* file) {

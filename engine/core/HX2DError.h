@@ -11,6 +11,8 @@ void LogWarning(const char* text, int line, const char* file);
 void LogWarningWithID(ErrorCodeID id, const char* text, int line, const char* file);
 void ShowWarningBox(const char* text, int line, const char* file);
 void SetErrorFlag();
+// The new errors reported so far in the run (HX2DErrorCodeManager's count; 0 without one).
+unsigned HX2DReportedErrorCount();
 
 // The one reporting rule every call site goes through: 0 passes; 1 (already reported below) adds a
 // stack line; any other id is a new failure: error line, error box and the run's error flag.

@@ -8,6 +8,11 @@
 
 // The largest save file run, and written.
 constexpr long kMaxSaveFileBytes = 64L << 20;
+// What the texts a save hands its blocks may take all together once written back (each quoted, a control byte
+// escaped to four bytes: lw::LuaQuotedLength): the reader runs no save whose texts would take more, and the writer
+// writes none whose texts do, so that whatever a save loads, its village can be saved again. The rest of the file
+// (keys, numbers, the blocks' frames: 340 KB for the sample village grown to 254 villagers) has the quarter left.
+constexpr size_t kMaxSavedTextsBytes = static_cast<size_t>(kMaxSaveFileBytes) / 4 * 3;
 // The longest single text of a save (a name, a callback, a message, a level's saved text): a few KiB, far above
 // any the game makes, so that a save cannot have the game copy one text of megabytes from object to object.
 constexpr size_t kMaxSavedTextBytes = 4096;

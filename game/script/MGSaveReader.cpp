@@ -24,6 +24,7 @@
 #include "sdk/core/TextCut.h"
 #include "sdk/script/LuaCall.h"
 #include "sdk/script/LuaLimits.h"
+#include "sdk/script/LuaQuote.h"
 #include "sdk/script/TScript.h"
 #include "sdk/storage/TFile.h"
 
@@ -54,6 +55,8 @@ struct LoadRun {
   // The bytes of every text handed to the blocks so far (keys and values of their tables, and texts given to a
   // block directly): each is copied whole into the game, out of the reach of the Lua memory cap and of the budget.
   size_t iTextBytes = 0;
+  // The same texts but the keys, as the writer writes them back (quoted and escaped).
+  size_t iWrittenTextBytes = 0;
   // The file holds the closing line: it was written whole.
   bool bClosed = false;
   // The coroutine the save runs on, and while a part of the run goes on, what says the frame's share is left
@@ -82,19 +85,30 @@ constexpr size_t kMaxCheckedEntries = size_t(1) << 22;
 
 // The texts of a real save are literals of its file: all together they are never longer than the file, and none
 // longer than a save's text may be (the writer writes none). A save handing more (one long text listed again and
-// again) would have the game copy them all. On a refusal the reason is pushed and false returned.
-bool CountText(lua_State* L, int iIndex, LoadRun* pRun) {
+// again) would have the game copy them all. A value (bWrittenBack: not a table's key, which the game's own names
+// are written under) is counted too at the length the writer gives it, so that a save whose texts the writer could
+// not write back (control bytes take four bytes each once escaped) is refused here, and not at every save after it.
+// On a refusal the reason is pushed and false returned.
+bool CountText(lua_State* L, int iIndex, LoadRun* pRun, bool bWrittenBack) {
   if (lua_type(L, iIndex) != LUA_TSTRING) return true;
-  const size_t iBytes = lua_objlen(L, iIndex);
+  size_t iBytes = 0;
+  const char* pText = lua_tolstring(L, iIndex, &iBytes);
   if (iBytes > kMaxSavedTextBytes) {
     lua_pushfstring(L, "it holds a text of %d bytes, more than the %d a save's text may hold",
                     static_cast<int>(std::min<size_t>(iBytes, INT_MAX)), static_cast<int>(kMaxSavedTextBytes));
     return false;
   }
   pRun->iTextBytes += iBytes;
-  if (pRun->iTextBytes <= static_cast<size_t>(kMaxSaveFileBytes)) return true;
-  lua_pushfstring(L, "its blocks hand over more text than the %d bytes a save may hold",
-                  static_cast<int>(kMaxSaveFileBytes));
+  if (pRun->iTextBytes > static_cast<size_t>(kMaxSaveFileBytes)) {
+    lua_pushfstring(L, "its blocks hand over more text than the %d bytes a save may hold",
+                    static_cast<int>(kMaxSaveFileBytes));
+    return false;
+  }
+  if (!bWrittenBack) return true;
+  pRun->iWrittenTextBytes += lw::LuaQuotedLength(pText, iBytes);
+  if (pRun->iWrittenTextBytes <= kMaxSavedTextsBytes) return true;
+  lua_pushfstring(L, "its blocks hand over more text than the %d bytes a save's texts may take once written back (a "
+                  "control byte is written as four)", static_cast<int>(kMaxSavedTextsBytes));
   return false;
 }
 
@@ -112,7 +126,7 @@ bool CheckTables(lua_State* L, int iIndex, LoadRun* pRun, int iDepth) {
       lua_pushfstring(L, "its blocks hold more than the %d entries a save may hold", static_cast<int>(kMaxCheckedEntries));
       return false;
     }
-    if (!CountText(L, -2, pRun) || !CountText(L, -1, pRun)) {
+    if (!CountText(L, -2, pRun, false) || !CountText(L, -1, pRun, true)) {
       lua_replace(L, -3);
       lua_pop(L, 1);
       return false;
@@ -193,7 +207,7 @@ int Block(lua_State* L) {
     return luaL_error(L, "its %s block comes a second time", lua_tostring(L, lua_upvalueindex(2)));
   }
   for (int i = 1; i <= iArguments; ++i) {
-    if (CountText(L, i, pRun) && (!lua_istable(L, i) || CheckTables(L, i, pRun, 1))) continue;
+    if (CountText(L, i, pRun, true) && (!lua_istable(L, i) || CheckTables(L, i, pRun, 1))) continue;
     return luaL_error(L, "its %s block cannot be applied: %s", lua_tostring(L, lua_upvalueindex(2)),
                       lua_tostring(L, -1));
   }

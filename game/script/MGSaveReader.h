@@ -13,7 +13,7 @@ class MGGame;
 
 // Continuing a game runs the profile's save file, a Lua text the player can edit or be sent. It is never run like
 // the game's own scripts: it is read whole (a file over kMaxSaveFileBytes is refused, and so is a text of its
-// blocks over kMaxSavedTextBytes), compiled as text only (no precompiled chunk), and run with an environment of its own that holds only what a save calls, taken from the
+// blocks over kMaxSavedTextBytes, or texts that would take more than kMaxSavedTextsBytes once written back), compiled as text only (no precompiled chunk), and run with an environment of its own that holds only what a save calls, taken from the
 // game's globals as they are bound once the save-state appliers are in place (MGBindGameSaveLoaders):
 // DebugOut (a line of the log, a few kilobytes a run at most), GameInfos, the appliers, the constructors that rebuild villagers, creatures, sources and sounds, the
 // actions a villager's block holds, Tasklist and InformationWindows. Every other name is a Lua error that names it;

@@ -173,9 +173,9 @@ class SaveRun {
   ErrorCodeID WriteCreatures();
   ErrorCodeID WriteSoundInstances();
   ErrorCodeID WriteInformation();
-  // The save as built is one its reader reads: no larger than a save file may be, and no text of it longer than a
-  // save's text. Otherwise nothing is written, and the old save stays: a save the game could not continue is no
-  // save.
+  // The save as built is one its reader reads: no larger than a save file may be, its texts taking no more than a
+  // save's texts may, and no text of it longer than a save's text. Otherwise nothing is written, and the old save
+  // stays: a save the game could not continue is no save.
   ErrorCodeID CheckReadable() const;
   // The registered objects of the class, in id order: a copy, as an object's Save may register or drop others. The
   // list is kept from one class to the next (one walk at a time), so a save allocates nothing for it once grown.
@@ -262,7 +262,15 @@ ErrorCodeID SaveRun::CheckReadable() const {
                       __LINE__, __FILE__);
   }
   size_t uLine = 0;
-  const size_t uLongest = lw::LongestLuaQuoted(s.data(), s.size(), uLine);
+  size_t uWritten = 0;
+  const size_t uLongest = lw::LongestLuaQuoted(s.data(), s.size(), uLine, &uWritten);
+  if (uWritten > kMaxSavedTextsBytes) {
+    return HX2DReport(ERROR_FILE_WRITE,
+                      lw::Format("the save's texts would take %zu bytes, more than the %zu a save's texts may take: "
+                                 "it is not written, and the old save stays",
+                                 uWritten, kMaxSavedTextsBytes).c_str(),
+                      __LINE__, __FILE__);
+  }
   if (uLongest <= kMaxSavedTextBytes) return 0;
   // The line's key tells whose text it is.
   size_t uStart = 0;

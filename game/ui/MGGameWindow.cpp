@@ -150,6 +150,7 @@ void MGGameWindow::TakeOverTheGame() {
   if (s_pInstance && s_pInstance != this) s_pInstance->m_pGame = nullptr;
   if (MGGame::GetInstance()) DestroyGameKeepingPictures();
   SetInstance(this);
+  m_uErrorsBeforeGame = HX2DReportedErrorCount();
   m_pGame = MGGame::CreateInstance();
   if (m_pGame) {
     m_pGame->SetQuestInterface(&m_Interface);
@@ -627,9 +628,8 @@ void MGGameWindow::SetLoadingBar(float fValue) {
 bool MGGameWindow::OnMessage(const TMessage& msg) {
   if (msg.type != TMessage::kUser) return false;
   if (msg.text == "save") {
-    // After any reported error the game may be half-changed: what is on disk stays as it was.
-    HX2DErrorCodeManager* pErrors = HX2DErrorCodeManager::GetInstance();
-    if (pErrors && pErrors->IsErrorReported()) return false;
+    // After an error of this game the village may be half changed: what is on disk stays as it was.
+    if (HasGameReportedError()) return false;
     MGISaveWriter* pWriter = m_pGame ? m_pGame->GetSaveWriter() : nullptr;
     if (!pWriter) return false;
     return HX2D_REPORT(pWriter->Save()) == 0;
@@ -647,6 +647,8 @@ bool MGGameWindow::OnMessage(const TMessage& msg) {
   }
   return false;
 }
+
+bool MGGameWindow::HasGameReportedError() const { return HX2DReportedErrorCount() != m_uErrorsBeforeGame; }
 
 void MGGameWindow::ReturnToMainMenu() {
   TWindowManager* pManager = TWindowManager::GetInstance();

@@ -114,6 +114,9 @@ class MGGameWindow : public TWindow, public MGIGameWindow {
   // Stops the game's work for the rest of this window's life.
   void SetError() override { m_bError = true; }
   bool HasError() const { return m_bError; }
+  // An error was reported since this window's game began (in the menu before it, or in an earlier game, does not
+  // count): the game may be half changed, and the save asked on the way out is refused.
+  bool HasGameReportedError() const;
   bool IsErrorCatched() const { return m_bErrorCatched; }
   bool IsInputDisabled() const override { return m_bInputDisabled; }
   int GetLoadingStep() const { return m_iLoadingStep; }
@@ -197,6 +200,8 @@ class MGGameWindow : public TWindow, public MGIGameWindow {
   MGWindowGlobals m_Globals;
   bool m_bError = false;
   bool m_bErrorCatched = false;
+  // The run's error count when this window's game began (HasGameReportedError).
+  unsigned m_uErrorsBeforeGame = 0;
   // The path of the script last loaded in the folder being walked; "" before a folder starts.
   str m_sPackageName;
   // The loader decoding the map's pictures (the first m_uMapPictures) and the packed sheets,

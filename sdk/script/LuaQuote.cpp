@@ -11,6 +11,22 @@ namespace {
 // Bytes that go into the literal as they are.
 bool IsPlain(unsigned char b) { return b >= 32 && b != 127 && b != '\\' && b != '"'; }
 
+// The escape a byte that is not plain is written as, in acOut; its length.
+size_t EscapeOf(unsigned char b, char acOut[4]) {
+  acOut[0] = '\\';
+  switch (b) {
+    case '\\': acOut[1] = '\\'; return 2;
+    case '"': acOut[1] = '"'; return 2;
+    case '\n': acOut[1] = 'n'; return 2;
+    case '\r': acOut[1] = 'r'; return 2;
+    default:
+      acOut[1] = static_cast<char>('0' + b / 100);
+      acOut[2] = static_cast<char>('0' + (b / 10) % 10);
+      acOut[3] = static_cast<char>('0' + b % 10);
+      return 4;
+  }
+}
+
 } // namespace
 
 bool IsLuaName(const char* s, size_t uLen) {
@@ -38,31 +54,33 @@ void AppendLuaQuoted(str& out, const str& s) {
     while (p < pEnd && IsPlain(static_cast<unsigned char>(*p))) ++p;
     if (p > pRun) out.append(pRun, static_cast<size_t>(p - pRun));
     if (p == pEnd) break;
-    const unsigned char b = static_cast<unsigned char>(*p++);
-    switch (b) {
-      case '\\': out.append("\\\\", 2); break;
-      case '"': out.append("\\\"", 2); break;
-      case '\n': out.append("\\n", 2); break;
-      case '\r': out.append("\\r", 2); break;
-      default: {
-        const char acEscape[4] = {'\\', static_cast<char>('0' + b / 100), static_cast<char>('0' + (b / 10) % 10),
-                                  static_cast<char>('0' + b % 10)};
-        out.append(acEscape, 4);
-      }
-    }
+    char acEscape[4];
+    out.append(acEscape, EscapeOf(static_cast<unsigned char>(*p++), acEscape));
   }
   out += '"';
 }
 
-size_t LongestLuaQuoted(const char* p, size_t uLen, size_t& uLine) {
+size_t LuaQuotedLength(const char* p, size_t uLen) {
+  size_t uQuoted = uLen + 2;
+  char acEscape[4];
+  for (const char* const pEnd = p + uLen; p < pEnd; ++p) {
+    const unsigned char b = static_cast<unsigned char>(*p);
+    if (!IsPlain(b)) uQuoted += EscapeOf(b, acEscape) - 1;
+  }
+  return uQuoted;
+}
+
+size_t LongestLuaQuoted(const char* p, size_t uLen, size_t& uLine, size_t* pWritten) {
   size_t uLongest = 0;
   size_t uAt = 1;
+  size_t uWritten = 0;
   uLine = 0;
   const char* const pEnd = p + uLen;
   while (p < pEnd) {
     const char c = *p++;
     if (c == '\n') ++uAt;
     if (c != '"') continue;
+    const char* const pOpening = p - 1;
     // A literal: no raw line break inside, a backslash and the byte after it (or up to three digits) one byte.
     size_t uText = 0;
     while (p < pEnd && *p != '"') {
@@ -77,11 +95,13 @@ size_t LongestLuaQuoted(const char* p, size_t uLen, size_t& uLine) {
       ++uText;
     }
     if (p < pEnd) ++p;  // the closing quote
+    uWritten += static_cast<size_t>(p - pOpening);
     if (uText > uLongest) {
       uLongest = uText;
       uLine = uAt;
     }
   }
+  if (pWritten) *pWritten = uWritten;
   return uLongest;
 }
 

@@ -201,6 +201,61 @@ function Scenario.NewGame(options)
     return answer()
   end
 end
+-- A step that continues the tribe's village as the player does: once the main menu is on top, "Continue", the whole
+-- loading, then the away report it opens answered "OK", until the village plays. An error that stops the loading
+-- fails the scenario, unless the step is told the save is refused (refused: a text of the error, announced as
+-- Scenario.ExpectError does): the loading must then stop on it, the error box's "OK" bring the menu back, no game
+-- play and the save stay as it was.
+function Scenario.Continue(refused)
+  local stage, sSave = 0, nil
+  return function()
+    if stage == 0 then
+      if Scenario.TopLayout() ~= "scripts/mainmenu.lua" then return false end
+      sSave = Scenario.ReadSave()
+      if not Scenario.Click("play") then return false end
+      if refused then Scenario.ExpectError(refused) end
+      stage = 1
+      return false
+    end
+    if not refused then
+      assert(not Scenario.GameWindowError(), "the loading stopped on an error")
+      if stage == 1 then
+        if Scenario.TopLayout() == "scripts/awayreport.lua" and Scenario.Click("ok") then stage = 2 end
+        return false
+      end
+      return Scenario.TopLayout() == "scripts/game.lua" and Scenario.GameState() == "PLAYING"
+    end
+    if stage == 1 then
+      assert(Scenario.GameState() ~= "PLAYING", "the refused save was played")
+      if Scenario.GameWindowError() and Scenario.IsShown("errorbox") and Scenario.Click("OK") then stage = 2 end
+      return false
+    end
+    if Scenario.TopLayout() ~= "scripts/mainmenu.lua" then return false end
+    assert(Scenario.GameState() == nil, "a game plays after the refused save")
+    assert(Scenario.ReadSave() == sSave, "the refused save changed")
+    return true
+  end
+end
+-- A step that leaves a game for the main menu as the player does: Escape, then "back to the menu" on its question,
+-- which saves the village on the way out, until the menu is on top. The question of a failed save
+-- (scripts/savefailed.lua) fails the scenario.
+function Scenario.LeaveForTheMenu()
+  local stage = 0
+  return function()
+    assert(not Scenario.IsShown("savefailed"), "the save on the way out was refused")
+    if stage == 0 then
+      if Scenario.TopLayout() == "scripts/game.lua" then
+        Scenario.Key("escape")
+        stage = 1
+      end
+    elseif stage == 1 then
+      if Scenario.IsShown("quitgame") and Scenario.Click("menu") then stage = 2 end
+    else
+      return Scenario.TopLayout() == "scripts/mainmenu.lua"
+    end
+    return false
+  end
+end
 -- The player's hand carrying a villager to a point: it rests on her, presses, lifts her away and lets her go over
 -- target() (called as it moves there), a few frames between each move. A villager is taken anywhere in her picture's
 -- frame (128 pixels square, her feet near its bottom), so one standing in front of her (nearer the bottom of the

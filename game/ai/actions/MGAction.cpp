@@ -171,9 +171,11 @@ ErrorCodeID MGAction::Update(float fDt) {
 ErrorCodeID MGAction::Simulate(float fDt) {
   if (!m_sCallbackSimulate.empty()) {
     HX2D_CHECK(m_pOwner != NULL, ERROR_NULL_POINTER);
-    bool bNoError = true;
-    HX2D_CALL(HX2DLuaCaller::Call( TWindowManager::GetInstance()->GetScript(), m_sCallbackSimulate, bNoError, fDt, m_pOwner->GetName() ));
-    HX2D_CHECK(bNoError, ERROR_SCRIPT);
+    if (KeepsCallback(m_sCallbackSimulate, "callback_simulate")) {
+      bool bNoError = true;
+      HX2D_CALL(HX2DLuaCaller::Call( TWindowManager::GetInstance()->GetScript(), m_sCallbackSimulate, bNoError, fDt, m_pOwner->GetName() ));
+      HX2D_CHECK(bNoError, ERROR_SCRIPT);
+    }
   }
   HX2D_CALL(PayOwner( fDt, true ));
   return 0;

@@ -117,7 +117,6 @@ TEST_F(ActionTest, BadCallbackResultsAreReportedAfterTheStateChange) {
       {"gResult = false", 2, "\"bNoError\""},
       {"gResult = nil", 3, "\"lua_isboolean( pScript->GetState(), -1 )\""},
       {"gResult = 'yes'", 3, "\"lua_isboolean( pScript->GetState(), -1 )\""},
-      {"on_done = nil", 5, "\"pScript->RunFunction(1,1) == 0\""},
       {"on_done = function() error('broken callback') end", 5, "\"pScript->RunFunction(1,1) == 0\""},
   };
   for (const Case& c : cases) {
@@ -140,6 +139,55 @@ TEST_F(ActionTest, BadCallbackResultsAreReportedAfterTheStateChange) {
     EXPECT_EQ(lua_gettop(Script()->GetState()), 0) << c.sScript;
     ASSERT_TRUE(Script()->DoLuaString("gResult = true; on_done = function(...) return note('on_done', ...) end"));
   }
+}
+
+// A callback whose name holds no function of the scripts as it comes due (a save's action after a data update
+// renamed the function) could never run: each transition and the update warn, naming the action, its owner and the
+// callback, forget the name (it is not saved again) and go on, the state changed as usual; nothing is an error.
+TEST_F(ActionTest, ACallbackThatIsNoScriptFunctionIsDroppedWithAWarning) {
+  const struct {
+    const char* sKey;
+    std::function<ErrorCodeID(FixAction&)> fnOperation;
+    ActionState eStateBefore;
+    ActionState eStateAfter;
+  } kCases[] = {
+      {"callback_inprogress", [](FixAction& a) { return a.SetInProgress(); }, ActionState::NONE,
+       ActionState::IN_PROGRESS},
+      {"callback_done", [](FixAction& a) { return a.SetDone(); }, ActionState::IN_PROGRESS, ActionState::DONE},
+      {"callback_hidden", [](FixAction& a) { return a.SetHidden(); }, ActionState::NONE, ActionState::HIDDEN},
+      {"callback_update", [](FixAction& a) { return a.Update(16.f); }, ActionState::IN_PROGRESS,
+       ActionState::IN_PROGRESS},
+      {"callback_cancel", [](FixAction& a) { return a.Cancel(); }, ActionState::HIDDEN, ActionState::HIDDEN},
+      {"callback_retrieve_inprogress", [](FixAction& a) { return a.RetrieveInProgressStatus(); },
+       ActionState::IN_PROGRESS, ActionState::IN_PROGRESS},
+  };
+  ASSERT_TRUE(Script()->DoLuaString("G_not_a_function = 3"));
+  for (const char* sName : {"F_renamed", "G_not_a_function"}) {
+    for (const auto& c : kCases) {
+      SCOPED_TRACE(str(c.sKey) + " " + sName);
+      FixAction action;
+      Make(action, lw::Format("{ state = %d, %s = '%s' }", static_cast<int>(c.eStateBefore), c.sKey, sName));
+      const size_t uLogStart = ReadLog().size();
+      EXPECT_EQ(c.fnOperation(action), 0);
+      EXPECT_EQ(action.GetState(), c.eStateAfter);
+      const str sLog = ReadLog().substr(uLogStart);
+      EXPECT_NE(sLog.find(lw::Format("WARNING : \"%s of the action \"Fix_0\" of \"Bramble\" cannot be called: \"%s\"",
+                                     c.sKey, sName)),
+                str::npos)
+          << sLog;
+      EXPECT_NE(sLog.find("; the action goes on without it\""), str::npos) << sLog;
+      EXPECT_EQ(sLog.find("ERROR"), str::npos) << sLog;
+      ErrorCodeID saved = 1;
+      EXPECT_EQ(SaveToText(action, &saved).find(sName), str::npos) << "the name is saved again";
+      // Forgotten: the next time nothing is called and nothing is told.
+      EXPECT_EQ(c.fnOperation(action), 0);
+      EXPECT_EQ(ReadLog().size(), uLogStart + sLog.size());
+    }
+  }
+  EXPECT_FALSE(HX2DErrorCodeManager::GetInstance()->IsErrorReported());
+  EXPECT_EQ(QueuedBoxes(), 0);
+  EXPECT_EQ(Journal(), "");
+  EXPECT_EQ(lua_gettop(Script()->GetState()), 0);
 }
 
 TEST_F(ActionTest, NoCallbacksMeansNoCallsAndNoErrors) {

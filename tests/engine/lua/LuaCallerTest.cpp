@@ -26,7 +26,7 @@ class LuaCallerTest : public EngineTest {
         "function word() return 'abc' end function number() return 2.5 end "
         "function check(name) return name == 'Bramble' end "
         "function check2(dt, name) return dt == 16.5 and name == 'Bramble' end "
-        "function many() return true, 1, 2, 3 end");
+        "function many() return true, 1, 2, 3 end value = 7");
     lua_register(Script()->GetState(), "binding", &Binding);
     g_iBindingCalls = 0;
   }
@@ -63,6 +63,9 @@ TEST_F(LuaCallerTest, ResultsAndFailures) {
        -1.f},
       {"missing with arguments",
        [&](bool& b, float&) { return HX2DLuaCaller::Call(pScript, "absent", b, 1.f, str("x")); }, 1, true, -1.f},
+      {"raising with arguments",
+       [&](bool& b, float&) { return HX2DLuaCaller::Call(pScript, "raise", b, 1.f, str("x")); }, 1, true, -1.f},
+      {"a value", [&](bool& b, float&) { return HX2DLuaCaller::Call(pScript, "value", b); }, 1, true, -1.f},
       {"number", [&](bool&, float& f) { return HX2DLuaCaller::Call(pScript, "number", f); }, 0, true, 2.5f},
       {"numeric string", [&](bool&, float& f) { return HX2DLuaCaller::Call(pScript, "twelve", f); }, 0, true, 12.5f},
       {"word for a number", [&](bool&, float& f) { return HX2DLuaCaller::Call(pScript, "word", f); }, 1, true, -1.f},
@@ -105,4 +108,26 @@ TEST_F(LuaCallerTest, ResultsAndFailures) {
   EXPECT_NE(sLog.find("ERROR ( ID : 12 )"), str::npos);
   EXPECT_NE(sLog.find("\"binding\" is a binding of the program, not a function of the scripts"), str::npos) << sLog;
   EXPECT_EQ(g_iBindingCalls, 0);
+  // A name that holds no function is refused before any call, the error naming it.
+  EXPECT_NE(sLog.find("\"absent\" names no function of the scripts: it is not called"), str::npos) << sLog;
+  EXPECT_NE(sLog.find("\"value\" holds a number, not a function of the scripts: it is not called"), str::npos) << sLog;
+}
+
+// What a callback's name holds decides whether it can be called at all: only a function of the scripts.
+TEST_F(LuaCallerTest, OnlyAFunctionOfTheScriptsIsCallable) {
+  const struct {
+    const char* sName;
+    const char* sWhy;
+  } kNames[] = {
+      {"yes", ""},
+      {"absent", "\"absent\" names no function of the scripts"},
+      {"value", "\"value\" holds a number, not a function of the scripts"},
+      {"binding", "\"binding\" is a binding of the program, not a function of the scripts"},
+      {"os.exit", "\"os.exit\" names no function of the scripts"},
+  };
+  for (const auto& c : kNames) {
+    EXPECT_EQ(HX2DLuaCaller::WhyNotCallable(Script(), c.sName), c.sWhy) << c.sName;
+  }
+  EXPECT_EQ(lua_gettop(Script()->GetState()), 0);
+  EXPECT_EQ(ReadLog(), "");
 }

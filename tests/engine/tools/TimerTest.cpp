@@ -118,7 +118,6 @@ TEST_F(TimerTest, BadCallbacksAreReportedOnceAndTheGameGoesOn) {
       {"cb_false", 2, "\"bNoError\""},
       {"cb_nil", 3, "\"lua_isboolean( pScript->GetState(), -1 )\""},
       {"cb_raise", 5, "\"pScript->RunFunction(0,1) == 0\""},
-      {"cb_missing", 5, "\"pScript->RunFunction(0,1) == 0\""},
   };
   for (const Case& c : cases) {
     const size_t uLogStart = ReadLog().size();
@@ -131,9 +130,63 @@ TEST_F(TimerTest, BadCallbacksAreReportedOnceAndTheGameGoesOn) {
     EXPECT_NE(sLog.find(c.sExpression), str::npos) << c.sCallback;
     // Over: later frames neither call again nor fail again.
     EXPECT_EQ(timer.Update(20.f), 0) << c.sCallback;
-    EXPECT_EQ(Calls(), str(c.sCallback) == "cb_missing" ? 0 : 1) << c.sCallback;
+    EXPECT_EQ(Calls(), 1) << c.sCallback;
   }
   EXPECT_EQ(lua_gettop(Script()->GetState()), 0);
+}
+
+// A timer whose callback holds no function of the scripts when it ends (a save's timer after a data update renamed
+// the function, or an edited save) could never call it: a warning names the timer and the callback, the timer is
+// dropped, and the frame's update goes on (the objects after it update, nothing is reported as an error), rather
+// than the game stopping at each Continue. A registered timer leaves the registry, so the next save no longer holds
+// it; an owned one forgets its callback.
+TEST_F(TimerTest, ACallbackThatIsNoScriptFunctionDropsTheTimerWithAWarning) {
+  Script()->DoLuaString("cb_number = 5 cb_table = {}");
+  lua_register(Script()->GetState(), "cb_binding", [](lua_State* L) -> int {
+    lua_pushnumber(L, 1);
+    lua_setglobal(L, "gBindingCalled");
+    lua_pushboolean(L, 1);
+    return 1;
+  });
+  const struct {
+    const char* sCallback;
+    const char* sWhy;
+  } kCases[] = {
+      {"cb_missing", "\"cb_missing\" names no function of the scripts"},
+      {"cb_binding", "\"cb_binding\" is a binding of the program, not a function of the scripts"},
+      {"cb_number", "\"cb_number\" holds a number, not a function of the scripts"},
+      {"cb_table", "\"cb_table\" holds a table, not a function of the scripts"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.sCallback);
+    const size_t uLogStart = ReadLog().size();
+    m_vJournal.clear();
+    HX2DTimer* pTimer = new HX2DTimer;
+    Make(*pTimer, 0.1f, c.sCallback);
+    ASSERT_EQ(HX2DObjectManager::RegisterObjectWithID(pTimer), 0);
+    Probe* pAfter = Add("after the timer", 0x0500);
+    EXPECT_EQ(HX2DObjectManager::GetInstance()->Update(200.f), 0);
+    EXPECT_EQ(m_vJournal, std::vector<str>{"after the timer"});
+    EXPECT_EQ(HX2DObjectManager::GetObjectCount(Class::HX2D_TIMER), 0u) << "the timer is dropped";
+    const str sLog = ReadLog().substr(uLogStart);
+    EXPECT_NE(sLog.find(str("WARNING : \"the callback of the timer \"T\" cannot be called: ") + c.sWhy +
+                        "; the timer is dropped\""),
+              str::npos)
+        << sLog;
+    EXPECT_EQ(sLog.find("ERROR"), str::npos) << sLog;
+    EXPECT_FALSE(HX2DErrorCodeManager::GetInstance()->IsErrorReported());
+    EXPECT_EQ(QueuedBoxes(), 0);
+    ASSERT_EQ(HX2DObjectManager::UnRegisterObject(pAfter->GetID()), 0);
+
+    // Owned by an object of the game, the timer is its owner's to keep: it ends without calling anything.
+    HX2DTimer owned;
+    Make(owned, 0.1f, c.sCallback);
+    EXPECT_EQ(owned.Update(200.f), 0);
+    EXPECT_TRUE(owned.HasEnded());
+    EXPECT_EQ(owned.GetEndCallback(), "");
+  }
+  EXPECT_EQ(lua_gettop(Script()->GetState()), 0);
+  EXPECT_EQ(Script()->GetGlobalNumber("gBindingCalled", 0), 0) << "the binding was called";
 }
 
 TEST_F(TimerTest, TimerDeletedByItsOwnCallback) {

@@ -81,7 +81,8 @@ const str kLongTexts = "local s = 'x' for i = 1, 12 do s = s .. s end local t = 
 // The save with sEntry as the last entry of its GameInfos record (an entry of the same key before it gives way).
 str WithLastGameInfosKey(const str& s, const str& sEntry) {
   const size_t iRecord = s.find("GameInfos");
-  const size_t iEnd = iRecord == str::npos ? str::npos : s.find("\n}", iRecord);
+  // The record's own end, not that of a list in it ("},").
+  const size_t iEnd = iRecord == str::npos ? str::npos : s.find("\n}\n", iRecord);
   if (iEnd == str::npos) return "(no GameInfos record in the save)";
   return s.substr(0, iEnd) + "\n" + sEntry + s.substr(iEnd);
 }
@@ -358,6 +359,56 @@ TEST_F(SaveReaderTest, ABrokenOrHostileSaveStopsTheLoadingAndChangesNoFile) {
   }
 }
 
+// A small save can hand its blocks the same text again and again: the map's hidden flags, a list the game keeps and
+// writes back whole. Texts of control bytes, four bytes each once written, can thus make a village whose save the
+// writer could never write. Within what a save's texts may take once written back it loads and saves again, and the
+// save written loads in turn; over it, it is refused at load with one error that says why, and no file changes.
+TEST_F(SaveReaderTest, WhatASaveLoadsItsVillageCanSaveAgain) {
+  const str sSave = SaveNewVillage();
+  const struct {
+    const char* sWhat;
+    int iTexts;
+    bool bLoads;
+  } kSaves[] = {
+      {"4,200 texts of 4,096 control bytes, 68.8 MB once written", 4200, false},
+      {"2,000 texts of 4,096 control bytes, 32.8 MB once written", 2000, true},
+  };
+  for (const auto& c : kSaves) {
+    SCOPED_TRACE(c.sWhat);
+    const str sTexts = lw::Format("local s = '\\1' for i = 1, 12 do s = s .. s end local t = {} for i = 1, %d do "
+                                  "t[i] = s end\n",
+                                  c.iTexts);
+    const str sText = sTexts + WithLastGameInfosKey(sSave, "flags_mappemonde_not_display = t,");
+    ASSERT_LT(sText.size(), sSave.size() + 200);
+    WriteText(m_sSave, sText);
+    const std::map<str, str> mBefore = UserFiles();
+    const size_t iLogStart = ReadLog().size();
+    Script()->DoLuaString("gCommandQueue = {}");
+    if (!c.bLoads) {
+      EXPECT_EQ(Continue(), 1);
+      const str sLog = ReadLog().substr(iLogStart);
+      EXPECT_NE(sLog.find("the save \"" + m_sSave + "\" cannot be loaded (line "), str::npos) << sLog;
+      EXPECT_NE(sLog.find("its GameInfos block cannot be applied: its blocks hand over more text than the 50331648 "
+                          "bytes a save's texts may take once written back"),
+                str::npos)
+          << sLog;
+      EXPECT_EQ(QueuedBoxes(), 1) << sLog;
+      EXPECT_FALSE(m_pGame->IsLevelLoaded());
+      EXPECT_TRUE(UserFiles() == mBefore) << "a file changed";
+      NewGame();
+      continue;
+    }
+    ASSERT_EQ(Continue(), 0) << ReadLog().substr(iLogStart);
+    ASSERT_EQ(MGSaveWriter::Get().Save(), 0) << ReadLog().substr(iLogStart);
+    const str sWritten = ReadText(m_sSave);
+    EXPECT_GT(sWritten.size(), static_cast<size_t>(c.iTexts) * 4 * 4096);
+    NewGame();
+    ASSERT_EQ(Continue(), 0) << ReadLog().substr(iLogStart);
+    EXPECT_EQ(ReadLog().find("ERROR", iLogStart), str::npos) << ReadLog().substr(iLogStart);
+    NewGame();
+  }
+}
+
 // A save of the first format (with "save_format = 1", or none, as the first saves were written) has no closing line:
 // it loads as it always has.
 TEST_F(SaveReaderTest, ASaveOfTheFirstFormatLoadsWithoutAClosingLine) {
@@ -408,18 +459,21 @@ TEST_F(SaveReaderTest, ACallbackNamingNoFunctionIsReadBackAndReportedWhenCalled)
 }
 
 // A callback's name that holds a binding of the program, or a value that is no function, is data like any other: a
-// village whose level script armed a timer with it is saved and continued, and when the timer ends the name is
-// refused and reported: the binding is never called, nothing of the program runs under the save's name.
-TEST_F(SaveReaderTest, ASavedNameHoldingABindingOrNoFunctionLoadsAndIsRefusedWhenCalled) {
+// village whose level script armed a timer with it is saved and continued. When the timer ends the name is refused:
+// the binding is never called, nothing of the program runs under the save's name, and the timer, whose end can never
+// run, is dropped with a warning that names it and its callback; the game goes on, and the next save no longer holds
+// the timer.
+TEST_F(SaveReaderTest, ASavedNameHoldingABindingOrNoFunctionLoadsAndDropsItsTimerWhenItEnds) {
   const str kMarker = "-- the save as the test left it: no Save wrote it again\n";
   const struct {
     const char* sName;
-    const char* sReported;
+    const char* sWhy;
   } kNames[] = {
-      {"Save", "\"Save\" is a binding of the program, not a function of the scripts: it is not called"},
+      {"Save", "\"Save\" is a binding of the program, not a function of the scripts"},
       {"SetGameFinished", "\"SetGameFinished\" is a binding of the program"},
       {"RunScript", "\"RunScript\" is a binding of the program"},
-      {"G_start_food_quantity", "ERROR"},
+      {"G_start_food_quantity", "\"G_start_food_quantity\" holds a number, not a function of the scripts"},
+      {"F_renamed_since", "\"F_renamed_since\" names no function of the scripts"},
   };
   for (const auto& name : kNames) {
     SCOPED_TRACE(name.sName);
@@ -442,12 +496,19 @@ TEST_F(SaveReaderTest, ASavedNameHoldingABindingOrNoFunctionLoadsAndIsRefusedWhe
 
     WriteText(m_sSave, kMarker);
     const size_t iCallStart = ReadLog().size();
-    EXPECT_EQ(pTimer->Update(6000.f), 1);
+    // Its last use: dropped outside the registry's update, the timer is deleted at once.
+    EXPECT_EQ(pTimer->Update(6000.f), 0);
     const str sLog = ReadLog().substr(iCallStart);
-    EXPECT_NE(sLog.find(name.sReported), str::npos) << sLog;
+    EXPECT_NE(sLog.find(str("WARNING : \"the callback of the timer \"after the rain\" cannot be called: ") + name.sWhy),
+              str::npos)
+        << sLog;
+    EXPECT_EQ(sLog.find("ERROR"), str::npos) << sLog;
+    EXPECT_EQ(HX2DObjectManager::FindObject(Class::HX2D_TIMER, "after the rain"), nullptr);
     EXPECT_EQ(ReadText(m_sSave), kMarker);
     EXPECT_FALSE(m_pGame->IsGameFinished());
     EXPECT_EQ(Script()->GetGlobalNumber("G_start_food_quantity"), 15.0);
+    ASSERT_EQ(MGSaveWriter::Get().Save(), 0) << ReadLog();
+    EXPECT_EQ(ReadText(m_sSave).find("after the rain"), str::npos) << "the timer is saved again";
     NewGame();
   }
 }

@@ -975,6 +975,11 @@ TEST_F(SaveWriterTest, WhatTheWriterWritesItsReaderReadsBack) {
        "G_controls = string.rep('\\1', 4096) for i = 1, 5000 do tab_saved_variables['G_more' .. i] = 2 "
        "_G['G_more' .. i] = G_controls end",
        "more than the 67108864 a save may hold: it is not written, and the old save stays"},
+      // Thirty-one hundred of them, 50.8 MB once escaped: the file is within its 64 MiB, but its texts take more than
+      // the reader would run, and the village could not be continued.
+      {"texts too long once written",
+       "for i = 3101, 5000 do tab_saved_variables['G_more' .. i] = nil _G['G_more' .. i] = nil end",
+       "more than the 50331648 a save's texts may take: it is not written, and the old save stays"},
   };
   for (const auto& c : kUnreadable) {
     SCOPED_TRACE(c.sWhat);

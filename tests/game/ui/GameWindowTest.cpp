@@ -419,6 +419,41 @@ TEST_F(GameWindowTest, SaveWritesThroughTheWriterOnlyWhenOneIsThereAndNoErrorWas
   MGGame::GetInstance()->SetSaveWriter(nullptr);
 }
 
+// The save asked on the way out is refused after an error of the game itself only: one reported in the menu before
+// it, or in an earlier game (a Continue whose save was refused, the player back on the menu), does not count. Each
+// case reports its error at its moment, then a game is asked to save on leaving.
+TEST_F(GameWindowTest, OnlyAnErrorOfTheGameItselfRefusesItsSaveOnTheWayOut) {
+  const struct {
+    const char* sWhen;
+    bool bInAnEarlierGame;
+    bool bInThisGame;
+    bool bSaved;
+  } kCases[] = {
+      {"in the menu", false, false, true},
+      {"in an earlier game", true, false, true},
+      {"in this game", false, true, false},
+      {"in an earlier game and in this one", true, true, false},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.sWhen);
+    HX2D_REPORT(ERROR_WRONG_VALUE);
+    if (c.bInAnEarlierGame) {
+      ASSERT_NE(Open(), nullptr);
+      HX2D_REPORT(ERROR_WRONG_VALUE);
+      ASSERT_TRUE(Wm()->SendMessage(TMessage(TMessage::kUser, "quit")));
+      ASSERT_EQ(Window(), nullptr);
+    }
+    ASSERT_NE(Open(), nullptr);
+    CountingWriter writer;
+    MGGame::GetInstance()->SetSaveWriter(&writer);
+    if (c.bInThisGame) HX2D_REPORT(ERROR_WRONG_VALUE);
+    EXPECT_EQ(Wm()->SendMessage(TMessage(TMessage::kUser, "save")), c.bSaved);
+    EXPECT_EQ(writer.m_iSaves, c.bSaved ? 1 : 0);
+    MGGame::GetInstance()->SetSaveWriter(nullptr);
+    ASSERT_TRUE(Wm()->SendMessage(TMessage(TMessage::kUser, "quit")));
+  }
+}
+
 TEST_F(GameWindowTest, QuitClosesTheDialogsAboveTheGameAndTheMenuTakesTheGamesPlace) {
   ASSERT_NE(Open(), nullptr);
   Play();

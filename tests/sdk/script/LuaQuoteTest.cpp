@@ -75,7 +75,10 @@ TEST(LuaQuoteBytesTest, EscapesAreExactAndAppendingKeepsThePrefix) {
     str sOut = "key = ";
     lw::AppendLuaQuoted(sOut, c.first);
     EXPECT_EQ(sOut, "key = " + c.second) << c.first;
+    // What a reader counts a text at is what it takes once written.
+    EXPECT_EQ(lw::LuaQuotedLength(c.first.data(), c.first.size()), c.second.size()) << c.first;
   }
+  EXPECT_EQ(lw::LuaQuotedLength(AllBytes().data(), 256), lw::LuaQuote(AllBytes()).size());
 }
 
 // The longest text of a chunk of quoted lines is measured as Lua reads it back, whatever its escapes: a byte each,
@@ -96,8 +99,17 @@ TEST_F(LuaQuoteTest, TheLongestQuotedTextIsMeasuredAsLuaReadsIt) {
     }
     chunk += "}\n";
     size_t uLine = 0;
-    EXPECT_EQ(lw::LongestLuaQuoted(chunk.data(), chunk.size(), uLine), texts[iLongest].size() + 512) << iLongest;
+    size_t uWritten = 0;
+    EXPECT_EQ(lw::LongestLuaQuoted(chunk.data(), chunk.size(), uLine, &uWritten), texts[iLongest].size() + 512)
+        << iLongest;
     EXPECT_EQ(uLine, uExpectedLine) << iLongest;
+    // The literals all together, the keys' with them, as written.
+    size_t uExpectedWritten = 0;
+    for (size_t i = 0; i < texts.size(); ++i) {
+      const str& s = i == iLongest ? texts[i] + AllBytes() + AllBytes() : texts[i];
+      uExpectedWritten += lw::LuaQuote("k" + std::to_string(i)).size() + lw::LuaQuote(s).size();
+    }
+    EXPECT_EQ(uWritten, uExpectedWritten) << iLongest;
     Run(chunk);
   }
   size_t uLine = 7;
