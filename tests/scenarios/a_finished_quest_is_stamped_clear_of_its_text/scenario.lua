@@ -12,11 +12,7 @@ local function Meet(a, b)
 end
 
 Scenario.Steps{
-  Scenario.CreateTribe(),
-  function() return Scenario.Click("language") end,
-  Top("scripts/chooselanguage.lua"),
-  function() return Scenario.Click("language_en") end,
-  Top("scripts/mainmenu.lua"),
+  Scenario.Speak("en"),
   Scenario.NewGame(),
   function()
     assert(CompleteQuest(kQuest, true) == 0, "the first harvest")

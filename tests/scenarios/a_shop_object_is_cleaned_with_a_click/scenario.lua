@@ -26,11 +26,7 @@ end
 local iFaerie
 
 Scenario.Steps{
-  Scenario.CreateTribe(),
-  function() return Scenario.Click("language") end,
-  Top("scripts/chooselanguage.lua"),
-  function() return Scenario.Click("language_en") end,
-  Top("scripts/mainmenu.lua"),
+  Scenario.Speak("en"),
   Scenario.NewGame(),
   function()
     assert(CompleteQuest("Q01_first_harvest", true) == 0, "the first harvest")

@@ -6,16 +6,8 @@ local kVillager = "Fernia"
 local kLacks = "Needs level 1 in Knowledge"
 local hand
 
-local function Top(sLayout)
-  return function() return Scenario.TopLayout() == sLayout end
-end
-
 Scenario.Steps{
-  Scenario.CreateTribe(),
-  function() return Scenario.Click("language") end,
-  Top("scripts/chooselanguage.lua"),
-  function() return Scenario.Click("language_en") end,
-  Top("scripts/mainmenu.lua"),
+  Scenario.Speak("en"),
   Scenario.NewGame(),
   function()
     assert(CompleteQuest("Q01_first_harvest", true) == 0, "the first harvest")
