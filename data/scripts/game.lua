@@ -74,7 +74,8 @@ return {
     HUDText("knowledge_field", 394, 98, 44, 32, 16, 4),
     HUDText("music_field", 478, 98, 44, 32, 16, 4),
     -- Two lines under the skills: what a villager does names a place or a job, often longer than the sheet is wide.
-    { type = "HighlightedText", name = "action_description", x = 360, y = 126, w = 166, h = 28, size = 12,
+    -- Two lines at this size are 29 rows as drawn (the feet of the last one reach a row past the line skip).
+    { type = "HighlightedText", name = "action_description", x = 360, y = 124, w = 166, h = 30, size = 12,
       flags = 4, color = kHUDInk, translate = false, font_highlight = { "DejaVuSans", 12, { 0.8, 0.15, 0.1, 1 } } },
 
     -- Another object's name and description.

@@ -38,6 +38,9 @@ return function(args)
   -- On the board's three panels: the sound, the switches and the display.
   return {
     type = "Options", name = "options", x = 192, y = 144, w = 640, h = 480,
+    -- The shade dims what lies around the board, as under every box: the board centres itself on the screen, and
+    -- the shade reaches out from it past the edges of either screen, from the menu or from a game.
+    { type = "Image", name = "shade", x = -400, y = -400, w = 1440, h = 1280, color = { 0, 0, 0, 0.4 } },
     { type = "Image", name = "options_background", x = 0, y = 0, w = 640, h = 480,
       texture = "backgrounds/options/options_background" },
     { type = "Text", name = "options_title", x = 170, y = 4, w = 300, h = 34, text = "options", size = 22, flags = 5,

@@ -47,7 +47,9 @@ return TomePage("quest_report", "page_quests", {
   -- each step's words and the quest's own in either language.
   { type = "Text", name = "quests_elements_done", x = 540, y = 450, w = 400, h = 220, translate = false, size = 14,
     color = TEXT },
-  { type = "Image", name = "quest_finished", x = 800, y = 140, w = 140, h = 140,
+  -- The stamp of a finished quest, in the page's top corner: above the quest's name, clear of every text of the page
+  -- and of the close button.
+  { type = "Image", name = "quest_finished", x = 844, y = 50, w = 96, h = 96,
     texture = "backgrounds/tome_sommaire/quest_finished" },
   { type = "Button", name = "back", x = 540, y = 680, w = 56, h = 56,
     images = { "buttons/tome/page_previous_up", "buttons/tome/page_previous_down",

@@ -8,6 +8,7 @@
 #include "game/core/MGLabels.h"
 #include "game/core/MGSettings.h"
 #include "game/play/MGGame.h"
+#include "game/ui/MGWindowState.h"
 #include "sdk/script/TLuaTable.h"
 #include "sdk/ui/TText.h"
 #include "sdk/ui/TWindowStyle.h"
@@ -58,6 +59,15 @@ void MGTaskList::PostChildrenInit(TWindowStyle& style) {
   m_pText = MG_REQUIRE_CHILD(TText, this, "task_text");
   StartWindowAnimation(33, true, true, false);
   m_Clock.Start();
+}
+
+void MGTaskList::Draw() {
+  // The banner stands at the top of the game's screen, where the tome's page leaves the world in sight and the map
+  // leaves the screen bare: it would be drawn there over them.
+  MGGame* pGame = MGGame::GetInstance();
+  const bool bCovered = pGame && MGCoversTheGameScreen(pGame->GetGameState());
+  if (m_pText) m_pText->SetEnabled(!bCovered);
+  if (!bCovered) TImage::Draw();
 }
 
 bool MGTaskList::OnTaskAnimate() {

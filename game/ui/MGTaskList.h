@@ -17,7 +17,8 @@ class TText;
 // The player's current objective (layout type "TaskListWindow"): scripts push tasks and pop them when they are
 // done; the panel shows the first task, slides away when the first task changes or the list empties, and slides
 // back in with the new first task. The last task popped stays on as the previous task, and both go into the save
-// game ("Tasklist" block). The slides run in every state of the game, menus and map included.
+// game ("Tasklist" block). The slides run in every state of the game, menus and map included; the list is not drawn
+// over the map, the tome or the shop.
 class MGTaskList : public TImage, public MGITaskList {
   MG_WINDOW_CLASS(MGTaskList, TImage)
 
@@ -31,6 +32,8 @@ class MGTaskList : public TImage, public MGITaskList {
   static MGTaskList* GetInstance() { return s_pInstance; }
 
   void PostChildrenInit(TWindowStyle& style) override;
+  // Nothing, its text included, while a window covers the game's screen (the list keeps sliding under it).
+  void Draw() override;
   bool OnTaskAnimate() override;
   // One tick of fDtMs milliseconds (OnTaskAnimate measures it on the platform's clock).
   void Tick(float fDtMs);

@@ -289,11 +289,14 @@ bool MGTooltip::ShowKnowledgeNodeTooltip(TWindow* pWindow, const TPoint& point) 
 bool MGTooltip::ShowShopObjectTooltip(TWindow* pWindow, const TPoint& point) {
   MGShopWindow* pShop = MGShopWindow::GetInstance();
   MGShopBackground* pScene = MGShopBackground::GetInstance();
-  if (!pShop || !pScene) {
+  // A box over the shop (an object's story, a question) has the pointer: nothing of the scene is pointed at through
+  // it, and a bubble shown before it came goes.
+  if (!pShop || !pScene || pWindow->FindParentModal() != pShop->FindParentModal()) {
     Hide();
     return true;
   }
-  const TPoint at = pWindow->ClientToParent(point);
+  // In the shop window's parent's coordinates, as its objects stand.
+  const TPoint at = pShop->ClientToParent(pShop->ScreenToClient(pWindow->ClientToScreen(point)));
   MGShopObject* pHovered = nullptr;
   for (MGShopObject* pObject : pScene->GetObjectsById()) {
     if (!pObject->HasFx() || !pObject->IsInDrawWindow()) continue;

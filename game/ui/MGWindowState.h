@@ -1,6 +1,8 @@
 #ifndef GAME_UI_MGWINDOWSTATE_H
 #define GAME_UI_MGWINDOWSTATE_H
 
+#include "game/core/MGGameTypes.h"
+
 // Windows that stand for a game state (the map, the options and speed windows, the tome, the shop, the event and
 // tip dialogs) switch the game into it when they open, and back to playing when they close, whatever the state
 // was before they opened; each time the state being left becomes the previous one. State is the game's state
@@ -35,6 +37,12 @@ void MGLeaveGameWindowState(Game& game, State playing) {
   MGLeaveWindowState(current, previous, playing);
   game.SetPreviousGameState(previous);
   game.SetGameState(current);
+}
+
+// Whether the window of that state covers the game's screen: the map and the shop stand in the world's place, the
+// tome lies over it. The panels of the game's screen are not drawn over them.
+inline bool MGCoversTheGameScreen(GameState eState) {
+  return eState == GameState::MAP || eState == GameState::TOME || eState == GameState::SHOP;
 }
 
 #endif // GAME_UI_MGWINDOWSTATE_H

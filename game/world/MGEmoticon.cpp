@@ -80,12 +80,14 @@ ErrorCodeID MGEmoticon::Create(const TVec2& vOffset) {
   HX2D_CHECK(colorTable != NULL, ERROR_INIT_FAILED);
   const TColor color(LuaNumberToFloat(colorTable->GetNumber(1, 0)), LuaNumberToFloat(colorTable->GetNumber(2, 0)),
                      LuaNumberToFloat(colorTable->GetNumber(3, 0)), LuaNumberToFloat(colorTable->GetNumber(4, 0)));
-  const float x = GlobalFloat(pScript, "emoticon_text_offset_x");
-  const float y = GlobalFloat(pScript, "emoticon_text_offset_y");
+  m_iTextBoxWidth = width;
+  m_iTextBoxHeight = height;
+  m_vTextOffset.x = GlobalFloat(pScript, "emoticon_text_offset_x");
+  m_vTextOffset.y = GlobalFloat(pScript, "emoticon_text_offset_y");
 
   m_pTextSprite = TTextSprite::Create(width, height, TTextGraphic::kLeft | TTextGraphic::kMiddle, sFont, textSize,
                                       color, 1);
-  m_pTextSprite->SetPosition(x, y);
+  m_pTextSprite->SetPosition(m_vTextOffset.x, m_vTextOffset.y);
 
   HX2DTimerDesc EmoticonTimerDesc;
   EmoticonTimerDesc.m_sName = "Timer_Emoticon_Display";
@@ -134,12 +136,25 @@ void MGEmoticon::ShowAt(const TVec2& vPosition) {
   m_pImage->GetSprite()->SetLayer(Layer::AIR);
 }
 
+void MGEmoticon::FitMessage() {
+  m_bMessageFits = false;
+  m_iMessageWidth = m_iTextBoxWidth;
+  if (!m_pTextSprite || m_sMessage.empty()) return;
+  // The whole message, measured on one line as it is drawn.
+  m_pTextSprite->SetText(m_sMessage);
+  const int iWidth = m_pTextSprite->GetGraphic().GetTextBounds().GetWidth();
+  if (iWidth > m_iTextBoxWidth) return;
+  m_bMessageFits = true;
+  m_iMessageWidth = iWidth;
+}
+
 void MGEmoticon::SetMessage(bool bStart, str sMessage) {
   m_sMessage = sMessage;
   // A new message starts from its beginning, and the picture stands over the head until its icon comes: what the
   // last message left must not shift or scroll the next.
   m_fTextPosition = 0.f;
   m_bMessageShown = false;
+  FitMessage();
   if (!m_pDisplayTimer) return;
   if (bStart) {
     m_pDisplayTimer->Restart(m_sMessage.empty() ? m_fDisplayTime : m_fTimeBeforeMessage, "");
@@ -177,6 +192,8 @@ void MGEmoticon::Stop() {
   m_fTextPosition = 0.f;
   m_CurrentEmoticon = EmoticonInfo();
   m_bMessageShown = false;
+  m_bMessageFits = false;
+  m_iMessageWidth = m_iTextBoxWidth;
 }
 
 ErrorCodeID MGEmoticon::Update(const float& fDt, TVec2 vOwnerPosition) {
@@ -186,7 +203,8 @@ ErrorCodeID MGEmoticon::Update(const float& fDt, TVec2 vOwnerPosition) {
   HX2D_CALL(m_pDisplayTimer->Update( fStep ));
   if (m_pDisplayTimer->GetTimeLeft() == 0.f) {
     if (m_pDisplayTimer->IsPaused()) {
-      m_fTextPosition += m_fTextScrollingSpeed * fStep * 0.0015f;
+      // A message its box holds stays whole; only a longer one scrolls through the box.
+      if (!m_bMessageFits) m_fTextPosition += m_fTextScrollingSpeed * fStep * 0.0015f;
       ShowVisibleMessagePart();
     } else if (!m_sMessage.empty()) {
       // An animated emoticon has no icon: it keeps its picture (the failure is reported) and the message waits.
@@ -199,9 +217,33 @@ ErrorCodeID MGEmoticon::Update(const float& fDt, TVec2 vOwnerPosition) {
       Stop();
     }
   }
-  if (m_bMessageShown) vOwnerPosition.x += m_fMessageIconeOffsetX;
+  // The settings' step centres the icon and a full box over the head; a shorter message stays centred too.
+  if (m_bMessageShown) vOwnerPosition.x += m_fMessageIconeOffsetX + (m_iTextBoxWidth - m_iMessageWidth) * 0.5f;
   if (m_pImage) m_pImage->SetPosition(vOwnerPosition + m_vOffset);
+  if (m_bMessageShown) KeepMessageInView();
   return 0;
+}
+
+void MGEmoticon::KeepMessageInView() {
+  MGBackground* pBackground = MGBackground::GetInstance();
+  if (!m_pImage || !pBackground) return;
+  // The icon's picture alone (its text is a child), and the text as wide as it is drawn.
+  const TRect icon = m_pImage->GetSprite()->GetRect(TDrawSpec(), 0);
+  const TVec2 vAt = m_pImage->GetPosition();
+  const float fTextLeft = vAt.x + m_vTextOffset.x, fTextTop = vAt.y + m_vTextOffset.y;
+  const float fLeft = std::min(static_cast<float>(icon.left), fTextLeft);
+  const float fRight = std::max(static_cast<float>(icon.right), fTextLeft + static_cast<float>(m_iMessageWidth));
+  const float fTop = std::min(static_cast<float>(icon.top), fTextTop);
+  const float fBottom = std::max(static_cast<float>(icon.bottom), fTextTop + static_cast<float>(m_iTextBoxHeight));
+  // The part of the world seen above the bottom HUD, in the world's coordinates as the icon's.
+  const TRect view = pBackground->GetViewRect();
+  if (view.GetWidth() <= 0 || view.GetHeight() <= 0) return;
+  TVec2 vShift;
+  if (fRight > view.right) vShift.x = static_cast<float>(view.right) - fRight;
+  if (fLeft + vShift.x < view.left) vShift.x = static_cast<float>(view.left) - fLeft;
+  if (fBottom > view.bottom) vShift.y = static_cast<float>(view.bottom) - fBottom;
+  if (fTop + vShift.y < view.top) vShift.y = static_cast<float>(view.top) - fTop;
+  if (vShift.x != 0.f || vShift.y != 0.f) m_pImage->SetPosition(vAt + vShift);
 }
 
 ErrorCodeID MGEmoticon::Show(const EmoticonInfo& emoticon, const TVec2& vPosition, bool bTimed, str sMessage) {
@@ -233,6 +275,11 @@ ErrorCodeID MGEmoticon::ShowMessageIcon() {
 // would start at or past the end is empty, so the scroll starts again from the beginning.
 void MGEmoticon::ShowVisibleMessagePart() {
   if (!m_pTextSprite) return;
+  if (m_bMessageFits) {
+    m_fTextPosition = 0.f;
+    m_pTextSprite->SetText(m_sMessage);
+    return;
+  }
   const size_t uSize = m_sMessage.size();
   const int iWidth = m_pTextSprite->GetTextWidth();
   const size_t uCount = iWidth > 0 ? static_cast<size_t>(iWidth / static_cast<int>(kPixelsPerByte)) : 0;

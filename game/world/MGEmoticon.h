@@ -68,8 +68,12 @@ class MGEmoticon {
  protected:
   // The still picture's "_msg" icon replaces it, with the text box beside it; ERROR_WRONG_VALUE for an animated one.
   ErrorCodeID ShowMessageIcon();
-  // The text box shows the part of the message the scroll position has reached.
+  // Whether the box holds the whole message (then shown whole, still), and how wide it is drawn.
+  void FitMessage();
+  // The text box shows the whole message when it holds it, else the part the scroll position has reached.
   void ShowVisibleMessagePart();
+  // The icon and its text moved as little as it takes to stand whole in the part of the world on screen.
+  void KeepMessageInView();
   // Paused, with its whole length to run.
   void ResetDisplayTimer();
 
@@ -85,6 +89,12 @@ class MGEmoticon {
   TVec2 m_vOffset;
   float m_fMessageIconeOffsetX = 0.f;
   bool m_bMessageShown = false;
+  // The text box (the widest message shown whole) and its top-left corner from the icon's centre.
+  int m_iTextBoxWidth = 0;
+  int m_iTextBoxHeight = 0;
+  TVec2 m_vTextOffset;
+  bool m_bMessageFits = false;
+  int m_iMessageWidth = 0;
 };
 
 #endif // GAME_WORLD_MGEMOTICON_H

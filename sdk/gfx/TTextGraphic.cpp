@@ -268,7 +268,8 @@ void TTextGraphic::Render() {
     for (const Piece& p : line) w = std::max(w, p.m_iX + p.m_iWidth);
     m_iTextWidth = std::max(m_iTextWidth, w);
   }
-  m_iTextHeight = lineHeight * static_cast<int>(lines.size());
+  // The last line keeps the rows its letters are drawn on below the line skip: the picture would cut their feet.
+  m_iTextHeight = lineHeight * static_cast<int>(lines.size() - 1) + font->GetLineHeight();
   int canvasWidth = m_iWidth > 0 ? m_iWidth : m_iTextWidth;
   if (canvasWidth <= 0 || m_iTextHeight <= 0) return;
 

@@ -139,6 +139,23 @@ function Scenario.CreateTribe(name)
     return false
   end
 end
+-- A step that chooses the game's language as the player does: on the main menu (a tribe founded first on a fresh
+-- user folder), its "language" button, then the language's own ("language_en", "language_fr"), back on the menu.
+function Scenario.Speak(code)
+  local founded, stage = Scenario.CreateTribe(), 0
+  return function()
+    local top = Scenario.TopLayout()
+    if stage == 0 and founded() then stage = 1 end
+    if stage == 1 then
+      if top == "scripts/mainmenu.lua" and Scenario.Click("language") then stage = 2 end
+    elseif stage == 2 then
+      if top == "scripts/chooselanguage.lua" and Scenario.Click("language_" .. code) then stage = 3 end
+    elseif stage == 3 then
+      return top == "scripts/mainmenu.lua"
+    end
+    return false
+  end
+end
 -- A step that answers the faery's welcome of a new game as the player does, once it has faded in: "skip" ticks
 -- "No more hints" (unless the hints are already off, the box then ticked) and clicks "OK", and the step ends once
 -- the lessons are over; "follow" leaves the dialog up for the driver. A game outside the linear tutorial, or a

@@ -52,6 +52,13 @@ int SdlFont::Measure(const str& text, int iStyle) {
 
 int SdlFont::GetLineSkip() const { return TTF_FontLineSkip(m_pFont); }
 
+int SdlFont::GetLineHeight() const {
+  // A line is drawn as tall as SDL_ttf measures it, whatever its letters.
+  int w = 0, h = 0;
+  if (TTF_SizeUTF8(m_pFont, "Hg", &w, &h) != 0) h = 0;
+  return std::max(h, GetLineSkip());
+}
+
 void SdlFont::Stamp(const str& text, int iStyle, const TColor& color, TImageData& target, int x0, int y0) {
   TTF_SetFontStyle(m_pFont, iStyle);
   SDL_Color c = {ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a)};

@@ -29,6 +29,8 @@ class SdlFont {
   int Measure(const str& text, int iStyle);
   // From one line's top to the next one's.
   int GetLineSkip() const;
+  // The rows one line takes as drawn, which at some sizes reach a row past the line skip (the feet of g, p, y).
+  int GetLineHeight() const;
   // Draws the text with its top-left corner at (x, y) of the picture (clipped to it), keeping whichever pixel is
   // more opaque where pieces overlap (italic overhangs), so that edges do not darken as they would blending onto a
   // transparent picture.

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string_view>
 
 #include "engine/core/HX2DFile.h"
 #include "game/core/MGGameHooks.h"
@@ -9,6 +10,8 @@
 #include "game/core/MGSettings.h"
 #include "game/play/MGGame.h"
 #include "game/ui/MGTaskList.h"
+#include "sdk/backend/headless/RecordingRenderDevice.h"
+#include "sdk/gfx/TRenderer.h"
 #include "sdk/script/TLuaTable.h"
 #include "sdk/script/TScript.h"
 #include "sdk/ui/TText.h"
@@ -116,6 +119,54 @@ TEST_F(TaskListTest, ThePanelSlidesInWithTheFirstTaskAndOutWhenItChanges) {
   EXPECT_EQ(pList->GetState(), MGTaskList::kSlidingIn);
   EXPECT_EQ(pList->GetWindowRect().top, 800);
   EXPECT_EQ(pText->GetText(), MGLabels::Get("urgent", ""));
+}
+
+// The banner is drawn over the game's screen and under the dialogs that dim it, but not over the windows that
+// cover that screen: the map, the tome, the shop. It keeps sliding under them and is drawn again once they close.
+TEST_F(TaskListTest, TheBannerIsNotDrawnOverTheWindowsThatCoverTheGame) {
+  lw::RecordingRenderDevice device;
+  TRenderer renderer(&device);
+  MGTaskList* pList = Open("texture = 'interface/tasklist/task_background', "
+                           "{ type = 'Text', name = 'task_text', w = 200, h = 40, translate = false }");
+  ASSERT_NE(pList, nullptr);
+  pList->PushTask("Q03_mend_bridge_objective", "bridge", 0.f);
+  pList->Tick(0.f);
+  pList->Tick(1000.f);
+  ASSERT_EQ(pList->GetState(), MGTaskList::kShown);
+  // The picture, or the text (a texture of its own, named after it).
+  const auto Drawn = [&](const char* sPart) {
+    device.Clear();
+    TWindowManager::GetInstance()->DrawScreen();
+    for (const auto& record : device.GetQuads()) {
+      if (record.m_sTexture.find(sPart) != std::string_view::npos) return true;
+    }
+    return false;
+  };
+  struct Case {
+    GameState eState;
+    bool bDrawn;
+  };
+  const Case cases[] = {
+      {GameState::PLAYING, true},  {GameState::MAP, false},         {GameState::TOME, false},
+      {GameState::SHOP, false},    {GameState::OPTIONS, true},      {GameState::PAUSED, true},
+      {GameState::EVENT_DIALOG, true}, {GameState::TIP_DIALOG, true}, {GameState::PLAYING, true},
+  };
+  for (const Case& c : cases) {
+    MGGame::GetInstance()->SetGameState(c.eState);
+    EXPECT_EQ(Drawn("task_background"), c.bDrawn) << static_cast<int>(c.eState);
+    EXPECT_EQ(Drawn("text:"), c.bDrawn) << static_cast<int>(c.eState);
+  }
+  // Under the map a new first task still comes in: the slides go on.
+  MGGame::GetInstance()->SetGameState(GameState::MAP);
+  pList->PushTask("Q04_water_mill_objective", "mill", -1.f);
+  pList->Tick(33.f);
+  pList->Tick(1000.f);
+  pList->Tick(1000.f);
+  EXPECT_EQ(pList->GetState(), MGTaskList::kShown);
+  EXPECT_EQ(MGFindChild<TText>(pList, "task_text")->GetText(), MGLabels::Get("Q04_water_mill_objective", ""));
+  EXPECT_FALSE(Drawn("text:"));
+  MGGame::GetInstance()->SetGameState(GameState::PLAYING);
+  EXPECT_TRUE(Drawn("text:"));
 }
 
 // The shown task, popped and then forgotten as the previous task, may leave its memory to a new task: the panel

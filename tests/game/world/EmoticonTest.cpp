@@ -3,6 +3,7 @@
 // emoticon asked twice, Create's checks of the settings, and the scrolling window that never cuts a letter.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <ostream>
@@ -10,6 +11,7 @@
 #include "engine/render/HX2DAnimatedImage.h"
 #include "engine/render/HX2DImage.h"
 #include "engine/tools/HX2DTimer.h"
+#include "game/core/MGSettings.h"
 #include "game/world/MGBackground.h"
 #include "game/world/MGEmoticon.h"
 #include "sdk/gfx/TTextGraphic.h"
@@ -153,6 +155,61 @@ TEST_F(EmoticonTest, AStillEmoticonTurnsIntoItsMessageIconAndScrollsAFrenchMessa
   EXPECT_FALSE(emoticon.IsMessageShown());
   EXPECT_EQ(emoticon.m_fTextPosition, 0.f);
   EXPECT_TRUE(emoticon.Timer()->IsPaused());
+}
+
+// What a villager lacks for a job, in both languages, told by a villager in the middle of the screen and at each of
+// its edges: the whole message stands beside its icon and does not scroll away; icon and text stand whole on the
+// screen, centred over the head when there is room.
+TEST_F(EmoticonTest, WhatAVillagerLacksIsToldWholeAndOnTheScreen) {
+  const int iScreenWidth = MGSettings::GetScreenWidth(), iScreenHeight = MGSettings::GetScreenHeight();
+  MGSettings::SetScreenSizeForTests(1024, 768);
+  MGBackground* pBackground = MGBackground::GetInstance();
+  pBackground->SetViewPoint(0.f, 600.f);
+  const TRect view = pBackground->GetViewRect();
+  ASSERT_EQ(view.GetWidth(), 1024);
+  const float fTextOffset = static_cast<float>(Setting("emoticon_text_offset_x"));
+
+  struct Case {
+    const char* sWhere;
+    TVec2 vOwner;
+  };
+  const float fMiddleX = (view.left + view.right) * 0.5f;
+  const Case cases[] = {
+      {"in the middle", TVec2(fMiddleX, view.top + 400.f)},
+      {"at the right edge", TVec2(view.right - 20.f, view.top + 400.f)},
+      {"at the left edge", TVec2(view.left + 20.f, view.top + 400.f)},
+      {"at the top edge", TVec2(fMiddleX + 100.f, view.top + 40.f)},
+  };
+  for (const str& sMessage : {str("Needs level 1 of the tome in Exploration lore "),
+                              str("Il faut le niveau 1 du grimoire en Science de l'exploration ")}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(sMessage + c.sWhere);
+      EmoticonProbe emoticon;
+      ASSERT_EQ(emoticon.Create(kOffset), 0);
+      ASSERT_EQ(emoticon.Show(Still(kSad), c.vOwner, true, sMessage), 0);
+      Play(emoticon, static_cast<float>(Setting("emoticon_time_before_message") * 1000.0) + 20.f, c.vOwner);
+      ASSERT_TRUE(emoticon.IsMessageShown());
+      for (int iSecond = 0; iSecond < 6; ++iSecond) {
+        EXPECT_EQ(emoticon.ShownText(), sMessage) << iSecond << " s";
+        HX2DImageInterface* pIcon = emoticon.GetImage();
+        const TRect icon = pIcon->GetSprite()->GetRect(TDrawSpec(), 0);
+        const float fTextLeft = pIcon->GetPosition().x + fTextOffset;
+        const int iTextWidth = emoticon.Text()->GetGraphic().GetTextBounds().GetWidth();
+        const float fTextRight = fTextLeft + static_cast<float>(iTextWidth);
+        const float fLeft = std::min(static_cast<float>(icon.left), fTextLeft);
+        const float fRight = std::max(static_cast<float>(icon.right), fTextRight);
+        EXPECT_GE(fLeft, view.left);
+        EXPECT_LE(fRight, view.right);
+        EXPECT_GE(icon.top, view.top);
+        EXPECT_LE(icon.bottom, view.bottom);
+        if (c.vOwner.x == fMiddleX && c.vOwner.y > view.top + 200.f) {
+          EXPECT_NEAR((fLeft + fRight) * 0.5f, c.vOwner.x, 1.f);
+        }
+        Play(emoticon, 1000.f, c.vOwner);
+      }
+    }
+  }
+  MGSettings::SetScreenSizeForTests(iScreenWidth, iScreenHeight);
 }
 
 TEST_F(EmoticonTest, AnAnimatedEmoticonWithAMessageReportsError18AndKeepsItsAnimation) {

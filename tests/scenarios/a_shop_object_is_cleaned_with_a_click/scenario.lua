@@ -1,7 +1,8 @@
 -- The shop through the player's pointer, in English: the first harvest done, its paper lanterns wait in the shop to
 -- be cleaned. The pointer over them asks to clean them; a click cleans them, and the dialog that opens says so
 -- under their name, above their story (the bottom bar is hidden in the shop: the dialog is what the player sees of
--- it). The cleaning pays nothing: the faerie stays as it was. A second click only tells the story again.
+-- it). While the dialog is open the shop's bubble is gone, wherever the pointer goes. The cleaning pays nothing: the
+-- faerie stays as it was. A second click only tells the story again.
 local function Faerie()
   return tonumber(Scenario.Text("faery_value"))
 end
@@ -25,11 +26,7 @@ end
 local iFaerie
 
 Scenario.Steps{
-  Scenario.CreateTribe(),
-  function() return Scenario.Click("language") end,
-  Top("scripts/chooselanguage.lua"),
-  function() return Scenario.Click("language_en") end,
-  Top("scripts/mainmenu.lua"),
+  Scenario.Speak("en"),
   Scenario.NewGame(),
   function()
     assert(CompleteQuest("Q01_first_harvest", true) == 0, "the first harvest")
@@ -60,7 +57,26 @@ Scenario.Steps{
     return true
   end,
   Top("scripts/shopdialog.lua"),
-  Scenario.Wait(10),
+  -- The box has the pointer: the bubble goes as it opens, and nothing of the shop is pointed at through it or
+  -- beside it, the pointer crossing the box and coming back over the lanterns.
+  function()
+    assert(not Scenario.IsShown("tooltip_window"), "the bubble went with the box's opening")
+    local l, t, r, b = Scenario.Rect("ShopDialog")
+    Scenario.Mouse("move", math.floor((l + r) / 2), math.floor((t + b) / 2))
+    return true
+  end,
+  Scenario.Wait(3),
+  function()
+    assert(not Scenario.IsShown("tooltip_window"), "no bubble over the box")
+    Scenario.Mouse("move", Lanterns())
+    return true
+  end,
+  Scenario.Wait(3),
+  function()
+    assert(not Scenario.IsShown("tooltip_window"), "no bubble beside the box")
+    return true
+  end,
+  Scenario.Wait(4),
   function()
     assert(Scenario.Text("title") == "Paper lanterns", tostring(Scenario.Text("title")))
     assert(Scenario.Text("cleaned") == "Cleaned! It shines in the shop now.", tostring(Scenario.Text("cleaned")))

@@ -47,6 +47,7 @@ end
 -- The check of a window on the screen, gWidth wide:
 --   centred: the windows standing in the middle across (the dialog's board, the menu's pieces);
 --   shade: the window that must cover the whole screen;
+--   covers: a window that must reach past every edge of the screen (the shade of a box that centres itself);
 --   sliding: windows that wait off the screen to slide in (they and what they hold are left out);
 --   within: { inner, outer } pairs: the first stands inside the second.
 local gWidth
@@ -80,6 +81,11 @@ local function Look(sName, t)
       local l, tp, r, b = Rect(sWhere, t.shade)
       assert(l == 0 and tp == 0 and r == W and b == H, string.format("%s: the shade covers %d, %d - %d, %d", sWhere,
                                                                     l, tp, r, b))
+    end
+    if t.covers then
+      local l, tp, r, b = Rect(sWhere, t.covers)
+      assert(l <= 0 and tp <= 0 and r >= W and b >= H, string.format("%s: %s covers %d, %d - %d, %d", sWhere,
+                                                                      t.covers, l, tp, r, b))
     end
     for _, tPair in ipairs(t.within or {}) do
       local l, tp, r, b = Rect(sWhere, tPair[1])
@@ -120,7 +126,7 @@ local function SwitchTo(iWidth)
   Add(Click("options"), Top("scripts/options.lua"), Scenario.Wait(2),
       Click(iWidth == 1360 and "sixteennineth" or "fourthird"), Scenario.Wait(2),
       Run(function() gWidth = iWidth end))
-  See("options", { centred = { "options" } })
+  See("options", { centred = { "options" }, covers = "shade" })
   Add(Click("ok"), Top(kMenu))
   Menu("menu_switched")
 end
@@ -146,7 +152,7 @@ local function FrontEnd()
   See("erase_tribe", kDialog)
   Add(Click("no"), Top("scripts/choosetribe.lua"), Click("back"), Top(kMenu))
   Add(Click("options"), Top("scripts/options.lua"))
-  See("options_from_the_menu", { centred = { "options" } })
+  See("options_from_the_menu", { centred = { "options" }, covers = "shade" })
   Add(Click("cancel"), Top(kMenu))
   Add(Click("quit"), Top("scripts/quitverify.lua"))
   See("quit", kDialog)

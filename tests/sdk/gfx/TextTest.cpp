@@ -64,6 +64,24 @@ TEST_F(TextTest, TextWrapsAtTheBoxAndBreaksLines) {
   EXPECT_TRUE(m_vAssetLog.empty());
 }
 
+// The last line of a text keeps the feet of its letters at every size: it holds as much ink as the same line with
+// another one under it (a blank one, which adds none). At 12 points SDL_ttf draws a row past the line skip.
+TEST_F(TextTest, TheLastLineKeepsTheFeetOfItsLetters) {
+  const auto Ink = [](TTextGraphic& g) {
+    const TTexture* t = Rendered(g);
+    long lInk = 0;
+    if (!t) return lInk;
+    const lw::TImageData& img = t->GetImage();
+    for (size_t i = 3; i < img.m_vPixels.size(); i += 4) lInk += img.m_vPixels[i];
+    return lInk;
+  };
+  for (int iSize = 8; iSize <= 40; ++iSize) {
+    auto last = TTextGraphic::Create("Knowledge gjpqy", kFont, iSize, TColor(), 0, 0);
+    auto followed = TTextGraphic::Create("Knowledge gjpqy\n ", kFont, iSize, TColor(), 0, 0);
+    EXPECT_EQ(Ink(*last), Ink(*followed)) << iSize << " points";
+  }
+}
+
 TEST_F(TextTest, MarkupColoursAndStylesItsSpans) {
   // White, then a red span: the left part's strongest texel is white, the right part's red.
   auto g = TTextGraphic::Create("WWWW<font color='ff0000'>WWWW</font>", kFont, 20, TColor(), 0, 0);
