@@ -82,7 +82,9 @@ end
 
 -- The game as it is played once the lessons are over: every button, the collectibles, any villager anywhere, and
 -- the first quest in the tome. Where the lessons were skipped nobody has started it yet: the tome lists it all the
--- same, and its bestiary stays on the faery's page until the harvest brings the farfadet.
+-- same, and its bestiary stays on the faery's page until the harvest brings the farfadet. The lessons' panel no
+-- longer says what to do: the task list does, with the harvest's objective until its end takes it away (unless the
+-- picking went faster than the lessons and the harvest is in already).
 function EndLinearTutorial()
   G_tuto_stage = 5
   HideTutoPointer()
@@ -92,6 +94,7 @@ function EndLinearTutorial()
   SetSpeedButtonActivated(true)
   SetCollectionEnabled(true)
   SetTutorialDrop("", "")
+  if not IsQuestCompleted("Q01_first_harvest") then F_list_objective("Q01_first_harvest") end
   if not IsQuestElementBegin("QE01_strawberries") then
     DisplayQuestElementInTome("QE01_strawberries", true)
     SetBestiaryPage(bestiary_page_faery)

@@ -20,6 +20,13 @@ function F_show_delivered_piece(sCharacter)
   return true
 end
 
+-- A main quest's objective onto the task list, below every objective listed before it: the list shows first the one
+-- listed last (each main quest done lowers the priority by one; the list sorts lowest first and keeps the order of
+-- equal ones). A quest already listed keeps its place. (0 - n: a plain minus would give the first one -0.)
+function F_list_objective(sQuest)
+  PushTask(sQuest .. "_objective", sQuest, 0 - #GetPrimaryCompletedQuestsToDisplay())
+end
+
 -- A main quest's end tells the player what comes next. The quests it opens go into the tome, each with the steps
 -- that can be worked at once; those that are main quests put their objectives on the task list; the ended quest's
 -- objective leaves it; and its closing words ("<quest>_done", in the information panel, kept there until read) say
@@ -34,15 +41,12 @@ function F_open_what_follows(sQuest, tNext)
       DisplayQuestElementInTome(tNext[i][j], true)
     end
   end
-  -- The task list shows its first task, which must be the one the closing words name: each end pushes its tasks
-  -- below every priority pushed before it (one less for each main quest done), the list sorting them lowest first
-  -- and keeping the order of equal ones.
-  local fPriority = -#GetPrimaryCompletedQuestsToDisplay()
+  -- The task list shows its first task, which must be the one the closing words name.
   local tMain = {}
   for _, sMain in ipairs(GetPrimaryBegunQuestsToDisplay()) do tMain[sMain] = true end
   for _, sMain in ipairs(GetPrimaryInProgressQuestsToDisplay()) do tMain[sMain] = true end
   for _, t in ipairs(tNext) do
-    if tMain[t[1]] then PushTask(t[1] .. "_objective", t[1], fPriority) end
+    if tMain[t[1]] then F_list_objective(t[1]) end
   end
   DisplayInformation(sQuest .. "_done", "backgrounds/dialog/vignette_fee", sQuest, 0, "", true)
 end

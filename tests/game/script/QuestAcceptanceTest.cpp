@@ -447,10 +447,10 @@ TEST_F(QuestAcceptanceTest, EveryStoryQuestCompletesByScript) {
   EXPECT_EQ(m_Messages.m_vMessages.back(), "task Q02_tidy_green_objective Q02_tidy_green 5");
 }
 
-// What each story quest's end opens, the quests completed by script in the story's order: the quests it opens are in
-// the tome (the tome opening on the first), the main ones' objectives on the task list, below every task pushed
-// before (so shown first), and its closing words on the panel; the feast ends before the glade is awake, so the
-// festival waits for the glade's end. All along, every step of a quest in the tome that can be worked is listed
+// What each story quest's end opens, the quests completed by script in the story's order from the end of a new
+// game's lessons, which lists the first harvest's objective: the quests it opens are in the tome (the tome opening on
+// the first), the main ones' objectives on the task list, below every task pushed before (so shown first), and its
+// closing words on the panel; the feast ends before the glade is awake, so the festival waits for the glade's end. All along, every step of a quest in the tome that can be worked is listed
 // there, and the mill's wheel, once mended, is drawn once: turning in the river.
 struct QuestEnd {
   const char* sQuest;
@@ -471,8 +471,17 @@ const QuestEnd kQuestEnds[] = {
 };
 
 TEST_F(QuestAcceptanceTest, EachStoryQuestsEndOpensWhatFollowsAndListsTheStepsThatCanBeWorked) {
-  LoadNewGame();
   m_pGame->SetQuestInterface(&m_Messages);
+  LoadNewGame();
+  auto tasks = [this] {
+    std::vector<str> vTasks;
+    for (const str& sMessage : m_Messages.m_vMessages) {
+      if (sMessage.rfind("task ", 0) == 0) vTasks.push_back(sMessage);
+    }
+    return vTasks;
+  };
+  EXPECT_EQ(tasks(), std::vector<str>{"task Q01_first_harvest_objective Q01_first_harvest 0"});
+  m_Messages.m_vMessages.clear();
   auto* pWheelSource = dynamic_cast<HX2DRenderableObject*>(HX2DObjectManager::GetObjectByName("LD_mill_wheel"));
   auto* pTurningWheel = dynamic_cast<HX2DRenderableObject*>(HX2DObjectManager::GetObjectByName("AO_mill_wheel"));
   ASSERT_TRUE(pWheelSource && pTurningWheel);
@@ -505,14 +514,12 @@ TEST_F(QuestAcceptanceTest, EachStoryQuestsEndOpensWhatFollowsAndListsTheStepsTh
       }
     }
     ASSERT_TRUE(pQuest->IsCompleted()) << ReadLog();
-    std::vector<str> vTasks;
     bool bToldWhereToGo = false;
     for (const str& sMessage : m_Messages.m_vMessages) {
-      if (sMessage.rfind("task ", 0) == 0) vTasks.push_back(sMessage);
       bToldWhereToGo = bToldWhereToGo || sMessage == lw::Format("info %s_done backgrounds/dialog/vignette_fee %s 0",
                                                                 end.sQuest, end.sQuest);
     }
-    EXPECT_EQ(vTasks, end.vTasks);
+    EXPECT_EQ(tasks(), end.vTasks);
     EXPECT_EQ(bToldWhereToGo, pQuest->IsPrimaryQuest());
     for (const str& sOpened : end.vOpened) EXPECT_TRUE(Quest(sOpened)->IsCurrentlyInTome()) << sOpened;
     if (!end.vOpened.empty()) {

@@ -1,17 +1,17 @@
 -- A newcomer's start, with the player's input only (clicks on the windows shown, the pointer carrying villagers; the
--- view never moved for him during the lessons): a tribe founded, a new game, the faery's lessons followed as they
--- ask. The first lesson marks Fernia with its arrow; the view the game opens on shows her and the strawberry patch
--- clear of the bands along the screen's edges where a carried villager scrolls the map, so that she lands on the
--- patch where the player lets her go, and the lessons leave the view and the selection as they are. The lessons point
--- at what the screen shows: the work done in percent on the bottom bar. Then the first harvest finished at the
--- fastest speed, and what comes next is told: the bridge's objective on the task list, the closing words saying where
--- to go, the quests the harvest opens listed in the tome. The player goes on as the screen tells him, his eyes going
--- to the place he works at: the bridge mended, whose closing words send him into the whispering wood, now on the task
--- list and in the tome with its three tasks; the water mill, whose page in the tome lists each step as soon as it can
--- be worked, its turning wheel drawn once, and whose closing words send him to the first feast, on the task list and
--- in the tome. All of it in English; then, the program started again, in French on the 16:9 screen switched on in
--- the options, where the first lesson's view keeps the villager and the patch clear of the bands too. At each stage
--- no text on screen is cut by its box.
+-- view never moved for him during the lessons): a tribe founded, a new game, the faery's lessons followed as they ask.
+-- The first lesson marks Fernia with its arrow; the view the game opens on shows her and the strawberry patch clear of
+-- the bands along the screen's edges where a carried villager scrolls the map, so that she lands on the patch where the
+-- player lets her go, and the lessons leave the view and the selection as they are. The lessons point at what the
+-- screen shows: the work done in percent on the bottom bar. Once they are over the task list gives the harvest's
+-- objective. Then the first harvest finished at the fastest speed, and what comes next is told: the bridge's objective
+-- on the task list, the closing words saying where to go, the quests the harvest opens listed in the tome. The player
+-- goes on as the screen tells him, his eyes going to the place he works at: the bridge mended, whose closing words send
+-- him into the whispering wood, now on the task list and in the tome with its three tasks; the water mill, whose page
+-- in the tome lists each step as soon as it can be worked, its turning wheel drawn once, and whose closing words send
+-- him to the first feast, on the task list and in the tome. All of it in English; then, the program started again, in
+-- French on the 16:9 screen switched on in the options, where the first lesson's view keeps the villager and the patch
+-- clear of the bands too. At each stage no text on screen is cut by its box.
 Scenario.max_frames = 60000
 
 local kGame = "scripts/game.lua"
@@ -28,7 +28,9 @@ local kTexts = {
                "la barre du bas indique en pourcentage où en est la cueillette" },
   duo = { "Two helpers go faster", "À deux, on va plus vite" },
   free = { "Fernhollow is yours now.", "Fernhollow est à toi maintenant." },
-  -- Each main quest's closing words say where to go next, and the task list gives the next quest's objective.
+  -- Once the lessons are over the task list gives the harvest's objective; each main quest's closing words say where
+  -- to go next, and the task list gives the next quest's objective.
+  harvest_task = { "Pick the strawberries and fill the granary.", "Cueillez les fraises et remplissez le grenier." },
   harvest_done = { "Next, mend the bridge west of the village", "Ensuite, réparez le pont à l’ouest du village" },
   bridge_task = { "Mend the bridge with two helpers.", "Réparez le pont à deux au moins." },
   bridge_done = { "Next, cross it into the whispering wood", "Ensuite, traversez-le jusqu’au bois murmurant" },
@@ -354,6 +356,9 @@ local function Play()
     Scenario.Wait(40),
     function() return Scenario.Click("OK") end,
     function() return not IsGameInLinearTuto() end,
+    -- The lessons no longer say what to do: the task list does, until the harvest is in.
+    Task("harvest_task"),
+    Scenario.Stage("harvest_task_" .. Scenario.run, 20),
     -- A second helper, as the lesson before asked.
     CarryToThePatch("Willowen", true),
     -- The fastest speed through the HUD's speed window.
