@@ -59,10 +59,10 @@ Scenario.Steps{
     end
     local action = Scenario.Text("action_description")
     assert(action ~= nil and action ~= "", "what she does, or that she idles")
-    -- The oak's crown, where no villager stands.
+    -- The oak's trunk, where no villager stands (its crown lies under the task list).
     local x, y = Scenario.ScreenPoint("ST_great_oak")
-    Scenario.Mouse("move", x + 60, y - 120)
-    Scenario.Mouse("down", x + 60, y - 120)
+    Scenario.Mouse("move", x, y - 40)
+    Scenario.Mouse("down", x, y - 40)
     return true
   end,
   Scenario.Wait(5),
@@ -75,7 +75,7 @@ Scenario.Steps{
                   "Le plus vieil arbre de Fernhollow. Le village se retrouve à son ombre."),
            "its description, not " .. tostring(Scenario.Text("desc_ld_field")))
     local x, y = Scenario.ScreenPoint("ST_great_oak")
-    Scenario.Mouse("up", x + 60, y - 120)
+    Scenario.Mouse("up", x, y - 40)
     assert(Scenario.IsShown("map"))
     SetMapButtonActivated(false)
     return true

@@ -2,7 +2,7 @@
 -- waits for the first to leave and for the pause, "ok" hides it; a task slides the task list in and popping it
 -- slides it away.
 local vignette = "backgrounds/dialog/vignette_fee"
-local firstText, firstTask
+local firstText, firstTask, harvestTask
 Scenario.Steps{
   Scenario.NewGame(),
   Scenario.Wait(5),
@@ -23,14 +23,18 @@ Scenario.Steps{
   end,
   -- It slides out and, after the pause, the second one comes.
   function() return Scenario.Text("information_dialog") ~= firstText end,
+  -- The first harvest's objective, listed since the lessons ended, is taken away: the list is the scenario's.
   function()
     assert(Scenario.GameState() == "PLAYING" and not Scenario.GameWindowError())
+    harvestTask = Scenario.Text("task_text")
+    if (harvestTask or "") == "" then return false end
+    PopElementTask("Q01_first_harvest")
     PushTask("quest_element_end_text", "scenario_task", 1)
     return true
   end,
   function()
     firstTask = Scenario.Text("task_text")
-    return (firstTask or "") ~= ""
+    return (firstTask or "") ~= "" and firstTask ~= harvestTask
   end,
   function()
     PopElementTask("scenario_task")

@@ -139,10 +139,11 @@ Scenario.Steps{
   function()
     local sSelected = Scenario.Pointer()
     assert(sSelected == "", "a release on the ground ends the selection")
-    -- The oak's crown, where no villager stands: the oak is selected, having a name on the HUD.
+    -- The oak's trunk, where no villager stands (its crown lies under the task list): the oak is selected, having a
+    -- name on the HUD.
     local x, y = Scenario.ScreenPoint("ST_great_oak")
-    Scenario.Mouse("move", x + 60, y - 120)
-    Scenario.Mouse("down", x + 60, y - 120)
+    Scenario.Mouse("move", x, y - 40)
+    Scenario.Mouse("down", x, y - 40)
     return true
   end,
   Scenario.Wait(8),
@@ -150,7 +151,7 @@ Scenario.Steps{
     local sSelected = Scenario.Pointer()
     assert(sSelected == "ST_great_oak", "the oak is selected, not " .. sSelected)
     local x, y = Scenario.ScreenPoint("ST_great_oak")
-    Scenario.Mouse("up", x + 60, y - 120)
+    Scenario.Mouse("up", x, y - 40)
     assert(not Scenario.GameWindowError())
     return true
   end,
