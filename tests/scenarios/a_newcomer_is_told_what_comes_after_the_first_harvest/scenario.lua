@@ -358,7 +358,8 @@ local function Play()
     function() return not IsGameInLinearTuto() end,
     -- The lessons no longer say what to do: the task list does, until the harvest is in.
     Task("harvest_task"),
-    Scenario.Stage("harvest_task_" .. Scenario.run, 20),
+    Scenario.Wait(40),
+    Scenario.Stage("harvest_task_" .. Scenario.run),
     -- A second helper, as the lesson before asked.
     CarryToThePatch("Willowen", true),
     -- The fastest speed through the HUD's speed window.
