@@ -497,23 +497,13 @@ void MGGameWindow::RunFirstFrameStage() {
     m_pGame->Draw();
     m_vFirstFrameCopies.swap(scope.GetDrawn());
     m_uFirstFrameCopied = 0;
-    m_uFirstFrameChanges = scope.GetTextureChanges();
     if (!IsOneStepATick()) return;
   }
   lw::IRenderDevice* pDevice = TRenderer::GetInstance()->GetDevice();
-  const size_t uCopiedBefore = m_uFirstFrameCopied;
   while (m_uFirstFrameCopied < m_vFirstFrameCopies.size()) {
     if (!HasTimeLeft()) return;
     const TRenderer::Drawn& drawn = m_vFirstFrameCopies[m_uFirstFrameCopied];
     if (drawn.m_pTexture->CopyPartFor(pDevice, drawn.m_Source)) ++m_uFirstFrameCopied;
-  }
-  // Then the driver's memory for as many changes of texture as that frame makes, where the device has any to take,
-  // a step in each frame of its own (lw::IRenderDevice::PrepareDraws). One step a tick, the loading leaves it to the
-  // frame of play, as it always did.
-  if (!IsOneStepATick() && pDevice && pDevice->GetDrawsToPrepare(m_uFirstFrameChanges) > 0) {
-    if (m_uFirstFrameCopied == uCopiedBefore && !BeginsAFrameOfItsOwn()) pDevice->PrepareDraws(m_uFirstFrameChanges);
-    m_bFrameEnded = true;
-    return;
   }
   m_vFirstFrameCopies.clear();
   if (TModalWindow* pDialog = FindLoadingDialog()) TWindowManager::GetInstance()->PopModal(pDialog);

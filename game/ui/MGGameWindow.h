@@ -215,8 +215,6 @@ class MGGameWindow : public TWindow, public MGIGameWindow {
   bool m_bFirstFrameListed = false;
   std::vector<TRenderer::Drawn> m_vFirstFrameCopies;
   size_t m_uFirstFrameCopied = 0;
-  // The changes of texture of that frame, as listed: the driver's memory for as many is taken beforehand.
-  size_t m_uFirstFrameChanges = 0;
   // Under the wall clock, within the tick: a step has run, and a step has ended the frame's loading early.
   bool m_bStepRunThisFrame = false;
   bool m_bFrameEnded = false;

@@ -29,7 +29,6 @@
 #include "game/ui/MGDialog.h"
 #include "game/ui/MGGameWindow.h"
 #include "sdk/backend/headless/HeadlessBackend.h"
-#include "sdk/backend/headless/RecordingRenderDevice.h"
 #include "sdk/core/TEvent.h"
 #include "sdk/core/TPlatform.h"
 #include "sdk/gfx/TPictureLoader.h"
@@ -654,76 +653,6 @@ TEST_F(GameWindowTest, UnderTheWallClockTheMapPicturesAndTheSheetsAreTakenOneASt
   ASSERT_FALSE(vExpected.empty());
   vExpected.erase(vExpected.begin());
   EXPECT_EQ(vSeen, vExpected);
-  EXPECT_EQ(ReadLog().find("ERROR"), str::npos) << ReadLog();
-}
-
-// A device whose driver takes memory for each change of texture in a frame: it has three steps to prepare, whatever
-// the changes asked for.
-class PreparingDevice : public lw::RecordingRenderDevice {
- public:
-  size_t GetDrawsToPrepare(size_t) const override { return m_iStepsLeft > 0 ? 1 : 0; }
-  void PrepareDraws(size_t) override {
-    if (m_iStepsLeft > 0) --m_iStepsLeft;
-    ++m_iCalls;
-  }
-  int m_iStepsLeft = 3;
-  int m_iCalls = 0;
-};
-
-class PreparingBackend : public lw::HeadlessBackend {
- public:
-  lw::IRenderDevice* GetRenderDevice() override { return &m_Device; }
-  PreparingDevice m_Device;
-};
-
-// Under the wall clock, a device with draws to prepare for the first frame of play prepares a step in each tick of
-// its own, after the tick that listed that frame, while the loading dialog stays; then the loading ends. One step a
-// tick, it prepares nothing.
-TEST_F(GameWindowTest, UnderTheWallClockTheDriversMemoryForTheFirstFrameIsTakenAStepATickBeforeTheDialogCloses) {
-  for (const bool bWallClock : {true, false}) {
-    SCOPED_TRACE(bWallClock ? "the wall clock" : "one step a tick");
-    auto pBackend = std::make_unique<PreparingBackend>();
-    str sError;
-    ASSERT_TRUE(pBackend->Init(lw::BackendOptions(), sError)) << sError;
-    // A clock that never moves: only the steps that end their tick end it.
-    if (bWallClock) pBackend->SetClockReal(0);
-    PreparingDevice& device = pBackend->m_Device;
-    TPlatform platform(std::move(pBackend), 0);
-    ASSERT_NE(Open(), nullptr);
-    struct Seen {
-      int iStep;
-      int iCalls;
-      bool bDialog;
-    };
-    std::vector<Seen> vSeen;
-    while (Window() && Window()->GetLoadingStep() > MGGameWindow::kPlaying && !Window()->HasError() &&
-           vSeen.size() < 100) {
-      const int iCallsBefore = device.m_iCalls;
-      const int iStep = Step().iStep;
-      vSeen.push_back({iStep, device.m_iCalls - iCallsBefore, MGGameWindow::FindLoadingDialog() != nullptr});
-    }
-    ASSERT_EQ(Window()->GetLoadingStep(), MGGameWindow::kPlaying) << ReadLog();
-    if (!bWallClock) {
-      EXPECT_EQ(device.m_iCalls, 0);
-      Wm()->DestroyAllWindows();
-      continue;
-    }
-    // The tick that lists the first frame, three that prepare, and the one that ends the loading.
-    ASSERT_GE(vSeen.size(), 5u);
-    const size_t uLast = vSeen.size() - 1;
-    EXPECT_EQ(vSeen[uLast].iStep, MGGameWindow::kPlaying);
-    EXPECT_EQ(vSeen[uLast].iCalls, 0);
-    EXPECT_FALSE(vSeen[uLast].bDialog);
-    for (size_t i = uLast - 3; i < uLast; ++i) {
-      EXPECT_EQ(vSeen[i].iStep, MGGameWindow::kStageFirstFrame) << "tick " << i;
-      EXPECT_EQ(vSeen[i].iCalls, 1) << "tick " << i;
-      EXPECT_TRUE(vSeen[i].bDialog) << "tick " << i;
-    }
-    EXPECT_EQ(vSeen[uLast - 4].iStep, MGGameWindow::kStageFirstFrame);
-    EXPECT_EQ(vSeen[uLast - 4].iCalls, 0) << "the tick that listed the first frame prepares nothing";
-    EXPECT_EQ(device.m_iCalls, 3);
-    Wm()->DestroyAllWindows();
-  }
   EXPECT_EQ(ReadLog().find("ERROR"), str::npos) << ReadLog();
 }
 
