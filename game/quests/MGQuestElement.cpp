@@ -671,7 +671,9 @@ str MGQuestElement::GetStandByText() {
   } else {
     iMissing = m_iNumberCharacterNeeded - m_iStandbyCount - static_cast<int>(m_lUsers.size());
   }
-  return MGLabels::Get("StandBy1", "") + lw::Format(" %d ", iMissing) + MGLabels::Get("StandBy2", "");
+  // One villager missing is said in the singular.
+  const char* sMore = iMissing == 1 ? "StandBy2_one" : "StandBy2";
+  return MGLabels::Get("StandBy1", "") + lw::Format(" %d ", iMissing) + MGLabels::Get(sMore, "");
 }
 
 // ---- Shared values ----
