@@ -9,6 +9,7 @@ Scenario.max_frames = 6000
 
 local kGame = "scripts/game.lua"
 local bEnglish = Scenario.run == 1
+local sRun = bEnglish and "_en" or "_fr"
 
 -- What the player reads, in the run's language.
 local kRead = bEnglish and {
@@ -126,7 +127,7 @@ Scenario.Steps{
     TextsFit("Fernia at work")
     return true
   end,
-  Scenario.Stage("at_work_" .. (bEnglish and "en" or "fr")),
+  Scenario.Stage("at_work" .. sRun),
 
   -- The harvest in: its closing words, headed by the quest's name, once the messages before them are answered.
   function()
@@ -142,8 +143,19 @@ Scenario.Steps{
     if Scenario.Click("ok") or Scenario.Click("ignore") then return false end
     return false
   end,
-  Scenario.Stage("harvest_in_" .. (bEnglish and "en" or "fr"), 30),
-  function() return Scenario.Click("ok") or Scenario.Click("ignore") end,
+  Scenario.Stage("harvest_in" .. sRun),
+  -- The messages answered, the panel gone from over the bottom bar.
+  (function()
+    local iQuiet, sAnswered = 0, nil
+    return function()
+      local sPanel = Scenario.Text("information_dialog") or ""
+      if sPanel ~= "" and sPanel ~= sAnswered and (Scenario.Click("ok") or Scenario.Click("ignore")) then
+        sAnswered, iQuiet = sPanel, 0
+      end
+      iQuiet = iQuiet + 1
+      return iQuiet > 120
+    end
+  end)(),
 
   -- Burdock alone at the bridge, which wants two: he waits for one more villager.
   Carry("Burdock", "LD_bridge", "QE03_fix_bridge"),
@@ -156,6 +168,10 @@ Scenario.Steps{
     assert(Scenario.Villager("Burdock").standby, "Burdock waits at the bridge")
     assert(Scenario.Text("action_description") == kRead.waiting, tostring(Scenario.Text("action_description")))
     TextsFit("a villager waiting for another")
+    return true
+  end,
+  Scenario.Stage("waiting" .. sRun),
+  function()
     UnselectCurrent()
     return true
   end,
@@ -182,6 +198,10 @@ Scenario.Steps{
   function()
     assert(Scenario.Text("tooltip_text") == kRead.clean, tostring(Scenario.Text("tooltip_text")))
     TextsFit("the pointer over the lanterns")
+    return true
+  end,
+  Scenario.Stage("to_clean" .. sRun),
+  function()
     local x, y = Lanterns()
     Scenario.Mouse("down", x, y)
     Scenario.Mouse("up", x, y)
@@ -191,6 +211,8 @@ Scenario.Steps{
   Scenario.Wait(10),
   function() return Scenario.Click("OK") end,
   Top("scripts/boutique.lua"),
+  Scenario.Wait(3),
+  Scenario.Stage("cleaned" .. sRun),
   function() return Scenario.Click("close") end,
   Top(kGame),
   -- Nothing sparkles in the shop any more: the faery says nothing of a sparkle.
@@ -222,7 +244,7 @@ Scenario.Steps{
     TextsFit("the score")
     return true
   end,
-  Scenario.Stage("score_" .. (bEnglish and "en" or "fr")),
+  Scenario.Stage("score" .. sRun),
   function() return Scenario.Click("close") end,
   Top("scripts/mainmenu.lua"),
   function()
