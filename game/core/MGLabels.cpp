@@ -33,6 +33,10 @@ str MGLabels::JoinValue(const str& sText, const str& sValue) {
   return FormatOf("label_value", sText + " : " + sValue, sText, sValue);
 }
 
+str MGLabels::JoinQuest(const str& sText, const str& sQuest) {
+  return FormatOf("message_quest", sText + " : " + sQuest, sText, sQuest);
+}
+
 str MGLabels::Percent(const str& sNumber) { return FormatOf("percent_value", sNumber + " %", sNumber); }
 
 str MGLabels::Percent(int iPercent) { return Percent(lw::Format("%d", iPercent)); }

@@ -246,8 +246,7 @@ str MGInformationWindow::ComposeText(const str& sText, const str& sQuestName, in
                                      const char* pGainFormat) {
   str sShown = MGLabels::Get(sText, "");
   if (sQuestName.empty()) return sShown;
-  // The quest's name heads its message: a message may end a sentence, where the name after it would stand loose.
-  sShown = MGLabels::JoinValue(MGLabels::Get(sQuestName, ""), sShown);
+  sShown = MGLabels::JoinQuest(sShown, MGLabels::Get(sQuestName, ""));
   if (iFaerieGain != 0) {
     const str sGain = lw::Format(pGainFormat, iFaerieGain);
     sShown += "\n\n" + MGLabels::JoinValue(MGLabels::Get("quest_faerie_gain", ""), sGain);

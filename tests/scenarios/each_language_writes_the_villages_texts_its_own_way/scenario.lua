@@ -1,6 +1,6 @@
 -- The texts the game puts together, read as the player reads them, in English (run 1) and in French (run 2, after a
 -- restart), the language picked on the menu's language board: the bottom bar's line of a villager at work (the
--- work and its percentage joined the language's way), the harvest's closing words headed by the quest's name, a
+-- work and its percentage joined the language's way), the harvest's closing words followed by the quest's name, a
 -- villager waiting alone at the bridge (one more villager, in the singular), the pointer over the shop's paper
 -- lanterns asking to clean them by their name as it reads in a sentence, the sparkle gone with the cleaning and the
 -- faery's tips no longer offering the one about a sparkle, and the score window (the tribe's name after its label,
@@ -15,7 +15,8 @@ local sRun = bEnglish and "_en" or "_fr"
 local kRead = bEnglish and {
   language = "language_en",
   work = "^Picking strawberries: %d+%%$",
-  harvest = "The first harvest: The granary is full",
+  harvest = "The granary is full",
+  harvest_quest = " — The first harvest",
   waiting = "Waiting for 1 more villager",
   clean = "Clean the paper lanterns",
   shop_tip = "Something sparkles in the shop: click it to clean it!",
@@ -25,7 +26,8 @@ local kRead = bEnglish and {
 } or {
   language = "language_fr",
   work = "^Cueille des fraises : %d+ %%$",
-  harvest = "La première récolte : Le grenier est plein",
+  harvest = "Le grenier est plein",
+  harvest_quest = " : La première récolte",
   waiting = "En attente de 1 villageois de plus",
   clean = "Nettoyer les lanternes de papier",
   shop_tip = "Quelque chose scintille à la boutique : clique dessus pour le nettoyer !",
@@ -129,14 +131,14 @@ Scenario.Steps{
   end,
   Scenario.Stage("at_work" .. sRun),
 
-  -- The harvest in: its closing words, headed by the quest's name, once the messages before them are answered.
+  -- The harvest in: its closing words, then the quest's name, once the messages before them are answered.
   function()
     assert(CompleteQuest("Q01_first_harvest", true) == 0)
     return true
   end,
   function()
     local sPanel = Scenario.Text("information_dialog") or ""
-    if sPanel:find(kRead.harvest, 1, true) == 1 then
+    if sPanel:find(kRead.harvest, 1, true) == 1 and sPanel:find(kRead.harvest_quest, 1, true) then
       TextsFit("the harvest's closing words")
       return true
     end
