@@ -8,9 +8,10 @@
 //                                "New game" again. fresh_mib: the fresh memory the first load writes beyond the
 //                                menu's (the process's page faults from the click on, each a page first touched;
 //                                goal at most 40 MiB headless); fresh_mib_again the second's (goal at most 10 MiB).
-//   BM_ContinueOverNewGame       "Continue" of the sample village saved after its new game, beside "New game" of the
-//                                same village, the two processes taken in turn: continue_over_new_game, the ratio of
-//                                their medians (goal at most 1.1 headless); by the program thread's CPU time too.
+//   BM_ContinueOverNewGame       "Continue" of the sample village saved after its new game (its own 8 villagers, or
+//                                grown to 254), beside "New game" of the sample village, the two processes taken in
+//                                turn: continue_over_new_game, the ratio of their medians (goal at most 1.1, headless
+//                                and in a window); by the program thread's CPU time too.
 //   BM_LongestLoadingFrame       every frame of the loadings of a village of 8 villagers (its new game and its
 //                                Continue) or 254 (its Continue): the longest, by the program thread's CPU time (goal
 //                                at most two frames of 16 ms) and by the wall clock.
@@ -131,8 +132,10 @@ BENCHMARK(BM_NewGameFreshMemory)->ArgName("window")->Arg(0)->Arg(1)->UseManualTi
     ->Iterations(3);
 
 void BM_ContinueOverNewGame(benchmark::State& state) {
-  const bool bWindow = state.range(0) != 0;
-  SavedVillage village(state, 8);
+  const int iVillagers = static_cast<int>(state.range(0));
+  const bool bWindow = state.range(1) != 0;
+  // "New game" plays the sample village whatever the save holds.
+  SavedVillage village(state, iVillagers);
   if (!village.IsMade()) return;
   std::vector<double> vNewGame, vContinue, vNewGameCpu, vContinueCpu;
   for (auto _ : state) {
@@ -155,8 +158,8 @@ void BM_ContinueOverNewGame(benchmark::State& state) {
   state.counters["continue_over_new_game"] = fNew > 0.0 ? fCont / fNew : 0.0;
   state.counters["continue_over_new_game_cpu"] = fNewCpu > 0.0 ? fContCpu / fNewCpu : 0.0;
 }
-BENCHMARK(BM_ContinueOverNewGame)->ArgName("window")->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)
-    ->Iterations(5);
+BENCHMARK(BM_ContinueOverNewGame)->ArgNames({"villagers", "window"})->Args({8, 0})->Args({254, 0})->Args({8, 1})
+    ->Args({254, 1})->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_LongestLoadingFrame(benchmark::State& state) {
   const int iVillagers = static_cast<int>(state.range(0));

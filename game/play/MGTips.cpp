@@ -65,6 +65,8 @@ void MGTips::SetShopObjectCleanable(const str& sObject, bool bCleanable) {
   }
 }
 
+bool MGTips::MayShow(const str& sTip) const { return sTip != kShopTip || !m_sCleanableShopObjects.empty(); }
+
 void MGTips::Update(float fDt) {
   UpdateIdleTip(fDt);
   UpdateShopTip(fDt);

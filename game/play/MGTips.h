@@ -23,6 +23,9 @@ class MGTips : public MGITips {
   void StartSpiritTip() override;
   void SetShopObjectCleanable(const str& sObject, bool bCleanable) override;
   size_t GetCleanableShopObjectCount() const { return m_sCleanableShopObjects.size(); }
+  // Whether the tip sTip may show now as far as the game's state goes: the shop's tip speaks of an object that
+  // sparkles, so only while one waits to be cleaned. Any other tip may.
+  bool MayShow(const str& sTip) const;
 
   // The tip the dialog shows next ("" for a drawn one), and the dialog's taking it.
   const str& GetTipToShow() const { return m_sTipToShow; }

@@ -123,11 +123,14 @@ void ReplaceNext(str& sText, const str& sFrom, const str& sTo, size_t& iFrom) {
   iFrom = i + sTo.size();
 }
 
-// A requirement label: its first " X " becomes the level, the next one the competence word.
-str RequirementText(const char* sLabel, int iLevel, const str& sWord) {
-  str sText = MGLabels::Get(sLabel, "");
+// What a competence check that fails asks for: "level_job_required" (or "level_tome_required" for the tome) with its
+// first " X " the level and the next the competence in the player's language ("xp_" or "tome_" + its word), as the
+// bottom bar and the hover text both say it.
+str RequirementText(const MGCheck& check, bool bTome) {
+  str sText = MGLabels::Get(bTome ? "level_tome_required" : "level_job_required", "");
+  const str sWord = MGLabels::Get((bTome ? "tome_" : "xp_") + CompetenceWord(check.GetCompetence()), "");
   size_t iFrom = 0;
-  ReplaceNext(sText, " X ", lw::Format(" %d ", iLevel), iFrom);
+  ReplaceNext(sText, " X ", lw::Format(" %d ", check.GetLevel()), iFrom);
   ReplaceNext(sText, " X ", " " + sWord + " ", iFrom);
   return sText;
 }
@@ -590,9 +593,7 @@ bool MGQuestElement::CanStart(MGCharacter* pCharacter, str& sEmoticon) {
         sEmoticon = sCheckEmoticon;
         if (!bMet) {
           sEmoticon += bTome ? "_no_tome" : "_no";
-          if (pUI)
-            pUI->SetHelpText(RequirementText(bTome ? "level_tome_required" : "level_job_required", check.GetLevel(),
-                                             sCheckEmoticon.substr(6)));
+          if (pUI) pUI->SetHelpText(RequirementText(check, bTome));
         }
         pCharacter->StartTutoVisualTimer(bTome ? "TUTO_visual_tome_check" : "TUTO_visual_work_check");
       }
@@ -639,9 +640,7 @@ str MGQuestElement::GetRequirementsText(MGCharacter* pCharacter) {
   }
   for (const MGCheck& check : m_vChecks) {
     if (!check.IsCompetenceCheck() || check.IsMet(pCharacter)) continue;
-    const bool bTome = check.IsForKnowledgeTree();
-    const str sWord = MGLabels::Get((bTome ? "tome_" : "xp_") + CompetenceWord(check.GetCompetence()), "");
-    return RequirementText(bTome ? "level_tome_required" : "level_job_required", check.GetLevel(), sWord);
+    return RequirementText(check, check.IsForKnowledgeTree());
   }
   return sText;
 }
@@ -671,7 +670,9 @@ str MGQuestElement::GetStandByText() {
   } else {
     iMissing = m_iNumberCharacterNeeded - m_iStandbyCount - static_cast<int>(m_lUsers.size());
   }
-  return MGLabels::Get("StandBy1", "") + lw::Format(" %d ", iMissing) + MGLabels::Get("StandBy2", "");
+  // One villager missing is said in the singular.
+  const char* sMore = iMissing == 1 ? "StandBy2_one" : "StandBy2";
+  return MGLabels::Get("StandBy1", "") + lw::Format(" %d ", iMissing) + MGLabels::Get(sMore, "");
 }
 
 // ---- Shared values ----

@@ -108,10 +108,11 @@ str MGQuestElement::GetActionDescription(MGCharacter* pCharacter) {
     // The work done counts up to 99 only: a finished work reads 100, not what its source or script still says (a
     // source left part full by a single round of work, a script that answers again from the start).
     const int iDone = IsWorkFinished() ? 100 : std::max(0, GetWorkDone());
-    return sText + lw::Format(" : %d %%", iDone);
+    return MGLabels::JoinValue(sText, MGLabels::Percent(iDone));
   }
   if (m_bTraining && pCharacter && !m_lActions.empty()) {
-    return sText + lw::Format(" : %d %%", pCharacter->GetCompetencePercent(m_lActions.front()->GetXpImproved()));
+    const int iPercent = pCharacter->GetCompetencePercent(m_lActions.front()->GetXpImproved());
+    return MGLabels::JoinValue(sText, MGLabels::Percent(iPercent));
   }
   return sText;
 }

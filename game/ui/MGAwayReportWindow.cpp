@@ -101,7 +101,7 @@ str MGAwayReportWindow::PercentText(const Row& row) {
   if (!row.bPercentage) return str();
   const float fDone = std::clamp(kWhole - row.fProgressPercent, 0.f, kWhole);
   if (fDone >= kWhole) return Label("completed");
-  return lw::Format("%.*f %%", 0, static_cast<double>(fDone));
+  return MGLabels::Percent(lw::Format("%.*f", 0, static_cast<double>(fDone)));
 }
 
 MGAwayReportWindow::Row MGAwayReportWindow::RowOf(MGQuestElement& element, bool bCompletedAway) {
@@ -220,8 +220,8 @@ void MGAwayReportWindow::ShowReport(const Figures& f, const std::vector<Row>& vR
   }
 
   SetText("awayreport_time_value", scoring.GetPlayedTimeText());
-  SetText("awayreport_quests_value", lw::Format("%d %%", MGScoreWindow::QuestPercent(scoring)));
-  SetText("awayreport_collections_value", lw::Format("%d %%", MGScoreWindow::CollectionPercent(scoring)));
+  SetText("awayreport_quests_value", MGLabels::Percent(MGScoreWindow::QuestPercent(scoring)));
+  SetText("awayreport_collections_value", MGLabels::Percent(MGScoreWindow::CollectionPercent(scoring)));
 
   for (const char* sHeading : kHeadings) {
     TText* pText = MG_REQUIRE_CHILD(TText, this, sHeading);

@@ -69,8 +69,8 @@ str MGDialog::CollectionGainGlobal(const str& sKey) {
 
 str MGDialog::FormatCollectionTooltip(const str& sKey) {
   const int iGain = lw::ClampToInt(MGScriptNumbers::Get(CollectionGainGlobal(sKey)));
-  return lw::Format("%s \n %s : %i %s", MGLabels::Get(sKey, "").c_str(), MGLabels::Get("gain", "").c_str(), iGain,
-                    MGLabels::Get("faerie", "").c_str());
+  const str sGain = lw::Format("%i %s", iGain, MGLabels::Get("faerie", "").c_str());
+  return MGLabels::Get(sKey, "") + " \n " + MGLabels::JoinValue(MGLabels::Get("gain", ""), sGain);
 }
 
 void MGDialog::SetUpBody(TWindowStyle& style) {

@@ -13,6 +13,7 @@
 #include "game/core/MGSoundBook.h"
 #include "game/play/MGGame.h"
 #include "game/ui/MGDialog.h"
+#include "game/ui/MGLoadingBudget.h"
 #include "game/world/MGBackground.h"
 #include "game/world/MGShopObject.h"
 #include "sdk/core/TAnimTask.h"
@@ -37,8 +38,8 @@ const char* const kMainScript = "package/main.lua";
 
 // The largest pictures of a level, decoded on threads of their own from the start of the loading: the map's tiles,
 // wanted by the first script of the package, then the villagers' and creatures' packed sheets, wanted by the
-// level's objects. Each is taken, decoded, in a loading step of its own before what wants it; its device copy is left
-// to the loading's waits on the decoding and to the first frames of play (TakeNextPicture).
+// level's objects. Each is taken, decoded, before what wants it runs; its device copy is left to the loading's waits
+// on the decoding and to the first frames of play (TakePictures).
 const char* const kMapPictureFolder = "backgrounds/tiles";
 const char* const kMapPictureExtension = ".png";
 const char* const kSheetFolder = "anim";
@@ -296,44 +297,42 @@ bool MGGameWindow::OnTaskAnimate() {
     return true;
   }
   if (m_iLoadingStep < kPlaying || m_iLoadingStep > kStagePrepare) return false;
-  // Under a wall clock the steps run back to back while the frame's budget lasts, and the task comes every frame
+  // Under a wall clock the steps run back to back while the frame's share lasts, and the task comes every frame
   // until the level is in: the loading takes as long as its work, and the bar still moves each frame. Under a clock
-  // that stands still while the program works, one step a tick keeps runs repeatable.
-  const bool bBudget = !IsOneStepATick();
-  m_uFrameStart = bBudget ? TPlatform::GetInstance()->Timer() : 0;
-  m_bStepRunThisFrame = false;
-  m_bFrameEnded = false;
-  // This frame began with the loading dialog's first drawing and showing, its pictures sent to the device, which
-  // take as long as a frame's share of the loading: one step is this frame's share.
-  const bool bOneStep = m_bDialogOpening;
+  // that stands still while the program works, the budget has no limit: one step a tick, whole.
+  TPlatform* pPlatform = TPlatform::GetInstance();
+  const bool bPaced = pPlatform && pPlatform->IsClockReal();
+  // The frame after the loading dialog opened began with its first drawing and showing, its pictures sent to the
+  // device, which take as long as a frame's share of the loading.
+  const uint32_t uShareMs = m_bDialogOpening ? 0 : kLoadingBudgetMs;
   m_bDialogOpening = false;
+  MGLoadingBudget budget(bPaced ? pPlatform : nullptr, uShareMs);
   do {
-    RunLoadingStep();
-    m_bStepRunThisFrame = true;
-  } while (bBudget && !bOneStep && m_iLoadingStep > kPlaying && !m_bError && !m_bFrameEnded && HasTimeLeft());
-  if (TAnimTask* pTask = bBudget ? GetAnimationTask() : nullptr) {
+    RunLoadingStep(budget);
+  } while (m_iLoadingStep > kPlaying && !m_bError && budget.NextStep());
+  if (TAnimTask* pTask = bPaced ? GetAnimationTask() : nullptr) {
     const uint32_t uDelay = m_iLoadingStep > kPlaying && !m_bError ? 1 : kTickMs;
     if (pTask->GetDelay() != uDelay) pTask->SetDelay(uDelay, true, false, false);
   }
   return true;
 }
 
-void MGGameWindow::RunLoadingStep() {
+void MGGameWindow::RunLoadingStep(MGLoadingBudget& budget) {
   switch (m_iLoadingStep) {
-    case kStagePrepare: RunPrepareStage(); break;
-    case kStagePackage: RunPackageStage(); break;
+    case kStagePrepare: RunPrepareStage(budget); break;
+    case kStagePackage: RunPackageStage(budget); break;
     case kStageLevelDesign:
       RunFolderStage("package/leveldesign", "leveldesign_variable_defines", kStageQuests, "load_quest_design");
       break;
     case kStageQuests: RunFolderStage("package/quests", "quests_variable_defines", kStageInit, "load_init"); break;
-    case kStageInit: RunInitStage(); break;
+    case kStageInit: RunInitStage(budget); break;
     case kStageSimulate: RunSimulateStage(); break;
-    case kStageFirstFrame: RunFirstFrameStage(); break;
+    case kStageFirstFrame: RunFirstFrameStage(budget); break;
     default: break;
   }
 }
 
-void MGGameWindow::RunPrepareStage() {
+void MGGameWindow::RunPrepareStage(MGLoadingBudget& budget) {
   TWindowManager::GetInstance()->DoModal(kLoadingLayout);
   // The screen and its loading dialog are open: the pictures they did not want go, and their threads stop before
   // the level's own pictures are begun.
@@ -377,17 +376,17 @@ void MGGameWindow::RunPrepareStage() {
   m_iLoadingStep = kStagePackage;
   // The loading dialog is shown, and the loader's threads have a frame's time to begin the map's pictures, before
   // the first of them is wanted: taken at once, it was decoded here.
-  m_bFrameEnded = true;
+  budget.SpendShare();
   m_bDialogOpening = true;
 }
 
-void MGGameWindow::RunPackageStage() {
+void MGGameWindow::RunPackageStage(MGLoadingBudget& budget) {
   SetLoadingStatus("init_background");
   SetLoadingBar(kPackageBarValue);
-  // The map's pictures first, one a step: the map's script then makes its tiles from pictures already decoded.
-  if (TakeNextPicture(m_uMapPictures)) return;
+  // The map's pictures first: the map's script then makes its tiles from pictures already decoded.
+  if (TakePictures(budget, m_uMapPictures)) return;
   if (TFile::GetNextFile("package", m_sPackageName, false)) {
-    // The top-level scripts one per tick; the main script runs once they are all in.
+    // The top-level scripts one a step; the main script runs once they are all in.
     if (m_sPackageName != kMainScript && EndsWithLua(m_sPackageName)) {
       MG_GAME_STEP(m_pGame->LoadPackage(m_sPackageName));
       ++m_iLoadedCount;
@@ -431,39 +430,32 @@ void MGGameWindow::RunFolderStage(const char* sFolder, const char* sSkipGlobal, 
   SetLoadingStatus(sNextLabel);
 }
 
-void MGGameWindow::RunInitStage() {
+void MGGameWindow::RunInitStage(MGLoadingBudget& budget) {
   SetLoadingBar(LoadedFraction());
-  // The sheets first, one a step: the record then makes its objects from pictures already decoded, in a step no
-  // longer than its scripts.
-  if (TakeNextPicture(m_pPictureLoader ? m_pPictureLoader->GetCount() : 0)) return;
-  // The level's start goes a part a step (the record's script, the links, the world, the music), each ending its
-  // frame sooner than the whole would. Before them, the sounds the record's objects start as they are made, a sound
-  // a step: decoded where they start, they held the record's frame as long again. One step a tick, the whole start
-  // is one step, as it always was.
-  const bool bWhole = IsOneStepATick();
+  // The sheets first: the record then makes its objects from pictures already decoded, in a step no longer than its
+  // scripts.
+  if (TakePictures(budget, m_pPictureLoader ? m_pPictureLoader->GetCount() : 0)) return;
+  // Then the sounds the record's objects start as they are made, a sound a frame: decoded where they start, they held
+  // the record's frame as long again.
   while (m_iInitPart == 0 && m_uPreparedSounds < MGGame::GetStartSoundFiles().size()) {
-    if (bWhole) {
-      PrepareNextSound();
-      continue;
-    }
-    if (!BeginsAFrameOfItsOwn()) PrepareNextSound();
-    return;
+    if (!budget.MayBeginLong()) return;
+    PrepareNextSound();
   }
+  // Then the level's start, a part at a time (the record's script, the links, the world, the music), each ending its
+  // frame sooner than the whole would. The record's scripts make the level's objects: the longest work of the
+  // loading, begun as a frame's first. A player's save runs on while the frame's share lasts, and on in the frames
+  // after, so that a large village keeps them short.
   bool bFailed = false;
-  const std::function<bool()> fnHasTimeLeft = bWhole ? std::function<bool()>() : [this] { return HasTimeLeft(); };
-  do {
-    // The record's scripts make the level's objects: the longest step of the loading. A player's save runs on
-    // while the frame's share lasts, and on in the frames after, so that a large village keeps them short.
-    if (!bWhole && m_iInitPart == MGGame::kInitLoad && BeginsAFrameOfItsOwn()) return;
+  while (!bFailed && m_iInitPart < MGGame::kInitParts) {
+    if (!(m_iInitPart == MGGame::kInitLoad ? budget.MayBeginLong() : budget.MayBegin())) return;
     bool bPartDone = true;
-    bFailed = MG_GAME_STEP(m_pGame->RunInitPart(m_iInitPart, fnHasTimeLeft, bPartDone));
+    bFailed = MG_GAME_STEP(m_pGame->RunInitPart(m_iInitPart, budget.TimeLeftTest(), bPartDone));
     if (!bPartDone) {
-      m_bFrameEnded = true;
+      budget.SpendShare();
       return;
     }
     ++m_iInitPart;
-  } while (bWhole && !bFailed && m_iInitPart < MGGame::kInitParts);
-  if (!bFailed && m_iInitPart < MGGame::kInitParts) return;
+  }
   m_iLoadingStep = kStageSimulate;
   SetLoadingStatus("load_simulate");
 }
@@ -481,7 +473,7 @@ void MGGameWindow::RunSimulateStage() {
   SetLoadingBar(1.f);
 }
 
-void MGGameWindow::RunFirstFrameStage() {
+void MGGameWindow::RunFirstFrameStage(MGLoadingBudget& budget) {
   if (!m_bFirstFrameListed) {
     m_bFirstFrameListed = true;
     MG_GAME_STEP(m_pGame->PreUpdate());
@@ -492,30 +484,22 @@ void MGGameWindow::RunFirstFrameStage() {
       HX2D_WARNING("the level has no bottom HUD: its first tick is skipped");
     }
     // The device copies the first frame of play would make as far as it shows each picture (a villager's frame,
-    // the tiles in view) are listed, and made in the steps after, a frame's share at a time: that frame then only
-    // draws.
+    // the tiles in view) are listed, and made after, a frame's share at a time from the next frame on: that frame
+    // then only draws.
     TRenderer::ListScope scope;
     m_pGame->Draw();
     m_vFirstFrameCopies.swap(scope.GetDrawn());
     m_uFirstFrameCopied = 0;
-    m_uFirstFrameChanges = scope.GetTextureChanges();
-    if (!IsOneStepATick()) return;
+    budget.SpendShare();
   }
   lw::IRenderDevice* pDevice = TRenderer::GetInstance()->GetDevice();
-  const size_t uCopiedBefore = m_uFirstFrameCopied;
   while (m_uFirstFrameCopied < m_vFirstFrameCopies.size()) {
-    if (!HasTimeLeft()) return;
+    if (!budget.MayBegin()) return;
     const TRenderer::Drawn& drawn = m_vFirstFrameCopies[m_uFirstFrameCopied];
     if (drawn.m_pTexture->CopyPartFor(pDevice, drawn.m_Source)) ++m_uFirstFrameCopied;
   }
-  // Then the driver's memory for as many changes of texture as that frame makes, where the device has any to take,
-  // a step in each frame of its own (lw::IRenderDevice::PrepareDraws). One step a tick, the loading leaves it to the
-  // frame of play, as it always did.
-  if (!IsOneStepATick() && pDevice && pDevice->GetDrawsToPrepare(m_uFirstFrameChanges) > 0) {
-    if (m_uFirstFrameCopied == uCopiedBefore && !BeginsAFrameOfItsOwn()) pDevice->PrepareDraws(m_uFirstFrameChanges);
-    m_bFrameEnded = true;
-    return;
-  }
+  // The loading dialog stays up until the last step of the loading.
+  if (!budget.MayBegin()) return;
   m_vFirstFrameCopies.clear();
   if (TModalWindow* pDialog = FindLoadingDialog()) TWindowManager::GetInstance()->PopModal(pDialog);
   // The pictures stay held until their copies are whole (CopyHeldPictures).
@@ -525,31 +509,20 @@ void MGGameWindow::RunFirstFrameStage() {
   m_iLoadingStep = kPlaying;
 }
 
-bool MGGameWindow::TakeNextPicture(size_t uUpTo) {
-  if (!m_pPictureLoader || m_vPictures.size() >= uUpTo) return false;
-  // Under a clock that stands still while the program works, one step a tick, the step takes them all: the loader's
-  // threads have decoded them meanwhile, and a tick each would only lengthen the loading.
-  const bool bAll = IsOneStepATick();
-  do {
+bool MGGameWindow::TakePictures(MGLoadingBudget& budget, size_t uUpTo) {
+  if (!m_pPictureLoader) return false;
+  while (m_vPictures.size() < uUpTo) {
     // While the next picture is still being decoded, the wait goes to the copies of those taken already, a part at
     // a time, while the frame's share lasts; after it, the frame ends without the picture, which a later one takes.
-    while (!m_pPictureLoader->IsReady(m_vPictures.size()) && HasTimeLeft() && CopyNextPart()) {
+    while (!m_pPictureLoader->IsReady(m_vPictures.size()) && budget.HasTimeLeft() && CopyNextPart()) {
     }
-    if (!bAll && !HasTimeLeft() && !m_pPictureLoader->IsReady(m_vPictures.size())) return true;
+    if (!budget.HasTimeLeft() && !m_pPictureLoader->IsReady(m_vPictures.size())) return true;
     m_vPictures.push_back(m_pPictureLoader->TakeBeforeCopy(m_vPictures.size()));
-  } while (bAll && m_vPictures.size() < uUpTo);
-  // Taken all at once, they take no step of their own: what wants them runs in this one.
-  return !bAll;
-}
-
-bool MGGameWindow::IsOneStepATick() const {
-  TPlatform* pPlatform = TPlatform::GetInstance();
-  return !pPlatform || !pPlatform->IsClockReal();
-}
-
-bool MGGameWindow::HasTimeLeft() const {
-  TPlatform* pPlatform = TPlatform::GetInstance();
-  return IsOneStepATick() || pPlatform->Timer() - m_uFrameStart < kLoadingBudgetMs;
+    budget.Worked();
+    // What wants them runs in a frame with time left.
+    if (!budget.HasTimeLeft()) return true;
+  }
+  return false;
 }
 
 bool MGGameWindow::CopyNextPart() {
@@ -585,12 +558,6 @@ void MGGameWindow::CopyHeldPictures(uint32_t uTickStart) {
     m_uCopiedPictures = 0;
     return;
   }
-}
-
-bool MGGameWindow::BeginsAFrameOfItsOwn() {
-  if (!m_bStepRunThisFrame) return false;
-  m_bFrameEnded = true;
-  return true;
 }
 
 void MGGameWindow::PrepareNextSound() {

@@ -12,6 +12,7 @@
 #include "sdk/gfx/TRenderer.h"
 
 class MGGame;
+class MGLoadingBudget;
 class MGPointerInput;
 class TModalWindow;
 class TPictureLoader;
@@ -20,8 +21,8 @@ class TText;
 class TTexture;
 
 // The window a game runs in (layout type "GameWindow"). It owns the game object for its whole life. Its animation
-// first loads the level in stages, one stage step per tick (under a wall clock, as many steps as fit in
-// kLoadingBudgetMs, every frame; a long step begins a frame of its own), behind the loading dialog ("scripts/loading.lua", a
+// first loads the level in stages, within each frame's budget (MGLoadingBudget: one stage step per tick, or under a
+// wall clock as much as fits in kLoadingBudgetMs, every frame), behind the loading dialog ("scripts/loading.lua", a
 // status text and a fill bar); from then on it runs one game update per tick. Its task belongs to the platform,
 // so the game keeps ticking under menus and dialogs.
 //
@@ -136,22 +137,23 @@ class MGGameWindow : public TWindow, public MGIGameWindow {
   static TModalWindow* FindLoadingDialog();
 
  private:
-  // The step of the stage the loading is at.
-  void RunLoadingStep();
+  // The step of the stage the loading is at, within the frame's budget.
+  void RunLoadingStep(MGLoadingBudget& budget);
   // One step of each loading stage.
-  void RunPrepareStage();
-  void RunPackageStage();
-  // The level design and quest folders: one file per tick, the one named by sSkipGlobal left out.
+  void RunPrepareStage(MGLoadingBudget& budget);
+  void RunPackageStage(MGLoadingBudget& budget);
+  // The level design and quest folders: one file a step, the one named by sSkipGlobal left out.
   void RunFolderStage(const char* sFolder, const char* sSkipGlobal, int iNextStage, const char* sNextLabel);
-  void RunInitStage();
+  void RunInitStage(MGLoadingBudget& budget);
   void RunSimulateStage();
-  void RunFirstFrameStage();
-  // Takes the next picture from the loader and holds it, when fewer than uUpTo are taken; false when there is
-  // nothing left to take. While that picture is still being decoded, the step makes parts of the held pictures'
-  // device copies (CopyNextPart). The loading waits for no copy: what is not copied by its end, the first frame of
-  // play makes as far as it shows it (the villagers' sheets are mostly frames not shown at first, the map mostly
-  // out of view), and the ticks after it make the rest (CopyHeldPictures).
-  bool TakeNextPicture(size_t uUpTo);
+  void RunFirstFrameStage(MGLoadingBudget& budget);
+  // Takes the next pictures from the loader and holds them, up to the first uUpTo, while the budget lasts; true when
+  // what wants them must wait for a later frame (some are left, or the share is spent). While a picture is still
+  // being decoded, the wait makes parts of the held pictures' device copies (CopyNextPart). The loading waits for no
+  // copy: what is not copied by its end, the first frame of play makes as far as it shows it (the villagers' sheets
+  // are mostly frames not shown at first, the map mostly out of view), and the ticks after it make the rest
+  // (CopyHeldPictures).
+  bool TakePictures(MGLoadingBudget& budget, size_t uUpTo);
   // Makes the next part of the first held picture whose device copy is not whole; false when every one is whole.
   bool CopyNextPart();
   // While the game plays, after the tick's update (begun at uTickStart on the platform's clock), makes the next
@@ -160,15 +162,6 @@ class MGGameWindow : public TWindow, public MGIGameWindow {
   void CopyHeldPictures(uint32_t uTickStart);
   // Decodes the next of the game's start sounds (MGGame::GetStartSoundFiles) for the audio device, if one is left.
   void PrepareNextSound();
-  // For a long step: when a step has run in this frame already, ends the frame there and gives true (the step then
-  // runs first in the next frame, whose budget it would overrun alone); false when it may run now.
-  bool BeginsAFrameOfItsOwn();
-  // Under the wall clock, whether the frame's share of the loading (kLoadingBudgetMs from m_uFrameStart) is left;
-  // always under a clock that stands still while the program works.
-  bool HasTimeLeft() const;
-  // The clock stands still while the program works: the loading goes one step a tick, each step as it always was,
-  // so that runs repeat frame for frame (what a step waits for is done meanwhile on the loader's threads).
-  bool IsOneStepATick() const;
 
   // The game's hand that hears the mouse and the keys: none after an error, nor before this window has taken the
   // game over.
@@ -213,19 +206,13 @@ class MGGameWindow : public TWindow, public MGIGameWindow {
   size_t m_uCopiedPictures = 0;
   int m_iTicksWithoutCopy = 0;
   int m_iLoadingStep = kStagePrepare;
-  // Under the wall clock, when the frame's loading began on the platform's clock.
-  uint32_t m_uFrameStart = 0;
   // The first frame of play's rendering list is made (PreUpdate): the steps after it make the device copies it
   // draws from, listed then, the first m_uFirstFrameCopied of them made.
   bool m_bFirstFrameListed = false;
   std::vector<TRenderer::Drawn> m_vFirstFrameCopies;
   size_t m_uFirstFrameCopied = 0;
-  // The changes of texture of that frame, as listed: the driver's memory for as many is taken beforehand.
-  size_t m_uFirstFrameChanges = 0;
-  // Under the wall clock, within the tick: a step has run, and a step has ended the frame's loading early.
-  bool m_bStepRunThisFrame = false;
-  bool m_bFrameEnded = false;
-  // The loading dialog has just opened: the next tick is the one its first drawing begins.
+  // The loading dialog has just opened: the next tick is the one its first drawing begins, which takes that frame's
+  // share.
   bool m_bDialogOpening = false;
   // The next part of the game's Init the init stage runs.
   int m_iInitPart = 0;

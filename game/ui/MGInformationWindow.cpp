@@ -246,18 +246,23 @@ str MGInformationWindow::ComposeText(const str& sText, const str& sQuestName, in
                                      const char* pGainFormat) {
   str sShown = MGLabels::Get(sText, "");
   if (sQuestName.empty()) return sShown;
-  sShown += " : " + MGLabels::Get(sQuestName, "");
-  if (iFaerieGain != 0) sShown += "\n\n" + MGLabels::Get("quest_faerie_gain", "") + lw::Format(pGainFormat, iFaerieGain);
+  sShown = MGLabels::JoinQuest(sShown, MGLabels::Get(sQuestName, ""));
+  if (iFaerieGain != 0) {
+    const str sGain = lw::Format(pGainFormat, iFaerieGain);
+    sShown += "\n\n" + MGLabels::JoinValue(MGLabels::Get("quest_faerie_gain", ""), sGain);
+  }
   return sShown;
 }
 
 str MGInformationWindow::ComposeReportText(const MGInformationParams& params) {
   if (params.m_fPercent == -2.f)
-    return ComposeText(params.m_sBufferText, params.m_sBufferQuestName, params.m_iFaerieGain, " : %d");
+    return ComposeText(params.m_sBufferText, params.m_sBufferQuestName, params.m_iFaerieGain, "%d");
   str sShown = params.m_sBufferQuestName.empty() ? str() : MGLabels::Get(params.m_sBufferQuestName, "");
   // A percentage that is not a number shows the quest alone, as the "no percentage" mark -1 does.
-  if (params.m_fPercent != -1.f && std::isfinite(params.m_fPercent))
-    sShown += " : " + lw::Format("%.*f %%", 0, static_cast<double>(params.m_fPercent));
+  if (params.m_fPercent != -1.f && std::isfinite(params.m_fPercent)) {
+    const str sPercent = MGLabels::Percent(lw::Format("%.*f", 0, static_cast<double>(params.m_fPercent)));
+    sShown = MGLabels::JoinValue(sShown, sPercent);
+  }
   return sShown;
 }
 
@@ -266,7 +271,7 @@ void MGInformationWindow::ShowNow(MGInformationWindowType eKind, const MGInforma
   switch (eKind) {
     case MGInformationWindowType::NORMAL:
     case MGInformationWindowType::BUTTON:
-      sShown = ComposeText(params.m_sBufferText, params.m_sBufferQuestName, params.m_iFaerieGain, " : +%d");
+      sShown = ComposeText(params.m_sBufferText, params.m_sBufferQuestName, params.m_iFaerieGain, "+%d");
       break;
     case MGInformationWindowType::CHOICE: sShown = MGLabels::Get(params.m_sBufferText, ""); break;
     case MGInformationWindowType::TUTO:

@@ -67,8 +67,7 @@ void MGScoreWindow::PostChildrenInit(TWindowStyle& style) {
 
 void MGScoreWindow::ShowScore(const MGScoring& s) {
   MGSettings* pSettings = MGSettings::GetInstance();
-  SetText("tribe_name", lw::Format("%s : %s", Label("modifytribe").c_str(),
-                                   pSettings ? pSettings->GetCurrentTribeName().c_str() : ""));
+  SetText("tribe_name", MGLabels::JoinValue(Label("modifytribe"), pSettings ? pSettings->GetCurrentTribeName() : ""));
   const double dProgress = s.m_fFogPoints + s.m_fSecondaryQuestPoints + s.m_fCollectionPoints + s.m_fChimeraPoints;
   const double dPopulation = s.m_dLevelPoints + s.m_fCharacterPoints + s.m_dMoralPoints;
   const double dStatistics = s.m_dFoodPoints + s.m_dFaeriePoints + s.m_dTimePoints;
@@ -77,9 +76,9 @@ void MGScoreWindow::ShowScore(const MGScoring& s) {
   SetText("scorestatistiques", lw::Format("%d", lw::ClampToInt(dStatistics)));
   SetText("scorefinal", lw::Format("%s %d %s", Label("score_title_score").c_str(), lw::ClampToInt(s.m_dTotal),
                                    Label("points").c_str()));
-  SetText("quetesprogress", lw::Format("%d %%", QuestPercent(s)));
-  SetText("brouillardprogress", lw::Format("%d %%", FogPercent(s)));
-  SetText("collectionprogress", lw::Format("%d %%", CollectionPercent(s)));
+  SetText("quetesprogress", MGLabels::Percent(QuestPercent(s)));
+  SetText("brouillardprogress", MGLabels::Percent(FogPercent(s)));
+  SetText("collectionprogress", MGLabels::Percent(CollectionPercent(s)));
   SetText("moralprogress", Label(MoodKey(s.m_fAverageMoral)));
   SetText("chimereprogress", Label(s.m_bHaveChimere ? "Chimere" : "no"));
   const double dLevel =
@@ -90,7 +89,7 @@ void MGScoreWindow::ShowScore(const MGScoring& s) {
           lw::Format("%d/%d", s.m_iNbCharacters, lw::ClampToInt(MGScriptNumbers::Get("G_max_population"))));
   if (s.m_bFinished) {
     SetText("timeprogress", lw::Format("( %s )", s.GetPlayedTimeText().c_str()));
-    SetText("efficaciteprogress", lw::Format("%d %%", s.m_iTimeBonus));
+    SetText("efficaciteprogress", MGLabels::Percent(s.m_iTimeBonus));
   } else {
     for (const char* sName : {"timetitle", "timeprogress", "efficaciteprogress"}) {
       if (TWindow* pWindow = MG_REQUIRE_CHILD(TWindow, this, sName)) pWindow->SetEnabled(false);

@@ -42,19 +42,20 @@ void MGTipDialog::PostChildrenInit(TWindowStyle& style) {
     Close();
     return;
   }
-  // The same filter for a named tip and a drawn one: after the end of the game, only the tips meant for it.
+  // The same filter for a named tip and a drawn one: after the end of the game, only the tips meant for it, and
+  // none that speaks of what is no longer there.
   const bool bFinished = pGame->IsGameFinished();
+  MGTips& tips = pGame->GetGameTips();
   m_vCandidates.clear();
   float fTotal = 0.f;
   std::vector<float> vWeights;
   for (const auto& entry : HX2DObjectManager::GetIDMap(Class::MG_TIP)) {
     const MGTip* pTip = dynamic_cast<const MGTip*>(entry.second);
-    if (!pTip || !pTip->IsCandidate(bFinished)) continue;
+    if (!pTip || !pTip->IsCandidate(bFinished) || !tips.MayShow(pTip->GetName())) continue;
     m_vCandidates.push_back(pTip->GetName());
     vWeights.push_back(pTip->GetRandomWeight());
     fTotal += std::max(0.f, pTip->GetRandomWeight());
   }
-  MGTips& tips = pGame->GetGameTips();
   const str sNamed = tips.GetTipToShow();
   tips.ClearTipToShow();
   if (m_vCandidates.empty()) {

@@ -312,8 +312,9 @@ bool MGTooltip::ShowShopObjectTooltip(TWindow* pWindow, const TPoint& point) {
   if (!pHovered->IsCleanable() && !pHovered->IsVisible()) return true;
   const str sKey = (pHovered->IsCleanable() ? "Clean " : "") + pHovered->GetName();
   if (sKey != m_sShownKey || !IsShown()) {
-    SetTextOnce(sKey, pHovered->IsCleanable() ? MGLabels::Get("Clean", "") + " " + MGLabels::Get(pHovered->GetName(), "")
-                                              : MGLabels::Get(pHovered->GetName(), ""));
+    const str& sName = pHovered->GetName();
+    SetTextOnce(sKey, pHovered->IsCleanable() ? MGLabels::Get("Clean", "") + " " + MGLabels::GetInSentence(sName)
+                                              : MGLabels::Get(sName, ""));
   }
   Show(pShop, at, kDarkBackground, TColor(1.f, 1.f, 1.f, 1.f));
   return true;

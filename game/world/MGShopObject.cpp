@@ -28,7 +28,6 @@ const HX2DField<MGShopObjectData> kShopObjectFields[] = {
 };
 
 const char kCleanableFx[] = "fx/fx_boutique_4.lua";
-const char kShownFx[] = "fx/fx_boutique_5.lua";
 const char kCleanedFx[] = "fx/fx_boutique_fee_vert.lua";
 const char kShopDialog[] = "scripts/shopdialog.lua";
 
@@ -248,11 +247,10 @@ ErrorCodeID MGShopObject::Update(float fDt) {
   }
   if (!m_bHasFx) return 0;
 
-  const char* sWanted = nullptr;
-  if (bInWindow && m_bCleanable) sWanted = kCleanableFx;
-  else if (bInWindow && IsVisible()) sWanted = kShownFx;
-  if (m_pStateFx && (!sWanted || m_pStateFx->GetScriptName() != sWanted)) DropEffect(m_pStateFx);
-  if (sWanted && !m_pStateFx) m_pStateFx = AddEffect(sWanted);
+  // Only an object waiting to be cleaned sparkles: a sparkle is what tells the player which one to click.
+  const bool bSparkles = bInWindow && m_bCleanable;
+  if (m_pStateFx && !bSparkles) DropEffect(m_pStateFx);
+  if (bSparkles && !m_pStateFx) m_pStateFx = AddEffect(kCleanableFx);
   for (std::shared_ptr<HX2DFx>* ppFx : {&m_pStateFx, &m_pCleanFx}) {
     if (!*ppFx) continue;
     (*ppFx)->m_vWorldPoint = ScreenCentre() + m_vPosition;

@@ -82,14 +82,6 @@ class IRenderDevice {
   virtual void SetClip(const TRect* pClip) = 0;
   // 0: nearest texel, 1: smooth.
   virtual void SetFilteringMode(int iMode) {}
-  // Before a frame of about uChanges changes of texture, called between frames: a device whose driver takes memory
-  // for each change in a frame, fresh pages the first time a frame holds that many, touches as much memory now
-  // where the driver will find it, a step more than the most it touched before, and draws nothing. A loading then
-  // touches that memory a frame at a time rather than its first frame of play all at once.
-  virtual void PrepareDraws(size_t uChanges) {}
-  // For how many changes PrepareDraws would touch memory now: 0 once it has touched as much, where the driver
-  // keeps nothing, or where the device cannot keep the memory for the frame.
-  virtual size_t GetDrawsToPrepare(size_t uChanges) const { return 0; }
 
   // Unique for the life of the program, so that a texture can tell whether the device it was uploaded to still
   // exists before it asks that device to free its copy.

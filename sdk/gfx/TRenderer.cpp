@@ -91,17 +91,10 @@ void TRenderer::DrawTexture(const TTexture& texture, const lw::TRectF& source, c
                             const TDrawSpec& spec, const TColor& tint, lw::EBlend eBlend) {
   if (!m_pDevice || spec.m_fAlpha * tint.a <= 0.f) return;
   if (s_pListScope) {
-    ListScope& list = *s_pListScope;
-    if (&texture != list.m_pLastTexture || source.y != list.m_fLastTop || eBlend != list.m_eLastBlend) {
-      ++list.m_uChanges;
-      list.m_pLastTexture = &texture;
-      list.m_fLastTop = source.y;
-      list.m_eLastBlend = eBlend;
-    }
     // A picture made by the program (a text) is made again as it changes: only those shared from files are kept.
     if (texture.IsOnDevice(m_pDevice)) return;
     std::shared_ptr<TTexture> pShared = TTexture::FindShared(texture.GetName());
-    if (pShared.get() == &texture) list.m_vDrawn.push_back(Drawn{std::move(pShared), source});
+    if (pShared.get() == &texture) s_pListScope->m_vDrawn.push_back(Drawn{std::move(pShared), source});
     return;
   }
   lw::TQuad quad;

@@ -71,17 +71,10 @@ class TRenderer {
     ListScope(const ListScope&) = delete;
     ListScope& operator=(const ListScope&) = delete;
     std::vector<Drawn>& GetDrawn() { return m_vDrawn; }
-    // The changes of texture the frame made, listed or not: a draw of another picture, with another blend, or from
-    // another row of the same picture (one kept on the device in bands of rows is another texture past a band).
-    size_t GetTextureChanges() const { return m_uChanges; }
 
    private:
     friend class TRenderer;
     std::vector<Drawn> m_vDrawn;
-    size_t m_uChanges = 0;
-    const TTexture* m_pLastTexture = nullptr;
-    float m_fLastTop = 0.f;
-    lw::EBlend m_eLastBlend = lw::EBlend::kAlpha;
     ListScope* m_pOuter;
   };
 

@@ -9,6 +9,7 @@
 #include "engine/core/HX2DRandomGenerator.h"
 #include "engine/render/HX2DRenderableObject.h"
 #include "game/ai/graph/MGGraph.h"
+#include "game/core/MGLabels.h"
 #include "game/core/MGTuning.h"
 #include "game/world/MGCharacter.h"
 #include "sdk/core/TRandom.h"
@@ -107,7 +108,7 @@ ErrorCodeID MGEat::Cancel() {
 str MGEat::GetLabel() {
   const MGCharacter* pCharacter = dynamic_cast<const MGCharacter*>(m_pOwner);
   if (!pCharacter) return MGAction::GetLabel();
-  return MGAction::GetLabel() + lw::Format(" : %d", static_cast<int>(pCharacter->GetHunger()));
+  return MGLabels::JoinValue(MGAction::GetLabel(), lw::Format("%d", static_cast<int>(pCharacter->GetHunger())));
 }
 
 ErrorCodeID MGEat::Save(HX2DFile* pFile) {

@@ -33,7 +33,7 @@ class MGEat : public MGAction, protected MGEatData {
   ActionType GetType() const override { return ActionType::EAT; }
   // When the villager carries nothing; an owner that is no villager never finishes.
   bool IsFinished() override;
-  // The label's text followed by " : " and the villager's fullness.
+  // The label's text joined to the villager's fullness as the player's language joins a value ("Eating: 15").
   str GetLabel() override;
 
   // The eating point, drawn on the walkable area within 150 of the owner the first time it is asked.

@@ -8,6 +8,7 @@
 #include "engine/lua/HX2DLuaBind.h"
 #include "engine/tools/HX2DTimer.h"
 #include "game/core/MGGameScript.h"
+#include "game/core/MGLabels.h"
 #include "game/quests/MGQuestElement.h"
 #include "game/world/MGCharacter.h"
 #include "game/world/MGFoodStock.h"
@@ -219,7 +220,7 @@ ErrorCodeID MGGather::Simulate(float fDt) {
 
 str MGGather::GetLabel() {
   if (!GetSource()) return "";
-  return MGAction::GetLabel() + " : Fruits";
+  return MGLabels::JoinValue(MGAction::GetLabel(), MGLabels::Get("gather_fruits", ""));
 }
 
 ErrorCodeID MGGather::Save(HX2DFile* pFile) {

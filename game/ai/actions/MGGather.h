@@ -56,7 +56,7 @@ class MGGather : public MGAction, protected MGGatherData {
   bool IsFinished() override;
   // The source by its resolved name; null (reported) when there is none.
   MGSource* GetSource() override;
-  // The label's text followed by " : Fruits".
+  // The label's text joined to the text of "gather_fruits" as the player's language joins a value.
   str GetLabel() override;
 
   const str& GetSourceName() const { return m_sSource; }

@@ -140,15 +140,15 @@ void MGMove::GetNextPosition(TVec2& vOut) {
 str MGMove::GetWalkLabel(MGAction* pAction, const str& sLabel, const str& sLocation) {
   if (sLabel.empty()) {
     if (sLocation.empty()) return MGLabels::Get("moving", "");
-    return MGLabels::Get("moving_to", "") + " " + MGLabels::Get(sLocation, "");
+    return MGLabels::Get("moving_to", "") + " " + MGLabels::GetInSentence(sLocation);
   }
   const str sText = pAction->MGAction::GetLabel();
-  if (!sLocation.empty()) return sText + " " + MGLabels::Get(sLocation, "");
+  if (!sLocation.empty()) return sText + " " + MGLabels::GetInSentence(sLocation);
   // Walking over to someone to talk: the HUD names the one walked to.
   const MGCharacter* pChar = dynamic_cast<const MGCharacter*>(pAction->GetOwner());
   const MGCharacterBrain* pBrain = pChar ? pChar->GetBrain() : nullptr;
   const MGCharacterBrain* pPartner = pBrain ? pBrain->GetPartnerBrain() : nullptr;
-  if (pPartner && pPartner->GetOwner()) return sText + " " + MGLabels::Get(pPartner->GetOwner()->GetName(), "");
+  if (pPartner && pPartner->GetOwner()) return sText + " " + MGLabels::GetInSentence(pPartner->GetOwner()->GetName());
   return sText;
 }
 

@@ -52,7 +52,8 @@ class MGMove : public MGAction, protected MGMoveData {
   // "location".
   static ErrorCodeID LoadFromLua(TLuaTable* pTable, MGMoveDesc* pDesc, const TVec2& vDestination);
 
-  // The HUD text of a walk with that label key and location key (also the straight walk's).
+  // The HUD text of a walk with that label key and location key (also the straight walk's); the place is named as
+  // it reads in a sentence.
   static str GetWalkLabel(MGAction* pAction, const str& sLabel, const str& sLocation);
   // A walk's save block: its name, the action's lines, the destination, the location (only for a walk a brain
   // made: one from a script is saved without it), the walk's own kind's text line when it has one, the closing

@@ -6,6 +6,7 @@
 #include "engine/core/HX2DField.h"
 #include "engine/core/HX2DObjectManager.h"
 #include "engine/tools/HX2DTimer.h"
+#include "game/core/MGLabels.h"
 #include "game/world/MGCharacter.h"
 #include "game/world/MGObjectNames.h"
 #include "game/world/MGSource.h"
@@ -159,7 +160,8 @@ str MGTimedWork<Kind>::GetLabel() {
   if (!pSource) return MGAction::GetLabel();
   // The work done, as the HUD shows it: never below 0.
   const int iDone = std::max(0, 99 - static_cast<int>(pSource->GetStockPercent()));
-  return MGAction::GetLabel() + " " + pSource->GetLabel() + lw::Format(" : %d %%", iDone);
+  const str sWork = MGAction::GetLabel() + " " + MGLabels::GetInSentence(pSource->GetLabelKey());
+  return MGLabels::JoinValue(sWork, MGLabels::Percent(iDone));
 }
 
 template <class Kind>

@@ -64,7 +64,8 @@ class MGTimedWork : public MGAction, protected MGTimedWorkData {
   bool IsFinished() override;
   // The source worked on; null once it has left the registry.
   MGSource* GetSource() override;
-  // The label's text, the source's label and the work done, " : 37 %".
+  // The label's text and the source's name as it reads in a sentence, joined to the work done as the player's
+  // language joins a value ("Repairing the mill wheel: 37%").
   str GetLabel() override;
 
   float GetFixFactor() const { return m_fFixFactor; }

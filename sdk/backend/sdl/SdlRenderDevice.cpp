@@ -1,18 +1,9 @@
 #include "sdk/backend/sdl/SdlRenderDevice.h"
 
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_opengl.h>
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
-#include <cstdlib>
-#include <cstring>
-#include <vector>
-
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 
 namespace lw {
 
@@ -26,60 +17,6 @@ Uint8 ToByte(float f) { return static_cast<Uint8>(std::lround(std::clamp(f, 0.f,
 // loading frame of 15-20 ms, and more on a loaded machine.
 const size_t kWholeBytes = 4u << 20;
 const size_t kBandBytes = 1u << 20;
-// Mesa's llvmpipe takes a block of 64 KiB of the heap for each change of texture in a frame (its state, some 36 KiB,
-// and the draws' data after it): 30 MiB for the 487 of a village of 254 villagers, which its first frame of play
-// would touch for the first time. PrepareDraws touches that much of the heap ahead, this many changes' worth more a
-// call: 2 MiB, some 7 ms of a frame where a page's first touch costs 10-14 µs.
-const size_t kDriverBytesPerChange = 64u << 10;
-const size_t kPrepareStep = 32;
-// More than this many (48 MiB, the heap KeepFreedMemory keeps at its top) are left to the frame itself.
-const size_t kMostPrepared = 768;
-
-// Whether a renderer of that name draws through a GL driver that rasterizes on the processor.
-bool DrawsOnTheProcessor(const char* sRenderer) {
-  if (!sRenderer || std::strncmp(sRenderer, "opengl", 6) != 0) return false;
-  using GetStringFn = const GLubyte*(APIENTRY*)(GLenum);
-  auto fnGetString = reinterpret_cast<GetStringFn>(SDL_GL_GetProcAddress("glGetString"));
-  const GLubyte* pName = fnGetString ? fnGetString(GL_RENDERER) : nullptr;
-  if (!pName) return false;
-  const char* sName = reinterpret_cast<const char*>(pName);
-  for (const char* sSoftware : {"llvmpipe", "softpipe", "swrast"})
-    if (std::strstr(sName, sSoftware)) return true;
-  return false;
-}
-
-// The memory the program frees stays with it for its next blocks: otherwise glibc maps blocks of 128 KiB and more
-// afresh and gives back what is freed at the heap's top (its own bounds rise only as far as the largest block
-// freed so far), and the memory touched for a frame's driver may be fresh pages again by the time the frame comes.
-// Once the free memory at the top passes the trim bound, glibc gives back all of it but the top pad, so the pad
-// keeps the most PrepareDraws touches. A glibc that refuses a bound keeps its own, as without.
-void KeepFreedMemory() {
-#if defined(__GLIBC__)
-  mallopt(M_MMAP_THRESHOLD, 32 << 20);
-  mallopt(M_TRIM_THRESHOLD, 64 << 20);
-  mallopt(M_TOP_PAD, static_cast<int>(kMostPrepared * kDriverBytesPerChange));
-#endif
-}
-
-// Takes uBytes of the heap in blocks the size the driver takes, writes to each page of them and gives them back:
-// the heap then holds that much memory already in place, which the driver's blocks come from first (the driver
-// allocates on the thread that draws, the game's). Pages touched by an earlier call cost nothing again; where the
-// heap is short, less is touched.
-void TouchHeap(size_t uBytes) {
-  // Each page, whatever their size.
-  const size_t uPage = 4096;
-  std::vector<void*> vBlocks;
-  vBlocks.reserve(uBytes / kDriverBytesPerChange);
-  for (size_t uTaken = 0; uTaken + kDriverBytesPerChange <= uBytes; uTaken += kDriverBytesPerChange) {
-    void* pBlock = std::malloc(kDriverBytesPerChange);
-    if (!pBlock) break;
-    // Volatile, or the writes to memory freed unread may be left out.
-    volatile unsigned char* pBytes = static_cast<unsigned char*>(pBlock);
-    for (size_t i = 0; i < kDriverBytesPerChange; i += uPage) pBytes[i] = 0;
-    vBlocks.push_back(pBlock);
-  }
-  for (void* pBlock : vBlocks) std::free(pBlock);
-}
 
 // The point a fraction t of the way from a to b; a and b themselves at the ends, to the last bit.
 TVec2 Between(const TVec2& a, const TVec2& b, float t) {
@@ -152,11 +89,8 @@ size_t CutQuadToArea(const TVec2 corners[4], float u0, float v0, float u1, float
 
 SdlRenderDevice::SdlRenderDevice(SDL_Renderer* pRenderer) : m_pRenderer(pRenderer) {
   SDL_RendererInfo info;
-  const bool bKnown = pRenderer && SDL_GetRendererInfo(pRenderer, &info) == 0;
-  m_bSoftware = bKnown && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  m_bSoftware = pRenderer && SDL_GetRendererInfo(pRenderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
   SetRunsAllowed(true);
-  m_bKeepsDrawState = bKnown && !m_bSoftware && DrawsOnTheProcessor(info.name);
-  if (m_bKeepsDrawState) KeepFreedMemory();
 }
 
 SdlRenderDevice::~SdlRenderDevice() { Close(); }
@@ -599,25 +533,5 @@ void SdlRenderDevice::SetClip(const TRect* pClip) {
 }
 
 void SdlRenderDevice::SetFilteringMode(int iMode) { m_iFiltering = iMode == 0 ? 0 : 1; }
-
-size_t SdlRenderDevice::GetDrawsToPrepare(size_t uChanges) const {
-#if defined(__GLIBC__)
-  // Once touched, the memory stays with the program, and the driver's own frames keep taking it: a later loading
-  // has nothing more to touch for as many changes.
-  if (!m_pRenderer || !m_bKeepsDrawState || std::min(uChanges, kMostPrepared) <= m_uPreparedDraws) return 0;
-  return std::min({uChanges, m_uPreparedDraws + kPrepareStep, kMostPrepared});
-#else
-  // Without KeepFreedMemory's bounds the memory touched may go back to the system before the frame.
-  (void)uChanges;
-  return 0;
-#endif
-}
-
-void SdlRenderDevice::PrepareDraws(size_t uChanges) {
-  const size_t uPrepared = GetDrawsToPrepare(uChanges);
-  if (uPrepared == 0) return;
-  TouchHeap(uPrepared * kDriverBytesPerChange);
-  m_uPreparedDraws = uPrepared;
-}
 
 } // namespace lw

@@ -41,8 +41,6 @@ class SdlRenderDevice : public IRenderDevice, public IRenderTargets {
   void FillRect(const TRectF& rect, const TColor& color) override;
   void SetClip(const TRect* pClip) override;
   void SetFilteringMode(int iMode) override;
-  void PrepareDraws(size_t uChanges) override;
-  size_t GetDrawsToPrepare(size_t uChanges) const override;
   TexHandle CreateTarget(int iWidth, int iHeight, const str& sName) override;
   bool SetTarget(TexHandle hTarget) override;
 
@@ -127,11 +125,6 @@ class SdlRenderDevice : public IRenderDevice, public IRenderTargets {
 
   SDL_Renderer* m_pRenderer;
   bool m_bSoftware = false;
-  // A GL driver that draws on the processor (Mesa's llvmpipe): it keeps each draw's state in the frame's memory,
-  // taken from the program's heap.
-  bool m_bKeepsDrawState = false;
-  // The most changes of texture PrepareDraws has touched the heap for.
-  size_t m_uPreparedDraws = 0;
   bool m_bRuns = false;
   bool m_bCuts = true;
   bool m_bOpaqueCopies = true;

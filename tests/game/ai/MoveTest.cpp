@@ -6,7 +6,10 @@
 #include "game/ai/actions/MGFlee.h"
 #include "game/ai/actions/MGNotPathMove.h"
 #include "game/core/MGLabels.h"
+#include "sdk/backend/IBackend.h"
 #include "sdk/core/TPlatform.h"
+#include "sdk/storage/TStringTable.h"
+#include "sdk/ui/UiTestSupport.h"
 #include "tests/game/ai/BrainFixture.h"
 
 namespace {
@@ -266,6 +269,37 @@ TEST_F(MoveTest, TheHudTextOfAWalk) {
     auto* pStraight = KeepUntilTheEnd(
         Load<MGNotPathMove, MGNotPathMoveDesc>(lw::Format("{ label = '%s', location = '%s' }", c.sLabel, c.sLocation)));
     EXPECT_EQ(pStraight->GetLabel(), c.sExpected) << c.sLabel << "/" << c.sLocation;
+  }
+}
+
+// A place is named inside the walk's sentence by its form for a sentence when the string table gives one: the
+// granary's name stands as a title elsewhere ("The granary basket"). A name without such a form is kept as written.
+TEST_F(MoveTest, AWalkNamesItsPlaceAsItReadsInASentence) {
+  std::unique_ptr<lw::IBackend> pBackend = lw::CreateHeadlessBackend();
+  str sError;
+  ASSERT_TRUE(pBackend->Init(lw::BackendOptions(), sError)) << sError;
+  TPlatform platform(std::move(pBackend), 0);
+  WriteUserFile("user:strings_walk.xml",
+                "<?xml version=\"1.0\" encoding=\"UTF-8\"?><strings lang=\"en\">"
+                "<s id=\"moving_to\">On the way to</s><s id=\"act_carry\">Carrying food to</s>"
+                "<s id=\"LD_granary\">The granary basket</s>"
+                "<s id=\"LD_granary_in_sentence\">the granary basket</s>"
+                "<s id=\"loc_hearth_green\">the Hearth Green</s></strings>");
+  ASSERT_TRUE(platform.GetStringTable()->LoadStringTable("user:strings_walk.xml"));
+  const struct {
+    const char* sLabel;
+    const char* sLocation;
+    const char* sExpected;
+  } kCases[] = {
+      {"", "LD_granary", "On the way to the granary basket"},
+      {"act_carry", "LD_granary", "Carrying food to the granary basket"},
+      {"", "loc_hearth_green", "On the way to the Hearth Green"},
+  };
+  for (const auto& c : kCases) {
+    auto* pMove = KeepUntilTheEnd(
+        Load<MGMove, MGMoveDesc>(lw::Format("{ label = '%s', location = '%s' }", c.sLabel, c.sLocation)));
+    ASSERT_NE(pMove, nullptr);
+    EXPECT_EQ(pMove->GetLabel(), c.sExpected) << c.sLabel << "/" << c.sLocation;
   }
 }
 

@@ -10,6 +10,7 @@
 #include "game/ai/actions/MGEat.h"
 #include "game/ai/actions/MGGather.h"
 #include "game/ai/actions/MGTimedWork.h"
+#include "game/core/MGLabels.h"
 #include "game/core/MGTuning.h"
 #include "tests/game/ai/WorkFixture.h"
 
@@ -286,9 +287,8 @@ TEST_F(WorkActionsTest, AGatheringTakesWhatTheSourceGivesForTheVillagersEfficien
   EXPECT_EQ(copy.m_sSource, "LD_spring");
   ASSERT_NE(copy.m_CollectTimer, nullptr);
   EXPECT_FLOAT_EQ(copy.m_CollectTimer->m_fLength, 1.f);
-  EXPECT_TRUE(pEndless->GetLabel().size() >= 9 && pEndless->GetLabel().substr(pEndless->GetLabel().size() - 9) ==
-                                                       " : Fruits")
-      << pEndless->GetLabel();
+  EXPECT_EQ(pEndless->GetLabel(),
+            MGLabels::JoinValue(pEndless->MGAction::GetLabel(), MGLabels::Get("gather_fruits", "")));
   EXPECT_EQ(ReadLog(), "");
 
   // A gathering whose source is gone ends, saying so, and its villager carries nothing from it.

@@ -7,9 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <map>
 #include <memory>
+#include <regex>
 #include <set>
 #include <vector>
 
@@ -972,6 +974,66 @@ TEST_F(SampleLevelDataTest, EveryTextTheDataNamesIsInBothStringTables) {
     TStringTable table;
     ASSERT_TRUE(table.LoadStringTable(lw::Format("strings_%s.xml", language))) << language;
     for (const str& key : keys) EXPECT_TRUE(table.HasString(key)) << key << " is missing in " << language;
+  }
+}
+
+// The game puts the names of sources (the walk to one, the work at one) and of the shop's objects (the pointer
+// asking to clean one) inside sentences: each has, in both languages, its form for a sentence, where a common noun
+// starts in lower case ("On the way to the granary basket", "Nettoyer les lanternes de papier").
+TEST_F(SampleLevelDataTest, EveryNameTheGameSetsInASentenceHasItsFormForASentenceInBothStringTables) {
+  RunLevel();
+  ASSERT_TRUE(m_pScript->DoLuaString(R"(
+    gLintKeys = {}
+    for _, source in ipairs(gLint.sources) do
+      if source.label and source.label ~= "" then gLintKeys[#gLintKeys + 1] = source.label end
+    end
+    for _, object in ipairs(gLint.shop) do
+      if object.has_fx ~= false then gLintKeys[#gLintKeys + 1] = object.name end
+    end)")) << Errors();
+  std::unique_ptr<TLuaTable> pKeys = Global("gLintKeys");
+  ASSERT_NE(pKeys, nullptr);
+  EXPECT_GE(pKeys->GetSize(), 20);
+  for (const char* language : {"en", "fr"}) {
+    TStringTable table;
+    ASSERT_TRUE(table.LoadStringTable(lw::Format("strings_%s.xml", language))) << language;
+    for (int i = 1; i <= pKeys->GetSize(); ++i) {
+      const str key = pKeys->GetString(i, "") + "_in_sentence";
+      ASSERT_TRUE(table.HasString(key)) << key << " is missing in " << language;
+      const str text = table.GetString(key);
+      EXPECT_TRUE(!text.empty() && std::islower(static_cast<unsigned char>(text[0]))) << key << ": " << text;
+    }
+  }
+}
+
+// The sage is one old man, as his picture shows (a long white beard): no text makes him a woman, in either
+// language.
+TEST_F(SampleLevelDataTest, TheSageIsTheSameManInBothLanguages) {
+  const struct {
+    const char* sLanguage;
+    const char* sSaysAWoman;
+  } kLanguages[] = {
+      {"en", "\\b(she|her|hers|herself)\\b"},
+      {"fr", "\\b([Ll]a|[Uu]ne|[Cc]ette|vieille) sage\\b"},
+  };
+  const std::regex sage("\\b[Ss]age\\b");
+  for (const auto& language : kLanguages) {
+    str text;
+    ASSERT_TRUE(TFile::ReadAll(lw::Format("assets/strings_%s.xml", language.sLanguage), text));
+    const std::regex woman(language.sSaysAWoman);
+    int iNamed = 0;
+    size_t uStart = 0;
+    while (uStart < text.size()) {
+      size_t uEnd = text.find('\n', uStart);
+      if (uEnd == str::npos) uEnd = text.size();
+      const str line = text.substr(uStart, uEnd - uStart);
+      uStart = uEnd + 1;
+      // The texts that speak of the sage, not those of his place (the "Sage" key of the listening stumps).
+      const size_t uText = line.find('>');
+      if (uText == str::npos || !std::regex_search(line.substr(uText), sage)) continue;
+      ++iNamed;
+      EXPECT_FALSE(std::regex_search(line.substr(uText), woman)) << language.sLanguage << ": " << line;
+    }
+    EXPECT_GE(iNamed, 5) << language.sLanguage;
   }
 }
 

@@ -30,6 +30,31 @@ TEST_F(GameUtilsTest, LabelsComeFromTheStringTableOrSayWhatIsMissing) {
   EXPECT_EQ(MGLabels::Get("run", ""), "Missing string for label :\"run\"\n");
 }
 
+// Each language joins a label and its value, writes a percentage and names a common noun inside a sentence in its
+// own way; a name with no form for a sentence (a villager's) stays as it is written.
+TEST_F(GameUtilsTest, EachLanguageJoinsValuesWritesPercentagesAndNamesThingsInASentenceItsOwnWay) {
+  struct Case {
+    const char* sLanguage;
+    str sJoined, sPercent, sInSentence, sProperName;
+  };
+  const Case kCases[] = {
+      {"en", "Faerie gained: +35", "37%", "the granary basket", "Fernia"},
+      {"fr", "Féerie gagnée : +35", "37 %", "la corbeille du grenier", "Fernia"},
+  };
+  // The game's own string tables.
+  lw::SetDataRoots(lw::SplitPathList(BW_TEST_DATA_ROOTS));
+  TStringTable* pTable = TPlatform::GetInstance()->GetStringTable();
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.sLanguage);
+    ASSERT_TRUE(pTable->LoadStringTable(lw::Format("strings_%s.xml", c.sLanguage)));
+    EXPECT_EQ(MGLabels::JoinValue(MGLabels::Get("quest_faerie_gain", ""), "+35"), c.sJoined);
+    EXPECT_EQ(MGLabels::Percent(37), c.sPercent);
+    EXPECT_EQ(MGLabels::GetInSentence("LD_reservoir"), c.sInSentence);
+    EXPECT_EQ(MGLabels::GetInSentence("Fernia"), c.sProperName);
+    EXPECT_EQ(MGLabels::GetInSentence(""), "");
+  }
+}
+
 TEST_F(GameUtilsTest, TimerProgressIsTheShareOfTimeLeft) {
   RegisterClasses();
   auto makeTimer = [&](const str& sName, int iIndex, float fLength, float fLeft) {

@@ -8,6 +8,7 @@
 #include "game/ai/actions/MGDeposit.h"
 #include "game/ai/brains/MGCharacterBrain.h"
 #include "game/core/MGLabels.h"
+#include "sdk/storage/TStringTable.h"
 #include "tests/game/quests/QuestFixture.h"
 
 namespace {
@@ -139,6 +140,30 @@ TEST_F(QuestElementTest, CanWorkNeedsEnoughWorkersAndTheWorkCondition) {
   EXPECT_FALSE(pTwo->CanWork());
   EXPECT_EQ(m_Host.m_iWindowErrors, iErrorsBefore + 2);
   EXPECT_GT(ReadLog().size(), sLogBefore.size());
+}
+
+// A villager waiting at a work for others is told how many are missing, in the singular for one, in each language.
+TEST_F(QuestElementTest, TheWaitForMoreVillagersSaysHowManyInTheSingularForOne) {
+  AddSource("LD_place");
+  MGQuestElement* pElement =
+      MakeElement("{ name = 'QE_three', interaction = 'LD_place', min_users = 3, max_users = 3 }");
+  ASSERT_NE(pElement, nullptr);
+  ASSERT_EQ(pElement->GetNumberCharacterNeeded(), 3);
+  const struct {
+    int iWaiting;
+    const char* sEnglish;
+    const char* sFrench;
+  } kCases[] = {
+      {1, "Waiting for 2 more villagers", "En attente de 2 villageois de plus"},
+      {2, "Waiting for 1 more villager", "En attente de 1 villageois de plus"},
+  };
+  for (const auto& c : kCases) {
+    pElement->SetStandbyCount(c.iWaiting);
+    for (const bool bEnglish : {true, false}) {
+      ASSERT_TRUE(m_pPlatform->GetStringTable()->LoadStringTable(bEnglish ? "strings_en.xml" : "strings_fr.xml"));
+      EXPECT_EQ(pElement->GetStandByText(), bEnglish ? c.sEnglish : c.sFrench) << c.iWaiting;
+    }
+  }
 }
 
 // After a cycle the work goes on while a loop's source holds something, or, with an end condition, until the
@@ -498,6 +523,29 @@ TEST_F(QuestElementTest, ACompetenceCheckNamesWhatIsMissing) {
   EXPECT_TRUE(TakeCalls().empty());
   EXPECT_EQ(pFood->GetRequirementsText(pGnome), "");
   EXPECT_NE(pFix->GetRequirementsText(pGnome), "");
+
+  // The bottom bar's help and the hover text say the same, in the player's language, the competence named as a
+  // common noun inside the sentence.
+  const struct {
+    const char* sTable;
+    const char* sKnowledge;
+    const char* sMusicLore;
+  } kLanguages[] = {
+      {"strings_en.xml", "Needs level 1 in knowledge ", "Needs level 1 of the tome in music lore "},
+      {"strings_fr.xml", "Il faut le niveau 1 en savoir ", "Il faut le niveau 1 du grimoire en science de la musique "},
+  };
+  for (const auto& language : kLanguages) {
+    SCOPED_TRACE(language.sTable);
+    ASSERT_TRUE(m_pPlatform->GetStringTable()->LoadStringTable(language.sTable));
+    const std::pair<MGQuestElement*, const char*> kAsked[] = {{pFix, language.sKnowledge},
+                                                               {pPool, language.sMusicLore}};
+    for (const auto& element : kAsked) {
+      TakeCalls();
+      EXPECT_FALSE(element.first->CanStart(pGnome, sEmoticon));
+      EXPECT_EQ(TakeCalls(), std::vector<str>{"help " + str(element.second)});
+      EXPECT_EQ(element.first->GetRequirementsText(pGnome), element.second);
+    }
+  }
 }
 
 TEST_F(QuestElementTest, TheStartEmoticonFollowsTheFirstActionsKind) {

@@ -1,12 +1,14 @@
 // The shop's window over a game: the sound effects it mutes while open and gives back as they were, the game's
 // state while it is open, a click over overlapping objects taken by the one of the lower id alone, what it hands
-// back at closing (the keys to the game window, the tooltip's bubble to nobody), and the dialog of a cleaning.
+// back at closing (the keys to the game window, the tooltip's bubble to nobody), the dialog of a cleaning, and the
+// sparkle and the pointer's words over the one object to clean.
 #include <gtest/gtest.h>
 
 #include <lua5.1/lua.hpp>
 #include <vector>
 
 #include "engine/core/HX2DObjectManager.h"
+#include "engine/fx/HX2DFx.h"
 #include "game/core/MGGameHooks.h"
 #include "game/core/MGPendingObjects.h"
 #include "game/core/MGSoundBook.h"
@@ -19,6 +21,8 @@
 #include "game/world/MGShopBackground.h"
 #include "game/world/MGShopObject.h"
 #include "sdk/core/TEvent.h"
+#include "sdk/core/TPlatform.h"
+#include "sdk/storage/TStringTable.h"
 #include "sdk/ui/TImage.h"
 #include "sdk/ui/TText.h"
 #include "sdk/ui/TWindowManager.h"
@@ -183,4 +187,61 @@ TEST_F(ShopWindowTest, TheClickThatCleansAnObjectHasItsDialogSaySo) {
     EXPECT_EQ(static_cast<TText*>(pLine)->GetText(), bCleaned ? "shop_object_cleaned" : "");
     Close();
   }
+}
+
+// Only an object waiting to be cleaned sparkles, so that the sparkle tells which one to click: an object shown and
+// clean has no sparkle, nor has the cleaned one from the frame after its cleaning (its "cleaned" effect plays
+// once). The pointer over the one to clean names it as it reads in a sentence, in each language.
+TEST_F(ShopWindowTest, OnlyAnObjectToCleanSparklesAndThePointerAsksToCleanItByName) {
+  Run(R"(ShopObject{ name = "SO_lantern_string", cleanable = true,
+                     Image{ file = "backgrounds/shop/SO_lantern_string", minimum_percent = 0 } }
+         ShopObject{ name = "SO_honey_jars", Image{ file = "backgrounds/shop/SO_honey_jars", minimum_percent = 0 },
+                     Position{ positionX = 0, positionY = 200, minimum_percent = 0 } })");
+  MGShopObject* pLanterns = Object("SO_lantern_string");
+  MGShopObject* pJars = Object("SO_honey_jars");
+  ASSERT_TRUE(pLanterns && pJars);
+  MGShopWindow* pShop = Open();
+  ASSERT_NE(pShop, nullptr);
+  MGShopBackground::GetInstance()->SetFillPercentage(50.f);
+  auto update = [&]() {
+    ASSERT_EQ(pLanterns->Update(16.f), 0);
+    ASSERT_EQ(pJars->Update(16.f), 0);
+  };
+  update();
+  ASSERT_TRUE(pJars->IsVisible() && pJars->IsInDrawWindow());
+  ASSERT_NE(pLanterns->GetStateFx(), nullptr);
+  EXPECT_EQ(pLanterns->GetStateFx()->GetScriptName(), "fx/fx_boutique_4.lua");
+  EXPECT_EQ(pJars->GetStateFx(), nullptr) << "a clean object does not sparkle";
+
+  TPoint on(-1, -1);
+  for (int y = 0; y < 768 && on.x < 0; y += 4) {
+    for (int x = 0; x < 1024; x += 4) {
+      if (pLanterns->HitTestShown(TPoint(x, y)) && !pJars->HitTestShown(TPoint(x, y))) {
+        on = TPoint(x, y);
+        break;
+      }
+    }
+  }
+  ASSERT_GE(on.x, 0) << "the lanterns are in the shop";
+  const struct {
+    const char* sTable;
+    const char* sAsked;
+  } kLanguages[] = {{"strings_en.xml", "Clean the paper lanterns"},
+                    {"strings_fr.xml", "Nettoyer les lanternes de papier"}};
+  for (const auto& language : kLanguages) {
+    SCOPED_TRACE(language.sTable);
+    ASSERT_TRUE(TPlatform::GetInstance()->GetStringTable()->LoadStringTable(language.sTable));
+    MGTooltip tooltip;
+    EXPECT_TRUE(tooltip.OnHover(pShop, on));
+    ASSERT_TRUE(tooltip.IsShown());
+    EXPECT_EQ(tooltip.GetText()->GetText(), language.sAsked);
+  }
+
+  EXPECT_TRUE(pShop->OnMouseDown(on));
+  EXPECT_FALSE(pLanterns->IsCleanable());
+  update();
+  EXPECT_EQ(pLanterns->GetStateFx(), nullptr) << "the cleaned object sparkles no more";
+  EXPECT_NE(pLanterns->GetCleanFx(), nullptr);
+  EXPECT_EQ(pJars->GetStateFx(), nullptr);
+  Close();
 }

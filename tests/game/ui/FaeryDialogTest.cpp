@@ -381,7 +381,8 @@ TEST_F(FaeryDialogTest, TheTipDialogPagesThroughItsCandidatesAndEachTipShownLose
 }
 
 // Which tip the dialog shows when one is named: a named tip that may not show falls back to the draw, and with no
-// tip that may show the dialog closes at once and gives the game back.
+// tip that may show the dialog closes at once and gives the game back. The shop's tip speaks of an object that
+// sparkles: it is among the tips only while one waits to be cleaned.
 TEST_F(FaeryDialogTest, TheTipDialogFallsBackToADrawnTipAndClosesWithoutACandidate) {
   struct Case {
     const char* sWhat;
@@ -389,6 +390,7 @@ TEST_F(FaeryDialogTest, TheTipDialogFallsBackToADrawnTipAndClosesWithoutACandida
     bool bFinished;
     const char* sNamed;
     std::vector<const char*> vMayShow;  // empty: the dialog closes
+    std::vector<const char*> vCleanable = {};  // the shop's objects waiting to be cleaned
   };
   const Case kCases[] = {
       {"a tip not meant for the finished game", {{"TIP_early", false}, {"TIP_late", true}}, true, "TIP_early",
@@ -397,6 +399,11 @@ TEST_F(FaeryDialogTest, TheTipDialogFallsBackToADrawnTipAndClosesWithoutACandida
       {"the named tip itself", {{"TIP_a", true}, {"TIP_b", true}}, false, "TIP_b", {"TIP_b"}},
       {"no tip at all", {}, false, "TIP_a", {}},
       {"every tip filtered out", {{"TIP_early", false}}, true, "TIP_early", {}},
+      {"the shop's tip with nothing left to clean", {{"TIP_shop", true}, {"TIP_a", true}}, false, "TIP_shop",
+       {"TIP_a"}},
+      {"the shop's tip while an object waits", {{"TIP_shop", true}, {"TIP_a", true}}, false, "TIP_shop",
+       {"TIP_shop"}, {"SO_lanterns"}},
+      {"only the shop's tip, nothing to clean", {{"TIP_shop", true}}, false, "", {}},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.sWhat);
@@ -414,6 +421,7 @@ TEST_F(FaeryDialogTest, TheTipDialogFallsBackToADrawnTipAndClosesWithoutACandida
       ASSERT_EQ(HX2DObjectManager::RegisterObjectWithID(pTip), 0);
     }
     ASSERT_TRUE(MGSettings::GetInstance()->GetTutoOn());
+    for (const char* sObject : c.vCleanable) pGame->GetGameTips().SetShopObjectCleanable(sObject, true);
     pGame->GetGameTips().SetTipToShow(c.sNamed);
     ASSERT_EQ(pGame->GetGameTips().GetTipToShow(), c.sNamed);
     const int iModals = Wm().GetModalCount();
@@ -430,6 +438,9 @@ TEST_F(FaeryDialogTest, TheTipDialogFallsBackToADrawnTipAndClosesWithoutACandida
       ASSERT_NE(pDialog, nullptr);
       const str sShown = pDialog->GetCurrentTip();
       EXPECT_NE(std::find(c.vMayShow.begin(), c.vMayShow.end(), sShown), c.vMayShow.end()) << sShown;
+      // Nor can the player page to the shop's tip while nothing waits to be cleaned.
+      const std::vector<str>& vListed = pDialog->GetCandidates();
+      EXPECT_EQ(std::find(vListed.begin(), vListed.end(), "TIP_shop") != vListed.end(), !c.vCleanable.empty());
       EXPECT_EQ(pGame->GetGameState(), GameState::TIP_DIALOG);
       ASSERT_TRUE(Wm().PopModal());
       Frame(0);

@@ -29,7 +29,6 @@
 #include "game/ui/MGDialog.h"
 #include "game/ui/MGGameWindow.h"
 #include "sdk/backend/headless/HeadlessBackend.h"
-#include "sdk/backend/headless/RecordingRenderDevice.h"
 #include "sdk/core/TEvent.h"
 #include "sdk/core/TPlatform.h"
 #include "sdk/gfx/TPictureLoader.h"
@@ -718,115 +717,159 @@ TEST_F(GameWindowTest, UnderTheWallClockTheMapPicturesAndTheSheetsAreTakenOneASt
   EXPECT_EQ(ReadLog().find("ERROR"), str::npos) << ReadLog();
 }
 
-// A device whose driver takes memory for each change of texture in a frame: it has three steps to prepare, whatever
-// the changes asked for.
-class PreparingDevice : public lw::RecordingRenderDevice {
- public:
-  size_t GetDrawsToPrepare(size_t) const override { return m_iStepsLeft > 0 ? 1 : 0; }
-  void PrepareDraws(size_t) override {
-    if (m_iStepsLeft > 0) --m_iStepsLeft;
-    ++m_iCalls;
+// The loading's work, each piece costing the clock what the level says: Work(name, ms) in its scripts, and the
+// forced tick of the HUD where the first frame of play is listed. Where each piece began: in which tick, and how long
+// after the tick's start.
+struct LoadingWork {
+  struct Piece {
+    str sName;
+    int iTick;
+    uint32_t uOffsetMs;
+  };
+  // The clock the pieces move (null: a clock that stands still while the program works).
+  lw::HeadlessBackend* pClock = nullptr;
+  int iTick = 0;
+  uint32_t uTickStart = 0;
+  std::vector<Piece> vPieces;
+
+  static LoadingWork*& Current() {
+    static LoadingWork* s_pCurrent = nullptr;
+    return s_pCurrent;
   }
-  int m_iStepsLeft = 3;
-  int m_iCalls = 0;
+  static void Begin(const str& sName, uint32_t uMs) {
+    LoadingWork* pWork = Current();
+    if (!pWork) return;
+    TPlatform* pPlatform = TPlatform::GetInstance();
+    const uint32_t uNow = pPlatform ? pPlatform->Timer() : 0;
+    pWork->vPieces.push_back({sName, pWork->iTick, uNow - pWork->uTickStart});
+    if (pWork->pClock) pWork->pClock->Advance(uMs);
+  }
+  static int Work(lua_State* L) {
+    Begin(luaL_checkstring(L, 1), static_cast<uint32_t>(luaL_checknumber(L, 2)));
+    return 0;
+  }
+  static ErrorCodeID Bind(MGGame* pGame) {
+    BindPlaceTile(pGame);
+    lua_register(TWindowManager::GetInstance()->GetScript()->GetState(), "Work", &Work);
+    return 0;
+  }
 };
 
-class PreparingBackend : public lw::HeadlessBackend {
+// The HUD whose forced tick the end of the loading runs as it lists the first frame of play.
+class ListingHUD : public MGIBottomHUD {
  public:
-  lw::IRenderDevice* GetRenderDevice() override { return &m_Device; }
-  PreparingDevice m_Device;
+  explicit ListingHUD(uint32_t uMs) : m_uMs(uMs) {}
+  void ForceTick() override { LoadingWork::Begin("listing", m_uMs); }
+  void UpdateInterfaceFX(float) override {}
+  int GetHeight() override { return 0; }
+  ErrorCodeID HighlightButton(const str&, bool) override { return 0; }
+  void HighlightText(const str&, float) override {}
+  ErrorCodeID AddInterfaceFX(const str&, int, int) override { return 0; }
+  void SetActionDescription(const str&) override {}
+  ErrorCodeID PlayInterfaceFXOnWindow(const str&, const str&, const str&) override { return 0; }
+
+ private:
+  uint32_t m_uMs;
 };
 
-// Under the wall clock, a device with draws to prepare for the first frame of play prepares a step in each tick of
-// its own, after the tick that listed that frame, while the loading dialog stays; then the loading ends. One step a
-// tick, it prepares nothing.
-TEST_F(GameWindowTest, UnderTheWallClockTheDriversMemoryForTheFirstFrameIsTakenAStepATickBeforeTheDialogCloses) {
-  for (const bool bWallClock : {true, false}) {
-    SCOPED_TRACE(bWallClock ? "the wall clock" : "one step a tick");
-    auto pBackend = std::make_unique<PreparingBackend>();
-    str sError;
-    ASSERT_TRUE(pBackend->Init(lw::BackendOptions(), sError)) << sError;
-    // A clock that never moves: only the steps that end their tick end it.
-    if (bWallClock) pBackend->SetClockReal(0);
-    PreparingDevice& device = pBackend->m_Device;
-    TPlatform platform(std::move(pBackend), 0);
+// Under the wall clock each frame of the loading keeps to its share, whatever its pieces of work cost: a piece
+// begins once the share is spent only as its frame's first, and the record's scripts (the longest) always as their
+// frame's first; the frame that begins with the dialog's first drawing runs one piece; the frame that lists the first
+// frame of play does nothing after it; the dialog stays up until the loading's last step. The same work is done, in
+// the same order, as one step a tick.
+TEST_F(GameWindowTest, UnderTheWallClockEachFrameOfTheLoadingKeepsToItsShareAndTheDialogStaysUntilTheLastStep) {
+  struct Case {
+    const char* sName;
+    bool bWallClock;
+    uint32_t uPieceMs;
+  };
+  const uint32_t kShare = MGGameWindow::kLoadingBudgetMs;
+  const uint32_t kRecordMs = 2 * kShare + 1;
+  const Case kCases[] = {
+      {"one step a tick", false, 5},
+      {"the wall clock, short pieces", true, 1},
+      {"the wall clock, a few pieces a frame", true, 5},
+      {"the wall clock, each piece past the share", true, kShare + 1},
+  };
+  GetScriptBindings().pfnBindLuaFunctions = &LoadingWork::Bind;
+  std::vector<str> vOneATick;
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.sName);
+    const str sPiece = lw::Format("%u)", c.uPieceMs);
+    for (const char* sScript : {"a", "b", "c"}) {
+      Write(lw::Format("package/%s.lua", sScript), lw::Format("Work('%s', ", sScript) + sPiece);
+    }
+    Write("package/main.lua", kLevelBasics + "Work('main', " + sPiece);
+    for (const char* sScript : {"l1", "l2", "l3"}) {
+      Write(lw::Format("package/leveldesign/%s.lua", sScript), lw::Format("Work('%s', ", sScript) + sPiece);
+    }
+    for (const char* sScript : {"q1", "q2", "q3"}) {
+      Write(lw::Format("package/quests/%s.lua", sScript), lw::Format("Work('%s', ", sScript) + sPiece);
+    }
+    Write("config/init.cfg", lw::Format("Work('record', %u)", kRecordMs));
+    LoadingWork work;
+    LoadingWork::Current() = &work;
+    std::unique_ptr<TPlatform> pPlatform;
+    if (c.bWallClock) {
+      auto pBackend = std::make_unique<lw::HeadlessBackend>();
+      str sError;
+      ASSERT_TRUE(pBackend->Init(lw::BackendOptions(), sError)) << sError;
+      // The clock passes for the wall clock and moves only with the pieces' work.
+      pBackend->SetClockReal(0);
+      work.pClock = pBackend.get();
+      pPlatform = std::make_unique<TPlatform>(std::move(pBackend), 0);
+    }
     ASSERT_NE(Open(), nullptr);
+    ListingHUD hud(c.uPieceMs);
+    MGGame::GetInstance()->SetBottomHUD(&hud);
     struct Seen {
       int iStep;
-      int iCalls;
       bool bDialog;
     };
-    std::vector<Seen> vSeen;
-    while (Window() && Window()->GetLoadingStep() > MGGameWindow::kPlaying && !Window()->HasError() &&
-           vSeen.size() < 100) {
-      const int iCallsBefore = device.m_iCalls;
+    std::vector<Seen> vTicks;
+    for (; Window()->GetLoadingStep() > MGGameWindow::kPlaying && !Window()->HasError() && vTicks.size() < 200;
+         ++work.iTick) {
+      work.uTickStart = pPlatform ? pPlatform->Timer() : 0;
       const int iStep = Step().iStep;
-      vSeen.push_back({iStep, device.m_iCalls - iCallsBefore, MGGameWindow::FindLoadingDialog() != nullptr});
+      vTicks.push_back({iStep, MGGameWindow::FindLoadingDialog() != nullptr});
     }
+    LoadingWork::Current() = nullptr;
     ASSERT_EQ(Window()->GetLoadingStep(), MGGameWindow::kPlaying) << ReadLog();
-    if (!bWallClock) {
-      EXPECT_EQ(device.m_iCalls, 0);
-      Wm()->DestroyAllWindows();
-      continue;
+    std::vector<str> vNames;
+    for (const LoadingWork::Piece& piece : work.vPieces) vNames.push_back(piece.sName);
+    if (!c.bWallClock) {
+      vOneATick = vNames;
+      ASSERT_EQ(vOneATick.size(), 12u) << "every script and the listing";
+    } else {
+      EXPECT_EQ(vNames, vOneATick);
+      for (size_t i = 0; i < work.vPieces.size(); ++i) {
+        const LoadingWork::Piece& piece = work.vPieces[i];
+        const bool bFirstOfItsTick = i == 0 || work.vPieces[i - 1].iTick != piece.iTick;
+        const bool bLastOfItsTick = i + 1 == work.vPieces.size() || work.vPieces[i + 1].iTick != piece.iTick;
+        if (!bFirstOfItsTick) {
+          EXPECT_LT(piece.uOffsetMs, kShare) << piece.sName << " began past its frame's share";
+        }
+        if (piece.sName == "record") {
+          EXPECT_TRUE(bFirstOfItsTick) << "the record's scripts followed other work";
+        }
+        // The tick after the one that opened the dialog.
+        if (piece.iTick == 1) {
+          EXPECT_TRUE(bFirstOfItsTick && bLastOfItsTick) << piece.sName;
+        }
+        if (piece.sName == "listing") {
+          EXPECT_TRUE(bLastOfItsTick) << "work followed the listing in its tick";
+          EXPECT_EQ(vTicks[piece.iTick].iStep, MGGameWindow::kStageFirstFrame) << "the loading ended with the listing";
+        }
+      }
     }
-    // The tick that lists the first frame, three that prepare, and the one that ends the loading.
-    ASSERT_GE(vSeen.size(), 5u);
-    const size_t uLast = vSeen.size() - 1;
-    EXPECT_EQ(vSeen[uLast].iStep, MGGameWindow::kPlaying);
-    EXPECT_EQ(vSeen[uLast].iCalls, 0);
-    EXPECT_FALSE(vSeen[uLast].bDialog);
-    for (size_t i = uLast - 3; i < uLast; ++i) {
-      EXPECT_EQ(vSeen[i].iStep, MGGameWindow::kStageFirstFrame) << "tick " << i;
-      EXPECT_EQ(vSeen[i].iCalls, 1) << "tick " << i;
-      EXPECT_TRUE(vSeen[i].bDialog) << "tick " << i;
-    }
-    EXPECT_EQ(vSeen[uLast - 4].iStep, MGGameWindow::kStageFirstFrame);
-    EXPECT_EQ(vSeen[uLast - 4].iCalls, 0) << "the tick that listed the first frame prepares nothing";
-    EXPECT_EQ(device.m_iCalls, 3);
+    // Up after every tick of the loading but its last, which closes it.
+    ASSERT_FALSE(vTicks.empty());
+    for (size_t i = 0; i + 1 < vTicks.size(); ++i) EXPECT_TRUE(vTicks[i].bDialog) << "tick " << i;
+    EXPECT_FALSE(vTicks.back().bDialog);
+    EXPECT_EQ(vTicks.back().iStep, MGGameWindow::kPlaying);
     Wm()->DestroyAllWindows();
   }
   EXPECT_EQ(ReadLog().find("ERROR"), str::npos) << ReadLog();
-}
-
-// Under the wall clock a tick runs steps while its budget lasts; a few steps end their tick early, and the tick of
-// the dialog's first drawing runs one. Under a clock that never moves, the budget never runs out, so only they end
-// a tick.
-TEST_F(GameWindowTest, UnderTheWallClockTheOpeningStepEndsItsTickAndTheLongStepsBeginTicksOfTheirOwn) {
-  Write("package/a.lua", "gScriptRan = true");
-  Write("package/leveldesign/level.lua", "");
-  Write("package/quests/q1.lua", "gQuestRan = true");
-  Write("config/init.cfg", "gRecordRan = true");
-  // The effects' sounds the record's objects start, each decoded in a step of its own before the record.
-  const int iStartSounds = static_cast<int>(MGGame::GetStartSoundFiles().size());
-  std::unique_ptr<lw::IBackend> pBackend = lw::CreateHeadlessBackend();
-  str sError;
-  ASSERT_TRUE(pBackend->Init(lw::BackendOptions(), sError)) << sError;
-  static_cast<lw::HeadlessBackend*>(pBackend.get())->SetClockReal(0);
-  TPlatform platform(std::move(pBackend), 0);
-  ASSERT_NE(Open(), nullptr);
-  auto ran = [this](const char* sGlobal) { return EvalNumber(str(sGlobal) + " and 1 or 0") == 1; };
-  struct Expected {
-    const char* sTick;
-    int iStep;
-    bool bScript, bQuest, bRecord;
-  };
-  std::vector<Expected> vExpected = {
-      // The loading dialog opens and the pictures' threads begin: the first picture is not taken at once.
-      {"the opening", MGGameWindow::kStagePackage, false, false, false},
-      // The dialog's first drawing begins the next tick, which runs one step: the package's first script.
-      {"the dialog's first drawing", MGGameWindow::kStagePackage, true, false, false},
-      {"the scripts and the pictures", MGGameWindow::kStageInit, true, true, false},
-  };
-  for (int i = 0; i < iStartSounds; ++i) vExpected.push_back({"a start sound", MGGameWindow::kStageInit, true, true, false});
-  vExpected.push_back({"the record, and the rest", MGGameWindow::kPlaying, true, true, true});
-  for (const Expected& e : vExpected) {
-    SCOPED_TRACE(e.sTick);
-    EXPECT_EQ(Step().iStep, e.iStep) << ReadLog();
-    EXPECT_EQ(ran("gScriptRan"), e.bScript);
-    EXPECT_EQ(ran("gQuestRan"), e.bQuest);
-    EXPECT_EQ(ran("gRecordRan"), e.bRecord);
-  }
-  EXPECT_FALSE(Window()->HasError()) << ReadLog();
 }
 
 // The level's start runs a part a step under the wall clock: a part that fails stops the loading where the whole

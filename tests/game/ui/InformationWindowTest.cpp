@@ -184,42 +184,58 @@ TEST_F(InformationWindowTest, EmptyTextOrImageIsRefusedAndNothingQueued) {
   EXPECT_EQ(m_pPanel->GetState(), MGInformationWindow::kSlidingIn);
 }
 
-TEST_F(InformationWindowTest, TextsAreComposedByKind) {
+// A message about a quest is headed by the quest's name and its gain is a value of its own, each joined as the
+// player's language joins a label and its value; a report's percentage is written the language's way.
+TEST_F(InformationWindowTest, TextsAreComposedByKindInEachLanguage) {
+  std::unique_ptr<lw::IBackend> pBackend = lw::CreateHeadlessBackend();
+  str sError;
+  ASSERT_TRUE(pBackend->Init(lw::BackendOptions(), sError)) << sError;
+  auto pPlatform = std::make_unique<TPlatform>(std::move(pBackend), 0);
   struct Row {
     Kind eKind;
     const char* pQuest;
     int iGain;
     float fPercent;
-    str sExpected;
+    const char* sEnglish;
+    const char* sFrench;
   };
+  const char* const kText = "quest_element_end_text";
+  const char* const kQuest = "QE01_strawberries";
   const Row kRows[] = {
-      {Kind::NORMAL, "", 5, 0.f, Label("txt")},
-      {Kind::NORMAL, "q", 0, 0.f, Label("txt") + " : " + Label("q")},
-      {Kind::NORMAL, "q", 5, 0.f, Label("txt") + " : " + Label("q") + "\n\n" + Label("quest_faerie_gain") + " : +5"},
-      {Kind::BUTTON, "q", -3, 0.f, Label("txt") + " : " + Label("q") + "\n\n" + Label("quest_faerie_gain") + " : +-3"},
-      {Kind::REPORT, "q", 0, 37.6f, Label("q") + " : 38 %"},
-      {Kind::REPORT, "q", 0, -1.f, Label("q")},
-      {Kind::REPORT, "q", 0, NAN, Label("q")},
-      {Kind::REPORT, "q", 7, -2.f, Label("txt") + " : " + Label("q") + "\n\n" + Label("quest_faerie_gain") + " : 7"},
-      {Kind::TUTO, "", 0, 0.f, "txt"},
-      {Kind::CHOICE, "", 0, 0.f, Label("txt")},
+      {Kind::NORMAL, "", 5, 0.f, "Done!", "Terminé !"},
+      {Kind::NORMAL, kQuest, 0, 0.f, "Done! — Picking strawberries", "Terminé ! : Cueille des fraises"},
+      {Kind::NORMAL, kQuest, 5, 0.f, "Done! — Picking strawberries\n\nFaerie gained: +5",
+       "Terminé ! : Cueille des fraises\n\nFéerie gagnée : +5"},
+      {Kind::BUTTON, kQuest, -3, 0.f, "Done! — Picking strawberries\n\nFaerie gained: +-3",
+       "Terminé ! : Cueille des fraises\n\nFéerie gagnée : +-3"},
+      {Kind::REPORT, kQuest, 0, 37.6f, "Picking strawberries: 38%", "Cueille des fraises : 38 %"},
+      {Kind::REPORT, kQuest, 0, -1.f, "Picking strawberries", "Cueille des fraises"},
+      {Kind::REPORT, kQuest, 0, NAN, "Picking strawberries", "Cueille des fraises"},
+      {Kind::REPORT, kQuest, 7, -2.f, "Done! — Picking strawberries\n\nFaerie gained: 7",
+       "Terminé ! : Cueille des fraises\n\nFéerie gagnée : 7"},
+      {Kind::TUTO, "", 0, 0.f, "Done!", "Terminé !"},
+      {Kind::CHOICE, "", 0, 0.f, "Done!", "Terminé !"},
   };
-  for (const Row& row : kRows) {
-    TWindowManager::GetInstance()->DestroyAllWindows();
-    m_pPanel = Open();
-    ASSERT_NE(m_pPanel, nullptr);
-    switch (row.eKind) {
-      case Kind::NORMAL: m_pPanel->DisplayInformation("txt", "img", row.pQuest, row.iGain, "", false); break;
-      case Kind::BUTTON:
-        m_pPanel->DisplayButtonInformation("txt", "img", 0.f, 0.f, row.pQuest, row.iGain, "", false);
-        break;
-      case Kind::REPORT:
-        m_pPanel->DisplayReportInformation("txt", "img", 0.f, 0.f, row.pQuest, row.iGain, row.fPercent, false);
-        break;
-      case Kind::TUTO: m_pPanel->DisplayTutoInformation("txt", "img", "", false); break;
-      case Kind::CHOICE: m_pPanel->DisplayChoiceWindow("txt", "img", "", "", false); break;
+  for (const bool bEnglish : {true, false}) {
+    ASSERT_TRUE(pPlatform->GetStringTable()->LoadStringTable(bEnglish ? "strings_en.xml" : "strings_fr.xml"));
+    for (const Row& row : kRows) {
+      TWindowManager::GetInstance()->DestroyAllWindows();
+      m_pPanel = Open();
+      ASSERT_NE(m_pPanel, nullptr);
+      switch (row.eKind) {
+        case Kind::NORMAL: m_pPanel->DisplayInformation(kText, "img", row.pQuest, row.iGain, "", false); break;
+        case Kind::BUTTON:
+          m_pPanel->DisplayButtonInformation(kText, "img", 0.f, 0.f, row.pQuest, row.iGain, "", false);
+          break;
+        case Kind::REPORT:
+          m_pPanel->DisplayReportInformation(kText, "img", 0.f, 0.f, row.pQuest, row.iGain, row.fPercent, false);
+          break;
+        case Kind::TUTO: m_pPanel->DisplayTutoInformation(kText, "img", "", false); break;
+        case Kind::CHOICE: m_pPanel->DisplayChoiceWindow(kText, "img", "", "", false); break;
+      }
+      EXPECT_EQ(m_pPanel->GetShownText(), bEnglish ? row.sEnglish : row.sFrench)
+          << static_cast<int>(row.eKind) << " " << row.fPercent;
     }
-    EXPECT_EQ(m_pPanel->GetShownText(), row.sExpected) << static_cast<int>(row.eKind) << " " << row.fPercent;
   }
 }
 

@@ -4,6 +4,8 @@
 #include "game/core/MGLabels.h"
 #include "game/core/MGScoring.h"
 #include "game/ui/MGScoreWindow.h"
+#include "sdk/core/TPlatform.h"
+#include "sdk/storage/TStringTable.h"
 #include "sdk/ui/TImage.h"
 #include "sdk/ui/TText.h"
 #include "tests/game/core/SettingsFixture.h"
@@ -80,33 +82,41 @@ TEST_F(ScoreWindowTest, TheFiguresOfAFixedRecord) {
   s.m_dPlayedTime = 3 * 3600 + 5 * 60;
   s.m_bFinished = true;
   s.m_iTimeBonus = 64;
-  MGScoreWindow* pWindow = Open();
-  ASSERT_NE(pWindow, nullptr);
-  pWindow->ShowScore(s);
-  struct Row {
-    const char* sChild;
-    str sText;
-  };
-  const Row kRows[] = {
-      {"scoreprogress", "36"},
-      {"scorepopulation", "9"},
-      {"scorestatistiques", "150"},
-      {"quetesprogress", "20 %"},
-      {"brouillardprogress", "25 %"},
-      {"collectionprogress", "25 %"},
-      {"moralprogress", MGLabels::Get("very_happy", "")},  // exactly at the very-happy minimum
-      {"chimereprogress", MGLabels::Get("no", "")},
-      {"levelprogress", "2.00"},
-      {"nbcharprogress", "9/12"},
-      {"timeprogress", "( " + s.GetPlayedTimeText() + " )"},
-      {"efficaciteprogress", "64 %"},
-      {"nourritureprogress", "321"},
-      {"feerieprogress", "77"},
-      {"playedtimeprogress", s.GetPlayedTimeText()},
-  };
-  for (const Row& row : kRows) EXPECT_EQ(Text(pWindow, row.sChild), row.sText) << row.sChild;
-  EXPECT_NE(Text(pWindow, "tribe_name").find(" : Oak"), str::npos) << Text(pWindow, "tribe_name");
-  EXPECT_NE(Text(pWindow, "scorefinal").find(" 197 "), str::npos) << Text(pWindow, "scorefinal");
+  // Each language joins the tribe's name to its label and writes a percentage its own way.
+  for (const bool bEnglish : {true, false}) {
+    SCOPED_TRACE(bEnglish ? "en" : "fr");
+    ASSERT_TRUE(TPlatform::GetInstance()->GetStringTable()->LoadStringTable(bEnglish ? "strings_en.xml"
+                                                                                     : "strings_fr.xml"));
+    auto percent = [bEnglish](const char* sNumber) { return str(sNumber) + (bEnglish ? "%" : " %"); };
+    MGScoreWindow* pWindow = Open();
+    ASSERT_NE(pWindow, nullptr);
+    pWindow->ShowScore(s);
+    struct Row {
+      const char* sChild;
+      str sText;
+    };
+    const Row kRows[] = {
+        {"tribe_name", bEnglish ? "Tribe: Oak" : "Tribu : Oak"},
+        {"scoreprogress", "36"},
+        {"scorepopulation", "9"},
+        {"scorestatistiques", "150"},
+        {"scorefinal", "Score 197 points"},
+        {"quetesprogress", percent("20")},
+        {"brouillardprogress", percent("25")},
+        {"collectionprogress", percent("25")},
+        {"moralprogress", MGLabels::Get("very_happy", "")},  // exactly at the very-happy minimum
+        {"chimereprogress", MGLabels::Get("no", "")},
+        {"levelprogress", "2.00"},
+        {"nbcharprogress", "9/12"},
+        {"timeprogress", "( " + s.GetPlayedTimeText() + " )"},
+        {"efficaciteprogress", percent("64")},
+        {"nourritureprogress", "321"},
+        {"feerieprogress", "77"},
+        {"playedtimeprogress", s.GetPlayedTimeText()},
+    };
+    for (const Row& row : kRows) EXPECT_EQ(Text(pWindow, row.sChild), row.sText) << row.sChild;
+    Wm().DestroyAllWindows();
+  }
 }
 
 TEST_F(ScoreWindowTest, PercentagesStayWithinZeroAndAHundred) {

@@ -341,7 +341,7 @@ local function Play()
     Shows("progress"),
     function()
       local sLine = Scenario.Text("action_description") or ""
-      assert(sLine:match("%d+ %%$"), "the bottom bar tells no percent: " .. sLine)
+      assert(sLine:match("%d+ ?%%$"), "the bottom bar tells no percent: " .. sLine)
       TextsFit("the progress lesson")
       return true
     end,

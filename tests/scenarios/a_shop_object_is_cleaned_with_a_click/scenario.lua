@@ -46,7 +46,7 @@ Scenario.Steps{
   end,
   Scenario.Wait(3),
   function()
-    assert(Scenario.Text("tooltip_text") == "Clean Paper lanterns", tostring(Scenario.Text("tooltip_text")))
+    assert(Scenario.Text("tooltip_text") == "Clean the paper lanterns", tostring(Scenario.Text("tooltip_text")))
     return true
   end,
   Scenario.Stage("shop_to_clean"),

@@ -8,6 +8,9 @@ Scenario.max_frames = 6000
 local SAVED_AT = 1797249600
 local DAY = 86400
 
+-- 14 percent, as English ("14%") or French ("14 %") writes it.
+local function IsFourteenPercent(sText) return sText == "14%" or sText == "14 %" end
+
 if Scenario.run == 1 then
   Scenario.Steps{
     function()
@@ -32,7 +35,8 @@ if Scenario.run == 1 then
     function() return Scenario.TopLayout() == "scripts/score.lua" end,
     Scenario.Stage("score", 10),
     function()
-      assert(Scenario.Text("quetesprogress") == "14 %", "the score's quests: " .. tostring(Scenario.Text("quetesprogress")))
+      assert(IsFourteenPercent(Scenario.Text("quetesprogress")),
+             "the score's quests: " .. tostring(Scenario.Text("quetesprogress")))
       local title, total = Scenario.Text("scorestatistiquesheader"), Scenario.Text("scorestatistiquestitle")
       assert(title and total and title ~= total, ("the statistics column reads %q over %q"):format(title, total))
       return true
@@ -57,7 +61,7 @@ else
     end,
     Scenario.Stage("away_report", 30),
     function()
-      assert(Scenario.Text("awayreport_quests_value") == "14 %",
+      assert(IsFourteenPercent(Scenario.Text("awayreport_quests_value")),
              "the report's quests: " .. tostring(Scenario.Text("awayreport_quests_value")))
       assert(not Scenario.IsShown("see"), "the report shows no \"see\" button")
       assert(Scenario.IsShown("ok"))

@@ -594,7 +594,7 @@ if Scenario.run == 1 then
                         650, function()
         local bDone = IsQuestElementCompleted("QE03_fix_bridge")
         local sLine = Scenario.Text("action_description") or ""
-        local iPercent = tonumber(sLine:match("(%d+) %%$"))
+        local iPercent = tonumber(sLine:match("(%d+) ?%%$"))
         if bDone then
           assert(iSeen > 0, "the HUD told no work done on the bridge before it was mended: " .. iSeen .. " %")
           assert(not iPercent or iPercent == 100, "the mended bridge's line: " .. sLine)
@@ -922,7 +922,7 @@ else
              "three pages of the ending")
       assert(IsGameFinished() and IsGameFinishedCinematic(), "the last page finishes the game")
       local sTitle = Scenario.Text("tribe_name")
-      assert(sTitle == "Tribe : " .. kTribe or sTitle == "Tribu : " .. kTribe,
+      assert(sTitle == "Tribe: " .. kTribe or sTitle == "Tribu : " .. kTribe,
              "the score is the tribe's: " .. tostring(sTitle))
       assert((Scenario.Text("scorefinal") or "") ~= "", "the score window shows a score")
       return Scenario.Click("close")

@@ -196,8 +196,8 @@ local tSteps = {
   Scenario.Wait(2),
   function()
     tShopHover.lamp = Scenario.Text("tooltip_text")
-    assert(tShopHover.bell == "Nettoyer La cloche de l’esprit", tostring(tShopHover.bell))
-    assert(tShopHover.lamp == "Nettoyer Lampe de lune", tostring(tShopHover.lamp))
+    assert(tShopHover.bell == "Nettoyer la cloche de l’esprit", tostring(tShopHover.bell))
+    assert(tShopHover.lamp == "Nettoyer la lampe de lune", tostring(tShopHover.lamp))
     return Scenario.Click("close")
   end,
   function() return Scenario.GameState() == "PLAYING" end,

@@ -3,7 +3,7 @@
 -- line under her skills says it too, on two lines whose letters keep their feet: no text on screen is cut by its
 -- box. Let go, she stays on this bank.
 local kVillager = "Fernia"
-local kLacks = "Needs level 1 in Knowledge"
+local kLacks = "Needs level 1 in knowledge"
 local hand
 
 Scenario.Steps{

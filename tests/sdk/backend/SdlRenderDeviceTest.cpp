@@ -134,9 +134,3 @@ TEST_F(SdlRenderDeviceTest, EveryPartOfATurnedPictureLandsWhereItsTransformPutsI
     EXPECT_EQ(iBlended, 0) << c.name;
   }
 }
-
-// SDL's software renderer draws each call at once and keeps nothing for the frame: no memory is touched beforehand.
-TEST_F(SdlRenderDeviceTest, TheSoftwareRendererHasNoDrawsToPrepare) {
-  EXPECT_EQ(m_pDevice->GetDrawsToPrepare(500), 0u);
-  EXPECT_EQ(m_pDevice->GetDrawsToPrepare(1), 0u);
-}

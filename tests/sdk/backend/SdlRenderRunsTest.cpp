@@ -7,14 +7,7 @@
 
 #include <SDL2/SDL.h>
 
-#if defined(__GLIBC__)
-#include <malloc.h>
-#include <sys/resource.h>
-#include <unistd.h>
-#endif
-
 #include <cmath>
-#include <cstdlib>
 #include <iterator>
 #include <memory>
 #include <vector>
@@ -466,73 +459,6 @@ TEST_F(SdlRenderRunsTest, OnlyAnOpaquePictureAtFullAlphaGoesWithoutBlending) {
       }
       m_pDevice->DestroyTexture(h);
     }
-}
-
-// On a GL driver that draws on the processor, the heap memory the driver's frame takes for its changes of texture
-// is touched beforehand, a step a call, up to the changes asked for; none once touched, none for fewer. Blocks the
-// size of the driver's, as many as those changes take, then come from memory already in place, where they were
-// fresh pages before, from a heap that held no free memory touched. The memory the program frees stays with it.
-TEST_F(SdlRenderRunsTest, HeapMemoryForAFramesChangesIsTouchedBeforehandAStepACall) {
-  if (m_pDevice->GetDrawsToPrepare(1) == 0) GTEST_SKIP() << "nothing to prepare here";
-  const size_t kAsked = 300;
-#if defined(__GLIBC__) && (__GLIBC__ > 2 || __GLIBC_MINOR__ >= 33) && !defined(__SANITIZE_ADDRESS__)
-  // llvmpipe's blocks: 64 KiB for each change.
-  const size_t uBlock = size_t{64} << 10;
-  const size_t uPage = static_cast<size_t>(sysconf(_SC_PAGESIZE));
-  const long iPages = static_cast<long>(kAsked * uBlock / uPage);
-  // The fresh pages that many blocks touch, each written a page at a time, then freed.
-  auto TakeBlocks = [&] {
-    std::vector<void*> vBlocks;
-    vBlocks.reserve(kAsked);
-    struct rusage usage = {};
-    getrusage(RUSAGE_THREAD, &usage);
-    const long iBefore = usage.ru_minflt;
-    for (size_t i = 0; i < kAsked; ++i) {
-      void* pBlock = std::malloc(uBlock);
-      if (!pBlock) break;
-      volatile unsigned char* pBytes = static_cast<unsigned char*>(pBlock);
-      for (size_t uByte = 0; uByte < uBlock; uByte += uPage) pBytes[uByte] = 1;
-      vBlocks.push_back(pBlock);
-    }
-    getrusage(RUSAGE_THREAD, &usage);
-    for (void* pBlock : vBlocks) std::free(pBlock);
-    return usage.ru_minflt - iBefore;
-  };
-  // The heap gives back its free memory, the blocks' pages included.
-  malloc_trim(0);
-  const long iUnprepared = TakeBlocks();
-  malloc_trim(0);
-#endif
-  std::vector<size_t> vMade;
-  for (int i = 0; i < 40 && (vMade.empty() || vMade.back() > 0); ++i) {
-    vMade.push_back(m_pDevice->GetDrawsToPrepare(kAsked));
-    m_pDevice->PrepareDraws(kAsked);
-  }
-  vMade.push_back(m_pDevice->GetDrawsToPrepare(kAsked / 2));
-  m_pDevice->PrepareDraws(kAsked / 2);
-  size_t uCalls = 0;
-  while (uCalls < vMade.size() && vMade[uCalls] > 0) ++uCalls;
-  ASSERT_GE(uCalls, 2u) << "a step a call";
-  for (size_t i = 1; i < uCalls; ++i) EXPECT_GT(vMade[i], vMade[i - 1]);
-  EXPECT_EQ(vMade[uCalls - 1], kAsked);
-  for (size_t i = uCalls; i < vMade.size(); ++i) EXPECT_EQ(vMade[i], 0u) << "call " << i;
-
-#if defined(__GLIBC__) && (__GLIBC__ > 2 || __GLIBC_MINOR__ >= 33) && !defined(__SANITIZE_ADDRESS__)
-  const long iPrepared = TakeBlocks();
-  // Where the system backs the heap with huge pages, few pages are fresh either way: nothing to tell apart.
-  if (iUnprepared > iPages / 2) {
-    EXPECT_LT(iPrepared, iPages / 20) << "of " << iPages << " pages, " << iUnprepared << " fresh unprepared";
-  }
-
-  // A block of 16 MiB comes from the heap and goes back to it, not mapped afresh nor given back to the system.
-  const size_t uBytes = size_t{16} << 20;
-  const struct mallinfo2 before = mallinfo2();
-  void* pBlock = std::malloc(uBytes);
-  ASSERT_NE(pBlock, nullptr);
-  EXPECT_EQ(mallinfo2().hblkhd, before.hblkhd) << "the block was mapped of its own";
-  std::free(pBlock);
-  EXPECT_GE(mallinfo2().fordblks, uBytes) << "the block was given back to the system";
-#endif
 }
 
 } // namespace

@@ -86,19 +86,14 @@ TEST_F(TextureTest, AListedDrawCopiesAndDrawsNothingAndListsOnlyFilePicturesStil
   std::vector<TRenderer::Drawn> vListed;
   {
     TRenderer::ListScope scope;
-    for (const auto& pTexture : {pWanted, pOnDevice, pMade, pMade}) {
+    for (const auto& pTexture : {pWanted, pOnDevice, pMade}) {
       m_Renderer.DrawTexture(*pTexture, part, TVec2(), TDrawSpec());
     }
-    // Another row of the same picture may be another band of it on the device.
-    m_Renderer.DrawTexture(*pMade, lw::TRectF(1.f, 1.f, 2.f, 2.f), TVec2(), TDrawSpec());
     m_Renderer.FillRect(TRect(0, 0, 10, 10), TColor(1.f, 0.f, 0.f, 1.f), nullptr);
     const TRect clip(0, 0, 5, 5);
     m_Renderer.SetClip(&clip);
     m_Renderer.Flush();
     vListed.swap(scope.GetDrawn());
-    // Every change of texture is counted, listed or not: those of the pictures on the device and made by the program
-    // too, but not a draw of the same row of the same picture again.
-    EXPECT_EQ(scope.GetTextureChanges(), 4u);
   }
   EXPECT_TRUE(m_Device.GetRecords().empty());
   EXPECT_EQ(m_Device.GetLiveTextureCount(), iLiveBefore);
