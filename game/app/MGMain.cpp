@@ -128,6 +128,27 @@ std::vector<str> TakeEarlyCheck(bool& bBegun) {
   return std::move(EarlyCheck().m_vErrors);
 }
 
+// The error log's run begun before the window (HX2DFileLogger::StartRunOf), until the logger takes it: the disk
+// is waited for while the window is made, not between the window and the menu's first frame.
+struct EarlyLogRun {
+  ~EarlyLogRun() {
+    if (m_Thread.joinable()) m_Thread.join();
+  }
+  std::thread m_Thread;
+  size_t m_uBannerBytes = 0;
+};
+
+EarlyLogRun& EarlyLog() {
+  static EarlyLogRun s_Log;
+  return s_Log;
+}
+
+// The banner's size of the run begun before the window; 0 when none was begun (or it could not be written).
+size_t TakeEarlyLogRun() {
+  if (EarlyLog().m_Thread.joinable()) EarlyLog().m_Thread.join();
+  return std::exchange(EarlyLog().m_uBannerBytes, 0);
+}
+
 ErrorCodeID DeleteInstances() {
   MGAnimatedCursor::DestroyInstance();
   MGSettings::DestroyInstance();
@@ -177,6 +198,11 @@ std::function<void()> MGStartBeforeWindow(bool bWindow) {
     // Listed here: a walk through a folder keeps its place for the program's thread alone.
     check.m_Thread = std::thread([&check, vFiles = ListScriptFiles()] { check.m_vErrors = CompileScripts(vFiles); });
   }
+  EarlyLogRun& log = EarlyLog();
+  if (!log.m_Thread.joinable()) {
+    log.m_Thread = std::thread(
+        [&log] { log.m_uBannerBytes = HX2DFileLogger::StartRunOf(HX2DFileLogger::kErrorLogPath); });
+  }
   return WaitForEarlyCheck;
 }
 
@@ -189,6 +215,7 @@ int MGRunProgram(int argc, char** argv, const str& sDefaultDataDir, lw::MainCall
   EarlyMenuPictures().reset();
   bool bBegun = false;
   TakeEarlyCheck(bBegun);
+  TakeEarlyLogRun();
   return iExit;
 }
 
@@ -226,7 +253,7 @@ void GameMain(TPlatform* pPlatform, const char* pCommandLine) {
   MGSettings::CreateInstance();
   HX2DErrorCodeManager::CreateInstance();
   HX2DTimeManager::CreateInstance();
-  HX2DFileLogger::CreateInstance();
+  HX2DFileLogger::CreateInstance()->AdoptStartedRun(0, TakeEarlyLogRun());
   HX2DSignalManager::CreateInstance();
   InitRandomGenerator();
   // Every global the game gives its scripts, before the first script runs.

@@ -453,6 +453,16 @@ int RunTheProgram(std::vector<str> vMore, bool bBegunBeforeWindow = true) {
   return iExit;
 }
 
+// A saved frame, read back; false (with the reason) when it cannot be.
+testing::AssertionResult ReadPicture(const str& sFile, lw::TImageData& image) {
+  str sBytes, sError;
+  if (!TFile::ReadAll(sFile, sBytes)) return testing::AssertionFailure() << sFile << " was not saved";
+  if (!lw::TImageData::Decode(sBytes, image, &sError, true)) {
+    return testing::AssertionFailure() << sFile << ": " << sError;
+  }
+  return testing::AssertionSuccess();
+}
+
 } // namespace
 
 // The menu's large pictures begun while a window is made are the ones the menu takes; the start lets go of them with
@@ -500,11 +510,8 @@ TEST_F(StartupTest, TheMenusFirstFrameInAWindowIsTheSameWithItsPicturesBegunBefo
   ASSERT_EQ(RunTheProgram({"--frames", "1", "--screenshot", lw::GetUserRoot() + "/" + sEarly}), 0);
   ASSERT_EQ(RunTheProgram({"--frames", "1", "--screenshot", lw::GetUserRoot() + "/" + sLate}, false), 0);
   lw::TImageData early, late;
-  for (auto [sFile, pImage] : {std::pair<str, lw::TImageData*>{sEarly, &early}, {sLate, &late}}) {
-    str sBytes, sError;
-    ASSERT_TRUE(TFile::ReadAll("user:" + sFile, sBytes)) << sFile;
-    ASSERT_TRUE(lw::TImageData::Decode(sBytes, *pImage, &sError, true)) << sFile << ": " << sError;
-  }
+  ASSERT_TRUE(ReadPicture("user:" + sEarly, early));
+  ASSERT_TRUE(ReadPicture("user:" + sLate, late));
   ASSERT_EQ(early.m_iWidth, late.m_iWidth);
   ASSERT_EQ(early.m_iHeight, late.m_iHeight);
   ASSERT_EQ(early.m_vPixels.size(), late.m_vPixels.size());
@@ -513,7 +520,8 @@ TEST_F(StartupTest, TheMenusFirstFrameInAWindowIsTheSameWithItsPicturesBegunBefo
 }
 
 // The compile check of the scripts, begun while the window is made, reports what it finds as the check made in its
-// place does: the same lines in the error log, in the same order, and the same exit status.
+// place does: the same lines in the error log, in the same order, and the same exit status; the log's run, begun
+// then too, is the one run the log holds.
 TEST_F(StartupTest, TheScriptsCheckBegunBeforeTheWindowReportsAsTheCheckInPlace) {
   struct Case {
     const char* sWhat;
@@ -550,6 +558,10 @@ TEST_F(StartupTest, TheScriptsCheckBegunBeforeTheWindowReportsAsTheCheckInPlace)
       TFile::DeleteFile("user:MG_Errors.log");
       EXPECT_EQ(RunTheProgram({"--frames", "1"}, bBegunBeforeWindow), c.iExit) << bBegunBeforeWindow;
       vLogs.push_back(ReadLog());
+      // The log's run begun before the window is the one the lines went to.
+      const size_t uBanner = vLogs.back().find("Generated on");
+      EXPECT_NE(uBanner, str::npos) << vLogs.back();
+      EXPECT_EQ(vLogs.back().find("Generated on", uBanner + 1), str::npos) << vLogs.back();
     }
     EXPECT_EQ(scriptLines(vLogs[0]), scriptLines(vLogs[1])) << vLogs[0] << "\n----\n" << vLogs[1];
     size_t iAt = 0;
