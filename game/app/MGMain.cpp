@@ -13,6 +13,7 @@
 #include "engine/render/HX2DRenderHooks.h"
 #include "engine/tools/HX2DSignalManager.h"
 #include "engine/tools/HX2DTimeManager.h"
+#include "game/app/MGStartUpPhases.h"
 #include "game/core/MGAnimatedCursor.h"
 #include "game/core/MGDigest.h"
 #include "game/core/MGHost.h"
@@ -208,6 +209,7 @@ std::function<void()> MGStartBeforeWindow(bool bWindow) {
 
 int MGRunProgram(int argc, char** argv, const str& sDefaultDataDir, lw::MainCallback fnMain,
                  const lw::BackendWrapper& fnWrap) {
+  MGMarkStartUpPhase("main");
   MGSetPlatformConfig();
   const int iExit = lw::Exec(argc, argv, fnMain, sDefaultDataDir, fnWrap, MGStartBeforeWindow);
   // A start that ended before its menu (no window could be made) still has its threads to stop, and the next start
@@ -235,6 +237,7 @@ void MGSetPlatformConfig() {
 ErrorCodeID ValidScriptFiles() { return LogScriptErrors(CompileScripts(ListScriptFiles())); }
 
 void GameMain(TPlatform* pPlatform, const char* pCommandLine) {
+  MGMarkStartUpPhase("window");
   TWindowManager* pWindowManager = TWindowManager::GetInstance();
   TScript* pScript = pWindowManager->GetScript();
 
@@ -273,10 +276,13 @@ void GameMain(TPlatform* pPlatform, const char* pCommandLine) {
 
   pScript->RunScript("config/score_tweak.cfg");
   pScript->RunScript("config/game_tweak.cfg");
+  MGMarkStartUpPhase("settings");
 
   MGSettings* pSettings = MGSettings::GetInstance();
   pSettings->InitDisplay();
+  MGMarkStartUpPhase("display");
   pSettings->SetLanguage(pSettings->GetStartLanguage());
+  MGMarkStartUpPhase("language");
 
   TAssetMap preloaded;
   bool bRun = !MGIsDataFileCheckFailed() && CheckSettingsFileDigest();
@@ -293,9 +299,11 @@ void GameMain(TPlatform* pPlatform, const char* pCommandLine) {
     }
   }
 
+  MGMarkStartUpPhase("checks");
   if (bRun) {
     for (const char* sound : kPreloadedSounds) preloaded.AddAsset(sound, nullptr, false);
     pScript->RunScript("scripts/mainloop.lua");
+    MGMarkStartUpPhase("menu");
     // The menu is open with its pictures: those it did not want go.
     pMenuPictures.reset();
     if (!HasFirstWindow(pWindowManager)) {

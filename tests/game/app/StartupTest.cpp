@@ -10,6 +10,7 @@
 #include <iterator>
 #include <map>
 #include <memory>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -22,6 +23,7 @@
 #include "game/play/MGGame.h"
 #include "game/ui/MGGameWindow.h"
 #include "game/ui/MGMainMenu.h"
+#include "sdk/backend/IBackend.h"
 #include "sdk/backend/headless/HeadlessBackend.h"
 #include "sdk/core/TPlatform.h"
 #include "sdk/gfx/TImageData.h"
@@ -34,6 +36,7 @@
 #include "sdk/storage/TPrefs.h"
 #include "sdk/ui/TWindowManager.h"
 #include "tests/game/app/FreshRunFixture.h"
+#include "tests/game/app/SteadyBackend.h"
 
 namespace {
 
@@ -572,5 +575,76 @@ TEST_F(StartupTest, TheScriptsCheckBegunBeforeTheWindowReportsAsTheCheckInPlace)
     if (c.vNamed.empty()) {
       EXPECT_EQ(vLogs[0].find("ERROR"), str::npos) << vLogs[0];
     }
+  }
+}
+
+namespace {
+
+// A window whose clock stands still: nothing moves from one frame to the next (the fireflies, the drifting clouds),
+// so that a frame differs from a later one only by what was not drawn yet. Saves the first frame presented that
+// shows the whole menu (by the program's own word, MGMainMenu::ShowsWholeMenu), and the one it is asked to.
+class StillWindow : public SteadyBackend {
+ public:
+  StillWindow(std::unique_ptr<lw::IBackend> pInner, str sShownPath)
+      : SteadyBackend(std::move(pInner)), m_sShownPath(std::move(sShownPath)) {}
+  void WaitUntil(uint32_t) override {}
+  void EndFrame() override {
+    if (m_iShownFrame < 0 && MGMainMenu::ShowsWholeMenu()) {
+      m_iShownFrame = TPlatform::GetInstance()->GetFrameCount();
+      CaptureThisFrame(m_sShownPath);
+    }
+    SteadyBackend::EndFrame();
+  }
+  int GetShownFrame() const { return m_iShownFrame; }
+
+ private:
+  str m_sShownPath;
+  int m_iShownFrame = -1;
+};
+
+} // namespace
+
+// The start-up ends with the first frame presented that shows the whole menu; the bench times the start to that
+// frame's present. That frame must be the menu as it stands once everything has settled (not a blank or half-drawn
+// one), and, the program presenting nothing before its menu, the first frame of the run. At the very first start
+// and for a player with a tribe.
+TEST_F(StartupTest, TheStartEndsWithTheFirstFramePresentedAndItShowsTheWholeMenu) {
+  for (bool bTribe : {false, true}) {
+    SCOPED_TRACE(bTribe ? "a player with a tribe" : "the very first start");
+    TFile::DeleteFile("user:prefs.xml");
+    TPrefs::ResetForTests();
+    if (bTribe) {
+      MGSettings::CreateInstance()->CreateNewTribe("Oakfolk");
+      MGSettings::DestroyInstance();
+    }
+    str sShown, sSettled;
+    ASSERT_TRUE(lw::ResolvePath("user:menu_shown.png", sShown));
+    ASSERT_TRUE(lw::ResolvePath("user:menu_settled.png", sSettled));
+    TFile::DeleteFile("user:menu_shown.png");
+    TFile::DeleteFile("user:menu_settled.png");
+    auto pBackend = std::make_unique<StillWindow>(lw::CreateSdlBackend(), sShown);
+    StillWindow* pWindow = pBackend.get();
+    str sError;
+    if (!pBackend->Init(lw::BackendOptions(), sError)) GTEST_SKIP() << "no SDL video here: " << sError;
+    TPlatform platform(std::move(pBackend), 100);
+    TWindowManager windowManager;
+    platform.AddFrameCallback([&](uint32_t) {
+      const int iFrame = platform.GetFrameCount();
+      // What the start leaves for later (the game screen's pictures) and any thread of its own have had their time.
+      if (iFrame == 10) std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      if (iFrame == 12) pWindow->CaptureThisFrame(sSettled);
+      if (iFrame == 13) windowManager.GetScript()->DoLuaString("QuitGame()");
+    });
+    GameMain(&platform, "");
+    EXPECT_EQ(pWindow->GetShownFrame(), 0) << "the program presented a frame before its whole menu";
+    lw::TImageData shown, settled;
+    ASSERT_TRUE(ReadPicture("user:menu_shown.png", shown));
+    ASSERT_TRUE(ReadPicture("user:menu_settled.png", settled));
+    ASSERT_EQ(shown.m_iWidth, settled.m_iWidth);
+    ASSERT_EQ(shown.m_iHeight, settled.m_iHeight);
+    ASSERT_EQ(shown.m_vPixels.size(), settled.m_vPixels.size());
+    EXPECT_EQ(std::memcmp(shown.m_vPixels.data(), settled.m_vPixels.data(), shown.m_vPixels.size()), 0)
+        << "the frame the start ends with is not the settled menu";
+    EXPECT_EQ(ReadLog().find("ERROR"), str::npos) << ReadLog();
   }
 }
