@@ -9,8 +9,8 @@
 // clock, in a process of its own (bench/NewGameInWindow.h), from the click on "New game" to the first frame of
 // play (goal 0.5 s), with the longest frame of the loading (goal about 50 ms). The window is the one the
 // environment gives SDL: SDL_VIDEODRIVER=offscreen, or an X display. BM_StartUpToTheMenu, the same way, from a
-// new process's start to the main menu's first frame presented (goal at most 300 ms), the program started as its
-// main() starts it (bench/StartUpInWindow.h).
+// new process's start to the first frame presented that shows the whole main menu (goal at most 300 ms), the program
+// started as its main() starts it (bench/StartUpInWindow.h).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -148,8 +148,8 @@ void BM_NewGameInAWindow(benchmark::State& state) {
 BENCHMARK(BM_NewGameInAWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // From the start of a new process of the program (the shell that starts it included, a millisecond or two) to the
-// present of the main menu's first frame in an SDL window: libraries, the user folder, the window, its renderer, the
-// sound, fonts, scripts and the menu's pictures. The player is one who played before: the folder with their tribe
+// present of the first frame showing the whole main menu in an SDL window: libraries, the user folder, the window, its
+// renderer, the sound, fonts, scripts and the menu's pictures. The player is one who played before: the folder with their tribe
 // is made first, off the clock, and each start finds it as the start before left it.
 void BM_StartUpToTheMenu(benchmark::State& state) {
   std::string sUser = (std::filesystem::temp_directory_path() / "bw-bench-start-up-XXXXXX").string();

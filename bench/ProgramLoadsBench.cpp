@@ -18,7 +18,9 @@
 //   BM_StartUpOverTheFloor       the program's start to its main menu shown (as BM_StartUpToTheMenu), beside the floor:
 //                                a bare SDL program opening a window of the same size with the same renderer and
 //                                presenting one frame (bench/bare_window), the two taken in turn:
-//                                start_up_over_floor, the ratio of their medians (goal at most 1.5).
+//                                start_up_over_floor, the ratio of their medians (goal at most 1.5), with the least
+//                                and the greatest ratio of a pair; and the median of each of the program's start-up
+//                                phases (phase_<name>_ms, bench/StartUpInWindow.h).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -205,6 +207,7 @@ void BM_StartUpOverTheFloor(benchmark::State& state) {
   const std::string sFloor = std::string("'") + BW_BARE_WINDOW + "' " + std::to_string(options.width) + " " +
                              std::to_string(options.height) + " 2>/dev/null";
   std::vector<double> vStartUp, vFloor;
+  std::vector<std::vector<std::pair<std::string, double>>> vRuns;
   std::string sRenderer;
   for (auto _ : state) {
     // The floor: started the way the program is, its line read the same way.
@@ -223,17 +226,34 @@ void BM_StartUpOverTheFloor(benchmark::State& state) {
     sRenderer = sName;
     fStart = NowMs();
     if (!bench::RunInAWindow(state, sFolder + bench::kStartUpVariable + "=" + bench::kStartUpValue, sLine)) return;
-    if (std::sscanf(sLine, "menu_shown %lf", &fShown) != 1) {
+    vRuns.emplace_back();
+    if (!bench::ReadStartUpLine(sLine, fStart, fShown, vRuns.back())) {
       state.SkipWithError(sLine);
       return;
     }
-    vStartUp.push_back(fShown - fStart);
-    state.SetIterationTime((fShown - fStart) / 1000.0);
+    vStartUp.push_back(fShown);
+    state.SetIterationTime(fShown / 1000.0);
+  }
+  for (size_t i = 0; !vRuns.empty() && i < vRuns.front().size(); ++i) {
+    std::vector<double> vPhase;
+    for (const auto& vPhases : vRuns) {
+      if (i < vPhases.size()) vPhase.push_back(vPhases[i].second);
+    }
+    state.counters["phase_" + vRuns.front()[i].first + "_ms"] = Median(vPhase);
   }
   const double fStartUp = Median(vStartUp), fFloor = Median(vFloor);
   state.counters["start_up_ms"] = fStartUp;
   state.counters["floor_ms"] = fFloor;
   state.counters["start_up_over_floor"] = fFloor > 0.0 ? fStartUp / fFloor : 0.0;
+  // The spread of the pairs, each taken in the same seconds.
+  std::vector<double> vRatios;
+  for (size_t i = 0; i < vStartUp.size() && i < vFloor.size(); ++i) {
+    if (vFloor[i] > 0.0) vRatios.push_back(vStartUp[i] / vFloor[i]);
+  }
+  if (!vRatios.empty()) {
+    state.counters["pair_ratio_min"] = *std::min_element(vRatios.begin(), vRatios.end());
+    state.counters["pair_ratio_max"] = *std::max_element(vRatios.begin(), vRatios.end());
+  }
   state.SetLabel("floor's renderer: " + sRenderer);
 }
 BENCHMARK(BM_StartUpOverTheFloor)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);

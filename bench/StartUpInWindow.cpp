@@ -5,9 +5,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "game/app/MGMain.h"
+#include "game/app/MGStartUpPhases.h"
 #include "game/core/MGSettings.h"
+#include "game/ui/MGMainMenu.h"
 #include "sdk/backend/IBackend.h"
 #include "sdk/core/TPlatform.h"
 #include "sdk/script/TScript.h"
@@ -23,15 +28,15 @@ const char* const kPlayerValue = "player";
 
 namespace {
 
-const char* const kMenuLayout = "scripts/mainmenu.lua";
-
 // The steady clock's reading when the menu's first frame had been presented; negative until then.
 double g_fMenuShown = -1.0;
-// The frame being drawn shows the menu.
-bool g_bMenuInFrame = false;
 
-// The window's backend, which notes when the present of a frame showing the menu has returned: the moment the
-// player can see it.
+double Now() {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// The window's backend, which notes when the present of the first frame showing the whole menu has returned
+// (MGMainMenu::ShowsWholeMenu, the program's own word on it): the moment the player sees the menu.
 class PresentWatch : public lw::IBackend {
  public:
   explicit PresentWatch(std::unique_ptr<lw::IBackend> pInner) : m_pInner(std::move(pInner)) {}
@@ -46,11 +51,10 @@ class PresentWatch : public lw::IBackend {
   bool IsDisplayLost() const override { return m_pInner->IsDisplayLost(); }
   void BeginFrame() override { m_pInner->BeginFrame(); }
   void EndFrame() override {
+    const bool bFirstWholeMenu = g_fMenuShown < 0.0 && MGMainMenu::ShowsWholeMenu();
+    if (bFirstWholeMenu) MGMarkStartUpPhase("first_frame");
     m_pInner->EndFrame();
-    if (g_bMenuInFrame && g_fMenuShown < 0.0) {
-      g_fMenuShown = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch())
-                         .count();
-    }
+    if (bFirstWholeMenu) g_fMenuShown = Now();
   }
   bool CaptureFrame(const str& path) override { return m_pInner->CaptureFrame(path); }
   lw::IRenderDevice* GetRenderDevice() override { return m_pInner->GetRenderDevice(); }
@@ -75,18 +79,10 @@ class PresentWatch : public lw::IBackend {
   std::unique_ptr<lw::IBackend> m_pInner;
 };
 
-// GameMain, with a look at each frame's start: the frame about to be drawn shows the menu when its layout is the
-// top one, and once a frame showing it has been presented the program quits.
+// GameMain, which quits once the menu has been shown.
 void WatchedGameMain(TPlatform* pPlatform, const char* pCommandLine) {
   pPlatform->AddFrameCallback([](uint32_t) {
-    TWindowManager* pManager = TWindowManager::GetInstance();
-    if (g_fMenuShown >= 0.0) {
-      g_bMenuInFrame = false;
-      pManager->GetScript()->DoLuaString("QuitGame()");
-      return;
-    }
-    TModalWindow* pTop = pManager->GetTopModalWindow();
-    g_bMenuInFrame = pTop && pTop->GetLayoutPath() == kMenuLayout;
+    if (g_fMenuShown >= 0.0) TWindowManager::GetInstance()->GetScript()->DoLuaString("QuitGame()");
   });
   GameMain(pPlatform, pCommandLine);
 }
@@ -112,6 +108,7 @@ int RunStartUpInWindow(const char* sMode, const char* sUserFolder) {
   // Without a sound card (a build machine) the game would start with the sound off and skip what a player's start
   // does for its sound, the menu's music among it: unless told otherwise, SDL's silent device stands in for one.
   setenv("SDL_AUDIODRIVER", "dummy", 0);
+  setenv(kStartUpPhasesVariable, "1", 1);
   const char* const args[] = {"bramblewick", "--data", BW_DATA_ROOTS, "--user-dir", sUserFolder};
   const int iExit = MGRunProgram(5, const_cast<char**>(args), "", WatchedGameMain,
                                  [](std::unique_ptr<lw::IBackend> pInner) -> std::unique_ptr<lw::IBackend> {
@@ -121,8 +118,28 @@ int RunStartUpInWindow(const char* sMode, const char* sUserFolder) {
     std::printf("error the main menu was not shown (exit status %d)\n", iExit);
     return 1;
   }
-  std::printf("menu_shown %.3f\n", g_fMenuShown);
+  std::printf("menu_shown %.3f", g_fMenuShown);
+  for (const MGStartUpPhase& phase : MGGetStartUpPhases()) std::printf(" %s=%.3f", phase.m_sName, phase.m_fEndMs);
+  std::printf("\n");
   return iExit;
+}
+
+bool ReadStartUpLine(const char* sLine, double fStartMs, double& fShownMs,
+                     std::vector<std::pair<std::string, double>>& vPhases) {
+  vPhases.clear();
+  double fShown = 0.0;
+  int iRead = 0;
+  if (std::sscanf(sLine, "menu_shown %lf%n", &fShown, &iRead) != 1) return false;
+  fShownMs = fShown - fStartMs;
+  double fLast = fStartMs;
+  char sName[64];
+  double fEnd = 0.0;
+  for (const char* p = sLine + iRead; std::sscanf(p, " %63[^=]=%lf%n", sName, &fEnd, &iRead) == 2; p += iRead) {
+    vPhases.emplace_back(sName, fEnd - fLast);
+    fLast = fEnd;
+  }
+  vPhases.emplace_back("present", fShown - fLast);
+  return true;
 }
 
 } // namespace bench

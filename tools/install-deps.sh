@@ -5,7 +5,7 @@ set -eu
 
 PACKAGES="cmake ninja-build g++ pkg-config \
 libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev \
-liblua5.1-0-dev libpugixml-dev libssl-dev \
+liblua5.1-0-dev libpugixml-dev \
 libgtest-dev libgmock-dev libbenchmark-dev libboost-graph-dev \
 fonts-dejavu-core librsvg2-bin libvorbis-dev zlib1g-dev libegl1"
 

@@ -10,7 +10,7 @@ std::map<int, HX2DFile*> HX2DFileLogger::m_mFiles;
 
 HX2DFileLogger::HX2DFileLogger() {
   m_sName = "File Logger";
-  AddFile("user:MG_Errors.log");
+  AddFile(kErrorLogPath);
 }
 
 HX2DFileLogger::~HX2DFileLogger() {
@@ -83,35 +83,54 @@ str HX2DFileLogger::PreviousLogPath(const str& sPath) {
   return (bExtension ? sPath.substr(0, iDot) : sPath) + ".previous.log";
 }
 
-bool HX2DFileLogger::StartRun(Run& run) {
+void HX2DFileLogger::KeepPreviousLog(const str& sPath) {
   // What the file holds now is the previous run's log. It is copied, never moved, through a write of its own
   // (a temporary file put in place whole): a crash now leaves either the old copy or the new one, and the log
   // itself until this run's first line replaces it. Nothing is reported on failure: the report would come back
   // here. A log larger than a run may write (an older version's) keeps its beginning.
-  const str& sPath = m_pSelectedFile->GetPath();
   TFile previous;
-  if (previous.Open(sPath, TFile::kRead)) {
-    str sText(kMaxRunBytes + kMaxTextBytes, '\0');
-    const long lRead = previous.Read(&sText[0], static_cast<long>(sText.size()));
-    previous.Close();
-    sText.resize(lRead > 0 ? static_cast<size_t>(lRead) : 0);
-    TFile copy;
-    if (copy.Open(PreviousLogPath(sPath), TFile::kWrite)) {
-      copy.Write(sText.data(), static_cast<long>(sText.size()));
-      copy.Close();
-    }
+  if (!previous.Open(sPath, TFile::kRead)) return;
+  str sText(kMaxRunBytes + kMaxTextBytes, '\0');
+  const long lRead = previous.Read(&sText[0], static_cast<long>(sText.size()));
+  previous.Close();
+  sText.resize(lRead > 0 ? static_cast<size_t>(lRead) : 0);
+  TFile copy;
+  if (copy.Open(PreviousLogPath(sPath), TFile::kWrite)) {
+    copy.Write(sText.data(), static_cast<long>(sText.size()));
+    copy.Close();
   }
+}
+
+str HX2DFileLogger::Banner() {
+  return "###############################################\n##     Generated on " +
+         HX2DFormatDate(std::time(nullptr), DATE_FORMAT_READABLE) +
+         "     ##\n###############################################\n\n";
+}
+
+bool HX2DFileLogger::StartRun(Run& run) {
+  KeepPreviousLog(m_pSelectedFile->GetPath());
   if (!m_pSelectedFile->Open(TFile::kWrite)) return false;
   run.m_bStarted = true;
-  const str banner[] = {
-      "###############################################\n",
-      "##     Generated on ",
-      HX2DFormatDate(std::time(nullptr), DATE_FORMAT_READABLE),
-      "     ##\n",
-      "###############################################\n\n",
-  };
-  for (const str& s : banner) WriteCounted(run, s);
+  WriteCounted(run, Banner());
   return true;
+}
+
+size_t HX2DFileLogger::StartRunOf(const str& sPath) {
+  KeepPreviousLog(sPath);
+  TFile log;
+  if (!log.Open(sPath, TFile::kWrite)) return 0;
+  const str sBanner = Banner();
+  const long lSize = static_cast<long>(sBanner.size());
+  const bool bWritten = log.Write(sBanner.data(), lSize) == lSize;
+  return log.Close() && bWritten ? sBanner.size() : 0;
+}
+
+void HX2DFileLogger::AdoptStartedRun(int iID, size_t uBannerBytes) {
+  if (uBannerBytes == 0 || !m_mFiles.count(iID)) return;
+  Run& run = m_mRuns[iID];
+  if (run.m_bStarted) return;
+  run.m_bStarted = true;
+  run.m_iWritten = uBannerBytes;
 }
 
 bool HX2DFileLogger::WriteCounted(Run& run, const str& sText) {

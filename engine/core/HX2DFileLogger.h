@@ -34,6 +34,16 @@ class HX2DFileLogger : public HX2DObject, public HX2DSingleton<HX2DFileLogger> {
   static constexpr size_t kMaxRunBytes = size_t(1) << 20;
   // The name the previous run's log is kept under: "user:MG_Errors.log" -> "user:MG_Errors.previous.log".
   static str PreviousLogPath(const str& sPath);
+  static constexpr const char* kErrorLogPath = "user:MG_Errors.log";
+
+  // Starts a run of the log at sPath as a run's first line starts it (the previous run's log kept beside it, the
+  // banner written) and puts it on disk. It touches nothing but those files, so a windowed start runs it on a thread
+  // of its own while the window is made, and its first line then only appends instead of waiting for the disk
+  // before the menu can be shown. The size of the banner, or 0 when the log could not be written.
+  static size_t StartRunOf(const str& sPath);
+  // The run of the file iID was started by StartRunOf (uBannerBytes; 0 when it could not be): its first line
+  // appends to it.
+  void AdoptStartedRun(int iID, size_t uBannerBytes);
 
   HX2DFile* m_pSelectedFile = nullptr;
   int m_iSelectedFileID = -1;
@@ -49,6 +59,8 @@ class HX2DFileLogger : public HX2DObject, public HX2DSingleton<HX2DFileLogger> {
   void Deselect();
   // Starts the selected file's run: keeps what it held as the previous log, then writes the banner.
   bool StartRun(Run& run);
+  static void KeepPreviousLog(const str& sPath);
+  static str Banner();
   bool WriteCounted(Run& run, const str& sText);
 
   std::map<int, Run> m_mRuns;

@@ -13,6 +13,7 @@
 #include "engine/render/HX2DRenderHooks.h"
 #include "engine/tools/HX2DSignalManager.h"
 #include "engine/tools/HX2DTimeManager.h"
+#include "game/app/MGStartUpPhases.h"
 #include "game/core/MGAnimatedCursor.h"
 #include "game/core/MGDigest.h"
 #include "game/core/MGHost.h"
@@ -128,6 +129,27 @@ std::vector<str> TakeEarlyCheck(bool& bBegun) {
   return std::move(EarlyCheck().m_vErrors);
 }
 
+// The error log's run begun before the window (HX2DFileLogger::StartRunOf), until the logger takes it: the disk
+// is waited for while the window is made, not between the window and the menu's first frame.
+struct EarlyLogRun {
+  ~EarlyLogRun() {
+    if (m_Thread.joinable()) m_Thread.join();
+  }
+  std::thread m_Thread;
+  size_t m_uBannerBytes = 0;
+};
+
+EarlyLogRun& EarlyLog() {
+  static EarlyLogRun s_Log;
+  return s_Log;
+}
+
+// The banner's size of the run begun before the window; 0 when none was begun (or it could not be written).
+size_t TakeEarlyLogRun() {
+  if (EarlyLog().m_Thread.joinable()) EarlyLog().m_Thread.join();
+  return std::exchange(EarlyLog().m_uBannerBytes, 0);
+}
+
 ErrorCodeID DeleteInstances() {
   MGAnimatedCursor::DestroyInstance();
   MGSettings::DestroyInstance();
@@ -177,11 +199,17 @@ std::function<void()> MGStartBeforeWindow(bool bWindow) {
     // Listed here: a walk through a folder keeps its place for the program's thread alone.
     check.m_Thread = std::thread([&check, vFiles = ListScriptFiles()] { check.m_vErrors = CompileScripts(vFiles); });
   }
+  EarlyLogRun& log = EarlyLog();
+  if (!log.m_Thread.joinable()) {
+    log.m_Thread = std::thread(
+        [&log] { log.m_uBannerBytes = HX2DFileLogger::StartRunOf(HX2DFileLogger::kErrorLogPath); });
+  }
   return WaitForEarlyCheck;
 }
 
 int MGRunProgram(int argc, char** argv, const str& sDefaultDataDir, lw::MainCallback fnMain,
                  const lw::BackendWrapper& fnWrap) {
+  MGMarkStartUpPhase("main");
   MGSetPlatformConfig();
   const int iExit = lw::Exec(argc, argv, fnMain, sDefaultDataDir, fnWrap, MGStartBeforeWindow);
   // A start that ended before its menu (no window could be made) still has its threads to stop, and the next start
@@ -189,6 +217,7 @@ int MGRunProgram(int argc, char** argv, const str& sDefaultDataDir, lw::MainCall
   EarlyMenuPictures().reset();
   bool bBegun = false;
   TakeEarlyCheck(bBegun);
+  TakeEarlyLogRun();
   return iExit;
 }
 
@@ -208,6 +237,7 @@ void MGSetPlatformConfig() {
 ErrorCodeID ValidScriptFiles() { return LogScriptErrors(CompileScripts(ListScriptFiles())); }
 
 void GameMain(TPlatform* pPlatform, const char* pCommandLine) {
+  MGMarkStartUpPhase("window");
   TWindowManager* pWindowManager = TWindowManager::GetInstance();
   TScript* pScript = pWindowManager->GetScript();
 
@@ -226,7 +256,7 @@ void GameMain(TPlatform* pPlatform, const char* pCommandLine) {
   MGSettings::CreateInstance();
   HX2DErrorCodeManager::CreateInstance();
   HX2DTimeManager::CreateInstance();
-  HX2DFileLogger::CreateInstance();
+  HX2DFileLogger::CreateInstance()->AdoptStartedRun(0, TakeEarlyLogRun());
   HX2DSignalManager::CreateInstance();
   InitRandomGenerator();
   // Every global the game gives its scripts, before the first script runs.
@@ -246,10 +276,13 @@ void GameMain(TPlatform* pPlatform, const char* pCommandLine) {
 
   pScript->RunScript("config/score_tweak.cfg");
   pScript->RunScript("config/game_tweak.cfg");
+  MGMarkStartUpPhase("settings");
 
   MGSettings* pSettings = MGSettings::GetInstance();
   pSettings->InitDisplay();
+  MGMarkStartUpPhase("display");
   pSettings->SetLanguage(pSettings->GetStartLanguage());
+  MGMarkStartUpPhase("language");
 
   TAssetMap preloaded;
   bool bRun = !MGIsDataFileCheckFailed() && CheckSettingsFileDigest();
@@ -266,9 +299,11 @@ void GameMain(TPlatform* pPlatform, const char* pCommandLine) {
     }
   }
 
+  MGMarkStartUpPhase("checks");
   if (bRun) {
     for (const char* sound : kPreloadedSounds) preloaded.AddAsset(sound, nullptr, false);
     pScript->RunScript("scripts/mainloop.lua");
+    MGMarkStartUpPhase("menu");
     // The menu is open with its pictures: those it did not want go.
     pMenuPictures.reset();
     if (!HasFirstWindow(pWindowManager)) {

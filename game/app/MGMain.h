@@ -21,10 +21,11 @@ void GameMain(TPlatform* pPlatform, const char* pCommandLine);
 int MGRunProgram(int argc, char** argv, const str& sDefaultDataDir, lw::MainCallback fnMain = GameMain,
                  const lw::BackendWrapper& fnWrap = nullptr);
 
-// Begins, while the window is made (bWindow), decoding the main menu's large pictures and the compile check of the
-// game's scripts, on threads of their own; GameMain takes both over, and reports what the check found where it
-// would have run it. Answers the wait for the check (see lw::BeforeWindowCallback), to be called before the
-// platform starts. A headless run has no window to wait for: it does both itself, as a run whose start did not
+// Begins, while the window is made (bWindow), decoding the main menu's large pictures, the compile check of the
+// game's scripts and the error log's run (the previous run's log kept, the banner written: disk writes the menu's
+// first frame need not wait for), on threads of their own; GameMain takes them over, and reports what the check found
+// where it would have run it. Answers the wait for the check (see lw::BeforeWindowCallback), to be called before the
+// platform starts. A headless run has no window to wait for: it does all three itself, as a run whose start did not
 // call this.
 std::function<void()> MGStartBeforeWindow(bool bWindow);
 

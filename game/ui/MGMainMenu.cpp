@@ -74,6 +74,7 @@ void ResizeChain(TWindow* pWindow, int iWidth, int iHeight) {
 } // namespace
 
 MGMainMenu* MGMainMenu::s_pInstance = nullptr;
+int MGMainMenu::s_iWholeFrame = -1;
 
 void MGMenuMusicEraser::OnComplete(std::shared_ptr<TSoundInstance>, std::shared_ptr<TSound>) {
   if (MGMainMenu* pMenu = MGMainMenu::GetInstance()) pMenu->PlayNextMusic();
@@ -111,7 +112,15 @@ void MGMainMenu::Restart() {
   g_bRestart = true;
 }
 
-MGMainMenu::MGMainMenu() { s_pInstance = this; }
+MGMainMenu::MGMainMenu() {
+  s_pInstance = this;
+  s_iWholeFrame = -1;
+}
+
+bool MGMainMenu::ShowsWholeMenu() {
+  const TPlatform* pPlatform = TPlatform::GetInstance();
+  return s_pInstance && pPlatform && s_iWholeFrame == pPlatform->GetFrameCount();
+}
 
 MGMainMenu::~MGMainMenu() {
   if (s_pInstance == this) s_pInstance = nullptr;
@@ -263,10 +272,10 @@ void MGMainMenu::PlaceSprites(int iWidth, int iHeight) {
 
 void MGMainMenu::Draw() {
   // While the player reads the menu, the game screen's pictures are decoded for the click that starts a game. Begun
-  // once the menu's first frame is up: the decoding's threads would hold that frame back, and the player see the
-  // menu later, on a machine with few processors. The menu is drawn under any dialog over it, so a dialog opened at
-  // once (the first start's tribe board, an error) does not hold the decoding back.
-  if (m_bDrawn && !m_bAheadBegun) {
+  // once the menu has been shown whole (ShowsWholeMenu): the decoding's threads would hold that frame back, and the
+  // player see the menu later, on a machine with few processors. The menu is drawn under any dialog over it, so a
+  // dialog opened at once (the first start's tribe board, an error) does not hold the decoding back.
+  if (s_iWholeFrame >= 0 && !m_bAheadBegun) {
     m_bAheadBegun = true;
     MGGameWindow::DecodeScreenPicturesAhead();
   }
@@ -291,7 +300,12 @@ void MGMainMenu::Draw() {
   if (m_pRoot) m_pRoot->Draw(TDrawSpec(), -1);
   if (m_pFireflies) m_pFireflies->Draw(TDrawSpec(), -1);
   if (bBegun) pRenderer->End2d();
-  m_bDrawn = true;
+}
+
+void MGMainMenu::PostDraw() {
+  // Every window of the layout has been drawn now, each picture and text made as it was asked for.
+  const TPlatform* pPlatform = TPlatform::GetInstance();
+  s_iWholeFrame = pPlatform ? pPlatform->GetFrameCount() : 0;
 }
 
 bool MGMainMenu::OnTaskAnimate() {

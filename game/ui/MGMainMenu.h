@@ -56,6 +56,12 @@ class MGMainMenu : public TWindow {
 
   static MGMainMenu* GetInstance() { return s_pInstance; }
 
+  // Whether the frame being drawn or presented shows the whole menu: the menu and every window of its layout drawn
+  // in it, each with its pictures and texts (none is left for a later frame). The first present of such a frame is
+  // when the player sees the menu, the end of the start-up (what bench/StartUpInWindow.h times); what the start
+  // leaves for after it begins at the next frame.
+  static bool ShowsWholeMenu();
+
   // How the next game window starts: a new game (Start), the current profile's save (Continue), or a new game
   // with the restart callback (Restart). They set g_bContinue and g_bRestart and do nothing else.
   static void Start();
@@ -65,6 +71,7 @@ class MGMainMenu : public TWindow {
   void Init(TWindowStyle& style) override;
   void PostChildrenInit(TWindowStyle& style) override;
   void Draw() override;
+  void PostDraw() override;
   bool OnTaskAnimate() override;
   bool OnKeyDown(int key, int modifiers) override { return true; }
   bool OnMouseMove(const TPoint& point) override { return true; }
@@ -93,8 +100,7 @@ class MGMainMenu : public TWindow {
   std::shared_ptr<TSprite> m_apSprites[kSprites];
   std::shared_ptr<TSprite> m_pRoot;
   std::shared_ptr<HX2DFx> m_pFireflies;
-  // The menu has been drawn (the frame it was in has been shown), and the game screen's decoding begun after it.
-  bool m_bDrawn = false;
+  // The game screen's decoding has begun, once the menu had been shown whole.
   bool m_bAheadBegun = false;
   TAssetMap m_Assets;
   std::shared_ptr<TSoundInstance> m_pMusic;
@@ -102,6 +108,8 @@ class MGMainMenu : public TWindow {
   MGWindowGlobals m_Globals;
 
   static MGMainMenu* s_pInstance;
+  // The frame (the platform's count) in which the menu was last drawn whole; -1 before its first.
+  static int s_iWholeFrame;
 };
 
 #endif // GAME_UI_MGMAINMENU_H

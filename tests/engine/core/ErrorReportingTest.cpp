@@ -291,3 +291,31 @@ TEST_F(ErrorReportingTest, TheLogOfTheRunBeforeIsKeptBesideIt) {
   EXPECT_EQ(previous.find("crashed"), str::npos) << previous;
   EXPECT_EQ(TFile::RemoveStaleTempFiles(), 0) << "a temporary file was left behind";
 }
+
+// A run started before the logger exists (by the program's start, on a thread of its own while the window is made)
+// is the run its first line writes to: the previous log kept beside it, one banner, the lines after it, and nothing
+// of the start left behind. A start that could not write the log leaves the first line to start the run itself.
+TEST_F(ErrorReportingTest, ARunStartedBeforeTheLoggerIsTheOneItsLinesGoTo) {
+  const str kPrevious = "user:MG_Errors.previous.log";
+  HX2DFileLogger::DestroyInstance();
+  ASSERT_TRUE(WriteFile("user:MG_Errors.log", "the run before\n"));
+  const size_t uBanner = HX2DFileLogger::StartRunOf(HX2DFileLogger::kErrorLogPath);
+  ASSERT_GT(uBanner, 0u);
+  EXPECT_EQ(ReadFile(kPrevious), "the run before\n");
+  EXPECT_EQ(ReadLog().size(), uBanner) << "the banner alone, on disk";
+  HX2DFileLogger::CreateInstance()->AdoptStartedRun(0, uBanner);
+  LogWarning("one", 1, "f");
+  LogWarning("two", 2, "f");
+  const str log = ReadLog();
+  EXPECT_EQ(CountOf(log, kBanner1), 1u) << log;
+  EXPECT_EQ(Body(log), "\r\nWARNING : \"one\" at line 1 in file \"f\"\r\nWARNING : \"two\" at line 2 in file \"f\"");
+  EXPECT_EQ(ReadFile(kPrevious), "the run before\n") << "kept once, not again by the first line";
+  EXPECT_EQ(TFile::RemoveStaleTempFiles(), 0) << "a temporary file was left behind";
+
+  // Nothing started: the first line starts the run as ever.
+  HX2DFileLogger::DestroyInstance();
+  HX2DFileLogger::CreateInstance()->AdoptStartedRun(0, 0);
+  LogWarning("three", 3, "f");
+  EXPECT_EQ(Body(ReadLog()), "\r\nWARNING : \"three\" at line 3 in file \"f\"");
+  EXPECT_NE(ReadFile(kPrevious).find("two"), str::npos);
+}

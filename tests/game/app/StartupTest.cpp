@@ -10,6 +10,7 @@
 #include <iterator>
 #include <map>
 #include <memory>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -22,6 +23,7 @@
 #include "game/play/MGGame.h"
 #include "game/ui/MGGameWindow.h"
 #include "game/ui/MGMainMenu.h"
+#include "sdk/backend/IBackend.h"
 #include "sdk/backend/headless/HeadlessBackend.h"
 #include "sdk/core/TPlatform.h"
 #include "sdk/gfx/TImageData.h"
@@ -34,6 +36,7 @@
 #include "sdk/storage/TPrefs.h"
 #include "sdk/ui/TWindowManager.h"
 #include "tests/game/app/FreshRunFixture.h"
+#include "tests/game/app/SteadyBackend.h"
 
 namespace {
 
@@ -453,6 +456,16 @@ int RunTheProgram(std::vector<str> vMore, bool bBegunBeforeWindow = true) {
   return iExit;
 }
 
+// A saved frame, read back; false (with the reason) when it cannot be.
+testing::AssertionResult ReadPicture(const str& sFile, lw::TImageData& image) {
+  str sBytes, sError;
+  if (!TFile::ReadAll(sFile, sBytes)) return testing::AssertionFailure() << sFile << " was not saved";
+  if (!lw::TImageData::Decode(sBytes, image, &sError, true)) {
+    return testing::AssertionFailure() << sFile << ": " << sError;
+  }
+  return testing::AssertionSuccess();
+}
+
 } // namespace
 
 // The menu's large pictures begun while a window is made are the ones the menu takes; the start lets go of them with
@@ -500,11 +513,8 @@ TEST_F(StartupTest, TheMenusFirstFrameInAWindowIsTheSameWithItsPicturesBegunBefo
   ASSERT_EQ(RunTheProgram({"--frames", "1", "--screenshot", lw::GetUserRoot() + "/" + sEarly}), 0);
   ASSERT_EQ(RunTheProgram({"--frames", "1", "--screenshot", lw::GetUserRoot() + "/" + sLate}, false), 0);
   lw::TImageData early, late;
-  for (auto [sFile, pImage] : {std::pair<str, lw::TImageData*>{sEarly, &early}, {sLate, &late}}) {
-    str sBytes, sError;
-    ASSERT_TRUE(TFile::ReadAll("user:" + sFile, sBytes)) << sFile;
-    ASSERT_TRUE(lw::TImageData::Decode(sBytes, *pImage, &sError, true)) << sFile << ": " << sError;
-  }
+  ASSERT_TRUE(ReadPicture("user:" + sEarly, early));
+  ASSERT_TRUE(ReadPicture("user:" + sLate, late));
   ASSERT_EQ(early.m_iWidth, late.m_iWidth);
   ASSERT_EQ(early.m_iHeight, late.m_iHeight);
   ASSERT_EQ(early.m_vPixels.size(), late.m_vPixels.size());
@@ -513,7 +523,8 @@ TEST_F(StartupTest, TheMenusFirstFrameInAWindowIsTheSameWithItsPicturesBegunBefo
 }
 
 // The compile check of the scripts, begun while the window is made, reports what it finds as the check made in its
-// place does: the same lines in the error log, in the same order, and the same exit status.
+// place does: the same lines in the error log, in the same order, and the same exit status; the log's run, begun
+// then too, is the one run the log holds.
 TEST_F(StartupTest, TheScriptsCheckBegunBeforeTheWindowReportsAsTheCheckInPlace) {
   struct Case {
     const char* sWhat;
@@ -550,6 +561,10 @@ TEST_F(StartupTest, TheScriptsCheckBegunBeforeTheWindowReportsAsTheCheckInPlace)
       TFile::DeleteFile("user:MG_Errors.log");
       EXPECT_EQ(RunTheProgram({"--frames", "1"}, bBegunBeforeWindow), c.iExit) << bBegunBeforeWindow;
       vLogs.push_back(ReadLog());
+      // The log's run begun before the window is the one the lines went to.
+      const size_t uBanner = vLogs.back().find("Generated on");
+      EXPECT_NE(uBanner, str::npos) << vLogs.back();
+      EXPECT_EQ(vLogs.back().find("Generated on", uBanner + 1), str::npos) << vLogs.back();
     }
     EXPECT_EQ(scriptLines(vLogs[0]), scriptLines(vLogs[1])) << vLogs[0] << "\n----\n" << vLogs[1];
     size_t iAt = 0;
@@ -560,5 +575,76 @@ TEST_F(StartupTest, TheScriptsCheckBegunBeforeTheWindowReportsAsTheCheckInPlace)
     if (c.vNamed.empty()) {
       EXPECT_EQ(vLogs[0].find("ERROR"), str::npos) << vLogs[0];
     }
+  }
+}
+
+namespace {
+
+// A window whose clock stands still: nothing moves from one frame to the next (the fireflies, the drifting clouds),
+// so that a frame differs from a later one only by what was not drawn yet. Saves the first frame presented that
+// shows the whole menu (by the program's own word, MGMainMenu::ShowsWholeMenu), and the one it is asked to.
+class StillWindow : public SteadyBackend {
+ public:
+  StillWindow(std::unique_ptr<lw::IBackend> pInner, str sShownPath)
+      : SteadyBackend(std::move(pInner)), m_sShownPath(std::move(sShownPath)) {}
+  void WaitUntil(uint32_t) override {}
+  void EndFrame() override {
+    if (m_iShownFrame < 0 && MGMainMenu::ShowsWholeMenu()) {
+      m_iShownFrame = TPlatform::GetInstance()->GetFrameCount();
+      CaptureThisFrame(m_sShownPath);
+    }
+    SteadyBackend::EndFrame();
+  }
+  int GetShownFrame() const { return m_iShownFrame; }
+
+ private:
+  str m_sShownPath;
+  int m_iShownFrame = -1;
+};
+
+} // namespace
+
+// The start-up ends with the first frame presented that shows the whole menu; the bench times the start to that
+// frame's present. That frame must be the menu as it stands once everything has settled (not a blank or half-drawn
+// one), and, the program presenting nothing before its menu, the first frame of the run. At the very first start
+// and for a player with a tribe.
+TEST_F(StartupTest, TheStartEndsWithTheFirstFramePresentedAndItShowsTheWholeMenu) {
+  for (bool bTribe : {false, true}) {
+    SCOPED_TRACE(bTribe ? "a player with a tribe" : "the very first start");
+    TFile::DeleteFile("user:prefs.xml");
+    TPrefs::ResetForTests();
+    if (bTribe) {
+      MGSettings::CreateInstance()->CreateNewTribe("Oakfolk");
+      MGSettings::DestroyInstance();
+    }
+    str sShown, sSettled;
+    ASSERT_TRUE(lw::ResolvePath("user:menu_shown.png", sShown));
+    ASSERT_TRUE(lw::ResolvePath("user:menu_settled.png", sSettled));
+    TFile::DeleteFile("user:menu_shown.png");
+    TFile::DeleteFile("user:menu_settled.png");
+    auto pBackend = std::make_unique<StillWindow>(lw::CreateSdlBackend(), sShown);
+    StillWindow* pWindow = pBackend.get();
+    str sError;
+    if (!pBackend->Init(lw::BackendOptions(), sError)) GTEST_SKIP() << "no SDL video here: " << sError;
+    TPlatform platform(std::move(pBackend), 100);
+    TWindowManager windowManager;
+    platform.AddFrameCallback([&](uint32_t) {
+      const int iFrame = platform.GetFrameCount();
+      // What the start leaves for later (the game screen's pictures) and any thread of its own have had their time.
+      if (iFrame == 10) std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      if (iFrame == 12) pWindow->CaptureThisFrame(sSettled);
+      if (iFrame == 13) windowManager.GetScript()->DoLuaString("QuitGame()");
+    });
+    GameMain(&platform, "");
+    EXPECT_EQ(pWindow->GetShownFrame(), 0) << "the program presented a frame before its whole menu";
+    lw::TImageData shown, settled;
+    ASSERT_TRUE(ReadPicture("user:menu_shown.png", shown));
+    ASSERT_TRUE(ReadPicture("user:menu_settled.png", settled));
+    ASSERT_EQ(shown.m_iWidth, settled.m_iWidth);
+    ASSERT_EQ(shown.m_iHeight, settled.m_iHeight);
+    ASSERT_EQ(shown.m_vPixels.size(), settled.m_vPixels.size());
+    EXPECT_EQ(std::memcmp(shown.m_vPixels.data(), settled.m_vPixels.data(), shown.m_vPixels.size()), 0)
+        << "the frame the start ends with is not the settled menu";
+    EXPECT_EQ(ReadLog().find("ERROR"), str::npos) << ReadLog();
   }
 }

@@ -477,9 +477,11 @@ TEST_F(FrontEndTest, AMenuOpenedAgainDecodesTheGameScreenAheadUnderEitherClock) 
     MGGameWindow::ForgetScreenPicturesAhead();
     MGMainMenu* pMenu = OpenMenu();
     ASSERT_NE(pMenu, nullptr);
-    // Begun once the menu's first frame is drawn, at the next: that first frame is not held back by it.
+    // Begun once the menu's first frame is drawn whole (the menu, then its windows), at the next: that first frame is
+    // not held back by it.
     bool bFound = true;
     pMenu->Draw();
+    pMenu->PostDraw();
     TPictureLoader::TakeFile(kHUDPicture, bFound);
     EXPECT_FALSE(bFound);
     pMenu->Draw();
