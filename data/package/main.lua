@@ -191,10 +191,16 @@ end
 
 -- A saved game continued. The level is built as for a new game: a bridge mended in the saved game is walkable
 -- again, and a mill wheel mended turns alone (a village saved before the wheel's picture gave way to it showed
--- both). Then the player reads what happened while away; the game waits until the report is closed.
+-- both). A village saved before the quests' ends opened what follows them, and the mill's field was listed once the
+-- wheel turned, is opened as they open it now. Then the player reads what happened while away; the game waits until
+-- the report is closed.
 function InitLoadGame()
   if IsQuestCompleted("Q03_mend_bridge") then LayBridgeDeck() end
-  if IsQuestElementCompleted("QE04_fix_wheel") then Q04_ShowTurningWheel() end
+  if IsQuestElementCompleted("QE04_fix_wheel") then
+    Q04_ShowTurningWheel()
+    if not IsQuestElementCompleted("QE04_sow_field") then DisplayQuestElementInTome("QE04_sow_field", true) end
+  end
+  F_reopen_what_follows()
   DoModal("scripts/awayreport.lua")
 end
 

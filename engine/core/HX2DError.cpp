@@ -84,7 +84,6 @@ void ShowWarningBox(const char* text, int line, const char* file) {
 void SetErrorFlag() {
   HX2DErrorCodeManager* pManager = HX2DErrorCodeManager::GetInstance();
   if (!pManager) return;
-  pManager->m_bErrorReported = true;
   ++pManager->m_uErrorCount;
 }
 

@@ -12,12 +12,10 @@ class HX2DErrorCodeManager : public HX2DObject, public HX2DSingleton<HX2DErrorCo
   HX2DErrorCodeManager();
 
   str GetErrorDescription(const ErrorCodeID& id) const;
-  bool IsErrorReported() const { return m_bErrorReported; }
+  bool IsErrorReported() const { return m_uErrorCount > 0; }
   unsigned GetErrorCount() const { return m_uErrorCount; }
 
   std::map<ErrorCodeID, str> m_mErrorDescriptions;
-  // Set by every new error report and never cleared during the run.
-  bool m_bErrorReported = false;
   // The new errors reported so far in the run: whoever needs to know whether an error came since some moment (a
   // game's own errors, not those of the menu or of an earlier game) notes it then and compares.
   unsigned m_uErrorCount = 0;

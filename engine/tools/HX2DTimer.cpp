@@ -50,25 +50,16 @@ ErrorCodeID HX2DTimer::Update(float fDt) {
   if (m_fTimeLeft == 0.f && !m_sEndCallback.empty()) {
     TScript* pScript = TWindowManager::GetInstance()->GetScript();
     const auto fnWhich = [this] { return "the callback of the timer \"" + m_sName + "\""; };
-    const bool bRegistered = HX2DObjectManager::GetObjectByID(GetID()) == this;
-    if (!HX2DLuaCaller::CanCallCallback(pScript, m_sEndCallback, fnWhich,
-                                        bRegistered ? "the timer is dropped" : "the timer ends without it")) {
-      return Drop(bRegistered);
+    // The timer ends as one without a callback: the scripts may still name it (to start it again, to read its
+    // progress), and the next save writes it without the callback.
+    if (!HX2DLuaCaller::CanCallCallback(pScript, m_sEndCallback, fnWhich, "the timer ends without it")) {
+      m_sEndCallback.clear();
+      return 0;
     }
     bool bNoError = true;
     HX2D_CALL(HX2DLuaCaller::Call( pScript, m_sEndCallback, bNoError ));
     HX2D_CHECK(bNoError, ERROR_SCRIPT);
   }
-  return 0;
-}
-
-ErrorCodeID HX2DTimer::Drop(bool bRegistered) {
-  m_sEndCallback.clear();
-  // An owned timer is its owner's: it only forgets its callback.
-  if (!bRegistered) return 0;
-  // The last use of this timer: unregistered, it is deleted (once the running update pass is over).
-  const ObjectID id = GetID();
-  HX2D_CALL(HX2DObjectManager::UnRegisterObject( id ));
   return 0;
 }
 

@@ -26,8 +26,7 @@ class HX2DTimer : public HX2DObject, protected HX2DTimerData {
   ErrorCodeID Description(HX2DObjectDesc* pDesc) override;
   // Counts fDt milliseconds down; in the frame the time left reaches 0, calls the end callback (no argument,
   // boolean result: false is ERROR_SCRIPT). A paused or finished timer does nothing. A callback that names no
-  // function of the scripts (any more) is a warning, and the timer is dropped (Drop): a registered one is deleted
-  // when the update pass is over, at once when none runs, so that its caller must not use it after.
+  // function of the scripts (any more) is a warning, and the timer ends without it, forgetting it.
   ErrorCodeID Update(float fDt) override;
   // Away-time step: counts down like Update but never calls anything; a timer that runs out stops at 0.001
   // so that the first real frame ends it and calls the callback.
@@ -75,9 +74,6 @@ class HX2DTimer : public HX2DObject, protected HX2DTimerData {
  private:
   // Subtracts fDt milliseconds; true when the timer was running.
   bool CountDown(float fDt);
-  // A timer whose end can never be called is of no use any more: registered, it leaves the registry (and is not
-  // saved again); owned, it forgets its callback.
-  ErrorCodeID Drop(bool bRegistered);
 };
 
 #endif // ENGINE_TOOLS_HX2DTIMER_H

@@ -18,8 +18,8 @@ class MGLabels {
   // " : ".
   static str JoinValue(const str& sText, const str& sValue);
   // A message and the name of the quest it speaks of, the message first ("message_quest": "Done! — Picking
-  // strawberries" in English, "Terminé ! : Cueille des fraises" in French): a message ends a sentence of its own,
-  // after which an English colon would stand loose. A table without the key joins them with " : ".
+  // strawberries" in English, "Terminé ! — Cueille des fraises" in French): a message ends a sentence of its own,
+  // after which a colon would stand loose. A table without the key joins them with " : ".
   static str JoinQuest(const str& sText, const str& sQuest);
   // A number of percent as the player's language writes it ("percent_value": "37%", "37 %"). sNumber is the
   // number already written. A table without the key writes "37 %".

@@ -1,6 +1,7 @@
 #include "sdk/storage/TFile.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
@@ -46,7 +47,8 @@ bool CanWriteTarget(const str& native) {
 // it, never write into each other's temporary file. The suffix is the game's own: the start-up clean-up removes
 // only such files, never another program's ".tmp" in a user folder that is a shared one (--user-dir ~).
 const char kTempSuffix[] = ".bramblewick-tmp";
-unsigned long s_uTempCounter = 0;
+// A start writes the error log's first lines on a thread of its own while the program's thread writes the settings.
+std::atomic<unsigned long> s_uTempCounter{0};
 
 str NewTempName(const str& native) {
   return native + lw::Format(".%ld.%lu", static_cast<long>(::getpid()), ++s_uTempCounter) + kTempSuffix;

@@ -15,15 +15,18 @@ end
 -- The harvest is in: the shop, the sage and the bridge open, and the player is told what comes next: the bridge
 -- first (it needs nobody but the village's own), then the mill, and the tidy green on the side. The bestiary stays
 -- on the farfadet met at the harvest: the bridge's spirit and the sage are not met yet.
+T_what_follows.Q01_first_harvest = {
+  next = { { "Q03_mend_bridge", "QE03_fix_bridge" }, { "Q04_water_mill", "QE04_ask_sage" },
+           { "Q02_tidy_green", "QE02_sweep", "QE02_clean_well" } },
+  bestiary_page = bestiary_page_farfadet,
+}
+
 function Q01_End()
   SetCleanable("SO_lantern_string", true)
   SetShopButtonActivated(true)
   SetFirstClickable("Sage", true)
   SetFirstClickable("LD_bridge", true)
-  F_open_what_follows("Q01_first_harvest", { { "Q03_mend_bridge", "QE03_fix_bridge" },
-                                             { "Q04_water_mill", "QE04_ask_sage" },
-                                             { "Q02_tidy_green", "QE02_sweep", "QE02_clean_well" } })
-  SetBestiaryPage(bestiary_page_farfadet)
+  F_open_what_follows("Q01_first_harvest")
 end
 
 Quest{

@@ -3,6 +3,10 @@
 -- nobody is set down across the river (package/leveldesign/ld_sources.lua), and the helpers work from the east
 -- bank. Beyond it lies the whispering wood, whose three tasks can all be taken at once.
 
+T_what_follows.Q03_mend_bridge = {
+  next = { { "Q06_whispering_wood", "QE06_ruins", "QE06_thorns", "QE06_firefly" } },
+}
+
 function Q03_End()
   SetCleanable("SO_bridge_model", true)
   SetVisible("ST_bridge_broken", false)
@@ -10,8 +14,7 @@ function Q03_End()
   LayBridgeDeck()
   OpenFarBank()
   MoveCamera(-800, 400, 400, "")
-  F_open_what_follows("Q03_mend_bridge",
-                      { { "Q06_whispering_wood", "QE06_ruins", "QE06_thorns", "QE06_firefly" } })
+  F_open_what_follows("Q03_mend_bridge")
 end
 
 Quest{

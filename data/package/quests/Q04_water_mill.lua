@@ -28,13 +28,15 @@ function Q04_MillTurning()
   return IsQuestElementCompleted("QE04_fix_wheel")
 end
 
+T_what_follows.Q04_water_mill = { next = { { "Q05_first_feast", "QE05_honey" } }, bestiary_page = bestiary_page_sage }
+
 -- The mill stores the food from now on, under the planks that covered its store; the first feast is next.
 function Q04_End()
   SetCleanable("SO_mill_flour", true)
   SetMillUnlocked(true)
   SetVisible("ST_mill_planks", false)
   ChangeDepositZone("QE_train_nature", "LD_reservoir", "LD_mill_stock")
-  F_open_what_follows("Q04_water_mill", { { "Q05_first_feast", "QE05_honey" } })
+  F_open_what_follows("Q04_water_mill")
 end
 
 Quest{

@@ -26,6 +26,8 @@ function Q05_HoneyIn()
   DisplayQuestElementInTome("QE05_taste", true)
 end
 
+T_what_follows.Q05_first_feast = { next = { { "Q08_moon_festival", "QE08_lanterns" } } }
+
 -- The banquet opens, and the muse on the stage says so; with the moonlit glade awake too, the moon festival is next.
 function Q05_End()
   SetCleanable("SO_festival_banner", true)
@@ -33,7 +35,7 @@ function Q05_End()
     SetQuestElementActivated(sElement, true)
   end
   StartTalking("Muse", 4)
-  F_open_what_follows("Q05_first_feast", { { "Q08_moon_festival", "QE08_lanterns" } })
+  F_open_what_follows("Q05_first_feast")
 end
 
 Quest{

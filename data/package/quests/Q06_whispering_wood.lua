@@ -20,10 +20,15 @@ function Q06_FireflyFound()
   if tUsers[1] then FireflyFollow(tUsers[1]) end
 end
 
+T_what_follows.Q06_whispering_wood = {
+  next = { { "Q07_moonlit_glade", "QE07_wake_pool", "QE07_moon_garden" } },
+  bestiary_page = bestiary_page_firefly,
+}
+
 -- The spirit's bell, left in the wood, comes to the shop; the moonlit glade is next.
 function Q06_End()
   SetCleanable("SO_spirit_bell", true)
-  F_open_what_follows("Q06_whispering_wood", { { "Q07_moonlit_glade", "QE07_wake_pool", "QE07_moon_garden" } })
+  F_open_what_follows("Q06_whispering_wood")
 end
 
 Quest{

@@ -17,10 +17,12 @@ function Q07_GardenLeft(sCharacter)
   return true
 end
 
+T_what_follows.Q07_moonlit_glade = { next = { { "Q08_moon_festival", "QE08_lanterns" } } }
+
 -- A lamp lit at the moon pool comes to the shop; with the first feast held too, the moon festival is next.
 function Q07_End()
   SetCleanable("SO_moon_lamp", true)
-  F_open_what_follows("Q07_moonlit_glade", { { "Q08_moon_festival", "QE08_lanterns" } })
+  F_open_what_follows("Q07_moonlit_glade")
 end
 
 Quest{

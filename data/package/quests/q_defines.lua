@@ -27,26 +27,71 @@ function F_list_objective(sQuest)
   PushTask(sQuest .. "_objective", sQuest, 0 - #GetPrimaryCompletedQuestsToDisplay())
 end
 
--- A main quest's end tells the player what comes next. The quests it opens go into the tome, each with the steps
--- that can be worked at once; those that are main quests put their objectives on the task list; the ended quest's
--- objective leaves it; and its closing words ("<quest>_done", in the information panel, kept there until read) say
--- where to go. tNext names the quests it opens, the one to take first first, each as { quest, its steps... }. A
--- quest that waits for another prerequisite stays out of both (the festival waits for the feast and the glade): the
--- end of its last prerequisite opens it.
-function F_open_what_follows(sQuest, tNext)
-  PopElementTask(sQuest)
+-- What each main quest's end opens, by quest, set in the quest's file: { next = the quests it opens, the one to take
+-- first first, each as { quest, its steps that can be worked at once... }, bestiary_page = the page the bestiary
+-- stays on, if any }. A quest opened turns the bestiary to its first creature, whom the village meets only once the
+-- quest is begun, and where the bestiary could not turn from it: an end that opens one names the page it keeps. A
+-- quest that waits for another prerequisite stays out (the festival waits for the feast and the glade): the end of
+-- its last prerequisite opens it.
+T_what_follows = {}
+
+-- The main quests in the tome, begun or not, and not done.
+local function OpenMainQuests()
+  local tMain = {}
+  for _, sMain in ipairs(GetPrimaryBegunQuestsToDisplay()) do tMain[sMain] = true end
+  for _, sMain in ipairs(GetPrimaryInProgressQuestsToDisplay()) do tMain[sMain] = true end
+  return tMain
+end
+
+-- The quests sQuest's end opens go into the tome with their steps, the main ones' objectives onto the task list
+-- (its first task must be the one the closing words name), and the bestiary stays on its page.
+local function OpenFollowing(sQuest)
+  local tFollows = T_what_follows[sQuest]
+  local tNext = tFollows.next
   -- Listed last first: the tome opens on the quest to take first.
   for i = #tNext, 1, -1 do
     for j = #tNext[i], 2, -1 do
       DisplayQuestElementInTome(tNext[i][j], true)
     end
   end
-  -- The task list shows its first task, which must be the one the closing words name.
-  local tMain = {}
-  for _, sMain in ipairs(GetPrimaryBegunQuestsToDisplay()) do tMain[sMain] = true end
-  for _, sMain in ipairs(GetPrimaryInProgressQuestsToDisplay()) do tMain[sMain] = true end
+  local tMain = OpenMainQuests()
   for _, t in ipairs(tNext) do
     if tMain[t[1]] then F_list_objective(t[1]) end
   end
+  if tFollows.bestiary_page then SetBestiaryPage(tFollows.bestiary_page) end
+end
+
+-- A main quest's end tells the player what comes next: what it opens (T_what_follows), its own objective off the
+-- task list, and its closing words ("<quest>_done", in the information panel, kept there until read) saying where
+-- to go.
+function F_open_what_follows(sQuest)
+  PopElementTask(sQuest)
+  OpenFollowing(sQuest)
   DisplayInformation(sQuest .. "_done", "backgrounds/dialog/vignette_fee", sQuest, 0, "", true)
+end
+
+-- A village saved by an earlier version of the sample, whose quests' ends opened less, would stay where nothing says
+-- what to do: continued, each main quest done that opens a quest neither in the tome nor done, once every quest that
+-- opens that one is done, opens what follows it as its end does now. Its closing words were read when it ended.
+function F_reopen_what_follows()
+  local tKnown = {}
+  for _, sList in ipairs({ "GetQuestsToDisplay", "GetPrimaryCompletedQuestsToDisplay",
+                           "GetSecondaryCompletedQuestsToDisplay" }) do
+    for _, sKnown in ipairs(_G[sList]()) do tKnown[sKnown] = true end
+  end
+  local function Openable(sNext)
+    for sEnded, tFollows in pairs(T_what_follows) do
+      for _, t in ipairs(tFollows.next) do
+        if t[1] == sNext and not IsQuestCompleted(sEnded) then return false end
+      end
+    end
+    return true
+  end
+  for _, sDone in ipairs(GetPrimaryCompletedQuestsToDisplay()) do
+    local bMissing = false
+    for _, t in ipairs(T_what_follows[sDone] and T_what_follows[sDone].next or {}) do
+      if not tKnown[t[1]] and Openable(t[1]) then bMissing = true end
+    end
+    if bMissing then OpenFollowing(sDone) end
+  end
 end

@@ -204,7 +204,7 @@ TEST_F(PathZoneReportTest, WaypointIsTheCornerMeanAndMustLieInside) {
   // Built twice, still the mean.
   EXPECT_EQ(square.BuildWaypoint(), ERROR_NONE);
   EXPECT_EQ(square.m_Waypoint, TVec2(5, 5));
-  EXPECT_FALSE(HX2DErrorCodeManager::GetInstance()->m_bErrorReported);
+  EXPECT_FALSE(HX2DErrorCodeManager::GetInstance()->IsErrorReported());
 
   // A "V" whose corner mean lies in its notch.
   HX2DZone notch;
@@ -213,7 +213,7 @@ TEST_F(PathZoneReportTest, WaypointIsTheCornerMeanAndMustLieInside) {
   const str log = ReadLog();
   EXPECT_NE(log.find("ERROR ( ID : 19 )"), str::npos) << log;
   EXPECT_NE(log.find("\"IsInside( m_Waypoint )\""), str::npos) << log;
-  EXPECT_TRUE(HX2DErrorCodeManager::GetInstance()->m_bErrorReported);
+  EXPECT_TRUE(HX2DErrorCodeManager::GetInstance()->IsErrorReported());
 
   // No edges: reported, no division by zero.
   HX2DZone empty;

@@ -136,11 +136,11 @@ TEST_F(TimerTest, BadCallbacksAreReportedOnceAndTheGameGoesOn) {
 }
 
 // A timer whose callback holds no function of the scripts when it ends (a save's timer after a data update renamed
-// the function, or an edited save) could never call it: a warning names the timer and the callback, the timer is
-// dropped, and the frame's update goes on (the objects after it update, nothing is reported as an error), rather
-// than the game stopping at each Continue. A registered timer leaves the registry, so the next save no longer holds
-// it; an owned one forgets its callback.
-TEST_F(TimerTest, ACallbackThatIsNoScriptFunctionDropsTheTimerWithAWarning) {
+// the function, or an edited save) could never call it: a warning names the timer and the callback, the timer ends
+// without it, and the frame's update goes on (the objects after it update, nothing is reported as an error), rather
+// than the game stopping at each Continue. The timer forgets its callback, so the next save writes none, and stays
+// where the scripts find it by its name.
+TEST_F(TimerTest, ACallbackThatIsNoScriptFunctionIsAWarningAndTheTimerEndsWithoutIt) {
   Script()->DoLuaString("cb_number = 5 cb_table = {}");
   lua_register(Script()->GetState(), "cb_binding", [](lua_State* L) -> int {
     lua_pushnumber(L, 1);
@@ -167,16 +167,19 @@ TEST_F(TimerTest, ACallbackThatIsNoScriptFunctionDropsTheTimerWithAWarning) {
     Probe* pAfter = Add("after the timer", 0x0500);
     EXPECT_EQ(HX2DObjectManager::GetInstance()->Update(200.f), 0);
     EXPECT_EQ(m_vJournal, std::vector<str>{"after the timer"});
-    EXPECT_EQ(HX2DObjectManager::GetObjectCount(Class::HX2D_TIMER), 0u) << "the timer is dropped";
+    EXPECT_EQ(HX2DObjectManager::GetObjectByName("T"), pTimer) << "the scripts no longer find the timer";
+    EXPECT_TRUE(pTimer->HasEnded());
+    EXPECT_EQ(pTimer->GetEndCallback(), "");
     const str sLog = ReadLog().substr(uLogStart);
     EXPECT_NE(sLog.find(str("WARNING : \"the callback of the timer \"T\" cannot be called: ") + c.sWhy +
-                        "; the timer is dropped\""),
+                        "; the timer ends without it\""),
               str::npos)
         << sLog;
     EXPECT_EQ(sLog.find("ERROR"), str::npos) << sLog;
     EXPECT_FALSE(HX2DErrorCodeManager::GetInstance()->IsErrorReported());
     EXPECT_EQ(QueuedBoxes(), 0);
     ASSERT_EQ(HX2DObjectManager::UnRegisterObject(pAfter->GetID()), 0);
+    ASSERT_EQ(HX2DObjectManager::UnRegisterObject(pTimer->GetID()), 0);
 
     // Owned by an object of the game, the timer is its owner's to keep: it ends without calling anything.
     HX2DTimer owned;

@@ -49,7 +49,7 @@ protected:
     TXmlNode graph = doc.GetChild("root").GetChild("graph");
     return m_pGraph->AddPaths(&graph, tile);
   }
-  bool ErrorReported() { return HX2DErrorCodeManager::GetInstance()->m_bErrorReported; }
+  bool ErrorReported() { return HX2DErrorCodeManager::GetInstance()->IsErrorReported(); }
 
   MGGraph* m_pGraph = nullptr;
 };

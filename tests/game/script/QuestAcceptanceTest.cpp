@@ -528,6 +528,12 @@ TEST_F(QuestAcceptanceTest, EachStoryQuestsEndOpensWhatFollowsAndListsTheStepsTh
     if (*end.sWaiting) {
       EXPECT_FALSE(Quest(end.sWaiting)->IsCurrentlyInTome()) << end.sWaiting;
     }
+    // The bestiary opens on a creature already met, a page it can turn from.
+    const str sPage = MGTuning::Get()->m_sBestiaryPage;
+    EXPECT_EQ(Lua("(function() for _, s in ipairs(GetBestiaryPagesToDisplay()) do if s == '" + sPage +
+                  "' then return 1 end end return 0 end)()"),
+              1.0)
+        << sPage;
     m_Messages.m_vMessages.clear();
   }
   EXPECT_FALSE(pWheelSource->IsVisible());

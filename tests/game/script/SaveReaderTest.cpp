@@ -460,10 +460,10 @@ TEST_F(SaveReaderTest, ACallbackNamingNoFunctionIsReadBackAndReportedWhenCalled)
 
 // A callback's name that holds a binding of the program, or a value that is no function, is data like any other: a
 // village whose level script armed a timer with it is saved and continued. When the timer ends the name is refused:
-// the binding is never called, nothing of the program runs under the save's name, and the timer, whose end can never
-// run, is dropped with a warning that names it and its callback; the game goes on, and the next save no longer holds
-// the timer.
-TEST_F(SaveReaderTest, ASavedNameHoldingABindingOrNoFunctionLoadsAndDropsItsTimerWhenItEnds) {
+// the binding is never called, nothing of the program runs under the save's name, and the timer ends without it,
+// with a warning that names it and its callback; the game goes on, and the next save holds the timer without the
+// name.
+TEST_F(SaveReaderTest, ASavedNameHoldingABindingOrNoFunctionLoadsAndItsTimerEndsWithoutItWhenItEnds) {
   const str kMarker = "-- the save as the test left it: no Save wrote it again\n";
   const struct {
     const char* sName;
@@ -496,19 +496,21 @@ TEST_F(SaveReaderTest, ASavedNameHoldingABindingOrNoFunctionLoadsAndDropsItsTime
 
     WriteText(m_sSave, kMarker);
     const size_t iCallStart = ReadLog().size();
-    // Its last use: dropped outside the registry's update, the timer is deleted at once.
     EXPECT_EQ(pTimer->Update(6000.f), 0);
     const str sLog = ReadLog().substr(iCallStart);
     EXPECT_NE(sLog.find(str("WARNING : \"the callback of the timer \"after the rain\" cannot be called: ") + name.sWhy),
               str::npos)
         << sLog;
     EXPECT_EQ(sLog.find("ERROR"), str::npos) << sLog;
-    EXPECT_EQ(HX2DObjectManager::FindObject(Class::HX2D_TIMER, "after the rain"), nullptr);
+    EXPECT_EQ(HX2DObjectManager::FindObject(Class::HX2D_TIMER, "after the rain"), pTimer);
+    EXPECT_TRUE(pTimer->HasEnded());
     EXPECT_EQ(ReadText(m_sSave), kMarker);
     EXPECT_FALSE(m_pGame->IsGameFinished());
     EXPECT_EQ(Script()->GetGlobalNumber("G_start_food_quantity"), 15.0);
     ASSERT_EQ(MGSaveWriter::Get().Save(), 0) << ReadLog();
-    EXPECT_EQ(ReadText(m_sSave).find("after the rain"), str::npos) << "the timer is saved again";
+    const str sSavedAgain = ReadText(m_sSave);
+    EXPECT_NE(sSavedAgain.find("\"after the rain\""), str::npos) << "the timer is not saved again";
+    EXPECT_EQ(sSavedAgain.find(str("callback_end = \"") + name.sName + "\""), str::npos) << "the name is saved again";
     NewGame();
   }
 }

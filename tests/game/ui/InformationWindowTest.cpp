@@ -203,16 +203,16 @@ TEST_F(InformationWindowTest, TextsAreComposedByKindInEachLanguage) {
   const char* const kQuest = "QE01_strawberries";
   const Row kRows[] = {
       {Kind::NORMAL, "", 5, 0.f, "Done!", "Terminé !"},
-      {Kind::NORMAL, kQuest, 0, 0.f, "Done! — Picking strawberries", "Terminé ! : Cueille des fraises"},
+      {Kind::NORMAL, kQuest, 0, 0.f, "Done! — Picking strawberries", "Terminé ! — Cueille des fraises"},
       {Kind::NORMAL, kQuest, 5, 0.f, "Done! — Picking strawberries\n\nFaerie gained: +5",
-       "Terminé ! : Cueille des fraises\n\nFéerie gagnée : +5"},
+       "Terminé ! — Cueille des fraises\n\nFéerie gagnée : +5"},
       {Kind::BUTTON, kQuest, -3, 0.f, "Done! — Picking strawberries\n\nFaerie gained: +-3",
-       "Terminé ! : Cueille des fraises\n\nFéerie gagnée : +-3"},
+       "Terminé ! — Cueille des fraises\n\nFéerie gagnée : +-3"},
       {Kind::REPORT, kQuest, 0, 37.6f, "Picking strawberries: 38%", "Cueille des fraises : 38 %"},
       {Kind::REPORT, kQuest, 0, -1.f, "Picking strawberries", "Cueille des fraises"},
       {Kind::REPORT, kQuest, 0, NAN, "Picking strawberries", "Cueille des fraises"},
       {Kind::REPORT, kQuest, 7, -2.f, "Done! — Picking strawberries\n\nFaerie gained: 7",
-       "Terminé ! : Cueille des fraises\n\nFéerie gagnée : 7"},
+       "Terminé ! — Cueille des fraises\n\nFéerie gagnée : 7"},
       {Kind::TUTO, "", 0, 0.f, "Done!", "Terminé !"},
       {Kind::CHOICE, "", 0, 0.f, "Done!", "Terminé !"},
   };

@@ -131,7 +131,7 @@ TEST_F(WindowPatternTest, ATypedChildLookupNeedsTheNameAndTheClassAndReportsAReq
   EXPECT_NE(log.find("child \"body\" of window \"dialog\" is a TImage"), str::npos) << log;
   EXPECT_NE(log.find("child \"nothing\" of window \"dialog\" is missing"), str::npos) << log;
   EXPECT_EQ(QueuedBoxes(), 2);
-  EXPECT_TRUE(HX2DErrorCodeManager::GetInstance()->m_bErrorReported);
+  EXPECT_TRUE(HX2DErrorCodeManager::GetInstance()->IsErrorReported());
 }
 
 TEST_F(WindowPatternTest, AClosingWindowClearsOnlyTheGlobalsThatAreStillItsOwn) {

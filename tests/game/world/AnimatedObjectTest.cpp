@@ -232,7 +232,7 @@ TEST_F(AnimatedObjectTest, AnAnimationGetsItsGroupsScriptAndDelayUnlessGiven) {
     EXPECT_EQ(data.m_uiNbFrames, 12u) << c.name;
     EXPECT_EQ(data.GetCurrentFile(), File(c.sFirstFile)) << c.name;
   }
-  EXPECT_FALSE(HX2DErrorCodeManager::GetInstance()->m_bErrorReported) << ReadLog();
+  EXPECT_FALSE(HX2DErrorCodeManager::GetInstance()->IsErrorReported()) << ReadLog();
 }
 
 // A file list is counted once, when the animation is added; a list that cannot be played is refused before any
@@ -500,7 +500,7 @@ TEST_F(AnimatedObjectTest, BuiltFromATableItPlaysItsDefaultAnimationInTheWorld) 
   EXPECT_EQ(pQuiet->GetCurrentAnim(), 0u);
   EXPECT_FALSE(Inside::Player(*pQuiet)->IsPlaying());
   EXPECT_EQ(Inside::Sprite(*pQuiet)->GetLayer(), 2);
-  EXPECT_FALSE(HX2DErrorCodeManager::GetInstance()->m_bErrorReported) << ReadLog();
+  EXPECT_FALSE(HX2DErrorCodeManager::GetInstance()->IsErrorReported()) << ReadLog();
 
   const str sGood = "{ animation = '" + File("a") + "', script = 'anim/anim_loop.lua' }";
   WriteUserFile("user:anim/no_sheet.xml", "<animation sheet=\"user:nowhere.png\">\n<frame></frame>\n</animation>\n");

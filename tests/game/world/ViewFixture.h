@@ -84,7 +84,7 @@ class ViewTest : public SettingsTest {
     for (size_t pos = sLog.find(sNeedle); pos != str::npos; pos = sLog.find(sNeedle, pos + 1)) ++n;
     return n;
   }
-  bool ErrorReported() { return HX2DErrorCodeManager::GetInstance()->m_bErrorReported; }
+  bool ErrorReported() { return HX2DErrorCodeManager::GetInstance()->IsErrorReported(); }
 
   std::unique_ptr<TestWorld> m_pWorld;
   MGBackground* m_pBackground = nullptr;

@@ -1,5 +1,6 @@
--- A newcomer's start, with the player's input only (clicks on the windows shown, the pointer carrying villagers; the
--- view never moved for him during the lessons): a tribe founded, a new game, the faery's lessons followed as they ask.
+-- A newcomer's start, with the player's input (clicks on the windows shown, the pointer carrying villagers; the view
+-- never moved for him during the lessons, and after them only put where he looks, as his scrolling would): a tribe
+-- founded, a new game, the faery's lessons followed as they ask.
 -- The first lesson marks Fernia with its arrow; the view the game opens on shows her and the strawberry patch clear of
 -- the bands along the screen's edges where a carried villager scrolls the map, so that she lands on the patch where the
 -- player lets her go, and the lessons leave the view and the selection as they are. The lessons point at what the

@@ -1,17 +1,17 @@
 -- A saved timer whose callback is no function of the scripts when it ends (a data update renamed the function, or the
 -- save was edited): "Continue" loads the village, and when each timer comes due a warning in the log names the timer
--- and its callback, the timer is dropped and the village plays on. One timer names a function the scripts no longer
--- have, the other a binding of the program, which is never called. Left by "back to the menu", the village is saved
--- (no error stops it) and the save no longer holds the timers.
+-- and its callback, the timer ends without it and the village plays on. One timer names a function the scripts no
+-- longer have, the other a binding of the program, which is never called. Left by "back to the menu", the village is
+-- saved (no error stops it) and the save holds the timers without their callbacks.
 Scenario.max_frames = 4000
 local kClosingLine = "--############# end of the save #############--"
 local kTimers = {
   { name = "T_rain", callback = "F_rain_renamed_since",
     warning = 'the callback of the timer "T_rain" cannot be called: "F_rain_renamed_since" names no function of '
-        .. "the scripts; the timer is dropped" },
+        .. "the scripts; the timer ends without it" },
   { name = "T_saving", callback = "Save",
     warning = 'the callback of the timer "T_saving" cannot be called: "Save" is a binding of the program, not a '
-        .. "function of the scripts; the timer is dropped" },
+        .. "function of the scripts; the timer ends without it" },
 }
 local iPlaying, sEdited
 
@@ -52,9 +52,9 @@ Scenario.Steps{
     return true
   end,
   Scenario.Wait(60),
-  Scenario.Stage("village_plays_after_the_timers_were_dropped"),
+  Scenario.Stage("village_plays_after_the_timers_ended"),
   function()
-    assert(not Scenario.GameWindowError(), "the village stopped after the timers were dropped")
+    assert(not Scenario.GameWindowError(), "the village stopped after the timers ended")
     assert(Scenario.GameState() == "PLAYING", "the village plays on, not " .. tostring(Scenario.GameState()))
     assert(not Scenario.IsShown("errorbox"), "an error box came")
     assert(Scenario.ReadSave() == sEdited, "the binding Save was called: the save changed before leaving")
@@ -65,7 +65,8 @@ Scenario.Steps{
     local sSave = assert(Scenario.ReadSave(), "a save is on disk")
     assert(sSave:find("\n" .. kClosingLine .. "\n", 1, true), "the save is whole")
     for _, t in ipairs(kTimers) do
-      assert(not sSave:find('"' .. t.name .. '"', 1, true), "the save still holds the timer " .. t.name)
+      assert(sSave:find('name = "' .. t.name .. '"', 1, true), "the save lost the timer " .. t.name)
+      assert(not sSave:find('"' .. t.callback .. '"', 1, true), "the save still names the callback " .. t.callback)
     end
     return true
   end,

@@ -1,7 +1,10 @@
--- A village saved before the mended mill wheel's picture gave way to the turning wheel kept both in its save: the
--- picture on the bank shown, the turning wheel hidden until the mill's end. "Continue" shows the mended wheel once,
--- turning in the river. The village is made by script (the first harvest and the mill's first two steps done), left
--- through Escape's question, and its save written back as such a village's was.
+-- A village saved by an earlier version of the sample, where the mended mill wheel's picture had not given way to
+-- the turning wheel (the save kept both: the picture on the bank shown, the turning wheel hidden until the mill's
+-- end), where the mended wheel listed no field to sow, and where the bridge's end opened nothing. "Continue" shows
+-- the mended wheel once, turning in the river, and tells what to do as the quests do now: the whispering wood in the
+-- tome and its objective first on the task list, the field on the mill's page. The village is made by script (the
+-- first harvest, the bridge and the mill's first two steps done, the bridge's end and the wheel's as they were),
+-- left through Escape's question, and its save written back as such a village's was.
 
 local kMenu = "scripts/mainmenu.lua"
 
@@ -31,8 +34,16 @@ end
 
 if Scenario.run == 1 then
   Scenario.Steps{
+    Scenario.CreateTribe(),
+    Scenario.Speak("en"),
     Scenario.NewGame(),
     Done("QE01_strawberries", "LD_strawberry_patch"),
+    function()
+      F_open_what_follows = function(sQuest) PopElementTask(sQuest) end
+      Q04_WheelMended = Q04_ShowTurningWheel
+      return true
+    end,
+    Done("QE03_fix_bridge", "LD_bridge"),
     Done("QE04_ask_sage", "Sage"),
     Done("QE04_fix_wheel", "LD_mill_wheel"),
     Scenario.Wait(5),
@@ -69,6 +80,18 @@ else
     Scenario.Wait(5),
     function()
       assert(Wheels() == "AO_mill_wheel", "the wheels drawn: " .. Wheels())
+      local tListed = {}
+      for _, sQuest in ipairs(GetQuestsToDisplay()) do tListed[sQuest] = true end
+      assert(tListed.Q06_whispering_wood, "the tome does not list the whispering wood")
+      return Scenario.IsShown("tasklist") and Scenario.Text("task_text") == "Free the wood and follow the firefly."
+    end,
+    function() return Scenario.Click("tome") end,
+    function() return Scenario.TopLayout() == "scripts/tome.lua" end,
+    function() return Scenario.Click("som_quete") end,
+    function() return Scenario.Click("Q04_water_mill") end,
+    function() return (Scenario.Text("quest_objective") or "") ~= "" end,
+    function()
+      assert(Scenario.IsShown("QE04_sow_field"), "the mill's page does not list its field")
       assert(not Scenario.GameWindowError(), Scenario.Log())
       return true
     end,
