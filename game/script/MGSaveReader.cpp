@@ -236,8 +236,11 @@ int Block(lua_State* L) {
       lua_rawset(L, lua_upvalueindex(5));
     }
   }
-  // The frame's share is spent: the run goes on from here in a later frame, with these results.
-  if (MayPauseAfter(L, pRun) && !(*pRun->pHasTimeLeft)()) return lua_yield(L, lua_gettop(L));
+  // The frame's share is spent: the run goes on from here in a later frame, with these results. The share is asked
+  // first: finding how the block was called reads the save's chunk up to the call, which is long in a large village.
+  if (pRun->pHasTimeLeft && *pRun->pHasTimeLeft && !(*pRun->pHasTimeLeft)() && MayPauseAfter(L, pRun)) {
+    return lua_yield(L, lua_gettop(L));
+  }
   return lua_gettop(L);
 }
 
