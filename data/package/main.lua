@@ -196,10 +196,7 @@ end
 -- the report is closed.
 function InitLoadGame()
   if IsQuestCompleted("Q03_mend_bridge") then LayBridgeDeck() end
-  if IsQuestElementCompleted("QE04_fix_wheel") then
-    Q04_ShowTurningWheel()
-    if not IsQuestElementCompleted("QE04_sow_field") then DisplayQuestElementInTome("QE04_sow_field", true) end
-  end
+  if IsQuestElementCompleted("QE04_fix_wheel") then Q04_WheelMended() end
   F_reopen_what_follows()
   DoModal("scripts/awayreport.lua")
 end

@@ -99,16 +99,22 @@ ErrorCodeID LogScriptErrors(const std::vector<str>& vErrors) {
   return vErrors.empty() ? 0 : ERROR_SCRIPT;
 }
 
-// The compile check begun before the window, until GameMain takes what it found. Its thread's scratch states share
-// the scripts' budget with the platform's script state: it ends before the platform starts (WaitForEarlyCheck).
-struct EarlyScriptCheck {
+// Work begun on a thread of its own before the window, until the start takes what it gave.
+template <class Result>
+struct EarlyWork {
   // A start ended by exit() while the window was being made (Xlib's answer to a lost display) must still end
   // plainly: a thread left joinable at its destruction would end the program with std::terminate.
-  ~EarlyScriptCheck() {
+  ~EarlyWork() { Wait(); }
+  void Wait() {
     if (m_Thread.joinable()) m_Thread.join();
   }
   std::thread m_Thread;
-  std::vector<str> m_vErrors;
+  Result m_Result{};
+};
+
+// The compile check begun before the window, until GameMain takes what it found. Its thread's scratch states share
+// the scripts' budget with the platform's script state: it ends before the platform starts (WaitForEarlyCheck).
+struct EarlyScriptCheck : EarlyWork<std::vector<str>> {
   bool m_bBegun = false;
 };
 
@@ -117,37 +123,28 @@ EarlyScriptCheck& EarlyCheck() {
   return s_Check;
 }
 
-void WaitForEarlyCheck() {
-  if (EarlyCheck().m_Thread.joinable()) EarlyCheck().m_Thread.join();
-}
+void WaitForEarlyCheck() { EarlyCheck().Wait(); }
 
 // What the check begun before the window found (bBegun false when none was begun); the next start begins its own.
 std::vector<str> TakeEarlyCheck(bool& bBegun) {
   WaitForEarlyCheck();
   bBegun = EarlyCheck().m_bBegun;
   EarlyCheck().m_bBegun = false;
-  return std::move(EarlyCheck().m_vErrors);
+  return std::move(EarlyCheck().m_Result);
 }
 
 // The error log's run begun before the window (HX2DFileLogger::StartRunOf), until the logger takes it: the disk
-// is waited for while the window is made, not between the window and the menu's first frame.
-struct EarlyLogRun {
-  ~EarlyLogRun() {
-    if (m_Thread.joinable()) m_Thread.join();
-  }
-  std::thread m_Thread;
-  size_t m_uBannerBytes = 0;
-};
-
-EarlyLogRun& EarlyLog() {
-  static EarlyLogRun s_Log;
+// is waited for while the window is made, not between the window and the menu's first frame. Its result is the
+// banner's size.
+EarlyWork<size_t>& EarlyLog() {
+  static EarlyWork<size_t> s_Log;
   return s_Log;
 }
 
 // The banner's size of the run begun before the window; 0 when none was begun (or it could not be written).
 size_t TakeEarlyLogRun() {
-  if (EarlyLog().m_Thread.joinable()) EarlyLog().m_Thread.join();
-  return std::exchange(EarlyLog().m_uBannerBytes, 0);
+  EarlyLog().Wait();
+  return std::exchange(EarlyLog().m_Result, 0);
 }
 
 ErrorCodeID DeleteInstances() {
@@ -197,12 +194,11 @@ std::function<void()> MGStartBeforeWindow(bool bWindow) {
   if (!check.m_bBegun) {
     check.m_bBegun = true;
     // Listed here: a walk through a folder keeps its place for the program's thread alone.
-    check.m_Thread = std::thread([&check, vFiles = ListScriptFiles()] { check.m_vErrors = CompileScripts(vFiles); });
+    check.m_Thread = std::thread([&check, vFiles = ListScriptFiles()] { check.m_Result = CompileScripts(vFiles); });
   }
-  EarlyLogRun& log = EarlyLog();
+  EarlyWork<size_t>& log = EarlyLog();
   if (!log.m_Thread.joinable()) {
-    log.m_Thread = std::thread(
-        [&log] { log.m_uBannerBytes = HX2DFileLogger::StartRunOf(HX2DFileLogger::kErrorLogPath); });
+    log.m_Thread = std::thread([&log] { log.m_Result = HX2DFileLogger::StartRunOf(HX2DFileLogger::kErrorLogPath); });
   }
   return WaitForEarlyCheck;
 }

@@ -178,14 +178,17 @@ void SetBoxContext(lua_State* L) {
   HX2DSetErrorBoxContext(lw::Format("While reading the save \"%s\"%s:\n", ar.source + 1, sLine.c_str()).c_str());
 }
 
-// Whether the run may pause after the block running on L: it was called by a statement of the save's own chunk, by
-// the name the save gives it, on the run's coroutine, and nothing it built waits for the block that encloses it (an
-// action inside a villager's block waits for the villager's). Called any other way (from a function of the save, as
-// the iterator of a loop), Lua's own C code lies between the block and the run, and no coroutine can pause across
-// it; and what waits to be claimed must not outlive a game closed between two frames. The run then goes on to the
-// next block that may pause.
-bool MayPauseAfter(lua_State* L, const LoadRun* pRun) {
+// Whether the run pauses after the block running on L: the frame's share is spent, and the run may pause there. It
+// may when the block was called by a statement of the save's own chunk, by the name the save gives it, on the run's
+// coroutine, and nothing it built waits for the block that encloses it (an action inside a villager's block waits
+// for the villager's). Called any other way (from a function of the save, as the iterator of a loop), Lua's own C
+// code lies between the block and the run, and no coroutine can pause across it; and what waits to be claimed must
+// not outlive a game closed between two frames. The run then goes on to the next block that may pause. The share is
+// asked first: finding how the block was called reads the save's chunk up to the call, which is long in a large
+// village.
+bool PausesAfter(lua_State* L, const LoadRun* pRun) {
   if (L != pRun->pThread || !pRun->pHasTimeLeft || !*pRun->pHasTimeLeft || !GetPendingObjects().empty()) return false;
+  if ((*pRun->pHasTimeLeft)()) return false;
   lua_Debug ar;
   if (lua_getstack(L, 2, &ar)) return false;
   if (!lua_getstack(L, 0, &ar) || !lua_getinfo(L, "n", &ar) || !ar.namewhat ||
@@ -236,11 +239,8 @@ int Block(lua_State* L) {
       lua_rawset(L, lua_upvalueindex(5));
     }
   }
-  // The frame's share is spent: the run goes on from here in a later frame, with these results. The share is asked
-  // first: finding how the block was called reads the save's chunk up to the call, which is long in a large village.
-  if (pRun->pHasTimeLeft && *pRun->pHasTimeLeft && !(*pRun->pHasTimeLeft)() && MayPauseAfter(L, pRun)) {
-    return lua_yield(L, lua_gettop(L));
-  }
+  // The run goes on from here in a later frame, with these results.
+  if (PausesAfter(L, pRun)) return lua_yield(L, lua_gettop(L));
   return lua_gettop(L);
 }
 

@@ -11,16 +11,17 @@ function Q04_SageHeard()
   DisplayQuestElementInTome("QE04_fix_wheel", true)
 end
 
--- The mended wheel turns in the river, in place of the picture of it standing on the bank (one wheel, not two), and
--- the field is next. A village saved before the wheel turned shows it from the same call (InitLoadGame).
+-- The mended wheel turns in the river, in place of the picture of it standing on the bank (one wheel, not two).
 function Q04_ShowTurningWheel()
   SetVisible("LD_mill_wheel", false)
   SetVisible("AO_mill_wheel", true)
 end
 
+-- Once the wheel turns the field is next, listed until it is sown. A village continued with the wheel mended comes
+-- through here too (InitLoadGame): saved before the wheel's picture gave way to it, or before the field was listed.
 function Q04_WheelMended()
   Q04_ShowTurningWheel()
-  DisplayQuestElementInTome("QE04_sow_field", true)
+  if not IsQuestElementCompleted("QE04_sow_field") then DisplayQuestElementInTome("QE04_sow_field", true) end
 end
 
 -- The field can only be sown once the repaired wheel turns.

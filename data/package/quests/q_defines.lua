@@ -75,9 +75,9 @@ end
 -- opens that one is done, opens what follows it as its end does now. Its closing words were read when it ended.
 function F_reopen_what_follows()
   local tKnown = {}
-  for _, sList in ipairs({ "GetQuestsToDisplay", "GetPrimaryCompletedQuestsToDisplay",
-                           "GetSecondaryCompletedQuestsToDisplay" }) do
-    for _, sKnown in ipairs(_G[sList]()) do tKnown[sKnown] = true end
+  for _, tList in ipairs({ GetQuestsToDisplay(), GetPrimaryCompletedQuestsToDisplay(),
+                           GetSecondaryCompletedQuestsToDisplay() }) do
+    for _, sKnown in ipairs(tList) do tKnown[sKnown] = true end
   end
   local function Openable(sNext)
     for sEnded, tFollows in pairs(T_what_follows) do
