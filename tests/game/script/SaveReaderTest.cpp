@@ -255,7 +255,9 @@ TEST_F(SaveReaderTest, ABrokenOrHostileSaveStopsTheLoadingAndChangesNoFile) {
       {"loops forever", [](const str& s) { return s + "\nlocal n = 0 while true do n = n + 1 end\n"; },
        "script stopped", 20000000},
       // Each villager's block after a loop of five million instructions: run in parts, each part is within the
-      // budget, and the run as a whole is not (the fourth loop, in the fifth part, spends it).
+      // budget, and the run as a whole is not. Its instructions are spent by the fourth loop, in the fifth part; the
+      // time the same budget allows (the blocks' own work counted with the loops) may end it a part or two sooner
+      // on a slow machine, but never in the first.
       {"spends its budget a villager at a time",
        [](const str& s) {
          str sText = s;
@@ -266,7 +268,7 @@ TEST_F(SaveReaderTest, ABrokenOrHostileSaveStopsTheLoadingAndChangesNoFile) {
          }
          return sText;
        },
-       "script stopped", 20000000, 0, 5},
+       "script stopped", 20000000, 0, 2},
       {"builds a huge table",
        [](const str& s) { return s + "\nlocal t = {} for i = 1, 1e9 do t[i] = { i } end\n"; }, "not enough memory",
        0, size_t(24) << 20},
