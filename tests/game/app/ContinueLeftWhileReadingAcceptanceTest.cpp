@@ -62,16 +62,6 @@ class ContinueLeftWhileReadingAcceptanceTest : public FreshRunTest {
     lw::ResetWallClock();
     FreshRunTest::TearDown();
   }
-  static void RemoveSaves() {
-    for (const str& sFile : TFile::ListFiles("user:", false)) {
-      if (sFile.find(".mgsav") != str::npos) TFile::DeleteFile("user:" + sFile);
-    }
-  }
-  static str SaveBytes() {
-    str s;
-    MGSettings* pSettings = MGSettings::GetInstance();
-    return pSettings && TFile::ReadAll(pSettings->GetSaveFileName(), s) ? s : str();
-  }
   static bool OnMenu() {
     TModalWindow* pTop = TWindowManager::GetInstance()->GetTopModalWindow();
     return pTop && pTop->GetLayoutPath() == "scripts/mainmenu.lua" && !MGGameWindow::GetInstance() &&

@@ -91,6 +91,18 @@ class FreshRunTest : public ::testing::Test {
     TFile::ReadAll("user:MG_Errors.log", s);
     return s;
   }
+  // Every save of the user folder removed: a run that continues a village starts from none.
+  static void RemoveSaves() {
+    for (const str& sFile : TFile::ListFiles("user:", false)) {
+      if (sFile.find(".mgsav") != str::npos) TFile::DeleteFile("user:" + sFile);
+    }
+  }
+  // The current tribe's save as it is on disk; empty when there is none.
+  static str SaveBytes() {
+    str s;
+    MGSettings* pSettings = MGSettings::GetInstance();
+    return pSettings && TFile::ReadAll(pSettings->GetSaveFileName(), s) ? s : str();
+  }
 };
 
 #endif // TESTS_GAME_APP_FRESHRUNFIXTURE_H

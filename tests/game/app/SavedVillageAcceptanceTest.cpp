@@ -56,17 +56,7 @@ class SavedVillageAcceptanceTest : public NewGameTest {
   bool m_bSaveOnLoad = false;
   str m_sSavedOnLoad;
 
-  static void RemoveSaves() {
-    for (const str& sFile : TFile::ListFiles("user:", false)) {
-      if (sFile.find(".mgsav") != str::npos) TFile::DeleteFile("user:" + sFile);
-    }
-  }
   static void Run(const char* sLua) { ASSERT_TRUE(TWindowManager::GetInstance()->GetScript()->DoLuaString(sLua)) << sLua; }
-  static str SaveBytes() {
-    str s;
-    MGSettings* pSettings = MGSettings::GetInstance();
-    return pSettings && TFile::ReadAll(pSettings->GetSaveFileName(), s) ? s : str();
-  }
 
   // The animated decor (the pennants by the sandpit) plays from the start of the level before leaving and from
   // the load after "Continue", and no save keeps how far an animation has gone: each of them is started again from
