@@ -149,8 +149,8 @@ BENCHMARK(BM_NewGameInAWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->
 
 // From the start of a new process of the program (the shell that starts it included, a millisecond or two) to the
 // present of the first frame showing the whole main menu in an SDL window: libraries, the user folder, the window, its
-// renderer, the sound, fonts, scripts and the menu's pictures. The player is one who played before: the folder with their tribe
-// is made first, off the clock, and each start finds it as the start before left it.
+// renderer, the sound, fonts, scripts and the menu's pictures. The player is one who played before: the folder with
+// their tribe is made first, off the clock, and each start finds it as the start before left it.
 void BM_StartUpToTheMenu(benchmark::State& state) {
   std::string sUser = (std::filesystem::temp_directory_path() / "bw-bench-start-up-XXXXXX").string();
   if (!mkdtemp(&sUser[0])) {

@@ -29,7 +29,8 @@ class MGShopObjectDesc : public HX2DMultiRenderableObjectDesc, public MGShopObje
 // One object of the shop scene (the constructor ShopObject{}): shown while the shop's fill lies in its window
 // [min, max), with the picture and at the place of the highest key not above the fill. A cleanable object sparkles
 // (and only a cleanable one), turns the pointer into a broom and is cleaned by a click; any shown object opens the
-// shop dialog with its description when clicked. Objects without effects ("has_fx" false, a backdrop) are drawn and nothing more.
+// shop dialog with its description when clicked. Objects without effects ("has_fx" false, a backdrop) are drawn and
+// nothing more.
 //
 // A fill for which the object has no picture (or no place) is reported once for the object, and it shows nothing
 // until the fill reaches one.

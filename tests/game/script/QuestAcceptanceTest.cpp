@@ -450,8 +450,9 @@ TEST_F(QuestAcceptanceTest, EveryStoryQuestCompletesByScript) {
 // What each story quest's end opens, the quests completed by script in the story's order from the end of a new
 // game's lessons, which lists the first harvest's objective: the quests it opens are in the tome (the tome opening on
 // the first), the main ones' objectives on the task list, below every task pushed before (so shown first), and its
-// closing words on the panel; the feast ends before the glade is awake, so the festival waits for the glade's end. All along, every step of a quest in the tome that can be worked is listed
-// there, and the mill's wheel, once mended, is drawn once: turning in the river.
+// closing words on the panel; the feast ends before the glade is awake, so the festival waits for the glade's end.
+// All along, every step of a quest in the tome that can be worked is listed there, and the mill's wheel, once
+// mended, is drawn once: turning in the river.
 struct QuestEnd {
   const char* sQuest;
   std::vector<str> vOpened;  // the quest to take first first
