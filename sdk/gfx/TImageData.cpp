@@ -29,4 +29,6 @@ const uint8_t* TImageData::GetRows(int iTop, int iRows, std::vector<uint8_t>& vS
 
 void TImageData::ReleaseThreadData() { SdlImageCodec::ReleaseThreadData(); }
 
+void TImageData::PrepareForThreads() { SdlImageCodec::PrepareForThreads(); }
+
 } // namespace lw

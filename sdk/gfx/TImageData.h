@@ -67,6 +67,9 @@ struct TImageData {
   // For a thread the platform did not start, before it ends: what decoding kept for that thread is freed (SDL keeps
   // its last error text per thread until told).
   static void ReleaseThreadData();
+  // Before threads begin to decode, on the thread that starts them: what decoding sets up once per process and
+  // cannot set up safely from two threads at once is set up here.
+  static void PrepareForThreads();
 };
 
 } // namespace lw

@@ -33,6 +33,7 @@ TPictureLoader::TPictureLoader(std::vector<str> vFiles, int iThreads, std::vecto
   LiveLoaders().push_back(this);
   const size_t uThreads =
       std::min(static_cast<size_t>(std::max(iThreads, 1)), std::max(m_vPictures.size(), m_vFrameFiles.size()));
+  lw::TImageData::PrepareForThreads();
   for (size_t i = 0; i < uThreads; ++i) m_vThreads.emplace_back(&TPictureLoader::Work, this);
 }
 

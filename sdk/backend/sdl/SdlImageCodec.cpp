@@ -130,4 +130,12 @@ bool SdlImageCodec::Decode(const str& bytes, TImageData& out, str* pError, bool 
 
 void SdlImageCodec::ReleaseThreadData() { SDL_TLSCleanup(); }
 
+void SdlImageCodec::PrepareForThreads() {
+  // SDL learns the processor's features when one is first asked, with no lock: threads asking at once may leave it
+  // believing the processor has none, for the rest of the process. Its audio then finds no sample converter, and
+  // every sound it must convert (each effect, at 22.05 kHz) fails to decode. A decoding asks (its surfaces are
+  // aligned for SIMD): asked here first, on one thread.
+  SDL_HasSSE2();
+}
+
 } // namespace lw

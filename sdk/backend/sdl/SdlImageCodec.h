@@ -16,6 +16,8 @@ class SdlImageCodec {
   static bool Decode(const str& bytes, TImageData& out, str* pError, bool bColours);
   // What TImageData::ReleaseThreadData does: SDL's data for the calling thread (its last error text) freed.
   static void ReleaseThreadData();
+  // What TImageData::PrepareForThreads does: SDL learns the processor's features.
+  static void PrepareForThreads();
 };
 
 } // namespace lw

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <memory>
 #include <thread>
 #include <vector>
 
+#include "sdk/backend/sdl/SdlAudioDevice.h"
 #include "sdk/gfx/TAnimatedTexture.h"
 #include "sdk/gfx/TPictureLoader.h"
 #include "sdk/gfx/TTexture.h"
@@ -281,4 +283,34 @@ TEST_F(PictureLoaderTest, FrameFilesReadOnItsThreadsMakeTheAnimationsAndTheRepor
   }
   // Without the loader the file is read again.
   EXPECT_FALSE(See("user:own_pictures.xml").bMade);
+}
+
+// SDL learns the processor's features when one is first asked, with no lock. A loader's threads that were the first
+// to ask could leave it believing the processor had none; its audio then chose no sample converter, and every effect
+// (22.05 kHz, converted to the output's 44.1 kHz) failed to decode for the rest of the run. That came about once in
+// a few starts in a window. Each start here is a process of its own, the loader's threads SDL's first users in it.
+TEST(PictureLoaderThreadsTest, ThreadsThatAreTheFirstToUseSdlLeaveItsAudioAbleToDecodeAnEffect) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  std::vector<str> vFiles;
+  for (str sPath; TFile::GetNextFile("cursors", sPath, false);) {
+    if (sPath.size() > 4 && sPath.compare(sPath.size() - 4, 4, ".png") == 0) vFiles.push_back(sPath);
+  }
+  ASSERT_GE(vFiles.size(), 8u);
+  str sEffect;
+  ASSERT_TRUE(TFile::ReadAll("sounds/characters/gnome/babble1.ogg", sEffect));
+  auto start = [&] {
+    {
+      TPictureLoader loader(vFiles, 8);
+      for (size_t i = 0; i < loader.GetCount(); ++i) {
+        while (!loader.IsReady(i)) std::this_thread::yield();
+      }
+    }
+    lw::SdlAudioDevice device;
+    str sError;
+    if (!device.Open(sError)) std::_Exit(2);
+    std::_Exit(device.LoadSample(sEffect, "babble1", &sError) != 0 ? 0 : 1);
+  };
+  for (int iStart = 0; iStart < 100; ++iStart) {
+    EXPECT_EXIT(start(), ::testing::ExitedWithCode(0), "") << "start " << iStart;
+  }
 }
