@@ -1,7 +1,6 @@
 // The score from a profile's statistics file and the weights of "config/score_tweak.cfg" (game/core/MGScoring.cpp).
 #include <sys/resource.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
 
@@ -9,6 +8,7 @@
 #include "sdk/core/TPlatform.h"
 #include "sdk/script/LuaCall.h"
 #include "tests/game/core/SettingsFixture.h"
+#include "tests/support/ChildProcess.h"
 
 namespace {
 
@@ -307,7 +307,7 @@ TEST_F(ScoringTest, AStatisticsFileLoopingOnALongTextStopsOnItsTime) {
     MGScoring scoring;
     const bool bStopped = Score(scoring) == 1 && !scoring.m_bLoaded &&
                           sScriptError.find("ran longer than 50000000 instructions may") != str::npos;
-    std::_Exit(bStopped ? 0 : 1);
+    EndChildProcess(bStopped ? 0 : 1);
   };
   EXPECT_EXIT(child(), ::testing::ExitedWithCode(0), "");
 }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -14,6 +13,7 @@
 #include "sdk/storage/TFile.h"
 #include "tests/sdk/gfx/GfxFixture.h"
 #include "tests/sdk/gfx/TestPictures.h"
+#include "tests/support/ChildProcess.h"
 
 namespace tp = test_pictures;
 
@@ -307,8 +307,8 @@ TEST(PictureLoaderThreadsTest, ThreadsThatAreTheFirstToUseSdlLeaveItsAudioAbleTo
     }
     lw::SdlAudioDevice device;
     str sError;
-    if (!device.Open(sError)) std::_Exit(2);
-    std::_Exit(device.LoadSample(sEffect, "babble1", &sError) != 0 ? 0 : 1);
+    if (!device.Open(sError)) EndChildProcess(2);
+    EndChildProcess(device.LoadSample(sEffect, "babble1", &sError) != 0 ? 0 : 1);
   };
   for (int iStart = 0; iStart < 100; ++iStart) {
     EXPECT_EXIT(start(), ::testing::ExitedWithCode(0), "") << "start " << iStart;

@@ -4,13 +4,13 @@
 
 #include <atomic>
 #include <chrono>
-#include <cstdlib>
 #include <optional>
 #include <thread>
 
 #include "sdk/core/TPlatform.h"
 #include "sdk/script/LuaLimits.h"
 #include "tests/sdk/script/ScriptTestSupport.h"
+#include "tests/support/ChildProcess.h"
 
 namespace {
 
@@ -250,7 +250,7 @@ TEST_F(LuaLimitsTest, WorkNoCountSeesStopsOnTheBudgetsTime) {
       m_vErrors.clear();
       const bool bStopped = !m_pScript->DoLuaString(text) &&
                             ErrorsMention("script stopped: it ran longer than 50000000 instructions may in one call");
-      std::_Exit(bStopped ? 0 : 1);
+      EndChildProcess(bStopped ? 0 : 1);
     };
     EXPECT_EXIT(child(), ::testing::ExitedWithCode(0), "");
   }

@@ -1,8 +1,7 @@
 #include <sys/resource.h>
 
-#include <cstdlib>
-
 #include "tests/sdk/script/ScriptTestSupport.h"
+#include "tests/support/ChildProcess.h"
 
 namespace {
 
@@ -25,7 +24,7 @@ protected:
       setrlimit(RLIMIT_CPU, &limit);
       m_vErrors.clear();
       bool bRefused = !m_pScript->DoLuaString(text) && LastError().find(mention) != str::npos;
-      std::_Exit(bRefused ? 0 : 1);
+      EndChildProcess(bRefused ? 0 : 1);
     };
     EXPECT_EXIT(child(), ::testing::ExitedWithCode(0), "") << text;
   }
