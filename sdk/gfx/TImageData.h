@@ -56,11 +56,11 @@ struct TImageData {
   // other: where they are, or written into vScratch (whose memory serves the next call too).
   const uint8_t* GetRows(int iTop, int iRows, std::vector<uint8_t>& vScratch) const;
 
-  // Decodes a PNG, JPEG or BMP file held in memory, or an RGBA picture with clear runs (ClearRunImage); false with a reason when it is not a picture. With
-  // bColours false (for a device that never reads pixels), a picture keeps what hit tests read: an opaque one
-  // nothing but its size and m_bOpaque, any other its alpha alone (a picture with clear runs keeps its file, which
-  // is smaller still). A PNG opaque by its form (grey or RGB without a transparent colour) is then not even
-  // decoded: its header tells its size (a damaged one is found when its pixels are wanted).
+  // Decodes a PNG, JPEG or BMP file held in memory, or an RGBA picture with clear runs (ClearRunImage); false with a
+  // reason when it is not a picture. With bColours false (for a device that never reads pixels), a picture keeps what
+  // hit tests read: an opaque one nothing but its size and m_bOpaque, any other its alpha alone (a picture with clear
+  // runs keeps its file, which is smaller still). A PNG opaque by its form (grey or RGB without a transparent colour)
+  // is then not even decoded: its header tells its size (a damaged one is found when its pixels are wanted).
   static bool Decode(const str& bytes, TImageData& out, str* pError, bool bColours = true);
   // The same, the bytes handed over: a picture with clear runs keeps them instead of a copy.
   static bool Decode(str&& bytes, TImageData& out, str* pError, bool bColours = true);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -307,8 +308,15 @@ TEST(PictureLoaderThreadsTest, ThreadsThatAreTheFirstToUseSdlLeaveItsAudioAbleTo
     }
     lw::SdlAudioDevice device;
     str sError;
-    if (!device.Open(sError)) EndChildProcess(2);
-    EndChildProcess(device.LoadSample(sEffect, "babble1", &sError) != 0 ? 0 : 1);
+    if (!device.Open(sError)) {
+      std::fprintf(stderr, "no audio: %s\n", sError.c_str());
+      EndChildProcess(2);
+    }
+    if (device.LoadSample(sEffect, "babble1", &sError) == 0) {
+      std::fprintf(stderr, "the effect was not decoded: %s\n", sError.c_str());
+      EndChildProcess(1);
+    }
+    EndChildProcess(0);
   };
   for (int iStart = 0; iStart < 100; ++iStart) {
     EXPECT_EXIT(start(), ::testing::ExitedWithCode(0), "") << "start " << iStart;
