@@ -19,8 +19,7 @@ inline void LoadSampleLevel(MGGame* pGame, TScript* pScript, const std::function
   ASSERT_EQ(pGame->PrepareGame(), 0) << readLog();
   str sPath;
   while (TFile::GetNextFile("package", sPath, false)) {
-    const bool bLua = sPath.size() > 4 && sPath.compare(sPath.size() - 4, 4, ".lua") == 0;
-    if (sPath == "package/main.lua" || !bLua) continue;
+    if (sPath == "package/main.lua" || !lw::EndsWith(sPath, ".lua")) continue;
     ASSERT_EQ(pGame->LoadPackage(sPath), 0) << sPath << readLog();
   }
   ASSERT_TRUE(pScript->RunScript("package/main.lua"));

@@ -294,7 +294,7 @@ TEST(PictureLoaderThreadsTest, ThreadsThatAreTheFirstToUseSdlLeaveItsAudioAbleTo
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   std::vector<str> vFiles;
   for (str sPath; TFile::GetNextFile("cursors", sPath, false);) {
-    if (sPath.size() > 4 && sPath.compare(sPath.size() - 4, 4, ".png") == 0) vFiles.push_back(sPath);
+    if (lw::EndsWith(sPath, ".png")) vFiles.push_back(sPath);
   }
   ASSERT_GE(vFiles.size(), 8u);
   str sEffect;
