@@ -18,6 +18,7 @@ int main(int argc, char** argv) {
   if (const char* sPlan = std::getenv(bench::kProgramLoadsVariable)) {
     const char* sWindow = std::getenv(bench::kProgramLoadsWindowVariable);
     return bench::RunProgramLoadsHere(sPlan, std::getenv(bench::kProgramLoadsFolderVariable),
+                                      std::getenv(bench::kProgramLoadsLevelVariable),
                                       sWindow && std::strcmp(sWindow, "1") == 0);
   }
   if (const char* sVillagers = std::getenv(bench::kVillageInWindowVariable)) {

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -33,6 +34,7 @@ namespace bench {
 const char* const kProgramLoadsVariable = "BW_BENCH_PROGRAM_LOADS";
 const char* const kProgramLoadsFolderVariable = "BW_BENCH_PROGRAM_LOADS_FOLDER";
 const char* const kProgramLoadsWindowVariable = "BW_BENCH_PROGRAM_LOADS_WINDOW";
+const char* const kProgramLoadsLevelVariable = "BW_BENCH_PROGRAM_LOADS_LEVEL";
 const char* const kPlanPrepare = "prepare";
 const char* const kPlanNewGame = "new_game";
 const char* const kPlanContinue = "continue";
@@ -88,9 +90,28 @@ bool ClickMenuButton(TPlatform& platform, TWindowManager& windowManager, const c
   return true;
 }
 
+// The level of the grown village in sLevelFolder: the data's "config/init.cfg" (the sample's, read before the
+// folder is laid over it) and the villagers from the sample's 8 up to iVillagers, as the village was grown.
+bool WriteGrownLevel(const std::string& sLevelFolder, int iVillagers) {
+  str sNative;
+  if (!lw::ResolvePath("config/init.cfg", sNative)) return false;
+  std::ifstream in(sNative, std::ios::binary);
+  std::stringstream level;
+  level << in.rdbuf();
+  if (!in) return false;
+  level << "\n-- The sample village grown by the bench.\n";
+  for (int i = 8; i < iVillagers; ++i) level << VillagerOnTheGreen(i) << "\n";
+  std::error_code ec;
+  std::filesystem::create_directories(sLevelFolder + "/config", ec);
+  std::ofstream out(sLevelFolder + "/config/init.cfg", std::ios::binary | std::ios::trunc);
+  out << level.str();
+  out.close();
+  return !ec && out.good();
+}
+
 } // namespace
 
-int RunProgramLoadsHere(const char* sPlanText, const char* sUserFolder, bool bWindow) {
+int RunProgramLoadsHere(const char* sPlanText, const char* sUserFolder, const char* sLevelFolder, bool bWindow) {
   if (!sUserFolder || !*sUserFolder) {
     std::printf("error no user folder was given\n");
     return 2;
@@ -105,7 +126,11 @@ int RunProgramLoadsHere(const char* sPlanText, const char* sUserFolder, bool bWi
     return 2;
   }
   lw::SetUserRoot(sUserFolder);
-  lw::SetDataRoots(lw::SplitPathList(BW_DATA_ROOTS));
+  std::vector<str> vDataRoots = lw::SplitPathList(BW_DATA_ROOTS);
+  const std::string sLevel = sLevelFolder ? sLevelFolder : "";
+  // "prepare" writes the level from the game's own data: the folder is laid over it only for the plans after.
+  if (!sLevel.empty() && !bPrepare) vDataRoots.insert(vDataRoots.begin(), sLevel);
+  lw::SetDataRoots(vDataRoots);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   MGSetPlatformConfig();
   if (bPrepare) {
@@ -231,6 +256,9 @@ int RunProgramLoadsHere(const char* sPlanText, const char* sUserFolder, bool bWi
           RemoveVillagers();
           if (!AddVillagersOnTheGreen(iVillagers, windowManager.GetScript())) return Fail("a villager could not be made");
           if (!GiveJobs(iVillagers, windowManager.GetScript())) return Fail("the jobs could not be given");
+          if (!sLevel.empty() && !WriteGrownLevel(sLevel, iVillagers)) {
+            return Fail("the level of the grown village could not be written");
+          }
         }
       }
       return;
@@ -269,12 +297,13 @@ int RunProgramLoadsHere(const char* sPlanText, const char* sUserFolder, bool bWi
   return 0;
 }
 
-bool RunProgramLoads(benchmark::State& state, const std::string& sPlan, const std::string& sUserFolder, bool bWindow,
-                     std::vector<LoadFigures>& vLoads) {
+bool RunProgramLoads(benchmark::State& state, const std::string& sPlan, const std::string& sUserFolder,
+                     const std::string& sLevelFolder, bool bWindow, std::vector<LoadFigures>& vLoads) {
   vLoads.clear();
   char sLine[512];
   const std::string sEnvironment = std::string(kProgramLoadsVariable) + "='" + sPlan + "' " +
                                    kProgramLoadsFolderVariable + "='" + sUserFolder + "' " +
+                                   kProgramLoadsLevelVariable + "='" + sLevelFolder + "' " +
                                    kProgramLoadsWindowVariable + "=" + (bWindow ? "1" : "0");
   if (!RunInAWindow(state, sEnvironment, sLine)) return false;
   std::istringstream in(sLine);

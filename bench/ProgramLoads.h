@@ -16,11 +16,16 @@ namespace bench {
 extern const char* const kProgramLoadsVariable;
 extern const char* const kProgramLoadsFolderVariable;
 extern const char* const kProgramLoadsWindowVariable;
+// A data folder laid over the game's (kProgramLoadsLevelVariable, optional): where "prepare" of more villagers than
+// the sample's writes the level of its grown village, whose "New game" starts with them all.
+extern const char* const kProgramLoadsLevelVariable;
 
 // The plans. The folder is a player's, made by kPlanPrepare before any other:
 //   "prepare <villagers>"  a tribe, then a new game of the sample village, its lessons left, the village grown to
 //                          that many villagers at their jobs (8: the sample's own), played three seconds and saved:
-//                          the main menu offers "Continue" from then on.
+//                          the main menu offers "Continue" from then on. With a level folder and more than the
+//                          sample's 8, it also writes there the sample level's "config/init.cfg" with the grown
+//                          village's villagers added, so that "New game" in that folder starts the same village.
 //   "new_game"             from the main menu, "New game" until the first frame of play, back to the menu, and
 //                          "New game" again: two loads.
 //   "continue"             from the main menu, "Continue" until the first frame of play: one load.
@@ -46,14 +51,15 @@ struct LoadFigures {
   double m_fResidentMiB = 0.0;
 };
 
-// The program in a process of its own (this bench program started again) playing sPlan in sUserFolder; its loads'
-// figures in vLoads. False, the bench stopped with the reason, when the run failed.
-bool RunProgramLoads(benchmark::State& state, const std::string& sPlan, const std::string& sUserFolder, bool bWindow,
-                     std::vector<LoadFigures>& vLoads);
+// The program in a process of its own (this bench program started again) playing sPlan in sUserFolder, with
+// sLevelFolder laid over the game's data when not empty; its loads' figures in vLoads. False, the bench stopped with
+// the reason, when the run failed.
+bool RunProgramLoads(benchmark::State& state, const std::string& sPlan, const std::string& sUserFolder,
+                     const std::string& sLevelFolder, bool bWindow, std::vector<LoadFigures>& vLoads);
 
 // The run itself, in the process started again (BenchMain): prints one line "loads <n>" followed by n groups of the
 // figures of LoadFigures in their order, or "error <why>". Returns the process's exit status.
-int RunProgramLoadsHere(const char* sPlan, const char* sUserFolder, bool bWindow);
+int RunProgramLoadsHere(const char* sPlan, const char* sUserFolder, const char* sLevelFolder, bool bWindow);
 
 } // namespace bench
 

@@ -9,9 +9,10 @@
 //                                menu's (the process's page faults from the click on, each a page first touched;
 //                                goal at most 40 MiB headless); fresh_mib_again the second's (goal at most 10 MiB).
 //   BM_ContinueOverNewGame       "Continue" of the sample village saved after its new game (its own 8 villagers, or
-//                                grown to 254), beside "New game" of the sample village, the two processes taken in
-//                                turn: continue_over_new_game, the ratio of their medians (goal at most 1.1, headless
-//                                and in a window); by the program thread's CPU time too.
+//                                grown to 254), beside "New game" of that village (the sample level, or the sample
+//                                level whose start holds the 254), the two processes taken in turn:
+//                                continue_over_new_game, the ratio of their medians (goal at most 1.1, headless and in
+//                                a window); by the program thread's CPU time too.
 //   BM_LongestLoadingFrame       every frame of the loadings of a village of 8 villagers (its new game and its
 //                                Continue) or 254 (its Continue): the longest, by the program thread's CPU time (goal
 //                                at most two frames of 16 ms) and by the wall clock.
@@ -69,14 +70,15 @@ class Folder {
 };
 
 // A player's folder with the sample village saved at iVillagers (bench/ProgramLoads.h, "prepare"), made headless
-// once for the bench; each run then plays a copy of it, so that every run finds the same village.
+// once for the bench, and the level that starts that village; each run then plays a copy of the folder over that
+// level, so that every run finds the same village and its "New game" starts the same villagers.
 class SavedVillage {
  public:
   SavedVillage(benchmark::State& state, int iVillagers) {
     std::vector<LoadFigures> vLoads;
-    m_bMade = !m_Folder.Path().empty() &&
+    m_bMade = !m_Folder.Path().empty() && !m_Level.Path().empty() &&
               bench::RunProgramLoads(state, std::string(bench::kPlanPrepare) + " " + std::to_string(iVillagers),
-                                     m_Folder.Path(), false, vLoads);
+                                     m_Folder.Path(), m_Level.Path(), false, vLoads);
   }
   bool IsMade() const { return m_bMade; }
   // Plays sPlan on a fresh copy of the village.
@@ -88,11 +90,13 @@ class SavedVillage {
       state.SkipWithError("the saved village could not be copied");
       return false;
     }
-    return bench::RunProgramLoads(state, sPlan, copy.Path(), bWindow, vLoads);
+    return bench::RunProgramLoads(state, sPlan, copy.Path(), m_Level.Path(), bWindow, vLoads);
   }
 
  private:
   Folder m_Folder;
+  // Empty at 8 villagers: the game's own data is the level.
+  Folder m_Level;
   bool m_bMade = false;
 };
 
@@ -136,7 +140,7 @@ BENCHMARK(BM_NewGameFreshMemory)->ArgName("window")->Arg(0)->Arg(1)->UseManualTi
 void BM_ContinueOverNewGame(benchmark::State& state) {
   const int iVillagers = static_cast<int>(state.range(0));
   const bool bWindow = state.range(1) != 0;
-  // "New game" plays the sample village whatever the save holds.
+  // "New game" starts the village the save holds, with as many villagers.
   SavedVillage village(state, iVillagers);
   if (!village.IsMade()) return;
   std::vector<double> vNewGame, vContinue, vNewGameCpu, vContinueCpu;

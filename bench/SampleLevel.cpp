@@ -196,17 +196,20 @@ bool SkipLevel(benchmark::State& state, const str& sWhy) {
 
 const char* const kVillagerKinds[4] = {"dryade", "farfadet", "gnome", "pixie"};
 
+str VillagerOnTheGreen(int i) {
+  const TVec2 vAt = MGGraph::GetInstance()->GetClosestPositionInThePath(
+      TVec2(static_cast<float>(-100 + (i % 16) * 30), static_cast<float>(700 + (i / 16) * 20)));
+  return lw::Format(
+      "Character{ type = '%s', name = 'Bench_%d', positionX = %g, positionY = %g, moral = 80, metiers = { "
+      "nature = { level = %d }, exploration = { level = %d }, knowledge = { level = %d }, music = { level = %d } } }",
+      kVillagerKinds[i % 4], i, vAt.x, vAt.y, i % 5 == 0, i % 5 == 1, i % 5 == 2, i % 5 == 3);
+}
+
 bool AddVillagersOnTheGreen(int iVillagers, TScript* pScript) {
   if (!pScript) pScript = Program().Script();
   const size_t uStart = HX2DObjectManager::GetObjectCount(Class::MG_CHARACTER);
   for (int i = static_cast<int>(uStart); i < iVillagers; ++i) {
-    const TVec2 vAt = MGGraph::GetInstance()->GetClosestPositionInThePath(
-        TVec2(static_cast<float>(-100 + (i % 16) * 30), static_cast<float>(700 + (i / 16) * 20)));
-    const str sLua = lw::Format(
-        "Character{ type = '%s', name = 'Bench_%d', positionX = %g, positionY = %g, moral = 80, metiers = { "
-        "nature = { level = %d }, exploration = { level = %d }, knowledge = { level = %d }, music = { level = %d } } }",
-        kVillagerKinds[i % 4], i, vAt.x, vAt.y, i % 5 == 0, i % 5 == 1, i % 5 == 2, i % 5 == 3);
-    if (!pScript->DoLuaString(sLua)) return false;
+    if (!pScript->DoLuaString(VillagerOnTheGreen(i))) return false;
   }
   return HX2DObjectManager::GetObjectCount(Class::MG_CHARACTER) == static_cast<size_t>(iVillagers);
 }

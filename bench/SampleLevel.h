@@ -81,6 +81,9 @@ extern const char* const kVillagerKinds[4];
 // here and there so that their pets differ. False when one could not be made or the count is not reached. They are
 // made through pScript, the program's script (null: Program()'s).
 bool AddVillagersOnTheGreen(int iVillagers, TScript* pScript = nullptr);
+// The script line that makes the i-th of them, as a level's "config/init.cfg" would hold it (the sample level
+// loaded: its paths place the villager).
+str VillagerOnTheGreen(int i);
 
 // The game's own layout (scripts/game.lua) opened over the loaded level as the game screen opens it, the game
 // window itself left out (the bench holds the game): the bottom HUD it opened, null when it did not open.
