@@ -369,11 +369,21 @@ bool MGSoundBook::IsSoundPlaying(str sSoundName, int iSoundType, str sObjectName
 }
 
 void MGSoundBook::PrepareSound(const str& sSoundName, int iSoundType) {
+  lw::IAudioDevice* pDevice = nullptr;
+  if (TSoundRef pSound = SoundToPrepare(sSoundName, iSoundType, pDevice)) pSound->GetSample(pDevice);
+}
+
+void MGSoundBook::DecodeSoundAhead(const str& sSoundName, int iSoundType) {
+  lw::IAudioDevice* pDevice = nullptr;
+  if (TSoundRef pSound = SoundToPrepare(sSoundName, iSoundType, pDevice)) pSound->DecodeAhead(pDevice);
+}
+
+TSoundRef MGSoundBook::SoundToPrepare(const str& sSoundName, int iSoundType, lw::IAudioDevice*& pDevice) {
   TSoundManager* pManager = TSoundManager::GetInstance();
-  lw::IAudioDevice* pDevice = pManager ? pManager->GetDevice() : nullptr;
+  pDevice = pManager ? pManager->GetDevice() : nullptr;
   // A level without the file never plays it: nothing is reported for it here.
-  if (!pDevice || TSound::ResolvePath(sSoundName).empty()) return;
-  if (TSoundRef pSound = m_SoundAssetMap.GetSound(sSoundName, iSoundType)) pSound->GetSample(pDevice);
+  if (!pDevice || TSound::ResolvePath(sSoundName).empty()) return nullptr;
+  return m_SoundAssetMap.GetSound(sSoundName, iSoundType);
 }
 
 // ---- Music -----------------------------------------------------------------------------------------------------

@@ -70,6 +70,10 @@ class MGSoundBook {
   // Decodes the sound for the audio device now (and keeps it), so that playing it later decodes nothing; one that
   // cannot be decoded is logged as playing it would log it. Without an audio device, or its file, it does nothing.
   void PrepareSound(const str& sSoundName, int iSoundType);
+  // Begins decoding the sound on the audio device's own thread, beside the program's other work: the PrepareSound or
+  // the playing that follows takes it decoded. Without an audio device that decodes ahead, or the file, it does
+  // nothing.
+  void DecodeSoundAhead(const str& sSoundName, int iSoundType);
   // Stops the current music and starts this one; "" chooses one of "sounds/music1".."sounds/musicN" at random, N
   // being the Lua global "number_of_possible_musics". When a music ends by itself another random one follows.
   ErrorCodeID PlayMusic(str sMusic, bool bLoop);
@@ -125,6 +129,8 @@ class MGSoundBook {
   // The owner a script names: "" is the game, any other name an object found by name over every class, after the
   // script aliases when bResolveAlias. Null when there is none (not reported here).
   HX2DObject* FindOwner(const str& sObjectName, bool bResolveAlias) const;
+  // The sound PrepareSound and DecodeSoundAhead work on, with the device (pDevice): null without a device or file.
+  TSoundRef SoundToPrepare(const str& sSoundName, int iSoundType, lw::IAudioDevice*& pDevice);
   bool HasRecordOf(HX2DObject* pOwner, const TSoundRef& pSound) const;
   // The owner's records, an empty list made for it when it has none. The entries of owners and records that go
   // are kept aside for the next ones: a busy village starts and ends many sounds a second, and each would

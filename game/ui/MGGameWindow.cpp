@@ -15,6 +15,7 @@
 #include "game/ui/MGDialog.h"
 #include "game/ui/MGLoadingBudget.h"
 #include "game/world/MGBackground.h"
+#include "game/world/MGCharacter.h"
 #include "game/world/MGShopObject.h"
 #include "sdk/core/TAnimTask.h"
 #include "sdk/core/TEvent.h"
@@ -373,6 +374,10 @@ void MGGameWindow::RunPrepareStage(MGLoadingBudget& budget) {
   if (!vFiles.empty() || !vFrameFiles.empty()) {
     m_pPictureLoader = std::make_unique<TPictureLoader>(std::move(vFiles), kPictureThreads, std::move(vFrameFiles));
   }
+  // The sounds the record starts are decoded on the audio device's thread beside the pictures: the start sounds,
+  // and the villagers' voices, which a saved village starts again by the hundred.
+  for (const str& sSound : MGGame::GetStartSoundFiles()) MGSoundBook::Get().DecodeSoundAhead(sSound, SoundGroup::SFX);
+  for (const str& sSound : MGCharacter::GetVoiceFiles()) MGSoundBook::Get().DecodeSoundAhead(sSound, SoundGroup::SFX);
   m_iLoadingStep = kStagePackage;
   // The loading dialog is shown, and the loader's threads have a frame's time to begin the map's pictures, before
   // the first of them is wanted: taken at once, it was decoded here.

@@ -229,6 +229,9 @@ class MGCharacter : public MGAnimatedObject,
 
   // ---- Sounds: the files under "sounds/characters/<type name>/" that the script globals name ----
   ErrorCodeID LoadSounds();
+  // Every kind's talk and laugh files ("sound_dialogs" and "sound_laugh" in each kind's folder): the sounds a village
+  // plays the most, and those a saved village starts again as its record is read. None without the game's script.
+  static std::vector<str> GetVoiceFiles();
   ErrorCodeID PlaySound(str sSoundName, bool bLoop, int iSoundType);
   ErrorCodeID KillSound(str sSoundName, int iSoundType);
   void StartTalking();

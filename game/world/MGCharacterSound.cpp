@@ -7,6 +7,10 @@
 #include "game/core/MGRandom.h"
 #include "game/core/MGSoundBook.h"
 #include "game/world/MGCharacter.h"
+#include "game/world/MGDryade.h"
+#include "game/world/MGFarfadet.h"
+#include "game/world/MGGnome.h"
+#include "game/world/MGPixies.h"
 #include "sdk/script/TLuaTable.h"
 #include "sdk/script/TScript.h"
 #include "sdk/sound/TSound.h"
@@ -58,6 +62,26 @@ ErrorCodeID MGCharacter::LoadSounds() {
   HX2D_CALL(LoadSoundList( "sound_dialogs", sFolder, m_vDialogSounds ));
   HX2D_CALL(LoadSoundList( "sound_music", sFolder, m_vMusicSounds ));
   return 0;
+}
+
+std::vector<str> MGCharacter::GetVoiceFiles() {
+  std::vector<str> vFiles;
+  TScript* pScript = GameScript();
+  if (!pScript) return vFiles;
+  std::vector<str> vNames;
+  std::unique_ptr<TLuaTable> pDialogs(pScript->GetGlobalTable("sound_dialogs"));
+  TLuaObjectWrapper* pKey = nullptr;
+  while (TLuaObjectWrapper* pEntry = pDialogs ? pDialogs->GetNext(&pKey) : nullptr) {
+    std::unique_ptr<TLuaObjectWrapper> pValue(pEntry);
+    if (pValue->IsString()) vNames.push_back(pValue->AsString());
+  }
+  vNames.push_back(pScript->GetGlobalString("sound_laugh"));
+  for (const char* sKind : {MGDryade::kTypeName, MGFarfadet::kTypeName, MGGnome::kTypeName, MGPixies::kTypeName}) {
+    for (const str& sName : vNames) {
+      if (!sName.empty()) vFiles.push_back(SoundFolder(sKind) + sName);
+    }
+  }
+  return vFiles;
 }
 
 ErrorCodeID MGCharacter::PlaySound(str sSoundName, bool bLoop, int iSoundType) {

@@ -8,11 +8,11 @@ MGDryade::MGDryade() {
 }
 
 ErrorCodeID MGDryade::Create(const HX2DObjectDesc* pDesc) {
-  static const KindInfo kKind = {"dryade", "backgrounds/hud/portrait_dryade.png", true};
+  static const KindInfo kKind = {kTypeName, "backgrounds/hud/portrait_dryade.png", true};
   return CreateKind(pDesc, kKind);
 }
 
-str MGDryade::GetTypeName() const { return "dryade"; }
+str MGDryade::GetTypeName() const { return kTypeName; }
 
 TVec2 MGDryade::GetTakenObjectOffset(Animation::AnimationID eAnim) const {
   if (eAnim & Animation::BACK) {

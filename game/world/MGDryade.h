@@ -12,6 +12,8 @@ class MGDryade : public MGCharacter {
 
   // Its 103 animations, then the villager's Create, then its portrait.
   ErrorCodeID Create(const HX2DObjectDesc* pDesc) override;
+  // The folder of its animations and sounds.
+  static constexpr const char* kTypeName = "dryade";
   str GetTypeName() const override;
   const char* GetSaveTypeWord() const override { return "dryade"; }
   TVec2 GetTakenObjectOffset(Animation::AnimationID eAnim) const override;

@@ -8,11 +8,11 @@ MGFarfadet::MGFarfadet() {
 }
 
 ErrorCodeID MGFarfadet::Create(const HX2DObjectDesc* pDesc) {
-  static const KindInfo kKind = {"farfadet", "backgrounds/hud/portrait_farfadet.png", false};
+  static const KindInfo kKind = {kTypeName, "backgrounds/hud/portrait_farfadet.png", false};
   return CreateKind(pDesc, kKind);
 }
 
-str MGFarfadet::GetTypeName() const { return "farfadet"; }
+str MGFarfadet::GetTypeName() const { return kTypeName; }
 
 TVec2 MGFarfadet::GetTakenObjectOffset(Animation::AnimationID eAnim) const {
   if (eAnim & Animation::BACK) {

@@ -12,6 +12,8 @@ class MGFarfadet : public MGCharacter {
 
   // Its 103 animations, then the villager's Create, then its portrait.
   ErrorCodeID Create(const HX2DObjectDesc* pDesc) override;
+  // The folder of its animations and sounds.
+  static constexpr const char* kTypeName = "farfadet";
   str GetTypeName() const override;
   const char* GetSaveTypeWord() const override { return "farfadet"; }
   TVec2 GetTakenObjectOffset(Animation::AnimationID eAnim) const override;

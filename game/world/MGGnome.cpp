@@ -8,11 +8,11 @@ MGGnome::MGGnome() {
 }
 
 ErrorCodeID MGGnome::Create(const HX2DObjectDesc* pDesc) {
-  static const KindInfo kKind = {"gnome", "backgrounds/hud/portrait_gnome.png", false};
+  static const KindInfo kKind = {kTypeName, "backgrounds/hud/portrait_gnome.png", false};
   return CreateKind(pDesc, kKind);
 }
 
-str MGGnome::GetTypeName() const { return "gnome"; }
+str MGGnome::GetTypeName() const { return kTypeName; }
 
 TVec2 MGGnome::GetTakenObjectOffset(Animation::AnimationID eAnim) const {
   if (eAnim & Animation::BACK) {

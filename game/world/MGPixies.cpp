@@ -8,11 +8,11 @@ MGPixies::MGPixies() {
 }
 
 ErrorCodeID MGPixies::Create(const HX2DObjectDesc* pDesc) {
-  static const KindInfo kKind = {"pixies", "backgrounds/hud/portrait_pixies.png", false};
+  static const KindInfo kKind = {kTypeName, "backgrounds/hud/portrait_pixies.png", false};
   return CreateKind(pDesc, kKind);
 }
 
-str MGPixies::GetTypeName() const { return "pixies"; }
+str MGPixies::GetTypeName() const { return kTypeName; }
 
 TVec2 MGPixies::GetTakenObjectOffset(Animation::AnimationID eAnim) const {
   if (eAnim & Animation::BACK) {

@@ -13,6 +13,8 @@ class MGPixies : public MGCharacter {
 
   // Its 103 animations, then the villager's Create, then its portrait.
   ErrorCodeID Create(const HX2DObjectDesc* pDesc) override;
+  // The folder of its animations and sounds.
+  static constexpr const char* kTypeName = "pixies";
   str GetTypeName() const override;
   const char* GetSaveTypeWord() const override { return "pixie"; }
   TVec2 GetTakenObjectOffset(Animation::AnimationID eAnim) const override;

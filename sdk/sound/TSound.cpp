@@ -154,6 +154,12 @@ lw::SampleHandle TSound::GetSample(lw::IAudioDevice* pDevice) {
   return m_hSample;
 }
 
+void TSound::DecodeAhead(lw::IAudioDevice* pDevice) {
+  if (!pDevice || m_bBroken || m_iGroup == SoundGroup::MUSIC) return;
+  if (m_hSample != 0 && m_uDeviceSerial == pDevice->GetSerial()) return;
+  pDevice->DecodeAhead(m_sBytes, m_sName);
+}
+
 void TSound::ReportPlayFailure(const str& sReason) {
   if (sReason == m_sPlayFailureLogged) return;
   m_sPlayFailureLogged = sReason;

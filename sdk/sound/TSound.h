@@ -50,6 +50,9 @@ class TSound : public std::enable_shared_from_this<TSound> {
   // The device's copy of the sound, made on first use; 0 when the device refused it, or once the sound broke
   // while it played.
   lw::SampleHandle GetSample(lw::IAudioDevice* pDevice);
+  // Has the device begin decoding it on a thread of its own, for the GetSample to come (IAudioDevice::DecodeAhead).
+  // Nothing for a music, which is streamed as it plays, or a sound the device holds already.
+  void DecodeAhead(lw::IAudioDevice* pDevice);
 
  private:
   friend class TSoundManager;

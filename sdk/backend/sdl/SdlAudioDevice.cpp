@@ -46,6 +46,8 @@ bool SdlAudioDevice::Open(str& error) {
 
 void SdlAudioDevice::Close() {
   if (!m_bOpen) return;
+  // Before the mixer closes: a decoding reads its format.
+  StopDecodingAhead();
   // Channels halted now are not ends the game should hear of.
   for (auto& voice : m_aChannelVoice) voice = 0;
   Mix_HaltChannel(-1);
@@ -146,8 +148,99 @@ SampleHandle SdlAudioDevice::LoadSample(const str& bytes, const str& sName, str*
     return 0;
   }
   Sample sample;
-  sample.m_pChunk = DecodeWhole(bytes, pError);
+  str sAheadError;
+  if (TakeAhead(bytes, sName, sample.m_pChunk, sAheadError)) {
+    if (!sample.m_pChunk && pError) *pError = sAheadError;
+  } else {
+    sample.m_pChunk = DecodeWhole(bytes, pError);
+  }
   return sample.m_pChunk ? Keep(std::move(sample)) : 0;
+}
+
+void SdlAudioDevice::DecodeAhead(const str& bytes, const str& sName) {
+  if (!m_bOpen) return;
+  {
+    std::lock_guard<std::mutex> lock(m_AheadMutex);
+    for (const std::unique_ptr<Ahead>& pAhead : m_vAhead) {
+      if (pAhead->m_sName == sName) return;
+    }
+    auto pAhead = std::make_unique<Ahead>();
+    pAhead->m_sName = sName;
+    pAhead->m_sBytes = bytes;
+    m_vAhead.push_back(std::move(pAhead));
+  }
+  m_AheadChanged.notify_all();
+  if (!m_AheadThread.joinable()) m_AheadThread = std::thread(&SdlAudioDevice::DecodeAheadWork, this);
+}
+
+bool SdlAudioDevice::HasDecodedAhead(const str& sName) {
+  std::lock_guard<std::mutex> lock(m_AheadMutex);
+  return std::any_of(m_vAhead.begin(), m_vAhead.end(), [&](const std::unique_ptr<Ahead>& pAhead) {
+    return pAhead->m_sName == sName && pAhead->m_bDone;
+  });
+}
+
+void SdlAudioDevice::DecodeAheadWork() {
+  std::unique_lock<std::mutex> lock(m_AheadMutex);
+  while (!m_bStopAhead) {
+    auto it = std::find_if(m_vAhead.begin(), m_vAhead.end(),
+                           [](const std::unique_ptr<Ahead>& pAhead) { return !pAhead->m_bBegun; });
+    if (it == m_vAhead.end()) {
+      m_AheadChanged.wait(lock);
+      continue;
+    }
+    // Entries leave the list only once done, or before they are begun: this one stays while it is decoded.
+    Ahead* pAhead = it->get();
+    pAhead->m_bBegun = true;
+    lock.unlock();
+    str sError;
+    Mix_Chunk* pChunk = DecodeWhole(pAhead->m_sBytes, &sError);
+    lock.lock();
+    pAhead->m_pChunk = pChunk;
+    pAhead->m_sError = std::move(sError);
+    pAhead->m_bDone = true;
+    m_AheadChanged.notify_all();
+  }
+}
+
+bool SdlAudioDevice::TakeAhead(const str& bytes, const str& sName, Mix_Chunk*& pChunk, str& sError) {
+  std::unique_lock<std::mutex> lock(m_AheadMutex);
+  // Only this thread adds or removes entries: the place found stays good while the decoding is waited for.
+  auto it = std::find_if(m_vAhead.begin(), m_vAhead.end(),
+                         [&](const std::unique_ptr<Ahead>& pAhead) { return pAhead->m_sName == sName; });
+  if (it == m_vAhead.end()) return false;
+  Ahead* pAhead = it->get();
+  // Not begun yet: decoded here, as it would have been without the ask.
+  if (!pAhead->m_bBegun) {
+    m_vAhead.erase(it);
+    return false;
+  }
+  m_AheadChanged.wait(lock, [pAhead] { return pAhead->m_bDone; });
+  Mix_Chunk* pDecoded = pAhead->m_pChunk;
+  // Decoded from other bytes (the file changed between the ask and the load): of no use.
+  const bool bSameBytes = pAhead->m_sBytes == bytes;
+  if (bSameBytes) sError = std::move(pAhead->m_sError);
+  m_vAhead.erase(it);
+  if (!bSameBytes) {
+    if (pDecoded) Mix_FreeChunk(pDecoded);
+    return false;
+  }
+  pChunk = pDecoded;
+  return true;
+}
+
+void SdlAudioDevice::StopDecodingAhead() {
+  {
+    std::lock_guard<std::mutex> lock(m_AheadMutex);
+    m_bStopAhead = true;
+  }
+  m_AheadChanged.notify_all();
+  if (m_AheadThread.joinable()) m_AheadThread.join();
+  for (const std::unique_ptr<Ahead>& pAhead : m_vAhead) {
+    if (pAhead->m_pChunk) Mix_FreeChunk(pAhead->m_pChunk);
+  }
+  m_vAhead.clear();
+  m_bStopAhead = false;
 }
 
 SampleHandle SdlAudioDevice::LoadStream(const str& bytes, const str& sName, str* pError) {

@@ -2,8 +2,10 @@
 #define SDK_BACKEND_SDL_SDLAUDIODEVICE_H
 
 #include <atomic>
+#include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "sdk/sound/IAudioDevice.h"
@@ -23,6 +25,10 @@ namespace lw {
 //
 // A stream that its decoding fails to read partway through stops there (SDL_mixer halts it, looping or not): its end
 // is reported as any end, and in PollFailures with the decoder's reason.
+//
+// Samples asked for ahead (DecodeAhead) are decoded on one thread of the device's own, made at the first ask and
+// ended by Close; a decoding is SDL_mixer's loader working on the sample's own memory, at the mixer's format, which
+// stays as Open left it until Close.
 class SdlAudioDevice : public IAudioDevice {
  public:
   static const int kChannels = 32;
@@ -36,6 +42,9 @@ class SdlAudioDevice : public IAudioDevice {
   bool IsOpen() const { return m_bOpen; }
 
   SampleHandle LoadSample(const str& bytes, const str& sName, str* pError) override;
+  void DecodeAhead(const str& bytes, const str& sName) override;
+  // Whether a decoding asked ahead under that name is done and waits for its load.
+  bool HasDecodedAhead(const str& sName);
   SampleHandle LoadStream(const str& bytes, const str& sName, str* pError) override;
   void FreeSample(SampleHandle hSample) override;
   VoiceHandle Play(SampleHandle hSample, bool bLoop, float fVolume, str* pError) override;
@@ -54,6 +63,23 @@ class SdlAudioDevice : public IAudioDevice {
     // Why a stream could not be decoded whole to play beside the music: it is not tried again.
     str m_sDecodeError;
   };
+
+  // A sample asked for ahead. Its bytes are its own copy: the thread may still read them when the asker is gone.
+  struct Ahead {
+    str m_sName;
+    str m_sBytes;
+    Mix_Chunk* m_pChunk = nullptr;
+    str m_sError;
+    bool m_bBegun = false;
+    bool m_bDone = false;
+  };
+
+  void DecodeAheadWork();
+  // The decoding ahead of that name and bytes, taken: true with its chunk (null, and the reason, when it failed),
+  // waiting for it if it is under way; false when none was begun (one not begun yet is dropped: the caller decodes).
+  bool TakeAhead(const str& bytes, const str& sName, Mix_Chunk*& pChunk, str& sError);
+  // Ends the thread and frees what it decoded that nobody took.
+  void StopDecodingAhead();
 
   static void OnChannelFinished(int iChannel);
   static void OnMusicFinished();
@@ -78,6 +104,11 @@ class SdlAudioDevice : public IAudioDevice {
   std::mutex m_Mutex;
   std::vector<VoiceHandle> m_vFinished;  // guarded by m_Mutex
   std::vector<std::pair<VoiceHandle, str>> m_vFailures;  // guarded by m_Mutex
+  std::mutex m_AheadMutex;
+  std::condition_variable m_AheadChanged;
+  std::vector<std::unique_ptr<Ahead>> m_vAhead;  // guarded by m_AheadMutex, as are the entries' fields
+  bool m_bStopAhead = false;                       // guarded by m_AheadMutex
+  std::thread m_AheadThread;
 };
 
 } // namespace lw

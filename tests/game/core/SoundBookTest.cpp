@@ -519,7 +519,8 @@ TEST_F(ShippedSoundTest, EveryPossibleMusicExists) {
 } // namespace
 
 // A sound prepared ahead (a loading does it for the sounds its record starts) is decoded for the device then, once:
-// starting it later decodes nothing more. Without the file or without a device nothing happens and nothing is
+// starting it later decodes nothing more. Asked to be decoded ahead on the device's thread, it is asked of the device
+// once, and not once the device holds it. Without the file or without a device nothing happens and nothing is
 // reported.
 TEST_F(SoundBookTest, ASoundPreparedAheadIsDecodedThenAndNotAgainWhenItStarts) {
   class CountingDevice : public lw::HeadlessAudioDevice {
@@ -529,7 +530,9 @@ TEST_F(SoundBookTest, ASoundPreparedAheadIsDecodedThenAndNotAgainWhenItStarts) {
       ++m_iLoads;
       return lw::HeadlessAudioDevice::LoadSample(bytes, sName, pError);
     }
+    void DecodeAhead(const str& bytes, const str& sName) override { ++m_iAsksAhead; }
     int m_iLoads = 0;
+    int m_iAsksAhead = 0;
   };
   const struct {
     const char* sWhat;
@@ -546,8 +549,12 @@ TEST_F(SoundBookTest, ASoundPreparedAheadIsDecodedThenAndNotAgainWhenItStarts) {
     SCOPED_TRACE(c.sWhat);
     CountingDevice device([this] { return m_uNow; });
     TSoundManager manager(c.bDevice ? &device : nullptr);
+    MGSoundBook::Get().DecodeSoundAhead(c.sSound, SoundGroup::SFX);
+    EXPECT_EQ(device.m_iAsksAhead, c.iLoadsAhead);
     MGSoundBook::Get().PrepareSound(c.sSound, SoundGroup::SFX);
     EXPECT_EQ(device.m_iLoads, c.iLoadsAhead);
+    MGSoundBook::Get().DecodeSoundAhead(c.sSound, SoundGroup::SFX);
+    EXPECT_EQ(device.m_iAsksAhead, c.iLoadsAhead) << "the device holds it already";
     EXPECT_EQ(NewLog(), "");
     if (c.iLoadsAhead == 0) continue;
     ASSERT_EQ(MGSoundBook::Get().PlaySound(c.sSound, true, SoundGroup::SFX, "fern"), 0);

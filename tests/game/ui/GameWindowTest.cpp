@@ -28,11 +28,13 @@
 #include "game/ui/MGBottomHUD.h"
 #include "game/ui/MGDialog.h"
 #include "game/ui/MGGameWindow.h"
+#include "sdk/backend/headless/HeadlessAudioDevice.h"
 #include "sdk/backend/headless/HeadlessBackend.h"
 #include "sdk/core/TEvent.h"
 #include "sdk/core/TPlatform.h"
 #include "sdk/gfx/TPictureLoader.h"
 #include "sdk/gfx/TTexture.h"
+#include "sdk/sound/TSoundManager.h"
 #include "sdk/assets/AssetLog.h"
 #include "sdk/script/TScript.h"
 #include "sdk/storage/Paths.h"
@@ -1035,6 +1037,57 @@ TEST_F(GameWindowTest, UnderTheWallClockAPlayersSaveRunsAPartATick) {
     Wm()->DestroyAllWindows();
   }
 }
+// As the loading begins, the audio device is asked to decode on its own thread the sounds the record starts: every
+// kind's talk and laugh (a saved village starts them again by the hundred), each once, a file the level lacks not at
+// all, and nothing is decoded on the program's thread for them.
+TEST_F(GameWindowTest, TheLoadingHasTheVillagersVoicesDecodedAheadOnTheAudioDevicesThread) {
+  class AskedDevice : public lw::HeadlessAudioDevice {
+   public:
+    AskedDevice() : lw::HeadlessAudioDevice([] { return 0u; }) {}
+    void DecodeAhead(const str& bytes, const str& sName) override { m_vAsked.push_back(sName); }
+    lw::SampleHandle LoadSample(const str& bytes, const str& sName, str* pError) override {
+      m_vLoaded.push_back(sName);
+      return lw::HeadlessAudioDevice::LoadSample(bytes, sName, pError);
+    }
+    std::vector<str> m_vAsked, m_vLoaded;
+  };
+  str sBeep;
+  for (const str& sRoot : m_vData) {
+    std::ifstream in(fs::path(sRoot) / "sounds/test/beep.ogg", std::ios::binary);
+    if (in) sBeep.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (!sBeep.empty()) break;
+  }
+  ASSERT_FALSE(sBeep.empty()) << "the test sounds come with the data";
+  Write("config/sounds.cfg", "sound_dialogs = { 'babble1.ogg', 'babble2.ogg' } sound_laugh = 'laugh.ogg'");
+  for (const char* sKind : {"dryade", "farfadet", "gnome", "pixies"}) {
+    for (const char* sFile : {"babble1.ogg", "babble2.ogg", "laugh.ogg"}) {
+      // The pixies' laugh is missing from this level.
+      if (str(sKind) != "pixies" || str(sFile) != "laugh.ogg") {
+        Write(lw::Format("sounds/characters/%s/%s", sKind, sFile), sBeep);
+      }
+    }
+  }
+  AskedDevice device;
+  TSoundManager manager(&device);
+  ASSERT_NE(Open(), nullptr);
+  Step();
+  EXPECT_EQ(Window()->GetLoadingStep(), MGGameWindow::kStagePackage);
+  const std::vector<str> vVoices = {
+      "sounds/characters/dryade/babble1.ogg",   "sounds/characters/dryade/babble2.ogg",
+      "sounds/characters/dryade/laugh.ogg",     "sounds/characters/farfadet/babble1.ogg",
+      "sounds/characters/farfadet/babble2.ogg", "sounds/characters/farfadet/laugh.ogg",
+      "sounds/characters/gnome/babble1.ogg",    "sounds/characters/gnome/babble2.ogg",
+      "sounds/characters/gnome/laugh.ogg",      "sounds/characters/pixies/babble1.ogg",
+      "sounds/characters/pixies/babble2.ogg",
+  };
+  EXPECT_EQ(device.m_vAsked, vVoices);
+  EXPECT_TRUE(device.m_vLoaded.empty()) << "nothing is decoded on the program's thread as the loading begins";
+  LoadToTheEnd();
+  ASSERT_EQ(Window()->GetLoadingStep(), MGGameWindow::kPlaying) << ReadLog();
+  EXPECT_EQ(device.m_vAsked, vVoices) << "each asked for once";
+  EXPECT_EQ(device.m_vLoaded, std::vector<str>{"sounds/music1"}) << "only the level's music was loaded";
+}
+
 
 TEST_F(GameWindowTest, ScreenPicturesDecodedAheadAreTheOnesGetWouldDecodeAndBadOnesAreReportedAsBefore) {
   // A picture of the HUD as the build makes it, one that does not decode, and one that is not there.

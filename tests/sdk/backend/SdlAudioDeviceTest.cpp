@@ -117,6 +117,52 @@ TEST_F(SdlAudioDeviceTest, TwoStreamsAtOncePlayAndEachVoiceAnswersForItself) {
   EXPECT_TRUE(EndedWithin(std::chrono::milliseconds(50)).empty()) << "a stopped voice was reported ended";
 }
 
+// A sample asked for ahead is decoded on the device's thread and its load takes it: the load gives what a load
+// without the ask gives, the same sound or the same refusal. A load whose bytes differ from those asked for (the file
+// changed between) decodes its own. What is asked for and never loaded goes with the device.
+TEST_F(SdlAudioDeviceTest, ASampleDecodedAheadIsTakenByItsLoadAsALoadWithoutTheAskWouldGiveIt) {
+  const str sBroken = broken_ogg::CutAfterPage(m_sMusic, 4);
+  const struct {
+    const char* sWhat;
+    str sAsked;
+    str sLoaded;
+  } cases[] = {
+      {"a sample", m_sBeep, m_sBeep},
+      {"a broken file", sBroken, sBroken},
+      {"other bytes at the load", m_sBeep, m_sLoop},
+  };
+  // The length of the sound a sample plays, from the mixer's channel: 0 when it gives no voice.
+  const auto PlayedLength = [this](lw::SampleHandle hSample) -> uint32_t {
+    Mix_HaltChannel(-1);
+    if (m_Device.Play(hSample, false, 0.f, nullptr) == 0) return 0;
+    for (int ch = 0; ch < lw::SdlAudioDevice::kChannels; ++ch) {
+      if (Mix_Playing(ch)) return Mix_GetChunk(ch)->alen;
+    }
+    return 0;
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.sWhat);
+    m_Device.DecodeAhead(c.sAsked, c.sWhat);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!m_Device.HasDecodedAhead(c.sWhat) && std::chrono::steady_clock::now() < end) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(m_Device.HasDecodedAhead(c.sWhat));
+    str sAheadError, sError;
+    const lw::SampleHandle hAhead = m_Device.LoadSample(c.sLoaded, c.sWhat, &sAheadError);
+    EXPECT_FALSE(m_Device.HasDecodedAhead(c.sWhat)) << "the load took it";
+    const lw::SampleHandle hDirect = m_Device.LoadSample(c.sLoaded, "without the ask", &sError);
+    EXPECT_EQ(hAhead != 0, c.sLoaded != sBroken) << sAheadError;
+    EXPECT_EQ(hAhead != 0, hDirect != 0);
+    EXPECT_EQ(sAheadError, sError);
+    EXPECT_EQ(PlayedLength(hAhead), PlayedLength(hDirect));
+    m_Device.FreeSample(hAhead);
+    m_Device.FreeSample(hDirect);
+  }
+  // Left for the device's Close.
+  m_Device.DecodeAhead(m_sLoop, "never loaded");
+}
+
 // A file that cannot be played whole is refused with the reason decoding it whole gives, whichever way it was asked
 // for. One cut short would otherwise decode without an error as far as it goes: a stream would play part of the
 // music, or loop on that part, and a sample would be as short.
