@@ -54,6 +54,8 @@ const double kMenuMs = 1000.0;
 // The village played after a load before it is saved, in frames of the game's tick.
 const int kPlayedFrames = 3000 / 33;
 const int kMaxFrames = 20000;
+// The villagers the sample level starts with.
+const int kSampleVillagers = 8;
 
 // A backend whose waits for the frame's turn are timed: what is left of a frame is its work.
 template <class TBackend>
@@ -90,8 +92,9 @@ bool ClickMenuButton(TPlatform& platform, TWindowManager& windowManager, const c
   return true;
 }
 
-// The level of the grown village in sLevelFolder: the data's "config/init.cfg" (the sample's, read before the
-// folder is laid over it) and the villagers from the sample's 8 up to iVillagers, as the village was grown.
+// A level in sLevelFolder that starts with iVillagers: the data's "config/init.cfg" (the sample's, read before the
+// folder is laid over it, with its own 8 villagers) and the grown village's villagers past the eighth, placed as
+// they were grown.
 bool WriteGrownLevel(const std::string& sLevelFolder, int iVillagers) {
   str sNative;
   if (!lw::ResolvePath("config/init.cfg", sNative)) return false;
@@ -100,7 +103,7 @@ bool WriteGrownLevel(const std::string& sLevelFolder, int iVillagers) {
   level << in.rdbuf();
   if (!in) return false;
   level << "\n-- The sample village grown by the bench.\n";
-  for (int i = 8; i < iVillagers; ++i) level << VillagerOnTheGreen(i) << "\n";
+  for (int i = kSampleVillagers; i < iVillagers; ++i) level << VillagerOnTheGreen(i) << "\n";
   std::error_code ec;
   std::filesystem::create_directories(sLevelFolder + "/config", ec);
   std::ofstream out(sLevelFolder + "/config/init.cfg", std::ios::binary | std::ios::trunc);
@@ -118,7 +121,7 @@ int RunProgramLoadsHere(const char* sPlanText, const char* sUserFolder, const ch
   }
   std::istringstream plan(sPlanText);
   std::string sPlan;
-  int iVillagers = 8;
+  int iVillagers = kSampleVillagers;
   plan >> sPlan >> iVillagers;
   const bool bPrepare = sPlan == kPlanPrepare, bContinue = sPlan == kPlanContinue;
   if (!bPrepare && !bContinue && sPlan != kPlanNewGame) {
@@ -252,7 +255,7 @@ int RunProgramLoadsHere(const char* sPlanText, const char* sUserFolder, const ch
       iPlayingSince = iFrame;
       if (bPrepare) {
         pGame->SetInLinearTutorial(false);
-        if (iVillagers != 8) {
+        if (iVillagers != kSampleVillagers) {
           RemoveVillagers();
           if (!AddVillagersOnTheGreen(iVillagers, windowManager.GetScript())) return Fail("a villager could not be made");
           if (!GiveJobs(iVillagers, windowManager.GetScript())) return Fail("the jobs could not be given");

@@ -16,16 +16,17 @@ namespace bench {
 extern const char* const kProgramLoadsVariable;
 extern const char* const kProgramLoadsFolderVariable;
 extern const char* const kProgramLoadsWindowVariable;
-// A data folder laid over the game's (kProgramLoadsLevelVariable, optional): where "prepare" of more villagers than
-// the sample's writes the level of its grown village, whose "New game" starts with them all.
+// A data folder laid over the game's (kProgramLoadsLevelVariable, optional): where "prepare" of a village grown past
+// the sample's writes a level whose "New game" starts with as many villagers.
 extern const char* const kProgramLoadsLevelVariable;
 
 // The plans. The folder is a player's, made by kPlanPrepare before any other:
 //   "prepare <villagers>"  a tribe, then a new game of the sample village, its lessons left, the village grown to
 //                          that many villagers at their jobs (8: the sample's own), played three seconds and saved:
-//                          the main menu offers "Continue" from then on. With a level folder and more than the
-//                          sample's 8, it also writes there the sample level's "config/init.cfg" with the grown
-//                          village's villagers added, so that "New game" in that folder starts the same village.
+//                          the main menu offers "Continue" from then on. With a level folder and a count other
+//                          than the sample's 8, it also writes there the sample level's "config/init.cfg" with the
+//                          grown village's villagers past the eighth added, idle: "New game" over that folder starts
+//                          as many villagers (the sample's own 8 among them, none at a job).
 //   "new_game"             from the main menu, "New game" until the first frame of play, back to the menu, and
 //                          "New game" again: two loads.
 //   "continue"             from the main menu, "Continue" until the first frame of play: one load.

@@ -9,10 +9,12 @@
 //                                menu's (the process's page faults from the click on, each a page first touched;
 //                                goal at most 40 MiB headless); fresh_mib_again the second's (goal at most 10 MiB).
 //   BM_ContinueOverNewGame       "Continue" of the sample village saved after its new game (its own 8 villagers, or
-//                                grown to 254), beside "New game" of that village (the sample level, or the sample
-//                                level whose start holds the 254), the two processes taken in turn:
-//                                continue_over_new_game, the ratio of their medians (goal at most 1.1, headless and in
-//                                a window); by the program thread's CPU time too.
+//                                grown to 254), beside "New game" of the sample village, the two processes taken in
+//                                turn: continue_over_new_game, the ratio of their medians (goal at most 1.1, headless
+//                                and in a window); by the program thread's CPU time too. A grown village's Continue
+//                                is also set beside the New game of a level whose start holds the same villagers
+//                                (continue_over_village_new_game, for information: what the Continue costs past the
+//                                villagers themselves).
 //   BM_LongestLoadingFrame       every frame of the loadings of a village of 8 villagers (its new game and its
 //                                Continue) or 254 (its Continue): the longest, by the program thread's CPU time (goal
 //                                at most two frames of 16 ms) and by the wall clock.
@@ -29,6 +31,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -70,19 +73,23 @@ class Folder {
 };
 
 // A player's folder with the sample village saved at iVillagers (bench/ProgramLoads.h, "prepare"), made headless
-// once for the bench, and the level that starts that village; each run then plays a copy of the folder over that
-// level, so that every run finds the same village and its "New game" starts the same villagers.
+// once for the bench; each run then plays a copy of it, so that every run finds the same village. A village grown
+// past the sample's 8 also has its level: the sample level whose start holds the same villagers.
 class SavedVillage {
  public:
   SavedVillage(benchmark::State& state, int iVillagers) {
+    if (iVillagers != 8) m_pLevel = std::make_unique<Folder>();
+    const std::string sLevel = m_pLevel ? m_pLevel->Path() : std::string();
     std::vector<LoadFigures> vLoads;
-    m_bMade = !m_Folder.Path().empty() && !m_Level.Path().empty() &&
+    m_bMade = !m_Folder.Path().empty() && (!m_pLevel || !sLevel.empty()) &&
               bench::RunProgramLoads(state, std::string(bench::kPlanPrepare) + " " + std::to_string(iVillagers),
-                                     m_Folder.Path(), m_Level.Path(), false, vLoads);
+                                     m_Folder.Path(), sLevel, false, vLoads);
   }
   bool IsMade() const { return m_bMade; }
-  // Plays sPlan on a fresh copy of the village.
-  bool Play(benchmark::State& state, const char* sPlan, bool bWindow, std::vector<LoadFigures>& vLoads) const {
+  bool HasLevel() const { return m_pLevel != nullptr; }
+  // Plays sPlan on a fresh copy of the village, over the grown village's level when bOverLevel (and there is one).
+  bool Play(benchmark::State& state, const char* sPlan, bool bWindow, std::vector<LoadFigures>& vLoads,
+            bool bOverLevel = false) const {
     Folder copy;
     std::error_code ec;
     fs::copy(m_Folder.Path(), copy.Path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
@@ -90,13 +97,13 @@ class SavedVillage {
       state.SkipWithError("the saved village could not be copied");
       return false;
     }
-    return bench::RunProgramLoads(state, sPlan, copy.Path(), m_Level.Path(), bWindow, vLoads);
+    const std::string sLevel = bOverLevel && m_pLevel ? m_pLevel->Path() : std::string();
+    return bench::RunProgramLoads(state, sPlan, copy.Path(), sLevel, bWindow, vLoads);
   }
 
  private:
   Folder m_Folder;
-  // Empty at 8 villagers: the game's own data is the level.
-  Folder m_Level;
+  std::unique_ptr<Folder> m_pLevel;
   bool m_bMade = false;
 };
 
@@ -140,20 +147,26 @@ BENCHMARK(BM_NewGameFreshMemory)->ArgName("window")->Arg(0)->Arg(1)->UseManualTi
 void BM_ContinueOverNewGame(benchmark::State& state) {
   const int iVillagers = static_cast<int>(state.range(0));
   const bool bWindow = state.range(1) != 0;
-  // "New game" starts the village the save holds, with as many villagers.
+  // "New game" plays the sample village whatever the save holds; a grown village's own start is timed beside, for
+  // what the villagers alone cost.
   SavedVillage village(state, iVillagers);
   if (!village.IsMade()) return;
-  std::vector<double> vNewGame, vContinue, vNewGameCpu, vContinueCpu;
+  std::vector<double> vNewGame, vContinue, vNewGameCpu, vContinueCpu, vVillageNewGame, vVillageNewGameCpu;
   for (auto _ : state) {
-    std::vector<LoadFigures> vNew, vCont;
+    std::vector<LoadFigures> vNew, vCont, vVillageNew;
     if (!village.Play(state, bench::kPlanNewGame, bWindow, vNew) ||
-        !village.Play(state, bench::kPlanContinue, bWindow, vCont))
+        !village.Play(state, bench::kPlanContinue, bWindow, vCont) ||
+        (village.HasLevel() && !village.Play(state, bench::kPlanNewGame, bWindow, vVillageNew, true)))
       return;
     state.SetIterationTime(vCont[0].m_fWallMs / 1000.0);
     vNewGame.push_back(vNew[0].m_fWallMs);
     vNewGameCpu.push_back(vNew[0].m_fCpuMs);
     vContinue.push_back(vCont[0].m_fWallMs);
     vContinueCpu.push_back(vCont[0].m_fCpuMs);
+    if (!vVillageNew.empty()) {
+      vVillageNewGame.push_back(vVillageNew[0].m_fWallMs);
+      vVillageNewGameCpu.push_back(vVillageNew[0].m_fCpuMs);
+    }
   }
   const double fNew = Median(vNewGame), fCont = Median(vContinue);
   const double fNewCpu = Median(vNewGameCpu), fContCpu = Median(vContinueCpu);
@@ -163,6 +176,13 @@ void BM_ContinueOverNewGame(benchmark::State& state) {
   state.counters["continue_cpu_ms"] = fContCpu;
   state.counters["continue_over_new_game"] = fNew > 0.0 ? fCont / fNew : 0.0;
   state.counters["continue_over_new_game_cpu"] = fNewCpu > 0.0 ? fContCpu / fNewCpu : 0.0;
+  if (!vVillageNewGame.empty()) {
+    const double fVillageNew = Median(vVillageNewGame), fVillageNewCpu = Median(vVillageNewGameCpu);
+    state.counters["village_new_game_ms"] = fVillageNew;
+    state.counters["village_new_game_cpu_ms"] = fVillageNewCpu;
+    state.counters["continue_over_village_new_game"] = fVillageNew > 0.0 ? fCont / fVillageNew : 0.0;
+    state.counters["continue_over_village_new_game_cpu"] = fVillageNewCpu > 0.0 ? fContCpu / fVillageNewCpu : 0.0;
+  }
 }
 BENCHMARK(BM_ContinueOverNewGame)->ArgNames({"villagers", "window"})->Args({8, 0})->Args({254, 0})->Args({8, 1})
     ->Args({254, 1})->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);

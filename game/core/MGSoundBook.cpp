@@ -369,18 +369,23 @@ bool MGSoundBook::IsSoundPlaying(str sSoundName, int iSoundType, str sObjectName
 }
 
 void MGSoundBook::PrepareSound(const str& sSoundName, int iSoundType) {
-  lw::IAudioDevice* pDevice = nullptr;
+  lw::IAudioDevice* pDevice = AudioDevice();
   if (TSoundRef pSound = SoundToPrepare(sSoundName, iSoundType, pDevice)) pSound->GetSample(pDevice);
 }
 
 void MGSoundBook::DecodeSoundAhead(const str& sSoundName, int iSoundType) {
-  lw::IAudioDevice* pDevice = nullptr;
+  lw::IAudioDevice* pDevice = AudioDevice();
+  // A device that decodes nothing ahead would have the file read now for nothing.
+  if (!pDevice || !pDevice->DecodesAhead()) return;
   if (TSoundRef pSound = SoundToPrepare(sSoundName, iSoundType, pDevice)) pSound->DecodeAhead(pDevice);
 }
 
-TSoundRef MGSoundBook::SoundToPrepare(const str& sSoundName, int iSoundType, lw::IAudioDevice*& pDevice) {
+lw::IAudioDevice* MGSoundBook::AudioDevice() {
   TSoundManager* pManager = TSoundManager::GetInstance();
-  pDevice = pManager ? pManager->GetDevice() : nullptr;
+  return pManager ? pManager->GetDevice() : nullptr;
+}
+
+TSoundRef MGSoundBook::SoundToPrepare(const str& sSoundName, int iSoundType, lw::IAudioDevice* pDevice) {
   // A level without the file never plays it: nothing is reported for it here.
   if (!pDevice || TSound::ResolvePath(sSoundName).empty()) return nullptr;
   return m_SoundAssetMap.GetSound(sSoundName, iSoundType);

@@ -129,8 +129,10 @@ class MGSoundBook {
   // The owner a script names: "" is the game, any other name an object found by name over every class, after the
   // script aliases when bResolveAlias. Null when there is none (not reported here).
   HX2DObject* FindOwner(const str& sObjectName, bool bResolveAlias) const;
-  // The sound PrepareSound and DecodeSoundAhead work on, with the device (pDevice): null without a device or file.
-  TSoundRef SoundToPrepare(const str& sSoundName, int iSoundType, lw::IAudioDevice*& pDevice);
+  // The device sounds are prepared for: the current sound manager's, null without one.
+  static lw::IAudioDevice* AudioDevice();
+  // The sound PrepareSound and DecodeSoundAhead work on: null without a device or the file.
+  TSoundRef SoundToPrepare(const str& sSoundName, int iSoundType, lw::IAudioDevice* pDevice);
   bool HasRecordOf(HX2DObject* pOwner, const TSoundRef& pSound) const;
   // The owner's records, an empty list made for it when it has none. The entries of owners and records that go
   // are kept aside for the next ones: a busy village starts and ends many sounds a second, and each would

@@ -375,7 +375,9 @@ void MGGameWindow::RunPrepareStage(MGLoadingBudget& budget) {
     m_pPictureLoader = std::make_unique<TPictureLoader>(std::move(vFiles), kPictureThreads, std::move(vFrameFiles));
   }
   // The sounds the record starts are decoded on the audio device's thread beside the pictures: the start sounds,
-  // and the villagers' voices, which a saved village starts again by the hundred.
+  // and the villagers' voices, which a saved village starts again by the hundred. Unlike the start sounds, the voices
+  // are not then prepared a step each: the record takes them as it plays them, and a run of one step a tick keeps
+  // its steps.
   for (const str& sSound : MGGame::GetStartSoundFiles()) MGSoundBook::Get().DecodeSoundAhead(sSound, SoundGroup::SFX);
   for (const str& sSound : MGCharacter::GetVoiceFiles()) MGSoundBook::Get().DecodeSoundAhead(sSound, SoundGroup::SFX);
   m_iLoadingStep = kStagePackage;

@@ -34,18 +34,28 @@ const str& NamedSoundPath(const str& sTypeName, const str& sGlobal) {
   return s_sPath;
 }
 
-// The files of one global table, each under the kind's folder, in table order. A missing table is
-// ERROR_MISSING_PARAMETER, an empty one ERROR_INIT_FAILED.
-ErrorCodeID LoadSoundList(const char* sTable, const str& sFolder, std::vector<str>& vOut) {
+// The global table of that name, null when there is none.
+std::unique_ptr<TLuaTable> SoundTable(const char* sTable) {
   TScript* pScript = GameScript();
-  std::unique_ptr<TLuaTable> pTable(pScript ? pScript->GetGlobalTable(sTable) : nullptr);
-  HX2D_CHECK(pTable != NULL, ERROR_MISSING_PARAMETER);
-  vOut.clear();
+  return std::unique_ptr<TLuaTable>(pScript ? pScript->GetGlobalTable(sTable) : nullptr);
+}
+
+// Appends the table's files, each under the folder, in table order.
+void AppendSoundList(TLuaTable* pTable, const str& sFolder, std::vector<str>& vOut) {
   TLuaObjectWrapper* pKey = nullptr;
   while (TLuaObjectWrapper* pEntry = pTable->GetNext(&pKey)) {
     std::unique_ptr<TLuaObjectWrapper> pValue(pEntry);
     if (pValue->IsString()) vOut.push_back(sFolder + pValue->AsString());
   }
+}
+
+// The files of one global table, each under the kind's folder, in table order. A missing table is
+// ERROR_MISSING_PARAMETER, an empty one ERROR_INIT_FAILED.
+ErrorCodeID LoadSoundList(const char* sTable, const str& sFolder, std::vector<str>& vOut) {
+  std::unique_ptr<TLuaTable> pTable = SoundTable(sTable);
+  HX2D_CHECK(pTable != NULL, ERROR_MISSING_PARAMETER);
+  vOut.clear();
+  AppendSoundList(pTable.get(), sFolder, vOut);
   HX2D_CHECK(!vOut.empty(), ERROR_INIT_FAILED);
   return 0;
 }
@@ -68,18 +78,11 @@ std::vector<str> MGCharacter::GetVoiceFiles() {
   std::vector<str> vFiles;
   TScript* pScript = GameScript();
   if (!pScript) return vFiles;
-  std::vector<str> vNames;
-  std::unique_ptr<TLuaTable> pDialogs(pScript->GetGlobalTable("sound_dialogs"));
-  TLuaObjectWrapper* pKey = nullptr;
-  while (TLuaObjectWrapper* pEntry = pDialogs ? pDialogs->GetNext(&pKey) : nullptr) {
-    std::unique_ptr<TLuaObjectWrapper> pValue(pEntry);
-    if (pValue->IsString()) vNames.push_back(pValue->AsString());
-  }
-  vNames.push_back(pScript->GetGlobalString("sound_laugh"));
+  std::unique_ptr<TLuaTable> pDialogs = SoundTable("sound_dialogs");
+  const bool bLaugh = !pScript->GetGlobalString("sound_laugh").empty();
   for (const char* sKind : {MGDryade::kTypeName, MGFarfadet::kTypeName, MGGnome::kTypeName, MGPixies::kTypeName}) {
-    for (const str& sName : vNames) {
-      if (!sName.empty()) vFiles.push_back(SoundFolder(sKind) + sName);
-    }
+    if (pDialogs) AppendSoundList(pDialogs.get(), SoundFolder(sKind), vFiles);
+    if (bLaugh) vFiles.push_back(NamedSoundPath(sKind, "sound_laugh"));
   }
   return vFiles;
 }

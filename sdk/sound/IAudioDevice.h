@@ -24,8 +24,9 @@ class IAudioDevice {
   // Decodes a WAV or OGG file held in memory; 0 with a reason when it cannot.
   virtual SampleHandle LoadSample(const str& bytes, const str& sName, str* pError) = 0;
   // Begins decoding a sample on a thread of the device's own, beside the program's work: the LoadSample of the same
-  // name and bytes that follows takes it decoded (waiting for it if it is not done), with what LoadSample would have
-  // given. A device that decodes nothing ahead ignores it.
+  // name and bytes that follows takes it decoded (waiting for a decoding under way), with what LoadSample would have
+  // given. A device that decodes nothing ahead ignores it, and says so (DecodesAhead).
+  virtual bool DecodesAhead() const { return false; }
   virtual void DecodeAhead(const str& bytes, const str& sName) {}
   // As LoadSample, for a long sound (the music) that a device may decode bit by bit as it plays rather than whole
   // beforehand; the reason given when it cannot is the one LoadSample would give. A device that cannot stream

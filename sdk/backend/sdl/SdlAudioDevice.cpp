@@ -201,11 +201,14 @@ void SdlAudioDevice::DecodeAheadWork() {
     pAhead->m_bDone = true;
     m_AheadChanged.notify_all();
   }
+  lock.unlock();
+  // SDL keeps an error text for each thread that met one, until the thread lets it go.
+  SDL_TLSCleanup();
 }
 
 bool SdlAudioDevice::TakeAhead(const str& bytes, const str& sName, Mix_Chunk*& pChunk, str& sError) {
   std::unique_lock<std::mutex> lock(m_AheadMutex);
-  // Only this thread adds or removes entries: the place found stays good while the decoding is waited for.
+  // Only the game thread adds or removes entries: the place found stays good while the decoding is waited for.
   auto it = std::find_if(m_vAhead.begin(), m_vAhead.end(),
                          [&](const std::unique_ptr<Ahead>& pAhead) { return pAhead->m_sName == sName; });
   if (it == m_vAhead.end()) return false;

@@ -28,7 +28,8 @@ namespace lw {
 //
 // Samples asked for ahead (DecodeAhead) are decoded on one thread of the device's own, made at the first ask and
 // ended by Close; a decoding is SDL_mixer's loader working on the sample's own memory, at the mixer's format, which
-// stays as Open left it until Close.
+// stays as Open left it until Close. A name is decoded ahead once until its load takes it: what no load takes (a
+// voice the village never used) stays decoded until Close, a few short sounds at most.
 class SdlAudioDevice : public IAudioDevice {
  public:
   static const int kChannels = 32;
@@ -42,8 +43,9 @@ class SdlAudioDevice : public IAudioDevice {
   bool IsOpen() const { return m_bOpen; }
 
   SampleHandle LoadSample(const str& bytes, const str& sName, str* pError) override;
+  bool DecodesAhead() const override { return true; }
   void DecodeAhead(const str& bytes, const str& sName) override;
-  // Whether a decoding asked ahead under that name is done and waits for its load.
+  // Whether a decoding asked ahead under that name is done and waits for its load (a test waits on it).
   bool HasDecodedAhead(const str& sName);
   SampleHandle LoadStream(const str& bytes, const str& sName, str* pError) override;
   void FreeSample(SampleHandle hSample) override;

@@ -519,18 +519,21 @@ TEST_F(ShippedSoundTest, EveryPossibleMusicExists) {
 } // namespace
 
 // A sound prepared ahead (a loading does it for the sounds its record starts) is decoded for the device then, once:
-// starting it later decodes nothing more. Asked to be decoded ahead on the device's thread, it is asked of the device
-// once, and not once the device holds it. Without the file or without a device nothing happens and nothing is
-// reported.
+// starting it later decodes nothing more. Asked to be decoded ahead on the device's thread, it is asked of a device
+// that decodes ahead once, and not once the device holds it. Without the file or without a device nothing happens and
+// nothing is reported.
 TEST_F(SoundBookTest, ASoundPreparedAheadIsDecodedThenAndNotAgainWhenItStarts) {
   class CountingDevice : public lw::HeadlessAudioDevice {
    public:
-    explicit CountingDevice(std::function<uint32_t()> fnClock) : lw::HeadlessAudioDevice(std::move(fnClock)) {}
+    CountingDevice(std::function<uint32_t()> fnClock, bool bAhead)
+        : lw::HeadlessAudioDevice(std::move(fnClock)), m_bAhead(bAhead) {}
     lw::SampleHandle LoadSample(const str& bytes, const str& sName, str* pError) override {
       ++m_iLoads;
       return lw::HeadlessAudioDevice::LoadSample(bytes, sName, pError);
     }
+    bool DecodesAhead() const override { return m_bAhead; }
     void DecodeAhead(const str& bytes, const str& sName) override { ++m_iAsksAhead; }
+    bool m_bAhead;
     int m_iLoads = 0;
     int m_iAsksAhead = 0;
   };
@@ -538,23 +541,26 @@ TEST_F(SoundBookTest, ASoundPreparedAheadIsDecodedThenAndNotAgainWhenItStarts) {
     const char* sWhat;
     const char* sSound;
     bool bDevice;
+    bool bDecodesAhead;
     int iLoadsAhead;
+    int iAsksAhead;
   } cases[] = {
-      {"a sound of the data", kLoop, true, 1},
-      {"a sound with no file", "sounds/test/none.ogg", true, 0},
-      {"no audio device", kLoop, false, 0},
+      {"a sound of the data", kLoop, true, true, 1, 1},
+      {"a device that decodes nothing ahead", kLoop, true, false, 1, 0},
+      {"a sound with no file", "sounds/test/none.ogg", true, true, 0, 0},
+      {"no audio device", kLoop, false, true, 0, 0},
   };
   AddOwner("fern");
   for (const auto& c : cases) {
     SCOPED_TRACE(c.sWhat);
-    CountingDevice device([this] { return m_uNow; });
+    CountingDevice device([this] { return m_uNow; }, c.bDecodesAhead);
     TSoundManager manager(c.bDevice ? &device : nullptr);
     MGSoundBook::Get().DecodeSoundAhead(c.sSound, SoundGroup::SFX);
-    EXPECT_EQ(device.m_iAsksAhead, c.iLoadsAhead);
+    EXPECT_EQ(device.m_iAsksAhead, c.iAsksAhead);
     MGSoundBook::Get().PrepareSound(c.sSound, SoundGroup::SFX);
     EXPECT_EQ(device.m_iLoads, c.iLoadsAhead);
     MGSoundBook::Get().DecodeSoundAhead(c.sSound, SoundGroup::SFX);
-    EXPECT_EQ(device.m_iAsksAhead, c.iLoadsAhead) << "the device holds it already";
+    EXPECT_EQ(device.m_iAsksAhead, c.iAsksAhead) << "the device holds it already";
     EXPECT_EQ(NewLog(), "");
     if (c.iLoadsAhead == 0) continue;
     ASSERT_EQ(MGSoundBook::Get().PlaySound(c.sSound, true, SoundGroup::SFX, "fern"), 0);

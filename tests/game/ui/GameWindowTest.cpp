@@ -1044,6 +1044,7 @@ TEST_F(GameWindowTest, TheLoadingHasTheVillagersVoicesDecodedAheadOnTheAudioDevi
   class AskedDevice : public lw::HeadlessAudioDevice {
    public:
     AskedDevice() : lw::HeadlessAudioDevice([] { return 0u; }) {}
+    bool DecodesAhead() const override { return true; }
     void DecodeAhead(const str& bytes, const str& sName) override { m_vAsked.push_back(sName); }
     lw::SampleHandle LoadSample(const str& bytes, const str& sName, str* pError) override {
       m_vLoaded.push_back(sName);

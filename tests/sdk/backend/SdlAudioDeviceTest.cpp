@@ -118,18 +118,25 @@ TEST_F(SdlAudioDeviceTest, TwoStreamsAtOncePlayAndEachVoiceAnswersForItself) {
 }
 
 // A sample asked for ahead is decoded on the device's thread and its load takes it: the load gives what a load
-// without the ask gives, the same sound or the same refusal. A load whose bytes differ from those asked for (the file
-// changed between) decodes its own. What is asked for and never loaded goes with the device.
+// without the ask gives, the same sound or the same refusal (the mixer's own reason too, found on that thread),
+// whether the decoding was done, under way or not begun when the load came. A load whose bytes differ from those
+// asked for (the file changed between) decodes its own. What is asked for and never loaded goes with the device, and
+// a device opened again decodes ahead again.
 TEST_F(SdlAudioDeviceTest, ASampleDecodedAheadIsTakenByItsLoadAsALoadWithoutTheAskWouldGiveIt) {
-  const str sBroken = broken_ogg::CutAfterPage(m_sMusic, 4);
+  const str sCut = broken_ogg::CutAfterPage(m_sMusic, 4);
+  const str sNotAWave = "RIFF" + str(60, 'x');
   const struct {
     const char* sWhat;
     str sAsked;
     str sLoaded;
+    bool bWaited;  // the load comes once the decoding is done
+    bool bPlays;
   } cases[] = {
-      {"a sample", m_sBeep, m_sBeep},
-      {"a broken file", sBroken, sBroken},
-      {"other bytes at the load", m_sBeep, m_sLoop},
+      {"a sample", m_sBeep, m_sBeep, true, true},
+      {"a sample loaded at once", m_sLoop, m_sLoop, false, true},
+      {"a file cut short", sCut, sCut, true, false},
+      {"a file the mixer refuses", sNotAWave, sNotAWave, true, false},
+      {"other bytes at the load", m_sBeep, m_sLoop, true, true},
   };
   // The length of the sound a sample plays, from the mixer's channel: 0 when it gives no voice.
   const auto PlayedLength = [this](lw::SampleHandle hSample) -> uint32_t {
@@ -140,19 +147,24 @@ TEST_F(SdlAudioDeviceTest, ASampleDecodedAheadIsTakenByItsLoadAsALoadWithoutTheA
     }
     return 0;
   };
+  const auto WaitForTheDecoding = [this](const str& sName) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!m_Device.HasDecodedAhead(sName) && std::chrono::steady_clock::now() < end) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return m_Device.HasDecodedAhead(sName);
+  };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.sWhat);
     m_Device.DecodeAhead(c.sAsked, c.sWhat);
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!m_Device.HasDecodedAhead(c.sWhat) && std::chrono::steady_clock::now() < end) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (c.bWaited) {
+      ASSERT_TRUE(WaitForTheDecoding(c.sWhat));
     }
-    ASSERT_TRUE(m_Device.HasDecodedAhead(c.sWhat));
     str sAheadError, sError;
     const lw::SampleHandle hAhead = m_Device.LoadSample(c.sLoaded, c.sWhat, &sAheadError);
     EXPECT_FALSE(m_Device.HasDecodedAhead(c.sWhat)) << "the load took it";
     const lw::SampleHandle hDirect = m_Device.LoadSample(c.sLoaded, "without the ask", &sError);
-    EXPECT_EQ(hAhead != 0, c.sLoaded != sBroken) << sAheadError;
+    EXPECT_EQ(hAhead != 0, c.bPlays) << sAheadError;
     EXPECT_EQ(hAhead != 0, hDirect != 0);
     EXPECT_EQ(sAheadError, sError);
     EXPECT_EQ(PlayedLength(hAhead), PlayedLength(hDirect));
@@ -161,6 +173,16 @@ TEST_F(SdlAudioDeviceTest, ASampleDecodedAheadIsTakenByItsLoadAsALoadWithoutTheA
   }
   // Left for the device's Close.
   m_Device.DecodeAhead(m_sLoop, "never loaded");
+  ASSERT_TRUE(WaitForTheDecoding("never loaded"));
+  m_Device.Close();
+  str sError;
+  ASSERT_TRUE(m_Device.Open(sError)) << sError;
+  EXPECT_FALSE(m_Device.HasDecodedAhead("never loaded"));
+  m_Device.DecodeAhead(m_sBeep, "after opening again");
+  ASSERT_TRUE(WaitForTheDecoding("after opening again"));
+  const lw::SampleHandle hAgain = m_Device.LoadSample(m_sBeep, "after opening again", &sError);
+  EXPECT_NE(hAgain, 0u) << sError;
+  m_Device.FreeSample(hAgain);
 }
 
 // A file that cannot be played whole is refused with the reason decoding it whole gives, whichever way it was asked
