@@ -27,6 +27,7 @@
 #include "sdk/core/TPlatform.h"
 #include "sdk/script/TScript.h"
 #include "sdk/storage/Paths.h"
+#include "sdk/storage/TFile.h"
 #include "sdk/ui/TWindowManager.h"
 
 namespace bench {
@@ -96,18 +97,13 @@ bool ClickMenuButton(TPlatform& platform, TWindowManager& windowManager, const c
 // folder is laid over it, with its own 8 villagers) and the grown village's villagers past the eighth, placed as
 // they were grown.
 bool WriteGrownLevel(const std::string& sLevelFolder, int iVillagers) {
-  str sNative;
-  if (!lw::ResolvePath("config/init.cfg", sNative)) return false;
-  std::ifstream in(sNative, std::ios::binary);
-  std::stringstream level;
-  level << in.rdbuf();
-  if (!in) return false;
-  level << "\n-- The sample village grown by the bench.\n";
-  for (int i = kSampleVillagers; i < iVillagers; ++i) level << VillagerOnTheGreen(i) << "\n";
+  str sSample;
+  if (!TFile::ReadAll("config/init.cfg", sSample)) return false;
   std::error_code ec;
   std::filesystem::create_directories(sLevelFolder + "/config", ec);
   std::ofstream out(sLevelFolder + "/config/init.cfg", std::ios::binary | std::ios::trunc);
-  out << level.str();
+  out << sSample << "\n-- The sample village grown by the bench.\n";
+  for (int i = kSampleVillagers; i < iVillagers; ++i) out << VillagerOnTheGreen(i) << "\n";
   out.close();
   return !ec && out.good();
 }

@@ -138,14 +138,14 @@ TSound::~TSound() {
 
 lw::SampleHandle TSound::GetSample(lw::IAudioDevice* pDevice) {
   if (!pDevice || m_bBroken) return 0;
-  if (m_hSample != 0 && m_uDeviceSerial == pDevice->GetSerial()) return m_hSample;
+  if (HasSampleFor(pDevice)) return m_hSample;
   if (m_hSample != 0) {
     if (lw::IAudioDevice* pOld = lw::IAudioDevice::FindLive(m_uDeviceSerial)) pOld->FreeSample(m_hSample);
   }
   str error;
   // A music plays for minutes: decoded whole, it held the frame that started it for as long as the decoding took.
-  m_hSample = m_iGroup == SoundGroup::MUSIC ? pDevice->LoadStream(m_sBytes, m_sName, &error)
-                                            : pDevice->LoadSample(m_sBytes, m_sName, &error);
+  m_hSample = IsStreamed() ? pDevice->LoadStream(m_sBytes, m_sName, &error)
+                           : pDevice->LoadSample(m_sBytes, m_sName, &error);
   m_uDeviceSerial = pDevice->GetSerial();
   if (m_hSample == 0 && !m_bFailureLogged) {
     m_bFailureLogged = true;
@@ -155,8 +155,7 @@ lw::SampleHandle TSound::GetSample(lw::IAudioDevice* pDevice) {
 }
 
 void TSound::DecodeAhead(lw::IAudioDevice* pDevice) {
-  if (!pDevice || m_bBroken || m_iGroup == SoundGroup::MUSIC) return;
-  if (m_hSample != 0 && m_uDeviceSerial == pDevice->GetSerial()) return;
+  if (!pDevice || m_bBroken || IsStreamed() || HasSampleFor(pDevice)) return;
   pDevice->DecodeAhead(m_sBytes, m_sName);
 }
 

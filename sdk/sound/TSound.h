@@ -63,6 +63,12 @@ class TSound : public std::enable_shared_from_this<TSound> {
   // Its decoding failed partway through a playing: said once, and it is not played again (it would stop at the
   // same place), as a sound the device refused at once.
   void ReportBrokenPartway(const str& sReason);
+  // A music: the device streams it as it plays rather than decoding it whole beforehand.
+  bool IsStreamed() const { return m_iGroup == SoundGroup::MUSIC; }
+  // The device holds its copy already.
+  bool HasSampleFor(const lw::IAudioDevice* pDevice) const {
+    return m_hSample != 0 && m_uDeviceSerial == pDevice->GetSerial();
+  }
 
   str m_sName;
   int m_iGroup;
