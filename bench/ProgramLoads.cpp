@@ -55,8 +55,6 @@ const double kMenuMs = 1000.0;
 // The village played after a load before it is saved, in frames of the game's tick.
 const int kPlayedFrames = 3000 / 33;
 const int kMaxFrames = 20000;
-// The villagers the sample level starts with.
-const int kSampleVillagers = 8;
 
 // A backend whose waits for the frame's turn are timed: what is left of a frame is its work.
 template <class TBackend>

@@ -33,6 +33,8 @@ extern const char* const kProgramLoadsLevelVariable;
 extern const char* const kPlanPrepare;
 extern const char* const kPlanNewGame;
 extern const char* const kPlanContinue;
+// The villagers the sample level starts with: a village of as many is the sample's own, not grown.
+const int kSampleVillagers = 8;
 
 // What one load cost, from the click in the menu to the first frame of play drawn and shown.
 struct LoadFigures {

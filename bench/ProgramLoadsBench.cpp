@@ -78,7 +78,7 @@ class Folder {
 class SavedVillage {
  public:
   SavedVillage(benchmark::State& state, int iVillagers) {
-    if (iVillagers != 8) m_pLevel = std::make_unique<Folder>();
+    if (iVillagers != bench::kSampleVillagers) m_pLevel = std::make_unique<Folder>();
     const std::string sLevel = m_pLevel ? m_pLevel->Path() : std::string();
     std::vector<LoadFigures> vLoads;
     m_bMade = !m_Folder.Path().empty() && (!m_pLevel || !sLevel.empty()) &&
@@ -109,7 +109,7 @@ class SavedVillage {
 
 void BM_NewGameFreshMemory(benchmark::State& state) {
   const bool bWindow = state.range(0) != 0;
-  SavedVillage village(state, 8);
+  SavedVillage village(state, bench::kSampleVillagers);
   if (!village.IsMade()) return;
   std::vector<double> vFresh, vFreshAgain, vFaults, vFaultsAgain, vResident, vResidentAgain, vCpu, vCpuAgain,
       vWallAgain;
@@ -196,7 +196,7 @@ void BM_LongestLoadingFrame(benchmark::State& state) {
   for (auto _ : state) {
     std::vector<LoadFigures> vLoads, vContinued;
     // The sample's own eight also come through a new game; a village of 254 only through its save.
-    if (iVillagers == 8 && !village.Play(state, bench::kPlanNewGame, bWindow, vLoads)) return;
+    if (iVillagers == bench::kSampleVillagers && !village.Play(state, bench::kPlanNewGame, bWindow, vLoads)) return;
     if (!village.Play(state, bench::kPlanContinue, bWindow, vContinued)) return;
     vLoads.insert(vLoads.end(), vContinued.begin(), vContinued.end());
     double fWall = 0.0;
