@@ -161,9 +161,7 @@ void SdlAudioDevice::DecodeAhead(const str& bytes, const str& sName) {
   if (!m_bOpen) return;
   {
     std::lock_guard<std::mutex> lock(m_AheadMutex);
-    for (const std::unique_ptr<Ahead>& pAhead : m_vAhead) {
-      if (pAhead->m_sName == sName) return;
-    }
+    if (FindAhead(sName) != m_vAhead.end()) return;
     auto pAhead = std::make_unique<Ahead>();
     pAhead->m_sName = sName;
     pAhead->m_sBytes = bytes;
@@ -175,9 +173,13 @@ void SdlAudioDevice::DecodeAhead(const str& bytes, const str& sName) {
 
 bool SdlAudioDevice::HasDecodedAhead(const str& sName) {
   std::lock_guard<std::mutex> lock(m_AheadMutex);
-  return std::any_of(m_vAhead.begin(), m_vAhead.end(), [&](const std::unique_ptr<Ahead>& pAhead) {
-    return pAhead->m_sName == sName && pAhead->m_bDone;
-  });
+  auto it = FindAhead(sName);
+  return it != m_vAhead.end() && (*it)->m_bDone;
+}
+
+std::vector<std::unique_ptr<SdlAudioDevice::Ahead>>::iterator SdlAudioDevice::FindAhead(const str& sName) {
+  return std::find_if(m_vAhead.begin(), m_vAhead.end(),
+                      [&](const std::unique_ptr<Ahead>& pAhead) { return pAhead->m_sName == sName; });
 }
 
 void SdlAudioDevice::DecodeAheadWork() {
@@ -209,8 +211,7 @@ void SdlAudioDevice::DecodeAheadWork() {
 bool SdlAudioDevice::TakeAhead(const str& bytes, const str& sName, Mix_Chunk*& pChunk, str& sError) {
   std::unique_lock<std::mutex> lock(m_AheadMutex);
   // Only the game thread adds or removes entries: the place found stays good while the decoding is waited for.
-  auto it = std::find_if(m_vAhead.begin(), m_vAhead.end(),
-                         [&](const std::unique_ptr<Ahead>& pAhead) { return pAhead->m_sName == sName; });
+  auto it = FindAhead(sName);
   if (it == m_vAhead.end()) return false;
   Ahead* pAhead = it->get();
   // Not begun yet: decoded here, as it would have been without the ask.

@@ -77,6 +77,8 @@ class SdlAudioDevice : public IAudioDevice {
   };
 
   void DecodeAheadWork();
+  // The entry asked for under that name (m_AheadMutex held), the end when there is none.
+  std::vector<std::unique_ptr<Ahead>>::iterator FindAhead(const str& sName);
   // The decoding ahead of that name and bytes, taken: true with its chunk (null, and the reason, when it failed),
   // waiting for it if it is under way; false when none was begun (one not begun yet is dropped: the caller decodes).
   bool TakeAhead(const str& bytes, const str& sName, Mix_Chunk*& pChunk, str& sError);

@@ -115,13 +115,7 @@ class GameWindowTest : public EngineTest {
       Write(str("config/") + pName + ".cfg", "");
     }
     // The level starts one of its musics as it ends loading: the game's first track serves.
-    for (const str& sRoot : m_vData) {
-      if (fs::exists(fs::path(sRoot) / "sounds/music1.ogg")) {
-        fs::create_directories(m_Root / "sounds");
-        fs::copy_file(fs::path(sRoot) / "sounds/music1.ogg", m_Root / "sounds/music1.ogg");
-        break;
-      }
-    }
+    CopyFromData("sounds/music1.ogg");
     // The pets' animation sets are made as every game is prepared: their frame files come with the data.
     for (auto itRoot = m_vData.rbegin(); itRoot != m_vData.rend(); ++itRoot) {
       if (!fs::exists(fs::path(*itRoot) / "anim/animals")) continue;
@@ -155,6 +149,19 @@ class GameWindowTest : public EngineTest {
   void Write(const str& rel, const str& text) {
     fs::create_directories((m_Root / rel).parent_path());
     std::ofstream(m_Root / rel, std::ios::binary) << text;
+  }
+
+  // The game's own file at sPath, from the first data root that has it, copied into the level at sTo (sPath when
+  // empty). False when no root has it.
+  bool CopyFromData(const str& sPath, const str& sTo = "") {
+    for (const str& sRoot : m_vData) {
+      if (!fs::exists(fs::path(sRoot) / sPath)) continue;
+      const fs::path to = m_Root / (sTo.empty() ? sPath : sTo);
+      fs::create_directories(to.parent_path());
+      fs::copy_file(fs::path(sRoot) / sPath, to, fs::copy_options::overwrite_existing);
+      return true;
+    }
+    return false;
   }
 
   MGGameWindow* Open() {
@@ -624,13 +631,7 @@ TEST_F(GameWindowTest, UnderTheWallClockTheMapPicturesAndTheSheetsAreTakenOneASt
   const int kTiles = 3;
   for (int i = 0; i < kTiles; ++i) {
     const str sTile = lw::Format("backgrounds/tiles/t_%d_0.png", i);
-    for (const str& sRoot : m_vData) {
-      if (!fs::exists(fs::path(sRoot) / sTile)) continue;
-      fs::create_directories((m_Root / sTile).parent_path());
-      fs::copy_file(fs::path(sRoot) / sTile, m_Root / sTile, fs::copy_options::overwrite_existing);
-      break;
-    }
-    ASSERT_TRUE(fs::exists(m_Root / sTile)) << sTile << " is made by the build";
+    ASSERT_TRUE(CopyFromData(sTile)) << sTile << " is made by the build";
   }
   Write("package/a.lua", "gScriptRan = true");
   Write("package/leveldesign/level.lua", "");
@@ -1052,19 +1053,13 @@ TEST_F(GameWindowTest, TheLoadingHasTheVillagersVoicesDecodedAheadOnTheAudioDevi
     }
     std::vector<str> m_vAsked, m_vLoaded;
   };
-  str sBeep;
-  for (const str& sRoot : m_vData) {
-    std::ifstream in(fs::path(sRoot) / "sounds/test/beep.ogg", std::ios::binary);
-    if (in) sBeep.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (!sBeep.empty()) break;
-  }
-  ASSERT_FALSE(sBeep.empty()) << "the test sounds come with the data";
   Write("config/sounds.cfg", "sound_dialogs = { 'babble1.ogg', 'babble2.ogg' } sound_laugh = 'laugh.ogg'");
   for (const char* sKind : {"dryade", "farfadet", "gnome", "pixies"}) {
     for (const char* sFile : {"babble1.ogg", "babble2.ogg", "laugh.ogg"}) {
       // The pixies' laugh is missing from this level.
       if (str(sKind) != "pixies" || str(sFile) != "laugh.ogg") {
-        Write(lw::Format("sounds/characters/%s/%s", sKind, sFile), sBeep);
+        ASSERT_TRUE(CopyFromData("sounds/test/beep.ogg", lw::Format("sounds/characters/%s/%s", sKind, sFile)))
+            << "the test sounds come with the data";
       }
     }
   }
@@ -1093,13 +1088,7 @@ TEST_F(GameWindowTest, TheLoadingHasTheVillagersVoicesDecodedAheadOnTheAudioDevi
 TEST_F(GameWindowTest, ScreenPicturesDecodedAheadAreTheOnesGetWouldDecodeAndBadOnesAreReportedAsBefore) {
   // A picture of the HUD as the build makes it, one that does not decode, and one that is not there.
   const str kHUDPicture = "buttons/hud/fee_up.png";
-  for (const str& sRoot : m_vData) {
-    if (!fs::exists(fs::path(sRoot) / kHUDPicture)) continue;
-    fs::create_directories((m_Root / kHUDPicture).parent_path());
-    fs::copy_file(fs::path(sRoot) / kHUDPicture, m_Root / kHUDPicture, fs::copy_options::overwrite_existing);
-    break;
-  }
-  ASSERT_TRUE(fs::exists(m_Root / kHUDPicture)) << kHUDPicture << " is made by the build";
+  ASSERT_TRUE(CopyFromData(kHUDPicture)) << kHUDPicture << " is made by the build";
   Write("interface/hud/broken.png", "not a picture");
   Write("buttons/hud/spare.png", "");
   std::vector<str> vLog;
